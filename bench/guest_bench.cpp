@@ -1,0 +1,125 @@
+// The hot paths of translated code against their physical floor, in one run:
+// a guest word load+store against a native one, a table call against a direct call, and the slow
+// path against the table path.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "rex/ppc/guest.h"
+#include "rex/runtime.h"
+
+namespace {
+
+constexpr uint32_t kWords = 4096;
+
+// Translated code makes single scattered accesses, not array sweeps, so both sides of the
+// load/store comparison are kept scalar: the floor is a native scalar load and store.
+#define QF_SCALAR __attribute__((optimize("no-tree-vectorize")))
+
+QF_SCALAR void BM_NativeLoadStore(benchmark::State& state) {
+  std::vector<uint32_t> data(kWords, 1);
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kWords; ++i) data[i] = data[i] + 1;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_NativeLoadStore);
+
+QF_SCALAR void BM_GuestLoadStore(benchmark::State& state) {
+  rex::Runtime rt;
+  uint8_t* base = rt.base();
+  uint32_t a = rt.heap().Alloc(kWords * 4);
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kWords; ++i) {
+      uint32_t at = a + 4 * i;
+      rex::StoreU32(base, at, rex::LoadU32(base, at) + 1);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_GuestLoadStore);
+
+__attribute__((noinline)) void Target(rex::PPCContext& ctx, uint8_t*) { ctx.r3.u64 += 1; }
+
+void BM_DirectCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  uint8_t* base = rt.base();
+  for (auto _ : state) {
+    Target(ctx, base);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+BENCHMARK(BM_DirectCall);
+
+void BM_TableCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  rt.RegisterFunction(0x82500000, &Target);
+  uint32_t target = 0x82500000;
+  benchmark::DoNotOptimize(target);
+  for (auto _ : state) {
+    rex::CallIndirect(ctx, rt.base(), target);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+BENCHMARK(BM_TableCall);
+
+void BM_SlowPathCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  rt.RegisterFunction(0x8291AB40, &Target);  // past the table bound: always the slow path
+  uint32_t target = 0x8291AB40;
+  benchmark::DoNotOptimize(target);
+  for (auto _ : state) {
+    rex::CallIndirect(ctx, rt.base(), target);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+BENCHMARK(BM_SlowPathCall);
+
+}  // namespace
+
+namespace {
+
+// A walk through linked records, the access pattern of translated code (fields of objects reached
+// through pointers): each load depends on the one before.
+std::vector<uint32_t> ChainOrder() {
+  std::vector<uint32_t> order(kWords);
+  for (uint32_t i = 0; i < kWords; ++i) order[i] = (i * 2654435761u) % kWords;
+  return order;
+}
+
+void BM_NativePointerWalk(benchmark::State& state) {
+  std::vector<uint32_t> next(kWords);
+  auto order = ChainOrder();
+  for (uint32_t i = 0; i < kWords; ++i) next[order[i]] = order[(i + 1) % kWords];
+  uint32_t at = order[0];
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kWords; ++i) at = next[at];
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_NativePointerWalk);
+
+void BM_GuestPointerWalk(benchmark::State& state) {
+  rex::Runtime rt;
+  uint8_t* base = rt.base();
+  uint32_t a = rt.heap().Alloc(kWords * 4);
+  auto order = ChainOrder();
+  for (uint32_t i = 0; i < kWords; ++i) {
+    rex::StoreU32(base, a + 4 * order[i], a + 4 * order[(i + 1) % kWords]);
+  }
+  uint32_t at = a + 4 * order[0];
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kWords; ++i) at = rex::LoadU32(base, at);
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_GuestPointerWalk);
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The shared header of the translated game: guest types, memory access, calls, the trap handler
+// and the placeholder macro. Every source file of the translated game includes it first.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/context.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
+#include "rex/ppc/placeholder.h"
+#include "rex/ppc/sync.h"
+
+namespace qf {
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+using rex::PPCContext;
+}  // namespace qf
+
+// Host handler of guest trap instructions (tw/td and the service traps). Logs under "cpu" and
+// returns; a trap never stops the program.
+void ppc_trap(rex::PPCContext& ctx, uint8_t* base, uint16_t type);

@@ -1,0 +1,22 @@
+// Guest addresses of the platform routines and image constants the host code and the stand-ins
+// refer to, with names. Add to this file instead of writing an address where it is used.
+#pragma once
+
+#include <cstdint>
+
+namespace qf::addr {
+
+// --- The C runtime and allocator of the game image -----------------------------------------
+inline constexpr uint32_t kOperatorNew = 0x826A3E30;
+inline constexpr uint32_t kOperatorDelete = 0x82886CC0;
+inline constexpr uint32_t kMemcpy = 0x82886F90;
+inline constexpr uint32_t kWcslen = 0x82888018;
+inline constexpr uint32_t kAtexit = 0x82887AD0;
+
+// --- Constants of the game image ----------------------------------------------------------
+// The float levels the translated code uses as 0 and 1 (texture coordinates, clear alpha, unit
+// colour components, the 1 of 1 - t).
+inline constexpr uint32_t kCoordLow = 0x82000B48;   // 0.0f
+inline constexpr uint32_t kCoordHigh = 0x82000B44;  // 1.0f
+
+}  // namespace qf::addr

@@ -1,0 +1,46 @@
+// Building the constant function table from the entry lists of each layer (platform stand-ins,
+// the translated game, host overrides): concatenated, sorted by guest address at compile time,
+// checked for duplicate addresses, and ended by a zero record.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "rex/ppc/context.h"
+#include "rex/ppc/guest.h"
+
+namespace rex {
+
+// An entry for a typed routine: QF_ENTRY(0x8243B0F8, CountdownTick).
+#define QF_ENTRY(address, routine) \
+  ::rex::GuestFunctionRecord { (address), &::rex::GuestEntry<&routine> }
+// An entry for a routine that already is a GuestFunction (host overrides, raw stand-ins).
+#define QF_RAW_ENTRY(address, function) \
+  ::rex::GuestFunctionRecord { (address), &function }
+
+template <size_t... N>
+constexpr auto BuildFunctionTable(const std::array<GuestFunctionRecord, N>&... lists) {
+  constexpr size_t kTotal = (0 + ... + N);
+  std::array<GuestFunctionRecord, kTotal + 1> table{};
+  size_t i = 0;
+  ((std::copy(lists.begin(), lists.end(), table.begin() + i), i += N), ...);
+  std::sort(table.begin(), table.begin() + kTotal,
+            [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) {
+              return a.guest < b.guest;
+            });
+  table[kTotal] = GuestFunctionRecord{0, nullptr};
+  return table;
+}
+
+// True when the records before the zero record have strictly ascending addresses and no null host.
+template <size_t N>
+constexpr bool IsValidFunctionTable(const std::array<GuestFunctionRecord, N>& table) {
+  for (size_t i = 0; i + 1 < N; ++i) {
+    if (table[i].guest == 0 || table[i].host == nullptr) return false;
+    if (i + 2 < N && !(table[i].guest < table[i + 1].guest)) return false;
+  }
+  return table[N - 1].guest == 0 && table[N - 1].host == nullptr;
+}
+
+}  // namespace rex

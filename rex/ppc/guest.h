@@ -1,0 +1,249 @@
+// The guest boundary for typed routines: the calling guest thread, the adapter that turns a typed
+// routine into a GuestFunction, calls into guest code by address or through a virtual table, and
+// scoped guest stack frames.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "rex/ppc/context.h"
+#include "rex/ppc/image.h"
+#include "rex/ppc/memory.h"
+#include "rex/runtime.h"
+
+namespace rex {
+
+using GuestAddr = uint32_t;
+
+// The calling guest thread: its context and the memory base, passed by value (two pointers).
+struct Guest {
+  PPCContext& ctx;
+  uint8_t* base;
+
+  uint8_t* host(GuestAddr a) const { return HostPtr(base, a); }
+  template <class T>
+  T load(GuestAddr a) const { return Load<T>(base, a); }
+  template <class T>
+  void store(GuestAddr a, T v) const { Store<T>(base, a, v); }
+  uint8_t u8(GuestAddr a) const { return LoadU8(base, a); }
+  uint16_t u16(GuestAddr a) const { return LoadU16(base, a); }
+  uint32_t u32(GuestAddr a) const { return LoadU32(base, a); }
+  int8_t s8(GuestAddr a) const { return int8_t(LoadU8(base, a)); }
+  int16_t s16(GuestAddr a) const { return int16_t(LoadU16(base, a)); }
+  int32_t s32(GuestAddr a) const { return int32_t(LoadU32(base, a)); }
+  float f32(GuestAddr a) const { return LoadF32(base, a); }
+  void set_u8(GuestAddr a, uint8_t v) const { StoreU8(base, a, v); }
+  void set_u16(GuestAddr a, uint16_t v) const { StoreU16(base, a, v); }
+  void set_u32(GuestAddr a, uint32_t v) const { StoreU32(base, a, v); }
+  void set_f32(GuestAddr a, float v) const { StoreF32(base, a, v); }
+  // A view of a guest record (a struct of be<> fields) at `a`.
+  template <class T>
+  T& ref(GuestAddr a) const { return *reinterpret_cast<T*>(HostPtr(base, a)); }
+};
+
+namespace detail {
+
+template <class T>
+inline constexpr bool kIsFloatArg = std::is_floating_point_v<T>;
+
+// Register index of each argument: integers count from r3, floating-point values from f1.
+template <class... A>
+constexpr std::array<int, sizeof...(A) + 1> ArgSlots() {
+  std::array<int, sizeof...(A) + 1> slots{};
+  int gpr = 0, fpr = 0, i = 0;
+  ((slots[i++] = kIsFloatArg<A> ? fpr++ : gpr++), ...);
+  return slots;
+}
+
+template <class T>
+constexpr T FromRegister(uint64_t v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return (v & 0xFF) != 0;
+  } else if constexpr (std::is_enum_v<T>) {
+    return T(std::underlying_type_t<T>(v));
+  } else {
+    return static_cast<T>(v);
+  }
+}
+
+template <class T>
+constexpr uint64_t ToRegister(T v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return v ? 1 : 0;
+  } else if constexpr (std::is_enum_v<T>) {
+    return ToRegister(std::underlying_type_t<T>(v));
+  } else if constexpr (std::is_signed_v<T>) {
+    return uint64_t(int64_t(v));
+  } else {
+    return uint64_t(v);
+  }
+}
+
+// The ninth and later integer arguments sit in the caller's outgoing area, one 8-byte slot each
+// from r1 + 80; the callee reads the low-order end of the slot.
+inline constexpr uint32_t kStackArgArea = 80;
+
+template <class T, int Slot>
+T ReadArg(PPCContext& ctx, uint8_t* base) {
+  if constexpr (kIsFloatArg<T>) {
+    static_assert(Slot < 13, "more floating-point arguments than f1..f13");
+    return T(ctx.f[1 + Slot].f64);
+  } else if constexpr (Slot < 8) {
+    return FromRegister<T>(ctx.gpr(3 + Slot).u64);
+  } else {
+    uint32_t at = ctx.r1.u32 + kStackArgArea + 8 * (Slot - 8) + (8 - sizeof(T));
+    return FromRegister<T>(Load<std::conditional_t<sizeof(T) == 8, uint64_t,
+                                                   std::conditional_t<sizeof(T) == 4, uint32_t,
+                                                   std::conditional_t<sizeof(T) == 2, uint16_t,
+                                                   uint8_t>>>>(base, at));
+  }
+}
+
+template <class R>
+void SetResult(PPCContext& ctx, R v) {
+  if constexpr (kIsFloatArg<R>) {
+    ctx.f[1].f64 = double(v);
+  } else {
+    ctx.r3.u64 = ToRegister(v);
+  }
+}
+
+template <class R>
+R GetResult(PPCContext& ctx) {
+  if constexpr (std::is_void_v<R>) {
+    return;
+  } else if constexpr (kIsFloatArg<R>) {
+    return R(ctx.f[1].f64);
+  } else {
+    return FromRegister<R>(ctx.r3.u64);
+  }
+}
+
+template <class Fn>
+struct RoutineTraits;
+template <class R, class... A>
+struct RoutineTraits<R (*)(Guest, A...)> {
+  using Result = R;
+  static constexpr auto kSlots = ArgSlots<A...>();
+  template <auto F, size_t... I>
+  static void Invoke(PPCContext& ctx, uint8_t* base, std::index_sequence<I...>) {
+    Guest g{ctx, base};
+    if constexpr (std::is_void_v<R>) {
+      F(g, ReadArg<A, kSlots[I]>(ctx, base)...);
+    } else {
+      SetResult<R>(ctx, F(g, ReadArg<A, kSlots[I]>(ctx, base)...));
+    }
+  }
+  static constexpr size_t kArity = sizeof...(A);
+};
+
+}  // namespace detail
+
+// The GuestFunction of a typed routine `R F(Guest, A...)`: arguments from r3.. and f1.. (and the
+// guest stack past r10), the result into r3 or f1.
+template <auto F>
+void GuestEntry(PPCContext& ctx, uint8_t* base) {
+  using Traits = detail::RoutineTraits<decltype(F)>;
+  Traits::template Invoke<F>(ctx, base, std::make_index_sequence<Traits::kArity>{});
+}
+
+// An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
+// does not answer goes to the runtime, which always answers with something callable.
+inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
+  uint32_t d = target - kCodeBase;
+  GuestFunction fn = nullptr;
+  if ((d & ~3u) < kIndirectBound) {
+    std::memcpy(&fn, base + kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+  }
+  if (!fn) {
+    ctx.indirect_target = target;
+    fn = runtime::ResolveIndirectFunction(target);
+  }
+  ctx.ctr = target;
+  fn(ctx, base);
+}
+
+// Moves r1 down for the life of a scope, so that records handed to other routines by address live
+// in guest memory. Restores r1 on every way out of the scope.
+class GuestStackFrame {
+ public:
+  // Reserves `bytes` of zeroed local space above a frame header and an outgoing argument area.
+  GuestStackFrame(Guest g, uint32_t bytes) : ctx_(g.ctx), saved_r1_(g.ctx.r1.u64) {
+    uint32_t old_r1 = uint32_t(saved_r1_);
+    uint32_t total = (kHeader + bytes + 15) & ~15u;
+    uint32_t new_r1 = (old_r1 - total) & ~15u;
+    StoreU32(g.base, new_r1, old_r1);  // back chain
+    locals_ = new_r1 + kHeader;
+    std::memset(HostPtr(g.base, locals_), 0, bytes);
+    ctx_.r1.u64 = new_r1;
+  }
+  ~GuestStackFrame() { ctx_.r1.u64 = saved_r1_; }
+  GuestStackFrame(const GuestStackFrame&) = delete;
+  GuestStackFrame& operator=(const GuestStackFrame&) = delete;
+
+  // The first byte of the local space (16-byte aligned).
+  GuestAddr addr(uint32_t offset = 0) const { return locals_ + offset; }
+
+  // Linkage area plus eight outgoing argument slots, which callees may write.
+  static constexpr uint32_t kHeader = detail::kStackArgArea + 64;
+
+ private:
+  PPCContext& ctx_;
+  uint64_t saved_r1_;
+  GuestAddr locals_;
+};
+
+namespace detail {
+template <class T>
+void PlaceArg(Guest g, int& gpr, int& fpr, T v) {
+  if constexpr (kIsFloatArg<T>) {
+    g.ctx.f[1 + fpr++].f64 = double(v);
+  } else {
+    uint64_t raw = ToRegister(v);
+    if (gpr < 8) {
+      g.ctx.gpr(3 + gpr).u64 = raw;
+    } else {
+      StoreU64(g.base, g.ctx.r1.u32 + kStackArgArea + 8 * (gpr - 8), raw);
+    }
+    ++gpr;
+  }
+}
+}  // namespace detail
+
+// Calls the guest function at `target` through the indirect-call path with typed arguments and
+// returns its typed result.
+template <class R = void, class... A>
+R CallGuest(Guest g, GuestAddr target, A... args) {
+  constexpr int kInts = (0 + ... + (detail::kIsFloatArg<A> ? 0 : 1));
+  if constexpr (kInts > 8) {
+    // The arguments past r10 need an outgoing area of our own.
+    uint64_t saved = g.ctx.r1.u64;
+    uint32_t frame = (detail::kStackArgArea + 8 * (kInts - 8) + 15) & ~15u;
+    uint32_t r1 = (uint32_t(saved) - frame) & ~15u;
+    StoreU32(g.base, r1, uint32_t(saved));
+    g.ctx.r1.u64 = r1;
+    int gpr = 0, fpr = 0;
+    (detail::PlaceArg(g, gpr, fpr, args), ...);
+    CallIndirect(g.ctx, g.base, target);
+    g.ctx.r1.u64 = saved;
+  } else {
+    int gpr = 0, fpr = 0;
+    (detail::PlaceArg(g, gpr, fpr, args), ...);
+    CallIndirect(g.ctx, g.base, target);
+  }
+  return detail::GetResult<R>(g.ctx);
+}
+
+// Calls virtual slot `slot` of the object at `object` (its first word is the virtual table): the
+// object is the first argument.
+template <class R = void, class... A>
+R CallVirtual(Guest g, GuestAddr object, uint32_t slot, A... args) {
+  GuestAddr vtable = LoadU32(g.base, object);
+  GuestAddr target = LoadU32(g.base, vtable + 4 * slot);
+  return CallGuest<R>(g, target, object, args...);
+}
+
+}  // namespace rex

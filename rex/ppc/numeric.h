@@ -1,0 +1,66 @@
+// PowerPC arithmetic the host does differently: saturating float-to-integer conversions, division
+// without host faults, shifts by 32 to 63, single-precision rounding and fused multiply-add.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace rex::ppc {
+
+// fctiwz: truncate toward zero, saturating; NaN gives 0x80000000.
+inline int32_t ToInt32(double v) {
+  if (std::isnan(v)) return std::numeric_limits<int32_t>::min();
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
+}
+// fctidz: the doubleword form; NaN gives 0x8000000000000000.
+inline int64_t ToInt64(double v) {
+  if (std::isnan(v)) return std::numeric_limits<int64_t>::min();
+  if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return int64_t(v);
+}
+// Unsigned word conversion (vctuxs-style): negative and NaN give 0, large values saturate.
+inline uint32_t ToUint32(double v) {
+  if (std::isnan(v) || v <= 0.0) return 0;
+  if (v >= 4294967295.0) return std::numeric_limits<uint32_t>::max();
+  return uint32_t(v);
+}
+
+// frsp and every single-precision operation: round the double result to single.
+inline float RoundSingle(double v) { return float(v); }
+
+// Fused multiply-add, only where the guest instruction is fused (fmadd, fmsub, fnmadd, fnmsub).
+inline double Fmadd(double a, double b, double c) { return std::fma(a, b, c); }
+inline double Fmsub(double a, double b, double c) { return std::fma(a, b, -c); }
+inline double Fnmsub(double a, double b, double c) { return -std::fma(a, b, -c); }
+inline float FmaddS(float a, float b, float c) { return std::fmaf(a, b, c); }
+inline float FmsubS(float a, float b, float c) { return std::fmaf(a, b, -c); }
+
+// Division as the guest sees it, without ever faulting on the host: a zero divisor gives 0, and
+// the overflowing INT_MIN / -1 gives 0 as well (the PowerPC leaves both undefined). Where the guest
+// guards the division with a trap, the caller reports the trap through ppc_trap first.
+inline int32_t DivS32(int32_t a, int32_t b) {
+  if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) return 0;
+  return a / b;
+}
+inline uint32_t DivU32(uint32_t a, uint32_t b) { return b == 0 ? 0 : a / b; }
+inline int64_t DivS64(int64_t a, int64_t b) {
+  if (b == 0 || (a == std::numeric_limits<int64_t>::min() && b == -1)) return 0;
+  return a / b;
+}
+inline uint64_t DivU64(uint64_t a, uint64_t b) { return b == 0 ? 0 : a / b; }
+// Remainders built from the division above (the guest computes a - (a / b) * b).
+inline int32_t RemS32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(DivS32(a, b)) * uint32_t(b)); }
+inline uint32_t RemU32(uint32_t a, uint32_t b) { return a - DivU32(a, b) * b; }
+
+// slw / srw / sraw take the shift count from the low six bits: 32 to 63 shift everything out.
+inline uint32_t Slw(uint32_t v, uint32_t n) { n &= 63; return n > 31 ? 0 : v << n; }
+inline uint32_t Srw(uint32_t v, uint32_t n) { n &= 63; return n > 31 ? 0 : v >> n; }
+inline int32_t Sraw(int32_t v, uint32_t n) { n &= 63; return n > 31 ? (v < 0 ? -1 : 0) : v >> n; }
+inline uint64_t Sld(uint64_t v, uint32_t n) { n &= 127; return n > 63 ? 0 : v << n; }
+inline uint64_t Srd(uint64_t v, uint32_t n) { n &= 127; return n > 63 ? 0 : v >> n; }
+
+}  // namespace rex::ppc

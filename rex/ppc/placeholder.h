@@ -1,0 +1,17 @@
+// Routines of subsystems that are not built yet. Each is defined once, in its owner's folder, with
+// QF_PLACEHOLDER: the first call logs that it is not built, and every call returns zero. Counting
+// the remaining placeholders is `grep -r QF_PLACEHOLDER`.
+#pragma once
+
+namespace rex {
+// Logs once per name that a routine is not built yet; counts the calls.
+void NotBuilt(const char* name);
+// Names of placeholders reached so far, in the order first reached.
+unsigned PlaceholdersReached();
+}  // namespace rex
+
+#define QF_PLACEHOLDER(ret, name, ...)    \
+  ret name(__VA_ARGS__) {                 \
+    ::rex::NotBuilt(#name);               \
+    return ret();                         \
+  }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's packages when it is missing. Safe to run again.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ ccache pkg-config
+  libspdlog-dev libfmt-dev libsdl2-dev libimgui-dev libtomlplusplus-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libunwind-dev
+  xvfb xauth xdotool python3
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

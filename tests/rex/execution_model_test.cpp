@@ -1,0 +1,208 @@
+// The mechanics every translated routine relies on: the address map, indirect calls, the GPU
+// register window, critical regions, reservations and the floating-point control word.
+#include <thread>
+#include <xmmintrin.h>
+
+#include "rex/ppc/sync.h"
+#include "tests/support/guest_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::CallIndirect;
+
+class ExecutionModel : public GuestTest {};
+
+TEST_F(ExecutionModel, AddressMapShiftsFromE0000000) {
+  EXPECT_EQ(rex::HostPtr(base(), 0xDFFFFFFC), base() + 0xDFFFFFFCull);
+  EXPECT_EQ(rex::HostPtr(base(), 0xE0000000), base() + 0xE0001000ull);
+  EXPECT_EQ(rex::HostPtr(base(), 0xFFFFFFFC), base() + 0xFFFFFFFCull + 0x1000);
+  // The last word of the address space is mapped.
+  rex::StoreU32(base(), 0xFFFFFFFC, 0x11223344);
+  EXPECT_EQ(rex::LoadU32(base(), 0xFFFFFFFC), 0x11223344u);
+}
+
+TEST_F(ExecutionModel, ScalarAccessIsBigEndian) {
+  uint32_t a = Alloc(16);
+  rex::StoreU32(base(), a, 0x11223344);
+  EXPECT_EQ(base()[a], 0x11);
+  EXPECT_EQ(base()[a + 3], 0x44);
+  rex::StoreU16(base(), a + 4, 0xABCD);
+  EXPECT_EQ(rex::LoadU8(base(), a + 4), 0xAB);
+  rex::StoreF32(base(), a + 8, 1.0f);
+  EXPECT_EQ(rex::LoadU32(base(), a + 8), 0x3F800000u);
+  rex::StoreU64(base(), a, 0x0102030405060708ull);
+  EXPECT_EQ(rex::LoadU32(base(), a + 4), 0x05060708u);
+}
+
+TEST_F(ExecutionModel, VectorAccessReversesAndPartialFormsZeroFill) {
+  uint32_t a = Alloc(48, 16);
+  for (int i = 0; i < 32; ++i) rex::StoreU8(base(), a + i, uint8_t(i + 1));
+  rex::V128 v = rex::LoadV128(base(), a + 5);  // aligned down
+  EXPECT_EQ(v.b[15], 1);
+  EXPECT_EQ(v.b[0], 16);
+
+  // lvlx at a+12: guest bytes 13..16, then zeros.
+  rex::V128 left = rex::LoadV128Left(base(), a + 12);
+  EXPECT_EQ(left.b[15], 13);
+  EXPECT_EQ(left.b[12], 16);
+  EXPECT_EQ(left.b[11], 0);
+  // lvrx at a+16+3: the three bytes before it at the end of the vector.
+  rex::V128 right = rex::LoadV128Right(base(), a + 16 + 3);
+  EXPECT_EQ(right.b[2], 17);
+  EXPECT_EQ(right.b[0], 19);
+  EXPECT_EQ(right.b[3], 0);
+  rex::V128 none = rex::LoadV128Right(base(), a + 16);
+  for (uint8_t b : none.b) EXPECT_EQ(b, 0);
+
+  // Stores mirror the loads.
+  uint32_t dst = Alloc(48, 16);
+  rex::StoreV128(base(), dst, v);
+  EXPECT_EQ(rex::LoadU8(base(), dst), 1);
+  rex::StoreV128Left(base(), dst + 16 + 12, left);
+  EXPECT_EQ(rex::LoadU8(base(), dst + 28), 13);
+  EXPECT_EQ(rex::LoadU8(base(), dst + 31), 16);
+  rex::StoreV128Right(base(), dst + 16 + 3, right);
+  EXPECT_EQ(rex::LoadU8(base(), dst + 16), 17);
+  EXPECT_EQ(rex::LoadU8(base(), dst + 18), 19);
+}
+
+TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
+  int table_calls = 0;
+  auto counting = [&](rex::Guest g) { ++table_calls; g.ctx.r3.u64 = 7; };
+  Fake(0x8291AB38, counting);  // offset 0x50AB38: still in the table
+  CallIndirect(ctx(), base(), 0x8291AB38);
+  EXPECT_EQ(table_calls, 1);
+  EXPECT_EQ(ctx().r3.u64, 7u);
+  EXPECT_EQ(ctx().indirect_target, 0u);
+
+  struct Case {
+    uint32_t target;
+    const char* why;
+  } cases[] = {{0x8291AB3C, "first offset past the bound"},
+               {0x8240FFFC, "below the code base"},
+               {0x82500000, "zero slot inside the range"}};
+  for (const auto& c : cases) {
+    ctx().r3.u64 = 99;
+    logs().Clear();
+    CallIndirect(ctx(), base(), c.target);
+    EXPECT_EQ(ctx().indirect_target, c.target) << c.why;
+    EXPECT_EQ(ctx().r3.u64, 0u) << c.why;
+    EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
+    // Logged once per address.
+    CallIndirect(ctx(), base(), c.target);
+    EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
+  }
+}
+
+TEST_F(ExecutionModel, SlowPathFindsFunctionsOutsideTheTable) {
+  Fake(0x8291AB3C, [](rex::Guest g) { g.ctx.r3.u64 = 5; });
+  CallIndirect(ctx(), base(), 0x8291AB3C);
+  EXPECT_EQ(ctx().r3.u64, 5u);
+  EXPECT_EQ(ctx().indirect_target, 0x8291AB3Cu);
+  EXPECT_FALSE(logs().Contains("is not built"));
+}
+
+TEST_F(ExecutionModel, RegisterComputedAccessGoesToTheWindowFrom7F000000) {
+  auto* mmio = rex::runtime::MMIOHandler::global_handler();
+  mmio->SetRegister(0x7F000000, 0xCAFEF00D);
+  EXPECT_EQ(rex::ppc::LoadU32Checked(base(), 0x7F000000), 0xCAFEF00Du);
+  rex::StoreU32(base(), 0x80000000, 0x12345678);
+  EXPECT_EQ(rex::ppc::LoadU32Checked(base(), 0x80000000), 0x12345678u);  // negative: memory
+  rex::ppc::StoreU32Checked(base(), 0x7FC80714, 42);
+  EXPECT_EQ(mmio->GetRegister(0x7FC80714), 42u);
+  EXPECT_EQ(rex::LoadU32(base(), 0x7FC80714), 0u);  // the image is untouched
+  rex::StoreU32(base(), 0x7EFFFFFC, 1);
+  EXPECT_EQ(rex::ppc::LoadU32Checked(base(), 0x7EFFFFFC), 1u);
+}
+
+TEST_F(ExecutionModel, MfmsrInsideAndOutsideRegions) {
+  EXPECT_EQ(rex::ppc::Mfmsr(), 0x8000u);
+  rex::ppc::MtmsrdEnter(ctx(), 0x8020);
+  EXPECT_EQ(ctx().msr & 0x8020u, 0x8020u);
+  EXPECT_EQ(rex::ppc::Mfmsr(), 0u);  // the same thread, nested: recursive mutex
+  rex::ppc::MtmsrdEnter(ctx(), 0);
+  EXPECT_EQ(rex::thread::CriticalRegionDepth.load(), 2);
+  rex::ppc::MtmsrdLeave(ctx(), 0);
+
+  // A second thread's mfmsr waits until this thread has left every region.
+  std::atomic<bool> done{false};
+  std::atomic<uint64_t> seen{1};
+  std::thread other([&] {
+    seen = rex::ppc::Mfmsr();
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done.load());
+  rex::ppc::MtmsrdLeave(ctx(), 0x8000);
+  other.join();
+  EXPECT_EQ(seen.load(), 0x8000u);
+  EXPECT_EQ(rex::thread::CriticalRegionDepth.load(), 0);
+  EXPECT_EQ(ctx().msr & 0x8020u, 0x8000u);
+}
+
+TEST_F(ExecutionModel, FailedStwcxRefreshesTheReservationSoARetrySucceeds) {
+  uint32_t a = Alloc(16);
+  rex::StoreU32(base(), a, 10);
+  uint32_t seen = rex::ppc::Lwarx(ctx(), base(), a);
+  EXPECT_EQ(seen, 10u);
+  rex::StoreU32(base(), a, 11);  // another thread got there first
+  ctx().cr0 = {1, 1, 1, 1};
+  EXPECT_FALSE(rex::ppc::Stwcx(ctx(), base(), a, seen + 1));
+  EXPECT_EQ(ctx().cr0.eq, 0);
+  EXPECT_EQ(ctx().cr0.lt, 0);
+  EXPECT_EQ(ctx().cr0.so, 1);  // left unchanged
+  EXPECT_EQ(rex::LoadU32(base(), a), 11u);
+  // The guest's loop retries from the refreshed reservation.
+  EXPECT_TRUE(rex::ppc::Stwcx(ctx(), base(), a, 12));
+  EXPECT_EQ(ctx().cr0.eq, 1);
+  EXPECT_EQ(rex::LoadU32(base(), a), 12u);
+
+  rex::StoreU64(base(), a + 8, 5);
+  EXPECT_EQ(rex::ppc::Ldarx(ctx(), base(), a + 8), 5u);
+  EXPECT_TRUE(rex::ppc::Stdcx(ctx(), base(), a + 8, 6));
+  EXPECT_FALSE(rex::ppc::Stdcx(ctx(), base(), a + 8, 7));
+  EXPECT_EQ(rex::LoadU64(base(), a + 8), 6u);
+}
+
+TEST_F(ExecutionModel, ReservedIncrementsFromManyThreadsAreAtomic) {
+  uint32_t a = Alloc(16);
+  auto worker = [&] {
+    rex::PPCContext c{};
+    for (int i = 0; i < 10000; ++i) {
+      uint32_t v;
+      do {
+        v = rex::ppc::Lwarx(c, base(), a);
+      } while (!rex::ppc::Stwcx(c, base(), a, v + 1));
+    }
+  };
+  std::thread t1(worker), t2(worker), t3(worker);
+  t1.join(), t2.join(), t3.join();
+  EXPECT_EQ(rex::LoadU32(base(), a), 30000u);
+}
+
+TEST_F(ExecutionModel, ScalarAfterVectorClearsFlushBitsOnce) {
+  unsigned saved = _mm_getcsr();
+  ctx().fpcr = saved & ~0x8040u;
+  rex::ppc::EnterVectorFp(ctx());
+  EXPECT_EQ(ctx().fpcr & 0x8040u, 0x8040u);
+  EXPECT_EQ(_mm_getcsr() & 0x8040u, 0x8040u);
+  rex::ppc::EnterScalarFp(ctx());
+  EXPECT_EQ(ctx().fpcr & 0x8040u, 0u);
+  EXPECT_EQ(_mm_getcsr() & 0x8040u, 0u);
+  // Already scalar: the host register is not written again.
+  _mm_setcsr(_mm_getcsr() | 0x8040u);
+  rex::ppc::EnterScalarFp(ctx());
+  EXPECT_EQ(_mm_getcsr() & 0x8040u, 0x8040u);
+  _mm_setcsr(saved);
+}
+
+TEST_F(ExecutionModel, TimeBaseAdvances) {
+  uint64_t a = rex::ppc::Mftb();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  uint64_t b = rex::ppc::Mftb();
+  EXPECT_GT(b - a, 50'000u);  // 50 MHz: 2 ms is 100,000 ticks
+}
+
+}  // namespace
+}  // namespace qf::test
