@@ -33,14 +33,16 @@ constexpr auto BuildFunctionTable(const std::array<GuestFunctionRecord, N>&... l
   return table;
 }
 
-// True when the records before the zero record have strictly ascending addresses and no null host.
+// True when the records before the zero record have non-zero, strictly ascending addresses.
+// (Host pointers are checked by a test: comparing function addresses is not a constant expression
+// in every build.)
 template <size_t N>
 constexpr bool IsValidFunctionTable(const std::array<GuestFunctionRecord, N>& table) {
   for (size_t i = 0; i + 1 < N; ++i) {
-    if (table[i].guest == 0 || table[i].host == nullptr) return false;
+    if (table[i].guest == 0) return false;
     if (i + 2 < N && !(table[i].guest < table[i + 1].guest)) return false;
   }
-  return table[N - 1].guest == 0 && table[N - 1].host == nullptr;
+  return table[N - 1].guest == 0;
 }
 
 }  // namespace rex
