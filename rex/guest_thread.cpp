@@ -1,0 +1,70 @@
+#include "rex/guest_thread.h"
+
+#include <pthread.h>
+
+#include "rex/logging.h"
+#include "rex/ppc/guest.h"
+#include "rex/runtime.h"
+
+namespace rex {
+
+GuestThread::GuestThread(Runtime& runtime, Options options)
+    : runtime_(runtime), options_(std::move(options)), suspended_(options_.suspended) {
+  if (!runtime_.InitContext(ctx_, options_.stack_size ? options_.stack_size
+                                                      : kDefaultGuestStackSize)) {
+    CoreLog().error("guest thread '{}': no memory for its stack", options_.name);
+    finished_ = true;
+    return;
+  }
+  ctx_.r3.u64 = options_.argument;
+  started_ = true;
+  host_ = std::thread([this] { Run(); });
+}
+
+GuestThread::~GuestThread() {
+  if (host_.joinable()) {
+    Resume();
+    host_.join();
+  }
+  if (started_) runtime_.FreeContextStack(ctx_);
+}
+
+uint32_t GuestThread::Resume() {
+  std::lock_guard lock(mutex_);
+  uint32_t previous = suspended_ ? 1 : 0;
+  suspended_ = false;
+  cv_.notify_all();
+  return previous;
+}
+
+bool GuestThread::Wait(std::optional<std::chrono::milliseconds> timeout) {
+  std::unique_lock lock(mutex_);
+  if (!timeout) {
+    cv_.wait(lock, [this] { return finished_.load(); });
+    return true;
+  }
+  return cv_.wait_for(lock, *timeout, [this] { return finished_.load(); });
+}
+
+void GuestThread::Run() {
+  if (!options_.name.empty()) {
+    pthread_setname_np(pthread_self(), options_.name.substr(0, 15).c_str());
+  }
+  {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return !suspended_; });
+  }
+  if (options_.host_entry) {
+    options_.host_entry(ctx_, runtime_.base());
+  } else {
+    CallIndirect(ctx_, runtime_.base(), options_.entry);
+  }
+  exit_code_ = ctx_.r3.u64;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  cv_.notify_all();
+}
+
+}  // namespace rex
