@@ -651,6 +651,10 @@ template uint32_t Query<uint32_t>(std::string_view);
 template double Query<double>(std::string_view);
 template std::string Query<std::string>(std::string_view);
 
+std::filesystem::path QueryPath(std::string_view name) {
+  return std::filesystem::path(Query<std::string>(name));
+}
+
 std::optional<std::string> QueryText(std::string_view name) {
   Store& s = store();
   std::shared_lock lock(s.mutex);

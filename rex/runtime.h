@@ -55,9 +55,13 @@ class GuestMemory {
   GuestMemory(const GuestMemory&) = delete;
   GuestMemory& operator=(const GuestMemory&) = delete;
   uint8_t* base() const { return base_; }
+  // Keeps the mapping for the rest of the process: guest threads that may still run at
+  // tear-down keep valid memory until the process ends.
+  void Abandon() { abandoned_ = true; }
 
  private:
   uint8_t* base_ = nullptr;
+  bool abandoned_ = false;
 };
 
 // Where the stand-in places guest data it owns. The heap sits below the GPU register window

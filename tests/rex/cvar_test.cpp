@@ -104,6 +104,13 @@ TEST_F(CvarTest, QueriesConvertBetweenTypes) {
   cvar::SetFlagByName("test_int", "3");
   EXPECT_TRUE(cvar::Query<bool>("test_int"));
   EXPECT_EQ(*cvar::QueryText("test_number"), "1.5");
+
+  // A folder setting that names a file: the query gives the path, the caller sees what it is.
+  auto file = dir_.Write("not-a-folder", "x");
+  ASSERT_TRUE(cvar::SetFlagByName("game_data_root", file.string()));
+  EXPECT_EQ(cvar::QueryPath("game_data_root"), file);
+  EXPECT_FALSE(std::filesystem::is_directory(cvar::QueryPath("game_data_root")));
+  EXPECT_TRUE(cvar::QueryPath("user_data_root").empty());
 }
 
 TEST_F(CvarTest, FlagInfoAndRegistration) {
