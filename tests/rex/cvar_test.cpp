@@ -247,7 +247,8 @@ TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
                    "[GPU\n"
                    "= 4\n"
                    "test_bool = true   # a comment\n"
-                   "test_int = 7\n"));
+                   "test_int = 7\n"
+                   "test_number = \"x\"\n"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 7);
   EXPECT_TRUE(cvar::Query<bool>("test_bool"));
   EXPECT_EQ(cvar::Query<std::string>("test_text"), "plain");
@@ -256,6 +257,7 @@ TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
   EXPECT_TRUE(logs_.Contains("quillfang.toml:3: line not understood"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:4: line not understood"));
   EXPECT_FALSE(logs_.Contains("quillfang.toml:5:"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:7: 'x' is not a number"));
 }
 
 TEST_F(CvarTest, UnknownKeysAndWrongTypesAreNamedAndSkipped) {
