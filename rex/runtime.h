@@ -32,14 +32,18 @@ class WindowedAppContext;
 namespace rex {
 
 class Runtime;
+// The runtime dispatches guest calls (the function and indirect-call tables); systems that call
+// guest code back are given it under this name.
+using FunctionDispatcher = Runtime;
 
 // What the application hands the runtime at set-up: the graphics system it loaded (or none) and
 // the factories of the audio and input systems and the kernel's set-up.
 struct RuntimeConfig {
   std::unique_ptr<system::IGraphicsSystem> graphics;  // null: no GPU emulation
   std::string gpu_plugin;
-  // Given the runtime (the dispatcher of guest calls). May return null: no audio.
-  std::function<std::unique_ptr<audio::AudioSystem>(Runtime* dispatcher)> audio_factory;
+  // Given the runtime as the dispatcher of guest calls. May return null: no audio.
+  std::function<std::unique_ptr<audio::AudioSystem>(FunctionDispatcher* dispatcher)>
+      audio_factory;
   // Given whether the runtime has a window (host controller drivers need one). May return null.
   std::function<std::unique_ptr<input::InputSystem>(bool has_window)> input_factory;
   std::function<uint32_t(system::KernelState&)> kernel_init;
