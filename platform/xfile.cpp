@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <deque>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -270,6 +271,17 @@ std::shared_ptr<FileBackend> Backend() {
   return s.backend;
 }
 
+constexpr size_t kMaxNameLength = 1024;
+
+// Refused names are reported once each (a loader retries its open every frame).
+bool FirstRefusalOf(const std::string& name) {
+  static std::mutex mutex;
+  static auto* seen = new std::set<std::string>;
+  std::lock_guard lock(mutex);
+  if (seen->size() >= 256) return false;
+  return seen->insert(name).second;
+}
+
 void SetLastErrorAndLogOnce(uint32_t error, const char* what) {
   static std::once_flag once;
   std::call_once(once, [what] { rex::CoreLog().warn("[file] {}", what); });
@@ -395,10 +407,15 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
     SetLastErrorAndLogOnce(kErrorAccessDenied, "only reading existing files is supported");
     return kInvalidHandleValue;
   }
-  std::string guest_name = ReadGuestString(g.base, name, 1024);
-  std::optional<std::string> path = ResolveGuestPath(guest_name);
+  // A name longer than any the game uses is refused whole rather than cut to another name.
+  std::string guest_name = ReadGuestString(g.base, name, kMaxNameLength + 1);
+  std::optional<std::string> path;
+  if (guest_name.size() <= kMaxNameLength) path = ResolveGuestPath(guest_name);
   if (!path) {
-    rex::CoreLog().warn("[file] '{}' is not a file of the game data folder", guest_name);
+    if (FirstRefusalOf(guest_name)) {
+      rex::CoreLog().warn("[file] '{}' is not a file of the game data folder",
+                          guest_name.substr(0, 200));
+    }
     SetLastErrorCode(kErrorFileNotFound);
     return kInvalidHandleValue;
   }

@@ -85,10 +85,16 @@ TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
     EXPECT_EQ(Open(name), kInvalidHandleValue) << name;
     EXPECT_EQ(GetLastError(g()), kErrorFileNotFound) << name;
   }
+  // A name cut at the length limit would be another name: refused whole.
+  EXPECT_EQ(Open("game:\\data\\stage01.bin" + std::string(1100, '/')), kInvalidHandleValue);
+  EXPECT_NE(Open("game:\\data\\stage01.bin" + std::string(900, '/')), kInvalidHandleValue);
+  EXPECT_EQ(logs().Count("secret.txt"), 3u);  // each refused name once, however often
+  EXPECT_EQ(Open("game:\\..\\secret.txt"), kInvalidHandleValue);
+  EXPECT_EQ(logs().Count("secret.txt"), 3u);
   EXPECT_EQ(CreateFileA(g(), Text("game:\\data\\stage01.bin"), 0xC0000000u, 0, 0, 3, 0, 0),
             kInvalidHandleValue);  // writing is not offered
   EXPECT_EQ(GetLastError(g()), kErrorAccessDenied);
-  EXPECT_EQ(OpenHandleCount(), 0u);
+  EXPECT_EQ(OpenHandleCount(), 1u);
 }
 
 TEST_F(HostFilesTest, WithoutARootNothingOpensAndThatIsSaidOnce) {
