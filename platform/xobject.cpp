@@ -28,7 +28,7 @@ uint32_t AddObject(std::shared_ptr<XObject> object) {
   std::lock_guard lock(t.mutex);
   uint32_t handle = t.next;
   t.next += 4;
-  if (t.next == 0 || t.next == kInvalidHandleValue + 1) t.next = 0x00001004u;
+  if (t.next == 0) t.next = 0x00001004u;  // multiples of 4: never 0xFFFFFFFF
   t.objects[handle] = std::move(object);
   return handle;
 }

@@ -108,8 +108,9 @@ TEST_F(Sequences, AWaitingStateHoldsItsWindowForSixteenFrames) {
 }
 
 TEST_F(Sequences, ButtonSlotsFollowChangesAndKindOneNeedsBothWithinFourFrames) {
-  FakeReturning(0x8290F000, 1);  // a pattern that never advances
-  UsePattern(0x8290F000);
+  uint32_t idle_pattern = NextFakeAddress();
+  FakeReturning(idle_pattern, 1);  // a pattern that never advances
+  UsePattern(idle_pattern);
   SetSequenceKindByte(g(), timer_, 0x101);
   EXPECT_EQ(timer().kind, 1);
   for (int gap : {0, 4, 5}) {
@@ -159,10 +160,11 @@ TEST_F(Sequences, KindsDecideTheFlagsArmingAndHoldMode) {
     }
   }
   // Hold mode keeps the output only while none of the kind's buttons is held.
-  FakeReturning(0x8290F000, 1);
+  uint32_t idle_pattern = NextFakeAddress();
+  FakeReturning(idle_pattern, 1);
   SequenceTimer::Construct(g(), timer_);
   timer().vtable = vtable_;
-  UsePattern(0x8290F000);
+  UsePattern(idle_pattern);
   SetSequenceKindByte(g(), timer_, 3);
   SequenceArmByKind(g(), timer_, 0x400, 0, 8);
   timer().hold_mode = 1;
