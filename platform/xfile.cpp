@@ -75,8 +75,7 @@ void Track(const std::shared_ptr<IoRequest>& r) {
 void Untrack(const IoRequest* r) {
   std::lock_guard lock(in_flight().mutex);
   auto& v = in_flight().requests;
-  v.erase(std::remove_if(v.begin(), v.end(), [r](const auto& p) { return p.get() == r; }),
-          v.end());
+  v.erase(std::remove_if(v.begin(), v.end(), [r](const auto& p) { return p.get() == r; }), v.end());
 }
 std::vector<std::shared_ptr<IoRequest>> Outstanding(const File* file) {
   std::lock_guard lock(in_flight().mutex);
@@ -184,8 +183,8 @@ class HostFile : public FileSource {
   IoResult Read(uint64_t offset, uint8_t* dest, uint32_t count) override {
     IoResult r;
     while (r.transferred < count) {
-      ssize_t n = ::pread(fd_, dest + r.transferred, count - r.transferred,
-                          off_t(offset + r.transferred));
+      ssize_t n =
+          ::pread(fd_, dest + r.transferred, count - r.transferred, off_t(offset + r.transferred));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         r.error = kErrorReadFault;

@@ -42,12 +42,12 @@ TEST_F(DisplayFlags, RequestsApplyAtTheNextFrameStepAndTheLaterOneWins) {
       {0x0000, "1", 0x0001, true},    // freeze
       {0x0000, "12", 0x0000, false},  // freeze and release in one frame: the release
       {0x0000, "21", 0x0001, true},
-      {0x0001, "1", 0x0001, true},    // freeze while frozen: pads reset again
-      {0x0000, "2", 0x0000, false},   // release while running: the request goes
+      {0x0001, "1", 0x0001, true},   // freeze while frozen: pads reset again
+      {0x0000, "2", 0x0000, false},  // release while running: the request goes
       {0x0001, "2", 0x0000, false},
-      {0xF0F1, "2", 0xF0F0, false},   // bits 4-15 stay
-      {0x0006, "", 0x0005, true},     // field 3: freeze now, keep bit 2 ...
-      {0x0005, "", 0x0000, false},    // ... and release at the next step
+      {0xF0F1, "2", 0xF0F0, false},  // bits 4-15 stay
+      {0x0006, "", 0x0005, true},    // field 3: freeze now, keep bit 2 ...
+      {0x0005, "", 0x0000, false},   // ... and release at the next step
       {0x0008, "", 0x0008, false},
   };
   for (const auto& c : cases) {

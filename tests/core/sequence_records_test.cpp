@@ -63,14 +63,12 @@ TEST_F(Sequences, EachPatternRecognisesItsSequence) {
     std::vector<uint32_t> directions;
     uint8_t side;
   } cases[] = {
-      {0x8241ED88, {2, 4}, 1},          {0x8241EF90, {4, 2, 4}, 1},
-      {0x8241F198, {8, 2, 4}, 1},       {0x8241F3A0, {2, 0, 2}, 0},
-      {0x8241F520, {2, 1}, 0},          {0x8241F6A0, {4, 8, 2, 1}, 1},
-      {0x8241F8F8, {4, 2, 8, 4}, 1},    {0x8241FB78, {4, 2, 8, 1}, 0},
-      {0x8241FDC0, {4, 0, 4}, 1},       {0x8241FF90, {8, 4, 0, 4}, 1},
-      {0x824201E0, {5}, 1},             {0x82420370, {6}, 1},
-      {0x82420500, {10, 0, 10}, 1},     {0x82420750, {8, 10}, 1},
-      {0x824201E0, {9}, 0},             {0x8241FB78, {8, 2, 4, 1}, 1},
+      {0x8241ED88, {2, 4}, 1},       {0x8241EF90, {4, 2, 4}, 1},    {0x8241F198, {8, 2, 4}, 1},
+      {0x8241F3A0, {2, 0, 2}, 0},    {0x8241F520, {2, 1}, 0},       {0x8241F6A0, {4, 8, 2, 1}, 1},
+      {0x8241F8F8, {4, 2, 8, 4}, 1}, {0x8241FB78, {4, 2, 8, 1}, 0}, {0x8241FDC0, {4, 0, 4}, 1},
+      {0x8241FF90, {8, 4, 0, 4}, 1}, {0x824201E0, {5}, 1},          {0x82420370, {6}, 1},
+      {0x82420500, {10, 0, 10}, 1},  {0x82420750, {8, 10}, 1},      {0x824201E0, {9}, 0},
+      {0x8241FB78, {8, 2, 4, 1}, 1},
   };
   for (const auto& c : cases) {
     for (bool with_button : {true, false}) {
@@ -141,8 +139,8 @@ TEST_F(Sequences, KindsDecideTheFlagsArmingAndHoldMode) {
     uint8_t kind;
     uint32_t bits;
     uint8_t flags;  // 0xFF: nothing armed
-  } cases[] = {{3, 0x400, 7}, {3, 0x300, 0xFF}, {2, 0x500, 5}, {0, 0x1200, 2}, {4, 0x1000, 7},
-               {9, 0x400, 0xFF}};
+  } cases[] = {{3, 0x400, 7},  {3, 0x300, 0xFF}, {2, 0x500, 5},
+               {0, 0x1200, 2}, {4, 0x1000, 7},   {9, 0x400, 0xFF}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.kind) << " " << std::hex << c.bits);
     SequenceTimer::Construct(g(), timer_);
@@ -179,7 +177,9 @@ TEST_F(Sequences, KindsDecideTheFlagsArmingAndHoldMode) {
 class MultiPress : public CoreTest {
  protected:
   MultiPressRecord& rec() { return g().ref<MultiPressRecord>(at_); }
-  void Feed(uint32_t input, uint32_t active = 1) { StepSequenceRecordB(g(), at_, input, active, 0); }
+  void Feed(uint32_t input, uint32_t active = 1) {
+    StepSequenceRecordB(g(), at_, input, active, 0);
+  }
   GuestAddr at_ = Alloc(68);
 };
 
@@ -231,7 +231,7 @@ TEST_F(MultiPress, EdgesWhileInactiveAreTakenInTheFirstActiveFrame) {
   Feed(0);
   Feed(4, 0);  // inactive: the words stay
   EXPECT_EQ(rec().current, 0u);
-  Feed(4);     // the bit set while inactive counts as pressed now
+  Feed(4);  // the bit set while inactive counts as pressed now
   EXPECT_EQ(rec().output.count, 1);
 }
 

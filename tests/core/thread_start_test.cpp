@@ -24,7 +24,8 @@ TEST_F(ThreadStartTest, StartsTheEntryWithParameterZeroOnItsHardwareThread) {
     param = t.ctx.r3.u64;
     while (!published) {
     }
-    if (auto thread = xapi::LookupObjectAs<xapi::Thread>(published)) processor = thread->processor();
+    if (auto thread = xapi::LookupObjectAs<xapi::Thread>(published))
+      processor = thread->processor();
   });
   uint32_t h = ThreadStart(g(), entry, 3);
   ASSERT_NE(h, 0u);
@@ -48,8 +49,8 @@ TEST_F(ThreadStartTest, EntriesOfTheGamesThreadsAreAnswered) {
 TEST_F(ThreadStartTest, ClampedCounterStopsAtItsLimit) {
   struct Case {
     int32_t count, limit, after;
-  } cases[] = {{9, 10, 10},  {10, 10, 10}, {12, 10, 12},
-               {0x7FFFFFFF, 0, INT32_MIN}, {-5, -3, -4}, {-3, -3, -3}, {-1, 0, 0}};
+  } cases[] = {{9, 10, 10},  {10, 10, 10}, {12, 10, 12}, {0x7FFFFFFF, 0, INT32_MIN},
+               {-5, -3, -4}, {-3, -3, -3}, {-1, 0, 0}};
   GuestAddr c = Alloc(12);
   for (const auto& k : cases) {
     g().set_u32(c, uint32_t(k.count));
@@ -69,8 +70,8 @@ TEST_F(ThreadStartTest, StringsEqualIsNullSafeAndExact) {
   struct Case {
     GuestAddr x, y;
     uint32_t equal;
-  } cases[] = {{a, b, 1}, {a, c, 0}, {a, d, 0}, {d, a, 0}, {e, f, 1}, {0, a, 0}, {a, 0, 0},
-               {0, 0, 0}};
+  } cases[] = {{a, b, 1}, {a, c, 0}, {a, d, 0}, {d, a, 0},
+               {e, f, 1}, {0, a, 0}, {a, 0, 0}, {0, 0, 0}};
   for (const auto& k : cases) EXPECT_EQ(StringsEqual(g(), k.x, k.y), k.equal);
 }
 

@@ -43,9 +43,10 @@ TEST_F(VectorRoutines, SineAndCosineWrapAroundTheTurn) {
 TEST_F(VectorRoutines, DirectionOfAnIntegerVector) {
   struct Case {
     int32_t a, b, steps;
-  } cases[] = {{0, 0, 0},     {0, -5, 0},    {0, 5, 512},   {3, -3, 128},  {3, 3, 384},
-               {-3, 3, 640},  {-3, -3, 896}, {7, 0, 256},   {-7, 0, 768},  {65536 + 1, 0, 256},
-               {5, 0x10000 - 5, 128}, {1000, -1, 256}, {1, -1000, 0}};
+  } cases[] = {{0, 0, 0},    {0, -5, 0},          {0, 5, 512},           {3, -3, 128},
+               {3, 3, 384},  {-3, 3, 640},        {-3, -3, 896},         {7, 0, 256},
+               {-7, 0, 768}, {65536 + 1, 0, 256}, {5, 0x10000 - 5, 128}, {1000, -1, 256},
+               {1, -1000, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(ComputeShortRatioSteps(g(), c.a, c.b), c.steps) << c.a << ", " << c.b;
   }
@@ -69,7 +70,11 @@ TEST_F(VectorRoutines, DirectionOfAnIntegerVector) {
 TEST_F(VectorRoutines, LengthsAndGuardedRoots) {
   struct Case {
     int32_t a, b, length;
-  } cases[] = {{3, 4, 5}, {-3, -4, 5}, {0, 0, 0}, {1, 1, 1}, {INT_MIN, INT_MIN, INT_MAX},
+  } cases[] = {{3, 4, 5},
+               {-3, -4, 5},
+               {0, 0, 0},
+               {1, 1, 1},
+               {INT_MIN, INT_MIN, INT_MAX},
                {INT_MAX, 0, INT_MAX}};
   for (const auto& c : cases) EXPECT_EQ(IntFromMath2(g(), c.a, c.b), c.length) << c.a;
 
@@ -87,7 +92,8 @@ TEST_F(VectorRoutines, SettersAndDefaults) {
   SetVec4Default(g(), v);
   SetVec2Default(g(), v + 16);
   SetVec4DefaultAlt(g(), v + 32);
-  for (uint32_t i : {0u, 4u, 8u, 12u, 16u, 20u, 32u, 36u, 40u, 44u}) EXPECT_EQ(g().u32(v + i), 0x12345678u);
+  for (uint32_t i : {0u, 4u, 8u, 12u, 16u, 20u, 32u, 36u, 40u, 44u})
+    EXPECT_EQ(g().u32(v + i), 0x12345678u);
   EXPECT_EQ(g().u32(v + 24), 0u);
 
   Set2Floats(g(), v, 1.5f, -0.5f);

@@ -2,8 +2,8 @@
 // and on the scripted double.
 #include "platform/xfile.h"
 
-#include "platform/scripted_files.h"
 #include "platform/guest_string.h"
+#include "platform/scripted_files.h"
 #include "tests/platform/xapi_fixture.h"
 
 namespace qf::test {
@@ -78,9 +78,9 @@ TEST_F(HostFilesTest, ASynchronousHandleReadsAtItsPointerIgnoringCase) {
 }
 
 TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
-  for (const char* name : {"game:\\..\\secret.txt", "game:\\data\\..\\..\\secret.txt",
-                           "game:\\missing.bin", "game:\\empty", "game:\\", "secret.txt",
-                           "/etc/hostname", "game:\\data\\stage01.bin\\x"}) {
+  for (const char* name :
+       {"game:\\..\\secret.txt", "game:\\data\\..\\..\\secret.txt", "game:\\missing.bin",
+        "game:\\empty", "game:\\", "secret.txt", "/etc/hostname", "game:\\data\\stage01.bin\\x"}) {
     SetLastErrorCode(0);
     EXPECT_EQ(Open(name), kInvalidHandleValue) << name;
     EXPECT_EQ(GetLastError(g()), kErrorFileNotFound) << name;
@@ -141,8 +141,8 @@ class ScriptedReads : public XapiTest {
   ScriptedReads() {
     SetFileBackend(files_);
     files_->AddPatternFile("a.bin", 10000);
-    handle_ = CreateFileA(g(), Text("game:\\a.bin"), kGenericRead, 1, 0, kOpenExisting,
-                          0x60000000, 0);
+    handle_ =
+        CreateFileA(g(), Text("game:\\a.bin"), kGenericRead, 1, 0, kOpenExisting, 0x60000000, 0);
     event_ = CreateEventA(g(), 0, 1, 0, 0);
     rec().event = event_;
   }
@@ -165,11 +165,11 @@ TEST_F(ScriptedReads, EachScriptedOutcomeReachesTheCallerAsOnTheConsole) {
   struct Case {
     const char* what;
     R read;
-    uint32_t read_file;        // ReadFile's answer
-    uint32_t error;            // its last error when it answered 0
-    bool complete_by_test;     // CompleteNext ends it
-    bool cancel;               // CancelIo is what ends it
-    uint32_t status;           // the record's status at the end
+    uint32_t read_file;     // ReadFile's answer
+    uint32_t error;         // its last error when it answered 0
+    bool complete_by_test;  // CompleteNext ends it
+    bool cancel;            // CancelIo is what ends it
+    uint32_t status;        // the record's status at the end
     uint32_t transferred;
   } cases[] = {
       {"immediate", R::Immediate(), 1, 0, false, false, kStatusSuccess, 4096},
