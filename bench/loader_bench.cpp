@@ -1,6 +1,7 @@
 // The asynchronous file loader against its physical floor, in one run: a 64 MiB game file from the
 // page cache through the loader (overlapped reads of 10 MiB on the platform's I/O thread, polled
-// by the frame step) against one read(2) of the same file into a buffer of the same size.
+// by the frame step, frames run back to back) against one read(2) of the same file into a buffer of
+// the same size.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "core/async_file_loader.h"
@@ -81,7 +83,11 @@ void BM_AsyncLoader64MiB(benchmark::State& state) {
   for (auto _ : state) {
     qf::FileLoaderInit(g, loader);
     qf::AsyncFileLoader::AddRequest(g, loader, name);
-    while (!qf::AsyncFileLoader::IsReady(g, loader, name)) qf::FileLoaderFrameStep(g, loader);
+    // Frames back to back: the rest of a frame is a yield, so polling does not starve the reads.
+    while (!qf::AsyncFileLoader::IsReady(g, loader, name)) {
+      qf::FileLoaderFrameStep(g, loader);
+      std::this_thread::yield();
+    }
     uint32_t data = qf::AsyncFileLoader::TakeData(g, loader, name);
     benchmark::DoNotOptimize(data);
     qf::FreeMemoryOfKind(g, data, 1);
