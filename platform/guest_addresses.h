@@ -29,5 +29,8 @@ inline constexpr uint32_t kD3DSetScaledFloatState16Pair = 0x825D8418;
 // colour components, the 1 of 1 - t).
 inline constexpr uint32_t kCoordLow = 0x82000B48;   // 0.0f
 inline constexpr uint32_t kCoordHigh = 0x82000B44;  // 1.0f
+// The callback table every countdown slot of the game is created with; its first entry is the
+// countdown tick.
+inline constexpr uint32_t kDefaultCallbackTable = 0x82001008;
 
 }  // namespace qf::addr
