@@ -9,6 +9,7 @@
 #include "core/fader.h"
 #include "core/frame_begin.h"
 #include "core/graphics_init.h"
+#include "core/matrix_identity.h"
 #include "core/quad_sprite.h"
 #include "core/render_states.h"
 #include "rex/ppc/function_table.h"
@@ -22,6 +23,7 @@ inline constexpr auto kDrawingFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(0x824119F0, InitSamplerState),
     QF_ENTRY(0x82411A40, SetStateWordOne),
     QF_ENTRY(0x82411A50, SetAddressClampUV),
+    QF_ENTRY(0x82411CE8, MatrixIdentity),
     QF_ENTRY(0x82411DD0, SelectRenderPresetC),
     QF_ENTRY(0x82411E38, SelectRenderPresetB),
     QF_ENTRY(0x82411EA0, SelectRenderPresetA),

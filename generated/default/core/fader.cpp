@@ -5,7 +5,7 @@
 #include "core/draw_lists.h"
 #include "core/graphics_area.h"
 #include "core/vector_setters.h"
-#include "core/zz_pending_game_services.h"
+#include "core/vector_routines.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -8,7 +8,7 @@
 #include "core/matrix_identity.h"
 #include "core/memory_kinds.h"
 #include "core/screen_composition.h"
-#include "core/zz_pending_game_services.h"
+#include "core/file_loading.h"
 #include "core/vector_setters.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"

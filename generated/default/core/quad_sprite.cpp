@@ -7,7 +7,7 @@
 #include "core/graphics_area.h"
 #include "core/graphics_init.h"
 #include "core/vector_setters.h"
-#include "core/zz_pending_game_services.h"
+#include "core/vector_routines.h"
 #include "platform/d3d/d3d_device.h"
 
 namespace qf {
