@@ -15,9 +15,9 @@
 namespace qf::test {
 namespace {
 
+using rex::GuestAddr;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using rex::GuestAddr;
 
 class DrawLists : public DrawTest {
  protected:
@@ -33,7 +33,10 @@ class DrawLists : public DrawTest {
       return [this, slot](rex::Guest g) { events_.push_back({g.ctx.r3.u32, slot}); };
     };
     auto answer = [](bool yes) { return [yes](rex::Guest g) { g.ctx.r3.u64 = yes ? 1 : 0; }; };
-    return MakeTable({{0, record(0)}, {1, record(1)}, {2, record(2)}, {3, answer(first_pass)},
+    return MakeTable({{0, record(0)},
+                      {1, record(1)},
+                      {2, record(2)},
+                      {3, answer(first_pass)},
                       {4, answer(second_pass)}});
   }
   std::vector<GuestAddr> DrawnInLayerSlot() {
