@@ -123,7 +123,7 @@ void ConstructBase(Guest g, GuestAddr sprite) {
   s.layer = 5;
   ResourceNodeInit(g, sprite + offsetof(FrameSprite, image));
   ResourceNodeInit(g, sprite + offsetof(FrameSprite, palette));
-  FrameSprite::InitCommon(g, sprite);
+  FrameSpriteInitCommon(g, sprite);
 }
 
 void ReleaseBoth(Guest g, GuestAddr sprite) {
@@ -165,7 +165,7 @@ GuestAddr FrameSprite::Construct(Guest g, GuestAddr sprite) {
   return sprite;
 }
 
-void FrameSprite::InitCommon(Guest g, GuestAddr sprite) {
+void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   Set4Floats(g, sprite + offsetof(FrameSprite, colour), hi, hi, hi, hi);
   Set4Floats(g, sprite + offsetof(FrameSprite, colour2), lo, lo, lo, lo);

@@ -96,9 +96,6 @@ struct FrameSprite {
   be<float> origin_y;       // +152
 
   static GuestAddr Construct(Guest g, GuestAddr sprite);
-  // Colours, material defaults (clamped bilinear, alpha blend, cull 0, viewport on, presets C 2
-  // and B 1), no block and no frame.
-  static void InitCommon(Guest g, GuestAddr sprite);
   // `FrameSprite::~FrameSprite`, for owners that embed a sprite: the base table back, the palette
   // and then the image released to the deferred lists.
   static void Destruct(Guest g, GuestAddr sprite);
@@ -130,6 +127,9 @@ static_assert(offsetof(FrameSprite, frame) == 136);
 static_assert(offsetof(FrameSprite, origin_y) == 152);
 static_assert(sizeof(FrameSprite) == 156);
 
+// Colours, material defaults (clamped bilinear, alpha blend, cull 0, viewport on, presets C 2 and
+// B 1), no block and no frame.
+void FrameSpriteInitCommon(Guest g, GuestAddr sprite);
 // Records the index and shows the frame the attached block's table names for it. Refused (and
 // nothing changes) without a block, or when the index or the frame it names lies outside the
 // block.
