@@ -5,9 +5,14 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "core/fader.h"
 #include "core/graphics_area.h"
 #include "platform/d3d/graphics_support.h"
+#include "platform/guest_addresses.h"
+#include "platform/scripted_files.h"
+#include "platform/xfile.h"
 #include "tests/draw/draw_fixture.h"
 
 namespace qf::test {
@@ -15,7 +20,22 @@ namespace {
 
 using rex::GuestAddr;
 
-class GraphicsInitTest : public DrawTest {};
+class GraphicsInitTest : public DrawTest {
+ protected:
+  GraphicsInitTest() {
+    constexpr GuestAddr kPrefixText = 0x82910A00;
+    image().String(kPrefixText, "game:");
+    image().U32(addr::kDevicePrefixPointer, kPrefixText);
+    image().String(addr::kPathSeparatorText, "\\");
+    image().String(gfx::kGpuProgramFileName, "shaders.bin");
+    xapi::SetFileBackend(files_);
+  }
+  ~GraphicsInitTest() override {
+    xapi::ResetObjects();
+    xapi::SetFileBackend(nullptr);
+  }
+  std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+};
 
 TEST_F(GraphicsInitTest, RenderTargetsFollowEachOtherInEdramUnlessFlagged) {
   // Tile counts 10, 20, 30, 40 (80 pixels wide, 160, 320, 480 and 640 rows of 32-bit pixels);
@@ -107,8 +127,40 @@ TEST_F(GraphicsInitTest, CompositionContextGetsItsTexturesAndShaders) {
   EXPECT_EQ(g().u32(context + 40), 0u);
 }
 
+TEST_F(GraphicsInitTest, ShadersComeFromTheProgramFilesDirectoryWithinItsBounds) {
+  // Directory entry e at 32 x (e + 1), its first word the program's offset (2000 + 16 e).
+  std::vector<uint8_t> file(2600);
+  auto put = [&](uint32_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (24 - 8 * i));
+  };
+  for (uint32_t e = 0; e < 34; ++e) put(32 * (e + 1), 2000 + 16 * e);
+  put(32 * (33 + 1), 5000);  // entry 33 points past the end of the file
+  files_->AddFile("shaders.bin", file);
+  for (uint32_t i = 0; i < 6; ++i) image().U32(gfx::kPresetEntriesC + 4 * i, 5 - i);
+  for (uint32_t i = 0; i < 28; ++i) image().U32(gfx::kPresetEntriesB + 4 * i, 6 + i);
+  image().U32(gfx::kPresetEntriesB + 4 * 26, 900);  // no such directory entry
+
+  GraphicsInit(g());
+  GuestAddr loaded = g().u32(gfx::kGpuProgramFile);
+  ASSERT_NE(loaded, 0u);
+  auto program = [&](GuestAddr shader) { return g().ref<d3d::ShaderRecord>(shader).program.get(); };
+  EXPECT_EQ(program(GetRenderPresetC(g(), 0)), loaded + 2000 + 16 * 5);
+  EXPECT_EQ(g().ref<d3d::ShaderRecord>(GetRenderPresetC(g(), 0)).header.type,
+            uint32_t(d3d::ResourceType::kVertexShader));
+  EXPECT_EQ(program(GetRenderPresetB(g(), 0)), loaded + 2000 + 16 * 6);
+  EXPECT_EQ(g().ref<d3d::ShaderRecord>(GetRenderPresetB(g(), 0)).header.type,
+            uint32_t(d3d::ResourceType::kPixelShader));
+  EXPECT_EQ(GetRenderPresetB(g(), 26), 0u);
+  EXPECT_EQ(GetRenderPresetB(g(), 27), 0u);
+  EXPECT_TRUE(logs().Contains("no directory entry 900"));
+  EXPECT_TRUE(logs().Contains("program 33 lies outside"));
+  // The composition context took its shaders from the tables.
+  EXPECT_EQ(g().u32(GetGraphicsAuxPointer(g()) + 264), GetRenderPresetC(g(), 5));
+  EXPECT_EQ(g().u32(GetGraphicsAuxPointer(g()) + 300), GetRenderPresetB(g(), 27));
+  EXPECT_EQ(g().u32(gfx::kPresetCacheC), 0xFFFFFFFFu);
+}
+
 TEST_F(GraphicsInitTest, WithoutTheGpuProgramFileTheShaderTablesStayEmpty) {
-  image().String(gfx::kGpuProgramFileName, "shaders.bin");
   GraphicsInit(g());
   EXPECT_TRUE(logs().Contains("GPU program file could not be loaded"));
   for (uint32_t i = 0; i < 28; ++i) EXPECT_EQ(GetRenderPresetB(g(), int32_t(i)), 0u);

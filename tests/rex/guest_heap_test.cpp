@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/log_capture.h"
 
 namespace qf::test {
@@ -52,6 +55,41 @@ TEST(GuestHeap, FreeOfUnknownBlockIsLoggedAndIgnored) {
   heap.Free(a);
   heap.Free(a);  // a double free is caught, not corrupting
   EXPECT_EQ(heap.live_blocks(), 0u);
+}
+
+TEST(GuestHeap, SmallBlocksComeFromSlabsThatGoBackWhenEmpty) {
+  LogCapture logs;
+  rex::GuestHeap heap(0x40000000, 0x40004000);  // four slabs' worth
+  std::vector<uint32_t> cells;
+  for (int i = 0; i < 256; ++i) cells.push_back(heap.Alloc(12));  // one full 16-byte slab
+  uint32_t mid = heap.Alloc(24), big = heap.Alloc(64);  // the other two classes
+  EXPECT_EQ(heap.live_blocks(), 258u);
+  EXPECT_EQ(heap.BlockSize(cells[7]), 12u);
+  EXPECT_EQ(heap.BlockSize(mid), 24u);
+  EXPECT_EQ(heap.BlockSize(cells[7] + 4), 0u);
+  std::vector<uint32_t> sorted = cells;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(sorted.back() - sorted.front(), 255u * 16);
+  // Only one page is left: a large block fits; another 16-byte slab does not.
+  uint32_t page = heap.Alloc(4000);
+  EXPECT_NE(page, 0u);
+  EXPECT_EQ(heap.Alloc(1), 0u);
+  heap.Free(cells[3]);
+  EXPECT_EQ(heap.Alloc(1), cells[3]);  // a freed cell is reused
+  heap.Free(cells[3]);
+  heap.Free(cells[3]);  // double free: logged, nothing corrupted
+  EXPECT_TRUE(logs.Contains("not an allocated block"));
+  for (uint32_t c : cells) {
+    if (c != cells[3]) heap.Free(c);
+  }
+  heap.Free(mid);
+  heap.Free(big);
+  heap.Free(page);
+  EXPECT_EQ(heap.live_blocks(), 0u);
+  EXPECT_EQ(heap.bytes_in_use(), 0u);
+  // Empty slabs go back, so the whole range is one block again.
+  EXPECT_EQ(heap.Alloc(0x4000), 0x40000000u);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "core/draw_lists.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/graphics_area.h"
 #include "core/screen_composition.h"
@@ -79,6 +83,34 @@ void Swap(Guest g, GuestAddr a, GuestAddr b) {
   y.count = c;
 }
 
+// The host routine that answers a guest code address through the indirect-call table, or null.
+rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
+  uint32_t d = target - rex::kCodeBase;
+  if ((d & ~3u) >= rex::kIndirectBound) return nullptr;
+  rex::GuestFunction fn;
+  std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+  return fn;
+}
+
+// The sort when the comparator is the game's own sort-key comparison: the same stable descending
+// order, computed on the host and written back into the list's nodes in order (the nodes are the
+// list's own; which node holds which drawable is not visible outside the list routines).
+void SortBySortKey(Guest g, GuestAddr list) {
+  thread_local std::vector<std::pair<int32_t, uint32_t>> items;
+  items.clear();
+  GuestAddr sentinel = List(g, list).sentinel;
+  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
+    GuestAddr value = Node(g, n).value;
+    items.emplace_back(g.ref<Drawable>(value).sort_key, value);
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  size_t i = 0;
+  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
+    Node(g, n).value = items[i++].second;
+  }
+}
+
 bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
   return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
 }
@@ -110,14 +142,39 @@ bool Admit(Guest g, GuestAddr drawable) {
   return true;
 }
 
-// `value` is a guest word holding the drawable's address.
-void JoinPassLists(Guest g, GuestAddr drawable, GuestAddr value) {
+void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value);
+
+void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
-    ListInsertBefore(g, gfx::kFirstPassList, List(g, gfx::kFirstPassList).sentinel, value);
+    InsertValueBefore(g, gfx::kFirstPassList, List(g, gfx::kFirstPassList).sentinel, drawable);
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInSecondPass)) {
-    ListInsertBefore(g, gfx::kSecondPassList, List(g, gfx::kSecondPassList).sentinel, value);
+    InsertValueBefore(g, gfx::kSecondPassList, List(g, gfx::kSecondPassList).sentinel, drawable);
   }
+}
+
+// ListInsertBefore with the value itself rather than its address.
+void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
+  ListObject& l = List(g, list);
+  if (!l.sentinel) return;
+  if (l.count >= kListMaxCount) {
+    WarnOnce("length", "[draw] a list is at its largest size; the element is dropped");
+    return;
+  }
+  GuestAddr node = crt::OperatorNew(g, sizeof(ListNode));
+  if (!node) {
+    WarnOnce("node", "[draw] no memory for a list node; the element is dropped");
+    return;
+  }
+  ListNode& n = Node(g, node);
+  ListNode& p = Node(g, position);
+  GuestAddr before = p.prev;
+  n.value = value;
+  n.next = position;
+  n.prev = before;
+  l.count = l.count.get() + 1;
+  p.prev = node;
+  Node(g, before).next = node;
 }
 
 void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
@@ -168,26 +225,7 @@ GuestAddr ListConstruct(Guest g, GuestAddr list) {
 }
 
 void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr) {
-  ListObject& l = List(g, list);
-  if (!l.sentinel) return;
-  if (l.count >= kListMaxCount) {
-    WarnOnce("length", "[draw] a list is at its largest size; the element is dropped");
-    return;
-  }
-  GuestAddr node = crt::OperatorNew(g, sizeof(ListNode));
-  if (!node) {
-    WarnOnce("node", "[draw] no memory for a list node; the element is dropped");
-    return;
-  }
-  ListNode& n = Node(g, node);
-  ListNode& p = Node(g, position);
-  GuestAddr before = p.prev;
-  n.value = g.u32(value_addr);
-  n.next = position;
-  n.prev = before;
-  l.count = l.count.get() + 1;
-  p.prev = node;
-  Node(g, before).next = node;
+  InsertValueBefore(g, list, position, g.u32(value_addr));
 }
 
 void ListClearAndFree(Guest g, GuestAddr list) {
@@ -236,6 +274,9 @@ void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
 void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
   if (List(g, list).count < 2u || !List(g, list).sentinel) return;
+  if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
+    return SortBySortKey(g, list);
+  }
   // The carry list and the bins are temporary list objects on the stack, each with its own
   // sentinel from the heap; without memory for them the layer keeps its registration order.
   rex::GuestStackFrame frame(g, 12 * (kMaxBins + 2));
@@ -281,20 +322,16 @@ void RegisterDrawable(Guest g, GuestAddr drawable) { RegisterDrawableImpl(g, dra
 void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
   GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
-  rex::GuestStackFrame frame(g, 4);
-  g.set_u32(frame.addr(), drawable);
-  ListInsertBefore(g, list, List(g, list).sentinel, frame.addr());
-  JoinPassLists(g, drawable, frame.addr());
+  InsertValueBefore(g, list, List(g, list).sentinel, drawable);
+  JoinPassLists(g, drawable);
 }
 
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
   GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
   GuestAddr sentinel = List(g, list).sentinel;
-  rex::GuestStackFrame frame(g, 4);
-  g.set_u32(frame.addr(), drawable);
-  if (sentinel) ListInsertBefore(g, list, Node(g, sentinel).next, frame.addr());
-  JoinPassLists(g, drawable, frame.addr());
+  if (sentinel) InsertValueBefore(g, list, Node(g, sentinel).next, drawable);
+  JoinPassLists(g, drawable);
 }
 
 void DrawDispatch(Guest g) {

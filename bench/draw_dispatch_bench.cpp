@@ -1,0 +1,92 @@
+// DrawDispatch over 10,000 drawables in 16 layers (registration, the sort of the five sorted
+// layers, dispatch to a draw method that does nothing, emptying the lists) against 10,000 direct
+// calls of that draw method, and against 10,000 calls of it through the drawables' virtual tables
+// (what any translated caller pays): what the draw-layer machinery costs per drawable.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "core/draw_lists.h"
+#include "platform/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/guest.h"
+#include "rex/runtime.h"
+
+namespace {
+
+constexpr uint32_t kDrawables = 10000;
+constexpr uint32_t kDrawAddress = 0x82880000;
+constexpr uint32_t kNotInPassAddress = 0x82880004;
+
+__attribute__((noinline)) void EmptyDraw(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+}
+void NotInPass(rex::PPCContext& ctx, uint8_t*) { ctx.r3.u64 = 0; }
+
+struct Scene {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  std::vector<uint32_t> drawables;
+
+  Scene() {
+    rt.InitContext(ctx);
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kDrawAddress, &EmptyDraw);
+    rt.RegisterFunction(kNotInPassAddress, &NotInPass);
+    rt.RegisterFunction(qf::kCompareSortKeyGreater, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
+    rt.RegisterFunction(qf::addr::kOperatorNew, &rex::GuestEntry<&qf::crt::OperatorNew>);
+    rex::Guest g{ctx, rt.base()};
+    uint32_t table = rt.heap().Alloc(7 * 4);
+    uint32_t slots[7] = {kDrawAddress, kDrawAddress, kDrawAddress, kNotInPassAddress,
+                         kNotInPassAddress, 0, 0};
+    for (uint32_t i = 0; i < 7; ++i) g.set_u32(table + 4 * i, slots[i]);
+    std::mt19937 rng(1);
+    for (uint32_t i = 0; i < kDrawables; ++i) {
+      uint32_t d = rt.heap().Alloc(12);
+      g.set_u32(d, table);
+      g.set_u32(d + 4, i % 16);
+      g.set_u32(d + 8, rng() % 1000);
+      drawables.push_back(d);
+    }
+    qf::InitDrawLayerLists(g);
+    qf::InitDrawPassLists(g);
+  }
+};
+
+void BM_DrawDispatch10000(benchmark::State& state) {
+  Scene s;
+  rex::Guest g{s.ctx, s.rt.base()};
+  for (auto _ : state) {
+    for (uint32_t d : s.drawables) qf::RegisterDrawable(g, d);
+    qf::DrawDispatch(g);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_DrawDispatch10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DirectDrawCalls10000(benchmark::State& state) {
+  Scene s;
+  for (auto _ : state) {
+    for (uint32_t d : s.drawables) {
+      s.ctx.r3.u64 = d;
+      EmptyDraw(s.ctx, s.rt.base());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_DirectDrawCalls10000)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 draw methods called the way translated code must call them: through each
+// drawable's virtual table and the indirect-call table, without the lists.
+void BM_VirtualDrawCalls10000(benchmark::State& state) {
+  Scene s;
+  rex::Guest g{s.ctx, s.rt.base()};
+  for (auto _ : state) {
+    for (uint32_t d : s.drawables) rex::CallVirtual(g, d, 0);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_VirtualDrawCalls10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
