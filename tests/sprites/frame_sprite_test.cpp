@@ -368,8 +368,9 @@ TEST_F(FrameSprites, ABlockWhoseHeaderPointsOutsideItIsRefused) {
   image().U32(bad_table + 4, 4096);
   GuestAddr bad_records = Block({0}, {}, 0, 4096);
   image().U32(bad_records + 8, 5000);
-  GuestAddr inside = Alloc(64, 16) + 16;  // not a loaded block of its own, nor inside one
+  GuestAddr inside = 0x82100000;  // image data: no loaded block at all
   for (GuestAddr b : {bad_table, bad_records, inside}) {
+    SCOPED_TRACE(b);
     FrameSprite::AttachData(g(), s, b);
     EXPECT_EQ(S(s).block, 0u);
     EXPECT_EQ(S(s).image.resource, shown);  // what is shown stays
