@@ -227,6 +227,41 @@ TEST_F(Composition, FlagCRunsTheSubPassThenReappliesThePresets) {
   EXPECT_EQ(d3d::VertexDeclaration(), 0x7200u + 4 * 1);
 }
 
+TEST_F(Composition, ContextStartValuesAndReset) {
+  GuestAddr c = Alloc(sizeof(CompositionContext));
+  image().F32(comp::kStartSigma, 2.6f);
+  CompositionContextConstruct(g(), c);
+  auto& v = g().ref<CompositionContext>(c);
+  EXPECT_EQ(v.params.enabled, 1u);
+  EXPECT_EQ(v.params.blur_runs, 1);
+  EXPECT_EQ(v.params.tap_spacing, 1.0f);
+  EXPECT_EQ(v.params.blur_angle, 0.0f);
+  EXPECT_EQ(v.params.blur_sigma, 2.6f);
+  EXPECT_EQ(v.params.prefilter_y, 0.5f);
+  EXPECT_EQ(v.params.composite_c1, 0.4f);
+  EXPECT_EQ(v.alternate.enabled, 0u);
+  EXPECT_EQ(v.device, 0u);
+
+  // Scenes change the set and the switches; the reset puts back +68 to +120 only.
+  v.params.enabled = 0;
+  v.params.blur_runs = 4;
+  v.params.blur_angle = 0.5f;
+  v.params.blur_sigma = 9.0f;
+  v.params.composite_c1 = 9.0f;
+  v.debug_quarter_a = 1;
+  v.secondary_gaussian = 1;
+  v.alternate_armed = 1;
+  CompositionContextReset(g(), c);
+  EXPECT_EQ(v.params.blur_sigma, 2.6f);
+  EXPECT_EQ(v.params.composite_c1, 0.4f);
+  EXPECT_EQ(v.debug_quarter_a, 0u);
+  EXPECT_EQ(v.secondary_gaussian, 0u);
+  EXPECT_EQ(v.params.enabled, 0u);
+  EXPECT_EQ(v.params.blur_runs, 4);
+  EXPECT_EQ(v.params.blur_angle, 0.5f);
+  EXPECT_EQ(v.alternate_armed, 1u);
+}
+
 // --- The composition sub-pass -------------------------------------------------------------
 
 TEST_F(Composition, SubPassDoesNothingWhenOffOrWithoutItsTextures) {
