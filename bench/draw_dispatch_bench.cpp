@@ -22,7 +22,9 @@ constexpr uint32_t kNotInPassAddress = 0x82880004;
 __attribute__((noinline)) void EmptyDraw(rex::PPCContext& ctx, uint8_t*) {
   benchmark::DoNotOptimize(ctx.r3.u64);
 }
-void NotInPass(rex::PPCContext& ctx, uint8_t*) { ctx.r3.u64 = 0; }
+void NotInPass(rex::PPCContext& ctx, uint8_t*) {
+  ctx.r3.u64 = 0;
+}
 
 struct Scene {
   rex::Runtime rt;
@@ -38,8 +40,8 @@ struct Scene {
     rt.RegisterFunction(qf::addr::kOperatorNew, &rex::GuestEntry<&qf::crt::OperatorNew>);
     rex::Guest g{ctx, rt.base()};
     uint32_t table = rt.heap().Alloc(7 * 4);
-    uint32_t slots[7] = {kDrawAddress, kDrawAddress, kDrawAddress, kNotInPassAddress,
-                         kNotInPassAddress, 0, 0};
+    uint32_t slots[7] = {
+        kDrawAddress, kDrawAddress, kDrawAddress, kNotInPassAddress, kNotInPassAddress, 0, 0};
     for (uint32_t i = 0; i < 7; ++i) g.set_u32(table + 4 * i, slots[i]);
     std::mt19937 rng(1);
     for (uint32_t i = 0; i < kDrawables; ++i) {

@@ -1,12 +1,12 @@
 // The guest heap: one first-fit allocator over a fixed range of guest memory, with a fast path for
 // the small blocks the game allocates most (list nodes, small records): blocks of up to 64 bytes
-// come from 4 KiB slabs of equal cells (16, 32 or 64 bytes), carved from the first-fit range and handed back to it once
-// they are empty. Its bookkeeping is on the host side, so a guest that writes past a block cannot
-// corrupt the allocator.
+// come from 4 KiB slabs of equal cells (16, 32 or 64 bytes), carved from the first-fit range and
+// handed back to it once they are empty. Its bookkeeping is on the host side, so a guest that
+// writes past a block cannot corrupt the allocator.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -68,10 +68,10 @@ class GuestHeap {
   };
   std::unordered_map<uint32_t, Block> used_;
   std::vector<Slab> slabs_;
-  std::vector<uint32_t> spare_slabs_;                  // indices of slots in slabs_ not in use
-  std::vector<int32_t> slab_of_page_;                  // per 4 KiB page of the range
+  std::vector<uint32_t> spare_slabs_;  // indices of slots in slabs_ not in use
+  std::vector<int32_t> slab_of_page_;  // per 4 KiB page of the range
   std::array<std::vector<uint32_t>, kSmallClasses> partial_;  // slabs with a free cell
-  std::array<int32_t, kSmallClasses> empty_{-1, -1, -1};  // one empty slab kept per class
+  std::array<int32_t, kSmallClasses> empty_{-1, -1, -1};      // one empty slab kept per class
   uint32_t live_small_ = 0;
   uint64_t in_use_ = 0;
   int64_t fail_after_ = -1;  // -1: never fail; otherwise requests left before failing

@@ -60,7 +60,9 @@ void WarnOnce(const std::string& what) {
   if (S().warned.insert(what).second) rex::CoreLog().warn("[d3d] {}", what);
 }
 
-rex::GuestHeap& Heap() { return rex::Runtime::current()->heap(); }
+rex::GuestHeap& Heap() {
+  return rex::Runtime::current()->heap();
+}
 
 GuestAddr AllocZeroed(Guest g, uint32_t size, uint32_t alignment = 16) {
   GuestAddr a = Heap().Alloc(size, alignment);
@@ -68,7 +70,9 @@ GuestAddr AllocZeroed(Guest g, uint32_t size, uint32_t alignment = 16) {
   return a;
 }
 
-uint64_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint64_t Bits(float f) {
+  return std::bit_cast<uint32_t>(f);
+}
 
 Call* Record(const char* name, std::initializer_list<uint64_t> args) {
   if (!S().recording) return nullptr;
@@ -134,7 +138,8 @@ void Draw(Guest g, Call* call, GuestAddr device, uint32_t primitive, uint32_t co
                        ReadFetchField(g, device, i, kFetchMinFilter),
                        ReadFetchField(g, device, i, kFetchMipFilter),
                        ReadFetchField(g, device, i, kFetchAddressU),
-                       ReadFetchField(g, device, i, kFetchAddressV), s.textures[i]};
+                       ReadFetchField(g, device, i, kFetchAddressV),
+                       s.textures[i]};
     }
     r.render_target = s.targets[0];
     r.depth_stencil = s.depth;
@@ -144,7 +149,8 @@ void Draw(Guest g, Call* call, GuestAddr device, uint32_t primitive, uint32_t co
     r.constant_pending[0] = d.constant_pending[0];
     r.constant_pending[1] = d.constant_pending[1];
     r.fetch_pending = d.fetch_pending;
-    r.constants.assign(&d.float_constants[0][0], &d.float_constants[0][0] + sizeof(d.float_constants));
+    r.constants.assign(&d.float_constants[0][0],
+                       &d.float_constants[0][0] + sizeof(d.float_constants));
   }
   d.constant_pending[0] = 0;
   d.constant_pending[1] = 0;
@@ -190,11 +196,10 @@ void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::arra
 
 const char* RenderStateName(RS rs) {
   static constexpr const char* kNames[] = {
-      "ZEnable",         "ZWriteEnable",   "AlphaBlendEnable", "SrcBlend",
-      "DestBlend",       "BlendOp",        "AlphaTestEnable",  "AlphaRef",
-      "AlphaFunc",       "FillMode",       "CullMode",         "StencilEnable",
-      "ViewportEnable",  "HalfPixelOffset", "ColorWriteEnable", "HiZEnable",
-      "LineWidth",       "PointSize"};
+      "ZEnable",   "ZWriteEnable",    "AlphaBlendEnable", "SrcBlend",        "DestBlend",
+      "BlendOp",   "AlphaTestEnable", "AlphaRef",         "AlphaFunc",       "FillMode",
+      "CullMode",  "StencilEnable",   "ViewportEnable",   "HalfPixelOffset", "ColorWriteEnable",
+      "HiZEnable", "LineWidth",       "PointSize"};
   static_assert(std::size(kNames) == kRenderStateCount);
   return size_t(rs) < kRenderStateCount ? kNames[size_t(rs)] : "?";
 }
@@ -475,15 +480,15 @@ void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start
 
 // --- Render states -------------------------------------------------------------------------
 
-#define QF_D3D_RENDER_STATE(Name)                                                   \
-  void D3DDevice_Set##Name(Guest g, GuestAddr device, uint32_t value) {             \
-    S().rs[size_t(RS::k##Name)] = value;                                            \
-    Record("D3DDevice_Set" #Name, {device, value});                                 \
-  }                                                                                 \
-  uint32_t D3DDevice_Get##Name(Guest g, GuestAddr device) {                         \
-    uint32_t value = S().rs[size_t(RS::k##Name)];                                   \
-    Record("D3DDevice_Get" #Name, {device, value});                                 \
-    return value;                                                                   \
+#define QF_D3D_RENDER_STATE(Name)                                       \
+  void D3DDevice_Set##Name(Guest g, GuestAddr device, uint32_t value) { \
+    S().rs[size_t(RS::k##Name)] = value;                                \
+    Record("D3DDevice_Set" #Name, {device, value});                     \
+  }                                                                     \
+  uint32_t D3DDevice_Get##Name(Guest g, GuestAddr device) {             \
+    uint32_t value = S().rs[size_t(RS::k##Name)];                       \
+    Record("D3DDevice_Get" #Name, {device, value});                     \
+    return value;                                                       \
   }
 QF_D3D_RENDER_STATE(ZEnable)
 QF_D3D_RENDER_STATE(ZWriteEnable)
@@ -545,9 +550,10 @@ uint32_t D3DDevice_GetSamplerAddressV(Guest g, GuestAddr device, uint32_t sample
 
 // --- Draws ---------------------------------------------------------------------------------
 
-void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive,
-                              uint32_t vertex_count, GuestAddr vertices, uint32_t stride) {
-  Call* call = Record("D3DDevice_DrawVerticesUP", {device, primitive, vertex_count, vertices, stride});
+void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive, uint32_t vertex_count,
+                              GuestAddr vertices, uint32_t stride) {
+  Call* call =
+      Record("D3DDevice_DrawVerticesUP", {device, primitive, vertex_count, vertices, stride});
   Draw(g, call, device, primitive, vertex_count, vertices, stride);
 }
 
@@ -591,7 +597,9 @@ void PresentFrame(rex::PPCContext& ctx, uint8_t* base) {
 
 // --- Host-side view ------------------------------------------------------------------------
 
-float Call::F(size_t i) const { return std::bit_cast<float>(uint32_t(Arg(i))); }
+float Call::F(size_t i) const {
+  return std::bit_cast<float>(uint32_t(Arg(i)));
+}
 
 float DrawRecord::Float(uint32_t vertex, uint32_t byte_offset) const {
   return std::bit_cast<float>(Word(vertex, byte_offset));
@@ -628,8 +636,8 @@ std::vector<Call> Recorder::Named(std::string_view name) const {
   return out;
 }
 size_t Recorder::Count(std::string_view name) const {
-  return size_t(std::count_if(calls_.begin(), calls_.end(),
-                              [&](const Call& c) { return name == c.name; }));
+  return size_t(
+      std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return name == c.name; }));
 }
 void Recorder::Clear() {
   calls_.clear();
@@ -648,10 +656,18 @@ DrawRecord& Recorder::AddDraw(Call& call) {
   return r;
 }
 
-void StartRecording() { S().recording = true; }
-void StopRecording() { S().recording = false; }
-bool IsRecording() { return S().recording; }
-Recorder& Recording() { return S().recorder; }
+void StartRecording() {
+  S().recording = true;
+}
+void StopRecording() {
+  S().recording = false;
+}
+bool IsRecording() {
+  return S().recording;
+}
+Recorder& Recording() {
+  return S().recorder;
+}
 
 void Reset() {
   bool recording = S().recording;
@@ -660,24 +676,44 @@ void Reset() {
   SetDefaults(S());
 }
 
-GuestAddr Device() { return S().device; }
-uint32_t RenderState(RS rs) { return size_t(rs) < kRenderStateCount ? S().rs[size_t(rs)] : 0; }
+GuestAddr Device() {
+  return S().device;
+}
+uint32_t RenderState(RS rs) {
+  return size_t(rs) < kRenderStateCount ? S().rs[size_t(rs)] : 0;
+}
 GuestAddr BoundTexture(uint32_t sampler) {
   return sampler < kSamplerCount ? S().textures[sampler] : 0;
 }
 GuestAddr RenderTarget(uint32_t index) {
   return index < S().targets.size() ? S().targets[index] : 0;
 }
-GuestAddr DepthStencil() { return S().depth; }
-GuestAddr VertexDeclaration() { return S().declaration; }
-GuestAddr VertexShader() { return S().vertex_shader; }
-GuestAddr PixelShader() { return S().pixel_shader; }
+GuestAddr DepthStencil() {
+  return S().depth;
+}
+GuestAddr VertexDeclaration() {
+  return S().declaration;
+}
+GuestAddr VertexShader() {
+  return S().vertex_shader;
+}
+GuestAddr PixelShader() {
+  return S().pixel_shader;
+}
 GuestAddr StreamSource(uint32_t stream) {
   return stream < S().streams.size() ? S().streams[stream] : 0;
 }
-bool IsLive(GuestAddr resource) { return S().owned.count(resource) != 0; }
-uint32_t LiveResourceCount() { return uint32_t(S().owned.size()); }
-uint32_t PresentCount() { return S().presents; }
-void SetVertexSpace(uint32_t bytes) { S().vertex_space_limit = bytes; }
+bool IsLive(GuestAddr resource) {
+  return S().owned.count(resource) != 0;
+}
+uint32_t LiveResourceCount() {
+  return uint32_t(S().owned.size());
+}
+uint32_t PresentCount() {
+  return S().presents;
+}
+void SetVertexSpace(uint32_t bytes) {
+  S().vertex_space_limit = bytes;
+}
 
 }  // namespace qf::d3d

@@ -92,7 +92,7 @@ struct DeviceRecord {
   be<uint64_t> reserved16;
   be<uint64_t> fetch_pending;  // +24
   uint8_t reserved32[1120];
-  FetchConstant fetch[kFetchConstantCount];  // +1152
+  FetchConstant fetch[kFetchConstantCount];          // +1152
   uint8_t float_constants[kFloatConstantCount][16];  // +1920, big-endian floats
 };
 static_assert(offsetof(DeviceRecord, constant_pending) == 0);
@@ -223,14 +223,14 @@ static_assert(sizeof(ShaderRecord) == 28);
 
 // The device-creation parameter block (124 bytes); the fields the device reads.
 struct DeviceParams {
-  be<uint32_t> width;                // +0
-  be<uint32_t> height;               // +4
-  be<uint32_t> back_buffer_format;   // +8
-  be<uint32_t> words12[7];           // +12 .. +36
-  be<uint32_t> depth_stencil_format; // +40
-  be<uint32_t> words44[5];           // +44 .. +60
-  be<uint32_t> front_buffer_format;  // +64
-  be<uint32_t> words68[14];          // +68 .. +120
+  be<uint32_t> width;                 // +0
+  be<uint32_t> height;                // +4
+  be<uint32_t> back_buffer_format;    // +8
+  be<uint32_t> words12[7];            // +12 .. +36
+  be<uint32_t> depth_stencil_format;  // +40
+  be<uint32_t> words44[5];            // +44 .. +60
+  be<uint32_t> front_buffer_format;   // +64
+  be<uint32_t> words68[14];           // +68 .. +120
 };
 static_assert(sizeof(DeviceParams) == 124);
 static_assert(offsetof(DeviceParams, depth_stencil_format) == 40);
@@ -260,12 +260,13 @@ inline constexpr uint32_t kPrimQuadList = 13;
 // Inline forms: what translated code writes into the device record without a device call.
 // ---------------------------------------------------------------------------------------------
 
-inline DeviceRecord& DeviceView(Guest g, GuestAddr device) { return g.ref<DeviceRecord>(device); }
+inline DeviceRecord& DeviceView(Guest g, GuestAddr device) {
+  return g.ref<DeviceRecord>(device);
+}
 
 // Replaces one sampler-state field of sampler `sampler`'s fetch constant (value masked to the
 // field) and marks the fetch constant pending.
-void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field,
-                     uint32_t value);
+void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field, uint32_t value);
 uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field);
 // Copies four floats (guest memory, 16 bytes) into float-constant register `reg` and marks it
 // pending in its bank.
@@ -383,8 +384,8 @@ uint32_t D3DDevice_GetSamplerAddressU(Guest g, GuestAddr device, uint32_t sample
 uint32_t D3DDevice_GetSamplerAddressV(Guest g, GuestAddr device, uint32_t sampler);
 
 // Draws. The vertices are copied at the call, so they need only be valid during it.
-void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive,
-                              uint32_t vertex_count, GuestAddr vertices, uint32_t stride);
+void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive, uint32_t vertex_count,
+                              GuestAddr vertices, uint32_t stride);
 // Reserves space for `vertex_count` vertices of `stride` bytes and returns its guest address, or
 // 0 when the device has no room; EndVertices draws what was written there.
 GuestAddr D3DDevice_BeginVertices(Guest g, GuestAddr device, uint32_t primitive,

@@ -8,8 +8,12 @@
 namespace qf::d3d {
 
 namespace {
-bool IsBlockFormat(uint32_t kind) { return kind == 18 || kind == 19 || kind == 20; }
-uint32_t BlockBytes(uint32_t kind) { return kind == 18 ? 8 : 16; }
+bool IsBlockFormat(uint32_t kind) {
+  return kind == 18 || kind == 19 || kind == 20;
+}
+uint32_t BlockBytes(uint32_t kind) {
+  return kind == 18 ? 8 : 16;
+}
 uint32_t TexelBytes(uint32_t kind) {
   switch (kind) {
     case 2:
@@ -85,12 +89,18 @@ void StoreMatrix(Guest g, GuestAddr out, const float (&m)[16]) {
 struct V3 {
   float x, y, z;
 };
-V3 LoadV3(Guest g, GuestAddr a) { return {g.f32(a), g.f32(a + 4), g.f32(a + 8)}; }
-V3 Sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 LoadV3(Guest g, GuestAddr a) {
+  return {g.f32(a), g.f32(a + 4), g.f32(a + 8)};
+}
+V3 Sub(V3 a, V3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 V3 Cross(V3 a, V3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(V3 a, V3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 V3 Normalise(V3 v) {
   float len = std::sqrt(Dot(v, v));
   if (len == 0.0f) return v;  // a degenerate camera keeps its zero axis rather than NaN
@@ -113,8 +123,8 @@ void MatrixLookAtLH(Guest g, GuestAddr out, GuestAddr eye_at, GuestAddr at_at, G
   V3 z = Normalise(Sub(at, eye));
   V3 x = Normalise(Cross(up, z));
   V3 y = Cross(z, x);
-  const float m[16] = {x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0,
-                       -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1};
+  const float m[16] = {x.x, y.x, z.x, 0, x.y,          y.y,          z.y,          0,
+                       x.z, y.z, z.z, 0, -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1};
   StoreMatrix(g, out, m);
 }
 

@@ -20,7 +20,9 @@ inline constexpr uint32_t kFormatDxt3 = 0x18280093;
 inline constexpr uint32_t kFormatDxt5 = 0x18280094;
 inline constexpr uint32_t kFormatL8 = 0x28000102;  // 8-bit single channel, tiled
 
-constexpr uint32_t FormatKind(uint32_t format) { return format & 0x3F; }
+constexpr uint32_t FormatKind(uint32_t format) {
+  return format & 0x3F;
+}
 // Bytes per pixel of a surface of this format in EDRAM: 8 for the 64-bit kinds 21, 32 and 37,
 // else 4.
 constexpr uint32_t EdramBytesPerPixel(uint32_t format) {

@@ -12,8 +12,8 @@
 namespace qf::test {
 namespace {
 
-using ::testing::ElementsAre;
 using rex::GuestAddr;
+using ::testing::ElementsAre;
 
 class D3DDevice : public DeviceTest {};
 

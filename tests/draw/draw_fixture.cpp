@@ -87,6 +87,8 @@ std::vector<uint32_t> DrawTest::ListValues(rex::GuestAddr list) {
   return out;
 }
 
-uint32_t DrawTest::ListCount(rex::GuestAddr list) { return g().u32(list + 4); }
+uint32_t DrawTest::ListCount(rex::GuestAddr list) {
+  return g().u32(list + 4);
+}
 
 }  // namespace qf::test

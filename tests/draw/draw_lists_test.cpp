@@ -15,9 +15,9 @@
 namespace qf::test {
 namespace {
 
+using rex::GuestAddr;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using rex::GuestAddr;
 
 class DrawLists : public DrawTest {
  protected:
@@ -33,7 +33,10 @@ class DrawLists : public DrawTest {
       return [this, slot](rex::Guest g) { events_.push_back({g.ctx.r3.u32, slot}); };
     };
     auto answer = [](bool yes) { return [yes](rex::Guest g) { g.ctx.r3.u64 = yes ? 1 : 0; }; };
-    return MakeTable({{0, record(0)}, {1, record(1)}, {2, record(2)}, {3, answer(first_pass)},
+    return MakeTable({{0, record(0)},
+                      {1, record(1)},
+                      {2, record(2)},
+                      {3, answer(first_pass)},
                       {4, answer(second_pass)}});
   }
   std::vector<GuestAddr> DrawnInLayerSlot() {
@@ -103,21 +106,36 @@ TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
 }
 
 TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
-  // 700 drawables with few distinct keys exercise every bin merge and the stability rule.
+  // 700 drawables with few distinct keys exercise every bin merge and the stability rule, both
+  // with the game's comparator (sorted on the host) and with the same comparison reached at an
+  // address of its own (the merge sort through the guest comparator, one call per comparison).
   GuestAddr t = RecordingTable();
-  std::mt19937 rng(7);
-  std::vector<std::pair<int32_t, GuestAddr>> reg;
-  for (int i = 0; i < 700; ++i) {
-    int32_t key = int32_t(rng() % 9) - 4;
-    reg.push_back({key, MakeDrawable(t, 5, key)});
-    RegisterDrawable(g(), reg.back().second);
+  GuestAddr elsewhere = Answer(&rex::GuestEntry<&CompareSortKeyGreater>);
+  GuestAddr list = gfx::kDrawLayerLists + 12 * 5;
+  for (GuestAddr comparator : {kCompareSortKeyGreater, elsewhere}) {
+    std::mt19937 rng(7);
+    std::vector<std::pair<int32_t, GuestAddr>> reg;
+    for (int i = 0; i < 700; ++i) {
+      int32_t key = int32_t(rng() % 9) - 4;
+      reg.push_back({key, MakeDrawable(t, 5, key)});
+      RegisterDrawable(g(), reg.back().second);
+    }
+    uint32_t blocks = heap().live_blocks();
+    DrawLayerSort(g(), list, comparator);
+    EXPECT_EQ(heap().live_blocks(), blocks);  // the temporary lists are gone again
+    std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<uint32_t> expected;
+    for (auto& r : reg) expected.push_back(r.second);
+    EXPECT_EQ(ListValues(list), expected) << std::hex << comparator;
+    EXPECT_EQ(ListCount(list), 700u);
+    // The links run both ways.
+    GuestAddr sentinel = g().u32(list), n = sentinel;
+    do {
+      ASSERT_EQ(g().u32(g().u32(n) + 4), n);
+      n = g().u32(n);
+    } while (n != sentinel);
+    ListClearAndFree(g(), list);
   }
-  DrawLayerSort(g(), gfx::kDrawLayerLists + 12 * 5, kCompareSortKeyGreater);
-  std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  std::vector<uint32_t> expected;
-  for (auto& r : reg) expected.push_back(r.second);
-  EXPECT_EQ(ListValues(gfx::kDrawLayerLists + 12 * 5), expected);
-  EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * 5), 700u);
 }
 
 TEST_F(DrawLists, RegistrationDuringAWalk) {

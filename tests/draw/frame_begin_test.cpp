@@ -5,16 +5,16 @@
 #include <gmock/gmock.h>
 
 #include "core/graphics_area.h"
-#include "platform/crt.h"
 #include "core/memory_kinds.h"
+#include "platform/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/draw/draw_fixture.h"
 
 namespace qf::test {
 namespace {
 
-using ::testing::ElementsAre;
 using rex::GuestAddr;
+using ::testing::ElementsAre;
 
 class FrameBeginTest : public DrawTest {
  protected:
@@ -88,8 +88,8 @@ TEST_F(FrameBeginTest, WhatFrameNReleasesIsFreedByTheBeginOfFrameNPlus1) {
   EXPECT_FALSE(d3d::IsLive(texture));
   EXPECT_EQ(heap().BlockSize(descriptor), 0u);
   EXPECT_EQ(heap().BlockSize(block), 0u);
-  for (GuestAddr list : {gfx::kDeferredReleaseList, gfx::kDeferredDeleteList,
-                         gfx::kDeferredGpuFreeList}) {
+  for (GuestAddr list :
+       {gfx::kDeferredReleaseList, gfx::kDeferredDeleteList, gfx::kDeferredGpuFreeList}) {
     EXPECT_EQ(Listed(list), 0u);
   }
   // The lists keep their storage.

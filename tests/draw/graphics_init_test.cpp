@@ -51,7 +51,9 @@ TEST_F(GraphicsInitTest, RenderTargetsFollowEachOtherInEdramUnlessFlagged) {
   }
   CreateRenderTargets(g());
   auto base = [&](uint32_t slot) {
-    return g().ref<d3d::SurfaceRecord>(g().u32(gfx::kTargetSurfaceTable + 4 * slot)).edram_base.get();
+    return g()
+        .ref<d3d::SurfaceRecord>(g().u32(gfx::kTargetSurfaceTable + 4 * slot))
+        .edram_base.get();
   };
   EXPECT_EQ(base(2), 0u);
   EXPECT_EQ(base(0), 10u);

@@ -14,9 +14,9 @@
 namespace qf::test {
 namespace {
 
+using rex::GuestAddr;
 using ::testing::ElementsAre;
 using ::testing::Pair;
-using rex::GuestAddr;
 
 class QuadSprites : public DrawTest {
  protected:
@@ -32,7 +32,8 @@ class QuadSprites : public DrawTest {
   }
   std::vector<std::pair<float, float>> Vertices(GuestAddr quad, int n) {
     std::vector<std::pair<float, float>> out;
-    for (int i = 0; i < n; ++i) out.emplace_back(g().f32(quad + 80 + 12 * i), g().f32(quad + 84 + 12 * i));
+    for (int i = 0; i < n; ++i)
+      out.emplace_back(g().f32(quad + 80 + 12 * i), g().f32(quad + 84 + 12 * i));
     return out;
   }
   uint32_t Colour(GuestAddr quad, int vertex) { return g().u32(quad + 88 + 12 * vertex); }
@@ -91,9 +92,11 @@ TEST_F(QuadSprites, RectangleKindsBuildWholePixelVertices) {
   image().Floats(d + 156, {0.5f, 0.5f});
   rex::CallVirtual(g(), a, 6);
   rex::CallVirtual(g(), d, 6);
-  EXPECT_THAT(Vertices(a, 3), ElementsAre(Pair(-40.0f, -5.0f), Pair(60.0f, -5.0f), Pair(-40.0f, 45.0f)));
-  EXPECT_THAT(Vertices(d, 5), ElementsAre(Pair(-40.0f, -5.0f), Pair(60.0f, -5.0f), Pair(60.0f, 45.0f),
-                                          Pair(-40.0f, 45.0f), Pair(-40.0f, -5.0f)));
+  EXPECT_THAT(Vertices(a, 3),
+              ElementsAre(Pair(-40.0f, -5.0f), Pair(60.0f, -5.0f), Pair(-40.0f, 45.0f)));
+  EXPECT_THAT(Vertices(d, 5),
+              ElementsAre(Pair(-40.0f, -5.0f), Pair(60.0f, -5.0f), Pair(60.0f, 45.0f),
+                          Pair(-40.0f, 45.0f), Pair(-40.0f, -5.0f)));
   EXPECT_EQ(Colour(a, 2), 0xFFFFFFFFu);
 
   // A negative position floors toward minus infinity.
@@ -109,10 +112,12 @@ TEST_F(QuadSprites, QuadrantKindSplitsAndShadesByEdges) {
   Shape(b, 272, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 10.0f, 20.0f);
   QuadSpriteB::BuildVertices(g(), b);
   auto v = Vertices(b, 16);
-  EXPECT_THAT(std::vector(v.begin(), v.begin() + 4),
-              ElementsAre(Pair(0.0f, 0.0f), Pair(5.0f, 0.0f), Pair(5.0f, 10.0f), Pair(0.0f, 10.0f)));
-  EXPECT_THAT(std::vector(v.begin() + 8, v.begin() + 12),
-              ElementsAre(Pair(5.0f, 10.0f), Pair(10.0f, 10.0f), Pair(10.0f, 20.0f), Pair(5.0f, 20.0f)));
+  EXPECT_THAT(
+      std::vector(v.begin(), v.begin() + 4),
+      ElementsAre(Pair(0.0f, 0.0f), Pair(5.0f, 0.0f), Pair(5.0f, 10.0f), Pair(0.0f, 10.0f)));
+  EXPECT_THAT(
+      std::vector(v.begin() + 8, v.begin() + 12),
+      ElementsAre(Pair(5.0f, 10.0f), Pair(10.0f, 10.0f), Pair(10.0f, 20.0f), Pair(5.0f, 20.0f)));
 
   QuadSpriteB::SetColour(g(), b, Rgba(0.5f, 0.5f, 0.5f, 1.0f));
   QuadSpriteB::SetTopColour(g(), b, Rgba(1.0f, 0.0f, 0.0f, 1.0f));
@@ -134,8 +139,8 @@ TEST_F(QuadSprites, PackedChannelsWrapInTheirByte) {
   struct Case {
     float channel;
     uint32_t byte;
-  } cases[] = {{255.0f, 255}, {256.0f, 0}, {300.0f, 44}, {-1.0f, 255}, {12.9f, 12},
-               {-0.5f, 0},    {NAN, 0},    {1e30f, 255}};
+  } cases[] = {{255.0f, 255}, {256.0f, 0}, {300.0f, 44}, {-1.0f, 255},
+               {12.9f, 12},   {-0.5f, 0},  {NAN, 0},     {1e30f, 255}};
   for (const auto& c : cases) {
     QuadSpriteB::SetColour(g(), b, Rgba(c.channel, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ((Colour(b, 0) >> 16) & 0xFF, c.byte) << c.channel;
@@ -155,7 +160,8 @@ TEST_F(QuadSprites, LineAndTriangleKinds) {
   QuadSpriteE::Place(g(), e, Vec2(100.5f, 50.0f), 2.0f);
   image().Floats(e + 124, {10.0f, 6.0f});
   QuadSpriteE::BuildVertices(g(), e);
-  EXPECT_THAT(Vertices(e, 3), ElementsAre(Pair(90.0f, 44.0f), Pair(110.0f, 44.0f), Pair(100.0f, 56.0f)));
+  EXPECT_THAT(Vertices(e, 3),
+              ElementsAre(Pair(90.0f, 44.0f), Pair(110.0f, 44.0f), Pair(100.0f, 56.0f)));
   QuadSpriteE::Draw(g(), e);
   EXPECT_EQ(Colour(e, 0), 0x11223344u);  // neither Place nor Draw touch the vertex colours
   EXPECT_EQ(Colour(e, 1), 0xFFFFFFFFu);
@@ -183,9 +189,9 @@ TEST_F(QuadSprites, DrawAppliesTheMaterialAndHandsTheColourAsConstantZero) {
   GuestAddr a = Alloc(148);
   QuadSpriteA::Construct(g(), a);
   image().Floats(a + 12, {0.25f, 0.5f, 0.75f, 1.0f});
-  image().U32(a + 76, 3);                              // preset B
+  image().U32(a + 76, 3);  // preset B
   SetBlendAdditiveAt48(g(), a);
-  image().U32(a + 28 + 8, 1);                          // mip filter
+  image().U32(a + 28 + 8, 1);  // mip filter
   QuadSpriteA::Place(g(), a, Vec2(0, 0), 8.0f, 4.0f);
   rex::CallVirtual(g(), a, 6);
   rex::CallVirtual(g(), a, 0);

@@ -11,8 +11,8 @@
 namespace qf::test {
 namespace {
 
-using ::testing::ElementsAre;
 using rex::GuestAddr;
+using ::testing::ElementsAre;
 
 class RenderStates : public DrawTest {
  protected:
@@ -35,9 +35,9 @@ TEST_F(RenderStates, RecordInitialisersWriteTheirValues) {
     int words;
     std::vector<uint32_t> expected;
   } cases[] = {
-      {&InitSamplerState, 3, {0, 0, 2}},       {&SetQuadStateDefaults, 3, {1, 1, 2}},
-      {&SetAddressClampUV, 2, {2, 2}},         {&SetWordPairOne, 2, {1, 1}},
-      {&ClearStateWord, 1, {0}},               {&SetStateWordOne, 1, {1}},
+      {&InitSamplerState, 3, {0, 0, 2}}, {&SetQuadStateDefaults, 3, {1, 1, 2}},
+      {&SetAddressClampUV, 2, {2, 2}},   {&SetWordPairOne, 2, {1, 1}},
+      {&ClearStateWord, 1, {0}},         {&SetStateWordOne, 1, {1}},
       {&SetStateWordTwo, 1, {2}},
   };
   for (const auto& c : cases) {
@@ -48,8 +48,8 @@ TEST_F(RenderStates, RecordInitialisersWriteTheirValues) {
   struct Blend {
     void (*init)(rex::Guest, GuestAddr);
     std::vector<uint32_t> expected;
-  } blends[] = {{&SetBlendAlpha, {6, 7, 0}}, {&SetBlendAdditive, {6, 1, 0}},
-                {&SetBlendSubtract, {6, 1, 1}}};
+  } blends[] = {
+      {&SetBlendAlpha, {6, 7, 0}}, {&SetBlendAdditive, {6, 1, 0}}, {&SetBlendSubtract, {6, 1, 1}}};
   for (const auto& b : blends) {
     image().Words(r, {0, 9, 9, 9});
     b.init(g(), r);
@@ -65,8 +65,9 @@ TEST_F(RenderStates, ACachedPresetIsSkippedUntilTheNextFrameBegin) {
   SelectRenderPresetB(g(), 27);
   SelectRenderPresetC(g(), 0);
   ReapplyRenderPresetC(g());
-  EXPECT_THAT(rec().Names(), ElementsAre("D3DDevice_SetVertexDeclaration", "D3DDevice_SetPixelShader",
-                                         "D3DDevice_SetVertexShader", "D3DDevice_SetVertexShader"));
+  EXPECT_THAT(rec().Names(),
+              ElementsAre("D3DDevice_SetVertexDeclaration", "D3DDevice_SetPixelShader",
+                          "D3DDevice_SetVertexShader", "D3DDevice_SetVertexShader"));
   EXPECT_EQ(rec().calls()[0].Arg(1), 0xA1u);
   EXPECT_EQ(rec().calls()[1].Arg(1), 0xB00u + 27);
   EXPECT_EQ(g().u32(gfx::kPresetCacheC), 0u);

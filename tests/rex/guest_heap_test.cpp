@@ -62,7 +62,7 @@ TEST(GuestHeap, SmallBlocksComeFromSlabsThatGoBackWhenEmpty) {
   rex::GuestHeap heap(0x40000000, 0x40004000);  // four slabs' worth
   std::vector<uint32_t> cells;
   for (int i = 0; i < 256; ++i) cells.push_back(heap.Alloc(12));  // one full 16-byte slab
-  uint32_t mid = heap.Alloc(24), big = heap.Alloc(64);  // the other two classes
+  uint32_t mid = heap.Alloc(24), big = heap.Alloc(64);            // the other two classes
   EXPECT_EQ(heap.live_blocks(), 258u);
   EXPECT_EQ(heap.BlockSize(cells[7]), 12u);
   EXPECT_EQ(heap.BlockSize(mid), 24u);

@@ -18,10 +18,16 @@
 namespace qf {
 namespace {
 
-ListObject& List(Guest g, GuestAddr list) { return g.ref<ListObject>(list); }
-ListNode& Node(Guest g, GuestAddr node) { return g.ref<ListNode>(node); }
+ListObject& List(Guest g, GuestAddr list) {
+  return g.ref<ListObject>(list);
+}
+ListNode& Node(Guest g, GuestAddr node) {
+  return g.ref<ListNode>(node);
+}
 
-GuestAddr LayerList(uint32_t layer) { return gfx::kDrawLayerLists + 12 * layer; }
+GuestAddr LayerList(uint32_t layer) {
+  return gfx::kDrawLayerLists + 12 * layer;
+}
 
 void WarnOnce(const std::string& key, const std::string& text) {
   static std::mutex mutex;
@@ -317,7 +323,9 @@ uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
   return g.ref<Drawable>(a).sort_key > g.ref<Drawable>(b).sort_key ? 1 : 0;
 }
 
-void RegisterDrawable(Guest g, GuestAddr drawable) { RegisterDrawableImpl(g, drawable); }
+void RegisterDrawable(Guest g, GuestAddr drawable) {
+  RegisterDrawableImpl(g, drawable);
+}
 
 void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
@@ -339,20 +347,27 @@ void DrawDispatch(Guest g) {
     DrawLayerSort(g, LayerList(layer), kCompareSortKeyGreater);
   }
   DrawAndEmpty(g, gfx::kFirstPassList, kDrawableSlotDrawFirstPass);
-  for (uint32_t layer = 0; layer <= 2; ++layer) DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+  for (uint32_t layer = 0; layer <= 2; ++layer)
+    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
   DrawAndEmpty(g, gfx::kSecondPassList, kDrawableSlotDrawSecondPass);
-  for (uint32_t layer = 3; layer <= 6; ++layer) DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+  for (uint32_t layer = 3; layer <= 6; ++layer)
+    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
   DrawScreenComposition(g);
-  for (uint32_t layer = 7; layer <= 15; ++layer) DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+  for (uint32_t layer = 7; layer <= 15; ++layer)
+    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
 }
 
 void InitDrawLayerLists(Guest g) {
   InitLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount, kTeardownDrawLayerLists);
 }
-void InitDrawPassLists(Guest g) { InitLists(g, gfx::kFirstPassList, 2, kTeardownDrawPassLists); }
+void InitDrawPassLists(Guest g) {
+  InitLists(g, gfx::kFirstPassList, 2, kTeardownDrawPassLists);
+}
 void TeardownDrawLayerLists(Guest g) {
   TeardownLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount);
 }
-void TeardownDrawPassLists(Guest g) { TeardownLists(g, gfx::kFirstPassList, 2); }
+void TeardownDrawPassLists(Guest g) {
+  TeardownLists(g, gfx::kFirstPassList, 2);
+}
 
 }  // namespace qf

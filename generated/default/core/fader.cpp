@@ -4,8 +4,8 @@
 
 #include "core/draw_lists.h"
 #include "core/graphics_area.h"
-#include "core/vector_setters.h"
 #include "core/vector_routines.h"
+#include "core/vector_setters.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -14,9 +14,15 @@ namespace {
 constexpr uint32_t kColour = 0, kStart = 16, kTarget = 32, kLatch = 48, kCountdown = 60;
 constexpr uint32_t kQuad = 80;
 
-Fader& F(Guest g, GuestAddr fader) { return g.ref<Fader>(fader); }
-float Low(Guest g) { return g.f32(addr::kCoordLow); }
-float High(Guest g) { return g.f32(addr::kCoordHigh); }
+Fader& F(Guest g, GuestAddr fader) {
+  return g.ref<Fader>(fader);
+}
+float Low(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
+float High(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
 
 void CopyColour(Guest g, GuestAddr to, GuestAddr from) {
   for (uint32_t i = 0; i < 16; i += 4) g.set_u32(to + i, g.u32(from + i));
@@ -35,9 +41,10 @@ GuestAddr ScreenFader(Guest g, uint32_t index) {
     static bool logged = false;
     if (!logged) {
       logged = true;
-      rex::CoreLog().warn("[draw] screen fader {} does not exist (there are two); the request is "
-                          "ignored",
-                          index);
+      rex::CoreLog().warn(
+          "[draw] screen fader {} does not exist (there are two); the request is "
+          "ignored",
+          index);
     }
     return 0;
   }
@@ -118,8 +125,8 @@ void FaderFadeToClear(Guest g, GuestAddr fader, int32_t frames) {
   }
 }
 
-void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, float green,
-                       float blue, float alpha) {
+void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, float green, float blue,
+                       float alpha) {
   Fader& f = F(g, fader);
   if (frames == 0) {
     Set4Floats(g, fader + kColour, red, green, blue, alpha);
@@ -181,8 +188,8 @@ void ScreenFadeToClear(Guest g, int32_t frames, uint32_t index) {
   if (GuestAddr f = ScreenFader(g, index)) FaderFadeToClear(g, f, frames);
 }
 
-void ScreenFadeToColour(Guest g, int32_t frames, uint32_t index, float red, float green,
-                        float blue, float alpha) {
+void ScreenFadeToColour(Guest g, int32_t frames, uint32_t index, float red, float green, float blue,
+                        float alpha) {
   if (GuestAddr f = ScreenFader(g, index)) FaderFadeToColour(g, f, frames, red, green, blue, alpha);
 }
 

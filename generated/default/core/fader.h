@@ -17,15 +17,15 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct Fader {
-  be<float> colour[4];   // +0 current
-  be<float> start[4];    // +16
-  be<float> target[4];   // +32
-  StateLatch latch;      // +48: 0 fresh, 1 fading, 2 settled
+  be<float> colour[4];  // +0 current
+  be<float> start[4];   // +16
+  be<float> target[4];  // +32
+  StateLatch latch;     // +48: 0 fresh, 1 fading, 2 settled
   uint8_t pad58[2];
   TimedCallbackSlot countdown;  // +60
-  uint8_t idle;          // +76: 1 while no timed fade runs
+  uint8_t idle;                 // +76: 1 while no timed fade runs
   uint8_t pad77[3];
-  QuadSpriteA quad;      // +80
+  QuadSpriteA quad;  // +80
 };
 static_assert(offsetof(Fader, latch) == 48);
 static_assert(offsetof(Fader, countdown) == 60);
@@ -45,8 +45,8 @@ uint32_t FaderStateStep(Guest g, GuestAddr fader);
 // Registers the quad with the current colour while the alpha is above kCoordLow.
 void FaderSubmitQuad(Guest g, GuestAddr fader);
 void FaderFadeToClear(Guest g, GuestAddr fader, int32_t frames);
-void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, float green,
-                       float blue, float alpha);
+void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, float green, float blue,
+                       float alpha);
 void FaderSetDrawLayer(Guest g, GuestAddr fader, uint32_t layer);
 void FaderSetSortKey(Guest g, GuestAddr fader, int32_t key);
 
@@ -59,8 +59,8 @@ void ScreenFadersCreate(Guest g);
 void ScreenFadersUpdate(Guest g);
 void ScreenFadersSubmit(Guest g);
 void ScreenFadeToClear(Guest g, int32_t frames, uint32_t index);
-void ScreenFadeToColour(Guest g, int32_t frames, uint32_t index, float red, float green,
-                        float blue, float alpha);
+void ScreenFadeToColour(Guest g, int32_t frames, uint32_t index, float red, float green, float blue,
+                        float alpha);
 void ScreenFadeToColourDefault(Guest g, int32_t frames, uint32_t index, float alpha);
 void ScreenFadeToInitialColour(Guest g, int32_t frames, uint32_t index, float alpha);
 uint8_t ScreenFaderIsIdle(Guest g, uint32_t index);

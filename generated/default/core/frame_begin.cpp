@@ -14,7 +14,9 @@
 namespace qf {
 namespace {
 
-GuestWordVector& Vec(Guest g, GuestAddr v) { return g.ref<GuestWordVector>(v); }
+GuestWordVector& Vec(Guest g, GuestAddr v) {
+  return g.ref<GuestWordVector>(v);
+}
 
 // Calls `each` on every element, first to last, then empties the vector (its storage stays).
 template <class F>
@@ -54,8 +56,8 @@ uint32_t GuestWordVectorSize(Guest g, GuestAddr vector) {
 void FrameBegin(Guest g) {
   GuestAddr device = GetD3DDevice(g);
   d3d::D3DDevice_SetRenderTarget(g, device, 0, g.u32(gfx::kTargetSurfaceTable));
-  d3d::D3DDevice_Clear(g, device, 0, 0, 0x3F, g.u32(gfx::kClearColour), g.f32(addr::kCoordHigh),
-                       0, 0);
+  d3d::D3DDevice_Clear(g, device, 0, 0, 0x3F, g.u32(gfx::kClearColour), g.f32(addr::kCoordHigh), 0,
+                       0);
   for (uint32_t i = 0; i < 4; ++i) {
     uint32_t sampler = g.u32(gfx::kFrameSamplers + 4 * i);
     d3d::D3DDevice_SetTexture(g, device, sampler, 0, d3d::SamplerPendingBit(sampler));
@@ -72,7 +74,9 @@ void FrameBegin(Guest g) {
   g.set_u32(gfx::kPresetCacheC, 0xFFFFFFFF);
 }
 
-void FramePresent(Guest g) { d3d::D3DDevice_Present(g, GetD3DDevice(g)); }
+void FramePresent(Guest g) {
+  d3d::D3DDevice_Present(g, GetD3DDevice(g));
+}
 
 void ResourceNodeInit(Guest g, GuestAddr node) {
   auto& n = g.ref<ResourceNode>(node);
@@ -89,7 +93,9 @@ void ReleaseResourceNode(Guest g, GuestAddr node) {
   ResourceNodeInit(g, node);
 }
 
-void ReleaseResourceNodeThunk(Guest g, GuestAddr node) { ReleaseResourceNode(g, node); }
+void ReleaseResourceNodeThunk(Guest g, GuestAddr node) {
+  ReleaseResourceNode(g, node);
+}
 
 void DeferFreeGpuBlock(Guest g, GuestAddr slot) {
   if (GuestAddr block = g.u32(slot)) {

@@ -8,15 +8,15 @@
 namespace qf::gfx {
 
 // --- Globals -----------------------------------------------------------------------------------
-inline constexpr uint32_t kGraphicsSlots = 0x8297B8AC;      // three GraphicsObject pointers
-inline constexpr uint32_t kGraphicsWordBA9C = 0x8297BA9C;   // cleared by GraphicsInit
-inline constexpr uint32_t kClearColour = 0x8297BBE4;        // ARGB
-inline constexpr uint32_t kPresetCacheA = 0x8297BCAC;       // cached index, -1: none this frame
+inline constexpr uint32_t kGraphicsSlots = 0x8297B8AC;     // three GraphicsObject pointers
+inline constexpr uint32_t kGraphicsWordBA9C = 0x8297BA9C;  // cleared by GraphicsInit
+inline constexpr uint32_t kClearColour = 0x8297BBE4;       // ARGB
+inline constexpr uint32_t kPresetCacheA = 0x8297BCAC;      // cached index, -1: none this frame
 inline constexpr uint32_t kPresetCacheB = 0x8297BD14;
 inline constexpr uint32_t kPresetCacheC = 0x8297BD18;
-inline constexpr uint32_t kPresetTableA = 0x8297BD1C;       // 3 vertex declarations
-inline constexpr uint32_t kPresetTableB = 0x8297BD28;       // 28 pixel shaders
-inline constexpr uint32_t kPresetTableC = 0x8297BD98;       // 6 vertex shaders
+inline constexpr uint32_t kPresetTableA = 0x8297BD1C;  // 3 vertex declarations
+inline constexpr uint32_t kPresetTableB = 0x8297BD28;  // 28 pixel shaders
+inline constexpr uint32_t kPresetTableC = 0x8297BD98;  // 6 vertex shaders
 inline constexpr uint32_t kPresetCountA = 3;
 inline constexpr uint32_t kPresetCountB = 28;
 inline constexpr uint32_t kPresetCountC = 6;

@@ -3,12 +3,12 @@
 #include "core/graphics_init.h"
 
 #include "core/fader.h"
+#include "core/file_loading.h"
 #include "core/frame_begin.h"
 #include "core/graphics_area.h"
 #include "core/matrix_identity.h"
 #include "core/memory_kinds.h"
 #include "core/screen_composition.h"
-#include "core/file_loading.h"
 #include "core/vector_setters.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
@@ -44,8 +44,8 @@ GuestAddr ProgramOf(Guest g, GuestAddr file, uint32_t size, uint32_t entry) {
 }
 
 template <class Create>
-void BuildShaderTable(Guest g, GuestAddr entries, GuestAddr table, uint32_t count,
-                      GuestAddr cache, Create create) {
+void BuildShaderTable(Guest g, GuestAddr entries, GuestAddr table, uint32_t count, GuestAddr cache,
+                      Create create) {
   // The file is a block of the loader's exact size, which bounds every directory read.
   GuestAddr file = g.u32(gfx::kGpuProgramFile);
   uint32_t size = file ? rex::Runtime::current()->heap().BlockSize(file) : 0;
@@ -81,11 +81,11 @@ void VideoDeviceCreate(Guest g) {
   p.width = kFullScreenWidth;
   p.height = kFullScreenHeight;
   p.back_buffer_format = 0x28280186;
-  p.words12[0] = 1;   // +12
-  p.words12[3] = 1;   // +24
-  p.words12[6] = 1;   // +36
+  p.words12[0] = 1;  // +12
+  p.words12[3] = 1;  // +24
+  p.words12[6] = 1;  // +36
   p.depth_stencil_format = 0x2D200196;
-  p.words44[2] = 1;   // +52
+  p.words44[2] = 1;  // +52
   p.front_buffer_format = 0x28280106;
   if (d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, gfx::kDevice) < 0) {
     rex::CoreLog().error("[gfx] the Direct3D device could not be created; nothing will be drawn");
@@ -124,7 +124,8 @@ void CreateRenderTargets(Guest g) {
     const auto& d = g.ref<RenderTargetDescriptor>(gfx::kRenderTargetDescriptors + 20 * i);
     base = d.shared_base ? 0 : base + tiles;
     g.set_u32(params, base);
-    GuestAddr surface = d3d::D3DDevice_CreateRenderTarget(g, d.width, d.height, d.format, 0, params);
+    GuestAddr surface =
+        d3d::D3DDevice_CreateRenderTarget(g, d.width, d.height, d.format, 0, params);
     if (d.index < gfx::kTargetSurfaceCount) {
       g.set_u32(gfx::kTargetSurfaceTable + 4 * d.index, surface);
     } else {
@@ -276,19 +277,45 @@ void GraphicsStateReset(Guest g) {
   ScreenFadeToClear(g, 0, 0);
 }
 
-GuestAddr GetD3DDevice(Guest g) { return g.u32(gfx::kDevice); }
-GuestAddr GetGraphicsState(Guest g) { return gfx::kGraphicsStateBlock; }
-GuestAddr GetGraphicsAuxPointer(Guest g) { return g.u32(gfx::kCompositionContext); }
-uint8_t GetScreenFlag0(Guest g) { return g.u8(gfx::kGraphicsStateBlock + 64); }
-uint8_t GetScreenFlagA(Guest g) { return g.u8(gfx::kGraphicsStateBlock + 65); }
-uint8_t GetScreenFlagC(Guest g) { return g.u8(gfx::kGraphicsStateBlock + 66); }
-uint8_t GetScreenFlagB(Guest g) { return g.u8(gfx::kGraphicsStateBlock + 67); }
-uint8_t SetScreenFlag0(Guest g, uint8_t value) { return SetFlag(g, 64, value); }
-uint8_t SetScreenFlagA(Guest g, uint8_t value) { return SetFlag(g, 65, value); }
-uint8_t SetScreenFlagC(Guest g, uint8_t value) { return SetFlag(g, 66, value); }
-uint8_t SetScreenFlagB(Guest g, uint8_t value) { return SetFlag(g, 67, value); }
-GuestAddr GetRenderPresetB(Guest g, int32_t n) { return g.u32(gfx::kPresetTableB + 4 * n); }
-GuestAddr GetRenderPresetC(Guest g, int32_t n) { return g.u32(gfx::kPresetTableC + 4 * n); }
+GuestAddr GetD3DDevice(Guest g) {
+  return g.u32(gfx::kDevice);
+}
+GuestAddr GetGraphicsState(Guest g) {
+  return gfx::kGraphicsStateBlock;
+}
+GuestAddr GetGraphicsAuxPointer(Guest g) {
+  return g.u32(gfx::kCompositionContext);
+}
+uint8_t GetScreenFlag0(Guest g) {
+  return g.u8(gfx::kGraphicsStateBlock + 64);
+}
+uint8_t GetScreenFlagA(Guest g) {
+  return g.u8(gfx::kGraphicsStateBlock + 65);
+}
+uint8_t GetScreenFlagC(Guest g) {
+  return g.u8(gfx::kGraphicsStateBlock + 66);
+}
+uint8_t GetScreenFlagB(Guest g) {
+  return g.u8(gfx::kGraphicsStateBlock + 67);
+}
+uint8_t SetScreenFlag0(Guest g, uint8_t value) {
+  return SetFlag(g, 64, value);
+}
+uint8_t SetScreenFlagA(Guest g, uint8_t value) {
+  return SetFlag(g, 65, value);
+}
+uint8_t SetScreenFlagC(Guest g, uint8_t value) {
+  return SetFlag(g, 66, value);
+}
+uint8_t SetScreenFlagB(Guest g, uint8_t value) {
+  return SetFlag(g, 67, value);
+}
+GuestAddr GetRenderPresetB(Guest g, int32_t n) {
+  return g.u32(gfx::kPresetTableB + 4 * n);
+}
+GuestAddr GetRenderPresetC(Guest g, int32_t n) {
+  return g.u32(gfx::kPresetTableC + 4 * n);
+}
 
 void SetClearColour(Guest g, uint32_t red, uint32_t green, uint32_t blue) {
   g.set_u32(gfx::kClearColour,

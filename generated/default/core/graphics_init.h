@@ -17,20 +17,20 @@ using rex::GuestAddr;
 // The graphics-state block (88 bytes at guest 0x8297bf28): the composition pass reads it, scenes
 // write it.
 struct GraphicsStateBlock {
-  be<float> adjust[4];       // +0 colour-adjust parameters a, b, c, d
-  BlendState blend;          // +16 blending of the recombination passes
-  be<float> ramp_start[4];   // +32 tint colour at the start of the recombination ramp
-  be<float> ramp_end[4];     // +48 tint colour at its end
-  uint8_t flag0;             // +64 colour-adjust pass
-  uint8_t flag_a;            // +65 multi-level blur and recombination
-  uint8_t flag_c;            // +66 composition sub-pass
-  uint8_t flag_b;            // +67 master switch of the composition pass
-  uint8_t zoom_overlay;      // +68
+  be<float> adjust[4];      // +0 colour-adjust parameters a, b, c, d
+  BlendState blend;         // +16 blending of the recombination passes
+  be<float> ramp_start[4];  // +32 tint colour at the start of the recombination ramp
+  be<float> ramp_end[4];    // +48 tint colour at its end
+  uint8_t flag0;            // +64 colour-adjust pass
+  uint8_t flag_a;           // +65 multi-level blur and recombination
+  uint8_t flag_c;           // +66 composition sub-pass
+  uint8_t flag_b;           // +67 master switch of the composition pass
+  uint8_t zoom_overlay;     // +68
   uint8_t pad[3];
-  be<float> zoom_scale;      // +72
-  be<float> zoom_centre_x;   // +76
-  be<float> zoom_centre_y;   // +80
-  be<float> zoom_opacity;    // +84
+  be<float> zoom_scale;     // +72
+  be<float> zoom_centre_x;  // +76
+  be<float> zoom_centre_y;  // +80
+  be<float> zoom_opacity;   // +84
 };
 static_assert(offsetof(GraphicsStateBlock, blend) == 16);
 static_assert(offsetof(GraphicsStateBlock, ramp_start) == 32);

@@ -6,8 +6,8 @@
 
 #include "core/graphics_area.h"
 #include "core/graphics_init.h"
-#include "core/vector_setters.h"
 #include "core/vector_routines.h"
+#include "core/vector_setters.h"
 #include "platform/d3d/d3d_device.h"
 
 namespace qf {
@@ -18,12 +18,24 @@ using rex::ppc::RoundSingle;
 constexpr uint32_t kQuadVertices = 80;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-float Low(Guest g) { return g.f32(addr::kCoordLow); }
-float High(Guest g) { return g.f32(addr::kCoordHigh); }
-float Floor(float v) { return std::floor(v); }
-float Mul(float a, float b) { return RoundSingle(double(a) * double(b)); }
-float Add(float a, float b) { return RoundSingle(double(a) + double(b)); }
-float Sub(float a, float b) { return RoundSingle(double(a) - double(b)); }
+float Low(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
+float High(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float Floor(float v) {
+  return std::floor(v);
+}
+float Mul(float a, float b) {
+  return RoundSingle(double(a) * double(b));
+}
+float Add(float a, float b) {
+  return RoundSingle(double(a) + double(b));
+}
+float Sub(float a, float b) {
+  return RoundSingle(double(a) - double(b));
+}
 
 // The constructor steps every kind shares before its own fields.
 void ConstructHeader(Guest g, GuestAddr quad, GuestAddr table, uint32_t vertices) {
@@ -99,10 +111,10 @@ uint32_t PackColour(Guest g, GuestAddr rgba) {
 }
 
 // `line_width` is the offset of the kind's line width, or 0 for the filled kinds.
-void DrawQuad(Guest g, GuestAddr quad, uint32_t primitive, uint32_t vertices,
-              uint32_t line_width) {
+void DrawQuad(Guest g, GuestAddr quad, uint32_t primitive, uint32_t vertices, uint32_t line_width) {
   QuadSprite::ApplyStates(g, quad);
-  if (line_width) d3d::D3DDevice_SetScaledFloatState16(g, GetD3DDevice(g), g.u32(quad + line_width));
+  if (line_width)
+    d3d::D3DDevice_SetScaledFloatState16(g, GetD3DDevice(g), g.u32(quad + line_width));
   d3d::WriteFloatConstant(g, GetD3DDevice(g), 0, quad + 12);
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, vertices, quad + kQuadVertices, 12);
 }
@@ -155,11 +167,19 @@ void QuadSprite::ApplyStates(Guest g, GuestAddr quad) {
 }
 
 void QuadSprite::Nothing(Guest g, GuestAddr quad) {}
-uint8_t QuadSprite::NotInPass(Guest g, GuestAddr quad) { return 0; }
+uint8_t QuadSprite::NotInPass(Guest g, GuestAddr quad) {
+  return 0;
+}
 
-void SetBlendAlphaAt48(Guest g, GuestAddr quad) { SetBlendAlpha(g, quad + 48); }
-void SetBlendAdditiveAt48(Guest g, GuestAddr quad) { SetBlendAdditive(g, quad + 48); }
-void SetBlendSubtractAt48(Guest g, GuestAddr quad) { SetBlendSubtract(g, quad + 48); }
+void SetBlendAlphaAt48(Guest g, GuestAddr quad) {
+  SetBlendAlpha(g, quad + 48);
+}
+void SetBlendAdditiveAt48(Guest g, GuestAddr quad) {
+  SetBlendAdditive(g, quad + 48);
+}
+void SetBlendSubtractAt48(Guest g, GuestAddr quad) {
+  SetBlendSubtract(g, quad + 48);
+}
 
 // --- A: filled rectangle -----------------------------------------------------------------
 
@@ -170,8 +190,7 @@ GuestAddr QuadSpriteA::Construct(Guest g, GuestAddr quad) {
   return quad;
 }
 
-void QuadSpriteA::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x,
-                        float scale_y) {
+void QuadSpriteA::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y) {
   PlaceRectangle(g, quad, quad + 116, 3, position, scale_x, scale_y);
 }
 
@@ -182,7 +201,9 @@ void QuadSpriteA::BuildVertices(Guest g, GuestAddr quad) {
   SetVertex(g, quad, 2, r.left, r.bottom);
 }
 
-void QuadSpriteA::Draw(Guest g, GuestAddr quad) { DrawQuad(g, quad, d3d::kPrimRectList, 3, 0); }
+void QuadSpriteA::Draw(Guest g, GuestAddr quad) {
+  DrawQuad(g, quad, d3d::kPrimRectList, 3, 0);
+}
 
 // --- B: four quadrants -------------------------------------------------------------------
 
@@ -193,8 +214,7 @@ GuestAddr QuadSpriteB::Construct(Guest g, GuestAddr quad) {
   return quad;
 }
 
-void QuadSpriteB::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x,
-                        float scale_y) {
+void QuadSpriteB::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y) {
   PlaceRectangle(g, quad, quad + 272, 16, position, scale_x, scale_y);
 }
 
@@ -215,15 +235,21 @@ void QuadSpriteB::BuildVertices(Guest g, GuestAddr quad) {
   float mx = Add(r.left, Floor(Mul(r.width, c)));
   float my = Add(r.top, Floor(Mul(r.height, c)));
   const float corners[16][2] = {
-      {r.left, r.top}, {mx, r.top},      {mx, my},        {r.left, my},        // top-left
-      {mx, r.top},     {r.right, r.top}, {r.right, my},   {mx, my},            // top-right
-      {mx, my},        {r.right, my},    {r.right, r.bottom}, {mx, r.bottom},  // bottom-right
-      {r.left, my},    {mx, my},         {mx, r.bottom},  {r.left, r.bottom},  // bottom-left
+      {r.left, r.top},    {mx, r.top},      {mx, my},
+      {r.left, my},  // top-left
+      {mx, r.top},        {r.right, r.top}, {r.right, my},
+      {mx, my},  // top-right
+      {mx, my},           {r.right, my},    {r.right, r.bottom},
+      {mx, r.bottom},  // bottom-right
+      {r.left, my},       {mx, my},         {mx, r.bottom},
+      {r.left, r.bottom},  // bottom-left
   };
   for (uint32_t i = 0; i < 16; ++i) SetVertex(g, quad, i, corners[i][0], corners[i][1]);
 }
 
-void QuadSpriteB::Draw(Guest g, GuestAddr quad) { DrawQuad(g, quad, d3d::kPrimQuadList, 16, 0); }
+void QuadSpriteB::Draw(Guest g, GuestAddr quad) {
+  DrawQuad(g, quad, d3d::kPrimQuadList, 16, 0);
+}
 
 // --- C: line segment ---------------------------------------------------------------------
 
@@ -281,8 +307,7 @@ GuestAddr QuadSpriteD::Construct(Guest g, GuestAddr quad) {
   return quad;
 }
 
-void QuadSpriteD::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x,
-                        float scale_y) {
+void QuadSpriteD::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y) {
   PlaceRectangle(g, quad, quad + 140, 5, position, scale_x, scale_y);
 }
 
@@ -295,7 +320,9 @@ void QuadSpriteD::BuildVertices(Guest g, GuestAddr quad) {
   SetVertex(g, quad, 4, r.left, r.top);
 }
 
-void QuadSpriteD::Draw(Guest g, GuestAddr quad) { DrawQuad(g, quad, d3d::kPrimLineStrip, 5, 172); }
+void QuadSpriteD::Draw(Guest g, GuestAddr quad) {
+  DrawQuad(g, quad, d3d::kPrimLineStrip, 5, 172);
+}
 
 // --- E: downward triangle ----------------------------------------------------------------
 
@@ -343,12 +370,23 @@ constexpr auto kDelete = E<&QuadSprite::DeletingDestructor>();
 }  // namespace
 
 const std::array<QuadSpriteTableImage, 6> kQuadSpriteTables = {{
-    {gfx::kQuadSpriteBaseTable, {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kNothing}},
-    {gfx::kQuadSpriteATable, {E<&QuadSpriteA::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, E<&QuadSpriteA::BuildVertices>()}},
-    {gfx::kQuadSpriteBTable, {E<&QuadSpriteB::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, E<&QuadSpriteB::BuildVertices>()}},
-    {gfx::kQuadSpriteCTable, {E<&QuadSpriteC::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, E<&QuadSpriteC::BuildVertices>()}},
-    {gfx::kQuadSpriteDTable, {E<&QuadSpriteD::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, E<&QuadSpriteD::BuildVertices>()}},
-    {gfx::kQuadSpriteETable, {E<&QuadSpriteE::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, E<&QuadSpriteE::BuildVertices>()}},
+    {gfx::kQuadSpriteBaseTable,
+     {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kNothing}},
+    {gfx::kQuadSpriteATable,
+     {E<&QuadSpriteA::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
+      E<&QuadSpriteA::BuildVertices>()}},
+    {gfx::kQuadSpriteBTable,
+     {E<&QuadSpriteB::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
+      E<&QuadSpriteB::BuildVertices>()}},
+    {gfx::kQuadSpriteCTable,
+     {E<&QuadSpriteC::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
+      E<&QuadSpriteC::BuildVertices>()}},
+    {gfx::kQuadSpriteDTable,
+     {E<&QuadSpriteD::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
+      E<&QuadSpriteD::BuildVertices>()}},
+    {gfx::kQuadSpriteETable,
+     {E<&QuadSpriteE::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
+      E<&QuadSpriteE::BuildVertices>()}},
 }};
 
 }  // namespace qf

@@ -23,9 +23,9 @@ using rex::GuestAddr;
 
 // The render states of a quad or sprite (52 bytes; the same block sits at +68 of a FrameSprite).
 struct MaterialBlock {
-  SamplerState sampler;  // +0 sampler 0 filters
-  AddressPair address;   // +12 sampler 0 address modes
-  BlendState blend;      // +20
+  SamplerState sampler;    // +0 sampler 0 filters
+  AddressPair address;     // +12 sampler 0 address modes
+  BlendState blend;        // +20
   be<uint32_t> cull_mode;  // +36
   uint8_t viewport;        // +40: 0 vertices are screen pixels, non-zero transformed
   uint8_t pad[3];
@@ -45,10 +45,10 @@ static_assert(sizeof(QuadVertex) == 12);
 
 struct QuadSpriteHeader {
   be<uint32_t> vtable;
-  be<uint32_t> layer;     // 5 after construction
-  be<int32_t> sort_key;   // 0 after construction
-  be<float> colour[4];    // +12, shader float constant 0 when drawn
-  MaterialBlock material; // +28
+  be<uint32_t> layer;      // 5 after construction
+  be<int32_t> sort_key;    // 0 after construction
+  be<float> colour[4];     // +12, shader float constant 0 when drawn
+  MaterialBlock material;  // +28
 };
 static_assert(offsetof(QuadSpriteHeader, colour) == 12);
 static_assert(offsetof(QuadSpriteHeader, material) == 28);

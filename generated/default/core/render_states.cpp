@@ -29,7 +29,8 @@ struct PresetKind {
   GuestAddr cache, table;
   Setter apply;
 };
-constexpr PresetKind kA{gfx::kPresetCacheA, gfx::kPresetTableA, &d3d::D3DDevice_SetVertexDeclaration};
+constexpr PresetKind kA{gfx::kPresetCacheA, gfx::kPresetTableA,
+                        &d3d::D3DDevice_SetVertexDeclaration};
 constexpr PresetKind kB{gfx::kPresetCacheB, gfx::kPresetTableB, &d3d::D3DDevice_SetPixelShader};
 constexpr PresetKind kC{gfx::kPresetCacheC, gfx::kPresetTableC, &d3d::D3DDevice_SetVertexShader};
 
@@ -56,23 +57,55 @@ void SetNode(Guest g, GuestAddr node, GuestAddr resource, GuestAddr data, uint8_
 
 }  // namespace
 
-void InitSamplerState(Guest g, GuestAddr state) { Words(g, state, {0, 0, 2}); }
-void SetQuadStateDefaults(Guest g, GuestAddr state) { Words(g, state, {1, 1, 2}); }
-void SetAddressClampUV(Guest g, GuestAddr pair) { Words(g, pair, {2, 2}); }
-void SetWordPairOne(Guest g, GuestAddr pair) { Words(g, pair, {1, 1}); }
-void SetBlendAlpha(Guest g, GuestAddr blend) { Blend(g, blend, 1, 6, 7, 0); }
-void SetBlendAdditive(Guest g, GuestAddr blend) { Blend(g, blend, 1, 6, 1, 0); }
-void SetBlendSubtract(Guest g, GuestAddr blend) { Blend(g, blend, 1, 6, 1, 1); }
-void ClearStateWord(Guest g, GuestAddr word) { g.set_u32(word, 0); }
-void SetStateWordOne(Guest g, GuestAddr word) { g.set_u32(word, 1); }
-void SetStateWordTwo(Guest g, GuestAddr word) { g.set_u32(word, 2); }
+void InitSamplerState(Guest g, GuestAddr state) {
+  Words(g, state, {0, 0, 2});
+}
+void SetQuadStateDefaults(Guest g, GuestAddr state) {
+  Words(g, state, {1, 1, 2});
+}
+void SetAddressClampUV(Guest g, GuestAddr pair) {
+  Words(g, pair, {2, 2});
+}
+void SetWordPairOne(Guest g, GuestAddr pair) {
+  Words(g, pair, {1, 1});
+}
+void SetBlendAlpha(Guest g, GuestAddr blend) {
+  Blend(g, blend, 1, 6, 7, 0);
+}
+void SetBlendAdditive(Guest g, GuestAddr blend) {
+  Blend(g, blend, 1, 6, 1, 0);
+}
+void SetBlendSubtract(Guest g, GuestAddr blend) {
+  Blend(g, blend, 1, 6, 1, 1);
+}
+void ClearStateWord(Guest g, GuestAddr word) {
+  g.set_u32(word, 0);
+}
+void SetStateWordOne(Guest g, GuestAddr word) {
+  g.set_u32(word, 1);
+}
+void SetStateWordTwo(Guest g, GuestAddr word) {
+  g.set_u32(word, 2);
+}
 
-void SelectRenderPresetA(Guest g, int32_t index) { Select(g, kA, index); }
-void SelectRenderPresetB(Guest g, int32_t index) { Select(g, kB, index); }
-void SelectRenderPresetC(Guest g, int32_t index) { Select(g, kC, index); }
-void ReapplyRenderPresetA(Guest g) { Reapply(g, kA); }
-void ReapplyRenderPresetB(Guest g) { Reapply(g, kB); }
-void ReapplyRenderPresetC(Guest g) { Reapply(g, kC); }
+void SelectRenderPresetA(Guest g, int32_t index) {
+  Select(g, kA, index);
+}
+void SelectRenderPresetB(Guest g, int32_t index) {
+  Select(g, kB, index);
+}
+void SelectRenderPresetC(Guest g, int32_t index) {
+  Select(g, kC, index);
+}
+void ReapplyRenderPresetA(Guest g) {
+  Reapply(g, kA);
+}
+void ReapplyRenderPresetB(Guest g) {
+  Reapply(g, kB);
+}
+void ReapplyRenderPresetC(Guest g) {
+  Reapply(g, kC);
+}
 
 void BindTextureToStage(Guest g, uint32_t sampler, GuestAddr object) {
   SetStageTexture(g, sampler, g.u32(object));

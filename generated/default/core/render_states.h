@@ -29,9 +29,9 @@ static_assert(sizeof(AddressPair) == 8);
 struct BlendState {
   uint8_t enable;
   uint8_t pad[3];
-  be<uint32_t> source;       // 1 one, 6 source alpha, 7 inverse source alpha
+  be<uint32_t> source;  // 1 one, 6 source alpha, 7 inverse source alpha
   be<uint32_t> destination;
-  be<uint32_t> operation;    // 0 add, 1 subtract
+  be<uint32_t> operation;  // 0 add, 1 subtract
 };
 static_assert(sizeof(BlendState) == 16);
 
