@@ -19,8 +19,8 @@
 namespace qf::test {
 namespace {
 
-using ::testing::ElementsAre;
 using rex::GuestAddr;
+using ::testing::ElementsAre;
 
 class Composition : public SpriteTest {
  protected:
@@ -57,8 +57,8 @@ TEST_F(Composition, FlagBAloneCopiesTheSceneIntoTextureZeroAndTheKeptPicture) {
   EXPECT_THAT(Resolves(), ElementsAre(target_texture[0], target_texture[5]));
   EXPECT_TRUE(rec().draws().empty());
   for (const auto& r : rec().Named("D3DDevice_Resolve")) {
-    EXPECT_EQ(r.Arg(1), 0u);     // flags
-    EXPECT_EQ(r.F(8), 0.0f);     // depth kCoordLow
+    EXPECT_EQ(r.Arg(1), 0u);  // flags
+    EXPECT_EQ(r.F(8), 0.0f);  // depth kCoordLow
   }
   // The base states of the pass stay set.
   EXPECT_EQ(d3d::RenderState(d3d::RS::kAlphaBlendEnable), 0u);
@@ -193,7 +193,7 @@ TEST_F(Composition, BlurLevelsAndTintedRecombination) {
     EXPECT_EQ(d.State(d3d::RS::kSrcBlend), 6u);
     EXPECT_EQ(d.State(d3d::RS::kDestBlend), 1u);
     float t = 0.25f * float(i);
-    EXPECT_FLOAT_EQ(d.Constant(0)[0], 1.0f - t);   // start (1, 1, 1, 0) to end (0, 0.5, 1, 1)
+    EXPECT_FLOAT_EQ(d.Constant(0)[0], 1.0f - t);  // start (1, 1, 1, 0) to end (0, 0.5, 1, 1)
     EXPECT_FLOAT_EQ(d.Constant(0)[1], 1.0f - 0.5f * t);
     EXPECT_FLOAT_EQ(d.Constant(0)[3], t);
     EXPECT_EQ(d.X(1), 1280.0f);
@@ -285,10 +285,9 @@ TEST_F(Composition, DefaultChainPrefiltersReducesBlursAndComposes) {
   CompositionSubPass(g(), c, scene_copy);
   // Prefilter (kept in EDRAM), reduction, two blur passes, secondary prefilter, reduction,
   // five-tap filter (two passes), composition.
-  EXPECT_THAT(PixelShadersDrawn(),
-              ElementsAre(PixelShader(21), PixelShader(19), PixelShader(24), PixelShader(24),
-                          PixelShader(22), PixelShader(19), PixelShader(25), PixelShader(25),
-                          PixelShader(26)));
+  EXPECT_THAT(PixelShadersDrawn(), ElementsAre(PixelShader(21), PixelShader(19), PixelShader(24),
+                                               PixelShader(24), PixelShader(22), PixelShader(19),
+                                               PixelShader(25), PixelShader(25), PixelShader(26)));
   const auto& d = rec().draws();
   EXPECT_EQ(d[0].Constant(0)[0], 0.75f);  // prefilter c0.x
   EXPECT_EQ(d[0].Constant(0)[1], 0.5f);
@@ -453,9 +452,9 @@ TEST_F(Composition, SaveAndRestorePassStatesRoundTrip) {
     auto before = states();
     SavePassStates(g(), c, also_stencil);
     auto during = states();
-    EXPECT_THAT(std::vector<uint32_t>(during.begin(), during.begin() + 8),
-                ElementsAre(0u, 0u, 1u, 0u, 0u, 15u, also_stencil ? 0u : 1u,
-                            also_stencil ? 0u : 1u));
+    EXPECT_THAT(
+        std::vector<uint32_t>(during.begin(), during.begin() + 8),
+        ElementsAre(0u, 0u, 1u, 0u, 0u, 15u, also_stencil ? 0u : 1u, also_stencil ? 0u : 1u));
     for (size_t i = 8; i < during.size(); ++i) EXPECT_EQ(during[i], (i % 4 < 2) ? 2u : 1u) << i;
     RestorePassStates(g(), c, also_stencil);
     EXPECT_EQ(states(), before);

@@ -9,8 +9,8 @@
 
 #include "core/graphics_area.h"
 #include "platform/crt.h"
-#include "platform/guest_addresses.h"
 #include "platform/d3d/d3d_device.h"
+#include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/scripted_files.h"
 #include "platform/xfile.h"
@@ -19,8 +19,8 @@
 namespace qf::test {
 namespace {
 
-using ::testing::ElementsAre;
 using rex::GuestAddr;
+using ::testing::ElementsAre;
 
 struct Frame {
   uint32_t kind;
@@ -38,7 +38,8 @@ class FrameSprites : public SpriteTest {
     uint32_t need = records + 28 * uint32_t(frames.size()) + data;
     GuestAddr b = Alloc(size ? size : need, 4096);
     image().Words(b, {0, 12, records});
-    for (size_t i = 0; i < table.size(); ++i) image().U16(b + 12 + 2 * uint32_t(i), uint16_t(table[i]));
+    for (size_t i = 0; i < table.size(); ++i)
+      image().U16(b + 12 + 2 * uint32_t(i), uint16_t(table[i]));
     for (size_t i = 0; i < frames.size(); ++i) {
       GuestAddr r = b + records + 28 * uint32_t(i);
       const Frame& f = frames[i];
@@ -342,9 +343,15 @@ TEST_F(FrameSprites, IndicesAndFramesOutsideTheBlockAreRefused) {
       {"huge index", {0}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 0x7FFFFFFF},
       {"frame past the records", {0, 200}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 1},
       {"pixels past the end", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 64, 64, 0, 0, 4000, 0, 0}}, 1},
-      {"palette past the end", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {1, 4, 4, 0, 0, 64, 64, 2000}}, 1},
+      {"palette past the end",
+       {0, 1},
+       {{2, 1, 1, 0, 0, 0, 0, 0}, {1, 4, 4, 0, 0, 64, 64, 2000}},
+       1},
       {"negative width", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, -4, 4, 0, 0, 64, 0, 0}}, 1},
-      {"pixel offset wrapping", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 4, 4, 0, 0, 0xFFFFFFF0, 0, 0}}, 1},
+      {"pixel offset wrapping",
+       {0, 1},
+       {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 4, 4, 0, 0, 0xFFFFFFF0, 0, 0}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

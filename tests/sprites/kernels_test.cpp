@@ -19,8 +19,8 @@
 namespace qf::test {
 namespace {
 
-using ::testing::ElementsAre;
 using rex::GuestAddr;
+using ::testing::ElementsAre;
 
 class Kernels : public SpriteTest {
  protected:
@@ -135,7 +135,8 @@ TEST_F(Kernels, IndicesOutsideOneToSixFallBackToKernelZero) {
   PrepareKernelConstants(g(), 7, 64, 64);
   PrepareKernelConstants(g(), uint32_t(-1), 64, 64);
   for (const auto& k : kGaussianKernels) {
-    for (int t = 0; t < k.taps * 4; ++t) ASSERT_EQ(g().u32(k.constants + 4 * uint32_t(t)), 0xA5A5A5A5u);
+    for (int t = 0; t < k.taps * 4; ++t)
+      ASSERT_EQ(g().u32(k.constants + 4 * uint32_t(t)), 0xA5A5A5A5u);
   }
 }
 

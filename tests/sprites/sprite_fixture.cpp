@@ -53,9 +53,12 @@ SpriteTest::SpriteTest() {
   image().F32(comp::kStartCompositeC1, 0.4f);
 
   // Preset tables with something in every entry, so that every selection reaches the device.
-  for (uint32_t i = 0; i < gfx::kPresetCountA; ++i) image().U32(gfx::kPresetTableA + 4 * i, 0x7200 + 4 * i);
-  for (uint32_t i = 0; i < gfx::kPresetCountB; ++i) image().U32(gfx::kPresetTableB + 4 * i, 0x7000 + 4 * i);
-  for (uint32_t i = 0; i < gfx::kPresetCountC; ++i) image().U32(gfx::kPresetTableC + 4 * i, 0x7100 + 4 * i);
+  for (uint32_t i = 0; i < gfx::kPresetCountA; ++i)
+    image().U32(gfx::kPresetTableA + 4 * i, 0x7200 + 4 * i);
+  for (uint32_t i = 0; i < gfx::kPresetCountB; ++i)
+    image().U32(gfx::kPresetTableB + 4 * i, 0x7000 + 4 * i);
+  for (uint32_t i = 0; i < gfx::kPresetCountC; ++i)
+    image().U32(gfx::kPresetTableC + 4 * i, 0x7100 + 4 * i);
 
   frame_target = d3d::RenderTarget(0);
   image().U32(gfx::kFrameColourTarget, frame_target);
@@ -99,7 +102,8 @@ rex::GuestAddr SpriteTest::MakeContext() {
 
 std::vector<rex::GuestAddr> SpriteTest::Resolves() const {
   std::vector<rex::GuestAddr> out;
-  for (const auto& c : d3d::Recording().Named("D3DDevice_Resolve")) out.push_back(rex::GuestAddr(c.Arg(3)));
+  for (const auto& c : d3d::Recording().Named("D3DDevice_Resolve"))
+    out.push_back(rex::GuestAddr(c.Arg(3)));
   return out;
 }
 

@@ -10,12 +10,12 @@ namespace qf::comp {
 
 // --- Kept data of the composition pass (built once, guarded by one bit each) -----------------
 inline constexpr uint32_t kKeptGuard = 0x8297EC30;
-inline constexpr uint32_t kRightCopyA = 0x8297EC2C;   // bit 0x01
-inline constexpr uint32_t kBottomCopyA = 0x8297EC28;  // bit 0x02
-inline constexpr uint32_t kAdjustRect = 0x8297EBF8;   // bit 0x04, three CompositionVertex
-inline constexpr uint32_t kLevelOffsets = 0x8297EBD0; // bit 0x08, five Vec2
-inline constexpr uint32_t kRightCopyB = 0x8297EBCC;   // bit 0x10
-inline constexpr uint32_t kBottomCopyB = 0x8297EBC8;  // bit 0x20
+inline constexpr uint32_t kRightCopyA = 0x8297EC2C;     // bit 0x01
+inline constexpr uint32_t kBottomCopyA = 0x8297EC28;    // bit 0x02
+inline constexpr uint32_t kAdjustRect = 0x8297EBF8;     // bit 0x04, three CompositionVertex
+inline constexpr uint32_t kLevelOffsets = 0x8297EBD0;   // bit 0x08, five Vec2
+inline constexpr uint32_t kRightCopyB = 0x8297EBCC;     // bit 0x10
+inline constexpr uint32_t kBottomCopyB = 0x8297EBC8;    // bit 0x20
 inline constexpr uint32_t kRecombineRect = 0x8297EB98;  // bit 0x40, three CompositionVertex
 inline constexpr uint32_t kGuardRightA = 0x01;
 inline constexpr uint32_t kGuardBottomA = 0x02;
@@ -28,7 +28,7 @@ inline constexpr uint32_t kGuardRecombineRect = 0x40;
 // --- Image data of the composition pass -----------------------------------------------------
 inline constexpr uint32_t kBlurLevelRecords = 0x82000DC8;  // 36-byte BlurLevelRecords
 inline constexpr uint32_t kBlurLevelRecordSize = 36;
-inline constexpr uint32_t kBlurLevelCount = 0x8291090C;    // signed word
+inline constexpr uint32_t kBlurLevelCount = 0x8291090C;        // signed word
 inline constexpr uint32_t kRecombineTextureList = 0x82000DB0;  // four TargetTextureTable numbers
 // Float constants.
 inline constexpr uint32_t kRectOrigin = 0x8200FAF4;

@@ -38,43 +38,43 @@ struct SavedPassStates {
   struct Sampler {
     be<uint32_t> address_u, address_v, min_filter, mag_filter;
   };
-  Sampler sampler[3];            // +184: samplers 0, 1, 2
-  be<uint32_t> z_enable;         // +232
-  be<uint32_t> z_write;          // +236
-  be<uint32_t> half_pixel;       // +240
-  be<uint32_t> blend;            // +244
-  be<uint32_t> alpha_test;       // +248
-  be<uint32_t> colour_write;     // +252
-  be<uint32_t> stencil;          // +256
-  be<uint32_t> hiz;              // +260
+  Sampler sampler[3];         // +184: samplers 0, 1, 2
+  be<uint32_t> z_enable;      // +232
+  be<uint32_t> z_write;       // +236
+  be<uint32_t> half_pixel;    // +240
+  be<uint32_t> blend;         // +244
+  be<uint32_t> alpha_test;    // +248
+  be<uint32_t> colour_write;  // +252
+  be<uint32_t> stencil;       // +256
+  be<uint32_t> hiz;           // +260
 };
 static_assert(sizeof(SavedPassStates) == 80);
 
 struct CompositionContext {
-  uint8_t unused0[32];           // +0: not used by the composition code
-  be<uint32_t> device;           // +32
-  be<uint32_t> full_texture;     // +36: size and format of the frame's colour target
-  be<uint32_t> quarter_a;        // +40: the blurred main chain
-  be<uint32_t> quarter_b;        // +44: the blurred secondary chain
-  be<uint32_t> declaration;      // +48: CompositionVertex
-  CompositionParams params;      // +52
-  be<uint32_t> debug_secondary;  // +108: show the secondary result instead of the composition
-  be<uint32_t> debug_quarter_a;  // +112: show quarter texture A instead
-  be<uint32_t> secondary_full;   // +116: secondary chain at full size (no reduction, no blur)
+  uint8_t unused0[32];              // +0: not used by the composition code
+  be<uint32_t> device;              // +32
+  be<uint32_t> full_texture;        // +36: size and format of the frame's colour target
+  be<uint32_t> quarter_a;           // +40: the blurred main chain
+  be<uint32_t> quarter_b;           // +44: the blurred secondary chain
+  be<uint32_t> declaration;         // +48: CompositionVertex
+  CompositionParams params;         // +52
+  be<uint32_t> debug_secondary;     // +108: show the secondary result instead of the composition
+  be<uint32_t> debug_quarter_a;     // +112: show quarter texture A instead
+  be<uint32_t> secondary_full;      // +116: secondary chain at full size (no reduction, no blur)
   be<uint32_t> secondary_gaussian;  // +120: 0 five-tap filter, otherwise Gaussian
-  be<uint32_t> alternate_armed;  // +124: the alternate set is used by the next run only
-  CompositionParams alternate;   // +128
-  SavedPassStates saved;         // +184
-  be<uint32_t> vertex_shader;    // +264: vertex-shader table entry 5
-  be<uint32_t> ps_copy;          // +268: pixel shader 19, plain copy
-  be<uint32_t> ps_20;            // +272: loaded, not used by the chain
-  be<uint32_t> ps_23;            // +276: loaded, not used by the chain
-  be<uint32_t> ps_prefilter;     // +280: pixel shader 21
-  be<uint32_t> ps_secondary;     // +284: pixel shader 22
-  be<uint32_t> ps_blur;          // +288: pixel shader 24, Gaussian blur
-  be<uint32_t> ps_five_tap;      // +292: pixel shader 25
-  be<uint32_t> ps_composite;     // +296: pixel shader 26
-  be<uint32_t> ps_27;            // +300: loaded, not used by the chain
+  be<uint32_t> alternate_armed;     // +124: the alternate set is used by the next run only
+  CompositionParams alternate;      // +128
+  SavedPassStates saved;            // +184
+  be<uint32_t> vertex_shader;       // +264: vertex-shader table entry 5
+  be<uint32_t> ps_copy;             // +268: pixel shader 19, plain copy
+  be<uint32_t> ps_20;               // +272: loaded, not used by the chain
+  be<uint32_t> ps_23;               // +276: loaded, not used by the chain
+  be<uint32_t> ps_prefilter;        // +280: pixel shader 21
+  be<uint32_t> ps_secondary;        // +284: pixel shader 22
+  be<uint32_t> ps_blur;             // +288: pixel shader 24, Gaussian blur
+  be<uint32_t> ps_five_tap;         // +292: pixel shader 25
+  be<uint32_t> ps_composite;        // +296: pixel shader 26
+  be<uint32_t> ps_27;               // +300: loaded, not used by the chain
 };
 static_assert(offsetof(CompositionContext, device) == 32);
 static_assert(offsetof(CompositionContext, declaration) == 48);

@@ -12,8 +12,12 @@ namespace {
 
 using Vec4 = std::array<float, 4>;
 
-uint32_t Width(Guest g, GuestAddr desc) { return g.ref<d3d::LevelDesc>(desc).width; }
-uint32_t Height(Guest g, GuestAddr desc) { return g.ref<d3d::LevelDesc>(desc).height; }
+uint32_t Width(Guest g, GuestAddr desc) {
+  return g.ref<d3d::LevelDesc>(desc).width;
+}
+uint32_t Height(Guest g, GuestAddr desc) {
+  return g.ref<d3d::LevelDesc>(desc).height;
+}
 
 // Writes `vectors` into guest memory at `at` (the pass constants live on the guest stack).
 void PutVectors(Guest g, GuestAddr at, std::initializer_list<Vec4> vectors) {
@@ -52,8 +56,7 @@ void BlurRuns(Guest g, GuestAddr context, GuestAddr texture) {
 
 }  // namespace
 
-void PrefilterPass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr source,
-                   uint32_t resolve) {
+void PrefilterPass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr source, uint32_t resolve) {
   const auto& c = ContextView(g, context);
   float lo = g.f32(addr::kCoordLow);
   rex::GuestStackFrame frame(g, 16 + 4);
@@ -113,8 +116,7 @@ void FiveTapSeparableFilter(Guest g, GuestAddr context, GuestAddr a, GuestAddr b
   RenderFullScreenPass(g, context, a, c.ps_five_tap, constants, 2, textures, 1, 1);
 }
 
-void CompositePass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr textures,
-                   uint32_t count) {
+void CompositePass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr textures, uint32_t count) {
   const auto& c = ContextView(g, context);
   const auto& p = c.params;
   float lo = g.f32(addr::kCoordLow);

@@ -54,8 +54,8 @@ void RestorePassStates(Guest g, GuestAddr context, uint32_t also_stencil);
 // Fills `kernel` with fifteen vectors {x offset, y offset, weight, 0} of a 15-tap Gaussian along
 // the context's angle plus `angle_offset`: the centre tap, seven taps along the direction, their
 // seven mirror images. The weights are not renormalised.
-void BuildBlurKernel(Guest g, GuestAddr context, uint32_t width, uint32_t height,
-                     GuestAddr kernel, float angle_offset, float sigma, float gain);
+void BuildBlurKernel(Guest g, GuestAddr context, uint32_t width, uint32_t height, GuestAddr kernel,
+                     float angle_offset, float sigma, float gain);
 // Blurs `a` in two passes (along the angle into `b`, then across it back into `a`). Callers pass
 // the same texture twice, which blurs it in place: each pass reads its source while drawing into
 // EDRAM and writes the texture only in its closing resolve.

@@ -18,7 +18,9 @@
 namespace qf {
 namespace {
 
-FrameSprite& View(Guest g, GuestAddr sprite) { return g.ref<FrameSprite>(sprite); }
+FrameSprite& View(Guest g, GuestAddr sprite) {
+  return g.ref<FrameSprite>(sprite);
+}
 
 constexpr uint32_t kPrimTriangleStrip = 6;
 
@@ -131,7 +133,9 @@ void ReleaseBoth(Guest g, GuestAddr sprite) {
   ReleaseResourceNode(g, sprite + offsetof(FrameSprite, image));
 }
 
-bool HasImage(Guest g, GuestAddr sprite) { return View(g, sprite).image.resource != 0u; }
+bool HasImage(Guest g, GuestAddr sprite) {
+  return View(g, sprite).image.resource != 0u;
+}
 
 // Steps 2 to 5 of both kinds' Draw: states, the two colours, the image and the palette.
 void PrepareDraw(Guest g, GuestAddr sprite) {
@@ -252,7 +256,8 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
       break;
     case kFrameKindIndexed: {
       uint32_t count = r.palette_count;
-      CreateTextureView(g, width, height, width, block + r.pixels.get(), kFormatFrameIndexed, image);
+      CreateTextureView(g, width, height, width, block + r.pixels.get(), kFormatFrameIndexed,
+                        image);
       CreateTextureView(g, count, 1, 4 * count, block + r.palette.get(), kFormatFramePalette,
                         sprite + offsetof(FrameSprite, palette));
       s.material.preset_b = 2;
@@ -275,7 +280,9 @@ GuestAddr FrameSprite::CurrentFrameRecord(Guest g, GuestAddr sprite) {
 }
 
 void FrameSprite::Nothing(Guest g, GuestAddr sprite) {}
-uint8_t FrameSprite::NotInPass(Guest g, GuestAddr sprite) { return 0; }
+uint8_t FrameSprite::NotInPass(Guest g, GuestAddr sprite) {
+  return 0;
+}
 
 void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
   auto& s = View(g, sprite);
@@ -298,8 +305,8 @@ void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
 
 void FrameSpriteApplyStates(Guest g, GuestAddr sprite) {
   // The quad routine reads its material block at +28 of the address it is given.
-  QuadSprite::ApplyStates(g, sprite + offsetof(FrameSprite, material) -
-                                 offsetof(QuadSpriteHeader, material));
+  QuadSprite::ApplyStates(
+      g, sprite + offsetof(FrameSprite, material) - offsetof(QuadSpriteHeader, material));
 }
 
 // --- FrameSpriteRect --------------------------------------------------------------------------

@@ -39,14 +39,14 @@ struct FrameDataHeader {
 static_assert(sizeof(FrameDataHeader) == 12);
 
 struct FrameRecord {
-  be<uint32_t> kind;       // 0 block-compressed, 1 8-bit indexed with a palette, 2+ no image
-  be<int16_t> width;       // +4
-  be<int16_t> height;      // +6
+  be<uint32_t> kind;   // 0 block-compressed, 1 8-bit indexed with a palette, 2+ no image
+  be<int16_t> width;   // +4
+  be<int16_t> height;  // +6
   be<uint32_t> unused8;
-  be<int16_t> origin_x;    // +12: left edge from the sprite position, unscaled pixels
-  be<int16_t> origin_y;    // +14
-  be<uint32_t> pixels;     // +16: offset of the pixel data
-  be<uint32_t> palette;    // +20: offset of the palette (kind 1)
+  be<int16_t> origin_x;        // +12: left edge from the sprite position, unscaled pixels
+  be<int16_t> origin_y;        // +14
+  be<uint32_t> pixels;         // +16: offset of the pixel data
+  be<uint32_t> palette;        // +20: offset of the palette (kind 1)
   be<uint32_t> palette_count;  // +24: palette entries (kind 1)
 };
 static_assert(offsetof(FrameRecord, origin_x) == 12);
@@ -78,22 +78,22 @@ inline constexpr uint32_t kFrameSpriteSlotBuildVertices = 8;
 
 struct FrameSprite {
   be<uint32_t> vtable;
-  be<uint32_t> layer;       // +4: 5 after construction
-  be<int32_t> sort_key;     // +8
-  ResourceNode image;       // +12: the frame's image texture
-  ResourceNode palette;     // +24: the frame's palette texture
-  be<float> colour[4];      // +36: shader float constant 0 when drawn
-  be<float> colour2[4];     // +52: shader float constant 1 when drawn
-  MaterialBlock material;   // +68
-  be<uint32_t> block;       // +120: the attached FrameDataBlock, 0 = none
-  be<uint32_t> frame_table; // +124
-  be<uint32_t> records;     // +128
-  be<uint32_t> table_index; // +132: last index passed to SetFrameFromTable
-  be<int32_t> frame;        // +136: current frame number, -1 = none
-  be<float> width;          // +140
-  be<float> height;         // +144
-  be<float> origin_x;       // +148
-  be<float> origin_y;       // +152
+  be<uint32_t> layer;        // +4: 5 after construction
+  be<int32_t> sort_key;      // +8
+  ResourceNode image;        // +12: the frame's image texture
+  ResourceNode palette;      // +24: the frame's palette texture
+  be<float> colour[4];       // +36: shader float constant 0 when drawn
+  be<float> colour2[4];      // +52: shader float constant 1 when drawn
+  MaterialBlock material;    // +68
+  be<uint32_t> block;        // +120: the attached FrameDataBlock, 0 = none
+  be<uint32_t> frame_table;  // +124
+  be<uint32_t> records;      // +128
+  be<uint32_t> table_index;  // +132: last index passed to SetFrameFromTable
+  be<int32_t> frame;         // +136: current frame number, -1 = none
+  be<float> width;           // +140
+  be<float> height;          // +144
+  be<float> origin_x;        // +148
+  be<float> origin_y;        // +152
 
   static GuestAddr Construct(Guest g, GuestAddr sprite);
   // `FrameSprite::~FrameSprite`, for owners that embed a sprite: the base table back, the palette
@@ -139,13 +139,13 @@ void FrameSpriteApplyStates(Guest g, GuestAddr sprite);
 
 struct FrameSpriteRect {
   FrameSprite base;
-  be<float> position[2];       // +156
-  be<float> scale[2];          // +164
-  uint8_t flip_x;              // +172
-  uint8_t flip_y;              // +173
+  be<float> position[2];  // +156
+  be<float> scale[2];     // +164
+  uint8_t flip_x;         // +172
+  uint8_t flip_y;         // +173
   uint8_t pad[2];
-  SpriteVertex vertex[3];      // +176: the three corners of a rectangle list
-  be<float> uv_top_left[2];    // +224
+  SpriteVertex vertex[3];        // +176: the three corners of a rectangle list
+  be<float> uv_top_left[2];      // +224
   be<float> uv_bottom_right[2];  // +232
 
   static GuestAddr Construct(Guest g, GuestAddr sprite);

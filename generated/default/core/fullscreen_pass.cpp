@@ -17,7 +17,9 @@ uint32_t CheckedDivide(Guest g, uint32_t value, uint32_t divisor) {
   return rex::ppc::DivU32(value, divisor);
 }
 
-GuestAddr DeviceOf(Guest g, GuestAddr context) { return ContextView(g, context).device; }
+GuestAddr DeviceOf(Guest g, GuestAddr context) {
+  return ContextView(g, context).device;
+}
 
 }  // namespace
 

@@ -19,12 +19,14 @@ struct KernelEntry {
 };
 static_assert(sizeof(KernelEntry) == 16);
 
-float Single(double v) { return rex::ppc::RoundSingle(v); }
+float Single(double v) {
+  return rex::ppc::RoundSingle(v);
+}
 
 }  // namespace
 
-void BuildBlurKernel(Guest g, GuestAddr context, uint32_t width, uint32_t height,
-                     GuestAddr kernel, float angle_offset, float sigma, float gain) {
+void BuildBlurKernel(Guest g, GuestAddr context, uint32_t width, uint32_t height, GuestAddr kernel,
+                     float angle_offset, float sigma, float gain) {
   const auto& p = ContextView(g, context).params;
   float lo = g.f32(addr::kCoordLow);
   float theta = angle_offset + p.blur_angle.get();

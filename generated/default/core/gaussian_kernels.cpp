@@ -87,7 +87,11 @@ void PrepareKernelConstants(Guest g, uint32_t index, int32_t first_size, int32_t
   FillKernelConstants(g, k.constants, k.weights, k.taps, first_size, second_size);
 }
 
-GuestAddr GetKernelConstantTable(Guest g, int32_t index) { return KernelOrFirst(index).constants; }
-int32_t GetKernelTapCount(Guest g, int32_t index) { return KernelOrFirst(index).taps; }
+GuestAddr GetKernelConstantTable(Guest g, int32_t index) {
+  return KernelOrFirst(index).constants;
+}
+int32_t GetKernelTapCount(Guest g, int32_t index) {
+  return KernelOrFirst(index).taps;
+}
 
 }  // namespace qf

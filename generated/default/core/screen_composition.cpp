@@ -21,12 +21,12 @@ namespace {
 using Vec4 = std::array<float, 4>;
 
 struct BlurLevelRecord {
-  be<uint32_t> target_surface;   // +0: number in TargetSurfaceTable
-  be<uint32_t> source_texture;   // +4: number in TargetTextureTable
+  be<uint32_t> target_surface;  // +0: number in TargetSurfaceTable
+  be<uint32_t> source_texture;  // +4: number in TargetTextureTable
   be<uint32_t> unused8[2];
-  be<uint32_t> dest_texture;     // +16: number in TargetTextureTable
-  be<uint32_t> width;            // +20
-  be<uint32_t> height;           // +24
+  be<uint32_t> dest_texture;  // +16: number in TargetTextureTable
+  be<uint32_t> width;         // +20
+  be<uint32_t> height;        // +24
   be<uint32_t> unused28[2];
 };
 static_assert(sizeof(BlurLevelRecord) == comp::kBlurLevelRecordSize);
@@ -37,7 +37,9 @@ constexpr uint32_t kResolveClearTarget = 0x100;
 GuestAddr TargetTexture(Guest g, uint32_t n) {
   return g.u32(gfx::kTargetTextureTable + 12 * n);
 }
-GuestAddr TargetSurface(Guest g, uint32_t n) { return g.u32(gfx::kTargetSurfaceTable + 4 * n); }
+GuestAddr TargetSurface(Guest g, uint32_t n) {
+  return g.u32(gfx::kTargetSurfaceTable + 4 * n);
+}
 
 // Copies colour target 0 into level 0 of `texture`; flag 0x100 also clears the target to zero.
 void CopyInto(Guest g, GuestAddr device, GuestAddr texture, uint32_t flags = 0) {
@@ -73,8 +75,8 @@ bool Claim(Guest g, uint32_t bit) {
 void CopyFloat(Guest g, uint32_t bit, GuestAddr to, GuestAddr from) {
   if (Claim(g, bit)) g.set_u32(to, g.u32(from));
 }
-GuestAddr KeptRect(Guest g, uint32_t rect_bit, GuestAddr rect, uint32_t right_bit,
-                   GuestAddr right, uint32_t bottom_bit, GuestAddr bottom) {
+GuestAddr KeptRect(Guest g, uint32_t rect_bit, GuestAddr rect, uint32_t right_bit, GuestAddr right,
+                   uint32_t bottom_bit, GuestAddr bottom) {
   CopyFloat(g, right_bit, right, comp::kScreenRight);
   CopyFloat(g, bottom_bit, bottom, comp::kScreenBottom);
   if (Claim(g, rect_bit)) {
@@ -129,8 +131,8 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
   rex::GuestStackFrame frame(g, 3 * sizeof(CompositionVertex) + 16);
   GuestAddr v = frame.addr(), tint = frame.addr(3 * sizeof(CompositionVertex));
   for (int32_t k = 0; k < levels; ++k) {
-    const auto& level = g.ref<BlurLevelRecord>(comp::kBlurLevelRecords +
-                                               comp::kBlurLevelRecordSize * uint32_t(k));
+    const auto& level =
+        g.ref<BlurLevelRecord>(comp::kBlurLevelRecords + comp::kBlurLevelRecordSize * uint32_t(k));
     float w = float(level.width.get()), h = float(level.height.get());
     d3d::D3DDevice_SetRenderTarget(g, device, 0, TargetSurface(g, level.target_surface));
     // Clears the level's target; the copy it makes is replaced at the end of the level.

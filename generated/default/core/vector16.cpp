@@ -23,8 +23,10 @@ void Vector16Push(Guest g, GuestAddr vector, GuestAddr element) {
     uint32_t grown = std::min(std::max(size + 1, capacity + capacity / 2), kVector16MaxElements);
     GuestAddr storage = crt::OperatorNew(g, 16 * grown);
     if (!storage) {
-      rex::CoreLog().error("[draw] no memory to grow a vector of 16-byte elements to {}; the "
-                           "element is dropped", grown);
+      rex::CoreLog().error(
+          "[draw] no memory to grow a vector of 16-byte elements to {}; the "
+          "element is dropped",
+          grown);
       return;
     }
     if (size) GuestMemmove(g.base, storage, v.first, 16 * size);
