@@ -5,10 +5,12 @@
 
 #include "generated/default/core/core_functions.h"
 #include "generated/default/core/drawing_functions.h"
+#include "generated/default/core/sprite_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
-inline constexpr auto kGameFunctions = rex::JoinFunctionLists(kCoreFunctions, kDrawingFunctions);
+inline constexpr auto kGameFunctions = rex::JoinFunctionLists(kCoreFunctions, kDrawingFunctions,
+                                                                 kSpriteFunctions);
 
 }  // namespace qf

@@ -1,0 +1,32 @@
+// Growable guest arrays of 16-byte elements (sprite vertices, spine points): four words {first,
+// one past the last, end of storage, a word no routine here reads}. Storage comes from the
+// platform's operator new and goes back through operator delete; emptying sets last = first and
+// keeps the storage.
+#pragma once
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct Vector16 {
+  be<uint32_t> first;
+  be<uint32_t> last;
+  be<uint32_t> end;
+  be<uint32_t> unused;
+};
+static_assert(sizeof(Vector16) == 16);
+
+inline constexpr uint32_t kVector16MaxElements = 0x0FFFFFFF;
+
+// Appends a copy of the 16 bytes at `element` (which may lie inside the vector's own storage),
+// growing the storage by half when it is full. Without memory for the larger storage, or past
+// 0x0FFFFFFF elements, the element is not added; that is logged.
+void Vector16Push(Guest g, GuestAddr vector, GuestAddr element);
+uint32_t Vector16Size(Guest g, GuestAddr vector);
+
+}  // namespace qf
