@@ -1,0 +1,14 @@
+#include "quillfang_pch.h"
+
+#include "core/input.h"
+
+namespace qf {
+
+uint8_t GetSceneFlowGateA(Guest g) { return g.u8(kSceneFlowGateA); }
+uint8_t GetSceneFlowGateB(Guest g) { return g.u8(kSceneFlowGateB); }
+
+QF_PLACEHOLDER(void, InputInit, Guest g)
+QF_PLACEHOLDER(void, InputUpdate, Guest g)
+QF_PLACEHOLDER(int32_t, SessionServiceGetState, Guest g)
+
+}  // namespace qf

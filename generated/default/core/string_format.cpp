@@ -1,0 +1,30 @@
+#include "quillfang_pch.h"
+
+#include "core/string_format.h"
+#include "platform/std_string.h"
+
+namespace qf {
+
+void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
+  int32_t n = crt::FormatWideCount(g, format, args);
+  if (n < 0) return;
+  GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(n) + 1));
+  if (!buffer) return;
+  crt::FormatWide(g, buffer, uint32_t(n) + 1, format, args);
+  stl::WString::Append(g, dst, buffer, crt::Wcslen(g, buffer));
+  crt::OperatorDeleteArray(g, buffer);
+}
+
+void FormatWideStringEntry(rex::PPCContext& ctx, uint8_t* base) {
+  // Variadic values: r5..r10, then the caller's outgoing area (argument 8 on at r1 + 80).
+  constexpr int kSlots = 32;
+  uint64_t slots[kSlots];
+  for (int k = 0; k < kSlots; ++k) {
+    int arg = k + 2;
+    slots[k] = arg < 8 ? ctx.gpr(3 + arg).u64 : rex::LoadU64(base, ctx.r1.u32 + 80 + 8 * (arg - 8));
+  }
+  Guest g{ctx, base};
+  FormatWideStringV(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
+}
+
+}  // namespace qf
