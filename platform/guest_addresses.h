@@ -13,6 +13,17 @@ inline constexpr uint32_t kMemcpy = 0x82886F90;
 inline constexpr uint32_t kWcslen = 0x82888018;
 inline constexpr uint32_t kAtexit = 0x82887AD0;
 
+// --- Direct3D of the game image -----------------------------------------------------------
+inline constexpr uint32_t kD3DPresent = 0x825DEE28;
+// The frame hook the present routine calls; the host answers it with its frame limiter.
+inline constexpr uint32_t kD3DFrameHook = 0x825DE7A0;
+inline constexpr uint32_t kD3DDrawVerticesUP = 0x825E1B98;
+inline constexpr uint32_t kD3DSetSrcBlend = 0x825D77F8;
+inline constexpr uint32_t kD3DSetDestBlend = 0x825D7888;
+inline constexpr uint32_t kD3DSetBlendOp = 0x825D7768;
+inline constexpr uint32_t kD3DSetScaledFloatState16 = 0x825D7CC8;
+inline constexpr uint32_t kD3DSetScaledFloatState16Pair = 0x825D8418;
+
 // --- Constants of the game image ----------------------------------------------------------
 // The float levels the translated code uses as 0 and 1 (texture coordinates, clear alpha, unit
 // colour components, the 1 of 1 - t).
