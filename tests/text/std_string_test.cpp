@@ -1,5 +1,5 @@
 // The standard strings of the game image in guest memory: inline while short, heap beyond.
-#include "platform/std_string.h"
+#include "platform/guest_std_string.h"
 #include "tests/text/text_fixture.h"
 
 namespace qf::test {

@@ -4,7 +4,7 @@
 #include "core/string_format.h"
 #include "platform/crt.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
+#include "platform/guest_std_string.h"
 #include "tests/text/text_fixture.h"
 
 namespace qf::test {

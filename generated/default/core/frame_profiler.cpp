@@ -2,26 +2,38 @@
 
 #include "core/frame_profiler.h"
 
-#include "rex/runtime.h"
+#include "platform/xtime.h"
 
 namespace qf {
 namespace {
 
-uint64_t RuntimeCounter() { return rex::chrono::Clock::QueryGuestTickCount(); }
-ProfilerCounter g_counter = &RuntimeCounter;
+ProfilerCounter g_counter = nullptr;
 
-uint64_t CounterFrequency() { return rex::chrono::Clock::kGuestTickFrequency; }
+// The platform's performance counter and its frequency, read through a guest word as the game
+// reads them.
+uint64_t Counter(Guest g) {
+  if (g_counter) return g_counter();
+  rex::GuestStackFrame frame(g, 8);
+  xapi::QueryPerformanceCounter(g, frame.addr());
+  return rex::LoadU64(g.base, frame.addr());
+}
+
+uint64_t CounterFrequency(Guest g) {
+  rex::GuestStackFrame frame(g, 8);
+  xapi::QueryPerformanceFrequency(g, frame.addr());
+  return rex::LoadU64(g.base, frame.addr());
+}
 
 }  // namespace
 
-void SetProfilerCounter(ProfilerCounter counter) { g_counter = counter ? counter : &RuntimeCounter; }
+void SetProfilerCounter(ProfilerCounter counter) { g_counter = counter; }
 
 void ProfilerSectionInit(Guest g, GuestAddr section) {
   auto& s = g.ref<ProfilerSection>(section);
-  uint64_t frequency = CounterFrequency();
+  uint64_t frequency = CounterFrequency(g);
   s.frequency = frequency;
   s.ticks_per_unit = double(frequency) * g.load<double>(addr::kProfilerUnitScale);
-  s.start = g_counter();
+  s.start = Counter(g);
   s.hold = 0;
   double reset_double = g.load<double>(addr::kResetDouble);
   float reset_float = g.f32(addr::kCoordLow);
@@ -37,12 +49,12 @@ GuestAddr ProfilerSectionConstruct(Guest g, GuestAddr section) {
 }
 
 void ProfilerSectionStart(Guest g, GuestAddr section) {
-  g.ref<ProfilerSection>(section).start = g_counter();
+  g.ref<ProfilerSection>(section).start = Counter(g);
 }
 
 void ProfilerSectionStop(Guest g, GuestAddr section) {
   auto& s = g.ref<ProfilerSection>(section);
-  double ticks = double(int64_t(g_counter() - s.start.get()));
+  double ticks = double(int64_t(Counter(g) - s.start.get()));
   double elapsed = ticks / s.ticks_per_unit.get();
   s.elapsed = elapsed;
   int32_t hold = s.hold - 1;

@@ -9,6 +9,9 @@ uint8_t GetSceneFlowGateB(Guest g) { return g.u8(kSceneFlowGateB); }
 
 QF_PLACEHOLDER(void, InputInit, Guest g)
 QF_PLACEHOLDER(void, InputUpdate, Guest g)
-QF_PLACEHOLDER(int32_t, SessionServiceGetState, Guest g)
+int32_t SessionServiceGetState(Guest g) {
+  GuestAddr service = g.u32(kSessionService);
+  return service ? rex::CallVirtual<int32_t>(g, service, kSessionServiceSlotState) : -1;
+}
 
 }  // namespace qf

@@ -13,6 +13,10 @@ using rex::GuestAddr;
 
 inline constexpr GuestAddr kSceneFlowGateA = 0x8297EE95;
 inline constexpr GuestAddr kSceneFlowGateB = 0x82991102;
+// The network session library's service object (0 while the session layer is not started) and
+// the virtual slot that reports its state number.
+inline constexpr GuestAddr kSessionService = 0x829A08F8;
+inline constexpr uint32_t kSessionServiceSlotState = 26;
 
 // The overlay globals that the input layer owns and the system overlay reads.
 inline constexpr GuestAddr kOverlayPanels = 0x82990BC8;       // two QuadSpriteB pointers

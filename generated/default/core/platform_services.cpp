@@ -1,22 +1,18 @@
 #include "quillfang_pch.h"
 
 #include "core/platform_services.h"
-#include "rex/runtime.h"
+#include "platform/xtime.h"
 
 namespace qf {
 namespace {
 
-uint32_t RuntimeTickCount() {
-  return uint32_t(rex::chrono::Clock::QueryGuestTickCount() /
-                  (rex::chrono::Clock::kGuestTickFrequency / 1000));
-}
-TickCountSource g_tick_count = &RuntimeTickCount;
+TickCountSource g_tick_count = nullptr;
+
+uint32_t TickCount(Guest g) { return g_tick_count ? g_tick_count() : xapi::GetTickCount(g); }
 
 }  // namespace
 
-void SetTickCountSource(TickCountSource source) {
-  g_tick_count = source ? source : &RuntimeTickCount;
-}
+void SetTickCountSource(TickCountSource source) { g_tick_count = source; }
 
 QF_PLACEHOLDER(void, SelectLanguageFromSystem, Guest g)
 QF_PLACEHOLDER(void, PlatformOverlaysCreate, Guest g)
@@ -27,13 +23,13 @@ QF_PLACEHOLDER(void, TextVerifyInit, Guest g)
 uint32_t GetLanguageIndex(Guest g) { return g.u32(kLanguageIndex); }
 
 uint32_t StopwatchStart(Guest g) {
-  uint32_t now = g_tick_count();
+  uint32_t now = TickCount(g);
   g.set_u32(kStopwatch, now);
   return now;
 }
 
 uint32_t StopwatchStop(Guest g) {
-  uint32_t now = g_tick_count();
+  uint32_t now = TickCount(g);
   g.set_u32(kStopwatch, now - g.u32(kStopwatch));
   return now;
 }

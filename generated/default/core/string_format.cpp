@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/string_format.h"
-#include "platform/std_string.h"
+#include "platform/guest_std_string.h"
 
 namespace qf {
 

@@ -1,4 +1,4 @@
-#include "platform/std_string.h"
+#include "platform/guest_std_string.h"
 
 #include <vector>
 
