@@ -2,7 +2,7 @@
 
 #include "core/movie_player.h"
 #include "platform/movie_player.h"
-#include "platform/std_string.h"
+#include "platform/guest_std_string.h"
 
 namespace qf {
 
