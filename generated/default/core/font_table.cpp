@@ -1,6 +1,9 @@
 #include "quillfang_pch.h"
 
+#include "core/file_loading.h"
 #include "core/font_table.h"
+#include "core/memory_kinds.h"
+#include "core/platform_services.h"
 #include "core/xpr2_bundle.h"
 #include "platform/guest_string.h"
 #include "rex/logging.h"
@@ -101,6 +104,39 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   }
   FontSetup(g, record, texture, glyphs, glyph_size);
   return record;
+}
+
+void LoadFontBundle(Guest g) {
+  StopwatchStart(g);
+  GuestAddr file_name = g.u32(addr::kFontFileTable);
+  GuestAddr buffer = LoadFileSync(g, file_name, 0, kMemoryKindGpu);
+  if (!buffer) {
+    // Without the font file no text can be drawn; the game goes on and every string is skipped.
+    rex::CoreLog().warn("[font] font file \"{}\" could not be loaded; no text will be drawn",
+                        NameOf(g, file_name));
+    return;
+  }
+  GuestAddr data = UnpackToGpuMemory(g, buffer);
+  if (!data) {
+    FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
+    rex::CoreLog().warn("[font] font file could not be unpacked");
+    return;
+  }
+  if (int32_t(Xpr2BundleCreateFromMemory(g, kFontBundle, data)) < 0) {
+    FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
+    rex::CoreLog().warn("[font] font file is not a resource bundle");
+    return;
+  }
+  FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
+  StopwatchStop(g);
+  for (uint32_t i = 0; i < kFontCount; ++i) {
+    GuestAddr record = crt::OperatorNew(g, sizeof(FontRecord));
+    if (record) {
+      FontInit(g, record, g.u32(addr::kFontFileTable + 4 + 8 * i),
+               g.u32(addr::kFontFileTable + 8 + 8 * i));
+    }
+    g.set_u32(kFontTable + 4 * i, record);
+  }
 }
 
 GuestAddr FontTableEntry(Guest g, uint32_t index) {
