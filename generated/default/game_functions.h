@@ -4,11 +4,13 @@
 #include <array>
 
 #include "generated/default/core/core_functions.h"
+#include "generated/default/core/drawing_functions.h"
 #include "generated/default/core/main_loop_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
-inline constexpr auto kGameFunctions = rex::JoinFunctionLists(kCoreFunctions, kMainLoopFunctions);
+inline constexpr auto kGameFunctions =
+    rex::JoinFunctionLists(kCoreFunctions, kDrawingFunctions, kMainLoopFunctions);
 
 }  // namespace qf

@@ -1,5 +1,10 @@
 #include "tests/draw/draw_fixture.h"
 
+#include "core/draw_lists.h"
+#include "core/graphics_area.h"
+#include "core/quad_sprite.h"
+#include "game_functions.h"
+#include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
 
 namespace qf::test {
@@ -28,5 +33,60 @@ DeviceTest::~DeviceTest() {
 void DeviceTest::RegisterPlatformFunctions() {
   for (const auto& r : kPlatformFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
 }
+
+DrawTest::DrawTest() {
+  RegisterPlatformFunctions();
+  for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // CountdownTick
+  for (const auto& t : kQuadSpriteTables) {
+    for (uint32_t s = 0; s < t.slots.size(); ++s) image().U32(t.table + 4 * s, Answer(t.slots[s]));
+  }
+  image().F32(gfx::kScreenWidth, 1280.0f);
+  image().F32(gfx::kScreenHeight, 720.0f);
+  image().F32(gfx::kSplitFraction, 0.5f);
+  image().F32(gfx::kColourScale, 255.0f);
+  image().U32(gfx::kDevice, device());
+  image().U32(gfx::kPresetCacheA, 0xFFFFFFFF);
+  image().U32(gfx::kPresetCacheB, 0xFFFFFFFF);
+  image().U32(gfx::kPresetCacheC, 0xFFFFFFFF);
+  image().U32(gfx::kTargetSurfaceTable, d3d::RenderTarget(0));
+  InitDrawLayerLists(g());
+  InitDrawPassLists(g());
+  d3d::Recording().Clear();
+}
+
+rex::GuestAddr DrawTest::Answer(rex::GuestFunction fn) {
+  rex::GuestAddr a = next_code_;
+  next_code_ += 4;
+  runtime().RegisterFunction(a, fn);
+  return a;
+}
+
+rex::GuestAddr DrawTest::MakeTable(const std::vector<std::pair<uint32_t, SlotFn>>& slots) {
+  rex::GuestAddr table = Alloc(7 * 4);
+  for (const auto& [slot, fn] : slots) {
+    rex::GuestAddr at = NextFakeAddress();
+    Fake(at, fn);
+    image().U32(table + 4 * slot, at);
+  }
+  return table;
+}
+
+rex::GuestAddr DrawTest::MakeDrawable(rex::GuestAddr table, uint32_t layer, int32_t sort_key) {
+  rex::GuestAddr d = Alloc(12);
+  image().Words(d, {table, layer, uint32_t(sort_key)});
+  return d;
+}
+
+std::vector<uint32_t> DrawTest::ListValues(rex::GuestAddr list) {
+  std::vector<uint32_t> out;
+  rex::GuestAddr s = g().u32(list);
+  for (rex::GuestAddr n = g().u32(s); n != s && out.size() < 100000; n = g().u32(n)) {
+    out.push_back(g().u32(n + 8));
+  }
+  return out;
+}
+
+uint32_t DrawTest::ListCount(rex::GuestAddr list) { return g().u32(list + 4); }
 
 }  // namespace qf::test

@@ -1,7 +1,16 @@
-// Fixtures of the drawing tests: a fresh stand-in device that records every call, and (DrawTest)
-// the graphics area of the game wired to it, with the virtual tables of the quad sprite kinds
-// planted at their guest addresses and answered by the real routines.
+// Fixtures of the drawing tests.
+//
+// DeviceTest: a fresh stand-in device that records every call (d3d::Recording()).
+// DrawTest: that device wired into the game's graphics area, as GraphicsInit would leave it for
+// drawing: the device word, empty preset caches, the draw-layer and pass lists built by their
+// initialisers, the function entries of the game and the platform registered, the virtual tables
+// of the quad sprite kinds and the countdown callback table planted at their image addresses, and
+// the image constants the drawing routines read seeded (kCoordLow 0, kCoordHigh 1, screen 1280 x
+// 720, split fraction 0.5, colour scale 255).
 #pragma once
+
+#include <functional>
+#include <vector>
 
 #include "platform/d3d/d3d_device.h"
 #include "tests/support/guest_fixture.h"
@@ -21,6 +30,26 @@ class DeviceTest : public GuestTest {
 
  private:
   rex::GuestAddr device_ = 0;
+};
+
+class DrawTest : public DeviceTest {
+ protected:
+  DrawTest();
+
+  // Answers `slot` of a fresh virtual table with `fn` (slots 0..6; unset slots answer nothing)
+  // and returns the table's guest address. Each call makes a new table.
+  using SlotFn = std::function<void(rex::Guest)>;
+  rex::GuestAddr MakeTable(const std::vector<std::pair<uint32_t, SlotFn>>& slots);
+  // A 12-byte drawable {table, layer, sort key} in guest memory.
+  rex::GuestAddr MakeDrawable(rex::GuestAddr table, uint32_t layer, int32_t sort_key = 0);
+  // Every element address of a list object, first to last.
+  std::vector<uint32_t> ListValues(rex::GuestAddr list);
+  uint32_t ListCount(rex::GuestAddr list);
+  // Registers a host routine under a fresh test code address and answers that address.
+  rex::GuestAddr Answer(rex::GuestFunction fn);
+
+ private:
+  uint32_t next_code_ = 0x82880000;
 };
 
 }  // namespace qf::test

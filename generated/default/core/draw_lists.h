@@ -1,0 +1,84 @@
+// The sixteen draw-layer lists and the two pass lists: every visible object registers itself once
+// per frame, and DrawDispatch draws and empties them in a fixed order of lists. The lists hold
+// guest addresses only; they never own what they hold.
+#pragma once
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Anything handed to RegisterDrawable. Virtual slots: 0 Draw, 1 DrawFirstPass, 2 DrawSecondPass,
+// 3 InFirstPass (byte), 4 InSecondPass (byte); each takes the drawable only.
+struct Drawable {
+  be<uint32_t> vtable;
+  be<uint32_t> layer;     // 0 to 15
+  be<int32_t> sort_key;   // read for layers 5, 7, 8, 11 and 12
+};
+static_assert(sizeof(Drawable) == 12);
+inline constexpr uint32_t kDrawableSlotDraw = 0;
+inline constexpr uint32_t kDrawableSlotDrawFirstPass = 1;
+inline constexpr uint32_t kDrawableSlotDrawSecondPass = 2;
+inline constexpr uint32_t kDrawableSlotInFirstPass = 3;
+inline constexpr uint32_t kDrawableSlotInSecondPass = 4;
+
+// A node of a circular list with a sentinel (12 bytes, operator new).
+struct ListNode {
+  be<uint32_t> next;
+  be<uint32_t> prev;
+  be<uint32_t> value;
+};
+static_assert(sizeof(ListNode) == 12);
+
+// A list object (12 bytes): the sentinel, the element count and a word no list routine uses.
+struct ListObject {
+  be<uint32_t> sentinel;
+  be<uint32_t> count;
+  be<uint32_t> unused;
+};
+static_assert(sizeof(ListObject) == 12);
+
+// Lists never grow past this many elements.
+inline constexpr uint32_t kListMaxCount = 0x3FFFFFFE;
+
+// Allocates the sentinel and links it to itself; count 0. When the allocation fails the list is
+// left without a sentinel (0), which every list routine treats as an empty list that refuses
+// elements. Result: the list.
+GuestAddr ListConstruct(Guest g, GuestAddr list);
+// Links a new node holding the word at `value_addr` before `position`; count + 1.
+void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr);
+// Unlinks and frees every node; the sentinel stays, linked to itself; count 0.
+void ListClearAndFree(Guest g, GuestAddr list);
+// Merges the sorted `other` into the sorted `list`: an element of `other` goes before the current
+// element of `list` when comparator(element of other, element of list) answers non-zero.
+void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator);
+// A stable merge sort in place through the guest comparator (a byte result).
+void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator);
+// Guest 0x824119D0: 1 when a's sort key is greater than b's (signed), else 0.
+uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b);
+
+// Registers a drawable for this frame, at the back of its layer (and in the pass lists it asks
+// for). A drawable with no address or with a layer of 16 or more is refused with a log line.
+void RegisterDrawable(Guest g, GuestAddr drawable);
+void RegisterDrawableImpl(Guest g, GuestAddr drawable);
+// The same, at the front of its layer.
+void RegisterDrawableFront(Guest g, GuestAddr drawable);
+// Sorts layers 5, 7, 8, 11 and 12, draws the first pass list, layers 0-2, the second pass list,
+// layers 3-6, the screen composition and layers 7-15, emptying each list after its walk.
+void DrawDispatch(Guest g);
+
+// Initialisers of the game's globals and their exit routines.
+void InitDrawLayerLists(Guest g);      // guest 0x828ECE28
+void InitDrawPassLists(Guest g);       // guest 0x828ECEA0
+void TeardownDrawLayerLists(Guest g);  // guest 0x82904710
+void TeardownDrawPassLists(Guest g);   // guest 0x82904788
+
+inline constexpr GuestAddr kCompareSortKeyGreater = 0x824119D0;
+inline constexpr GuestAddr kTeardownDrawLayerLists = 0x82904710;
+inline constexpr GuestAddr kTeardownDrawPassLists = 0x82904788;
+
+}  // namespace qf

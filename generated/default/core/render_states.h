@@ -1,0 +1,74 @@
+// The render-state records drawables carry in their own memory (sampler filters, address modes,
+// blending, single state words), the three render-preset caches that select the heavier device
+// objects by index, and the routines that bind textures and create them into a ResourceNode.
+// All values are the platform graphics interface's enumeration values.
+#pragma once
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct SamplerState {
+  be<uint32_t> mag_filter;
+  be<uint32_t> min_filter;
+  be<uint32_t> mip_filter;
+};
+static_assert(sizeof(SamplerState) == 12);
+
+struct AddressPair {
+  be<uint32_t> u;
+  be<uint32_t> v;
+};
+static_assert(sizeof(AddressPair) == 8);
+
+struct BlendState {
+  uint8_t enable;
+  uint8_t pad[3];
+  be<uint32_t> source;       // 1 one, 6 source alpha, 7 inverse source alpha
+  be<uint32_t> destination;
+  be<uint32_t> operation;    // 0 add, 1 subtract
+};
+static_assert(sizeof(BlendState) == 16);
+
+void InitSamplerState(Guest g, GuestAddr state);      // {0, 0, 2}
+void SetQuadStateDefaults(Guest g, GuestAddr state);  // {1, 1, 2}
+void SetAddressClampUV(Guest g, GuestAddr pair);      // {2, 2}
+void SetWordPairOne(Guest g, GuestAddr pair);         // {1, 1}
+void SetBlendAlpha(Guest g, GuestAddr blend);         // {1, 6, 7, 0}
+void SetBlendAdditive(Guest g, GuestAddr blend);      // {1, 6, 1, 0}
+void SetBlendSubtract(Guest g, GuestAddr blend);      // {1, 6, 1, 1}
+void ClearStateWord(Guest g, GuestAddr word);
+void SetStateWordOne(Guest g, GuestAddr word);
+void SetStateWordTwo(Guest g, GuestAddr word);
+
+// Apply entry `index` of a preset table (A vertex declarations, B pixel shaders, C vertex
+// shaders) unless it is already the cached one. A table entry that is 0 (no GPU program file) is
+// never handed to the device.
+void SelectRenderPresetA(Guest g, int32_t index);
+void SelectRenderPresetB(Guest g, int32_t index);
+void SelectRenderPresetC(Guest g, int32_t index);
+// Apply the cached entry again; nothing when nothing is cached.
+void ReapplyRenderPresetA(Guest g);
+void ReapplyRenderPresetB(Guest g);
+void ReapplyRenderPresetC(Guest g);
+
+// Sets the texture that is the first word of `object` (a ResourceNode or the like) on a sampler.
+void BindTextureToStage(Guest g, uint32_t sampler, GuestAddr object);
+void SetStageTexture(Guest g, uint32_t sampler, GuestAddr texture);
+
+// A texture descriptor over memory the caller owns: node = {descriptor, data, 0}.
+void CreateTextureView(Guest g, uint32_t width, uint32_t height, uint32_t pitch, GuestAddr data,
+                       uint32_t format, GuestAddr node);
+// A texture with its own memory: node = {texture, texture, 1}.
+void CreateTextureNode(Guest g, uint32_t width, uint32_t height, uint32_t format, GuestAddr node);
+// A texture from a texture file in memory; on success the width, height and format go to the
+// three out words and node = {texture, texture, 1}; on failure node = {0, 0, 1}, outs untouched.
+void LoadTextureFromImage(Guest g, GuestAddr image, GuestAddr out_width, GuestAddr out_height,
+                          GuestAddr out_format, GuestAddr node);
+
+}  // namespace qf
