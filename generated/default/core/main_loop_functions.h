@@ -16,6 +16,7 @@
 namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(0x82419150, MovieDraw),
     QF_ENTRY(0x824193C0, MovieRecordDelete),
     QF_ENTRY(0x82422FB0, Xpr2BundleConstruct),
     QF_ENTRY(kXpr2BundleFindResourceEntry, Xpr2BundleFindResource),

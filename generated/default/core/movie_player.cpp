@@ -1,10 +1,63 @@
 #include "quillfang_pch.h"
 
+#include "core/audio_device.h"
+#include "core/file_loading.h"
+#include "core/graphics_init.h"
 #include "core/movie_player.h"
-#include "platform/movie_player.h"
+#include "platform/d3d/d3d_device.h"
 #include "platform/guest_std_string.h"
+#include "platform/movie_player.h"
 
 namespace qf {
+
+void MovieStart(Guest g, GuestAddr record, GuestAddr name, int32_t fit) {
+  GuestAddr engine = g.u32(kAudioEngine);
+  if (!engine || !name || g.ref<MovieRecord>(record).player) return;
+  GuestAddr path = record + kMoviePathOffset;
+  {
+    rex::GuestStackFrame frame(g, stl::kStringSize);
+    MakeFilePath(g, frame.addr(), name);
+    stl::String::Assign(g, path, stl::String::Data(g, frame.addr()),
+                        stl::String::Length(g, frame.addr()));
+    stl::String::Destroy(g, frame.addr());
+  }
+  int32_t hr;
+  {
+    rex::GuestStackFrame frame(g, movie::kParamsSize);
+    GuestAddr params = frame.addr();
+    g.set_u32(params, 1);
+    g.set_u32(params + movie::kParamsPath, stl::String::Data(g, path));
+    hr = movie::CreateMoviePlayer(g, GetD3DDevice(g), engine, params, record + 12);
+  }
+  if (hr >= 0) MovieSetPictureQuad(g, record, fit);
+  movie::BackgroundMusicOverride(g);
+  // A movie that did not start gives the music back at once: no release would ever restore it.
+  if (!g.ref<MovieRecord>(record).player) movie::BackgroundMusicRestore(g);
+}
+
+void MovieDraw(Guest g, GuestAddr record) {
+  GuestAddr player = g.ref<MovieRecord>(record).player;
+  if (!player) return;
+  GuestAddr device = GetD3DDevice(g);
+  using namespace d3d;
+  uint32_t address_u = D3DDevice_GetSamplerAddressU(g, device, 0);
+  uint32_t address_v = D3DDevice_GetSamplerAddressV(g, device, 0);
+  uint32_t min_filter = D3DDevice_GetSamplerMinFilter(g, device, 0);
+  uint32_t mag_filter = D3DDevice_GetSamplerMagFilter(g, device, 0);
+  uint32_t z_enable = D3DDevice_GetZEnable(g, device);
+  uint32_t cull = D3DDevice_GetCullMode(g, device);
+  uint32_t viewport = D3DDevice_GetViewportEnable(g, device);
+  D3DDevice_SetAlphaBlendEnable(g, device, 0);
+  int32_t status = rex::CallVirtual<int32_t>(g, player, movie::kSlotDrawFrame, 0u, 0u);
+  WriteFetchField(g, device, 0, kFetchAddressU, address_u);
+  WriteFetchField(g, device, 0, kFetchAddressV, address_v);
+  D3DDevice_SetSamplerMinFilter(g, device, 0, min_filter);
+  D3DDevice_SetSamplerMagFilter(g, device, 0, mag_filter);
+  D3DDevice_SetZEnable(g, device, z_enable);
+  D3DDevice_SetCullMode(g, device, cull);
+  D3DDevice_SetViewportEnable(g, device, viewport);
+  if (status < 0 || status == movie::kStatusEnd) MovieRelease(g, record);
+}
 
 void MovieRecordInit(Guest g, GuestAddr record) {
   auto& r = g.ref<MovieRecord>(record);
