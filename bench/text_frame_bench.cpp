@@ -11,6 +11,7 @@
 #include "core/frame_globals.h"
 #include "core/game_main.h"
 #include "core/graphics_area.h"
+#include "core/text_object.h"
 #include "generated/default/game_functions.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
@@ -36,7 +37,7 @@ struct Game {
   rex::Runtime rt;
   rex::PPCContext ctx{};
   rex::Guest g{ctx, nullptr};
-  uint32_t format = 0;
+  uint32_t format = 0, short_format = 0;
 
   Game() : g{ctx, rt.base()} {
     rt.Setup(kInfo);
@@ -48,12 +49,18 @@ struct Game {
     rex::StoreF32(g.base, addr::kHalf, 0.5f);
     rex::StoreF32(g.base, addr::kFixedPitchNarrow, 12.0f);
     rex::StoreF32(g.base, addr::kFixedPitchWide, 24.0f);
+    // The image's text virtual table names the draw routine, and the host answers the present
+    // routine's frame hook (its limiter is off here: the bench measures the translated code).
+    rex::StoreU32(g.base, kTextObjectVTable, 0x82900000);
+    rt.RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
     InitDrawLayerLists(g);
     InitDrawPassLists(g);
     GameMainStartup(g);
     BuildFont();
     format = rt.heap().Alloc(128);
-    WriteGuestWideString(g.base, format, u"Player %d: score %06u  time %.2f");
+    WriteGuestWideString(g.base, format, u"Player %d: score %06u  time %.2f");  // 36 characters
+    short_format = rt.heap().Alloc(64);
+    WriteGuestWideString(g.base, short_format, u"HP %d/%u");  // 9 to 12 characters
   }
 
   void BuildFont() {
@@ -78,11 +85,15 @@ struct Game {
     rex::StoreU32(g.base, kFontTable, font);
   }
 
-  void QueueStrings() {
+  void QueueStrings(bool long_strings) {
     for (int i = 0; i < kStrings; ++i) {
       rex::StoreF32(g.base, kTextOrigin, float(20 + (i % 4) * 300));
       rex::StoreF32(g.base, kTextOrigin + 4, float(10 + (i / 4) * 14));
-      PrintTextFormatted(g, format, i, unsigned(i * 1234), i * 0.25);
+      if (long_strings) {
+        PrintTextFormatted(g, format, i, unsigned(i * 1234), i * 0.25);
+      } else {
+        PrintTextFormatted(g, short_format, i, unsigned(i * 7));
+      }
     }
   }
 };
@@ -92,7 +103,7 @@ void BM_GameMainFrameWith200Strings(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    game.QueueStrings();
+    game.QueueStrings(state.range(0) != 0);
     GameMainFrame(game.g);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -100,7 +111,9 @@ void BM_GameMainFrameWith200Strings(benchmark::State& state) {
   state.counters["frame_us"] = per_frame * 1e6;
   state.counters["share_of_16.67ms_%"] = per_frame / kFrameBudget * 100.0;
 }
-BENCHMARK(BM_GameMainFrameWith200Strings)->Unit(benchmark::kMicrosecond);
+// Argument 0: HUD-like strings of 9 to 12 characters; 1: lines of 36 characters. Every string
+// also draws its drop shadow (the global text object's default), so 400 strings reach the device.
+BENCHMARK(BM_GameMainFrameWith200Strings)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same number of glyph vertices written by a plain host loop.
 void BM_HostGlyphVertexFloor(benchmark::State& state) {

@@ -22,6 +22,18 @@ constexpr uint32_t kMaxLength = 0x0FFFFFFE;
 
 }  // namespace
 
+// True when [src, src + n units) touches the string record or its heap text.
+template <uint32_t kUnit>
+bool OverlapsText(rex::Guest g, rex::GuestAddr s, rex::GuestAddr src, uint32_t n) {
+  uint64_t a = src, b = uint64_t(src) + uint64_t(n) * kUnit;
+  auto touches = [&](uint64_t lo, uint64_t hi) { return a < hi && lo < b; };
+  if (touches(s, uint64_t(s) + kStringSize)) return true;
+  uint32_t cap = BasicString<kUnit>::Capacity(g, s);
+  if (cap <= BasicString<kUnit>::kInline) return false;
+  uint64_t data = g.u32(s);
+  return touches(data, data + (uint64_t(cap) + 1) * kUnit);
+}
+
 template <uint32_t kUnit>
 void BasicString<kUnit>::Init(rex::Guest g, rex::GuestAddr s) {
   g.set_u32(s + kLengthOffset, 0);
@@ -59,13 +71,18 @@ bool BasicString<kUnit>::Append(rex::Guest g, rex::GuestAddr s, rex::GuestAddr s
   if (!n) return true;
   uint32_t len = Length(g, s);
   if (n > kMaxLength - len) return false;
-  // The source may be this string's own text, which a reallocation would free: copy it first.
-  std::vector<uint8_t> copy(size_t(n) * kUnit);
-  for (uint32_t i = 0; i < n * kUnit; ++i) copy[i] = g.u8(src + i);
-  if (!Reserve(g, s, len + n)) return false;
-  rex::GuestAddr data = Data(g, s);
-  for (uint32_t i = 0; i < n * kUnit; ++i) g.set_u8(data + len * kUnit + i, copy[i]);
-  StoreUnit<kUnit>(g, data + (len + n) * kUnit, 0);
+  if (OverlapsText<kUnit>(g, s, src, n)) {
+    // The source is this string's own text, which a reallocation would free: copy it first.
+    std::vector<uint8_t> copy(size_t(n) * kUnit);
+    for (uint32_t i = 0; i < n * kUnit; ++i) copy[i] = g.u8(src + i);
+    if (!Reserve(g, s, len + n)) return false;
+    rex::GuestAddr data = Data(g, s);
+    for (uint32_t i = 0; i < n * kUnit; ++i) g.set_u8(data + len * kUnit + i, copy[i]);
+  } else {
+    if (!Reserve(g, s, len + n)) return false;
+    GuestMemmove(g.base, Data(g, s) + len * kUnit, src, n * kUnit);
+  }
+  StoreUnit<kUnit>(g, Data(g, s) + (len + n) * kUnit, 0);
   g.set_u32(s + kLengthOffset, len + n);
   return true;
 }
@@ -86,12 +103,18 @@ bool BasicString<kUnit>::AppendRepeated(rex::Guest g, rex::GuestAddr s, uint32_t
 
 template <uint32_t kUnit>
 bool BasicString<kUnit>::Assign(rex::Guest g, rex::GuestAddr s, rex::GuestAddr src, uint32_t n) {
-  std::vector<uint8_t> copy(size_t(n) * kUnit);
-  for (uint32_t i = 0; i < n * kUnit; ++i) copy[i] = g.u8(src + i);
-  if (!Reserve(g, s, n)) return false;
-  rex::GuestAddr data = Data(g, s);
-  for (uint32_t i = 0; i < n * kUnit; ++i) g.set_u8(data + i, copy[i]);
-  StoreUnit<kUnit>(g, data + n * kUnit, 0);
+  if (n > kMaxLength) return false;
+  if (OverlapsText<kUnit>(g, s, src, n)) {
+    std::vector<uint8_t> copy(size_t(n) * kUnit);
+    for (uint32_t i = 0; i < n * kUnit; ++i) copy[i] = g.u8(src + i);
+    if (!Reserve(g, s, n)) return false;
+    rex::GuestAddr data = Data(g, s);
+    for (uint32_t i = 0; i < n * kUnit; ++i) g.set_u8(data + i, copy[i]);
+  } else {
+    if (!Reserve(g, s, n)) return false;
+    GuestMemmove(g.base, Data(g, s), src, n * kUnit);
+  }
+  StoreUnit<kUnit>(g, Data(g, s) + n * kUnit, 0);
   g.set_u32(s + kLengthOffset, n);
   return true;
 }

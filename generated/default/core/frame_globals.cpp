@@ -4,6 +4,7 @@
 #include "core/frame_profiler.h"
 #include "core/text_object.h"
 #include "core/vector_setters.h"
+#include "platform/guest_string.h"
 
 namespace qf {
 namespace {
@@ -53,11 +54,12 @@ float GetTextLineHeight(Guest g) {
 void PrintTextFormattedV(Guest g, GuestAddr format, crt::VarArgs args) {
   GuestAddr text = GlobalText(g);
   if (!text) return;
-  int32_t n = crt::FormatWideCount(g, format, args);
-  if (n < 0) return;  // a rejected format queues nothing, never the unformatted buffer
-  GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(n) + 1));
+  // Formatted once: the text is measured and written in one pass of the formatter.
+  std::u16string formatted;
+  if (!crt::FormatWideText(g, format, args, &formatted)) return;  // rejected: nothing queued
+  GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(formatted.size()) + 1));
   if (!buffer) return;
-  crt::FormatWide(g, buffer, uint32_t(n) + 1, format, args);
+  WriteGuestWideString(g.base, buffer, formatted);
   auto& t = g.ref<TextObject>(text);
   t.scale_x = g.f32(kTextScale);
   t.scale_y = g.f32(kTextScale + 4);

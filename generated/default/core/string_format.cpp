@@ -2,16 +2,18 @@
 
 #include "core/string_format.h"
 #include "platform/guest_std_string.h"
+#include "platform/guest_string.h"
 
 namespace qf {
 
 void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  int32_t n = crt::FormatWideCount(g, format, args);
-  if (n < 0) return;
-  GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(n) + 1));
+  // Formatted once: the text is measured and written in one pass of the formatter.
+  std::u16string formatted;
+  if (!crt::FormatWideText(g, format, args, &formatted)) return;
+  GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(formatted.size()) + 1));
   if (!buffer) return;
-  crt::FormatWide(g, buffer, uint32_t(n) + 1, format, args);
-  stl::WString::Append(g, dst, buffer, crt::Wcslen(g, buffer));
+  WriteGuestWideString(g.base, buffer, formatted);
+  stl::WString::Append(g, dst, buffer, uint32_t(formatted.size()));
   crt::OperatorDeleteArray(g, buffer);
 }
 

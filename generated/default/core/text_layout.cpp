@@ -3,7 +3,9 @@
 // whole pixels by floor after adding the rounding constant R.
 #include "quillfang_pch.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/font_table.h"
 #include "core/graphics_init.h"
@@ -20,7 +22,13 @@ using rex::ppc::RoundSingle;
 float Add(float a, float b) { return RoundSingle(double(a) + double(b)); }
 float Sub(float a, float b) { return RoundSingle(double(a) - double(b)); }
 float Mul(float a, float b) { return RoundSingle(double(a) * double(b)); }
-float Floor(float v) { return float(std::floor(double(v))); }
+// floor without a library call: exact for every float (values of 2^23 and more, infinities and
+// NaN are already whole or pass through).
+float Floor(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  float t = float(int32_t(v));
+  return t > v ? t - 1.0f : t;
+}
 // a * b + c, fused, rounded once.
 float Fma(float a, float b, float c) {
   return RoundSingle(rex::ppc::Fmadd(double(a), double(b), double(c)));
@@ -100,12 +108,12 @@ TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject
   return {max_width, max_height};
 }
 
-void StoreVertex(Guest g, GuestAddr v, float x, float y, uint32_t u, uint32_t t, uint32_t mask) {
-  g.set_f32(v, x);
-  g.set_f32(v + 4, y);
-  g.set_u16(v + 8, uint16_t(u));
-  g.set_u16(v + 10, uint16_t(t));
-  g.set_u32(v + 12, mask);
+// One 16-byte glyph vertex in guest byte order at host address `out`.
+void StoreVertex(uint8_t* out, float x, float y, uint32_t u, uint32_t t, uint32_t mask) {
+  uint32_t words[4] = {rex::ByteSwap(std::bit_cast<uint32_t>(x)),
+                       rex::ByteSwap(std::bit_cast<uint32_t>(y)),
+                       rex::ByteSwap((u << 16) | (t & 0xFFFF)), rex::ByteSwap(mask)};
+  std::memcpy(out, words, sizeof words);
 }
 
 // Each 4-bit field of the glyph's mask fills both halves of one byte, highest field first.
@@ -160,6 +168,13 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   uint32_t n = crt::Wcslen(g, text);
   GuestAddr vertices = device ? d3d::D3DDevice_BeginVertices(g, device, d3d::kPrimQuadList, 4 * n, 16)
                               : 0;
+  // The quads are written through one host pointer, so the block must not straddle the 4 KiB
+  // shift of the guest mapping (device space never does; a block that would is not written).
+  if (vertices && vertices < rex::kGuestShiftedBase &&
+      uint64_t(vertices) + 64ull * n > rex::kGuestShiftedBase) {
+    d3d::D3DDevice_EndVertices(g, device);
+    vertices = 0;
+  }
   if (!vertices) {
     // Nowhere to write the quads: the string is skipped and the state bracket stays balanced.
     if (!g_reported_no_vertex_space) {
@@ -170,6 +185,8 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     return;
   }
 
+  // The block comes from the device's vertex space in the guest heap, one contiguous host range.
+  uint8_t* out = g.host(vertices);
   float sx = t.scale_x, sy = t.scale_y, slant = t.slant;
   bool fixed = t.fixed_pitch != 0, rotate = t.rotate != 0;
   float rc = t.rot_cos, rs = t.rot_sin;
@@ -230,16 +247,15 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
         px = Add(line_start_x, rx);
         py = Add(centre_y, ry);
       }
-      StoreVertex(g, vertices + 64 * written + 16 * i, Add(px, ox), Add(py, oy), tu[i], tv[i],
-                  mask);
+      StoreVertex(out + 64 * written + 16 * i, Add(px, ox), Add(py, oy), tu[i], tv[i], mask);
     }
     ++written;
     pen_x = fixed ? Add(pen_x, Add(bearing, fixed_advance)) : Add(pen_x, width);
   }
   // Line feeds, carriage returns and missing glyphs leave quads of the block unused: they are
   // written as all-zero quads so that exactly n quads reach the device.
-  uint32_t zero_bits = g.u32(addr::kCoordLow);
-  for (GuestAddr v = vertices + 64 * written; v < vertices + 64 * n; v += 4) g.set_u32(v, zero_bits);
+  uint32_t zero_raw = rex::ByteSwap(g.u32(addr::kCoordLow));
+  for (uint32_t k = 64 * written; k < 64 * n; k += 4) std::memcpy(out + k, &zero_raw, 4);
   d3d::D3DDevice_EndVertices(g, device);
 
   t.pen_x = Sub(pen_x, origin_x);
