@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "rex/kernel_state.h"
+#include "rex/kernel/kernel_state.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -22,7 +22,7 @@ namespace {
 
 bool TitleHasTerminated() {
   rex::system::KernelState* state = rex::system::kernel_state();
-  return state && state->title_terminated();
+  return state && state->is_title_terminated();
 }
 
 void TitleExitWatcher() {

@@ -20,6 +20,7 @@ void NoteCameraUse(std::string_view name) {
 }
 
 bool CameraUseNoted() { return g_camera_noted.load(); }
+void ResetCameraNoteForTesting() { g_camera_noted.store(false); }
 
 #define QF_CAMERA_STUB(name, result)                          \
   void __imp__##name(rex::PPCContext& ctx, uint8_t* base) { \

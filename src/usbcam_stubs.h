@@ -14,6 +14,8 @@ namespace qf {
 void NoteCameraUse(std::string_view name);
 // Whether a camera call has happened (the note was attempted).
 bool CameraUseNoted();
+// Makes the next camera call note again. For tests.
+void ResetCameraNoteForTesting();
 
 void __imp__XUsbcamCreate(rex::PPCContext& ctx, uint8_t* base);
 void __imp__XUsbcamDestroy(rex::PPCContext& ctx, uint8_t* base);
