@@ -108,7 +108,7 @@ TEST_F(LoggingTest, LogLevelChangesApplyAtOnceAfterRegistration) {
   auto* cat = rex::RegisterLogCategory("test_cat").get();
   cvar::SetFlagByName("log_level", "debug");
   EXPECT_TRUE(cat->should_log(level_enum::debug));
-  EXPECT_EQ(rex::GetLoggerRaw("core")->level(), level_enum::debug);
+  EXPECT_EQ(rex::CoreLog().level(), level_enum::debug);
   cvar::SetFlagByName("log_verbose", "true");
   EXPECT_TRUE(cat->should_log(level_enum::debug));
   EXPECT_FALSE(cat->should_log(level_enum::trace));  // verbose only lifts "info"
