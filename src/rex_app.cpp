@@ -137,7 +137,7 @@ bool ReXApp::SetupEnvironment() {
 
 bool ReXApp::SetupPresentation() {
   runtime_config_.gpu_plugin = cvar::Query<std::string>("gpu_plugin");
-  runtime_config_.audio_factory = [](FunctionDispatcher* dispatcher) {
+  runtime_config_.audio_factory = [](Runtime* dispatcher) {
     return audio::sdl::SDLAudioSystem::Create(dispatcher);
   };
   runtime_config_.input_factory = [](bool tool_mode) {

@@ -18,8 +18,13 @@ bool Presenter::AttachToWindow(Window* window) {
   window_ = window;
   if (!window || !window->sdl_window()) return false;
   if (renderer_) return true;
-  renderer_ = SDL_CreateRenderer(window->sdl_window(), -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window->sdl_window(), -1, SDL_RENDERER_SOFTWARE);
+  // The software renderer draws into the window as it is. An accelerated one may have SDL
+  // re-create the window for its graphics API, which drops requests already sent to the first
+  // one (a close, a move); the overlays are light enough to draw in software.
+  // The same goes for the window surface the software renderer draws into: SDL would back it
+  // with an accelerated renderer (and a re-created window) unless told to use the plain one.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window->sdl_window(), -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     CoreLog().error("SDL could not create a renderer for the window: {}", SDL_GetError());
     return false;

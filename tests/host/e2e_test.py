@@ -34,6 +34,11 @@ class XClientMessageEvent(ctypes.Structure):
                 ("data", ctypes.c_long * 5)]
 
 
+class XTextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("nitems", ctypes.c_ulong)]
+
+
 class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
@@ -52,8 +57,8 @@ class X11:
                                    ctypes.POINTER(ctypes.c_ulong),
                                    ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                                    ctypes.POINTER(ctypes.c_uint)]
-        lib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                                   ctypes.POINTER(ctypes.c_char_p)]
+        lib.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                   ctypes.POINTER(XTextProperty)]
         lib.XFree.argtypes = [ctypes.c_void_p]
         lib.XInternAtom.restype = ctypes.c_ulong
         lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
@@ -90,10 +95,12 @@ class X11:
         if children:
             self.lib.XFree(children)
         for w in ids:
-            name = ctypes.c_char_p()
-            if self.lib.XFetchName(self.dpy, w, ctypes.byref(name)) and name.value is not None:
-                out.append((w, name.value.decode(errors="replace")))
-                self.lib.XFree(name)
+            # WM_NAME as STRING or UTF8_STRING (SDL's message box uses the latter).
+            prop = XTextProperty()
+            if self.lib.XGetWMName(self.dpy, w, ctypes.byref(prop)) and prop.value:
+                raw = ctypes.string_at(prop.value, prop.nitems)
+                out.append((w, raw.decode(errors="replace")))
+                self.lib.XFree(ctypes.c_void_p(prop.value))
         return out
 
     def request_close(self, window):
@@ -221,7 +228,8 @@ class ProgramTest(unittest.TestCase):
 
     def expect_failure(self, run, message):
         self.assertEqual(run.code, 1, run.text())
-        self.assertIn(message, run.log, run.text())
+        # Failures found before the log file exists are on standard error only.
+        self.assertIn(message, run.text(), run.text())
         if self.video == "x11":
             self.assertEqual(len(run.boxes), 1, "one message box: " + run.text())
         else:

@@ -1,8 +1,9 @@
 // Writes a small synthetic image for the end-to-end tests:
 //   qf_write_test_xex <path> loads|encrypted|garbage|dashboard
 // "loads": a stored image whose entry point nothing answers, so the guest main thread ends at
-// once; "dashboard": its entry point is the platform's return-to-dashboard routine; "encrypted":
-// marked encrypted, which the loader refuses; "garbage": not an image at all.
+// once; "dashboard": its entry point is the platform's return-to-dashboard routine (the image then
+// reaches that far, written with zero-run compression); "encrypted": marked encrypted, which the
+// loader refuses; "garbage": not an image at all.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,8 +24,11 @@ int main(int argc, char** argv) {
     bytes.assign(text, text + sizeof text);
   } else {
     qf::test::XexSpec spec;
-    spec.image.assign(0x20000, 0);
-    spec.entry_point = kind == "dashboard" ? qf::addr::kReturnToDashboard : 0x82410000u;
+    const bool dashboard = kind == "dashboard";
+    const uint32_t entry = dashboard ? qf::addr::kReturnToDashboard : 0x82010000u;
+    spec.image.assign(entry - spec.image_base + 0x1000, 0);
+    spec.entry_point = entry;
+    spec.compression = dashboard ? 1 : 0;
     spec.title_id = 0x51460001;
     spec.encryption = kind == "encrypted" ? 1 : 0;
     if (kind != "loads" && kind != "dashboard" && kind != "encrypted") {
