@@ -22,8 +22,8 @@ class ScriptedFiles : public FileBackend, public std::enable_shared_from_this<Sc
       kUntilCancelled,  // pending; only a cancel ends it (as aborted)
     };
     Mode mode = Mode::kImmediate;
-    uint32_t error = 0;              // kRefused: ReadFile's error; else the completion's error
-    uint32_t limit = 0xFFFFFFFFu;    // transfers at most this many bytes (a short read)
+    uint32_t error = 0;            // kRefused: ReadFile's error; else the completion's error
+    uint32_t limit = 0xFFFFFFFFu;  // transfers at most this many bytes (a short read)
     bool finishes_despite_cancel = false;  // kPending: a cancel does not end it early
 
     static Read Immediate() { return {}; }
@@ -57,7 +57,7 @@ class ScriptedFiles : public FileBackend, public std::enable_shared_from_this<Sc
   bool CompleteNext();
   size_t pending() const;
   std::vector<Record> reads() const;
-  uint32_t opens() const;       // successful opens so far
+  uint32_t opens() const;         // successful opens so far
   uint32_t open_sources() const;  // opened and not yet released by the platform
 
   std::shared_ptr<FileSource> Open(const std::string& path, uint32_t& error) override;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <deque>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -74,8 +75,7 @@ void Track(const std::shared_ptr<IoRequest>& r) {
 void Untrack(const IoRequest* r) {
   std::lock_guard lock(in_flight().mutex);
   auto& v = in_flight().requests;
-  v.erase(std::remove_if(v.begin(), v.end(), [r](const auto& p) { return p.get() == r; }),
-          v.end());
+  v.erase(std::remove_if(v.begin(), v.end(), [r](const auto& p) { return p.get() == r; }), v.end());
 }
 std::vector<std::shared_ptr<IoRequest>> Outstanding(const File* file) {
   std::lock_guard lock(in_flight().mutex);
@@ -183,8 +183,8 @@ class HostFile : public FileSource {
   IoResult Read(uint64_t offset, uint8_t* dest, uint32_t count) override {
     IoResult r;
     while (r.transferred < count) {
-      ssize_t n = ::pread(fd_, dest + r.transferred, count - r.transferred,
-                          off_t(offset + r.transferred));
+      ssize_t n =
+          ::pread(fd_, dest + r.transferred, count - r.transferred, off_t(offset + r.transferred));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         r.error = kErrorReadFault;
@@ -268,6 +268,17 @@ std::shared_ptr<FileBackend> Backend() {
   std::lock_guard lock(s.mutex);
   if (!s.backend) s.backend = std::make_shared<HostFiles>();
   return s.backend;
+}
+
+constexpr size_t kMaxNameLength = 1024;
+
+// Refused names are reported once each (a loader retries its open every frame).
+bool FirstRefusalOf(const std::string& name) {
+  static std::mutex mutex;
+  static auto* seen = new std::set<std::string>;
+  std::lock_guard lock(mutex);
+  if (seen->size() >= 256) return false;
+  return seen->insert(name).second;
 }
 
 void SetLastErrorAndLogOnce(uint32_t error, const char* what) {
@@ -395,10 +406,15 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
     SetLastErrorAndLogOnce(kErrorAccessDenied, "only reading existing files is supported");
     return kInvalidHandleValue;
   }
-  std::string guest_name = ReadGuestString(g.base, name, 1024);
-  std::optional<std::string> path = ResolveGuestPath(guest_name);
+  // A name longer than any the game uses is refused whole rather than cut to another name.
+  std::string guest_name = ReadGuestString(g.base, name, kMaxNameLength + 1);
+  std::optional<std::string> path;
+  if (guest_name.size() <= kMaxNameLength) path = ResolveGuestPath(guest_name);
   if (!path) {
-    rex::CoreLog().warn("[file] '{}' is not a file of the game data folder", guest_name);
+    if (FirstRefusalOf(guest_name)) {
+      rex::CoreLog().warn("[file] '{}' is not a file of the game data folder",
+                          guest_name.substr(0, 200));
+    }
     SetLastErrorCode(kErrorFileNotFound);
     return kInvalidHandleValue;
   }

@@ -1,7 +1,7 @@
 // Files of the Win32-style layer: guest file names through the runtime's device prefix into the
-// game data root, synchronous and overlapped reads, the 20-byte OVERLAPPED record, cancel and close.
-// Where the bytes come from is a FileBackend: host files under the game data root, or a scripted
-// double in tests. Thread-safe: overlapped reads complete on another host thread.
+// game data root, synchronous and overlapped reads, the 20-byte OVERLAPPED record, cancel and
+// close. Where the bytes come from is a FileBackend: host files under the game data root, or a
+// scripted double in tests. Thread-safe: overlapped reads complete on another host thread.
 #pragma once
 
 #include <filesystem>
@@ -36,7 +36,7 @@ struct Overlapped {
   be<uint32_t> transferred;  // bytes read
   be<uint32_t> offset;       // file offset of the read, low word
   be<uint32_t> offset_high;
-  be<uint32_t> event;        // event handle, or 0
+  be<uint32_t> event;  // event handle, or 0
 };
 static_assert(offsetof(Overlapped, transferred) == 4);
 static_assert(offsetof(Overlapped, offset) == 8);

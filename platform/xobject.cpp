@@ -28,7 +28,7 @@ uint32_t AddObject(std::shared_ptr<XObject> object) {
   std::lock_guard lock(t.mutex);
   uint32_t handle = t.next;
   t.next += 4;
-  if (t.next == 0 || t.next == kInvalidHandleValue + 1) t.next = 0x00001004u;
+  if (t.next == 0) t.next = 0x00001004u;  // multiples of 4: never 0xFFFFFFFF
   t.objects[handle] = std::move(object);
   return handle;
 }
@@ -57,8 +57,12 @@ uint32_t OpenHandleCount() {
   return uint32_t(t.objects.size());
 }
 
-uint32_t LastError() { return t_last_error; }
-void SetLastErrorCode(uint32_t error) { t_last_error = error; }
+uint32_t LastError() {
+  return t_last_error;
+}
+void SetLastErrorCode(uint32_t error) {
+  t_last_error = error;
+}
 
 uint32_t CloseHandle(Guest g, uint32_t handle) {
   if (!RemoveObject(handle)) {
@@ -68,7 +72,9 @@ uint32_t CloseHandle(Guest g, uint32_t handle) {
   return 1;
 }
 
-uint32_t GetLastError(Guest g) { return t_last_error; }
+uint32_t GetLastError(Guest g) {
+  return t_last_error;
+}
 
 void AddResetHook(std::function<void()> hook) {
   auto& t = table();

@@ -11,7 +11,7 @@ TEST_F(MemoryKinds, EachKindHasItsAttributeWord) {
   struct Case {
     int32_t kind;
     uint32_t word;
-  } cases[] = {{1, 0xBC000000}, {2, 0xAC000000}, {0, 0x31000000},
+  } cases[] = {{1, 0xBC000000}, {2, 0xAC000000},  {0, 0x31000000},
                {3, 0x31000000}, {-1, 0x31000000}, {0x7FFFFFFF, 0x31000000}};
   for (const auto& c : cases) EXPECT_EQ(MemoryKindAttributes(c.kind), c.word) << c.kind;
 }

@@ -39,8 +39,8 @@ TEST_F(VectorSetters, LerpVec4InterpolatesExtrapolatesAndMayWriteOverItsInput) {
   struct Case {
     float t;
     float expect[4];
-  } cases[] = {{0.25f, {3, 2.5f, 1, -2}}, {0, {2, 0, 1, -4}}, {1, {6, 10, 1, 4}},
-               {1.5f, {8, 15, 1, 8}}};
+  } cases[] = {
+      {0.25f, {3, 2.5f, 1, -2}}, {0, {2, 0, 1, -4}}, {1, {6, 10, 1, 4}}, {1.5f, {8, 15, 1, 8}}};
   for (const auto& c : cases) {
     LerpVec4(g(), out, a, b, c.t);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(g().f32(out + 4 * i), c.expect[i]) << c.t << " " << i;

@@ -2,8 +2,8 @@
 // and on the scripted double.
 #include "platform/xfile.h"
 
-#include "platform/scripted_files.h"
 #include "platform/guest_string.h"
+#include "platform/scripted_files.h"
 #include "tests/platform/xapi_fixture.h"
 
 namespace qf::test {
@@ -78,17 +78,23 @@ TEST_F(HostFilesTest, ASynchronousHandleReadsAtItsPointerIgnoringCase) {
 }
 
 TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
-  for (const char* name : {"game:\\..\\secret.txt", "game:\\data\\..\\..\\secret.txt",
-                           "game:\\missing.bin", "game:\\empty", "game:\\", "secret.txt",
-                           "/etc/hostname", "game:\\data\\stage01.bin\\x"}) {
+  for (const char* name :
+       {"game:\\..\\secret.txt", "game:\\data\\..\\..\\secret.txt", "game:\\missing.bin",
+        "game:\\empty", "game:\\", "secret.txt", "/etc/hostname", "game:\\data\\stage01.bin\\x"}) {
     SetLastErrorCode(0);
     EXPECT_EQ(Open(name), kInvalidHandleValue) << name;
     EXPECT_EQ(GetLastError(g()), kErrorFileNotFound) << name;
   }
+  // A name cut at the length limit would be another name: refused whole.
+  EXPECT_EQ(Open("game:\\data\\stage01.bin" + std::string(1100, '/')), kInvalidHandleValue);
+  EXPECT_NE(Open("game:\\data\\stage01.bin" + std::string(900, '/')), kInvalidHandleValue);
+  EXPECT_EQ(logs().Count("secret.txt"), 3u);  // each refused name once, however often
+  EXPECT_EQ(Open("game:\\..\\secret.txt"), kInvalidHandleValue);
+  EXPECT_EQ(logs().Count("secret.txt"), 3u);
   EXPECT_EQ(CreateFileA(g(), Text("game:\\data\\stage01.bin"), 0xC0000000u, 0, 0, 3, 0, 0),
             kInvalidHandleValue);  // writing is not offered
   EXPECT_EQ(GetLastError(g()), kErrorAccessDenied);
-  EXPECT_EQ(OpenHandleCount(), 0u);
+  EXPECT_EQ(OpenHandleCount(), 1u);
 }
 
 TEST_F(HostFilesTest, WithoutARootNothingOpensAndThatIsSaidOnce) {
@@ -135,8 +141,8 @@ class ScriptedReads : public XapiTest {
   ScriptedReads() {
     SetFileBackend(files_);
     files_->AddPatternFile("a.bin", 10000);
-    handle_ = CreateFileA(g(), Text("game:\\a.bin"), kGenericRead, 1, 0, kOpenExisting,
-                          0x60000000, 0);
+    handle_ =
+        CreateFileA(g(), Text("game:\\a.bin"), kGenericRead, 1, 0, kOpenExisting, 0x60000000, 0);
     event_ = CreateEventA(g(), 0, 1, 0, 0);
     rec().event = event_;
   }
@@ -159,11 +165,11 @@ TEST_F(ScriptedReads, EachScriptedOutcomeReachesTheCallerAsOnTheConsole) {
   struct Case {
     const char* what;
     R read;
-    uint32_t read_file;        // ReadFile's answer
-    uint32_t error;            // its last error when it answered 0
-    bool complete_by_test;     // CompleteNext ends it
-    bool cancel;               // CancelIo is what ends it
-    uint32_t status;           // the record's status at the end
+    uint32_t read_file;     // ReadFile's answer
+    uint32_t error;         // its last error when it answered 0
+    bool complete_by_test;  // CompleteNext ends it
+    bool cancel;            // CancelIo is what ends it
+    uint32_t status;        // the record's status at the end
     uint32_t transferred;
   } cases[] = {
       {"immediate", R::Immediate(), 1, 0, false, false, kStatusSuccess, 4096},

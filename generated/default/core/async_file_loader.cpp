@@ -17,7 +17,9 @@ namespace {
 constexpr uint32_t kEntrySize = sizeof(FileLoaderEntry);
 constexpr uint32_t kOverlappedUnbuffered = 0x60000000u;
 
-AsyncFileLoader& View(Guest g, GuestAddr loader) { return g.ref<AsyncFileLoader>(loader); }
+AsyncFileLoader& View(Guest g, GuestAddr loader) {
+  return g.ref<AsyncFileLoader>(loader);
+}
 
 uint32_t EntryCount(const AsyncFileLoader& l) {
   return (uint32_t(l.entries_end) - uint32_t(l.entries_begin)) / kEntrySize;
@@ -27,7 +29,9 @@ GuestAddr EntryAt(const AsyncFileLoader& l, uint32_t index) {
   return l.entries_begin + index * kEntrySize;
 }
 
-GuestAddr EntryName(Guest g, GuestAddr entry) { return stdlib::StringData(g, entry + 4); }
+GuestAddr EntryName(Guest g, GuestAddr entry) {
+  return stdlib::StringData(g, entry + 4);
+}
 
 void ClearOverlapped(AsyncFileLoader& l) {
   l.overlapped.status = 0;
@@ -74,7 +78,8 @@ uint32_t CompletedReadError(Guest g, GuestAddr loader) {
   }
   uint64_t file_size = xapi::GetFileSize(g, l.file, 0);
   uint64_t expected = 0;
-  if (file_size > l.bytes_done) expected = std::min<uint64_t>(l.chunk_length, file_size - l.bytes_done);
+  if (file_size > l.bytes_done)
+    expected = std::min<uint64_t>(l.chunk_length, file_size - l.bytes_done);
   return l.bytes_read < expected ? xapi::kErrorHandleEof : 0;
 }
 
@@ -349,7 +354,9 @@ void FileLoaderSetCancel(Guest g, uint32_t flag) {
   l.stop_request = (flag & 0xFF) ? 1 : 0;
 }
 
-uint32_t FileLoaderGetFlagA(Guest g) { return View(g, AsyncFileLoader::kGlobal).stopped; }
+uint32_t FileLoaderGetFlagA(Guest g) {
+  return View(g, AsyncFileLoader::kGlobal).stopped;
+}
 
 void InitAsyncFileLoader(Guest g) {
   constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;

@@ -39,7 +39,7 @@ struct AsyncFileLoader {
 
   enum State : int16_t { kIdle, kOpen, kAllocate, kEvent, kRead, kPoll, kFinish };
 
-  be<uint32_t> file;        // 0 when none; 0xFFFFFFFF after a failed open
+  be<uint32_t> file;  // 0 when none; 0xFFFFFFFF after a failed open
   xapi::Overlapped overlapped;
   be<uint32_t> bytes_read;  // filled by reads that complete at once, and by the result check
   be<uint32_t> chunk_length;

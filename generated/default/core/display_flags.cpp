@@ -10,7 +10,9 @@ void DisplayFlagsInit(Guest g) {
   g.set_u32(kDisplayRunningFrameCounter, 0);
 }
 
-void DisplayFlagsClear(Guest g) { g.set_u16(kDisplayFlagsWord, 0); }
+void DisplayFlagsClear(Guest g) {
+  g.set_u16(kDisplayFlagsWord, 0);
+}
 
 void DisplayFlagsSetModeOne(Guest g) {
   g.set_u16(kDisplayFlagsWord, uint16_t((g.u16(kDisplayFlagsWord) & 0xFFF9) + 2));
@@ -20,9 +22,13 @@ void DisplayFlagsSetModeTwo(Guest g) {
   g.set_u16(kDisplayFlagsWord, uint16_t((g.u16(kDisplayFlagsWord) & 0xFFF9) + 4));
 }
 
-uint32_t DisplayFlagsAnyOf0And3(Guest g) { return (g.u16(kDisplayFlagsWord) & 9) ? 1 : 0; }
+uint32_t DisplayFlagsAnyOf0And3(Guest g) {
+  return (g.u16(kDisplayFlagsWord) & 9) ? 1 : 0;
+}
 
-uint32_t DisplayFlagsNoneOf0And3(Guest g) { return (g.u16(kDisplayFlagsWord) & 9) ? 0 : 1; }
+uint32_t DisplayFlagsNoneOf0And3(Guest g) {
+  return (g.u16(kDisplayFlagsWord) & 9) ? 0 : 1;
+}
 
 void DisplayFlagsFrameStep(Guest g) {
   uint16_t word = g.u16(kDisplayFlagsWord);

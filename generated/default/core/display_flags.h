@@ -11,8 +11,8 @@ using rex::GuestAddr;
 
 // Bit 0 frozen; bits 1-2 the request (1 freeze, 2 release); bit 3 tested with bit 0, set by none
 // of these routines.
-inline constexpr GuestAddr kDisplayFlagsWord = 0x82991518;         // u16
-inline constexpr GuestAddr kDisplayFrameCounter = 0x82991514;      // every frame step
+inline constexpr GuestAddr kDisplayFlagsWord = 0x82991518;            // u16
+inline constexpr GuestAddr kDisplayFrameCounter = 0x82991514;         // every frame step
 inline constexpr GuestAddr kDisplayRunningFrameCounter = 0x82991510;  // frames that ran unfrozen
 
 void DisplayFlagsInit(Guest g);

@@ -41,7 +41,9 @@ bool BuildFilePath(Guest g, GuestAddr path, GuestAddr name) {
          stdlib::StringAppend(g, path, name, crt::Strlen(g, name));
 }
 
-void MakeFilePath(Guest g, GuestAddr path, GuestAddr name) { BuildFilePath(g, path, name); }
+void MakeFilePath(Guest g, GuestAddr path, GuestAddr name) {
+  BuildFilePath(g, path, name);
+}
 
 GuestAddr LoadFileSync(Guest g, GuestAddr name, GuestAddr size_out, int32_t kind) {
   uint32_t handle = OpenGameFile(g, name, 0);

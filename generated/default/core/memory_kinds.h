@@ -9,7 +9,7 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr int32_t kMemoryKindGpu = 1;       // almost every caller
+inline constexpr int32_t kMemoryKindGpu = 1;        // almost every caller
 inline constexpr int32_t kMemoryKindStreaming = 2;  // the asynchronous loader, the sound thread
 
 // The system allocator's attribute word of a kind: 0xBC000000 (kind 1), 0xAC000000 (kind 2),

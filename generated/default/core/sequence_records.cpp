@@ -7,15 +7,19 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kButtonBits[4] = {0x100, 0x200, 0x400, 0x1000};
-constexpr int32_t kButtonWindow = 6;       // frames a changed button counts
+constexpr int32_t kButtonWindow = 6;  // frames a changed button counts
 constexpr int32_t kButtonStateWindow = 16;
 constexpr int32_t kMultiPressGap = 12;
 constexpr int32_t kChordWindow = 6;
 constexpr int kMaxPasses = 10000;
 
-SequenceTimer& Timer(Guest g, GuestAddr t) { return g.ref<SequenceTimer>(t); }
+SequenceTimer& Timer(Guest g, GuestAddr t) {
+  return g.ref<SequenceTimer>(t);
+}
 
-GuestAddr ButtonSlot(GuestAddr t, int i) { return t + 4 + 16 * uint32_t(i); }
+GuestAddr ButtonSlot(GuestAddr t, int i) {
+  return t + 4 + 16 * uint32_t(i);
+}
 constexpr uint32_t kOutputSlot = 100;
 constexpr uint32_t kWindowSlot = 116;
 constexpr uint32_t kTimerLatch = 88;
@@ -28,10 +32,14 @@ void ZeroSlotNumbers(TimedCallbackSlot& s) {
 
 uint32_t ArmingMask(uint8_t kind) {
   switch (kind) {
-    case 2: return 0x700;
-    case 3: return 0x400;
-    case 4: return 0x1000;
-    default: return 0x300;
+    case 2:
+      return 0x700;
+    case 3:
+      return 0x400;
+    case 4:
+      return 0x1000;
+    default:
+      return 0x300;
   }
 }
 
@@ -68,7 +76,9 @@ struct Pattern {
   Waiting wait[3];
 };
 
-constexpr Condition Plain(Test t, uint32_t v) { return {t, Pick::kPlain, v, 0, 0, 0}; }
+constexpr Condition Plain(Test t, uint32_t v) {
+  return {t, Pick::kPlain, v, 0, 0, 0};
+}
 constexpr Condition BySide(Test t, uint32_t when_set, uint32_t when_clear) {
   return {t, Pick::kBySide, when_set, when_clear, 0, 0};
 }
@@ -99,17 +109,22 @@ constexpr Pattern kPatterns[14] = {
 
 bool Holds(const SequenceTimer& s, Test test, uint32_t v) {
   switch (test) {
-    case Test::kPressed: return (s.pressed & v) != 0;
-    case Test::kHeld: return (s.current & 0xF) == v;
-    case Test::kNew: return (s.previous & 0xF) != v && (s.current & 0xF) == v;
+    case Test::kPressed:
+      return (s.pressed & v) != 0;
+    case Test::kHeld:
+      return (s.current & 0xF) == v;
+    case Test::kNew:
+      return (s.previous & 0xF) != v && (s.current & 0xF) == v;
   }
   return false;
 }
 
 bool Check(SequenceTimer& s, const Condition& c) {
   switch (c.pick) {
-    case Pick::kPlain: return Holds(s, c.test, c.a);
-    case Pick::kBySide: return Holds(s, c.test, s.pending_side ? c.a : c.b);
+    case Pick::kPlain:
+      return Holds(s, c.test, c.a);
+    case Pick::kBySide:
+      return Holds(s, c.test, s.pending_side ? c.a : c.b);
     case Pick::kChoose:
       if (Holds(s, c.test, c.a)) {
         s.pending_side = c.side_a;
@@ -141,8 +156,8 @@ uint32_t RunPattern(Guest g, GuestAddr t, const Pattern& p) {
                                is_button ? kButtonStateWindow : p.wait[state - 1].window);
       return 1;
     }
-    bool holds = is_button ? StepSequenceByKind(g, t, 1) == 1
-                           : Check(s, p.wait[state - 1].condition);
+    bool holds =
+        is_button ? StepSequenceByKind(g, t, 1) == 1 : Check(s, p.wait[state - 1].condition);
     if (holds) {
       s.latch.pending = int16_t(state + 1);
       return 0;
@@ -169,8 +184,7 @@ void StepUntilDone(Step step, const char* what) {
   static bool reported = false;
   if (!reported) {
     reported = true;
-    rex::CoreLog().warn("{} did not settle in {} passes; stopped for this frame", what,
-                        kMaxPasses);
+    rex::CoreLog().warn("{} did not settle in {} passes; stopped for this frame", what, kMaxPasses);
   }
 }
 
@@ -198,7 +212,9 @@ void SequenceTimer::Construct(Guest g, GuestAddr t) {
   s.pending_side = 0;
 }
 
-void SetSequenceKindByte(Guest g, GuestAddr t, uint32_t kind) { Timer(g, t).kind = uint8_t(kind); }
+void SetSequenceKindByte(Guest g, GuestAddr t, uint32_t kind) {
+  Timer(g, t).kind = uint8_t(kind);
+}
 
 void SequenceTimerReset(Guest g, GuestAddr t) {
   StateLatchInit(g, t + kTimerLatch, 0);
@@ -244,8 +260,12 @@ uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
       complete = a || b || c;
       bits = (a ? 0x100 : 0) | (b ? 0x200 : 0) | (c ? 0x400 : 0);
       break;
-    case 3: complete = c; break;
-    case 4: complete = d; break;
+    case 3:
+      complete = c;
+      break;
+    case 4:
+      complete = d;
+      break;
     default:
       complete = a || b;
       bits = (a ? 0x100 : 0) | (b ? 0x200 : 0);
@@ -263,8 +283,7 @@ uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
   return 1;
 }
 
-void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active,
-                         uint32_t hold_off) {
+void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, uint32_t hold_off) {
   auto& s = Timer(g, t);
   if (s.hold_mode) {
     bool keep = s.output.count == int32_t(s.output_length) && (input & ArmingMask(s.kind)) == 0;
@@ -276,7 +295,8 @@ void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active,
   uint32_t old = s.current;
   TakeEdges(s.current, s.previous, s.pressed, input);
   for (int i = 0; i < 4; ++i) {
-    if ((old ^ input) & kButtonBits[i]) TimedCallbackSlot::Start(g, ButtonSlot(t, i), kButtonWindow);
+    if ((old ^ input) & kButtonBits[i])
+      TimedCallbackSlot::Start(g, ButtonSlot(t, i), kButtonWindow);
   }
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Invoke(g, ButtonSlot(t, i));
   TimedCallbackSlot::Invoke(g, t + kWindowSlot);
@@ -284,20 +304,48 @@ void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active,
                 "a sequence pattern machine");
 }
 
-uint32_t SequencePattern01(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[0]); }
-uint32_t SequencePattern02(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[1]); }
-uint32_t SequencePattern03(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[2]); }
-uint32_t SequencePattern04(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[3]); }
-uint32_t SequencePattern05(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[4]); }
-uint32_t SequencePattern06(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[5]); }
-uint32_t SequencePattern07(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[6]); }
-uint32_t SequencePattern08(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[7]); }
-uint32_t SequencePattern09(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[8]); }
-uint32_t SequencePattern10(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[9]); }
-uint32_t SequencePattern11(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[10]); }
-uint32_t SequencePattern12(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[11]); }
-uint32_t SequencePattern13(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[12]); }
-uint32_t SequencePattern14(Guest g, GuestAddr t) { return RunPattern(g, t, kPatterns[13]); }
+uint32_t SequencePattern01(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[0]);
+}
+uint32_t SequencePattern02(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[1]);
+}
+uint32_t SequencePattern03(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[2]);
+}
+uint32_t SequencePattern04(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[3]);
+}
+uint32_t SequencePattern05(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[4]);
+}
+uint32_t SequencePattern06(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[5]);
+}
+uint32_t SequencePattern07(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[6]);
+}
+uint32_t SequencePattern08(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[7]);
+}
+uint32_t SequencePattern09(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[8]);
+}
+uint32_t SequencePattern10(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[9]);
+}
+uint32_t SequencePattern11(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[10]);
+}
+uint32_t SequencePattern12(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[11]);
+}
+uint32_t SequencePattern13(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[12]);
+}
+uint32_t SequencePattern14(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[13]);
+}
 
 // --- MultiPressRecord ------------------------------------------------------------------------
 

@@ -25,15 +25,15 @@ struct SequenceTimer {
   be<uint32_t> current;
   be<uint32_t> previous;
   be<uint32_t> pressed;
-  uint8_t kind;           // 1-4 as in the kind table; others behave as 0
-  uint8_t button_flags;   // of the last completion (bits 1, 2, 4)
-  int8_t output_length;   // frames
+  uint8_t kind;          // 1-4 as in the kind table; others behave as 0
+  uint8_t button_flags;  // of the last completion (bits 1, 2, 4)
+  int8_t output_length;  // frames
   uint8_t hold_mode;
   uint8_t output_side;
   uint8_t completion_value;
   uint8_t output_value;
   uint8_t padding87;
-  StateLatch latch;       // of the pattern state machine
+  StateLatch latch;  // of the pattern state machine
   uint8_t padding98[2];
   TimedCallbackSlot output;  // E: active while its count is above 0
   TimedCallbackSlot window;  // F: the window of the pattern's waiting state

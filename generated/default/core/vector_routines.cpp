@@ -46,7 +46,8 @@ int32_t ComputeShortRatioSteps(Guest g, int32_t a32, int32_t b32) {
   int32_t a = int16_t(a32), b = int16_t(b32);
   // v: the arctangent entry of (smaller magnitude * 256) / larger magnitude, in 1/65536 turn.
   auto atan = [&](int32_t small, int32_t large) {
-    return int32_t(g.u16(addr::kArcTangentTable + 2 * uint32_t(rex::ppc::DivS32(small * 256, large))));
+    return int32_t(
+        g.u16(addr::kArcTangentTable + 2 * uint32_t(rex::ppc::DivS32(small * 256, large))));
   };
   int32_t turns;  // in 1/65536 turn
   if (a == 0) return b > 0 ? 512 : 0;
