@@ -28,8 +28,15 @@ constexpr int kStrings = 200;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
 constexpr rex::GuestFunctionRecord kNoFunctions[1] = {{0, nullptr}};
-const rex::PPCImageInfo kInfo{rex::kCodeBase, rex::kCodeSize, rex::kImageBase, rex::kImageSize,
-                              kNoFunctions, 0, {}, nullptr, 0};
+const rex::PPCImageInfo kInfo{rex::kCodeBase,
+                              rex::kCodeSize,
+                              rex::kImageBase,
+                              rex::kImageSize,
+                              kNoFunctions,
+                              0,
+                              {},
+                              nullptr,
+                              0};
 
 // A guest with the game's functions, the image constants the text code reads, a font of 128
 // glyphs and the start-up sequence run.
@@ -70,7 +77,8 @@ struct Game {
     rex::StoreU32(g.base, data, 5);
     for (uint32_t i = 0; i < 4; ++i) rex::StoreF32(g.base, data + 4 + 4 * i, 24.0f);
     rex::StoreU16(g.base, data + 20, uint16_t(kH));
-    for (uint32_t c = 0; c <= kH; ++c) rex::StoreU16(g.base, data + 22 + 2 * c, uint16_t(c % kCount));
+    for (uint32_t c = 0; c <= kH; ++c)
+      rex::StoreU16(g.base, data + 22 + 2 * c, uint16_t(c % kCount));
     rex::StoreU32(g.base, data + 24 + 2 * kH, kCount);
     for (uint32_t i = 0; i < kCount; ++i) {
       uint32_t gl = data + 28 + 2 * kH + 16 * i;

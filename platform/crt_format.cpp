@@ -96,12 +96,18 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
     ++i;
     for (;; ++i) {
       char16_t f = at(i);
-      if (f == u'-') s.left = true;
-      else if (f == u'+') s.plus = true;
-      else if (f == u' ') s.space = true;
-      else if (f == u'#') s.alt = true;
-      else if (f == u'0') s.zero = true;
-      else break;
+      if (f == u'-')
+        s.left = true;
+      else if (f == u'+')
+        s.plus = true;
+      else if (f == u' ')
+        s.space = true;
+      else if (f == u'#')
+        s.alt = true;
+      else if (f == u'0')
+        s.zero = true;
+      else
+        break;
     }
     if (at(i) == u'*') {
       int32_t w = int32_t(args.Next());
@@ -170,10 +176,18 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
         uint64_t raw = args.Next();
         long long v;
         switch (s.size) {
-          case Spec::kLongLong: v = int64_t(raw); break;
-          case Spec::kShort: v = int16_t(raw); break;
-          case Spec::kChar: v = int8_t(raw); break;
-          default: v = int32_t(raw); break;
+          case Spec::kLongLong:
+            v = int64_t(raw);
+            break;
+          case Spec::kShort:
+            v = int16_t(raw);
+            break;
+          case Spec::kChar:
+            v = int8_t(raw);
+            break;
+          default:
+            v = int32_t(raw);
+            break;
         }
         AppendNumber(out, s, "ll", 'd', v);
         break;
@@ -185,10 +199,18 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
         uint64_t raw = args.Next();
         unsigned long long v;
         switch (s.size) {
-          case Spec::kLongLong: v = raw; break;
-          case Spec::kShort: v = uint16_t(raw); break;
-          case Spec::kChar: v = uint8_t(raw); break;
-          default: v = uint32_t(raw); break;
+          case Spec::kLongLong:
+            v = raw;
+            break;
+          case Spec::kShort:
+            v = uint16_t(raw);
+            break;
+          case Spec::kChar:
+            v = uint8_t(raw);
+            break;
+          default:
+            v = uint32_t(raw);
+            break;
         }
         AppendNumber(out, s, "ll", char(conv), v);
         break;
@@ -216,8 +238,8 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
       case u'C': {
         uint64_t raw = args.Next();
         // In a wide format %c is a wide character and %C (or %hc) a narrow one.
-        bool narrow = conv == u'C' ? s.size != Spec::kLong && s.size != Spec::kWide
-                                   : s.size == Spec::kShort;
+        bool narrow =
+            conv == u'C' ? s.size != Spec::kLong && s.size != Spec::kWide : s.size == Spec::kShort;
         std::u16string one(1, narrow ? char16_t(uint8_t(raw)) : char16_t(uint16_t(raw)));
         Spec t = s;
         t.precision = -1;
@@ -227,8 +249,8 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
       case u's':
       case u'S': {
         GuestAddr a = GuestAddr(args.Next());
-        bool wide = conv == u's' ? s.size != Spec::kShort
-                                 : s.size == Spec::kLong || s.size == Spec::kWide;
+        bool wide =
+            conv == u's' ? s.size != Spec::kShort : s.size == Spec::kLong || s.size == Spec::kWide;
         AppendText(out, s, ReadText(g.base, a, wide, s.precision));
         break;
       }

@@ -1,6 +1,6 @@
 // The standard library strings of the game image, in guest memory: 24 bytes, a 16-byte area that
-// holds the text itself while it fits (15 narrow characters or 7 wide ones, plus the terminator) and
-// otherwise the address of a heap block, then the length (+16) and the capacity (+20), both in
+// holds the text itself while it fits (15 narrow characters or 7 wide ones, plus the terminator)
+// and otherwise the address of a heap block, then the length (+16) and the capacity (+20), both in
 // characters. The text is always zero-terminated. Heap blocks come from the platform's operator new
 // and go back through operator delete.
 #pragma once

@@ -1,6 +1,5 @@
 #include "platform/movie_player.h"
 
-
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
 #include "rex/logging.h"
@@ -75,13 +74,13 @@ int32_t CreateMoviePlayer(rex::Guest g, rex::GuestAddr device, rex::GuestAddr au
   }
   rex::Runtime* rt = rex::Runtime::current();
   rex::GuestAddr player = rt ? rt->heap().Alloc(16, 4) : 0;
-  rex::GuestAddr table = MakeVirtualTable(
-      g, kPlayerSlots,
-      {{kSlotRelease, &rex::GuestEntry<&PlayerRelease>},
-       {kSlotDrawFrame, &rex::GuestEntry<&PlayerDrawFrame>},
-       {kSlotStop, &rex::GuestEntry<&PlayerStop>},
-       {kSlotGetVideoSize, &rex::GuestEntry<&PlayerGetVideoSize>},
-       {kSlotSetPictureQuad, &rex::GuestEntry<&PlayerSetPictureQuad>}});
+  rex::GuestAddr table =
+      MakeVirtualTable(g, kPlayerSlots,
+                       {{kSlotRelease, &rex::GuestEntry<&PlayerRelease>},
+                        {kSlotDrawFrame, &rex::GuestEntry<&PlayerDrawFrame>},
+                        {kSlotStop, &rex::GuestEntry<&PlayerStop>},
+                        {kSlotGetVideoSize, &rex::GuestEntry<&PlayerGetVideoSize>},
+                        {kSlotSetPictureQuad, &rex::GuestEntry<&PlayerSetPictureQuad>}});
   if (!player || !table) return int32_t(0x8007000E);
   g.set_u32(player, table);
   g.set_u32(player + 4, device);
@@ -107,7 +106,11 @@ void SetScript(Script script) {
   g_state.script = std::move(script);
   g_state.next_status = 0;
 }
-const Record& Recorded() { return g_state.record; }
-void Reset() { g_state = {}; }
+const Record& Recorded() {
+  return g_state.record;
+}
+void Reset() {
+  g_state = {};
+}
 
 }  // namespace qf::movie

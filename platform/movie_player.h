@@ -18,10 +18,10 @@ inline constexpr int32_t kFail = int32_t(0x80004005);
 
 // Virtual slots of the player object. The library's own numbering is not given; this is ours.
 inline constexpr uint32_t kSlotRelease = 2;
-inline constexpr uint32_t kSlotDrawFrame = 3;        // (player, 0, 0) -> status
-inline constexpr uint32_t kSlotStop = 4;             // (player, 0)
-inline constexpr uint32_t kSlotGetVideoSize = 5;     // (player, &width, &height) -> 0 on success
-inline constexpr uint32_t kSlotSetPictureQuad = 6;   // (player, four {x, y, z, u, v} vertices)
+inline constexpr uint32_t kSlotDrawFrame = 3;       // (player, 0, 0) -> status
+inline constexpr uint32_t kSlotStop = 4;            // (player, 0)
+inline constexpr uint32_t kSlotGetVideoSize = 5;    // (player, &width, &height) -> 0 on success
+inline constexpr uint32_t kSlotSetPictureQuad = 6;  // (player, four {x, y, z, u, v} vertices)
 inline constexpr uint32_t kPlayerSlots = 7;
 
 // Parameter block of the creation call (72 bytes): +0 1, +32 the file path (narrow text).

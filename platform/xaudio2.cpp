@@ -40,20 +40,23 @@ uint32_t EngineRelease(rex::Guest g, rex::GuestAddr engine) {
 
 }  // namespace
 
-StandIn& State() { return g_state; }
-void Reset() { g_state = {}; }
+StandIn& State() {
+  return g_state;
+}
+void Reset() {
+  g_state = {};
+}
 
-int32_t XAudio2Create(rex::Guest g, rex::GuestAddr out_engine, uint32_t flags,
-                      uint32_t processor) {
+int32_t XAudio2Create(rex::Guest g, rex::GuestAddr out_engine, uint32_t flags, uint32_t processor) {
   if (out_engine) g.set_u32(out_engine, 0);
   if (g_state.fail_create) return kFail;
   rex::Runtime* rt = rex::Runtime::current();
   rex::GuestAddr engine = rt ? rt->heap().Alloc(8, 4) : 0;
-  rex::GuestAddr table = MakeVirtualTable(
-      g, kEngineSlots,
-      {{1, &rex::GuestEntry<&EngineAddRef>},
-       {kEngineRelease, &rex::GuestEntry<&EngineRelease>},
-       {kEngineCreateMasteringVoice, &rex::GuestEntry<&CreateMasteringVoice>}});
+  rex::GuestAddr table =
+      MakeVirtualTable(g, kEngineSlots,
+                       {{1, &rex::GuestEntry<&EngineAddRef>},
+                        {kEngineRelease, &rex::GuestEntry<&EngineRelease>},
+                        {kEngineCreateMasteringVoice, &rex::GuestEntry<&CreateMasteringVoice>}});
   if (!engine || !table) return int32_t(0x8007000E);
   g.set_u32(engine, table);
   g.set_u32(engine + 4, 1);  // reference count

@@ -42,7 +42,8 @@ TEST_F(AudioDevice, AFailedMasteringVoiceIsReportedAndStartUpGoesOn) {
 
 TEST_F(AudioDevice, StartupFloatsAreTwo) {
   InitStartupFloats(g());
-  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(rex::LoadU32(base(), kStartupFloats + 4 * i), 0x40000000u);
+  for (uint32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(rex::LoadU32(base(), kStartupFloats + 4 * i), 0x40000000u);
 }
 
 TEST_F(AudioDevice, MemoryReadOutByKind) {

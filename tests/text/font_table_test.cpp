@@ -16,9 +16,11 @@ class FontTableTest : public TextTest {
     image().U32(a, version);
     image().Floats(a + 4, {24.0f, 20.0f, 3.0f, 30.0f});
     image().U16(a + 20, h);
-    for (uint32_t c = 0; c <= h; ++c) image().U16(a + 22 + 2 * c, uint16_t(c % (count ? count : 1)));
+    for (uint32_t c = 0; c <= h; ++c)
+      image().U16(a + 22 + 2 * c, uint16_t(c % (count ? count : 1)));
     image().U32(a + 24 + 2 * h, count);
-    for (uint32_t i = 0; i < count; ++i) image().U16(a + 28 + 2 * h + 16 * i + 10, uint16_t(10 + i));
+    for (uint32_t i = 0; i < count; ++i)
+      image().U16(a + 28 + 2 * h + 16 * i + 10, uint16_t(10 + i));
     if (size) *size = n;
     return a;
   }

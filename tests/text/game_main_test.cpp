@@ -32,12 +32,12 @@ class GameMainTest : public TextDrawTest {
 
 TEST_F(GameMainTest, StartUpRunsItsFifteenStepsInOrder) {
   GameMainStartup(g());
-  EXPECT_EQ(steps_, (std::vector<std::string>{
-                        "InitStartupFloats", "SelectLanguageFromSystem", "FileLoaderInit",
-                        "DisplayFlagsInit", "GraphicsInit", "LoadFontBundle", "InputInit",
-                        "FrameGlobalsInit", "SoundInit", "ScreenFadersCreate", "TextVerifyInit",
-                        "SeedJitterRandomFromTime", "AudioDeviceInit", "StartScenes",
-                        "PlatformOverlaysCreate"}));
+  EXPECT_EQ(steps_, (std::vector<std::string>{"InitStartupFloats", "SelectLanguageFromSystem",
+                                              "FileLoaderInit", "DisplayFlagsInit", "GraphicsInit",
+                                              "LoadFontBundle", "InputInit", "FrameGlobalsInit",
+                                              "SoundInit", "ScreenFadersCreate", "TextVerifyInit",
+                                              "SeedJitterRandomFromTime", "AudioDeviceInit",
+                                              "StartScenes", "PlatformOverlaysCreate"}));
   EXPECT_EQ(rex::LoadU32(base(), 0x8297ECC4), 0x40000000u);
   EXPECT_NE(rex::LoadU32(base(), 0x8297B190), 0u) << "the global text object exists";
 }
@@ -47,13 +47,13 @@ TEST_F(GameMainTest, OneFrameWithBothGatesClear) {
   rex::StoreU8(base(), kSceneFlowGateB, 0);
   GameMainFrame(g());
   EXPECT_EQ(steps_, (std::vector<std::string>{
-                        "ProfilerBegin(2)", "ProfilerBegin(0)", "FrameBegin",
-                        "DisplayFlagsFrameStep", "InputUpdate", "SoundFrameUpdate",
-                        "PlatformFrameUpdate", "FileLoaderFrameStep", "GetSceneFlowGateA",
-                        "GetSceneFlowGateB", "UpdateCurrentScene", "PlatformOverlaysDraw",
-                        "SystemOverlayDraw", "ScreenFadersSubmit", "DebugTextOverlay",
-                        "ProfilerEnd(0)", "ProfilerBegin(1)", "DrawDispatch", "ProfilerEnd(1)",
-                        "FramePresent", "ProfilerEnd(2)"}));
+                        "ProfilerBegin(2)",      "ProfilerBegin(0)",    "FrameBegin",
+                        "DisplayFlagsFrameStep", "InputUpdate",         "SoundFrameUpdate",
+                        "PlatformFrameUpdate",   "FileLoaderFrameStep", "GetSceneFlowGateA",
+                        "GetSceneFlowGateB",     "UpdateCurrentScene",  "PlatformOverlaysDraw",
+                        "SystemOverlayDraw",     "ScreenFadersSubmit",  "DebugTextOverlay",
+                        "ProfilerEnd(0)",        "ProfilerBegin(1)",    "DrawDispatch",
+                        "ProfilerEnd(1)",        "FramePresent",        "ProfilerEnd(2)"}));
 }
 
 TEST_F(GameMainTest, TheFirstGateSkipsReadingTheSecondAndRunsTheTransition) {

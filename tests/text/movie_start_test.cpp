@@ -23,7 +23,8 @@ class MovieStartTest : public TextDrawTest {
 };
 
 TEST_F(MovieStartTest, ReleasedOnTheEndStatusInThatSameDraw) {
-  movie::SetScript({.playable = true, .width = 640, .height = 360, .statuses = {0, 5, movie::kStatusEnd}});
+  movie::SetScript(
+      {.playable = true, .width = 640, .height = 360, .statuses = {0, 5, movie::kStatusEnd}});
   MovieStart(g(), record_, Narrow("intro.wmv"), 0);
   ASSERT_NE(Player(), 0u);
   EXPECT_TRUE(movie::Recorded().music_overridden);

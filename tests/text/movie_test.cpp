@@ -1,8 +1,8 @@
 // The movie front end over the scripted platform player: placement, stop and release, destruction.
 #include "core/movie_player.h"
 #include "platform/guest_addresses.h"
-#include "platform/movie_player.h"
 #include "platform/guest_std_string.h"
+#include "platform/movie_player.h"
 #include "tests/text/text_fixture.h"
 
 namespace qf::test {
@@ -86,8 +86,7 @@ TEST_F(Movie, StopOnAClosedRecordMakesNoCallsAndStopReleasesAnOpenOne) {
   Open({});
   movie::BackgroundMusicOverride(g());
   MovieStop(g(), record_);
-  EXPECT_EQ(movie::Recorded().calls,
-            (std::vector<std::string>{"create ", "stop", "release"}));
+  EXPECT_EQ(movie::Recorded().calls, (std::vector<std::string>{"create ", "stop", "release"}));
   EXPECT_EQ(MovieIsClosed(g(), record_), 1u);
   EXPECT_FALSE(movie::Recorded().music_overridden);
 }

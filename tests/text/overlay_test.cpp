@@ -89,7 +89,7 @@ class SystemOverlay : public OverlayTest {
 TEST_F(SystemOverlay, DotsCycleWithTheTimerAndThePanelIgnoresThem) {
   rex::StoreU8(base(), kOverlayMessageAFlag, 1);
   const std::pair<uint32_t, std::u16string> cases[] = {
-      {0, u"AA."}, {15, u"AA."}, {16, u"AA.."}, {31, u"AA.."}, {32, u"AA..."},
+      {0, u"AA."},    {15, u"AA."},    {16, u"AA.."},   {31, u"AA.."}, {32, u"AA..."},
       {47, u"AA..."}, {48, u"AA...."}, {63, u"AA...."}, {64, u"AA."}};
   for (const auto& [timer, want] : cases) {
     Frame(timer);
@@ -110,8 +110,8 @@ TEST_F(SystemOverlay, MessageBDependsOnTheTimeValueAndTheSessionState) {
     int32_t state;
     const char16_t* time;  // nullptr: hidden
   } cases[] = {
-      {150, 6, nullptr}, {149, 6, u"2.48"}, {0, 6, u"0.00"}, {181, 6, u"3.01"},
-      {100, 5, nullptr}, {100, -1, nullptr},
+      {150, 6, nullptr}, {149, 6, u"2.48"}, {0, 6, u"0.00"},
+      {181, 6, u"3.01"}, {100, 5, nullptr}, {100, -1, nullptr},
   };
   for (const auto& c : cases) {
     rex::StoreU16(base(), kOverlayTimeValue, c.v);
@@ -244,10 +244,10 @@ TEST_F(FrameGlobals, DebugReadOutRightToLeftWithTheAlertColourAtTheLimit) {
   image().WideString(addr::kDebugMemoryFormat, u"M");
   image().WideString(addr::kDebugStopwatchFormat, u"S");
   auto& whole = g().ref<ProfilerSection>(kProfilerSections + 112);
-  whole.peak = 2.0f;          // exactly the limit: alert
-  whole.scaled = 1.9999f;     // just below: normal
+  whole.peak = 2.0f;       // exactly the limit: alert
+  whole.scaled = 1.9999f;  // just below: normal
   rex::StoreU8(base(), kDebugHookFlag, 1);
-  SetTextFontFlags(g(), 1);   // no shadow node: one node per text
+  SetTextFontFlags(g(), 1);  // no shadow node: one node per text
   DebugTextOverlay(g());
   auto nodes = Nodes(text_);
   // peak, value, label for sections 2, 1, 0; the free count; memory; stopwatch.

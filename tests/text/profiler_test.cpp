@@ -7,7 +7,9 @@ namespace qf::test {
 namespace {
 
 uint64_t g_now = 0;
-uint64_t FakeCounter() { return g_now; }
+uint64_t FakeCounter() {
+  return g_now;
+}
 
 class Profiler : public TextTest {
  protected:

@@ -1,7 +1,7 @@
 // The text object: queuing with shadow and outline, storage of queued texts, measuring, glyph
 // emission on the recording device, alignment, fixed pitch and the render-state bracket.
-#include "core/font_table.h"
 #include "core/text_object.h"
+#include "core/font_table.h"
 #include "platform/guest_std_string.h"
 #include "tests/text/text_draw_fixture.h"
 
@@ -111,13 +111,11 @@ TEST_F(TextObjectTest, MeasureWithLineFeedAndCarriageReturn) {
     bool stop;
     float w, h;
   } cases[] = {
-      {u"", false, 0, 24},        // empty: width Z, height the line height
-      {u"A", false, 14, 24},      // 14 - floor(1 + 0.5 - 1)
-      {u"B", false, 13, 24},      // 12 - floor(0 + 0.5 - 1) = 12 + 1
-      {u"AB", false, 27, 24},
-      {u"A\nB", false, 20, 54},   // max(14, 7 + 13); 24 + 30
-      {u"A\nB", true, 14, 24},
-      {u"\r\rA\r", false, 14, 24},
+      {u"", false, 0, 24},                                // empty: width Z, height the line height
+      {u"A", false, 14, 24},                              // 14 - floor(1 + 0.5 - 1)
+      {u"B", false, 13, 24},                              // 12 - floor(0 + 0.5 - 1) = 12 + 1
+      {u"AB", false, 27, 24},  {u"A\nB", false, 20, 54},  // max(14, 7 + 13); 24 + 30
+      {u"A\nB", true, 14, 24}, {u"\r\rA\r", false, 14, 24},
   };
   for (const auto& c : cases) {
     uint32_t out = Alloc(8);
@@ -172,7 +170,7 @@ TEST_F(TextObjectTest, FixedPitchAdvancesByTheCellAndCentresNarrowGlyphs) {
   d3d::StartRecording();
   TextObjectDraw(g(), t);
   auto q = Quads(TextDraws().at(0));
-  EXPECT_EQ(q[0].x[0], 0.0f);   // A: wider than 11 texels: a full cell, bearing floor(0.5) = 0
+  EXPECT_EQ(q[0].x[0], 0.0f);  // A: wider than 11 texels: a full cell, bearing floor(0.5) = 0
   EXPECT_EQ(q[0].x[1], 12.0f);
   EXPECT_EQ(q[1].x[0], 13.0f);  // glyph 0 (10 wide): bearing floor(0.5 - 1) = -1, centred
   EXPECT_EQ(q[1].x[1], 23.0f);
@@ -237,7 +235,8 @@ TEST_F(TextObjectTest, RenderStatesNestAndRestoreOnce) {
   EXPECT_EQ(d3d::RenderState(d3d::RS::kAlphaBlendEnable), 0u);
   EXPECT_EQ(d3d::RenderState(d3d::RS::kZEnable), 1u);
   EXPECT_EQ(d3d::BoundTexture(0), 0u);
-  EXPECT_EQ(d3d::Recording().Count("D3DDevice_SetAlphaBlendEnable"), 2u) << "set once, restored once";
+  EXPECT_EQ(d3d::Recording().Count("D3DDevice_SetAlphaBlendEnable"), 2u)
+      << "set once, restored once";
   EXPECT_EQ(T(t).nesting.get(), 0u);
   // An unmatched end leaves the count at zero, and the next begin still does the work.
   SetTextRenderStates(g(), t);

@@ -3,8 +3,8 @@
 
 #include "core/string_format.h"
 #include "platform/crt.h"
-#include "platform/guest_string.h"
 #include "platform/guest_std_string.h"
+#include "platform/guest_string.h"
 #include "tests/text/text_fixture.h"
 
 namespace qf::test {
@@ -20,7 +20,9 @@ class WideFormat : public TextTest {
   }
 };
 
-uint64_t D(double v) { return std::bit_cast<uint64_t>(v); }
+uint64_t D(double v) {
+  return std::bit_cast<uint64_t>(v);
+}
 
 TEST_F(WideFormat, ConversionsMatchTheRuntimesPrintf) {
   uint32_t wide = Wide(u"Fr\u00e9d");

@@ -10,10 +10,10 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kAudioEngine = 0x8297ECDC;      // XAudio2 engine, 0 until created
+inline constexpr GuestAddr kAudioEngine = 0x8297ECDC;  // XAudio2 engine, 0 until created
 inline constexpr GuestAddr kMasteringVoice = 0x8297ECE0;
-inline constexpr GuestAddr kStartupFloats = 0x8297ECC4;    // three floats
-inline constexpr uint32_t kAudioProcessor = 16;           // hardware thread 4
+inline constexpr GuestAddr kStartupFloats = 0x8297ECC4;  // three floats
+inline constexpr uint32_t kAudioProcessor = 16;          // hardware thread 4
 
 void AudioDeviceInit(Guest g);
 void InitStartupFloats(Guest g);

@@ -14,15 +14,15 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct FontRecord {
-  be<float> cell_height;     // +0 glyph quad height in texels
-  be<float> baseline;        // +4 baseline offset (rotation centre height)
-  be<float> third_metric;    // +8
-  be<float> line_spacing;    // +12
-  be<uint32_t> highest_code; // +16
-  be<uint32_t> char_map;     // +20 u16 glyph index per code 0..highest
-  be<uint32_t> glyph_count;  // +24
-  be<uint32_t> glyphs;       // +28 GlyphRecord table
-  be<uint32_t> texture;      // +32
+  be<float> cell_height;      // +0 glyph quad height in texels
+  be<float> baseline;         // +4 baseline offset (rotation centre height)
+  be<float> third_metric;     // +8
+  be<float> line_spacing;     // +12
+  be<uint32_t> highest_code;  // +16
+  be<uint32_t> char_map;      // +20 u16 glyph index per code 0..highest
+  be<uint32_t> glyph_count;   // +24
+  be<uint32_t> glyphs;        // +28 GlyphRecord table
+  be<uint32_t> texture;       // +32
 };
 static_assert(offsetof(FontRecord, highest_code) == 16);
 static_assert(offsetof(FontRecord, texture) == 32);
@@ -37,7 +37,7 @@ struct GlyphRecord {
 };
 static_assert(sizeof(GlyphRecord) == 16);
 
-inline constexpr GuestAddr kFontTable = 0x8297EC90;   // five FontRecord pointers
+inline constexpr GuestAddr kFontTable = 0x8297EC90;  // five FontRecord pointers
 inline constexpr uint32_t kFontCount = 5;
 inline constexpr GuestAddr kFontBundle = 0x8297ECA4;  // Xpr2Bundle
 inline constexpr uint32_t kGlyphDataVersion = 5;

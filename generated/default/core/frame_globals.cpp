@@ -10,7 +10,9 @@ namespace qf {
 namespace {
 
 // The global text object, or 0 when it could not be allocated: every shortcut then does nothing.
-GuestAddr GlobalText(Guest g) { return g.u32(kGlobalTextObject); }
+GuestAddr GlobalText(Guest g) {
+  return g.u32(kGlobalTextObject);
+}
 
 void SetModeBits(Guest g, uint32_t mode) {
   g.set_u32(kFrameTextFlags, (g.u32(kFrameTextFlags) & ~3u) | mode);
@@ -38,8 +40,12 @@ void FrameGlobalsInit(Guest g) {
   g.set_u8(kFrameGlobalsByteB, 0);
 }
 
-GuestAddr GetTextOrigin(Guest g) { return kTextOrigin; }
-GuestAddr GetTextScale(Guest g) { return kTextScale; }
+GuestAddr GetTextOrigin(Guest g) {
+  return kTextOrigin;
+}
+GuestAddr GetTextScale(Guest g) {
+  return kTextScale;
+}
 
 void SetTextColour(Guest g, float red, float green, float blue, float alpha) {
   Set4Floats(g, kTextColour, red, green, blue, alpha);
@@ -75,14 +81,32 @@ void SetTextFontFlags(Guest g, uint8_t b) {
   t.shadow = b == 0 ? 1 : 0;
 }
 
-void ClearFrameModeBits(Guest g) { SetModeBits(g, 0); }
-void SetFrameModeOne(Guest g) { SetModeBits(g, 1); }
-void SetFrameModeTwo(Guest g) { SetModeBits(g, 2); }
-void SetFrameFlagBit2(Guest g) { g.set_u32(kFrameTextFlags, g.u32(kFrameTextFlags) | 4u); }
-void ClearFrameFlagBit2(Guest g) { g.set_u32(kFrameTextFlags, g.u32(kFrameTextFlags) & ~4u); }
-uint8_t GetDebugHookFlag(Guest g) { return g.u8(kDebugHookFlag); }
-uint8_t GetFrameGlobalsByteA(Guest g) { return g.u8(kFrameGlobalsByteA); }
-void SetFrameGlobalsByteA(Guest g, uint8_t value) { g.set_u8(kFrameGlobalsByteA, value); }
-uint8_t GetFrameGlobalsByteB(Guest g) { return g.u8(kFrameGlobalsByteB); }
+void ClearFrameModeBits(Guest g) {
+  SetModeBits(g, 0);
+}
+void SetFrameModeOne(Guest g) {
+  SetModeBits(g, 1);
+}
+void SetFrameModeTwo(Guest g) {
+  SetModeBits(g, 2);
+}
+void SetFrameFlagBit2(Guest g) {
+  g.set_u32(kFrameTextFlags, g.u32(kFrameTextFlags) | 4u);
+}
+void ClearFrameFlagBit2(Guest g) {
+  g.set_u32(kFrameTextFlags, g.u32(kFrameTextFlags) & ~4u);
+}
+uint8_t GetDebugHookFlag(Guest g) {
+  return g.u8(kDebugHookFlag);
+}
+uint8_t GetFrameGlobalsByteA(Guest g) {
+  return g.u8(kFrameGlobalsByteA);
+}
+void SetFrameGlobalsByteA(Guest g, uint8_t value) {
+  g.set_u8(kFrameGlobalsByteA, value);
+}
+uint8_t GetFrameGlobalsByteB(Guest g) {
+  return g.u8(kFrameGlobalsByteB);
+}
 
 }  // namespace qf

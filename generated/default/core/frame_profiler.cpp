@@ -26,7 +26,9 @@ uint64_t CounterFrequency(Guest g) {
 
 }  // namespace
 
-void SetProfilerCounter(ProfilerCounter counter) { g_counter = counter; }
+void SetProfilerCounter(ProfilerCounter counter) {
+  g_counter = counter;
+}
 
 void ProfilerSectionInit(Guest g, GuestAddr section) {
   auto& s = g.ref<ProfilerSection>(section);
@@ -59,8 +61,8 @@ void ProfilerSectionStop(Guest g, GuestAddr section) {
   s.elapsed = elapsed;
   int32_t hold = s.hold - 1;
   s.hold = hold;
-  float scaled = rex::ppc::RoundSingle(double(float(elapsed)) *
-                                       double(g.f32(addr::kProfilerDisplayScale)));
+  float scaled =
+      rex::ppc::RoundSingle(double(float(elapsed)) * double(g.f32(addr::kProfilerDisplayScale)));
   s.scaled = scaled;
   if (hold <= 0) {
     s.peak_elapsed = g.load<double>(addr::kResetDouble);

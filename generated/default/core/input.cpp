@@ -4,8 +4,12 @@
 
 namespace qf {
 
-uint8_t GetSceneFlowGateA(Guest g) { return g.u8(kSceneFlowGateA); }
-uint8_t GetSceneFlowGateB(Guest g) { return g.u8(kSceneFlowGateB); }
+uint8_t GetSceneFlowGateA(Guest g) {
+  return g.u8(kSceneFlowGateA);
+}
+uint8_t GetSceneFlowGateB(Guest g) {
+  return g.u8(kSceneFlowGateB);
+}
 
 QF_PLACEHOLDER(void, InputInit, Guest g)
 QF_PLACEHOLDER(void, InputUpdate, Guest g)

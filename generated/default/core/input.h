@@ -19,14 +19,14 @@ inline constexpr GuestAddr kSessionService = 0x829A08F8;
 inline constexpr uint32_t kSessionServiceSlotState = 26;
 
 // The overlay globals that the input layer owns and the system overlay reads.
-inline constexpr GuestAddr kOverlayPanels = 0x82990BC8;       // two QuadSpriteB pointers
-inline constexpr GuestAddr kOverlayTimeValue = 0x82990BDC;    // u16
-inline constexpr GuestAddr kOverlayTextA = 0x829910F4;        // TextObject pointer
-inline constexpr GuestAddr kOverlayTextB = 0x829910F8;        // TextObject pointer
-inline constexpr GuestAddr kOverlayAnimTimer = 0x829910FC;    // u32
-inline constexpr GuestAddr kOverlayAnimStep = 0x82910968;     // u32
-inline constexpr GuestAddr kOverlayMessageAFlag = 0x82991100; // u8
-inline constexpr GuestAddr kOverlayMessageBFlag = 0x82991101; // u8
+inline constexpr GuestAddr kOverlayPanels = 0x82990BC8;        // two QuadSpriteB pointers
+inline constexpr GuestAddr kOverlayTimeValue = 0x82990BDC;     // u16
+inline constexpr GuestAddr kOverlayTextA = 0x829910F4;         // TextObject pointer
+inline constexpr GuestAddr kOverlayTextB = 0x829910F8;         // TextObject pointer
+inline constexpr GuestAddr kOverlayAnimTimer = 0x829910FC;     // u32
+inline constexpr GuestAddr kOverlayAnimStep = 0x82910968;      // u32
+inline constexpr GuestAddr kOverlayMessageAFlag = 0x82991100;  // u8
+inline constexpr GuestAddr kOverlayMessageBFlag = 0x82991101;  // u8
 
 void InputInit(Guest g);
 void InputUpdate(Guest g);

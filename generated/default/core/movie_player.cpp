@@ -142,6 +142,8 @@ uint32_t MovieIsClosed(Guest g, GuestAddr record) {
   return g.ref<MovieRecord>(record).player == 0u ? 1 : 0;
 }
 
-uint8_t MovieGetFitFlag(Guest g, GuestAddr record) { return g.ref<MovieRecord>(record).fit; }
+uint8_t MovieGetFitFlag(Guest g, GuestAddr record) {
+  return g.ref<MovieRecord>(record).fit;
+}
 
 }  // namespace qf

@@ -19,14 +19,14 @@ struct MovieVertex {
 static_assert(sizeof(MovieVertex) == 20);
 
 struct MovieRecord {
-  be<uint32_t> vtable;          // +0  kMovieRecordVTable
-  be<uint32_t> layer;           // +4  12
-  be<int32_t> sort_key;         // +8  0
-  be<uint32_t> player;          // +12 the platform player; 0 while closed
-  MovieVertex vertices[4];      // +16 picture quad
-  uint8_t path[24];             // +96 narrow standard string: the file path
-  be<uint32_t> unused;          // +120
-  uint8_t fit;                  // +124 fit flag of the last placement
+  be<uint32_t> vtable;      // +0  kMovieRecordVTable
+  be<uint32_t> layer;       // +4  12
+  be<int32_t> sort_key;     // +8  0
+  be<uint32_t> player;      // +12 the platform player; 0 while closed
+  MovieVertex vertices[4];  // +16 picture quad
+  uint8_t path[24];         // +96 narrow standard string: the file path
+  be<uint32_t> unused;      // +120
+  uint8_t fit;              // +124 fit flag of the last placement
   uint8_t pad[3];
 };
 static_assert(offsetof(MovieRecord, player) == 12);

@@ -5,6 +5,8 @@
 namespace qf {
 
 // The device's present step hands the frame on; the host's frame limiter runs before it.
-void PresentFrame(rex::PPCContext& ctx, uint8_t* base) { d3d::PresentFrame(ctx, base); }
+void PresentFrame(rex::PPCContext& ctx, uint8_t* base) {
+  d3d::PresentFrame(ctx, base);
+}
 
 }  // namespace qf

@@ -1,10 +1,10 @@
 #include "quillfang_pch.h"
 
+#include "core/draw_lists.h"
 #include "core/input.h"
 #include "core/overlays.h"
 #include "core/platform_services.h"
 #include "core/string_format.h"
-#include "core/draw_lists.h"
 #include "core/text_object.h"
 #include "platform/guest_std_string.h"
 
@@ -76,8 +76,7 @@ void SystemOverlayDraw(Guest g) {
   }
 
   uint16_t v = g.u16(kOverlayTimeValue);
-  if (g.u8(kOverlayMessageBFlag) && SessionServiceGetState(g) == 6 &&
-      uint16_t(180 - v) > 30) {
+  if (g.u8(kOverlayMessageBFlag) && SessionServiceGetState(g) == 6 && uint16_t(180 - v) > 30) {
     float y = g.f32(addr::kOverlayMessageBY);
     g.set_f32(pos, text_x);
     g.set_f32(pos + 4, y);

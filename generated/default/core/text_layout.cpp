@@ -19,9 +19,15 @@ namespace {
 
 using rex::ppc::RoundSingle;
 
-float Add(float a, float b) { return RoundSingle(double(a) + double(b)); }
-float Sub(float a, float b) { return RoundSingle(double(a) - double(b)); }
-float Mul(float a, float b) { return RoundSingle(double(a) * double(b)); }
+float Add(float a, float b) {
+  return RoundSingle(double(a) + double(b));
+}
+float Sub(float a, float b) {
+  return RoundSingle(double(a) - double(b));
+}
+float Mul(float a, float b) {
+  return RoundSingle(double(a) * double(b));
+}
 // floor without a library call: exact for every float (values of 2^23 and more, infinities and
 // NaN are already whole or pass through).
 float Floor(float v) {
@@ -82,8 +88,8 @@ float MeasureAdvance(Guest g, const Constants& k, const Font& font, bool fixed, 
   return Sub(width, bearing);
 }
 
-TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject& t,
-                 GuestAddr text, bool stop) {
+TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject& t, GuestAddr text,
+                 bool stop) {
   if (!font.record) return {k.z, k.z};
   float sx = t.scale_x, sy = t.scale_y;
   bool fixed = t.fixed_pitch != 0;
@@ -133,8 +139,8 @@ TextSize MeasureText(Guest g, GuestAddr object, GuestAddr text, bool stop_at_lin
   return Measure(g, k, font, g.ref<TextObject>(object), text, stop_at_line_feed);
 }
 
-void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width,
-                       GuestAddr height, bool stop_at_line_feed) {
+void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width, GuestAddr height,
+                       bool stop_at_line_feed) {
   TextSize s = MeasureText(g, object, text, stop_at_line_feed);
   g.set_f32(width, s.width);
   g.set_f32(height, s.height);
@@ -166,8 +172,8 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   pen_y = Add(pen_y, origin_y);
 
   uint32_t n = crt::Wcslen(g, text);
-  GuestAddr vertices = device ? d3d::D3DDevice_BeginVertices(g, device, d3d::kPrimQuadList, 4 * n, 16)
-                              : 0;
+  GuestAddr vertices =
+      device ? d3d::D3DDevice_BeginVertices(g, device, d3d::kPrimQuadList, 4 * n, 16) : 0;
   // The quads are written through one host pointer, so the block must not straddle the 4 KiB
   // shift of the guest mapping (device space never does; a block that would is not written).
   if (vertices && vertices < rex::kGuestShiftedBase &&

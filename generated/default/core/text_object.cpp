@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/font_table.h"
 #include "core/draw_lists.h"
+#include "core/font_table.h"
 #include "core/graphics_init.h"
 #include "core/render_states.h"
 #include "core/text_object.h"
 #include "platform/d3d/d3d_device.h"
-#include "platform/guest_string.h"
 #include "platform/guest_std_string.h"
+#include "platform/guest_string.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 

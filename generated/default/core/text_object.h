@@ -16,25 +16,25 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct TextObject {
-  be<uint32_t> vtable;            // +0
-  be<uint32_t> layer;             // +4  15
-  be<int32_t> sort_key;           // +8
-  be<float> scale_x;              // +12
-  be<float> scale_y;              // +16
-  be<float> slant;                // +20 added to the x of the upper corners
-  uint8_t rotate;                 // +24
+  be<uint32_t> vtable;   // +0
+  be<uint32_t> layer;    // +4  15
+  be<int32_t> sort_key;  // +8
+  be<float> scale_x;     // +12
+  be<float> scale_y;     // +16
+  be<float> slant;       // +20 added to the x of the upper corners
+  uint8_t rotate;        // +24
   uint8_t pad25[3];
-  be<float> rot_cos;              // +28
-  be<float> rot_sin;              // +32
-  be<float> origin_x;             // +36 added to every pen position
-  be<float> origin_y;             // +40
-  be<float> display_width;        // +44
-  be<float> display_height;       // +48
-  be<float> pen_x;                // +52
-  be<float> pen_y;                // +56
-  be<float> offset_x;             // +60 vertex offset of the node being drawn
-  be<float> offset_y;             // +64
-  uint8_t save_states;            // +68
+  be<float> rot_cos;         // +28
+  be<float> rot_sin;         // +32
+  be<float> origin_x;        // +36 added to every pen position
+  be<float> origin_y;        // +40
+  be<float> display_width;   // +44
+  be<float> display_height;  // +48
+  be<float> pen_x;           // +52
+  be<float> pen_y;           // +56
+  be<float> offset_x;        // +60 vertex offset of the node being drawn
+  be<float> offset_y;        // +64
+  uint8_t save_states;       // +68
   uint8_t pad69[3];
   be<uint32_t> saved_states[16];  // +72
   be<uint32_t> nesting;           // +136
@@ -47,12 +47,12 @@ struct TextObject {
   uint8_t shadow;                 // +161
   uint8_t outline;                // +162
   uint8_t pad163;
-  be<float> shadow_x;             // +164
-  be<float> shadow_y;             // +168
-  be<uint32_t> link_list;         // +172 owning intrusive list, 0 when not linked
-  be<uint32_t> link_word;         // +176
-  be<uint32_t> link_prev;         // +180
-  be<uint32_t> link_next;         // +184
+  be<float> shadow_x;      // +164
+  be<float> shadow_y;      // +168
+  be<uint32_t> link_list;  // +172 owning intrusive list, 0 when not linked
+  be<uint32_t> link_word;  // +176
+  be<uint32_t> link_prev;  // +180
+  be<uint32_t> link_next;  // +184
 };
 static_assert(offsetof(TextObject, rotate) == 24);
 static_assert(offsetof(TextObject, rot_cos) == 28);
@@ -111,8 +111,8 @@ float TextSetScaleAndMeasure(Guest g, GuestAddr object, float max_width, float s
                              GuestAddr text);
 
 // Layout (text_layout.cpp). Measure always writes both results; without a font both are zero.
-void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width,
-                       GuestAddr height, bool stop_at_line_feed);
+void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width, GuestAddr height,
+                       bool stop_at_line_feed);
 // Host form of the measurement.
 struct TextSize {
   float width, height;

@@ -22,7 +22,8 @@ struct State {
   uint32_t (*get)(Guest, GuestAddr);
   uint32_t text_value;
 };
-#define QF_RS(Name, value) {Kind::kRender, &D3DDevice_Set##Name, &D3DDevice_Get##Name, value}
+#define QF_RS(Name, value) \
+  { Kind::kRender, &D3DDevice_Set##Name, &D3DDevice_Get##Name, value }
 const State kStates[16] = {
     QF_RS(AlphaBlendEnable, 1),
     QF_RS(SrcBlend, 6),
@@ -45,23 +46,38 @@ const State kStates[16] = {
 
 uint32_t GetState(Guest g, GuestAddr device, const State& s) {
   switch (s.kind) {
-    case Kind::kRender: return s.get(g, device);
-    case Kind::kMinFilter: return D3DDevice_GetSamplerMinFilter(g, device, 0);
-    case Kind::kMagFilter: return D3DDevice_GetSamplerMagFilter(g, device, 0);
-    case Kind::kAddressU: return D3DDevice_GetSamplerAddressU(g, device, 0);
-    case Kind::kAddressV: return D3DDevice_GetSamplerAddressV(g, device, 0);
+    case Kind::kRender:
+      return s.get(g, device);
+    case Kind::kMinFilter:
+      return D3DDevice_GetSamplerMinFilter(g, device, 0);
+    case Kind::kMagFilter:
+      return D3DDevice_GetSamplerMagFilter(g, device, 0);
+    case Kind::kAddressU:
+      return D3DDevice_GetSamplerAddressU(g, device, 0);
+    case Kind::kAddressV:
+      return D3DDevice_GetSamplerAddressV(g, device, 0);
   }
   return 0;
 }
 
 void SetState(Guest g, GuestAddr device, const State& s, uint32_t value) {
   switch (s.kind) {
-    case Kind::kRender: s.set(g, device, value); break;
-    case Kind::kMinFilter: D3DDevice_SetSamplerMinFilter(g, device, 0, value); break;
-    case Kind::kMagFilter: D3DDevice_SetSamplerMagFilter(g, device, 0, value); break;
+    case Kind::kRender:
+      s.set(g, device, value);
+      break;
+    case Kind::kMinFilter:
+      D3DDevice_SetSamplerMinFilter(g, device, 0, value);
+      break;
+    case Kind::kMagFilter:
+      D3DDevice_SetSamplerMagFilter(g, device, 0, value);
+      break;
     // The address modes go straight into sampler 0's fetch constant, without a device call.
-    case Kind::kAddressU: WriteFetchField(g, device, 0, kFetchAddressU, value); break;
-    case Kind::kAddressV: WriteFetchField(g, device, 0, kFetchAddressV, value); break;
+    case Kind::kAddressU:
+      WriteFetchField(g, device, 0, kFetchAddressU, value);
+      break;
+    case Kind::kAddressV:
+      WriteFetchField(g, device, 0, kFetchAddressV, value);
+      break;
   }
 }
 

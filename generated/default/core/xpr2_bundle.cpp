@@ -5,7 +5,9 @@
 namespace qf {
 namespace {
 
-uint8_t FoldAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
+uint8_t FoldAscii(uint8_t c) {
+  return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c;
+}
 
 bool NamesEqualFolded(Guest g, GuestAddr a, GuestAddr b) {
   // Resource names are short; a missing terminator stops at the bound instead of running on.
