@@ -3,7 +3,12 @@
 // (it never throws), and every creator of the game copes with that.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
 
 #include "rex/ppc/guest.h"
 
@@ -41,5 +46,64 @@ void SdkFree(Guest g, GuestAddr block, uint32_t attributes);
 
 // Forgets the exit list (a fresh runtime in tests).
 void ResetCrtState();
+
+// --- Wide-character formatting (the printf family over guest arguments) ------------------------
+//
+// The arguments of a guest variadic call, one 8-byte slot each in call order: an integer or a
+// pointer in the slot's low word (sign- or zero-extended), a floating-point value as the bits of a
+// double (the guest widens float arguments of variadic calls to double).
+class VarArgs {
+ public:
+  // Slots held by the host (a translated routine formatting with arguments it computed).
+  explicit VarArgs(std::span<const uint64_t> slots) : slots_(slots) {}
+  // Slots in guest memory from `at` on (a guest va_list), read as they are consumed.
+  VarArgs(Guest g, GuestAddr at) : base_(g.base), at_(at) {}
+
+  uint64_t Next() {
+    if (base_) {
+      uint64_t v = rex::LoadU64(base_, at_);
+      at_ += 8;
+      return v;
+    }
+    // Reading past the slots the caller gave answers 0, as an unset register would not crash.
+    return next_ < slots_.size() ? slots_[next_++] : 0;
+  }
+
+ private:
+  std::span<const uint64_t> slots_;
+  size_t next_ = 0;
+  uint8_t* base_ = nullptr;
+  GuestAddr at_ = 0;
+};
+
+// One argument slot from a typed value, as a guest caller would pass it.
+template <class T>
+constexpr uint64_t ArgSlot(T v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::bit_cast<uint64_t>(double(v));
+  } else if constexpr (std::is_signed_v<T>) {
+    return uint64_t(int64_t(v));
+  } else {
+    return uint64_t(v);
+  }
+}
+template <class... A>
+constexpr std::array<uint64_t, sizeof...(A)> ArgSlots(A... args) {
+  return {ArgSlot(args)...};
+}
+
+// _vscwprintf: the number of UTF-16 units the formatted text needs, without the terminator; -1 for
+// a format the formatter rejects. `format` is a zero-ended big-endian UTF-16 text in guest memory.
+// Conversions: d i u o x X c C s S p e E f F g G a A and %%, with flags, width, precision, `*`, and
+// the size prefixes h l ll L I I32 I64 w. In a wide format %s and %ls take a wide text, %hs and %S a
+// narrow one; a null text prints "(null)". %n is refused (the format is rejected), so a format can
+// never write to memory.
+int32_t FormatWideCount(Guest g, GuestAddr format, VarArgs args);
+// _vsnwprintf_s with _TRUNCATE: formats into `dst` (room for `capacity` units, terminator included),
+// always terminated when capacity > 0. Answers the units written without the terminator, or -1
+// when the text did not fit (it is cut and terminated) or the format is rejected (dst gets "").
+int32_t FormatWide(Guest g, GuestAddr dst, uint32_t capacity, GuestAddr format, VarArgs args);
+// The formatted text itself, for host callers and tests; false for a rejected format.
+bool FormatWideText(Guest g, GuestAddr format, VarArgs args, std::u16string* out);
 
 }  // namespace qf::crt

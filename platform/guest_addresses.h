@@ -27,6 +27,18 @@ inline constexpr uint32_t kD3DSetScaledFloatState16Pair = 0x825D8418;
 // --- System routines of the game image ------------------------------------------------------
 // Return to the dashboard; the host answers it by ending the program.
 inline constexpr uint32_t kReturnToDashboard = 0x825CF658;
+// --- Routines and imports the host answers itself ------------------------------------------
+inline constexpr uint32_t kFrameHook = kD3DFrameHook;  // answered by OnGuestFrame
+inline constexpr uint32_t kImpXamInputGetCapabilities = 0x82904F6C;
+inline constexpr uint32_t kImpXamInputGetState = 0x82904F7C;
+inline constexpr uint32_t kImpXamInputSetState = 0x82904F8C;
+inline constexpr uint32_t kImpXUsbcamCreate = 0x82905C6C;
+inline constexpr uint32_t kImpXUsbcamDestroy = 0x82905C7C;
+inline constexpr uint32_t kImpXUsbcamGetState = 0x82905C8C;
+inline constexpr uint32_t kImpXUsbcamSetConfig = 0x82905C9C;
+inline constexpr uint32_t kImpXUsbcamSetView = 0x82905CAC;
+inline constexpr uint32_t kImpXUsbcamSetCaptureMode = 0x82905CBC;
+inline constexpr uint32_t kImpXUsbcamReadFrame = 0x82905CCC;
 
 // --- Constants of the game image ----------------------------------------------------------
 // The float levels the translated code uses as 0 and 1 (texture coordinates, clear alpha, unit
@@ -48,5 +60,63 @@ inline constexpr uint32_t kSineTable = 0x82001250;
 inline constexpr uint32_t kArcTangentTable = 0x82001C50;
 // The base virtual table of the direction-and-button sequence recogniser.
 inline constexpr uint32_t kSequenceTimerVTable = 0x820024FC;
+
+// --- Text, fonts, overlays, frame profiler, audio and movie start-up ---------------------------
+// Image constants: values come with the game image and are read at run time.
+inline constexpr uint32_t kProfilerUnitScale = 0x8200DDE8;     // double: units per second
+inline constexpr uint32_t kProfilerDisplayScale = 0x82008810;  // float: scaled read-out factor
+inline constexpr uint32_t kResetDouble = 0x82001230;           // double: profiler reset, rotation angle
+inline constexpr uint32_t kHalf = 0x82000E58;        // float: rounding constant R, half factor
+inline constexpr uint32_t kOutlineAlpha = 0x8200F544;     // float: outline colour factor C2
+inline constexpr uint32_t kOutlineOffsetLow = 0x82000DA8;  // float: outline offset C3
+inline constexpr uint32_t kFixedPitchNarrow = 0x820011E4;  // float: N
+inline constexpr uint32_t kFixedPitchWide = 0x820123B0;    // float: W
+inline constexpr uint32_t kMovieCentreX = 0x82000D84;
+inline constexpr uint32_t kMovieCentreY = 0x82000D80;
+inline constexpr uint32_t kMovieHeight = 0x82000D8C;
+inline constexpr uint32_t kMovieDefaultWidth = 0x82001EBC;
+inline constexpr uint32_t kStopwatchSecondsFactor = 0x820089D4;
+inline constexpr uint32_t kFontFileTable = 0x82910918;  // file name, then five name pairs
+
+// Debug text overlay.
+inline constexpr uint32_t kDebugScaleX = 0x82000ADC;
+inline constexpr uint32_t kDebugScaleY = 0x82000AE0;
+inline constexpr uint32_t kDebugRowX = 0x82000AE8;
+inline constexpr uint32_t kDebugRowY = 0x82000AEC;
+inline constexpr uint32_t kDebugStopwatchY = 0x8291088C;
+inline constexpr uint32_t kDebugLimit = 0x82000B68;
+inline constexpr uint32_t kDebugMemoryFactor = 0x82000C00;
+inline constexpr uint32_t kDebugPeakFormat = 0x82000B6C;
+inline constexpr uint32_t kDebugValueFormat = 0x82000B54;
+inline constexpr uint32_t kDebugLabelFormat = 0x82000B4C;
+inline constexpr uint32_t kDebugFreeRecordsFormat = 0x82000C04;
+inline constexpr uint32_t kDebugMemoryFormat = 0x82000BC8;
+inline constexpr uint32_t kDebugStopwatchFormat = 0x82000B80;
+inline constexpr uint32_t kDebugLabelFrame = 0x82000C40;
+inline constexpr uint32_t kDebugLabelDraw = 0x82000C34;
+inline constexpr uint32_t kDebugLabelUpdate = 0x82000C28;
+
+// System overlay texts.
+inline constexpr uint32_t kOverlayTextX = 0x820187EC;
+inline constexpr uint32_t kOverlayMessageAY = 0x820024F0;
+inline constexpr uint32_t kOverlayMessageBY = 0x820024E4;
+inline constexpr uint32_t kOverlayPanelMarginX = 0x820011E4;
+inline constexpr uint32_t kOverlayPanelMarginY = 0x820024F8;
+inline constexpr uint32_t kOverlayPanelAExtraWidth = 0x820024E8;
+inline constexpr uint32_t kOverlayPanelBExtraWidth = 0x820024C8;
+inline constexpr uint32_t kOverlayPanelExtraHeight = 0x820024F4;
+inline constexpr uint32_t kOverlayDots = 0x820024EC;
+inline constexpr uint32_t kOverlayTimeFormat = 0x820024CC;
+inline constexpr uint32_t kOverlayMessageATexts = 0x8291096C;
+inline constexpr uint32_t kOverlayMessageBTexts = 0x82910984;
+
+// The initialiser tables of the game image (begin, end excluded).
+inline constexpr uint32_t kInitTablePre = 0x82910000;
+inline constexpr uint32_t kInitTablePreEnd = 0x8291000C;
+inline constexpr uint32_t kInitHook = 0x823EA2BC;
+inline constexpr uint32_t kInitTableStatus = 0x82910844;
+inline constexpr uint32_t kInitTableStatusEnd = 0x82910850;
+inline constexpr uint32_t kInitTableObjects = 0x82910010;
+inline constexpr uint32_t kInitTableObjectsEnd = 0x82910840;
 
 }  // namespace qf::addr

@@ -5,12 +5,13 @@
 
 #include "generated/default/core/core_functions.h"
 #include "generated/default/core/drawing_functions.h"
+#include "generated/default/core/main_loop_functions.h"
 #include "generated/default/core/sprite_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
-inline constexpr auto kGameFunctions = rex::JoinFunctionLists(kCoreFunctions, kDrawingFunctions,
-                                                                 kSpriteFunctions);
+inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
+    kCoreFunctions, kDrawingFunctions, kSpriteFunctions, kMainLoopFunctions);
 
 }  // namespace qf

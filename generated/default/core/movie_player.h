@@ -1,0 +1,54 @@
+// The movie-player front end: one platform movie player wrapped in a record that is also a
+// drawable, and where its picture goes on the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct MovieVertex {
+  be<float> x, y, z, u, v;
+};
+static_assert(sizeof(MovieVertex) == 20);
+
+struct MovieRecord {
+  be<uint32_t> vtable;      // +0  kMovieRecordVTable
+  be<uint32_t> layer;       // +4  12
+  be<int32_t> sort_key;     // +8  0
+  be<uint32_t> player;      // +12 the platform player; 0 while closed
+  MovieVertex vertices[4];  // +16 picture quad
+  uint8_t path[24];         // +96 narrow standard string: the file path
+  be<uint32_t> unused;      // +120
+  uint8_t fit;              // +124 fit flag of the last placement
+  uint8_t pad[3];
+};
+static_assert(offsetof(MovieRecord, player) == 12);
+static_assert(offsetof(MovieRecord, vertices) == 16);
+static_assert(offsetof(MovieRecord, path) == 96);
+static_assert(offsetof(MovieRecord, fit) == 124);
+static_assert(sizeof(MovieRecord) == 128);
+
+inline constexpr GuestAddr kMovieRecordVTable = 0x82001EC0;
+inline constexpr uint32_t kMovieLayer = 12;
+inline constexpr uint32_t kMoviePathOffset = 96;
+
+void MovieRecordInit(Guest g, GuestAddr record);
+void MovieStart(Guest g, GuestAddr record, GuestAddr name, int32_t fit);
+void MovieDraw(Guest g, GuestAddr record);
+void MovieStop(Guest g, GuestAddr record);
+void MovieRelease(Guest g, GuestAddr record);
+void MovieRecordDestroy(Guest g, GuestAddr record);
+GuestAddr MovieRecordDelete(Guest g, GuestAddr record, uint32_t flags);
+
+void MovieSetPictureQuad(Guest g, GuestAddr record, int32_t fit);
+uint32_t MovieIsClosed(Guest g, GuestAddr record);
+uint8_t MovieGetFitFlag(Guest g, GuestAddr record);
+
+}  // namespace qf

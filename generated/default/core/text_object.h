@@ -1,0 +1,132 @@
+// The game's text renderer. Owners queue strings into a TextObject during the update; the object is
+// a drawable, and its draw turns every queued string into textured glyph quads with the font of its
+// font index, then empties the queue. A queued string may bring a drop shadow and four outline
+// copies, drawn before it.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct TextObject {
+  be<uint32_t> vtable;   // +0
+  be<uint32_t> layer;    // +4  15
+  be<int32_t> sort_key;  // +8
+  be<float> scale_x;     // +12
+  be<float> scale_y;     // +16
+  be<float> slant;       // +20 added to the x of the upper corners
+  uint8_t rotate;        // +24
+  uint8_t pad25[3];
+  be<float> rot_cos;         // +28
+  be<float> rot_sin;         // +32
+  be<float> origin_x;        // +36 added to every pen position
+  be<float> origin_y;        // +40
+  be<float> display_width;   // +44
+  be<float> display_height;  // +48
+  be<float> pen_x;           // +52
+  be<float> pen_y;           // +56
+  be<float> offset_x;        // +60 vertex offset of the node being drawn
+  be<float> offset_y;        // +64
+  uint8_t save_states;       // +68
+  uint8_t pad69[3];
+  be<uint32_t> saved_states[16];  // +72
+  be<uint32_t> nesting;           // +136
+  be<uint32_t> font;              // +140 font table index
+  be<uint32_t> nodes_begin;       // +144
+  be<uint32_t> nodes_end;         // +148
+  be<uint32_t> nodes_capacity;    // +152
+  be<uint32_t> unused156;         // +156
+  uint8_t fixed_pitch;            // +160
+  uint8_t shadow;                 // +161
+  uint8_t outline;                // +162
+  uint8_t pad163;
+  be<float> shadow_x;      // +164
+  be<float> shadow_y;      // +168
+  be<uint32_t> link_list;  // +172 owning intrusive list, 0 when not linked
+  be<uint32_t> link_word;  // +176
+  be<uint32_t> link_prev;  // +180
+  be<uint32_t> link_next;  // +184
+};
+static_assert(offsetof(TextObject, rotate) == 24);
+static_assert(offsetof(TextObject, rot_cos) == 28);
+static_assert(offsetof(TextObject, origin_x) == 36);
+static_assert(offsetof(TextObject, pen_x) == 52);
+static_assert(offsetof(TextObject, offset_x) == 60);
+static_assert(offsetof(TextObject, save_states) == 68);
+static_assert(offsetof(TextObject, saved_states) == 72);
+static_assert(offsetof(TextObject, nesting) == 136);
+static_assert(offsetof(TextObject, font) == 140);
+static_assert(offsetof(TextObject, nodes_begin) == 144);
+static_assert(offsetof(TextObject, fixed_pitch) == 160);
+static_assert(offsetof(TextObject, shadow_x) == 164);
+static_assert(offsetof(TextObject, link_list) == 172);
+static_assert(offsetof(TextObject, link_next) == 184);
+static_assert(sizeof(TextObject) == 188);
+
+// One queued string. The text is the platform's standard wide string, owned by the node.
+struct TextNode {
+  be<float> anchor_x, anchor_y;  // +0
+  be<float> offset_x, offset_y;  // +8
+  be<float> scale_x, scale_y;    // +16
+  be<float> colour[4];           // +24
+  uint8_t text[24];              // +40 (length +56, capacity +60)
+  be<uint32_t> unused64;         // +64
+  be<uint32_t> flags;            // +68
+};
+static_assert(offsetof(TextNode, colour) == 24);
+static_assert(offsetof(TextNode, text) == 40);
+static_assert(offsetof(TextNode, flags) == 68);
+static_assert(sizeof(TextNode) == 72);
+
+inline constexpr GuestAddr kTextObjectVTable = 0x82001238;
+inline constexpr GuestAddr kShadowColour = 0x8297C068;
+inline constexpr uint32_t kTextLayer = 15;
+inline constexpr uint32_t kTextNodeText = 40;
+
+// Layout flags of a queued string.
+inline constexpr uint32_t kTextAlignRight = 1;
+inline constexpr uint32_t kTextAlignCentre = 2;
+inline constexpr uint32_t kTextCentreVertically = 4;
+
+void TextObjectConstruct(Guest g, GuestAddr object);
+void TextObjectDestruct(Guest g, GuestAddr object);
+void TextObjectInitDisplayRect(Guest g, GuestAddr object);
+void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour,
+                          GuestAddr text, uint32_t flags);
+// The draw slot: draws every queued string and empties the queue.
+void TextObjectDraw(Guest g, GuestAddr object);
+void RegisterQuadListIfAny(Guest g, GuestAddr object);
+// The object's FontRecord, or 0 when its font index is out of range or the font is missing.
+GuestAddr TextObjectGetFont(Guest g, GuestAddr object);
+float GetTextWidth(Guest g, GuestAddr object, GuestAddr text);
+float FontGetLineHeight(Guest g, GuestAddr object);
+float TextSetScaleAndMeasure(Guest g, GuestAddr object, float max_width, float scale,
+                             GuestAddr text);
+
+// Layout (text_layout.cpp). Measure always writes both results; without a font both are zero.
+void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width, GuestAddr height,
+                       bool stop_at_line_feed);
+// Host form of the measurement.
+struct TextSize {
+  float width, height;
+};
+TextSize MeasureText(Guest g, GuestAddr object, GuestAddr text, bool stop_at_line_feed);
+void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, GuestAddr colour,
+                              GuestAddr text, uint32_t flags);
+
+// Render states (text_render_states.cpp). The pair nests: only the outermost call does the work.
+void SetQuadRenderStates(Guest g, GuestAddr object);
+void SetTextRenderStates(Guest g, GuestAddr object);
+
+// The image's text virtual table names the draw routine in its slot 0; its address answers with
+// TextObjectDraw from the first construction on.
+void BindTextObjectDrawSlot(Guest g);
+
+}  // namespace qf

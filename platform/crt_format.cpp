@@ -1,0 +1,292 @@
+// The wide-character printf family of the C runtime, over guest format texts and guest argument
+// slots. Numbers are converted by the host's own printf (same conversions, same rounding); texts
+// are copied unit by unit so that UTF-16 passes through unchanged.
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "platform/crt.h"
+#include "platform/guest_string.h"
+
+namespace qf::crt {
+namespace {
+
+// A format or argument text longer than this is cut: nothing the game formats comes near it, and
+// a missing terminator must not make the formatter walk the whole address space.
+constexpr uint32_t kTextLimit = 1u << 20;
+
+struct Spec {
+  bool left = false, plus = false, space = false, alt = false, zero = false;
+  int width = -1;
+  int precision = -1;
+  enum Size { kDefault, kChar, kShort, kLong, kLongLong, kWide } size = kDefault;
+};
+
+void AppendAscii(std::u16string* out, const char* s, int n) {
+  for (int i = 0; i < n; ++i) out->push_back(char16_t(uint8_t(s[i])));
+}
+
+void Pad(std::u16string* out, int count, char16_t c) {
+  if (count > 0) out->append(size_t(count), c);
+}
+
+// Builds "%<flags><width>.<precision><length><conv>" for the host printf.
+std::string HostSpec(const Spec& s, const char* length, char conv) {
+  std::string f = "%";
+  if (s.left) f += '-';
+  if (s.plus) f += '+';
+  if (s.space) f += ' ';
+  if (s.alt) f += '#';
+  if (s.zero) f += '0';
+  if (s.width >= 0) f += std::to_string(s.width);
+  if (s.precision >= 0) f += "." + std::to_string(s.precision);
+  f += length;
+  f += conv;
+  return f;
+}
+
+template <class T>
+void AppendNumber(std::u16string* out, const Spec& s, const char* length, char conv, T value) {
+  std::string f = HostSpec(s, length, conv);
+  char stack[128];
+  int n = std::snprintf(stack, sizeof stack, f.c_str(), value);
+  if (n < 0) return;
+  if (size_t(n) < sizeof stack) {
+    AppendAscii(out, stack, n);
+    return;
+  }
+  std::string big(size_t(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), f.c_str(), value);
+  AppendAscii(out, big.data(), n);
+}
+
+void AppendText(std::u16string* out, const Spec& s, const std::u16string& text) {
+  size_t n = text.size();
+  if (s.precision >= 0 && size_t(s.precision) < n) n = size_t(s.precision);
+  int pad = s.width > int(n) ? s.width - int(n) : 0;
+  if (!s.left) Pad(out, pad, s.zero ? u'0' : u' ');
+  out->append(text, 0, n);
+  if (s.left) Pad(out, pad, u' ');
+}
+
+std::u16string ReadText(uint8_t* base, GuestAddr a, bool wide, int precision) {
+  if (!a) return u"(null)";
+  uint32_t limit = precision >= 0 ? uint32_t(precision) : kTextLimit;
+  if (wide) return ReadGuestWideString(base, a, limit);
+  std::string narrow = ReadGuestString(base, a, limit);
+  // Narrow texts of the game are ASCII or Latin-1: each byte is one code unit.
+  std::u16string w;
+  w.reserve(narrow.size());
+  for (char c : narrow) w.push_back(char16_t(uint8_t(c)));
+  return w;
+}
+
+bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
+  out->clear();
+  if (!format) return false;
+  for (uint32_t i = 0; i < kTextLimit; ++i) {
+    auto at = [&](uint32_t k) { return char16_t(g.u16(format + 2 * k)); };
+    char16_t c = at(i);
+    if (!c) return true;
+    if (c != u'%') {
+      out->push_back(c);
+      continue;
+    }
+    Spec s;
+    ++i;
+    for (;; ++i) {
+      char16_t f = at(i);
+      if (f == u'-')
+        s.left = true;
+      else if (f == u'+')
+        s.plus = true;
+      else if (f == u' ')
+        s.space = true;
+      else if (f == u'#')
+        s.alt = true;
+      else if (f == u'0')
+        s.zero = true;
+      else
+        break;
+    }
+    if (at(i) == u'*') {
+      int32_t w = int32_t(args.Next());
+      if (w < 0) s.left = true, w = w == INT32_MIN ? INT32_MAX : -w;
+      s.width = w;
+      ++i;
+    } else {
+      int w = -1;
+      while (at(i) >= u'0' && at(i) <= u'9') {
+        w = (w < 0 ? 0 : w) * 10 + (at(i) - u'0');
+        if (w > 1 << 24) return false;  // a width nobody means: refuse rather than allocate
+        ++i;
+      }
+      s.width = w;
+    }
+    if (at(i) == u'.') {
+      ++i;
+      if (at(i) == u'*') {
+        int32_t p = int32_t(args.Next());
+        s.precision = p < 0 ? -1 : p;
+        ++i;
+      } else {
+        int p = 0;
+        while (at(i) >= u'0' && at(i) <= u'9') {
+          p = p * 10 + (at(i) - u'0');
+          if (p > 1 << 24) return false;
+          ++i;
+        }
+        s.precision = p;
+      }
+    }
+    if (s.width > (1 << 24) || s.precision > (1 << 24)) return false;
+    // Size prefixes, Microsoft's and C99's.
+    char16_t z = at(i);
+    if (z == u'h') {
+      s.size = at(i + 1) == u'h' ? (++i, Spec::kChar) : Spec::kShort;
+      ++i;
+    } else if (z == u'l') {
+      s.size = at(i + 1) == u'l' ? (++i, Spec::kLongLong) : Spec::kLong;
+      ++i;
+    } else if (z == u'L' || z == u'j' || z == u'q') {
+      s.size = Spec::kLongLong;
+      ++i;
+    } else if (z == u'w') {
+      s.size = Spec::kWide;
+      ++i;
+    } else if (z == u'z' || z == u't') {
+      ++i;  // 32-bit on the guest
+    } else if (z == u'I') {
+      if (at(i + 1) == u'6' && at(i + 2) == u'4') {
+        s.size = Spec::kLongLong;
+        i += 3;
+      } else if (at(i + 1) == u'3' && at(i + 2) == u'2') {
+        i += 3;
+      } else {
+        ++i;  // pointer-sized: 32-bit on the guest
+      }
+    }
+    char16_t conv = at(i);
+    switch (conv) {
+      case u'%':
+        out->push_back(u'%');
+        break;
+      case u'd':
+      case u'i': {
+        uint64_t raw = args.Next();
+        long long v;
+        switch (s.size) {
+          case Spec::kLongLong:
+            v = int64_t(raw);
+            break;
+          case Spec::kShort:
+            v = int16_t(raw);
+            break;
+          case Spec::kChar:
+            v = int8_t(raw);
+            break;
+          default:
+            v = int32_t(raw);
+            break;
+        }
+        AppendNumber(out, s, "ll", 'd', v);
+        break;
+      }
+      case u'u':
+      case u'o':
+      case u'x':
+      case u'X': {
+        uint64_t raw = args.Next();
+        unsigned long long v;
+        switch (s.size) {
+          case Spec::kLongLong:
+            v = raw;
+            break;
+          case Spec::kShort:
+            v = uint16_t(raw);
+            break;
+          case Spec::kChar:
+            v = uint8_t(raw);
+            break;
+          default:
+            v = uint32_t(raw);
+            break;
+        }
+        AppendNumber(out, s, "ll", char(conv), v);
+        break;
+      }
+      case u'p': {
+        Spec p;
+        p.width = 8;
+        p.zero = true;
+        AppendNumber(out, p, "", 'X', unsigned(uint32_t(args.Next())));
+        break;
+      }
+      case u'e':
+      case u'E':
+      case u'f':
+      case u'F':
+      case u'g':
+      case u'G':
+      case u'a':
+      case u'A': {
+        double v = std::bit_cast<double>(args.Next());
+        AppendNumber(out, s, "", char(conv), v);
+        break;
+      }
+      case u'c':
+      case u'C': {
+        uint64_t raw = args.Next();
+        // In a wide format %c is a wide character and %C (or %hc) a narrow one.
+        bool narrow =
+            conv == u'C' ? s.size != Spec::kLong && s.size != Spec::kWide : s.size == Spec::kShort;
+        std::u16string one(1, narrow ? char16_t(uint8_t(raw)) : char16_t(uint16_t(raw)));
+        Spec t = s;
+        t.precision = -1;
+        AppendText(out, t, one);
+        break;
+      }
+      case u's':
+      case u'S': {
+        GuestAddr a = GuestAddr(args.Next());
+        bool wide =
+            conv == u's' ? s.size != Spec::kShort : s.size == Spec::kLong || s.size == Spec::kWide;
+        AppendText(out, s, ReadText(g.base, a, wide, s.precision));
+        break;
+      }
+      default:
+        // %n (which would write through an argument) and anything unknown reject the format.
+        return false;
+    }
+    if (out->size() > kTextLimit) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FormatWideText(Guest g, GuestAddr format, VarArgs args, std::u16string* out) {
+  return Format(g, format, args, out);
+}
+
+int32_t FormatWideCount(Guest g, GuestAddr format, VarArgs args) {
+  std::u16string text;
+  if (!Format(g, format, args, &text)) return -1;
+  return int32_t(text.size());
+}
+
+int32_t FormatWide(Guest g, GuestAddr dst, uint32_t capacity, GuestAddr format, VarArgs args) {
+  std::u16string text;
+  bool ok = Format(g, format, args, &text);
+  if (capacity == 0 || !dst) return -1;
+  if (!ok) {
+    g.set_u16(dst, 0);
+    return -1;
+  }
+  bool fits = text.size() < capacity;
+  if (!fits) text.resize(capacity - 1);
+  WriteGuestWideString(g.base, dst, text);
+  return fits ? int32_t(text.size()) : -1;
+}
+
+}  // namespace qf::crt
