@@ -15,9 +15,9 @@ std::unique_ptr<Window> Window::Create(WindowedAppContext& app_context, std::str
                                        uint32_t desired_logical_height) {
   auto* sdl_context = dynamic_cast<SDLWindowedAppContext*>(&app_context);
   if (!sdl_context) return nullptr;
-  return std::unique_ptr<Window>(new Window(*sdl_context, std::move(title),
-                                            desired_logical_width ? desired_logical_width : 1280,
-                                            desired_logical_height ? desired_logical_height : 720));
+  ResolveConfiguredLogicalSize(desired_logical_width, desired_logical_height);
+  return std::unique_ptr<Window>(new Window(*sdl_context, std::move(title), desired_logical_width,
+                                            desired_logical_height));
 }
 
 Window::Window(SDLWindowedAppContext& app_context, std::string title, uint32_t width,

@@ -190,6 +190,9 @@ class ProgramTest(unittest.TestCase):
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
                and not k.startswith("REX_")}
         env["XDG_DATA_HOME"] = self.path("xdg")
+        # Under the sanitizer build: what system libraries keep for the whole process is theirs.
+        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
         env["SDL_AUDIODRIVER"] = "dummy"
         if self.video == "x11":
             env["DISPLAY"] = XVFB[1]
