@@ -25,7 +25,9 @@ GuestMemory::GuestMemory() {
   base_ = static_cast<uint8_t*>(p);
 }
 
-GuestMemory::~GuestMemory() { munmap(base_, kGuestMappingSize); }
+GuestMemory::~GuestMemory() {
+  if (!abandoned_) munmap(base_, kGuestMappingSize);
+}
 
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
@@ -48,7 +50,14 @@ Runtime::Runtime(std::filesystem::path game_data_root, std::filesystem::path use
 }
 
 Runtime::~Runtime() {
-  // The systems go before guest memory; the members' order does that.
+  // The systems go before guest memory (the members' order does that). A guest thread that still
+  // runs (the game's threads never end; the process exit does) must not lose its memory.
+  bool threads_left;
+  {
+    std::lock_guard lock(functions_mutex_);
+    threads_left = !stacks_.empty();
+  }
+  if (threads_left) memory_.Abandon();
   Runtime* self = this;
   g_current.compare_exchange_strong(self, nullptr);
 }

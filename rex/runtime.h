@@ -32,14 +32,18 @@ class WindowedAppContext;
 namespace rex {
 
 class Runtime;
+// The runtime dispatches guest calls (the function and indirect-call tables); systems that call
+// guest code back are given it under this name.
+using FunctionDispatcher = Runtime;
 
 // What the application hands the runtime at set-up: the graphics system it loaded (or none) and
 // the factories of the audio and input systems and the kernel's set-up.
 struct RuntimeConfig {
   std::unique_ptr<system::IGraphicsSystem> graphics;  // null: no GPU emulation
   std::string gpu_plugin;
-  // Given the runtime (the dispatcher of guest calls). May return null: no audio.
-  std::function<std::unique_ptr<audio::AudioSystem>(Runtime* dispatcher)> audio_factory;
+  // Given the runtime as the dispatcher of guest calls. May return null: no audio.
+  std::function<std::unique_ptr<audio::AudioSystem>(FunctionDispatcher* dispatcher)>
+      audio_factory;
   // Given whether the runtime has a window (host controller drivers need one). May return null.
   std::function<std::unique_ptr<input::InputSystem>(bool has_window)> input_factory;
   std::function<uint32_t(system::KernelState&)> kernel_init;
@@ -55,9 +59,13 @@ class GuestMemory {
   GuestMemory(const GuestMemory&) = delete;
   GuestMemory& operator=(const GuestMemory&) = delete;
   uint8_t* base() const { return base_; }
+  // Keeps the mapping for the rest of the process: guest threads that may still run at
+  // tear-down keep valid memory until the process ends.
+  void Abandon() { abandoned_ = true; }
 
  private:
   uint8_t* base_ = nullptr;
+  bool abandoned_ = false;
 };
 
 // Where the stand-in places guest data it owns. The heap sits below the GPU register window
