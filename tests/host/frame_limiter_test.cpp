@@ -105,9 +105,9 @@ TEST(FrameLimiter, LateFramesKeepOrRestartTheCadence) {
     int64_t late_by;
     bool keeps_cadence;
   };
-  for (const Case& c : {Case{"5 ms late", 5 * kMs, true},
-                        Case{"exactly one period late", kPeriod60, true},
-                        Case{"40 ms late", 40 * kMs, false}}) {
+  for (const Case& c :
+       {Case{"5 ms late", 5 * kMs, true}, Case{"exactly one period late", kPeriod60, true},
+        Case{"40 ms late", 40 * kMs, false}}) {
     FrameLimiterState state;
     const int64_t deadline = 10'000 * kMs;
     state.next_deadline = deadline;

@@ -29,8 +29,8 @@ using qf::test::TempDir;
 
 void WriteFile(const std::filesystem::path& path, std::string_view text) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(),
-                                                                  std::streamsize(text.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(text.data(), std::streamsize(text.size()));
 }
 
 // An app that records its hooks, logs into a temporary folder and may change the module path.
@@ -98,8 +98,9 @@ class ReXAppTest : public ::testing::Test {
 
 TEST_F(ReXAppTest, EnvironmentTakesFoldersFromCvarsBeforeTheConfigurationFileLoads) {
   cvar::SetFlagByName("game_data_root", (dir_ / "game").string());
-  WriteConfig("game_data_root = \"/elsewhere\"\ncache_root = \"/elsewhere/cache\"\n"
-              "log_level = \"debug\"\n");
+  WriteConfig(
+      "game_data_root = \"/elsewhere\"\ncache_root = \"/elsewhere/cache\"\n"
+      "log_level = \"debug\"\n");
   ASSERT_TRUE(app_->SetupEnvironment());
   const PathConfig& p = app_->path_config();
   EXPECT_EQ(p.game_data_root, dir_ / "game");
