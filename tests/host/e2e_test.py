@@ -290,6 +290,11 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(run.code, 0, run.text())
         self.assertIn("Loaded config: quillfang.toml", run.log)
         self.assertIn("Execution complete", run.log)
+        # Each bad line is named in the log; the good one still applies (verbose: trace lines).
+        self.assertIn("quillfang.toml:1: line not understood", run.log)
+        self.assertIn("unknown setting 'no_such_setting'", run.log)
+        self.assertIn("for setting 'qf_fps_cap'", run.log)
+        self.assertIn("[trace]", run.log)
 
     # ---- launches ----
 
