@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/perf_tools.h"
+#include "tests/support/log_capture.h"
 
 namespace qf {
 namespace {
@@ -191,6 +192,24 @@ TEST(FrameStats, SummaryIsDueAtTheFirstFrameAtOrAfterFiveSecondsAndUsesTheMeasur
   EXPECT_EQ(s.frames_over_20ms, 0u);
   EXPECT_EQ(s.log_window_start, t);
   EXPECT_EQ(s.total_frames, uint64_t(frames));
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+TEST(FrameHook, CountsTheFrameAndRunsThePresentRoutine) {
+  test::LogCapture logs;
+  rex::PPCContext ctx{};
+  ctx.r3.u64 = 0x1234;
+  uint64_t before = ReadFrameStats().total_frames;
+  OnGuestFrame(ctx, nullptr);
+  OnGuestFrame(ctx, nullptr);
+  EXPECT_EQ(ReadFrameStats().total_frames, before + 2);
+  EXPECT_EQ(ctx.r3.u64, 0x1234u);  // the hook itself leaves the guest's registers alone
+  EXPECT_TRUE(logs.Contains("PresentFrame is not built yet"));
 }
 
 }  // namespace
