@@ -5,16 +5,24 @@
 
 namespace qf::pending {
 
-void InstallCrashHandler() { rex::NotBuilt("InstallCrashHandler"); }
-void StartProfilerIfEnabled() { rex::NotBuilt("StartProfilerIfEnabled"); }
+void InstallCrashHandler() {
+  rex::NotBuilt("InstallCrashHandler");
+}
+void StartProfilerIfEnabled() {
+  rex::NotBuilt("StartProfilerIfEnabled");
+}
 std::unique_ptr<rex::input::InputDriver> CreateKeyboardDriver(rex::ui::Window*) {
   rex::NotBuilt("CreateKeyboardDriver");
   return nullptr;
 }
-void ConnectQfMenuInput(rex::input::InputSystem*) { rex::NotBuilt("ConnectQfMenuInput"); }
+void ConnectQfMenuInput(rex::input::InputSystem*) {
+  rex::NotBuilt("ConnectQfMenuInput");
+}
 void SetUpSettingsMenu(rex::ui::ImGuiDrawer*, rex::ui::Window*, const std::filesystem::path&) {
   rex::NotBuilt("SetUpSettingsMenu");
 }
-void ToggleSettingsMenu() { rex::NotBuilt("ToggleSettingsMenu"); }
+void ToggleSettingsMenu() {
+  rex::NotBuilt("ToggleSettingsMenu");
+}
 
 }  // namespace qf::pending

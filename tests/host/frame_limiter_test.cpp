@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "platform/d3d/d3d_device.h"
 #include "src/perf_tools.h"
+#include "tests/support/log_capture.h"
 
 namespace qf {
 namespace {
@@ -105,9 +107,9 @@ TEST(FrameLimiter, LateFramesKeepOrRestartTheCadence) {
     int64_t late_by;
     bool keeps_cadence;
   };
-  for (const Case& c : {Case{"5 ms late", 5 * kMs, true},
-                        Case{"exactly one period late", kPeriod60, true},
-                        Case{"40 ms late", 40 * kMs, false}}) {
+  for (const Case& c :
+       {Case{"5 ms late", 5 * kMs, true}, Case{"exactly one period late", kPeriod60, true},
+        Case{"40 ms late", 40 * kMs, false}}) {
     FrameLimiterState state;
     const int64_t deadline = 10'000 * kMs;
     state.next_deadline = deadline;
@@ -191,6 +193,25 @@ TEST(FrameStats, SummaryIsDueAtTheFirstFrameAtOrAfterFiveSecondsAndUsesTheMeasur
   EXPECT_EQ(s.frames_over_20ms, 0u);
   EXPECT_EQ(s.log_window_start, t);
   EXPECT_EQ(s.total_frames, uint64_t(frames));
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+TEST(FrameHook, CountsTheFrameAndRunsThePresentRoutine) {
+  test::LogCapture logs;
+  rex::PPCContext ctx{};
+  ctx.r3.u64 = 0x1234;
+  uint64_t before = ReadFrameStats().total_frames;
+  uint32_t presents = d3d::PresentCount();
+  OnGuestFrame(ctx, nullptr);
+  OnGuestFrame(ctx, nullptr);
+  EXPECT_EQ(ReadFrameStats().total_frames, before + 2);
+  EXPECT_EQ(ctx.r3.u64, 0x1234u);  // the hook itself leaves the guest's registers alone
+  EXPECT_EQ(d3d::PresentCount(), presents + 2);  // the translated present routine ran
 }
 
 }  // namespace
