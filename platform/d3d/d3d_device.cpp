@@ -490,22 +490,7 @@ void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start
     Record("D3DDevice_Get" #Name, {device, value});                     \
     return value;                                                       \
   }
-QF_D3D_RENDER_STATE(ZEnable)
-QF_D3D_RENDER_STATE(ZWriteEnable)
-QF_D3D_RENDER_STATE(AlphaBlendEnable)
-QF_D3D_RENDER_STATE(SrcBlend)
-QF_D3D_RENDER_STATE(DestBlend)
-QF_D3D_RENDER_STATE(BlendOp)
-QF_D3D_RENDER_STATE(AlphaTestEnable)
-QF_D3D_RENDER_STATE(AlphaRef)
-QF_D3D_RENDER_STATE(AlphaFunc)
-QF_D3D_RENDER_STATE(FillMode)
-QF_D3D_RENDER_STATE(CullMode)
-QF_D3D_RENDER_STATE(StencilEnable)
-QF_D3D_RENDER_STATE(ViewportEnable)
-QF_D3D_RENDER_STATE(HalfPixelOffset)
-QF_D3D_RENDER_STATE(ColorWriteEnable)
-QF_D3D_RENDER_STATE(HiZEnable)
+QF_D3D_RENDER_STATES(QF_D3D_RENDER_STATE)
 #undef QF_D3D_RENDER_STATE
 
 void D3DDevice_SetScaledFloatState16(Guest g, GuestAddr device, uint32_t float_bits) {

@@ -350,26 +350,31 @@ void D3DDevice_SetPixelShader(Guest g, GuestAddr device, GuestAddr shader);
 void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start, GuestAddr data,
                                        uint32_t count);
 
+// The render states with a setter and a getter each, as one list both the declarations and the
+// definitions expand.
+#define QF_D3D_RENDER_STATES(X) \
+  X(ZEnable) \
+  X(ZWriteEnable) \
+  X(AlphaBlendEnable) \
+  X(SrcBlend) \
+  X(DestBlend) \
+  X(BlendOp) \
+  X(AlphaTestEnable) \
+  X(AlphaRef) \
+  X(AlphaFunc) \
+  X(FillMode) \
+  X(CullMode) \
+  X(StencilEnable) \
+  X(ViewportEnable) \
+  X(HalfPixelOffset) \
+  X(ColorWriteEnable) \
+  X(HiZEnable)
+
 // Render states: one setter and one getter each.
 #define QF_D3D_RENDER_STATE(Name)                                      \
   void D3DDevice_Set##Name(Guest g, GuestAddr device, uint32_t value); \
   uint32_t D3DDevice_Get##Name(Guest g, GuestAddr device);
-QF_D3D_RENDER_STATE(ZEnable)
-QF_D3D_RENDER_STATE(ZWriteEnable)
-QF_D3D_RENDER_STATE(AlphaBlendEnable)
-QF_D3D_RENDER_STATE(SrcBlend)
-QF_D3D_RENDER_STATE(DestBlend)
-QF_D3D_RENDER_STATE(BlendOp)
-QF_D3D_RENDER_STATE(AlphaTestEnable)
-QF_D3D_RENDER_STATE(AlphaRef)
-QF_D3D_RENDER_STATE(AlphaFunc)
-QF_D3D_RENDER_STATE(FillMode)
-QF_D3D_RENDER_STATE(CullMode)
-QF_D3D_RENDER_STATE(StencilEnable)
-QF_D3D_RENDER_STATE(ViewportEnable)
-QF_D3D_RENDER_STATE(HalfPixelOffset)
-QF_D3D_RENDER_STATE(ColorWriteEnable)
-QF_D3D_RENDER_STATE(HiZEnable)
+QF_D3D_RENDER_STATES(QF_D3D_RENDER_STATE)
 #undef QF_D3D_RENDER_STATE
 // Line width and point size: the bits of a float.
 void D3DDevice_SetScaledFloatState16(Guest g, GuestAddr device, uint32_t float_bits);
