@@ -1,27 +1,70 @@
 #include "rex/logging.h"
 
-#include <map>
+#include <fstream>
 #include <mutex>
+#include <system_error>
 
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <toml++/toml.h>
+
+#include "rex/cvar.h"
 
 namespace rex {
 namespace {
 
+constexpr size_t kBacklogLines = 1024;
+constexpr const char* kDefaultPattern = "[%H:%M:%S.%e] [%n] [%l] %v";
+
 struct Registry {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
-  std::shared_ptr<spdlog::sinks::dist_sink_mt> fan_out = [] {
-    auto sink = std::make_shared<spdlog::sinks::dist_sink_mt>();
-    sink->add_sink(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-    return sink;
-  }();
+  spdlog::level::level_enum default_level = spdlog::level::info;
+  CategoryLevels category_levels;
+  std::string pattern = kDefaultPattern;
+
+  std::shared_ptr<spdlog::sinks::dist_sink_mt> fan_out =
+      std::make_shared<spdlog::sinks::dist_sink_mt>();
+  std::shared_ptr<spdlog::sinks::sink> console =
+      std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  // Lines logged before the log file exists; written into it when it opens.
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> backlog =
+      std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kBacklogLines);
+  std::shared_ptr<spdlog::sinks::sink> file;
+  std::filesystem::path file_path;
+  bool console_attached = true;
+  bool backlog_written = false;
+
+  Registry() {
+    fan_out->add_sink(console);
+    fan_out->add_sink(backlog);
+  }
+
+  spdlog::level::level_enum LevelOf(std::string_view name) const {
+    auto it = category_levels.find(name);
+    return it == category_levels.end() ? default_level : it->second;
+  }
+
+  // Caller holds the mutex.
+  void Relevel() {
+    for (auto& [name, logger] : loggers) logger->set_level(LevelOf(name));
+  }
 };
 
 Registry& registry() {
   static Registry* r = new Registry;  // never destroyed: loggers outlive static destructors
   return *r;
+}
+
+// The level the log_level and log_verbose settings ask for: verbose turns the default "info" into
+// "trace" and leaves any other level alone.
+std::string EffectiveLevelText() {
+  std::string text = cvar::Query<std::string>("log_level");
+  if (text.empty()) text = "info";
+  if (cvar::Query<bool>("log_verbose") && text == "info") text = "trace";
+  return text;
 }
 
 }  // namespace
@@ -31,8 +74,9 @@ std::shared_ptr<spdlog::logger> RegisterLogCategory(std::string_view name) {
   std::lock_guard lock(r.mutex);
   if (auto it = r.loggers.find(name); it != r.loggers.end()) return it->second;
   auto logger = std::make_shared<spdlog::logger>(std::string(name), r.fan_out);
-  logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
-  logger->set_level(spdlog::level::info);
+  logger->set_pattern(r.pattern);
+  logger->set_level(r.LevelOf(name));
+  logger->flush_on(spdlog::level::warn);
   r.loggers.emplace(std::string(name), logger);
   return logger;
 }
@@ -53,11 +97,220 @@ void FlushLogging() {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   for (auto& [name, logger] : r.loggers) logger->flush();
+  r.fan_out->flush();
 }
 
 spdlog::logger& CoreLog() {
   static spdlog::logger* core = RegisterLogCategory("core").get();
   return *core;
+}
+
+std::optional<spdlog::level::level_enum> ParseLogLevel(std::string_view text) {
+  using spdlog::level::level_enum;
+  static constexpr std::pair<std::string_view, level_enum> kNames[] = {
+      {"trace", level_enum::trace}, {"debug", level_enum::debug},
+      {"info", level_enum::info},    {"warn", level_enum::warn},
+      {"warning", level_enum::warn}, {"error", level_enum::err},
+      {"critical", level_enum::critical}, {"fatal", level_enum::critical},
+      {"off", level_enum::off},
+  };
+  for (auto& [name, level] : kNames) {
+    if (name == text) return level;
+  }
+  return std::nullopt;
+}
+
+void InitLoggingEarly() {
+  auto level = ParseLogLevel(EffectiveLevelText());
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  if (level) r.default_level = *level;
+  r.Relevel();
+}
+
+LogConfig BuildLogConfig(std::string_view level_text, const CategoryLevels& category_levels) {
+  LogConfig config;
+  if (auto level = ParseLogLevel(level_text)) {
+    config.level = *level;
+  } else {
+    CoreLog().warn("log level '{}' is not one of trace, debug, info, warn, error, critical, off; "
+                   "using info",
+                   level_text);
+  }
+  config.category_levels = category_levels;
+  return config;
+}
+
+namespace {
+
+void ReadCategory(std::string_view file, std::string_view key, const toml::node& node,
+                  uint32_t line, CategoryLevels& out) {
+  if (cvar::GetFlagInfo(key)) return;  // a setting line that landed in this table
+  auto text = node.value<std::string>();
+  auto level = text ? ParseLogLevel(*text) : std::nullopt;
+  if (!level) {
+    CoreLog().warn("{}:{}: log level of category '{}' is not trace, debug, info, warn, error, "
+                   "critical or off; ignored",
+                   file, line, key);
+    return;
+  }
+  out[std::string(key)] = *level;
+}
+
+constexpr std::string_view kLogLevelsTable = "log_levels";
+
+}  // namespace
+
+CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) {
+  CategoryLevels out;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return out;
+  std::string file = path.filename().string();
+  try {
+    toml::table root = toml::parse_file(path.string());
+    if (auto* t = root[kLogLevelsTable].as_table()) {
+      for (auto&& [key, node] : *t) {
+        ReadCategory(file, key.str(), node, node.source().begin.line, out);
+      }
+    }
+    return out;
+  } catch (const toml::parse_error&) {
+    // LoadConfig reports the file's faults; read what can be read of the table line by line.
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  bool inside = false;
+  uint32_t number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string_view body = std::string_view(line).substr(first);
+    try {
+      toml::table t = toml::parse(body);
+      if (body.front() == '[') {
+        inside = t.contains(kLogLevelsTable) && t.size() == 1;
+        continue;
+      }
+      if (!inside) continue;
+      for (auto&& [key, node] : t) ReadCategory(file, key.str(), node, number, out);
+    } catch (const toml::parse_error&) {
+      if (body.front() == '[') inside = false;
+    }
+  }
+  return out;
+}
+
+void ApplyLogCvarOverrides(LogConfig& config) {
+  auto explicitly_set = [](std::string_view name) {
+    auto source = cvar::QuerySource(name);
+    return source && *source != cvar::Source::kDefault;
+  };
+  if (!explicitly_set("log_level") && !explicitly_set("log_verbose")) return;
+  std::string text = EffectiveLevelText();
+  if (auto level = ParseLogLevel(text)) {
+    config.level = *level;
+  } else {
+    CoreLog().warn("log_level '{}' is not a level; keeping {}", text,
+                   spdlog::level::to_string_view(config.level));
+  }
+}
+
+bool InitLogging(const LogConfig& config) {
+  Registry& r = registry();
+  std::shared_ptr<spdlog::sinks::sink> file;
+  std::filesystem::path file_path;
+  std::string failure;
+  if (!config.log_folder.empty()) {
+    std::string name = (config.app_name.empty() ? std::string("rex") : config.app_name) + ".log";
+    file_path = config.log_folder / name;
+    std::error_code ec;
+    std::filesystem::create_directories(config.log_folder, ec);
+    if (ec) {
+      failure = fmt::format("cannot create the logs folder {}: {}", config.log_folder.string(),
+                            ec.message());
+    } else {
+      try {
+        file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file_path.string(), true);
+      } catch (const spdlog::spdlog_ex& e) {
+        failure = fmt::format("cannot open the log file {}: {}", file_path.string(), e.what());
+      }
+    }
+  }
+  {
+    std::lock_guard lock(r.mutex);
+    r.default_level = config.level;
+    r.category_levels = config.category_levels;
+    r.pattern = config.pattern.empty() ? kDefaultPattern : config.pattern;
+    for (auto& [name, logger] : r.loggers) logger->set_pattern(r.pattern);
+    r.Relevel();
+    if (config.log_to_console != r.console_attached) {
+      if (config.log_to_console) {
+        r.fan_out->add_sink(r.console);
+      } else {
+        r.fan_out->remove_sink(r.console);
+      }
+      r.console_attached = config.log_to_console;
+    }
+    if (r.file) r.fan_out->remove_sink(r.file);
+    r.file = file;
+    r.file_path = file ? file_path : std::filesystem::path();
+    if (file && !r.backlog_written) {
+      r.backlog_written = true;
+      file->set_pattern(r.pattern);
+      // The start of the run, logged before the file existed.
+      for (auto& msg : r.backlog->last_raw()) {
+        if (msg.level >= r.LevelOf(std::string_view(msg.logger_name.data(),
+                                                     msg.logger_name.size()))) {
+          file->log(msg);
+        }
+      }
+      r.fan_out->remove_sink(r.backlog);
+    }
+    if (file) {
+      file->set_pattern(r.pattern);
+      r.fan_out->add_sink(file);
+    }
+  }
+  if (!failure.empty()) {
+    CoreLog().error("{}; logging to the console only", failure);
+    return false;
+  }
+  return true;
+}
+
+void RegisterLogLevelCallback() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto relevel = [](std::string_view, std::string_view) {
+      std::string text = EffectiveLevelText();
+      auto level = ParseLogLevel(text);
+      if (!level) {
+        CoreLog().warn("log_level '{}' is not a level; levels unchanged", text);
+        return;
+      }
+      Registry& r = registry();
+      std::lock_guard lock(r.mutex);
+      r.default_level = *level;
+      r.Relevel();
+    };
+    cvar::RegisterChangeCallback("log_level", relevel);
+    cvar::RegisterChangeCallback("log_verbose", relevel);
+  });
+}
+
+void SetCategoryLevel(std::string_view category, spdlog::level::level_enum level) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.category_levels[std::string(category)] = level;
+  r.Relevel();
+}
+
+std::filesystem::path CurrentLogFile() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  return r.file_path;
 }
 
 }  // namespace rex

@@ -1,8 +1,16 @@
 // Logging by category on spdlog. Every category logger writes to one shared fan-out sink, so a
 // sink added once (a file, the console, a test capture) sees every category.
+//
+// Start-up order: InitLoggingEarly (console only; lines are also kept in a small backlog), then
+// BuildLogConfig / ApplyLogCvarOverrides / InitLogging (levels, the log file), which writes the
+// backlog into the file so that the file holds the whole run. Loggers are synchronous: after
+// FlushLogging every line is written, which the exit paths that end the process at once rely on.
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +30,57 @@ void FlushLogging();
 
 // The "core" category, registered on first use: host log lines and runtime notes.
 spdlog::logger& CoreLog();
+
+// ---- configuration --------------------------------------------------------------------------
+
+// Category name -> level, as given by the [log_levels] table of the configuration file.
+using CategoryLevels = std::map<std::string, spdlog::level::level_enum, std::less<>>;
+
+struct LogConfig {
+  std::string app_name;                 // names the log file: <app_name>.log
+  std::filesystem::path log_folder;     // empty: no log file
+  spdlog::level::level_enum level = spdlog::level::info;  // every category without its own
+  CategoryLevels category_levels;
+  bool log_to_console = true;           // standard error
+  std::string pattern = "[%H:%M:%S.%e] [%n] [%l] %v";
+};
+
+// Reads a level text: trace, debug, info, warn (or warning), error, critical (or fatal), off.
+std::optional<spdlog::level::level_enum> ParseLogLevel(std::string_view text);
+
+// Console logging at the level the log_level cvar has now (command line and environment already
+// applied). Safe to call more than once.
+void InitLoggingEarly();
+
+// The level text and category levels made into a configuration. An unknown level text logs a
+// warning and gives info.
+LogConfig BuildLogConfig(std::string_view level_text, const CategoryLevels& category_levels);
+
+// Category levels from the [log_levels] table of a TOML configuration file, for example
+//   [log_levels]
+//   gpu = "warn"
+// A missing file gives none; an unreadable file or entry is logged and skipped. Keys that are
+// settings (a setting line appended below the table) are not categories.
+CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path);
+
+// Applies the logging settings the user gave explicitly (log_level and log_verbose from the
+// command line, the environment or the configuration file) over whatever the application's own
+// hook put into the configuration.
+void ApplyLogCvarOverrides(LogConfig& config);
+
+// Applies levels and the pattern to every category, present and future, and opens the log file
+// <log_folder>/<app_name>.log (created fresh each run). A log file that cannot be created is
+// logged; logging then goes on without it. Returns false in that case.
+bool InitLogging(const LogConfig& config);
+
+// Makes later changes of log_level and log_verbose re-level every category. Registers once.
+void RegisterLogLevelCallback();
+
+// Sets one category's level now and for the rest of the run (a later InitLogging re-applies its
+// configuration).
+void SetCategoryLevel(std::string_view category, spdlog::level::level_enum level);
+
+// The file InitLogging opened, or empty.
+std::filesystem::path CurrentLogFile();
 
 }  // namespace rex

@@ -1,0 +1,701 @@
+#include "rex/cvar.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <sstream>
+#include <system_error>
+#include <variant>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+#include "rex/logging.h"
+
+extern char** environ;
+
+namespace rex::cvar {
+namespace {
+
+// int32 and int64 flags both hold an int64_t; the flag's type bounds it.
+using Value = std::variant<bool, int64_t, double, std::string>;
+
+struct Flag {
+  const FlagInfo* info;  // owned by Store::infos, never freed
+  Value value;
+  Source source = Source::kDefault;
+};
+
+// A value for a name no flag has (yet): applied when a flag of that name is registered.
+struct Pending {
+  std::string text;
+  Source source;
+  std::string origin;
+};
+
+struct Callback {
+  std::string name;
+  std::shared_ptr<ChangeCallback> fn;
+};
+
+struct Store {
+  std::shared_mutex mutex;
+  std::map<std::string, Flag, std::less<>> flags;
+  std::map<std::string, Pending, std::less<>> pending;
+  std::vector<std::unique_ptr<FlagInfo>> infos;
+
+  std::mutex callbacks_mutex;
+  std::map<uint64_t, Callback> callbacks;
+  uint64_t next_callback_id = 1;
+};
+
+}  // namespace
+
+namespace detail {
+void LinkRuntimeFlags();  // runtime_flags.cpp: pulls the runtime's own flags into every program
+}
+
+namespace {
+
+Store& store() {
+  // Never destroyed: FlagRegistrars of other translation units unregister during static
+  // destruction, in an order nobody controls.
+  static Store* s = [] {
+    detail::LinkRuntimeFlags();
+    return new Store;
+  }();
+  return *s;
+}
+
+int Rank(Source s) {
+  switch (s) {
+    case Source::kDefault: return 0;
+    case Source::kConfigFile: return 1;
+    case Source::kEnvironment: return 2;
+    case Source::kCommandLine: return 3;
+    case Source::kRuntime: return 4;
+  }
+  return 0;
+}
+
+const char* TypeName(FlagType t) {
+  switch (t) {
+    case FlagType::kBool: return "a bool (true or false)";
+    case FlagType::kInt32: return "a 32-bit integer";
+    case FlagType::kInt64: return "a 64-bit integer";
+    case FlagType::kDouble: return "a number";
+    case FlagType::kString: return "a text";
+  }
+  return "a value";
+}
+
+std::string ValueText(const Value& v) {
+  return std::visit(
+      [](const auto& x) -> std::string {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return x ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return x;
+        } else {
+          return fmt::format("{}", x);
+        }
+      },
+      v);
+}
+
+std::optional<double> ParseDoubleText(std::string_view text) {
+  double d = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(d)) {
+    return std::nullopt;
+  }
+  return d;
+}
+
+// Parses `text` for `info`'s type. On rejection returns nothing and says why in `why`; on a value
+// that was accepted with a correction (clamped, an unusual bool text) fills `note`.
+std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, std::string& why,
+                                  std::string& note) {
+  switch (info.type) {
+    case FlagType::kBool: {
+      bool v = ParseBoolText(text);
+      if (!v && text != "0" && text != "no" && text != "false" && !text.empty()) {
+        note = fmt::format("'{}' is not 1, yes or true, so {} is false", text, info.name);
+      }
+      return Value(v);
+    }
+    case FlagType::kInt32:
+    case FlagType::kInt64: {
+      const bool narrow = info.type == FlagType::kInt32;
+      auto v = ParseIntegerText(text, narrow ? std::numeric_limits<int32_t>::min()
+                                             : std::numeric_limits<int64_t>::min(),
+                                narrow ? std::numeric_limits<int32_t>::max()
+                                       : std::numeric_limits<int64_t>::max());
+      if (!v) {
+        why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+        return std::nullopt;
+      }
+      int64_t x = *v;
+      if (info.min && double(x) < *info.min) x = int64_t(*info.min);
+      if (info.max && double(x) > *info.max) x = int64_t(*info.max);
+      if (x != *v) {
+        note = fmt::format("{} is outside {}'s range {} to {}; using {}", *v, info.name,
+                           int64_t(*info.min), int64_t(*info.max), x);
+      }
+      return Value(x);
+    }
+    case FlagType::kDouble: {
+      auto v = ParseDoubleText(text);
+      if (!v) {
+        why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+        return std::nullopt;
+      }
+      double x = *v;
+      if (info.min && x < *info.min) x = *info.min;
+      if (info.max && x > *info.max) x = *info.max;
+      if (x != *v) {
+        note = fmt::format("{} is outside {}'s range {} to {}; using {}", *v, info.name, *info.min,
+                           *info.max, x);
+      }
+      return Value(x);
+    }
+    case FlagType::kString:
+      return Value(std::string(text));
+  }
+  return std::nullopt;
+}
+
+void RunCallbacks(std::string_view name, const std::string& value) {
+  Store& s = store();
+  std::vector<std::shared_ptr<ChangeCallback>> fns;
+  {
+    std::lock_guard lock(s.callbacks_mutex);
+    for (auto& [id, cb] : s.callbacks) {
+      if (cb.name == name) fns.push_back(cb.fn);
+    }
+  }
+  for (auto& fn : fns) (*fn)(name, value);
+}
+
+enum class SetResult { kChanged, kUnchanged, kOutranked, kUnknown, kRejected };
+
+// Applies `text` from `source`. `origin` names where it came from for log lines ("command line",
+// "quillfang.toml:12").
+SetResult Set(std::string_view name, std::string_view text, Source source,
+              std::string_view origin) {
+  Store& s = store();
+  std::string new_text;
+  std::string why, note;
+  {
+    std::unique_lock lock(s.mutex);
+    auto it = s.flags.find(name);
+    if (it == s.flags.end()) {
+      if (source != Source::kRuntime) {
+        auto [p, fresh] = s.pending.try_emplace(std::string(name));
+        if (fresh || Rank(source) >= Rank(p->second.source)) {
+          p->second = Pending{std::string(text), source, std::string(origin)};
+        }
+      }
+      lock.unlock();
+      CoreLog().warn("{}: unknown setting '{}' ignored", origin, name);
+      return SetResult::kUnknown;
+    }
+    Flag& f = it->second;
+    if (Rank(source) < Rank(f.source)) {
+      lock.unlock();
+      CoreLog().debug("{}: {} is left as given by a stronger source", origin, name);
+      return SetResult::kOutranked;
+    }
+    auto v = ParseForFlag(*f.info, text, why, note);
+    if (!v) {
+      std::string kept = ValueText(f.value);
+      lock.unlock();
+      CoreLog().error("{}: {} for setting '{}'; keeping {}", origin, why, name, kept);
+      return SetResult::kRejected;
+    }
+    f.source = source;
+    if (*v == f.value) {
+      lock.unlock();
+      if (!note.empty()) CoreLog().warn("{}: {}", origin, note);
+      return SetResult::kUnchanged;
+    }
+    f.value = std::move(*v);
+    new_text = ValueText(f.value);
+  }
+  if (!note.empty()) CoreLog().warn("{}: {}", origin, note);
+  RunCallbacks(name, new_text);
+  return SetResult::kChanged;
+}
+
+// ---- configuration file ---------------------------------------------------------------------
+
+constexpr std::string_view kLogLevelsTable = "log_levels";
+
+bool IsRegistered(std::string_view name) {
+  Store& s = store();
+  std::shared_lock lock(s.mutex);
+  return s.flags.count(name) != 0;
+}
+
+std::optional<std::string> ScalarText(const toml::node& node) {
+  if (auto v = node.as_boolean()) return v->get() ? "true" : "false";
+  if (auto v = node.as_integer()) return fmt::format("{}", v->get());
+  if (auto v = node.as_floating_point()) return fmt::format("{}", v->get());
+  if (auto v = node.as_string()) return v->get();
+  return std::nullopt;
+}
+
+const char* NodeKind(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "a list";
+    case toml::node_type::date: return "a date";
+    case toml::node_type::time: return "a time";
+    case toml::node_type::date_time: return "a date and time";
+    default: return "a value";
+  }
+}
+
+class ConfigReader {
+ public:
+  explicit ConfigReader(std::string file_name) : file_name_(std::move(file_name)) {}
+
+  // Walks a parsed table. `top` is the name of the top-level table the keys stand in ("" for
+  // the root), `line` the line to report when a node has no source position of its own.
+  void Walk(const toml::table& table, std::string_view top, uint32_t line) {
+    // Tables iterate by key; report in the order the lines stand in the file.
+    std::vector<std::pair<std::string_view, const toml::node*>> entries;
+    for (auto&& [key, node] : table) entries.emplace_back(key.str(), &node);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return a.second->source().begin.line < b.second->source().begin.line;
+    });
+    for (auto& [name, node] : entries) {
+      uint32_t at = node->source().begin.line ? node->source().begin.line : line;
+      std::string_view section = top.empty() && node->is_table() ? name : top;
+      if (auto* t = node->as_table()) {
+        Walk(*t, section, at);
+      } else if (auto* a = node->as_array(); a && a->is_array_of_tables() && !a->empty()) {
+        for (auto& element : *a) Walk(*element.as_table(), section, at);
+      } else {
+        Leaf(name, *node, top, at);
+      }
+    }
+  }
+
+  void Leaf(std::string_view name, const toml::node& node, std::string_view top, uint32_t line) {
+    // Log categories share the file; a registered setting written into that table (an
+    // appended line lands in the last table of the file) still counts as the setting.
+    if (top == kLogLevelsTable && !IsRegistered(name)) return;
+    std::string origin = fmt::format("{}:{}", file_name_, line);
+    auto text = ScalarText(node);
+    if (!text) {
+      if (const FlagInfo* info = GetFlagInfo(name)) {
+        CoreLog().error("{}: setting '{}' is {}, expected {}; ignored", origin, name,
+                        NodeKind(node), TypeName(info->type));
+      } else {
+        CoreLog().warn("{}: unknown setting '{}' ignored", origin, name);
+      }
+      return;
+    }
+    Set(name, *text, Source::kConfigFile, origin);
+  }
+
+  // For a file that is not valid TOML as a whole: each line on its own.
+  void ReadLines(std::string_view content) {
+    std::string top;
+    uint32_t number = 0;
+    size_t pos = 0;
+    while (pos <= content.size()) {
+      size_t end = content.find('\n', pos);
+      if (end == std::string_view::npos) end = content.size();
+      std::string_view line = content.substr(pos, end - pos);
+      ++number;
+      pos = end + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+      size_t first = line.find_first_not_of(" \t");
+      if (first == std::string_view::npos || line[first] == '#') continue;
+      std::string_view body = line.substr(first);
+      try {
+        toml::table t = toml::parse(body);
+        if (body.front() == '[') {
+          // A table header on its own parses to an empty table of that name.
+          top.clear();
+          for (auto&& [key, node] : t) top = std::string(key.str());
+          continue;
+        }
+        Walk(t, top, number);
+      } catch (const toml::parse_error& e) {
+        CoreLog().error("{}:{}: line not understood ({}); ignored: {}", file_name_, number,
+                        e.description(), Shorten(body));
+      }
+    }
+  }
+
+ private:
+  // A line as it can go into the log: bounded, control characters shown as '?'.
+  static std::string Shorten(std::string_view s) {
+    std::string out(s.substr(0, 80));
+    for (char& c : out) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    if (s.size() > 80) out.replace(77, 3, "...");
+    return out;
+  }
+
+  std::string file_name_;
+};
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& why) {
+  constexpr std::uintmax_t kLimit = 16u << 20;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  if (size > kLimit) {
+    why = fmt::format("the file is {} bytes, more than a configuration file can be", size);
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open it";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  out = std::move(ss).str();
+  return true;
+}
+
+}  // namespace
+
+// ---- text rules -----------------------------------------------------------------------------
+
+bool ParseBoolText(std::string_view text) {
+  return text == "1" || text == "yes" || text == "true";
+}
+
+std::optional<int64_t> ParseIntegerText(std::string_view text, int64_t min, int64_t max) {
+  std::string_view digits = text.substr(text.starts_with('-') ? 1 : 0);
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  int64_t v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || ptr != text.data() + text.size() || v < min || v > max) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+std::vector<std::string> Init(int argc, const char* const* argv) {
+  std::vector<std::string> positional;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i] ? argv[i] : "";
+    if (options_done || !arg.starts_with("--")) {
+      positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_done = true;
+      continue;
+    }
+    arg.remove_prefix(2);
+    size_t eq = arg.find('=');
+    std::string_view name = arg.substr(0, eq);
+    if (eq == std::string_view::npos) {
+      const FlagInfo* info = GetFlagInfo(name);
+      if (info && info->type != FlagType::kBool) {
+        CoreLog().error("command line: --{} needs a value (--{}=...); ignored", name, name);
+        continue;
+      }
+      Set(name, "true", Source::kCommandLine, "command line");
+    } else {
+      Set(name, arg.substr(eq + 1), Source::kCommandLine, "command line");
+    }
+  }
+  return positional;
+}
+
+void ApplyEnvironment() {
+  constexpr std::string_view kPrefix = "REX_";
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry = *e;
+    if (!entry.starts_with(kPrefix)) continue;
+    size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string name(entry.substr(kPrefix.size(), eq - kPrefix.size()));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    Set(name, entry.substr(eq + 1), Source::kEnvironment,
+        fmt::format("environment {}", entry.substr(0, eq)));
+  }
+}
+
+bool LoadConfig(const std::filesystem::path& path) {
+  std::string content, why;
+  if (!ReadWholeFile(path, content, why)) {
+    CoreLog().error("cannot read configuration file {}: {}", path.string(), why);
+    return false;
+  }
+  ConfigReader reader(path.filename().string());
+  try {
+    toml::table root = toml::parse(content, path.string());
+    reader.Walk(root, "", 1);
+  } catch (const toml::parse_error& e) {
+    CoreLog().error("{}:{}: {}; reading the file line by line", path.filename().string(),
+                    e.source().begin.line, e.description());
+    reader.ReadLines(content);
+  }
+  return true;
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+bool RegisterFlag(const FlagInfo& info) {
+  Store& s = store();
+  std::string why, note;
+  auto value = ParseForFlag(info, info.default_text, why, note);
+  if (!value || !note.empty()) {
+    CoreLog().error("setting '{}' not registered: its default {}", info.name,
+                    value ? note : why);
+    return false;
+  }
+  std::optional<Pending> pending;
+  {
+    std::unique_lock lock(s.mutex);
+    if (s.flags.count(info.name)) {
+      lock.unlock();
+      CoreLog().debug("setting '{}' is already registered; the first registration stays",
+                      info.name);
+      return false;
+    }
+    s.infos.push_back(std::make_unique<FlagInfo>(info));
+    s.flags.emplace(info.name, Flag{s.infos.back().get(), std::move(*value), Source::kDefault});
+    if (auto it = s.pending.find(info.name); it != s.pending.end()) {
+      pending = std::move(it->second);
+      s.pending.erase(it);
+    }
+  }
+  if (pending) Set(info.name, pending->text, pending->source, pending->origin);
+  return true;
+}
+
+void UnregisterFlag(std::string_view name) {
+  Store& s = store();
+  std::unique_lock lock(s.mutex);
+  if (auto it = s.flags.find(name); it != s.flags.end()) s.flags.erase(it);
+}
+
+namespace {
+FlagInfo MakeInfo(const char* name, FlagType type, std::string default_text, const char* category,
+                  const char* description, Lifecycle lifecycle) {
+  FlagInfo info;
+  info.name = name;
+  info.category = category ? category : "";
+  info.description = description ? description : "";
+  info.type = type;
+  info.lifecycle = lifecycle;
+  info.default_text = std::move(default_text);
+  return info;
+}
+}  // namespace
+
+FlagRegistrar::FlagRegistrar(const char* name, bool default_value, const char* category,
+                             const char* description, Lifecycle lifecycle)
+    : name_(name) {
+  registered_ = RegisterFlag(MakeInfo(name, FlagType::kBool, default_value ? "true" : "false",
+                                      category, description, lifecycle));
+}
+
+FlagRegistrar::FlagRegistrar(const char* name, int32_t default_value, const char* category,
+                             const char* description, Lifecycle lifecycle,
+                             std::optional<int32_t> min, std::optional<int32_t> max)
+    : name_(name) {
+  FlagInfo info = MakeInfo(name, FlagType::kInt32, fmt::format("{}", default_value), category,
+                           description, lifecycle);
+  if (min && max) {
+    info.min = *min;
+    info.max = *max;
+  }
+  registered_ = RegisterFlag(info);
+}
+
+FlagRegistrar::FlagRegistrar(const char* name, int64_t default_value, const char* category,
+                             const char* description, Lifecycle lifecycle,
+                             std::optional<int64_t> min, std::optional<int64_t> max)
+    : name_(name) {
+  FlagInfo info = MakeInfo(name, FlagType::kInt64, fmt::format("{}", default_value), category,
+                           description, lifecycle);
+  if (min && max) {
+    info.min = double(*min);
+    info.max = double(*max);
+  }
+  registered_ = RegisterFlag(info);
+}
+
+FlagRegistrar::FlagRegistrar(const char* name, double default_value, const char* category,
+                             const char* description, Lifecycle lifecycle,
+                             std::optional<double> min, std::optional<double> max)
+    : name_(name) {
+  FlagInfo info = MakeInfo(name, FlagType::kDouble, fmt::format("{}", default_value), category,
+                           description, lifecycle);
+  if (min && max) {
+    info.min = *min;
+    info.max = *max;
+  }
+  registered_ = RegisterFlag(info);
+}
+
+FlagRegistrar::FlagRegistrar(const char* name, const char* default_value, const char* category,
+                             const char* description, Lifecycle lifecycle)
+    : name_(name) {
+  registered_ = RegisterFlag(MakeInfo(name, FlagType::kString, default_value ? default_value : "",
+                                      category, description, lifecycle));
+}
+
+FlagRegistrar::~FlagRegistrar() {
+  if (registered_) UnregisterFlag(name_);
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+const FlagInfo* GetFlagInfo(std::string_view name) {
+  Store& s = store();
+  std::shared_lock lock(s.mutex);
+  auto it = s.flags.find(name);
+  return it == s.flags.end() ? nullptr : it->second.info;
+}
+
+std::vector<FlagInfo> ListFlags() {
+  Store& s = store();
+  std::vector<FlagInfo> out;
+  {
+    std::shared_lock lock(s.mutex);
+    for (auto& [name, f] : s.flags) out.push_back(*f.info);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const FlagInfo& a, const FlagInfo& b) {
+    return a.category != b.category ? a.category < b.category : a.name < b.name;
+  });
+  return out;
+}
+
+namespace {
+
+template <class T>
+T FromValue(const Value& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return ValueText(v);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (auto* b = std::get_if<bool>(&v)) return *b;
+    if (auto* i = std::get_if<int64_t>(&v)) return *i != 0;
+    if (auto* d = std::get_if<double>(&v)) return *d != 0.0;
+    return ParseBoolText(std::get<std::string>(v));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (auto* b = std::get_if<bool>(&v)) return T(*b ? 1 : 0);
+    if (auto* i = std::get_if<int64_t>(&v)) return T(*i);
+    if (auto* d = std::get_if<double>(&v)) return T(*d);
+    return T(ParseDoubleText(std::get<std::string>(v)).value_or(0.0));
+  } else {
+    constexpr auto lo = std::numeric_limits<T>::min();
+    constexpr auto hi = std::numeric_limits<T>::max();
+    auto saturate = [&](long double x) -> T {
+      if (std::isnan(x)) return T{};
+      if (x <= static_cast<long double>(lo)) return lo;
+      if (x >= static_cast<long double>(hi)) return hi;
+      return T(x);
+    };
+    if (auto* b = std::get_if<bool>(&v)) return T(*b ? 1 : 0);
+    if (auto* i = std::get_if<int64_t>(&v)) return saturate(static_cast<long double>(*i));
+    if (auto* d = std::get_if<double>(&v)) return saturate(static_cast<long double>(*d));
+    auto parsed = ParseIntegerText(std::get<std::string>(v), std::numeric_limits<int64_t>::min(),
+                                   std::numeric_limits<int64_t>::max());
+    return parsed ? saturate(static_cast<long double>(*parsed)) : T{};
+  }
+}
+
+}  // namespace
+
+template <class T>
+T Query(std::string_view name) {
+  Store& s = store();
+  std::shared_lock lock(s.mutex);
+  auto it = s.flags.find(name);
+  if (it == s.flags.end()) return T{};
+  return FromValue<T>(it->second.value);
+}
+
+template bool Query<bool>(std::string_view);
+template int32_t Query<int32_t>(std::string_view);
+template int64_t Query<int64_t>(std::string_view);
+template uint32_t Query<uint32_t>(std::string_view);
+template double Query<double>(std::string_view);
+template std::string Query<std::string>(std::string_view);
+
+std::optional<std::string> QueryText(std::string_view name) {
+  Store& s = store();
+  std::shared_lock lock(s.mutex);
+  auto it = s.flags.find(name);
+  if (it == s.flags.end()) return std::nullopt;
+  return ValueText(it->second.value);
+}
+
+std::optional<Source> QuerySource(std::string_view name) {
+  Store& s = store();
+  std::shared_lock lock(s.mutex);
+  auto it = s.flags.find(name);
+  if (it == s.flags.end()) return std::nullopt;
+  return it->second.source;
+}
+
+bool SetFlagByName(std::string_view name, std::string_view value) {
+  auto r = Set(name, value, Source::kRuntime, "setting");
+  return r == SetResult::kChanged || r == SetResult::kUnchanged;
+}
+
+uint64_t RegisterChangeCallback(std::string_view name, ChangeCallback callback) {
+  Store& s = store();
+  std::lock_guard lock(s.callbacks_mutex);
+  uint64_t id = s.next_callback_id++;
+  s.callbacks.emplace(id, Callback{std::string(name),
+                                   std::make_shared<ChangeCallback>(std::move(callback))});
+  return id;
+}
+
+void UnregisterChangeCallback(uint64_t id) {
+  Store& s = store();
+  std::lock_guard lock(s.callbacks_mutex);
+  s.callbacks.erase(id);
+}
+
+void ResetForTesting() {
+  Store& s = store();
+  std::unique_lock lock(s.mutex);
+  for (auto& [name, f] : s.flags) {
+    std::string why, note;
+    f.value = *ParseForFlag(*f.info, f.info->default_text, why, note);
+    f.source = Source::kDefault;
+  }
+  s.pending.clear();
+}
+
+}  // namespace rex::cvar

@@ -1,0 +1,285 @@
+#include "rex/cvar.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace qf::test {
+namespace {
+
+namespace cvar = rex::cvar;
+
+cvar::FlagRegistrar test_bool("test_bool", false, "Test", "a bool");
+cvar::FlagRegistrar test_int("test_int", 0, "Test", "an int", cvar::Lifecycle::kHotReload, -10,
+                             240);
+cvar::FlagRegistrar test_wide("test_wide", int64_t{0}, "Test", "a 64-bit int");
+cvar::FlagRegistrar test_text("test_text", "plain", "Test", "a text",
+                              cvar::Lifecycle::kRequiresRestart);
+cvar::FlagRegistrar test_number("test_number", 1.5, "Test", "a double");
+
+class CvarTest : public ::testing::Test {
+ protected:
+  CvarTest() { cvar::ResetForTesting(); }
+  ~CvarTest() override { cvar::ResetForTesting(); }
+
+  std::vector<std::string> Init(std::vector<const char*> args) {
+    args.insert(args.begin(), "/opt/quillfang/quillfang");
+    return cvar::Init(int(args.size()), args.data());
+  }
+  // Writes a configuration file and loads it.
+  bool Load(std::string_view content) { return cvar::LoadConfig(dir_.Write("quillfang.toml", content)); }
+
+  TempDir dir_;
+  LogCapture logs_;
+};
+
+TEST_F(CvarTest, TextRules) {
+  struct BoolCase {
+    const char* text;
+    bool value;
+  };
+  for (auto [text, value] : {BoolCase{"1", true}, {"yes", true}, {"true", true}, {"True", false},
+                             {"TRUE", false}, {"0", false}, {"", false}, {"2", false},
+                             {"on", false}}) {
+    EXPECT_EQ(cvar::ParseBoolText(text), value) << text;
+  }
+  struct IntCase {
+    const char* text;
+    std::optional<int64_t> value;
+  };
+  for (auto [text, value] :
+       {IntCase{"0", 0}, {"-5", -5}, {"2147483647", 2147483647}, {"-2147483648", -2147483648},
+        {"", std::nullopt}, {"-", std::nullopt}, {"+5", std::nullopt}, {" 5", std::nullopt},
+        {"5 ", std::nullopt}, {"12abc", std::nullopt}, {"0x10", std::nullopt},
+        {"1.5", std::nullopt}, {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt}}) {
+    EXPECT_EQ(cvar::ParseIntegerText(text, INT32_MIN, INT32_MAX), value) << text;
+  }
+}
+
+TEST_F(CvarTest, SetFlagByNameAppliesTextRulesAndKeepsValueOnRejection) {
+  EXPECT_TRUE(cvar::SetFlagByName("test_int", "-7"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), -7);
+  for (const char* bad : {"abc", "", "7 ", "1e3", "99999999999"}) {
+    EXPECT_FALSE(cvar::SetFlagByName("test_int", bad)) << bad;
+    EXPECT_EQ(cvar::Query<int32_t>("test_int"), -7) << bad;
+  }
+  EXPECT_TRUE(logs_.Contains("'abc' is not a 32-bit integer for setting 'test_int'; keeping -7"));
+
+  // Declared range: accepted and clamped, with a note.
+  EXPECT_TRUE(cvar::SetFlagByName("test_int", "500"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 240);
+  EXPECT_TRUE(logs_.Contains("500 is outside test_int's range -10 to 240; using 240"));
+
+  EXPECT_TRUE(cvar::SetFlagByName("test_wide", "-9000000000"));
+  EXPECT_EQ(cvar::Query<int64_t>("test_wide"), -9000000000);
+  EXPECT_EQ(cvar::Query<int32_t>("test_wide"), INT32_MIN);  // saturates
+
+  EXPECT_TRUE(cvar::SetFlagByName("test_bool", "yes"));
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+  EXPECT_TRUE(cvar::SetFlagByName("test_bool", "True"));
+  EXPECT_FALSE(cvar::Query<bool>("test_bool"));
+  EXPECT_TRUE(logs_.Contains("'True' is not 1, yes or true, so test_bool is false"));
+
+  EXPECT_FALSE(cvar::SetFlagByName("test_number", "fast"));
+  EXPECT_TRUE(cvar::SetFlagByName("test_number", "2.25"));
+  EXPECT_DOUBLE_EQ(cvar::Query<double>("test_number"), 2.25);
+
+  EXPECT_FALSE(cvar::SetFlagByName("no_such_flag", "1"));
+  EXPECT_TRUE(logs_.Contains("unknown setting 'no_such_flag'"));
+}
+
+TEST_F(CvarTest, QueriesConvertBetweenTypes) {
+  EXPECT_EQ(cvar::Query<int32_t>("no_such_flag"), 0);
+  EXPECT_EQ(cvar::Query<std::string>("no_such_flag"), "");
+  EXPECT_FALSE(cvar::QueryText("no_such_flag"));
+  EXPECT_EQ(cvar::Query<std::string>("test_bool"), "false");
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "plain");
+  cvar::SetFlagByName("test_text", "42");
+  EXPECT_EQ(cvar::Query<int32_t>("test_text"), 42);
+  EXPECT_EQ(cvar::Query<uint32_t>("test_int"), 0u);
+  cvar::SetFlagByName("test_int", "3");
+  EXPECT_TRUE(cvar::Query<bool>("test_int"));
+  EXPECT_EQ(*cvar::QueryText("test_number"), "1.5");
+}
+
+TEST_F(CvarTest, FlagInfoAndRegistration) {
+  const cvar::FlagInfo* info = cvar::GetFlagInfo("test_int");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->category, "Test");
+  EXPECT_EQ(info->type, cvar::FlagType::kInt32);
+  EXPECT_EQ(info->lifecycle, cvar::Lifecycle::kHotReload);
+  EXPECT_EQ(*info->max, 240);
+  EXPECT_EQ(cvar::GetFlagInfo("test_text")->lifecycle, cvar::Lifecycle::kRequiresRestart);
+  EXPECT_EQ(cvar::GetFlagInfo("no_such_flag"), nullptr);
+
+  // The runtime's own flags.
+  const cvar::FlagInfo* gpu = cvar::GetFlagInfo("gpu_plugin");
+  ASSERT_NE(gpu, nullptr);
+  EXPECT_EQ(gpu->category, "GPU");
+  EXPECT_EQ(int(gpu->lifecycle), 0);
+  for (const char* name : {"game_data_root", "user_data_root", "update_data_root", "cache_root",
+                           "metadata_root", "log_level", "log_verbose", "fullscreen",
+                           "fullscreen_exclusive", "monitor", "window_width", "window_height",
+                           "resolution", "rexcrt_heap_size_mb"}) {
+    EXPECT_NE(cvar::GetFlagInfo(name), nullptr) << name;
+  }
+  EXPECT_EQ(cvar::Query<std::string>("log_level"), "info");
+
+  {
+    cvar::FlagRegistrar again("test_int", 99, "Other", "a second registration");
+    EXPECT_FALSE(again.registered());
+  }
+  EXPECT_NE(cvar::GetFlagInfo("test_int"), nullptr);  // the first registration stays
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 0);
+
+  {
+    cvar::FlagRegistrar scoped("test_scoped", 5, "Test", "lives in a scope");
+    EXPECT_TRUE(scoped.registered());
+    EXPECT_EQ(cvar::Query<int32_t>("test_scoped"), 5);
+  }
+  EXPECT_EQ(cvar::GetFlagInfo("test_scoped"), nullptr);
+
+  cvar::FlagInfo bad{.name = "test_bad_default", .type = cvar::FlagType::kInt32,
+                     .default_text = "many"};
+  EXPECT_FALSE(cvar::RegisterFlag(bad));
+  EXPECT_EQ(cvar::GetFlagInfo("test_bad_default"), nullptr);
+}
+
+TEST_F(CvarTest, ChangeCallbacksRunOnChangeOnly) {
+  std::vector<std::string> seen;
+  uint64_t id = cvar::RegisterChangeCallback("test_int", [&](std::string_view name,
+                                                             std::string_view value) {
+    // A callback may query the store.
+    seen.push_back(std::string(name) + "=" + std::string(value) + "/" +
+                   std::to_string(cvar::Query<int32_t>("test_int")));
+  });
+  EXPECT_NE(id, 0u);
+  cvar::SetFlagByName("test_int", "5");
+  cvar::SetFlagByName("test_int", "5");
+  cvar::SetFlagByName("test_int", "x");
+  cvar::SetFlagByName("test_bool", "1");
+  cvar::UnregisterChangeCallback(id);
+  cvar::SetFlagByName("test_int", "6");
+  EXPECT_EQ(seen, std::vector<std::string>{"test_int=5/5"});
+}
+
+TEST_F(CvarTest, InitTakesOptionsAndReturnsPositionalArguments) {
+  EXPECT_TRUE(Init({"--test_int=12", "--test_text="}).empty());
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 12);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "");
+
+  auto positional = Init({"first", "--test_bool", "second", "--", "--test_int=1", ""});
+  EXPECT_EQ(positional, (std::vector<std::string>{"first", "second", "--test_int=1", ""}));
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 12);
+
+  Init({"--test_int", "--test_number=x"});
+  EXPECT_TRUE(logs_.Contains("--test_int needs a value"));
+  EXPECT_TRUE(logs_.Contains("'x' is not a number for setting 'test_number'"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 12);
+
+  // An option for a setting registered later is kept for it.
+  Init({"--test_late=77"});
+  EXPECT_TRUE(logs_.Contains("command line: unknown setting 'test_late'"));
+  cvar::FlagRegistrar late("test_late", 0, "Test", "registered after Init");
+  EXPECT_EQ(cvar::Query<int32_t>("test_late"), 77);
+}
+
+TEST_F(CvarTest, CommandLineWinsOverEnvironmentWhichWinsOverTheFile) {
+  setenv("REX_TEST_INT", "20", 1);
+  setenv("REX_TEST_TEXT", "from-env", 1);
+  Init({"--test_int=10"});
+  cvar::ApplyEnvironment();
+  unsetenv("REX_TEST_INT");
+  unsetenv("REX_TEST_TEXT");
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 10);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "from-env");
+  EXPECT_EQ(cvar::QuerySource("test_text"), cvar::Source::kEnvironment);
+
+  ASSERT_TRUE(Load("test_int = 30\ntest_text = \"from-file\"\ntest_bool = true\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 10);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "from-env");
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+
+  // The settings menu's changes apply over every source.
+  EXPECT_TRUE(cvar::SetFlagByName("test_int", "40"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 40);
+}
+
+// What the in-game menu's writer leaves behind: replaced lines in their sections, settings
+// appended under the marker (so they fall into whatever table ends the file), line feeds only,
+// though the user's own lines may keep carriage returns.
+TEST_F(CvarTest, LinesTheMenuWriterProducesAlwaysLoad) {
+  ASSERT_TRUE(Load("# my settings\r\n"
+                   "\r\n"
+                   "[GPU]\r\n"
+                   "test_bool = true\n"
+                   "[log_levels]\n"
+                   "core = \"debug\"\n"
+                   "\n"
+                   "# --- Set from the in-game menu (F1) ---\n"
+                   "test_int = 60\n"
+                   "test_wide = -5\n"
+                   "test_number = 3\n"));
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 60);
+  EXPECT_EQ(cvar::Query<int64_t>("test_wide"), -5);
+  EXPECT_DOUBLE_EQ(cvar::Query<double>("test_number"), 3.0);
+  EXPECT_EQ(logs_.Count("unknown setting"), 0u);  // "core" is a log category, not a setting
+}
+
+TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
+  // Two lines with the same key (the writer replaces both) and a bare word make the file invalid
+  // TOML as a whole; every line that can be read still loads, the others are named.
+  ASSERT_TRUE(Load("test_int = 5\n"
+                   "test_text = xenos\n"
+                   "[GPU\n"
+                   "= 4\n"
+                   "test_bool = true   # a comment\n"
+                   "test_int = 7\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 7);
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "plain");
+  EXPECT_TRUE(logs_.Contains("reading the file line by line"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: line not understood"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:3: line not understood"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:4: line not understood"));
+  EXPECT_FALSE(logs_.Contains("quillfang.toml:5:"));
+}
+
+TEST_F(CvarTest, UnknownKeysAndWrongTypesAreNamedAndSkipped) {
+  ASSERT_TRUE(Load("no_such_setting = 1\n"
+                   "test_int = \"sixty\"\n"
+                   "test_bool = [1, 2]\n"
+                   "test_number = 1979-05-27\n"
+                   "test_wide = 2.5\n"
+                   "[Display]\n"
+                   "test_text = 'kept'\n"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:1: unknown setting 'no_such_setting' ignored"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: 'sixty' is not a 32-bit integer"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:3: setting 'test_bool' is a list, expected a bool"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:4: setting 'test_number' is a date"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:5: '2.5' is not a 64-bit integer"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 0);
+  EXPECT_FALSE(cvar::Query<bool>("test_bool"));
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "kept");
+}
+
+TEST_F(CvarTest, UnreadableFileIsAnErrorNotACrash) {
+  EXPECT_FALSE(cvar::LoadConfig(dir_ / "missing.toml"));
+  EXPECT_TRUE(logs_.Contains("cannot read configuration file"));
+  EXPECT_FALSE(cvar::LoadConfig(dir_.path()));  // a folder
+  EXPECT_TRUE(Load(""));                        // empty is fine
+  std::string binary = "test_int = 9\n";
+  binary += '\0';
+  binary += "\xff\xfe garbage\n";
+  EXPECT_TRUE(Load(binary));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 9);
+}
+
+}  // namespace
+}  // namespace qf::test

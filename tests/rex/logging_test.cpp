@@ -1,0 +1,140 @@
+#include "rex/logging.h"
+
+#include <gtest/gtest.h>
+
+#include "rex/cvar.h"
+#include "rex/filesystem.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace qf::test {
+namespace {
+
+namespace cvar = rex::cvar;
+using spdlog::level::level_enum;
+
+class LoggingTest : public ::testing::Test {
+ protected:
+  LoggingTest() { cvar::ResetForTesting(); }
+  ~LoggingTest() override {
+    cvar::ResetForTesting();
+    rex::InitLogging(rex::LogConfig{});  // closes any log file, levels back to info
+  }
+  TempDir dir_;
+  LogCapture logs_;
+};
+
+TEST_F(LoggingTest, LevelTexts) {
+  EXPECT_EQ(rex::ParseLogLevel("warning"), level_enum::warn);
+  EXPECT_EQ(rex::ParseLogLevel("off"), level_enum::off);
+  EXPECT_FALSE(rex::ParseLogLevel("Info"));
+  EXPECT_EQ(rex::BuildLogConfig("debug", {}).level, level_enum::debug);
+  EXPECT_EQ(rex::BuildLogConfig("loud", {}).level, level_enum::info);
+  EXPECT_TRUE(logs_.Contains("log level 'loud' is not one of"));
+}
+
+TEST_F(LoggingTest, CategoryLevelsFromTheConfigurationFile) {
+  auto path = dir_.Write("quillfang.toml",
+                         "log_level = \"warn\"\n"
+                         "[log_levels]\n"
+                         "gpu = \"debug\"\n"
+                         "audio = \"loud\"\n"
+                         "cpu = 3\n"
+                         "# --- Set from the in-game menu (F1) ---\n"
+                         "vsync = true\n");
+  auto levels = rex::ParseCategoryLevelsFromConfig(path);
+  EXPECT_EQ(levels, (rex::CategoryLevels{{"gpu", level_enum::debug}}));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:4: log level of category 'audio'"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:5: log level of category 'cpu'"));
+
+  EXPECT_TRUE(rex::ParseCategoryLevelsFromConfig(dir_ / "missing.toml").empty());
+
+  // A file that is not valid TOML as a whole still gives the table's readable lines.
+  auto broken = dir_.Write("broken.toml", "a = b\n[log_levels]\ngpu = \"error\"\nx = y\n[GPU]\n"
+                                          "core = \"trace\"\n");
+  EXPECT_EQ(rex::ParseCategoryLevelsFromConfig(broken),
+            (rex::CategoryLevels{{"gpu", level_enum::err}}));
+}
+
+TEST_F(LoggingTest, VerboseTurnsInfoIntoTraceOnlyWhenTheUserAskedForIt) {
+  struct Case {
+    std::vector<const char*> args;
+    level_enum expected;
+  };
+  for (auto& c : {Case{{}, level_enum::err}, Case{{"--log_verbose"}, level_enum::trace},
+                  Case{{"--log_verbose", "--log_level=warn"}, level_enum::warn},
+                  Case{{"--log_level=debug"}, level_enum::debug}}) {
+    cvar::ResetForTesting();
+    std::vector<const char*> argv{"quillfang"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    cvar::Init(int(argv.size()), argv.data());
+    rex::LogConfig config = rex::BuildLogConfig("error", {});  // as an app hook might leave it
+    rex::ApplyLogCvarOverrides(config);
+    EXPECT_EQ(config.level, c.expected) << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST_F(LoggingTest, LogFileInTheLogsFolderHoldsTheWholeRun) {
+  rex::CoreLog().info("a line from before the log file existed");
+  rex::LogConfig config = rex::BuildLogConfig("info", {{"quiet", level_enum::err}});
+  config.app_name = "quillfang";
+  config.log_folder = dir_ / "logs";
+  ASSERT_TRUE(rex::InitLogging(config));
+  EXPECT_EQ(rex::CurrentLogFile(), dir_ / "logs" / "quillfang.log");
+  rex::RegisterLogCategory("quiet")->warn("not shown");
+  rex::RegisterLogCategory("quiet")->error("shown");
+  rex::CoreLog().debug("debug not shown");
+  rex::FlushLogging();
+  std::string text = TempDir::Read(dir_ / "logs" / "quillfang.log");
+  EXPECT_NE(text.find("a line from before the log file existed"), std::string::npos);
+  EXPECT_NE(text.find("[quiet] [error] shown"), std::string::npos);
+  EXPECT_EQ(text.find("not shown"), std::string::npos);
+}
+
+TEST_F(LoggingTest, LogsFolderThatCannotBeMadeLeavesTheConsole) {
+  dir_.Write("logs", "a file where the folder should be");
+  rex::LogConfig config;
+  config.app_name = "quillfang";
+  config.log_folder = dir_ / "logs";
+  EXPECT_FALSE(rex::InitLogging(config));
+  EXPECT_TRUE(logs_.Contains("cannot create the logs folder"));
+  rex::CoreLog().info("still logging");
+  EXPECT_TRUE(logs_.Contains("still logging"));
+}
+
+TEST_F(LoggingTest, LogLevelChangesApplyAtOnceAfterRegistration) {
+  rex::RegisterLogLevelCallback();
+  rex::RegisterLogLevelCallback();  // once is enough
+  auto* cat = rex::RegisterLogCategory("test_cat").get();
+  cvar::SetFlagByName("log_level", "debug");
+  EXPECT_TRUE(cat->should_log(level_enum::debug));
+  EXPECT_EQ(rex::CoreLog().level(), level_enum::debug);
+  cvar::SetFlagByName("log_verbose", "true");
+  EXPECT_TRUE(cat->should_log(level_enum::debug));
+  EXPECT_FALSE(cat->should_log(level_enum::trace));  // verbose only lifts "info"
+  cvar::SetFlagByName("log_level", "info");
+  EXPECT_TRUE(cat->should_log(level_enum::trace));
+  cvar::SetFlagByName("log_level", "chatty");
+  EXPECT_TRUE(logs_.Contains("log_level 'chatty' is not a level"));
+}
+
+TEST(FilesystemTest, ExecutableAndUserFolders) {
+  EXPECT_EQ(rex::filesystem::GetExecutableFolder(),
+            std::filesystem::read_symlink("/proc/self/exe").parent_path());
+
+  const char* old_xdg = getenv("XDG_DATA_HOME");
+  const char* old_home = getenv("HOME");
+  std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  EXPECT_EQ(rex::filesystem::GetUserFolder(), "/srv/data");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // ignored, as the XDG rules say
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(rex::filesystem::GetUserFolder(), "/home/player/.local/share");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(rex::filesystem::GetUserFolder(), "/home/player/.local/share");
+  if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+  if (old_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace qf::test
