@@ -24,11 +24,23 @@ const std::vector<ConfigChange> kAllSettings = {
     {"qf_menu_size", "3"},      {"qf_keyboard", "true"},    {"qf_keyboard_smoothing", "400"},
     {"qf_fps_cap", "60"},       {"qf_all_controllers_player1", "false"}};
 
-// What Python's TOML parser reads from a file, one dotted.key=json line per value.
-std::string PythonReadBack(const fs::path& file) {
-  return RunCommand("python3 " + ShellQuote(QF_FEATURES_TEST_DIR "/toml_readback.py") + " " +
-                    ShellQuote(file.string()));
+// What Python's TOML parser reads from each file, one dotted.key=json line per value.
+std::vector<std::string> PythonReadBack(const std::vector<fs::path>& files) {
+  std::string command = "python3 " + ShellQuote(QF_FEATURES_TEST_DIR "/toml_readback.py");
+  for (const fs::path& f : files) command += " " + ShellQuote(f.string());
+  std::string out = RunCommand(command);
+  std::vector<std::string> seen;
+  for (size_t at = out.find("== "); at != std::string::npos;) {
+    size_t body = out.find('\n', at) + 1;
+    size_t next = out.find("\n== ", body - 1);
+    seen.push_back(out.substr(body, next == std::string::npos ? std::string::npos : next + 1 - body));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  seen.resize(files.size());
+  return seen;
 }
+
+std::string PythonReadBack(const fs::path& file) { return PythonReadBack(std::vector<fs::path>{file})[0]; }
 
 struct RewriteCase {
   const char* name;
@@ -97,17 +109,34 @@ class ConfigWriterTest : public ::testing::Test {
   fs::path tmp_ = dir_ / "quillfang.toml.tmp";
 };
 
-TEST_F(ConfigWriterTest, RewritesEveryCaseAndAnIndependentParserReadsItBack) {
-  for (const RewriteCase& c : RewriteCases()) {
+TEST_F(ConfigWriterTest, RewritesEveryCaseAndBothParsersReadItBack) {
+  TestFlags flags = MenuFlags();
+  std::vector<RewriteCase> cases = RewriteCases();
+  std::vector<fs::path> files;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const RewriteCase& c = cases[i];
     SCOPED_TRACE(c.name);
-    fs::remove(config_);
-    if (c.file_exists) WriteFile(config_, c.before);
-    ConfigWriteResult r = WriteConfiguration(c.changes, config_);
+    fs::path folder = dir_ / std::to_string(i);
+    fs::create_directory(folder);
+    fs::path config = folder / "quillfang.toml";
+    if (c.file_exists) WriteFile(config, c.before);
+    ConfigWriteResult r = WriteConfiguration(c.changes, config);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(ReadFile(config_), c.after);
-    EXPECT_FALSE(fs::exists(tmp_));
-    if (!c.python_sees.empty()) {
-      EXPECT_EQ(PythonReadBack(config_), c.python_sees);
+    EXPECT_EQ(ReadFile(config), c.after);
+    EXPECT_FALSE(fs::exists(folder / "quillfang.toml.tmp"));
+    files.push_back(config);
+    // The program's own loader sees every saved value.
+    rex::cvar::ResetForTesting();
+    ASSERT_TRUE(rex::cvar::LoadConfig(config));
+    for (const ConfigChange& change : c.changes) {
+      EXPECT_EQ(rex::cvar::QueryText(change.name).value_or("<unknown>"), change.value) << change.name;
+    }
+  }
+  // And so does an independent TOML parser.
+  std::vector<std::string> seen = PythonReadBack(files);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (!cases[i].python_sees.empty()) {
+      EXPECT_EQ(seen[i], cases[i].python_sees) << cases[i].name;
     }
   }
 }

@@ -55,4 +55,54 @@ std::string ShellQuote(const std::string& s) {
   return q + "'";
 }
 
+TestFlags::TestFlags(std::initializer_list<rex::cvar::FlagInfo> flags) {
+  for (const rex::cvar::FlagInfo& f : flags) {
+    rex::cvar::UnregisterFlag(f.name);
+    rex::cvar::RegisterFlag(f);
+  }
+  rex::cvar::ResetForTesting();
+}
+
+TestFlags::~TestFlags() { rex::cvar::ResetForTesting(); }
+
+void TestFlags::Drop(const char* name) { rex::cvar::UnregisterFlag(name); }
+
+rex::cvar::FlagInfo BoolFlag(const char* name, bool value, rex::cvar::Lifecycle lifecycle) {
+  rex::cvar::FlagInfo f;
+  f.name = name;
+  f.category = "Test";
+  f.type = rex::cvar::FlagType::kBool;
+  f.lifecycle = lifecycle;
+  f.default_text = value ? "true" : "false";
+  return f;
+}
+
+rex::cvar::FlagInfo IntFlag(const char* name, int32_t value, rex::cvar::Lifecycle lifecycle,
+                            std::optional<int32_t> min, std::optional<int32_t> max) {
+  rex::cvar::FlagInfo f;
+  f.name = name;
+  f.category = "Test";
+  f.type = rex::cvar::FlagType::kInt32;
+  f.lifecycle = lifecycle;
+  f.default_text = std::to_string(value);
+  if (min) f.min = *min;
+  if (max) f.max = *max;
+  return f;
+}
+
+TestFlags MenuFlags() {
+  using L = rex::cvar::Lifecycle;
+  return TestFlags{IntFlag("resolution_scale", 1, L::kRequiresRestart),
+                   BoolFlag("vsync", true, L::kRequiresRestart),
+                   BoolFlag("present_letterbox", true, L::kRequiresRestart),
+                   IntFlag("anisotropic_override", -1, L::kRequiresRestart),
+                   BoolFlag("audio_mute", false, L::kRequiresRestart),
+                   BoolFlag("fullscreen", false),
+                   IntFlag("qf_menu_size", 0),
+                   BoolFlag("qf_keyboard", true),
+                   IntFlag("qf_keyboard_smoothing", 0, L::kHotReload, 0, 1000),
+                   IntFlag("qf_fps_cap", 0, L::kHotReload, 0, 240),
+                   BoolFlag("qf_all_controllers_player1", false, L::kRequiresRestart)};
+}
+
 }  // namespace qf::test

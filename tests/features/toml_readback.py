@@ -1,5 +1,6 @@
-"""Reads a TOML file with Python's own parser and prints every value as dotted.key=json, sorted,
-so that a test can compare what an independent reader sees with what it expects."""
+"""Reads TOML files with Python's own parser and prints every value as dotted.key=json, sorted,
+each file's lines after a "== <file>" line, so that a test can compare what an independent
+reader sees with what it expects."""
 import json
 import sys
 import tomllib
@@ -13,9 +14,10 @@ def walk(prefix, value):
         print(".".join(prefix) + "=" + json.dumps(value))
 
 
-try:
-    with open(sys.argv[1], "rb") as f:
-        walk([], tomllib.load(f))
-except Exception as e:  # the test prints what went wrong
-    print("ERROR: " + str(e))
-    sys.exit(1)
+for path in sys.argv[1:]:
+    print("== " + path)
+    try:
+        with open(path, "rb") as f:
+            walk([], tomllib.load(f))
+    except Exception as e:  # the test shows what went wrong
+        print("ERROR: " + str(e))
