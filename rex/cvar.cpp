@@ -270,8 +270,9 @@ class ConfigReader {
   explicit ConfigReader(std::string file_name) : file_name_(std::move(file_name)) {}
 
   // Walks a parsed table. `top` is the name of the top-level table the keys stand in ("" for
-  // the root), `line` the line to report when a node has no source position of its own.
-  void Walk(const toml::table& table, std::string_view top, uint32_t line) {
+  // the root); `first_line` is the file line of the parsed text's first line (1 for the whole
+  // file, the line itself when lines are parsed one by one).
+  void Walk(const toml::table& table, std::string_view top, uint32_t first_line) {
     // Tables iterate by key; report in the order the lines stand in the file.
     std::vector<std::pair<std::string_view, const toml::node*>> entries;
     for (auto&& [key, node] : table) entries.emplace_back(key.str(), &node);
@@ -279,12 +280,13 @@ class ConfigReader {
       return a.second->source().begin.line < b.second->source().begin.line;
     });
     for (auto& [name, node] : entries) {
-      uint32_t at = node->source().begin.line ? node->source().begin.line : line;
+      uint32_t line = node->source().begin.line;
+      uint32_t at = line ? first_line + line - 1 : first_line;
       std::string_view section = top.empty() && node->is_table() ? name : top;
       if (auto* t = node->as_table()) {
-        Walk(*t, section, at);
+        Walk(*t, section, first_line);
       } else if (auto* a = node->as_array(); a && a->is_array_of_tables() && !a->empty()) {
-        for (auto& element : *a) Walk(*element.as_table(), section, at);
+        for (auto& element : *a) Walk(*element.as_table(), section, first_line);
       } else {
         Leaf(name, *node, top, at);
       }
@@ -650,6 +652,10 @@ template int64_t Query<int64_t>(std::string_view);
 template uint32_t Query<uint32_t>(std::string_view);
 template double Query<double>(std::string_view);
 template std::string Query<std::string>(std::string_view);
+
+std::filesystem::path QueryPath(std::string_view name) {
+  return std::filesystem::path(Query<std::string>(name));
+}
 
 std::optional<std::string> QueryText(std::string_view name) {
   Store& s = store();

@@ -125,6 +125,10 @@ std::vector<FlagInfo> ListFlags();
 template <class T>
 T Query(std::string_view name);
 
+// A folder or file flag's text as a path (empty text: empty path). Whether it names a folder is
+// the caller's check: std::filesystem::is_directory(QueryPath("game_data_root")).
+std::filesystem::path QueryPath(std::string_view name);
+
 // The current value as text (bools "true"/"false"), or nothing for an unknown flag.
 std::optional<std::string> QueryText(std::string_view name);
 std::optional<Source> QuerySource(std::string_view name);

@@ -23,8 +23,17 @@ GuestThread::GuestThread(Runtime& runtime, Options options)
 
 GuestThread::~GuestThread() {
   if (host_.joinable()) {
-    Resume();
-    host_.join();
+    if (host_.get_id() == std::this_thread::get_id()) {
+      host_.detach();
+    } else {
+      {
+        std::lock_guard lock(mutex_);
+        if (suspended_) cancelled_ = true;
+        suspended_ = false;
+      }
+      cv_.notify_all();
+      host_.join();
+    }
   }
   if (started_) runtime_.FreeContextStack(ctx_);
 }
@@ -50,10 +59,19 @@ void GuestThread::Run() {
   if (!options_.name.empty()) {
     pthread_setname_np(pthread_self(), options_.name.substr(0, 15).c_str());
   }
+  bool cancelled;
   {
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [this] { return !suspended_; });
+    cancelled = cancelled_;
+    if (cancelled) finished_ = true;
   }
+  if (cancelled) {
+    cv_.notify_all();
+    return;
+  }
+  // Taken out of the object first: on_exit may destroy it.
+  std::function<void()> on_exit = std::move(options_.on_exit);
   if (options_.host_entry) {
     options_.host_entry(ctx_, runtime_.base());
   } else {
@@ -65,6 +83,7 @@ void GuestThread::Run() {
     finished_ = true;
   }
   cv_.notify_all();
+  if (on_exit) on_exit();
 }
 
 }  // namespace rex

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,12 +29,17 @@ class GuestThread {
     bool suspended = false;
     int hardware_thread = -1;     // the console's hardware thread (0-5), kept for reports
     std::string name;
+    // Runs on the thread itself after the entry returned and waiters were woken. It may destroy
+    // this GuestThread (the kernel's thread object drops its running reference here).
+    std::function<void()> on_exit;
   };
 
   // Starts the thread (or prepares it, when suspended). Check started() afterwards: it is false
   // when no guest stack could be had.
   GuestThread(Runtime& runtime, Options options);
-  ~GuestThread();  // joins
+  // Joins. A thread that was never resumed ends without running its entry; a GuestThread
+  // destroyed by its own on_exit detaches instead (its entry has returned by then).
+  ~GuestThread();
   GuestThread(const GuestThread&) = delete;
   GuestThread& operator=(const GuestThread&) = delete;
 
@@ -60,6 +66,7 @@ class GuestThread {
   std::mutex mutex_;
   std::condition_variable cv_;
   bool suspended_;
+  bool cancelled_ = false;  // destroyed before it was ever resumed
   std::atomic<bool> finished_{false};
   std::atomic<uint64_t> exit_code_{0};
   std::thread host_;

@@ -2,14 +2,19 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 #include <xmmintrin.h>
 
 #include "rex/logging.h"
 #include "rex/ppc/memory.h"
+#include "rex/xstatus.h"
 
 namespace rex {
 
@@ -20,7 +25,9 @@ GuestMemory::GuestMemory() {
   base_ = static_cast<uint8_t*>(p);
 }
 
-GuestMemory::~GuestMemory() { munmap(base_, kGuestMappingSize); }
+GuestMemory::~GuestMemory() {
+  if (!abandoned_) munmap(base_, kGuestMappingSize);
+}
 
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
@@ -31,7 +38,26 @@ void MissingGuestFunction(PPCContext& ctx, uint8_t*) { ctx.r3.u64 = 0; }
 
 Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) { g_current.store(this); }
 
+Runtime::Runtime(std::filesystem::path game_data_root, std::filesystem::path user_data_root,
+                 std::filesystem::path update_data_root, std::filesystem::path cache_root,
+                 std::filesystem::path metadata_root)
+    : Runtime() {
+  game_data_root_ = std::move(game_data_root);
+  user_data_root_ = std::move(user_data_root);
+  update_data_root_ = std::move(update_data_root);
+  cache_root_ = std::move(cache_root);
+  metadata_root_ = std::move(metadata_root);
+}
+
 Runtime::~Runtime() {
+  // The systems go before guest memory (the members' order does that). A guest thread that still
+  // runs (the game's threads never end; the process exit does) must not lose its memory.
+  bool threads_left;
+  {
+    std::lock_guard lock(functions_mutex_);
+    threads_left = !stacks_.empty();
+  }
+  if (threads_left) memory_.Abandon();
   Runtime* self = this;
   g_current.compare_exchange_strong(self, nullptr);
 }
@@ -55,6 +81,144 @@ bool Runtime::Setup(const PPCImageInfo& info) {
   }
   CoreLog().debug("indirect-call table filled with {} functions", count);
   return true;
+}
+
+uint32_t Runtime::Setup(const PPCImageInfo& info, RuntimeConfig config) {
+  if (!Setup(info)) return X_STATUS_INVALID_PARAMETER;
+  if (!kernel_state_) kernel_state_ = std::make_unique<system::KernelState>(*this);
+  if (config.kernel_init) {
+    if (uint32_t status = config.kernel_init(*kernel_state_); XFailed(status)) {
+      CoreLog().error("kernel set-up failed: {:08X}", status);
+      return status;
+    }
+  }
+  graphics_system_ = std::move(config.graphics);
+  gpu_plugin_ = std::move(config.gpu_plugin);
+  if (config.input_factory) input_system_ = config.input_factory(window_ != nullptr);
+  if (config.audio_factory) {
+    audio_system_ = config.audio_factory(this);
+    if (audio_system_) {
+      if (uint32_t status = audio_system_->Setup(); XFailed(status)) {
+        CoreLog().warn("audio set-up failed ({:08X}); running without sound", status);
+        audio_system_.reset();
+      }
+    }
+  }
+  return X_STATUS_SUCCESS;
+}
+
+std::optional<std::filesystem::path> Runtime::ResolveGuestPath(std::string_view guest_path,
+                                                               std::string* why) const {
+  auto fail = [&](std::string reason) -> std::optional<std::filesystem::path> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  std::string_view rest = guest_path;
+  if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
+    std::string device(rest.substr(0, colon));
+    std::transform(device.begin(), device.end(), device.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (device != "game" && device != "d") {
+      return fail(fmt::format("there is no device '{}:'", rest.substr(0, colon)));
+    }
+    rest.remove_prefix(colon + 1);
+  }
+  if (game_data_root_.empty()) return fail("there is no game data folder");
+  std::filesystem::path host = game_data_root_;
+  bool any = false;
+  while (!rest.empty()) {
+    size_t sep = rest.find_first_of("\\/");
+    std::string_view part = rest.substr(0, sep);
+    rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return fail("the path leaves the game data folder");
+    host /= std::string(part);
+    any = true;
+  }
+  if (!any) return fail("the path names no file");
+  return host;
+}
+
+uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
+  auto fail = [&](uint32_t status, std::string_view why) {
+    CoreLog().error("Cannot load {}: {}", guest_path, why);
+    return status;
+  };
+  std::string why;
+  auto host = ResolveGuestPath(guest_path, &why);
+  if (!host) return fail(X_STATUS_OBJECT_NAME_INVALID, why);
+  std::error_code ec;
+  auto status = std::filesystem::status(*host, ec);
+  if (!std::filesystem::exists(status)) {
+    return fail(X_STATUS_OBJECT_NAME_NOT_FOUND, fmt::format("no file {}", host->string()));
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return fail(X_STATUS_OBJECT_NAME_NOT_FOUND, fmt::format("{} is not a file", host->string()));
+  }
+  constexpr uintmax_t kMaxImageFile = 256u << 20;
+  uintmax_t size = std::filesystem::file_size(*host, ec);
+  if (ec) return fail(X_STATUS_IO_DEVICE_ERROR, ec.message());
+  if (size > kMaxImageFile) {
+    return fail(X_STATUS_INVALID_IMAGE_FORMAT,
+                fmt::format("the file is {} bytes, larger than any image", size));
+  }
+  std::vector<uint8_t> file(size);
+  {
+    std::ifstream in(*host, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size))) {
+      return fail(X_STATUS_IO_DEVICE_ERROR, fmt::format("cannot read {}", host->string()));
+    }
+  }
+  xex::XexModule module;
+  if (uint32_t s = xex::ParseHeaders(file, module, why); XFailed(s)) return fail(s, why);
+
+  // The translated code was built for one image range: an image elsewhere, or larger, would
+  // not be the code the program runs, and could overwrite the indirect-call table.
+  uint64_t lo = image_info_ ? image_info_->image_base : kImageBase;
+  uint64_t hi = image_info_ ? lo + image_info_->image_size : uint64_t(kIndirectTableBase);
+  if (module.image_base < lo || uint64_t(module.image_base) + module.image_size > hi) {
+    return fail(X_STATUS_CONFLICTING_ADDRESSES,
+                fmt::format("the image at 0x{:08X} (0x{:X} bytes) lies outside the translated "
+                            "code's image range 0x{:08X}-0x{:08X}",
+                            module.image_base, module.image_size, lo, hi));
+  }
+  if (uint32_t s = xex::LoadImage(file, module, base(), why); XFailed(s)) return fail(s, why);
+
+  if (!kernel_state_) kernel_state_ = std::make_unique<system::KernelState>(*this);
+  kernel_state_->set_title_id(module.title_id);
+  CoreLog().info("Loaded {}: image 0x{:08X} (0x{:X} bytes), entry 0x{:08X}, title {:08X}, {} "
+                 "import libraries",
+                 guest_path, module.image_base, module.image_size, module.entry_point,
+                 module.title_id, module.import_libraries.size());
+  for (const auto& lib : module.import_libraries) {
+    CoreLog().debug("  imports {} version {:08X}: {} records", lib.name, lib.version,
+                    lib.records.size());
+  }
+  module_ = std::move(module);
+  return X_STATUS_SUCCESS;
+}
+
+system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {
+  if (!module_) {
+    CoreLog().error("cannot launch: no image is loaded");
+    return nullptr;
+  }
+  if (!kernel_state_) kernel_state_ = std::make_unique<system::KernelState>(*this);
+  // The image's own stack size, within what the guest heap can reasonably give.
+  constexpr uint32_t kMinStack = 64 * 1024, kMaxStack = 16 * 1024 * 1024;
+  uint32_t stack = module_->default_stack_size ? module_->default_stack_size
+                                                : kDefaultGuestStackSize;
+  stack = (std::clamp(stack, kMinStack, kMaxStack) + 4095) & ~4095u;
+  auto thread = system::XThread::Create(*kernel_state_, {.entry = module_->entry_point,
+                                                         .stack_size = stack,
+                                                         .suspended = true,
+                                                         .hardware_thread = 0,
+                                                         .name = "Main XThread"});
+  if (thread) {
+    CoreLog().debug("guest main thread {} ready at 0x{:08X} with a {} KiB stack",
+                    thread->thread_id(), module_->entry_point, stack / 1024);
+  }
+  return thread;
 }
 
 void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {

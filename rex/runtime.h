@@ -3,16 +3,52 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "rex/audio/audio_system.h"
 #include "rex/guest_heap.h"
+#include "rex/input/input_system.h"
+#include "rex/kernel/kernel_state.h"
+#include "rex/kernel/xthread.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/image.h"
+#include "rex/system/graphics_system.h"
+#include "rex/xex/xex_module.h"
+
+namespace rex::ui {
+class ImGuiDrawer;
+class Window;
+class WindowedAppContext;
+}  // namespace rex::ui
 
 namespace rex {
+
+class Runtime;
+// The runtime dispatches guest calls (the function and indirect-call tables); systems that call
+// guest code back are given it under this name.
+using FunctionDispatcher = Runtime;
+
+// What the application hands the runtime at set-up: the graphics system it loaded (or none) and
+// the factories of the audio and input systems and the kernel's set-up.
+struct RuntimeConfig {
+  std::unique_ptr<system::IGraphicsSystem> graphics;  // null: no GPU emulation
+  std::string gpu_plugin;
+  // Given the runtime as the dispatcher of guest calls. May return null: no audio.
+  std::function<std::unique_ptr<audio::AudioSystem>(FunctionDispatcher* dispatcher)>
+      audio_factory;
+  // Given whether the runtime has a window (host controller drivers need one). May return null.
+  std::function<std::unique_ptr<input::InputSystem>(bool has_window)> input_factory;
+  std::function<uint32_t(system::KernelState&)> kernel_init;
+  uint64_t reserved = 0;  // passed on unchanged
+};
 
 // The reserved 4 GiB + 4 KiB mapping of the guest address space. Pages are committed by the host
 // kernel on first touch.
@@ -23,9 +59,13 @@ class GuestMemory {
   GuestMemory(const GuestMemory&) = delete;
   GuestMemory& operator=(const GuestMemory&) = delete;
   uint8_t* base() const { return base_; }
+  // Keeps the mapping for the rest of the process: guest threads that may still run at
+  // tear-down keep valid memory until the process ends.
+  void Abandon() { abandoned_ = true; }
 
  private:
   uint8_t* base_ = nullptr;
+  bool abandoned_ = false;
 };
 
 // Where the stand-in places guest data it owns. The heap sits below the GPU register window
@@ -37,6 +77,11 @@ inline constexpr uint32_t kDefaultGuestStackSize = 256 * 1024;
 class Runtime {
  public:
   Runtime();
+  // The five folders: the game data root (where "game:\" and "d:\" lead), user data, title
+  // update data, caches and title metadata. Empty folders are allowed.
+  Runtime(std::filesystem::path game_data_root, std::filesystem::path user_data_root,
+          std::filesystem::path update_data_root, std::filesystem::path cache_root,
+          std::filesystem::path metadata_root);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -51,6 +96,56 @@ class Runtime {
   // Reads the image description and fills the indirect-call table from its function table.
   // Returns false (and logs why) when the description does not fit this program's layout.
   bool Setup(const PPCImageInfo& info);
+  // The full set-up: the image description as above, then the kernel state, the kernel's set-up,
+  // the graphics system given, and the input and audio systems the factories make. Returns
+  // X_STATUS_SUCCESS or a failure status (0x40000000 and above) with a log line.
+  uint32_t Setup(const PPCImageInfo& info, RuntimeConfig config);
+
+  // Loads the executable image at a guest path ("game:\default.xex"; "game:\" and "d:\" lead
+  // to the game data root, a path without a device is taken inside it) into guest memory. The
+  // image must lie inside the image range of the description given to Setup (or this program's
+  // layout). Returns X_STATUS_SUCCESS or a failure status with a log line that says why.
+  uint32_t LoadXexImage(std::string_view guest_path);
+  // The host file a guest path names, or nothing (with the reason) for a device this runtime
+  // does not have, a path that leaves its device's folder, or no game data root.
+  std::optional<std::filesystem::path> ResolveGuestPath(std::string_view guest_path,
+                                                        std::string* why = nullptr) const;
+  // The loaded image, or null.
+  const xex::XexModule* executable_module() const {
+    return module_ ? &*module_ : nullptr;
+  }
+
+  // The guest main thread at the image's entry point, created suspended; null (with a log line)
+  // when no image is loaded or the thread could not be made.
+  system::object_ref<system::XThread> PrepareModuleLaunch();
+
+  system::KernelState* kernel_state() const { return kernel_state_.get(); }
+  input::InputSystem* input_system() const { return input_system_.get(); }
+  audio::AudioSystem* audio_system() const { return audio_system_.get(); }
+  system::IGraphicsSystem* graphics_system() const { return graphics_system_.get(); }
+  const std::string& gpu_plugin() const { return gpu_plugin_; }
+
+  // What the application shares with the runtime; not owned.
+  ui::WindowedAppContext* app_context() const { return app_context_; }
+  void set_app_context(ui::WindowedAppContext* context) { app_context_ = context; }
+  ui::Window* window() const { return window_; }
+  void set_window(ui::Window* window) { window_ = window; }
+  ui::ImGuiDrawer* imgui_drawer() const { return imgui_drawer_; }
+  void set_imgui_drawer(ui::ImGuiDrawer* drawer) { imgui_drawer_ = drawer; }
+
+  const std::filesystem::path& game_data_root() const { return game_data_root_; }
+  const std::filesystem::path& user_data_root() const { return user_data_root_; }
+  const std::filesystem::path& update_data_root() const { return update_data_root_; }
+  const std::filesystem::path& cache_root() const { return cache_root_; }
+  const std::filesystem::path& metadata_root() const { return metadata_root_; }
+
+  // The guest C runtime heap (see kernel::crt::InitHeap); 0 when none.
+  uint32_t crt_heap_base() const { return crt_heap_base_; }
+  uint32_t crt_heap_size() const { return crt_heap_size_; }
+  void SetCrtHeap(uint32_t base, uint32_t size) {
+    crt_heap_base_ = base;
+    crt_heap_size_ = size;
+  }
 
   // Answers `guest` with `fn` from now on: writes the indirect-call slot when the address lies in
   // the code range, and keeps it for ResolveIndirectFunction otherwise.
@@ -73,6 +168,20 @@ class Runtime {
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
   std::unordered_set<uint32_t> reported_missing_;
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
+
+  std::filesystem::path game_data_root_, user_data_root_, update_data_root_, cache_root_,
+      metadata_root_;
+  ui::WindowedAppContext* app_context_ = nullptr;
+  ui::Window* window_ = nullptr;
+  ui::ImGuiDrawer* imgui_drawer_ = nullptr;
+  std::string gpu_plugin_;
+  std::optional<xex::XexModule> module_;
+  uint32_t crt_heap_base_ = 0, crt_heap_size_ = 0;
+  // Declared last so that they go first: they use guest memory and the heap.
+  std::unique_ptr<system::KernelState> kernel_state_;
+  std::unique_ptr<system::IGraphicsSystem> graphics_system_;
+  std::unique_ptr<audio::AudioSystem> audio_system_;
+  std::unique_ptr<input::InputSystem> input_system_;
 };
 
 namespace runtime {

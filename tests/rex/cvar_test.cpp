@@ -104,6 +104,13 @@ TEST_F(CvarTest, QueriesConvertBetweenTypes) {
   cvar::SetFlagByName("test_int", "3");
   EXPECT_TRUE(cvar::Query<bool>("test_int"));
   EXPECT_EQ(*cvar::QueryText("test_number"), "1.5");
+
+  // A folder setting that names a file: the query gives the path, the caller sees what it is.
+  auto file = dir_.Write("not-a-folder", "x");
+  ASSERT_TRUE(cvar::SetFlagByName("game_data_root", file.string()));
+  EXPECT_EQ(cvar::QueryPath("game_data_root"), file);
+  EXPECT_FALSE(std::filesystem::is_directory(cvar::QueryPath("game_data_root")));
+  EXPECT_TRUE(cvar::QueryPath("user_data_root").empty());
 }
 
 TEST_F(CvarTest, FlagInfoAndRegistration) {
@@ -240,7 +247,8 @@ TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
                    "[GPU\n"
                    "= 4\n"
                    "test_bool = true   # a comment\n"
-                   "test_int = 7\n"));
+                   "test_int = 7\n"
+                   "test_number = \"x\"\n"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 7);
   EXPECT_TRUE(cvar::Query<bool>("test_bool"));
   EXPECT_EQ(cvar::Query<std::string>("test_text"), "plain");
@@ -249,6 +257,7 @@ TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
   EXPECT_TRUE(logs_.Contains("quillfang.toml:3: line not understood"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:4: line not understood"));
   EXPECT_FALSE(logs_.Contains("quillfang.toml:5:"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:7: 'x' is not a number"));
 }
 
 TEST_F(CvarTest, UnknownKeysAndWrongTypesAreNamedAndSkipped) {

@@ -72,6 +72,7 @@ GuestTest::GuestTest() : image_(runtime_.base()) {
 }
 
 GuestTest::~GuestTest() {
+  runtime_.FreeContextStack(ctx_);  // the runtime then knows no guest thread is left
   g_record = nullptr;
   for (auto& f : g_fakes) f = {};
 }

@@ -1,0 +1,41 @@
+// The interface of a graphics system (a GPU plugin) as the runtime and the application skeleton
+// use it. No SDL here: plugins live in rex_ui, the runtime only holds them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace rex::ui {
+class ImmediateDrawer;
+class Presenter;
+class WindowedAppContext;
+}  // namespace rex::ui
+
+namespace rex::system {
+
+// Statuses are NTSTATUS-style: 0 is success, values above 0x3FFFFFFF are failures.
+inline constexpr uint32_t kStatusSuccess = 0;
+inline constexpr uint32_t kStatusUnsuccessful = 0xC0000001;
+
+class IGraphicsSystem {
+ public:
+  virtual ~IGraphicsSystem() = default;
+  virtual const char* name() const = 0;
+
+  // Prepares presentation on the app context's UI thread. UI thread.
+  virtual uint32_t Setup(ui::WindowedAppContext& app_context) = 0;
+
+  // What paints the window, or null when the system shows nothing.
+  virtual ui::Presenter* presenter() = 0;
+  // Whether the system can make immediate drawers for the overlays.
+  virtual bool has_immediate_drawer_source() const = 0;
+  // A new immediate drawer for the overlays, or null.
+  virtual std::unique_ptr<ui::ImmediateDrawer> CreateImmediateDrawer() = 0;
+
+  // Opens the shader storage of a title under the cache folder.
+  virtual void InitializeShaderStorage(const std::filesystem::path& cache_root, uint32_t title_id,
+                                       bool blocking) = 0;
+};
+
+}  // namespace rex::system

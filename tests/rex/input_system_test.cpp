@@ -1,0 +1,228 @@
+#include "rex/input/input_system.h"
+
+#include <deque>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "rex/xstatus.h"
+#include "tests/support/log_capture.h"
+
+namespace qf::test {
+namespace {
+
+using namespace rex::input;
+
+// A driver whose devices and their states the test sets.
+class FakeDriver final : public InputDriver {
+ public:
+  struct Device {
+    DeviceInfo info;
+    uint16_t buttons = 0;
+    int16_t lx = 0, ly = 0;
+    uint8_t lt = 0;
+    uint32_t packet = 0;
+    std::deque<uint16_t> keys;
+    X_INPUT_VIBRATION vibration{};
+  };
+
+  explicit FakeDriver(uint32_t setup_status = 0) : InputDriver(nullptr), setup_(setup_status) {}
+  Device& Add(uint64_t id, std::string name, bool shares_player1 = false) {
+    devices.push_back({DeviceInfo{.id = id, .name = std::move(name),
+                                  .shares_player1 = shares_player1}});
+    return devices.back();
+  }
+
+  uint32_t Setup() override { return setup_; }
+  void EnumerateDevices(std::vector<DeviceInfo>& out) override {
+    for (auto& d : devices) out.push_back(d.info);
+  }
+  Device* Find(uint64_t id) {
+    for (auto& d : devices) {
+      if (d.info.id == id && d.info.connected) return &d;
+    }
+    return nullptr;
+  }
+  uint32_t GetState(uint64_t id, X_INPUT_STATE* out) override {
+    Device* d = Find(id);
+    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    out->packet_number = d->packet;
+    out->gamepad.buttons = d->buttons;
+    out->gamepad.thumb_lx = d->lx;
+    out->gamepad.thumb_ly = d->ly;
+    out->gamepad.left_trigger = d->lt;
+    return rex::X_ERROR_SUCCESS;
+  }
+  uint32_t GetCapabilities(uint64_t id, uint32_t, X_INPUT_CAPABILITIES* out) override {
+    if (!Find(id)) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    out->type = 1;
+    out->gamepad.buttons = uint16_t(0xF000 | id);
+    return rex::X_ERROR_SUCCESS;
+  }
+  uint32_t SetState(uint64_t id, X_INPUT_VIBRATION* v) override {
+    Device* d = Find(id);
+    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    d->vibration = *v;
+    return rex::X_ERROR_SUCCESS;
+  }
+  uint32_t GetKeystroke(uint64_t id, uint32_t, X_INPUT_KEYSTROKE* out) override {
+    Device* d = Find(id);
+    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    if (d->keys.empty()) return rex::X_ERROR_EMPTY;
+    out->virtual_key = d->keys.front();
+    out->flags = kKeystrokeKeyDown;
+    d->keys.pop_front();
+    return rex::X_ERROR_SUCCESS;
+  }
+  void OnWindowAttached() override { ++attached; }
+
+  std::deque<Device> devices;
+  int attached = 0;
+
+ private:
+  uint32_t setup_;
+};
+
+struct Read {
+  uint32_t result;
+  X_INPUT_STATE state{};
+};
+Read State(InputSystem& input, uint32_t user) {
+  Read r;
+  r.result = input.GetState(user, &r.state);
+  return r;
+}
+
+TEST(InputSystemTest, EachControllerIsItsOwnPlayerAndTheKeyboardJoinsPlayerOne) {
+  InputSystem input;
+  auto owned = std::make_unique<FakeDriver>();
+  FakeDriver& pads = *owned;
+  input.AddDriver(std::move(owned));
+  auto& first = pads.Add(10, "pad A");
+  auto& second = pads.Add(11, "pad B");
+  auto keys = std::make_unique<FakeDriver>();
+  auto& keyboard = keys->Add(0x4B424400, "Keyboard", /*shares_player1=*/true);
+  input.AddDriver(std::move(keys));
+
+  first.buttons = kButtonA;
+  first.lx = -12000;
+  first.packet = 5;
+  second.buttons = kButtonB;
+  keyboard.buttons = kButtonX;
+  keyboard.lx = 20000;
+  keyboard.ly = -300;
+  keyboard.lt = 255;
+  keyboard.packet = 2;
+
+  Read p1 = State(input, 0);
+  ASSERT_EQ(p1.result, rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(p1.state.gamepad.buttons, kButtonA | kButtonX);
+  EXPECT_EQ(p1.state.gamepad.thumb_lx, 20000);  // the stronger push
+  EXPECT_EQ(p1.state.gamepad.thumb_ly, -300);
+  EXPECT_EQ(p1.state.gamepad.left_trigger, 255);
+  EXPECT_EQ(p1.state.packet_number, 7u);
+  Read p2 = State(input, 1);
+  ASSERT_EQ(p2.result, rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(p2.state.gamepad.buttons, kButtonB);
+  EXPECT_EQ(State(input, 2).result, rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(State(input, 4).result, rex::X_ERROR_DEVICE_NOT_CONNECTED);
+
+  // Pad A goes away: pad B stays player 2, a new pad takes the free player 1.
+  first.info.connected = false;
+  EXPECT_EQ(State(input, 1).state.gamepad.buttons, kButtonB);
+  auto& third = pads.Add(12, "pad C");
+  third.buttons = kButtonY;
+  EXPECT_EQ(State(input, 0).state.gamepad.buttons, kButtonY | kButtonX);
+  EXPECT_EQ(State(input, 1).state.gamepad.buttons, kButtonB);
+
+  X_INPUT_CAPABILITIES caps{};
+  EXPECT_EQ(input.GetCapabilities(1, 0, &caps), rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(caps.gamepad.buttons, 0xF000 | 11);
+  EXPECT_EQ(input.GetCapabilities(3, 0, &caps), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+}
+
+TEST(InputSystemTest, SharedAssignmentRoutesEveryDeviceToPlayerOne) {
+  InputSystem input;
+  auto owned = std::make_unique<FakeDriver>();
+  FakeDriver& pads = *owned;
+  input.AddDriver(std::move(owned));
+  pads.Add(1, "a").buttons = kStart;
+  pads.Add(2, "b").buttons = kBack;
+  pads.Add(3, "c").ly = -32768;
+  input.SetDeviceAssignment(std::make_unique<SharedAssignment>());
+  Read p1 = State(input, 0);
+  EXPECT_EQ(p1.state.gamepad.buttons, kStart | kBack);
+  EXPECT_EQ(p1.state.gamepad.thumb_ly, -32768);
+  EXPECT_EQ(State(input, 1).result, rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  for (const auto& d : input.Devices()) EXPECT_EQ(d.user, 0);
+}
+
+TEST(InputSystemTest, InactiveMeansConnectedButNeutral) {
+  InputSystem input;
+  auto owned = std::make_unique<FakeDriver>();
+  FakeDriver& pads = *owned;
+  auto& pad = pads.Add(1, "pad");
+  pad.buttons = kButtonA;
+  pad.lx = 9000;
+  pad.packet = 41;
+  pad.keys = {0x5800};
+  input.AddDriver(std::move(owned));
+
+  // The gate is asked on the reading thread, so a watcher thread can read while the game cannot.
+  thread_local bool watcher = false;
+  bool gate_closed = true;
+  input.SetActiveCallback([&] { return watcher || !gate_closed; });
+  EXPECT_FALSE(pads.is_active());  // the drivers hear the same callback
+
+  Read r = State(input, 0);
+  EXPECT_EQ(r.result, rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(r.state.packet_number, 41u);
+  EXPECT_EQ(r.state.gamepad.buttons, 0);
+  EXPECT_EQ(r.state.gamepad.thumb_lx, 0);
+  X_INPUT_KEYSTROKE k{};
+  EXPECT_EQ(input.GetKeystroke(kUserIndexAny, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(pad.keys.size(), 1u);  // kept for later
+  X_INPUT_VIBRATION rumble{};
+  rumble.left_motor_speed = 30000;
+  EXPECT_EQ(input.SetState(0, &rumble), rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(pad.vibration.left_motor_speed, 0);
+
+  std::thread([&] {
+    watcher = true;
+    EXPECT_EQ(State(input, 0).state.gamepad.buttons, kButtonA);
+  }).join();
+
+  gate_closed = false;
+  EXPECT_EQ(State(input, 0).state.gamepad.thumb_lx, 9000);
+  ASSERT_EQ(input.GetKeystroke(kUserIndexAny, 0, &k), rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(k.virtual_key, 0x5800);
+  EXPECT_EQ(k.user_index, 0);
+  EXPECT_EQ(input.GetKeystroke(0, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(input.GetKeystroke(2, 0, &k), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+}
+
+TEST(InputSystemTest, DriversWindowAndSetUp) {
+  LogCapture logs;
+  InputSystem input;
+  auto* window = reinterpret_cast<rex::ui::Window*>(0x1000);  // opaque to the input system
+  auto early = std::make_unique<FakeDriver>();
+  FakeDriver* early_raw = early.get();
+  input.AddDriver(std::move(early));
+  input.AddDriver(std::make_unique<FakeDriver>(rex::X_STATUS_UNSUCCESSFUL));
+  EXPECT_EQ(input.driver_count(), 1u);
+  EXPECT_TRUE(logs.Contains("input driver not added: its set-up failed (C0000001)"));
+  input.AttachWindow(window);
+  EXPECT_EQ(early_raw->window(), window);
+  EXPECT_EQ(early_raw->attached, 1);
+  auto late = std::make_unique<FakeDriver>();
+  FakeDriver* late_raw = late.get();
+  input.AddDriver(std::move(late));
+  EXPECT_EQ(late_raw->window(), window);
+
+  RegisterDefaultDriverFactory([] { return std::make_unique<FakeDriver>(); });
+  EXPECT_EQ(CreateDefaultInputSystem(false)->driver_count(), 0u);
+  EXPECT_EQ(CreateDefaultInputSystem(true)->driver_count(), 1u);
+}
+
+}  // namespace
+}  // namespace qf::test
