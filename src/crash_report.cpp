@@ -14,11 +14,15 @@
 #include <ctime>
 #include <exception>
 
+#include "rex/cvar.h"
 #include "rex/logging.h"
 #include "src/native_modules.h"
 
 namespace qf {
 namespace {
+
+rex::cvar::FlagRegistrar qf_crash_handler_flag("qf_crash_handler", true, "Quillfang",
+                                               "Write crash.txt when the game crashes");
 
 constexpr int kMaxFrames = 48;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};

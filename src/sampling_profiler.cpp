@@ -16,7 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rex/cvar.h"
+#include "rex/logging.h"
+
 namespace qf {
+namespace {
+rex::cvar::FlagRegistrar qf_profile_flag("qf_profile", false, "Quillfang",
+                                         "Write a CPU sampling profile to profile.txt next to the exe");
+}  // namespace
 
 ProfileLocation MakeProfileLocation(const NativeModule* modules, size_t count, uint64_t address) {
   int m = FindNativeModule(modules, count, address);
