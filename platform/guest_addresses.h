@@ -13,6 +13,20 @@ inline constexpr uint32_t kMemcpy = 0x82886F90;
 inline constexpr uint32_t kWcslen = 0x82888018;
 inline constexpr uint32_t kAtexit = 0x82887AD0;
 
+// --- Routines and imports the host answers itself ------------------------------------------
+inline constexpr uint32_t kFrameHook = 0x825DE7A0;          // the Direct3D present routine
+inline constexpr uint32_t kReturnToDashboard = 0x825CF658;
+inline constexpr uint32_t kImpXamInputGetCapabilities = 0x82904F6C;
+inline constexpr uint32_t kImpXamInputGetState = 0x82904F7C;
+inline constexpr uint32_t kImpXamInputSetState = 0x82904F8C;
+inline constexpr uint32_t kImpXUsbcamCreate = 0x82905C6C;
+inline constexpr uint32_t kImpXUsbcamDestroy = 0x82905C7C;
+inline constexpr uint32_t kImpXUsbcamGetState = 0x82905C8C;
+inline constexpr uint32_t kImpXUsbcamSetConfig = 0x82905C9C;
+inline constexpr uint32_t kImpXUsbcamSetView = 0x82905CAC;
+inline constexpr uint32_t kImpXUsbcamSetCaptureMode = 0x82905CBC;
+inline constexpr uint32_t kImpXUsbcamReadFrame = 0x82905CCC;
+
 // --- Constants of the game image ----------------------------------------------------------
 // The float levels the translated code uses as 0 and 1 (texture coordinates, clear alpha, unit
 // colour components, the 1 of 1 - t).

@@ -4,10 +4,28 @@
 
 #include <array>
 
+#include "platform/guest_addresses.h"
 #include "rex/ppc/function_table.h"
+#include "src/game_exit.h"
+#include "src/input_stubs.h"
+#include "src/perf_tools.h"
+#include "src/usbcam_stubs.h"
 
 namespace qf {
 
-inline constexpr std::array<rex::GuestFunctionRecord, 0> kHostFunctions{};
+inline constexpr auto kHostFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_RAW_ENTRY(addr::kFrameHook, OnGuestFrame),
+    QF_RAW_ENTRY(addr::kReturnToDashboard, ReturnToDashboardOverride),
+    QF_RAW_ENTRY(addr::kImpXamInputGetCapabilities, __imp__XamInputGetCapabilities),
+    QF_RAW_ENTRY(addr::kImpXamInputGetState, __imp__XamInputGetState),
+    QF_RAW_ENTRY(addr::kImpXamInputSetState, __imp__XamInputSetState),
+    QF_RAW_ENTRY(addr::kImpXUsbcamCreate, __imp__XUsbcamCreate),
+    QF_RAW_ENTRY(addr::kImpXUsbcamDestroy, __imp__XUsbcamDestroy),
+    QF_RAW_ENTRY(addr::kImpXUsbcamGetState, __imp__XUsbcamGetState),
+    QF_RAW_ENTRY(addr::kImpXUsbcamSetConfig, __imp__XUsbcamSetConfig),
+    QF_RAW_ENTRY(addr::kImpXUsbcamSetView, __imp__XUsbcamSetView),
+    QF_RAW_ENTRY(addr::kImpXUsbcamSetCaptureMode, __imp__XUsbcamSetCaptureMode),
+    QF_RAW_ENTRY(addr::kImpXUsbcamReadFrame, __imp__XUsbcamReadFrame),
+});
 
 }  // namespace qf

@@ -1,14 +1,16 @@
-// Process entry. Until the application skeleton lands, the program sets up the runtime with the
-// function table and reports what it has.
-#include <cstdio>
-
+// Process entry. The program owns the function table and the image description, so the app
+// creator lives here; everything else happens in RunApp.
 #include "generated/default/function_table.h"
-#include "rex/logging.h"
-#include "rex/runtime.h"
+#include "src/quillfang_app.h"
 
-int main(int argc, char** argv) {
-  rex::Runtime runtime;
-  if (!runtime.Setup(qf::kImageInfo)) return 1;
-  rex::CoreLog().info("quillfang: runtime set up with {} guest functions", qf::kFunctionCount);
-  return 0;
+namespace qf {
+
+std::unique_ptr<rex::ui::WindowedApp> CreateQuillfangApp(rex::ui::WindowedAppContext& context) {
+  return std::make_unique<QuillfangApp>(context, kImageInfo);
 }
+
+AppCreator GetAppCreator() { return &CreateQuillfangApp; }
+
+}  // namespace qf
+
+int main(int argc, char** argv) { return qf::RunApp(argc, argv, qf::GetAppCreator()); }

@@ -1,0 +1,18 @@
+// A blocking message box with one OK button, for messages the user must see (start-up errors).
+#pragma once
+
+#include <string_view>
+
+namespace rex {
+
+enum class SimpleMessageBoxType : int {
+  kHelp = 0,
+  kWarning = 1,
+  kError = 2,
+};
+
+// Shows `message` in SDL's message box and waits for the user. Where no message box can be shown
+// (no display), the message goes to standard error instead. Any thread.
+void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message);
+
+}  // namespace rex

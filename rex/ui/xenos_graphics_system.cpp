@@ -1,0 +1,36 @@
+#include "rex/ui/xenos_graphics_system.h"
+
+#include <atomic>
+
+#include "rex/logging.h"
+
+namespace rex::ui {
+namespace {
+std::atomic<bool> g_noted{false};
+}  // namespace
+
+XenosGraphicsSystem::XenosGraphicsSystem() = default;
+XenosGraphicsSystem::~XenosGraphicsSystem() = default;
+
+uint32_t XenosGraphicsSystem::Setup(WindowedAppContext& app_context) {
+  if (!g_noted.exchange(true)) {
+    CoreLog().warn(
+        "xenos: stand-in graphics system; the console's GPU is not emulated, so the window shows "
+        "the overlays but not the game's picture");
+  }
+  if (!presenter_) presenter_ = std::make_unique<Presenter>();
+  return system::kStatusSuccess;
+}
+
+std::unique_ptr<ImmediateDrawer> XenosGraphicsSystem::CreateImmediateDrawer() {
+  if (!presenter_) return nullptr;
+  return std::make_unique<ImmediateDrawer>();
+}
+
+void XenosGraphicsSystem::InitializeShaderStorage(const std::filesystem::path& cache_root,
+                                                  uint32_t title_id, bool blocking) {
+  CoreLog().debug("xenos: no shaders to store for title {:08X} (cache {})", title_id,
+                  cache_root.string());
+}
+
+}  // namespace rex::ui
