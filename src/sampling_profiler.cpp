@@ -18,6 +18,7 @@
 
 #include "rex/cvar.h"
 #include "rex/logging.h"
+#include "src/perf_tools.h"
 
 namespace qf {
 namespace {
@@ -374,6 +375,19 @@ void SamplingProfiler::WriteProfile() {
   if (options_.frame_counts) frames = options_.frame_counts();
   data_.Write(out, seconds, frames.total_frames, frames.fps);
   std::fclose(out);
+}
+
+void StartProfilerIfEnabled() {
+  if (!rex::cvar::Query<bool>("qf_profile")) return;
+  rex::CoreLog().warn("qf_profile: writing profile.txt every 10 seconds");
+  SamplingProfilerOptions options;
+  options.frame_counts = [] {
+    rex::ui::FrameStats stats = ReadFrameStats();  // under the frame-statistics mutex
+    return ProfilerFrameCounts{stats.total_frames, stats.fps};
+  };
+  // Runs until the process ends; never stopped or joined.
+  static SamplingProfiler* profiler = new SamplingProfiler(std::move(options));
+  profiler->Start();
 }
 
 }  // namespace qf

@@ -219,7 +219,10 @@ uint32_t SDLControllerDriver::GetKeystroke(uint64_t device_id, uint32_t, input::
 }
 
 void RegisterSDLControllerDriver() {
-  input::RegisterDefaultDriverFactory([] { return std::make_unique<SDLControllerDriver>(); });
+  static std::once_flag once;
+  std::call_once(once, [] {
+    input::RegisterDefaultDriverFactory([] { return std::make_unique<SDLControllerDriver>(); });
+  });
 }
 
 }  // namespace rex::ui

@@ -51,8 +51,8 @@ class SDLControllerDriver final : public input::InputDriver {
   std::vector<Pad> pads_;
 };
 
-// Has every default input system made with a window include an SDL controller driver. Call once,
-// before the runtime is set up.
+// Has every default input system made with a window include an SDL controller driver. Call
+// before the runtime is set up; later calls change nothing.
 void RegisterSDLControllerDriver();
 
 }  // namespace rex::ui
