@@ -281,6 +281,7 @@ void ConnectQfMenuInput(rex::input::InputSystem* input_system) {
 }
 
 QfMenu* OpenSettingsMenu() { return g_open_menu; }
+PadWatcher* SettingsPadWatcher() { return g_watcher; }
 const MergedPadState& CurrentMergedPadState() { return g_merged; }
 uint8_t InputGateValue() { return g_input_gate.load(); }
 bool QfMenuInputActive() { return ActiveCallback(g_drawer != nullptr); }

@@ -79,6 +79,8 @@ class PadWatcher final : public rex::ui::ImGuiDialog {
 
 // The open menu, or null.
 QfMenu* OpenSettingsMenu();
+// The controller watcher made by SetUpSettingsMenu, or null.
+PadWatcher* SettingsPadWatcher();
 // The controllers as the watcher last merged them (UI thread).
 const MergedPadState& CurrentMergedPadState();
 // 1 while the game must receive no input.
