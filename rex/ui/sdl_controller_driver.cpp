@@ -61,6 +61,7 @@ uint32_t SDLControllerDriver::Setup() {
   sdl_ready_ = true;
   last_refresh_ = std::chrono::steady_clock::now();
   Refresh();
+  CoreLog().debug("[input] game controllers through SDL ({} connected)", pads_.size());
   return X_STATUS_SUCCESS;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -14,14 +15,17 @@ namespace victim {
 
 volatile int g_sink = 0;
 
+// The loads and stores are written in assembly: a sanitizer build would stop a C++ null load
+// itself before the processor faults.
 __attribute__((noinline)) void ReadNull() {
-  volatile int* volatile p = nullptr;  // opaque to the optimiser
-  g_sink = *p;
+  int v;
+  asm volatile("movl (%1), %0" : "=r"(v) : "r"(uintptr_t{0}) : "memory");
+  g_sink = v;
 }
 
 __attribute__((noinline)) void WriteReadOnly() {
   void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  *static_cast<volatile int*>(page) = 1;
+  asm volatile("movl $1, (%0)" : : "r"(page) : "memory");
 }
 
 __attribute__((noinline)) void JumpOutsideEveryModule() {

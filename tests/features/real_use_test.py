@@ -271,6 +271,8 @@ class RealUseTest(unittest.TestCase):
         p.xdotool("keyup", "x", "keyup", "e", "keyup", "q")
         wait_until("the menu from Q+E+X", self.menu_visible)
         self.assertIsNone(p.proc.poll())
+        # Real controllers would arrive through the runtime's SDL driver.
+        self.assertIn("[input] game controllers through SDL (0 connected)", p.console())
 
     def test_a_sigsegv_sent_with_kill_leaves_a_readable_crash_report(self):
         self.program = p = Program(self.dir)
@@ -294,7 +296,8 @@ class RealUseTest(unittest.TestCase):
         self.program = p = Program(self.dir, "--qf_crash_handler=false")
         os.kill(p.proc.pid, signal.SIGSEGV)
         p.proc.wait(timeout=15)
-        self.assertEqual(p.proc.returncode, -signal.SIGSEGV)
+        # The signal's default action (or, in a sanitizer build, the sanitizer's own report).
+        self.assertNotEqual(p.proc.returncode, 0)
         self.assertFalse(os.path.exists(p.path("crash.txt")))
 
 

@@ -200,5 +200,14 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
   EXPECT_EQ(text.find("\"Quillfang profi\""), std::string::npos);
 }
 
+TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {
+  TestFlags flags{BoolFlag("qf_profile", false)};
+  StartProfilerIfEnabled();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    EXPECT_NE(ReadFile(task.path() / "comm"), "Quillfang profi\n");
+  }
+}
+
 }  // namespace
 }  // namespace qf::test
