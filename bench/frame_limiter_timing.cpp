@@ -92,6 +92,12 @@ int main(int argc, char** argv) {
   for (double v : intervals) var += (v - mean) * (v - mean);
   double stddev = std::sqrt(var / double(intervals.size()));
   auto [lo, hi] = std::minmax_element(intervals.begin(), intervals.end());
+  std::vector<double> off;
+  for (double v : intervals) off.push_back(std::fabs(v - double(period) / 1e6));
+  std::sort(off.begin(), off.end());
+  const double off_p50 = off[off.size() / 2], off_p99 = off[off.size() * 99 / 100];
+  const size_t within_half_ms =
+      size_t(std::count_if(off.begin(), off.end(), [](double d) { return d <= 0.5; }));
   const double period_ms = double(period) / 1e6;
   const double error_pct = (mean - period_ms) / period_ms * 100.0;
   const double cpu_per_frame_ms = double(pacing_cpu) / 1e6 / frames;
@@ -102,10 +108,14 @@ int main(int argc, char** argv) {
   std::printf("  period            %.3f ms\n", period_ms);
   std::printf("  mean interval     %.4f ms (%+.3f%% of the period)\n", mean, error_pct);
   std::printf("  stddev            %.4f ms, min %.3f ms, max %.3f ms\n", stddev, *lo, *hi);
-  std::printf("  limiter CPU time  %.3f ms per frame (%.1f%% of the %.2f ms wait, %.1f%% of the "
-              "period)\n",
-              cpu_per_frame_ms, cpu_per_frame_ms / wait_per_frame_ms * 100.0,
-              wait_per_frame_ms, cpu_per_frame_ms / period_ms * 100.0);
+  std::printf(
+      "  off the period    median %.3f ms, 99th percentile %.3f ms; %zu of %zu within 0.5 ms\n",
+      off_p50, off_p99, within_half_ms, off.size());
+  std::printf(
+      "  limiter CPU time  %.3f ms per frame (%.1f%% of the %.2f ms wait, %.1f%% of the "
+      "period)\n",
+      cpu_per_frame_ms, cpu_per_frame_ms / wait_per_frame_ms * 100.0, wait_per_frame_ms,
+      cpu_per_frame_ms / period_ms * 100.0);
   std::printf("  yield spin        %.3f ms per frame on average, %.1f yields per frame\n",
               double(clock.spin_ns) / 1e6 / frames, double(clock.yields) / frames);
   std::printf("  sleeps            %.2f per frame\n", double(clock.sleeps) / frames);

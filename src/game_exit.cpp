@@ -16,7 +16,9 @@ void QuitNow(std::string_view reason) {
   std::_Exit(0);
 }
 
-void ReturnToDashboardOverride(rex::PPCContext&, uint8_t*) { QuitNow("return to dashboard"); }
+void ReturnToDashboardOverride(rex::PPCContext&, uint8_t*) {
+  QuitNow("return to dashboard");
+}
 
 namespace {
 
@@ -41,7 +43,9 @@ void ShutdownWatchdog() {
 
 }  // namespace
 
-void StartTitleExitWatcher() { std::thread(TitleExitWatcher).detach(); }
+void StartTitleExitWatcher() {
+  std::thread(TitleExitWatcher).detach();
+}
 
 bool StartShutdownWatchdogOnce() {
   static std::once_flag once;

@@ -14,8 +14,14 @@ void AnswerNotConnected(rex::PPCContext& ctx) {
 }
 }  // namespace
 
-void __imp__XamInputGetCapabilities(rex::PPCContext& ctx, uint8_t*) { AnswerNotConnected(ctx); }
-void __imp__XamInputGetState(rex::PPCContext& ctx, uint8_t*) { AnswerNotConnected(ctx); }
-void __imp__XamInputSetState(rex::PPCContext& ctx, uint8_t*) { AnswerNotConnected(ctx); }
+void __imp__XamInputGetCapabilities(rex::PPCContext& ctx, uint8_t*) {
+  AnswerNotConnected(ctx);
+}
+void __imp__XamInputGetState(rex::PPCContext& ctx, uint8_t*) {
+  AnswerNotConnected(ctx);
+}
+void __imp__XamInputSetState(rex::PPCContext& ctx, uint8_t*) {
+  AnswerNotConnected(ctx);
+}
 
 }  // namespace qf

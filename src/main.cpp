@@ -9,8 +9,12 @@ std::unique_ptr<rex::ui::WindowedApp> CreateQuillfangApp(rex::ui::WindowedAppCon
   return std::make_unique<QuillfangApp>(context, kImageInfo);
 }
 
-AppCreator GetAppCreator() { return &CreateQuillfangApp; }
+AppCreator GetAppCreator() {
+  return &CreateQuillfangApp;
+}
 
 }  // namespace qf
 
-int main(int argc, char** argv) { return qf::RunApp(argc, argv, qf::GetAppCreator()); }
+int main(int argc, char** argv) {
+  return qf::RunApp(argc, argv, qf::GetAppCreator());
+}

@@ -57,7 +57,9 @@ int32_t CapForCall(FrameLimiterState& state, const std::function<int32_t()>& rea
   return state.cached_cap;
 }
 
-int64_t FramePeriodNs(int32_t cap) { return int64_t((1.0 / double(cap)) * 1'000'000'000.0); }
+int64_t FramePeriodNs(int32_t cap) {
+  return int64_t((1.0 / double(cap)) * 1'000'000'000.0);
+}
 
 void PaceFrame(FrameLimiterState& state, int32_t cap, PacingClock& clock) {
   if (cap <= 0) {
@@ -138,8 +140,7 @@ rex::ui::FrameStats ReadFrameStats() {
 
 void OnGuestFrame(rex::PPCContext& ctx, uint8_t* base) {
   PacingClock& clock = SystemPacingClock();
-  int32_t cap =
-      CapForCall(g_limiter, [] { return rex::cvar::Query<int32_t>("qf_fps_cap"); });
+  int32_t cap = CapForCall(g_limiter, [] { return rex::cvar::Query<int32_t>("qf_fps_cap"); });
   PaceFrame(g_limiter, cap, clock);
 
   CoreCategory();  // registered once, before the first line can be due

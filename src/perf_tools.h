@@ -31,15 +31,15 @@ struct FrameLimiterState {
 // Guarded by FrameStatsMutex().
 struct FrameStatsBlock {
   uint64_t total_frames = 0;
-  double fps = 0.0;            // of the last completed rate window
-  double avg_frame_ms = 0.0;   // of the last completed rate window
+  double fps = 0.0;           // of the last completed rate window
+  double avg_frame_ms = 0.0;  // of the last completed rate window
   int64_t rate_window_start = 0;
   uint64_t rate_window_frames = 0;
   int64_t log_window_start = 0;
   uint64_t log_window_frames = 0;
   int64_t previous_frame_time = 0;
-  double worst_frame_ms = 0.0;     // longest interval of the log window
-  uint32_t frames_over_20ms = 0;   // within the log window
+  double worst_frame_ms = 0.0;    // longest interval of the log window
+  uint32_t frames_over_20ms = 0;  // within the log window
 };
 
 // The 5-second summary line's values.

@@ -67,7 +67,9 @@ void QuillfangApp::OnCreateDialogs(rex::ui::ImGuiDrawer* drawer) {
                         [] { ToggleSettingsMenu(); });
 }
 
-void QuillfangApp::OnBeforeDestroy() { StartShutdownWatchdogOnce(); }
+void QuillfangApp::OnBeforeDestroy() {
+  StartShutdownWatchdogOnce();
+}
 
 bool QuillfangApp::OnCloseRequested() {
   StartShutdownWatchdogOnce();

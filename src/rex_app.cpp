@@ -125,8 +125,10 @@ bool ReXApp::SetupEnvironment() {
     if (config_exists) core.debug("Loaded config: {}", config_path.filename().string());
     core.debug("{} starting", GetName());
     const std::pair<const char*, const std::filesystem::path*> folders[] = {
-        {"  Game directory: {}", &game_data_root_}, {"  User data:      {}", &user_data_root_},
-        {"  Update data:    {}", &update_data_root_}, {"  Cache root:     {}", &cache_root_},
+        {"  Game directory: {}", &game_data_root_},
+        {"  User data:      {}", &user_data_root_},
+        {"  Update data:    {}", &update_data_root_},
+        {"  Cache root:     {}", &cache_root_},
         {"  Metadata root:  {}", &metadata_root_}};
     for (const auto& [format, path] : folders) {
       if (!path->empty()) core.debug(fmt::runtime(format), path->string());
@@ -195,9 +197,10 @@ bool ReXApp::SetupPresentation() {
 
 void ReXApp::RegisterWindowCvarReactions() {
   // Changes may arrive on any thread; the window is only touched on the UI thread.
-  auto react = [this](std::string_view name, std::function<void(ui::Window&, const std::string&)> f) {
-    cvar_callback_ids_.push_back(cvar::RegisterChangeCallback(
-        name, [this, f](std::string_view, std::string_view value) {
+  auto react = [this](std::string_view name,
+                      std::function<void(ui::Window&, const std::string&)> f) {
+    cvar_callback_ids_.push_back(
+        cvar::RegisterChangeCallback(name, [this, f](std::string_view, std::string_view value) {
           app_context().CallInUIThread([this, f, text = std::string(value)] {
             if (window_) f(*window_, text);
           });
@@ -207,8 +210,7 @@ void ReXApp::RegisterWindowCvarReactions() {
     w.SetFullscreen(v == "1" || v == "yes" || v == "true");
   });
   react("fullscreen_exclusive", [](ui::Window& w, const std::string&) { w.RefreshFullscreen(); });
-  react("monitor",
-        [](ui::Window& w, const std::string& v) { w.SetMonitor(ParseMonitorIndex(v)); });
+  react("monitor", [](ui::Window& w, const std::string& v) { w.SetMonitor(ParseMonitorIndex(v)); });
   auto resize = [](ui::Window& w, const std::string&) {
     uint32_t width = 0, height = 0;
     ui::Window::ResolveConfiguredLogicalSize(width, height);
@@ -275,7 +277,9 @@ void ReXApp::SetFrameStatsProvider(ui::FrameStatsProvider provider) {
   }
 }
 
-std::unique_ptr<ui::ImmediateDrawer> ReXApp::CreateFallbackImmediateDrawer() { return nullptr; }
+std::unique_ptr<ui::ImmediateDrawer> ReXApp::CreateFallbackImmediateDrawer() {
+  return nullptr;
+}
 
 // ---- window and input listeners ----------------------------------------------------------
 
@@ -284,7 +288,9 @@ void ReXApp::OnResize(ui::UISetupEvent& e) {
   OnWindowResized(e.width(), e.height());
 }
 
-void ReXApp::OnKeyDown(ui::KeyEvent& e) { ui::ProcessKeyEvent(e); }
+void ReXApp::OnKeyDown(ui::KeyEvent& e) {
+  ui::ProcessKeyEvent(e);
+}
 
 }  // namespace rex
 

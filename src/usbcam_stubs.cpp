@@ -19,13 +19,17 @@ void NoteCameraUse(std::string_view name) {
   }
 }
 
-bool CameraUseNoted() { return g_camera_noted.load(); }
-void ResetCameraNoteForTesting() { g_camera_noted.store(false); }
+bool CameraUseNoted() {
+  return g_camera_noted.load();
+}
+void ResetCameraNoteForTesting() {
+  g_camera_noted.store(false);
+}
 
-#define QF_CAMERA_STUB(name, result)                          \
+#define QF_CAMERA_STUB(name, result)                        \
   void __imp__##name(rex::PPCContext& ctx, uint8_t* base) { \
-    NoteCameraUse(#name);                                     \
-    ctx.r3.u64 = (result);                                    \
+    NoteCameraUse(#name);                                   \
+    ctx.r3.u64 = (result);                                  \
   }
 
 QF_CAMERA_STUB(XUsbcamCreate, kErrorDeviceNotConnected)

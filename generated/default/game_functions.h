@@ -3,10 +3,11 @@
 
 #include <array>
 
+#include "generated/default/core/core_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
-inline constexpr std::array<rex::GuestFunctionRecord, 0> kGameFunctions{};
+inline constexpr auto kGameFunctions = rex::JoinFunctionLists(kCoreFunctions);
 
 }  // namespace qf

@@ -19,6 +19,15 @@ namespace rex {
 #define QF_RAW_ENTRY(address, function) \
   ::rex::GuestFunctionRecord { (address), &function }
 
+// One entry list made of several (the per-folder lists of a layer), in the order given.
+template <size_t... N>
+constexpr auto JoinFunctionLists(const std::array<GuestFunctionRecord, N>&... lists) {
+  std::array<GuestFunctionRecord, (0 + ... + N)> joined{};
+  size_t i = 0;
+  ((std::copy(lists.begin(), lists.end(), joined.begin() + i), i += N), ...);
+  return joined;
+}
+
 template <size_t... N>
 constexpr auto BuildFunctionTable(const std::array<GuestFunctionRecord, N>&... lists) {
   constexpr size_t kTotal = (0 + ... + N);

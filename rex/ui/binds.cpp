@@ -28,8 +28,7 @@ BindTable& table() {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -57,16 +56,16 @@ std::optional<VirtualKey> VirtualKeyFromName(std::string_view name) {
     if (digits && n >= 1 && n <= 24) return VirtualKey(uint16_t(VirtualKey::kF1) + n - 1);
   }
   static constexpr std::pair<std::string_view, VirtualKey> kNames[] = {
-      {"Backtick", VirtualKey::kOem3}, {"Grave", VirtualKey::kOem3},
-      {"Tilde", VirtualKey::kOem3},    {"Escape", VirtualKey::kEscape},
-      {"Tab", VirtualKey::kTab},       {"Space", VirtualKey::kSpace},
-      {"Enter", VirtualKey::kReturn},  {"Return", VirtualKey::kReturn},
+      {"Backtick", VirtualKey::kOem3},  {"Grave", VirtualKey::kOem3},
+      {"Tilde", VirtualKey::kOem3},     {"Escape", VirtualKey::kEscape},
+      {"Tab", VirtualKey::kTab},        {"Space", VirtualKey::kSpace},
+      {"Enter", VirtualKey::kReturn},   {"Return", VirtualKey::kReturn},
       {"Backspace", VirtualKey::kBack}, {"Insert", VirtualKey::kInsert},
-      {"Delete", VirtualKey::kDelete}, {"Home", VirtualKey::kHome},
-      {"End", VirtualKey::kEnd},       {"PageUp", VirtualKey::kPrior},
-      {"PageDown", VirtualKey::kNext}, {"Pause", VirtualKey::kPause},
-      {"Left", VirtualKey::kLeft},     {"Right", VirtualKey::kRight},
-      {"Up", VirtualKey::kUp},         {"Down", VirtualKey::kDown},
+      {"Delete", VirtualKey::kDelete},  {"Home", VirtualKey::kHome},
+      {"End", VirtualKey::kEnd},        {"PageUp", VirtualKey::kPrior},
+      {"PageDown", VirtualKey::kNext},  {"Pause", VirtualKey::kPause},
+      {"Left", VirtualKey::kLeft},      {"Right", VirtualKey::kRight},
+      {"Up", VirtualKey::kUp},          {"Down", VirtualKey::kDown},
   };
   for (const auto& [n, key] : kNames) {
     if (EqualsIgnoreCase(n, name)) return key;
@@ -77,11 +76,14 @@ std::optional<VirtualKey> VirtualKeyFromName(std::string_view name) {
 bool RegisterBind(std::string name, std::string_view default_key, std::string description,
                   std::function<void()> action) {
   std::optional<VirtualKey> key = VirtualKeyFromName(default_key);
-  if (!key) CoreLog().warn("bind {}: unknown key name '{}'; the bind has no key", name, default_key);
+  if (!key)
+    CoreLog().warn("bind {}: unknown key name '{}'; the bind has no key", name, default_key);
   BindTable& t = table();
   std::lock_guard lock(t.mutex);
-  auto it = std::find_if(t.binds.begin(), t.binds.end(), [&](const Bind& b) { return b.name == name; });
-  Bind bind{std::move(name), std::string(default_key), key, std::move(description), std::move(action)};
+  auto it =
+      std::find_if(t.binds.begin(), t.binds.end(), [&](const Bind& b) { return b.name == name; });
+  Bind bind{std::move(name), std::string(default_key), key, std::move(description),
+            std::move(action)};
   if (it != t.binds.end()) {
     *it = std::move(bind);
   } else {
@@ -93,9 +95,9 @@ bool RegisterBind(std::string name, std::string_view default_key, std::string de
 void UnregisterBind(std::string_view name) {
   BindTable& t = table();
   std::lock_guard lock(t.mutex);
-  t.binds.erase(std::remove_if(t.binds.begin(), t.binds.end(),
-                               [&](const Bind& b) { return b.name == name; }),
-                t.binds.end());
+  t.binds.erase(
+      std::remove_if(t.binds.begin(), t.binds.end(), [&](const Bind& b) { return b.name == name; }),
+      t.binds.end());
 }
 
 bool IsBindRegistered(std::string_view name) {

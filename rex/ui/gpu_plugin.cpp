@@ -14,7 +14,9 @@ bool LooksLikePath(std::string_view name) {
 }
 }  // namespace
 
-std::vector<std::string_view> KnownGpuPlugins() { return {kXenos}; }
+std::vector<std::string_view> KnownGpuPlugins() {
+  return {kXenos};
+}
 
 std::unique_ptr<IGraphicsSystem> LoadGpuPlugin(std::string_view name, std::string_view backend) {
   if (LooksLikePath(name)) {

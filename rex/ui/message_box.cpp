@@ -19,7 +19,8 @@ void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message) {
       flags = SDL_MESSAGEBOX_ERROR;
       title = "Error";
       break;
-    default: break;
+    default:
+      break;
   }
   std::string text(message);
   if (SDL_ShowSimpleMessageBox(flags, title, text.c_str(), nullptr) == 0) return;

@@ -20,11 +20,15 @@ constexpr ImGuiWindowFlags kOverlayFlags =
 ImVec4 LevelColour(int32_t level) {
   switch (level) {
     case spdlog::level::trace:
-    case spdlog::level::debug: return {0.6f, 0.6f, 0.6f, 1.0f};
-    case spdlog::level::warn: return {1.0f, 0.8f, 0.3f, 1.0f};
+    case spdlog::level::debug:
+      return {0.6f, 0.6f, 0.6f, 1.0f};
+    case spdlog::level::warn:
+      return {1.0f, 0.8f, 0.3f, 1.0f};
     case spdlog::level::err:
-    case spdlog::level::critical: return {1.0f, 0.4f, 0.4f, 1.0f};
-    default: return {0.9f, 0.9f, 0.9f, 1.0f};
+    case spdlog::level::critical:
+      return {1.0f, 0.4f, 0.4f, 1.0f};
+    default:
+      return {0.9f, 0.9f, 0.9f, 1.0f};
   }
 }
 
@@ -126,10 +130,9 @@ void SettingsDialog::OnDraw(ImGuiIO& io) {
         }
       }
       if (ImGui::IsItemHovered() && !info.description.empty()) {
-        ImGui::SetTooltip("%s%s", info.description.c_str(),
-                          info.lifecycle == cvar::Lifecycle::kRequiresRestart
-                              ? " (after restart)"
-                              : "");
+        ImGui::SetTooltip(
+            "%s%s", info.description.c_str(),
+            info.lifecycle == cvar::Lifecycle::kRequiresRestart ? " (after restart)" : "");
       }
       ImGui::PopID();
     }
@@ -151,8 +154,9 @@ void AchievementsOverlayDialog::OnDraw(ImGuiIO& io) {
     ImGui::Separator();
     if (list.empty()) ImGui::TextUnformatted("This title has no achievements to show.");
     for (const AchievementEntry& a : list) {
-      ImGui::TextColored(a.unlocked ? ImVec4(0.5f, 1.0f, 0.5f, 1.0f) : ImVec4(0.6f, 0.6f, 0.6f, 1.0f),
-                         "%s %s (%u G)", a.unlocked ? "[x]" : "[ ]", a.title.c_str(), a.gamerscore);
+      ImGui::TextColored(
+          a.unlocked ? ImVec4(0.5f, 1.0f, 0.5f, 1.0f) : ImVec4(0.6f, 0.6f, 0.6f, 1.0f),
+          "%s %s (%u G)", a.unlocked ? "[x]" : "[ ]", a.title.c_str(), a.gamerscore);
       if (!a.description.empty()) ImGui::TextWrapped("    %s", a.description.c_str());
     }
   }
@@ -171,7 +175,8 @@ void AchievementToastDialog::OnDraw(ImGuiIO& io) {
     std::lock_guard lock(mutex_);
     if (queue_.empty()) return;
     const AchievementEntry& next = queue_.front();
-    showing_ = "Achievement unlocked: " + next.title + " (" + std::to_string(next.gamerscore) + " G)";
+    showing_ =
+        "Achievement unlocked: " + next.title + " (" + std::to_string(next.gamerscore) + " G)";
     queue_.erase(queue_.begin());
     shown_for_ = 0.0;
   }

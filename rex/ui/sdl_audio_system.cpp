@@ -10,7 +10,9 @@ std::unique_ptr<AudioSystem> SDLAudioSystem::Create(void*) {
   return std::unique_ptr<AudioSystem>(new SDLAudioSystem());
 }
 
-SDLAudioSystem::~SDLAudioSystem() { Shutdown(); }
+SDLAudioSystem::~SDLAudioSystem() {
+  Shutdown();
+}
 
 uint32_t SDLAudioSystem::Setup() {
   if (device_) return 0;

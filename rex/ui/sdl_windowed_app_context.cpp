@@ -56,7 +56,9 @@ void SDLWindowedAppContext::NotifyUILoopOfPendingFunctions() {
   SDL_PushEvent(&e);  // thread-safe; a full queue still wakes the loop
 }
 
-void SDLWindowedAppContext::PlatformQuitFromUIThread() { NotifyUILoopOfPendingFunctions(); }
+void SDLWindowedAppContext::PlatformQuitFromUIThread() {
+  NotifyUILoopOfPendingFunctions();
+}
 
 void SDLWindowedAppContext::RegisterWindow(Window* window) {
   if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) {

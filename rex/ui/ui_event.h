@@ -62,8 +62,8 @@ enum class VirtualKey : uint16_t {
   kDown = 0x28,
   kInsert = 0x2D,
   kDelete = 0x2E,
-  k0 = 0x30,  // '0'..'9' are 0x30..0x39
-  kA = 0x41,  // 'A'..'Z' are 0x41..0x5A
+  k0 = 0x30,        // '0'..'9' are 0x30..0x39
+  kA = 0x41,        // 'A'..'Z' are 0x41..0x5A
   kNumpad0 = 0x60,  // numpad 0..9 are 0x60..0x69
   kMultiply = 0x6A,
   kAdd = 0x6B,
@@ -77,17 +77,17 @@ enum class VirtualKey : uint16_t {
   kRControl = 0xA3,
   kLMenu = 0xA4,
   kRMenu = 0xA5,
-  kOem1 = 0xBA,       // ;
-  kOemPlus = 0xBB,    // =
+  kOem1 = 0xBA,     // ;
+  kOemPlus = 0xBB,  // =
   kOemComma = 0xBC,
   kOemMinus = 0xBD,
   kOemPeriod = 0xBE,
-  kOem2 = 0xBF,       // /
-  kOem3 = 0xC0,       // ` (the "Backtick" bind)
-  kOem4 = 0xDB,       // [
-  kOem5 = 0xDC,       // backslash
-  kOem6 = 0xDD,       // ]
-  kOem7 = 0xDE,       // '
+  kOem2 = 0xBF,  // /
+  kOem3 = 0xC0,  // ` (the "Backtick" bind)
+  kOem4 = 0xDB,  // [
+  kOem5 = 0xDC,  // backslash
+  kOem6 = 0xDD,  // ]
+  kOem7 = 0xDE,  // '
 };
 
 class KeyEvent : public UIEvent {

@@ -15,9 +15,9 @@ std::unique_ptr<Window> Window::Create(WindowedAppContext& app_context, std::str
                                        uint32_t desired_logical_height) {
   auto* sdl_context = dynamic_cast<SDLWindowedAppContext*>(&app_context);
   if (!sdl_context) return nullptr;
-  return std::unique_ptr<Window>(new Window(*sdl_context, std::move(title),
-                                            desired_logical_width ? desired_logical_width : 1280,
-                                            desired_logical_height ? desired_logical_height : 720));
+  ResolveConfiguredLogicalSize(desired_logical_width, desired_logical_height);
+  return std::unique_ptr<Window>(
+      new Window(*sdl_context, std::move(title), desired_logical_width, desired_logical_height));
 }
 
 Window::Window(SDLWindowedAppContext& app_context, std::string title, uint32_t width,
@@ -35,7 +35,9 @@ Window::~Window() {
   }
 }
 
-WindowedAppContext& Window::app_context() const { return app_context_; }
+WindowedAppContext& Window::app_context() const {
+  return app_context_;
+}
 
 void Window::SetTitle(std::string title) {
   title_ = std::move(title);
@@ -95,7 +97,9 @@ void Window::SetFullscreen(bool fullscreen) {
   ForEachListener([&](WindowListener* l) { l->OnFullscreenChanged(e); });
 }
 
-void Window::RefreshFullscreen() { ApplyFullscreen(); }
+void Window::RefreshFullscreen() {
+  ApplyFullscreen();
+}
 
 void Window::CenterOnMonitor() {
   if (!sdl_window_) return;
@@ -205,15 +209,28 @@ void Window::HandleSDLEvent(const SDL_Event& event) {
   uint32_t id = SDL_GetWindowID(sdl_window_);
   uint32_t event_window = 0;
   switch (event.type) {
-    case SDL_WINDOWEVENT: event_window = event.window.windowID; break;
+    case SDL_WINDOWEVENT:
+      event_window = event.window.windowID;
+      break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: event_window = event.key.windowID; break;
-    case SDL_TEXTINPUT: event_window = event.text.windowID; break;
-    case SDL_MOUSEMOTION: event_window = event.motion.windowID; break;
+    case SDL_KEYUP:
+      event_window = event.key.windowID;
+      break;
+    case SDL_TEXTINPUT:
+      event_window = event.text.windowID;
+      break;
+    case SDL_MOUSEMOTION:
+      event_window = event.motion.windowID;
+      break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: event_window = event.button.windowID; break;
-    case SDL_MOUSEWHEEL: event_window = event.wheel.windowID; break;
-    default: return;
+    case SDL_MOUSEBUTTONUP:
+      event_window = event.button.windowID;
+      break;
+    case SDL_MOUSEWHEEL:
+      event_window = event.wheel.windowID;
+      break;
+    default:
+      return;
   }
   if (event_window != id) return;
 
@@ -222,7 +239,9 @@ void Window::HandleSDLEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          RequestClose();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           UISetupEvent e(this, uint32_t(event.window.data1), uint32_t(event.window.data2));
           ForEachListener([&](WindowListener* l) { l->OnResize(e); });
@@ -243,12 +262,18 @@ void Window::HandleSDLEvent(const SDL_Event& event) {
           ForEachListener([&](WindowListener* l) { l->OnMonitorUpdate(e); });
           break;
         }
-        default: break;
+        default:
+          break;
       }
       break;
-    case SDL_KEYDOWN: DispatchKey(event, true); break;
-    case SDL_KEYUP: DispatchKey(event, false); break;
-    default: break;
+    case SDL_KEYDOWN:
+      DispatchKey(event, true);
+      break;
+    case SDL_KEYUP:
+      DispatchKey(event, false);
+      break;
+    default:
+      break;
   }
 }
 
@@ -261,48 +286,89 @@ VirtualKey VirtualKeyFromSDL(int32_t k) {
     return VirtualKey(uint16_t(VirtualKey::kNumpad0) + 1 + (k - SDLK_KP_1));
   }
   switch (k) {
-    case SDLK_KP_0: return VirtualKey::kNumpad0;
-    case SDLK_BACKSPACE: return VirtualKey::kBack;
-    case SDLK_TAB: return VirtualKey::kTab;
+    case SDLK_KP_0:
+      return VirtualKey::kNumpad0;
+    case SDLK_BACKSPACE:
+      return VirtualKey::kBack;
+    case SDLK_TAB:
+      return VirtualKey::kTab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VirtualKey::kReturn;
-    case SDLK_PAUSE: return VirtualKey::kPause;
-    case SDLK_CAPSLOCK: return VirtualKey::kCapital;
-    case SDLK_ESCAPE: return VirtualKey::kEscape;
-    case SDLK_SPACE: return VirtualKey::kSpace;
-    case SDLK_PAGEUP: return VirtualKey::kPrior;
-    case SDLK_PAGEDOWN: return VirtualKey::kNext;
-    case SDLK_END: return VirtualKey::kEnd;
-    case SDLK_HOME: return VirtualKey::kHome;
-    case SDLK_LEFT: return VirtualKey::kLeft;
-    case SDLK_UP: return VirtualKey::kUp;
-    case SDLK_RIGHT: return VirtualKey::kRight;
-    case SDLK_DOWN: return VirtualKey::kDown;
-    case SDLK_INSERT: return VirtualKey::kInsert;
-    case SDLK_DELETE: return VirtualKey::kDelete;
-    case SDLK_KP_MULTIPLY: return VirtualKey::kMultiply;
-    case SDLK_KP_PLUS: return VirtualKey::kAdd;
-    case SDLK_KP_MINUS: return VirtualKey::kSubtract;
-    case SDLK_KP_PERIOD: return VirtualKey::kDecimal;
-    case SDLK_KP_DIVIDE: return VirtualKey::kDivide;
-    case SDLK_LSHIFT: return VirtualKey::kLShift;
-    case SDLK_RSHIFT: return VirtualKey::kRShift;
-    case SDLK_LCTRL: return VirtualKey::kLControl;
-    case SDLK_RCTRL: return VirtualKey::kRControl;
-    case SDLK_LALT: return VirtualKey::kLMenu;
-    case SDLK_RALT: return VirtualKey::kRMenu;
-    case SDLK_SEMICOLON: return VirtualKey::kOem1;
-    case SDLK_EQUALS: return VirtualKey::kOemPlus;
-    case SDLK_COMMA: return VirtualKey::kOemComma;
-    case SDLK_MINUS: return VirtualKey::kOemMinus;
-    case SDLK_PERIOD: return VirtualKey::kOemPeriod;
-    case SDLK_SLASH: return VirtualKey::kOem2;
-    case SDLK_BACKQUOTE: return VirtualKey::kOem3;
-    case SDLK_LEFTBRACKET: return VirtualKey::kOem4;
-    case SDLK_BACKSLASH: return VirtualKey::kOem5;
-    case SDLK_RIGHTBRACKET: return VirtualKey::kOem6;
-    case SDLK_QUOTE: return VirtualKey::kOem7;
-    default: return VirtualKey::kNone;
+    case SDLK_KP_ENTER:
+      return VirtualKey::kReturn;
+    case SDLK_PAUSE:
+      return VirtualKey::kPause;
+    case SDLK_CAPSLOCK:
+      return VirtualKey::kCapital;
+    case SDLK_ESCAPE:
+      return VirtualKey::kEscape;
+    case SDLK_SPACE:
+      return VirtualKey::kSpace;
+    case SDLK_PAGEUP:
+      return VirtualKey::kPrior;
+    case SDLK_PAGEDOWN:
+      return VirtualKey::kNext;
+    case SDLK_END:
+      return VirtualKey::kEnd;
+    case SDLK_HOME:
+      return VirtualKey::kHome;
+    case SDLK_LEFT:
+      return VirtualKey::kLeft;
+    case SDLK_UP:
+      return VirtualKey::kUp;
+    case SDLK_RIGHT:
+      return VirtualKey::kRight;
+    case SDLK_DOWN:
+      return VirtualKey::kDown;
+    case SDLK_INSERT:
+      return VirtualKey::kInsert;
+    case SDLK_DELETE:
+      return VirtualKey::kDelete;
+    case SDLK_KP_MULTIPLY:
+      return VirtualKey::kMultiply;
+    case SDLK_KP_PLUS:
+      return VirtualKey::kAdd;
+    case SDLK_KP_MINUS:
+      return VirtualKey::kSubtract;
+    case SDLK_KP_PERIOD:
+      return VirtualKey::kDecimal;
+    case SDLK_KP_DIVIDE:
+      return VirtualKey::kDivide;
+    case SDLK_LSHIFT:
+      return VirtualKey::kLShift;
+    case SDLK_RSHIFT:
+      return VirtualKey::kRShift;
+    case SDLK_LCTRL:
+      return VirtualKey::kLControl;
+    case SDLK_RCTRL:
+      return VirtualKey::kRControl;
+    case SDLK_LALT:
+      return VirtualKey::kLMenu;
+    case SDLK_RALT:
+      return VirtualKey::kRMenu;
+    case SDLK_SEMICOLON:
+      return VirtualKey::kOem1;
+    case SDLK_EQUALS:
+      return VirtualKey::kOemPlus;
+    case SDLK_COMMA:
+      return VirtualKey::kOemComma;
+    case SDLK_MINUS:
+      return VirtualKey::kOemMinus;
+    case SDLK_PERIOD:
+      return VirtualKey::kOemPeriod;
+    case SDLK_SLASH:
+      return VirtualKey::kOem2;
+    case SDLK_BACKQUOTE:
+      return VirtualKey::kOem3;
+    case SDLK_LEFTBRACKET:
+      return VirtualKey::kOem4;
+    case SDLK_BACKSLASH:
+      return VirtualKey::kOem5;
+    case SDLK_RIGHTBRACKET:
+      return VirtualKey::kOem6;
+    case SDLK_QUOTE:
+      return VirtualKey::kOem7;
+    default:
+      return VirtualKey::kNone;
   }
 }
 

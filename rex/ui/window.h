@@ -22,10 +22,11 @@ class WindowedAppContext;
 
 class Window {
  public:
-  // A closed window; Open() shows it. Null when the context is not an SDL context.
+  // A closed window; Open() shows it. Null when the context is not an SDL context. A size of 0
+  // takes the configured size (ResolveConfiguredLogicalSize).
   static std::unique_ptr<Window> Create(WindowedAppContext& app_context, std::string title,
-                                        uint32_t desired_logical_width = 1280,
-                                        uint32_t desired_logical_height = 720);
+                                        uint32_t desired_logical_width = 0,
+                                        uint32_t desired_logical_height = 0);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -27,7 +27,8 @@ class WindowedAppContext {
   // (for example after start-up has finished and the loop runs). Thread-safe.
   bool CallInUIThreadDeferred(std::function<void()> fn);
 
-  // Runs what is queued. `is_final` closes the queue afterwards: later posts are refused. UI thread.
+  // Runs what is queued. `is_final` closes the queue afterwards: later posts are refused. UI
+  // thread.
   void ExecutePendingFunctionsFromUIThread(bool is_final = false);
 
   // Asks the UI loop to end after its current pass. UI thread.

@@ -190,6 +190,9 @@ class ProgramTest(unittest.TestCase):
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
                and not k.startswith("REX_")}
         env["XDG_DATA_HOME"] = self.path("xdg")
+        # Under the sanitizer build: what system libraries keep for the whole process is theirs.
+        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
         env["SDL_AUDIODRIVER"] = "dummy"
         if self.video == "x11":
             env["DISPLAY"] = XVFB[1]
@@ -281,12 +284,15 @@ class ProgramTest(unittest.TestCase):
     def test_configuration_file_with_bad_lines_still_starts(self):
         self.write_xex(self.path("assets", "default.xex"))
         with open(self.path("quillfang.toml"), "w") as f:
-            f.write("this is not toml\nno_such_setting = 3\nqf_fps_cap = \"fast\"\n"
-                    "log_verbose = true\n")
+            f.write("this is not toml\nno_such_setting = 3\nqf_fps_cap = \"fast\"\n")
         run = self.run_program()
         self.assertEqual(run.code, 0, run.text())
         self.assertIn("Loaded config: quillfang.toml", run.log)
         self.assertIn("Execution complete", run.log)
+        # Each bad line is named in the log, and start-up goes on.
+        self.assertIn("quillfang.toml:1: line not understood", run.log)
+        self.assertIn("unknown setting 'no_such_setting'", run.log)
+        self.assertIn("for setting 'qf_fps_cap'", run.log)
 
     # ---- launches ----
 

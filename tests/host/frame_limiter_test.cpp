@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/perf_tools.h"
+#include "tests/support/log_capture.h"
 
 namespace qf {
 namespace {
@@ -105,9 +106,9 @@ TEST(FrameLimiter, LateFramesKeepOrRestartTheCadence) {
     int64_t late_by;
     bool keeps_cadence;
   };
-  for (const Case& c : {Case{"5 ms late", 5 * kMs, true},
-                        Case{"exactly one period late", kPeriod60, true},
-                        Case{"40 ms late", 40 * kMs, false}}) {
+  for (const Case& c :
+       {Case{"5 ms late", 5 * kMs, true}, Case{"exactly one period late", kPeriod60, true},
+        Case{"40 ms late", 40 * kMs, false}}) {
     FrameLimiterState state;
     const int64_t deadline = 10'000 * kMs;
     state.next_deadline = deadline;
@@ -191,6 +192,24 @@ TEST(FrameStats, SummaryIsDueAtTheFirstFrameAtOrAfterFiveSecondsAndUsesTheMeasur
   EXPECT_EQ(s.frames_over_20ms, 0u);
   EXPECT_EQ(s.log_window_start, t);
   EXPECT_EQ(s.total_frames, uint64_t(frames));
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+TEST(FrameHook, CountsTheFrameAndRunsThePresentRoutine) {
+  test::LogCapture logs;
+  rex::PPCContext ctx{};
+  ctx.r3.u64 = 0x1234;
+  uint64_t before = ReadFrameStats().total_frames;
+  OnGuestFrame(ctx, nullptr);
+  OnGuestFrame(ctx, nullptr);
+  EXPECT_EQ(ReadFrameStats().total_frames, before + 2);
+  EXPECT_EQ(ctx.r3.u64, 0x1234u);  // the hook itself leaves the guest's registers alone
+  EXPECT_TRUE(logs.Contains("PresentFrame is not built yet"));
 }
 
 }  // namespace

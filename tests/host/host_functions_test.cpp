@@ -84,9 +84,9 @@ TEST_F(StubTest, ControllerQueryWaitsForTheInputMutex) {
 TEST_F(StubTest, CameraImportsAnswerAndNoteOnceNamingTheFirstCaller) {
   ResetCameraNoteForTesting();
   const std::pair<rex::GuestFunction, uint64_t> cases[] = {
-      {&__imp__XUsbcamGetState, 0},        {&__imp__XUsbcamCreate, 1167},
-      {&__imp__XUsbcamDestroy, 0},         {&__imp__XUsbcamSetConfig, 1167},
-      {&__imp__XUsbcamSetView, 1167},      {&__imp__XUsbcamSetCaptureMode, 1167},
+      {&__imp__XUsbcamGetState, 0},     {&__imp__XUsbcamCreate, 1167},
+      {&__imp__XUsbcamDestroy, 0},      {&__imp__XUsbcamSetConfig, 1167},
+      {&__imp__XUsbcamSetView, 1167},   {&__imp__XUsbcamSetCaptureMode, 1167},
       {&__imp__XUsbcamReadFrame, 1167},
   };
   for (const auto& [fn, result] : cases) ExpectOnlyR3(fn, result);

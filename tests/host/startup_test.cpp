@@ -57,12 +57,12 @@ TEST(StartupChecks, MonitorTextReadsDecimalAndBothHexForms) {
     const char* text;
     int32_t value;
   };
-  for (const Case& c : {Case{"0", 0}, Case{"2", 2}, Case{"-1", -1}, Case{"12abc", 12},
-                        Case{"0x1F", 31}, Case{"0X10", 16}, Case{"1Fh", 31}, Case{"10h", 16},
-                        Case{"-0x2", -2}, Case{"", 0}, Case{"-", 0}, Case{"abc", 0},
-                        Case{"0x", 0}, Case{"2147483647", 2147483647},
-                        Case{"-2147483648", INT32_MIN}, Case{"2147483648", 0},
-                        Case{"99999999999999999999", 0}, Case{"0x80000000", 0}}) {
+  for (const Case& c :
+       {Case{"0", 0}, Case{"2", 2}, Case{"-1", -1}, Case{"12abc", 12}, Case{"0x1F", 31},
+        Case{"0X10", 16}, Case{"1Fh", 31}, Case{"10h", 16}, Case{"-0x2", -2}, Case{"", 0},
+        Case{"-", 0}, Case{"abc", 0}, Case{"0x", 0}, Case{"2147483647", 2147483647},
+        Case{"-2147483648", INT32_MIN}, Case{"2147483648", 0}, Case{"99999999999999999999", 0},
+        Case{"0x80000000", 0}}) {
     EXPECT_EQ(ParseMonitorIndex(c.text), c.value) << '"' << c.text << '"';
   }
 }
@@ -79,8 +79,7 @@ TEST(QuillfangHooks, GameDataFolderPrefersAssetsThenTheProgramFolder) {
     if (c.in_assets) dir.Write("assets/default.xex", "x");
     if (c.beside_program) dir.Write("default.xex", "x");
     std::filesystem::path expected = *c.expected ? dir / c.expected : dir.path();
-    EXPECT_EQ(qf::FindGameDataRoot(dir.path()), expected)
-        << c.in_assets << c.beside_program;
+    EXPECT_EQ(qf::FindGameDataRoot(dir.path()), expected) << c.in_assets << c.beside_program;
   }
   // Any kind of entry counts, a folder named default.xex too.
   TempDir dir;

@@ -186,13 +186,11 @@ TEST_F(UITest, OnlyBuiltInGpuPluginsLoadByName) {
     const char* name;
     const char* log;
   };
-  for (const Case& c : {Case{"other", "Unknown GPU plugin 'other'"},
-                        Case{"Xenos", "Unknown GPU plugin 'Xenos'"},
-                        Case{"./libxenos.so", "looks like a path"},
-                        Case{"/tmp/evil.so", "looks like a path"},
-                        Case{"..\\xenos", "looks like a path"},
-                        Case{"xenos.dll", "looks like a path"},
-                        Case{"C:xenos", "looks like a path"}}) {
+  for (const Case& c :
+       {Case{"other", "Unknown GPU plugin 'other'"}, Case{"Xenos", "Unknown GPU plugin 'Xenos'"},
+        Case{"./libxenos.so", "looks like a path"}, Case{"/tmp/evil.so", "looks like a path"},
+        Case{"..\\xenos", "looks like a path"}, Case{"xenos.dll", "looks like a path"},
+        Case{"C:xenos", "looks like a path"}}) {
     logs_.Clear();
     EXPECT_FALSE(system::LoadGpuPlugin(c.name, "any")) << c.name;
     EXPECT_TRUE(logs_.Contains(c.log)) << c.name;

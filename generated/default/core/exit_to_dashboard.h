@@ -1,0 +1,11 @@
+// Leaving the game for the console's dashboard: the platform's return-to-dashboard routine, which
+// the host answers by ending the program. Does not return in the game.
+#pragma once
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+void ExitToDashboard(rex::Guest g);
+
+}  // namespace qf

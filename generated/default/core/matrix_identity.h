@@ -1,0 +1,14 @@
+// The 4 x 4 float identity matrix writer shared by the camera set-up and the small vector helpers.
+#pragma once
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Writes sixteen big-endian floats, row by row; `m` need not be aligned.
+void MatrixIdentity(Guest g, GuestAddr m);
+
+}  // namespace qf

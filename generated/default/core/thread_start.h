@@ -1,0 +1,32 @@
+// How the game starts its own threads, and the frame counter with an optional limit that world
+// objects, effects, attacks and stage tasks keep.
+#pragma once
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Starts `entry` (parameter 0) on hardware thread `hardware_thread` (0-5): created suspended,
+// assigned, then resumed, so it never runs anywhere else. Answers the handle, which stays with the
+// caller, or 0 when the entry is 0 or no thread could be made.
+uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread);
+
+// 12 bytes inside its owner.
+struct ClampedCounter {
+  be<int32_t> count;
+  be<uint32_t> unused4;
+  be<int32_t> limit;  // 0: no limit
+};
+static_assert(offsetof(ClampedCounter, limit) == 8);
+static_assert(sizeof(ClampedCounter) == 12);
+
+// Adds 1 to the count (wrapping) when there is no limit, or while the count is below the limit
+// (signed); a count at or above the limit stays.
+void CounterIncrementClamped(Guest g, GuestAddr counter);
+
+}  // namespace qf

@@ -1,0 +1,44 @@
+// Threads of the Win32-style layer: each guest thread runs on its own host thread with its own
+// context and guest stack (rex::GuestThread). Created running or suspended, assigned to one of the
+// console's six hardware threads, resumed; the handle is waitable and signalled when the entry
+// returns. Closing the handle does not stop the thread. Thread-safe.
+#pragma once
+
+#include <memory>
+
+#include "platform/xobject.h"
+#include "rex/guest_thread.h"
+
+namespace qf::xapi {
+
+inline constexpr uint32_t kCreateSuspended = 4;
+
+class Thread : public Waitable {
+ public:
+  explicit Thread(std::unique_ptr<rex::GuestThread> thread) : thread_(std::move(thread)) {}
+  bool Wait(std::optional<std::chrono::milliseconds> timeout) override;
+  rex::GuestThread& guest_thread() { return *thread_; }
+  // The hardware thread set by XSetThreadProcessor (-1 before).
+  int processor() const { return processor_.load(); }
+  int SetProcessor(int processor) { return processor_.exchange(processor); }
+  uint32_t id() const { return id_; }
+  void set_id(uint32_t id) { id_ = id; }
+
+ private:
+  std::unique_ptr<rex::GuestThread> thread_;
+  std::atomic<int> processor_{-1};
+  uint32_t id_ = 0;
+};
+
+// Starts a guest thread at `entry` with `parameter` in r3 (a stack size of 0 takes the default).
+// Flag 4 creates it suspended. Writes the thread id when `thread_id` is not 0. Answers the handle,
+// or 0 (error 8) when the thread cannot be had, or 0 (error 87) for a null entry.
+uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAddr entry,
+                      uint32_t parameter, uint32_t flags, GuestAddr thread_id);
+// Records the hardware thread (0-5) the thread belongs to; answers the previous one, or
+// 0xFFFFFFFF (error 6 or 87) for a handle that is not a thread or a number above 5.
+uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor);
+// Lets a suspended thread run; answers the previous suspend count, or 0xFFFFFFFF (error 6).
+uint32_t ResumeThread(Guest g, uint32_t handle);
+
+}  // namespace qf::xapi

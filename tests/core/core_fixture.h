@@ -1,0 +1,30 @@
+// The fixture of the core services tests: a fresh guest with the core folder's function-table
+// entries registered and the image texts and tables they read planted; game files come from a
+// scripted double. Every handle, read and thread of the test ends before its guest memory does.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/scripted_files.h"
+#include "tests/support/guest_fixture.h"
+
+namespace qf::test {
+
+class CoreTest : public GuestTest {
+ protected:
+  CoreTest();
+  ~CoreTest() override;
+
+  // A zero-terminated guest copy of `text`.
+  rex::GuestAddr Text(const std::string& text);
+  xapi::ScriptedFiles& files() { return *files_; }
+
+  // The device prefix the image names game files with.
+  static constexpr const char* kDevicePrefix = "game:";
+
+ private:
+  std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+};
+
+}  // namespace qf::test
