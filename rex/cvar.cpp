@@ -77,22 +77,32 @@ Store& store() {
 
 int Rank(Source s) {
   switch (s) {
-    case Source::kDefault: return 0;
-    case Source::kConfigFile: return 1;
-    case Source::kEnvironment: return 2;
-    case Source::kCommandLine: return 3;
-    case Source::kRuntime: return 4;
+    case Source::kDefault:
+      return 0;
+    case Source::kConfigFile:
+      return 1;
+    case Source::kEnvironment:
+      return 2;
+    case Source::kCommandLine:
+      return 3;
+    case Source::kRuntime:
+      return 4;
   }
   return 0;
 }
 
 const char* TypeName(FlagType t) {
   switch (t) {
-    case FlagType::kBool: return "a bool (true or false)";
-    case FlagType::kInt32: return "a 32-bit integer";
-    case FlagType::kInt64: return "a 64-bit integer";
-    case FlagType::kDouble: return "a number";
-    case FlagType::kString: return "a text";
+    case FlagType::kBool:
+      return "a bool (true or false)";
+    case FlagType::kInt32:
+      return "a 32-bit integer";
+    case FlagType::kInt64:
+      return "a 64-bit integer";
+    case FlagType::kDouble:
+      return "a number";
+    case FlagType::kString:
+      return "a text";
   }
   return "a value";
 }
@@ -136,10 +146,9 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
     case FlagType::kInt32:
     case FlagType::kInt64: {
       const bool narrow = info.type == FlagType::kInt32;
-      auto v = ParseIntegerText(text, narrow ? std::numeric_limits<int32_t>::min()
-                                             : std::numeric_limits<int64_t>::min(),
-                                narrow ? std::numeric_limits<int32_t>::max()
-                                       : std::numeric_limits<int64_t>::max());
+      auto v = ParseIntegerText(
+          text, narrow ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int64_t>::min(),
+          narrow ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int64_t>::max());
       if (!v) {
         why = fmt::format("'{}' is not {}", text, TypeName(info.type));
         return std::nullopt;
@@ -256,12 +265,18 @@ std::optional<std::string> ScalarText(const toml::node& node) {
 
 const char* NodeKind(const toml::node& node) {
   switch (node.type()) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "a list";
-    case toml::node_type::date: return "a date";
-    case toml::node_type::time: return "a time";
-    case toml::node_type::date_time: return "a date and time";
-    default: return "a value";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "a list";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date and time";
+    default:
+      return "a value";
   }
 }
 
@@ -478,8 +493,7 @@ bool RegisterFlag(const FlagInfo& info) {
   std::string why, note;
   auto value = ParseForFlag(info, info.default_text, why, note);
   if (!value || !note.empty()) {
-    CoreLog().error("setting '{}' not registered: its default {}", info.name,
-                    value ? note : why);
+    CoreLog().error("setting '{}' not registered: its default {}", info.name, value ? note : why);
     return false;
   }
   std::optional<Pending> pending;
@@ -682,8 +696,8 @@ uint64_t RegisterChangeCallback(std::string_view name, ChangeCallback callback) 
   Store& s = store();
   std::lock_guard lock(s.callbacks_mutex);
   uint64_t id = s.next_callback_id++;
-  s.callbacks.emplace(id, Callback{std::string(name),
-                                   std::make_shared<ChangeCallback>(std::move(callback))});
+  s.callbacks.emplace(
+      id, Callback{std::string(name), std::make_shared<ChangeCallback>(std::move(callback))});
   return id;
 }
 

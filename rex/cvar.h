@@ -82,8 +82,8 @@ class FlagRegistrar {
  public:
   using Lifecycle = cvar::Lifecycle;
 
-  FlagRegistrar(const char* name, bool default_value, const char* category,
-                const char* description, Lifecycle lifecycle = Lifecycle::kHotReload);
+  FlagRegistrar(const char* name, bool default_value, const char* category, const char* description,
+                Lifecycle lifecycle = Lifecycle::kHotReload);
   FlagRegistrar(const char* name, int32_t default_value, const char* category,
                 const char* description, Lifecycle lifecycle = Lifecycle::kHotReload,
                 std::optional<int32_t> min = std::nullopt,
@@ -94,8 +94,7 @@ class FlagRegistrar {
                 std::optional<int64_t> max = std::nullopt);
   FlagRegistrar(const char* name, double default_value, const char* category,
                 const char* description, Lifecycle lifecycle = Lifecycle::kHotReload,
-                std::optional<double> min = std::nullopt,
-                std::optional<double> max = std::nullopt);
+                std::optional<double> min = std::nullopt, std::optional<double> max = std::nullopt);
   FlagRegistrar(const char* name, const char* default_value, const char* category,
                 const char* description, Lifecycle lifecycle = Lifecycle::kHotReload);
   ~FlagRegistrar();

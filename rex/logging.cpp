@@ -88,7 +88,9 @@ spdlog::logger* GetLoggerRaw(std::string_view name) {
   return it == r.loggers.end() ? nullptr : it->second.get();
 }
 
-void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) { registry().fan_out->add_sink(sink); }
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+  registry().fan_out->add_sink(sink);
+}
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
   registry().fan_out->remove_sink(sink);
 }
@@ -108,9 +110,9 @@ spdlog::logger& CoreLog() {
 std::optional<spdlog::level::level_enum> ParseLogLevel(std::string_view text) {
   using spdlog::level::level_enum;
   static constexpr std::pair<std::string_view, level_enum> kNames[] = {
-      {"trace", level_enum::trace}, {"debug", level_enum::debug},
-      {"info", level_enum::info},    {"warn", level_enum::warn},
-      {"warning", level_enum::warn}, {"error", level_enum::err},
+      {"trace", level_enum::trace},       {"debug", level_enum::debug},
+      {"info", level_enum::info},         {"warn", level_enum::warn},
+      {"warning", level_enum::warn},      {"error", level_enum::err},
       {"critical", level_enum::critical}, {"fatal", level_enum::critical},
       {"off", level_enum::off},
   };
@@ -133,9 +135,10 @@ LogConfig BuildLogConfig(std::string_view level_text, const CategoryLevels& cate
   if (auto level = ParseLogLevel(level_text)) {
     config.level = *level;
   } else {
-    CoreLog().warn("log level '{}' is not one of trace, debug, info, warn, error, critical, off; "
-                   "using info",
-                   level_text);
+    CoreLog().warn(
+        "log level '{}' is not one of trace, debug, info, warn, error, critical, off; "
+        "using info",
+        level_text);
   }
   config.category_levels = category_levels;
   return config;
@@ -149,9 +152,10 @@ void ReadCategory(std::string_view file, std::string_view key, const toml::node&
   auto text = node.value<std::string>();
   auto level = text ? ParseLogLevel(*text) : std::nullopt;
   if (!level) {
-    CoreLog().warn("{}:{}: log level of category '{}' is not trace, debug, info, warn, error, "
-                   "critical or off; ignored",
-                   file, line, key);
+    CoreLog().warn(
+        "{}:{}: log level of category '{}' is not trace, debug, info, warn, error, "
+        "critical or off; ignored",
+        file, line, key);
     return;
   }
   out[std::string(key)] = *level;
@@ -261,8 +265,8 @@ bool InitLogging(const LogConfig& config) {
       file->set_pattern(r.pattern);
       // The start of the run, logged before the file existed.
       for (auto& msg : r.backlog->last_raw()) {
-        if (msg.level >= r.LevelOf(std::string_view(msg.logger_name.data(),
-                                                     msg.logger_name.size()))) {
+        if (msg.level >=
+            r.LevelOf(std::string_view(msg.logger_name.data(), msg.logger_name.size()))) {
           file->log(msg);
         }
       }

@@ -37,11 +37,11 @@ spdlog::logger& CoreLog();
 using CategoryLevels = std::map<std::string, spdlog::level::level_enum, std::less<>>;
 
 struct LogConfig {
-  std::string app_name;                 // names the log file: <app_name>.log
-  std::filesystem::path log_folder;     // empty: no log file
+  std::string app_name;                                   // names the log file: <app_name>.log
+  std::filesystem::path log_folder;                       // empty: no log file
   spdlog::level::level_enum level = spdlog::level::info;  // every category without its own
   CategoryLevels category_levels;
-  bool log_to_console = true;           // standard error
+  bool log_to_console = true;  // standard error
   std::string pattern = "[%H:%M:%S.%e] [%n] [%l] %v";
 };
 

@@ -19,8 +19,12 @@ inline constexpr uint32_t X_STATUS_INVALID_IMAGE_FORMAT = 0xC000007B;
 inline constexpr uint32_t X_STATUS_NOT_SUPPORTED = 0xC00000BB;
 inline constexpr uint32_t X_STATUS_IO_DEVICE_ERROR = 0xC0000185;
 
-inline constexpr bool XSucceeded(uint32_t status) { return status <= 0x3FFFFFFF; }
-inline constexpr bool XFailed(uint32_t status) { return status > 0x3FFFFFFF; }
+inline constexpr bool XSucceeded(uint32_t status) {
+  return status <= 0x3FFFFFFF;
+}
+inline constexpr bool XFailed(uint32_t status) {
+  return status > 0x3FFFFFFF;
+}
 
 inline constexpr uint32_t X_ERROR_SUCCESS = 0;
 inline constexpr uint32_t X_ERROR_BAD_ARGUMENTS = 160;

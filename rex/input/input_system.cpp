@@ -148,7 +148,9 @@ void InputSystem::Collect(std::vector<Entry>& out) {
 }
 
 namespace {
-int16_t Stronger(int16_t a, int16_t b) { return std::abs(int(b)) > std::abs(int(a)) ? b : a; }
+int16_t Stronger(int16_t a, int16_t b) {
+  return std::abs(int(b)) > std::abs(int(a)) ? b : a;
+}
 }  // namespace
 
 uint32_t InputSystem::GetState(uint32_t user_index, X_INPUT_STATE* out_state) {

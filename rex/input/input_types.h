@@ -15,10 +15,10 @@ inline constexpr uint32_t kUserIndexAny = 0xFF;  // keystroke reads: any user
 
 // Button bits of X_INPUT_GAMEPAD::buttons.
 inline constexpr uint16_t kDpadUp = 0x0001, kDpadDown = 0x0002, kDpadLeft = 0x0004,
-                          kDpadRight = 0x0008, kStart = 0x0010, kBack = 0x0020,
-                          kLeftThumb = 0x0040, kRightThumb = 0x0080, kLeftShoulder = 0x0100,
-                          kRightShoulder = 0x0200, kButtonA = 0x1000, kButtonB = 0x2000,
-                          kButtonX = 0x4000, kButtonY = 0x8000;
+                          kDpadRight = 0x0008, kStart = 0x0010, kBack = 0x0020, kLeftThumb = 0x0040,
+                          kRightThumb = 0x0080, kLeftShoulder = 0x0100, kRightShoulder = 0x0200,
+                          kButtonA = 0x1000, kButtonB = 0x2000, kButtonX = 0x4000,
+                          kButtonY = 0x8000;
 
 struct X_INPUT_GAMEPAD {
   be<uint16_t> buttons;
@@ -72,7 +72,7 @@ struct DeviceInfo {
   uint64_t id = 0;        // the driver's id of the device; passed back to its calls
   uint64_t instance = 0;  // driver-specific (0 when unused)
   std::string name;
-  std::string path;       // a serial or system path, when the driver has one
+  std::string path;  // a serial or system path, when the driver has one
   bool connected = true;
   // The device drives player 1 alongside the first controller and takes no player slot of its
   // own (the keyboard), under the default assignment.

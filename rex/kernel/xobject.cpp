@@ -4,12 +4,13 @@
 
 namespace rex::system {
 
-XObject::XObject(KernelState* kernel_state, Type type)
-    : kernel_state_(kernel_state), type_(type) {}
+XObject::XObject(KernelState* kernel_state, Type type) : kernel_state_(kernel_state), type_(type) {}
 
 XObject::~XObject() = default;
 
-void XObject::Retain() { ref_count_.fetch_add(1, std::memory_order_relaxed); }
+void XObject::Retain() {
+  ref_count_.fetch_add(1, std::memory_order_relaxed);
+}
 
 void XObject::Release() {
   if (ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;

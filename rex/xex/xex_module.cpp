@@ -59,8 +59,8 @@ uint32_t ParseImports(const Reader& r, uint64_t offset, uint64_t size, XexModule
   uint64_t cursor = strings + strings_size;
   for (uint32_t i = 0; i < count; ++i) {
     if (!r.In(cursor, kImportLibraryHeaderSize, end)) {
-      return Malformed(why, fmt::format("import library {} of {} runs past its header", i + 1,
-                                        count));
+      return Malformed(why,
+                       fmt::format("import library {} of {} runs past its header", i + 1, count));
     }
     uint32_t lib_size = r.U32(cursor);
     uint16_t name_index = r.U16(cursor + 36);
@@ -101,8 +101,8 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
   const uint64_t security = r.U32(16);
   const uint64_t count = r.U32(20);
   if (header_size > r.size()) {
-    return Malformed(why, fmt::format("the header claims {} bytes but the file has {}",
-                                      header_size, r.size()));
+    return Malformed(
+        why, fmt::format("the header claims {} bytes but the file has {}", header_size, r.size()));
   }
   if (!r.In(kHeaderSize, count * 8, header_size)) {
     return Malformed(why, fmt::format("{} optional headers do not fit the header", count));
@@ -171,8 +171,8 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
   }
   if (module.entry_point < module.image_base ||
       module.entry_point - module.image_base >= module.image_size) {
-    return Malformed(why, fmt::format("the entry point 0x{:08X} lies outside the image",
-                                      module.entry_point));
+    return Malformed(
+        why, fmt::format("the entry point 0x{:08X} lies outside the image", module.entry_point));
   }
   if (module.encryption != Encryption::kNone) {
     why = "the image is encrypted; this loader reads only unencrypted images";
@@ -183,8 +183,9 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
     case Compression::kBasic:
       break;
     case Compression::kNormal:
-      why = "the image is LZX-compressed; this loader reads only stored images and basic "
-            "compression";
+      why =
+          "the image is LZX-compressed; this loader reads only stored images and basic "
+          "compression";
       return X_STATUS_NOT_SUPPORTED;
     case Compression::kDelta:
       why = "the image is a delta patch; this loader reads only whole images";
@@ -237,8 +238,8 @@ uint32_t LoadImage(std::span<const uint8_t> file, const XexModule& parsed, uint8
     uint64_t copy = r.U32(format.offset + 8 + i * 8);
     uint64_t zero = r.U32(format.offset + 12 + i * 8);
     if (at + copy + zero > module.image_size) {
-      return Malformed(why, fmt::format("block {} fills past the image's {} bytes", i + 1,
-                                        module.image_size));
+      return Malformed(
+          why, fmt::format("block {} fills past the image's {} bytes", i + 1, module.image_size));
     }
     if (!r.In(src, copy, file.size())) {
       return Malformed(why, fmt::format("the image data is cut short in block {}", i + 1));

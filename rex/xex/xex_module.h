@@ -33,8 +33,8 @@ enum class Encryption : uint16_t { kNone = 0, kNormal = 1 };
 enum class Compression : uint16_t { kNone = 0, kBasic = 1, kNormal = 2, kDelta = 3 };
 
 // Byte offsets in the fixed parts of the format.
-inline constexpr uint32_t kHeaderSize = 24;             // magic .. optional header count
-inline constexpr uint32_t kSecurityImageSize = 0x004;   // in the security info
+inline constexpr uint32_t kHeaderSize = 24;            // magic .. optional header count
+inline constexpr uint32_t kSecurityImageSize = 0x004;  // in the security info
 inline constexpr uint32_t kSecurityLoadAddress = 0x110;
 inline constexpr uint32_t kSecurityMinSize = 0x114;
 inline constexpr uint32_t kExecutionInfoSize = 24;

@@ -30,7 +30,9 @@ class CvarTest : public ::testing::Test {
     return cvar::Init(int(args.size()), args.data());
   }
   // Writes a configuration file and loads it.
-  bool Load(std::string_view content) { return cvar::LoadConfig(dir_.Write("quillfang.toml", content)); }
+  bool Load(std::string_view content) {
+    return cvar::LoadConfig(dir_.Write("quillfang.toml", content));
+  }
 
   TempDir dir_;
   LogCapture logs_;
@@ -41,8 +43,14 @@ TEST_F(CvarTest, TextRules) {
     const char* text;
     bool value;
   };
-  for (auto [text, value] : {BoolCase{"1", true}, {"yes", true}, {"true", true}, {"True", false},
-                             {"TRUE", false}, {"0", false}, {"", false}, {"2", false},
+  for (auto [text, value] : {BoolCase{"1", true},
+                             {"yes", true},
+                             {"true", true},
+                             {"True", false},
+                             {"TRUE", false},
+                             {"0", false},
+                             {"", false},
+                             {"2", false},
                              {"on", false}}) {
     EXPECT_EQ(cvar::ParseBoolText(text), value) << text;
   }
@@ -50,12 +58,21 @@ TEST_F(CvarTest, TextRules) {
     const char* text;
     std::optional<int64_t> value;
   };
-  for (auto [text, value] :
-       {IntCase{"0", 0}, {"-5", -5}, {"2147483647", 2147483647}, {"-2147483648", -2147483648},
-        {"", std::nullopt}, {"-", std::nullopt}, {"+5", std::nullopt}, {" 5", std::nullopt},
-        {"5 ", std::nullopt}, {"12abc", std::nullopt}, {"0x10", std::nullopt},
-        {"1.5", std::nullopt}, {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt}}) {
+  for (auto [text, value] : {IntCase{"0", 0},
+                             {"-5", -5},
+                             {"2147483647", 2147483647},
+                             {"-2147483648", -2147483648},
+                             {"", std::nullopt},
+                             {"-", std::nullopt},
+                             {"+5", std::nullopt},
+                             {" 5", std::nullopt},
+                             {"5 ", std::nullopt},
+                             {"12abc", std::nullopt},
+                             {"0x10", std::nullopt},
+                             {"1.5", std::nullopt},
+                             {"2147483648", std::nullopt},
+                             {"-2147483649", std::nullopt},
+                             {"99999999999999999999", std::nullopt}}) {
     EXPECT_EQ(cvar::ParseIntegerText(text, INT32_MIN, INT32_MAX), value) << text;
   }
 }
@@ -128,10 +145,10 @@ TEST_F(CvarTest, FlagInfoAndRegistration) {
   ASSERT_NE(gpu, nullptr);
   EXPECT_EQ(gpu->category, "GPU");
   EXPECT_EQ(int(gpu->lifecycle), 0);
-  for (const char* name : {"game_data_root", "user_data_root", "update_data_root", "cache_root",
-                           "metadata_root", "log_level", "log_verbose", "fullscreen",
-                           "fullscreen_exclusive", "monitor", "window_width", "window_height",
-                           "resolution", "rexcrt_heap_size_mb"}) {
+  for (const char* name :
+       {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root",
+        "log_level", "log_verbose", "fullscreen", "fullscreen_exclusive", "monitor", "window_width",
+        "window_height", "resolution", "rexcrt_heap_size_mb"}) {
     EXPECT_NE(cvar::GetFlagInfo(name), nullptr) << name;
   }
   EXPECT_EQ(cvar::Query<std::string>("log_level"), "info");
@@ -150,20 +167,20 @@ TEST_F(CvarTest, FlagInfoAndRegistration) {
   }
   EXPECT_EQ(cvar::GetFlagInfo("test_scoped"), nullptr);
 
-  cvar::FlagInfo bad{.name = "test_bad_default", .type = cvar::FlagType::kInt32,
-                     .default_text = "many"};
+  cvar::FlagInfo bad{
+      .name = "test_bad_default", .type = cvar::FlagType::kInt32, .default_text = "many"};
   EXPECT_FALSE(cvar::RegisterFlag(bad));
   EXPECT_EQ(cvar::GetFlagInfo("test_bad_default"), nullptr);
 }
 
 TEST_F(CvarTest, ChangeCallbacksRunOnChangeOnly) {
   std::vector<std::string> seen;
-  uint64_t id = cvar::RegisterChangeCallback("test_int", [&](std::string_view name,
-                                                             std::string_view value) {
-    // A callback may query the store.
-    seen.push_back(std::string(name) + "=" + std::string(value) + "/" +
-                   std::to_string(cvar::Query<int32_t>("test_int")));
-  });
+  uint64_t id =
+      cvar::RegisterChangeCallback("test_int", [&](std::string_view name, std::string_view value) {
+        // A callback may query the store.
+        seen.push_back(std::string(name) + "=" + std::string(value) + "/" +
+                       std::to_string(cvar::Query<int32_t>("test_int")));
+      });
   EXPECT_NE(id, 0u);
   cvar::SetFlagByName("test_int", "5");
   cvar::SetFlagByName("test_int", "5");
@@ -221,17 +238,18 @@ TEST_F(CvarTest, CommandLineWinsOverEnvironmentWhichWinsOverTheFile) {
 // appended under the marker (so they fall into whatever table ends the file), line feeds only,
 // though the user's own lines may keep carriage returns.
 TEST_F(CvarTest, LinesTheMenuWriterProducesAlwaysLoad) {
-  ASSERT_TRUE(Load("# my settings\r\n"
-                   "\r\n"
-                   "[GPU]\r\n"
-                   "test_bool = true\n"
-                   "[log_levels]\n"
-                   "core = \"debug\"\n"
-                   "\n"
-                   "# --- Set from the in-game menu (F1) ---\n"
-                   "test_int = 60\n"
-                   "test_wide = -5\n"
-                   "test_number = 3\n"));
+  ASSERT_TRUE(
+      Load("# my settings\r\n"
+           "\r\n"
+           "[GPU]\r\n"
+           "test_bool = true\n"
+           "[log_levels]\n"
+           "core = \"debug\"\n"
+           "\n"
+           "# --- Set from the in-game menu (F1) ---\n"
+           "test_int = 60\n"
+           "test_wide = -5\n"
+           "test_number = 3\n"));
   EXPECT_TRUE(cvar::Query<bool>("test_bool"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 60);
   EXPECT_EQ(cvar::Query<int64_t>("test_wide"), -5);
@@ -242,13 +260,14 @@ TEST_F(CvarTest, LinesTheMenuWriterProducesAlwaysLoad) {
 TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
   // Two lines with the same key (the writer replaces both) and a bare word make the file invalid
   // TOML as a whole; every line that can be read still loads, the others are named.
-  ASSERT_TRUE(Load("test_int = 5\n"
-                   "test_text = xenos\n"
-                   "[GPU\n"
-                   "= 4\n"
-                   "test_bool = true   # a comment\n"
-                   "test_int = 7\n"
-                   "test_number = \"x\"\n"));
+  ASSERT_TRUE(
+      Load("test_int = 5\n"
+           "test_text = xenos\n"
+           "[GPU\n"
+           "= 4\n"
+           "test_bool = true   # a comment\n"
+           "test_int = 7\n"
+           "test_number = \"x\"\n"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 7);
   EXPECT_TRUE(cvar::Query<bool>("test_bool"));
   EXPECT_EQ(cvar::Query<std::string>("test_text"), "plain");
@@ -261,13 +280,14 @@ TEST_F(CvarTest, FileThatIsNotTomlLoadsLineByLine) {
 }
 
 TEST_F(CvarTest, UnknownKeysAndWrongTypesAreNamedAndSkipped) {
-  ASSERT_TRUE(Load("no_such_setting = 1\n"
-                   "test_int = \"sixty\"\n"
-                   "test_bool = [1, 2]\n"
-                   "test_number = 1979-05-27\n"
-                   "test_wide = 2.5\n"
-                   "[Display]\n"
-                   "test_text = 'kept'\n"));
+  ASSERT_TRUE(
+      Load("no_such_setting = 1\n"
+           "test_int = \"sixty\"\n"
+           "test_bool = [1, 2]\n"
+           "test_number = 1979-05-27\n"
+           "test_wide = 2.5\n"
+           "[Display]\n"
+           "test_text = 'kept'\n"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:1: unknown setting 'no_such_setting' ignored"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:2: 'sixty' is not a 32-bit integer"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:3: setting 'test_bool' is a list, expected a bool"));

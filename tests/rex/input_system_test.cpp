@@ -28,8 +28,8 @@ class FakeDriver final : public InputDriver {
 
   explicit FakeDriver(uint32_t setup_status = 0) : InputDriver(nullptr), setup_(setup_status) {}
   Device& Add(uint64_t id, std::string name, bool shares_player1 = false) {
-    devices.push_back({DeviceInfo{.id = id, .name = std::move(name),
-                                  .shares_player1 = shares_player1}});
+    devices.push_back(
+        {DeviceInfo{.id = id, .name = std::move(name), .shares_player1 = shares_player1}});
     return devices.back();
   }
 

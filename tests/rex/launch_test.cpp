@@ -52,8 +52,8 @@ class LaunchTest : public ::testing::Test {
     spec.title_id = 0x4D5307E6;
     spec.stack_size = stack_size;
     auto file = BuildXex(spec);
-    dir_.Write("default.xex", std::string_view(reinterpret_cast<const char*>(file.data()),
-                                               file.size()));
+    dir_.Write("default.xex",
+               std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
   }
 
   LogCapture logs_;

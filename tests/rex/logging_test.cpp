@@ -50,8 +50,9 @@ TEST_F(LoggingTest, CategoryLevelsFromTheConfigurationFile) {
   EXPECT_TRUE(rex::ParseCategoryLevelsFromConfig(dir_ / "missing.toml").empty());
 
   // A file that is not valid TOML as a whole still gives the table's readable lines.
-  auto broken = dir_.Write("broken.toml", "a = b\n[log_levels]\ngpu = \"error\"\nx = y\n[GPU]\n"
-                                          "core = \"trace\"\n");
+  auto broken = dir_.Write("broken.toml",
+                           "a = b\n[log_levels]\ngpu = \"error\"\nx = y\n[GPU]\n"
+                           "core = \"trace\"\n");
   EXPECT_EQ(rex::ParseCategoryLevelsFromConfig(broken),
             (rex::CategoryLevels{{"gpu", level_enum::err}}));
 }
@@ -133,7 +134,10 @@ TEST(FilesystemTest, ExecutableAndUserFolders) {
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(rex::filesystem::GetUserFolder(), "/home/player/.local/share");
   if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-  if (old_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
+  if (old_home)
+    setenv("HOME", saved_home.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

@@ -63,13 +63,15 @@ TEST_F(XexLoaderTest, StoredAndBasicCompressedImagesLoadAtTheirBase) {
     EXPECT_EQ(m->default_stack_size, 0x40000u);
     ASSERT_EQ(m->import_libraries.size(), 2u);
     EXPECT_EQ(m->import_libraries[0].name, "xboxkrnl.exe");
-    EXPECT_EQ(m->import_libraries[0].records, (std::vector<uint32_t>{kBase + 0x100, kBase + 0x104}));
+    EXPECT_EQ(m->import_libraries[0].records,
+              (std::vector<uint32_t>{kBase + 0x100, kBase + 0x104}));
     EXPECT_EQ(m->import_libraries[1].name, "xam.xex");
     EXPECT_EQ(m->import_libraries[1].version, 0x20010000u);
     EXPECT_EQ(runtime_.kernel_state()->title_id(), 0x51460001u);
   }
-  EXPECT_TRUE(logs_.Contains("Loaded game:\\default.xex: image 0x82000000 (0x5000 bytes), entry "
-                             "0x82002000, title 51460001, 2 import libraries"));
+  EXPECT_TRUE(
+      logs_.Contains("Loaded game:\\default.xex: image 0x82000000 (0x5000 bytes), entry "
+                     "0x82002000, title 51460001, 2 import libraries"));
 }
 
 TEST_F(XexLoaderTest, ImageBaseFromTheSecurityInfoAndGuestPathForms) {
@@ -168,8 +170,10 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
          put32(f, format + 12, 0xFFFFFF00);
        },
        rex::X_STATUS_INVALID_IMAGE_FORMAT, "fills past the image"},
-      {"import names a missing string",
-       spec_only([](XexSpec& s) { s.imports.resize(1); s.imports[0].name.clear(); }),
+      {"import names a missing string", spec_only([](XexSpec& s) {
+         s.imports.resize(1);
+         s.imports[0].name.clear();
+       }),
        rex::X_STATUS_INVALID_IMAGE_FORMAT, "names string 0 of 0"},
   };
   for (const Case& c : cases) {

@@ -17,7 +17,9 @@ void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at] = uint8_t(v >> 8);
   out[at + 1] = uint8_t(v);
 }
-void Align(std::vector<uint8_t>& out, size_t n) { out.resize((out.size() + n - 1) / n * n); }
+void Align(std::vector<uint8_t>& out, size_t n) {
+  out.resize((out.size() + n - 1) / n * n);
+}
 
 struct Block {
   uint32_t data = 0, zeros = 0;
@@ -36,8 +38,8 @@ std::vector<uint8_t> BuildXex(const XexSpec& spec) {
   if (spec.compression == 1) {
     for (uint32_t at = 0; at < image_size; at += 4096) {
       uint32_t n = std::min<uint32_t>(4096, image_size - at);
-      bool zero = std::all_of(image.begin() + at, image.begin() + at + n,
-                              [](uint8_t b) { return b == 0; });
+      bool zero =
+          std::all_of(image.begin() + at, image.begin() + at + n, [](uint8_t b) { return b == 0; });
       if (blocks.empty() || (!zero && blocks.back().zeros)) blocks.push_back({});
       if (zero) {
         blocks.back().zeros += n;

@@ -17,14 +17,14 @@ struct XexImportLibrary {
 
 struct XexSpec {
   uint32_t image_base = 0x82000000;
-  std::vector<uint8_t> image;             // the image as it lies in memory
-  uint32_t image_size = 0;                // 0: image.size()
-  std::optional<uint32_t> entry_point;    // none: no entry-point header
-  std::optional<uint32_t> title_id;       // none: no execution-info header
-  uint32_t stack_size = 0;                // 0: no stack-size header
-  bool base_in_header = true;             // false: only the security info's load address
-  uint16_t encryption = 0;                // 1: marked encrypted (the data is not)
-  uint16_t compression = 0;               // 0 stored, 1 basic (zero runs), 2/3 marked only
+  std::vector<uint8_t> image;           // the image as it lies in memory
+  uint32_t image_size = 0;              // 0: image.size()
+  std::optional<uint32_t> entry_point;  // none: no entry-point header
+  std::optional<uint32_t> title_id;     // none: no execution-info header
+  uint32_t stack_size = 0;              // 0: no stack-size header
+  bool base_in_header = true;           // false: only the security info's load address
+  uint16_t encryption = 0;              // 1: marked encrypted (the data is not)
+  uint16_t compression = 0;             // 0 stored, 1 basic (zero runs), 2/3 marked only
   std::vector<XexImportLibrary> imports;
 };
 
