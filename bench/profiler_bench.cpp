@@ -45,7 +45,8 @@ Rates Phase(uint64_t& x, int items) {
   for (int i = 0; i < items; ++i) x = Nest(10, x);
   benchmark::DoNotOptimize(x);
   double cpu = ThreadCpuSeconds() - cpu_start;
-  return {items / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), items / cpu};
+  return {items / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          items / cpu};
 }
 
 double Median(std::vector<double> v) {

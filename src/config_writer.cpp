@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 size_t FirstNonBlank(std::string_view line) {
   size_t i = 0;
@@ -100,7 +102,8 @@ bool IsComment(std::string_view line) {
 
 }  // namespace
 
-std::string RewriteConfigText(const std::string& old_text, const std::vector<ConfigChange>& changes) {
+std::string RewriteConfigText(const std::string& old_text,
+                              const std::vector<ConfigChange>& changes) {
   std::string_view text = old_text;
   // A byte-order mark is not part of the first key. The file is written back without it: TOML
   // files are UTF-8 either way, and not every TOML reader accepts the mark.
@@ -140,13 +143,14 @@ std::string RewriteConfigText(const std::string& old_text, const std::vector<Con
       }
     }
     std::vector<std::string> inserted;
-    if (insert_at == lines.size() || (insert_at > 0 && FirstNonBlank(lines[insert_at - 1]) <
-                                                           lines[insert_at - 1].size())) {
+    if (insert_at == lines.size() ||
+        (insert_at > 0 && FirstNonBlank(lines[insert_at - 1]) < lines[insert_at - 1].size())) {
       inserted.emplace_back();
     }
     inserted.insert(inserted.end(), block.begin(), block.end());
     if (insert_at < lines.size()) inserted.emplace_back();
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), inserted.begin(), inserted.end());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), inserted.begin(),
+                 inserted.end());
   }
 
   std::string out;

@@ -26,7 +26,8 @@ inline constexpr const char* kConfigMarkerLine = "# --- Set from the in-game men
 // Produces the new file text from the old one: every line that sets one of the changes is
 // replaced in place, the rest is appended under the marker. Pure, so that the rules are testable
 // without a file system.
-std::string RewriteConfigText(const std::string& old_text, const std::vector<ConfigChange>& changes);
+std::string RewriteConfigText(const std::string& old_text,
+                              const std::vector<ConfigChange>& changes);
 
 // Reads `config_path` (a missing file counts as empty), rewrites it and replaces it through a
 // temporary file beside it ("<name>.tmp") that is flushed to disk before the rename. On any

@@ -89,29 +89,44 @@ class SafeWriter {
 // every platform the game runs on.
 uint32_t ExceptionCode(int sig, int code) {
   switch (sig) {
-    case SIGSEGV: return 0xC0000005;  // access violation
-    case SIGBUS: return code == BUS_ADRALN ? 0x80000002 : 0xC0000006;  // misalignment / in-page
-    case SIGILL: return code == ILL_PRVOPC || code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
+    case SIGSEGV:
+      return 0xC0000005;  // access violation
+    case SIGBUS:
+      return code == BUS_ADRALN ? 0x80000002 : 0xC0000006;  // misalignment / in-page
+    case SIGILL:
+      return code == ILL_PRVOPC || code == ILL_PRVREG ? 0xC0000096 : 0xC000001D;
     case SIGFPE:
       switch (code) {
-        case FPE_INTDIV: return 0xC0000094;
-        case FPE_INTOVF: return 0xC0000095;
-        case FPE_FLTDIV: return 0xC000008E;
-        case FPE_FLTOVF: return 0xC0000091;
-        case FPE_FLTUND: return 0xC0000093;
-        case FPE_FLTRES: return 0xC000008F;
-        default: return 0xC0000090;  // invalid operation
+        case FPE_INTDIV:
+          return 0xC0000094;
+        case FPE_INTOVF:
+          return 0xC0000095;
+        case FPE_FLTDIV:
+          return 0xC000008E;
+        case FPE_FLTOVF:
+          return 0xC0000091;
+        case FPE_FLTUND:
+          return 0xC0000093;
+        case FPE_FLTRES:
+          return 0xC000008F;
+        default:
+          return 0xC0000090;  // invalid operation
       }
-    default: return 0xE0000000u | static_cast<uint32_t>(sig);
+    default:
+      return 0xE0000000u | static_cast<uint32_t>(sig);
   }
 }
 
 void WriteFrameLine(SafeWriter& w, uint64_t pc, unw_cursor_t* cursor) {
   int m = FindNativeModule(g_modules, g_module_count, pc);
-  w.Str("  ").Str(m >= 0 ? g_modules[m].name : "?").Str("+0x").Hex(m >= 0 ? pc - g_modules[m].base : pc);
+  w.Str("  ")
+      .Str(m >= 0 ? g_modules[m].name : "?")
+      .Str("+0x")
+      .Hex(m >= 0 ? pc - g_modules[m].base : pc);
   char raw[256];
   unw_word_t displacement = 0;
-  if (m >= 0 && cursor && unw_get_proc_name(cursor, raw, sizeof raw, &displacement) == 0 && raw[0]) {
+  if (m >= 0 && cursor && unw_get_proc_name(cursor, raw, sizeof raw, &displacement) == 0 &&
+      raw[0]) {
     char name[256];
     ReadableSymbolName(raw, name, sizeof name);
     w.Str("  ").Str(name).Str("+0x").Hex(displacement);
@@ -125,18 +140,24 @@ void WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
   {
     SafeWriter w(fd);
     unw_cursor_t cursor;
-    bool have_cursor =
-        uc && unw_init_local2(&cursor, reinterpret_cast<unw_context_t*>(uc), UNW_INIT_SIGNAL_FRAME) == 0;
+    bool have_cursor = uc && unw_init_local2(&cursor, reinterpret_cast<unw_context_t*>(uc),
+                                             UNW_INIT_SIGNAL_FRAME) == 0;
     uint64_t pc = uc ? static_cast<uint64_t>(uc->uc_mcontext.gregs[REG_RIP]) : 0;
 
-    w.Str("Quillfang crashed\n\nException 0x").Hex(ExceptionCode(sig, info ? info->si_code : 0), 8).Str(" at ");
+    w.Str("Quillfang crashed\n\nException 0x")
+        .Hex(ExceptionCode(sig, info ? info->si_code : 0), 8)
+        .Str(" at ");
     WriteFrameLine(w, pc, have_cursor ? &cursor : nullptr);
     // A fault raised by the processor carries the address and the kind of access; the same signal
     // sent by another process (si_code at or below 0) carries neither.
     if (sig == SIGSEGV && info && info->si_code > 0 && uc) {
       uint64_t err = static_cast<uint64_t>(uc->uc_mcontext.gregs[REG_ERR]);
       const char* kind = (err & 0x10) ? "executing" : (err & 0x2) ? "writing" : "reading";
-      w.Str("Access violation ").Str(kind).Str(" address 0x").Hex(reinterpret_cast<uint64_t>(info->si_addr)).Str("\n");
+      w.Str("Access violation ")
+          .Str(kind)
+          .Str(" address 0x")
+          .Hex(reinterpret_cast<uint64_t>(info->si_addr))
+          .Str("\n");
     }
     w.Str("Thread id ").Dec(static_cast<uint64_t>(::gettid())).Str("\n\nCall stack:\n");
     if (have_cursor) {
@@ -207,14 +228,15 @@ void InstallCrashHandler() {
     }
   }
 
-  void* stack = ::mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* stack =
+      ::mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (stack != MAP_FAILED) {
     stack_t ss{};
     ss.ss_sp = stack;
     ss.ss_size = kAltStackSize;
     ::sigaltstack(&ss, nullptr);
   }
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_sigaction = &CrashExceptionFilter;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&sa.sa_mask);

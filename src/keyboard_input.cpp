@@ -16,7 +16,8 @@ using rex::cvar::Lifecycle;
 
 rex::cvar::FlagRegistrar qf_all_controllers_player1_flag(
     "qf_all_controllers_player1", false, "Quillfang",
-    "Route every controller and the keyboard to player 1. Off (default): each controller is its own "
+    "Route every controller and the keyboard to player 1. Off (default): each controller is its "
+    "own "
     "player (up to 4); the keyboard is player 1",
     // Read once at start-up: the menu marks it "(after restart)".
     Lifecycle::kRequiresRestart);
@@ -32,7 +33,9 @@ rex::cvar::FlagRegistrar qf_keyboard_smoothing_flag(
 
 constexpr uint32_t kNotConnected = rex::X_ERROR_DEVICE_NOT_CONNECTED;
 
-bool KeyboardOn() { return rex::cvar::Query<bool>("qf_keyboard"); }
+bool KeyboardOn() {
+  return rex::cvar::Query<bool>("qf_keyboard");
+}
 
 std::array<KeyMapping, 256> BuildKeyMap() {
   std::array<KeyMapping, 256> m{};
@@ -42,10 +45,10 @@ std::array<KeyMapping, 256> BuildKeyMap() {
   auto button = [&](std::initializer_list<uint16_t> keys, uint16_t bit, uint16_t code) {
     for (uint16_t k : keys) m[k] = KeyMapping{bit, 0, 0, 0, code};
   };
-  stick({0x25, 0x41}, -1, 0, 0x5823);  // Left, A
-  stick({0x27, 0x44}, +1, 0, 0x5822);  // Right, D
-  stick({0x26, 0x57}, 0, +1, 0x5820);  // Up, W
-  stick({0x28, 0x53}, 0, -1, 0x5821);  // Down, S
+  stick({0x25, 0x41}, -1, 0, 0x5823);          // Left, A
+  stick({0x27, 0x44}, +1, 0, 0x5822);          // Right, D
+  stick({0x26, 0x57}, 0, +1, 0x5820);          // Up, W
+  stick({0x28, 0x53}, 0, -1, 0x5821);          // Down, S
   button({0x0D, 0x20, 0x4B}, 0x1000, 0x5800);  // Enter, Space, K: A
   button({0x08, 0x4C}, 0x2000, 0x5801);        // Backspace, L: B
   button({0x58, 0x4A}, 0x4000, 0x5802);        // X, J: X
@@ -64,10 +67,13 @@ std::array<KeyMapping, 256> BuildKeyMap() {
 }
 
 // Halves away from zero, as the controller values are rounded.
-int32_t RoundScaled(float v, float full) { return static_cast<int32_t>(std::lround(v * full)); }
+int32_t RoundScaled(float v, float full) {
+  return static_cast<int32_t>(std::lround(v * full));
+}
 
 int64_t SteadyNowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -80,11 +86,14 @@ const KeyMapping& KeyMappingFor(uint16_t virtual_key) {
 }
 
 KeyboardDriver::KeyboardDriver(rex::ui::Window* window, std::function<int64_t()> now_ns)
-    : InputDriver(window), now_ns_(now_ns ? std::move(now_ns) : std::function<int64_t()>(&SteadyNowNs)) {}
+    : InputDriver(window),
+      now_ns_(now_ns ? std::move(now_ns) : std::function<int64_t()>(&SteadyNowNs)) {}
 
 KeyboardDriver::~KeyboardDriver() = default;
 
-uint32_t KeyboardDriver::Setup() { return 0; }
+uint32_t KeyboardDriver::Setup() {
+  return 0;
+}
 
 void KeyboardDriver::EnumerateDevices(std::vector<rex::input::DeviceInfo>& devices) {
   if (!KeyboardOn()) return;
@@ -120,8 +129,8 @@ uint32_t KeyboardDriver::GetState(uint64_t device_id, rex::input::X_INPUT_STATE*
     lt |= m.trigger == 1;
     rt |= m.trigger == 2;
   }
-  const float target[4] = {left == right ? 0.0f : (right ? h : -h), up == down ? 0.0f : (up ? h : -h),
-                           lt ? h : 0.0f, rt ? h : 0.0f};
+  const float target[4] = {left == right ? 0.0f : (right ? h : -h),
+                           up == down ? 0.0f : (up ? h : -h), lt ? h : 0.0f, rt ? h : 0.0f};
 
   float v[4];
   {
@@ -156,14 +165,16 @@ uint32_t KeyboardDriver::GetState(uint64_t device_id, rex::input::X_INPUT_STATE*
   out->gamepad.thumb_ly = ly;
 
   const uint64_t packed = uint64_t{buttons} | uint64_t{ltv} << 16 | uint64_t{rtv} << 24 |
-                          uint64_t{static_cast<uint16_t>(lx)} << 32 | uint64_t{static_cast<uint16_t>(ly)} << 48;
+                          uint64_t{static_cast<uint16_t>(lx)} << 32 |
+                          uint64_t{static_cast<uint16_t>(ly)} << 48;
   uint32_t packet = packet_number_.load();
   if (last_state_.exchange(packed) != packed) packet = packet_number_.fetch_add(1) + 1;
   out->packet_number = packet;
   return 0;
 }
 
-uint32_t KeyboardDriver::GetCapabilities(uint64_t device_id, uint32_t, rex::input::X_INPUT_CAPABILITIES* out) {
+uint32_t KeyboardDriver::GetCapabilities(uint64_t device_id, uint32_t,
+                                         rex::input::X_INPUT_CAPABILITIES* out) {
   if (!KeyboardOn() || device_id != kKeyboardDeviceId) return kNotConnected;
   *out = rex::input::X_INPUT_CAPABILITIES{};
   out->type = 1;
@@ -181,7 +192,8 @@ uint32_t KeyboardDriver::SetState(uint64_t device_id, rex::input::X_INPUT_VIBRAT
   return KeyboardOn() && device_id == kKeyboardDeviceId ? 0 : kNotConnected;
 }
 
-uint32_t KeyboardDriver::GetKeystroke(uint64_t device_id, uint32_t, rex::input::X_INPUT_KEYSTROKE* out) {
+uint32_t KeyboardDriver::GetKeystroke(uint64_t device_id, uint32_t,
+                                      rex::input::X_INPUT_KEYSTROKE* out) {
   if (!KeyboardOn() || device_id != kKeyboardDeviceId) return kNotConnected;
   uint32_t entry;
   {
@@ -201,13 +213,20 @@ uint32_t KeyboardDriver::GetKeystroke(uint64_t device_id, uint32_t, rex::input::
   uint32_t logged = keystrokes_logged_.load();
   while (logged < 4 && !keystrokes_logged_.compare_exchange_weak(logged, logged + 1)) {
   }
-  if (logged < 4) rex::CoreLog().warn("[input] keyboard -> game: button event {:04X} flags {}", code, flags);
+  if (logged < 4)
+    rex::CoreLog().warn("[input] keyboard -> game: button event {:04X} flags {}", code, flags);
   return 0;
 }
 
-void KeyboardDriver::OnKeyDown(rex::ui::KeyEvent& e) { OnKeyChange(e.key_code(), true); }
-void KeyboardDriver::OnKeyUp(rex::ui::KeyEvent& e) { OnKeyChange(e.key_code(), false); }
-void KeyboardDriver::OnFocusLost(rex::ui::UIEvent&) { ReleaseAllKeys(); }
+void KeyboardDriver::OnKeyDown(rex::ui::KeyEvent& e) {
+  OnKeyChange(e.key_code(), true);
+}
+void KeyboardDriver::OnKeyUp(rex::ui::KeyEvent& e) {
+  OnKeyChange(e.key_code(), false);
+}
+void KeyboardDriver::OnFocusLost(rex::ui::UIEvent&) {
+  ReleaseAllKeys();
+}
 
 void KeyboardDriver::OnKeyChange(uint32_t vk, bool held) {
   if (vk > 255) return;

@@ -88,7 +88,8 @@ std::optional<MenuWindowControl> WindowControl(rex::ui::Window* window) {
 }
 }  // namespace
 
-QfMenu::QfMenu(rex::ui::ImGuiDrawer* drawer, rex::ui::Window* window, std::filesystem::path config_path)
+QfMenu::QfMenu(rex::ui::ImGuiDrawer* drawer, rex::ui::Window* window,
+               std::filesystem::path config_path)
     : ImGuiDialog(drawer), window_(window), model_(WindowControl(window), std::move(config_path)) {}
 
 QfMenu::~QfMenu() {
@@ -128,10 +129,12 @@ void QfMenu::OnDraw(ImGuiIO& io) {
 bool QfMenu::Draw(float display_width, float display_height) {
   ImGui::SetNextWindowPos(ImVec2(display_width * 0.5f, display_height * 0.5f), ImGuiCond_Appearing,
                           ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(std::min(display_width - 40.0f, 640.0f * scale_), 0.0f), ImGuiCond_Always);
+  ImGui::SetNextWindowSize(ImVec2(std::min(display_width - 40.0f, 640.0f * scale_), 0.0f),
+                           ImGuiCond_Always);
   bool open = true;
   bool closed = false;
-  if (ImGui::Begin(kMenuWindowTitle, &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+  if (ImGui::Begin(kMenuWindowTitle, &open,
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
     // This ImGui scales fonts per window; the default font at the menu's scale.
     ImGui::SetWindowFontScale(scale_);
     if (appearing_) ImGui::SetWindowFocus();
@@ -163,7 +166,8 @@ bool QfMenu::Draw(float display_width, float display_height) {
     if (model_.status_text().empty()) {
       ImGui::TextDisabled("%s", kMenuOpenHint);
     } else {
-      ImVec4 colour = model_.status_ok() ? ImVec4(0.4f, 0.9f, 0.4f, 1.0f) : ImVec4(1.0f, 0.45f, 0.4f, 1.0f);
+      ImVec4 colour =
+          model_.status_ok() ? ImVec4(0.4f, 0.9f, 0.4f, 1.0f) : ImVec4(1.0f, 0.45f, 0.4f, 1.0f);
       ImGui::TextColored(colour, "%s", model_.status_text().c_str());
     }
   }
@@ -185,7 +189,8 @@ void QfMenu::DrawControl(const MenuControl& c, float display_height) {
       ImGui::TextDisabled("%s", c.label);
       return;
     case MenuControlKind::kKeyTable:
-      if (ImGui::BeginTable(c.label, 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
+      if (ImGui::BeginTable(c.label, 2,
+                            ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
         for (const auto& [what, keys] : c.rows) {
           ImGui::TableNextRow();
           ImGui::TableNextColumn();
@@ -210,7 +215,8 @@ void QfMenu::DrawControl(const MenuControl& c, float display_height) {
     case MenuControlKind::kSlider: {
       ImGui::SetNextItemWidth(c.width * scale_);
       int value = v.*c.int_value;
-      if (ImGui::SliderInt(c.label, &value, c.slider_min, c.slider_max, KeyboardSmoothingFormat(value))) {
+      if (ImGui::SliderInt(c.label, &value, c.slider_min, c.slider_max,
+                           KeyboardSmoothingFormat(value))) {
         model_.SetKeyboardSmoothing(value);
       }
       break;
@@ -248,9 +254,13 @@ void PadWatcher::Poll() {
   g_input_gate.exchange(chord_gate_.UpdateGate(g_open_menu != nullptr, merged));
 }
 
-void PadWatcher::OnInputFrame(ImGuiIO&) { Poll(); }
+void PadWatcher::OnInputFrame(ImGuiIO&) {
+  Poll();
+}
 
-void PadWatcher::OnDraw(ImGuiIO& io) { g_want_capture_mouse.store(io.WantCaptureMouse); }
+void PadWatcher::OnDraw(ImGuiIO& io) {
+  g_want_capture_mouse.store(io.WantCaptureMouse);
+}
 
 // ---- entry points ----------------------------------------------------------------------------
 
@@ -280,11 +290,21 @@ void ConnectQfMenuInput(rex::input::InputSystem* input_system) {
   input_system->SetActiveCallback([has_io] { return ActiveCallback(has_io); });
 }
 
-QfMenu* OpenSettingsMenu() { return g_open_menu; }
-PadWatcher* SettingsPadWatcher() { return g_watcher; }
-const MergedPadState& CurrentMergedPadState() { return g_merged; }
-uint8_t InputGateValue() { return g_input_gate.load(); }
-bool QfMenuInputActive() { return ActiveCallback(g_drawer != nullptr); }
+QfMenu* OpenSettingsMenu() {
+  return g_open_menu;
+}
+PadWatcher* SettingsPadWatcher() {
+  return g_watcher;
+}
+const MergedPadState& CurrentMergedPadState() {
+  return g_merged;
+}
+uint8_t InputGateValue() {
+  return g_input_gate.load();
+}
+bool QfMenuInputActive() {
+  return ActiveCallback(g_drawer != nullptr);
+}
 
 void ResetSettingsMenuForTesting() {
   if (g_open_menu) g_open_menu->Close();

@@ -26,7 +26,9 @@ bool ReadBool(const char* name, bool fallback) {
 
 }  // namespace
 
-bool MenuFlagExists(const char* name) { return rex::cvar::GetFlagInfo(name) != nullptr; }
+bool MenuFlagExists(const char* name) {
+  return rex::cvar::GetFlagInfo(name) != nullptr;
+}
 
 bool MenuFlagNeedsRestart(const char* name) {
   const rex::cvar::FlagInfo* info = rex::cvar::GetFlagInfo(name);
@@ -39,7 +41,8 @@ MenuWorkingCopy ReadMenuWorkingCopy(const MenuWindowControl* window) {
   c.vsync = ReadBool("vsync", true);
   c.letterbox = ReadBool("present_letterbox", true);
   c.texture_filtering = ReadInt("anisotropic_override", 3, -1, 5);
-  c.fullscreen = window && window->is_fullscreen ? window->is_fullscreen() : ReadBool("fullscreen", false);
+  c.fullscreen =
+      window && window->is_fullscreen ? window->is_fullscreen() : ReadBool("fullscreen", false);
   c.mute = ReadBool("audio_mute", false);
   c.menu_size = ReadInt("qf_menu_size", 0, 0, 4);
   c.keyboard = ReadBool("qf_keyboard", true);
@@ -76,11 +79,16 @@ std::vector<ConfigChange> ApplyMenuWorkingCopy(const MenuWorkingCopy& c) {
 
 float MenuScale(int menu_size, float display_height) {
   switch (menu_size) {
-    case 1: return 1.0f;
-    case 2: return 1.35f;
-    case 3: return 1.7f;
-    case 4: return 2.1f;
-    default: return std::clamp(display_height / 820.0f, 1.0f, 2.4f);
+    case 1:
+      return 1.0f;
+    case 2:
+      return 1.35f;
+    case 3:
+      return 1.7f;
+    case 4:
+      return 2.1f;
+    default:
+      return std::clamp(display_height / 820.0f, 1.0f, 2.4f);
   }
 }
 
@@ -88,7 +96,8 @@ int SuggestedResolutionScale(float display_height) {
   return std::clamp(static_cast<int>(display_height / 720.0f + 0.5f), 1, 3);
 }
 
-SettingsMenuModel::SettingsMenuModel(std::optional<MenuWindowControl> window, std::filesystem::path config_path)
+SettingsMenuModel::SettingsMenuModel(std::optional<MenuWindowControl> window,
+                                     std::filesystem::path config_path)
     : window_(std::move(window)), config_path_(std::move(config_path)) {
   values_ = ReadMenuWorkingCopy(window_ ? &*window_ : nullptr);
 }
@@ -127,12 +136,19 @@ std::vector<MenuControl> GraphicsAndSound() {
   std::vector<MenuControl> c;
   c.push_back({K::kSection, "Display"});
   {
-    MenuControl m{K::kCombo, "Resolution scale", "resolution_scale", true, true,
-                  "How sharp the game is drawn: a multiple of the original 1280x720. Pick the one closest to your "
-                  "screen's height (1440p screen: 2x, 4K: 3x). A higher setting than your screen still looks "
-                  "smoother (like anti-aliasing) if your graphics card keeps 60 fps. This sets sharpness only; "
-                  "the picture's shape (16:9) stays the same.",
-                  240};
+    MenuControl m{
+        K::kCombo,
+        "Resolution scale",
+        "resolution_scale",
+        true,
+        true,
+        "How sharp the game is drawn: a multiple of the original 1280x720. Pick the one closest to "
+        "your "
+        "screen's height (1440p screen: 2x, 4K: 3x). A higher setting than your screen still looks "
+        "smoother (like anti-aliasing) if your graphics card keeps 60 fps. This sets sharpness "
+        "only; "
+        "the picture's shape (16:9) stays the same.",
+        240};
     m.items = {"1x  (1280x720, original)", "2x  (2560x1440)", "3x  (3840x2160)"};
     m.item_offset = -1;
     m.int_value = &W::resolution_scale;
@@ -140,34 +156,56 @@ std::vector<MenuControl> GraphicsAndSound() {
     c.push_back(m);
   }
   {
-    MenuControl m{K::kCheckbox, "Fullscreen", nullptr, false, false, "Applies straight away when you press Save."};
+    MenuControl m{K::kCheckbox, "Fullscreen", nullptr,
+                  false,        false,        "Applies straight away when you press Save."};
     m.bool_value = &W::fullscreen;
     c.push_back(m);
   }
   {
-    MenuControl m{K::kCheckbox, "Vsync", "vsync", true, true,
-                  "Keeps the game in step with your screen. Leave on unless you know you want it off."};
+    MenuControl m{
+        K::kCheckbox,
+        "Vsync",
+        "vsync",
+        true,
+        true,
+        "Keeps the game in step with your screen. Leave on unless you know you want it off."};
     m.bool_value = &W::vsync;
     c.push_back(m);
   }
   {
-    MenuControl m{K::kCheckbox, "Frame limiter (even 60 fps)", "qf_fps_cap", true, false,
-                  "Holds frames at an exact 60 per second. Try this if the game stutters on a 120/144/165 Hz "
-                  "screen or with an NVIDIA card. Leave off if it's already smooth. Applies straight away when "
-                  "you press Save."};
+    MenuControl m{
+        K::kCheckbox,
+        "Frame limiter (even 60 fps)",
+        "qf_fps_cap",
+        true,
+        false,
+        "Holds frames at an exact 60 per second. Try this if the game stutters on a 120/144/165 Hz "
+        "screen or with an NVIDIA card. Leave off if it's already smooth. Applies straight away "
+        "when "
+        "you press Save."};
     m.bool_value = &W::frame_limiter;
     c.push_back(m);
   }
   {
-    MenuControl m{K::kCheckbox, "Black bars on wide screens", "present_letterbox", true, true,
-                  "Keeps the picture's shape on screens that aren't 16:9 (ultrawide, 16:10) by adding black "
-                  "bars. Turn off to stretch it to fill the screen."};
+    MenuControl m{
+        K::kCheckbox,
+        "Black bars on wide screens",
+        "present_letterbox",
+        true,
+        true,
+        "Keeps the picture's shape on screens that aren't 16:9 (ultrawide, 16:10) by adding black "
+        "bars. Turn off to stretch it to fill the screen."};
     m.bool_value = &W::letterbox;
     c.push_back(m);
   }
   {
-    MenuControl m{K::kCombo, "Texture filtering", "anisotropic_override", true, true,
-                  "Anisotropic filtering: sharper textures at an angle. 16x looks best and costs little on most "
+    MenuControl m{K::kCombo,
+                  "Texture filtering",
+                  "anisotropic_override",
+                  true,
+                  true,
+                  "Anisotropic filtering: sharper textures at an angle. 16x looks best and costs "
+                  "little on most "
                   "graphics cards.",
                   220};
     m.items = {"Game default", "Off", "1x", "2x", "4x", "8x", "16x"};
@@ -183,7 +221,8 @@ std::vector<MenuControl> GraphicsAndSound() {
   }
   c.push_back({K::kSection, "This menu"});
   {
-    MenuControl m{K::kCombo, "Menu size", nullptr, false, false, "Changes straight away. Press Save to keep it.",
+    MenuControl m{K::kCombo, "Menu size", nullptr,
+                  false,     false,       "Changes straight away. Press Save to keep it.",
                   220};
     m.items = {"Automatic", "Small", "Medium", "Large", "Extra large"};
     m.int_value = &W::menu_size;
@@ -197,15 +236,26 @@ std::vector<MenuControl> Controls() {
   std::vector<MenuControl> c;
   c.push_back({K::kSection, "Keyboard"});
   {
-    MenuControl m{K::kCheckbox, "Play with the keyboard", nullptr, false, false,
-                  "The keyboard works like controller 1 (alongside a real one). Turn off if it gets in the way."};
+    MenuControl m{K::kCheckbox,
+                  "Play with the keyboard",
+                  nullptr,
+                  false,
+                  false,
+                  "The keyboard works like controller 1 (alongside a real one). Turn off if it "
+                  "gets in the way."};
     m.bool_value = &W::keyboard;
     c.push_back(m);
   }
   {
-    MenuControl m{K::kSlider, "Keyboard smoothing", "qf_keyboard_smoothing", true, false,
-                  "How long the stick and triggers take to build up to full when you hold a key, like easing a "
-                  "stick in. Tap for small moves, hold for full. Higher = gentler. Off = all or nothing. Changes "
+    MenuControl m{K::kSlider,
+                  "Keyboard smoothing",
+                  "qf_keyboard_smoothing",
+                  true,
+                  false,
+                  "How long the stick and triggers take to build up to full when you hold a key, "
+                  "like easing a "
+                  "stick in. Tap for small moves, hold for full. Higher = gentler. Off = all or "
+                  "nothing. Changes "
                   "straight away; press Save to keep it.",
                   220};
     m.int_value = &W::keyboard_smoothing;
@@ -230,10 +280,16 @@ std::vector<MenuControl> Controls() {
   }
   c.push_back({K::kSection, "Players"});
   {
-    MenuControl m{K::kCheckbox, "All controllers act as player 1", "qf_all_controllers_player1", false, true,
-                  "Off (normal): each controller is its own player, up to 4, and the keyboard is player 1. On: "
-                  "every controller and the keyboard drive player 1 (handy if a second, virtual pad such as "
-                  "Steam Input's grabs a player slot)."};
+    MenuControl m{
+        K::kCheckbox,
+        "All controllers act as player 1",
+        "qf_all_controllers_player1",
+        false,
+        true,
+        "Off (normal): each controller is its own player, up to 4, and the keyboard is player 1. "
+        "On: "
+        "every controller and the keyboard drive player 1 (handy if a second, virtual pad such as "
+        "Steam Input's grabs a player slot)."};
     m.bool_value = &W::all_controllers_player1;
     c.push_back(m);
   }
@@ -262,7 +318,9 @@ bool MenuControlVisible(const MenuControl& control) {
   return !control.needs_flag || MenuFlagExists(control.flag);
 }
 
-const char* KeyboardSmoothingFormat(int ms) { return ms == 0 ? "Off" : "%d ms"; }
+const char* KeyboardSmoothingFormat(int ms) {
+  return ms == 0 ? "Off" : "%d ms";
+}
 
 // ---- controllers -----------------------------------------------------------------------------
 

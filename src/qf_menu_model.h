@@ -20,16 +20,16 @@ namespace qf {
 // ---- the working copy ------------------------------------------------------------------------
 
 struct MenuWorkingCopy {
-  int resolution_scale = 1;     // 1 to 3
+  int resolution_scale = 1;  // 1 to 3
   bool vsync = true;
   bool letterbox = true;
-  int texture_filtering = 3;    // -1 (game default) to 5 (16x)
+  int texture_filtering = 3;  // -1 (game default) to 5 (16x)
   bool fullscreen = false;
   bool mute = false;
-  int menu_size = 0;            // 0 automatic, 1 to 4
-  int current_tab = 0;          // 0 "Graphics & Sound", 1 "Controls"
+  int menu_size = 0;    // 0 automatic, 1 to 4
+  int current_tab = 0;  // 0 "Graphics & Sound", 1 "Controls"
   bool keyboard = true;
-  int keyboard_smoothing = 0;   // milliseconds, 0 to 400
+  int keyboard_smoothing = 0;  // milliseconds, 0 to 400
   bool frame_limiter = false;
   bool all_controllers_player1 = false;
 };
@@ -105,14 +105,14 @@ struct MenuControl {
   bool needs_flag = false;
   bool after_restart_rule = false;
   const char* tooltip = nullptr;
-  float width = 0;  // × scale; 0: ImGui's default
+  float width = 0;                 // × scale; 0: ImGui's default
   std::vector<const char*> items;  // combo items
   int item_offset = 0;             // combo item = value + item_offset
   int MenuWorkingCopy::*int_value = nullptr;
   bool MenuWorkingCopy::*bool_value = nullptr;
   int slider_min = 0, slider_max = 0;
   std::vector<std::pair<const char*, const char*>> rows;  // key tables
-  bool resolution_suggestion = false;  // followed by the suggestion line
+  bool resolution_suggestion = false;                     // followed by the suggestion line
 };
 
 // The controls of tab 0 or 1, in drawing order (hidden ones included; see MenuControlVisible).
@@ -164,8 +164,23 @@ class PadChordGate {
 
 // The gamepad keys the menu feeds to ImGui's navigation, each 0 (released) to 1.
 enum class MenuPadKey : int {
-  kFaceDown, kFaceRight, kFaceLeft, kFaceUp, kDpadUp, kDpadDown, kDpadLeft, kDpadRight,
-  kStart, kBack, kL1, kR1, kLStickLeft, kLStickRight, kLStickUp, kLStickDown, kCount
+  kFaceDown,
+  kFaceRight,
+  kFaceLeft,
+  kFaceUp,
+  kDpadUp,
+  kDpadDown,
+  kDpadLeft,
+  kDpadRight,
+  kStart,
+  kBack,
+  kL1,
+  kR1,
+  kLStickLeft,
+  kLStickRight,
+  kLStickUp,
+  kLStickDown,
+  kCount
 };
 
 struct MenuPadFrame {

@@ -22,8 +22,9 @@
 
 namespace qf {
 namespace {
-rex::cvar::FlagRegistrar qf_profile_flag("qf_profile", false, "Quillfang",
-                                         "Write a CPU sampling profile to profile.txt next to the exe");
+rex::cvar::FlagRegistrar qf_profile_flag(
+    "qf_profile", false, "Quillfang",
+    "Write a CPU sampling profile to profile.txt next to the exe");
 }  // namespace
 
 ProfileLocation MakeProfileLocation(const NativeModule* modules, size_t count, uint64_t address) {
@@ -116,7 +117,8 @@ using CountList = std::vector<std::pair<ProfileLocation, uint32_t>>;
 
 CountList Descending(const std::unordered_map<ProfileLocation, uint32_t>& counts) {
   CountList list(counts.begin(), counts.end());
-  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::sort(list.begin(), list.end(),
+            [](const auto& a, const auto& b) { return a.second > b.second; });
   return list;
 }
 
@@ -124,11 +126,14 @@ CountList Descending(const std::unordered_map<ProfileLocation, uint32_t>& counts
 
 void ProfileData::Write(std::FILE* out, double seconds, uint64_t total_frames, double fps) const {
   std::fprintf(out, "Quillfang profile: %.1f s, %llu ticks, %llu samples\n", seconds,
-               static_cast<unsigned long long>(ticks), static_cast<unsigned long long>(busy_samples));
-  std::fprintf(out, "frames: %llu, overlay fps %.1f\n", static_cast<unsigned long long>(total_frames), fps);
+               static_cast<unsigned long long>(ticks),
+               static_cast<unsigned long long>(busy_samples));
+  std::fprintf(out, "frames: %llu, overlay fps %.1f\n",
+               static_cast<unsigned long long>(total_frames), fps);
   std::fprintf(out, "\n[modules]\n");
   for (size_t i = 0; i < modules.size(); ++i) {
-    std::fprintf(out, "%zu %s %llX %llX\n", i, modules[i].name, static_cast<unsigned long long>(modules[i].base),
+    std::fprintf(out, "%zu %s %llX %llX\n", i, modules[i].name,
+                 static_cast<unsigned long long>(modules[i].base),
                  static_cast<unsigned long long>(modules[i].end - modules[i].base));
   }
   std::fprintf(out, "\n[threads] (samples = times found busy; ~1 per ms of CPU)\n");
@@ -139,9 +144,11 @@ void ProfileData::Write(std::FILE* out, double seconds, uint64_t total_frames, d
   std::stable_sort(busy.begin(), busy.end(),
                    [](const auto* a, const auto* b) { return a->busy_samples > b->busy_samples; });
   for (const ProfilerThreadRecord* t : busy) {
-    double share = ticks ? static_cast<double>(t->busy_samples) * 100.0 / static_cast<double>(ticks) : 0.0;
-    std::fprintf(out, "tid %lu \"%s\" samples %llu (%.1f%% of one core)\n", static_cast<unsigned long>(t->tid),
-                 t->name.c_str(), static_cast<unsigned long long>(t->busy_samples), share);
+    double share =
+        ticks ? static_cast<double>(t->busy_samples) * 100.0 / static_cast<double>(ticks) : 0.0;
+    std::fprintf(out, "tid %lu \"%s\" samples %llu (%.1f%% of one core)\n",
+                 static_cast<unsigned long>(t->tid), t->name.c_str(),
+                 static_cast<unsigned long long>(t->busy_samples), share);
     CountList top = Descending(t->self);
     for (size_t i = 0; i < top.size() && i < 12; ++i) {
       std::fprintf(out, "    %6u %s\n", top[i].second, LocationText(top[i].first).c_str());
@@ -259,9 +266,12 @@ uint64_t NowNs() {
 
 }  // namespace
 
-SamplingProfiler::SamplingProfiler(SamplingProfilerOptions options) : options_(std::move(options)) {}
+SamplingProfiler::SamplingProfiler(SamplingProfilerOptions options)
+    : options_(std::move(options)) {}
 
-SamplingProfiler::~SamplingProfiler() { Stop(); }
+SamplingProfiler::~SamplingProfiler() {
+  Stop();
+}
 
 void SamplingProfiler::Start() {
   if (thread_.joinable()) return;
@@ -291,13 +301,14 @@ void SamplingProfiler::SamplingProfilerThread() {
   g_slot.module_count = data_.modules.size();
 
   // A thread nobody named carries the program's own name; it is listed without a name.
-  if (!data_.modules.empty()) default_thread_name_ = std::string(data_.modules[0].name).substr(0, 15);
+  if (!data_.modules.empty())
+    default_thread_name_ = std::string(data_.modules[0].name).substr(0, 15);
 
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_sigaction = &SampleSignalHandler;
   sa.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&sa.sa_mask);
-  struct sigaction old{};
+  struct sigaction old {};
   ::sigaction(kSampleSignal, &sa, &old);
 
   start_ = std::chrono::steady_clock::now();

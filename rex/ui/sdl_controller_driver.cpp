@@ -19,20 +19,24 @@ struct KeystrokeBit {
 };
 constexpr uint32_t kLeftTriggerBit = 1u << 16, kRightTriggerBit = 1u << 17;
 constexpr KeystrokeBit kKeystrokeBits[] = {
-    {input::kButtonA, 0x5800},       {input::kButtonB, 0x5801},        {input::kButtonX, 0x5802},
-    {input::kButtonY, 0x5803},       {input::kRightShoulder, 0x5804},  {input::kLeftShoulder, 0x5805},
-    {kLeftTriggerBit, 0x5806},       {kRightTriggerBit, 0x5807},       {input::kDpadUp, 0x5810},
-    {input::kDpadDown, 0x5811},      {input::kDpadLeft, 0x5812},       {input::kDpadRight, 0x5813},
-    {input::kStart, 0x5814},         {input::kBack, 0x5815},           {input::kLeftThumb, 0x5816},
+    {input::kButtonA, 0x5800},    {input::kButtonB, 0x5801},       {input::kButtonX, 0x5802},
+    {input::kButtonY, 0x5803},    {input::kRightShoulder, 0x5804}, {input::kLeftShoulder, 0x5805},
+    {kLeftTriggerBit, 0x5806},    {kRightTriggerBit, 0x5807},      {input::kDpadUp, 0x5810},
+    {input::kDpadDown, 0x5811},   {input::kDpadLeft, 0x5812},      {input::kDpadRight, 0x5813},
+    {input::kStart, 0x5814},      {input::kBack, 0x5815},          {input::kLeftThumb, 0x5816},
     {input::kRightThumb, 0x5817},
 };
 // A trigger counts as pressed for keystrokes above this reading (the console's threshold).
 constexpr uint8_t kTriggerThreshold = 30;
 constexpr auto kRefreshInterval = std::chrono::milliseconds(250);
 
-int16_t InvertAxis(int16_t v) { return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v); }
+int16_t InvertAxis(int16_t v) {
+  return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v);
+}
 
-uint8_t TriggerByte(int16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 0, 32767) * 255 / 32767); }
+uint8_t TriggerByte(int16_t v) {
+  return static_cast<uint8_t>(std::clamp<int>(v, 0, 32767) * 255 / 32767);
+}
 
 uint32_t KeystrokeBits(const input::X_INPUT_GAMEPAD& g) {
   uint32_t bits = g.buttons;
@@ -81,7 +85,9 @@ void SDLControllerDriver::Refresh() {
   for (int i = 0; i < count; ++i) {
     if (!SDL_IsGameController(i)) continue;
     const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(i);
-    if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; })) continue;
+    if (std::any_of(pads_.begin(), pads_.end(),
+                    [&](const Pad& p) { return p.instance == instance; }))
+      continue;
     SDL_GameController* controller = SDL_GameControllerOpen(i);
     if (!controller) continue;
     const char* name = SDL_GameControllerName(controller);
@@ -123,14 +129,20 @@ input::X_INPUT_GAMEPAD SDLControllerDriver::Read(SDL_GameController* c) {
     uint16_t bit;
   };
   static constexpr ButtonBit kButtons[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, input::kDpadUp},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, input::kDpadDown},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, input::kDpadLeft},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, input::kDpadRight},
-      {SDL_CONTROLLER_BUTTON_START, input::kStart},          {SDL_CONTROLLER_BUTTON_BACK, input::kBack},
-      {SDL_CONTROLLER_BUTTON_LEFTSTICK, input::kLeftThumb},  {SDL_CONTROLLER_BUTTON_RIGHTSTICK, input::kRightThumb},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, input::kDpadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, input::kDpadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, input::kDpadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, input::kDpadRight},
+      {SDL_CONTROLLER_BUTTON_START, input::kStart},
+      {SDL_CONTROLLER_BUTTON_BACK, input::kBack},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, input::kLeftThumb},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, input::kRightThumb},
       {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, input::kLeftShoulder},
       {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, input::kRightShoulder},
-      {SDL_CONTROLLER_BUTTON_A, input::kButtonA},            {SDL_CONTROLLER_BUTTON_B, input::kButtonB},
-      {SDL_CONTROLLER_BUTTON_X, input::kButtonX},            {SDL_CONTROLLER_BUTTON_Y, input::kButtonY},
+      {SDL_CONTROLLER_BUTTON_A, input::kButtonA},
+      {SDL_CONTROLLER_BUTTON_B, input::kButtonB},
+      {SDL_CONTROLLER_BUTTON_X, input::kButtonX},
+      {SDL_CONTROLLER_BUTTON_Y, input::kButtonY},
   };
   uint16_t buttons = 0;
   for (const ButtonBit& b : kButtons) {
@@ -153,7 +165,8 @@ uint32_t SDLControllerDriver::GetState(uint64_t device_id, input::X_INPUT_STATE*
   Pad* p = Find(device_id);
   if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
   input::X_INPUT_GAMEPAD g = Read(p->controller);
-  const uint64_t packed = uint64_t{g.buttons} | uint64_t{g.left_trigger} << 16 | uint64_t{g.right_trigger} << 24 |
+  const uint64_t packed = uint64_t{g.buttons} | uint64_t{g.left_trigger} << 16 |
+                          uint64_t{g.right_trigger} << 24 |
                           uint64_t{static_cast<uint16_t>(int16_t(g.thumb_lx))} << 32 |
                           uint64_t{static_cast<uint16_t>(int16_t(g.thumb_ly))} << 48;
   // The right stick is not in the packed word: fold it in so that its changes count too.
@@ -170,7 +183,8 @@ uint32_t SDLControllerDriver::GetState(uint64_t device_id, input::X_INPUT_STATE*
   return X_ERROR_SUCCESS;
 }
 
-uint32_t SDLControllerDriver::GetCapabilities(uint64_t device_id, uint32_t, input::X_INPUT_CAPABILITIES* out) {
+uint32_t SDLControllerDriver::GetCapabilities(uint64_t device_id, uint32_t,
+                                              input::X_INPUT_CAPABILITIES* out) {
   std::lock_guard lock(mutex_);
   Pad* p = Find(device_id);
   if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
@@ -197,11 +211,13 @@ uint32_t SDLControllerDriver::SetState(uint64_t device_id, input::X_INPUT_VIBRAT
   if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
   // The console's motors run until told otherwise; SDL's need a duration, renewed by every
   // request the game makes.
-  SDL_GameControllerRumble(p->controller, vibration->left_motor_speed, vibration->right_motor_speed, 1000);
+  SDL_GameControllerRumble(p->controller, vibration->left_motor_speed, vibration->right_motor_speed,
+                           1000);
   return X_ERROR_SUCCESS;
 }
 
-uint32_t SDLControllerDriver::GetKeystroke(uint64_t device_id, uint32_t, input::X_INPUT_KEYSTROKE* out) {
+uint32_t SDLControllerDriver::GetKeystroke(uint64_t device_id, uint32_t,
+                                           input::X_INPUT_KEYSTROKE* out) {
   std::lock_guard lock(mutex_);
   Pad* p = Find(device_id);
   if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;

@@ -27,9 +27,11 @@ class SDLControllerDriver final : public input::InputDriver {
   uint32_t Setup() override;
   void EnumerateDevices(std::vector<input::DeviceInfo>& devices) override;
   uint32_t GetState(uint64_t device_id, input::X_INPUT_STATE* out_state) override;
-  uint32_t GetCapabilities(uint64_t device_id, uint32_t flags, input::X_INPUT_CAPABILITIES* out_caps) override;
+  uint32_t GetCapabilities(uint64_t device_id, uint32_t flags,
+                           input::X_INPUT_CAPABILITIES* out_caps) override;
   uint32_t SetState(uint64_t device_id, input::X_INPUT_VIBRATION* vibration) override;
-  uint32_t GetKeystroke(uint64_t device_id, uint32_t flags, input::X_INPUT_KEYSTROKE* out_keystroke) override;
+  uint32_t GetKeystroke(uint64_t device_id, uint32_t flags,
+                        input::X_INPUT_KEYSTROKE* out_keystroke) override;
 
  private:
   struct Pad {

@@ -18,11 +18,17 @@ namespace fs = std::filesystem;
 
 const std::vector<ConfigChange> kVsyncOn = {{"vsync", "true"}};
 
-const std::vector<ConfigChange> kAllSettings = {
-    {"resolution_scale", "2"},  {"vsync", "true"},          {"present_letterbox", "false"},
-    {"anisotropic_override", "-1"}, {"audio_mute", "false"}, {"fullscreen", "true"},
-    {"qf_menu_size", "3"},      {"qf_keyboard", "true"},    {"qf_keyboard_smoothing", "400"},
-    {"qf_fps_cap", "60"},       {"qf_all_controllers_player1", "false"}};
+const std::vector<ConfigChange> kAllSettings = {{"resolution_scale", "2"},
+                                                {"vsync", "true"},
+                                                {"present_letterbox", "false"},
+                                                {"anisotropic_override", "-1"},
+                                                {"audio_mute", "false"},
+                                                {"fullscreen", "true"},
+                                                {"qf_menu_size", "3"},
+                                                {"qf_keyboard", "true"},
+                                                {"qf_keyboard_smoothing", "400"},
+                                                {"qf_fps_cap", "60"},
+                                                {"qf_all_controllers_player1", "false"}};
 
 // What Python's TOML parser reads from each file, one dotted.key=json line per value.
 std::vector<std::string> PythonReadBack(const std::vector<fs::path>& files) {
@@ -33,14 +39,17 @@ std::vector<std::string> PythonReadBack(const std::vector<fs::path>& files) {
   for (size_t at = out.find("== "); at != std::string::npos;) {
     size_t body = out.find('\n', at) + 1;
     size_t next = out.find("\n== ", body - 1);
-    seen.push_back(out.substr(body, next == std::string::npos ? std::string::npos : next + 1 - body));
+    seen.push_back(
+        out.substr(body, next == std::string::npos ? std::string::npos : next + 1 - body));
     at = next == std::string::npos ? next : next + 1;
   }
   seen.resize(files.size());
   return seen;
 }
 
-std::string PythonReadBack(const fs::path& file) { return PythonReadBack(std::vector<fs::path>{file})[0]; }
+std::string PythonReadBack(const fs::path& file) {
+  return PythonReadBack(std::vector<fs::path>{file})[0];
+}
 
 struct RewriteCase {
   const char* name;
@@ -65,8 +74,7 @@ std::vector<RewriteCase> RewriteCases() {
        "qf_keyboard_smoothing=400\nqf_menu_size=3\nresolution_scale=2\nvsync=true\n"},
       {"blanks and a comment around the value", true,
        "# my settings\n\n  vsync=false   # off for now\nlog_level = \"info\"\n", kVsyncOn,
-       "# my settings\n\nvsync = true\nlog_level = \"info\"\n",
-       "log_level=\"info\"\nvsync=true\n"},
+       "# my settings\n\nvsync = true\nlog_level = \"info\"\n", "log_level=\"info\"\nvsync=true\n"},
       {"the same key in two tables", true, "[a]\nvsync = false\n[b]\n\tvsync= 0\n", kVsyncOn,
        "[a]\nvsync = true\n[b]\nvsync = true\n", "a.vsync=true\nb.vsync=true\n"},
       {"the same key twice in one table", true, "vsync = false\nvsync = false\n", kVsyncOn,
@@ -86,8 +94,8 @@ std::vector<RewriteCase> RewriteCases() {
        std::vector<ConfigChange>{{"fullscreen", "false"}},
        "motd = \"\"\"\n= welcome =\nvsync = no\n\"\"\"\n\n" + M + "fullscreen = false\n",
        "fullscreen=false\nmotd=\"= welcome =\\nvsync = no\\n\"\n"},
-      {"a byte-order mark before the first key", true, "\xEF\xBB\xBFvsync = false\nx = 1\n", kVsyncOn,
-       "vsync = true\nx = 1\n", "vsync=true\nx=1\n"},
+      {"a byte-order mark before the first key", true, "\xEF\xBB\xBFvsync = false\nx = 1\n",
+       kVsyncOn, "vsync = true\nx = 1\n", "vsync=true\nx=1\n"},
       {"a quoted key", true, "\"vsync\" = false\n", kVsyncOn, "vsync = true\n", "vsync=true\n"},
       // Keys after a table header belong to that table: the block goes above the first header
       // and the comments that introduce it, so the settings stay top-level keys.
@@ -129,7 +137,8 @@ TEST_F(ConfigWriterTest, RewritesEveryCaseAndBothParsersReadItBack) {
     rex::cvar::ResetForTesting();
     ASSERT_TRUE(rex::cvar::LoadConfig(config));
     for (const ConfigChange& change : c.changes) {
-      EXPECT_EQ(rex::cvar::QueryText(change.name).value_or("<unknown>"), change.value) << change.name;
+      EXPECT_EQ(rex::cvar::QueryText(change.name).value_or("<unknown>"), change.value)
+          << change.name;
     }
   }
   // And so does an independent TOML parser.

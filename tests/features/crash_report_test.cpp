@@ -69,8 +69,10 @@ TEST_F(CrashReportTest, ASigsegvSentByAnotherProcessIsReported) {
   EXPECT_TRUE(d.signaled);
   EXPECT_EQ(d.signal, SIGSEGV);
   EXPECT_TRUE(std::regex_search(
-      d.report, std::regex("^Quillfang crashed\n\nException 0xC0000005 at   [^\n]+\\+0x[0-9A-F]+[^\n]*\n"
-                           "Thread id " + std::to_string(pid_) + "\n\nCall stack:\n  ")))
+      d.report,
+      std::regex("^Quillfang crashed\n\nException 0xC0000005 at   [^\n]+\\+0x[0-9A-F]+[^\n]*\n"
+                 "Thread id " +
+                 std::to_string(pid_) + "\n\nCall stack:\n  ")))
       << d.report;
   // Nothing faulted, so there is no access to describe.
   EXPECT_EQ(d.report.find("Access violation"), std::string::npos);
@@ -95,8 +97,8 @@ TEST_F(CrashReportTest, RealFaultsNameTheAccessAndTheFaultingFunction) {
     Death d = Run(c.mode);
     EXPECT_EQ(d.signal, SIGSEGV);
     EXPECT_TRUE(std::regex_search(
-        d.report, std::regex(std::string("^Quillfang crashed\n\nException 0xC0000005 at ") + c.first_frame +
-                             c.access + "Thread id [0-9]+\n\nCall stack:\n")))
+        d.report, std::regex(std::string("^Quillfang crashed\n\nException 0xC0000005 at ") +
+                             c.first_frame + c.access + "Thread id [0-9]+\n\nCall stack:\n")))
         << d.report;
   }
 }
@@ -134,7 +136,8 @@ TEST(ReadableSymbolName, SpellsPlainNamesAndLeavesTheRestMangled) {
       {"_Z4mainv.cold", "main.cold"},
       {"_ZNKSt6vector4sizeEv", "std::vector::size"},
       {"main", "main"},
-      {"_ZN3rex10GuestEntryIXadL_Z3FooEEEEvRNS_10PPCContextEPh", "_ZN3rex10GuestEntryIXadL_Z3FooEEEEvRNS_10PPCContextEPh"},
+      {"_ZN3rex10GuestEntryIXadL_Z3FooEEEEvRNS_10PPCContextEPh",
+       "_ZN3rex10GuestEntryIXadL_Z3FooEEEEvRNS_10PPCContextEPh"},
       {"_Z99short", "_Z99short"},
   };
   for (auto [in, want] : cases) {

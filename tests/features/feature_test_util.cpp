@@ -49,8 +49,10 @@ std::string RunCommand(const std::string& command, int* status) {
 std::string ShellQuote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -63,9 +65,13 @@ TestFlags::TestFlags(std::initializer_list<rex::cvar::FlagInfo> flags) {
   rex::cvar::ResetForTesting();
 }
 
-TestFlags::~TestFlags() { rex::cvar::ResetForTesting(); }
+TestFlags::~TestFlags() {
+  rex::cvar::ResetForTesting();
+}
 
-void TestFlags::Drop(const char* name) { rex::cvar::UnregisterFlag(name); }
+void TestFlags::Drop(const char* name) {
+  rex::cvar::UnregisterFlag(name);
+}
 
 rex::cvar::FlagInfo BoolFlag(const char* name, bool value, rex::cvar::Lifecycle lifecycle) {
   rex::cvar::FlagInfo f;

@@ -47,7 +47,8 @@ rex::cvar::FlagInfo BoolFlag(const char* name, bool value,
                              rex::cvar::Lifecycle lifecycle = rex::cvar::Lifecycle::kHotReload);
 rex::cvar::FlagInfo IntFlag(const char* name, int32_t value,
                             rex::cvar::Lifecycle lifecycle = rex::cvar::Lifecycle::kHotReload,
-                            std::optional<int32_t> min = std::nullopt, std::optional<int32_t> max = std::nullopt);
+                            std::optional<int32_t> min = std::nullopt,
+                            std::optional<int32_t> max = std::nullopt);
 
 // The flags the settings menu reads and writes, with the runtime's lifecycles: the display and
 // sound ones take effect after a restart, the host's own at once (all-controllers-to-player-1

@@ -16,8 +16,8 @@ namespace {
 using namespace rex::input;
 using rex::cvar::SetFlagByName;
 
-constexpr uint16_t kW = 0x57, kD = 0x44, kA = 0x41, kLeft = 0x25, kRight = 0x27, kShift = 0xA0, kK = 0x4B,
-                   kZ = 0x5A, kQ = 0x51, kE = 0x45, kX = 0x58;
+constexpr uint16_t kW = 0x57, kD = 0x44, kA = 0x41, kLeft = 0x25, kRight = 0x27, kShift = 0xA0,
+                   kK = 0x4B, kZ = 0x5A, kQ = 0x51, kE = 0x45, kX = 0x58;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -102,7 +102,7 @@ TEST_F(KeyboardTest, KeystrokesForPressesRepeatsAndReleases) {
   keyboard_.OnKeyChange(kK, true);
   keyboard_.OnKeyChange(kK, true);
   keyboard_.OnKeyChange(kK, false);
-  keyboard_.OnKeyChange(kK, false);  // a release of a key that is up: nothing
+  keyboard_.OnKeyChange(kK, false);   // a release of a key that is up: nothing
   keyboard_.OnKeyChange(0x7A, true);  // F11: not in the map
   keyboard_.OnKeyChange(300, true);   // beyond the table
   ASSERT_EQ(Keystroke(&code, &flags), 0u);
@@ -136,13 +136,14 @@ TEST_F(KeyboardTest, TurnedOffItIsNotConnectedButStillTracksTheKeys) {
   keyboard_.EnumerateDevices(devices);
   EXPECT_TRUE(devices.empty());
   X_INPUT_CAPABILITIES caps{};
-  EXPECT_EQ(keyboard_.GetCapabilities(kKeyboardDeviceId, 0, &caps), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(keyboard_.GetCapabilities(kKeyboardDeviceId, 0, &caps),
+            rex::X_ERROR_DEVICE_NOT_CONNECTED);
   EXPECT_EQ(keyboard_.SetState(kKeyboardDeviceId, nullptr), rex::X_ERROR_DEVICE_NOT_CONNECTED);
   uint16_t code, flags;
   EXPECT_EQ(Keystroke(&code, &flags), rex::X_ERROR_DEVICE_NOT_CONNECTED);
 
   SetFlagByName("qf_keyboard", "true");
-  EXPECT_EQ(int16_t(Read().gamepad.thumb_ly), 32767);  // held all along
+  EXPECT_EQ(int16_t(Read().gamepad.thumb_ly), 32767);                      // held all along
   EXPECT_EQ(Keystroke(&code, &flags), rex::X_ERROR_DEVICE_NOT_CONNECTED);  // none queued while off
   SetFlagByName("qf_keyboard", "false");
   keyboard_.OnKeyChange(kW, false);
@@ -206,7 +207,8 @@ TEST_F(KeyboardTest, DeviceCapabilitiesAndFocusLoss) {
   X_INPUT_CAPABILITIES caps{};
   ASSERT_EQ(keyboard_.GetCapabilities(kKeyboardDeviceId, 0, &caps), 0u);
   const uint8_t* raw = reinterpret_cast<const uint8_t*>(&caps);
-  const uint8_t want[20] = {1, 1, 0, 0, 0xF3, 0xFF, 255, 255, 0x7F, 0xFF, 0x7F, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
+  const uint8_t want[20] = {1,    1,    0, 0, 0xF3, 0xFF, 255, 255, 0x7F, 0xFF,
+                            0x7F, 0xFF, 0, 0, 0,    0,    0,   0,   0,    0};
   EXPECT_EQ(std::vector<uint8_t>(raw, raw + 20), std::vector<uint8_t>(want, want + 20));
   EXPECT_EQ(keyboard_.SetState(kKeyboardDeviceId, nullptr), 0u);
   X_INPUT_STATE s{};
@@ -220,14 +222,14 @@ TEST_F(KeyboardTest, DeviceCapabilitiesAndFocusLoss) {
 
 TEST(KeyboardKeys, EveryMappedKeyArrivesFromSDLWithItsCode) {
   const std::pair<SDL_Keycode, uint16_t> keys[] = {
-      {SDLK_LEFT, 0x5823},  {SDLK_a, 0x5823},     {SDLK_RIGHT, 0x5822}, {SDLK_d, 0x5822},
-      {SDLK_UP, 0x5820},    {SDLK_w, 0x5820},     {SDLK_DOWN, 0x5821},  {SDLK_s, 0x5821},
-      {SDLK_RETURN, 0x5800}, {SDLK_SPACE, 0x5800}, {SDLK_k, 0x5800},    {SDLK_BACKSPACE, 0x5801},
-      {SDLK_l, 0x5801},     {SDLK_x, 0x5802},     {SDLK_j, 0x5802},     {SDLK_y, 0x5803},
-      {SDLK_i, 0x5803},     {SDLK_e, 0x5804},     {SDLK_q, 0x5805},     {SDLK_z, 0x5806},
-      {SDLK_c, 0x5807},     {SDLK_KP_8, 0x5810},  {SDLK_KP_2, 0x5811},  {SDLK_KP_4, 0x5812},
-      {SDLK_KP_6, 0x5813},  {SDLK_ESCAPE, 0x5814}, {SDLK_p, 0x5814},    {SDLK_TAB, 0x5815},
-      {SDLK_r, 0x5815},     {SDLK_LSHIFT, 0},     {SDLK_RSHIFT, 0},     {SDLK_F1, 0},
+      {SDLK_LEFT, 0x5823},   {SDLK_a, 0x5823},      {SDLK_RIGHT, 0x5822}, {SDLK_d, 0x5822},
+      {SDLK_UP, 0x5820},     {SDLK_w, 0x5820},      {SDLK_DOWN, 0x5821},  {SDLK_s, 0x5821},
+      {SDLK_RETURN, 0x5800}, {SDLK_SPACE, 0x5800},  {SDLK_k, 0x5800},     {SDLK_BACKSPACE, 0x5801},
+      {SDLK_l, 0x5801},      {SDLK_x, 0x5802},      {SDLK_j, 0x5802},     {SDLK_y, 0x5803},
+      {SDLK_i, 0x5803},      {SDLK_e, 0x5804},      {SDLK_q, 0x5805},     {SDLK_z, 0x5806},
+      {SDLK_c, 0x5807},      {SDLK_KP_8, 0x5810},   {SDLK_KP_2, 0x5811},  {SDLK_KP_4, 0x5812},
+      {SDLK_KP_6, 0x5813},   {SDLK_ESCAPE, 0x5814}, {SDLK_p, 0x5814},     {SDLK_TAB, 0x5815},
+      {SDLK_r, 0x5815},      {SDLK_LSHIFT, 0},      {SDLK_RSHIFT, 0},     {SDLK_F1, 0},
   };
   for (auto [sdl, code] : keys) {
     uint16_t vk = uint16_t(rex::ui::VirtualKeyFromSDL(sdl));

@@ -19,7 +19,8 @@ void GameStandIn(rex::PPCContext&, uint8_t*) {
 
 const rex::PPCImageInfo& HarnessImageInfo() {
   static std::vector<rex::GuestFunctionRecord> table = [] {
-    std::vector<rex::GuestFunctionRecord> t(qf::kFunctionTable, qf::kFunctionTable + qf::kFunctionCount);
+    std::vector<rex::GuestFunctionRecord> t(qf::kFunctionTable,
+                                            qf::kFunctionTable + qf::kFunctionCount);
     t.push_back({kTestImageEntry, &GameStandIn});
     t.push_back({0, nullptr});
     return t;
@@ -38,4 +39,6 @@ std::unique_ptr<rex::ui::WindowedApp> CreateHarnessApp(rex::ui::WindowedAppConte
 
 }  // namespace
 
-int main(int argc, char** argv) { return qf::RunApp(argc, argv, &CreateHarnessApp); }
+int main(int argc, char** argv) {
+  return qf::RunApp(argc, argv, &CreateHarnessApp);
+}

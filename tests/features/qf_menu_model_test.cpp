@@ -58,15 +58,17 @@ TEST_F(MenuModelTest, CvarsTheRuntimeLacksKeepDefaultsAreHiddenAndNotSaved) {
   EXPECT_TRUE(menu.values().vsync);
   EXPECT_EQ(menu.values().texture_filtering, 3);
   for (const MenuControl& c : MenuTabControls(0)) {
-    bool hidden = c.flag && (std::string(c.flag) == "vsync" || std::string(c.flag) == "anisotropic_override");
+    bool hidden =
+        c.flag && (std::string(c.flag) == "vsync" || std::string(c.flag) == "anisotropic_override");
     EXPECT_EQ(MenuControlVisible(c), !hidden) << c.label;
   }
   menu.Save();
-  EXPECT_EQ(ReadFile(config_),
-            "\n# --- Set from the in-game menu (F1) ---\n"
-            "resolution_scale = 1\npresent_letterbox = true\naudio_mute = false\nfullscreen = false\n"
-            "qf_menu_size = 0\nqf_keyboard = true\nqf_keyboard_smoothing = 0\nqf_fps_cap = 0\n"
-            "qf_all_controllers_player1 = false\n");
+  EXPECT_EQ(
+      ReadFile(config_),
+      "\n# --- Set from the in-game menu (F1) ---\n"
+      "resolution_scale = 1\npresent_letterbox = true\naudio_mute = false\nfullscreen = false\n"
+      "qf_menu_size = 0\nqf_keyboard = true\nqf_keyboard_smoothing = 0\nqf_fps_cap = 0\n"
+      "qf_all_controllers_player1 = false\n");
 }
 
 TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
@@ -98,7 +100,8 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
 TEST_F(MenuModelTest, FullScreenFollowsTheWindowAndChangesItOnlyWhenItDiffers) {
   bool window_fullscreen = true;
   int set_calls = 0;
-  MenuWindowControl window{[&] { return window_fullscreen; }, [&](bool on) {
+  MenuWindowControl window{[&] { return window_fullscreen; },
+                           [&](bool on) {
                              ++set_calls;
                              window_fullscreen = on;
                            }};
@@ -142,8 +145,9 @@ TEST_F(MenuModelTest, AfterRestartFollowsTheFlagsLifecycle) {
       if (c.after_restart_rule && MenuFlagNeedsRestart(c.flag)) marked.push_back(c.label);
     }
   }
-  EXPECT_EQ(marked, (std::vector<std::string>{"Resolution scale", "Vsync", "Black bars on wide screens",
-                                              "Texture filtering", "Mute", "All controllers act as player 1"}));
+  EXPECT_EQ(marked, (std::vector<std::string>{"Resolution scale", "Vsync",
+                                              "Black bars on wide screens", "Texture filtering",
+                                              "Mute", "All controllers act as player 1"}));
   // A runtime whose vsync changes live shows no label for it.
   TestFlags hot{BoolFlag("vsync", true)};
   EXPECT_FALSE(MenuFlagNeedsRestart("vsync"));
@@ -177,7 +181,8 @@ TEST(PadStickValue, QuarterTravelDeadZoneAndClamp) {
 }
 
 TEST(MergePadReadings, ButtonsCombineAndTheStrongestAxisWins) {
-  MergedPadState m = MergePadReadings({{kPadA, -16384, 0}, {kPadLB, 26214, -9000}, {kPadB, 0, 9000}});
+  MergedPadState m =
+      MergePadReadings({{kPadA, -16384, 0}, {kPadLB, 26214, -9000}, {kPadB, 0, 9000}});
   EXPECT_EQ(m.buttons, kPadA | kPadLB | kPadB);
   EXPECT_NEAR(m.lx, 0.8f, 1e-4);
   EXPECT_NEAR(m.ly, -9000 / 32767.0f, 1e-6);  // a tie goes to the lower user

@@ -39,7 +39,9 @@ class FakePads final : public InputDriver {
   }
   uint32_t GetCapabilities(uint64_t, uint32_t, X_INPUT_CAPABILITIES*) override { return 0; }
   uint32_t SetState(uint64_t, X_INPUT_VIBRATION*) override { return 0; }
-  uint32_t GetKeystroke(uint64_t, uint32_t, X_INPUT_KEYSTROKE*) override { return rex::X_ERROR_EMPTY; }
+  uint32_t GetKeystroke(uint64_t, uint32_t, X_INPUT_KEYSTROKE*) override {
+    return rex::X_ERROR_EMPTY;
+  }
   PadReading& pad(size_t i) { return pads_[i]; }
 
  private:

@@ -37,7 +37,9 @@ std::string Section(const std::string& text, const std::string& header) {
   return text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
 }
 
-size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t Lines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 ProfileData TwoModules() {
   ProfileData d;
@@ -124,7 +126,8 @@ TEST(ProfileData, CapsTheListsAndNamesUnknownModules) {
 
 // The walker keeps the 24 innermost of a deeper stack and stops at an address outside every
 // module without counting it.
-__attribute__((noinline)) int WalkAtDepth(int depth, const std::vector<NativeModule>& modules, uint64_t* frames) {
+__attribute__((noinline)) int WalkAtDepth(int depth, const std::vector<NativeModule>& modules,
+                                          uint64_t* frames) {
   if (depth > 0) {
     int n = WalkAtDepth(depth - 1, modules, frames);
     asm volatile("" ::: "memory");  // keeps the call from becoming a jump
@@ -132,7 +135,8 @@ __attribute__((noinline)) int WalkAtDepth(int depth, const std::vector<NativeMod
   }
   unw_context_t ctx;
   unw_getcontext(&ctx);
-  return WalkThreadStack(reinterpret_cast<ucontext_t*>(&ctx), false, modules.data(), modules.size(), frames);
+  return WalkThreadStack(reinterpret_cast<ucontext_t*>(&ctx), false, modules.data(), modules.size(),
+                         frames);
 }
 
 TEST(WalkThreadStack, KeepsTheInnermost24AndStopsOutsideEveryModule) {
@@ -175,8 +179,9 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
   std::string text;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   std::smatch m;
-  const std::regex busy_line("tid [0-9]+ \"busy worker\" samples ([0-9]+) \\(([0-9.]+)% of one core\\)\n +[0-9]+ "
-                             "features_tests\\+0x([0-9A-F]+)\n");
+  const std::regex busy_line(
+      "tid [0-9]+ \"busy worker\" samples ([0-9]+) \\(([0-9.]+)% of one core\\)\n +[0-9]+ "
+      "features_tests\\+0x([0-9A-F]+)\n");
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     text = ReadFile(options.output_path);
@@ -189,12 +194,15 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
   ASSERT_TRUE(std::regex_search(text, m, busy_line)) << text;
   // The share is of every tick since the profiler started.
   std::smatch header;
-  ASSERT_TRUE(std::regex_search(text, header, std::regex("^Quillfang profile: [0-9.]+ s, ([0-9]+) ticks, ")));
+  ASSERT_TRUE(std::regex_search(text, header,
+                                std::regex("^Quillfang profile: [0-9.]+ s, ([0-9]+) ticks, ")));
   EXPECT_NEAR(std::stod(m[2]), std::stod(m[1]) * 100.0 / std::stod(header[1]), 0.051) << text;
   EXPECT_NE(text.find("frames: 77, overlay fps 30.0\n"), std::string::npos);
   // The hottest place of the busy thread, read back through the program's symbols.
-  std::string where = RunCommand("addr2line -f -C -e /proc/" + std::to_string(::getpid()) + "/exe 0x" + m[3].str());
-  EXPECT_EQ(where.substr(0, where.find('\n')), "qf::test::(anonymous namespace)::SpinBusily(std::atomic<bool> const&)")
+  std::string where =
+      RunCommand("addr2line -f -C -e /proc/" + std::to_string(::getpid()) + "/exe 0x" + m[3].str());
+  EXPECT_EQ(where.substr(0, where.find('\n')),
+            "qf::test::(anonymous namespace)::SpinBusily(std::atomic<bool> const&)")
       << where;
   // The profiler's own thread is never sampled.
   EXPECT_EQ(text.find("\"Quillfang profi\""), std::string::npos);

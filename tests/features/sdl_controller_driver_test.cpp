@@ -54,7 +54,9 @@ class VirtualPad {
   SDL_JoystickID instance_ = -1;
 };
 
-void WaitForRefresh() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+void WaitForRefresh() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
 
 class SDLControllerDriverTest : public ::testing::Test {
  protected:
