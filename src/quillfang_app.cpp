@@ -9,14 +9,15 @@
 #include "rex/input/input_system.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
+#include "src/crash_report.h"
 #include "src/game_exit.h"
-#include "src/host_features_pending.h"
+#include "src/keyboard_input.h"
 #include "src/perf_tools.h"
+#include "src/qf_menu.h"
+#include "src/sampling_profiler.h"
 #include "src/startup_checks.h"
 
 namespace qf {
-
-using namespace pending;  // the host features not built yet
 
 QuillfangApp::QuillfangApp(rex::ui::WindowedAppContext& app_context,
                            const rex::PPCImageInfo& image_info)

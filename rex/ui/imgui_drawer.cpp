@@ -147,9 +147,12 @@ void ImGuiDrawer::Draw(Presenter& presenter) {
   if (!EnsureBackends(presenter)) return;
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  ImGui::NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   drawing_ = true;
+  for (size_t i = 0; i < dialogs_.size(); ++i) {
+    if (ImGuiDialog* d = dialogs_[i]) d->OnInputFrame(io);
+  }
+  ImGui::NewFrame();
   for (size_t i = 0; i < dialogs_.size(); ++i) {
     if (ImGuiDialog* d = dialogs_[i]) d->OnDraw(io);
   }

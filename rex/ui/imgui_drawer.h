@@ -43,6 +43,10 @@ class ImGuiDialog {
   virtual void OnClose() {}
   // Called once per drawn frame, between ImGui::NewFrame and ImGui::Render.
   virtual void OnDraw(ImGuiIO& io) {}
+  // Called once per drawn frame before ImGui::NewFrame, after the platform backend has read the
+  // devices. Dialogs that feed input of their own (gamepad navigation) do it here: this ImGui
+  // reads its navigation inputs in NewFrame, and its SDL backend clears them just before.
+  virtual void OnInputFrame(ImGuiIO& io) {}
 
  private:
   ImGuiDrawer* drawer_;

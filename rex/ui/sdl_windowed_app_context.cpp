@@ -7,6 +7,7 @@
 
 #include "rex/logging.h"
 #include "rex/ui/presenter.h"
+#include "rex/ui/sdl_controller_driver.h"
 #include "rex/ui/window.h"
 
 namespace rex::ui {
@@ -42,6 +43,8 @@ bool SDLWindowedAppContext::Initialize() {
     return false;
   }
   initialized_ = true;
+  // Real controllers reach the game through every input system the runtime makes from now on.
+  RegisterSDLControllerDriver();
   CoreLog().debug("UI loop on SDL video driver '{}'", SDL_GetCurrentVideoDriver());
   return true;
 }

@@ -1,0 +1,27 @@
+// The crash report: crash.txt next to the program when the process dies of a fatal signal
+// (SIGSEGV, SIGBUS, SIGILL, SIGFPE) or through std::terminate.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+
+namespace qf {
+
+// Installs the fatal-signal handlers (on an alternate stack for the calling thread) and the
+// terminate handler, and takes the tables they need (report path, loaded modules) now, so that
+// the handlers themselves only make async-signal-safe calls. Called once, at start-up, when
+// qf_crash_handler is on; the handlers stay for the life of the process.
+void InstallCrashHandler();
+
+// The fatal-signal handler. Only the first crash writes the report; the signal's default action
+// then ends the process (with a core dump where the system keeps them).
+void CrashExceptionFilter(int signal, siginfo_t* info, void* ucontext);
+
+// The std::terminate handler: writes the one-line report and aborts.
+[[noreturn]] void CrashTerminateHandler();
+
+// Writes a readable form of a C++ symbol name into `out` without allocating: namespaces, classes,
+// constructors and destructors of plain names; anything it does not read is copied unchanged.
+void ReadableSymbolName(const char* mangled, char* out, size_t out_size);
+
+}  // namespace qf

@@ -1,0 +1,30 @@
+// The program's loaded modules (the executable and its shared libraries) as a fixed table, taken
+// once so that signal handlers and the profiler can map an address to "module+offset" without
+// allocating or locking.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qf {
+
+struct NativeModule {
+  char name[260];  // base file name
+  uint64_t base;   // lowest loaded address
+  uint64_t end;    // one past the highest loaded address
+};
+
+inline constexpr size_t kMaxNativeModules = 512;
+
+// Fills `out` with up to `max` modules in the order the dynamic loader lists them (the executable
+// first). Not async-signal-safe: call it before any handler needs the table.
+size_t CollectNativeModules(NativeModule* out, size_t max);
+
+// The index of the first module whose range holds `address`, or -1. Async-signal-safe.
+int FindNativeModule(const NativeModule* modules, size_t count, uint64_t address);
+
+// The folder of the running program with a trailing "/", from /proc/self/exe; empty when it
+// cannot be read (files named after it then land in the current folder).
+void ProgramFolder(char* out, size_t out_size);
+
+}  // namespace qf

@@ -1,0 +1,58 @@
+// Small helpers the host-feature tests share: a temporary folder that removes itself, whole-file
+// reads and writes, and running a command for its output.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "rex/cvar.h"
+
+namespace qf::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+// Runs `command` through the shell; returns its standard output and error, and its exit status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
+
+// Quotes a path or word for the shell.
+std::string ShellQuote(const std::string& s);
+
+// Flags registered afresh for one test (any earlier registration of the name is dropped first),
+// all values back to their defaults when the test ends.
+class TestFlags {
+ public:
+  TestFlags(std::initializer_list<rex::cvar::FlagInfo> flags);
+  ~TestFlags();
+  // The runtime lacks this flag from now on.
+  static void Drop(const char* name);
+};
+rex::cvar::FlagInfo BoolFlag(const char* name, bool value,
+                             rex::cvar::Lifecycle lifecycle = rex::cvar::Lifecycle::kHotReload);
+rex::cvar::FlagInfo IntFlag(const char* name, int32_t value,
+                            rex::cvar::Lifecycle lifecycle = rex::cvar::Lifecycle::kHotReload,
+                            std::optional<int32_t> min = std::nullopt,
+                            std::optional<int32_t> max = std::nullopt);
+
+// The flags the settings menu reads and writes, with the runtime's lifecycles: the display and
+// sound ones take effect after a restart, the host's own at once (all-controllers-to-player-1
+// after a restart).
+TestFlags MenuFlags();
+
+}  // namespace qf::test
