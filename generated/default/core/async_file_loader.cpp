@@ -360,18 +360,9 @@ uint32_t FileLoaderGetFlagA(Guest g) {
 
 void InitAsyncFileLoader(Guest g) {
   constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
-  auto& l = View(g, kLoader);
+  // The guest's initialiser sets the latch up once more before the loader's own constructor.
   StateLatchInit(g, kLoader + 56, AsyncFileLoader::kIdle);
-  l.file = 0;
-  ClearOverlapped(l);
-  l.bytes_read = 0;
-  l.chunk_length = 0;
-  l.bytes_done = 0;
-  l.next_index = 0;
-  StateLatchInit(g, kLoader + 56, AsyncFileLoader::kIdle);
-  l.stopped = 0;
-  l.stop_request = 0;
-  l.last_error = 0;
+  FileLoaderInit(g, kLoader);
   crt::Atexit(g, kDestroyAsyncFileLoaderEntry);
 }
 
