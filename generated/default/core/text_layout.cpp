@@ -273,14 +273,14 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     const uint32_t tex[4] = {TexelWord(left, top), TexelWord(right, top), TexelWord(right, bottom),
                              TexelWord(left, bottom)};
     const uint32_t mask = rex::ByteSwap(ExpandMask(gr.channel_mask));
-    uint32_t quad[16];
+    // Stored word by word straight into the block (a copy through a local array would be read
+    // back in wider pieces than it was written, which stalls store forwarding).
+    uint8_t* quad = out + 64 * written;
     for (int i = 0; i < 4; ++i) {
-      quad[4 * i] = GuestFloatWord(Add(cx[i], ox));
-      quad[4 * i + 1] = GuestFloatWord(Add(cy[i], oy));
-      quad[4 * i + 2] = tex[i];
-      quad[4 * i + 3] = mask;
+      const uint32_t vertex[4] = {GuestFloatWord(Add(cx[i], ox)), GuestFloatWord(Add(cy[i], oy)),
+                                  tex[i], mask};
+      for (int w = 0; w < 4; ++w) std::memcpy(quad + 16 * i + 4 * w, &vertex[w], 4);
     }
-    std::memcpy(out + 64 * written, quad, sizeof quad);
     ++written;
     pen_x = fixed ? Add(pen_x, Add(bearing, fixed_advance)) : Add(pen_x, width);
   }
