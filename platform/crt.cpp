@@ -25,6 +25,9 @@ ExitList& exit_list() {
 
 GuestAddr OperatorNew(Guest g, uint32_t size) { return Heap().Alloc(size, 16); }
 void OperatorDelete(Guest g, GuestAddr block) { Heap().Free(block); }
+void OperatorDeleteMany(Guest g, std::span<const GuestAddr> blocks) {
+  Heap().FreeMany(blocks.data(), blocks.size());
+}
 GuestAddr OperatorNewArray(Guest g, uint32_t size) { return OperatorNew(g, size); }
 void OperatorDeleteArray(Guest g, GuestAddr block) { OperatorDelete(g, block); }
 

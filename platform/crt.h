@@ -19,6 +19,8 @@ using rex::GuestAddr;
 
 GuestAddr OperatorNew(Guest g, uint32_t size);
 void OperatorDelete(Guest g, GuestAddr block);
+// operator delete on each block in order, taking the heap's lock once.
+void OperatorDeleteMany(Guest g, std::span<const GuestAddr> blocks);
 GuestAddr OperatorNewArray(Guest g, uint32_t size);
 void OperatorDeleteArray(Guest g, GuestAddr block);
 

@@ -155,6 +155,17 @@ bool GuestHeap::ReleaseEmptySlabs() {
 void GuestHeap::Free(uint32_t address) {
   if (address == 0) return;
   std::lock_guard lock(mutex_);
+  FreeLocked(address);
+}
+
+void GuestHeap::FreeMany(const uint32_t* addresses, size_t count) {
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < count; ++i) {
+    if (addresses[i] != 0) FreeLocked(addresses[i]);
+  }
+}
+
+void GuestHeap::FreeLocked(uint32_t address) {
   int32_t index = SlabOf(address);
   if (index < 0) return FreeLarge(address);
   Slab& s = slabs_[index];

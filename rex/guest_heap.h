@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,6 +25,9 @@ class GuestHeap {
   uint32_t Alloc(uint32_t size, uint32_t alignment = 16);
   // Frees a block returned by Alloc; 0 is ignored, an unknown address is logged and ignored.
   void Free(uint32_t address);
+  // Frees `count` blocks in order under one lock: the same as calling Free on each of them, for
+  // callers that give back many blocks at once (a list emptied every frame).
+  void FreeMany(const uint32_t* addresses, size_t count);
   // Size a block was allocated with, or 0 for an address that is not a live block.
   uint32_t BlockSize(uint32_t address) const;
   bool Contains(uint32_t address) const { return address >= begin_ && address < end_; }
@@ -39,6 +43,8 @@ class GuestHeap {
   // The first-fit path; the caller holds the mutex.
   uint32_t AllocLarge(uint64_t want, uint32_t alignment, uint32_t size);
   void FreeLarge(uint32_t address);
+  // Free with the mutex held.
+  void FreeLocked(uint32_t address);
   // The small-block path; the caller holds the mutex.
   uint32_t AllocSmall(uint32_t cls, uint32_t size);
   // The slab index of an address, or -1.

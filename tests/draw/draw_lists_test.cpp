@@ -112,29 +112,36 @@ TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
   GuestAddr t = RecordingTable();
   GuestAddr elsewhere = Answer(&rex::GuestEntry<&CompareSortKeyGreater>);
   GuestAddr list = gfx::kDrawLayerLists + 12 * 5;
-  for (GuestAddr comparator : {kCompareSortKeyGreater, elsewhere}) {
-    std::mt19937 rng(7);
-    std::vector<std::pair<int32_t, GuestAddr>> reg;
-    for (int i = 0; i < 700; ++i) {
-      int32_t key = int32_t(rng() % 9) - 4;
-      reg.push_back({key, MakeDrawable(t, 5, key)});
-      RegisterDrawable(g(), reg.back().second);
+  // Keys either few and small, or drawn from a pool of 40 spread over the whole signed range
+  // (every byte of the key differs somewhere; the extremes included).
+  std::mt19937 pool_rng(11);
+  std::vector<int32_t> pool = {INT32_MIN, INT32_MAX, -1, 0};
+  while (pool.size() < 40) pool.push_back(int32_t(pool_rng()));
+  for (bool wide : {false, true}) {
+    for (GuestAddr comparator : {kCompareSortKeyGreater, elsewhere}) {
+      std::mt19937 rng(7);
+      std::vector<std::pair<int32_t, GuestAddr>> reg;
+      for (int i = 0; i < 700; ++i) {
+        int32_t key = wide ? pool[rng() % pool.size()] : int32_t(rng() % 9) - 4;
+        reg.push_back({key, MakeDrawable(t, 5, key)});
+        RegisterDrawable(g(), reg.back().second);
+      }
+      uint32_t blocks = heap().live_blocks();
+      DrawLayerSort(g(), list, comparator);
+      EXPECT_EQ(heap().live_blocks(), blocks);  // the temporary lists are gone again
+      std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      std::vector<uint32_t> expected;
+      for (auto& r : reg) expected.push_back(r.second);
+      EXPECT_EQ(ListValues(list), expected) << std::hex << comparator << " wide " << wide;
+      EXPECT_EQ(ListCount(list), 700u);
+      // The links run both ways.
+      GuestAddr sentinel = g().u32(list), n = sentinel;
+      do {
+        ASSERT_EQ(g().u32(g().u32(n) + 4), n);
+        n = g().u32(n);
+      } while (n != sentinel);
+      ListClearAndFree(g(), list);
     }
-    uint32_t blocks = heap().live_blocks();
-    DrawLayerSort(g(), list, comparator);
-    EXPECT_EQ(heap().live_blocks(), blocks);  // the temporary lists are gone again
-    std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    std::vector<uint32_t> expected;
-    for (auto& r : reg) expected.push_back(r.second);
-    EXPECT_EQ(ListValues(list), expected) << std::hex << comparator;
-    EXPECT_EQ(ListCount(list), 700u);
-    // The links run both ways.
-    GuestAddr sentinel = g().u32(list), n = sentinel;
-    do {
-      ASSERT_EQ(g().u32(g().u32(n) + 4), n);
-      n = g().u32(n);
-    } while (n != sentinel);
-    ListClearAndFree(g(), list);
   }
 }
 

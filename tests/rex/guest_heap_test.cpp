@@ -92,5 +92,30 @@ TEST(GuestHeap, SmallBlocksComeFromSlabsThatGoBackWhenEmpty) {
   EXPECT_EQ(heap.Alloc(0x4000), 0x40000000u);
 }
 
+TEST(GuestHeap, FreeManyLeavesTheHeapAsFreeingOneByOneDoes) {
+  LogCapture logs;
+  rex::GuestHeap one(0x40000000, 0x40010000), many(0x40000000, 0x40010000);
+  std::vector<uint32_t> blocks;
+  for (int i = 0; i < 300; ++i) {
+    uint32_t size = i % 7 == 0 ? 200 : uint32_t(12 + i % 50);  // slab cells and first-fit blocks
+    uint32_t a = one.Alloc(size);
+    ASSERT_EQ(many.Alloc(size), a);
+    blocks.push_back(a);
+  }
+  // Every other block, in a shuffled order, with a null and a repeated address among them.
+  std::vector<uint32_t> freed;
+  for (size_t i = 0; i < blocks.size(); i += 2) freed.push_back(blocks[(i * 37) % blocks.size()]);
+  freed.push_back(0);
+  freed.push_back(freed.front());
+  for (uint32_t a : freed) one.Free(a);
+  many.FreeMany(freed.data(), freed.size());
+  EXPECT_EQ(many.live_blocks(), one.live_blocks());
+  EXPECT_EQ(many.bytes_in_use(), one.bytes_in_use());
+  for (int i = 0; i < 200; ++i) {
+    uint32_t size = i % 5 == 0 ? 100 : 16;
+    EXPECT_EQ(many.Alloc(size), one.Alloc(size)) << i;
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -205,6 +205,27 @@ TEST_F(TextObjectTest, AlignmentFlags) {
   EXPECT_EQ(q[0].x[0], 5.0f);
 }
 
+TEST_F(TextObjectTest, EveryCornerCarriesItsTexelPairAndTheWholeMask) {
+  // Texel values above 255 and a mask of four different fields show the byte order of each word.
+  uint32_t glyph_b = glyph_data_ + 28 + 2 * 127 + 16 * kGlyphB;
+  for (auto [off, v] : {std::pair{0, 0x0123}, {2, 0x0456}, {4, 0x0789}, {6, 0x0ABC}, {14, 0x1A2B}})
+    rex::StoreU16(base(), glyph_b + off, uint16_t(v));
+  uint32_t t = NewText();
+  T(t).shadow = 0;
+  TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"B"), 0);
+  d3d::StartRecording();
+  TextObjectDraw(g(), t);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 1u);
+  auto q = Quads(draws[0]);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(std::vector<uint16_t>(q[0].u, q[0].u + 4),
+            (std::vector<uint16_t>{0x123, 0x789, 0x789, 0x123}));
+  EXPECT_EQ(std::vector<uint16_t>(q[0].v, q[0].v + 4),
+            (std::vector<uint16_t>{0x456, 0x456, 0xABC, 0xABC}));
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(draws[0].Word(i, 12), 0x11AA22BBu) << i;
+}
+
 TEST_F(TextObjectTest, RotationByZeroMatchesNoRotation) {
   uint32_t t = NewText();
   T(t).shadow = 0;

@@ -101,19 +101,53 @@ rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
 // The sort when the comparator is the game's own sort-key comparison: the same stable descending
 // order, computed on the host and written back into the list's nodes in order (the nodes are the
 // list's own; which node holds which drawable is not visible outside the list routines).
+//
+// A least-significant-digit radix sort over the key bytes: stable by construction, linear in the
+// layer's size, and it skips every byte in which all keys agree (the usual small keys need one or
+// two passes). Keys are mapped so that ascending unsigned order is descending signed order.
+struct KeyedDrawable {
+  uint32_t key;
+  GuestAddr value;
+};
+
+void StableSortDescending(std::vector<KeyedDrawable>& items, std::vector<KeyedDrawable>& scratch) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  uint32_t counts[4][256] = {};
+  for (const KeyedDrawable& e : items) {
+    for (int b = 0; b < 4; ++b) ++counts[b][(e.key >> (8 * b)) & 0xFF];
+  }
+  scratch.resize(n);
+  KeyedDrawable* from = items.data();
+  KeyedDrawable* to = scratch.data();
+  for (int b = 0; b < 4; ++b) {
+    const int shift = 8 * b;
+    if (counts[b][(from[0].key >> shift) & 0xFF] == n) continue;  // one value in this byte
+    uint32_t at[256];
+    uint32_t sum = 0;
+    for (int d = 0; d < 256; ++d) {
+      at[d] = sum;
+      sum += counts[b][d];
+    }
+    for (size_t i = 0; i < n; ++i) to[at[(from[i].key >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != items.data()) std::copy(from, from + n, items.data());
+}
+
 void SortBySortKey(Guest g, GuestAddr list) {
-  thread_local std::vector<std::pair<int32_t, uint32_t>> items;
+  thread_local std::vector<KeyedDrawable> items, scratch;
   items.clear();
   GuestAddr sentinel = List(g, list).sentinel;
   for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
     GuestAddr value = Node(g, n).value;
-    items.emplace_back(g.ref<Drawable>(value).sort_key, value);
+    uint32_t key = uint32_t(int32_t(g.ref<Drawable>(value).sort_key));
+    items.push_back({~(key ^ 0x80000000u), value});
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  StableSortDescending(items, scratch);
   size_t i = 0;
   for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
-    Node(g, n).value = items[i++].second;
+    Node(g, n).value = items[i++].value;
   }
 }
 
@@ -242,11 +276,14 @@ void ListClearAndFree(Guest g, GuestAddr list) {
   Node(g, s).next = s;
   Node(g, s).prev = s;
   l.count = 0;
+  // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
+  thread_local std::vector<GuestAddr> nodes;
+  nodes.clear();
   while (n != s) {
-    GuestAddr next = Node(g, n).next;
-    crt::OperatorDelete(g, n);
-    n = next;
+    nodes.push_back(n);
+    n = Node(g, n).next;
   }
+  crt::OperatorDeleteMany(g, nodes);
 }
 
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {

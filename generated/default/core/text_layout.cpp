@@ -114,19 +114,26 @@ TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject
   return {max_width, max_height};
 }
 
-// One 16-byte glyph vertex in guest byte order at host address `out`.
-void StoreVertex(uint8_t* out, float x, float y, uint32_t u, uint32_t t, uint32_t mask) {
-  uint32_t words[4] = {rex::ByteSwap(std::bit_cast<uint32_t>(x)),
-                       rex::ByteSwap(std::bit_cast<uint32_t>(y)),
-                       rex::ByteSwap((u << 16) | (t & 0xFFFF)), rex::ByteSwap(mask)};
-  std::memcpy(out, words, sizeof words);
+// Each 4-bit field of the glyph's mask fills both halves of one byte, highest field first: the
+// fields are spread one to a byte, and times 17 never carries out of a byte.
+uint32_t ExpandMask(uint16_t m) {
+  uint32_t spread = (uint32_t(m & 0xFF00) << 8) | (m & 0x00FF);
+  spread = (spread | (spread << 4)) & 0x0F0F0F0Fu;
+  return spread * 17u;
 }
 
-// Each 4-bit field of the glyph's mask fills both halves of one byte, highest field first.
-uint32_t ExpandMask(uint16_t m) {
-  uint32_t out = 0;
-  for (int i = 3; i >= 0; --i) out = (out << 8) | (((m >> (4 * i)) & 0xF) * 17u);
-  return out;
+// The texel word of a vertex in guest byte order: the column's two guest bytes, then the row's.
+uint32_t TexelWord(uint16_t guest_u, uint16_t guest_v) {
+  uint8_t bytes[4];
+  std::memcpy(bytes, &guest_u, 2);
+  std::memcpy(bytes + 2, &guest_v, 2);
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+
+uint32_t GuestFloatWord(float v) {
+  return rex::ByteSwap(std::bit_cast<uint32_t>(v));
 }
 
 bool g_reported_no_vertex_space = false;
@@ -198,6 +205,11 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   float rc = t.rot_cos, rs = t.rot_sin;
   float ox = t.offset_x, oy = t.offset_y;
   float cell_height = Floor(Fma(font.cell_height, sy, k.r));
+  // What fixed pitch computes from the scale alone, the same for every character of the string.
+  const float narrow_advance = Mul(Mul(k.w, sx), k.r), wide_advance = Mul(k.w, sx);
+  const float narrow_full_width = Floor(Add(Mul(k.n, sx), k.r));
+  const float wide_full_width = Floor(Add(Mul(k.w, sx), k.r));
+  const float full_bearing = Floor(Add(k.z, k.r));
   uint32_t written = 0;
   bool line_start = true;
 
@@ -219,7 +231,8 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     if (c == 13) continue;
     GuestAddr glyph = font.Glyph(g, c);
     if (!glyph) continue;  // a glyph the font lacks draws nothing and does not advance
-    const auto& gr = g.ref<GlyphRecord>(glyph);
+    GlyphRecord gr;
+    std::memcpy(&gr, g.host(glyph), sizeof gr);
     float gw = float(gr.width.get());
     float width, bearing, fixed_advance = 0;
     if (!fixed) {
@@ -228,32 +241,45 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     } else {
       bool narrow = c < 128;
       float cell = narrow ? 12.0f : 24.0f;
-      fixed_advance = narrow ? Mul(Mul(k.w, sx), k.r) : Mul(k.w, sx);
+      fixed_advance = narrow ? narrow_advance : wide_advance;
       if (gw <= cell - 1) {
         width = Floor(Add(Mul(gw, sx), k.r));
         bearing = Floor(Sub(k.r, Mul(Mul(Sub(cell, gw), k.r), sx)));
       } else {
-        width = Floor(Add(Mul(narrow ? k.n : k.w, sx), k.r));
-        bearing = Floor(Add(k.z, k.r));
+        width = narrow ? narrow_full_width : wide_full_width;
+        bearing = full_bearing;
       }
     }
     pen_x = Sub(pen_x, bearing);
     float x0 = pen_x, x1 = Add(x0, width), y0 = pen_y, y1 = Add(y0, cell_height);
     float cx[4] = {Add(x0, slant), Add(Add(x0, slant), width), x1, x0};
     float cy[4] = {y0, y0, y1, y1};
-    uint32_t tu[4] = {gr.left, gr.right, gr.right, gr.left};
-    uint32_t tv[4] = {gr.top, gr.top, gr.bottom, gr.bottom};
-    uint32_t mask = ExpandMask(gr.channel_mask);
-    for (int i = 0; i < 4; ++i) {
-      float px = cx[i], py = cy[i];
-      if (rotate) {
-        float dx = Sub(px, line_start_x), dy = Sub(py, centre_y);
+    if (rotate) {
+      for (int i = 0; i < 4; ++i) {
+        float dx = Sub(cx[i], line_start_x), dy = Sub(cy[i], centre_y);
         float rx = Fma(dx, rc, -Mul(dy, rs));
         float ry = Fma(dx, rs, Mul(dy, rc));
-        px = Add(line_start_x, rx);
-        py = Add(centre_y, ry);
+        cx[i] = Add(line_start_x, rx);
+        cy[i] = Add(centre_y, ry);
       }
-      StoreVertex(out + 64 * written + 16 * i, Add(px, ox), Add(py, oy), tu[i], tv[i], mask);
+    }
+    // The texel corners (left, top), (right, top), (right, bottom), (left, bottom) are copied in
+    // guest byte order straight from the record.
+    uint16_t left, top, right, bottom;
+    std::memcpy(&left, &gr.left, 2);
+    std::memcpy(&top, &gr.top, 2);
+    std::memcpy(&right, &gr.right, 2);
+    std::memcpy(&bottom, &gr.bottom, 2);
+    const uint32_t tex[4] = {TexelWord(left, top), TexelWord(right, top), TexelWord(right, bottom),
+                             TexelWord(left, bottom)};
+    const uint32_t mask = rex::ByteSwap(ExpandMask(gr.channel_mask));
+    // Stored word by word straight into the block (a copy through a local array would be read
+    // back in wider pieces than it was written, which stalls store forwarding).
+    uint8_t* quad = out + 64 * written;
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t vertex[4] = {GuestFloatWord(Add(cx[i], ox)), GuestFloatWord(Add(cy[i], oy)),
+                                  tex[i], mask};
+      for (int w = 0; w < 4; ++w) std::memcpy(quad + 16 * i + 4 * w, &vertex[w], 4);
     }
     ++written;
     pen_x = fixed ? Add(pen_x, Add(bearing, fixed_advance)) : Add(pen_x, width);
