@@ -11,8 +11,6 @@ The harness is the real program with a stand-in for the game's entry point that 
 (the game itself is not built yet). Exits 77 (skipped) only when Xvfb cannot start.
 """
 import argparse
-import ctypes
-import ctypes.util
 import os
 import shutil
 import signal
@@ -26,8 +24,11 @@ import tomllib
 import unittest
 import zlib
 
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import TITLE, X11, start_xvfb, stop_xvfb  # noqa: E402
+
 SKIP = 77
-TITLE = "quillfang [rexglue-v0.10.1-Release]"
 SCREEN = (1280, 1024)
 ARGS = None
 DISPLAY = None
@@ -38,48 +39,17 @@ BUTTON = (34, 68, 108)         # a button at rest
 STATUS_OK = (102, 230, 102)    # the green status text ("Saved")
 
 
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
 class Screen:
-    """Screenshots of the whole X screen through libX11 (no image tools needed)."""
+    """Screenshots of the whole X screen."""
 
     def __init__(self, display):
-        self.x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XGetImage.restype = ctypes.POINTER(XImage)
-        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x.XFree.argtypes = [ctypes.c_void_p]
-        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.dpy = self.x.XOpenDisplay(display.encode())
-        self.root = self.x.XDefaultRootWindow(self.dpy)
+        self.x11 = X11(display)
 
     def close(self):
-        self.x.XCloseDisplay(self.dpy)
+        self.x11.close()
 
     def grab(self):
-        """The screen as rows of (r, g, b) bytes."""
-        image = self.x.XGetImage(self.dpy, self.root, 0, 0, SCREEN[0], SCREEN[1], 0xFFFFFFFF, 2)
-        img = image.contents
-        raw = ctypes.string_at(img.data, img.bytes_per_line * img.height)
-        rows = []
-        for y in range(img.height):
-            line = raw[y * img.bytes_per_line:y * img.bytes_per_line + img.width * 4]
-            rgb = bytearray(img.width * 3)
-            rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
-            rows.append(bytes(rgb))
-        self.x.XFree(ctypes.c_void_p(img.data))
-        self.x.XFree(ctypes.cast(image, ctypes.c_void_p))
-        return Shot(rows)
+        return Shot(self.x11.grab_rows(*SCREEN))
 
 
 class Shot:
@@ -109,33 +79,6 @@ class Shot:
             f.write(b"\x89PNG\r\n\x1a\n" +
                     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                     chunk(b"IDAT", data) + chunk(b"IEND", b""))
-
-
-def start_xvfb():
-    if not shutil.which("Xvfb"):
-        return None
-    read_fd, write_fd = os.pipe()
-    try:
-        proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except OSError:
-        return None
-    os.close(write_fd)
-    number = b""
-    deadline = time.monotonic() + 15
-    while time.monotonic() < deadline and not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    if not number.strip().isdigit():
-        proc.kill()
-        proc.wait()
-        return None
-    return proc, ":" + number.strip().decode()
 
 
 def wait_until(what, check, timeout=15.0):
@@ -312,7 +255,7 @@ def main():
     if not shutil.which("xdotool"):
         print("SKIPPED: xdotool is missing")
         return SKIP
-    xvfb = start_xvfb()
+    xvfb = start_xvfb(SCREEN)
     if xvfb is None:
         print("SKIPPED: Xvfb could not start")
         return SKIP
@@ -322,11 +265,7 @@ def main():
         result = unittest.TextTestRunner(verbosity=2).run(suite)
         return 0 if result.wasSuccessful() else 1
     finally:
-        xvfb[0].send_signal(signal.SIGTERM)
-        try:
-            xvfb[0].wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            xvfb[0].kill()
+        stop_xvfb(xvfb[0])
 
 
 if __name__ == "__main__":

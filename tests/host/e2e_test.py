@@ -8,146 +8,21 @@ the successful launch, the dashboard exit and closing the window.
 Exits 77 (skipped) only when Xvfb cannot start at all.
 """
 import argparse
-import ctypes
-import ctypes.util
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xserver import TITLE, X11, start_xvfb, stop_xvfb  # noqa: E402
+
 SKIP = 77
-TITLE = "quillfang [rexglue-v0.10.1-Release]"
 ARGS = None
 XVFB = None  # (process, display name)
-
-
-# ---- a minimal X11 client (ctypes over libX11): list windows, ask one to close ----------------
-
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class XTextProperty(ctypes.Structure):
-    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("nitems", ctypes.c_ulong)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-class X11:
-    ClientMessage = 33
-
-    def __init__(self, display_name):
-        self.lib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-        lib = self.lib
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                   ctypes.POINTER(ctypes.c_ulong),
-                                   ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                                   ctypes.POINTER(ctypes.c_uint)]
-        lib.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                                   ctypes.POINTER(XTextProperty)]
-        lib.XFree.argtypes = [ctypes.c_void_p]
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.POINTER(XEvent)]
-        lib.XFlush.argtypes = [ctypes.c_void_p]
-        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        lib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
-        # A window can vanish between listing and asking its name: ignore such errors.
-        self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
-            lambda d, e: 0)
-        lib.XSetErrorHandler(ctypes.cast(self._handler, ctypes.c_void_p))
-        self.dpy = lib.XOpenDisplay(display_name.encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open display " + display_name)
-        self.root = lib.XDefaultRootWindow(self.dpy)
-        self.wm_protocols = lib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
-        self.wm_delete = lib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
-
-    def close(self):
-        self.lib.XCloseDisplay(self.dpy)
-
-    def windows(self):
-        """(window id, name) of every named top-level window."""
-        root_ret, parent_ret = ctypes.c_ulong(), ctypes.c_ulong()
-        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-        out = []
-        if not self.lib.XQueryTree(self.dpy, self.root, ctypes.byref(root_ret),
-                                   ctypes.byref(parent_ret), ctypes.byref(children),
-                                   ctypes.byref(count)):
-            return out
-        ids = [children[i] for i in range(count.value)]
-        if children:
-            self.lib.XFree(children)
-        for w in ids:
-            # WM_NAME as STRING or UTF8_STRING (SDL's message box uses the latter).
-            prop = XTextProperty()
-            if self.lib.XGetWMName(self.dpy, w, ctypes.byref(prop)) and prop.value:
-                raw = ctypes.string_at(prop.value, prop.nitems)
-                out.append((w, raw.decode(errors="replace")))
-                self.lib.XFree(ctypes.c_void_p(prop.value))
-        return out
-
-    def request_close(self, window):
-        """What a window manager's close button does: WM_DELETE_WINDOW through WM_PROTOCOLS."""
-        ev = XEvent()
-        ev.xclient.type = self.ClientMessage
-        ev.xclient.window = window
-        ev.xclient.message_type = self.wm_protocols
-        ev.xclient.format = 32
-        ev.xclient.data[0] = self.wm_delete
-        ev.xclient.data[1] = 0  # CurrentTime
-        self.lib.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(ev))
-        self.lib.XSync(self.dpy, 0)
-
-
-def start_xvfb():
-    if not shutil.which("Xvfb"):
-        return None
-    read_fd, write_fd = os.pipe()
-    try:
-        proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except OSError:
-        return None
-    os.close(write_fd)
-    number = b""
-    deadline = time.monotonic() + 15
-    os.set_blocking(read_fd, False)
-    while time.monotonic() < deadline and proc.poll() is None:
-        try:
-            chunk = os.read(read_fd, 16)
-        except BlockingIOError:
-            time.sleep(0.02)
-            continue
-        if not chunk:
-            break
-        number += chunk
-        if number.endswith(b"\n"):
-            break
-    os.close(read_fd)
-    if not number.strip().isdigit():
-        proc.kill()
-        proc.wait()
-        return None
-    return proc, ":" + number.strip().decode()
 
 
 # ---- running the program ---------------------------------------------------------------------
@@ -375,11 +250,7 @@ def main():
         print("%d passed, %d failed" % (result.testsRun - failed, failed))
         return 0 if result.wasSuccessful() else 1
     finally:
-        XVFB[0].send_signal(signal.SIGTERM)
-        try:
-            XVFB[0].wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            XVFB[0].kill()
+        stop_xvfb(XVFB[0])
 
 
 if __name__ == "__main__":

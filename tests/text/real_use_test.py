@@ -10,15 +10,14 @@ Exits 77 (skipped) when Xvfb cannot start.
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "host"))
-import e2e_test  # noqa: E402  (the X11 client and Xvfb start-up of the host's end-to-end tests)
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xserver  # noqa: E402
 
 SKIP = 77
 
@@ -28,7 +27,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--xex-writer", required=True)
     args = parser.parse_args()
-    xvfb = e2e_test.start_xvfb()
+    xvfb = xserver.start_xvfb()
     if xvfb is None:
         print("SKIPPED: Xvfb could not start")
         return SKIP
@@ -50,9 +49,9 @@ def main():
         time.sleep(6.5)  # the frame statistics line comes every five seconds
         if proc.poll() is not None:
             failures.append("the program ended by itself with %s" % proc.returncode)
-        x11 = e2e_test.X11(xvfb[1])
+        x11 = xserver.X11(xvfb[1])
         for window, name in x11.windows():
-            if name == e2e_test.TITLE:
+            if name == xserver.TITLE:
                 x11.request_close(window)
         x11.close()
         try:
@@ -77,11 +76,7 @@ def main():
         if failures:
             print(text[-6000:])
     finally:
-        xvfb[0].send_signal(signal.SIGTERM)
-        try:
-            xvfb[0].wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            xvfb[0].kill()
+        xserver.stop_xvfb(xvfb[0])
         shutil.rmtree(folder, ignore_errors=True)
     for f in failures:
         print("FAILED: " + f)
