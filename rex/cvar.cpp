@@ -543,43 +543,43 @@ FlagRegistrar::FlagRegistrar(const char* name, bool default_value, const char* c
                                       category, description, lifecycle));
 }
 
+namespace {
+// A numeric flag takes its range only when both ends are given.
+template <class T>
+bool RegisterRanged(FlagInfo info, std::optional<T> min, std::optional<T> max) {
+  if (min && max) {
+    info.min = double(*min);
+    info.max = double(*max);
+  }
+  return RegisterFlag(info);
+}
+}  // namespace
+
 FlagRegistrar::FlagRegistrar(const char* name, int32_t default_value, const char* category,
                              const char* description, Lifecycle lifecycle,
                              std::optional<int32_t> min, std::optional<int32_t> max)
     : name_(name) {
-  FlagInfo info = MakeInfo(name, FlagType::kInt32, fmt::format("{}", default_value), category,
-                           description, lifecycle);
-  if (min && max) {
-    info.min = *min;
-    info.max = *max;
-  }
-  registered_ = RegisterFlag(info);
+  registered_ = RegisterRanged(MakeInfo(name, FlagType::kInt32, fmt::format("{}", default_value),
+                                        category, description, lifecycle),
+                               min, max);
 }
 
 FlagRegistrar::FlagRegistrar(const char* name, int64_t default_value, const char* category,
                              const char* description, Lifecycle lifecycle,
                              std::optional<int64_t> min, std::optional<int64_t> max)
     : name_(name) {
-  FlagInfo info = MakeInfo(name, FlagType::kInt64, fmt::format("{}", default_value), category,
-                           description, lifecycle);
-  if (min && max) {
-    info.min = double(*min);
-    info.max = double(*max);
-  }
-  registered_ = RegisterFlag(info);
+  registered_ = RegisterRanged(MakeInfo(name, FlagType::kInt64, fmt::format("{}", default_value),
+                                        category, description, lifecycle),
+                               min, max);
 }
 
 FlagRegistrar::FlagRegistrar(const char* name, double default_value, const char* category,
                              const char* description, Lifecycle lifecycle,
                              std::optional<double> min, std::optional<double> max)
     : name_(name) {
-  FlagInfo info = MakeInfo(name, FlagType::kDouble, fmt::format("{}", default_value), category,
-                           description, lifecycle);
-  if (min && max) {
-    info.min = *min;
-    info.max = *max;
-  }
-  registered_ = RegisterFlag(info);
+  registered_ = RegisterRanged(MakeInfo(name, FlagType::kDouble, fmt::format("{}", default_value),
+                                        category, description, lifecycle),
+                               min, max);
 }
 
 FlagRegistrar::FlagRegistrar(const char* name, const char* default_value, const char* category,

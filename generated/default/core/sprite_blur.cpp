@@ -3,6 +3,7 @@
 #include "core/sprite_blur.h"
 
 #include "core/composition_area.h"
+#include "core/composition_subpass.h"
 #include "core/frame_begin.h"
 #include "core/gaussian_kernels.h"
 #include "core/graphics_area.h"
@@ -15,21 +16,16 @@
 namespace qf {
 namespace {
 
-struct PassVertex {
-  be<float> x, y, u, v;
-};
-static_assert(sizeof(PassVertex) == 16);
-
 // The pass rectangle: corners (near, near), (far, near), (near, far), texture coordinates 0..1.
 void DrawPass(Guest g, GuestAddr device, float near, float far) {
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
-  rex::GuestStackFrame frame(g, 3 * sizeof(PassVertex));
+  rex::GuestStackFrame frame(g, 3 * sizeof(CompositionVertex));
   GuestAddr v = frame.addr();
-  auto* p = &g.ref<PassVertex>(v);
+  auto* p = &g.ref<CompositionVertex>(v);
   p[0] = {near, near, lo, lo};
   p[1] = {far, near, hi, lo};
   p[2] = {near, far, lo, hi};
-  d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, v, sizeof(PassVertex));
+  d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, v, sizeof(CompositionVertex));
 }
 
 void ClearWorkSurface(Guest g, GuestAddr device) {
