@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "core/draw_lists.h"
+#include "core/drawing/draw_lists.h"
 #include "platform/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/async_file_loader.h"
-#include "core/memory_kinds.h"
+#include "core/files/async_file_loader.h"
+#include "core/files/memory_kinds.h"
 #include "platform/guest_string.h"
 #include "platform/xfile.h"
 #include "platform/xobject.h"

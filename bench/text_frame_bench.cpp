@@ -6,12 +6,13 @@
 #include <chrono>
 #include <vector>
 
-#include "core/draw_lists.h"
-#include "core/font_table.h"
-#include "core/frame_globals.h"
-#include "core/game_main.h"
-#include "core/graphics_area.h"
-#include "core/text_object.h"
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/main_loop/game_main.h"
+#include "core/text/font_table.h"
+#include "core/text/text_object.h"
+#include "generated/default/core/image_constants.h"
 #include "generated/default/game_functions.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
@@ -54,7 +55,7 @@ struct Game {
     rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kHalf, 0.5f);
-    rex::StoreF32(g.base, addr::kFixedPitchNarrow, 12.0f);
+    rex::StoreF32(g.base, addr::kFloat820011E4, 12.0f);
     rex::StoreF32(g.base, addr::kFixedPitchWide, 24.0f);
     // The image's text virtual table names the draw routine, and the host answers the present
     // routine's frame hook (its limiter is off here: the bench measures the translated code).

@@ -1,6 +1,6 @@
 // Process entry. The program owns the function table and the image description, so the app
 // creator lives here; everything else happens in RunApp.
-#include "generated/default/function_table.h"
+#include "src/function_table.h"
 #include "src/quillfang_app.h"
 
 namespace qf {

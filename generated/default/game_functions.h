@@ -1,17 +1,21 @@
-// Function-table entries of the translated game, gathered from its subsystem folders.
+// Function-table entries of the translated game: the entry list of every module, joined.
 #pragma once
 
 #include <array>
 
-#include "generated/default/core/core_functions.h"
-#include "generated/default/core/drawing_functions.h"
-#include "generated/default/core/main_loop_functions.h"
-#include "generated/default/core/sprite_functions.h"
+#include "generated/default/core/drawing/drawing_functions.h"
+#include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/main_loop/main_loop_functions.h"
+#include "generated/default/core/movie/movie_functions.h"
+#include "generated/default/core/services/services_functions.h"
+#include "generated/default/core/sprites/sprites_functions.h"
+#include "generated/default/core/text/text_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
-inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
-    kCoreFunctions, kDrawingFunctions, kSpriteFunctions, kMainLoopFunctions);
+inline constexpr auto kGameFunctions =
+    rex::JoinFunctionLists(kDrawingFunctions, kFilesFunctions, kMainLoopFunctions, kMovieFunctions,
+                           kServicesFunctions, kSpritesFunctions, kTextFunctions);
 
 }  // namespace qf

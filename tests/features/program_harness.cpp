@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "generated/default/function_table.h"
+#include "src/function_table.h"
 #include "src/quillfang_app.h"
 
 namespace {

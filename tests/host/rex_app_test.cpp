@@ -9,13 +9,13 @@
 
 #include <SDL.h>
 
-#include "generated/default/function_table.h"
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
 #include "rex/ui/window.h"
+#include "src/function_table.h"
 #include "src/log_capture_sink.h"
 #include "src/rex_app.h"
 #include "tests/support/log_capture.h"

@@ -1,0 +1,42 @@
+// The seven square Gaussian kernels (3 x 3 up to 15 x 15 taps) of the sprite blur: weight tables
+// computed once at start-up, and shader-constant tables {x offset, y offset, weight, -} filled for
+// a texture size when a pass needs them. Tables live in the graphics area of the guest globals.
+// Guest main thread only.
+#pragma once
+
+#include <array>
+
+#include "generated/default/core/image_constants.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+struct GaussianKernel {
+  GuestAddr weights;    // one float per tap, rows y = -h .. h, within a row x = -h .. h
+  GuestAddr constants;  // one 16-byte entry per tap, same order
+  int32_t taps;         // (2h + 1) squared, h = index + 1
+  GuestAddr sigma;      // the image float the weights are built with
+};
+inline constexpr uint32_t kKernelCount = 7;
+extern const std::array<GaussianKernel, kKernelCount> kGaussianKernels;
+
+// The weight tables of all seven kernels, scale kCoordHigh (GraphicsInit runs it once).
+void BuildGaussianKernels(Guest g);
+// Fills `taps` weights exp((x^2 + y^2) addr::kMinusOne / (sigma^2 kKernelFactor)) /
+// sqrt(sigma^2 kKernelFactor kWeightNormFactor) over the square of side sqrt(taps), row by row,
+// then scales them to sum to kCoordHigh times `scale`.
+void BuildGaussianWeights(Guest g, GuestAddr table, int32_t taps, float sigma, float scale);
+// Fills the constant table of kernel `index` for a first x second texture; nothing for an index
+// of 7 or more.
+void PrepareKernelConstants(Guest g, uint32_t index, int32_t first_size, int32_t second_size);
+// Entry k = {x / first size, y / second size, weight k}; the fourth float is not written.
+void FillKernelConstants(Guest g, GuestAddr constants, GuestAddr weights, int32_t taps,
+                         int32_t first_size, int32_t second_size);
+// Kernel `index`'s constant table and tap count; kernel 0's for any index outside 1 .. 6.
+GuestAddr GetKernelConstantTable(Guest g, int32_t index);
+int32_t GetKernelTapCount(Guest g, int32_t index);
+
+}  // namespace qf

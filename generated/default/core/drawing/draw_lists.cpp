@@ -1,0 +1,410 @@
+#include "quillfang_pch.h"
+
+#include "core/drawing/draw_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/composition/screen_composition.h"
+#include "core/drawing/graphics_area.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+ListObject& List(Guest g, GuestAddr list) {
+  return g.ref<ListObject>(list);
+}
+ListNode& Node(Guest g, GuestAddr node) {
+  return g.ref<ListNode>(node);
+}
+
+GuestAddr LayerList(uint32_t layer) {
+  return gfx::kDrawLayerLists + 12 * layer;
+}
+
+void WarnOnce(const std::string& key, const std::string& text) {
+  static std::mutex mutex;
+  static std::set<std::string>* seen = new std::set<std::string>;
+  {
+    std::lock_guard lock(mutex);
+    if (!seen->insert(key).second) return;
+  }
+  rex::CoreLog().warn("{}", text);
+}
+
+// Moves `node` out of its list and links it before `position` (in the same or another list).
+void Relink(Guest g, GuestAddr node, GuestAddr position) {
+  ListNode& n = Node(g, node);
+  Node(g, n.prev).next = n.next.get();
+  Node(g, n.next).prev = n.prev.get();
+  ListNode& p = Node(g, position);
+  GuestAddr before = p.prev;
+  n.next = position;
+  n.prev = before;
+  Node(g, before).next = node;
+  p.prev = node;
+}
+
+// Moves the first element of `from` to the front of `to`.
+void SpliceFirst(Guest g, GuestAddr to, GuestAddr from) {
+  ListObject& f = List(g, from);
+  ListObject& t = List(g, to);
+  Relink(g, Node(g, f.sentinel).next, Node(g, t.sentinel).next);
+  f.count = f.count.get() - 1;
+  t.count = t.count.get() + 1;
+}
+
+// Moves every element of `from` to the front of `to`, in order.
+void SpliceAll(Guest g, GuestAddr to, GuestAddr from) {
+  ListObject& f = List(g, from);
+  if (f.count == 0u) return;
+  ListObject& t = List(g, to);
+  GuestAddr fs = f.sentinel, ts = t.sentinel;
+  GuestAddr first = Node(g, fs).next, last = Node(g, fs).prev;
+  GuestAddr front = Node(g, ts).next;
+  Node(g, first).prev = ts;
+  Node(g, ts).next = first;
+  Node(g, last).next = front;
+  Node(g, front).prev = last;
+  Node(g, fs).next = fs;
+  Node(g, fs).prev = fs;
+  t.count = t.count.get() + f.count.get();
+  f.count = 0;
+}
+
+void Swap(Guest g, GuestAddr a, GuestAddr b) {
+  ListObject& x = List(g, a);
+  ListObject& y = List(g, b);
+  uint32_t s = x.sentinel, c = x.count;
+  x.sentinel = y.sentinel.get();
+  x.count = y.count.get();
+  y.sentinel = s;
+  y.count = c;
+}
+
+// The host routine that answers a guest code address through the indirect-call table, or null.
+rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
+  uint32_t d = target - rex::kCodeBase;
+  if ((d & ~3u) >= rex::kIndirectBound) return nullptr;
+  rex::GuestFunction fn;
+  std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+  return fn;
+}
+
+// The sort when the comparator is the game's own sort-key comparison: the same stable descending
+// order, computed on the host and written back into the list's nodes in order (the nodes are the
+// list's own; which node holds which drawable is not visible outside the list routines).
+//
+// A least-significant-digit radix sort over the key bytes: stable by construction, linear in the
+// layer's size, and it skips every byte in which all keys agree (the usual small keys need one or
+// two passes). Keys are mapped so that ascending unsigned order is descending signed order.
+struct KeyedDrawable {
+  uint32_t key;
+  GuestAddr value;
+};
+
+void StableSortDescending(std::vector<KeyedDrawable>& items, std::vector<KeyedDrawable>& scratch) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  uint32_t counts[4][256] = {};
+  for (const KeyedDrawable& e : items) {
+    for (int b = 0; b < 4; ++b) ++counts[b][(e.key >> (8 * b)) & 0xFF];
+  }
+  scratch.resize(n);
+  KeyedDrawable* from = items.data();
+  KeyedDrawable* to = scratch.data();
+  for (int b = 0; b < 4; ++b) {
+    const int shift = 8 * b;
+    if (counts[b][(from[0].key >> shift) & 0xFF] == n) continue;  // one value in this byte
+    uint32_t at[256];
+    uint32_t sum = 0;
+    for (int d = 0; d < 256; ++d) {
+      at[d] = sum;
+      sum += counts[b][d];
+    }
+    for (size_t i = 0; i < n; ++i) to[at[(from[i].key >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != items.data()) std::copy(from, from + n, items.data());
+}
+
+void SortBySortKey(Guest g, GuestAddr list) {
+  thread_local std::vector<KeyedDrawable> items, scratch;
+  items.clear();
+  GuestAddr sentinel = List(g, list).sentinel;
+  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
+    GuestAddr value = Node(g, n).value;
+    uint32_t key = uint32_t(int32_t(g.ref<Drawable>(value).sort_key));
+    items.push_back({~(key ^ 0x80000000u), value});
+  }
+  StableSortDescending(items, scratch);
+  size_t i = 0;
+  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
+    Node(g, n).value = items[i++].value;
+  }
+}
+
+bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
+  return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
+}
+
+// Walks a list calling one virtual slot of each drawable, then empties it. The next node is read
+// only after the call returns, so what a drawable registers into this list is drawn in this walk.
+void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
+  GuestAddr sentinel = List(g, list).sentinel;
+  if (!sentinel) return;
+  for (GuestAddr node = Node(g, sentinel).next; node != sentinel; node = Node(g, node).next) {
+    rex::CallVirtual(g, Node(g, node).value, slot);
+  }
+  ListClearAndFree(g, list);
+}
+
+bool Admit(Guest g, GuestAddr drawable) {
+  if (!drawable) {
+    WarnOnce("null", "[draw] a drawable with no address was not registered");
+    return false;
+  }
+  uint32_t layer = g.ref<Drawable>(drawable).layer;
+  if (layer >= gfx::kDrawLayerCount) {
+    WarnOnce("layer" + std::to_string(layer),
+             fmt::format("[draw] drawable 0x{:08X} asks for draw layer {}; only layers 0 to 15 "
+                         "exist, so it is not drawn",
+                         drawable, layer));
+    return false;
+  }
+  return true;
+}
+
+void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value);
+
+void JoinPassLists(Guest g, GuestAddr drawable) {
+  if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
+    InsertValueBefore(g, gfx::kFirstPassList, List(g, gfx::kFirstPassList).sentinel, drawable);
+  }
+  if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInSecondPass)) {
+    InsertValueBefore(g, gfx::kSecondPassList, List(g, gfx::kSecondPassList).sentinel, drawable);
+  }
+}
+
+// ListInsertBefore with the value itself rather than its address.
+void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
+  ListObject& l = List(g, list);
+  if (!l.sentinel) return;
+  if (l.count >= kListMaxCount) {
+    WarnOnce("length", "[draw] a list is at its largest size; the element is dropped");
+    return;
+  }
+  GuestAddr node = crt::OperatorNew(g, sizeof(ListNode));
+  if (!node) {
+    WarnOnce("node", "[draw] no memory for a list node; the element is dropped");
+    return;
+  }
+  ListNode& n = Node(g, node);
+  ListNode& p = Node(g, position);
+  GuestAddr before = p.prev;
+  n.value = value;
+  n.next = position;
+  n.prev = before;
+  l.count = l.count.get() + 1;
+  p.prev = node;
+  Node(g, before).next = node;
+}
+
+void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
+  for (uint32_t i = 0; i < count; ++i) {
+    GuestAddr head = first + 12 * i;
+    List(g, head).count = 0;
+    List(g, head).sentinel = 0;
+    ListConstruct(g, head);
+    if (!List(g, head).sentinel) return;  // the exit routine is not registered then
+  }
+  crt::Atexit(g, teardown);
+}
+
+// Frees the nodes and the sentinel of each list, last list first; the heads keep the address of
+// their freed sentinel (nothing may use the lists after exit).
+void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
+  for (uint32_t i = count; i-- > 0;) {
+    GuestAddr head = first + 12 * i;
+    GuestAddr s = List(g, head).sentinel;
+    if (!s) continue;
+    GuestAddr n = Node(g, s).next;
+    Node(g, s).next = s;
+    Node(g, s).prev = s;
+    List(g, head).count = 0;
+    while (n != s) {
+      GuestAddr next = Node(g, n).next;
+      crt::OperatorDelete(g, n);
+      n = next;
+    }
+    crt::OperatorDelete(g, s);
+  }
+}
+
+}  // namespace
+
+GuestAddr ListConstruct(Guest g, GuestAddr list) {
+  GuestAddr s = crt::OperatorNew(g, sizeof(ListNode));
+  ListObject& l = List(g, list);
+  l.count = 0;
+  l.sentinel = s;
+  if (!s) {
+    WarnOnce("sentinel", "[draw] no memory for a list sentinel; the list stays empty");
+    return list;
+  }
+  Node(g, s).next = s;
+  Node(g, s).prev = s;
+  return list;
+}
+
+void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr) {
+  InsertValueBefore(g, list, position, g.u32(value_addr));
+}
+
+void ListClearAndFree(Guest g, GuestAddr list) {
+  ListObject& l = List(g, list);
+  GuestAddr s = l.sentinel;
+  if (!s) return;
+  GuestAddr n = Node(g, s).next;
+  Node(g, s).next = s;
+  Node(g, s).prev = s;
+  l.count = 0;
+  // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
+  thread_local std::vector<GuestAddr> nodes;
+  nodes.clear();
+  while (n != s) {
+    nodes.push_back(n);
+    n = Node(g, n).next;
+  }
+  crt::OperatorDeleteMany(g, nodes);
+}
+
+void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
+  if (list == other) return;
+  ListObject& l = List(g, list);
+  ListObject& o = List(g, other);
+  if (!l.sentinel || !o.sentinel) return;
+  GuestAddr ls = l.sentinel, os = o.sentinel;
+  GuestAddr at = Node(g, ls).next;
+  GuestAddr from = Node(g, os).next;
+  while (at != ls && from != os) {
+    if (Compare(g, comparator, Node(g, from).value, Node(g, at).value)) {
+      GuestAddr next = Node(g, from).next;
+      Relink(g, from, at);
+      o.count = o.count.get() - 1;
+      l.count = l.count.get() + 1;
+      from = next;
+    } else {
+      at = Node(g, at).next;
+    }
+  }
+  while (from != os) {
+    GuestAddr next = Node(g, from).next;
+    Relink(g, from, ls);
+    o.count = o.count.get() - 1;
+    l.count = l.count.get() + 1;
+    from = next;
+  }
+}
+
+void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
+  constexpr uint32_t kMaxBins = 25;
+  if (List(g, list).count < 2u || !List(g, list).sentinel) return;
+  if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
+    return SortBySortKey(g, list);
+  }
+  // The carry list and the bins are temporary list objects on the stack, each with its own
+  // sentinel from the heap; without memory for them the layer keeps its registration order.
+  rex::GuestStackFrame frame(g, 12 * (kMaxBins + 2));
+  GuestAddr carry = frame.addr();
+  auto bin = [&](uint32_t i) { return frame.addr(12 * (i + 1)); };
+  for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
+    GuestAddr l = frame.addr(12 * i);
+    ListConstruct(g, l);
+    if (!List(g, l).sentinel) {
+      for (uint32_t j = 0; j < i; ++j) crt::OperatorDelete(g, List(g, frame.addr(12 * j)).sentinel);
+      WarnOnce("sort", "[draw] no memory to sort a draw layer; it is drawn unsorted");
+      return;
+    }
+  }
+  uint32_t max_bin = 0;
+  while (List(g, list).count != 0u) {
+    SpliceFirst(g, carry, list);
+    uint32_t b = 0;
+    for (; b < max_bin && List(g, bin(b)).count != 0u; ++b) {
+      ListMerge(g, bin(b), carry, comparator);
+      Swap(g, bin(b), carry);
+    }
+    if (b == kMaxBins) {
+      ListMerge(g, bin(b - 1), carry, comparator);
+    } else {
+      Swap(g, bin(b), carry);
+      if (b == max_bin) ++max_bin;
+    }
+  }
+  for (uint32_t b = 1; b < max_bin; ++b) ListMerge(g, bin(b), bin(b - 1), comparator);
+  SpliceAll(g, list, bin(max_bin - 1));
+  for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
+    crt::OperatorDelete(g, List(g, frame.addr(12 * i)).sentinel);
+  }
+}
+
+uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
+  return g.ref<Drawable>(a).sort_key > g.ref<Drawable>(b).sort_key ? 1 : 0;
+}
+
+void RegisterDrawable(Guest g, GuestAddr drawable) {
+  RegisterDrawableImpl(g, drawable);
+}
+
+void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
+  if (!Admit(g, drawable)) return;
+  GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
+  InsertValueBefore(g, list, List(g, list).sentinel, drawable);
+  JoinPassLists(g, drawable);
+}
+
+void RegisterDrawableFront(Guest g, GuestAddr drawable) {
+  if (!Admit(g, drawable)) return;
+  GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
+  GuestAddr sentinel = List(g, list).sentinel;
+  if (sentinel) InsertValueBefore(g, list, Node(g, sentinel).next, drawable);
+  JoinPassLists(g, drawable);
+}
+
+void DrawDispatch(Guest g) {
+  for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
+    DrawLayerSort(g, LayerList(layer), kCompareSortKeyGreater);
+  }
+  DrawAndEmpty(g, gfx::kFirstPassList, kDrawableSlotDrawFirstPass);
+  for (uint32_t layer = 0; layer <= 2; ++layer)
+    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+  DrawAndEmpty(g, gfx::kSecondPassList, kDrawableSlotDrawSecondPass);
+  for (uint32_t layer = 3; layer <= 6; ++layer)
+    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+  DrawScreenComposition(g);
+  for (uint32_t layer = 7; layer <= 15; ++layer)
+    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+}
+
+void InitDrawLayerLists(Guest g) {
+  InitLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount, kTeardownDrawLayerLists);
+}
+void InitDrawPassLists(Guest g) {
+  InitLists(g, gfx::kFirstPassList, 2, kTeardownDrawPassLists);
+}
+void TeardownDrawLayerLists(Guest g) {
+  TeardownLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount);
+}
+void TeardownDrawPassLists(Guest g) {
+  TeardownLists(g, gfx::kFirstPassList, 2);
+}
+
+}  // namespace qf

@@ -1,0 +1,95 @@
+// Graphics initialisation (start-up step 5 of GameMain): the device for a 1280 x 720 display, the
+// render-preset tables built from the GPU program file, the render targets and textures, the
+// camera matrices, the graphics-state block that scenes read and write, and the composition
+// context. Also the accessors of the graphics area and the reset every scene runs.
+#pragma once
+
+#include "core/drawing/render_states.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The graphics-state block (88 bytes at guest 0x8297bf28): the composition pass reads it, scenes
+// write it.
+struct GraphicsStateBlock {
+  be<float> adjust[4];      // +0 colour-adjust parameters a, b, c, d
+  BlendState blend;         // +16 blending of the recombination passes
+  be<float> ramp_start[4];  // +32 tint colour at the start of the recombination ramp
+  be<float> ramp_end[4];    // +48 tint colour at its end
+  uint8_t flag0;            // +64 colour-adjust pass
+  uint8_t flag_a;           // +65 multi-level blur and recombination
+  uint8_t flag_c;           // +66 composition sub-pass
+  uint8_t flag_b;           // +67 master switch of the composition pass
+  uint8_t zoom_overlay;     // +68
+  uint8_t pad[3];
+  be<float> zoom_scale;     // +72
+  be<float> zoom_centre_x;  // +76
+  be<float> zoom_centre_y;  // +80
+  be<float> zoom_opacity;   // +84
+};
+static_assert(offsetof(GraphicsStateBlock, blend) == 16);
+static_assert(offsetof(GraphicsStateBlock, ramp_start) == 32);
+static_assert(offsetof(GraphicsStateBlock, flag0) == 64);
+static_assert(offsetof(GraphicsStateBlock, zoom_overlay) == 68);
+static_assert(offsetof(GraphicsStateBlock, zoom_scale) == 72);
+static_assert(sizeof(GraphicsStateBlock) == 88);
+
+// A render-target descriptor of the image (20 bytes) and a texture descriptor (16 bytes).
+struct RenderTargetDescriptor {
+  be<uint32_t> index;
+  be<uint32_t> format;
+  be<uint32_t> width;
+  be<uint32_t> height;
+  uint8_t shared_base;  // non-zero: the target starts at EDRAM tile 0
+  uint8_t pad[3];
+};
+static_assert(sizeof(RenderTargetDescriptor) == 20);
+struct TextureDescriptor {
+  be<uint32_t> node;
+  be<uint32_t> format;
+  be<uint32_t> width;
+  be<uint32_t> height;
+};
+static_assert(sizeof(TextureDescriptor) == 16);
+
+void GraphicsInit(Guest g);
+// The clear colour, the graphics-state block and the composition parameters back to their start
+// values, and screen fader 0 clear at once. Every scene's constructor runs it.
+void GraphicsStateReset(Guest g);
+void GraphicsStateBlockInit(Guest g, GuestAddr block);
+
+// The steps of GraphicsInit.
+void VideoDeviceCreate(Guest g);
+void BuildRenderPresetTableC(Guest g);
+void BuildRenderPresetTableB(Guest g);
+void BuildRenderPresetTableA(Guest g);
+void CreateRenderTargets(Guest g);
+void CreateTextureNodes(Guest g);
+void CameraMatricesInit(Guest g);
+// Fills the device-dependent fields of the composition context from the full-screen target's
+// description (whose width and height words it divides by 4); 1 when every creation succeeded.
+uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, GuestAddr desc);
+
+GuestAddr GetD3DDevice(Guest g);
+GuestAddr GetGraphicsState(Guest g);
+GuestAddr GetGraphicsAuxPointer(Guest g);
+uint8_t GetScreenFlag0(Guest g);
+uint8_t GetScreenFlagA(Guest g);
+uint8_t GetScreenFlagC(Guest g);
+uint8_t GetScreenFlagB(Guest g);
+// The setters answer the byte they stored.
+uint8_t SetScreenFlag0(Guest g, uint8_t value);
+uint8_t SetScreenFlagA(Guest g, uint8_t value);
+uint8_t SetScreenFlagC(Guest g, uint8_t value);
+uint8_t SetScreenFlagB(Guest g, uint8_t value);
+GuestAddr GetRenderPresetB(Guest g, int32_t n);
+GuestAddr GetRenderPresetC(Guest g, int32_t n);
+// ClearColour = 0xFF000000 | red << 16 | green << 8 | blue, low bytes of each.
+void SetClearColour(Guest g, uint32_t red, uint32_t green, uint32_t blue);
+
+}  // namespace qf

@@ -1,0 +1,384 @@
+#include "core/files/async_file_loader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/files/file_loading.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/strings_equal.h"
+#include "platform/crt.h"
+#include "platform/guest_string.h"
+#include "platform/xevent.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr uint32_t kEntrySize = sizeof(FileLoaderEntry);
+constexpr uint32_t kOverlappedUnbuffered = 0x60000000u;
+
+AsyncFileLoader& View(Guest g, GuestAddr loader) {
+  return g.ref<AsyncFileLoader>(loader);
+}
+
+uint32_t EntryCount(const AsyncFileLoader& l) {
+  return (uint32_t(l.entries_end) - uint32_t(l.entries_begin)) / kEntrySize;
+}
+
+GuestAddr EntryAt(const AsyncFileLoader& l, uint32_t index) {
+  return l.entries_begin + index * kEntrySize;
+}
+
+GuestAddr EntryName(Guest g, GuestAddr entry) {
+  return stdlib::StringData(g, entry + 4);
+}
+
+void ClearOverlapped(AsyncFileLoader& l) {
+  l.overlapped.status = 0;
+  l.overlapped.transferred = 0;
+  l.overlapped.offset = 0;
+  l.overlapped.offset_high = 0;
+  l.overlapped.event = 0;
+}
+
+// Closes the event and the file of the current read. A handle left by a failed open is not a
+// handle: it is forgotten, never closed.
+void CloseEventAndFile(Guest g, AsyncFileLoader& l) {
+  if (l.overlapped.event) {
+    xapi::CloseHandle(g, l.overlapped.event);
+    l.overlapped.event = 0;
+  }
+  if (l.file && l.file != xapi::kInvalidHandleValue) xapi::CloseHandle(g, l.file);
+  l.file = 0;
+}
+
+// The loader notes a request's trouble once, not in every frame it retries.
+struct Trouble {
+  GuestAddr loader = 0;
+  uint32_t index = ~0u;
+};
+Trouble g_trouble;
+
+bool FirstTroubleWith(GuestAddr loader, uint32_t index) {
+  if (g_trouble.loader == loader && g_trouble.index == index) return false;
+  g_trouble = {loader, index};
+  return true;
+}
+void ForgetTrouble(GuestAddr loader) {
+  if (g_trouble.loader == loader) g_trouble = {};
+}
+
+// The outcome of the read that has just signalled its event: 0, or why it is no good. A read that
+// completed but moved fewer bytes than the file holds at its offset failed as well.
+uint32_t CompletedReadError(Guest g, GuestAddr loader) {
+  auto& l = View(g, loader);
+  if (!xapi::GetOverlappedResult(g, l.file, loader + 4, loader + 24, 0)) {
+    uint32_t error = xapi::LastError();
+    return error ? error : xapi::kErrorReadFault;
+  }
+  uint64_t file_size = xapi::GetFileSize(g, l.file, 0);
+  uint64_t expected = 0;
+  if (file_size > l.bytes_done)
+    expected = std::min<uint64_t>(l.chunk_length, file_size - l.bytes_done);
+  return l.bytes_read < expected ? xapi::kErrorHandleEof : 0;
+}
+
+// A read that failed: the request starts again from its open in the next frame.
+uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
+  auto& l = View(g, loader);
+  l.last_error = error;
+  if (FirstTroubleWith(loader, l.next_index)) {
+    rex::CoreLog().warn("[file] reading '{}' failed (error {}); trying again",
+                        ReadGuestString(g.base, EntryName(g, EntryAt(l, l.next_index))), error);
+  }
+  CloseEventAndFile(g, l);
+  l.latch.pending = AsyncFileLoader::kOpen;
+  return 1;
+}
+
+void DestroyEntries(Guest g, GuestAddr loader) {
+  auto& l = View(g, loader);
+  for (GuestAddr e = l.entries_begin; e < l.entries_end; e += kEntrySize) {
+    auto& entry = g.ref<FileLoaderEntry>(e);
+    if (entry.buffer) {
+      FreeMemoryOfKind(g, entry.buffer, AsyncFileLoader::kFreeKind);
+      entry.buffer = 0;
+    }
+    stdlib::StringDestroy(g, e + 4);
+  }
+  if (l.entries_begin) crt::OperatorDelete(g, l.entries_begin);
+  l.entries_begin = 0;
+  l.entries_end = 0;
+  l.storage_end = 0;
+}
+
+// Room for one more entry; false when the heap cannot give it.
+bool GrowIfFull(Guest g, AsyncFileLoader& l) {
+  if (l.entries_end != l.storage_end) return true;
+  uint32_t count = EntryCount(l);
+  uint32_t capacity = (uint32_t(l.storage_end) - uint32_t(l.entries_begin)) / kEntrySize;
+  uint32_t grown = capacity + capacity / 2;
+  if (grown < count + 1) grown = count + 1;
+  GuestAddr storage = crt::OperatorNew(g, grown * kEntrySize);
+  if (!storage) return false;
+  // Entries move with their buffers and names: a name's text is inline or a heap pointer, both of
+  // which stay valid when the 40 bytes are moved.
+  GuestMemmove(g.base, storage, l.entries_begin, count * kEntrySize);
+  if (l.entries_begin) crt::OperatorDelete(g, l.entries_begin);
+  l.entries_begin = storage;
+  l.entries_end = storage + count * kEntrySize;
+  l.storage_end = storage + grown * kEntrySize;
+  return true;
+}
+
+// The first finished request of that name that still holds its buffer, or 0.
+GuestAddr FindReady(Guest g, GuestAddr loader, GuestAddr name) {
+  auto& l = View(g, loader);
+  for (GuestAddr e = l.entries_begin; e < l.entries_end; e += kEntrySize) {
+    auto& entry = g.ref<FileLoaderEntry>(e);
+    if (entry.done && entry.buffer && StringsEqual(g, EntryName(g, e), name)) return e;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FileLoaderInit(Guest g, GuestAddr loader) {
+  auto& l = View(g, loader);
+  l.file = 0;
+  ClearOverlapped(l);
+  l.bytes_read = 0;
+  l.chunk_length = 0;
+  l.bytes_done = 0;
+  l.next_index = 0;
+  StateLatchInit(g, loader + 56, AsyncFileLoader::kIdle);
+  l.stopped = 0;
+  l.stop_request = 0;
+  l.last_error = 0;
+  ForgetTrouble(loader);
+}
+
+void FileLoaderFrameStep(Guest g, GuestAddr loader) {
+  if (View(g, loader).stop_request) View(g, loader).latch.pending = AsyncFileLoader::kFinish;
+  while (AsyncFileLoader::Step(g, loader) == 0) {
+  }
+}
+
+uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
+  StateLatchCommit(g, loader + 56);
+  auto& l = View(g, loader);
+  int16_t state = l.latch.current;
+  auto advance = [&] {
+    l.latch.pending = int16_t(state + 1);
+    return 0u;
+  };
+  // States 1 to 5 work on the entry at the index; the list cannot shrink while they run, but an
+  // index past its end must never be followed into memory that is not an entry.
+  if (state >= kOpen && state <= kPoll && l.next_index >= EntryCount(l)) {
+    l.latch.pending = kIdle;
+    return 1;
+  }
+  GuestAddr e = EntryAt(l, l.next_index);
+  switch (state) {
+    case kIdle:
+      if (l.stopped) return 1;
+      return l.next_index < EntryCount(l) ? advance() : 1;
+
+    case kOpen: {
+      rex::GuestStackFrame frame(g, sizeof(stdlib::NarrowString));
+      GuestAddr path = frame.addr();
+      bool built = BuildFilePath(g, path, EntryName(g, e));
+      l.file = built ? xapi::CreateFileA(g, stdlib::StringData(g, path), xapi::kGenericRead, 1, 0,
+                                         xapi::kOpenExisting, kOverlappedUnbuffered, 0)
+                     : xapi::kInvalidHandleValue;
+      if (l.file == xapi::kInvalidHandleValue) {
+        if (FirstTroubleWith(loader, l.next_index)) {
+          rex::CoreLog().warn(
+              "[file] cannot open '{}'; later requests wait until the loader is stopped and "
+              "cleared",
+              stdlib::StringRead(g, path));
+        }
+        stdlib::StringDestroy(g, path);
+        return 1;
+      }
+      uint32_t size = xapi::GetFileSize(g, l.file, 0);
+      if (size & 0x7FF) size = size - (size & 0x7FF) + 0x800;
+      g.ref<FileLoaderEntry>(e).size = size;
+      l.chunk_length = 0;
+      l.bytes_done = 0;
+      advance();
+      stdlib::StringDestroy(g, path);
+      return 0;
+    }
+
+    case kAllocate: {
+      auto& entry = g.ref<FileLoaderEntry>(e);
+      GuestAddr buffer = AllocMemoryOfKind(g, entry.size, kBufferKind);
+      if (!buffer) return 1;
+      if (entry.buffer) FreeMemoryOfKind(g, entry.buffer, kFreeKind);
+      entry.buffer = buffer;
+      return advance();
+    }
+
+    case kEvent:
+      ClearOverlapped(l);
+      l.overlapped.event = xapi::CreateEventA(g, 0, 1, 0, 0);
+      return l.overlapped.event ? advance() : 1;
+
+    case kRead: {
+      auto& entry = g.ref<FileLoaderEntry>(e);
+      uint32_t size = entry.size;
+      l.chunk_length = size;
+      GuestAddr destination = entry.buffer;
+      if (size > kMaxChunk) {
+        uint32_t remaining = size - l.bytes_done;
+        destination = entry.buffer + l.bytes_done;
+        l.chunk_length = remaining < kMaxChunk ? remaining : kMaxChunk;
+        l.overlapped.offset = l.bytes_done;
+      }
+      l.bytes_read = 0;
+      if (xapi::ReadFile(g, l.file, destination, l.chunk_length, loader + 24, loader + 4)) {
+        return advance();
+      }
+      uint32_t error = xapi::LastError();
+      l.last_error = error;
+      if (error == xapi::kErrorIoPending) return advance();
+      return RetryFromOpen(g, loader, error);
+    }
+
+    case kPoll: {
+      if (xapi::WaitForSingleObject(g, l.overlapped.event, 0) != xapi::kWaitObject0) return 1;
+      auto& entry = g.ref<FileLoaderEntry>(e);
+      if (uint32_t error = CompletedReadError(g, loader)) {
+        return RetryFromOpen(g, loader, error);
+      }
+      l.bytes_done = l.bytes_done + l.chunk_length;
+      if (l.bytes_done >= entry.size) {
+        entry.done = 1;
+        l.next_index = l.next_index + 1;
+        ForgetTrouble(loader);
+        return advance();
+      }
+      if (l.overlapped.event) {
+        xapi::CloseHandle(g, l.overlapped.event);
+        l.overlapped.event = 0;
+      }
+      ClearOverlapped(l);
+      l.latch.pending = kEvent;
+      return 0;
+    }
+
+    case kFinish: {
+      // A read still in flight writes into the entry's buffer and the OVERLAPPED record until its
+      // event is signalled: ask it to stop, and close nothing until it has.
+      uint32_t event = l.overlapped.event;
+      if (event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
+        xapi::CancelIo(g, l.file);
+        if (xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) return 1;
+      }
+      CloseEventAndFile(g, l);
+      ClearOverlapped(l);
+      StateLatchInit(g, loader + 56, kIdle);
+      l.stopped = l.stop_request ? 1 : 0;
+      l.stop_request = 0;
+      l.last_error = 0;
+      return 0;
+    }
+
+    default:
+      return 1;
+  }
+}
+
+void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
+  if (!name) return;
+  auto& l = View(g, loader);
+  for (GuestAddr e = l.entries_begin; e < l.entries_end; e += kEntrySize) {
+    if (StringsEqual(g, EntryName(g, e), name)) return;
+  }
+  if (!GrowIfFull(g, l)) {
+    rex::CoreLog().error("[file] no memory to queue '{}'", ReadGuestString(g.base, name));
+    return;
+  }
+  GuestAddr e = l.entries_end;
+  auto& entry = g.ref<FileLoaderEntry>(e);
+  entry.buffer = 0;
+  entry.unused28 = 0;
+  entry.size = 0;
+  entry.done = 0;
+  stdlib::StringConstruct(g, e + 4);
+  if (!stdlib::StringAssign(g, e + 4, name, crt::Strlen(g, name))) {
+    rex::CoreLog().error("[file] no memory to queue '{}'", ReadGuestString(g.base, name));
+    return;
+  }
+  l.entries_end = e + kEntrySize;
+}
+
+uint32_t AsyncFileLoader::IsReady(Guest g, GuestAddr loader, GuestAddr name) {
+  return FindReady(g, loader, name) ? 1 : 0;
+}
+
+GuestAddr AsyncFileLoader::TakeData(Guest g, GuestAddr loader, GuestAddr name) {
+  GuestAddr e = FindReady(g, loader, name);
+  if (!e) return 0;
+  auto& entry = g.ref<FileLoaderEntry>(e);
+  GuestAddr buffer = entry.buffer;
+  entry.buffer = 0;
+  return buffer;
+}
+
+void AsyncFileLoader::ClearRequests(Guest g, GuestAddr loader) {
+  auto& l = View(g, loader);
+  if (!l.stopped) return;
+  DestroyEntries(g, loader);
+  l.next_index = 0;
+  ForgetTrouble(loader);
+}
+
+void FileLoaderAddRequest(Guest g, GuestAddr name) {
+  AsyncFileLoader::AddRequest(g, AsyncFileLoader::kGlobal, name);
+}
+uint32_t FileLoaderIsReady(Guest g, GuestAddr name) {
+  return AsyncFileLoader::IsReady(g, AsyncFileLoader::kGlobal, name);
+}
+GuestAddr FileLoaderTakeData(Guest g, GuestAddr name) {
+  return AsyncFileLoader::TakeData(g, AsyncFileLoader::kGlobal, name);
+}
+void FileLoaderClearRequests(Guest g) {
+  AsyncFileLoader::ClearRequests(g, AsyncFileLoader::kGlobal);
+}
+
+void FileLoaderSetCancel(Guest g, uint32_t flag) {
+  auto& l = View(g, AsyncFileLoader::kGlobal);
+  l.stopped = 0;
+  l.stop_request = (flag & 0xFF) ? 1 : 0;
+}
+
+uint32_t FileLoaderGetFlagA(Guest g) {
+  return View(g, AsyncFileLoader::kGlobal).stopped;
+}
+
+void InitAsyncFileLoader(Guest g) {
+  constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
+  // The guest's initialiser sets the latch up once more before the loader's own constructor.
+  StateLatchInit(g, kLoader + 56, AsyncFileLoader::kIdle);
+  FileLoaderInit(g, kLoader);
+  crt::Atexit(g, kDestroyAsyncFileLoaderEntry);
+}
+
+void DestroyAsyncFileLoader(Guest g) {
+  constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
+  auto& l = View(g, kLoader);
+  // The buffers may not go back to the heap while a read still writes into one of them.
+  uint32_t event = l.overlapped.event;
+  if (event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
+    xapi::CancelIo(g, l.file);
+    if (xapi::WaitForSingleObject(g, event, 5000) == xapi::kWaitTimeout) {
+      rex::CoreLog().error("[file] a read did not stop at exit; its buffers are left allocated");
+      return;
+    }
+  }
+  DestroyEntries(g, kLoader);
+}
+
+}  // namespace qf

@@ -1,0 +1,100 @@
+// The one asynchronous file loader (guest 0x8297EC48): scenes and stages add requests by file name,
+// the frame step reads them one after the other with overlapped unbuffered reads of at most
+// 10 MiB, and requesters poll and take the finished buffers by name. Main thread only; the only
+// concurrent activity is the platform's read into the current entry's buffer and the OVERLAPPED
+// record, which the loader leaves alone until the read has ended.
+#pragma once
+
+#include "core/services/state_latch.h"
+#include "platform/std_string.h"
+#include "platform/xfile.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// One request (40 bytes, the elements of the request list).
+struct FileLoaderEntry {
+  be<uint32_t> buffer;  // the loaded file image; 0 while none or once taken
+  stdlib::NarrowString name;
+  be<uint32_t> unused28;
+  be<uint32_t> size;  // the file size rounded up to a multiple of 2048
+  uint8_t done;       // 1 once the whole file has been read
+  uint8_t padding[3];
+};
+static_assert(offsetof(FileLoaderEntry, name) == 4);
+static_assert(offsetof(FileLoaderEntry, size) == 32);
+static_assert(offsetof(FileLoaderEntry, done) == 36);
+static_assert(sizeof(FileLoaderEntry) == 40);
+
+struct AsyncFileLoader {
+  static constexpr GuestAddr kGlobal = 0x8297EC48;
+  static constexpr uint32_t kMaxChunk = 0xA00000;  // 10 MiB
+  static constexpr int32_t kBufferKind = 2;
+  static constexpr int32_t kFreeKind = 1;
+
+  enum State : int16_t { kIdle, kOpen, kAllocate, kEvent, kRead, kPoll, kFinish };
+
+  be<uint32_t> file;  // 0 when none; 0xFFFFFFFF after a failed open
+  xapi::Overlapped overlapped;
+  be<uint32_t> bytes_read;  // filled by reads that complete at once, and by the result check
+  be<uint32_t> chunk_length;
+  be<uint32_t> bytes_done;  // of the current request
+  be<uint32_t> entries_begin;
+  be<uint32_t> entries_end;
+  be<uint32_t> storage_end;
+  be<uint32_t> unused48;
+  be<uint32_t> next_index;  // the request to serve next; every entry before it is done
+  StateLatch latch;         // its tenth byte (+65) is unused
+  uint8_t stopped;          // 1 once a stop request has been carried out
+  uint8_t stop_request;
+  be<uint32_t> last_error;  // of the last failed read
+
+  // One step of the state machine: 0 to be stepped again in this frame, 1 when done for it.
+  static uint32_t Step(Guest g, GuestAddr loader);
+  // The bodies behind the scenes' entries, on any loader.
+  static void AddRequest(Guest g, GuestAddr loader, GuestAddr name);
+  static uint32_t IsReady(Guest g, GuestAddr loader, GuestAddr name);
+  static GuestAddr TakeData(Guest g, GuestAddr loader, GuestAddr name);
+  static void ClearRequests(Guest g, GuestAddr loader);
+};
+static_assert(offsetof(AsyncFileLoader, overlapped) == 4);
+static_assert(offsetof(AsyncFileLoader, bytes_read) == 24);
+static_assert(offsetof(AsyncFileLoader, chunk_length) == 28);
+static_assert(offsetof(AsyncFileLoader, bytes_done) == 32);
+static_assert(offsetof(AsyncFileLoader, entries_begin) == 36);
+static_assert(offsetof(AsyncFileLoader, entries_end) == 40);
+static_assert(offsetof(AsyncFileLoader, storage_end) == 44);
+static_assert(offsetof(AsyncFileLoader, next_index) == 52);
+static_assert(offsetof(AsyncFileLoader, latch) == 56);
+static_assert(offsetof(AsyncFileLoader, stopped) == 66);
+static_assert(offsetof(AsyncFileLoader, stop_request) == 67);
+static_assert(offsetof(AsyncFileLoader, last_error) == 68);
+static_assert(sizeof(AsyncFileLoader) == 72);
+
+// Start-up: clears the loader's machine; the request list is left as it is.
+void FileLoaderInit(Guest g, GuestAddr loader);
+// Once per frame: forces the finish state when a stop was requested, then steps until done.
+void FileLoaderFrameStep(Guest g, GuestAddr loader);
+
+// What scenes and stages call, on the global loader.
+void FileLoaderAddRequest(Guest g, GuestAddr name);
+uint32_t FileLoaderIsReady(Guest g, GuestAddr name);
+GuestAddr FileLoaderTakeData(Guest g, GuestAddr name);
+// Requests a stop (low byte of `flag` not 0) or lifts it; either way clears the stopped flag.
+void FileLoaderSetCancel(Guest g, uint32_t flag);
+uint32_t FileLoaderGetFlagA(Guest g);
+void FileLoaderClearRequests(Guest g);
+
+// The global's initialiser among the game's global-object initialisers (guest 0x828ED380) and the
+// exit-time destructor it registers (guest 0x82904890).
+inline constexpr GuestAddr kInitAsyncFileLoaderEntry = 0x828ED380;
+inline constexpr GuestAddr kDestroyAsyncFileLoaderEntry = 0x82904890;
+void InitAsyncFileLoader(Guest g);
+void DestroyAsyncFileLoader(Guest g);
+
+}  // namespace qf

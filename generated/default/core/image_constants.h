@@ -1,0 +1,22 @@
+// Float constants of the game image that routines of several modules read: the compiler pools
+// equal constants, so one word serves many roles. One name per address; a module's own constants
+// stay in its own header. Values come with the image and are read at run time.
+#pragma once
+
+#include <cstdint>
+
+namespace qf::addr {
+
+inline constexpr uint32_t kScreenCentreY = 0x82000D80;  // zoom and movie centre
+inline constexpr uint32_t kScreenCentreX = 0x82000D84;  // zoom and movie centre
+inline constexpr uint32_t kScreenWidth = 0x82000D88;    // also the fader's and zoom's right edge
+inline constexpr uint32_t kScreenHeight =
+    0x82000D8C;                               // also the fader's, zoom's and movie's bottom
+inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefilter x
+inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, composite y
+inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
+inline constexpr uint32_t kHalf = 0x82000E58;  // rounding and split fraction, position bias
+inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
+inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B
+
+}  // namespace qf::addr

@@ -1,0 +1,33 @@
+// Function-table entries of the main loop (start-up code and the entries of the threads the game
+// starts): the routines that guest data or guest code reaches by address.
+#pragma once
+
+#include <array>
+
+#include "core/main_loop/display_flags.h"
+#include "core/main_loop/exit_to_dashboard.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/main_loop/frame_profiler.h"
+#include "core/main_loop/game_main.h"
+#include "core/main_loop/present_frame.h"
+#include "core/main_loop/startup.h"
+#include "core/main_loop/thread_entries.h"
+#include "core/main_loop/thread_start.h"
+#include "rex/ppc/function_table.h"
+
+namespace qf {
+
+inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(0x824251C0, SoundThread),
+    QF_ENTRY(0x8242ABE8, UnpackWorkerThread),
+    QF_ENTRY(0x8242ACE0, UnpackWorkerThread1),
+    QF_ENTRY(0x8242ADD8, UnpackWorkerThread2),
+    QF_ENTRY(0x82427DF0, TextVerifyThread),
+    QF_ENTRY(0x82430B28, SessionWorkerThread),
+    QF_ENTRY(0x824336B8, QosWorkerThread),
+    QF_ENTRY(kProgramEntryAddress, ProgramEntry),
+    QF_ENTRY(kRunInitTableAddress, RunInitTable),
+    QF_ENTRY(kCrtStartupInitAddress, CrtStartupInit),
+});
+
+}  // namespace qf

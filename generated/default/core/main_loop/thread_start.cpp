@@ -1,0 +1,21 @@
+#include "core/main_loop/thread_start.h"
+
+#include "platform/xthread.h"
+
+namespace qf {
+
+uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread) {
+  if (!entry) return 0;
+  uint32_t handle = xapi::CreateThread(g, 0, 0, entry, 0, xapi::kCreateSuspended, 0);
+  if (!handle) return 0;
+  xapi::XSetThreadProcessor(g, handle, hardware_thread);
+  xapi::ResumeThread(g, handle);
+  return handle;
+}
+
+void CounterIncrementClamped(Guest g, GuestAddr counter) {
+  auto& c = g.ref<ClampedCounter>(counter);
+  if (c.limit == 0 || c.count < c.limit) c.count = int32_t(uint32_t(c.count) + 1);
+}
+
+}  // namespace qf

@@ -1,0 +1,17 @@
+// Function-table entries of the movie-player front end: the routines that guest data or guest code
+// reaches by address.
+#pragma once
+
+#include <array>
+
+#include "core/movie/movie_player.h"
+#include "rex/ppc/function_table.h"
+
+namespace qf {
+
+inline constexpr auto kMovieFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(0x82419150, MovieDraw),
+    QF_ENTRY(0x824193C0, MovieRecordDelete),
+});
+
+}  // namespace qf

@@ -1,0 +1,40 @@
+// Function-table entries of the shared services (countdown slots, sequence recognisers, language
+// word, stopwatch): the routines that guest data or guest code reaches by address.
+#pragma once
+
+#include <array>
+
+#include "core/services/platform_services.h"
+#include "core/services/sequence_records.h"
+#include "core/services/state_latch.h"
+#include "core/services/timed_callback_slot.h"
+#include "core/services/vector_routines.h"
+#include "core/services/vector_setters.h"
+#include "rex/ppc/function_table.h"
+
+namespace qf {
+
+inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(0x8243B0F8, CountdownTick),
+    QF_ENTRY(0x8241ED88, SequencePattern01),
+    QF_ENTRY(0x8241EF90, SequencePattern02),
+    QF_ENTRY(0x8241F198, SequencePattern03),
+    QF_ENTRY(0x8241F3A0, SequencePattern04),
+    QF_ENTRY(0x8241F520, SequencePattern05),
+    QF_ENTRY(0x8241F6A0, SequencePattern06),
+    QF_ENTRY(0x8241F8F8, SequencePattern07),
+    QF_ENTRY(0x8241FB78, SequencePattern08),
+    QF_ENTRY(0x8241FDC0, SequencePattern09),
+    QF_ENTRY(0x8241FF90, SequencePattern10),
+    QF_ENTRY(0x824201E0, SequencePattern11),
+    QF_ENTRY(0x82420370, SequencePattern12),
+    QF_ENTRY(0x82420500, SequencePattern13),
+    QF_ENTRY(0x82420750, SequencePattern14),
+    QF_ENTRY(kGetLanguageIndexEntry, GetLanguageIndex),
+    QF_ENTRY(kStopwatchStartEntry, StopwatchStart),
+    QF_ENTRY(kStopwatchStopEntry, StopwatchStop),
+    QF_ENTRY(kStopwatchReadEntry, StopwatchRead),
+    QF_ENTRY(kStopwatchSecondsEntry, StopwatchSeconds),
+});
+
+}  // namespace qf

@@ -1,0 +1,450 @@
+#include "quillfang_pch.h"
+
+#include "core/sprites/frame_sprite.h"
+
+#include <unordered_map>
+
+#include "core/drawing/graphics_init.h"
+#include "core/drawing/render_states.h"
+#include "core/files/file_loading.h"
+#include "core/files/memory_kinds.h"
+#include "core/services/vector_routines.h"
+#include "core/services/vector_setters.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/d3d/graphics_support.h"
+#include "rex/logging.h"
+#include "rex/runtime.h"
+
+namespace qf {
+namespace {
+
+FrameSprite& View(Guest g, GuestAddr sprite) {
+  return g.ref<FrameSprite>(sprite);
+}
+
+constexpr uint32_t kPrimTriangleStrip = 6;
+
+// --- Where an attached block ends ---------------------------------------------------------
+
+// Loaded data is GPU-visible memory, whose blocks start on 4 KiB pages: a block of a pack lies
+// inside the page-aligned heap block of the pack.
+constexpr uint32_t kPage = 4096;
+constexpr uint32_t kMaxPagesBack = 1u << 14;  // 64 MiB
+
+struct Extent {
+  GuestAddr start = 0;
+  uint32_t size = 0;
+  GuestAddr end() const { return start + size; }
+};
+
+// The heap block that holds `block`, found by walking back page by page from it; remembered per
+// block, and checked against the heap on every use so that a block freed and allocated again is
+// measured afresh.
+bool FindExtent(GuestAddr block, Extent& out) {
+  rex::Runtime* runtime = rex::Runtime::current();
+  if (!runtime || !block) return false;
+  rex::GuestHeap& heap = runtime->heap();
+  static std::unordered_map<GuestAddr, Extent> known;
+  auto it = known.find(block);
+  if (it != known.end() && heap.BlockSize(it->second.start) == it->second.size) {
+    out = it->second;
+    return true;
+  }
+  if (uint32_t size = heap.BlockSize(block)) {
+    out = {block, size};
+  } else {
+    out = {};
+    GuestAddr page = block & ~(kPage - 1);
+    for (uint32_t i = 0; i < kMaxPagesBack && heap.Contains(page); ++i, page -= kPage) {
+      uint32_t size = heap.BlockSize(page);
+      if (!size) continue;
+      if (uint64_t(page) + size > block) out = {page, size};
+      break;
+    }
+    if (!out.size) return false;
+  }
+  known[block] = out;
+  return true;
+}
+
+// True when [at, at + bytes) lies inside the extent.
+bool Inside(const Extent& e, uint64_t at, uint64_t bytes) {
+  return at >= e.start && at + bytes <= uint64_t(e.end());
+}
+
+// Refusals are logged, but a bad block asked for every frame must not flood the log.
+constexpr uint32_t kMaxRefusalLines = 32;
+template <class... A>
+void Refuse(fmt::format_string<A...> what, A&&... args) {
+  static uint32_t lines = 0;
+  if (lines >= kMaxRefusalLines) return;
+  rex::CoreLog().warn("[sprite] {}", fmt::format(what, std::forward<A>(args)...));
+  if (++lines == kMaxRefusalLines) {
+    rex::CoreLog().warn("[sprite] further refused frame data is not logged");
+  }
+}
+
+// The record of frame `frame` when it and the data it names lie inside the attached block.
+bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
+  const auto& s = View(g, sprite);
+  Extent e;
+  if (!FindExtent(s.block, e)) {
+    Refuse("frame data at 0x{:08X} is in no loaded block; frame {} is not shown", s.block.get(),
+           frame);
+    return false;
+  }
+  uint64_t at = uint64_t(s.records.get()) + uint64_t(frame) * sizeof(FrameRecord);
+  if (!Inside(e, at, sizeof(FrameRecord))) {
+    Refuse("frame {} lies outside the frame data at 0x{:08X}; not shown", frame, s.block.get());
+    return false;
+  }
+  record = GuestAddr(at);
+  const auto& r = g.ref<FrameRecord>(record);
+  uint32_t kind = r.kind;
+  if (kind != kFrameKindCompressed && kind != kFrameKindIndexed) return true;
+  int32_t width = r.width, height = r.height;
+  uint64_t pixels = uint64_t(s.block.get()) + r.pixels.get();
+  uint32_t format = kind == kFrameKindCompressed ? kFormatFrameCompressed : kFormatFrameIndexed;
+  bool ok = width >= 0 && height >= 0 &&
+            Inside(e, pixels, d3d::TextureLevelSize(format, uint32_t(width), uint32_t(height)));
+  if (ok && kind == kFrameKindIndexed) {
+    ok = Inside(e, uint64_t(s.block.get()) + r.palette.get(), 4 * uint64_t(r.palette_count.get()));
+  }
+  if (!ok) {
+    Refuse("the picture of frame {} lies outside the frame data at 0x{:08X}; not shown", frame,
+           s.block.get());
+  }
+  return ok;
+}
+
+void ConstructBase(Guest g, GuestAddr sprite) {
+  auto& s = View(g, sprite);
+  s.vtable = kFrameSpriteBaseTable;
+  s.layer = 0;
+  s.sort_key = 0;
+  s.layer = 5;
+  ResourceNodeInit(g, sprite + offsetof(FrameSprite, image));
+  ResourceNodeInit(g, sprite + offsetof(FrameSprite, palette));
+  FrameSpriteInitCommon(g, sprite);
+}
+
+void ReleaseBoth(Guest g, GuestAddr sprite) {
+  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, palette));
+  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, image));
+}
+
+bool HasImage(Guest g, GuestAddr sprite) {
+  return View(g, sprite).image.resource != 0u;
+}
+
+// Steps 2 to 5 of both kinds' Draw: states, the two colours, the image and the palette.
+void PrepareDraw(Guest g, GuestAddr sprite) {
+  GuestAddr device = GetD3DDevice(g);
+  FrameSpriteApplyStates(g, sprite);
+  d3d::WriteFloatConstant(g, device, 0, sprite + offsetof(FrameSprite, colour));
+  d3d::WriteFloatConstant(g, device, 1, sprite + offsetof(FrameSprite, colour2));
+  BindTextureToStage(g, 0, sprite + offsetof(FrameSprite, image));
+  if (View(g, sprite).palette.resource != 0u) {
+    BindTextureToStage(g, 1, sprite + offsetof(FrameSprite, palette));
+    d3d::D3DDevice_SetSamplerMagFilter(g, device, 1, 0);
+    d3d::D3DDevice_SetSamplerMinFilter(g, device, 1, 0);
+    d3d::WriteFetchField(g, device, 1, d3d::kFetchMipFilter, 2);
+  }
+}
+
+void FreeVector(Guest g, GuestAddr vector) {
+  auto& v = g.ref<Vector16>(vector);
+  if (v.first) crt::OperatorDelete(g, v.first);
+  v.first = 0;
+  v.last = 0;
+  v.end = 0;
+}
+
+}  // namespace
+
+// --- FrameSprite ------------------------------------------------------------------------------
+
+GuestAddr FrameSprite::Construct(Guest g, GuestAddr sprite) {
+  ConstructBase(g, sprite);
+  return sprite;
+}
+
+void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
+  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
+  Set4Floats(g, sprite + offsetof(FrameSprite, colour), hi, hi, hi, hi);
+  Set4Floats(g, sprite + offsetof(FrameSprite, colour2), lo, lo, lo, lo);
+  GuestAddr m = sprite + offsetof(FrameSprite, material);
+  SetQuadStateDefaults(g, m + offsetof(MaterialBlock, sampler));
+  SetAddressClampUV(g, m + offsetof(MaterialBlock, address));
+  SetBlendAlpha(g, m + offsetof(MaterialBlock, blend));
+  auto& s = View(g, sprite);
+  s.material.cull_mode = 0;
+  s.material.viewport = 1;
+  s.material.preset_c = 2;
+  s.material.preset_b = 1;
+  s.block = 0;
+  s.frame_table = 0;
+  s.records = 0;
+  s.table_index = 0;
+  s.frame = 0;
+  s.width = lo;
+  s.height = lo;
+  s.origin_x = lo;
+  s.origin_y = lo;
+}
+
+void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
+  View(g, sprite).vtable = kFrameSpriteBaseTable;
+  ReleaseBoth(g, sprite);
+}
+
+GuestAddr FrameSprite::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
+  Destruct(g, sprite);
+  if (flags & 1) crt::OperatorDelete(g, sprite);
+  return sprite;
+}
+
+void FrameSprite::LoadFile(Guest g, GuestAddr sprite, GuestAddr name) {
+  GuestAddr block = LoadFileSync(g, name, 0, kMemoryKindGpu);
+  View(g, sprite).block = block;
+  rex::CallVirtual(g, sprite, kFrameSpriteSlotAttachData, block);
+}
+
+void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
+  if (!block) return;
+  auto& s = View(g, sprite);
+  Extent e;
+  bool ok = FindExtent(block, e) && Inside(e, block, sizeof(FrameDataHeader));
+  if (ok) {
+    const auto& h = g.ref<FrameDataHeader>(block);
+    // The table must hold at least one entry; the record array may be empty.
+    ok = Inside(e, uint64_t(block) + h.frame_table.get(), 2) &&
+         Inside(e, uint64_t(block) + h.records.get(), 0);
+  }
+  if (!ok) {
+    Refuse("frame data at 0x{:08X} points outside its loaded block; the sprite has no frame data",
+           block);
+    s.block = 0;
+    return;
+  }
+  const auto& h = g.ref<FrameDataHeader>(block);
+  s.block = block;
+  s.frame_table = block + h.frame_table.get();
+  s.records = block + h.records.get();
+  s.table_index = 0;
+  s.frame = -1;
+}
+
+void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
+  auto& s = View(g, sprite);
+  if (!s.block || frame == s.frame) return;
+  GuestAddr record = 0;
+  if (frame >= 0 && !UsableRecord(g, sprite, frame, record)) return;
+  s.frame = frame;
+  // The old textures stay valid until the next frame begins: the GPU may still read them.
+  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, image));
+  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, palette));
+  if (frame < 0) return;
+
+  const auto& r = g.ref<FrameRecord>(record);
+  GuestAddr block = s.block;
+  uint32_t width = uint32_t(int32_t(r.width.get())), height = uint32_t(int32_t(r.height.get()));
+  GuestAddr image = sprite + offsetof(FrameSprite, image);
+  switch (r.kind.get()) {
+    case kFrameKindCompressed:
+      CreateTextureView(g, width, height, 0, block + r.pixels.get(), kFormatFrameCompressed, image);
+      break;
+    case kFrameKindIndexed: {
+      uint32_t count = r.palette_count;
+      CreateTextureView(g, width, height, width, block + r.pixels.get(), kFormatFrameIndexed,
+                        image);
+      CreateTextureView(g, count, 1, 4 * count, block + r.palette.get(), kFormatFramePalette,
+                        sprite + offsetof(FrameSprite, palette));
+      s.material.preset_b = 2;
+      InitSamplerState(g, sprite + offsetof(FrameSprite, material));
+      break;
+    }
+    default:
+      break;
+  }
+  s.width = float(r.width.get());
+  s.height = float(r.height.get());
+  s.origin_x = float(r.origin_x.get());
+  s.origin_y = float(r.origin_y.get());
+}
+
+GuestAddr FrameSprite::CurrentFrameRecord(Guest g, GuestAddr sprite) {
+  const auto& s = View(g, sprite);
+  if (!s.block || !s.records || s.frame < 0) return 0;
+  return s.records + sizeof(FrameRecord) * uint32_t(s.frame.get());
+}
+
+void FrameSprite::Nothing(Guest g, GuestAddr sprite) {}
+uint8_t FrameSprite::NotInPass(Guest g, GuestAddr sprite) {
+  return 0;
+}
+
+void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
+  auto& s = View(g, sprite);
+  if (!s.block) {
+    Refuse("a frame was asked of the sprite at 0x{:08X}, which has no frame data", sprite);
+    return;
+  }
+  Extent e;
+  uint64_t at = uint64_t(s.frame_table.get()) + 2 * uint64_t(index);
+  if (!FindExtent(s.block, e) || !Inside(e, at, 2)) {
+    Refuse("frame table index {} lies outside the frame data at 0x{:08X}", index, s.block.get());
+    return;
+  }
+  int32_t frame = g.s16(GuestAddr(at));
+  GuestAddr record = 0;
+  if (frame >= 0 && frame != s.frame && !UsableRecord(g, sprite, frame, record)) return;
+  s.table_index = index;
+  FrameSprite::SetFrame(g, sprite, frame);
+}
+
+void FrameSpriteApplyStates(Guest g, GuestAddr sprite) {
+  // The quad routine reads its material block at +28 of the address it is given.
+  QuadSprite::ApplyStates(
+      g, sprite + offsetof(FrameSprite, material) - offsetof(QuadSpriteHeader, material));
+}
+
+// --- FrameSpriteRect --------------------------------------------------------------------------
+
+GuestAddr FrameSpriteRect::Construct(Guest g, GuestAddr sprite) {
+  ConstructBase(g, sprite);
+  auto& r = g.ref<FrameSpriteRect>(sprite);
+  r.base.vtable = kFrameSpriteRectTable;
+  float hi = g.f32(addr::kCoordHigh);
+  SetVec2Default(g, sprite + offsetof(FrameSpriteRect, position));
+  r.scale[0] = hi;
+  r.scale[1] = hi;
+  r.flip_x = 0;
+  r.flip_y = 0;
+  for (uint32_t i = 0; i < 3; ++i) {
+    GuestAddr v = sprite + offsetof(FrameSpriteRect, vertex) + sizeof(SpriteVertex) * i;
+    SetVec2Default(g, v);
+    SetVec2Default(g, v + 8);
+  }
+  SetVec2Default(g, sprite + offsetof(FrameSpriteRect, uv_top_left));
+  r.uv_bottom_right[0] = hi;
+  r.uv_bottom_right[1] = hi;
+  r.base.material.viewport = 0;
+  r.base.material.preset_c = 3;
+  return sprite;
+}
+
+void FrameSpriteRect::BuildVertices(Guest g, GuestAddr sprite) {
+  if (!HasImage(g, sprite)) return;
+  auto& r = g.ref<FrameSpriteRect>(sprite);
+  using rex::ppc::FmaddS;
+  float px = r.position[0], py = r.position[1], sx = r.scale[0], sy = r.scale[1];
+  float x0 = FmaddS(r.base.origin_x, sx, px);
+  float y0 = FmaddS(r.base.origin_y, sy, py);
+  float x1 = FmaddS(r.base.width, sx, x0);
+  float y2 = FmaddS(r.base.height, sy, y0);
+  float u_left = r.uv_top_left[0], v_top = r.uv_top_left[1];
+  float u_right = r.uv_bottom_right[0], v_bottom = r.uv_bottom_right[1];
+  if (r.flip_x) std::swap(u_left, u_right);
+  if (r.flip_y) std::swap(v_top, v_bottom);
+  r.vertex[0] = {x0, y0, u_left, v_top};
+  r.vertex[1] = {x1, y0, u_right, v_top};
+  r.vertex[2] = {x0, y2, u_left, v_bottom};
+}
+
+void FrameSpriteRect::Draw(Guest g, GuestAddr sprite) {
+  if (!HasImage(g, sprite)) return;
+  PrepareDraw(g, sprite);
+  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
+                                sprite + offsetof(FrameSpriteRect, vertex), sizeof(SpriteVertex));
+}
+
+// --- FrameSpriteStrip -------------------------------------------------------------------------
+
+GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
+  ConstructBase(g, sprite);
+  auto& s = g.ref<FrameSpriteStrip>(sprite);
+  s.base.vtable = kFrameSpriteStripTable;
+  s.vertices = {};
+  s.spine = {};
+  s.v_raised = g.f32(addr::kCoordLow);
+  s.v_spine = g.f32(addr::kCoordHigh);
+  s.base.material.address.u = 0;
+  s.base.material.address.v = 0;
+  s.base.material.viewport = 0;
+  s.base.material.preset_c = 3;
+  return sprite;
+}
+
+void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
+  View(g, sprite).vtable = kFrameSpriteStripTable;
+  FreeVector(g, sprite + offsetof(FrameSpriteStrip, spine));
+  FreeVector(g, sprite + offsetof(FrameSpriteStrip, vertices));
+  FrameSprite::Destruct(g, sprite);
+}
+
+GuestAddr FrameSpriteStrip::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
+  Destruct(g, sprite);
+  if (flags & 1) crt::OperatorDelete(g, sprite);
+  return sprite;
+}
+
+void FrameSpriteStrip::BuildVertices(Guest g, GuestAddr sprite) {
+  if (!HasImage(g, sprite)) return;
+  GuestAddr list = sprite + offsetof(FrameSpriteStrip, vertices);
+  GuestAddr spine = sprite + offsetof(FrameSpriteStrip, spine);
+  auto& s = g.ref<FrameSpriteStrip>(sprite);
+  s.vertices.last = s.vertices.first.get();
+  uint32_t points = Vector16Size(g, spine);
+  if (points < 2) return;
+  float h = s.base.height, v_raised = s.v_raised, v_spine = s.v_spine;
+  rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
+  GuestAddr vertex = frame.addr();
+  auto& out = g.ref<SpriteVertex>(vertex);
+  for (uint32_t i = 0; i < points; ++i) {
+    const auto& p = g.ref<SpriteVertex>(s.spine.first + sizeof(SpriteVertex) * i);
+    float x = p.x, y = p.y, u = p.u, w = p.v;
+    out = {x, y - w * h, u, v_raised};
+    Vector16Push(g, list, vertex);
+    out = {x, y, u, v_spine};
+    Vector16Push(g, list, vertex);
+  }
+}
+
+void FrameSpriteStrip::Draw(Guest g, GuestAddr sprite) {
+  if (!HasImage(g, sprite)) return;
+  GuestAddr list = sprite + offsetof(FrameSpriteStrip, vertices);
+  uint32_t count = Vector16Size(g, list);
+  if (count < 3) return;
+  PrepareDraw(g, sprite);
+  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), kPrimTriangleStrip, count,
+                                g.ref<Vector16>(list).first, sizeof(SpriteVertex));
+}
+
+// --- Virtual tables ---------------------------------------------------------------------------
+
+namespace {
+template <auto F>
+constexpr rex::GuestFunction E() {
+  return &rex::GuestEntry<F>;
+}
+constexpr auto kNothing = E<&FrameSprite::Nothing>();
+constexpr auto kNotInPass = E<&FrameSprite::NotInPass>();
+constexpr auto kAttach = E<&FrameSprite::AttachData>();
+constexpr auto kLoad = E<&FrameSprite::LoadFile>();
+constexpr auto kDelete = E<&FrameSprite::DeletingDestructor>();
+}  // namespace
+
+const std::array<FrameSpriteTableImage, 3> kFrameSpriteTables = {{
+    {kFrameSpriteBaseTable,
+     {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kAttach, kLoad, kNothing}},
+    {kFrameSpriteRectTable,
+     {E<&FrameSpriteRect::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kAttach,
+      kLoad, E<&FrameSpriteRect::BuildVertices>()}},
+    {kFrameSpriteStripTable,
+     {E<&FrameSpriteStrip::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass,
+      E<&FrameSpriteStrip::DeletingDestructor>(), kAttach, kLoad,
+      E<&FrameSpriteStrip::BuildVertices>()}},
+}};
+
+}  // namespace qf

@@ -1,0 +1,194 @@
+// The frame sprite family: textured 2D sprites whose picture is one frame of a FrameDataBlock, a
+// packed block of frame descriptions and pixel data loaded whole into GPU-visible memory. A sprite
+// never copies pixels: showing a frame creates texture views over the block's pixel data (and
+// palette) in place. FrameSpriteRect is one textured rectangle with flips (the image of every hit
+// object); FrameSpriteStrip is a ribbon built from spine points and drawn as a triangle strip.
+//
+// Calling order: construct; attach a block (LoadFile or slot 6); choose a frame (SetFrameFromTable
+// or SetFrame); call slot 8 after a change of position, scale, flips, texture coordinates, spine
+// points or frame; RegisterDrawable every frame the sprite is to be seen. The block belongs to the
+// owner and must outlive every texture view of the sprite.
+//
+// The block is outside data: its header, frame table and frame records are read only within the
+// loaded size of the block, and a block, table index or frame number that points outside it is
+// refused with a log line. Guest main thread only.
+#pragma once
+
+#include <array>
+
+#include "core/drawing/frame_begin.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/sprites/vector16.h"
+#include "rex/ppc/context.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// --- The FrameDataBlock file format (big-endian, offsets from the start of the block) ---------
+
+struct FrameDataHeader {
+  be<uint32_t> unused;
+  be<uint32_t> frame_table;  // +4: offset of the 16-bit frame numbers (negative: no frame)
+  be<uint32_t> records;      // +8: offset of the FrameRecord array
+};
+static_assert(sizeof(FrameDataHeader) == 12);
+
+struct FrameRecord {
+  be<uint32_t> kind;   // 0 block-compressed, 1 8-bit indexed with a palette, 2+ no image
+  be<int16_t> width;   // +4
+  be<int16_t> height;  // +6
+  be<uint32_t> unused8;
+  be<int16_t> origin_x;        // +12: left edge from the sprite position, unscaled pixels
+  be<int16_t> origin_y;        // +14
+  be<uint32_t> pixels;         // +16: offset of the pixel data
+  be<uint32_t> palette;        // +20: offset of the palette (kind 1)
+  be<uint32_t> palette_count;  // +24: palette entries (kind 1)
+};
+static_assert(offsetof(FrameRecord, origin_x) == 12);
+static_assert(offsetof(FrameRecord, palette_count) == 24);
+static_assert(sizeof(FrameRecord) == 28);
+
+inline constexpr uint32_t kFrameKindCompressed = 0;
+inline constexpr uint32_t kFrameKindIndexed = 1;
+inline constexpr uint32_t kFormatFrameCompressed = 0x1A200153;  // DXT2/3, tiled
+inline constexpr uint32_t kFormatFrameIndexed = 0x28000102;     // 8 bits a pixel, tiled
+inline constexpr uint32_t kFormatFramePalette = 0x18280086;     // linear 32-bit ARGB
+
+// --- The sprites ------------------------------------------------------------------------------
+
+struct SpriteVertex {
+  be<float> x, y, u, v;
+};
+static_assert(sizeof(SpriteVertex) == 16);
+
+// Virtual tables of the image (nine slots each): 0 Draw, 1-4 the pass-list operations, 5 the
+// deleting destructor, 6 AttachData, 7 LoadFile, 8 the kind's vertex build.
+inline constexpr GuestAddr kFrameSpriteBaseTable = 0x82002500;
+inline constexpr GuestAddr kFrameSpriteRectTable = 0x82002524;
+inline constexpr GuestAddr kFrameSpriteStripTable = 0x82002548;
+inline constexpr uint32_t kFrameSpriteSlotDeletingDestructor = 5;
+inline constexpr uint32_t kFrameSpriteSlotAttachData = 6;
+inline constexpr uint32_t kFrameSpriteSlotLoadFile = 7;
+inline constexpr uint32_t kFrameSpriteSlotBuildVertices = 8;
+
+struct FrameSprite {
+  be<uint32_t> vtable;
+  be<uint32_t> layer;        // +4: 5 after construction
+  be<int32_t> sort_key;      // +8
+  ResourceNode image;        // +12: the frame's image texture
+  ResourceNode palette;      // +24: the frame's palette texture
+  be<float> colour[4];       // +36: shader float constant 0 when drawn
+  be<float> colour2[4];      // +52: shader float constant 1 when drawn
+  MaterialBlock material;    // +68
+  be<uint32_t> block;        // +120: the attached FrameDataBlock, 0 = none
+  be<uint32_t> frame_table;  // +124
+  be<uint32_t> records;      // +128
+  be<uint32_t> table_index;  // +132: last index passed to SetFrameFromTable
+  be<int32_t> frame;         // +136: current frame number, -1 = none
+  be<float> width;           // +140
+  be<float> height;          // +144
+  be<float> origin_x;        // +148
+  be<float> origin_y;        // +152
+
+  static GuestAddr Construct(Guest g, GuestAddr sprite);
+  // `FrameSprite::~FrameSprite`, for owners that embed a sprite: the base table back, the palette
+  // and then the image released to the deferred lists.
+  static void Destruct(Guest g, GuestAddr sprite);
+  // Slot 5 of the base and rectangle tables: Destruct, and the sprite freed when bit 0 of `flags`
+  // is set. Result: the sprite.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
+  // Slot 7: loads the file (GPU-visible memory) and attaches it through slot 6; a file that
+  // cannot be loaded leaves the sprite without a block.
+  static void LoadFile(Guest g, GuestAddr sprite, GuestAddr name);
+  // Slot 6: attaches `block` (nothing for 0) with no frame shown; the current textures stay. A
+  // block whose header points outside it is refused and the sprite is left without a block.
+  static void AttachData(Guest g, GuestAddr sprite, GuestAddr block);
+  // Shows frame `frame` (-1: none); nothing without a block or when it is already shown. A frame
+  // whose record or data lie outside the block is refused and the sprite keeps its frame.
+  static void SetFrame(Guest g, GuestAddr sprite, int32_t frame);
+  // The current FrameRecord, or 0.
+  static GuestAddr CurrentFrameRecord(Guest g, GuestAddr sprite);
+  // Slots with nothing to do (the pass draws; slots 0 and 8 of the base table) and the pass-list
+  // queries (frame sprites join no pass list).
+  static void Nothing(Guest g, GuestAddr sprite);
+  static uint8_t NotInPass(Guest g, GuestAddr sprite);
+};
+static_assert(offsetof(FrameSprite, image) == 12);
+static_assert(offsetof(FrameSprite, palette) == 24);
+static_assert(offsetof(FrameSprite, colour2) == 52);
+static_assert(offsetof(FrameSprite, material) == 68);
+static_assert(offsetof(FrameSprite, block) == 120);
+static_assert(offsetof(FrameSprite, frame) == 136);
+static_assert(offsetof(FrameSprite, origin_y) == 152);
+static_assert(sizeof(FrameSprite) == 156);
+
+// Colours, material defaults (clamped bilinear, alpha blend, cull 0, viewport on, presets C 2 and
+// B 1), no block and no frame.
+void FrameSpriteInitCommon(Guest g, GuestAddr sprite);
+// Records the index and shows the frame the attached block's table names for it. Refused (and
+// nothing changes) without a block, or when the index or the frame it names lies outside the
+// block.
+void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index);
+// The steps of QuadSpriteApplyStates on the material block at +68.
+void FrameSpriteApplyStates(Guest g, GuestAddr sprite);
+
+struct FrameSpriteRect {
+  FrameSprite base;
+  be<float> position[2];  // +156
+  be<float> scale[2];     // +164
+  uint8_t flip_x;         // +172
+  uint8_t flip_y;         // +173
+  uint8_t pad[2];
+  SpriteVertex vertex[3];        // +176: the three corners of a rectangle list
+  be<float> uv_top_left[2];      // +224
+  be<float> uv_bottom_right[2];  // +232
+
+  static GuestAddr Construct(Guest g, GuestAddr sprite);
+  // Slot 8: the corners from position, scale, flips and the frame's size and origin.
+  static void BuildVertices(Guest g, GuestAddr sprite);
+  // Slot 0.
+  static void Draw(Guest g, GuestAddr sprite);
+};
+static_assert(offsetof(FrameSpriteRect, scale) == 164);
+static_assert(offsetof(FrameSpriteRect, flip_x) == 172);
+static_assert(offsetof(FrameSpriteRect, vertex) == 176);
+static_assert(offsetof(FrameSpriteRect, uv_top_left) == 224);
+static_assert(sizeof(FrameSpriteRect) == 240);
+
+// A spine point the owner appends: {x, y, u, w}, w being how far the ribbon rises above the
+// point as a fraction of the frame height.
+struct FrameSpriteStrip {
+  FrameSprite base;
+  Vector16 vertices;   // +156: SpriteVertex
+  Vector16 spine;      // +172: spine points, filled by the owner
+  be<float> v_raised;  // +188: v of the raised edge
+  be<float> v_spine;   // +192: v of the spine edge
+
+  static GuestAddr Construct(Guest g, GuestAddr sprite);
+  // `FrameSpriteStrip::~FrameSpriteStrip`: both lists' storage freed, then as FrameSprite.
+  static void Destruct(Guest g, GuestAddr sprite);
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
+  // Slot 8: two vertices a spine point (raised edge, then spine edge); none with fewer than two
+  // points.
+  static void BuildVertices(Guest g, GuestAddr sprite);
+  // Slot 0: a triangle strip of the vertex list, when it holds three or more.
+  static void Draw(Guest g, GuestAddr sprite);
+};
+static_assert(offsetof(FrameSpriteStrip, spine) == 172);
+static_assert(offsetof(FrameSpriteStrip, v_raised) == 188);
+static_assert(sizeof(FrameSpriteStrip) == 196);
+
+// What the three virtual tables of the image hold, slot by slot (the table words are image data:
+// the guest addresses of these routines), for tools and tests that lay the tables out.
+struct FrameSpriteTableImage {
+  GuestAddr table;
+  std::array<rex::GuestFunction, 9> slots;
+};
+extern const std::array<FrameSpriteTableImage, 3> kFrameSpriteTables;
+
+}  // namespace qf

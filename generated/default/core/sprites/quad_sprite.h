@@ -1,0 +1,177 @@
+// The quad sprite family: the game's untextured 2D primitive. Five kinds share one 80-byte header
+// (drawable fields, colour, material block) and differ in their vertex count, primitive and the
+// fields their vertices are built from: A filled rectangle, B rectangle in four quadrants with
+// per-edge colours, C line segment, D rectangle outline, E downward triangle.
+//
+// Owners embed quads, configure them, call virtual slot 6 (BuildVertices) after a change of
+// geometry, and register them every frame they are to be seen; DrawDispatch calls slot 0 (Draw).
+#pragma once
+
+#include <array>
+
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/render_states.h"
+#include "rex/ppc/context.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The render states of a quad or sprite (52 bytes; the same block sits at +68 of a FrameSprite).
+struct MaterialBlock {
+  SamplerState sampler;    // +0 sampler 0 filters
+  AddressPair address;     // +12 sampler 0 address modes
+  BlendState blend;        // +20
+  be<uint32_t> cull_mode;  // +36
+  uint8_t viewport;        // +40: 0 vertices are screen pixels, non-zero transformed
+  uint8_t pad[3];
+  be<int32_t> preset_c;  // +44 vertex shader preset
+  be<int32_t> preset_b;  // +48 pixel shader preset
+};
+static_assert(offsetof(MaterialBlock, blend) == 20);
+static_assert(offsetof(MaterialBlock, cull_mode) == 36);
+static_assert(offsetof(MaterialBlock, preset_c) == 44);
+static_assert(sizeof(MaterialBlock) == 52);
+
+struct QuadVertex {
+  be<float> x, y;
+  be<uint32_t> colour;  // alpha 24-31, red 16-23, green 8-15, blue 0-7
+};
+static_assert(sizeof(QuadVertex) == 12);
+
+struct QuadSpriteHeader {
+  be<uint32_t> vtable;
+  be<uint32_t> layer;      // 5 after construction
+  be<int32_t> sort_key;    // 0 after construction
+  be<float> colour[4];     // +12, shader float constant 0 when drawn
+  MaterialBlock material;  // +28
+};
+static_assert(offsetof(QuadSpriteHeader, colour) == 12);
+static_assert(offsetof(QuadSpriteHeader, material) == 28);
+static_assert(sizeof(QuadSpriteHeader) == 80);
+
+struct QuadSprite {
+  QuadSpriteHeader header;
+
+  // Colour from the four floats, blend alpha, clamped bilinear sampler states, cull 0, viewport 1,
+  // presets C and B 0.
+  static void InitCommon(Guest g, GuestAddr quad);
+  // `QuadSprite::~QuadSprite`: only puts the base table back.
+  static void Destruct(Guest g, GuestAddr quad);
+  // Virtual slot 5: the base table back, and the quad freed when bit 0 of `flags` is set.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags);
+  // Sets the sampler, blend and draw states of the material block and selects its presets.
+  static void ApplyStates(Guest g, GuestAddr quad);
+  // Slots with nothing to do: the pass draws of every kind, and slots 0 and 6 of the base table.
+  static void Nothing(Guest g, GuestAddr quad);
+  // Slots 3 and 4: quads join no pass list.
+  static uint8_t NotInPass(Guest g, GuestAddr quad);
+};
+static_assert(sizeof(QuadSprite) == 80);
+
+struct QuadSpriteA {
+  QuadSpriteHeader header;
+  QuadVertex vertex[3];
+  be<float> position[2];  // +116
+  be<float> size[2];      // +124
+  be<float> pivot[2];     // +132
+  be<float> scale[2];     // +140
+
+  static GuestAddr Construct(Guest g, GuestAddr quad);
+  static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
+  static void BuildVertices(Guest g, GuestAddr quad);
+  static void Draw(Guest g, GuestAddr quad);
+};
+static_assert(offsetof(QuadSpriteA, position) == 116);
+static_assert(offsetof(QuadSpriteA, scale) == 140);
+static_assert(sizeof(QuadSpriteA) == 148);
+
+struct QuadSpriteB {
+  QuadSpriteHeader header;
+  QuadVertex vertex[16];
+  be<float> position[2];  // +272
+  be<float> size[2];      // +280
+  be<float> pivot[2];     // +288
+  be<float> scale[2];     // +296
+
+  static GuestAddr Construct(Guest g, GuestAddr quad);
+  static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
+  // Colours from four floats: all sixteen vertices, the top edge (0, 1, 4, 5) or the bottom edge
+  // (10, 11, 14, 15).
+  static void SetColour(Guest g, GuestAddr quad, GuestAddr rgba);
+  static void SetTopColour(Guest g, GuestAddr quad, GuestAddr rgba);
+  static void SetBottomColour(Guest g, GuestAddr quad, GuestAddr rgba);
+  static void BuildVertices(Guest g, GuestAddr quad);
+  static void Draw(Guest g, GuestAddr quad);
+};
+static_assert(offsetof(QuadSpriteB, position) == 272);
+static_assert(sizeof(QuadSpriteB) == 304);
+
+struct QuadSpriteC {
+  QuadSpriteHeader header;
+  QuadVertex vertex[2];
+  be<float> first[2];   // +104
+  be<float> second[2];  // +112
+  be<float> width;      // +120
+
+  static GuestAddr Construct(Guest g, GuestAddr quad);
+  static void InitFields(Guest g, GuestAddr quad);
+  static void SetPoints(Guest g, GuestAddr quad, GuestAddr first, GuestAddr second, float width);
+  static void BuildVertices(Guest g, GuestAddr quad);
+  static void Draw(Guest g, GuestAddr quad);
+};
+static_assert(offsetof(QuadSpriteC, first) == 104);
+static_assert(sizeof(QuadSpriteC) == 124);
+
+struct QuadSpriteD {
+  QuadSpriteHeader header;
+  QuadVertex vertex[5];
+  be<float> position[2];  // +140
+  be<float> size[2];      // +148
+  be<float> pivot[2];     // +156
+  be<float> scale[2];     // +164
+  be<float> width;        // +172 line width
+
+  static GuestAddr Construct(Guest g, GuestAddr quad);
+  static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
+  static void BuildVertices(Guest g, GuestAddr quad);
+  static void Draw(Guest g, GuestAddr quad);
+};
+static_assert(offsetof(QuadSpriteD, position) == 140);
+static_assert(sizeof(QuadSpriteD) == 176);
+
+struct QuadSpriteE {
+  QuadSpriteHeader header;
+  QuadVertex vertex[3];
+  be<float> position[2];  // +116
+  be<float> size[2];      // +124
+  be<float> scale;        // +132
+
+  static GuestAddr Construct(Guest g, GuestAddr quad);
+  static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale);
+  static void BuildVertices(Guest g, GuestAddr quad);
+  static void Draw(Guest g, GuestAddr quad);
+};
+static_assert(offsetof(QuadSpriteE, scale) == 132);
+static_assert(sizeof(QuadSpriteE) == 136);
+
+// The blend record at +48 of a quad: alpha {1, 6, 7, 0}, additive {1, 6, 1, 0}, subtractive
+// {1, 6, 1, 1}.
+void SetBlendAlphaAt48(Guest g, GuestAddr quad);
+void SetBlendAdditiveAt48(Guest g, GuestAddr quad);
+void SetBlendSubtractAt48(Guest g, GuestAddr quad);
+
+// What the virtual tables of the image hold, slot by slot: the table words themselves are image
+// data (the guest addresses of these routines); this says which routine answers each slot, for
+// tools and tests that lay the tables out.
+struct QuadSpriteTableImage {
+  GuestAddr table;
+  std::array<rex::GuestFunction, 7> slots;
+};
+extern const std::array<QuadSpriteTableImage, 6> kQuadSpriteTables;
+
+}  // namespace qf

@@ -1,0 +1,47 @@
+#include "quillfang_pch.h"
+
+#include "core/sprites/vector16.h"
+
+#include <algorithm>
+
+#include "platform/guest_string.h"
+#include "rex/logging.h"
+
+namespace qf {
+
+void Vector16Push(Guest g, GuestAddr vector, GuestAddr element) {
+  auto& v = g.ref<Vector16>(vector);
+  // Copied first: growing frees the storage the element may sit in.
+  uint8_t copy[16];
+  std::memcpy(copy, g.host(element), sizeof copy);
+  if (v.last == v.end) {
+    uint32_t size = Vector16Size(g, vector), capacity = (v.end - v.first) / 16;
+    if (size >= kVector16MaxElements) {
+      rex::CoreLog().error("[draw] a vector of 16-byte elements is full; the element is dropped");
+      return;
+    }
+    uint32_t grown = std::min(std::max(size + 1, capacity + capacity / 2), kVector16MaxElements);
+    GuestAddr storage = crt::OperatorNew(g, 16 * grown);
+    if (!storage) {
+      rex::CoreLog().error(
+          "[draw] no memory to grow a vector of 16-byte elements to {}; the "
+          "element is dropped",
+          grown);
+      return;
+    }
+    if (size) GuestMemmove(g.base, storage, v.first, 16 * size);
+    if (v.first) crt::OperatorDelete(g, v.first);
+    v.first = storage;
+    v.last = storage + 16 * size;
+    v.end = storage + 16 * grown;
+  }
+  std::memcpy(g.host(v.last), copy, sizeof copy);
+  v.last = v.last.get() + 16;
+}
+
+uint32_t Vector16Size(Guest g, GuestAddr vector) {
+  const auto& v = g.ref<Vector16>(vector);
+  return (v.last - v.first) / 16;
+}
+
+}  // namespace qf

@@ -1,0 +1,156 @@
+#include "quillfang_pch.h"
+
+#include "core/files/file_loading.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/xpr2_bundle.h"
+#include "core/services/platform_services.h"
+#include "core/text/font_table.h"
+#include "platform/guest_string.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+// Header of the glyph data: version, four metrics, the highest code; the character map follows.
+constexpr uint32_t kMapOffset = 22;
+
+std::string NameOf(Guest g, GuestAddr name) {
+  return name ? ReadGuestString(g.base, name, 256) : std::string("(none)");
+}
+
+}  // namespace
+
+uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph_data,
+                   uint32_t glyph_size) {
+  auto& f = g.ref<FontRecord>(record);
+  f.texture = texture;
+  if (!glyph_data || glyph_size < kMapOffset) {
+    rex::CoreLog().warn("[font] glyph data missing or too short ({} bytes); font has no glyphs",
+                        glyph_size);
+    return kFontSetupFailed;
+  }
+  uint32_t version = g.u32(glyph_data);
+  if (version != kGlyphDataVersion) {
+    rex::CoreLog().warn("[font] glyph data version {} is not {}; font has no glyphs", version,
+                        kGlyphDataVersion);
+    return kFontSetupFailed;
+  }
+  uint32_t highest = g.u16(glyph_data + 20);
+  uint64_t count_at = 24 + 2ull * highest;
+  if (count_at + 4 > glyph_size) {
+    rex::CoreLog().warn("[font] character map of {} codes does not fit {} bytes of glyph data",
+                        highest + 1, glyph_size);
+    return kFontSetupFailed;
+  }
+  uint32_t count = g.u32(glyph_data + uint32_t(count_at));
+  uint64_t glyphs_at = count_at + 4;
+  if (glyphs_at + 16ull * count > glyph_size) {
+    rex::CoreLog().warn("[font] {} glyph records do not fit {} bytes of glyph data", count,
+                        glyph_size);
+    return kFontSetupFailed;
+  }
+  f.cell_height = g.f32(glyph_data + 4);
+  f.baseline = g.f32(glyph_data + 8);
+  f.third_metric = g.f32(glyph_data + 12);
+  f.line_spacing = g.f32(glyph_data + 16);
+  f.highest_code = highest;
+  f.char_map = glyph_data + kMapOffset;
+  f.glyph_count = count;
+  f.glyphs = glyph_data + uint32_t(glyphs_at);
+  return 0;
+}
+
+GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr glyph_name) {
+  auto& f = g.ref<FontRecord>(record);
+  float zero = g.f32(addr::kCoordLow);
+  f.cell_height = zero;
+  f.baseline = zero;
+  f.third_metric = zero;
+  f.line_spacing = zero;
+  f.highest_code = 0u;
+  f.char_map = 0u;
+  f.glyph_count = 0u;
+  f.glyphs = 0u;
+  f.texture = 0u;
+  rex::CoreLog().debug("[font] font from \"{}\" and \"{}\"", NameOf(g, texture_name),
+                       NameOf(g, glyph_name));
+
+  // Both resources must lie inside the loaded header block of the bundle.
+  const auto& bundle = g.ref<Xpr2Bundle>(kFontBundle);
+  uint32_t loaded = bundle.header_size;
+  auto inside = [&](GuestAddr entry, bool whole) {
+    const auto& e = g.ref<Xpr2Entry>(entry);
+    uint64_t end = uint64_t(e.offset) + (whole ? uint64_t(e.size) : 1);
+    return end <= loaded;
+  };
+  GuestAddr texture = 0, glyphs = 0;
+  uint32_t glyph_size = 0;
+  if (GuestAddr entry = Xpr2BundleFindEntry(g, kFontBundle, texture_name)) {
+    if (inside(entry, false)) {
+      texture = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
+    } else {
+      rex::CoreLog().warn("[font] texture \"{}\" lies outside the loaded bundle",
+                          NameOf(g, texture_name));
+    }
+  }
+  if (GuestAddr entry = Xpr2BundleFindEntry(g, kFontBundle, glyph_name)) {
+    if (inside(entry, true)) {
+      glyphs = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
+      glyph_size = g.ref<Xpr2Entry>(entry).size;
+    } else {
+      rex::CoreLog().warn("[font] glyph data \"{}\" lies outside the loaded bundle",
+                          NameOf(g, glyph_name));
+    }
+  }
+  FontSetup(g, record, texture, glyphs, glyph_size);
+  return record;
+}
+
+void LoadFontBundle(Guest g) {
+  StopwatchStart(g);
+  GuestAddr file_name = g.u32(addr::kFontFileTable);
+  GuestAddr buffer = LoadFileSync(g, file_name, 0, kMemoryKindGpu);
+  if (!buffer) {
+    // Without the font file no text can be drawn; the game goes on and every string is skipped.
+    rex::CoreLog().warn("[font] font file \"{}\" could not be loaded; no text will be drawn",
+                        NameOf(g, file_name));
+    return;
+  }
+  GuestAddr data = UnpackToGpuMemory(g, buffer);
+  if (!data) {
+    FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
+    rex::CoreLog().warn("[font] font file could not be unpacked");
+    return;
+  }
+  if (int32_t(Xpr2BundleCreateFromMemory(g, kFontBundle, data)) < 0) {
+    FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
+    rex::CoreLog().warn("[font] font file is not a resource bundle");
+    return;
+  }
+  FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
+  StopwatchStop(g);
+  for (uint32_t i = 0; i < kFontCount; ++i) {
+    GuestAddr record = crt::OperatorNew(g, sizeof(FontRecord));
+    if (record) {
+      FontInit(g, record, g.u32(addr::kFontFileTable + 4 + 8 * i),
+               g.u32(addr::kFontFileTable + 8 + 8 * i));
+    }
+    g.set_u32(kFontTable + 4 * i, record);
+  }
+}
+
+GuestAddr FontTableEntry(Guest g, uint32_t index) {
+  return index < kFontCount ? g.u32(kFontTable + 4 * index) : 0;
+}
+
+GuestAddr FontGlyph(Guest g, GuestAddr font, uint32_t code) {
+  if (!font) return 0;
+  const auto& f = g.ref<FontRecord>(font);
+  GuestAddr map = f.char_map, glyphs = f.glyphs;
+  if (!map || !glyphs) return 0;
+  uint32_t index = code > f.highest_code ? 0 : g.u16(map + 2 * code);
+  if (index >= f.glyph_count) return 0;
+  return glyphs + uint32_t(sizeof(GlyphRecord)) * index;
+}
+
+}  // namespace qf

@@ -1,0 +1,299 @@
+// Text layout: measuring strings and turning one queued string into glyph quads. All arithmetic is
+// single precision, each operation rounded as the guest rounds it; positions and sizes are made
+// whole pixels by floor after adding the rounding constant R.
+#include "quillfang_pch.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "core/drawing/graphics_init.h"
+#include "core/drawing/render_states.h"
+#include "core/text/font_table.h"
+#include "core/text/text_object.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::RoundSingle;
+
+float Add(float a, float b) {
+  return RoundSingle(double(a) + double(b));
+}
+float Sub(float a, float b) {
+  return RoundSingle(double(a) - double(b));
+}
+float Mul(float a, float b) {
+  return RoundSingle(double(a) * double(b));
+}
+// floor without a library call: exact for every float (values of 2^23 and more, infinities and
+// NaN are already whole or pass through).
+float Floor(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  float t = float(int32_t(v));
+  return t > v ? t - 1.0f : t;
+}
+// a * b + c, fused, rounded once.
+float Fma(float a, float b, float c) {
+  return RoundSingle(rex::ppc::Fmadd(double(a), double(b), double(c)));
+}
+
+// The constants of the game image the layout reads, fetched once per call.
+struct Constants {
+  float r, u, n, w, z;
+  explicit Constants(Guest g)
+      : r(g.f32(addr::kHalf)),
+        u(g.f32(addr::kCoordHigh)),
+        n(g.f32(addr::kFloat820011E4)),
+        w(g.f32(addr::kFixedPitchWide)),
+        z(g.f32(addr::kCoordLow)) {}
+};
+
+// The font and glyph table of one string, read once.
+struct Font {
+  GuestAddr record = 0;
+  float cell_height = 0, baseline = 0, line_spacing = 0;
+  uint32_t highest = 0, map = 0, count = 0, glyphs = 0;
+
+  Font(Guest g, GuestAddr font) : record(font) {
+    if (!font) return;
+    const auto& f = g.ref<FontRecord>(font);
+    cell_height = f.cell_height;
+    baseline = f.baseline;
+    line_spacing = f.line_spacing;
+    highest = f.highest_code;
+    map = f.char_map;
+    count = f.glyph_count;
+    glyphs = f.glyphs;
+  }
+  // The glyph of a code, or 0 when the font has none for it.
+  GuestAddr Glyph(Guest g, uint32_t code) const {
+    if (!map || !glyphs) return 0;
+    uint32_t index = code > highest ? 0 : g.u16(map + 2 * code);
+    return index < count ? glyphs + 16 * index : 0;
+  }
+};
+
+// The horizontal advance of one character while measuring; 0 for a glyph the font lacks.
+float MeasureAdvance(Guest g, const Constants& k, const Font& font, bool fixed, float sx,
+                     uint32_t c) {
+  GuestAddr glyph = font.Glyph(g, c);
+  if (!glyph) return 0.0f;
+  if (fixed) return Floor(Add(Mul(c < 128 ? k.n : k.w, sx), k.r));
+  const auto& gr = g.ref<GlyphRecord>(glyph);
+  float width = Floor(Add(Mul(float(gr.width.get()), sx), k.r));
+  float bearing = Floor(Sub(Add(Mul(float(gr.left_offset.get()), sx), k.r), k.u));
+  return Sub(width, bearing);
+}
+
+TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject& t, GuestAddr text,
+                 bool stop) {
+  if (!font.record) return {k.z, k.z};
+  float sx = t.scale_x, sy = t.scale_y;
+  bool fixed = t.fixed_pitch != 0;
+  float line_height = Floor(Fma(font.cell_height, sy, k.r));
+  float max_width = k.z, max_height = k.z;
+  if (!text) return {max_width, max_height};
+  float line_width = k.z, total_height = line_height;
+  if (line_height > max_height) max_height = line_height;
+  for (GuestAddr p = text;; p += 2) {
+    uint32_t c = g.u16(p);
+    if (!c) break;
+    if (c == 13) continue;
+    if (c == 10) {
+      if (stop) break;
+      line_width = k.z;
+      total_height = Add(total_height, font.line_spacing);
+      if (total_height > max_height) max_height = total_height;
+    }
+    line_width = Add(line_width, MeasureAdvance(g, k, font, fixed, sx, c));
+    if (line_width > max_width) max_width = line_width;
+  }
+  return {max_width, max_height};
+}
+
+// Each 4-bit field of the glyph's mask fills both halves of one byte, highest field first: the
+// fields are spread one to a byte, and times 17 never carries out of a byte.
+uint32_t ExpandMask(uint16_t m) {
+  uint32_t spread = (uint32_t(m & 0xFF00) << 8) | (m & 0x00FF);
+  spread = (spread | (spread << 4)) & 0x0F0F0F0Fu;
+  return spread * 17u;
+}
+
+// The texel word of a vertex in guest byte order: the column's two guest bytes, then the row's.
+uint32_t TexelWord(uint16_t guest_u, uint16_t guest_v) {
+  uint8_t bytes[4];
+  std::memcpy(bytes, &guest_u, 2);
+  std::memcpy(bytes + 2, &guest_v, 2);
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+
+uint32_t GuestFloatWord(float v) {
+  return rex::ByteSwap(std::bit_cast<uint32_t>(v));
+}
+
+bool g_reported_no_vertex_space = false;
+
+}  // namespace
+
+TextSize MeasureText(Guest g, GuestAddr object, GuestAddr text, bool stop_at_line_feed) {
+  Constants k(g);
+  Font font(g, TextObjectGetFont(g, object));
+  return Measure(g, k, font, g.ref<TextObject>(object), text, stop_at_line_feed);
+}
+
+void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width, GuestAddr height,
+                       bool stop_at_line_feed) {
+  TextSize s = MeasureText(g, object, text, stop_at_line_feed);
+  g.set_f32(width, s.width);
+  g.set_f32(height, s.height);
+}
+
+void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, GuestAddr colour,
+                              GuestAddr text, uint32_t flags) {
+  if (!text || !g.u16(text)) return;
+  Font font(g, TextObjectGetFont(g, object));
+  // Without a font there is nothing to draw with: the string is skipped.
+  if (!font.record) return;
+  Constants k(g);
+  auto& t = g.ref<TextObject>(object);
+
+  SetQuadRenderStates(g, object);
+  GuestAddr device = GetD3DDevice(g);
+  if (device) d3d::WriteFloatConstant(g, device, 1, colour);
+
+  float pen_x = Floor(x), pen_y = Floor(y);
+  float baseline_y = Sub(y, font.baseline);
+  if (flags & kTextCentreVertically) {
+    TextSize s = Measure(g, k, font, t, text, false);
+    pen_y = Floor(Sub(pen_y, Mul(s.height, k.r)));
+  }
+  float origin_x = t.origin_x, origin_y = t.origin_y;
+  float line_start_x = Add(x, origin_x);
+  pen_x = Add(pen_x, origin_x);
+  float centre_y = Add(baseline_y, origin_y);
+  pen_y = Add(pen_y, origin_y);
+
+  uint32_t n = crt::Wcslen(g, text);
+  GuestAddr vertices =
+      device ? d3d::D3DDevice_BeginVertices(g, device, d3d::kPrimQuadList, 4 * n, 16) : 0;
+  // The quads are written through one host pointer, so the block must not straddle the 4 KiB
+  // shift of the guest mapping (device space never does; a block that would is not written).
+  if (vertices && vertices < rex::kGuestShiftedBase &&
+      uint64_t(vertices) + 64ull * n > rex::kGuestShiftedBase) {
+    d3d::D3DDevice_EndVertices(g, device);
+    vertices = 0;
+  }
+  if (!vertices) {
+    // Nowhere to write the quads: the string is skipped and the state bracket stays balanced.
+    if (!g_reported_no_vertex_space) {
+      g_reported_no_vertex_space = true;
+      rex::CoreLog().warn("[text] the device has no vertex space (8007000E); strings are skipped");
+    }
+    SetTextRenderStates(g, object);
+    return;
+  }
+
+  // The block comes from the device's vertex space in the guest heap, one contiguous host range.
+  uint8_t* out = g.host(vertices);
+  float sx = t.scale_x, sy = t.scale_y, slant = t.slant;
+  bool fixed = t.fixed_pitch != 0, rotate = t.rotate != 0;
+  float rc = t.rot_cos, rs = t.rot_sin;
+  float ox = t.offset_x, oy = t.offset_y;
+  float cell_height = Floor(Fma(font.cell_height, sy, k.r));
+  // What fixed pitch computes from the scale alone, the same for every character of the string.
+  const float narrow_advance = Mul(Mul(k.w, sx), k.r), wide_advance = Mul(k.w, sx);
+  const float narrow_full_width = Floor(Add(Mul(k.n, sx), k.r));
+  const float wide_full_width = Floor(Add(Mul(k.w, sx), k.r));
+  const float full_bearing = Floor(Add(k.z, k.r));
+  uint32_t written = 0;
+  bool line_start = true;
+
+  for (GuestAddr p = text;; p += 2) {
+    if (line_start && (flags & (kTextAlignRight | kTextAlignCentre))) {
+      float width = Measure(g, k, font, t, p, true).width;
+      pen_x = (flags & kTextAlignRight) ? Floor(Sub(line_start_x, width))
+                                        : Floor(Sub(line_start_x, Mul(width, k.r)));
+    }
+    line_start = false;
+    uint32_t c = g.u16(p);
+    if (!c) break;
+    if (c == 10) {
+      pen_x = line_start_x;
+      pen_y = Fma(font.line_spacing, sy, pen_y);
+      line_start = true;
+      continue;
+    }
+    if (c == 13) continue;
+    GuestAddr glyph = font.Glyph(g, c);
+    if (!glyph) continue;  // a glyph the font lacks draws nothing and does not advance
+    GlyphRecord gr;
+    std::memcpy(&gr, g.host(glyph), sizeof gr);
+    float gw = float(gr.width.get());
+    float width, bearing, fixed_advance = 0;
+    if (!fixed) {
+      bearing = Floor(Sub(Add(Mul(float(gr.left_offset.get()), sx), k.r), k.u));
+      width = Floor(Add(Mul(gw, sx), k.r));
+    } else {
+      bool narrow = c < 128;
+      float cell = narrow ? 12.0f : 24.0f;
+      fixed_advance = narrow ? narrow_advance : wide_advance;
+      if (gw <= cell - 1) {
+        width = Floor(Add(Mul(gw, sx), k.r));
+        bearing = Floor(Sub(k.r, Mul(Mul(Sub(cell, gw), k.r), sx)));
+      } else {
+        width = narrow ? narrow_full_width : wide_full_width;
+        bearing = full_bearing;
+      }
+    }
+    pen_x = Sub(pen_x, bearing);
+    float x0 = pen_x, x1 = Add(x0, width), y0 = pen_y, y1 = Add(y0, cell_height);
+    float cx[4] = {Add(x0, slant), Add(Add(x0, slant), width), x1, x0};
+    float cy[4] = {y0, y0, y1, y1};
+    if (rotate) {
+      for (int i = 0; i < 4; ++i) {
+        float dx = Sub(cx[i], line_start_x), dy = Sub(cy[i], centre_y);
+        float rx = Fma(dx, rc, -Mul(dy, rs));
+        float ry = Fma(dx, rs, Mul(dy, rc));
+        cx[i] = Add(line_start_x, rx);
+        cy[i] = Add(centre_y, ry);
+      }
+    }
+    // The texel corners (left, top), (right, top), (right, bottom), (left, bottom) are copied in
+    // guest byte order straight from the record.
+    uint16_t left, top, right, bottom;
+    std::memcpy(&left, &gr.left, 2);
+    std::memcpy(&top, &gr.top, 2);
+    std::memcpy(&right, &gr.right, 2);
+    std::memcpy(&bottom, &gr.bottom, 2);
+    const uint32_t tex[4] = {TexelWord(left, top), TexelWord(right, top), TexelWord(right, bottom),
+                             TexelWord(left, bottom)};
+    const uint32_t mask = rex::ByteSwap(ExpandMask(gr.channel_mask));
+    // Stored word by word straight into the block (a copy through a local array would be read
+    // back in wider pieces than it was written, which stalls store forwarding).
+    uint8_t* quad = out + 64 * written;
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t vertex[4] = {GuestFloatWord(Add(cx[i], ox)), GuestFloatWord(Add(cy[i], oy)),
+                                  tex[i], mask};
+      for (int w = 0; w < 4; ++w) std::memcpy(quad + 16 * i + 4 * w, &vertex[w], 4);
+    }
+    ++written;
+    pen_x = fixed ? Add(pen_x, Add(bearing, fixed_advance)) : Add(pen_x, width);
+  }
+  // Line feeds, carriage returns and missing glyphs leave quads of the block unused: they are
+  // written as all-zero quads so that exactly n quads reach the device.
+  uint32_t zero_raw = rex::ByteSwap(g.u32(addr::kCoordLow));
+  for (uint32_t k = 64 * written; k < 64 * n; k += 4) std::memcpy(out + k, &zero_raw, 4);
+  d3d::D3DDevice_EndVertices(g, device);
+
+  t.pen_x = Sub(pen_x, origin_x);
+  t.pen_y = Sub(pen_y, origin_y);
+  SetTextRenderStates(g, object);
+}
+
+}  // namespace qf

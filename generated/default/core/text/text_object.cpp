@@ -1,0 +1,228 @@
+#include "quillfang_pch.h"
+
+#include <cmath>
+
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_init.h"
+#include "core/drawing/render_states.h"
+#include "core/text/font_table.h"
+#include "core/text/text_object.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/guest_std_string.h"
+#include "platform/guest_string.h"
+#include "rex/logging.h"
+#include "rex/runtime.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::RoundSingle;
+
+constexpr uint32_t kNodeSize = sizeof(TextNode);
+
+// Appends a node and answers its address, or 0 when the array cannot grow (the string is then
+// not queued; the game would have raised the library's allocation error here).
+GuestAddr AppendNode(Guest g, GuestAddr object) {
+  auto& t = g.ref<TextObject>(object);
+  GuestAddr begin = t.nodes_begin, end = t.nodes_end, cap = t.nodes_capacity;
+  if (end == cap) {
+    uint32_t count = (end - begin) / kNodeSize;
+    uint32_t capacity = (cap - begin) / kNodeSize;
+    uint32_t grown = capacity + capacity / 2;
+    if (grown < count + 1) grown = count + 1;
+    GuestAddr storage = crt::OperatorNew(g, grown * kNodeSize);
+    if (!storage) {
+      rex::CoreLog().error("[text] no memory for queued text; the string is dropped");
+      return 0;
+    }
+    // Nodes move as bytes: an inline text moves with its node, a heap text keeps its block.
+    if (count) GuestMemmove(g.base, storage, begin, count * kNodeSize);
+    if (begin) crt::OperatorDelete(g, begin);
+    begin = storage;
+    end = storage + count * kNodeSize;
+    t.nodes_begin = begin;
+    t.nodes_capacity = storage + grown * kNodeSize;
+  }
+  t.nodes_end = end + kNodeSize;
+  return end;
+}
+
+void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy,
+               const float colour[4], GuestAddr text, uint32_t length, uint32_t flags) {
+  GuestAddr at = AppendNode(g, object);
+  if (!at) return;
+  const auto& t = g.ref<TextObject>(object);
+  auto& n = g.ref<TextNode>(at);
+  n.anchor_x = g.f32(position);
+  n.anchor_y = g.f32(position + 4);
+  n.offset_x = ox;
+  n.offset_y = oy;
+  n.scale_x = t.scale_x.get();
+  n.scale_y = t.scale_y.get();
+  for (int i = 0; i < 4; ++i) n.colour[i] = colour[i];
+  n.unused64 = 0u;
+  n.flags = flags;
+  stl::WString::Init(g, at + kTextNodeText);
+  if (length && !stl::WString::Assign(g, at + kTextNodeText, text, length)) {
+    rex::CoreLog().error("[text] no memory for a queued text; it draws nothing");
+  }
+}
+
+void DestroyNodes(Guest g, GuestAddr object) {
+  auto& t = g.ref<TextObject>(object);
+  for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += kNodeSize) {
+    stl::WString::Destroy(g, n + kTextNodeText);
+  }
+  t.nodes_end = t.nodes_begin.get();
+}
+
+}  // namespace
+
+void BindTextObjectDrawSlot(Guest g) {
+  GuestAddr draw = g.u32(kTextObjectVTable);
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!draw || !rt || rt->LookupFunction(draw)) return;
+  rt->RegisterFunction(draw, &rex::GuestEntry<&TextObjectDraw>);
+}
+
+void TextObjectInitDisplayRect(Guest g, GuestAddr object) {
+  rex::GuestStackFrame frame(g, sizeof(d3d::VideoMode));
+  d3d::XGetVideoMode(g, frame.addr());
+  float w = float(g.u32(frame.addr())), h = float(g.u32(frame.addr() + 4));
+  float z = g.f32(addr::kCoordLow);
+  auto& t = g.ref<TextObject>(object);
+  t.origin_x = RoundSingle(double(w) * double(z));
+  t.origin_y = RoundSingle(double(h) * double(z));
+  t.display_width = w;
+  t.display_height = h;
+}
+
+void TextObjectConstruct(Guest g, GuestAddr object) {
+  BindTextObjectDrawSlot(g);
+  GuestMemset(g.base, object, 0, sizeof(TextObject));
+  auto& t = g.ref<TextObject>(object);
+  uint32_t zero_bits = g.u32(addr::kCoordLow);
+  float one = g.f32(addr::kCoordHigh);
+  t.vtable = kTextObjectVTable;
+  t.layer = kTextLayer;
+  t.scale_x = one;
+  t.scale_y = one;
+  g.set_u32(object + 20, zero_bits);  // the slant is the constant's word, copied as it is
+  t.rotate = 0;
+  double angle = g.load<double>(addr::kResetDouble);
+  t.rot_cos = float(std::cos(angle));
+  t.rot_sin = float(std::sin(angle));
+  float z = g.f32(addr::kCoordLow);
+  t.pen_x = z;
+  t.pen_y = z;
+  t.offset_x = z;
+  t.offset_y = z;
+  TextObjectInitDisplayRect(g, object);
+  t.save_states = 0;
+  t.nesting = 0u;
+  t.font = 0u;
+  t.fixed_pitch = 0;
+  t.shadow = 1;
+  t.outline = 0;
+  t.shadow_x = one;
+  t.shadow_y = one;
+}
+
+void TextObjectDestruct(Guest g, GuestAddr object) {
+  auto& t = g.ref<TextObject>(object);
+  t.vtable = kTextObjectVTable;
+  if (GuestAddr list = t.link_list) {
+    GuestAddr prev = t.link_prev, next = t.link_next;
+    if (prev) {
+      g.set_u32(prev + 12, next);
+    } else {
+      g.set_u32(list + 0, next);
+    }
+    if (next) {
+      g.set_u32(next + 8, prev);
+    } else {
+      g.set_u32(list + 4, prev);
+    }
+    t.link_list = 0u;
+  }
+  DestroyNodes(g, object);
+  if (GuestAddr storage = t.nodes_begin) crt::OperatorDelete(g, storage);
+  t.nodes_begin = 0u;
+  t.nodes_end = 0u;
+  t.nodes_capacity = 0u;
+}
+
+void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour,
+                          GuestAddr text, uint32_t flags) {
+  const auto& t = g.ref<TextObject>(object);
+  uint32_t length = text ? crt::Wcslen(g, text) : 0;
+  float c[4];
+  for (int i = 0; i < 4; ++i) c[i] = g.f32(colour + 4 * i);
+  float a = c[3];
+  if (t.shadow) {
+    float s[4] = {g.f32(kShadowColour), g.f32(kShadowColour + 4), g.f32(kShadowColour + 8), a};
+    QueueNode(g, object, position, t.shadow_x, t.shadow_y, s, text, length, flags);
+  }
+  if (t.outline) {
+    float c1 = g.f32(addr::kCoordHigh), c2 = g.f32(addr::kFloat8200F544);
+    float c3 = g.f32(addr::kMinusOne);
+    float grey = RoundSingle(double(RoundSingle(double(c1) - double(a))) * double(c2));
+    float o[4] = {grey, grey, grey, RoundSingle(double(c2) * double(a))};
+    for (int i = 0; i < 4; ++i) {
+      QueueNode(g, object, position, i < 2 ? c1 : c3, (i & 1) ? c1 : c3, o, text, length, flags);
+    }
+  }
+  float z = g.f32(addr::kCoordLow);
+  QueueNode(g, object, position, z, z, c, text, length, flags);
+}
+
+void TextObjectDraw(Guest g, GuestAddr object) {
+  SetQuadRenderStates(g, object);
+  auto& t = g.ref<TextObject>(object);
+  float keep_x = t.scale_x, keep_y = t.scale_y;
+  for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += kNodeSize) {
+    const auto& node = g.ref<TextNode>(n);
+    t.scale_x = node.scale_x.get();
+    t.scale_y = node.scale_y.get();
+    t.offset_x = node.offset_x.get();
+    t.offset_y = node.offset_y.get();
+    TextObjectEmitGlyphQuads(g, object, node.anchor_x, node.anchor_y, n + 24,
+                             stl::WString::Data(g, n + kTextNodeText), node.flags);
+  }
+  t.scale_x = keep_x;
+  t.scale_y = keep_y;
+  SetTextRenderStates(g, object);
+  DestroyNodes(g, object);
+}
+
+void RegisterQuadListIfAny(Guest g, GuestAddr object) {
+  const auto& t = g.ref<TextObject>(object);
+  if (t.nodes_end != t.nodes_begin) RegisterDrawable(g, object);
+}
+
+GuestAddr TextObjectGetFont(Guest g, GuestAddr object) {
+  return FontTableEntry(g, g.ref<TextObject>(object).font);
+}
+
+float GetTextWidth(Guest g, GuestAddr object, GuestAddr text) {
+  return MeasureText(g, object, text, false).width;
+}
+
+float FontGetLineHeight(Guest g, GuestAddr object) {
+  GuestAddr font = TextObjectGetFont(g, object);
+  return font ? g.ref<FontRecord>(font).line_spacing.get() : g.f32(addr::kCoordLow);
+}
+
+float TextSetScaleAndMeasure(Guest g, GuestAddr object, float max_width, float scale,
+                             GuestAddr text) {
+  auto& t = g.ref<TextObject>(object);
+  t.scale_x = scale;
+  if (!text) return scale;
+  float width = float(std::ceil(double(MeasureText(g, object, text, false).width)));
+  float sx = t.scale_x;
+  if (width <= max_width) return sx;
+  return RoundSingle(double(sx) * double(RoundSingle(double(max_width) / double(width))));
+}
+
+}  // namespace qf

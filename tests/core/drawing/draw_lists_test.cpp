@@ -1,0 +1,241 @@
+// Draw-layer lists and dispatch: the order of lists, the stable descending sort of the sorted
+// layers, registration during a walk, the refused layers, and the lists' life from their
+// initialisers to their exit routines.
+#include "core/drawing/draw_lists.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <random>
+
+#include "core/drawing/graphics_area.h"
+#include "platform/crt.h"
+#include "tests/core/support/draw_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::GuestAddr;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class DrawLists : public DrawTest {
+ protected:
+  struct Event {
+    GuestAddr drawable;
+    uint32_t slot;
+    bool operator==(const Event&) const = default;
+  };
+  // A table whose draw slots record the drawable and the slot; slots 3 and 4 answer the pass
+  // wishes given.
+  GuestAddr RecordingTable(bool first_pass = false, bool second_pass = false) {
+    auto record = [this](uint32_t slot) {
+      return [this, slot](rex::Guest g) { events_.push_back({g.ctx.r3.u32, slot}); };
+    };
+    auto answer = [](bool yes) { return [yes](rex::Guest g) { g.ctx.r3.u64 = yes ? 1 : 0; }; };
+    return MakeTable({{0, record(0)},
+                      {1, record(1)},
+                      {2, record(2)},
+                      {3, answer(first_pass)},
+                      {4, answer(second_pass)}});
+  }
+  std::vector<GuestAddr> DrawnInLayerSlot() {
+    std::vector<GuestAddr> out;
+    for (const auto& e : events_) {
+      if (e.slot == 0) out.push_back(e.drawable);
+    }
+    return out;
+  }
+  std::vector<Event> events_;
+};
+
+TEST_F(DrawLists, DispatchDrawsPassesAndLayersInOrderAndEmptiesEverything) {
+  uint32_t blocks = heap().live_blocks();
+  GuestAddr plain = RecordingTable(), both = RecordingTable(true, true);
+  // Registered from the last layer to the first, so only the dispatch order can explain the result.
+  std::vector<GuestAddr> by_layer(16);
+  for (int layer = 15; layer >= 0; --layer) {
+    by_layer[layer] = MakeDrawable(layer == 4 ? both : plain, uint32_t(layer));
+    RegisterDrawable(g(), by_layer[layer]);
+  }
+  EXPECT_EQ(ListCount(gfx::kFirstPassList), 1u);
+  EXPECT_EQ(ListCount(gfx::kSecondPassList), 1u);
+  DrawDispatch(g());
+
+  std::vector<Event> expected = {{by_layer[4], 1}};
+  for (int l : {0, 1, 2}) expected.push_back({by_layer[l], 0});
+  expected.push_back({by_layer[4], 2});
+  for (int l = 3; l <= 15; ++l) expected.push_back({by_layer[l], 0});
+  EXPECT_THAT(events_, ElementsAreArray(expected));
+  for (uint32_t l = 0; l < 16; ++l) EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * l), 0u);
+  EXPECT_EQ(ListCount(gfx::kFirstPassList), 0u);
+  // Every node of the frame is freed; only the tables and drawables of the test remain.
+  EXPECT_EQ(heap().live_blocks(), blocks + 2 + 16);
+
+  events_.clear();
+  DrawDispatch(g());  // nothing registered: nothing drawn
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
+  GuestAddr t = RecordingTable();
+  struct Case {
+    uint32_t layer;
+    std::vector<int32_t> keys;
+    std::vector<int> drawn;  // indices into keys
+  } cases[] = {
+      {5, {1, -1, 0}, {0, 2, 1}},
+      {7, {3, 10}, {1, 0}},
+      {8, {4, 4, 4}, {0, 1, 2}},
+      {11, {2, 5, 2, 5}, {1, 3, 0, 2}},
+      {12, {7}, {0}},
+      {6, {1, -1, 0}, {0, 1, 2}},  // unsorted layer: registration order
+  };
+  for (const auto& c : cases) {
+    events_.clear();
+    std::vector<GuestAddr> d;
+    for (int32_t k : c.keys) {
+      d.push_back(MakeDrawable(t, c.layer, k));
+      RegisterDrawable(g(), d.back());
+    }
+    DrawDispatch(g());
+    std::vector<GuestAddr> expected;
+    for (int i : c.drawn) expected.push_back(d[i]);
+    EXPECT_EQ(DrawnInLayerSlot(), expected) << "layer " << c.layer;
+  }
+}
+
+TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
+  // 700 drawables with few distinct keys exercise every bin merge and the stability rule, both
+  // with the game's comparator (sorted on the host) and with the same comparison reached at an
+  // address of its own (the merge sort through the guest comparator, one call per comparison).
+  GuestAddr t = RecordingTable();
+  GuestAddr elsewhere = Answer(&rex::GuestEntry<&CompareSortKeyGreater>);
+  GuestAddr list = gfx::kDrawLayerLists + 12 * 5;
+  // Keys either few and small, or drawn from a pool of 40 spread over the whole signed range
+  // (every byte of the key differs somewhere; the extremes included).
+  std::mt19937 pool_rng(11);
+  std::vector<int32_t> pool = {INT32_MIN, INT32_MAX, -1, 0};
+  while (pool.size() < 40) pool.push_back(int32_t(pool_rng()));
+  for (bool wide : {false, true}) {
+    for (GuestAddr comparator : {kCompareSortKeyGreater, elsewhere}) {
+      std::mt19937 rng(7);
+      std::vector<std::pair<int32_t, GuestAddr>> reg;
+      for (int i = 0; i < 700; ++i) {
+        int32_t key = wide ? pool[rng() % pool.size()] : int32_t(rng() % 9) - 4;
+        reg.push_back({key, MakeDrawable(t, 5, key)});
+        RegisterDrawable(g(), reg.back().second);
+      }
+      uint32_t blocks = heap().live_blocks();
+      DrawLayerSort(g(), list, comparator);
+      EXPECT_EQ(heap().live_blocks(), blocks);  // the temporary lists are gone again
+      std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      std::vector<uint32_t> expected;
+      for (auto& r : reg) expected.push_back(r.second);
+      EXPECT_EQ(ListValues(list), expected) << std::hex << comparator << " wide " << wide;
+      EXPECT_EQ(ListCount(list), 700u);
+      // The links run both ways.
+      GuestAddr sentinel = g().u32(list), n = sentinel;
+      do {
+        ASSERT_EQ(g().u32(g().u32(n) + 4), n);
+        n = g().u32(n);
+      } while (n != sentinel);
+      ListClearAndFree(g(), list);
+    }
+  }
+}
+
+TEST_F(DrawLists, RegistrationDuringAWalk) {
+  GuestAddr plain = RecordingTable();
+  GuestAddr late_same = MakeDrawable(plain, 3), late_earlier = MakeDrawable(plain, 1);
+  bool once = true;
+  GuestAddr registering = MakeTable({{0, [&](rex::Guest g) {
+                                        events_.push_back({g.ctx.r3.u32, 0});
+                                        if (!once) return;
+                                        once = false;
+                                        RegisterDrawable(g, late_same);
+                                        RegisterDrawable(g, late_earlier);
+                                      }}});
+  GuestAddr first = MakeDrawable(registering, 3);
+  RegisterDrawable(g(), first);
+  DrawDispatch(g());
+  // The one registered into the list being walked is drawn in the same walk; the one registered
+  // into a list already drawn waits for the next frame.
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(first, late_same));
+  EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * 1), 1u);
+  events_.clear();
+  DrawDispatch(g());
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(late_earlier));
+}
+
+TEST_F(DrawLists, FrontRegistrationTwiceRegisteredAndRefusedDrawables) {
+  GuestAddr t = RecordingTable();
+  GuestAddr a = MakeDrawable(t, 2), b = MakeDrawable(t, 2), front = MakeDrawable(t, 2);
+  GuestAddr low = MakeDrawable(t, 7, 1), high_front = MakeDrawable(t, 7, 9);
+  RegisterDrawable(g(), a);
+  RegisterDrawable(g(), b);
+  RegisterDrawable(g(), a);  // twice in one frame: drawn twice
+  RegisterDrawableFront(g(), front);
+  RegisterDrawable(g(), high_front);
+  RegisterDrawableFront(g(), low);  // on a sorted layer the sort decides
+  GuestAddr bad = MakeDrawable(t, 16);
+  RegisterDrawable(g(), bad);
+  RegisterDrawable(g(), 0);
+  DrawDispatch(g());
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(front, a, b, a, high_front, low));
+  EXPECT_TRUE(logs().Contains("draw layer 16"));
+  EXPECT_TRUE(logs().Contains("no address"));
+  // Nothing past the sixteen lists was touched: the pass lists right after them are empty.
+  EXPECT_EQ(ListCount(gfx::kFirstPassList), 0u);
+}
+
+TEST_F(DrawLists, ANodeThatCannotBeAllocatedDropsOnlyThatDrawable) {
+  GuestAddr t = RecordingTable();
+  GuestAddr a = MakeDrawable(t, 0), b = MakeDrawable(t, 0);
+  heap().FailAll(true);
+  RegisterDrawable(g(), a);
+  heap().FailAll(false);
+  RegisterDrawable(g(), b);
+  DrawDispatch(g());
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(b));
+  EXPECT_TRUE(logs().Contains("no memory for a list node"));
+}
+
+TEST_F(DrawLists, InitialisersAndExitRoutines) {
+  // The fixture ran both initialisers: every list is empty with a sentinel of its own.
+  std::vector<uint32_t> sentinels;
+  for (uint32_t i = 0; i < 18; ++i) {
+    GuestAddr head = gfx::kDrawLayerLists + 12 * i;
+    GuestAddr s = g().u32(head);
+    EXPECT_EQ(g().u32(head + 4), 0u);
+    EXPECT_EQ(g().u32(s), s);
+    EXPECT_EQ(g().u32(s + 4), s);
+    sentinels.push_back(s);
+  }
+  std::sort(sentinels.begin(), sentinels.end());
+  EXPECT_EQ(std::unique(sentinels.begin(), sentinels.end()), sentinels.end());
+  EXPECT_EQ(crt::ExitListSize(), 2u);
+
+  GuestAddr t = RecordingTable();
+  RegisterDrawable(g(), MakeDrawable(t, 9));
+  uint32_t blocks = heap().live_blocks();
+  crt::RunExitList(g());  // the pass lists' routine first, then the layer lists'
+  EXPECT_EQ(heap().live_blocks(), blocks - 18 - 1);
+}
+
+TEST_F(DrawLists, AnInitialiserWithoutMemoryRegistersNoExitRoutine) {
+  crt::ResetCrtState();
+  heap().FailAfter(3);
+  InitDrawLayerLists(g());
+  EXPECT_EQ(crt::ExitListSize(), 0u);
+  EXPECT_EQ(g().u32(gfx::kDrawLayerLists + 12 * 3), 0u);
+  heap().FailAll(false);
+  // A list left without its sentinel refuses drawables instead of writing through it.
+  GuestAddr t = RecordingTable();
+  RegisterDrawable(g(), MakeDrawable(t, 3));
+  DrawDispatch(g());
+  EXPECT_TRUE(DrawnInLayerSlot().empty());
+}
+
+}  // namespace
+}  // namespace qf::test

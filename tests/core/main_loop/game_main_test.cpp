@@ -1,0 +1,104 @@
+// The main function's start-up sequence and the order of one frame's steps.
+#include <string>
+#include <vector>
+
+#include "core/drawing/draw_lists.h"
+#include "core/input/input.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/main_loop/frame_profiler.h"
+#include "core/main_loop/game_main.h"
+#include "platform/guest_addresses.h"
+#include "tests/core/support/text_draw_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class GameMainTest : public TextDrawTest {
+ protected:
+  GameMainTest() {
+    InitDrawLayerLists(g());
+    InitDrawPassLists(g());
+    // The host answers the present routine's frame hook; here it hands the frame straight on.
+    runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
+    SetGameMainStepObserver([this](std::string_view s) { steps_.emplace_back(s); });
+  }
+  ~GameMainTest() override {
+    SetGameMainStepObserver({});
+    TeardownDrawLayerLists(g());
+    TeardownDrawPassLists(g());
+  }
+  std::vector<std::string> steps_;
+};
+
+TEST_F(GameMainTest, StartUpRunsItsFifteenStepsInOrder) {
+  GameMainStartup(g());
+  EXPECT_EQ(steps_, (std::vector<std::string>{"InitStartupFloats", "SelectLanguageFromSystem",
+                                              "FileLoaderInit", "DisplayFlagsInit", "GraphicsInit",
+                                              "LoadFontBundle", "InputInit", "FrameGlobalsInit",
+                                              "SoundInit", "ScreenFadersCreate", "TextVerifyInit",
+                                              "SeedJitterRandomFromTime", "AudioDeviceInit",
+                                              "StartScenes", "PlatformOverlaysCreate"}));
+  EXPECT_EQ(rex::LoadU32(base(), 0x8297ECC4), 0x40000000u);
+  EXPECT_NE(rex::LoadU32(base(), 0x8297B190), 0u) << "the global text object exists";
+}
+
+TEST_F(GameMainTest, OneFrameWithBothGatesClear) {
+  rex::StoreU8(base(), kSceneFlowGateA, 0);
+  rex::StoreU8(base(), kSceneFlowGateB, 0);
+  GameMainFrame(g());
+  EXPECT_EQ(steps_, (std::vector<std::string>{
+                        "ProfilerBegin(2)",      "ProfilerBegin(0)",    "FrameBegin",
+                        "DisplayFlagsFrameStep", "InputUpdate",         "SoundFrameUpdate",
+                        "PlatformFrameUpdate",   "FileLoaderFrameStep", "GetSceneFlowGateA",
+                        "GetSceneFlowGateB",     "UpdateCurrentScene",  "PlatformOverlaysDraw",
+                        "SystemOverlayDraw",     "ScreenFadersSubmit",  "DebugTextOverlay",
+                        "ProfilerEnd(0)",        "ProfilerBegin(1)",    "DrawDispatch",
+                        "ProfilerEnd(1)",        "FramePresent",        "ProfilerEnd(2)"}));
+}
+
+TEST_F(GameMainTest, TheFirstGateSkipsReadingTheSecondAndRunsTheTransition) {
+  rex::StoreU8(base(), kSceneFlowGateA, 1);
+  GameMainFrame(g());
+  auto at = [&](const char* s) {
+    return std::find(steps_.begin(), steps_.end(), s) - steps_.begin();
+  };
+  EXPECT_EQ(at("GetSceneFlowGateB"), std::ptrdiff_t(steps_.size())) << "second gate not read";
+  EXPECT_EQ(at("SceneTransition"), at("GetSceneFlowGateA") + 1);
+  EXPECT_EQ(at("ScreenFadersUpdate"), at("SceneTransition") + 1);
+  EXPECT_EQ(at("UpdateCurrentScene"), at("ScreenFadersUpdate") + 1);
+
+  steps_.clear();
+  rex::StoreU8(base(), kSceneFlowGateA, 0);
+  rex::StoreU8(base(), kSceneFlowGateB, 1);
+  GameMainFrame(g());
+  EXPECT_EQ(at("SceneTransition"), at("GetSceneFlowGateB") + 1);
+}
+
+TEST_F(GameMainTest, FramesDrawQueuedTextAndPresentAndTheWholeFrameCoversItsParts) {
+  GameMainStartup(g());
+  d3d::StartRecording();
+  for (int frame = 0; frame < 3; ++frame) {
+    PrintTextFormatted(g(), Wide(u"frame %d"), frame);
+    GameMainFrame(g());
+  }
+  EXPECT_EQ(d3d::PresentCount(), 3u);
+  // Each frame: the shadow and the string of the one text, drawn before that frame's present.
+  size_t text_draws = 0;
+  for (const auto& d : d3d::Recording().draws()) {
+    if (d.primitive == d3d::kPrimQuadList && d.stride == 16) {
+      EXPECT_EQ(d.frame, text_draws / 2) << "drawn in its own frame";
+      ++text_draws;
+    }
+  }
+  EXPECT_EQ(text_draws, 6u);
+  const auto& s = [&](int n) -> ProfilerSection& {
+    return g().ref<ProfilerSection>(kProfilerSections + 56 * n);
+  };
+  EXPECT_GE(s(2).elapsed.get(), s(0).elapsed.get() + s(1).elapsed.get());
+  for (int layer = 0; layer < 16; ++layer) {
+    EXPECT_EQ(rex::LoadU32(base(), 0x8297BF80 + 12 * layer + 4), 0u) << "lists emptied";
+  }
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,79 @@
+#include "core/main_loop/thread_start.h"
+
+#include <atomic>
+
+#include "core/files/strings_equal.h"
+#include "platform/xevent.h"
+#include "platform/xthread.h"
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using ThreadStartTest = CoreTest;
+
+TEST_F(ThreadStartTest, StartsTheEntryWithParameterZeroOnItsHardwareThread) {
+  EXPECT_EQ(ThreadStart(g(), 0, 4), 0u);
+  EXPECT_EQ(xapi::OpenHandleCount(), 0u);
+
+  uint32_t entry = NextFakeAddress();
+  std::atomic<uint64_t> param{99};
+  std::atomic<int> processor{-1};
+  std::atomic<uint32_t> published{0};
+  Fake(entry, [&](rex::Guest t) {
+    param = t.ctx.r3.u64;
+    while (!published) {
+    }
+    if (auto thread = xapi::LookupObjectAs<xapi::Thread>(published))
+      processor = thread->processor();
+  });
+  uint32_t h = ThreadStart(g(), entry, 3);
+  ASSERT_NE(h, 0u);
+  published = h;
+  EXPECT_EQ(xapi::WaitForSingleObject(g(), h, 5000), xapi::kWaitObject0);
+  EXPECT_EQ(param.load(), 0u);
+  EXPECT_EQ(processor.load(), 3);
+  EXPECT_EQ(xapi::OpenHandleCount(), 1u);  // the handle stays with the caller
+
+  heap().FailAll(true);
+  EXPECT_EQ(ThreadStart(g(), entry, 3), 0u);
+}
+
+TEST_F(ThreadStartTest, EntriesOfTheGamesThreadsAreAnswered) {
+  for (uint32_t entry : {0x824251C0u, 0x8242ABE8u, 0x8242ACE0u, 0x8242ADD8u, 0x82430B28u,
+                         0x824336B8u, 0x82427DF0u}) {
+    EXPECT_NE(runtime().LookupFunction(entry), nullptr) << std::hex << entry;
+  }
+}
+
+TEST_F(ThreadStartTest, ClampedCounterStopsAtItsLimit) {
+  struct Case {
+    int32_t count, limit, after;
+  } cases[] = {{9, 10, 10},  {10, 10, 10}, {12, 10, 12}, {0x7FFFFFFF, 0, INT32_MIN},
+               {-5, -3, -4}, {-3, -3, -3}, {-1, 0, 0}};
+  GuestAddr c = Alloc(12);
+  for (const auto& k : cases) {
+    g().set_u32(c, uint32_t(k.count));
+    g().set_u32(c + 4, 0xABCD);
+    g().set_u32(c + 8, uint32_t(k.limit));
+    g().ctx.r3.u64 = c;
+    rex::GuestEntry<&CounterIncrementClamped>(g().ctx, base());
+    EXPECT_EQ(g().s32(c), k.after) << k.count << "/" << k.limit;
+    EXPECT_EQ(g().u32(c + 4), 0xABCDu);
+    EXPECT_EQ(g().ctx.r3.u32, c);  // the record's address is still in r3
+  }
+}
+
+TEST_F(ThreadStartTest, StringsEqualIsNullSafeAndExact) {
+  GuestAddr a = Text("Data\\a.bin"), b = Text("Data\\a.bin"), c = Text("data\\a.bin"),
+            d = Text("Data\\a.bi"), e = Text(""), f = Text("");
+  struct Case {
+    GuestAddr x, y;
+    uint32_t equal;
+  } cases[] = {{a, b, 1}, {a, c, 0}, {a, d, 0}, {d, a, 0},
+               {e, f, 1}, {0, a, 0}, {a, 0, 0}, {0, 0, 0}};
+  for (const auto& k : cases) EXPECT_EQ(StringsEqual(g(), k.x, k.y), k.equal);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,463 @@
+// The frame sprite family: frames shown in place from a FrameDataBlock, the rectangle's corners
+// with flips, the strip's ribbon, the draws, the destructors, and the refusals of frame data that
+// points outside its loaded block.
+#include "core/sprites/frame_sprite.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "core/drawing/graphics_area.h"
+#include "platform/crt.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "platform/scripted_files.h"
+#include "platform/xfile.h"
+#include "tests/core/support/sprite_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::GuestAddr;
+using ::testing::ElementsAre;
+
+struct Frame {
+  uint32_t kind;
+  int16_t width, height, origin_x, origin_y;
+  uint32_t pixels, palette, palette_count;
+};
+
+class FrameSprites : public SpriteTest {
+ protected:
+  // A FrameDataBlock in its own page-aligned block of `size` bytes (0: just large enough): the
+  // header, the frame table at 12, the records after it, then free data space.
+  GuestAddr Block(const std::vector<int16_t>& table, const std::vector<Frame>& frames,
+                  uint32_t data = 4096, uint32_t size = 0) {
+    uint32_t records = (12 + 2 * uint32_t(table.size()) + 3) & ~3u;
+    uint32_t need = records + 28 * uint32_t(frames.size()) + data;
+    GuestAddr b = Alloc(size ? size : need, 4096);
+    image().Words(b, {0, 12, records});
+    for (size_t i = 0; i < table.size(); ++i)
+      image().U16(b + 12 + 2 * uint32_t(i), uint16_t(table[i]));
+    for (size_t i = 0; i < frames.size(); ++i) {
+      GuestAddr r = b + records + 28 * uint32_t(i);
+      const Frame& f = frames[i];
+      image().U32(r, f.kind);
+      image().U16(r + 4, uint16_t(f.width));
+      image().U16(r + 6, uint16_t(f.height));
+      image().U16(r + 12, uint16_t(f.origin_x));
+      image().U16(r + 14, uint16_t(f.origin_y));
+      image().Words(r + 16, {f.pixels, f.palette, f.palette_count});
+    }
+    return b;
+  }
+  GuestAddr Rect() {
+    GuestAddr s = Alloc(sizeof(FrameSpriteRect));
+    FrameSpriteRect::Construct(g(), s);
+    return s;
+  }
+  GuestAddr Strip() {
+    GuestAddr s = Alloc(sizeof(FrameSpriteStrip));
+    FrameSpriteStrip::Construct(g(), s);
+    return s;
+  }
+  FrameSprite& S(GuestAddr s) { return g().ref<FrameSprite>(s); }
+  const d3d::TextureRecord& Tex(GuestAddr t) { return g().ref<d3d::TextureRecord>(t); }
+  uint32_t Deferred(uint32_t list) {
+    const auto& v = g().ref<GuestWordVector>(list);
+    return (v.last - v.first) / 4;
+  }
+  // A rectangle showing a 32 x 64 frame with origin (-16, -32).
+  GuestAddr ShowingRect() {
+    GuestAddr s = Rect();
+    FrameSprite::AttachData(g(), s, Block({0}, {{0, 32, 64, -16, -32, 1024, 0, 0}}));
+    SetFrameFromTable(g(), s, 0);
+    return s;
+  }
+};
+
+TEST_F(FrameSprites, ConstructionDefaults) {
+  GuestAddr r = Rect();
+  const auto& rect = g().ref<FrameSpriteRect>(r);
+  EXPECT_EQ(rect.base.vtable, kFrameSpriteRectTable);
+  EXPECT_EQ(rect.base.layer, 5u);
+  EXPECT_EQ(rect.base.image.kind, 1);
+  EXPECT_EQ(rect.base.colour[3], 1.0f);
+  EXPECT_EQ(rect.base.colour2[0], 0.0f);
+  EXPECT_EQ(rect.base.material.sampler.mag_filter, 1u);
+  EXPECT_EQ(rect.base.material.address.u, 2u);
+  EXPECT_EQ(rect.base.material.blend.destination, 7u);
+  EXPECT_EQ(rect.base.material.viewport, 0);
+  EXPECT_EQ(rect.base.material.preset_c, 3);
+  EXPECT_EQ(rect.base.material.preset_b, 1);
+  EXPECT_EQ(rect.base.frame, 0);
+  EXPECT_EQ(rect.scale[1], 1.0f);
+  EXPECT_EQ(rect.uv_bottom_right[0], 1.0f);
+
+  GuestAddr st = Strip();
+  const auto& strip = g().ref<FrameSpriteStrip>(st);
+  EXPECT_EQ(strip.base.vtable, kFrameSpriteStripTable);
+  EXPECT_EQ(strip.base.material.address.u, 0u);
+  EXPECT_EQ(strip.base.material.address.v, 0u);
+  EXPECT_EQ(strip.base.material.viewport, 0);
+  EXPECT_EQ(strip.v_raised, 0.0f);
+  EXPECT_EQ(strip.v_spine, 1.0f);
+  EXPECT_EQ(strip.vertices.first, 0u);
+}
+
+TEST_F(FrameSprites, AttachPointsAtTheTablesWithNoFrameShown) {
+  GuestAddr s = Rect();
+  GuestAddr b = Block({0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}});
+  rex::CallVirtual(g(), s, kFrameSpriteSlotAttachData, b);
+  EXPECT_EQ(S(s).block, b);
+  EXPECT_EQ(S(s).frame_table, b + 12);
+  EXPECT_EQ(S(s).records, b + 16);
+  EXPECT_EQ(S(s).frame, -1);
+  EXPECT_EQ(FrameSprite::CurrentFrameRecord(g(), s), 0u);
+}
+
+TEST_F(FrameSprites, FramesOfEachKindAreShownInPlace) {
+  GuestAddr s = Rect();
+  GuestAddr b = Block({0, 1, 2}, {{0, 32, 64, -16, -32, 1024, 0, 0},
+                                  {1, 16, 8, 1, 2, 2048, 3072, 16},
+                                  {2, 5, 6, 7, 8, 0, 0, 0}});
+  FrameSprite::AttachData(g(), s, b);
+
+  SetFrameFromTable(g(), s, 0);
+  GuestAddr image = S(s).image.resource;
+  ASSERT_NE(image, 0u);
+  EXPECT_EQ(S(s).image.kind, 0);
+  EXPECT_EQ(Tex(image).format, kFormatFrameCompressed);
+  EXPECT_EQ(Tex(image).base, b + 1024);
+  EXPECT_EQ(S(s).palette.resource, 0u);
+  EXPECT_EQ(S(s).width, 32.0f);
+  EXPECT_EQ(S(s).origin_y, -32.0f);
+  EXPECT_EQ(FrameSprite::CurrentFrameRecord(g(), s), S(s).records.get());
+
+  SetFrameFromTable(g(), s, 1);
+  EXPECT_EQ(S(s).table_index, 1u);
+  EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 1u);  // the old view, freed next frame
+  GuestAddr indexed = S(s).image.resource, palette = S(s).palette.resource;
+  EXPECT_EQ(Tex(indexed).format, kFormatFrameIndexed);
+  EXPECT_EQ(Tex(indexed).pitch, 16u);
+  EXPECT_EQ(Tex(palette).format, kFormatFramePalette);
+  EXPECT_EQ(Tex(palette).width, 16u);
+  EXPECT_EQ(Tex(palette).base, b + 3072);
+  EXPECT_EQ(S(s).material.preset_b, 2);
+  EXPECT_EQ(S(s).material.sampler.mag_filter, 0u);
+  EXPECT_EQ(S(s).material.sampler.mip_filter, 2u);
+
+  SetFrameFromTable(g(), s, 2);  // no image: both released, the size still taken
+  EXPECT_EQ(S(s).image.resource, 0u);
+  EXPECT_EQ(S(s).palette.resource, 0u);
+  EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 3u);
+  EXPECT_EQ(S(s).width, 5.0f);
+  EXPECT_EQ(S(s).origin_x, 7.0f);
+}
+
+TEST_F(FrameSprites, TheShownFrameKeepsItsTexturesAndMinusOneReleasesThem) {
+  GuestAddr s = ShowingRect();
+  GuestAddr image = S(s).image.resource;
+  FrameSprite::SetFrame(g(), s, 0);
+  EXPECT_EQ(S(s).image.resource, image);
+  EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 0u);
+
+  FrameSprite::SetFrame(g(), s, -1);
+  EXPECT_EQ(S(s).image.resource, 0u);
+  EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 1u);
+  EXPECT_EQ(FrameSprite::CurrentFrameRecord(g(), s), 0u);
+  RegisterDrawable(g(), s);
+  DrawDispatch(g());
+  EXPECT_EQ(rec().draws().size(), 0u);
+}
+
+TEST_F(FrameSprites, AfterAttachAnEntryOfMinusOneKeepsThePreviousTextures) {
+  GuestAddr s = ShowingRect();
+  GuestAddr image = S(s).image.resource;
+  FrameSprite::AttachData(g(), s, Block({-1}, {}));
+  SetFrameFromTable(g(), s, 0);
+  EXPECT_EQ(S(s).image.resource, image);
+  EXPECT_EQ(S(s).frame, -1);
+}
+
+TEST_F(FrameSprites, RectangleCornersWithScaleAndFlips) {
+  struct Case {
+    bool flip_x, flip_y;
+    float u0, u1, v0, v2;
+  };
+  for (const Case& c : {Case{false, false, 0, 1, 0, 1}, Case{true, false, 1, 0, 0, 1},
+                        Case{false, true, 0, 1, 1, 0}, Case{true, true, 1, 0, 1, 0}}) {
+    GuestAddr s = ShowingRect();
+    auto& r = g().ref<FrameSpriteRect>(s);
+    image().Floats(s + offsetof(FrameSpriteRect, position), {100, 100, 2, 2});
+    r.flip_x = c.flip_x;
+    r.flip_y = c.flip_y;
+    rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+    SCOPED_TRACE(testing::Message() << "flips " << c.flip_x << c.flip_y);
+    EXPECT_EQ(r.vertex[0].x, 68.0f);
+    EXPECT_EQ(r.vertex[0].y, 36.0f);
+    EXPECT_EQ(r.vertex[1].x, 132.0f);
+    EXPECT_EQ(r.vertex[1].y, 36.0f);
+    EXPECT_EQ(r.vertex[2].x, 68.0f);
+    EXPECT_EQ(r.vertex[2].y, 164.0f);
+    EXPECT_EQ(r.vertex[0].u, c.u0);
+    EXPECT_EQ(r.vertex[1].u, c.u1);
+    EXPECT_EQ(r.vertex[2].u, c.u0);
+    EXPECT_EQ(r.vertex[0].v, c.v0);
+    EXPECT_EQ(r.vertex[1].v, c.v0);
+    EXPECT_EQ(r.vertex[2].v, c.v2);
+  }
+}
+
+TEST_F(FrameSprites, RectangleDrawAppliesItsMaterialColoursAndPalette) {
+  GuestAddr s = Rect();
+  FrameSprite::AttachData(g(), s, Block({0}, {{1, 4, 4, 0, 0, 512, 1024, 4}}));
+  SetFrameFromTable(g(), s, 0);
+  image().Floats(s + offsetof(FrameSprite, colour), {0.25f, 0.5f, 0.75f, 1.0f});
+  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  RegisterDrawable(g(), s);
+  DrawDispatch(g());
+  ASSERT_EQ(rec().draws().size(), 1u);
+  const auto& d = rec().draws()[0];
+  EXPECT_EQ(d.primitive, d3d::kPrimRectList);
+  EXPECT_EQ(d.vertex_count, 3u);
+  EXPECT_EQ(d.stride, 16u);
+  EXPECT_EQ(d.samplers[0].texture, S(s).image.resource);
+  EXPECT_EQ(d.samplers[0].mag_filter, 0u);  // indexed frames are sampled unfiltered
+  EXPECT_EQ(d.samplers[1].texture, S(s).palette.resource);
+  EXPECT_EQ(d.samplers[1].min_filter, 0u);
+  EXPECT_EQ(d.samplers[1].mip_filter, 2u);
+  EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u);
+  EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
+  EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 2);
+  EXPECT_EQ(d.Constant(0)[1], 0.5f);
+  EXPECT_EQ(d.Constant(1)[3], 0.0f);
+  EXPECT_TRUE(d.constant_pending[0] & 0x8000000000000000ull);
+}
+
+TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
+  GuestAddr s = Strip();
+  FrameSprite::AttachData(g(), s, Block({0}, {{0, 8, 10, 0, 0, 512, 0, 0}}));
+  SetFrameFromTable(g(), s, 0);
+  GuestAddr spine = s + offsetof(FrameSpriteStrip, spine);
+  GuestAddr point = Alloc(16);
+  image().Floats(point, {10, 50, 0.0f, 0.5f});
+  Vector16Push(g(), spine, point);
+  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  EXPECT_EQ(Vector16Size(g(), s + offsetof(FrameSpriteStrip, vertices)), 0u);
+  RegisterDrawable(g(), s);
+  DrawDispatch(g());
+  EXPECT_EQ(rec().draws().size(), 0u);
+
+  image().Floats(point, {30, 60, 1.0f, 2.0f});
+  Vector16Push(g(), spine, point);
+  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  RegisterDrawable(g(), s);
+  DrawDispatch(g());
+  ASSERT_EQ(rec().draws().size(), 1u);
+  const auto& d = rec().draws()[0];
+  EXPECT_EQ(d.primitive, 6u);
+  ASSERT_EQ(d.vertex_count, 4u);
+  // Raised edge (height 10 x w above the point, v 0), then the spine edge (v 1).
+  EXPECT_EQ(d.X(0), 10.0f);
+  EXPECT_EQ(d.Y(0), 45.0f);
+  EXPECT_EQ(d.Float(0, 12), 0.0f);
+  EXPECT_EQ(d.Y(1), 50.0f);
+  EXPECT_EQ(d.Float(1, 12), 1.0f);
+  EXPECT_EQ(d.X(2), 30.0f);
+  EXPECT_EQ(d.Y(2), 40.0f);
+  EXPECT_EQ(d.Float(2, 8), 1.0f);
+  EXPECT_EQ(d.Y(3), 60.0f);
+
+  // A rebuild starts from an empty list and keeps its storage.
+  GuestAddr storage = g().u32(s + offsetof(FrameSpriteStrip, vertices));
+  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  EXPECT_EQ(Vector16Size(g(), s + offsetof(FrameSpriteStrip, vertices)), 4u);
+  EXPECT_EQ(g().u32(s + offsetof(FrameSpriteStrip, vertices)), storage);
+}
+
+TEST_F(FrameSprites, NothingIsBuiltOrDrawnWithoutAnImage) {
+  GuestAddr s = Rect();
+  image().Floats(s + offsetof(FrameSpriteRect, position), {100, 100});
+  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  EXPECT_EQ(g().ref<FrameSpriteRect>(s).vertex[1].x, 0.0f);
+  RegisterDrawable(g(), s);
+  DrawDispatch(g());
+  EXPECT_EQ(rec().calls().size(), 0u);
+}
+
+TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
+  // Room in the deferred list beforehand, so that the heap shows only what the destructors free.
+  for (int i = 0; i < 8; ++i) GuestWordVectorPush(g(), gfx::kDeferredDeleteList, 0);
+  auto& deferred = g().ref<GuestWordVector>(gfx::kDeferredDeleteList);
+  deferred.last = deferred.first.get();
+
+  GuestAddr s = Strip();
+  FrameSprite::AttachData(g(), s, Block({0}, {{1, 4, 4, 0, 0, 512, 1024, 4}}));
+  SetFrameFromTable(g(), s, 0);
+  GuestAddr point = Alloc(16);
+  Vector16Push(g(), s + offsetof(FrameSpriteStrip, spine), point);
+  Vector16Push(g(), s + offsetof(FrameSpriteStrip, spine), point);
+  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  uint32_t blocks = heap().live_blocks();
+  FrameSpriteStrip::Destruct(g(), s);
+  EXPECT_EQ(S(s).vtable, kFrameSpriteBaseTable);
+  EXPECT_EQ(heap().live_blocks(), blocks - 2);  // both lists' storage
+  EXPECT_EQ(g().u32(s + offsetof(FrameSpriteStrip, spine)), 0u);
+  EXPECT_EQ(g().u32(s + offsetof(FrameSpriteStrip, vertices) + 8), 0u);
+  EXPECT_EQ(S(s).image.resource, 0u);
+  EXPECT_EQ(S(s).palette.resource, 0u);
+  EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 2u);
+
+  GuestAddr r = crt::OperatorNew(g(), sizeof(FrameSpriteRect));
+  FrameSpriteRect::Construct(g(), r);
+  FrameSprite::AttachData(g(), r, Block({0}, {{0, 4, 4, 0, 0, 512, 0, 0}}));
+  SetFrameFromTable(g(), r, 0);
+  blocks = heap().live_blocks();
+  EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), r, kFrameSpriteSlotDeletingDestructor, 1u), r);
+  EXPECT_EQ(heap().live_blocks(), blocks - 1);
+  EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 3u);
+}
+
+// --- Frame data that points outside its block ----------------------------------------------------
+
+TEST_F(FrameSprites, FrameRequestsWithoutABlockAreRefused) {
+  GuestAddr s = Rect();
+  SetFrameFromTable(g(), s, 3);
+  FrameSprite::SetFrame(g(), s, 0);
+  EXPECT_EQ(S(s).table_index, 0u);
+  EXPECT_EQ(S(s).frame, 0);
+  EXPECT_TRUE(logs().Contains("has no frame data"));
+}
+
+TEST_F(FrameSprites, IndicesAndFramesOutsideTheBlockAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<int16_t> table;
+    std::vector<Frame> frames;
+    uint32_t index;
+  };
+  const Case cases[] = {
+      {"index past the block's end", {0}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 5000},
+      {"huge index", {0}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 0x7FFFFFFF},
+      {"frame past the records", {0, 200}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 1},
+      {"pixels past the end", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 64, 64, 0, 0, 4000, 0, 0}}, 1},
+      {"palette past the end",
+       {0, 1},
+       {{2, 1, 1, 0, 0, 0, 0, 0}, {1, 4, 4, 0, 0, 64, 64, 2000}},
+       1},
+      {"negative width", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, -4, 4, 0, 0, 64, 0, 0}}, 1},
+      {"pixel offset wrapping",
+       {0, 1},
+       {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 4, 4, 0, 0, 0xFFFFFFF0, 0, 0}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs().Clear();
+    GuestAddr s = Rect();
+    FrameSprite::AttachData(g(), s, Block(c.table, c.frames, 256, 4096));
+    SetFrameFromTable(g(), s, 0);
+    ASSERT_EQ(S(s).frame, 0);
+    SetFrameFromTable(g(), s, c.index);
+    EXPECT_EQ(S(s).frame, 0);
+    EXPECT_EQ(S(s).table_index, 0u);
+    EXPECT_EQ(S(s).width, 1.0f);
+    EXPECT_TRUE(logs().Contains("[sprite]"));
+  }
+}
+
+TEST_F(FrameSprites, ABlockWhoseHeaderPointsOutsideItIsRefused) {
+  GuestAddr s = ShowingRect();
+  GuestAddr shown = S(s).image.resource;
+  GuestAddr bad_table = Block({0}, {}, 0, 4096);
+  image().U32(bad_table + 4, 4096);
+  GuestAddr bad_records = Block({0}, {}, 0, 4096);
+  image().U32(bad_records + 8, 5000);
+  GuestAddr inside = 0x82100000;  // image data: no loaded block at all
+  for (GuestAddr b : {bad_table, bad_records, inside}) {
+    SCOPED_TRACE(b);
+    FrameSprite::AttachData(g(), s, b);
+    EXPECT_EQ(S(s).block, 0u);
+    EXPECT_EQ(S(s).image.resource, shown);  // what is shown stays
+    SetFrameFromTable(g(), s, 0);
+    EXPECT_EQ(S(s).image.resource, shown);
+  }
+  EXPECT_GE(logs().Count("points outside its loaded block"), 3u);
+}
+
+TEST_F(FrameSprites, ABlockInsideALargerLoadIsReadWithinThatLoad) {
+  // A pack of 8 KiB holding a frame data block at +4096 + 64.
+  GuestAddr pack = Alloc(8192, 4096);
+  GuestAddr b = pack + 4096 + 64;
+  image().Words(b, {0, 12, 16});
+  image().U16(b + 12, 0);
+  image().Words(b + 16, {0, 0x00040004, 0, 0, 64, 0, 0});
+  GuestAddr s = Rect();
+  FrameSprite::AttachData(g(), s, b);
+  SetFrameFromTable(g(), s, 0);
+  EXPECT_NE(S(s).image.resource, 0u);
+  // The same table entry naming a frame past the pack's end is refused.
+  image().U16(b + 12, 500);
+  SetFrameFromTable(g(), s, 0);
+  EXPECT_EQ(S(s).frame, 0);
+}
+
+// --- Loading the block ------------------------------------------------------------------------
+
+class FrameSpriteFiles : public FrameSprites {
+ protected:
+  FrameSpriteFiles() {
+    constexpr GuestAddr kPrefixText = 0x82910A00;
+    image().String(kPrefixText, "game:");
+    image().U32(addr::kDevicePrefixPointer, kPrefixText);
+    image().String(addr::kPathSeparatorText, "\\");
+    xapi::SetFileBackend(files_);
+  }
+  ~FrameSpriteFiles() override {
+    xapi::ResetObjects();
+    xapi::SetFileBackend(nullptr);
+  }
+  GuestAddr Name(const std::string& text) {
+    GuestAddr a = Alloc(uint32_t(text.size() + 1));
+    WriteGuestString(base(), a, text);
+    return a;
+  }
+  std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+};
+
+TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
+  std::vector<uint8_t> data(64 + 16, 0);
+  auto word = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(v >> (24 - 8 * i));
+  };
+  word(4, 12);  // table at 12: frame 0
+  word(8, 16);  // one record at 16
+  word(16, 0);
+  word(20, 0x00040004);  // 4 x 4, compressed: 16 bytes of pixels
+  word(32, 64);
+  files_->AddFile("sprite.fdb", data);
+  GuestAddr s = Rect();
+  rex::CallVirtual(g(), s, kFrameSpriteSlotLoadFile, Name("sprite.fdb"));
+  ASSERT_NE(S(s).block, 0u);
+  SetFrameFromTable(g(), s, 0);
+  EXPECT_EQ(Tex(S(s).image.resource).base, S(s).block + 64);
+
+  // Four bytes short of the pixels it names: refused.
+  data.resize(data.size() - 4);
+  files_->AddFile("short.fdb", data);
+  GuestAddr t = Rect();
+  FrameSprite::LoadFile(g(), t, Name("short.fdb"));
+  SetFrameFromTable(g(), t, 0);
+  EXPECT_EQ(S(t).image.resource, 0u);
+
+  GuestAddr u = Rect();
+  FrameSprite::LoadFile(g(), u, Name("missing.fdb"));
+  EXPECT_EQ(S(u).block, 0u);
+  SetFrameFromTable(g(), u, 0);
+  EXPECT_EQ(S(u).image.resource, 0u);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,34 @@
+#include "tests/core/support/core_fixture.h"
+
+#include "generated/default/game_functions.h"
+#include "platform/crt_exit.h"
+#include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "platform/xfile.h"
+
+namespace qf::test {
+
+CoreTest::CoreTest() {
+  for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+  // The prefix text lives in image data; the word names it.
+  constexpr rex::GuestAddr kPrefixText = 0x82910A00;
+  image().String(kPrefixText, kDevicePrefix);
+  image().U32(addr::kDevicePrefixPointer, kPrefixText);
+  image().String(addr::kPathSeparatorText, "\\");
+  xapi::SetFileBackend(files_);
+}
+
+CoreTest::~CoreTest() {
+  xapi::ResetObjects();
+  xapi::SetFileBackend(nullptr);
+  crt::SetProcessEnd(nullptr);
+}
+
+rex::GuestAddr CoreTest::Text(const std::string& text) {
+  rex::GuestAddr a = Alloc(uint32_t(text.size() + 1));
+  WriteGuestString(base(), a, text);
+  return a;
+}
+
+}  // namespace qf::test

@@ -1,0 +1,32 @@
+// Text tests on the recording device: a device, a font with a 256 x 128 texture and a few glyphs,
+// and the layout constants of the image (R = 0.5, U = 1, N = 12, W = 24, Z = 0).
+#pragma once
+
+#include "core/text/text_object.h"
+#include "platform/d3d/d3d_device.h"
+#include "tests/core/support/text_fixture.h"
+
+namespace qf::test {
+
+class TextDrawTest : public TextTest {
+ protected:
+  TextDrawTest();
+  ~TextDrawTest() override;
+
+  // Glyphs: 0 (every other code) width 10; 'A' width 14, left offset 1; 'B' width 12, left
+  // offset 0; line feed width 6. Cell height 24, baseline 20, line spacing 30.
+  static constexpr uint32_t kGlyphA = 1, kGlyphB = 2, kGlyphLineFeed = 3;
+
+  // A constructed text object using font 0.
+  uint32_t NewText();
+  TextObject& T(uint32_t object) { return g().ref<TextObject>(object); }
+  uint32_t Vec2(float x, float y);
+  uint32_t Vec4(float r, float g, float b, float a);
+  std::vector<TextNode> Nodes(uint32_t object);
+  // The draws of the recording that came from EndVertices (text), in order.
+  std::vector<d3d::DrawRecord> TextDraws();
+
+  uint32_t device_ = 0, font_ = 0, texture_ = 0, glyph_data_ = 0;
+};
+
+}  // namespace qf::test
