@@ -45,7 +45,7 @@ struct Settings {
   std::mutex mutex;
   fs::path root;
   std::shared_ptr<FileBackend> backend;
-  bool warned_no_root = false;
+  rex::OnceFlag no_root_noted;  // again after each new root
 };
 Settings& settings() {
   static auto* s = new Settings;
@@ -220,10 +220,7 @@ class HostFiles : public FileBackend {
     error = kErrorFileNotFound;
     fs::path root = GameDataRoot();
     if (root.empty()) {
-      auto& s = settings();
-      std::lock_guard lock(s.mutex);
-      if (!s.warned_no_root) {
-        s.warned_no_root = true;
+      if (settings().no_root_noted.First()) {
         rex::FileLog().error("no game data root is set; game files cannot be opened");
       }
       return nullptr;
@@ -347,7 +344,7 @@ void SetGameDataRoot(const fs::path& root) {
   auto& s = settings();
   std::lock_guard lock(s.mutex);
   s.root = root;
-  s.warned_no_root = false;
+  s.no_root_noted.Reset();
 }
 
 fs::path GameDataRoot() {
