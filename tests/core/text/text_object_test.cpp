@@ -1,7 +1,11 @@
 // The text object: queuing with shadow and outline, storage of queued texts, measuring, glyph
 // emission on the recording device, alignment, fixed pitch and the render-state bracket.
 #include "core/text/text_object.h"
+
+#include <bit>
+
 #include "core/text/font_table.h"
+#include "generated/default/core/image_constants.h"
 #include "platform/guest_std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
@@ -159,6 +163,33 @@ TEST_F(TextObjectTest, EmitsOneQuadPerCharacterAndZeroQuadsForBreaks) {
   draws = TextDraws();
   ASSERT_EQ(draws.size(), 1u);
   for (uint32_t v = 0; v < 8; ++v) EXPECT_EQ(draws[0].Word(v, 0), 0u);
+}
+
+TEST_F(TextObjectTest, MultiplyAddsAreFusedOnlyWhereTheGuestFusesThem) {
+  uint32_t t = NewText();
+  T(t).shadow = 0;
+  d3d::StartRecording();
+  // Line feed: spacing and scale 1 + 2^-12 from a pen at -(1 + 2^-11). The fused step keeps the
+  // 2^-24 of the product that a rounded product would drop.
+  T(t).scale_y = std::bit_cast<float>(0x3F800800u);
+  T(t).origin_y = std::bit_cast<float>(0xBF801000u);
+  rex::StoreU32(base(), font_ + 12, 0x3F800800);  // the font's line spacing
+  TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"A\nA"), 0);
+  TextObjectDraw(g(), t);
+  EXPECT_EQ(Quads(TextDraws().at(0))[1].y[0], 0x1p-24f);
+
+  // Cell height x scale + R: fused it floors to 13, multiplied and added apart to 12. Measuring
+  // fuses; the drawn cell does not.
+  T(t).origin_y = 0.0f;
+  T(t).scale_y = std::bit_cast<float>(0x3FB5459Eu);
+  image().U32(addr::kHalf, 0x3E6F07DE);
+  rex::StoreU32(base(), font_, 0x41103C6A);  // the font's cell height
+  EXPECT_EQ(MeasureText(g(), t, Wide(u"A"), false).height, 13.0f);
+  d3d::Recording().Clear();
+  TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"A"), 0);
+  TextObjectDraw(g(), t);
+  auto q = Quads(TextDraws().at(0));
+  EXPECT_EQ(q[0].y[2] - q[0].y[0], 12.0f);
 }
 
 TEST_F(TextObjectTest, FixedPitchAdvancesByTheCellAndCentresNarrowGlyphs) {

@@ -21,9 +21,9 @@ void Set4Floats(Guest g, GuestAddr v, float x, float y, float z, float w) {
 }
 
 void LerpVec4(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t) {
-  float k = rex::ppc::RoundSingle(double(g.f32(addr::kCoordHigh)) - double(t));
+  float k = rex::ppc::SubS(g.f32(addr::kCoordHigh), t);
   for (uint32_t i = 0; i < 16; i += 4) {
-    float bt = rex::ppc::RoundSingle(double(g.f32(b + i)) * double(t));
+    float bt = rex::ppc::MulS(g.f32(b + i), t);
     g.set_f32(out + i, rex::ppc::FmaddS(g.f32(a + i), k, bt));
   }
 }
