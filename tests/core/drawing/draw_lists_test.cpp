@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "core/drawing/graphics_area.h"
@@ -105,34 +106,51 @@ TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
   }
 }
 
-TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
-  // 700 drawables with few distinct keys exercise every bin merge and the stability rule, both
-  // with the game's comparator (sorted on the host) and with the same comparison reached at an
-  // address of its own (the merge sort through the guest comparator, one call per comparison).
+TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
+  // 700 drawables with few distinct keys run every bin merge and the stability rule. The same
+  // registrations are sorted twice: once through a comparator of the test's own (the merge sort,
+  // which must call it for every comparison) and once with the game's comparator (sorted on the
+  // host by key). The path counters show which way each sort went; both orders must equal a
+  // stable descending sort, equal keys in registration order.
   GuestAddr t = RecordingTable();
-  GuestAddr elsewhere = Answer(&rex::GuestEntry<&CompareSortKeyGreater>);
   GuestAddr list = gfx::kDrawLayerLists + 12 * 5;
+  auto key = [this](GuestAddr d) { return g().s32(d + 8); };
+  GuestAddr greater = NextFakeAddress(), less = NextFakeAddress();
+  Fake(greater, [&](rex::Guest g) { g.ctx.r3.u64 = key(g.ctx.r3.u32) > key(g.ctx.r4.u32); });
+  Fake(less, [&](rex::Guest g) { g.ctx.r3.u64 = key(g.ctx.r3.u32) < key(g.ctx.r4.u32); });
   // Keys either few and small, or drawn from a pool of 40 spread over the whole signed range
   // (every byte of the key differs somewhere; the extremes included).
   std::mt19937 pool_rng(11);
   std::vector<int32_t> pool = {INT32_MIN, INT32_MAX, -1, 0};
   while (pool.size() < 40) pool.push_back(int32_t(pool_rng()));
   for (bool wide : {false, true}) {
-    for (GuestAddr comparator : {kCompareSortKeyGreater, elsewhere}) {
-      std::mt19937 rng(7);
-      std::vector<std::pair<int32_t, GuestAddr>> reg;
-      for (int i = 0; i < 700; ++i) {
-        int32_t key = wide ? pool[rng() % pool.size()] : int32_t(rng() % 9) - 4;
-        reg.push_back({key, MakeDrawable(t, 5, key)});
-        RegisterDrawable(g(), reg.back().second);
-      }
+    std::mt19937 rng(7);
+    std::vector<std::pair<int32_t, GuestAddr>> reg;
+    for (int i = 0; i < 700; ++i) {
+      int32_t k = wide ? pool[rng() % pool.size()] : int32_t(rng() % 9) - 4;
+      reg.push_back({k, MakeDrawable(t, 5, k)});
+    }
+    struct Run {
+      GuestAddr comparator;
+      bool on_host;
+    };
+    std::vector<std::vector<uint32_t>> orders;
+    for (Run run : {Run{greater, false}, Run{kCompareSortKeyGreater, true}, Run{less, false}}) {
+      for (const auto& r : reg) RegisterDrawable(g(), r.second);
       uint32_t blocks = heap().live_blocks();
-      DrawLayerSort(g(), list, comparator);
+      DrawLayerSortCounts before = DrawLayerSortPaths();
+      size_t guest_calls = CallCount(run.comparator);
+      DrawLayerSort(g(), list, run.comparator);
+      DrawLayerSortCounts after = DrawLayerSortPaths();
+      guest_calls = CallCount(run.comparator) - guest_calls;
+      EXPECT_EQ(after.by_key - before.by_key, run.on_host ? 1u : 0u);
+      EXPECT_EQ(after.through_comparator - before.through_comparator, run.on_host ? 0u : 1u);
+      if (!run.on_host) {
+        // A merge sort of n elements compares at least n - 1 and at most n log2 n times.
+        EXPECT_GE(guest_calls, 699u);
+        EXPECT_LE(guest_calls, 700u * 10u);
+      }
       EXPECT_EQ(heap().live_blocks(), blocks);  // the temporary lists are gone again
-      std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
-      std::vector<uint32_t> expected;
-      for (auto& r : reg) expected.push_back(r.second);
-      EXPECT_EQ(ListValues(list), expected) << std::hex << comparator << " wide " << wide;
       EXPECT_EQ(ListCount(list), 700u);
       // The links run both ways.
       GuestAddr sentinel = g().u32(list), n = sentinel;
@@ -140,8 +158,22 @@ TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
         ASSERT_EQ(g().u32(g().u32(n) + 4), n);
         n = g().u32(n);
       } while (n != sentinel);
+      orders.push_back(ListValues(list));
       ListClearAndFree(g(), list);
     }
+    auto stable = [&](auto before) {
+      auto sorted = reg;
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [&](auto& a, auto& b) { return before(a.first, b.first); });
+      std::vector<uint32_t> out;
+      for (auto& r : sorted) out.push_back(r.second);
+      return out;
+    };
+    std::vector<uint32_t> descending = stable(std::greater<int32_t>());
+    EXPECT_EQ(orders[0], descending) << "merge sort, wide keys " << wide;
+    EXPECT_EQ(orders[1], descending) << "host sort, wide keys " << wide;
+    // Another comparator is followed as it answers, not replaced by the key order.
+    EXPECT_EQ(orders[2], stable(std::less<int32_t>())) << "wide keys " << wide;
   }
 }
 
