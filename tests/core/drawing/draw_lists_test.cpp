@@ -1,6 +1,7 @@
-// Draw-layer lists and dispatch: the order of lists, the stable descending sort of the sorted
-// layers, registration during a walk, the refused layers, and the lists' life from their
-// initialisers to their exit routines.
+// Draw-layer lists and dispatch: the order of lists and of the composition pass among them, the
+// stable descending sort of the sorted layers (on the host with the game's comparator, by merge
+// sort through any other), registration during a walk, the refused layers, and the lists' life
+// from their initialisers to their exit routines.
 #include "core/drawing/draw_lists.h"
 
 #include <gmock/gmock.h>
@@ -10,8 +11,9 @@
 #include <random>
 
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/graphics_init.h"
 #include "platform/crt.h"
-#include "tests/core/support/draw_fixture.h"
+#include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -20,7 +22,7 @@ using rex::GuestAddr;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-class DrawLists : public DrawTest {
+class DrawLists : public SpriteTest {
  protected:
   struct Event {
     GuestAddr drawable;
@@ -76,6 +78,36 @@ TEST_F(DrawLists, DispatchDrawsPassesAndLayersInOrderAndEmptiesEverything) {
   events_.clear();
   DrawDispatch(g());  // nothing registered: nothing drawn
   EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(DrawLists, CompositionRunsBetweenLayersSixAndSevenEveryFrame) {
+  // The composition pass (switched on: it copies the picture into target texture 0, then keeps
+  // it in texture 5) is the only device user of the frame; each draw notes how many device calls
+  // came before it.
+  g().ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock).flag_b = 1;
+  std::vector<std::pair<GuestAddr, size_t>> marks;
+  GuestAddr table = MakeTable({{0, [&](rex::Guest g) {
+                                  marks.push_back({g.ctx.r3.u32, rec().calls().size()});
+                                }}});
+  std::vector<GuestAddr> by_layer;
+  for (uint32_t layer = 0; layer < 16; ++layer) {
+    by_layer.push_back(MakeDrawable(table, layer));
+    RegisterDrawable(g(), by_layer.back());
+  }
+  DrawDispatch(g());
+  EXPECT_THAT(Resolves(), ElementsAre(target_texture[0], target_texture[5]));
+  const size_t composition = rec().calls().size();
+  std::vector<std::pair<GuestAddr, size_t>> expected;
+  for (uint32_t layer = 0; layer < 16; ++layer)
+    expected.push_back({by_layer[layer], layer <= 6 ? 0 : composition});
+  EXPECT_THAT(marks, ElementsAreArray(expected));
+
+  // A frame with nothing registered draws nothing and still composes.
+  d3d::Recording().Clear();
+  marks.clear();
+  DrawDispatch(g());
+  EXPECT_TRUE(marks.empty());
+  EXPECT_THAT(Resolves(), ElementsAre(target_texture[0], target_texture[5]));
 }
 
 TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
