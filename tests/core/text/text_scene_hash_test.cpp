@@ -33,7 +33,7 @@ uint64_t HashDraws(const std::vector<d3d::DrawRecord>& draws) {
 // this value, and both pass the glyphs checked one by one below, which were worked out by hand
 // from the layout rules (the rotated ones in exact arithmetic), independently of either. A change
 // of the scene or of the layout rules is pinned again the same way.
-constexpr uint64_t kSceneHash = 0xD024203078593047ull;
+constexpr uint64_t kSceneHash = 0xA9454193BE13220Bull;
 
 TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
   InitDrawLayerLists(g());
@@ -55,6 +55,8 @@ TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
   T(plain).scale_y = 2.0f;
   say(plain, 640, 360, u"BA", kTextAlignCentre | kTextCentreVertically);
   T(plain).scale_x = 1.0f;
+  T(plain).scale_y = 1.21f;
+  say(plain, 400, 200, u"A\nB\nA\nB", 0);
   T(plain).scale_y = 1.0f;
   say(plain, 5, 5, u"Z\u00E9A", 8);
   // The four outline copies.
@@ -88,7 +90,7 @@ TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
   d3d::StartRecording();
   DrawDispatch(g());
   auto draws = TextDraws();
-  ASSERT_EQ(draws.size(), 8u + 5u + 2u + 2u + 2u);
+  ASSERT_EQ(draws.size(), 10u + 5u + 2u + 2u + 2u);
 
   // Glyphs worked out by hand (R = 0.5, U = 1, N = 12, W = 24, Z = 0; cell 24, baseline 20).
   using Point = std::pair<float, float>;
@@ -103,19 +105,26 @@ TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
             (std::vector<Point>{{101, 201}, {115, 201}, {115, 225}, {101, 225}}));
   EXPECT_EQ(draws[0].Word(2, 8), 0x00100018u);
   EXPECT_EQ(draws[0].Word(0, 12), 0xFF000000u);
+  // Four lines at sy 1.21: each line feed moves the pen down by 30 x 1.21 in one fused
+  // multiply-add, so the fourth line starts at 236.300003, 272.600006, then 308.899994 (308.900024
+  // were the multiply and the add apart); its B has bearing -1 and is floor(24 x 1.21 + 0.5) = 29
+  // high.
+  EXPECT_EQ(corners(draws[7], 3),
+            (std::vector<Point>{
+                {401, 308.899994f}, {413, 308.899994f}, {413, 337.899994f}, {401, 337.899994f}}));
   // The fixed-pitch line at sx 1.5: A fills a narrow cell, floor(12 x 1.5 + 0.5) = 18 wide, and
   // moves the pen by 24 x 1.5 x 0.5 = 18; U+3042 (glyph 0, 10 texels) is 15 wide with bearing
   // floor(0.5 - 14 x 0.5 x 1.5) = -10, so it spans 38..53; the pen then moves by -10 + 36 to 64.
-  EXPECT_EQ(corners(draws[13], 1),
+  EXPECT_EQ(corners(draws[15], 1),
             (std::vector<Point>{{38, 400}, {53, 400}, {53, 424}, {38, 424}}));
-  EXPECT_EQ(draws[13].X(8), 64.0f);
+  EXPECT_EQ(draws[15].X(8), 64.0f);
   // The rotated string (after its shadow): pen (108, 204) about the centre (108.5, 184.25), turned
   // by cos 0.6, sin 0.8 in exact arithmetic, rounded to single precision step by step.
-  EXPECT_EQ(corners(draws[16], 0), (std::vector<Point>{{92.4000015f, 195.699997f},
+  EXPECT_EQ(corners(draws[18], 0), (std::vector<Point>{{92.4000015f, 195.699997f},
                                                        {100.800003f, 206.899994f},
                                                        {81.5999985f, 221.300003f},
                                                        {73.1999969f, 210.100006f}}));
-  EXPECT_EQ(corners(draws[16], 1), (std::vector<Point>{{101.400002f, 207.699997f},
+  EXPECT_EQ(corners(draws[18], 1), (std::vector<Point>{{101.400002f, 207.699997f},
                                                        {108.599998f, 217.300003f},
                                                        {89.4000015f, 231.699997f},
                                                        {82.1999969f, 222.100006f}}));
