@@ -131,10 +131,14 @@ TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
       d.push_back(MakeDrawable(t, c.layer, k));
       RegisterDrawable(g(), d.back());
     }
+    uint64_t host_sorts = DrawLayerSortPaths().by_key;
     DrawDispatch(g());
     std::vector<GuestAddr> expected;
     for (int i : c.drawn) expected.push_back(d[i]);
     EXPECT_EQ(DrawnInLayerSlot(), expected) << "layer " << c.layer;
+    // The dispatch sorts with the game's comparator, on the host.
+    EXPECT_EQ(DrawLayerSortPaths().by_key - host_sorts, c.layer != 6 && c.keys.size() > 1 ? 1u : 0u)
+        << "layer " << c.layer;
   }
 }
 
