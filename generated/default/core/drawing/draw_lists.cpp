@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -141,6 +142,9 @@ void SortBySortKey(Guest g, GuestAddr list) {
     Node(g, n).value = items[i++].value;
   }
 }
+
+std::atomic<uint64_t> g_sorted_by_key{0};
+std::atomic<uint64_t> g_sorted_through_comparator{0};
 
 bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
   return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
@@ -310,6 +314,7 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
   if (List(g, list).count < 2u || !List(g, list).sentinel) return;
   if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
+    g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
   }
   // The carry list and the bins are temporary list objects on the stack, each with its own
@@ -326,6 +331,7 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
       return;
     }
   }
+  g_sorted_through_comparator.fetch_add(1, std::memory_order_relaxed);
   uint32_t max_bin = 0;
   while (List(g, list).count != 0u) {
     SpliceFirst(g, carry, list);
@@ -346,6 +352,11 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
     crt::OperatorDelete(g, List(g, frame.addr(12 * i)).sentinel);
   }
+}
+
+DrawLayerSortCounts DrawLayerSortPaths() {
+  return {g_sorted_by_key.load(std::memory_order_relaxed),
+          g_sorted_through_comparator.load(std::memory_order_relaxed)};
 }
 
 uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
