@@ -511,11 +511,19 @@ TEST_F(TextObjectTest, MissingFontOrGlyphDrawsNothingAndMeasuresZero) {
 
 TEST_F(TextObjectTest, SetScaleAndMeasureFitsTheWidth) {
   uint32_t t = NewText();
-  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 100, 1.0f, Wide(u"AB")), 1.0f);
-  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 100, 0.75f, 0), 0.75f);
+  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, Wide(u"AB"), 100, 1.0f), 1.0f);
+  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 0, 100, 0.75f), 0.75f);
   // Width 27 against 13.5: half the stored scale, which stays stored.
-  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 13.5f, 1.0f, Wide(u"AB")), 0.5f);
+  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, Wide(u"AB"), 13.5f, 1.0f), 0.5f);
   EXPECT_EQ(T(t).scale_x.get(), 1.0f);
+  // From the guest: r3 the object, r4 the text, f1 the limit, f2 the scale; result in f1.
+  ctx().r3.u64 = t;
+  ctx().r4.u64 = Wide(u"AB");
+  ctx().r5.u64 = ctx().r6.u64 = 0;
+  ctx().f[1].f64 = 13.5;
+  ctx().f[2].f64 = 1.0;
+  rex::GuestEntry<&TextSetScaleAndMeasure>(ctx(), base());
+  EXPECT_EQ(ctx().f[1].f64, 0.5);
 }
 
 TEST_F(TextObjectTest, DestructorUnlinksFromItsOwnersList) {

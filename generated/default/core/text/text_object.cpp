@@ -216,8 +216,8 @@ float FontGetLineHeight(Guest g, GuestAddr object) {
   return font ? g.ref<FontRecord>(font).line_spacing.get() : g.f32(addr::kCoordLow);
 }
 
-float TextSetScaleAndMeasure(Guest g, GuestAddr object, float max_width, float scale,
-                             GuestAddr text) {
+float TextSetScaleAndMeasure(Guest g, GuestAddr object, GuestAddr text, float max_width,
+                             float scale) {
   auto& t = g.ref<TextObject>(object);
   t.scale_x = scale;
   if (!text) return scale;
