@@ -3,8 +3,8 @@
 
 #include "core/text/string_format.h"
 #include "platform/crt.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {
@@ -92,22 +92,23 @@ TEST_F(WideFormat, ArgumentsFromAGuestVaList) {
 }
 
 TEST_F(WideFormat, FormatWideStringAppendsAndCallersReachItByAddress) {
-  uint32_t s = Alloc(stl::kStringSize);
-  stl::WString::Init(g(), s);
+  uint32_t s = Alloc(sizeof(stl::WString));
+  stl::WString::Construct(g(), s);
   FormatWideString(g(), s, Wide(u"ab"));
   FormatWideString(g(), s, Wide(u"%d-%d"), 2, 48);
-  EXPECT_EQ(stl::ReadWString(g(), s), u"ab2-48");
+  EXPECT_EQ(stl::WString::Read(g(), s), u"ab2-48");
 
   // The guest entry reads the values from r5 on.
   rex::CallGuest(g(), kFormatWideStringEntry, s, Wide(u"|%u|%s"), 9u, Wide(u"long text here"));
-  EXPECT_EQ(stl::ReadWString(g(), s), u"ab2-48|9|long text here");
+  EXPECT_EQ(stl::WString::Read(g(), s), u"ab2-48|9|long text here");
 
   uint32_t more = Wide(u"more");
   heap().FailAll(true);
   FormatWideString(g(), s, more);
   heap().FailAll(false);
-  EXPECT_EQ(stl::ReadWString(g(), s), u"ab2-48|9|long text here") << "no buffer: nothing appended";
-  stl::WString::Destroy(g(), s);
+  EXPECT_EQ(stl::WString::Read(g(), s), u"ab2-48|9|long text here")
+      << "no buffer: nothing appended";
+  stl::WString::Destruct(g(), s);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
 #include "core/text/string_format.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 
 namespace qf {
 
