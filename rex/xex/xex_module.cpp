@@ -169,8 +169,8 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
   // The loader places the image page by page, and the code was translated for page-aligned
   // sections.
   if (module.image_base % kPageSize != 0) {
-    return Malformed(
-        why, fmt::format("the image base 0x{:08X} is not page-aligned", module.image_base));
+    return Malformed(why,
+                     fmt::format("the image base 0x{:08X} is not page-aligned", module.image_base));
   }
   if (!format.size) return Malformed(why, "the image has no file format header");
   if (module.image_size == 0) return Malformed(why, "the image size is 0");
