@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,53 @@ TEST_F(CrashReportTest, OnlyTheFirstOfTwoCrashingThreadsWrites) {
   EXPECT_EQ(CountOf(d.report, "Quillfang crashed"), 1u) << d.report;
   EXPECT_EQ(CountOf(d.report, "Thread id"), 1u) << d.report;
   EXPECT_EQ(CountOf(d.report, "Access violation"), 1u) << d.report;
+}
+
+// A fault while the allocator's lock is held: the report is written without allocating, and the
+// log flush after it, which hangs on that lock, is cut short by the handler's time limit.
+TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
+  fs::path program = dir_ / "crash_victim";
+  fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::execl(program.c_str(), program.c_str(), "in-allocator", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  char buf[16];
+  ssize_t got = ::read(out[0], buf, sizeof buf);  // "faulting", or nothing when not available
+  const auto fault = std::chrono::steady_clock::now();
+  ::close(out[0]);
+  int status = 0;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() - fault < std::chrono::seconds(10)) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const auto took = std::chrono::steady_clock::now() - fault;
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the crashed program hung";
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+    GTEST_SKIP() << "this build has the sanitizer's allocator";
+  }
+  EXPECT_GT(got, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_LT(took, std::chrono::seconds(2));
+  std::string report = ReadFile(dir_ / "crash.txt");
+  EXPECT_TRUE(std::regex_search(
+      report,
+      std::regex("^Quillfang crashed\n\nException 0xC0000005 at   crash_victim\\+0x[0-9A-F]+  "
+                 "victim::ReadNull\\+0x[0-9A-F]+\nAccess violation reading address 0x0\n"
+                 "Thread id [0-9]+\n\nCall stack:\n")))
+      << report;
+  EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
 }
 
 TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
