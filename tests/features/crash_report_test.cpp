@@ -1,5 +1,6 @@
 #include "src/crash_report.h"
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,15 @@ TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
   Death d = Run("terminate");
   EXPECT_EQ(d.signal, SIGABRT);
   EXPECT_EQ(d.report, "Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
+}
+
+// The stack walks link libunwind, which carries an unwinder for C++ exceptions as well (about 30
+// times slower per exception); exceptions must keep going through the system's.
+TEST(ExceptionUnwinder, ExceptionsGoThroughTheSystemUnwinder) {
+  void* raise = ::dlsym(RTLD_DEFAULT, "_Unwind_RaiseException");
+  Dl_info info{};
+  ASSERT_NE(::dladdr(raise, &info), 0);
+  EXPECT_NE(std::string(info.dli_fname).find("libgcc_s"), std::string::npos) << info.dli_fname;
 }
 
 TEST(ReadableSymbolName, SpellsPlainNamesAndLeavesTheRestMangled) {
