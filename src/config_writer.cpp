@@ -69,8 +69,9 @@ struct LineScan {
   size_t comment = std::string_view::npos;
 };
 
-// Skips a string that starts at `i` (at its quote); returns the index past its end, or npos when
-// it runs to the end of the line (a multi-line string then carries on in `state`).
+// Skips a string that starts at `i` (at its quote) and answers the index past it: past its
+// closing quote, the end of the line for an unterminated one, or past the opening quotes of a
+// multi-line string, which then carries on in `state`.
 size_t SkipString(std::string_view line, size_t i, StringState& state) {
   const char quote = line[i];
   const bool basic = quote == '"';

@@ -35,7 +35,8 @@ size_t CountOf(const std::string& text, const std::string& needle) {
 // program); with `kill_with`, waits for it to be ready and sends it that signal.
 class CrashReportTest : public ::testing::Test {
  protected:
-  Death Run(const std::string& mode, int kill_with = 0) {
+  // Starts the copy; its standard output comes back through `*output`.
+  pid_t Start(const std::string& mode, int* output) {
     fs::path program = dir_ / "crash_victim";
     fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
     int out[2];
@@ -48,14 +49,21 @@ class CrashReportTest : public ::testing::Test {
       ::_exit(127);
     }
     ::close(out[1]);
+    *output = out[0];
+    return pid;
+  }
+
+  Death Run(const std::string& mode, int kill_with = 0) {
+    int out = -1;
+    pid_t pid = Start(mode, &out);
     if (kill_with) {
       char buf[16];
-      EXPECT_GT(::read(out[0], buf, sizeof buf), 0);  // "ready"
+      EXPECT_GT(::read(out, buf, sizeof buf), 0);  // "ready"
       ::kill(pid, kill_with);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ::close(out[0]);
+    ::close(out);
     Death d;
     d.signaled = WIFSIGNALED(status);
     d.signal = d.signaled ? WTERMSIG(status) : 0;
@@ -125,22 +133,12 @@ TEST_F(CrashReportTest, OnlyTheFirstOfTwoCrashingThreadsWrites) {
 // A fault while the allocator's lock is held: the report is written without allocating, and the
 // log flush after it, which hangs on that lock, is cut short by the handler's time limit.
 TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
-  fs::path program = dir_ / "crash_victim";
-  fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::close(out[0]);
-    ::execl(program.c_str(), program.c_str(), "in-allocator", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
+  int out = -1;
+  pid_t pid = Start("in-allocator", &out);
   char buf[16];
-  ssize_t got = ::read(out[0], buf, sizeof buf);  // "faulting", or nothing when not available
+  ssize_t got = ::read(out, buf, sizeof buf);  // "faulting", or nothing when not available
   const auto fault = std::chrono::steady_clock::now();
-  ::close(out[0]);
+  ::close(out);
   int status = 0;
   bool ended = false;
   while (!ended && std::chrono::steady_clock::now() - fault < std::chrono::seconds(10)) {
