@@ -1,6 +1,7 @@
 #include "src/crash_report.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,11 +177,34 @@ TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
 
 // The stack walks link libunwind, which carries an unwinder for C++ exceptions as well (about 30
 // times slower per exception); exceptions must keep going through the system's.
+// The first library in the program's lookup order that defines the unwinder's entry point
+// (sanitizer runtimes, which wrap it and pass the call on, left aside).
+std::string UnwinderLibrary() {
+  std::vector<std::string> libraries;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0]) {
+          static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &libraries);
+  for (const std::string& library : libraries) {
+    if (library.find("san.so") != std::string::npos) continue;
+    void* handle = ::dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) continue;
+    void* entry = ::dlsym(handle, "_Unwind_RaiseException");
+    Dl_info info{};
+    const bool own = entry && ::dladdr(entry, &info) && library == info.dli_fname;
+    ::dlclose(handle);
+    if (own) return library;
+  }
+  return "";
+}
+
 TEST(ExceptionUnwinder, ExceptionsGoThroughTheSystemUnwinder) {
-  void* raise = ::dlsym(RTLD_DEFAULT, "_Unwind_RaiseException");
-  Dl_info info{};
-  ASSERT_NE(::dladdr(raise, &info), 0);
-  EXPECT_NE(std::string(info.dli_fname).find("libgcc_s"), std::string::npos) << info.dli_fname;
+  std::string library = UnwinderLibrary();
+  EXPECT_NE(library.find("libgcc_s"), std::string::npos) << library;
 }
 
 TEST(ReadableSymbolName, SpellsPlainNamesAndLeavesTheRestMangled) {
