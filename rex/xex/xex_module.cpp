@@ -166,8 +166,8 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
 
   if (!has_base) module.image_base = load_address;
   if (!has_entry) return Malformed(why, "the image has no entry point");
-  // The loader places the image page by page, and the code was translated for page-aligned
-  // sections.
+  // The console maps an image at a page boundary: a base inside a page is no image this program
+  // can have been translated from.
   if (module.image_base % kPageSize != 0) {
     return Malformed(why,
                      fmt::format("the image base 0x{:08X} is not page-aligned", module.image_base));
