@@ -1,6 +1,6 @@
 """What the end-to-end scripts share for running the program under an X server of their own:
 starting and stopping Xvfb, and a minimal X11 client (ctypes over libX11, no X tools needed) that
-lists windows, asks one to close and takes screenshots.
+lists windows, asks one to close, lists core fonts and takes screenshots.
 
 A script finds this module by putting tests/support on sys.path:
 
@@ -127,6 +127,10 @@ class X11:
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         lib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        lib.XListFonts.restype = ctypes.POINTER(ctypes.c_char_p)
+        lib.XListFonts.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int,
+                                   ctypes.POINTER(ctypes.c_int)]
+        lib.XFreeFontNames.argtypes = [ctypes.POINTER(ctypes.c_char_p)]
         # A window can vanish between listing and asking its name: ignore such errors.
         self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
             lambda d, e: 0)
@@ -161,6 +165,14 @@ class X11:
                 out.append((w, raw.decode(errors="replace")))
                 self.lib.XFree(ctypes.c_void_p(prop.value))
         return out
+
+    def font_count(self, pattern, limit=100):
+        """How many of the X server's core fonts match `pattern` (at most `limit`)."""
+        count = ctypes.c_int()
+        names = self.lib.XListFonts(self.dpy, pattern.encode(), limit, ctypes.byref(count))
+        if names:
+            self.lib.XFreeFontNames(names)
+        return count.value
 
     def request_close(self, window):
         """What a window manager's close button does: WM_DELETE_WINDOW through WM_PROTOCOLS."""
