@@ -38,16 +38,6 @@ CASES = (
 )
 
 
-def wait_until(what, check, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = check()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise RuntimeError("timed out waiting for " + what)
-
-
 def cpu_ticks(pid):
     """Clock ticks of CPU time of the whole process, and of each thread by name."""
     def ticks(stat_path):
@@ -112,16 +102,16 @@ def overlay_visible(x11):
 def measure(args, display, x11, name, extra, key, goal):
     p = Program(args, display, extra)
     try:
-        wait_until("the frame loop", lambda: p.proc.poll() is not None or
+        xserver.wait_until("the frame loop", lambda: p.proc.poll() is not None or
                    "frame loop running" in p.log())
         if p.proc.poll() is not None:
             raise RuntimeError("the program ended early:\n" + p.log()[-3000:])
         if key:
-            window = wait_until("the window", lambda: [w for w, n in x11.windows()
+            window = xserver.wait_until("the window", lambda: [w for w, n in x11.windows()
                                                        if n == xserver.TITLE])[0]
             p.xdotool("windowfocus", "--sync", str(window))
             p.xdotool("key", key)
-            wait_until("the overlay", lambda: overlay_visible(x11))
+            xserver.wait_until("the overlay", lambda: overlay_visible(x11))
         time.sleep(1.0)  # past start-up and the overlay's first frames
         before_total, before = cpu_ticks(p.proc.pid)
         start = time.monotonic()

@@ -3,16 +3,14 @@
 #include <errno.h>
 #include <time.h>
 
+#include "rex/monotonic_clock.h"
+
 namespace rex::ui {
 namespace {
 
 class SystemClock final : public DisplayClock {
  public:
-  int64_t NowNs() override {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-  }
+  int64_t NowNs() override { return MonotonicNowNs(); }
   void SleepUntilNs(int64_t deadline_ns) override {
     if (deadline_ns <= 0) return;
     timespec ts{time_t(deadline_ns / 1'000'000'000), long(deadline_ns % 1'000'000'000)};

@@ -12,6 +12,7 @@
 #include "rex/ui/xenos_graphics_system.h"
 #include "src/perf_tools.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/simulated_display_clock.h"
 
 namespace qf {
 namespace {
@@ -220,23 +221,12 @@ TEST(FrameHook, CountsTheFrameAndRunsThePresentRoutine) {
   EXPECT_EQ(d3d::PresentCount(), presents + 2);  // the translated present routine ran
 }
 
-// The display's time, as the stand-in graphics system behind the present routine sees it.
-struct DisplayTime final : rex::ui::DisplayClock {
-  int64_t NowNs() override { return now; }
-  void SleepUntilNs(int64_t deadline) override {
-    sleeps.push_back(deadline);
-    now = std::max(now, deadline);
-  }
-  int64_t now = 1'000'000'000;
-  std::vector<int64_t> sleeps;
-};
-
 TEST(FrameHook, TheGraphicsSystemHoldsFramesToTheRefreshWithVsyncAndNotWithout) {
   // Default settings otherwise: no frame cap, so the limiter never waits.
   for (bool vsync : {true, false}) {
     SCOPED_TRACE(vsync);
     rex::cvar::SetFlagByName("vsync", vsync ? "true" : "false");
-    DisplayTime clock;
+    test::SimulatedDisplayClock clock;
     const int64_t start = clock.now;
     rex::ui::SDLWindowedAppContext app_context;
     auto graphics = std::make_unique<rex::ui::XenosGraphicsSystem>(clock);

@@ -24,9 +24,12 @@
 #include "rex/ui/xenos_graphics_system.h"
 #include "src/log_capture_sink.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/simulated_display_clock.h"
 
 namespace rex::ui {
 namespace {
+
+using qf::test::SimulatedDisplayClock;
 
 class UITest : public ::testing::Test {
  protected:
@@ -258,17 +261,6 @@ TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardErrorWithTheReason) {
       << err;
 }
 
-// Time that moves only when told to, or when a wait asks for a later time.
-struct SimulatedClock : DisplayClock {
-  int64_t NowNs() override { return now; }
-  void SleepUntilNs(int64_t deadline) override {
-    sleeps.push_back(deadline);
-    now = std::max(now, deadline);
-  }
-  int64_t now = 5'000'000'000;
-  std::vector<int64_t> sleeps;
-};
-
 struct CountingDrawer : UIDrawer {
   bool Prepare(Presenter&) override {
     ++prepares;
@@ -336,7 +328,7 @@ TEST_F(UITest, OverlaysThatDrawTheSameFrameAreNotPaintedAgain) {
 }
 
 TEST_F(UITest, TheUILoopPaintsAtMostOncePerRefreshAndWaitsUntilTheNext) {
-  SimulatedClock clock;
+  SimulatedDisplayClock clock;
   context_->SetClock(clock);
   EXPECT_EQ(context_->NextWaitMs(), -1);  // nothing presents: wait for events alone
   auto window = Window::Create(*context_, "loop", 320, 200);
@@ -406,7 +398,7 @@ TEST_F(UITest, XenosHoldsPresentsToTheDisplayRefreshWhenVsyncIsOn) {
   for (const VsyncCase& c : cases) {
     SCOPED_TRACE(c.name);
     cvar::SetFlagByName("vsync", c.vsync ? "true" : "false");
-    SimulatedClock clock;
+    SimulatedDisplayClock clock;
     XenosGraphicsSystem graphics(clock);
     ASSERT_EQ(graphics.Setup(*context_), 0u);
     EXPECT_EQ(graphics.vsync(), c.vsync);
@@ -427,7 +419,7 @@ TEST_F(UITest, XenosHoldsPresentsToTheDisplayRefreshWhenVsyncIsOn) {
 }
 
 TEST_F(UITest, AnotherRefreshRateStartsANewCadenceWithoutAWait) {
-  SimulatedClock clock;
+  SimulatedDisplayClock clock;
   VsyncPacer pacer(clock);
   pacer.WaitForRefresh(RefreshPeriodNs(60));
   clock.now += 1'000'000;

@@ -1,6 +1,7 @@
 """What the end-to-end scripts share for running the program under an X server of their own:
-starting and stopping Xvfb, and a minimal X11 client (ctypes over libX11, no X tools needed) that
-lists windows, asks one to close, lists core fonts and takes screenshots.
+starting and stopping Xvfb, waiting for the program, and a minimal X11 client (ctypes over
+libX11, no X tools needed) that lists windows, asks one to close, lists core fonts and takes
+screenshots.
 
 A script finds this module by putting tests/support on sys.path:
 
@@ -17,6 +18,20 @@ import time
 
 # The title of the program's window.
 TITLE = "quillfang [rexglue-v0.10.1-Release]"
+
+
+# ---- waiting for the program -----------------------------------------------------------------
+
+def wait_until(what, check, timeout=15.0):
+    """Calls `check` every 50 ms until it answers something true, and returns that; raises
+    AssertionError (which a unittest counts as a failure) after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = check()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
 
 
 # ---- Xvfb ------------------------------------------------------------------------------------
