@@ -131,11 +131,10 @@ copy_checkout() {
 }
 
 run_without_a_game() {
-  local out code=0
-  out=$(in_root bash -c 'cd /root/quillfang && SDL_VIDEODRIVER=dummy scripts/run.sh' 2>&1) ||
-    code=$?
-  echo "$out" | tail -n 5
-  if [ "$code" -ne 1 ] || ! grep -q -- "--game_data_root does not exist" <<<"$out"; then
+  local log="$root/root/run.log" code=0
+  in_root bash -c 'cd /root/quillfang && SDL_VIDEODRIVER=dummy scripts/run.sh' 2>&1 |
+    tee "$log" || code=$?
+  if [ "$code" -ne 1 ] || ! grep -q -- "--game_data_root does not exist" "$log"; then
     echo "check-clean-machine: scripts/run.sh ended with $code, not with the start-up message" >&2
     return 1
   fi
