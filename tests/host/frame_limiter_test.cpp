@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "generated/default/function_table.h"
+#include "src/function_table.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/cvar.h"
 #include "rex/runtime.h"
