@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "core/files/strings_equal.h"
+#include "core/services/string_routines.h"
 #include "platform/xevent.h"
 #include "platform/xthread.h"
 #include "tests/core/support/core_fixture.h"

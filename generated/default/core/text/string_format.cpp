@@ -18,14 +18,9 @@ void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs ar
 }
 
 void FormatWideStringEntry(rex::PPCContext& ctx, uint8_t* base) {
-  // Variadic values: r5..r10, then the caller's outgoing area (argument 8 on at r1 + 80).
-  constexpr int kSlots = 32;
-  uint64_t slots[kSlots];
-  for (int k = 0; k < kSlots; ++k) {
-    int arg = k + 2;
-    slots[k] = arg < 8 ? ctx.gpr(3 + arg).u64 : rex::LoadU64(base, ctx.r1.u32 + 80 + 8 * (arg - 8));
-  }
   Guest g{ctx, base};
+  uint64_t slots[32];
+  crt::ReadVariadicSlots(g, 3, slots);
   FormatWideStringV(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
 }
 
