@@ -88,6 +88,15 @@ inline uint8_t LoadAcquireU8(uint8_t* base, uint32_t a) {
 inline void StoreReleaseU8(uint8_t* base, uint32_t a, uint8_t v) {
   std::atomic_ref<uint8_t>(*HostPtr(base, a)).store(v, std::memory_order_release);
 }
+// The same for an aligned big-endian word.
+inline uint32_t LoadAcquireU32(uint8_t* base, uint32_t a) {
+  return ByteSwap(std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(HostPtr(base, a)))
+                      .load(std::memory_order_acquire));
+}
+inline void StoreReleaseU32(uint8_t* base, uint32_t a, uint32_t v) {
+  std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(HostPtr(base, a)))
+      .store(ByteSwap(v), std::memory_order_release);
+}
 
 // Vector code runs with flush-to-zero and denormals-are-zero (0x8040), scalar code without. The
 // host register is written only when the mode changes.

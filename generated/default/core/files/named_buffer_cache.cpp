@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t kName = offsetof(NamedBufferRecord, name);
 constexpr uint32_t kDone = offsetof(NamedBufferRecord, done);
+constexpr uint32_t kWorker = offsetof(NamedBufferRecord, worker);
 
 NamedBufferRecord& Record(Guest g, GuestAddr r) {
   return g.ref<NamedBufferRecord>(r);
@@ -40,7 +41,7 @@ void MakeNamedBufferRecordFree(Guest g, GuestAddr r) {
   rec.packed = 0;
   rec.data = 0;
   rec.size = 0;
-  rec.worker = 0;
+  rex::ppc::StoreReleaseU32(g.base, r + kWorker, 0);
   rex::ppc::StoreReleaseU8(g.base, r + kDone, 1);
   EmptyName(g, r + kName);
 }
@@ -98,7 +99,7 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
   rec.packed = blob;
   rec.data = data;
   rec.size = unpacked;
-  rec.worker = worker;
+  rex::ppc::StoreReleaseU32(g.base, r + kWorker, uint32_t(worker));
   rex::ppc::StoreReleaseU8(g.base, r + kDone, 0);  // the record goes to its worker
   return r;
 }

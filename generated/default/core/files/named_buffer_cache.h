@@ -5,6 +5,9 @@
 // release (rex/ppc/sync.h):
 //  - a record's `done`: 0 written by the main thread after the record's other fields (the record
 //    goes to its worker), 1 written by the worker after the unpack (the data comes back);
+//  - a record's `worker`, which every worker reads of every record: written with release after
+//    `packed`, `data` and `size`, so that a worker that reads its own index there (acquire) and
+//    then `done` 0 sees the record it was given;
 //  - the busy byte: written by the main thread only; while it is set the workers start nothing;
 //  - each job's `idle`: 1 written by its worker once it has seen the busy byte set.
 // Every routine here runs on the main thread. Freeing records (NamedBufferCacheFreeAll) is only
@@ -27,7 +30,7 @@ struct NamedBufferRecord {
   be<uint32_t> packed;  // the blob to unpack; 0: the record is free
   be<uint32_t> data;    // GPU memory (kind 1) of the unpacked bytes; 0 in a free record
   be<uint32_t> size;    // the blob's unpacked size (the block holds it rounded up to 4)
-  be<int32_t> worker;   // 0, 1 or 2
+  be<int32_t> worker;   // 0, 1 or 2; hand-over word
   uint8_t done;         // hand-over byte: 0 while waiting or being unpacked; 1 unpacked or free
   uint8_t padding17[3];
   uint8_t name[28];  // narrow string (24 bytes) and a word the string routines never touch

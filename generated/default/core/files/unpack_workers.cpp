@@ -17,6 +17,7 @@ using rex::ppc::StoreReleaseU8;
 constexpr uint32_t kRunning = offsetof(UnpackJob, running);
 constexpr uint32_t kIdle = offsetof(UnpackJob, idle);
 constexpr uint32_t kDone = offsetof(NamedBufferRecord, done);
+constexpr uint32_t kWorker = offsetof(NamedBufferRecord, worker);
 constexpr uint32_t kScanPauseMs = 4;
 
 struct Worker {
@@ -50,9 +51,11 @@ uint32_t RunWorker(Guest g, uint32_t index) {
         break;
       }
       StoreReleaseU8(g.base, job + kIdle, 0);
+      // `worker` before `done`: reading its own index first makes the `done` of 0 that follows
+      // the one of the record it was given (named_buffer_cache.h).
       GuestAddr r = NamedBufferRecordAt(i);
-      if (LoadAcquireU8(g.base, r + kDone) == 0 &&
-          g.ref<NamedBufferRecord>(r).worker == int32_t(index)) {
+      if (rex::ppc::LoadAcquireU32(g.base, r + kWorker) == index &&
+          LoadAcquireU8(g.base, r + kDone) == 0) {
         UnpackRecord(g, r);
         StoreReleaseU8(g.base, r + kDone, 1);
       }
