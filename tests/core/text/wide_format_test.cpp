@@ -58,6 +58,29 @@ TEST_F(WideFormat, ConversionsMatchTheRuntimesPrintf) {
   }
 }
 
+TEST_F(WideFormat, NarrowFormatsTakeCharactersAndTextsOfTheirOwnWidthByDefault) {
+  uint32_t wide = Wide(u"W\u00e9\u4e00");
+  uint32_t narrow = Narrow("n");
+  struct Case {
+    std::string format;
+    std::vector<uint64_t> slots;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"%s|%hs|%S|%ls|%ws", {narrow, narrow, wide, wide, wide}, "n|n|W\xe9?|W\xe9?|W\xe9?"},
+      {"%c|%C|%lc", {'a', u'\u00e9', u'b'}, "a|\xe9|b"},
+      {"%05.1f|%-4u|%X", {D(3.14159), 7, 0xBEEF}, "003.1|7   |BEEF"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint64_t> v = c.slots;
+    std::string out;
+    ASSERT_TRUE(crt::FormatNarrowText(g(), Narrow(c.format), crt::VarArgs(v), &out));
+    EXPECT_EQ(out, c.want) << c.format;
+  }
+  std::string out;
+  EXPECT_FALSE(crt::FormatNarrowText(g(), Narrow("%n"), crt::VarArgs({}), &out));
+}
+
 TEST_F(WideFormat, PercentNAndUnknownConversionsAreRefused) {
   uint32_t target = Alloc(4);
   rex::StoreU32(base(), target, 0x11223344);
