@@ -58,7 +58,9 @@ constexpr uint64_t OutputSize(uint32_t unpacked) {
 // filler bytes after a block's data are zero.
 template <class Write>
 Result Decode(const uint8_t* src, size_t length, uint64_t capacity, Write&& write) {
-  alignas(16) uint8_t window[kWindowSize];
+  // Slack after the window lets literal runs and copies move whole 8 or 32 bytes at a time; what
+  // they write past a code's last byte is overwritten by the next code or zeroed as filler.
+  alignas(16) uint8_t window[kWindowSize + 32];
   Result r;
   size_t pos = 0;
   while (pos < length) {
@@ -83,7 +85,11 @@ Result Decode(const uint8_t* src, size_t length, uint64_t capacity, Write&& writ
       } else if (c != 0) {
         if (length - pos < c) return {Status::kTruncated, r.written};
         if (fill + c > kWindowSize) return {Status::kBlockTooLong, r.written};
-        std::memcpy(window + fill, src + pos, c);
+        if (length - pos >= 32) {
+          std::memcpy(window + fill, src + pos, 32);
+        } else {
+          std::memcpy(window + fill, src + pos, c);
+        }
         pos += c;
         fill += c;
         continue;
@@ -94,12 +100,13 @@ Result Decode(const uint8_t* src, size_t length, uint64_t capacity, Write&& writ
       if (fill + count > kWindowSize) return {Status::kBlockTooLong, r.written};
       uint8_t* to = window + fill;
       const uint8_t* from = to - distance;
-      if (distance >= count) {
-        std::memcpy(to, from, count);
+      if (distance >= 8) {
+        // Each 8-byte piece reads only bytes written before it, as a byte-by-byte copy would.
+        for (uint32_t i = 0; i < count; i += 8) std::memcpy(to + i, from + i, 8);
       } else if (distance == 1) {
         std::memset(to, *from, count);
       } else {
-        // Overlapping: each byte may be one just written, so the pattern repeats.
+        // Close overlap: each byte may be one just written, so the pattern repeats.
         for (uint32_t i = 0; i < count; ++i) to[i] = from[i];
       }
       fill += count;
