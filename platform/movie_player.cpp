@@ -2,6 +2,7 @@
 
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -12,7 +13,7 @@ struct StandIn {
   Script script;
   Record record;
   size_t next_status = 0;
-  bool reported_unavailable = false;
+  rex::OnceFlag unavailable_noted;
 };
 StandIn g_state;
 
@@ -66,9 +67,8 @@ int32_t CreateMoviePlayer(rex::Guest g, rex::GuestAddr device, rex::GuestAddr au
   }
   g_state.record.calls.push_back("create " + path);
   if (!g_state.script.playable) {
-    if (!g_state.reported_unavailable) {
-      g_state.reported_unavailable = true;
-      rex::CoreLog().warn("[movie] movies cannot be played here; \"{}\" is skipped", path);
+    if (g_state.unavailable_noted.First()) {
+      rex::MovieLog().warn("movies cannot be played here; \"{}\" is skipped", path);
     }
     return kFail;
   }

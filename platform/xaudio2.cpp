@@ -62,8 +62,8 @@ int32_t XAudio2Create(rex::Guest g, rex::GuestAddr out_engine, uint32_t flags, u
   g.set_u32(engine + 4, 1);  // reference count
   if (out_engine) g.set_u32(out_engine, engine);
   ++g_state.engines_created;
-  rex::CoreLog().info("[audio] engine created (flags {:#x}, processor {}); it makes no sound here",
-                      flags, processor);
+  rex::AudioLog().info("engine created (flags {:#x}, processor {}); it makes no sound here", flags,
+                       processor);
   return 0;
 }
 

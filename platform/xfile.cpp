@@ -8,11 +8,11 @@
 #include <cctype>
 #include <cerrno>
 #include <deque>
-#include <set>
 #include <thread>
 #include <vector>
 
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf::xapi {
@@ -45,7 +45,7 @@ struct Settings {
   std::mutex mutex;
   fs::path root;
   std::shared_ptr<FileBackend> backend;
-  bool warned_no_root = false;
+  rex::OnceFlag no_root_noted;  // again after each new root
 };
 Settings& settings() {
   static auto* s = new Settings;
@@ -92,7 +92,7 @@ void DrainAll() {
   for (const auto& r : all) r->file().source().Cancel(r);
   for (const auto& r : all) {
     if (!r->WaitDone(std::chrono::seconds(10))) {
-      rex::CoreLog().error("[file] a read of '{}' did not end; dropped", r->file().path());
+      rex::FileLog().error("a read of '{}' did not end; dropped", r->file().path());
       r->Complete({kErrorOperationAborted, 0});
     }
   }
@@ -220,11 +220,8 @@ class HostFiles : public FileBackend {
     error = kErrorFileNotFound;
     fs::path root = GameDataRoot();
     if (root.empty()) {
-      auto& s = settings();
-      std::lock_guard lock(s.mutex);
-      if (!s.warned_no_root) {
-        s.warned_no_root = true;
-        rex::CoreLog().error("[file] no game data root is set; game files cannot be opened");
+      if (settings().no_root_noted.First()) {
+        rex::FileLog().error("no game data root is set; game files cannot be opened");
       }
       return nullptr;
     }
@@ -272,20 +269,9 @@ std::shared_ptr<FileBackend> Backend() {
 
 constexpr size_t kMaxNameLength = 1024;
 
-// Refused names are reported once each (a loader retries its open every frame).
-bool FirstRefusalOf(const std::string& name) {
-  static std::mutex mutex;
-  static auto* seen = new std::set<std::string>;
-  std::lock_guard lock(mutex);
-  if (seen->size() >= 256) return false;
-  return seen->insert(name).second;
-}
-
-void SetLastErrorAndLogOnce(uint32_t error, const char* what) {
-  static std::once_flag once;
-  std::call_once(once, [what] { rex::CoreLog().warn("[file] {}", what); });
-  SetLastErrorCode(error);
-}
+// Refused names are reported once each (a loader retries its open every frame); the names come
+// from the game, so only the first 256 are remembered.
+rex::OnceKeys<std::string> g_refused_names(256);
 
 }  // namespace
 
@@ -358,7 +344,7 @@ void SetGameDataRoot(const fs::path& root) {
   auto& s = settings();
   std::lock_guard lock(s.mutex);
   s.root = root;
-  s.warned_no_root = false;
+  s.no_root_noted.Reset();
 }
 
 fs::path GameDataRoot() {
@@ -403,7 +389,8 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
     return kInvalidHandleValue;
   }
   if ((access & ~kGenericRead) != 0 || disposition != kOpenExisting) {
-    SetLastErrorAndLogOnce(kErrorAccessDenied, "only reading existing files is supported");
+    REX_LOG_ONCE(rex::FileLog(), warn, "only reading existing files is supported");
+    SetLastErrorCode(kErrorAccessDenied);
     return kInvalidHandleValue;
   }
   // A name longer than any the game uses is refused whole rather than cut to another name.
@@ -411,9 +398,8 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
   std::optional<std::string> path;
   if (guest_name.size() <= kMaxNameLength) path = ResolveGuestPath(guest_name);
   if (!path) {
-    if (FirstRefusalOf(guest_name)) {
-      rex::CoreLog().warn("[file] '{}' is not a file of the game data folder",
-                          guest_name.substr(0, 200));
+    if (g_refused_names.First(guest_name)) {
+      rex::FileLog().warn("'{}' is not a file of the game data folder", guest_name.substr(0, 200));
     }
     SetLastErrorCode(kErrorFileNotFound);
     return kInvalidHandleValue;
@@ -421,7 +407,7 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
   uint32_t error = kErrorFileNotFound;
   std::shared_ptr<FileSource> source = Backend()->Open(*path, error);
   if (!source) {
-    rex::CoreLog().debug("[file] cannot open '{}' (error {})", guest_name, error);
+    rex::FileLog().debug("cannot open '{}' (error {})", guest_name, error);
     SetLastErrorCode(error ? error : kErrorFileNotFound);
     return kInvalidHandleValue;
   }

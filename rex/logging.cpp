@@ -102,10 +102,24 @@ void FlushLogging() {
   r.fan_out->flush();
 }
 
-spdlog::logger& CoreLog() {
-  static spdlog::logger* core = RegisterLogCategory("core").get();
-  return *core;
-}
+// Loggers are never dropped from the registry, so each accessor keeps its pointer.
+#define REX_CATEGORY_LOG(Function, name)                             \
+  spdlog::logger& Function() {                                       \
+    static spdlog::logger* logger = RegisterLogCategory(name).get(); \
+    return *logger;                                                  \
+  }
+REX_CATEGORY_LOG(CoreLog, "core")
+REX_CATEGORY_LOG(AudioLog, "audio")
+REX_CATEGORY_LOG(D3DLog, "d3d")
+REX_CATEGORY_LOG(DrawLog, "draw")
+REX_CATEGORY_LOG(FileLog, "file")
+REX_CATEGORY_LOG(FontLog, "font")
+REX_CATEGORY_LOG(GameLog, "game")
+REX_CATEGORY_LOG(GfxLog, "gfx")
+REX_CATEGORY_LOG(MovieLog, "movie")
+REX_CATEGORY_LOG(SpriteLog, "sprite")
+REX_CATEGORY_LOG(TextLog, "text")
+#undef REX_CATEGORY_LOG
 
 std::optional<spdlog::level::level_enum> ParseLogLevel(std::string_view text) {
   using spdlog::level::level_enum;

@@ -31,6 +31,20 @@ void FlushLogging();
 // The "core" category, registered on first use: host log lines and runtime notes.
 spdlog::logger& CoreLog();
 
+// The categories the translated game and the platform stand-ins log under, one per topic, each
+// registered on first use (thread-safe). A line's topic is its category, so the configuration's
+// [log_levels] table can set each one apart.
+spdlog::logger& AudioLog();   // "audio": the audio engine and its voices
+spdlog::logger& D3DLog();     // "d3d": the Direct3D device and texture loader stand-ins
+spdlog::logger& DrawLog();    // "draw": draw lists, faders, deferred releases, growable vectors
+spdlog::logger& FileLog();    // "file": game files and the loaders
+spdlog::logger& FontLog();    // "font": fonts and their glyph data
+spdlog::logger& GameLog();    // "game": start-up and the frame loop
+spdlog::logger& GfxLog();     // "gfx": graphics set-up, GPU programs, graphics slots
+spdlog::logger& MovieLog();   // "movie": the movie player stand-in
+spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
+spdlog::logger& TextLog();    // "text": text objects and their layout
+
 // ---- configuration --------------------------------------------------------------------------
 
 // Category name -> level, as given by the [log_levels] table of the configuration file.

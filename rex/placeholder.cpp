@@ -1,30 +1,27 @@
 #include "rex/ppc/placeholder.h"
 
-#include <mutex>
-#include <set>
 #include <string>
+#include <string_view>
 
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace rex {
 namespace {
-std::mutex g_mutex;
-std::set<std::string>& reached() {
-  static auto* s = new std::set<std::string>;
+// Never destroyed: a guest thread may still reach a placeholder while the process ends.
+OnceKeys<std::string>& reached() {
+  static auto* s = new OnceKeys<std::string>;
   return *s;
 }
 }  // namespace
 
 void NotBuilt(const char* name) {
-  {
-    std::lock_guard lock(g_mutex);
-    if (!reached().insert(name).second) return;
+  if (reached().First(std::string_view(name))) {
+    CoreLog().warn("{} is not built yet; it does nothing and returns 0", name);
   }
-  CoreLog().warn("{} is not built yet; it does nothing and returns 0", name);
 }
 
 unsigned PlaceholdersReached() {
-  std::lock_guard lock(g_mutex);
-  return unsigned(reached().size());
+  return unsigned(reached().Size());
 }
 }  // namespace rex

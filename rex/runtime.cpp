@@ -242,12 +242,7 @@ GuestFunction Runtime::LookupFunction(uint32_t guest) const {
 
 GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
   if (GuestFunction fn = LookupFunction(guest)) return fn;
-  bool first = false;
-  {
-    std::lock_guard lock(functions_mutex_);
-    first = reported_missing_.insert(guest).second;
-  }
-  if (first) {
+  if (reported_missing_.First(guest)) {
     CoreLog().warn("guest function 0x{:08X} is not built; the call returns 0", guest);
   }
   return &MissingGuestFunction;

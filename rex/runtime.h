@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "rex/audio/audio_system.h"
 #include "rex/guest_heap.h"
 #include "rex/input/input_system.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/kernel/xthread.h"
+#include "rex/log_once.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/image.h"
 #include "rex/system/graphics_system.h"
@@ -166,7 +166,7 @@ class Runtime {
   const PPCImageInfo* image_info_ = nullptr;
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
-  std::unordered_set<uint32_t> reported_missing_;
+  OnceKeys<uint32_t> reported_missing_;  // addresses logged as not built
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
 
   std::filesystem::path game_data_root_, user_data_root_, update_data_root_, cache_root_,

@@ -1,17 +1,16 @@
 #include "src/usbcam_stubs.h"
 
-#include <atomic>
-
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "src/input_stubs.h"
 
 namespace qf {
 namespace {
-std::atomic<bool> g_camera_noted{false};
+rex::OnceFlag g_camera_note;
 }  // namespace
 
 void NoteCameraUse(std::string_view name) {
-  if (g_camera_noted.exchange(true)) return;
+  if (!g_camera_note.First()) return;
   static const auto core = rex::RegisterLogCategory("core");
   spdlog::logger* log = rex::GetLoggerRaw("core");
   if (log && log->should_log(spdlog::level::info)) {
@@ -20,10 +19,10 @@ void NoteCameraUse(std::string_view name) {
 }
 
 bool CameraUseNoted() {
-  return g_camera_noted.load();
+  return g_camera_note.Done();
 }
 void ResetCameraNoteForTesting() {
-  g_camera_noted.store(false);
+  g_camera_note.Reset();
 }
 
 #define QF_CAMERA_STUB(name, result)                        \

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "platform/d3d/graphics_support.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
@@ -46,7 +46,6 @@ struct State {
   PendingVertices pending;
   uint32_t presents = 0;
   std::unordered_map<GuestAddr, Owned> owned;
-  std::set<std::string> warned;
   bool recording = false;
   Recorder recorder;
 };
@@ -56,8 +55,10 @@ State& S() {
   return *state;
 }
 
-void WarnOnce(const std::string& what) {
-  if (S().warned.insert(what).second) rex::CoreLog().warn("[d3d] {}", what);
+// Each warning once until the next Reset.
+rex::OnceKeys<std::string> g_warned;
+void WarnOnce(std::string_view what) {
+  if (g_warned.First(what)) rex::D3DLog().warn("{}", what);
 }
 
 rex::GuestHeap& Heap() {
@@ -248,7 +249,7 @@ int32_t Direct3D_CreateDevice(Guest g, uint32_t adapter, uint32_t device_type, G
     if (depth) s.owned.erase(depth), Heap().Free(depth);
     device = 0;
     result = int32_t(0x8007000Eu);  // out of memory
-    rex::CoreLog().error("[d3d] the device could not be created: guest memory is exhausted");
+    rex::D3DLog().error("the device could not be created: guest memory is exhausted");
   } else {
     s.device = device;
     s.vertex_space = vertex_space;
@@ -657,6 +658,7 @@ Recorder& Recording() {
 void Reset() {
   bool recording = S().recording;
   S() = State{};
+  g_warned.Clear();
   S().recording = recording;
   SetDefaults(S());
 }

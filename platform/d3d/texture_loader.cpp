@@ -24,7 +24,7 @@ constexpr uint32_t FourCC(char a, char b, char c, char d) {
 }
 
 int32_t Refuse(const char* why, GuestAddr image) {
-  rex::CoreLog().warn("[d3d] texture file at 0x{:08X} not loaded: {}", image, why);
+  rex::D3DLog().warn("texture file at 0x{:08X} not loaded: {}", image, why);
   return kLoaderBadFile;
 }
 

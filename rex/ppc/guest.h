@@ -49,12 +49,21 @@ namespace detail {
 template <class T>
 inline constexpr bool kIsFloatArg = std::is_floating_point_v<T>;
 
-// Register index of each argument: integers count from r3, floating-point values from f1.
+// Arguments take positions in order (0, 1, ... here). An integer or address in position k travels
+// in r(3 + k), or past the eighth position in the caller's outgoing area, slot k - 8 from r1 + 80
+// (the low-order end of an 8-byte slot). A floating-point argument travels in the next free f
+// register, f1 to f13 counted over the floating-point arguments alone, wherever its position is;
+// the general register or stack slot of its position is used up: the caller leaves it alone and
+// the callee never reads it.
+inline constexpr int kRegisterPositions = 8;
+inline constexpr int kFloatRegisters = 13;
+
+// Per argument: its f register index (from f1) when it is floating-point, else its position.
 template <class... A>
 constexpr std::array<int, sizeof...(A) + 1> ArgSlots() {
   std::array<int, sizeof...(A) + 1> slots{};
-  int gpr = 0, fpr = 0, i = 0;
-  ((slots[i++] = kIsFloatArg<A> ? fpr++ : gpr++), ...);
+  int fpr = 0, position = 0;
+  ((slots[position] = kIsFloatArg<A> ? fpr++ : position, ++position), ...);
   return slots;
 }
 
@@ -82,23 +91,28 @@ constexpr uint64_t ToRegister(T v) {
   }
 }
 
-// The ninth and later integer arguments sit in the caller's outgoing area, one 8-byte slot each
-// from r1 + 80; the callee reads the low-order end of the slot.
+// The caller's outgoing argument area: one 8-byte slot per position past the eighth.
 inline constexpr uint32_t kStackArgArea = 80;
+inline constexpr uint32_t StackArgSlot(uint32_t r1, int position) {
+  return r1 + kStackArgArea + 8 * uint32_t(position - kRegisterPositions);
+}
+
+template <class T>
+using StackWord =
+    std::conditional_t<sizeof(T) == 8, uint64_t,
+                       std::conditional_t<sizeof(T) == 4, uint32_t,
+                                          std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>;
 
 template <class T, int Slot>
 T ReadArg(PPCContext& ctx, uint8_t* base) {
   if constexpr (kIsFloatArg<T>) {
-    static_assert(Slot < 13, "more floating-point arguments than f1..f13");
+    static_assert(Slot < kFloatRegisters, "more floating-point arguments than f1..f13");
     return T(ctx.f[1 + Slot].f64);
-  } else if constexpr (Slot < 8) {
+  } else if constexpr (Slot < kRegisterPositions) {
     return FromRegister<T>(ctx.gpr(3 + Slot).u64);
   } else {
-    uint32_t at = ctx.r1.u32 + kStackArgArea + 8 * (Slot - 8) + (8 - sizeof(T));
-    return FromRegister<T>(Load<std::conditional_t<sizeof(T) == 8, uint64_t,
-                                                   std::conditional_t<sizeof(T) == 4, uint32_t,
-                                                   std::conditional_t<sizeof(T) == 2, uint16_t,
-                                                   uint8_t>>>>(base, at));
+    uint32_t at = StackArgSlot(ctx.r1.u32, Slot) + (8 - sizeof(T));
+    return FromRegister<T>(Load<StackWord<T>>(base, at));
   }
 }
 
@@ -142,8 +156,8 @@ struct RoutineTraits<R (*)(Guest, A...)> {
 
 }  // namespace detail
 
-// The GuestFunction of a typed routine `R F(Guest, A...)`: arguments from r3.. and f1.. (and the
-// guest stack past r10), the result into r3 or f1.
+// The GuestFunction of a typed routine `R F(Guest, A...)`: each argument read where its position
+// puts it (see ArgSlots), the result into r3 or f1.
 template <auto F>
 void GuestEntry(PPCContext& ctx, uint8_t* base) {
   using Traits = detail::RoutineTraits<decltype(F)>;
@@ -197,48 +211,50 @@ class GuestStackFrame {
 };
 
 namespace detail {
-template <class T>
-void PlaceArg(Guest g, int& gpr, int& fpr, T v) {
+template <class T, int Slot>
+void PlaceArg(Guest g, T v) {
   if constexpr (kIsFloatArg<T>) {
-    g.ctx.f[1 + fpr++].f64 = double(v);
+    static_assert(Slot < kFloatRegisters, "more floating-point arguments than f1..f13");
+    g.ctx.f[1 + Slot].f64 = double(v);
+  } else if constexpr (Slot < kRegisterPositions) {
+    g.ctx.gpr(3 + Slot).u64 = ToRegister(v);
   } else {
-    uint64_t raw = ToRegister(v);
-    if (gpr < 8) {
-      g.ctx.gpr(3 + gpr).u64 = raw;
-    } else {
-      StoreU64(g.base, g.ctx.r1.u32 + kStackArgArea + 8 * (gpr - 8), raw);
-    }
-    ++gpr;
+    StoreU64(g.base, StackArgSlot(g.ctx.r1.u32, Slot), ToRegister(v));
   }
+}
+template <class... A, size_t... I>
+void PlaceArgs([[maybe_unused]] Guest g, std::index_sequence<I...>, A... args) {
+  [[maybe_unused]] constexpr auto kSlots = ArgSlots<A...>();
+  (PlaceArg<A, kSlots[I]>(g, args), ...);
 }
 }  // namespace detail
 
-// Calls the guest function at `target` through the indirect-call path with typed arguments and
-// returns its typed result.
+// Calls the guest function at `target` through the indirect-call path with typed arguments, placed
+// by position (see ArgSlots), and returns its typed result.
 template <class R = void, class... A>
 R CallGuest(Guest g, GuestAddr target, A... args) {
-  constexpr int kInts = (0 + ... + (detail::kIsFloatArg<A> ? 0 : 1));
-  if constexpr (kInts > 8) {
-    // The arguments past r10 need an outgoing area of our own.
+  constexpr int kPositions = int(sizeof...(A));
+  if constexpr (kPositions > detail::kRegisterPositions) {
+    // Positions past the eighth need an outgoing area of our own, floating-point ones included:
+    // their slots are the callee's to use.
     uint64_t saved = g.ctx.r1.u64;
-    uint32_t frame = (detail::kStackArgArea + 8 * (kInts - 8) + 15) & ~15u;
+    uint32_t frame =
+        (detail::kStackArgArea + 8 * (kPositions - detail::kRegisterPositions) + 15) & ~15u;
     uint32_t r1 = (uint32_t(saved) - frame) & ~15u;
     StoreU32(g.base, r1, uint32_t(saved));
     g.ctx.r1.u64 = r1;
-    int gpr = 0, fpr = 0;
-    (detail::PlaceArg(g, gpr, fpr, args), ...);
+    detail::PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
     CallIndirect(g.ctx, g.base, target);
     g.ctx.r1.u64 = saved;
   } else {
-    int gpr = 0, fpr = 0;
-    (detail::PlaceArg(g, gpr, fpr, args), ...);
+    detail::PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
     CallIndirect(g.ctx, g.base, target);
   }
   return detail::GetResult<R>(g.ctx);
 }
 
 // Calls virtual slot `slot` of the object at `object` (its first word is the virtual table): the
-// object is the first argument.
+// object is the argument in the first position, `args` follow it.
 template <class R = void, class... A>
 R CallVirtual(Guest g, GuestAddr object, uint32_t slot, A... args) {
   GuestAddr vtable = LoadU32(g.base, object);

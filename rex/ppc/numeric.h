@@ -1,5 +1,5 @@
 // PowerPC arithmetic the host does differently: saturating float-to-integer conversions, division
-// without host faults, shifts by 32 to 63, single-precision rounding and fused multiply-add.
+// without host faults, shifts by 32 to 63, single-precision rounding, fused multiply-add and floor.
 #pragma once
 
 #include <cmath>
@@ -32,12 +32,36 @@ inline uint32_t ToUint32(double v) {
 // frsp and every single-precision operation: round the double result to single.
 inline float RoundSingle(double v) { return float(v); }
 
-// Fused multiply-add, only where the guest instruction is fused (fmadd, fmsub, fnmadd, fnmsub).
+// Single-precision arithmetic (fadds, fsubs, fmuls, fdivs): the guest computes in double and
+// rounds the result to single once. For these four that is the same as the host's float
+// operation, which the build never contracts (-ffp-contract=off).
+inline float AddS(float a, float b) { return RoundSingle(double(a) + double(b)); }
+inline float SubS(float a, float b) { return RoundSingle(double(a) - double(b)); }
+inline float MulS(float a, float b) { return RoundSingle(double(a) * double(b)); }
+inline float DivS(float a, float b) { return RoundSingle(double(a) / double(b)); }
+
+// a * b + c where the guest multiplies and adds apart (fmuls, then fadds): two roundings.
+inline float MulAddS(float a, float b, float c) { return AddS(MulS(a, b), c); }
+
+// Fused multiply-add, only where the guest instruction is fused. The single forms (fmadds, fmsubs)
+// round the exact a * b + c to single once; a double fma rounded to single afterwards would round
+// twice and can land one unit off.
+inline float FmaddS(float a, float b, float c) { return std::fmaf(a, b, c); }
+inline float FmsubS(float a, float b, float c) { return std::fmaf(a, b, -c); }
+// The double forms (fmadd, fmsub, fnmsub).
 inline double Fmadd(double a, double b, double c) { return std::fma(a, b, c); }
 inline double Fmsub(double a, double b, double c) { return std::fma(a, b, -c); }
 inline double Fnmsub(double a, double b, double c) { return -std::fma(a, b, -c); }
-inline float FmaddS(float a, float b, float c) { return std::fmaf(a, b, c); }
-inline float FmsubS(float a, float b, float c) { return std::fmaf(a, b, -c); }
+
+// The C runtime's floor of a single (computed in double and rounded back, which is exact): the
+// sign of zero is kept (floor(-0) is -0), NaN and infinities pass through. Inline and without a
+// library call, as layout code takes it several times per glyph.
+inline float FloorS(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;  // 2^23 and above are whole already
+  float t = float(int32_t(v));
+  if (t > v) t -= 1.0f;
+  return std::copysign(t, v);  // floor never changes the sign; this restores -0
+}
 
 // Division as the guest sees it, without ever faulting on the host: a zero divisor gives 0, and
 // the overflowing INT_MIN / -1 gives 0 as well (the PowerPC leaves both undefined). Where the guest

@@ -1,23 +1,17 @@
 #include "rex/ui/xenos_graphics_system.h"
 
-#include <atomic>
-
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace rex::ui {
-namespace {
-std::atomic<bool> g_noted{false};
-}  // namespace
 
 XenosGraphicsSystem::XenosGraphicsSystem() = default;
 XenosGraphicsSystem::~XenosGraphicsSystem() = default;
 
 uint32_t XenosGraphicsSystem::Setup(WindowedAppContext& app_context) {
-  if (!g_noted.exchange(true)) {
-    CoreLog().warn(
-        "xenos: stand-in graphics system; the console's GPU is not emulated, so the window shows "
-        "the overlays but not the game's picture");
-  }
+  REX_LOG_ONCE(CoreLog(), warn,
+               "xenos: stand-in graphics system; the console's GPU is not emulated, so the window "
+               "shows the overlays but not the game's picture");
   if (!presenter_) presenter_ = std::make_unique<Presenter>();
   return system::kStatusSuccess;
 }

@@ -1,7 +1,10 @@
 // Typed routines at the guest boundary: the adapter, calls by address and through virtual tables,
 // stack arguments, scoped stack frames and the PowerPC numeric helpers.
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include "rex/ppc/numeric.h"
 #include "tests/support/guest_fixture.h"
@@ -12,7 +15,7 @@ namespace {
 using rex::Guest;
 using rex::GuestAddr;
 
-// A routine with mixed integer and floating-point arguments: integers count from r3, floats from f1.
+// A routine with mixed integer and floating-point arguments (r3, f1, r5, f2).
 float Blend(Guest g, GuestAddr obj, float t, int16_t bias, double scale) {
   return float(g.f32(obj) * t * scale) + bias;
 }
@@ -65,6 +68,163 @@ TEST_F(GuestCall, VirtualCallThroughAFakeTable) {
   // A slot whose routine is not built answers 0 instead of crashing.
   image().VTable(vtable, {0, 0, 0x82600000});
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), obj, 2), 0u);
+}
+
+// Where an argument travels: general register rN, floating-point register fN, or slot N of the
+// caller's outgoing area (r1 + 80 + 8N).
+struct At {
+  char bank;
+  int n;
+};
+constexpr At R(int n) {
+  return {'r', n};
+}
+constexpr At F(int n) {
+  return {'f', n};
+}
+constexpr At S(int n) {
+  return {'s', n};
+}
+
+template <class... A>
+struct Probe {
+  static inline std::tuple<A...> got{};
+  static void Routine(Guest, A... a) { got = std::tuple<A...>(a...); }
+};
+
+// A full register as the caller leaves it: signed values sign-extended, the rest zero-extended.
+template <class T>
+uint64_t Raw(T v) {
+  if constexpr (std::is_signed_v<T>) return uint64_t(int64_t(v));
+  return uint64_t(v);
+}
+
+constexpr uint8_t kPoisonByte = 0xA5;
+constexpr uint64_t kPoisonWord = 0xA5A5A5A5A5A5A5A5;
+constexpr uint64_t kPoisonGpr = 0x5A5A5A5A5A5A5A00;
+constexpr double kPoisonFpr = -7777.0;
+constexpr int kSlotsChecked = 4;
+
+// Each row: the arguments and the registers or slots the position rule gives them. The adapter must
+// find every argument there (and nowhere else: everything else holds poison), and CallGuest and
+// CallVirtual must put it there, leave every other register and slot alone, and not touch the
+// caller's own outgoing area.
+class ArgumentPositions : public GuestTest {
+ protected:
+  struct Seen {
+    rex::PPCContext ctx;
+    std::array<uint64_t, kSlotsChecked> slots;
+  };
+
+  uint32_t Slot(uint32_t r1, int n) { return r1 + 80 + 8 * uint32_t(n); }
+
+  void Poison() {
+    for (int r = 3; r <= 10; ++r) ctx().gpr(r).u64 = kPoisonGpr + uint64_t(r);
+    for (int f = 1; f <= 13; ++f) ctx().f[f].f64 = kPoisonFpr - f;
+    // Below r1 (where a caller's own frame goes) and the caller's outgoing area above it.
+    std::memset(base() + ctx().r1.u32 - 256, kPoisonByte, 256 + 80 + 8 * kSlotsChecked);
+  }
+
+  template <class T>
+  void Put(At at, T v) {
+    if (at.bank == 'r') ctx().gpr(at.n).u64 = Raw(v);
+    if (at.bank == 'f') ctx().f[at.n].f64 = double(v);
+    if (at.bank == 's') rex::StoreU64(base(), Slot(ctx().r1.u32, at.n), Raw(v));
+  }
+
+  // Every argument where `where` says, every other register and slot still poisoned.
+  template <class... A>
+  void ExpectSeen(Seen s, const std::vector<At>& where, A... args) {
+    std::vector<uint64_t> gprs(11, 0), slots(kSlotsChecked, kPoisonWord);
+    std::vector<double> fprs(14, 0);
+    for (int r = 3; r <= 10; ++r) gprs[size_t(r)] = kPoisonGpr + uint64_t(r);
+    for (int f = 1; f <= 13; ++f) fprs[size_t(f)] = kPoisonFpr - f;
+    size_t i = 0;
+    auto expect = [&](auto v) {
+      At at = where[i++];
+      if (at.bank == 'r') gprs[size_t(at.n)] = Raw(v);
+      if (at.bank == 'f') fprs[size_t(at.n)] = double(v);
+      if (at.bank == 's') slots[size_t(at.n)] = Raw(v);
+    };
+    (expect(args), ...);
+    for (int r = 3; r <= 10; ++r) EXPECT_EQ(s.ctx.gpr(r).u64, gprs[size_t(r)]) << "r" << r;
+    for (int f = 1; f <= 13; ++f) EXPECT_EQ(s.ctx.f[f].f64, fprs[size_t(f)]) << "f" << f;
+    for (int n = 0; n < kSlotsChecked; ++n)
+      EXPECT_EQ(s.slots[size_t(n)], slots[size_t(n)]) << "slot " << n;
+  }
+
+  void Record(uint32_t address) {
+    Fake(address, [this](Guest g) {
+      seen_.ctx = g.ctx;
+      for (int n = 0; n < kSlotsChecked; ++n)
+        seen_.slots[size_t(n)] = rex::LoadU64(g.base, Slot(g.ctx.r1.u32, n));
+    });
+  }
+
+  // The caller's r1 is back and its own outgoing area untouched.
+  void ExpectCallerFrameKept(uint64_t r1) {
+    EXPECT_EQ(ctx().r1.u64, r1);
+    for (int n = 0; n < kSlotsChecked; ++n)
+      EXPECT_EQ(rex::LoadU64(base(), Slot(uint32_t(r1), n)), kPoisonWord);
+  }
+
+  template <class... A>
+  void ExpectPositions(const std::vector<At>& where, A... args) {
+    ASSERT_EQ(where.size(), sizeof...(A));
+    {
+      SCOPED_TRACE("adapter");
+      Poison();
+      size_t i = 0;
+      (Put(where[i++], args), ...);
+      rex::GuestEntry<&Probe<A...>::Routine>(ctx(), base());
+      EXPECT_EQ(Probe<A...>::got, std::make_tuple(args...));
+    }
+    uint32_t target = NextFakeAddress();
+    Record(target);
+    uint64_t r1 = ctx().r1.u64;
+    {
+      SCOPED_TRACE("CallGuest");
+      Poison();
+      rex::CallGuest(g(), target, args...);
+      ExpectSeen(seen_, where, args...);
+      ExpectCallerFrameKept(r1);
+    }
+    ExpectVirtual(target, where, args...);
+  }
+
+  // Through virtual slot 1 of an object, which takes the first position in place of the row's
+  // first argument.
+  template <class First, class... Rest>
+  void ExpectVirtual(uint32_t target, const std::vector<At>& where, First, Rest... rest) {
+    if constexpr (std::is_same_v<First, GuestAddr>) {
+      SCOPED_TRACE("CallVirtual");
+      uint32_t vtable = Alloc(8), object = Alloc(8);
+      image().VTable(vtable, {0, target});
+      image().U32(object, vtable);
+      uint64_t r1 = ctx().r1.u64;
+      Poison();
+      rex::CallVirtual(g(), object, 1, rest...);
+      ExpectSeen(seen_, where, object, rest...);
+      ExpectCallerFrameKept(r1);
+    }
+  }
+
+  Seen seen_{};
+};
+
+TEST_F(ArgumentPositions, EachArgumentTravelsWhereItsPositionPutsIt) {
+  // (fighter, ratio, byte): the byte is the third position, r5.
+  ExpectPositions({R(3), F(1), R(5)}, GuestAddr(0x40001000), 0.25f, uint8_t(0xC7));
+  // A float first: r3 is used up and unread, the integer is r4.
+  ExpectPositions({F(1), R(4)}, 1.5f, int32_t(-42));
+  ExpectPositions({R(3), F(1), F(2), R(6)}, GuestAddr(0x40002000), -3.0f, 0.125, int16_t(-7));
+  // Ten positions: integers past the eighth in the outgoing area, a float past the eighth still in
+  // the next free f register with its slot left alone.
+  ExpectPositions({R(3), F(1), R(5), R(6), F(2), R(8), R(9), R(10), F(3), S(1)},
+                  GuestAddr(0x40003000), 2.0f, uint16_t(0xBEEF), 4u, 8.5, int32_t(-6), 7u,
+                  uint8_t(0x80), -9.75f, 0xFEDCBA98u);
+  ExpectPositions({F(1), R(4), F(2), R(6), R(7), R(8), R(9), R(10), S(0), F(3)}, 0.5,
+                  GuestAddr(0x40004000), 1.0f, 3u, 4u, 5u, 6u, 7u, int16_t(-9), 6.25f);
 }
 
 uint32_t WithFrame(Guest g, uint32_t early) {

@@ -1,16 +1,19 @@
-// Draw-layer lists and dispatch: the order of lists, the stable descending sort of the sorted
-// layers, registration during a walk, the refused layers, and the lists' life from their
-// initialisers to their exit routines.
+// Draw-layer lists and dispatch: the order of lists and of the composition pass among them, the
+// stable descending sort of the sorted layers (on the host with the game's comparator, by merge
+// sort through any other), registration during a walk, the refused layers, and the lists' life
+// from their initialisers to their exit routines.
 #include "core/drawing/draw_lists.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/graphics_init.h"
 #include "platform/crt.h"
-#include "tests/core/support/draw_fixture.h"
+#include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -19,7 +22,7 @@ using rex::GuestAddr;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-class DrawLists : public DrawTest {
+class DrawLists : public SpriteTest {
  protected:
   struct Event {
     GuestAddr drawable;
@@ -77,6 +80,36 @@ TEST_F(DrawLists, DispatchDrawsPassesAndLayersInOrderAndEmptiesEverything) {
   EXPECT_TRUE(events_.empty());
 }
 
+TEST_F(DrawLists, CompositionRunsBetweenLayersSixAndSevenEveryFrame) {
+  // The composition pass (switched on: it copies the picture into target texture 0, then keeps
+  // it in texture 5) is the only device user of the frame; each draw notes how many device calls
+  // came before it.
+  g().ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock).flag_b = 1;
+  std::vector<std::pair<GuestAddr, size_t>> marks;
+  GuestAddr table = MakeTable({{0, [&](rex::Guest g) {
+                                  marks.push_back({g.ctx.r3.u32, rec().calls().size()});
+                                }}});
+  std::vector<GuestAddr> by_layer;
+  for (uint32_t layer = 0; layer < 16; ++layer) {
+    by_layer.push_back(MakeDrawable(table, layer));
+    RegisterDrawable(g(), by_layer.back());
+  }
+  DrawDispatch(g());
+  EXPECT_THAT(Resolves(), ElementsAre(target_texture[0], target_texture[5]));
+  const size_t composition = rec().calls().size();
+  std::vector<std::pair<GuestAddr, size_t>> expected;
+  for (uint32_t layer = 0; layer < 16; ++layer)
+    expected.push_back({by_layer[layer], layer <= 6 ? 0 : composition});
+  EXPECT_THAT(marks, ElementsAreArray(expected));
+
+  // A frame with nothing registered draws nothing and still composes.
+  d3d::Recording().Clear();
+  marks.clear();
+  DrawDispatch(g());
+  EXPECT_TRUE(marks.empty());
+  EXPECT_THAT(Resolves(), ElementsAre(target_texture[0], target_texture[5]));
+}
+
 TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
   GuestAddr t = RecordingTable();
   struct Case {
@@ -98,41 +131,62 @@ TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
       d.push_back(MakeDrawable(t, c.layer, k));
       RegisterDrawable(g(), d.back());
     }
+    uint64_t host_sorts = DrawLayerSortPaths().by_key;
     DrawDispatch(g());
     std::vector<GuestAddr> expected;
     for (int i : c.drawn) expected.push_back(d[i]);
     EXPECT_EQ(DrawnInLayerSlot(), expected) << "layer " << c.layer;
+    // The dispatch sorts with the game's comparator, on the host.
+    EXPECT_EQ(DrawLayerSortPaths().by_key - host_sorts, c.layer != 6 && c.keys.size() > 1 ? 1u : 0u)
+        << "layer " << c.layer;
   }
 }
 
-TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
-  // 700 drawables with few distinct keys exercise every bin merge and the stability rule, both
-  // with the game's comparator (sorted on the host) and with the same comparison reached at an
-  // address of its own (the merge sort through the guest comparator, one call per comparison).
+TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
+  // 700 drawables with few distinct keys run every bin merge and the stability rule. The same
+  // registrations are sorted twice: once through a comparator of the test's own (the merge sort,
+  // which must call it for every comparison) and once with the game's comparator (sorted on the
+  // host by key). The path counters show which way each sort went; both orders must equal a
+  // stable descending sort, equal keys in registration order.
   GuestAddr t = RecordingTable();
-  GuestAddr elsewhere = Answer(&rex::GuestEntry<&CompareSortKeyGreater>);
   GuestAddr list = gfx::kDrawLayerLists + 12 * 5;
+  auto key = [this](GuestAddr d) { return g().s32(d + 8); };
+  GuestAddr greater = NextFakeAddress(), less = NextFakeAddress();
+  Fake(greater, [&](rex::Guest g) { g.ctx.r3.u64 = key(g.ctx.r3.u32) > key(g.ctx.r4.u32); });
+  Fake(less, [&](rex::Guest g) { g.ctx.r3.u64 = key(g.ctx.r3.u32) < key(g.ctx.r4.u32); });
   // Keys either few and small, or drawn from a pool of 40 spread over the whole signed range
   // (every byte of the key differs somewhere; the extremes included).
   std::mt19937 pool_rng(11);
   std::vector<int32_t> pool = {INT32_MIN, INT32_MAX, -1, 0};
   while (pool.size() < 40) pool.push_back(int32_t(pool_rng()));
   for (bool wide : {false, true}) {
-    for (GuestAddr comparator : {kCompareSortKeyGreater, elsewhere}) {
-      std::mt19937 rng(7);
-      std::vector<std::pair<int32_t, GuestAddr>> reg;
-      for (int i = 0; i < 700; ++i) {
-        int32_t key = wide ? pool[rng() % pool.size()] : int32_t(rng() % 9) - 4;
-        reg.push_back({key, MakeDrawable(t, 5, key)});
-        RegisterDrawable(g(), reg.back().second);
-      }
+    std::mt19937 rng(7);
+    std::vector<std::pair<int32_t, GuestAddr>> reg;
+    for (int i = 0; i < 700; ++i) {
+      int32_t k = wide ? pool[rng() % pool.size()] : int32_t(rng() % 9) - 4;
+      reg.push_back({k, MakeDrawable(t, 5, k)});
+    }
+    struct Run {
+      GuestAddr comparator;
+      bool on_host;
+    };
+    std::vector<std::vector<uint32_t>> orders;
+    for (Run run : {Run{greater, false}, Run{kCompareSortKeyGreater, true}, Run{less, false}}) {
+      for (const auto& r : reg) RegisterDrawable(g(), r.second);
       uint32_t blocks = heap().live_blocks();
-      DrawLayerSort(g(), list, comparator);
+      DrawLayerSortCounts before = DrawLayerSortPaths();
+      size_t guest_calls = CallCount(run.comparator);
+      DrawLayerSort(g(), list, run.comparator);
+      DrawLayerSortCounts after = DrawLayerSortPaths();
+      guest_calls = CallCount(run.comparator) - guest_calls;
+      EXPECT_EQ(after.by_key - before.by_key, run.on_host ? 1u : 0u);
+      EXPECT_EQ(after.through_comparator - before.through_comparator, run.on_host ? 0u : 1u);
+      if (!run.on_host) {
+        // A merge sort of n elements compares at least n - 1 and at most n log2 n times.
+        EXPECT_GE(guest_calls, 699u);
+        EXPECT_LE(guest_calls, 700u * 10u);
+      }
       EXPECT_EQ(heap().live_blocks(), blocks);  // the temporary lists are gone again
-      std::stable_sort(reg.begin(), reg.end(), [](auto& a, auto& b) { return a.first > b.first; });
-      std::vector<uint32_t> expected;
-      for (auto& r : reg) expected.push_back(r.second);
-      EXPECT_EQ(ListValues(list), expected) << std::hex << comparator << " wide " << wide;
       EXPECT_EQ(ListCount(list), 700u);
       // The links run both ways.
       GuestAddr sentinel = g().u32(list), n = sentinel;
@@ -140,8 +194,22 @@ TEST_F(DrawLists, SortMatchesAStableSortOverManyBins) {
         ASSERT_EQ(g().u32(g().u32(n) + 4), n);
         n = g().u32(n);
       } while (n != sentinel);
+      orders.push_back(ListValues(list));
       ListClearAndFree(g(), list);
     }
+    auto stable = [&](auto before) {
+      auto sorted = reg;
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [&](auto& a, auto& b) { return before(a.first, b.first); });
+      std::vector<uint32_t> out;
+      for (auto& r : sorted) out.push_back(r.second);
+      return out;
+    };
+    std::vector<uint32_t> descending = stable(std::greater<int32_t>());
+    EXPECT_EQ(orders[0], descending) << "merge sort, wide keys " << wide;
+    EXPECT_EQ(orders[1], descending) << "host sort, wide keys " << wide;
+    // Another comparator is followed as it answers, not replaced by the key order.
+    EXPECT_EQ(orders[2], stable(std::less<int32_t>())) << "wide keys " << wide;
   }
 }
 

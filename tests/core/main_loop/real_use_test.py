@@ -63,8 +63,8 @@ def main():
         log_path = os.path.join(folder, "logs", "quillfang.log")
         log = open(log_path, encoding="utf-8", errors="replace").read() if os.path.exists(log_path) else ""
         text = out + "\n" + log
-        for expected in ("initialisers done; entering the game", "[game] start-up",
-                         "[game] start-up done; frame loop running", "FPS:"):
+        for expected in ("initialisers done; entering the game", "[game] [info] start-up",
+                         "[game] [info] start-up done; frame loop running", "FPS:"):
             if expected not in text:
                 failures.append("missing in the log: " + expected)
         for fault in ("Unhandled", "SIGSEGV", "crash", "trap", "start-up initialiser failed"):

@@ -76,9 +76,14 @@ TEST_F(VectorSetters, LerpVec4UsesTheImagesUnitAndOneFusedRounding) {
   EXPECT_EQ(g().f32(out), std::fmaf(av, k, bt));
 }
 
-TEST_F(VectorSetters, LerpFloatStoresThroughItsAddress) {
+TEST_F(VectorSetters, LerpFloatStoresThroughTheAddressInR4) {
   GuestAddr out = Alloc(4);
-  LerpFloat(g(), 2, out, 6, 0.25f);
+  g().ctx.r3.u64 = 0xBAD;  // the place of a, unread
+  g().ctx.r4.u64 = out;
+  g().ctx.f[1].f64 = 2.0;
+  g().ctx.f[2].f64 = 6.0;
+  g().ctx.f[3].f64 = 0.25;
+  runtime().LookupFunction(0x8242A770)(g().ctx, base());
   EXPECT_EQ(g().f32(out), 3.0f);
 }
 

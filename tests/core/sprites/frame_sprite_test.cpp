@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/drawing/graphics_area.h"
@@ -364,7 +365,9 @@ TEST_F(FrameSprites, IndicesAndFramesOutsideTheBlockAreRefused) {
     EXPECT_EQ(S(s).frame, 0);
     EXPECT_EQ(S(s).table_index, 0u);
     EXPECT_EQ(S(s).width, 1.0f);
-    EXPECT_TRUE(logs().Contains("[sprite]"));
+    auto lines = logs().lines();
+    EXPECT_TRUE(
+        std::ranges::any_of(lines, [](const LogLine& l) { return l.category == "sprite"; }));
   }
 }
 

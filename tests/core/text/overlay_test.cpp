@@ -1,4 +1,6 @@
 // The system overlay texts, the debug text overlay and the frame globals' text shortcuts.
+#include <bit>
+
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/input/input.h"
@@ -102,6 +104,17 @@ TEST_F(SystemOverlay, DotsCycleWithTheTimerAndThePanelIgnoresThem) {
   EXPECT_EQ(rex::LoadF32(base(), panels_[0] + 276), 48.0f);
   EXPECT_EQ(rex::LoadF32(base(), panels_[0] + 300), 30.0f * 1.0f + 6.0f);
   EXPECT_EQ(CallCount(build_), std::size(cases));
+}
+
+TEST_F(SystemOverlay, PanelHeightIsOneFusedMultiplyAddRoundedOnce) {
+  // Line height 2^-24 (1 + 2^-23) times scale 1 - 2^-23 is 2^-24 - 2^-70; plus 1 + 2^-23 that lies
+  // just below a halfway point, which a double fma rounded again to single would overshoot.
+  rex::StoreU32(base(), font_ + 12, 0x33800001);  // the font's line spacing
+  T(a_).scale_y = std::bit_cast<float>(0x3F7FFFFEu);
+  image().U32(addr::kOverlayPanelExtraHeight, 0x3F800001);
+  rex::StoreU8(base(), kOverlayMessageAFlag, 1);
+  Frame(0);
+  EXPECT_EQ(rex::LoadU32(base(), panels_[0] + 300), 0x3F800001u);
 }
 
 TEST_F(SystemOverlay, MessageBDependsOnTheTimeValueAndTheSessionState) {

@@ -1,7 +1,11 @@
 // The text object: queuing with shadow and outline, storage of queued texts, measuring, glyph
 // emission on the recording device, alignment, fixed pitch and the render-state bracket.
 #include "core/text/text_object.h"
+
+#include <bit>
+
 #include "core/text/font_table.h"
+#include "generated/default/core/image_constants.h"
 #include "platform/guest_std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
@@ -15,6 +19,18 @@ struct Quad {
   uint16_t u[4], v[4];
   uint32_t mask;
 };
+// Every vertex position of a draw, in order.
+using Point = std::pair<float, float>;
+std::vector<Point> Corners(const d3d::DrawRecord& d) {
+  std::vector<Point> out;
+  for (uint32_t v = 0; v < d.vertex_count; ++v) out.push_back({d.X(v), d.Y(v)});
+  return out;
+}
+std::vector<Point> Shifted(std::vector<Point> points, float dx, float dy) {
+  for (auto& [x, y] : points) x += dx, y += dy;
+  return points;
+}
+
 std::vector<Quad> Quads(const d3d::DrawRecord& d) {
   std::vector<Quad> out;
   for (uint32_t q = 0; q < d.vertex_count / 4; ++q) {
@@ -161,6 +177,33 @@ TEST_F(TextObjectTest, EmitsOneQuadPerCharacterAndZeroQuadsForBreaks) {
   for (uint32_t v = 0; v < 8; ++v) EXPECT_EQ(draws[0].Word(v, 0), 0u);
 }
 
+TEST_F(TextObjectTest, MultiplyAddsAreFusedOnlyWhereTheGuestFusesThem) {
+  uint32_t t = NewText();
+  T(t).shadow = 0;
+  d3d::StartRecording();
+  // Line feed: spacing and scale 1 + 2^-12 from a pen at -(1 + 2^-11). The fused step keeps the
+  // 2^-24 of the product that a rounded product would drop.
+  T(t).scale_y = std::bit_cast<float>(0x3F800800u);
+  T(t).origin_y = std::bit_cast<float>(0xBF801000u);
+  rex::StoreU32(base(), font_ + 12, 0x3F800800);  // the font's line spacing
+  TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"A\nA"), 0);
+  TextObjectDraw(g(), t);
+  EXPECT_EQ(Quads(TextDraws().at(0))[1].y[0], 0x1p-24f);
+
+  // Cell height x scale + R: fused it floors to 13, multiplied and added apart to 12. Measuring
+  // fuses; the drawn cell does not.
+  T(t).origin_y = 0.0f;
+  T(t).scale_y = std::bit_cast<float>(0x3FB5459Eu);
+  image().U32(addr::kHalf, 0x3E6F07DE);
+  rex::StoreU32(base(), font_, 0x41103C6A);  // the font's cell height
+  EXPECT_EQ(MeasureText(g(), t, Wide(u"A"), false).height, 13.0f);
+  d3d::Recording().Clear();
+  TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"A"), 0);
+  TextObjectDraw(g(), t);
+  auto q = Quads(TextDraws().at(0));
+  EXPECT_EQ(q[0].y[2] - q[0].y[0], 12.0f);
+}
+
 TEST_F(TextObjectTest, FixedPitchAdvancesByTheCellAndCentresNarrowGlyphs) {
   uint32_t t = NewText();
   T(t).shadow = 0;
@@ -175,6 +218,145 @@ TEST_F(TextObjectTest, FixedPitchAdvancesByTheCellAndCentresNarrowGlyphs) {
   EXPECT_EQ(q[1].x[0], 13.0f);  // glyph 0 (10 wide): bearing floor(0.5 - 1) = -1, centred
   EXPECT_EQ(q[1].x[1], 23.0f);
   EXPECT_EQ(q[2].x[0], 24.0f);  // every character advanced by exactly 12
+}
+
+TEST_F(TextObjectTest, WideCodesInFixedPitchTakeTheWideCell) {
+  // Codes from 128 up are laid out in a cell of 24 texels and advance by W x sx; codes below 128
+  // in one of 12, advancing by (W x sx) x R. N is set apart from W x R here so that the narrow
+  // full width (N) and the narrow advance (W) cannot stand in for each other. With sx = 1.5, R =
+  // 0.5, W = 24, N = 10, the font's cell height 24 and the anchor (10, 40):
+  //   'A' (14 texels, wider than 11): full narrow width floor(10 x 1.5 + 0.5) = 15, bearing
+  //       floor(Z + R) = 0: x 10..25; the pen moves by 0 + 24 x 1.5 x 0.5 = 18, to 28.
+  //   U+3042 (glyph 0, 10 texels, narrower than 24): width floor(10 x 1.5 + 0.5) = 15, bearing
+  //       floor(0.5 - (24 - 10) x 0.5 x 1.5) = -10: x 38..53; the pen moves by -10 + 36, to 64.
+  //   'B' (12 texels): full narrow width again: x 64..79.
+  // A wide glyph of 24 texels or more fills the wide cell: width floor(24 x 1.5 + 0.5) = 36.
+  image().F32(addr::kFloat820011E4, 10.0f);
+  uint32_t glyph0_width = glyph_data_ + 28 + 2 * 127 + 10;
+  uint32_t t = NewText();
+  T(t).shadow = 0;
+  T(t).fixed_pitch = 1;
+  T(t).scale_x = 1.5f;
+  EXPECT_EQ(GetTextWidth(g(), t, Wide(u"A\u3042B")), 15.0f + 36.0f + 15.0f);
+  d3d::StartRecording();
+  auto quad = [](float x0, float x1, float y0) {
+    return std::vector<Point>{{x0, y0}, {x1, y0}, {x1, y0 + 24}, {x0, y0 + 24}};
+  };
+  auto concat = [](std::vector<std::vector<Point>> quads) {
+    std::vector<Point> out;
+    for (auto& q : quads) out.insert(out.end(), q.begin(), q.end());
+    return out;
+  };
+  TextObjectDrawString(g(), t, Vec2(10, 40), Vec4(1, 1, 1, 1), Wide(u"A\u3042B"), 0);
+  TextObjectDraw(g(), t);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(Corners(draws[0]), concat({quad(10, 25, 40), quad(38, 53, 40), quad(64, 79, 40)}));
+  EXPECT_EQ(Quads(draws[0])[1].u[1], 110u) << "the wide code draws glyph 0";
+
+  rex::StoreU16(base(), glyph0_width, 30);
+  d3d::Recording().Clear();
+  TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"\u3042\u3042"), 0);
+  TextObjectDraw(g(), t);
+  EXPECT_EQ(Corners(TextDraws().at(0)), concat({quad(0, 36, 0), quad(36, 72, 0)}));
+}
+
+TEST_F(TextObjectTest, SlantAndRotationMoveTheCorners) {
+  // "AB" with the fixture's font (R = 0.5, U = 1, cell 24, baseline 20): 'A' has bearing
+  // floor(1 + 0.5 - 1) = 0 and width 14, 'B' bearing floor(0 + 0.5 - 1) = -1 and width 12.
+  // The slant moves the two upper corners right. A rotation turns each corner about
+  // (x + origin x, y - baseline + origin y), the anchor unfloored; at 90 degrees (cos 0, sin 1) a
+  // corner at (cx + dx, cy + dy) goes to (cx - dy, cy + dx). The slant is applied first.
+  // Pen (100, 200): A spans x 100..114, B 115..127, y 200..224.
+  const std::vector<Point> slanted = {{102.5f, 200}, {116.5f, 200}, {114, 224}, {100, 224},
+                                      {117.5f, 200}, {129.5f, 200}, {127, 224}, {115, 224}};
+  // Pen floor(100.5) + 8 = 108, floor(200.25) + 4 = 204; centre (108.5, 184.25).
+  // A: corners x 108, 122, y 204, 228: dx -0.5, 13.5, dy 19.75, 43.75.
+  // B: corners x 123, 135: dx 14.5, 26.5.
+  const std::vector<Point> turned = {{88.75f, 183.75f}, {88.75f, 197.75f}, {64.75f, 197.75f},
+                                     {64.75f, 183.75f}, {88.75f, 198.75f}, {88.75f, 210.75f},
+                                     {64.75f, 210.75f}, {64.75f, 198.75f}};
+  // The same with the upper corners of A at x 110 and 124 (dx 1.5, 15.5), of B at 125 and 137.
+  const std::vector<Point> slanted_turned = {
+      {88.75f, 185.75f}, {88.75f, 199.75f}, {64.75f, 197.75f}, {64.75f, 183.75f},
+      {88.75f, 200.75f}, {88.75f, 212.75f}, {64.75f, 210.75f}, {64.75f, 198.75f}};
+  // The corners of "rotation 90" turned by cos 0.6, sin 0.8 (the floats nearest), worked out
+  // apart from this code in exact arithmetic, rounded to single precision at each step: the dy
+  // product first, then one fused multiply-add with dx, then the sum with the centre. B's
+  // lower-right y would be 231.700012 if the multiply-add were not fused.
+  const std::vector<Point> turned_by_0_6 = {{92.4000015f, 195.699997f}, {100.800003f, 206.899994f},
+                                            {81.5999985f, 221.300003f}, {73.1999969f, 210.100006f},
+                                            {101.400002f, 207.699997f}, {108.599998f, 217.300003f},
+                                            {89.4000015f, 231.699997f}, {82.1999969f, 222.100006f}};
+  struct Case {
+    const char* name;
+    float slant;
+    bool rotate;
+    float cos, sin;
+    Point anchor, origin;
+    const std::vector<Point>& corners;
+  } cases[] = {
+      {"slant 2.5", 2.5f, false, 0, 1, {100, 200}, {0, 0}, slanted},
+      {"rotation 90", 0, true, 0, 1, {100.5f, 200.25f}, {8, 4}, turned},
+      {"slant 2 then rotation 90", 2, true, 0, 1, {100.5f, 200.25f}, {8, 4}, slanted_turned},
+      {"rotation 0.6 0.8", 0, true, 0.6f, 0.8f, {100.5f, 200.25f}, {8, 4}, turned_by_0_6},
+  };
+  d3d::StartRecording();
+  for (const auto& c : cases) {
+    uint32_t t = NewText();
+    T(t).shadow = 0;
+    T(t).slant = c.slant;
+    T(t).rotate = c.rotate;
+    T(t).rot_cos = c.cos;
+    T(t).rot_sin = c.sin;
+    T(t).origin_x = c.origin.first;
+    T(t).origin_y = c.origin.second;
+    d3d::Recording().Clear();
+    TextObjectDrawString(g(), t, Vec2(c.anchor.first, c.anchor.second), Vec4(1, 1, 1, 1),
+                         Wide(u"AB"), 0);
+    TextObjectDraw(g(), t);
+    EXPECT_EQ(Corners(TextDraws().at(0)), c.corners) << c.name;
+  }
+}
+
+TEST_F(TextObjectTest, ShadowAndOutlineCopiesAreDisplacedByTheirOffsets) {
+  // "A" at (100, 200) spans x 100..114, y 200..224. The copies are drawn shadow first (offset
+  // (3, 5) here), then the outlines at (C1, C3), (C1, C1), (C3, C3), (C3, C1) with C1 = 1 and
+  // C3 = -1, then the string itself; each in its own colour (alpha 0.5: outline grey
+  // (1 - 0.5) x 0.5 = 0.25, alpha 0.5 x 0.5 = 0.25). The offset is added after the rotation:
+  // turned by 90 degrees about (100, 180), A's corners are (80, 180), (80, 194), (56, 194),
+  // (56, 180), and the shadow's are those moved by (3, 5).
+  const std::vector<Point> a = {{100, 200}, {114, 200}, {114, 224}, {100, 224}};
+  uint32_t t = NewText();
+  T(t).outline = 1;
+  T(t).shadow_x = 3.0f;
+  T(t).shadow_y = 5.0f;
+  d3d::StartRecording();
+  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
+  TextObjectDraw(g(), t);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 6u);
+  const float offsets[6][2] = {{3, 5}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}, {0, 0}};
+  const std::array<float, 4> colours[6] = {
+      {0.1f, 0.2f, 0.3f, 0.5f},     {0.25f, 0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f, 0.25f},
+      {0.25f, 0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f, 0.25f}, {0.9f, 0.8f, 0.7f, 0.5f}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Corners(draws[i]), Shifted(a, offsets[i][0], offsets[i][1])) << "draw " << i;
+    EXPECT_EQ(draws[i].Constant(1), colours[i]) << "draw " << i;
+  }
+
+  T(t).outline = 0;
+  T(t).rotate = 1;
+  T(t).rot_cos = 0.0f;
+  T(t).rot_sin = 1.0f;
+  d3d::Recording().Clear();
+  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(1, 1, 1, 1), Wide(u"A"), 0);
+  TextObjectDraw(g(), t);
+  draws = TextDraws();
+  ASSERT_EQ(draws.size(), 2u);
+  const std::vector<Point> turned = {{80, 180}, {80, 194}, {56, 194}, {56, 180}};
+  EXPECT_EQ(Corners(draws[0]), Shifted(turned, 3, 5));
+  EXPECT_EQ(Corners(draws[1]), turned);
 }
 
 TEST_F(TextObjectTest, AlignmentFlags) {
@@ -329,11 +511,19 @@ TEST_F(TextObjectTest, MissingFontOrGlyphDrawsNothingAndMeasuresZero) {
 
 TEST_F(TextObjectTest, SetScaleAndMeasureFitsTheWidth) {
   uint32_t t = NewText();
-  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 100, 1.0f, Wide(u"AB")), 1.0f);
-  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 100, 0.75f, 0), 0.75f);
+  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, Wide(u"AB"), 100, 1.0f), 1.0f);
+  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 0, 100, 0.75f), 0.75f);
   // Width 27 against 13.5: half the stored scale, which stays stored.
-  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 13.5f, 1.0f, Wide(u"AB")), 0.5f);
+  EXPECT_EQ(TextSetScaleAndMeasure(g(), t, Wide(u"AB"), 13.5f, 1.0f), 0.5f);
   EXPECT_EQ(T(t).scale_x.get(), 1.0f);
+  // From the guest: r3 the object, r4 the text, f1 the limit, f2 the scale; result in f1.
+  ctx().r3.u64 = t;
+  ctx().r4.u64 = Wide(u"AB");
+  ctx().r5.u64 = ctx().r6.u64 = 0;
+  ctx().f[1].f64 = 13.5;
+  ctx().f[2].f64 = 1.0;
+  rex::GuestEntry<&TextSetScaleAndMeasure>(ctx(), base());
+  EXPECT_EQ(ctx().f[1].f64, 0.5);
 }
 
 TEST_F(TextObjectTest, DestructorUnlinksFromItsOwnersList) {

@@ -92,8 +92,7 @@ void ResolveToTexture(Guest g, GuestAddr texture) {
 
 void GraphicsSlotLoad(Guest g, uint32_t index, GuestAddr data) {
   if (index >= kGraphicsSlotCount) {
-    rex::CoreLog().error("[gfx] graphics slot {} does not exist (0 to 2); the block is not loaded",
-                         index);
+    rex::GfxLog().error("graphics slot {} does not exist (0 to 2); the block is not loaded", index);
     return;
   }
   if (!data) return;

@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/composition/screen_composition.h"
 #include "core/drawing/graphics_area.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -29,15 +28,8 @@ GuestAddr LayerList(uint32_t layer) {
   return gfx::kDrawLayerLists + 12 * layer;
 }
 
-void WarnOnce(const std::string& key, const std::string& text) {
-  static std::mutex mutex;
-  static std::set<std::string>* seen = new std::set<std::string>;
-  {
-    std::lock_guard lock(mutex);
-    if (!seen->insert(key).second) return;
-  }
-  rex::CoreLog().warn("{}", text);
-}
+// Draw layers that a drawable asked for and that do not exist, each reported once.
+rex::OnceKeys<uint32_t> g_reported_layers;
 
 // Moves `node` out of its list and links it before `position` (in the same or another list).
 void Relink(Guest g, GuestAddr node, GuestAddr position) {
@@ -151,6 +143,9 @@ void SortBySortKey(Guest g, GuestAddr list) {
   }
 }
 
+std::atomic<uint64_t> g_sorted_by_key{0};
+std::atomic<uint64_t> g_sorted_through_comparator{0};
+
 bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
   return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
 }
@@ -168,15 +163,16 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
 
 bool Admit(Guest g, GuestAddr drawable) {
   if (!drawable) {
-    WarnOnce("null", "[draw] a drawable with no address was not registered");
+    REX_LOG_ONCE(rex::DrawLog(), warn, "a drawable with no address was not registered");
     return false;
   }
   uint32_t layer = g.ref<Drawable>(drawable).layer;
   if (layer >= gfx::kDrawLayerCount) {
-    WarnOnce("layer" + std::to_string(layer),
-             fmt::format("[draw] drawable 0x{:08X} asks for draw layer {}; only layers 0 to 15 "
-                         "exist, so it is not drawn",
-                         drawable, layer));
+    if (g_reported_layers.First(layer)) {
+      rex::DrawLog().warn(
+          "drawable 0x{:08X} asks for draw layer {}; only layers 0 to 15 exist, so it is not drawn",
+          drawable, layer);
+    }
     return false;
   }
   return true;
@@ -198,12 +194,12 @@ void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t val
   ListObject& l = List(g, list);
   if (!l.sentinel) return;
   if (l.count >= kListMaxCount) {
-    WarnOnce("length", "[draw] a list is at its largest size; the element is dropped");
+    REX_LOG_ONCE(rex::DrawLog(), warn, "a list is at its largest size; the element is dropped");
     return;
   }
   GuestAddr node = crt::OperatorNew(g, sizeof(ListNode));
   if (!node) {
-    WarnOnce("node", "[draw] no memory for a list node; the element is dropped");
+    REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list node; the element is dropped");
     return;
   }
   ListNode& n = Node(g, node);
@@ -256,7 +252,7 @@ GuestAddr ListConstruct(Guest g, GuestAddr list) {
   l.count = 0;
   l.sentinel = s;
   if (!s) {
-    WarnOnce("sentinel", "[draw] no memory for a list sentinel; the list stays empty");
+    REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list sentinel; the list stays empty");
     return list;
   }
   Node(g, s).next = s;
@@ -318,6 +314,7 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
   if (List(g, list).count < 2u || !List(g, list).sentinel) return;
   if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
+    g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
   }
   // The carry list and the bins are temporary list objects on the stack, each with its own
@@ -330,10 +327,11 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
     ListConstruct(g, l);
     if (!List(g, l).sentinel) {
       for (uint32_t j = 0; j < i; ++j) crt::OperatorDelete(g, List(g, frame.addr(12 * j)).sentinel);
-      WarnOnce("sort", "[draw] no memory to sort a draw layer; it is drawn unsorted");
+      REX_LOG_ONCE(rex::DrawLog(), warn, "no memory to sort a draw layer; it is drawn unsorted");
       return;
     }
   }
+  g_sorted_through_comparator.fetch_add(1, std::memory_order_relaxed);
   uint32_t max_bin = 0;
   while (List(g, list).count != 0u) {
     SpliceFirst(g, carry, list);
@@ -354,6 +352,11 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
     crt::OperatorDelete(g, List(g, frame.addr(12 * i)).sentinel);
   }
+}
+
+DrawLayerSortCounts DrawLayerSortPaths() {
+  return {g_sorted_by_key.load(std::memory_order_relaxed),
+          g_sorted_through_comparator.load(std::memory_order_relaxed)};
 }
 
 uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {

@@ -58,6 +58,15 @@ void ListClearAndFree(Guest g, GuestAddr list);
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator);
 // A stable merge sort in place through the guest comparator (a byte result).
 void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator);
+// How many sorts took each way since start-up: with the game's own comparator the layer is sorted
+// on the host by its keys; any other comparator runs the merge sort, which calls it for every
+// comparison. Lists of fewer than two elements, and sorts given up for want of memory, count in
+// neither. Tests read these to see which way a sort went. Safe to read from any thread.
+struct DrawLayerSortCounts {
+  uint64_t by_key;
+  uint64_t through_comparator;
+};
+DrawLayerSortCounts DrawLayerSortPaths();
 // Guest 0x824119D0: 1 when a's sort key is greater than b's (signed), else 0.
 uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b);
 

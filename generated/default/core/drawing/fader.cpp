@@ -7,6 +7,7 @@
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
 #include "generated/default/core/image_constants.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -39,14 +40,8 @@ void StartCountdown(Guest g, GuestAddr fader, int32_t frames) {
 // table or a fader that could not be made.
 GuestAddr ScreenFader(Guest g, uint32_t index) {
   if (index >= gfx::kScreenFaderCount) {
-    static bool logged = false;
-    if (!logged) {
-      logged = true;
-      rex::CoreLog().warn(
-          "[draw] screen fader {} does not exist (there are two); the request is "
-          "ignored",
-          index);
-    }
+    REX_LOG_ONCE(rex::DrawLog(), warn,
+                 "screen fader {} does not exist (there are two); the request is ignored", index);
     return 0;
   }
   return g.u32(gfx::kScreenFaderTable + 4 * index);
@@ -154,7 +149,7 @@ void FaderSetSortKey(Guest g, GuestAddr fader, int32_t key) {
 float GetProgressRatio(Guest g, GuestAddr slot) {
   const auto& s = g.ref<TimedCallbackSlot>(slot);
   if (s.total == 0) return Low(g);
-  return rex::ppc::RoundSingle(double(float(s.count.get())) / double(float(s.total.get())));
+  return rex::ppc::DivS(float(s.count.get()), float(s.total.get()));
 }
 
 void ScreenFadersCreate(Guest g) {

@@ -35,8 +35,7 @@ void GuestWordVectorPush(Guest g, GuestAddr vector, uint32_t value) {
     uint32_t grown = std::max(size + 1, capacity + capacity / 2);
     GuestAddr storage = crt::OperatorNew(g, 4 * grown);
     if (!storage) {
-      rex::CoreLog().error("[draw] no memory to grow a deferred list; 0x{:08X} is never freed",
-                           value);
+      rex::DrawLog().error("no memory to grow a deferred list; 0x{:08X} is never freed", value);
       return;
     }
     if (size) GuestMemmove(g.base, storage, v.first, 4 * size);

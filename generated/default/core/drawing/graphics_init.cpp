@@ -33,12 +33,12 @@ GuestAddr ProgramOf(Guest g, GuestAddr file, uint32_t size, uint32_t entry) {
   if (!file) return 0;
   uint64_t at = 32 * (uint64_t(entry) + 1);
   if (at + 4 > size) {
-    rex::CoreLog().error("[gfx] the GPU program file has no directory entry {}", entry);
+    rex::GfxLog().error("the GPU program file has no directory entry {}", entry);
     return 0;
   }
   uint32_t offset = g.u32(file + uint32_t(at));
   if (offset >= size) {
-    rex::CoreLog().error("[gfx] program {} lies outside the GPU program file", entry);
+    rex::GfxLog().error("program {} lies outside the GPU program file", entry);
     return 0;
   }
   return file + offset;
@@ -89,7 +89,7 @@ void VideoDeviceCreate(Guest g) {
   p.words44[2] = 1;  // +52
   p.front_buffer_format = 0x28280106;
   if (d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, gfx::kDevice) < 0) {
-    rex::CoreLog().error("[gfx] the Direct3D device could not be created; nothing will be drawn");
+    rex::GfxLog().error("the Direct3D device could not be created; nothing will be drawn");
   }
   g.set_u32(gfx::kFrameColourTarget, d3d::D3DDevice_GetRenderTarget(g, GetD3DDevice(g), 0));
 }
@@ -130,8 +130,8 @@ void CreateRenderTargets(Guest g) {
     if (d.index < gfx::kTargetSurfaceCount) {
       g.set_u32(gfx::kTargetSurfaceTable + 4 * d.index, surface);
     } else {
-      rex::CoreLog().error("[gfx] render target descriptor {} names slot {}; it is not kept", i,
-                           d.index.get());
+      rex::GfxLog().error("render target descriptor {} names slot {}; it is not kept", i,
+                          d.index.get());
     }
     tiles = d3d::EdramTileCount(g, d.width, d.height, d.format, 0);
   }
@@ -144,8 +144,7 @@ void CreateTextureNodes(Guest g) {
   for (uint32_t i = 0; i < gfx::kTargetTextureCount; ++i) {
     const auto& d = g.ref<TextureDescriptor>(gfx::kTextureDescriptors + 16 * i);
     if (d.node >= gfx::kTargetTextureCount) {
-      rex::CoreLog().error("[gfx] texture descriptor {} names node {}; it is not kept", i,
-                           d.node.get());
+      rex::GfxLog().error("texture descriptor {} names node {}; it is not kept", i, d.node.get());
       continue;
     }
     CreateTextureNode(g, d.width, d.height, d.format, gfx::kTargetTextureTable + 12 * d.node);
@@ -215,8 +214,8 @@ void GraphicsInit(Guest g) {
     GuestAddr file = LoadFileSync(g, gfx::kGpuProgramFileName, 0, kMemoryKindGpu);
     g.set_u32(gfx::kGpuProgramFile, file);
     if (!file) {
-      rex::CoreLog().error(
-          "[gfx] the GPU program file could not be loaded; shaders stay empty and nothing that "
+      rex::GfxLog().error(
+          "the GPU program file could not be loaded; shaders stay empty and nothing that "
           "needs them is drawn");
     }
   }
@@ -246,7 +245,7 @@ void GraphicsInit(Guest g) {
   if (context) CompositionContextConstruct(g, context);
   g.set_u32(gfx::kCompositionContext, context);
   if (context && !CompositionContextSetup(g, context, GetD3DDevice(g), desc)) {
-    rex::CoreLog().error("[gfx] the composition context is missing some of its textures");
+    rex::GfxLog().error("the composition context is missing some of its textures");
   }
 }
 

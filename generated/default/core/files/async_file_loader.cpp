@@ -88,7 +88,7 @@ uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
   auto& l = View(g, loader);
   l.last_error = error;
   if (FirstTroubleWith(loader, l.next_index)) {
-    rex::CoreLog().warn("[file] reading '{}' failed (error {}); trying again",
+    rex::FileLog().warn("reading '{}' failed (error {}); trying again",
                         ReadGuestString(g.base, EntryName(g, EntryAt(l, l.next_index))), error);
   }
   CloseEventAndFile(g, l);
@@ -193,8 +193,8 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
                      : xapi::kInvalidHandleValue;
       if (l.file == xapi::kInvalidHandleValue) {
         if (FirstTroubleWith(loader, l.next_index)) {
-          rex::CoreLog().warn(
-              "[file] cannot open '{}'; later requests wait until the loader is stopped and "
+          rex::FileLog().warn(
+              "cannot open '{}'; later requests wait until the loader is stopped and "
               "cleared",
               stdlib::StringRead(g, path));
         }
@@ -297,7 +297,7 @@ void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
     if (StringsEqual(g, EntryName(g, e), name)) return;
   }
   if (!GrowIfFull(g, l)) {
-    rex::CoreLog().error("[file] no memory to queue '{}'", ReadGuestString(g.base, name));
+    rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
     return;
   }
   GuestAddr e = l.entries_end;
@@ -308,7 +308,7 @@ void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
   entry.done = 0;
   stdlib::StringConstruct(g, e + 4);
   if (!stdlib::StringAssign(g, e + 4, name, crt::Strlen(g, name))) {
-    rex::CoreLog().error("[file] no memory to queue '{}'", ReadGuestString(g.base, name));
+    rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
     return;
   }
   l.entries_end = e + kEntrySize;
@@ -374,7 +374,7 @@ void DestroyAsyncFileLoader(Guest g) {
   if (event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
     xapi::CancelIo(g, l.file);
     if (xapi::WaitForSingleObject(g, event, 5000) == xapi::kWaitTimeout) {
-      rex::CoreLog().error("[file] a read did not stop at exit; its buffers are left allocated");
+      rex::FileLog().error("a read did not stop at exit; its buffers are left allocated");
       return;
     }
   }

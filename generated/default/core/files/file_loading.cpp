@@ -25,7 +25,7 @@ uint32_t OpenGameFile(Guest g, GuestAddr name, uint32_t flags) {
     handle = xapi::CreateFileA(g, stdlib::StringData(g, path), xapi::kGenericRead, kShareRead, 0,
                                xapi::kOpenExisting, flags, 0);
   } else {
-    rex::CoreLog().error("[file] no memory for the path of '{}'", ReadGuestString(g.base, name));
+    rex::FileLog().error("no memory for the path of '{}'", ReadGuestString(g.base, name));
   }
   stdlib::StringDestroy(g, path);
   return handle;
@@ -62,7 +62,7 @@ GuestAddr LoadFileSync(Guest g, GuestAddr name, GuestAddr size_out, int32_t kind
   // A short read is as bad as a failed one: the caller would take a partly filled buffer for the
   // whole file.
   if (!ok || g.u32(bytes_read) != size) {
-    rex::CoreLog().critical("[file] cannot read '{}': {} of {} bytes (error {}); leaving the game",
+    rex::FileLog().critical("cannot read '{}': {} of {} bytes (error {}); leaving the game",
                             ReadGuestString(g.base, name), g.u32(bytes_read), size, error);
     ExitToDashboard(g);
     crt::Exit(g, 0);

@@ -19,8 +19,7 @@ bool CrossesShift(GuestAddr a, uint64_t n) {
 }
 
 void Refuse(GuestAddr stream, GuestAddr dst, const char* why) {
-  rex::CoreLog().error("[file] LZ stream at 0x{:08X} refused ({}); output at 0x{:08X}", stream, why,
-                       dst);
+  rex::FileLog().error("LZ stream at 0x{:08X} refused ({}); output at 0x{:08X}", stream, why, dst);
 }
 
 }  // namespace
@@ -69,15 +68,14 @@ void LzUnpack(Guest g, GuestAddr stream, GuestAddr dst, uint32_t length) {
 
 GuestAddr UnpackToGpuMemory(Guest g, GuestAddr blob) {
   if (!blob) {
-    rex::CoreLog().error("[file] no packed blob to unpack");
+    rex::FileLog().error("no packed blob to unpack");
     return 0;
   }
   const auto& b = g.ref<PackedBlob>(blob);
   uint64_t size = lz::OutputSize(b.unpacked_size);
   GuestAddr block = size < kAddressSpace ? AllocMemoryOfKind(g, uint32_t(size), kMemoryKindGpu) : 0;
   if (!block) {
-    rex::CoreLog().error("[file] no GPU memory of {} bytes to unpack the blob at 0x{:08X}", size,
-                         blob);
+    rex::FileLog().error("no GPU memory of {} bytes to unpack the blob at 0x{:08X}", size, blob);
     return 0;
   }
   if (!LzUnpackInto(g, blob + kPackedBlobStream, b.packed_size, block, size)) {

@@ -63,12 +63,12 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
     if (!Record(g, NamedBufferRecordAt(i)).packed) r = NamedBufferRecordAt(i);
   }
   if (!r) {
-    rex::CoreLog().error("[file] the named-buffer cache is full; \"{}\" is not loaded",
+    rex::FileLog().error("the named-buffer cache is full; \"{}\" is not loaded",
                          name ? ReadGuestString(g.base, name, 256) : std::string());
     return 0;
   }
   if (!blob) {
-    rex::CoreLog().error("[file] no packed blob for \"{}\"",
+    rex::FileLog().error("no packed blob for \"{}\"",
                          name ? ReadGuestString(g.base, name, 256) : std::string());
     return 0;
   }
@@ -78,7 +78,7 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
   // record free and nothing reaches a worker without its destination.
   GuestAddr data = size >> 32 ? 0 : AllocMemoryOfKind(g, uint32_t(size), kMemoryKindGpu);
   if (!data) {
-    rex::CoreLog().error("[file] no GPU memory of {} bytes for the named buffer \"{}\"", size,
+    rex::FileLog().error("no GPU memory of {} bytes for the named buffer \"{}\"", size,
                          name ? ReadGuestString(g.base, name, 256) : std::string());
     return 0;
   }
@@ -87,7 +87,7 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
   if (name && !stl::String::Assign(g, text, name, crt::Strlen(g, name))) {
     FreeMemoryOfKind(g, data, kMemoryKindGpu);
     EmptyName(g, text);
-    rex::CoreLog().error("[file] no memory for the name of a named buffer");
+    rex::FileLog().error("no memory for the name of a named buffer");
     return 0;
   }
   if (worker < 0) {

@@ -73,8 +73,7 @@ GuestAddr LoadComposedFile(Guest g, GuestAddr name) {
       FreeMemoryOfKind(g, packed, kMemoryKindGpu);
     }
   } else {
-    rex::CoreLog().error("[file] no memory for the path of \"{}\"",
-                         ReadGuestString(g.base, name, 256));
+    rex::FileLog().error("no memory for the path of \"{}\"", ReadGuestString(g.base, name, 256));
   }
   stl::String::Destroy(g, path);
   return data;
@@ -86,7 +85,7 @@ GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, Gues
   stl::String::Init(g, memory + kName);
   Request(g, memory).data = data;
   if (name && !stl::String::Assign(g, memory + kName, name, crt::Strlen(g, name))) {
-    rex::CoreLog().error("[file] no memory for the name \"{}\" of a loaded file",
+    rex::FileLog().error("no memory for the name \"{}\" of a loaded file",
                          ReadGuestString(g.base, name, 256));
   }
   Request(g, memory).release_on_clear = 1;
@@ -96,7 +95,7 @@ GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, Gues
 GuestAddr NewLoadRequest(Guest g, GuestAddr data, GuestAddr name) {
   GuestAddr memory = crt::OperatorNew(g, sizeof(LoadRequest));
   if (!memory) {
-    rex::CoreLog().error("[file] no memory for the record of loaded file \"{}\"; its data is freed",
+    rex::FileLog().error("no memory for the record of loaded file \"{}\"; its data is freed",
                          name ? ReadGuestString(g.base, name, 256) : std::string());
     if (data) {
       rex::GuestStackFrame frame(g, 4);

@@ -7,8 +7,12 @@
 namespace qf {
 namespace {
 
-Handle& H(Guest g, GuestAddr handle) { return g.ref<Handle>(handle); }
-HandleHolder& Holder(Guest g, GuestAddr holder) { return g.ref<HandleHolder>(holder); }
+Handle& H(Guest g, GuestAddr handle) {
+  return g.ref<Handle>(handle);
+}
+HandleHolder& Holder(Guest g, GuestAddr holder) {
+  return g.ref<HandleHolder>(holder);
+}
 
 // The release half of HandleRelease and of the handle's destructor.
 void LetGo(Guest g, GuestAddr handle) {
@@ -41,8 +45,7 @@ void HandleRelease(Guest g, GuestAddr handle, GuestAddr target) {
   }
   GuestAddr holder = crt::OperatorNew(g, sizeof(HandleHolder));
   if (!holder) {
-    rex::CoreLog().error("[handle] no memory for the holder of 0x{:08X}; the handle stays empty",
-                         target);
+    rex::CoreLog().error("no memory for the holder of 0x{:08X}; the handle stays empty", target);
     return;
   }
   Holder(g, holder).target = target;

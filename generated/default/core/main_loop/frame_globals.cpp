@@ -54,7 +54,7 @@ void SetTextColour(Guest g, float red, float green, float blue, float alpha) {
 float GetTextLineHeight(Guest g) {
   GuestAddr text = GlobalText(g);
   if (!text) return g.f32(addr::kCoordLow);
-  return rex::ppc::RoundSingle(double(FontGetLineHeight(g, text)) * double(g.f32(kTextScale + 4)));
+  return rex::ppc::MulS(FontGetLineHeight(g, text), g.f32(kTextScale + 4));
 }
 
 void PrintTextFormattedV(Guest g, GuestAddr format, crt::VarArgs args) {

@@ -61,8 +61,7 @@ void ProfilerSectionStop(Guest g, GuestAddr section) {
   s.elapsed = elapsed;
   int32_t hold = s.hold - 1;
   s.hold = hold;
-  float scaled =
-      rex::ppc::RoundSingle(double(float(elapsed)) * double(g.f32(addr::kProfilerDisplayScale)));
+  float scaled = rex::ppc::MulS(float(elapsed), g.f32(addr::kProfilerDisplayScale));
   s.scaled = scaled;
   if (hold <= 0) {
     s.peak_elapsed = g.load<double>(addr::kResetDouble);

@@ -86,9 +86,9 @@ void GameMainFrame(Guest g) {
 }
 
 void GameMain(Guest g) {
-  rex::CoreLog().info("[game] start-up");
+  rex::GameLog().info("start-up");
   GameMainStartup(g);
-  rex::CoreLog().info("[game] start-up done; frame loop running");
+  rex::GameLog().info("start-up done; frame loop running");
   for (;;) GameMainFrame(g);
 }
 

@@ -45,8 +45,7 @@ uint32_t StopwatchRead(Guest g) {
 }
 
 float StopwatchSeconds(Guest g) {
-  return rex::ppc::RoundSingle(double(float(g.u32(kStopwatch))) *
-                               double(g.f32(addr::kStopwatchSecondsFactor)));
+  return rex::ppc::MulS(float(g.u32(kStopwatch)), g.f32(addr::kStopwatchSecondsFactor));
 }
 
 }  // namespace qf

@@ -15,7 +15,7 @@ int32_t RandomFromGenerator(Guest g, GuestAddr generator, int32_t n) {
 float RandomFloatFromGenerator(Guest g, GuestAddr generator, float range) {
   uint32_t draw = rex::CallVirtual<uint32_t>(g, generator, kRandomGeneratorSlotNext);
   float fraction = rex::ppc::RoundSingle(double(draw) * g.load<double>(kRandomDrawScale));
-  return rex::ppc::RoundSingle(double(fraction) * double(range));
+  return rex::ppc::MulS(fraction, range);
 }
 
 uint32_t GetTimeSeed(Guest g) {

@@ -1,6 +1,7 @@
 #include "core/services/sequence_records.h"
 
 #include "platform/guest_addresses.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -181,11 +182,8 @@ void StepUntilDone(Step step, const char* what) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     if (step()) return;
   }
-  static bool reported = false;
-  if (!reported) {
-    reported = true;
-    rex::CoreLog().warn("{} did not settle in {} passes; stopped for this frame", what, kMaxPasses);
-  }
+  REX_LOG_ONCE(rex::CoreLog(), warn, "{} did not settle in {} passes; stopped for this frame", what,
+               kMaxPasses);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ void SetVec4DefaultAlt(Guest g, GuestAddr v) {
 }
 
 void FloorVec2InPlace(Guest g, GuestAddr v) {
-  g.set_f32(v, rex::ppc::RoundSingle(std::floor(double(g.f32(v)))));
-  g.set_f32(v + 4, rex::ppc::RoundSingle(std::floor(double(g.f32(v + 4)))));
+  g.set_f32(v, rex::ppc::FloorS(g.f32(v)));
+  g.set_f32(v + 4, rex::ppc::FloorS(g.f32(v + 4)));
 }
 
 uint32_t SinFromTable(Guest g, int32_t angle) {

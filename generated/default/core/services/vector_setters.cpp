@@ -9,13 +9,12 @@ namespace {
 
 // a * k + b * t with b * t rounded to single first and one fused rounding for the rest.
 float LerpComponent(float a, float k, float b, float t) {
-  float bt = rex::ppc::RoundSingle(double(b) * double(t));
-  return rex::ppc::FmaddS(a, k, bt);
+  return rex::ppc::FmaddS(a, k, rex::ppc::MulS(b, t));
 }
 
 // k = U - t, once per call, with U the image's unit float.
 float LerpWeight(Guest g, float t) {
-  return rex::ppc::RoundSingle(double(g.f32(addr::kCoordHigh)) - double(t));
+  return rex::ppc::SubS(g.f32(addr::kCoordHigh), t);
 }
 
 // Component by component, each stored before the next is read.

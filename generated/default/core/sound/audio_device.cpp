@@ -14,13 +14,13 @@ void AudioDeviceInit(Guest g) {
   if (hr < 0 || !engine) {
     // Without an engine there is nothing to make the mastering voice with; the game goes on
     // without sound from this engine (and without movies).
-    rex::CoreLog().warn("[audio] the audio engine could not be created ({:08X})", uint32_t(hr));
+    rex::AudioLog().warn("the audio engine could not be created ({:08X})", uint32_t(hr));
     return;
   }
   hr = rex::CallVirtual<int32_t>(g, engine, xaudio2::kEngineCreateMasteringVoice, kMasteringVoice,
                                  0u, 0u, 0u, 0u, 0u);
   if (hr < 0) {
-    rex::CoreLog().warn("[audio] the mastering voice could not be created ({:08X})", uint32_t(hr));
+    rex::AudioLog().warn("the mastering voice could not be created ({:08X})", uint32_t(hr));
   }
 }
 

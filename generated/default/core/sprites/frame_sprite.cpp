@@ -78,9 +78,9 @@ template <class... A>
 void Refuse(fmt::format_string<A...> what, A&&... args) {
   static uint32_t lines = 0;
   if (lines >= kMaxRefusalLines) return;
-  rex::CoreLog().warn("[sprite] {}", fmt::format(what, std::forward<A>(args)...));
+  rex::SpriteLog().warn(what, std::forward<A>(args)...);
   if (++lines == kMaxRefusalLines) {
-    rex::CoreLog().warn("[sprite] further refused frame data is not logged");
+    rex::SpriteLog().warn("further refused frame data is not logged");
   }
 }
 

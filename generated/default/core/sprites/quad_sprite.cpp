@@ -2,8 +2,6 @@
 
 #include "core/sprites/quad_sprite.h"
 
-#include <cmath>
-
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/services/vector_routines.h"
@@ -14,7 +12,10 @@
 namespace qf {
 namespace {
 
-using rex::ppc::RoundSingle;
+using rex::ppc::AddS;
+using rex::ppc::FloorS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
 
 constexpr uint32_t kQuadVertices = 80;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -24,18 +25,6 @@ float Low(Guest g) {
 }
 float High(Guest g) {
   return g.f32(addr::kCoordHigh);
-}
-float Floor(float v) {
-  return std::floor(v);
-}
-float Mul(float a, float b) {
-  return RoundSingle(double(a) * double(b));
-}
-float Add(float a, float b) {
-  return RoundSingle(double(a) + double(b));
-}
-float Sub(float a, float b) {
-  return RoundSingle(double(a) - double(b));
 }
 
 // The constructor steps every kind shares before its own fields.
@@ -89,11 +78,11 @@ struct Rect {
 // The whole-pixel rectangle of the rectangle kinds from position, size, pivot and scale at
 // `fields` (+0, +8, +16, +24).
 Rect Rectangle(Guest g, GuestAddr fields) {
-  float w = Mul(g.f32(fields + 8), g.f32(fields + 24));
-  float h = Mul(g.f32(fields + 12), g.f32(fields + 28));
-  float left = Sub(Floor(g.f32(fields + 0)), Floor(Mul(g.f32(fields + 16), w)));
-  float top = Sub(Floor(g.f32(fields + 4)), Floor(Mul(g.f32(fields + 20), h)));
-  return {left, top, Add(left, Floor(w)), Add(top, Floor(h)), w, h};
+  float w = MulS(g.f32(fields + 8), g.f32(fields + 24));
+  float h = MulS(g.f32(fields + 12), g.f32(fields + 28));
+  float left = SubS(FloorS(g.f32(fields + 0)), FloorS(MulS(g.f32(fields + 16), w)));
+  float top = SubS(FloorS(g.f32(fields + 4)), FloorS(MulS(g.f32(fields + 20), h)));
+  return {left, top, AddS(left, FloorS(w)), AddS(top, FloorS(h)), w, h};
 }
 
 void SetVertex(Guest g, GuestAddr quad, uint32_t i, float x, float y) {
@@ -106,7 +95,7 @@ void SetVertex(Guest g, GuestAddr quad, uint32_t i, float x, float y) {
 uint32_t PackColour(Guest g, GuestAddr rgba) {
   float k = g.f32(gfx::kColourScale);
   auto channel = [&](uint32_t offset) {
-    return uint32_t(uint64_t(rex::ppc::ToInt64(Mul(g.f32(rgba + offset), k))) & 0xFF);
+    return uint32_t(uint64_t(rex::ppc::ToInt64(MulS(g.f32(rgba + offset), k))) & 0xFF);
   };
   return channel(12) << 24 | channel(0) << 16 | channel(4) << 8 | channel(8);
 }
@@ -233,8 +222,8 @@ void QuadSpriteB::SetBottomColour(Guest g, GuestAddr quad, GuestAddr rgba) {
 void QuadSpriteB::BuildVertices(Guest g, GuestAddr quad) {
   Rect r = Rectangle(g, quad + 272);
   float c = g.f32(addr::kHalf);
-  float mx = Add(r.left, Floor(Mul(r.width, c)));
-  float my = Add(r.top, Floor(Mul(r.height, c)));
+  float mx = AddS(r.left, FloorS(MulS(r.width, c)));
+  float my = AddS(r.top, FloorS(MulS(r.height, c)));
   const float corners[16][2] = {
       {r.left, r.top},    {mx, r.top},      {mx, my},
       {r.left, my},  // top-left
@@ -347,11 +336,11 @@ void QuadSpriteE::Place(Guest g, GuestAddr quad, GuestAddr position, float scale
 void QuadSpriteE::BuildVertices(Guest g, GuestAddr quad) {
   float scale = g.f32(quad + 132), c = g.f32(addr::kHalf);
   float x = g.f32(quad + 116), y = g.f32(quad + 120);
-  float hw = Mul(Mul(g.f32(quad + 124), scale), c);
-  float hh = Mul(Mul(g.f32(quad + 128), scale), c);
-  SetVertex(g, quad, 0, Floor(Sub(x, hw)), Floor(Sub(y, hh)));
-  SetVertex(g, quad, 1, Floor(Add(x, hw)), Floor(Sub(y, hh)));
-  SetVertex(g, quad, 2, Floor(x), Floor(Add(y, hh)));
+  float hw = MulS(MulS(g.f32(quad + 124), scale), c);
+  float hh = MulS(MulS(g.f32(quad + 128), scale), c);
+  SetVertex(g, quad, 0, FloorS(SubS(x, hw)), FloorS(SubS(y, hh)));
+  SetVertex(g, quad, 1, FloorS(AddS(x, hw)), FloorS(SubS(y, hh)));
+  SetVertex(g, quad, 2, FloorS(x), FloorS(AddS(y, hh)));
 }
 
 void QuadSpriteE::Draw(Guest g, GuestAddr quad) {

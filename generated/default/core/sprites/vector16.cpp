@@ -17,14 +17,14 @@ void Vector16Push(Guest g, GuestAddr vector, GuestAddr element) {
   if (v.last == v.end) {
     uint32_t size = Vector16Size(g, vector), capacity = (v.end - v.first) / 16;
     if (size >= kVector16MaxElements) {
-      rex::CoreLog().error("[draw] a vector of 16-byte elements is full; the element is dropped");
+      rex::DrawLog().error("a vector of 16-byte elements is full; the element is dropped");
       return;
     }
     uint32_t grown = std::min(std::max(size + 1, capacity + capacity / 2), kVector16MaxElements);
     GuestAddr storage = crt::OperatorNew(g, 16 * grown);
     if (!storage) {
-      rex::CoreLog().error(
-          "[draw] no memory to grow a vector of 16-byte elements to {}; the "
+      rex::DrawLog().error(
+          "no memory to grow a vector of 16-byte elements to {}; the "
           "element is dropped",
           grown);
       return;

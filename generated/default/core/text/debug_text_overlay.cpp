@@ -15,7 +15,9 @@
 namespace qf {
 namespace {
 
-using rex::ppc::RoundSingle;
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
 
 void SetNormalColour(Guest g) {
   float hi = g.f32(addr::kCoordHigh);
@@ -69,13 +71,13 @@ float DebugStatLine(Guest g, GuestAddr label, float value, float peak, float x) 
     float c = n.v < limit ? hi : lo;
     Set4Floats(g, kTextColour, hi, c, c, hi);
     QueueAt(g, s.addr(), x, y);
-    x = RoundSingle(double(x) - double(WidthOf(g, s.addr())));
+    x = SubS(x, WidthOf(g, s.addr()));
     s.Clear();
   }
   FormatWideString(g, s.addr(), addr::kDebugLabelFormat, label);
   SetNormalColour(g);
   QueueAt(g, s.addr(), x, y);
-  return RoundSingle(double(x) - double(WidthOf(g, s.addr())));
+  return SubS(x, WidthOf(g, s.addr()));
 }
 
 void DebugTextOverlay(Guest g) {
@@ -100,16 +102,15 @@ void DebugTextOverlay(Guest g) {
     FormatWideString(g, s.addr(), addr::kDebugFreeRecordsFormat, NamedBufferCacheCountFree(g));
     SetNormalColour(g);
     QueueAt(g, s.addr(), x, y);
-    x = RoundSingle(double(x) - double(WidthOf(g, s.addr())));
+    x = SubS(x, WidthOf(g, s.addr()));
     s.Clear();
 
     {
       rex::GuestStackFrame frame(g, 8);
       GetMemoryAvailableAndTotal(g, 1, frame.addr(), frame.addr() + 4);
       float a = float(g.u32(frame.addr())), t = float(g.u32(frame.addr() + 4));
-      float memory = RoundSingle(double(a) * double(g.f32(addr::kDebugMemoryFactor)));
-      float share = RoundSingle(double(RoundSingle(double(a) / double(t))) *
-                                double(g.f32(addr::kDebugLimit)));
+      float memory = MulS(a, g.f32(addr::kDebugMemoryFactor));
+      float share = MulS(DivS(a, t), g.f32(addr::kDebugLimit));
       FormatWideString(g, s.addr(), addr::kDebugMemoryFormat, double(memory), double(share));
     }
     SetNormalColour(g);

@@ -26,28 +26,27 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
   auto& f = g.ref<FontRecord>(record);
   f.texture = texture;
   if (!glyph_data || glyph_size < kMapOffset) {
-    rex::CoreLog().warn("[font] glyph data missing or too short ({} bytes); font has no glyphs",
+    rex::FontLog().warn("glyph data missing or too short ({} bytes); font has no glyphs",
                         glyph_size);
     return kFontSetupFailed;
   }
   uint32_t version = g.u32(glyph_data);
   if (version != kGlyphDataVersion) {
-    rex::CoreLog().warn("[font] glyph data version {} is not {}; font has no glyphs", version,
+    rex::FontLog().warn("glyph data version {} is not {}; font has no glyphs", version,
                         kGlyphDataVersion);
     return kFontSetupFailed;
   }
   uint32_t highest = g.u16(glyph_data + 20);
   uint64_t count_at = 24 + 2ull * highest;
   if (count_at + 4 > glyph_size) {
-    rex::CoreLog().warn("[font] character map of {} codes does not fit {} bytes of glyph data",
+    rex::FontLog().warn("character map of {} codes does not fit {} bytes of glyph data",
                         highest + 1, glyph_size);
     return kFontSetupFailed;
   }
   uint32_t count = g.u32(glyph_data + uint32_t(count_at));
   uint64_t glyphs_at = count_at + 4;
   if (glyphs_at + 16ull * count > glyph_size) {
-    rex::CoreLog().warn("[font] {} glyph records do not fit {} bytes of glyph data", count,
-                        glyph_size);
+    rex::FontLog().warn("{} glyph records do not fit {} bytes of glyph data", count, glyph_size);
     return kFontSetupFailed;
   }
   f.cell_height = g.f32(glyph_data + 4);
@@ -73,7 +72,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   f.glyph_count = 0u;
   f.glyphs = 0u;
   f.texture = 0u;
-  rex::CoreLog().debug("[font] font from \"{}\" and \"{}\"", NameOf(g, texture_name),
+  rex::FontLog().debug("font from \"{}\" and \"{}\"", NameOf(g, texture_name),
                        NameOf(g, glyph_name));
 
   // Both resources must lie inside the loaded header block of the bundle.
@@ -90,8 +89,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
     if (inside(entry, false)) {
       texture = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
     } else {
-      rex::CoreLog().warn("[font] texture \"{}\" lies outside the loaded bundle",
-                          NameOf(g, texture_name));
+      rex::FontLog().warn("texture \"{}\" lies outside the loaded bundle", NameOf(g, texture_name));
     }
   }
   if (GuestAddr entry = Xpr2BundleFindEntry(g, kFontBundle, glyph_name)) {
@@ -99,7 +97,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
       glyphs = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
       glyph_size = g.ref<Xpr2Entry>(entry).size;
     } else {
-      rex::CoreLog().warn("[font] glyph data \"{}\" lies outside the loaded bundle",
+      rex::FontLog().warn("glyph data \"{}\" lies outside the loaded bundle",
                           NameOf(g, glyph_name));
     }
   }
@@ -113,19 +111,19 @@ void LoadFontBundle(Guest g) {
   GuestAddr buffer = LoadFileSync(g, file_name, 0, kMemoryKindGpu);
   if (!buffer) {
     // Without the font file no text can be drawn; the game goes on and every string is skipped.
-    rex::CoreLog().warn("[font] font file \"{}\" could not be loaded; no text will be drawn",
+    rex::FontLog().warn("font file \"{}\" could not be loaded; no text will be drawn",
                         NameOf(g, file_name));
     return;
   }
   GuestAddr data = UnpackToGpuMemory(g, buffer);
   if (!data) {
     FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
-    rex::CoreLog().warn("[font] font file could not be unpacked");
+    rex::FontLog().warn("font file could not be unpacked");
     return;
   }
   if (int32_t(Xpr2BundleCreateFromMemory(g, kFontBundle, data)) < 0) {
     FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
-    rex::CoreLog().warn("[font] font file is not a resource bundle");
+    rex::FontLog().warn("font file is not a resource bundle");
     return;
   }
   FreeMemoryOfKind(g, buffer, kMemoryKindGpu);

@@ -12,16 +12,14 @@
 namespace qf {
 namespace {
 
-using rex::ppc::RoundSingle;
+using rex::ppc::AddS;
+using rex::ppc::FmaddS;
+using rex::ppc::SubS;
 
 // Panel fields of the QuadSpriteB behind a message.
 constexpr uint32_t kPanelPosition = 272;
 constexpr uint32_t kPanelScale = 296;
 constexpr uint32_t kPanelBuildVertices = 6;
-
-float Fused(float a, float b, float c) {
-  return RoundSingle(rex::ppc::Fmadd(double(a), double(b), double(c)));
-}
 
 // Sizes a panel to the text and registers it: position = message position less the margins,
 // scale = (extra width + text width, line height x vertical scale + extra height).
@@ -29,11 +27,10 @@ void PlacePanel(Guest g, GuestAddr panel, GuestAddr text_a, float x, float y, fl
                 float text_width) {
   float s = g.ref<TextObject>(text_a).scale_y;
   float h = FontGetLineHeight(g, text_a);
-  g.set_f32(panel + kPanelPosition, RoundSingle(double(x) - double(g.f32(addr::kFloat820011E4))));
-  g.set_f32(panel + kPanelPosition + 4,
-            RoundSingle(double(y) - double(g.f32(addr::kOverlayPanelMarginY))));
-  g.set_f32(panel + kPanelScale, RoundSingle(double(extra_width) + double(text_width)));
-  g.set_f32(panel + kPanelScale + 4, Fused(h, s, g.f32(addr::kOverlayPanelExtraHeight)));
+  g.set_f32(panel + kPanelPosition, SubS(x, g.f32(addr::kFloat820011E4)));
+  g.set_f32(panel + kPanelPosition + 4, SubS(y, g.f32(addr::kOverlayPanelMarginY)));
+  g.set_f32(panel + kPanelScale, AddS(extra_width, text_width));
+  g.set_f32(panel + kPanelScale + 4, FmaddS(h, s, g.f32(addr::kOverlayPanelExtraHeight)));
   rex::CallVirtual(g, panel, kPanelBuildVertices);
   RegisterDrawable(g, panel);
 }
@@ -86,10 +83,10 @@ void SystemOverlayDraw(Guest g) {
     stl::WString::Destroy(g, s);
 
     FormatWideString(g, s, addr::kOverlayTimeFormat, int32_t(v / 60), int32_t((v % 60) * 100 / 60));
-    g.set_f32(pos, RoundSingle(double(text_x) + double(width_b)));
+    g.set_f32(pos, AddS(text_x, width_b));
     TextObjectDrawString(g, text_b, pos, kFullColour, stl::WString::Data(g, s), 0);
     float width_t = GetTextWidth(g, text_b, stl::WString::Data(g, s));
-    float total = Fused(width_t, g.f32(addr::kHalf), width_b);
+    float total = FmaddS(width_t, g.f32(addr::kHalf), width_b);
     stl::WString::Destroy(g, s);
     if (GuestAddr panel = g.u32(kOverlayPanels + 4)) {
       PlacePanel(g, panel, text_a, text_x, y, g.f32(addr::kOverlayPanelBExtraWidth), total);

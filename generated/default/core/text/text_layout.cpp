@@ -4,7 +4,6 @@
 #include "quillfang_pch.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 #include "core/drawing/graphics_init.h"
@@ -13,33 +12,18 @@
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
 namespace {
 
-using rex::ppc::RoundSingle;
-
-float Add(float a, float b) {
-  return RoundSingle(double(a) + double(b));
-}
-float Sub(float a, float b) {
-  return RoundSingle(double(a) - double(b));
-}
-float Mul(float a, float b) {
-  return RoundSingle(double(a) * double(b));
-}
-// floor without a library call: exact for every float (values of 2^23 and more, infinities and
-// NaN are already whole or pass through).
-float Floor(float v) {
-  if (!(std::fabs(v) < 8388608.0f)) return v;
-  float t = float(int32_t(v));
-  return t > v ? t - 1.0f : t;
-}
-// a * b + c, fused, rounded once.
-float Fma(float a, float b, float c) {
-  return RoundSingle(rex::ppc::Fmadd(double(a), double(b), double(c)));
-}
+using rex::ppc::AddS;
+using rex::ppc::FloorS;
+using rex::ppc::FmaddS;
+using rex::ppc::MulAddS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
 
 // The constants of the game image the layout reads, fetched once per call.
 struct Constants {
@@ -82,11 +66,11 @@ float MeasureAdvance(Guest g, const Constants& k, const Font& font, bool fixed, 
                      uint32_t c) {
   GuestAddr glyph = font.Glyph(g, c);
   if (!glyph) return 0.0f;
-  if (fixed) return Floor(Add(Mul(c < 128 ? k.n : k.w, sx), k.r));
+  if (fixed) return FloorS(AddS(MulS(c < 128 ? k.n : k.w, sx), k.r));
   const auto& gr = g.ref<GlyphRecord>(glyph);
-  float width = Floor(Add(Mul(float(gr.width.get()), sx), k.r));
-  float bearing = Floor(Sub(Add(Mul(float(gr.left_offset.get()), sx), k.r), k.u));
-  return Sub(width, bearing);
+  float width = FloorS(AddS(MulS(float(gr.width.get()), sx), k.r));
+  float bearing = FloorS(SubS(AddS(MulS(float(gr.left_offset.get()), sx), k.r), k.u));
+  return SubS(width, bearing);
 }
 
 TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject& t, GuestAddr text,
@@ -94,7 +78,7 @@ TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject
   if (!font.record) return {k.z, k.z};
   float sx = t.scale_x, sy = t.scale_y;
   bool fixed = t.fixed_pitch != 0;
-  float line_height = Floor(Fma(font.cell_height, sy, k.r));
+  float line_height = FloorS(FmaddS(font.cell_height, sy, k.r));
   float max_width = k.z, max_height = k.z;
   if (!text) return {max_width, max_height};
   float line_width = k.z, total_height = line_height;
@@ -106,10 +90,10 @@ TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject
     if (c == 10) {
       if (stop) break;
       line_width = k.z;
-      total_height = Add(total_height, font.line_spacing);
+      total_height = AddS(total_height, font.line_spacing);
       if (total_height > max_height) max_height = total_height;
     }
-    line_width = Add(line_width, MeasureAdvance(g, k, font, fixed, sx, c));
+    line_width = AddS(line_width, MeasureAdvance(g, k, font, fixed, sx, c));
     if (line_width > max_width) max_width = line_width;
   }
   return {max_width, max_height};
@@ -136,8 +120,6 @@ uint32_t TexelWord(uint16_t guest_u, uint16_t guest_v) {
 uint32_t GuestFloatWord(float v) {
   return rex::ByteSwap(std::bit_cast<uint32_t>(v));
 }
-
-bool g_reported_no_vertex_space = false;
 
 }  // namespace
 
@@ -167,17 +149,17 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   GuestAddr device = GetD3DDevice(g);
   if (device) d3d::WriteFloatConstant(g, device, 1, colour);
 
-  float pen_x = Floor(x), pen_y = Floor(y);
-  float baseline_y = Sub(y, font.baseline);
+  float pen_x = FloorS(x), pen_y = FloorS(y);
+  float baseline_y = SubS(y, font.baseline);
   if (flags & kTextCentreVertically) {
     TextSize s = Measure(g, k, font, t, text, false);
-    pen_y = Floor(Sub(pen_y, Mul(s.height, k.r)));
+    pen_y = FloorS(SubS(pen_y, MulS(s.height, k.r)));
   }
   float origin_x = t.origin_x, origin_y = t.origin_y;
-  float line_start_x = Add(x, origin_x);
-  pen_x = Add(pen_x, origin_x);
-  float centre_y = Add(baseline_y, origin_y);
-  pen_y = Add(pen_y, origin_y);
+  float line_start_x = AddS(x, origin_x);
+  pen_x = AddS(pen_x, origin_x);
+  float centre_y = AddS(baseline_y, origin_y);
+  pen_y = AddS(pen_y, origin_y);
 
   uint32_t n = crt::Wcslen(g, text);
   GuestAddr vertices =
@@ -191,10 +173,8 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   }
   if (!vertices) {
     // Nowhere to write the quads: the string is skipped and the state bracket stays balanced.
-    if (!g_reported_no_vertex_space) {
-      g_reported_no_vertex_space = true;
-      rex::CoreLog().warn("[text] the device has no vertex space (8007000E); strings are skipped");
-    }
+    REX_LOG_ONCE(rex::TextLog(), warn,
+                 "the device has no vertex space (8007000E); strings are skipped");
     SetTextRenderStates(g, object);
     return;
   }
@@ -205,27 +185,28 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   bool fixed = t.fixed_pitch != 0, rotate = t.rotate != 0;
   float rc = t.rot_cos, rs = t.rot_sin;
   float ox = t.offset_x, oy = t.offset_y;
-  float cell_height = Floor(Fma(font.cell_height, sy, k.r));
+  // Unlike the measured line height, the drawn cell height is multiplied and added apart.
+  float cell_height = FloorS(MulAddS(font.cell_height, sy, k.r));
   // What fixed pitch computes from the scale alone, the same for every character of the string.
-  const float narrow_advance = Mul(Mul(k.w, sx), k.r), wide_advance = Mul(k.w, sx);
-  const float narrow_full_width = Floor(Add(Mul(k.n, sx), k.r));
-  const float wide_full_width = Floor(Add(Mul(k.w, sx), k.r));
-  const float full_bearing = Floor(Add(k.z, k.r));
+  const float narrow_advance = MulS(MulS(k.w, sx), k.r), wide_advance = MulS(k.w, sx);
+  const float narrow_full_width = FloorS(AddS(MulS(k.n, sx), k.r));
+  const float wide_full_width = FloorS(AddS(MulS(k.w, sx), k.r));
+  const float full_bearing = FloorS(AddS(k.z, k.r));
   uint32_t written = 0;
   bool line_start = true;
 
   for (GuestAddr p = text;; p += 2) {
     if (line_start && (flags & (kTextAlignRight | kTextAlignCentre))) {
       float width = Measure(g, k, font, t, p, true).width;
-      pen_x = (flags & kTextAlignRight) ? Floor(Sub(line_start_x, width))
-                                        : Floor(Sub(line_start_x, Mul(width, k.r)));
+      pen_x = (flags & kTextAlignRight) ? FloorS(SubS(line_start_x, width))
+                                        : FloorS(SubS(line_start_x, MulS(width, k.r)));
     }
     line_start = false;
     uint32_t c = g.u16(p);
     if (!c) break;
     if (c == 10) {
       pen_x = line_start_x;
-      pen_y = Fma(font.line_spacing, sy, pen_y);
+      pen_y = FmaddS(font.line_spacing, sy, pen_y);
       line_start = true;
       continue;
     }
@@ -237,31 +218,31 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     float gw = float(gr.width.get());
     float width, bearing, fixed_advance = 0;
     if (!fixed) {
-      bearing = Floor(Sub(Add(Mul(float(gr.left_offset.get()), sx), k.r), k.u));
-      width = Floor(Add(Mul(gw, sx), k.r));
+      bearing = FloorS(SubS(AddS(MulS(float(gr.left_offset.get()), sx), k.r), k.u));
+      width = FloorS(AddS(MulS(gw, sx), k.r));
     } else {
       bool narrow = c < 128;
       float cell = narrow ? 12.0f : 24.0f;
       fixed_advance = narrow ? narrow_advance : wide_advance;
       if (gw <= cell - 1) {
-        width = Floor(Add(Mul(gw, sx), k.r));
-        bearing = Floor(Sub(k.r, Mul(Mul(Sub(cell, gw), k.r), sx)));
+        width = FloorS(AddS(MulS(gw, sx), k.r));
+        bearing = FloorS(SubS(k.r, MulS(MulS(SubS(cell, gw), k.r), sx)));
       } else {
         width = narrow ? narrow_full_width : wide_full_width;
         bearing = full_bearing;
       }
     }
-    pen_x = Sub(pen_x, bearing);
-    float x0 = pen_x, x1 = Add(x0, width), y0 = pen_y, y1 = Add(y0, cell_height);
-    float cx[4] = {Add(x0, slant), Add(Add(x0, slant), width), x1, x0};
+    pen_x = SubS(pen_x, bearing);
+    float x0 = pen_x, x1 = AddS(x0, width), y0 = pen_y, y1 = AddS(y0, cell_height);
+    float cx[4] = {AddS(x0, slant), AddS(AddS(x0, slant), width), x1, x0};
     float cy[4] = {y0, y0, y1, y1};
     if (rotate) {
       for (int i = 0; i < 4; ++i) {
-        float dx = Sub(cx[i], line_start_x), dy = Sub(cy[i], centre_y);
-        float rx = Fma(dx, rc, -Mul(dy, rs));
-        float ry = Fma(dx, rs, Mul(dy, rc));
-        cx[i] = Add(line_start_x, rx);
-        cy[i] = Add(centre_y, ry);
+        float dx = SubS(cx[i], line_start_x), dy = SubS(cy[i], centre_y);
+        float rx = FmaddS(dx, rc, -MulS(dy, rs));
+        float ry = FmaddS(dx, rs, MulS(dy, rc));
+        cx[i] = AddS(line_start_x, rx);
+        cy[i] = AddS(centre_y, ry);
       }
     }
     // The texel corners (left, top), (right, top), (right, bottom), (left, bottom) are copied in
@@ -278,12 +259,12 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     // back in wider pieces than it was written, which stalls store forwarding).
     uint8_t* quad = out + 64 * written;
     for (int i = 0; i < 4; ++i) {
-      const uint32_t vertex[4] = {GuestFloatWord(Add(cx[i], ox)), GuestFloatWord(Add(cy[i], oy)),
+      const uint32_t vertex[4] = {GuestFloatWord(AddS(cx[i], ox)), GuestFloatWord(AddS(cy[i], oy)),
                                   tex[i], mask};
       for (int w = 0; w < 4; ++w) std::memcpy(quad + 16 * i + 4 * w, &vertex[w], 4);
     }
     ++written;
-    pen_x = fixed ? Add(pen_x, Add(bearing, fixed_advance)) : Add(pen_x, width);
+    pen_x = fixed ? AddS(pen_x, AddS(bearing, fixed_advance)) : AddS(pen_x, width);
   }
   // Line feeds, carriage returns and missing glyphs leave quads of the block unused: they are
   // written as all-zero quads so that exactly n quads reach the device.
@@ -291,8 +272,8 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   for (uint32_t k = 64 * written; k < 64 * n; k += 4) std::memcpy(out + k, &zero_raw, 4);
   d3d::D3DDevice_EndVertices(g, device);
 
-  t.pen_x = Sub(pen_x, origin_x);
-  t.pen_y = Sub(pen_y, origin_y);
+  t.pen_x = SubS(pen_x, origin_x);
+  t.pen_y = SubS(pen_y, origin_y);
   SetTextRenderStates(g, object);
 }
 

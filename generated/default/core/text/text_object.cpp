@@ -17,7 +17,9 @@
 namespace qf {
 namespace {
 
-using rex::ppc::RoundSingle;
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
 
 constexpr uint32_t kNodeSize = sizeof(TextNode);
 
@@ -33,7 +35,7 @@ GuestAddr AppendNode(Guest g, GuestAddr object) {
     if (grown < count + 1) grown = count + 1;
     GuestAddr storage = crt::OperatorNew(g, grown * kNodeSize);
     if (!storage) {
-      rex::CoreLog().error("[text] no memory for queued text; the string is dropped");
+      rex::TextLog().error("no memory for queued text; the string is dropped");
       return 0;
     }
     // Nodes move as bytes: an inline text moves with its node, a heap text keeps its block.
@@ -65,7 +67,7 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
   n.flags = flags;
   stl::WString::Init(g, at + kTextNodeText);
   if (length && !stl::WString::Assign(g, at + kTextNodeText, text, length)) {
-    rex::CoreLog().error("[text] no memory for a queued text; it draws nothing");
+    rex::TextLog().error("no memory for a queued text; it draws nothing");
   }
 }
 
@@ -92,8 +94,8 @@ void TextObjectInitDisplayRect(Guest g, GuestAddr object) {
   float w = float(g.u32(frame.addr())), h = float(g.u32(frame.addr() + 4));
   float z = g.f32(addr::kCoordLow);
   auto& t = g.ref<TextObject>(object);
-  t.origin_x = RoundSingle(double(w) * double(z));
-  t.origin_y = RoundSingle(double(h) * double(z));
+  t.origin_x = MulS(w, z);
+  t.origin_y = MulS(h, z);
   t.display_width = w;
   t.display_height = h;
 }
@@ -167,8 +169,8 @@ void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAd
   if (t.outline) {
     float c1 = g.f32(addr::kCoordHigh), c2 = g.f32(addr::kFloat8200F544);
     float c3 = g.f32(addr::kMinusOne);
-    float grey = RoundSingle(double(RoundSingle(double(c1) - double(a))) * double(c2));
-    float o[4] = {grey, grey, grey, RoundSingle(double(c2) * double(a))};
+    float grey = MulS(SubS(c1, a), c2);
+    float o[4] = {grey, grey, grey, MulS(c2, a)};
     for (int i = 0; i < 4; ++i) {
       QueueNode(g, object, position, i < 2 ? c1 : c3, (i & 1) ? c1 : c3, o, text, length, flags);
     }
@@ -214,15 +216,15 @@ float FontGetLineHeight(Guest g, GuestAddr object) {
   return font ? g.ref<FontRecord>(font).line_spacing.get() : g.f32(addr::kCoordLow);
 }
 
-float TextSetScaleAndMeasure(Guest g, GuestAddr object, float max_width, float scale,
-                             GuestAddr text) {
+float TextSetScaleAndMeasure(Guest g, GuestAddr object, GuestAddr text, float max_width,
+                             float scale) {
   auto& t = g.ref<TextObject>(object);
   t.scale_x = scale;
   if (!text) return scale;
   float width = float(std::ceil(double(MeasureText(g, object, text, false).width)));
   float sx = t.scale_x;
   if (width <= max_width) return sx;
-  return RoundSingle(double(sx) * double(RoundSingle(double(max_width) / double(width))));
+  return MulS(sx, DivS(max_width, width));
 }
 
 }  // namespace qf

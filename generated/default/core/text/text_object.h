@@ -107,8 +107,9 @@ void RegisterQuadListIfAny(Guest g, GuestAddr object);
 GuestAddr TextObjectGetFont(Guest g, GuestAddr object);
 float GetTextWidth(Guest g, GuestAddr object, GuestAddr text);
 float FontGetLineHeight(Guest g, GuestAddr object);
-float TextSetScaleAndMeasure(Guest g, GuestAddr object, float max_width, float scale,
-                             GuestAddr text);
+// The text (or 0) comes second, in r4; the limit and the scale in f1 and f2.
+float TextSetScaleAndMeasure(Guest g, GuestAddr object, GuestAddr text, float max_width,
+                             float scale);
 
 // Layout (text_layout.cpp). Measure always writes both results; without a font both are zero.
 void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width, GuestAddr height,

@@ -7,6 +7,7 @@
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
 #include "platform/d3d/d3d_device.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -81,8 +82,6 @@ void SetState(Guest g, GuestAddr device, const State& s, uint32_t value) {
   }
 }
 
-bool g_reported_unbalanced = false;
-
 }  // namespace
 
 void SetQuadRenderStates(Guest g, GuestAddr object) {
@@ -120,10 +119,7 @@ void SetTextRenderStates(Guest g, GuestAddr object) {
   if (t.nesting == 0u) {
     // An unmatched end: the count stays at zero instead of wrapping, so the next begin still
     // sets the states.
-    if (!g_reported_unbalanced) {
-      g_reported_unbalanced = true;
-      rex::CoreLog().warn("[text] text render states ended more often than begun");
-    }
+    REX_LOG_ONCE(rex::TextLog(), warn, "text render states ended more often than begun");
     return;
   }
   t.nesting -= 1u;

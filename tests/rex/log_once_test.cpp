@@ -1,0 +1,77 @@
+// Lines logged once per call site, per flag or per key, and the categories of the game's topics.
+#include "rex/log_once.h"
+
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rex/logging.h"
+#include "tests/support/log_capture.h"
+
+namespace qf::test {
+namespace {
+
+TEST(LogOnce, OneLinePerCallSite) {
+  LogCapture logs;
+  for (int i = 0; i < 3; ++i) {
+    REX_LOG_ONCE(rex::CoreLog(), warn, "first site {}", i);
+    REX_LOG_ONCE(rex::CoreLog(), warn, "second site {}", i);
+  }
+  EXPECT_EQ(logs.Count("first site"), 1u);
+  EXPECT_TRUE(logs.Contains("first site 0"));
+  EXPECT_EQ(logs.Count("second site"), 1u);
+}
+
+TEST(LogOnce, OneThreadWinsTheFlag) {
+  rex::OnceFlag flag;
+  std::atomic<int> winners{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i) winners += flag.First();
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(winners.load(), 1);
+  EXPECT_TRUE(flag.Done());
+  // A flag inside a record that is reset by assignment starts over.
+  flag = rex::OnceFlag{};
+  EXPECT_TRUE(flag.First());
+}
+
+TEST(LogOnce, KeysOnceEachAndBoundedByTheLimit) {
+  rex::OnceKeys<std::string> keys(2);
+  EXPECT_TRUE(keys.First(std::string_view("a")));
+  EXPECT_FALSE(keys.First(std::string("a")));
+  EXPECT_TRUE(keys.First("b"));
+  EXPECT_FALSE(keys.First("c")) << "past the limit nothing new is remembered or logged";
+  EXPECT_FALSE(keys.First("a"));
+  EXPECT_EQ(keys.Size(), 2u);
+  keys.Clear();
+  EXPECT_TRUE(keys.First("c"));
+}
+
+TEST(LogCategories, EachTopicLogsUnderItsOwnName) {
+  LogCapture logs;
+  struct Case {
+    spdlog::logger& (*log)();
+    const char* name;
+  } cases[] = {{rex::AudioLog, "audio"}, {rex::D3DLog, "d3d"},     {rex::DrawLog, "draw"},
+               {rex::FileLog, "file"},   {rex::FontLog, "font"},   {rex::GameLog, "game"},
+               {rex::GfxLog, "gfx"},     {rex::MovieLog, "movie"}, {rex::SpriteLog, "sprite"},
+               {rex::TextLog, "text"},   {rex::CoreLog, "core"}};
+  for (const Case& c : cases) c.log().warn("topic line");
+  auto lines = logs.lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].category, cases[i].name);
+    EXPECT_EQ(rex::GetLoggerRaw(cases[i].name), &cases[i].log());
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
