@@ -69,24 +69,6 @@ TEST_F(StringRoutines, FrameCountsShowAsClockTimes) {
   }
 }
 
-TEST_F(StringRoutines, FormatNarrowStringAppendsThroughItsEntry) {
-  GuestAddr s = NewNarrow("path: ");
-  GuestAddr format = Narrow("%s\\%03d.%S");
-  g().ctx.r3.u64 = s;
-  g().ctx.r4.u64 = format;
-  g().ctx.r5.u64 = Narrow("data");
-  g().ctx.r6.u64 = 7;
-  g().ctx.r7.u64 = Wide(u"bin");
-  runtime().LookupFunction(0x82428538)(g().ctx, base());
-  EXPECT_EQ(stl::ReadString(g(), s), "path: data\\007.bin");
-
-  GuestAddr x = Narrow("x");
-  heap().FailAll(true);  // no buffer: nothing appended
-  FormatNarrowString(g(), s, x);
-  heap().FailAll(false);
-  EXPECT_EQ(stl::ReadString(g(), s), "path: data\\007.bin");
-}
-
 TEST_F(StringRoutines, MultiByteToWideStringConvertsByCodePage) {
   struct Case {
     std::string bytes;

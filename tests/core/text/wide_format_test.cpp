@@ -81,6 +81,26 @@ TEST_F(WideFormat, NarrowFormatsTakeCharactersAndTextsOfTheirOwnWidthByDefault) 
   EXPECT_FALSE(crt::FormatNarrowText(g(), Narrow("%n"), crt::VarArgs({}), &out));
 }
 
+TEST_F(WideFormat, FormatNarrowStringAppendsThroughItsEntry) {
+  uint32_t s = Alloc(stl::kStringSize);
+  stl::String::Init(g(), s);
+  stl::String::Assign(g(), s, Narrow("path: "), 6);
+  uint32_t format = Narrow("%s\\%03d.%S");
+  g().ctx.r3.u64 = s;
+  g().ctx.r4.u64 = format;
+  g().ctx.r5.u64 = Narrow("data");
+  g().ctx.r6.u64 = 7;
+  g().ctx.r7.u64 = Wide(u"bin");
+  runtime().LookupFunction(kFormatNarrowStringEntry)(g().ctx, base());
+  EXPECT_EQ(stl::ReadString(g(), s), "path: data\\007.bin");
+
+  uint32_t x = Narrow("x");
+  heap().FailAll(true);  // no buffer: nothing appended
+  FormatNarrowString(g(), s, x);
+  heap().FailAll(false);
+  EXPECT_EQ(stl::ReadString(g(), s), "path: data\\007.bin");
+}
+
 TEST_F(WideFormat, PercentNAndUnknownConversionsAreRefused) {
   uint32_t target = Alloc(4);
   rex::StoreU32(base(), target, 0x11223344);

@@ -50,7 +50,6 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x8242A790, LerpVec3),
     QF_ENTRY(0x8242A7E0, LerpVec4),
     QF_ENTRY(0x82427DA0, StringsEqual),
-    QF_RAW_ENTRY(0x82428538, FormatNarrowStringEntry),
     QF_ENTRY(0x824286B8, AppendGroupedNumber),
     QF_ENTRY(0x82428850, AppendFrameCountAsTime),
     QF_ENTRY(0x824288D0, MultiByteToWideString),

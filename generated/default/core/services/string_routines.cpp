@@ -9,23 +9,6 @@
 
 namespace qf {
 
-void FormatNarrowStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  std::string formatted;
-  if (!crt::FormatNarrowText(g, format, args, &formatted)) return;
-  GuestAddr buffer = crt::OperatorNewArray(g, uint32_t(formatted.size()) + 1);
-  if (!buffer) return;
-  WriteGuestString(g.base, buffer, formatted);
-  stl::String::Append(g, dst, buffer, uint32_t(formatted.size()));
-  crt::OperatorDeleteArray(g, buffer);
-}
-
-void FormatNarrowStringEntry(rex::PPCContext& ctx, uint8_t* base) {
-  Guest g{ctx, base};
-  uint64_t slots[32];
-  crt::ReadVariadicSlots(g, 3, slots);
-  FormatNarrowStringV(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
-}
-
 void AppendGroupedNumber(Guest g, GuestAddr dst, int32_t number) {
   rex::GuestStackFrame frame(g, stl::kStringSize);
   GuestAddr text = frame.addr();

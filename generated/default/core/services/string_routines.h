@@ -1,10 +1,9 @@
-// Building display texts and comparing file names: printf-style formatting appended to a narrow
-// standard string, a number with digit-group separators and a frame count as a clock time
-// appended to a wide one, a narrow string converted from a code page to a wide string, and a
-// null-safe equality of C strings. The format texts are game data. Stateless.
+// Building display texts and comparing file names (the printf-style formatting into standard
+// strings is in core/text/string_format.h): a number with digit-group separators and a frame count
+// as a clock time appended to a wide string, a narrow string converted from a code page to a wide
+// string, and a null-safe equality of C strings. The format texts are game data. Stateless.
 #pragma once
 
-#include "platform/crt.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -22,17 +21,6 @@ inline constexpr GuestAddr kTimeLeadingFormat = 0x820088EC;  // hours, or minute
 inline constexpr uint32_t kFramesPerSecond = 60;
 inline constexpr uint32_t kFramesPerMinute = 60 * kFramesPerSecond;
 inline constexpr uint32_t kFramesPerHour = 60 * kFramesPerMinute;
-
-// Formats `format` (narrow) with `args` and appends the text to the narrow string at `dst`.
-// Nothing is appended when the buffer cannot be allocated or the format is rejected.
-void FormatNarrowStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args);
-template <class... A>
-void FormatNarrowString(Guest g, GuestAddr dst, GuestAddr format, A... args) {
-  auto slots = crt::ArgSlots(args...);
-  FormatNarrowStringV(g, dst, format, crt::VarArgs(slots));
-}
-// The guest entry: r3 the string, r4 the format, the values from r5 on (variadic slots).
-void FormatNarrowStringEntry(rex::PPCContext& ctx, uint8_t* base);
 
 // Appends `number` formatted with the image's number format, with the separator text after every
 // group of three characters counted from the right (never first or last): 1234567 -> 1,234,567.
