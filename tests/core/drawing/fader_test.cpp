@@ -30,7 +30,7 @@ TEST_F(Faders, ANewFaderSettlesInItsFirstUpdate) {
   EXPECT_EQ(View(f).idle, 1u);
   EXPECT_EQ(Alpha(f), 1.0f);
   EXPECT_EQ(View(f).quad.header.layer, 13u);
-  EXPECT_EQ(View(f).quad.scale[0], 1280.0f);
+  EXPECT_EQ(View(f).quad.rectangle.scale.x, 1280.0f);
   EXPECT_EQ(View(f).countdown.table, 0x82001008u);
   FaderUpdate(g(), f);
   EXPECT_EQ(View(f).latch.current, kFaderSettled);
@@ -140,7 +140,7 @@ TEST_F(Faders, ScreenFaders) {
   ScreenFadeToInitialColour(g(), 0, 0, 0.75f);
   EXPECT_EQ(View(f0).colour[1], 1.0f);
 
-  // Other pieces of the game speak of up to five screen faders; only two exist.
+  // Callers elsewhere in the game name screen faders up to index 4; only two exist.
   ScreenFadeToColour(g(), 0, 3, 1.0f, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(ScreenFaderIsIdle(g(), 4), 1u);
   EXPECT_TRUE(logs().Contains("screen fader 3 does not exist"));

@@ -19,10 +19,9 @@ class Loader : public CoreTest {
 
   Loader() { FileLoaderInit(g(), kLoader); }
   AsyncFileLoader& loader() { return g().ref<AsyncFileLoader>(kLoader); }
-  FileLoaderEntry& entry(uint32_t i) {
-    return g().ref<FileLoaderEntry>(loader().entries_begin + 40 * i);
-  }
-  uint32_t entries() { return (loader().entries_end - loader().entries_begin) / 40; }
+  FileLoaderEntry& entry(uint32_t i) { return (loader().entries_begin.get() + i).ref(g()); }
+  uint32_t entries() { return loader().entries_end.get() - loader().entries_begin.get(); }
+  GuestAddr storage() { return loader().entries_begin.get().addr(); }
   int16_t state() { return loader().latch.current; }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) FileLoaderFrameStep(g(), kLoader);
@@ -37,6 +36,14 @@ class Loader : public CoreTest {
     ASSERT_EQ(FileLoaderGetFlagA(g()), 1u);
     FileLoaderClearRequests(g());
     FileLoaderSetCancel(g(), 0);
+  }
+  void StartReadThatACancelDoesNotEnd(const std::string& name) {
+    files().AddPatternFile(name, 3000);
+    Read stubborn = Read::Pending();
+    stubborn.finishes_despite_cancel = true;
+    files().Script(name, {stubborn});
+    Add(name);
+    Frame();
   }
   bool MatchesPattern(GuestAddr buffer, uint32_t n, uint32_t stride = 1) {
     for (uint32_t i = 0; i < n; i += stride) {
@@ -133,8 +140,8 @@ TEST_F(Loader, NamesAreListedOnceUntilTheListIsCleared) {
   FileLoaderClearRequests(g());  // not stopped: nothing changes
   EXPECT_EQ(entries(), 1u);
   StopClearResume();
-  EXPECT_EQ(loader().entries_begin, 0u);
-  EXPECT_EQ(loader().storage_end, 0u);
+  EXPECT_EQ(storage(), 0u);
+  EXPECT_FALSE(loader().storage_end.get());
   Add("a.bin");
   Frame();
   EXPECT_TRUE(Ready("a.bin"));
@@ -199,12 +206,7 @@ TEST_F(Loader, AStopCancelsTheReadInFlightAndTheRequestStartsOverAfterTheResume)
 }
 
 TEST_F(Loader, AReadThatCannotBeStoppedIsWaitedForBeforeAnythingIsClosed) {
-  files().AddPatternFile("a.bin", 3000);
-  Read stubborn = Read::Pending();
-  stubborn.finishes_despite_cancel = true;
-  files().Script("a.bin", {stubborn});
-  Add("a.bin");
-  Frame();
+  StartReadThatACancelDoesNotEnd("a.bin");
   FileLoaderSetCancel(g(), 1);
   Frame(3);
   EXPECT_EQ(state(), AsyncFileLoader::kFinish);
@@ -220,6 +222,40 @@ TEST_F(Loader, AReadThatCannotBeStoppedIsWaitedForBeforeAnythingIsClosed) {
   EXPECT_EQ(xapi::OpenHandleCount(), 0u);
   FileLoaderClearRequests(g());
   EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(Loader, AStopWithdrawnWhileTheCancelledReadRunsStillWaitsForItThenStartsOver) {
+  StartReadThatACancelDoesNotEnd("a.bin");
+  GuestAddr first = entry(0).buffer;
+  FileLoaderSetCancel(g(), 1);
+  Frame();  // cancelled, but still running
+  FileLoaderSetCancel(g(), 0);
+  Frame();
+  EXPECT_EQ(state(), AsyncFileLoader::kFinish);
+  EXPECT_NE(loader().overlapped.event, 0u);
+  EXPECT_EQ(entry(0).buffer, first);
+  EXPECT_EQ(files().pending(), 1u);
+
+  files().CompleteNext();
+  Frame();  // the read has ended: closed, not stopped, and the request is read again
+  EXPECT_EQ(FileLoaderGetFlagA(g()), 0u);
+  EXPECT_TRUE(Ready("a.bin"));
+  EXPECT_EQ(files().reads().size(), 2u);
+}
+
+TEST_F(Loader, APathWithoutMemoryIsLoggedAsSuchAndTriedAgain) {
+  const std::string name = "a_rather_long_name.bin";  // its path does not fit inline
+  files().AddPatternFile(name, 100);
+  Add(name);
+  heap().FailAll(true);
+  Frame(3);
+  EXPECT_EQ(state(), AsyncFileLoader::kOpen);
+  EXPECT_EQ(files().opens(), 0u);
+  EXPECT_EQ(logs().Count("no memory for the path of 'a_rather_long_name.bin'"), 1u);
+  EXPECT_EQ(logs().Count("cannot open"), 0u);
+  heap().FailAll(false);
+  Frame();
+  EXPECT_TRUE(Ready(name));
 }
 
 TEST_F(Loader, AMissingFileBlocksLaterRequestsUntilStoppedAndClearedAndIsLoggedOnce) {
@@ -286,13 +322,13 @@ TEST_F(Loader, BuffersSurviveTheGrowthOfTheList) {
   for (int i = 0; i < 20; ++i) files().AddPatternFile("f" + std::to_string(i) + ".bin", 700 + i);
   Add("f0.bin");
   Frame();
-  GuestAddr first_storage = loader().entries_begin;
+  GuestAddr first_storage = storage();
   for (int i = 1; i < 20; ++i) {
     Add("f" + std::to_string(i) + ".bin");
     if (i % 3 == 0) Frame();
   }
   Frame();
-  EXPECT_NE(loader().entries_begin, first_storage);
+  EXPECT_NE(storage(), first_storage);
   EXPECT_EQ(entries(), 20u);
   for (int i = 0; i < 20; ++i) {
     GuestAddr data = Take("f" + std::to_string(i) + ".bin");
@@ -316,9 +352,9 @@ TEST_F(Loader, TheGlobalsInitialiserRegistersTheExitDestructorThatFreesEverythin
 
   crt::RunExitList(g());  // the read in flight is stopped before its buffer goes
   EXPECT_EQ(files().pending(), 0u);
-  EXPECT_EQ(loader().entries_begin, 0u);
-  EXPECT_EQ(loader().entries_end, 0u);
-  EXPECT_EQ(loader().storage_end, 0u);
+  EXPECT_EQ(storage(), 0u);
+  EXPECT_FALSE(loader().entries_end.get());
+  EXPECT_FALSE(loader().storage_end.get());
   EXPECT_EQ(heap().live_blocks(), blocks + 2);  // the test's two name texts
   DestroyAsyncFileLoader(g());                  // a second destruction does nothing
 }

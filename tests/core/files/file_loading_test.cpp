@@ -41,10 +41,10 @@ TEST_F(FileLoading, PathsArePrefixSeparatorAndName) {
     GuestAddr name = Text(c.name);
     uint32_t blocks = heap().live_blocks();
     MakeFilePath(g(), s, name);
-    EXPECT_EQ(stdlib::StringRead(g(), s), c.path);
+    EXPECT_EQ(stl::String::Read(g(), s), c.path);
     EXPECT_EQ(g().u32(s + 16), c.path.size());
     EXPECT_EQ(g().u32(s + 20) > 15, c.path.size() > 15) << c.path;
-    stdlib::StringDestroy(g(), s);
+    stl::String::Destruct(g(), s);
     EXPECT_EQ(g().u32(s + 20), 15u);
     EXPECT_EQ(heap().live_blocks(), blocks);  // a heap text is freed with the string
   }
@@ -89,6 +89,12 @@ TEST_F(FileLoading, MissingFileOrNoMemoryAnswersZeroAndLeavesNothingOpen) {
   EXPECT_EQ(xapi::OpenHandleCount(), 0u);
   EXPECT_TRUE(files().reads().empty());
   EXPECT_EQ(dashboard_, 0);
+
+  heap().FailAll(true);  // not even the path
+  EXPECT_EQ(LoadFileSync(g(), name, size, 1), 0u);
+  heap().FailAll(false);
+  EXPECT_EQ(files().opens(), 1u);
+  EXPECT_EQ(logs().Count("no memory for the path of 'data\\five.bin'"), 1u);
 }
 
 TEST_F(FileLoading, AFailedOrShortReadIsFatalNamesTheFileAndHandsOutNothing) {

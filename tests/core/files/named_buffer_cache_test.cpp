@@ -10,7 +10,7 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/unpack_workers.h"
 #include "platform/crt.h"
-#include "platform/guest_std_string.h"
+#include "platform/std_string.h"
 #include "platform/xevent.h"
 #include "platform/xthread.h"
 #include "rex/ppc/sync.h"
@@ -33,7 +33,7 @@ class NamedBufferCacheTest : public CoreTest {
 
   const NamedBufferRecord& Rec(GuestAddr r) { return g().ref<NamedBufferRecord>(r); }
   std::string NameOf(GuestAddr r) {
-    return stl::ReadString(g(), r + offsetof(NamedBufferRecord, name));
+    return stl::String::Read(g(), r + offsetof(NamedBufferRecord, name));
   }
 
   // A packed blob of `data` in guest memory.

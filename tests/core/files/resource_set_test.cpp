@@ -10,7 +10,7 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/records/global_records.h"
 #include "platform/crt.h"
-#include "platform/guest_std_string.h"
+#include "platform/std_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
 
@@ -25,7 +25,7 @@ class ResourceSetTest : public CoreTest {
 
   ResourcePackHandle& pack() { return g().ref<ResourcePackHandle>(kPack); }
   std::string NameOf(GuestAddr request) {
-    return stl::ReadString(g(), request + offsetof(LoadRequest, name));
+    return stl::String::Read(g(), request + offsetof(LoadRequest, name));
   }
   std::vector<GuestAddr> Files() {
     std::vector<GuestAddr> out;

@@ -3,8 +3,8 @@
 #include "core/sound/audio_device.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "platform/guest_std_string.h"
 #include "platform/movie_player.h"
+#include "platform/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {
@@ -61,7 +61,8 @@ TEST_F(MovieStartTest, AMovieThatCannotStartGivesTheMusicBack) {
   EXPECT_EQ(movie::Recorded().restores, 1);
   EXPECT_FALSE(movie::Recorded().music_overridden);
   EXPECT_TRUE(logs().Contains("movies cannot be played here"));
-  EXPECT_NE(stl::ReadString(g(), record_ + kMoviePathOffset).find("intro.wmv"), std::string::npos);
+  EXPECT_NE(stl::String::Read(g(), record_ + kMoviePathOffset).find("intro.wmv"),
+            std::string::npos);
 }
 
 TEST_F(MovieStartTest, NoEngineNoNameOrAnOpenPlayerDoNothing) {

@@ -2,8 +2,8 @@
 #include "core/movie/movie_player.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "platform/guest_std_string.h"
 #include "platform/movie_player.h"
+#include "platform/std_string.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {

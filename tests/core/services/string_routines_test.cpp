@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "platform/xcodepage.h"
 #include "tests/core/support/text_fixture.h"
 
@@ -21,14 +21,14 @@ class StringRoutines : public TextTest {
     image().WideString(kTimeSecondsFormat, u"%02u");
   }
   GuestAddr NewWide(std::u16string_view text = u"") {
-    GuestAddr s = Alloc(stl::kStringSize);
-    stl::WString::Init(g(), s);
+    GuestAddr s = Alloc(sizeof(stl::WString));
+    stl::WString::Construct(g(), s);
     if (!text.empty()) stl::WString::Assign(g(), s, Wide(text), uint32_t(text.size()));
     return s;
   }
   GuestAddr NewNarrow(std::string_view text = "") {
-    GuestAddr s = Alloc(stl::kStringSize);
-    stl::String::Init(g(), s);
+    GuestAddr s = Alloc(sizeof(stl::String));
+    stl::String::Construct(g(), s);
     if (!text.empty()) stl::String::Assign(g(), s, Narrow(text), uint32_t(text.size()));
     return s;
   }
@@ -43,13 +43,13 @@ TEST_F(StringRoutines, GroupedNumbersGetASeparatorAfterEveryThreeDigitsFromTheRi
   for (const auto& c : cases) {
     GuestAddr s = NewWide(u"n=");
     AppendGroupedNumber(g(), s, c.number);
-    EXPECT_EQ(stl::ReadWString(g(), s), u"n=" + c.text) << c.number;
+    EXPECT_EQ(stl::WString::Read(g(), s), u"n=" + c.text) << c.number;
   }
   // A separator of several characters is appended whole.
   image().WideString(kGroupSeparatorText, u" ' ");
   GuestAddr s = NewWide();
   AppendGroupedNumber(g(), s, 1234567);
-  EXPECT_EQ(stl::ReadWString(g(), s), u"1 ' 234 ' 567");
+  EXPECT_EQ(stl::WString::Read(g(), s), u"1 ' 234 ' 567");
 }
 
 TEST_F(StringRoutines, FrameCountsShowAsClockTimes) {
@@ -65,7 +65,7 @@ TEST_F(StringRoutines, FrameCountsShowAsClockTimes) {
   for (const auto& c : cases) {
     GuestAddr s = NewWide(u"t ");
     AppendFrameCountAsTime(g(), s, c.frames);
-    EXPECT_EQ(stl::ReadWString(g(), s), u"t " + c.text) << c.frames;
+    EXPECT_EQ(stl::WString::Read(g(), s), u"t " + c.text) << c.frames;
   }
 }
 
@@ -87,10 +87,10 @@ TEST_F(StringRoutines, MultiByteToWideStringConvertsByCodePage) {
       {"a long player name over seven", 0, u"a long player name over seven"},
   };
   for (const auto& c : cases) {
-    GuestAddr dst = Alloc(stl::kStringSize);
-    g().set_u32(dst + stl::kCapacityOffset, 0xDEAD);  // not yet constructed
+    GuestAddr dst = Alloc(sizeof(stl::WString));
+    g().ref<stl::WString>(dst).capacity = 0xDEAD;  // not yet constructed
     MultiByteToWideString(g(), dst, NewNarrow(c.bytes), c.code_page, 0);
-    EXPECT_EQ(stl::ReadWString(g(), dst), c.text) << c.bytes;
+    EXPECT_EQ(stl::WString::Read(g(), dst), c.text) << c.bytes;
   }
 }
 

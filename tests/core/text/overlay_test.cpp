@@ -10,7 +10,7 @@
 #include "core/text/overlays.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "platform/guest_std_string.h"
+#include "platform/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {
@@ -34,7 +34,7 @@ class OverlayTest : public TextDrawTest {
     auto nodes = Nodes(object);
     if (nodes.empty()) return u"";
     uint32_t last = T(object).nodes_end - uint32_t(sizeof(TextNode));
-    return stl::ReadWString(g(), last + kTextNodeText);
+    return stl::WString::Read(g(), last + kTextNodeText);
   }
 };
 

@@ -6,7 +6,7 @@
 
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/guest_std_string.h"
+#include "platform/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {
@@ -108,7 +108,7 @@ TEST_F(TextObjectTest, SevenUnitsInlineEightOnTheHeapFreedWhenTheQueueEmpties) {
   TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), eight, 0);
   node = T(t).nodes_begin + sizeof(TextNode);
   EXPECT_GE(stl::WString::Capacity(g(), node + kTextNodeText), 8u);
-  EXPECT_EQ(stl::ReadWString(g(), node + kTextNodeText), u"ABABABAB");
+  EXPECT_EQ(stl::WString::Read(g(), node + kTextNodeText), u"ABABABAB");
   uint32_t heap_text = stl::WString::Data(g(), node + kTextNodeText);
   EXPECT_NE(heap().BlockSize(heap_text), 0u);
   uint32_t storage = T(t).nodes_begin;

@@ -3,8 +3,8 @@
 
 #include "core/text/string_format.h"
 #include "platform/crt.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {
@@ -82,8 +82,8 @@ TEST_F(WideFormat, NarrowFormatsTakeCharactersAndTextsOfTheirOwnWidthByDefault) 
 }
 
 TEST_F(WideFormat, FormatNarrowStringAppendsThroughItsEntry) {
-  uint32_t s = Alloc(stl::kStringSize);
-  stl::String::Init(g(), s);
+  uint32_t s = Alloc(sizeof(stl::String));
+  stl::String::Construct(g(), s);
   stl::String::Assign(g(), s, Narrow("path: "), 6);
   uint32_t format = Narrow("%s\\%03d.%S");
   g().ctx.r3.u64 = s;
@@ -92,13 +92,13 @@ TEST_F(WideFormat, FormatNarrowStringAppendsThroughItsEntry) {
   g().ctx.r6.u64 = 7;
   g().ctx.r7.u64 = Wide(u"bin");
   runtime().LookupFunction(kFormatNarrowStringEntry)(g().ctx, base());
-  EXPECT_EQ(stl::ReadString(g(), s), "path: data\\007.bin");
+  EXPECT_EQ(stl::String::Read(g(), s), "path: data\\007.bin");
 
   uint32_t x = Narrow("x");
   heap().FailAll(true);  // no buffer: nothing appended
   FormatNarrowString(g(), s, x);
   heap().FailAll(false);
-  EXPECT_EQ(stl::ReadString(g(), s), "path: data\\007.bin");
+  EXPECT_EQ(stl::String::Read(g(), s), "path: data\\007.bin");
 }
 
 TEST_F(WideFormat, PercentNAndUnknownConversionsAreRefused) {
@@ -135,22 +135,23 @@ TEST_F(WideFormat, ArgumentsFromAGuestVaList) {
 }
 
 TEST_F(WideFormat, FormatWideStringAppendsAndCallersReachItByAddress) {
-  uint32_t s = Alloc(stl::kStringSize);
-  stl::WString::Init(g(), s);
+  uint32_t s = Alloc(sizeof(stl::WString));
+  stl::WString::Construct(g(), s);
   FormatWideString(g(), s, Wide(u"ab"));
   FormatWideString(g(), s, Wide(u"%d-%d"), 2, 48);
-  EXPECT_EQ(stl::ReadWString(g(), s), u"ab2-48");
+  EXPECT_EQ(stl::WString::Read(g(), s), u"ab2-48");
 
   // The guest entry reads the values from r5 on.
   rex::CallGuest(g(), kFormatWideStringEntry, s, Wide(u"|%u|%s"), 9u, Wide(u"long text here"));
-  EXPECT_EQ(stl::ReadWString(g(), s), u"ab2-48|9|long text here");
+  EXPECT_EQ(stl::WString::Read(g(), s), u"ab2-48|9|long text here");
 
   uint32_t more = Wide(u"more");
   heap().FailAll(true);
   FormatWideString(g(), s, more);
   heap().FailAll(false);
-  EXPECT_EQ(stl::ReadWString(g(), s), u"ab2-48|9|long text here") << "no buffer: nothing appended";
-  stl::WString::Destroy(g(), s);
+  EXPECT_EQ(stl::WString::Read(g(), s), u"ab2-48|9|long text here")
+      << "no buffer: nothing appended";
+  stl::WString::Destruct(g(), s);
 }
 
 }  // namespace

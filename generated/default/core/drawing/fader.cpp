@@ -13,8 +13,10 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kColour = 0, kStart = 16, kTarget = 32, kLatch = 48, kCountdown = 60;
-constexpr uint32_t kQuad = 80;
+constexpr uint32_t kColour = offsetof(Fader, colour), kStart = offsetof(Fader, start),
+                   kTarget = offsetof(Fader, target), kLatch = offsetof(Fader, latch),
+                   kCountdown = offsetof(Fader, countdown), kQuad = offsetof(Fader, quad);
+constexpr uint32_t kQuadColour = kQuad + offsetof(QuadSpriteHeader, colour);
 
 Fader& F(Guest g, GuestAddr fader) {
   return g.ref<Fader>(fader);
@@ -99,15 +101,15 @@ void FaderUpdate(Guest g, GuestAddr fader) {
 }
 
 void FaderSubmitQuad(Guest g, GuestAddr fader) {
-  if (!(g.f32(fader + 12) > Low(g))) return;
-  CopyColour(g, fader + kQuad + 12, fader + kColour);
-  rex::CallVirtual(g, fader + kQuad, 6);
+  if (!(F(g, fader).colour[3] > Low(g))) return;
+  CopyColour(g, fader + kQuadColour, fader + kColour);
+  rex::CallVirtual(g, fader + kQuad, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, fader + kQuad);
 }
 
 void FaderFadeToClear(Guest g, GuestAddr fader, int32_t frames) {
   Fader& f = F(g, fader);
-  if (frames != 0 && g.f32(fader + 12) > Low(g)) {
+  if (frames != 0 && f.colour[3] > Low(g)) {
     CopyColour(g, fader + kStart, fader + kColour);
     CopyColour(g, fader + kTarget, fader + kColour);
     f.target[3] = Low(g);

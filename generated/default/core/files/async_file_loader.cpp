@@ -14,6 +14,9 @@
 namespace qf {
 namespace {
 
+using LoaderPtr = GuestPtr<AsyncFileLoader>;
+using EntryPtr = GuestPtr<FileLoaderEntry>;
+
 constexpr uint32_t kEntrySize = sizeof(FileLoaderEntry);
 constexpr uint32_t kOverlappedUnbuffered = 0x60000000u;
 
@@ -21,16 +24,25 @@ AsyncFileLoader& View(Guest g, GuestAddr loader) {
   return g.ref<AsyncFileLoader>(loader);
 }
 
+GuestAddr LatchOf(GuestAddr loader) {
+  return LoaderPtr(loader).field(&AsyncFileLoader::latch).addr();
+}
+
 uint32_t EntryCount(const AsyncFileLoader& l) {
-  return (uint32_t(l.entries_end) - uint32_t(l.entries_begin)) / kEntrySize;
+  return l.entries_end.get() - l.entries_begin.get();
 }
 
-GuestAddr EntryAt(const AsyncFileLoader& l, uint32_t index) {
-  return l.entries_begin + index * kEntrySize;
+EntryPtr EntryAt(const AsyncFileLoader& l, uint32_t index) {
+  return l.entries_begin.get() + index;
 }
 
-GuestAddr EntryName(Guest g, GuestAddr entry) {
-  return stdlib::StringData(g, entry + 4);
+GuestAddr NameOf(EntryPtr entry) {
+  return entry.field(&FileLoaderEntry::name).addr();
+}
+
+// The characters of the entry's name.
+GuestAddr EntryName(Guest g, EntryPtr entry) {
+  return stl::String::Data(g, NameOf(entry));
 }
 
 void ClearOverlapped(AsyncFileLoader& l) {
@@ -68,11 +80,16 @@ void ForgetTrouble(GuestAddr loader) {
   if (g_trouble.loader == loader) g_trouble = {};
 }
 
+// The loader whose read has been cancelled and has not been seen to end yet.
+GuestAddr g_cancelled_read = 0;
+
 // The outcome of the read that has just signalled its event: 0, or why it is no good. A read that
 // completed but moved fewer bytes than the file holds at its offset failed as well.
 uint32_t CompletedReadError(Guest g, GuestAddr loader) {
   auto& l = View(g, loader);
-  if (!xapi::GetOverlappedResult(g, l.file, loader + 4, loader + 24, 0)) {
+  LoaderPtr self(loader);
+  if (!xapi::GetOverlappedResult(g, l.file, self.field(&AsyncFileLoader::overlapped).addr(),
+                                 self.field(&AsyncFileLoader::bytes_read).addr(), 0)) {
     uint32_t error = xapi::LastError();
     return error ? error : xapi::kErrorReadFault;
   }
@@ -98,47 +115,47 @@ uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
 
 void DestroyEntries(Guest g, GuestAddr loader) {
   auto& l = View(g, loader);
-  for (GuestAddr e = l.entries_begin; e < l.entries_end; e += kEntrySize) {
-    auto& entry = g.ref<FileLoaderEntry>(e);
+  for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
+    auto& entry = e.ref(g);
     if (entry.buffer) {
       FreeMemoryOfKind(g, entry.buffer, AsyncFileLoader::kFreeKind);
       entry.buffer = 0;
     }
-    stdlib::StringDestroy(g, e + 4);
+    stl::String::Destruct(g, NameOf(e));
   }
-  if (l.entries_begin) crt::OperatorDelete(g, l.entries_begin);
-  l.entries_begin = 0;
-  l.entries_end = 0;
-  l.storage_end = 0;
+  if (EntryPtr storage = l.entries_begin) crt::OperatorDelete(g, storage.addr());
+  l.entries_begin = EntryPtr();
+  l.entries_end = EntryPtr();
+  l.storage_end = EntryPtr();
 }
 
 // Room for one more entry; false when the heap cannot give it.
 bool GrowIfFull(Guest g, AsyncFileLoader& l) {
-  if (l.entries_end != l.storage_end) return true;
+  EntryPtr begin = l.entries_begin;
+  if (l.entries_end.get() != l.storage_end.get()) return true;
   uint32_t count = EntryCount(l);
-  uint32_t capacity = (uint32_t(l.storage_end) - uint32_t(l.entries_begin)) / kEntrySize;
-  uint32_t grown = capacity + capacity / 2;
+  uint32_t grown = count + count / 2;
   if (grown < count + 1) grown = count + 1;
-  GuestAddr storage = crt::OperatorNew(g, grown * kEntrySize);
+  EntryPtr storage(crt::OperatorNew(g, grown * kEntrySize));
   if (!storage) return false;
   // Entries move with their buffers and names: a name's text is inline or a heap pointer, both of
   // which stay valid when the 40 bytes are moved.
-  GuestMemmove(g.base, storage, l.entries_begin, count * kEntrySize);
-  if (l.entries_begin) crt::OperatorDelete(g, l.entries_begin);
+  GuestMemmove(g.base, storage.addr(), begin.addr(), count * kEntrySize);
+  if (begin) crt::OperatorDelete(g, begin.addr());
   l.entries_begin = storage;
-  l.entries_end = storage + count * kEntrySize;
-  l.storage_end = storage + grown * kEntrySize;
+  l.entries_end = storage + count;
+  l.storage_end = storage + grown;
   return true;
 }
 
-// The first finished request of that name that still holds its buffer, or 0.
-GuestAddr FindReady(Guest g, GuestAddr loader, GuestAddr name) {
+// The first finished request of that name that still holds its buffer, or null.
+EntryPtr FindReady(Guest g, GuestAddr loader, GuestAddr name) {
   auto& l = View(g, loader);
-  for (GuestAddr e = l.entries_begin; e < l.entries_end; e += kEntrySize) {
-    auto& entry = g.ref<FileLoaderEntry>(e);
+  for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
+    auto& entry = e.ref(g);
     if (entry.done && entry.buffer && StringsEqual(g, EntryName(g, e), name)) return e;
   }
-  return 0;
+  return EntryPtr();
 }
 
 }  // namespace
@@ -151,11 +168,12 @@ void FileLoaderInit(Guest g, GuestAddr loader) {
   l.chunk_length = 0;
   l.bytes_done = 0;
   l.next_index = 0;
-  StateLatchInit(g, loader + 56, AsyncFileLoader::kIdle);
+  StateLatchInit(g, LatchOf(loader), AsyncFileLoader::kIdle);
   l.stopped = 0;
   l.stop_request = 0;
   l.last_error = 0;
   ForgetTrouble(loader);
+  if (g_cancelled_read == loader) g_cancelled_read = 0;
 }
 
 void FileLoaderFrameStep(Guest g, GuestAddr loader) {
@@ -165,8 +183,9 @@ void FileLoaderFrameStep(Guest g, GuestAddr loader) {
 }
 
 uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
-  StateLatchCommit(g, loader + 56);
+  StateLatchCommit(g, LatchOf(loader));
   auto& l = View(g, loader);
+  LoaderPtr self(loader);
   int16_t state = l.latch.current;
   auto advance = [&] {
     l.latch.pending = int16_t(state + 1);
@@ -178,41 +197,44 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
     l.latch.pending = kIdle;
     return 1;
   }
-  GuestAddr e = EntryAt(l, l.next_index);
+  EntryPtr e = EntryAt(l, l.next_index);
   switch (state) {
     case kIdle:
       if (l.stopped) return 1;
       return l.next_index < EntryCount(l) ? advance() : 1;
 
     case kOpen: {
-      rex::GuestStackFrame frame(g, sizeof(stdlib::NarrowString));
-      GuestAddr path = frame.addr();
-      bool built = BuildFilePath(g, path, EntryName(g, e));
-      l.file = built ? xapi::CreateFileA(g, stdlib::StringData(g, path), xapi::kGenericRead, 1, 0,
-                                         xapi::kOpenExisting, kOverlappedUnbuffered, 0)
-                     : xapi::kInvalidHandleValue;
+      stl::LocalString<stl::String> path(g);
+      if (!BuildFilePath(g, path.addr(), EntryName(g, e))) {
+        // Tried again in the next frame, as a file that cannot be opened is.
+        l.file = xapi::kInvalidHandleValue;
+        if (FirstTroubleWith(loader, l.next_index)) {
+          rex::FileLog().warn("no memory for the path of '{}'; trying again",
+                              ReadGuestString(g.base, EntryName(g, e)));
+        }
+        return 1;
+      }
+      l.file = xapi::CreateFileA(g, path.data(), xapi::kGenericRead, 1, 0, xapi::kOpenExisting,
+                                 kOverlappedUnbuffered, 0);
       if (l.file == xapi::kInvalidHandleValue) {
         if (FirstTroubleWith(loader, l.next_index)) {
           rex::FileLog().warn(
               "cannot open '{}'; later requests wait until the loader is stopped and "
               "cleared",
-              stdlib::StringRead(g, path));
+              stl::String::Read(g, path.addr()));
         }
-        stdlib::StringDestroy(g, path);
         return 1;
       }
       uint32_t size = xapi::GetFileSize(g, l.file, 0);
       if (size & 0x7FF) size = size - (size & 0x7FF) + 0x800;
-      g.ref<FileLoaderEntry>(e).size = size;
+      e.ref(g).size = size;
       l.chunk_length = 0;
       l.bytes_done = 0;
-      advance();
-      stdlib::StringDestroy(g, path);
-      return 0;
+      return advance();
     }
 
     case kAllocate: {
-      auto& entry = g.ref<FileLoaderEntry>(e);
+      auto& entry = e.ref(g);
       GuestAddr buffer = AllocMemoryOfKind(g, entry.size, kBufferKind);
       if (!buffer) return 1;
       if (entry.buffer) FreeMemoryOfKind(g, entry.buffer, kFreeKind);
@@ -226,7 +248,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       return l.overlapped.event ? advance() : 1;
 
     case kRead: {
-      auto& entry = g.ref<FileLoaderEntry>(e);
+      auto& entry = e.ref(g);
       uint32_t size = entry.size;
       l.chunk_length = size;
       GuestAddr destination = entry.buffer;
@@ -237,7 +259,9 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
         l.overlapped.offset = l.bytes_done;
       }
       l.bytes_read = 0;
-      if (xapi::ReadFile(g, l.file, destination, l.chunk_length, loader + 24, loader + 4)) {
+      if (xapi::ReadFile(g, l.file, destination, l.chunk_length,
+                         self.field(&AsyncFileLoader::bytes_read).addr(),
+                         self.field(&AsyncFileLoader::overlapped).addr())) {
         return advance();
       }
       uint32_t error = xapi::LastError();
@@ -248,7 +272,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
 
     case kPoll: {
       if (xapi::WaitForSingleObject(g, l.overlapped.event, 0) != xapi::kWaitObject0) return 1;
-      auto& entry = g.ref<FileLoaderEntry>(e);
+      auto& entry = e.ref(g);
       if (uint32_t error = CompletedReadError(g, loader)) {
         return RetryFromOpen(g, loader, error);
       }
@@ -269,16 +293,20 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
     }
 
     case kFinish: {
-      // A read still in flight writes into the entry's buffer and the OVERLAPPED record until its
-      // event is signalled: ask it to stop, and close nothing until it has.
       uint32_t event = l.overlapped.event;
-      if (event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
+      if (l.stop_request && event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
         xapi::CancelIo(g, l.file);
+        g_cancelled_read = loader;
+      }
+      // A cancelled read writes into the entry's buffer and the OVERLAPPED record until its event
+      // is signalled, also when the stop has been withdrawn meanwhile: close nothing until then.
+      if (g_cancelled_read == loader) {
         if (xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) return 1;
+        g_cancelled_read = 0;
       }
       CloseEventAndFile(g, l);
       ClearOverlapped(l);
-      StateLatchInit(g, loader + 56, kIdle);
+      StateLatchInit(g, LatchOf(loader), kIdle);
       l.stopped = l.stop_request ? 1 : 0;
       l.stop_request = 0;
       l.last_error = 0;
@@ -293,25 +321,25 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
 void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
   if (!name) return;
   auto& l = View(g, loader);
-  for (GuestAddr e = l.entries_begin; e < l.entries_end; e += kEntrySize) {
+  for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
     if (StringsEqual(g, EntryName(g, e), name)) return;
   }
   if (!GrowIfFull(g, l)) {
     rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
     return;
   }
-  GuestAddr e = l.entries_end;
-  auto& entry = g.ref<FileLoaderEntry>(e);
+  EntryPtr e = l.entries_end;
+  auto& entry = e.ref(g);
   entry.buffer = 0;
-  entry.unused28 = 0;
+  entry.name.spare = 0;
   entry.size = 0;
   entry.done = 0;
-  stdlib::StringConstruct(g, e + 4);
-  if (!stdlib::StringAssign(g, e + 4, name, crt::Strlen(g, name))) {
+  stl::String::Construct(g, NameOf(e));
+  if (!stl::String::AssignText(g, NameOf(e), name)) {
     rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
     return;
   }
-  l.entries_end = e + kEntrySize;
+  l.entries_end = e + 1;
 }
 
 uint32_t AsyncFileLoader::IsReady(Guest g, GuestAddr loader, GuestAddr name) {
@@ -319,9 +347,9 @@ uint32_t AsyncFileLoader::IsReady(Guest g, GuestAddr loader, GuestAddr name) {
 }
 
 GuestAddr AsyncFileLoader::TakeData(Guest g, GuestAddr loader, GuestAddr name) {
-  GuestAddr e = FindReady(g, loader, name);
+  EntryPtr e = FindReady(g, loader, name);
   if (!e) return 0;
-  auto& entry = g.ref<FileLoaderEntry>(e);
+  auto& entry = e.ref(g);
   GuestAddr buffer = entry.buffer;
   entry.buffer = 0;
   return buffer;
@@ -361,7 +389,7 @@ uint32_t FileLoaderGetFlagA(Guest g) {
 void InitAsyncFileLoader(Guest g) {
   constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
   // The guest's initialiser sets the latch up once more before the loader's own constructor.
-  StateLatchInit(g, kLoader + 56, AsyncFileLoader::kIdle);
+  StateLatchInit(g, LatchOf(kLoader), AsyncFileLoader::kIdle);
   FileLoaderInit(g, kLoader);
   crt::Atexit(g, kDestroyAsyncFileLoaderEntry);
 }

@@ -9,6 +9,7 @@
 #include "platform/std_string.h"
 #include "platform/xfile.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 
 namespace qf {
@@ -16,14 +17,14 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+using rex::GuestPtr;
 
 // One request (40 bytes, the elements of the request list).
 struct FileLoaderEntry {
   be<uint32_t> buffer;  // the loaded file image; 0 while none or once taken
-  stdlib::NarrowString name;
-  be<uint32_t> unused28;
-  be<uint32_t> size;  // the file size rounded up to a multiple of 2048
-  uint8_t done;       // 1 once the whole file has been read
+  stl::String name;     // its word at +28 is unused
+  be<uint32_t> size;    // the file size rounded up to a multiple of 2048
+  uint8_t done;         // 1 once the whole file has been read
   uint8_t padding[3];
 };
 static_assert(offsetof(FileLoaderEntry, name) == 4);
@@ -44,9 +45,9 @@ struct AsyncFileLoader {
   be<uint32_t> bytes_read;  // filled by reads that complete at once, and by the result check
   be<uint32_t> chunk_length;
   be<uint32_t> bytes_done;  // of the current request
-  be<uint32_t> entries_begin;
-  be<uint32_t> entries_end;
-  be<uint32_t> storage_end;
+  be<GuestPtr<FileLoaderEntry>> entries_begin;
+  be<GuestPtr<FileLoaderEntry>> entries_end;
+  be<GuestPtr<FileLoaderEntry>> storage_end;
   be<uint32_t> unused48;
   be<uint32_t> next_index;  // the request to serve next; every entry before it is done
   StateLatch latch;         // its tenth byte (+65) is unused

@@ -18,27 +18,22 @@ constexpr uint32_t kOverlappedUnbuffered = 0x60000000u;
 
 // Opens `name` on the data device with `flags`; the handle or 0xFFFFFFFF.
 uint32_t OpenGameFile(Guest g, GuestAddr name, uint32_t flags) {
-  rex::GuestStackFrame frame(g, sizeof(stdlib::NarrowString));
-  GuestAddr path = frame.addr();
-  uint32_t handle = xapi::kInvalidHandleValue;
-  if (BuildFilePath(g, path, name)) {
-    handle = xapi::CreateFileA(g, stdlib::StringData(g, path), xapi::kGenericRead, kShareRead, 0,
-                               xapi::kOpenExisting, flags, 0);
-  } else {
+  stl::LocalString<stl::String> path(g);
+  if (!BuildFilePath(g, path.addr(), name)) {
     rex::FileLog().error("no memory for the path of '{}'", ReadGuestString(g.base, name));
+    return xapi::kInvalidHandleValue;
   }
-  stdlib::StringDestroy(g, path);
-  return handle;
+  return xapi::CreateFileA(g, path.data(), xapi::kGenericRead, kShareRead, 0, xapi::kOpenExisting,
+                           flags, 0);
 }
 
 }  // namespace
 
 bool BuildFilePath(Guest g, GuestAddr path, GuestAddr name) {
-  stdlib::StringConstruct(g, path);
-  GuestAddr prefix = g.u32(addr::kDevicePrefixPointer);
-  return stdlib::StringAssign(g, path, prefix, crt::Strlen(g, prefix)) &&
-         stdlib::StringAppendChar(g, path, g.u8(addr::kPathSeparatorText)) &&
-         stdlib::StringAppend(g, path, name, crt::Strlen(g, name));
+  stl::String::Construct(g, path);
+  return stl::String::AssignText(g, path, g.u32(addr::kDevicePrefixPointer)) &&
+         stl::String::AppendRepeated(g, path, 1, char(g.u8(addr::kPathSeparatorText))) &&
+         stl::String::AppendText(g, path, name);
 }
 
 void MakeFilePath(Guest g, GuestAddr path, GuestAddr name) {

@@ -9,8 +9,9 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// Builds the path of a game file into the 24-byte standard string at `path` (constructed here; the
-// caller destroys it): the device prefix of the image, its separator character, then `name`.
+// Builds the path of a game file into the narrow string at `path` (its first 24 bytes; constructed
+// here, the caller destructs it): the device prefix of the image, its separator character, then
+// `name`.
 // Answers false when the string could not get the memory (it then holds what fitted).
 bool BuildFilePath(Guest g, GuestAddr path, GuestAddr name);
 // The game's routine: BuildFilePath without the answer.

@@ -5,8 +5,8 @@
 #include "core/files/lz_stream.h"
 #include "core/files/memory_kinds.h"
 #include "core/services/string_routines.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -27,10 +27,10 @@ uint8_t Done(Guest g, GuestAddr r) {
 // Empties a name and keeps its heap text; a name never constructed is constructed.
 void EmptyName(Guest g, GuestAddr s) {
   if (stl::String::Capacity(g, s) < stl::String::kInline) {
-    stl::String::Init(g, s);
+    stl::String::Construct(g, s);
     return;
   }
-  g.set_u32(s + stl::kLengthOffset, 0);
+  g.ref<stl::String>(s).length = 0;
   g.set_u8(stl::String::Data(g, s), 0);
 }
 
@@ -137,13 +137,13 @@ void NamedBufferCacheFreeAll(Guest g) {
 
 void InitNamedBufferNames(Guest g) {
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
-    stl::String::Init(g, NamedBufferRecordAt(i) + kName);
+    stl::String::Construct(g, NamedBufferRecordAt(i) + kName);
   crt::Atexit(g, kDestroyNamedBufferNamesEntry);
 }
 
 void DestroyNamedBufferNames(Guest g) {
   for (uint32_t i = kNamedBufferCount; i-- > 0;)
-    stl::String::Destroy(g, NamedBufferRecordAt(i) + kName);
+    stl::String::Destruct(g, NamedBufferRecordAt(i) + kName);
 }
 
 }  // namespace qf

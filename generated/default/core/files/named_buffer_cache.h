@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "platform/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
@@ -33,7 +34,7 @@ struct NamedBufferRecord {
   be<int32_t> worker;   // 0, 1 or 2; hand-over word
   uint8_t done;         // hand-over byte: 0 while waiting or being unpacked; 1 unpacked or free
   uint8_t padding17[3];
-  uint8_t name[28];  // narrow string (24 bytes) and a word the string routines never touch
+  stl::String name;
 };
 static_assert(offsetof(NamedBufferRecord, worker) == 12);
 static_assert(offsetof(NamedBufferRecord, done) == 16);

@@ -9,8 +9,8 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/services/string_routines.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -62,9 +62,8 @@ void ReplaceSlot(Guest g, GuestAddr slot, GuestAddr data, GuestAddr name) {
 
 // Reads "<name><suffix>" with LoadFileSync and unpacks it; 0 when it cannot be had.
 GuestAddr LoadComposedFile(Guest g, GuestAddr name) {
-  rex::GuestStackFrame frame(g, stl::kStringSize);
-  GuestAddr path = frame.addr();
-  stl::String::Init(g, path);
+  stl::LocalString<stl::String> local(g);
+  GuestAddr path = local.addr();
   GuestAddr data = 0;
   if (stl::String::Assign(g, path, name, crt::Strlen(g, name)) &&
       stl::String::Append(g, path, kComposedFileSuffix, 1)) {
@@ -75,14 +74,13 @@ GuestAddr LoadComposedFile(Guest g, GuestAddr name) {
   } else {
     rex::FileLog().error("no memory for the path of \"{}\"", ReadGuestString(g.base, name, 256));
   }
-  stl::String::Destroy(g, path);
   return data;
 }
 
 }  // namespace
 
 GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, GuestAddr name) {
-  stl::String::Init(g, memory + kName);
+  stl::String::Construct(g, memory + kName);
   Request(g, memory).data = data;
   if (name && !stl::String::Assign(g, memory + kName, name, crt::Strlen(g, name))) {
     rex::FileLog().error("no memory for the name \"{}\" of a loaded file",
@@ -110,7 +108,7 @@ GuestAddr NewLoadRequest(Guest g, GuestAddr data, GuestAddr name) {
 void ReleaseLoadRequestSlot(Guest g, GuestAddr slot) {
   if (GuestAddr r = g.u32(slot)) {
     DeferFreeGpuBlock(g, r);
-    stl::String::Destroy(g, r + kName);
+    stl::String::Destruct(g, r + kName);
     crt::OperatorDelete(g, r);
   }
   g.set_u32(slot, 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/services/state_latch.h"
+#include "platform/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
@@ -19,8 +20,8 @@ using rex::GuestAddr;
 
 // 36 bytes from operator new.
 struct LoadRequest {
-  be<uint32_t> data;         // may be 0
-  uint8_t name[28];          // narrow string (24 bytes) and a word the string routines never touch
+  be<uint32_t> data;  // may be 0
+  stl::String name;
   uint8_t release_on_clear;  // 1 after construction; ResourceSet::Clear releases flagged records
   uint8_t padding33[3];
 

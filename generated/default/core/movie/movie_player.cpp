@@ -6,8 +6,8 @@
 #include "core/sound/audio_device.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
-#include "platform/guest_std_string.h"
 #include "platform/movie_player.h"
+#include "platform/std_string.h"
 
 namespace qf {
 
@@ -16,11 +16,9 @@ void MovieStart(Guest g, GuestAddr record, GuestAddr name, int32_t fit) {
   if (!engine || !name || g.ref<MovieRecord>(record).player) return;
   GuestAddr path = record + kMoviePathOffset;
   {
-    rex::GuestStackFrame frame(g, stl::kStringSize);
-    MakeFilePath(g, frame.addr(), name);
-    stl::String::Assign(g, path, stl::String::Data(g, frame.addr()),
-                        stl::String::Length(g, frame.addr()));
-    stl::String::Destroy(g, frame.addr());
+    stl::LocalString<stl::String> full(g);
+    MakeFilePath(g, full.addr(), name);
+    stl::String::Assign(g, path, full.data(), stl::String::Length(g, full.addr()));
   }
   int32_t hr;
   {
@@ -66,7 +64,7 @@ void MovieRecordInit(Guest g, GuestAddr record) {
   r.layer = kMovieLayer;
   r.sort_key = 0;
   r.player = 0u;
-  stl::String::Init(g, record + kMoviePathOffset);
+  stl::String::Construct(g, record + kMoviePathOffset);
   r.fit = 0;
 }
 
@@ -89,7 +87,7 @@ void MovieStop(Guest g, GuestAddr record) {
 void MovieRecordDestroy(Guest g, GuestAddr record) {
   g.ref<MovieRecord>(record).vtable = kMovieRecordVTable;
   MovieStop(g, record);
-  stl::String::Destroy(g, record + kMoviePathOffset);
+  stl::String::Destruct(g, record + kMoviePathOffset);
 }
 
 GuestAddr MovieRecordDelete(Guest g, GuestAddr record, uint32_t flags) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
@@ -24,8 +25,7 @@ struct MovieRecord {
   be<int32_t> sort_key;     // +8  0
   be<uint32_t> player;      // +12 the platform player; 0 while closed
   MovieVertex vertices[4];  // +16 picture quad
-  uint8_t path[24];         // +96 narrow standard string: the file path
-  be<uint32_t> unused;      // +120
+  stl::String path;         // +96 the file path; its word at +120 is unused
   uint8_t fit;              // +124 fit flag of the last placement
   uint8_t pad[3];
 };
@@ -37,7 +37,7 @@ static_assert(sizeof(MovieRecord) == 128);
 
 inline constexpr GuestAddr kMovieRecordVTable = 0x82001EC0;
 inline constexpr uint32_t kMovieLayer = 12;
-inline constexpr uint32_t kMoviePathOffset = 96;
+inline constexpr uint32_t kMoviePathOffset = offsetof(MovieRecord, path);
 
 void MovieRecordInit(Guest g, GuestAddr record);
 void MovieStart(Guest g, GuestAddr record, GuestAddr name, int32_t fit);

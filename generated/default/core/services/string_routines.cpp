@@ -3,16 +3,15 @@
 #include "core/services/string_routines.h"
 
 #include "core/text/string_format.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "platform/xcodepage.h"
 
 namespace qf {
 
 void AppendGroupedNumber(Guest g, GuestAddr dst, int32_t number) {
-  rex::GuestStackFrame frame(g, stl::kStringSize);
-  GuestAddr text = frame.addr();
-  stl::WString::Init(g, text);
+  stl::LocalString<stl::WString> local(g);
+  GuestAddr text = local.addr();
   FormatWideString(g, text, kGroupedNumberFormat, number);
   uint32_t length = stl::WString::Length(g, text);
   GuestAddr digits = stl::WString::Data(g, text);
@@ -29,7 +28,6 @@ void AppendGroupedNumber(Guest g, GuestAddr dst, int32_t number) {
       }
     }
   }
-  stl::WString::Destroy(g, text);
 }
 
 void AppendFrameCountAsTime(Guest g, GuestAddr dst, uint32_t frames) {
@@ -46,7 +44,7 @@ void AppendFrameCountAsTime(Guest g, GuestAddr dst, uint32_t frames) {
 
 void MultiByteToWideString(Guest g, GuestAddr dst, GuestAddr src, uint32_t code_page,
                            uint32_t flags) {
-  stl::WString::Init(g, dst);
+  stl::WString::Construct(g, dst);
   uint32_t length = stl::String::Length(g, src);
   if (!length) return;
   GuestAddr text = stl::String::Data(g, src);

@@ -4,11 +4,18 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+
+struct Vec2 {
+  be<float> x, y;
+};
+static_assert(sizeof(Vec2) == 8);
 
 // x, y rounded to single at +0 and +4.
 void Set2Floats(Guest g, GuestAddr v, float x, float y);

@@ -2,6 +2,10 @@
 
 #include "core/sprites/quad_sprite.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <type_traits>
+
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/services/vector_routines.h"
@@ -17,7 +21,6 @@ using rex::ppc::FloorS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-constexpr uint32_t kQuadVertices = 80;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 float Low(Guest g) {
@@ -27,67 +30,80 @@ float High(Guest g) {
   return g.f32(addr::kCoordHigh);
 }
 
+using rex::GuestPtr;
+using HeaderPtr = GuestPtr<QuadSpriteHeader>;
+
+template <class Q>
+constexpr uint32_t kVertexCount = uint32_t(std::extent_v<decltype(Q::vertex)>);
+
+GuestPtr<MaterialBlock> Material(GuestAddr quad) {
+  return HeaderPtr(quad).field(&QuadSpriteHeader::material);
+}
+GuestAddr ColourOf(GuestAddr quad) {
+  return HeaderPtr(quad).field(&QuadSpriteHeader::colour).addr();
+}
+
+void SetPair(Vec2& v, float x, float y) {
+  v.x = x;
+  v.y = y;
+}
+
 // The constructor steps every kind shares before its own fields.
-void ConstructHeader(Guest g, GuestAddr quad, GuestAddr table, uint32_t vertices) {
-  auto& h = g.ref<QuadSpriteHeader>(quad);
+template <class Q>
+void ConstructHeader(Guest g, GuestPtr<Q> quad, GuestAddr table) {
+  auto& h = quad.ref(g).header;
   h.vtable = gfx::kQuadSpriteBaseTable;
   h.layer = 0;
   h.sort_key = 0;
   h.layer = 5;
-  QuadSprite::InitCommon(g, quad);
+  QuadSprite::InitCommon(g, quad.addr());
   h.vtable = table;
-  for (uint32_t i = 0; i < vertices; ++i) SetVec2Default(g, quad + kQuadVertices + 12 * i);
-}
-
-void SetPair(Guest g, GuestAddr at, float x, float y) {
-  g.set_f32(at, x);
-  g.set_f32(at + 4, y);
+  GuestPtr<QuadVertex> vertex = quad.field(&Q::vertex);
+  for (uint32_t i = 0; i < kVertexCount<Q>; ++i) SetVec2Default(g, (vertex + i).addr());
 }
 
 // Position, size and pivot defaults of the rectangle kinds (the scale is left to Place).
-void RectangleDefaults(Guest g, GuestAddr fields) {
+void RectangleDefaults(Guest g, QuadRectangle& r) {
   float lo = Low(g), hi = High(g);
-  SetPair(g, fields + 0, lo, lo);
-  SetPair(g, fields + 8, hi, hi);
-  SetPair(g, fields + 16, lo, lo);
+  SetPair(r.position, lo, lo);
+  SetPair(r.size, hi, hi);
+  SetPair(r.pivot, lo, lo);
 }
 
 void FinishConstruct(Guest g, GuestAddr quad) {
-  auto& m = g.ref<QuadSpriteHeader>(quad).material;
+  auto& m = Material(quad).ref(g);
   m.viewport = 0;
   m.preset_c = 1;
 }
 
-void SetVertexColours(Guest g, GuestAddr quad, std::initializer_list<uint32_t> which,
-                      uint32_t colour) {
-  for (uint32_t v : which) g.set_u32(quad + kQuadVertices + 12 * v + 8, colour);
+template <class Q>
+void SetVertexColours(Q& quad, std::initializer_list<uint32_t> which, uint32_t colour) {
+  for (uint32_t v : which) quad.vertex[v].colour = colour;
 }
 
-void PlaceRectangle(Guest g, GuestAddr quad, GuestAddr fields, uint32_t vertices,
-                    GuestAddr position, float scale_x, float scale_y) {
-  g.set_u32(fields + 0, g.u32(position));
-  g.set_u32(fields + 4, g.u32(position + 4));
-  g.set_f32(fields + 24, scale_x);
-  g.set_f32(fields + 28, scale_y);
-  for (uint32_t i = 0; i < vertices; ++i) SetVertexColours(g, quad, {i}, kWhite);
+template <class Q>
+void PlaceRectangle(Guest g, GuestPtr<Q> quad, GuestAddr position, float scale_x, float scale_y) {
+  Q& q = quad.ref(g);
+  q.rectangle.position = g.ref<Vec2>(position);
+  SetPair(q.rectangle.scale, scale_x, scale_y);
+  for (QuadVertex& v : q.vertex) v.colour = kWhite;
 }
 
 struct Rect {
   float left, top, right, bottom, width, height;
 };
-// The whole-pixel rectangle of the rectangle kinds from position, size, pivot and scale at
-// `fields` (+0, +8, +16, +24).
-Rect Rectangle(Guest g, GuestAddr fields) {
-  float w = MulS(g.f32(fields + 8), g.f32(fields + 24));
-  float h = MulS(g.f32(fields + 12), g.f32(fields + 28));
-  float left = SubS(FloorS(g.f32(fields + 0)), FloorS(MulS(g.f32(fields + 16), w)));
-  float top = SubS(FloorS(g.f32(fields + 4)), FloorS(MulS(g.f32(fields + 20), h)));
+// The whole-pixel rectangle of the rectangle kinds from position, size, pivot and scale.
+Rect Rectangle(const QuadRectangle& r) {
+  float w = MulS(r.size.x, r.scale.x);
+  float h = MulS(r.size.y, r.scale.y);
+  float left = SubS(FloorS(r.position.x), FloorS(MulS(r.pivot.x, w)));
+  float top = SubS(FloorS(r.position.y), FloorS(MulS(r.pivot.y, h)));
   return {left, top, AddS(left, FloorS(w)), AddS(top, FloorS(h)), w, h};
 }
 
-void SetVertex(Guest g, GuestAddr quad, uint32_t i, float x, float y) {
-  g.set_f32(quad + kQuadVertices + 12 * i, x);
-  g.set_f32(quad + kQuadVertices + 12 * i + 4, y);
+void SetVertex(QuadVertex& v, float x, float y) {
+  v.x = x;
+  v.y = y;
 }
 
 // The colour word of four floats: each channel times the scale constant, truncated to a 64-bit
@@ -100,13 +116,16 @@ uint32_t PackColour(Guest g, GuestAddr rgba) {
   return channel(12) << 24 | channel(0) << 16 | channel(4) << 8 | channel(8);
 }
 
-// `line_width` is the offset of the kind's line width, or 0 for the filled kinds.
-void DrawQuad(Guest g, GuestAddr quad, uint32_t primitive, uint32_t vertices, uint32_t line_width) {
-  QuadSprite::ApplyStates(g, quad);
+// `line_width` is the kind's line width, or null for the filled kinds.
+template <class Q>
+void DrawQuad(Guest g, GuestPtr<Q> quad, uint32_t primitive,
+              GuestPtr<be<float>> line_width = GuestPtr<be<float>>()) {
+  QuadSprite::ApplyStates(g, quad.addr());
   if (line_width)
-    d3d::D3DDevice_SetScaledFloatState16(g, GetD3DDevice(g), g.u32(quad + line_width));
-  d3d::WriteFloatConstant(g, GetD3DDevice(g), 0, quad + 12);
-  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, vertices, quad + kQuadVertices, 12);
+    d3d::D3DDevice_SetScaledFloatState16(g, GetD3DDevice(g), g.u32(line_width.addr()));
+  d3d::WriteFloatConstant(g, GetD3DDevice(g), 0, ColourOf(quad.addr()));
+  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, kVertexCount<Q>,
+                                quad.field(&Q::vertex).addr(), sizeof(QuadVertex));
 }
 
 }  // namespace
@@ -115,11 +134,12 @@ void DrawQuad(Guest g, GuestAddr quad, uint32_t primitive, uint32_t vertices, ui
 
 void QuadSprite::InitCommon(Guest g, GuestAddr quad) {
   float hi = High(g);
-  Set4Floats(g, quad + 12, hi, hi, hi, hi);
-  SetQuadStateDefaults(g, quad + 28);
-  SetAddressClampUV(g, quad + 40);
-  SetBlendAlpha(g, quad + 48);
-  auto& m = g.ref<QuadSpriteHeader>(quad).material;
+  Set4Floats(g, ColourOf(quad), hi, hi, hi, hi);
+  GuestPtr<MaterialBlock> material = Material(quad);
+  SetQuadStateDefaults(g, material.field(&MaterialBlock::sampler).addr());
+  SetAddressClampUV(g, material.field(&MaterialBlock::address).addr());
+  SetBlendAlpha(g, material.field(&MaterialBlock::blend).addr());
+  auto& m = material.ref(g);
   m.cull_mode = 0;
   m.viewport = 1;
   m.preset_c = 0;
@@ -127,7 +147,7 @@ void QuadSprite::InitCommon(Guest g, GuestAddr quad) {
 }
 
 void QuadSprite::Destruct(Guest g, GuestAddr quad) {
-  g.set_u32(quad, gfx::kQuadSpriteBaseTable);
+  HeaderPtr(quad).ref(g).vtable = gfx::kQuadSpriteBaseTable;
 }
 
 GuestAddr QuadSprite::DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags) {
@@ -137,7 +157,7 @@ GuestAddr QuadSprite::DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags
 }
 
 void QuadSprite::ApplyStates(Guest g, GuestAddr quad) {
-  const auto& m = g.ref<QuadSpriteHeader>(quad).material;
+  const auto& m = Material(quad).ref(g);
   d3d::D3DDevice_SetSamplerMagFilter(g, GetD3DDevice(g), 0, m.sampler.mag_filter);
   d3d::D3DDevice_SetSamplerMinFilter(g, GetD3DDevice(g), 0, m.sampler.min_filter);
   d3d::WriteFetchField(g, GetD3DDevice(g), 0, d3d::kFetchMipFilter, m.sampler.mip_filter);
@@ -162,65 +182,69 @@ uint8_t QuadSprite::NotInPass(Guest g, GuestAddr quad) {
 }
 
 void SetBlendAlphaAt48(Guest g, GuestAddr quad) {
-  SetBlendAlpha(g, quad + 48);
+  SetBlendAlpha(g, Material(quad).field(&MaterialBlock::blend).addr());
 }
 void SetBlendAdditiveAt48(Guest g, GuestAddr quad) {
-  SetBlendAdditive(g, quad + 48);
+  SetBlendAdditive(g, Material(quad).field(&MaterialBlock::blend).addr());
 }
 void SetBlendSubtractAt48(Guest g, GuestAddr quad) {
-  SetBlendSubtract(g, quad + 48);
+  SetBlendSubtract(g, Material(quad).field(&MaterialBlock::blend).addr());
 }
 
 // --- A: filled rectangle -----------------------------------------------------------------
 
 GuestAddr QuadSpriteA::Construct(Guest g, GuestAddr quad) {
-  ConstructHeader(g, quad, gfx::kQuadSpriteATable, 3);
-  RectangleDefaults(g, quad + 116);
+  GuestPtr<QuadSpriteA> q(quad);
+  ConstructHeader(g, q, gfx::kQuadSpriteATable);
+  RectangleDefaults(g, q.ref(g).rectangle);
   FinishConstruct(g, quad);
   return quad;
 }
 
 void QuadSpriteA::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y) {
-  PlaceRectangle(g, quad, quad + 116, 3, position, scale_x, scale_y);
+  PlaceRectangle(g, GuestPtr<QuadSpriteA>(quad), position, scale_x, scale_y);
 }
 
 void QuadSpriteA::BuildVertices(Guest g, GuestAddr quad) {
-  Rect r = Rectangle(g, quad + 116);
-  SetVertex(g, quad, 0, r.left, r.top);
-  SetVertex(g, quad, 1, r.right, r.top);
-  SetVertex(g, quad, 2, r.left, r.bottom);
+  auto& q = g.ref<QuadSpriteA>(quad);
+  Rect r = Rectangle(q.rectangle);
+  SetVertex(q.vertex[0], r.left, r.top);
+  SetVertex(q.vertex[1], r.right, r.top);
+  SetVertex(q.vertex[2], r.left, r.bottom);
 }
 
 void QuadSpriteA::Draw(Guest g, GuestAddr quad) {
-  DrawQuad(g, quad, d3d::kPrimRectList, 3, 0);
+  DrawQuad(g, GuestPtr<QuadSpriteA>(quad), d3d::kPrimRectList);
 }
 
 // --- B: four quadrants -------------------------------------------------------------------
 
 GuestAddr QuadSpriteB::Construct(Guest g, GuestAddr quad) {
-  ConstructHeader(g, quad, gfx::kQuadSpriteBTable, 16);
-  RectangleDefaults(g, quad + 272);
+  GuestPtr<QuadSpriteB> q(quad);
+  ConstructHeader(g, q, gfx::kQuadSpriteBTable);
+  RectangleDefaults(g, q.ref(g).rectangle);
   FinishConstruct(g, quad);
   return quad;
 }
 
 void QuadSpriteB::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y) {
-  PlaceRectangle(g, quad, quad + 272, 16, position, scale_x, scale_y);
+  PlaceRectangle(g, GuestPtr<QuadSpriteB>(quad), position, scale_x, scale_y);
 }
 
 void QuadSpriteB::SetColour(Guest g, GuestAddr quad, GuestAddr rgba) {
-  SetVertexColours(g, quad, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+  SetVertexColours(g.ref<QuadSpriteB>(quad), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
                    PackColour(g, rgba));
 }
 void QuadSpriteB::SetTopColour(Guest g, GuestAddr quad, GuestAddr rgba) {
-  SetVertexColours(g, quad, {0, 1, 4, 5}, PackColour(g, rgba));
+  SetVertexColours(g.ref<QuadSpriteB>(quad), {0, 1, 4, 5}, PackColour(g, rgba));
 }
 void QuadSpriteB::SetBottomColour(Guest g, GuestAddr quad, GuestAddr rgba) {
-  SetVertexColours(g, quad, {10, 11, 14, 15}, PackColour(g, rgba));
+  SetVertexColours(g.ref<QuadSpriteB>(quad), {10, 11, 14, 15}, PackColour(g, rgba));
 }
 
 void QuadSpriteB::BuildVertices(Guest g, GuestAddr quad) {
-  Rect r = Rectangle(g, quad + 272);
+  auto& q = g.ref<QuadSpriteB>(quad);
+  Rect r = Rectangle(q.rectangle);
   float c = g.f32(addr::kHalf);
   float mx = AddS(r.left, FloorS(MulS(r.width, c)));
   float my = AddS(r.top, FloorS(MulS(r.height, c)));
@@ -234,117 +258,127 @@ void QuadSpriteB::BuildVertices(Guest g, GuestAddr quad) {
       {r.left, my},       {mx, my},         {mx, r.bottom},
       {r.left, r.bottom},  // bottom-left
   };
-  for (uint32_t i = 0; i < 16; ++i) SetVertex(g, quad, i, corners[i][0], corners[i][1]);
+  for (uint32_t i = 0; i < 16; ++i) SetVertex(q.vertex[i], corners[i][0], corners[i][1]);
 }
 
 void QuadSpriteB::Draw(Guest g, GuestAddr quad) {
-  DrawQuad(g, quad, d3d::kPrimQuadList, 16, 0);
+  DrawQuad(g, GuestPtr<QuadSpriteB>(quad), d3d::kPrimQuadList);
 }
 
 // --- C: line segment ---------------------------------------------------------------------
 
 GuestAddr QuadSpriteC::Construct(Guest g, GuestAddr quad) {
-  ConstructHeader(g, quad, gfx::kQuadSpriteCTable, 2);
+  GuestPtr<QuadSpriteC> q(quad);
+  ConstructHeader(g, q, gfx::kQuadSpriteCTable);
   float lo = Low(g);
-  SetPair(g, quad + 104, lo, lo);
-  SetPair(g, quad + 112, lo, lo);
+  SetPair(q.ref(g).first, lo, lo);
+  SetPair(q.ref(g).second, lo, lo);
   InitFields(g, quad);
   return quad;
 }
 
 void QuadSpriteC::InitFields(Guest g, GuestAddr quad) {
   float lo = Low(g), hi = High(g);
-  Set3Floats(g, quad + 12, hi, hi, hi);
-  auto& m = g.ref<QuadSpriteHeader>(quad).material;
+  Set3Floats(g, ColourOf(quad), hi, hi, hi);
+  auto& m = Material(quad).ref(g);
   m.viewport = 0;
   m.preset_c = 1;
   m.preset_b = 0;
-  SetPair(g, quad + 104, lo, lo);
-  SetPair(g, quad + 112, lo, lo);
-  g.set_f32(quad + 120, hi);
-  SetVertexColours(g, quad, {0, 1}, kWhite);
+  auto& q = g.ref<QuadSpriteC>(quad);
+  SetPair(q.first, lo, lo);
+  SetPair(q.second, lo, lo);
+  q.width = hi;
+  SetVertexColours(q, {0, 1}, kWhite);
 }
 
 void QuadSpriteC::SetPoints(Guest g, GuestAddr quad, GuestAddr first, GuestAddr second,
                             float width) {
-  g.set_u32(quad + 104, g.u32(first));
-  g.set_u32(quad + 108, g.u32(first + 4));
-  g.set_u32(quad + 112, g.u32(second));
-  g.set_u32(quad + 116, g.u32(second + 4));
-  g.set_f32(quad + 120, width);
+  auto& q = g.ref<QuadSpriteC>(quad);
+  q.first = g.ref<Vec2>(first);
+  q.second = g.ref<Vec2>(second);
+  q.width = width;
 }
 
 void QuadSpriteC::BuildVertices(Guest g, GuestAddr quad) {
+  auto& q = g.ref<QuadSpriteC>(quad);
+  const Vec2* points[2] = {&q.first, &q.second};
   for (uint32_t i = 0; i < 2; ++i) {
-    g.set_u32(quad + kQuadVertices + 12 * i, g.u32(quad + 104 + 8 * i));
-    g.set_u32(quad + kQuadVertices + 12 * i + 4, g.u32(quad + 108 + 8 * i));
+    q.vertex[i].x = points[i]->x;
+    q.vertex[i].y = points[i]->y;
   }
 }
 
 void QuadSpriteC::Draw(Guest g, GuestAddr quad) {
+  GuestPtr<QuadSpriteC> q(quad);
   // A width not above the low constant (or NaN) draws nothing and touches no state.
-  if (!(g.f32(quad + 120) > Low(g))) return;
-  DrawQuad(g, quad, d3d::kPrimLineList, 2, 120);
+  if (!(q.ref(g).width > Low(g))) return;
+  DrawQuad(g, q, d3d::kPrimLineList, q.field(&QuadSpriteC::width));
 }
 
 // --- D: rectangle outline ----------------------------------------------------------------
 
 GuestAddr QuadSpriteD::Construct(Guest g, GuestAddr quad) {
-  ConstructHeader(g, quad, gfx::kQuadSpriteDTable, 5);
-  RectangleDefaults(g, quad + 140);
-  g.set_f32(quad + 172, High(g));
+  GuestPtr<QuadSpriteD> q(quad);
+  ConstructHeader(g, q, gfx::kQuadSpriteDTable);
+  RectangleDefaults(g, q.ref(g).rectangle);
+  q.ref(g).width = High(g);
   FinishConstruct(g, quad);
   return quad;
 }
 
 void QuadSpriteD::Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y) {
-  PlaceRectangle(g, quad, quad + 140, 5, position, scale_x, scale_y);
+  PlaceRectangle(g, GuestPtr<QuadSpriteD>(quad), position, scale_x, scale_y);
 }
 
 void QuadSpriteD::BuildVertices(Guest g, GuestAddr quad) {
-  Rect r = Rectangle(g, quad + 140);
-  SetVertex(g, quad, 0, r.left, r.top);
-  SetVertex(g, quad, 1, r.right, r.top);
-  SetVertex(g, quad, 2, r.right, r.bottom);
-  SetVertex(g, quad, 3, r.left, r.bottom);
-  SetVertex(g, quad, 4, r.left, r.top);
+  auto& q = g.ref<QuadSpriteD>(quad);
+  Rect r = Rectangle(q.rectangle);
+  SetVertex(q.vertex[0], r.left, r.top);
+  SetVertex(q.vertex[1], r.right, r.top);
+  SetVertex(q.vertex[2], r.right, r.bottom);
+  SetVertex(q.vertex[3], r.left, r.bottom);
+  SetVertex(q.vertex[4], r.left, r.top);
 }
 
 void QuadSpriteD::Draw(Guest g, GuestAddr quad) {
-  DrawQuad(g, quad, d3d::kPrimLineStrip, 5, 172);
+  GuestPtr<QuadSpriteD> q(quad);
+  DrawQuad(g, q, d3d::kPrimLineStrip, q.field(&QuadSpriteD::width));
 }
 
 // --- E: downward triangle ----------------------------------------------------------------
 
 GuestAddr QuadSpriteE::Construct(Guest g, GuestAddr quad) {
-  ConstructHeader(g, quad, gfx::kQuadSpriteETable, 3);
+  GuestPtr<QuadSpriteE> q(quad);
+  ConstructHeader(g, q, gfx::kQuadSpriteETable);
   float lo = Low(g), hi = High(g);
-  SetPair(g, quad + 116, lo, lo);
-  SetPair(g, quad + 124, hi, hi);
-  g.set_f32(quad + 132, hi);
-  SetVertexColours(g, quad, {0, 1, 2}, kWhite);
+  auto& e = q.ref(g);
+  SetPair(e.position, lo, lo);
+  SetPair(e.size, hi, hi);
+  e.scale = hi;
+  SetVertexColours(e, {0, 1, 2}, kWhite);
   FinishConstruct(g, quad);
   return quad;
 }
 
 void QuadSpriteE::Place(Guest g, GuestAddr quad, GuestAddr position, float scale) {
-  g.set_u32(quad + 116, g.u32(position));
-  g.set_u32(quad + 120, g.u32(position + 4));
-  g.set_f32(quad + 132, scale);
+  auto& q = g.ref<QuadSpriteE>(quad);
+  q.position = g.ref<Vec2>(position);
+  q.scale = scale;
 }
 
 void QuadSpriteE::BuildVertices(Guest g, GuestAddr quad) {
-  float scale = g.f32(quad + 132), c = g.f32(addr::kHalf);
-  float x = g.f32(quad + 116), y = g.f32(quad + 120);
-  float hw = MulS(MulS(g.f32(quad + 124), scale), c);
-  float hh = MulS(MulS(g.f32(quad + 128), scale), c);
-  SetVertex(g, quad, 0, FloorS(SubS(x, hw)), FloorS(SubS(y, hh)));
-  SetVertex(g, quad, 1, FloorS(AddS(x, hw)), FloorS(SubS(y, hh)));
-  SetVertex(g, quad, 2, FloorS(x), FloorS(AddS(y, hh)));
+  auto& q = g.ref<QuadSpriteE>(quad);
+  float scale = q.scale, c = g.f32(addr::kHalf);
+  float x = q.position.x, y = q.position.y;
+  float hw = MulS(MulS(q.size.x, scale), c);
+  float hh = MulS(MulS(q.size.y, scale), c);
+  SetVertex(q.vertex[0], FloorS(SubS(x, hw)), FloorS(SubS(y, hh)));
+  SetVertex(q.vertex[1], FloorS(AddS(x, hw)), FloorS(SubS(y, hh)));
+  SetVertex(q.vertex[2], FloorS(x), FloorS(AddS(y, hh)));
 }
 
 void QuadSpriteE::Draw(Guest g, GuestAddr quad) {
-  DrawQuad(g, quad, d3d::kPrimTriangleList, 3, 0);
+  DrawQuad(g, GuestPtr<QuadSpriteE>(quad), d3d::kPrimTriangleList);
 }
 
 // --- Virtual tables ----------------------------------------------------------------------

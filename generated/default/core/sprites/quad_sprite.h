@@ -11,8 +11,10 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/render_states.h"
+#include "core/services/vector_routines.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 
 namespace qf {
@@ -54,6 +56,20 @@ static_assert(offsetof(QuadSpriteHeader, colour) == 12);
 static_assert(offsetof(QuadSpriteHeader, material) == 28);
 static_assert(sizeof(QuadSpriteHeader) == 80);
 
+// Where a rectangle kind sits and how large it is. The pivot is the point of the rectangle that
+// sits at the position, as a fraction of the scaled size (0, 0: the top-left corner).
+struct QuadRectangle {
+  Vec2 position;
+  Vec2 size;
+  Vec2 pivot;
+  Vec2 scale;
+};
+static_assert(sizeof(QuadRectangle) == 32);
+
+// Virtual slot of every kind beyond those of a drawable (5 is the deleting destructor): the kind's
+// BuildVertices.
+inline constexpr uint32_t kQuadSpriteSlotBuildVertices = 6;
+
 struct QuadSprite {
   QuadSpriteHeader header;
 
@@ -76,27 +92,20 @@ static_assert(sizeof(QuadSprite) == 80);
 struct QuadSpriteA {
   QuadSpriteHeader header;
   QuadVertex vertex[3];
-  be<float> position[2];  // +116
-  be<float> size[2];      // +124
-  be<float> pivot[2];     // +132
-  be<float> scale[2];     // +140
+  QuadRectangle rectangle;  // +116
 
   static GuestAddr Construct(Guest g, GuestAddr quad);
   static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
   static void BuildVertices(Guest g, GuestAddr quad);
   static void Draw(Guest g, GuestAddr quad);
 };
-static_assert(offsetof(QuadSpriteA, position) == 116);
-static_assert(offsetof(QuadSpriteA, scale) == 140);
+static_assert(offsetof(QuadSpriteA, rectangle) == 116);
 static_assert(sizeof(QuadSpriteA) == 148);
 
 struct QuadSpriteB {
   QuadSpriteHeader header;
   QuadVertex vertex[16];
-  be<float> position[2];  // +272
-  be<float> size[2];      // +280
-  be<float> pivot[2];     // +288
-  be<float> scale[2];     // +296
+  QuadRectangle rectangle;  // +272
 
   static GuestAddr Construct(Guest g, GuestAddr quad);
   static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
@@ -108,15 +117,15 @@ struct QuadSpriteB {
   static void BuildVertices(Guest g, GuestAddr quad);
   static void Draw(Guest g, GuestAddr quad);
 };
-static_assert(offsetof(QuadSpriteB, position) == 272);
+static_assert(offsetof(QuadSpriteB, rectangle) == 272);
 static_assert(sizeof(QuadSpriteB) == 304);
 
 struct QuadSpriteC {
   QuadSpriteHeader header;
   QuadVertex vertex[2];
-  be<float> first[2];   // +104
-  be<float> second[2];  // +112
-  be<float> width;      // +120
+  Vec2 first;       // +104
+  Vec2 second;      // +112
+  be<float> width;  // +120
 
   static GuestAddr Construct(Guest g, GuestAddr quad);
   static void InitFields(Guest g, GuestAddr quad);
@@ -125,31 +134,30 @@ struct QuadSpriteC {
   static void Draw(Guest g, GuestAddr quad);
 };
 static_assert(offsetof(QuadSpriteC, first) == 104);
+static_assert(offsetof(QuadSpriteC, width) == 120);
 static_assert(sizeof(QuadSpriteC) == 124);
 
 struct QuadSpriteD {
   QuadSpriteHeader header;
   QuadVertex vertex[5];
-  be<float> position[2];  // +140
-  be<float> size[2];      // +148
-  be<float> pivot[2];     // +156
-  be<float> scale[2];     // +164
-  be<float> width;        // +172 line width
+  QuadRectangle rectangle;  // +140
+  be<float> width;          // +172 line width
 
   static GuestAddr Construct(Guest g, GuestAddr quad);
   static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
   static void BuildVertices(Guest g, GuestAddr quad);
   static void Draw(Guest g, GuestAddr quad);
 };
-static_assert(offsetof(QuadSpriteD, position) == 140);
+static_assert(offsetof(QuadSpriteD, rectangle) == 140);
+static_assert(offsetof(QuadSpriteD, width) == 172);
 static_assert(sizeof(QuadSpriteD) == 176);
 
 struct QuadSpriteE {
   QuadSpriteHeader header;
   QuadVertex vertex[3];
-  be<float> position[2];  // +116
-  be<float> size[2];      // +124
-  be<float> scale;        // +132
+  Vec2 position;    // +116
+  Vec2 size;        // +124
+  be<float> scale;  // +132
 
   static GuestAddr Construct(Guest g, GuestAddr quad);
   static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale);

@@ -10,7 +10,7 @@
 #include "core/text/overlays.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
-#include "platform/guest_std_string.h"
+#include "platform/std_string.h"
 
 namespace qf {
 namespace {
@@ -40,27 +40,12 @@ float WidthOf(Guest g, GuestAddr s) {
   return GetTextWidth(g, g.u32(kGlobalTextObject), stl::WString::Data(g, s));
 }
 
-// A local wide string on the guest stack, released on the way out.
-class LocalWString {
- public:
-  explicit LocalWString(Guest g) : g_(g), frame_(g, stl::kStringSize) {
-    stl::WString::Init(g, frame_.addr());
-  }
-  ~LocalWString() { stl::WString::Destroy(g_, frame_.addr()); }
-  GuestAddr addr() const { return frame_.addr(); }
-  void Clear() { stl::WString::Destroy(g_, frame_.addr()); }
-
- private:
-  Guest g_;
-  rex::GuestStackFrame frame_;
-};
-
 }  // namespace
 
 float DebugStatLine(Guest g, GuestAddr label, float value, float peak, float x) {
   float hi = g.f32(addr::kCoordHigh), lo = g.f32(addr::kCoordLow);
   float limit = g.f32(addr::kDebugLimit), y = g.f32(addr::kDebugRowY);
-  LocalWString s(g);
+  stl::LocalString<stl::WString> s(g);
   const struct {
     GuestAddr format;
     float v;
@@ -98,7 +83,7 @@ void DebugTextOverlay(Guest g) {
       x = DebugStatLine(g, labels[n], section.scaled, section.peak, x);
     }
 
-    LocalWString s(g);
+    stl::LocalString<stl::WString> s(g);
     FormatWideString(g, s.addr(), addr::kDebugFreeRecordsFormat, NamedBufferCacheCountFree(g));
     SetNormalColour(g);
     QueueAt(g, s.addr(), x, y);

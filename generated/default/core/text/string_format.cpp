@@ -3,58 +3,58 @@
 #include "core/text/string_format.h"
 
 #include <string>
-#include <type_traits>
 
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 
 namespace qf {
 namespace {
 
 // Formats once (the text is measured and written in one pass of the formatter), then hands it to
 // the string through a buffer of operator new[], as the game's routines do.
-template <uint32_t kUnit>
+template <class Unit>
 void AppendFormatted(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  std::conditional_t<kUnit == 1, std::string, std::u16string> formatted;
+  using Str = stl::BasicString<Unit>;
+  typename Str::HostString formatted;
   bool ok;
-  if constexpr (kUnit == 1) {
+  if constexpr (Str::kUnit == 1) {
     ok = crt::FormatNarrowText(g, format, args, &formatted);
   } else {
     ok = crt::FormatWideText(g, format, args, &formatted);
   }
   if (!ok) return;
-  GuestAddr buffer = crt::OperatorNewArray(g, kUnit * (uint32_t(formatted.size()) + 1));
+  GuestAddr buffer = crt::OperatorNewArray(g, Str::kUnit * (uint32_t(formatted.size()) + 1));
   if (!buffer) return;
-  if constexpr (kUnit == 1) {
+  if constexpr (Str::kUnit == 1) {
     WriteGuestString(g.base, buffer, formatted);
   } else {
     WriteGuestWideString(g.base, buffer, formatted);
   }
-  stl::BasicString<kUnit>::Append(g, dst, buffer, uint32_t(formatted.size()));
+  Str::Append(g, dst, buffer, uint32_t(formatted.size()));
   crt::OperatorDeleteArray(g, buffer);
 }
 
-template <uint32_t kUnit>
+template <class Unit>
 void AppendFormattedEntry(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};
   uint64_t slots[32];
   crt::ReadVariadicSlots(g, 3, slots);
-  AppendFormatted<kUnit>(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
+  AppendFormatted<Unit>(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
 }
 
 }  // namespace
 
 void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  AppendFormatted<2>(g, dst, format, args);
+  AppendFormatted<char16_t>(g, dst, format, args);
 }
 void FormatNarrowStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  AppendFormatted<1>(g, dst, format, args);
+  AppendFormatted<char>(g, dst, format, args);
 }
 void FormatWideStringEntry(rex::PPCContext& ctx, uint8_t* base) {
-  AppendFormattedEntry<2>(ctx, base);
+  AppendFormattedEntry<char16_t>(ctx, base);
 }
 void FormatNarrowStringEntry(rex::PPCContext& ctx, uint8_t* base) {
-  AppendFormattedEntry<1>(ctx, base);
+  AppendFormattedEntry<char>(ctx, base);
 }
 
 }  // namespace qf

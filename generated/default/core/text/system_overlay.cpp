@@ -3,11 +3,12 @@
 #include "core/drawing/draw_lists.h"
 #include "core/input/input.h"
 #include "core/services/platform_services.h"
+#include "core/sprites/quad_sprite.h"
 #include "core/text/overlays.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/guest_std_string.h"
+#include "platform/std_string.h"
 
 namespace qf {
 namespace {
@@ -16,10 +17,6 @@ using rex::ppc::AddS;
 using rex::ppc::FmaddS;
 using rex::ppc::SubS;
 
-// Panel fields of the QuadSpriteB behind a message.
-constexpr uint32_t kPanelPosition = 272;
-constexpr uint32_t kPanelScale = 296;
-constexpr uint32_t kPanelBuildVertices = 6;
 
 // Sizes a panel to the text and registers it: position = message position less the margins,
 // scale = (extra width + text width, line height x vertical scale + extra height).
@@ -27,18 +24,13 @@ void PlacePanel(Guest g, GuestAddr panel, GuestAddr text_a, float x, float y, fl
                 float text_width) {
   float s = g.ref<TextObject>(text_a).scale_y;
   float h = FontGetLineHeight(g, text_a);
-  g.set_f32(panel + kPanelPosition, SubS(x, g.f32(addr::kFloat820011E4)));
-  g.set_f32(panel + kPanelPosition + 4, SubS(y, g.f32(addr::kOverlayPanelMarginY)));
-  g.set_f32(panel + kPanelScale, AddS(extra_width, text_width));
-  g.set_f32(panel + kPanelScale + 4, FmaddS(h, s, g.f32(addr::kOverlayPanelExtraHeight)));
-  rex::CallVirtual(g, panel, kPanelBuildVertices);
+  QuadRectangle& r = g.ref<QuadSpriteB>(panel).rectangle;
+  r.position.x = SubS(x, g.f32(addr::kFloat820011E4));
+  r.position.y = SubS(y, g.f32(addr::kOverlayPanelMarginY));
+  r.scale.x = AddS(extra_width, text_width);
+  r.scale.y = FmaddS(h, s, g.f32(addr::kOverlayPanelExtraHeight));
+  rex::CallVirtual(g, panel, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, panel);
-}
-
-// Copies the zero-ended text at `text` (0 gives an empty string) into the wide string `s`.
-void AssignText(Guest g, GuestAddr s, GuestAddr text) {
-  stl::WString::Destroy(g, s);
-  if (text) stl::WString::Assign(g, s, text, crt::Wcslen(g, text));
 }
 
 }  // namespace
@@ -49,9 +41,10 @@ void SystemOverlayDraw(Guest g) {
   uint32_t timer = g.u32(kOverlayAnimTimer) + g.u32(kOverlayAnimStep);
   g.set_u32(kOverlayAnimTimer, timer);
 
-  rex::GuestStackFrame frame(g, stl::kStringSize + 16);
-  GuestAddr s = frame.addr(), pos = frame.addr(stl::kStringSize);
-  stl::WString::Init(g, s);
+  stl::LocalString<stl::WString> text(g);
+  GuestAddr s = text.addr();
+  rex::GuestStackFrame frame(g, 8);
+  GuestAddr pos = frame.addr();
   float text_x = g.f32(addr::kOverlayTextX);
   uint32_t language = GetLanguageIndex(g);
 
@@ -59,17 +52,17 @@ void SystemOverlayDraw(Guest g) {
     float y = g.f32(addr::kOverlayMessageAY);
     g.set_f32(pos, text_x);
     g.set_f32(pos + 4, y);
-    AssignText(g, s, g.u32(addr::kOverlayMessageATexts + 4 * language));
+    stl::WString::AssignText(g, s, g.u32(addr::kOverlayMessageATexts + 4 * language));
     // The panel is sized to the text without its dots, so it stays still while they animate.
-    float width = GetTextWidth(g, text_a, stl::WString::Data(g, s));
+    float width = GetTextWidth(g, text_a, text.data());
     uint32_t dots = ((timer >> 4) & 3) + 1;
     uint32_t dot_len = crt::Wcslen(g, addr::kOverlayDots);
     for (uint32_t i = 0; i < dots; ++i) stl::WString::Append(g, s, addr::kOverlayDots, dot_len);
-    TextObjectDrawString(g, text_a, pos, kFullColour, stl::WString::Data(g, s), 0);
+    TextObjectDrawString(g, text_a, pos, kFullColour, text.data(), 0);
     if (GuestAddr panel = g.u32(kOverlayPanels)) {
       PlacePanel(g, panel, text_a, text_x, y, g.f32(addr::kOverlayPanelAExtraWidth), width);
     }
-    stl::WString::Destroy(g, s);
+    text.Clear();
   }
 
   uint16_t v = g.u16(kOverlayTimeValue);
@@ -77,17 +70,17 @@ void SystemOverlayDraw(Guest g) {
     float y = g.f32(addr::kOverlayMessageBY);
     g.set_f32(pos, text_x);
     g.set_f32(pos + 4, y);
-    AssignText(g, s, g.u32(addr::kOverlayMessageBTexts + 4 * language));
-    TextObjectDrawString(g, text_a, pos, kFullColour, stl::WString::Data(g, s), 0);
-    float width_b = GetTextWidth(g, text_a, stl::WString::Data(g, s));
-    stl::WString::Destroy(g, s);
+    stl::WString::AssignText(g, s, g.u32(addr::kOverlayMessageBTexts + 4 * language));
+    TextObjectDrawString(g, text_a, pos, kFullColour, text.data(), 0);
+    float width_b = GetTextWidth(g, text_a, text.data());
+    text.Clear();
 
     FormatWideString(g, s, addr::kOverlayTimeFormat, int32_t(v / 60), int32_t((v % 60) * 100 / 60));
     g.set_f32(pos, AddS(text_x, width_b));
-    TextObjectDrawString(g, text_b, pos, kFullColour, stl::WString::Data(g, s), 0);
-    float width_t = GetTextWidth(g, text_b, stl::WString::Data(g, s));
+    TextObjectDrawString(g, text_b, pos, kFullColour, text.data(), 0);
+    float width_t = GetTextWidth(g, text_b, text.data());
     float total = FmaddS(width_t, g.f32(addr::kHalf), width_b);
-    stl::WString::Destroy(g, s);
+    text.Clear();
     if (GuestAddr panel = g.u32(kOverlayPanels + 4)) {
       PlacePanel(g, panel, text_a, text_x, y, g.f32(addr::kOverlayPanelBExtraWidth), total);
     }

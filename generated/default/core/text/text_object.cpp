@@ -9,7 +9,6 @@
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
-#include "platform/guest_std_string.h"
 #include "platform/guest_string.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
@@ -63,9 +62,9 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
   n.scale_x = t.scale_x.get();
   n.scale_y = t.scale_y.get();
   for (int i = 0; i < 4; ++i) n.colour[i] = colour[i];
-  n.unused64 = 0u;
+  n.text.spare = 0u;
   n.flags = flags;
-  stl::WString::Init(g, at + kTextNodeText);
+  stl::WString::Construct(g, at + kTextNodeText);
   if (length && !stl::WString::Assign(g, at + kTextNodeText, text, length)) {
     rex::TextLog().error("no memory for a queued text; it draws nothing");
   }
@@ -74,7 +73,7 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
 void DestroyNodes(Guest g, GuestAddr object) {
   auto& t = g.ref<TextObject>(object);
   for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += kNodeSize) {
-    stl::WString::Destroy(g, n + kTextNodeText);
+    stl::WString::Destruct(g, n + kTextNodeText);
   }
   t.nodes_end = t.nodes_begin.get();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
@@ -76,8 +77,7 @@ struct TextNode {
   be<float> offset_x, offset_y;  // +8
   be<float> scale_x, scale_y;    // +16
   be<float> colour[4];           // +24
-  uint8_t text[24];              // +40 (length +56, capacity +60)
-  be<uint32_t> unused64;         // +64
+  stl::WString text;             // +40 (length +56, capacity +60; its word at +64 is unused)
   be<uint32_t> flags;            // +68
 };
 static_assert(offsetof(TextNode, colour) == 24);
@@ -88,7 +88,7 @@ static_assert(sizeof(TextNode) == 72);
 inline constexpr GuestAddr kTextObjectVTable = 0x82001238;
 inline constexpr GuestAddr kShadowColour = 0x8297C068;
 inline constexpr uint32_t kTextLayer = 15;
-inline constexpr uint32_t kTextNodeText = 40;
+inline constexpr uint32_t kTextNodeText = offsetof(TextNode, text);
 
 // Layout flags of a queued string.
 inline constexpr uint32_t kTextAlignRight = 1;
