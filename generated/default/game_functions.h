@@ -9,6 +9,7 @@
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/records/records_functions.h"
+#include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
@@ -18,6 +19,6 @@ namespace qf {
 
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kMainLoopFunctions, kMovieFunctions,
-    kRecordsFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
+    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
 
 }  // namespace qf

@@ -1,12 +1,12 @@
-// Function-table entries of the shared services (countdown slots, sequence recognisers, language
-// word, stopwatch, random numbers and checksum, vector setters, string routines): the routines
-// that guest data or guest code reaches by address.
+// Function-table entries of the shared services (countdown slots, sequence recognisers, state
+// latch, language word, stopwatch, primary random access and block checksum, vector setters,
+// string routines): the routines that guest data or guest code reaches by address.
 #pragma once
 
 #include <array>
 
 #include "core/services/platform_services.h"
-#include "core/services/random_generators.h"
+#include "core/services/primary_random.h"
 #include "core/services/sequence_records.h"
 #include "core/services/state_latch.h"
 #include "core/services/string_routines.h"
@@ -33,6 +33,8 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82420370, SequencePattern12),
     QF_ENTRY(0x82420500, SequencePattern13),
     QF_ENTRY(0x82420750, SequencePattern14),
+    QF_ENTRY(kStateLatchInitEntry, StateLatchInit),
+    QF_ENTRY(kStateLatchCommitEntry, StateLatchCommit),
     QF_ENTRY(kGetLanguageIndexEntry, GetLanguageIndex),
     QF_ENTRY(kStopwatchStartEntry, StopwatchStart),
     QF_ENTRY(kStopwatchStopEntry, StopwatchStop),

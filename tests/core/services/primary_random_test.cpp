@@ -1,8 +1,10 @@
-#include "core/services/random_generators.h"
+#include "core/services/primary_random.h"
+
+#include "core/random/random_generator.h"
 
 #include <vector>
 
-#include "platform/xtime.h"
+#include "platform/system_time.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -38,7 +40,7 @@ TEST_F(RandomAccess, RandomBelowPrimaryScalesTheHighWordAndNeverDrawsBelowOne) {
 }
 
 TEST_F(RandomAccess, RandomFloatPrimaryRoundsTheFractionThenTheProduct) {
-  image().F64(kRandomDrawScale, 0x1p-32);
+  image().F64(kRandomFractionScale, 0x1p-32);
   Draws({0x80000000, 0xFFFFFFFF});
   g().ctx.f[1].f64 = 10.0;
   runtime().LookupFunction(0x82429F48)(g().ctx, base());
@@ -51,14 +53,14 @@ TEST_F(RandomAccess, SeedsAndTheTimeSeed) {
   EXPECT_EQ(SetPrimaryRandomSeed(g(), 0x12345678), 0x12345678u);
   EXPECT_EQ(g().u32(0x82911D80), 0x12345678u);
   struct Case {
-    xapi::CalendarTime time;
+    xapi::TimeFields time;
     uint32_t seed;
-  } cases[] = {{{2009, 1, 4, 1, 0, 0, 0, 0}, 0x0A0C08D2},
-               {{2009, 3, 0, 15, 12, 0, 0, 999}, 0x0A6E4092}};
+  } cases[] = {{{2009, 1, 1, 0, 0, 0, 0}, 0x0A0C08D2}, {{2009, 3, 15, 12, 0, 0, 999}, 0x0A6E4092}};
   for (const auto& c : cases) {
-    xapi::SetCalendarTimeForTests(c.time);
+    xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(c.time));
     EXPECT_EQ(PrimaryRandomTimeSeed(g()), c.seed);
   }
+  xapi::SetFixedSystemTime(std::nullopt);
   EXPECT_EQ(g().u32(0x82911D80), 0x12345678u);  // the generator is not changed
 }
 
