@@ -109,6 +109,12 @@ inline constexpr uint32_t kDeviceFetchConstants = 1152;
 inline constexpr uint32_t kDeviceFloatConstants = 1920;
 inline constexpr uint32_t kDeviceSecondBank = 6016;
 
+// Pixel-shader constant n is register 256 + n: the second bank, whose shadow starts at device
+// +6016 and whose pending mask is at device +8.
+constexpr uint32_t PixelShaderConstant(uint32_t n) {
+  return 256 + n;
+}
+
 // The pending bit of a sampler's fetch constant (what the texture setter's last argument holds).
 constexpr uint64_t SamplerPendingBit(uint32_t sampler) {
   return sampler < 32 ? (0x8000000000000000ull >> (sampler + 32)) : 0;
@@ -141,9 +147,9 @@ static_assert(sizeof(ResourceHeader) == 24);
 // A texture: 52 bytes (the size the game allocates for a texture descriptor of its own).
 struct TextureRecord {
   ResourceHeader header;
-  be<uint32_t> mip_flush;
-  be<uint32_t> format;  // the platform's format word, e.g. 0x18280186
-  be<uint32_t> base;    // guest address of level 0's texels
+  be<uint32_t> mip_base;  // guest address of the texels of levels 1 and up; 0 with one level
+  be<uint32_t> format;    // the platform's format word, e.g. 0x18280186
+  be<uint32_t> base;      // guest address of level 0's texels
   be<uint32_t> width;
   be<uint32_t> height;
   be<uint32_t> levels;
@@ -253,6 +259,7 @@ static_assert(sizeof(VideoMode) == 48);
 inline constexpr uint32_t kPrimLineList = 2;
 inline constexpr uint32_t kPrimLineStrip = 3;
 inline constexpr uint32_t kPrimTriangleList = 4;
+inline constexpr uint32_t kPrimTriangleStrip = 6;
 inline constexpr uint32_t kPrimRectList = 8;
 inline constexpr uint32_t kPrimQuadList = 13;
 
@@ -353,21 +360,21 @@ void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start
 // The render states with a setter and a getter each, as one list both the declarations and the
 // definitions expand.
 #define QF_D3D_RENDER_STATES(X) \
-  X(ZEnable) \
-  X(ZWriteEnable) \
-  X(AlphaBlendEnable) \
-  X(SrcBlend) \
-  X(DestBlend) \
-  X(BlendOp) \
-  X(AlphaTestEnable) \
-  X(AlphaRef) \
-  X(AlphaFunc) \
-  X(FillMode) \
-  X(CullMode) \
-  X(StencilEnable) \
-  X(ViewportEnable) \
-  X(HalfPixelOffset) \
-  X(ColorWriteEnable) \
+  X(ZEnable)                    \
+  X(ZWriteEnable)               \
+  X(AlphaBlendEnable)           \
+  X(SrcBlend)                   \
+  X(DestBlend)                  \
+  X(BlendOp)                    \
+  X(AlphaTestEnable)            \
+  X(AlphaRef)                   \
+  X(AlphaFunc)                  \
+  X(FillMode)                   \
+  X(CullMode)                   \
+  X(StencilEnable)              \
+  X(ViewportEnable)             \
+  X(HalfPixelOffset)            \
+  X(ColorWriteEnable)           \
   X(HiZEnable)
 
 // Render states: one setter and one getter each.
