@@ -23,15 +23,16 @@ SpriteObjectTest::SpriteObjectTest() {
   image().VTable(kGraphicsObjectBandStripTable,
                  {0x824298C0, 0, 0, 0, 0, 0x82429B18, kCreate, 0, 0, 0x82429B68});
   // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
-  // 6 an empty operation, 7 the vertex update.
-  image().VTable(kSpriteObjectTable,
-                 {0x82425E50, 0x82425E50, 0x82425E50, 0, 0, 0x82425DB0, 0x82425E50, 0x82425E50});
+  // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where
+  // the strip sprite's begins).
+  constexpr uint32_t kEmpty = 0x82425E50;
+  image().VTable(kSpriteObjectTable, {kEmpty, kEmpty, kEmpty, 0, 0, 0x82425DB0, kEmpty, kEmpty});
   image().VTable(kSpriteObjectATable, {0x824262C8, 0x82426690, 0x824266B0, 0x82425D80, 0x82425DA8,
-                                       0x82427108, 0x824266AC, 0x824272D0});
+                                       0x82427108, 0x824272D0, 0x824266AC});
   image().VTable(kSpriteObjectBTable, {0x82426C38, 0x82426D20, 0x82426D40, 0x824277B0, 0x824277B0,
-                                       0x824277B8, 0x82426D3C, 0x82426A20});
+                                       0x824277B8, 0x82426A20});
   image().VTable(kSpriteObjectCTable,
-                 {0x824278A0, 0x8242789C, 0x8242789C, 0, 0, 0x82427B60, 0x8242789C, 0x82427BB0});
+                 {0x824278A0, 0x8242789C, 0x8242789C, 0, 0, 0x82427B60, 0x82427BB0, 0x8242789C});
   image().F32(addr::kAngleScale, 1.0f);
   image().F32(kSpriteSizeFactor, 1.0f);
   d3d::Recording().Clear();

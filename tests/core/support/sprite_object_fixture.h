@@ -3,7 +3,7 @@
 // plus the virtual tables of the graphics object and sprite object classes at their image
 // addresses, laid out as the tests assume the image has them (the drawable slots 0 to 4, the
 // deleting destructor in slot 5, the graphics objects' texture creation in 6 and vertex update in
-// 9, the sprites' vertex update in 7), the angle factor 1 (angles in radians) and the glow and
+// 9, the sprites' vertex update in 6), the angle factor 1 (angles in radians) and the glow and
 // shadow constants of the full sprite; and a builder of sprite packs in their own loaded blocks.
 #pragma once
 
@@ -20,7 +20,7 @@ class SpriteObjectTest : public SpriteTest {
  protected:
   SpriteObjectTest();
 
-  static constexpr uint32_t kSlotUpdateVertices = 7;  // the sprites' vertex update, as laid out
+  static constexpr uint32_t kSlotUpdateVertices = 6;  // the sprites' vertex update, as laid out
 
   struct Cell {
     int16_t width, height, origin_x, origin_y;
