@@ -10,7 +10,9 @@
 // An image passes when everything the bundle routines read or write lies inside it: the header
 // block and the data block inside the loaded bytes, the entry table inside the header block, every
 // name starting and ending inside it, every resource header starting inside it and every texture
-// header wholly inside it.
+// header wholly inside it, after the table (creating the bundle adds the data block's address to
+// two words of each texture header in place; a name that shares those bytes may change, and name
+// comparisons are bounded, so that stays safe).
 #pragma once
 
 #include <cstddef>
@@ -57,7 +59,7 @@ constexpr const char* VerdictText(Verdict v) {
     case Verdict::kNameOutside:
       return "a resource name lies outside the header block or is not terminated in it";
     case Verdict::kTextureOutside:
-      return "a texture header runs past the header block";
+      return "a texture header overlaps the resource table or runs past the header block";
   }
   return "refused";
 }
@@ -98,7 +100,10 @@ inline Verdict Check(const uint8_t* image, size_t size, Layout* layout = nullptr
   for (uint32_t i = 0; i < count; ++i) {
     Entry e = ReadEntry(block, i);
     if (e.offset >= h) return Verdict::kResourceOutside;
-    if (IsTexture(e.type) && uint64_t(e.offset) + kTextureHeaderBytes > h) {
+    // Creating the bundle rewrites the texture headers in place: one inside the table would
+    // rewrite the entries still to be read.
+    if (IsTexture(e.type) &&
+        (e.offset < 4 + kEntryBytes * count || uint64_t(e.offset) + kTextureHeaderBytes > h)) {
       return Verdict::kTextureOutside;
     }
     if (e.name >= h || !std::memchr(block + e.name, 0, size_t(h - e.name))) {
