@@ -44,6 +44,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -271,13 +272,33 @@ inline DeviceRecord& DeviceView(Guest g, GuestAddr device) {
   return g.ref<DeviceRecord>(device);
 }
 
+// These are inline, as the game's own are: a draw writes a dozen of them.
+
 // Replaces one sampler-state field of sampler `sampler`'s fetch constant (value masked to the
 // field) and marks the fetch constant pending.
-void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field, uint32_t value);
-uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field);
-// Copies four floats (guest memory, 16 bytes) into float-constant register `reg` and marks it
-// pending in its bank.
-void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAddr vec4);
+inline void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field,
+                            uint32_t value) {
+  if (!device || sampler >= kFetchConstantCount) return;
+  auto& d = DeviceView(g, device);
+  uint32_t mask = ((1u << field.width) - 1) << field.shift;
+  auto& w = d.fetch[sampler].word[field.word];
+  w = (w.get() & ~mask) | ((value << field.shift) & mask);
+  d.fetch_pending = d.fetch_pending.get() | SamplerPendingBit(sampler);
+}
+inline uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field) {
+  if (!device || sampler >= kFetchConstantCount) return 0;
+  uint32_t w = DeviceView(g, device).fetch[sampler].word[field.word];
+  return (w >> field.shift) & ((1u << field.width) - 1);
+}
+// Copies four floats (guest memory, 16 bytes, not crossing 0xE0000000) into float-constant
+// register `reg` and marks it pending in its bank.
+inline void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAddr vec4) {
+  if (!device || reg >= kFloatConstantCount) return;
+  auto& d = DeviceView(g, device);
+  std::memmove(d.float_constants[reg], g.host(vec4), 16);
+  auto& mask = d.constant_pending[reg / 256];
+  mask = mask.get() | ConstantPendingBit(reg);
+}
 // The same with host values.
 void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::array<float, 4>& v);
 

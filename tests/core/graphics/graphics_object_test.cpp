@@ -162,7 +162,9 @@ TEST_F(GraphicsObjects, ImageTypesMakeTheirViews) {
     EXPECT_EQ(t.height.get(), 50u) << c.type;
     EXPECT_EQ(t.format.get(), c.format) << c.type;
     EXPECT_EQ(t.base.get(), h + 64) << c.type;
-    if (c.pitch) EXPECT_EQ(t.pitch.get(), c.pitch) << c.type;
+    if (c.pitch) {
+      EXPECT_EQ(t.pitch.get(), c.pitch) << c.type;
+    }
     EXPECT_EQ(v.texture.data.get(), h + 64) << c.type;
     EXPECT_EQ(v.texture.kind, 0) << c.type;
     if (c.palette) {

@@ -33,21 +33,34 @@ void Refuse(GuestAddr pack, fmt::format_string<A...> what, A&&... args) {
                         fmt::format(what, std::forward<A>(args)...));
 }
 
-// The guest address of `bytes` bytes at `table` + `stride` x `index` when they lie inside the
-// block of the sprite's pack, else 0.
-GuestAddr PackRecord(Guest g, GuestAddr sprite, GuestAddr table, int64_t index, uint32_t stride,
-                     uint64_t bytes) {
-  const auto& s = View(g, sprite);
-  LoadedExtent e;
-  int64_t at = int64_t(table) + index * int64_t(stride);
-  if (at <= 0 || !FindLoadedExtent(s.pack, e) || !e.Holds(uint64_t(at), bytes)) return 0;
-  return GuestAddr(at);
-}
+// The loaded block of a sprite's pack, looked up at most once per routine.
+class PackBounds {
+ public:
+  explicit PackBounds(GuestAddr pack) : pack_(pack) {}
+  // True when [at, at + bytes) lies inside the pack's block.
+  bool Holds(int64_t at, uint64_t bytes) {
+    if (!looked_) {
+      found_ = FindLoadedExtent(pack_, extent_);
+      looked_ = true;
+    }
+    return at > 0 && found_ && extent_.Holds(uint64_t(at), bytes);
+  }
+  // The address of `bytes` bytes at `table` + `stride` x `index` when they lie inside, else 0.
+  GuestAddr Record(GuestAddr table, int64_t index, uint32_t stride, uint64_t bytes) {
+    int64_t at = int64_t(table) + index * int64_t(stride);
+    return Holds(at, bytes) ? GuestAddr(at) : 0;
+  }
 
-SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite) {
+ private:
+  GuestAddr pack_;
+  LoadedExtent extent_;
+  bool looked_ = false, found_ = false;
+};
+
+SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite, PackBounds& bounds) {
   const auto& s = View(g, sprite);
-  GuestAddr at = PackRecord(g, sprite, s.animations, s.animation, sizeof(SpritePack::Animation),
-                            sizeof(SpritePack::Animation));
+  GuestAddr at = bounds.Record(s.animations, s.animation, sizeof(SpritePack::Animation),
+                               sizeof(SpritePack::Animation));
   if (!at) {
     Refuse(s.pack, "animation {} lies outside the pack; it is played as an empty animation",
            s.animation.get());
@@ -59,10 +72,10 @@ SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite) {
 // The frame record of frame `frame` of animation `a`; a record outside the pack reads as a frame
 // without a cell that holds.
 SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a,
-                            int32_t frame) {
+                            int32_t frame, PackBounds& bounds) {
   const auto& s = View(g, sprite);
-  GuestAddr at = PackRecord(g, sprite, s.frames, int64_t(a.first.get()) + frame,
-                            sizeof(SpritePack::Frame), sizeof(SpritePack::Frame));
+  GuestAddr at = bounds.Record(s.frames, int64_t(a.first.get()) + frame, sizeof(SpritePack::Frame),
+                               sizeof(SpritePack::Frame));
   if (!at) {
     Refuse(s.pack, "frame {} of animation {} lies outside the pack; nothing is shown", frame,
            s.animation.get());
@@ -75,8 +88,9 @@ SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animati
 }
 
 // timer = the frame's duration, hold when it is the holding duration; answers its cell.
-int32_t LoadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a, int32_t frame) {
-  SpritePack::Frame f = ReadFrame(g, sprite, a, frame);
+int32_t LoadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a, int32_t frame,
+                  PackBounds& bounds) {
+  SpritePack::Frame f = ReadFrame(g, sprite, a, frame, bounds);
   auto& s = View(g, sprite);
   s.timer = int32_t(f.duration.get());
   if (f.duration == SpritePack::kHoldDuration) s.hold = 1;
@@ -200,8 +214,8 @@ void SpriteObjectBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t ani
 
 void SpriteObjectMakePaletteView(Guest g, GuestAddr sprite, int32_t page, GuestAddr node) {
   const auto& s = View(g, sprite);
-  GuestAddr at =
-      PackRecord(g, sprite, s.palettes, page, SpritePack::kPageBytes, SpritePack::kPaletteBytes);
+  PackBounds bounds(s.pack);
+  GuestAddr at = bounds.Record(s.palettes, page, SpritePack::kPageBytes, SpritePack::kPaletteBytes);
   if (!at) {
     Refuse(s.pack, "palette page {} lies outside the pack; no palette", page);
     ReleaseResourceNode(g, node);
@@ -219,7 +233,9 @@ void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
                               Field(sprite, offsetof(SpriteObject, palette_texture)));
 }
 
-void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
+namespace {
+
+void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
   auto& s = View(g, sprite);
   if (cell == s.cell) return;
   s.cell = cell;
@@ -228,16 +244,14 @@ void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
     ReleaseResourceNode(g, node);
     return;
   }
-  GuestAddr at =
-      PackRecord(g, sprite, s.cells, cell, sizeof(SpritePack::Cell), sizeof(SpritePack::Cell));
+  GuestAddr at = bounds.Record(s.cells, cell, sizeof(SpritePack::Cell), sizeof(SpritePack::Cell));
   if (at) {
     const auto& c = g.ref<SpritePack::Cell>(at);
     int32_t width = c.width, height = c.height;
-    uint64_t image = uint64_t(s.pack.get()) + c.image.get();
-    LoadedExtent e;
-    if (width >= 0 && height >= 0 && FindLoadedExtent(s.pack, e) &&
-        e.Holds(image,
-                d3d::TextureLevelSize(kSpriteCellFormat, uint32_t(width), uint32_t(height)))) {
+    int64_t image = int64_t(s.pack.get()) + c.image.get();
+    if (width >= 0 && height >= 0 &&
+        bounds.Holds(image,
+                     d3d::TextureLevelSize(kSpriteCellFormat, uint32_t(width), uint32_t(height)))) {
       CreateTextureView(g, uint32_t(width), uint32_t(height), uint32_t(width), GuestAddr(image),
                         kSpriteCellFormat, node);
       s.cell_width = width;
@@ -249,6 +263,13 @@ void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
   }
   Refuse(s.pack, "cell {} or its image lies outside the pack; nothing is shown", cell);
   ReleaseResourceNode(g, node);
+}
+
+}  // namespace
+
+void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
+  PackBounds bounds(View(g, sprite).pack);
+  SetCell(g, sprite, cell, bounds);
 }
 
 // --- Animation --------------------------------------------------------------------------------
@@ -266,7 +287,8 @@ void SpriteObjectRestartAnimation(Guest g, GuestAddr sprite, int32_t animation) 
 }
 
 void SpriteObjectSetFrame(Guest g, GuestAddr sprite, int32_t frame) {
-  int32_t count = ReadAnimation(g, sprite).count;
+  PackBounds bounds(View(g, sprite).pack);
+  int32_t count = ReadAnimation(g, sprite, bounds).count;
   if (count == 0) return;
   auto& s = View(g, sprite);
   s.frame = frame >= count ? count - 1 : frame;
@@ -285,20 +307,21 @@ void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
   auto& s = View(g, sprite);
   if (s.finished) return;
   if (!refresh) s.entered = 0;
+  PackBounds bounds(s.pack);
   if (s.restart) {
-    SpritePack::Animation a = ReadAnimation(g, sprite);
+    SpritePack::Animation a = ReadAnimation(g, sprite, bounds);
     int32_t cell = -1;
     if (a.count == 0) {
       s.finished = 1;
       s.hold = 1;
     } else {
-      cell = LoadFrame(g, sprite, a, s.frame);
+      cell = LoadFrame(g, sprite, a, s.frame, bounds);
     }
-    SpriteObjectSetCell(g, sprite, cell);
+    SetCell(g, sprite, cell, bounds);
   } else if (!s.hold && !s.paused) {
     if (!refresh) s.timer = s.timer - 1;
     if (s.timer <= 0) {
-      SpritePack::Animation a = ReadAnimation(g, sprite);
+      SpritePack::Animation a = ReadAnimation(g, sprite, bounds);
       int32_t count = a.count;
       s.entered = 1;
       int32_t frame = s.frame + 1;
@@ -313,7 +336,7 @@ void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
         s.finished = 1;
         s.entered = 0;
       }
-      SpriteObjectSetCell(g, sprite, LoadFrame(g, sprite, a, s.frame));
+      SetCell(g, sprite, LoadFrame(g, sprite, a, s.frame, bounds), bounds);
     }
   }
   if (!refresh) s.restart = 0;
