@@ -8,18 +8,15 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bench_guest.h"
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/random/random_generator.h"
 #include "core/sprites/sprite_object_a.h"
 #include "generated/default/core/image_constants.h"
-#include "generated/default/game_functions.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
-#include "platform/platform_functions.h"
-#include "rex/ppc/image.h"
-#include "rex/runtime.h"
 
 namespace {
 
@@ -28,28 +25,10 @@ using namespace qf;
 constexpr int kSprites = 2000;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-constexpr rex::GuestFunctionRecord kNoFunctions[1] = {{0, nullptr}};
-const rex::PPCImageInfo kInfo{rex::kCodeBase,
-                              rex::kCodeSize,
-                              rex::kImageBase,
-                              rex::kImageSize,
-                              kNoFunctions,
-                              0,
-                              {},
-                              nullptr,
-                              0};
-
-struct Frame {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
-  rex::Guest g{ctx, nullptr};
+struct Frame : bench::BenchGuest {
   std::vector<rex::GuestAddr> sprites;
 
-  Frame() : g{ctx, rt.base()} {
-    rt.Setup(kInfo);
-    rt.InitContext(ctx);
-    for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
-    for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
+  Frame() {
     d3d::Reset();
     d3d::StopRecording();
     rex::StoreF32(g.base, addr::kCoordLow, 0.0f);

@@ -18,6 +18,7 @@
 #include "platform/guest_string.h"
 #include "platform/scripted_files.h"
 #include "platform/xfile.h"
+#include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_object_fixture.h"
 
 namespace qf::test {
@@ -469,17 +470,6 @@ TEST_F(GraphicsObjects, AQuadRegisteredAsADrawableIsDrawnInItsLayer) {
 
 class GraphicsObjectFiles : public GraphicsObjects {
  protected:
-  GraphicsObjectFiles() {
-    constexpr GuestAddr kPrefixText = 0x82910A00;
-    image().String(kPrefixText, "game:");
-    image().U32(addr::kDevicePrefixPointer, kPrefixText);
-    image().String(addr::kPathSeparatorText, "\\");
-    xapi::SetFileBackend(files_);
-  }
-  ~GraphicsObjectFiles() override {
-    xapi::ResetObjects();
-    xapi::SetFileBackend(nullptr);
-  }
   GuestAddr Name(const std::string& text) {
     GuestAddr a = Alloc(uint32_t(text.size() + 1));
     WriteGuestString(base(), a, text);
@@ -500,7 +490,8 @@ class GraphicsObjectFiles : public GraphicsObjects {
     le(88, 32);
     return f;
   }
-  std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+  GameFiles game_files_{image()};
+  xapi::ScriptedFiles* files_ = &game_files_.files();
 };
 
 TEST_F(GraphicsObjectFiles, LoadTextureFileMakesTheTextureAndFreesTheFile) {

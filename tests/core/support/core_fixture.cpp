@@ -8,20 +8,26 @@
 
 namespace qf::test {
 
-CoreTest::CoreTest() {
-  for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+GameFiles::GameFiles(ImageBuilder& image) {
   // The prefix text lives in image data; the word names it.
   constexpr rex::GuestAddr kPrefixText = 0x82910A00;
-  image().String(kPrefixText, kDevicePrefix);
-  image().U32(addr::kDevicePrefixPointer, kPrefixText);
-  image().String(addr::kPathSeparatorText, "\\");
+  image.String(kPrefixText, kDevicePrefix);
+  image.U32(addr::kDevicePrefixPointer, kPrefixText);
+  image.String(addr::kPathSeparatorText, "\\");
   xapi::SetFileBackend(files_);
 }
 
-CoreTest::~CoreTest() {
+GameFiles::~GameFiles() {
   xapi::ResetObjects();
   xapi::SetFileBackend(nullptr);
+}
+
+CoreTest::CoreTest() {
+  for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+}
+
+CoreTest::~CoreTest() {
   crt::SetProcessEnd(nullptr);
 }
 

@@ -11,13 +11,13 @@
 
 namespace qf::test {
 
-class CoreTest : public GuestTest {
- protected:
-  CoreTest();
-  ~CoreTest() override;
-
-  // A zero-terminated guest copy of `text`.
-  rex::GuestAddr Text(const std::string& text);
+// Game files held by a scripted double while it lives, for any fixture: the device prefix and the
+// path separator the image names files with are planted, and every handle, read and thread ends
+// with it.
+class GameFiles {
+ public:
+  explicit GameFiles(ImageBuilder& image);
+  ~GameFiles();
   xapi::ScriptedFiles& files() { return *files_; }
 
   // The device prefix the image names game files with.
@@ -25,6 +25,21 @@ class CoreTest : public GuestTest {
 
  private:
   std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+};
+
+class CoreTest : public GuestTest {
+ protected:
+  CoreTest();
+  ~CoreTest() override;
+
+  // A zero-terminated guest copy of `text`.
+  rex::GuestAddr Text(const std::string& text);
+  xapi::ScriptedFiles& files() { return game_files_.files(); }
+
+  static constexpr const char* kDevicePrefix = GameFiles::kDevicePrefix;
+
+ private:
+  GameFiles game_files_{image()};
 };
 
 }  // namespace qf::test

@@ -17,17 +17,14 @@ namespace {
 GraphicsObject& View(Guest g, GuestAddr object) {
   return g.ref<GraphicsObject>(object);
 }
-GuestAddr Field(GuestAddr object, size_t offset) {
-  return object + uint32_t(offset);
-}
 GuestAddr TextureNodeOf(GuestAddr object) {
-  return Field(object, offsetof(GraphicsObject, texture));
+  return object + offsetof(GraphicsObject, texture);
 }
 GuestAddr PaletteNodeOf(GuestAddr object) {
-  return Field(object, offsetof(GraphicsObject, palette));
+  return object + offsetof(GraphicsObject, palette);
 }
 GuestAddr MaterialOf(GuestAddr object) {
-  return Field(object, offsetof(GraphicsObject, material));
+  return object + offsetof(GraphicsObject, material);
 }
 
 // Every Vec2 of [first, first + count) to the default float, as the constructors do.
@@ -62,14 +59,6 @@ void QuadDefaults(Guest g, GuestAddr object) {
   SetPair(q.uv1, hi, hi);
 }
 
-void FreeStorage(Guest g, GuestAddr first_word) {
-  auto& v = g.ref<Vector16>(first_word);
-  if (v.first) crt::OperatorDelete(g, v.first);
-  v.first = 0u;
-  v.last = 0u;
-  v.end = 0u;
-}
-
 }  // namespace
 
 // --- GraphicsObject ---------------------------------------------------------------------------
@@ -90,8 +79,8 @@ void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
   auto& o = View(g, object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   o.image = 0u;
-  Set4Floats(g, Field(object, offsetof(GraphicsObject, colour_a)), hi, hi, hi, hi);
-  Set4Floats(g, Field(object, offsetof(GraphicsObject, colour_b)), lo, lo, lo, lo);
+  Set4Floats(g, object + offsetof(GraphicsObject, colour_a), hi, hi, hi, hi);
+  Set4Floats(g, object + offsetof(GraphicsObject, colour_b), lo, lo, lo, lo);
   o.width = 0;
   o.height = 0;
   GuestAddr material = MaterialOf(object);
@@ -126,8 +115,8 @@ void GraphicsObject::CreateTexturesFromImageFile(Guest g, GuestAddr object, Gues
     return;
   }
   rex::GuestStackFrame scratch(g, 16);
-  LoadTextureFromImage(g, file, Field(object, offsetof(GraphicsObject, width)),
-                       Field(object, offsetof(GraphicsObject, height)), scratch.addr(),
+  LoadTextureFromImage(g, file, object + offsetof(GraphicsObject, width),
+                       object + offsetof(GraphicsObject, height), scratch.addr(),
                        TextureNodeOf(object));
 }
 
@@ -185,7 +174,7 @@ void SetBlendAdditiveAt100(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   View(g, object).vtable = kGraphicsObjectQuadTable;
-  DefaultVec2s(g, Field(object, offsetof(GraphicsObjectQuad, vertex)), 6);
+  DefaultVec2s(g, object + offsetof(GraphicsObjectQuad, vertex), 6);
   QuadDefaults<GraphicsObjectQuad>(g, object);
   ScreenSpace(g, object);
   return object;
@@ -194,7 +183,7 @@ GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   View(g, object).vtable = kGraphicsObjectRotatedQuadTable;
-  DefaultVec2s(g, Field(object, offsetof(GraphicsObjectRotatedQuad, vertex)), 8);
+  DefaultVec2s(g, object + offsetof(GraphicsObjectRotatedQuad, vertex), 8);
   QuadDefaults<GraphicsObjectRotatedQuad>(g, object);
   g.ref<GraphicsObjectRotatedQuad>(object).angle = g.f32(addr::kCoordLow);
   ScreenSpace(g, object);
@@ -204,7 +193,7 @@ GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectFixedRect::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   View(g, object).vtable = kGraphicsObjectFixedRectTable;
-  DefaultVec2s(g, Field(object, offsetof(GraphicsObjectFixedRect, vertex)), 6);
+  DefaultVec2s(g, object + offsetof(GraphicsObjectFixedRect, vertex), 6);
   auto& r = g.ref<GraphicsObjectFixedRect>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   r.vertex[0].x = lo;
@@ -238,8 +227,8 @@ GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
 
 void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
   View(g, object).vtable = kGraphicsObjectBandStripTable;
-  FreeStorage(g, Field(object, offsetof(GraphicsObjectBandStrip, rows_first)));
-  FreeStorage(g, Field(object, offsetof(GraphicsObjectBandStrip, vertices)));
+  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rows_first));
+  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, vertices));
   GraphicsObject::Destruct(g, object);
 }
 

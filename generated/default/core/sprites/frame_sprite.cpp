@@ -97,14 +97,6 @@ void PrepareDraw(Guest g, GuestAddr sprite) {
   }
 }
 
-void FreeVector(Guest g, GuestAddr vector) {
-  auto& v = g.ref<Vector16>(vector);
-  if (v.first) crt::OperatorDelete(g, v.first);
-  v.first = 0;
-  v.last = 0;
-  v.end = 0;
-}
-
 }  // namespace
 
 // --- FrameSprite ------------------------------------------------------------------------------
@@ -323,8 +315,8 @@ GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
 
 void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
   View(g, sprite).vtable = kFrameSpriteStripTable;
-  FreeVector(g, sprite + offsetof(FrameSpriteStrip, spine));
-  FreeVector(g, sprite + offsetof(FrameSpriteStrip, vertices));
+  Vector16Free(g, sprite + offsetof(FrameSpriteStrip, spine));
+  Vector16Free(g, sprite + offsetof(FrameSpriteStrip, vertices));
   FrameSprite::Destruct(g, sprite);
 }
 

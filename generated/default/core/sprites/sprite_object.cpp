@@ -2,6 +2,7 @@
 
 #include "core/sprites/sprite_object.h"
 
+#include "core/composition/sprite_blur.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/loaded_extent.h"
 #include "core/services/vector_setters.h"
@@ -16,9 +17,6 @@ namespace {
 
 SpriteObject& View(Guest g, GuestAddr sprite) {
   return g.ref<SpriteObject>(sprite);
-}
-GuestAddr Field(GuestAddr sprite, size_t offset) {
-  return sprite + uint32_t(offset);
 }
 
 // --- Reading the bound pack within its loaded block -------------------------------------------
@@ -116,16 +114,16 @@ void SpriteObject::ConstructBase(Guest g, GuestAddr sprite) {
   s.vtable = kSpriteObjectTable;
   s.layer = 0u;
   s.sort_key = 0;
-  ResourceNodeInit(g, Field(sprite, offsetof(SpriteObject, cell_texture)));
-  ResourceNodeInit(g, Field(sprite, offsetof(SpriteObject, palette_texture)));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObject, cell_texture));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObject, palette_texture));
   s.layer = 5u;
   SpriteObjectInitBase(g, sprite);
 }
 
 void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
   float hi = g.f32(addr::kCoordHigh);
-  Set4Floats(g, Field(sprite, offsetof(SpriteObject, colour)), hi, hi, hi, hi);
-  GuestAddr material = Field(sprite, offsetof(SpriteObject, material));
+  Set4Floats(g, sprite + offsetof(SpriteObject, colour), hi, hi, hi, hi);
+  GuestAddr material = sprite + offsetof(SpriteObject, material);
   InitSamplerState(g, material + offsetof(MaterialBlock, sampler));
   SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
   SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
@@ -163,8 +161,8 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
 
 void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
   View(g, sprite).vtable = kSpriteObjectTable;
-  ReleaseResourceNodeThunk(g, Field(sprite, offsetof(SpriteObject, palette_texture)));
-  ReleaseResourceNodeThunk(g, Field(sprite, offsetof(SpriteObject, cell_texture)));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, palette_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cell_texture));
 }
 
 GuestAddr SpriteObject::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
@@ -200,8 +198,7 @@ bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t 
   s.page = -1;
   if (page != -1) {
     s.page = page;
-    SpriteObjectMakePaletteView(g, sprite, page,
-                                Field(sprite, offsetof(SpriteObject, palette_texture)));
+    SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
   }
   SpriteObjectStepAnimation(g, sprite, 1);
   return true;
@@ -229,8 +226,7 @@ void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
   auto& s = View(g, sprite);
   if (page == s.page) return;
   s.page = page;
-  SpriteObjectMakePaletteView(g, sprite, page,
-                              Field(sprite, offsetof(SpriteObject, palette_texture)));
+  SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
 }
 
 namespace {
@@ -239,7 +235,7 @@ void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
   auto& s = View(g, sprite);
   if (cell == s.cell) return;
   s.cell = cell;
-  GuestAddr node = Field(sprite, offsetof(SpriteObject, cell_texture));
+  GuestAddr node = sprite + offsetof(SpriteObject, cell_texture);
   if (cell == -1) {
     ReleaseResourceNode(g, node);
     return;
@@ -348,14 +344,13 @@ uint32_t SpriteObjectIsEnteringFrame(Guest g, GuestAddr sprite, int32_t frame) {
 }
 
 void SetBlendAdditiveAt72(Guest g, GuestAddr sprite) {
-  SetBlendAdditive(
-      g, Field(sprite, offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend)));
+  SetBlendAdditive(g, sprite + offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend));
 }
 
 // --- Render states ----------------------------------------------------------------------------
 
 void SpriteObjectApplyRenderStates(Guest g, GuestAddr sprite) {
-  GuestAddr material = Field(sprite, offsetof(SpriteObject, material));
+  GuestAddr material = sprite + offsetof(SpriteObject, material);
   ApplyMaterialSampler(g, material);
   GuestAddr device = GetD3DDevice(g);
   // Sampler 1, the palette: unfiltered and clamped.
@@ -374,15 +369,50 @@ void SpriteObjectApplyRenderStates(Guest g, GuestAddr sprite) {
   ApplyMaterialPresets(g, material, 1);
 }
 
-void SpriteObjectApplyGlowStates(Guest g) {
+void SpriteObjectApplyPassStates(Guest g, uint32_t filter, int32_t preset_b) {
   GuestAddr device = GetD3DDevice(g);
   d3d::D3DDevice_SetSrcBlend(g, device, 6);
   d3d::D3DDevice_SetDestBlend(g, device, 7);
   d3d::D3DDevice_SetBlendOp(g, device, 0);
-  d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, 1);
-  d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, 1);
-  d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, 1);
-  SelectRenderPresetB(g, 1);
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, filter);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, filter);
+  d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, filter);
+  SelectRenderPresetB(g, preset_b);
+}
+
+void SpriteUnitCorners(Guest g, SpriteVertex* corners, bool quad) {
+  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh), b = g.f32(addr::kMinusOne);
+  *corners++ = {lo, lo, lo, lo};
+  *corners++ = {hi, lo, hi, lo};
+  if (quad) *corners++ = {hi, b, hi, hi};
+  *corners = {lo, b, lo, hi};
+}
+
+void SpriteObjectDrawWithPalette(Guest g, GuestAddr sprite, uint32_t primitive, uint32_t count,
+                                 GuestAddr vertices) {
+  SpriteObjectApplyRenderStates(g, sprite);
+  float lo = g.f32(addr::kCoordLow);
+  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
+                          sprite + offsetof(SpriteObject, colour));
+  SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
+  BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cell_texture));
+  BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, palette_texture));
+  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, count, vertices,
+                                sizeof(SpriteVertex));
+}
+
+void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
+  const auto& s = View(g, sprite);
+  if (s.cell_texture.resource == 0u) return;
+  GuestAddr target = g.ref<ResourceNode>(effect).resource;
+  if (!target) {
+    // Glow set on a sprite attached without the soft shadow, or a creation that failed: there is
+    // nothing to render into.
+    REX_LOG_ONCE(rex::SpriteLog(), warn,
+                 "a sprite has no effect texture; its effect and glow passes are skipped");
+    return;
+  }
+  RenderSpriteBlurTexture(g, s.cell_texture.resource, s.palette_texture.resource, target);
 }
 
 void SpriteObjectSetColourConstant(Guest g, uint32_t n, float r, float gr, float b, float a) {

@@ -169,9 +169,25 @@ void SetBlendAdditiveAt72(Guest g, GuestAddr sprite);
 // unfiltered and clamped, sampler 2 filtered and wrapped, the draw states, and the presets of the
 // block with preset A 1.
 void SpriteObjectApplyRenderStates(Guest g, GuestAddr sprite);
-// The device states the glow, soft-shadow and effect passes share: alpha blending, sampler 0
-// filtered with mip filter 1, preset B 1.
-void SpriteObjectApplyGlowStates(Guest g);
+// The device states of the shadow, glow and effect passes: alpha blending, sampler 0 with
+// `filter` as its magnification, minification and mip filter, and preset B `preset_b`. The glow,
+// the soft shadow and the effect passes use filter 1 and preset 1; the hard shadow 0 and 2.
+void SpriteObjectApplyPassStates(Guest g, uint32_t filter, int32_t preset_b);
+inline void SpriteObjectApplyGlowStates(Guest g) {
+  SpriteObjectApplyPassStates(g, 1, 1);
+}
+// The corners the full and rotated sprites' rectangles start as, with 0 the default float, 1 the
+// unit float and B the image's bottom-edge float: top-left (0, 0, 0, 0), top-right (1, 0, 1, 0),
+// then for a quad bottom-right (1, B, 1, 1), and bottom-left (0, B, 0, 1).
+void SpriteUnitCorners(Guest g, SpriteVertex* corners, bool quad);
+// The draw the rotated and strip sprites share: render states, constant 0 the colour and 1 four
+// default floats, the cell on sampler 0 and the palette on sampler 1, then the vertices.
+void SpriteObjectDrawWithPalette(Guest g, GuestAddr sprite, uint32_t primitive, uint32_t count,
+                                 GuestAddr vertices);
+// Pass 0 of the sprites with an effect texture (the node at `effect`): the cell rendered through
+// its palette into the effect texture. Nothing without a cell; nothing either, with one log line,
+// without an effect texture to render into.
+void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect);
 // Pixel-shader constant `n` = (r, g, b, a).
 void SpriteObjectSetColourConstant(Guest g, uint32_t n, float r, float gr, float b, float a);
 

@@ -12,8 +12,6 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 
 namespace qf {
@@ -27,18 +25,6 @@ using rex::ppc::SubS;
 SpriteObjectA& View(Guest g, GuestAddr sprite) {
   return g.ref<SpriteObjectA>(sprite);
 }
-GuestAddr Field(GuestAddr sprite, size_t offset) {
-  return sprite + uint32_t(offset);
-}
-
-// The unit rectangle every rect starts as: (0, 0, 0, 0), (1, 0, 1, 0), (0, B, 0, 1) with 0 the
-// default float, 1 the unit float and B the image's bottom-edge float.
-void UnitRect(Guest g, SpriteVertex* rect) {
-  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh), b = g.f32(addr::kMinusOne);
-  rect[0] = {lo, lo, lo, lo};
-  rect[1] = {hi, lo, hi, lo};
-  rect[2] = {lo, b, lo, hi};
-}
 
 void Constant(Guest g, uint32_t n, GuestAddr vec4) {
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), vec4);
@@ -48,10 +34,9 @@ void Constant(Guest g, uint32_t n, GuestAddr vec4) {
 GuestAddr SelectedPalette(Guest g, GuestAddr sprite) {
   uint32_t select = View(g, sprite).palette_select;
   if (select >= 1 && select <= 3) {
-    return Field(sprite,
-                 offsetof(SpriteObjectA, alt_palette) + sizeof(ResourceNode) * (select - 1));
+    return sprite + offsetof(SpriteObjectA, alt_palette) + sizeof(ResourceNode) * (select - 1);
   }
-  return Field(sprite, offsetof(SpriteObject, palette_texture));
+  return sprite + offsetof(SpriteObject, palette_texture);
 }
 
 bool HasEffectTexture(const SpriteObjectA& s) {
@@ -70,19 +55,19 @@ void SetXY(SpriteVertex& v, float x, float y) {
 GuestAddr SpriteObject::Construct(Guest g, GuestAddr sprite) {
   ConstructBase(g, sprite);
   View(g, sprite).base.vtable = kSpriteObjectATable;
-  auto vec2 = [&](size_t offset) { SetVec2Default(g, Field(sprite, offset)); };
+  auto vec2 = [&](size_t offset) { SetVec2Default(g, sprite + offset); };
   vec2(offsetof(SpriteObjectA, position));
   vec2(offsetof(SpriteObjectA, scale));
   for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, sprite_rect) + 8 * i);
-  ResourceNodeInit(g, Field(sprite, offsetof(SpriteObjectA, tint_palette)));
-  SetVec4Default(g, Field(sprite, offsetof(SpriteObjectA, tint_constant1)));
-  SetVec4Default(g, Field(sprite, offsetof(SpriteObjectA, tint_constant2)));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObjectA, tint_palette));
+  SetVec4Default(g, sprite + offsetof(SpriteObjectA, tint_constant1));
+  SetVec4Default(g, sprite + offsetof(SpriteObjectA, tint_constant2));
   vec2(offsetof(SpriteObjectA, jitter));
-  ResourceNodeInit(g, Field(sprite, offsetof(SpriteObjectA, effect_texture)));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObjectA, effect_texture));
   for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, glow_rect) + 8 * i);
   for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, shadow_rect) + 8 * i);
   for (uint32_t i = 0; i < 3; ++i) {
-    ResourceNodeInit(g, Field(sprite, offsetof(SpriteObjectA, alt_palette) + 12 * i));
+    ResourceNodeInit(g, sprite + offsetof(SpriteObjectA, alt_palette) + 12 * i);
   }
   SpriteObjectA::InitFields(g, sprite);
   return sprite;
@@ -95,25 +80,25 @@ void SpriteObjectA::InitFields(Guest g, GuestAddr sprite) {
   s.scale = {hi, hi};
   s.flip_x = 0;
   s.flip_y = 0;
-  UnitRect(g, s.sprite_rect);
+  SpriteUnitCorners(g, s.sprite_rect, false);
   for (auto& c : s.tint_constant1) c = lo;
   for (auto& c : s.tint_constant2) c = hi;
   s.jitter = {hi, hi};
   s.jitter_countdown = 0;
   s.surface_index = 1u;
   s.tint = 1;
-  UnitRect(g, s.glow_rect);
+  SpriteUnitCorners(g, s.glow_rect, false);
   s.glow_phase = lo;
   s.glow_size = hi;
   s.glow = 0;
-  UnitRect(g, s.shadow_rect);
+  SpriteUnitCorners(g, s.shadow_rect, false);
   s.shadow_base = lo;
   s.shadow_factor = hi;
   s.shadow = 1;
   s.soft_shadow = 0;
   s.palette_select = 0u;
-  Set4Floats(g, Field(sprite, offsetof(SpriteObjectA, colour_b)), lo, lo, lo, lo);
-  Set4Floats(g, Field(sprite, offsetof(SpriteObjectA, glow_colour)), lo, lo, lo, hi);
+  Set4Floats(g, sprite + offsetof(SpriteObjectA, colour_b), lo, lo, lo, lo);
+  Set4Floats(g, sprite + offsetof(SpriteObjectA, glow_colour), lo, lo, lo, hi);
   s.base.material.viewport = 0;
   s.base.material.preset_c = 3;
   s.base.material.preset_b = 3;
@@ -121,10 +106,10 @@ void SpriteObjectA::InitFields(Guest g, GuestAddr sprite) {
 
 GuestAddr SpriteObjectA::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
   for (int i = 2; i >= 0; --i) {
-    ReleaseResourceNodeThunk(g, Field(sprite, offsetof(SpriteObjectA, alt_palette) + 12 * i));
+    ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette) + 12 * i);
   }
-  ReleaseResourceNodeThunk(g, Field(sprite, offsetof(SpriteObjectA, effect_texture)));
-  ReleaseResourceNodeThunk(g, Field(sprite, offsetof(SpriteObjectA, tint_palette)));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effect_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tint_palette));
   return SpriteObject::DeletingDestructor(g, sprite, flags);
 }
 
@@ -139,23 +124,23 @@ void SpriteObjectAttachData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t a
   s.glow = 0;
   if (tint) {
     SpriteObjectMakePaletteView(g, sprite, kSpriteTintPage,
-                                Field(sprite, offsetof(SpriteObjectA, tint_palette)));
+                                sprite + offsetof(SpriteObjectA, tint_palette));
   } else {
     s.base.material.preset_b = 2;
   }
   for (uint32_t i = 0; i < 3; ++i) {
     SpriteObjectMakePaletteView(g, sprite, s.base.alt_page[i],
-                                Field(sprite, offsetof(SpriteObjectA, alt_palette) + 12 * i));
+                                sprite + offsetof(SpriteObjectA, alt_palette) + 12 * i);
   }
   if (uint8_t(rex::CallVirtual<uint32_t>(g, sprite, SpriteObjectA::kSlotWantsPass0))) {
     CreateTextureNode(g, kSpriteEffectSize, kSpriteEffectSize, kSpriteEffectFormat,
-                      Field(sprite, offsetof(SpriteObjectA, effect_texture)));
+                      sprite + offsetof(SpriteObjectA, effect_texture));
   }
 }
 
 void SpriteObjectA::RefreshAltPalette2(Guest g, GuestAddr sprite) {
   SpriteObjectMakePaletteView(g, sprite, View(g, sprite).base.alt_page[1],
-                              Field(sprite, offsetof(SpriteObjectA, alt_palette) + 12));
+                              sprite + offsetof(SpriteObjectA, alt_palette) + 12);
 }
 
 // --- Drawable slots ---------------------------------------------------------------------------
@@ -172,18 +157,7 @@ uint8_t SpriteObjectA::WantsPass1(Guest g, GuestAddr sprite) {
 void SpriteObjectA::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 void SpriteObjectA::DrawPass0(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
-  if (s.base.cell_texture.resource == 0u) return;
-  // Without an effect texture (glow set on a sprite attached without the soft shadow, or a
-  // creation that failed) there is nothing to render into.
-  if (!HasEffectTexture(s)) {
-    REX_LOG_ONCE(rex::SpriteLog(), warn,
-                 "a sprite wants its effect pass without an effect "
-                 "texture; its glow and effect passes are skipped");
-    return;
-  }
-  RenderSpriteBlurTexture(g, s.base.cell_texture.resource, s.base.palette_texture.resource,
-                          s.effect_texture.resource);
+  SpriteObjectDrawEffectPass(g, sprite, sprite + offsetof(SpriteObjectA, effect_texture));
 }
 
 void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
@@ -197,31 +171,31 @@ void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
     SpriteObjectSetColourConstant(g, 0, s.glow_colour[0], s.glow_colour[1], s.glow_colour[2],
                                   s.base.colour[3]);
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-    BindTextureToStage(g, 0, Field(sprite, offsetof(SpriteObjectA, effect_texture)));
+    BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectA, effect_texture));
     d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3,
-                                  Field(sprite, offsetof(SpriteObjectA, glow_rect)),
+                                  sprite + offsetof(SpriteObjectA, glow_rect),
                                   sizeof(SpriteVertex));
   }
   SpriteObjectApplyRenderStates(g, sprite);
-  GuestAddr cell = Field(sprite, offsetof(SpriteObject, cell_texture));
+  GuestAddr cell = sprite + offsetof(SpriteObject, cell_texture);
   if (!s.tint || GetFrameGlobalsByteA(g) != 0) {
     SelectRenderPresetB(g, 2);
-    Constant(g, 0, Field(sprite, offsetof(SpriteObject, colour)));
-    Constant(g, 1, Field(sprite, offsetof(SpriteObjectA, colour_b)));
+    Constant(g, 0, sprite + offsetof(SpriteObject, colour));
+    Constant(g, 1, sprite + offsetof(SpriteObjectA, colour_b));
     BindTextureToStage(g, 0, cell);
     BindTextureToStage(g, 1, SelectedPalette(g, sprite));
   } else {
-    Constant(g, 0, Field(sprite, offsetof(SpriteObject, colour)));
-    Constant(g, 1, Field(sprite, offsetof(SpriteObjectA, tint_constant1)));
-    Constant(g, 2, Field(sprite, offsetof(SpriteObjectA, tint_constant2)));
-    Constant(g, 3, Field(sprite, offsetof(SpriteObjectA, colour_b)));
+    Constant(g, 0, sprite + offsetof(SpriteObject, colour));
+    Constant(g, 1, sprite + offsetof(SpriteObjectA, tint_constant1));
+    Constant(g, 2, sprite + offsetof(SpriteObjectA, tint_constant2));
+    Constant(g, 3, sprite + offsetof(SpriteObjectA, colour_b));
     BindTextureToStage(g, 0, cell);
     BindTextureToStage(g, 1, SelectedPalette(g, sprite));
     SetStageTexture(g, 2, GraphicsSlotTexture(g, s.surface_index));
-    BindTextureToStage(g, 3, Field(sprite, offsetof(SpriteObjectA, tint_palette)));
+    BindTextureToStage(g, 3, sprite + offsetof(SpriteObjectA, tint_palette));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                Field(sprite, offsetof(SpriteObjectA, sprite_rect)),
+                                sprite + offsetof(SpriteObjectA, sprite_rect),
                                 sizeof(SpriteVertex));
 }
 
@@ -234,23 +208,16 @@ void SpriteObjectA::DrawPass1(Guest g, GuestAddr sprite) {
     SpriteObjectApplyGlowStates(g);
     SpriteObjectSetColourConstant(g, 0, lo, lo, lo, MulS(s.base.colour[3], s.shadow_factor));
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-    BindTextureToStage(g, 0, Field(sprite, offsetof(SpriteObjectA, effect_texture)));
+    BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectA, effect_texture));
   } else {
-    GuestAddr device = GetD3DDevice(g);
-    d3d::D3DDevice_SetSrcBlend(g, device, 6);
-    d3d::D3DDevice_SetDestBlend(g, device, 7);
-    d3d::D3DDevice_SetBlendOp(g, device, 0);
-    d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, 0);
-    d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, 0);
-    d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, 0);
-    SelectRenderPresetB(g, 2);
+    SpriteObjectApplyPassStates(g, 0, 2);
     SpriteObjectSetColourConstant(g, 0, lo, lo, lo, s.base.colour[3]);
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-    BindTextureToStage(g, 0, Field(sprite, offsetof(SpriteObject, cell_texture)));
-    BindTextureToStage(g, 1, Field(sprite, offsetof(SpriteObject, palette_texture)));
+    BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cell_texture));
+    BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, palette_texture));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                Field(sprite, offsetof(SpriteObjectA, shadow_rect)),
+                                sprite + offsetof(SpriteObjectA, shadow_rect),
                                 sizeof(SpriteVertex));
 }
 

@@ -4,13 +4,10 @@
 
 #include <cmath>
 
-#include "core/composition/sprite_blur.h"
 #include "core/drawing/graphics_init.h"
 #include "core/sprites/sprite_object_a.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 
 namespace qf {
@@ -24,19 +21,6 @@ using rex::ppc::SubS;
 SpriteObjectB& View(Guest g, GuestAddr sprite) {
   return g.ref<SpriteObjectB>(sprite);
 }
-GuestAddr Field(GuestAddr sprite, size_t offset) {
-  return sprite + uint32_t(offset);
-}
-
-// (0, 0, 0, 0), (1, 0, 1, 0), (1, B, 1, 1), (0, B, 0, 1): 0 the default float, 1 the unit float, B
-// the image's bottom-edge float.
-void UnitQuad(Guest g, SpriteVertex* quad) {
-  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh), b = g.f32(addr::kMinusOne);
-  quad[0] = {lo, lo, lo, lo};
-  quad[1] = {hi, lo, hi, lo};
-  quad[2] = {hi, b, hi, hi};
-  quad[3] = {lo, b, lo, hi};
-}
 
 bool HasEffectTexture(const SpriteObjectB& s) {
   return s.effect_texture.resource != 0u;
@@ -47,13 +31,13 @@ bool HasEffectTexture(const SpriteObjectB& s) {
 GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
   SpriteObject::ConstructBase(g, sprite);
   View(g, sprite).base.vtable = kSpriteObjectBTable;
-  SetVec2Default(g, Field(sprite, offsetof(SpriteObjectB, position)));
-  SetVec2Default(g, Field(sprite, offsetof(SpriteObjectB, scale)));
+  SetVec2Default(g, sprite + offsetof(SpriteObjectB, position));
+  SetVec2Default(g, sprite + offsetof(SpriteObjectB, scale));
   for (uint32_t i = 0; i < 8; ++i)
-    SetVec2Default(g, Field(sprite, offsetof(SpriteObjectB, quad) + 8 * i));
-  ResourceNodeInit(g, Field(sprite, offsetof(SpriteObjectB, effect_texture)));
+    SetVec2Default(g, sprite + offsetof(SpriteObjectB, quad) + 8 * i);
+  ResourceNodeInit(g, sprite + offsetof(SpriteObjectB, effect_texture));
   for (uint32_t i = 0; i < 8; ++i) {
-    SetVec2Default(g, Field(sprite, offsetof(SpriteObjectB, shadow) + 8 * i));
+    SetVec2Default(g, sprite + offsetof(SpriteObjectB, shadow) + 8 * i);
   }
   InitFields(g, sprite);
   return sprite;
@@ -66,8 +50,8 @@ void SpriteObjectB::InitFields(Guest g, GuestAddr sprite) {
   s.scale = {hi, hi};
   s.flip_x = 0;
   s.flip_y = 0;
-  UnitQuad(g, s.quad);
-  UnitQuad(g, s.shadow);
+  SpriteUnitCorners(g, s.quad, true);
+  SpriteUnitCorners(g, s.shadow, true);
   s.shadow_ground = lo;
   s.shadow_width = hi;
   s.effect = 1;
@@ -83,7 +67,7 @@ void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int3
   View(g, sprite).effect = effect;
   if (effect) {
     CreateTextureNode(g, kSpriteEffectSize, kSpriteEffectSize, kSpriteEffectFormat,
-                      Field(sprite, offsetof(SpriteObjectB, effect_texture)));
+                      sprite + offsetof(SpriteObjectB, effect_texture));
   }
 }
 
@@ -92,7 +76,7 @@ uint8_t SpriteObjectB::GetEffectFlag(Guest g, GuestAddr sprite) {
 }
 
 GuestAddr SpriteObjectB::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  ReleaseResourceNodeThunk(g, Field(sprite, offsetof(SpriteObjectB, effect_texture)));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effect_texture));
   return SpriteObject::DeletingDestructor(g, sprite, flags);
 }
 
@@ -130,28 +114,12 @@ void SpriteObjectB::UpdateVertices(Guest g, GuestAddr sprite) {
 
 void SpriteObjectB::Draw(Guest g, GuestAddr sprite) {
   if (View(g, sprite).base.cell_texture.resource == 0u) return;
-  SpriteObjectApplyRenderStates(g, sprite);
-  float lo = g.f32(addr::kCoordLow);
-  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
-                          Field(sprite, offsetof(SpriteObject, colour)));
-  SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, Field(sprite, offsetof(SpriteObject, cell_texture)));
-  BindTextureToStage(g, 1, Field(sprite, offsetof(SpriteObject, palette_texture)));
-  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimQuadList, 4,
-                                Field(sprite, offsetof(SpriteObjectB, quad)), sizeof(SpriteVertex));
+  SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimQuadList, 4,
+                              sprite + offsetof(SpriteObjectB, quad));
 }
 
 void SpriteObjectB::DrawPass0(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
-  if (s.base.cell_texture.resource == 0u) return;
-  if (!HasEffectTexture(s)) {
-    REX_LOG_ONCE(rex::SpriteLog(), warn,
-                 "a rotated sprite has no effect texture; its effect "
-                 "passes are skipped");
-    return;
-  }
-  RenderSpriteBlurTexture(g, s.base.cell_texture.resource, s.base.palette_texture.resource,
-                          s.effect_texture.resource);
+  SpriteObjectDrawEffectPass(g, sprite, sprite + offsetof(SpriteObjectB, effect_texture));
 }
 
 void SpriteObjectB::DrawPass1(Guest g, GuestAddr sprite) {
@@ -162,10 +130,9 @@ void SpriteObjectB::DrawPass1(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   SpriteObjectSetColourConstant(g, 0, lo, lo, lo, hi);
   SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, Field(sprite, offsetof(SpriteObjectB, effect_texture)));
+  BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectB, effect_texture));
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                Field(sprite, offsetof(SpriteObjectB, shadow)),
-                                sizeof(SpriteVertex));
+                                sprite + offsetof(SpriteObjectB, shadow), sizeof(SpriteVertex));
 }
 
 }  // namespace qf

@@ -18,9 +18,6 @@ using rex::ppc::MulS;
 SpriteObjectC& View(Guest g, GuestAddr sprite) {
   return g.ref<SpriteObjectC>(sprite);
 }
-GuestAddr Field(GuestAddr sprite, size_t offset) {
-  return sprite + uint32_t(offset);
-}
 
 // Elements between a vector's first and last word, a signed division as the game does it.
 int32_t Count(const Vector16& v, uint32_t element) {
@@ -29,13 +26,6 @@ int32_t Count(const Vector16& v, uint32_t element) {
 
 void Empty(Vector16& v) {
   if (v.first != v.last) v.last = v.first.get();
-}
-
-void Free(Guest g, Vector16& v) {
-  if (v.first) crt::OperatorDelete(g, v.first);
-  v.first = 0u;
-  v.last = 0u;
-  v.end = 0u;
 }
 
 }  // namespace
@@ -67,9 +57,8 @@ void SpriteObjectC::InitFields(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectC::Destruct(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
-  Free(g, s.points);
-  Free(g, s.vertices);
+  Vector16Free(g, sprite + offsetof(SpriteObjectC, points));
+  Vector16Free(g, sprite + offsetof(SpriteObjectC, vertices));
   SpriteObject::Destruct(g, sprite);
 }
 
@@ -96,7 +85,7 @@ void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow);
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   auto& v = g.ref<SpriteVertex>(frame.addr());
-  GuestAddr vertices = Field(sprite, offsetof(SpriteObjectC, vertices));
+  GuestAddr vertices = sprite + offsetof(SpriteObjectC, vertices);
   for (int32_t i = 0; i < Count(s.points, sizeof(StripPoint)); ++i) {
     const auto& p = g.ref<StripPoint>(s.points.first + sizeof(StripPoint) * uint32_t(i));
     float scaled = MulS(p.v, v_scale);
@@ -111,16 +100,8 @@ void SpriteObjectC::Draw(Guest g, GuestAddr sprite) {
   const auto& s = View(g, sprite);
   if (s.base.cell_texture.resource == 0u) return;
   if (uint32_t(Count(s.vertices, sizeof(SpriteVertex))) <= 2) return;
-  SpriteObjectApplyRenderStates(g, sprite);
-  float lo = g.f32(addr::kCoordLow);
-  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
-                          Field(sprite, offsetof(SpriteObject, colour)));
-  SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, Field(sprite, offsetof(SpriteObject, cell_texture)));
-  BindTextureToStage(g, 1, Field(sprite, offsetof(SpriteObject, palette_texture)));
-  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimTriangleStrip,
-                                uint32_t(Count(s.vertices, sizeof(SpriteVertex))), s.vertices.first,
-                                sizeof(SpriteVertex));
+  SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimTriangleStrip,
+                              uint32_t(Count(s.vertices, sizeof(SpriteVertex))), s.vertices.first);
 }
 
 }  // namespace qf
