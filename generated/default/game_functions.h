@@ -5,6 +5,7 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/services/services_functions.h"
@@ -14,8 +15,8 @@
 
 namespace qf {
 
-inline constexpr auto kGameFunctions =
-    rex::JoinFunctionLists(kDrawingFunctions, kFilesFunctions, kMainLoopFunctions, kMovieFunctions,
-                           kServicesFunctions, kSpritesFunctions, kTextFunctions);
+inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
+    kDrawingFunctions, kFilesFunctions, kInitialisersFunctions, kMainLoopFunctions, kMovieFunctions,
+    kServicesFunctions, kSpritesFunctions, kTextFunctions);
 
 }  // namespace qf

@@ -1,5 +1,6 @@
 // Function-table entries of the shared services (countdown slots, sequence recognisers, language
-// word, stopwatch): the routines that guest data or guest code reaches by address.
+// word, stopwatch, the Vec2, Vec4 and packed-colour setters): the routines that guest data or guest
+// code reaches by address.
 #pragma once
 
 #include <array>
@@ -35,6 +36,10 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kStopwatchStopEntry, StopwatchStop),
     QF_ENTRY(kStopwatchReadEntry, StopwatchRead),
     QF_ENTRY(kStopwatchSecondsEntry, StopwatchSeconds),
+    QF_ENTRY(kSet2FloatsEntry, Set2Floats),
+    QF_RAW_ENTRY(kSetVec2DefaultEntry, SetVec2DefaultEntry),
+    QF_ENTRY(kSet4FloatsEntry, Set4Floats),
+    QF_ENTRY(kSetPackedColourEntry, SetPackedColour),
 });
 
 }  // namespace qf

@@ -20,6 +20,15 @@ void Set4Floats(Guest g, GuestAddr v, float x, float y, float z, float w) {
   g.set_f32(v + 12, w);
 }
 
+void SetPackedColour(Guest g, GuestAddr colour, uint32_t red, uint32_t green, uint32_t blue,
+                     uint32_t alpha) {
+  auto& c = g.ref<PackedColour>(colour);
+  c.red = uint8_t(red);
+  c.green = uint8_t(green);
+  c.blue = uint8_t(blue);
+  c.alpha = uint8_t(alpha);
+}
+
 void LerpVec4(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t) {
   float k = rex::ppc::SubS(g.f32(addr::kCoordHigh), t);
   for (uint32_t i = 0; i < 16; i += 4) {

@@ -1,0 +1,55 @@
+#include "quillfang_pch.h"
+
+#include "core/files/named_buffer_cache.h"
+#include "core/initialisers/initialiser_shapes.h"
+#include "core/initialisers/initialisers.h"
+#include "core/services/state_latch.h"
+#include "platform/std_string.h"
+
+namespace qf {
+namespace {
+
+using namespace init;
+
+// The name string of each named-buffer record, at +20 of its 48 bytes.
+constexpr StringRun kNamedBufferNames{kNamedBufferRecords + 20, kNamedBufferRecordSize,
+                                      kNamedBufferCount};
+constexpr StringRun kSoundPath{kSoundPathString, 0, 1};
+
+// Seeds a random generator record from the calendar clock (+8 cleared, +4 the seed).
+constexpr GuestAddr kSeedGeneratorFromTime = 0x82434FE0;
+
+}  // namespace
+
+void InitNamedBufferNames(Guest g) {
+  ConstructStrings(g, kNamedBufferNames);
+  crt::Atexit(g, kDestroyNamedBufferNamesEntry);
+}
+
+// Both globals come empty with the image; only their exit routines are registered.
+void RegisterSoundPathStringDestructor(Guest g) {
+  crt::Atexit(g, kDestroySoundPathStringEntry);
+}
+void RegisterSoundVectorDestructor(Guest g) {
+  crt::Atexit(g, kDestroySoundVectorEntry);
+}
+
+void InitPrimaryRandomGenerator(Guest g) {
+  rex::CallGuest(g, kSeedGeneratorFromTime, kPrimaryRandomGenerator);
+}
+
+void InitQosStateLatch(Guest g) {
+  StateLatchInit(g, kQosStateLatch, 0);
+}
+
+void DestroyNamedBufferNames(Guest g) {
+  ReleaseStrings(g, kNamedBufferNames);
+}
+void DestroySoundPathString(Guest g) {
+  ReleaseStrings(g, kSoundPath);
+}
+void DestroySoundVector(Guest g) {
+  FreeVector(g, kSoundVector);
+}
+
+}  // namespace qf
