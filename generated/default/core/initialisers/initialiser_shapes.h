@@ -246,18 +246,18 @@ constexpr std::array<Cell, N> XByCellYByRange(const std::array<Sources4, N>& x,
   return cells;
 }
 
-// Cells first .. last take `offset`.
-struct OffsetRange {
+// Cells first .. last take `pair` in one field (&Cell::size, &Cell::offset, ...).
+struct PairRange {
   uint32_t first, last;
-  Pair offset;
+  Pair pair;
 };
 template <size_t N>
-constexpr std::array<Cell, N> WithOffsets(std::array<Cell, N> cells,
-                                          std::initializer_list<OffsetRange> offsets) {
-  for (const OffsetRange& r : offsets) {
+constexpr std::array<Cell, N> WithRanges(std::array<Cell, N> cells, Pair Cell::*field,
+                                         std::initializer_list<PairRange> ranges) {
+  for (const PairRange& r : ranges) {
     for (uint32_t k = r.first; k <= r.last; ++k) {
       if (k >= N) detail::DescriptionFault();
-      cells[k].offset = r.offset;
+      cells[k].*field = r.pair;
     }
   }
   return cells;
@@ -286,6 +286,14 @@ constexpr std::array<Cell, N> WithCells(std::array<Cell, N> cells,
                                         std::initializer_list<std::pair<size_t, Cell>> overrides) {
   for (const auto& [k, cell] : overrides) cells[k] = cell;
   return cells;
+}
+
+// Pair k = rule(k), k = 0 .. N - 1.
+template <size_t N, class Rule>
+constexpr std::array<Pair, N> PairsByRule(Rule rule) {
+  std::array<Pair, N> pairs{};
+  for (size_t k = 0; k < N; ++k) pairs[k] = rule(uint32_t(k));
+  return pairs;
 }
 
 // The same pair N times.

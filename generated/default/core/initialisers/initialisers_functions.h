@@ -1,16 +1,28 @@
 // Function-table entries of the initialisers of the game's globals and of their exit routines: the
 // start-up code reaches each through the image's initialiser table, the runtime library's exit
-// list reaches the exit routines.
+// list reaches the exit routines. The initialisers that only fill a table bring their entries with
+// their descriptions.
 #pragma once
 
 #include <array>
 
+#include "core/initialisers/frame_lists_1.h"
+#include "core/initialisers/frame_lists_2.h"
+#include "core/initialisers/frame_lists_3.h"
+#include "core/initialisers/frame_lists_4.h"
 #include "core/initialisers/initialisers.h"
+#include "core/initialisers/number_glyph_table.h"
+#include "core/initialisers/quad_tables_1.h"
+#include "core/initialisers/quad_tables_2.h"
+#include "core/initialisers/quad_tables_3.h"
+#include "core/initialisers/quad_tables_4.h"
+#include "core/initialisers/scene7_tables.h"
+#include "core/initialisers/text_quad_table.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
-inline constexpr auto kInitialisersFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kNamedInitialisers = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(kInitPaletteVec4RedEntry, InitPaletteVec4Red),
     QF_ENTRY(kInitPaletteVec4MagentaEntry, InitPaletteVec4Magenta),
     QF_ENTRY(kInitPalettePackedGreenEntry, InitPalettePackedGreen),
@@ -52,5 +64,12 @@ inline constexpr auto kInitialisersFunctions = std::to_array<rex::GuestFunctionR
     QF_ENTRY(kDestroySoundVectorEntry, DestroySoundVector),
     QF_ENTRY(kDestroyNamedBufferNamesEntry, DestroyNamedBufferNames),
 });
+
+inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(
+    kNamedInitialisers, init::quad_tables_1::kEntries, init::quad_tables_2::kEntries,
+    init::quad_tables_3::kEntries, init::quad_tables_4::kEntries, init::frame_lists_1::kEntries,
+    init::frame_lists_2::kEntries, init::frame_lists_3::kEntries, init::frame_lists_4::kEntries,
+    init::number_glyph_table::kEntries, init::text_quad_table::kEntries,
+    init::scene7_tables::kEntries);
 
 }  // namespace qf
