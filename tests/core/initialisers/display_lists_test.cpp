@@ -17,25 +17,9 @@ uint32_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
 
-TEST_F(DisplayLists, EachQuadTableIsFilledWithCopiesOfItsSourcesAndNothingElse) {
-  for (const auto& t : kQuadTableRows) {
-    uint32_t end = t.table + 32 * uint32_t(t.cells.size());
-    PlantTarget(t.table, end);
-    Run(t.initialiser);
-    ExpectCells(t.table, t.cells, t.name);
-    ExpectGuards(t.table, end);
-  }
-  EXPECT_FALSE(logs().Contains("not built"));
-}
-
-TEST_F(DisplayLists, EachFrameListKeepsFrameZerosCellAndDurationAndTheWordsAroundIt) {
-  for (const auto& t : kFrameListRows) {
-    uint32_t end = t.table + 12 * uint32_t(t.frames.offsets.size());
-    PlantTarget(t.table, end);
-    Run(t.initialiser);
-    ExpectFrames(t.table, t.frames, t.name);
-    ExpectGuards(t.table, end);  // a one-frame list writes its 8 offset bytes and nothing more
-  }
+TEST_F(DisplayLists, EachTableIsFilledWithCopiesOfItsSourcesAndNothingElse) {
+  for (const auto& t : kQuadTableRows) ExpectFilled(t);
+  for (const auto& t : kFrameListRows) ExpectFilled(t);
   EXPECT_FALSE(logs().Contains("not built"));
 }
 

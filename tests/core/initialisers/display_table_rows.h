@@ -9,20 +9,6 @@
 
 namespace qf::test {
 
-struct CellTableRows {
-  const char* name;
-  uint32_t initialiser;
-  uint32_t table;
-  std::vector<CellSources> cells;
-};
-
-struct FrameTableRows {
-  const char* name;
-  uint32_t initialiser;
-  uint32_t table;
-  FrameSources frames;
-};
-
 inline const std::vector<CellTableRows> kCellTableRows = {
     {"CellTableColumn8",
      0x828EDBD0,

@@ -12,25 +12,10 @@ namespace {
 
 using DisplayTables = InitialiserTest;
 
-TEST_F(DisplayTables, EachCellTableIsFilledWithCopiesOfItsSourcesAndNothingElse) {
-  for (const auto& t : kCellTableRows) {
-    uint32_t end = t.table + 32 * uint32_t(t.cells.size());
-    PlantTarget(t.table, end);
-    Run(t.initialiser);
-    ExpectCells(t.table, t.cells, t.name);
-    ExpectGuards(t.table, end);
-  }
+TEST_F(DisplayTables, EachTableIsFilledWithCopiesOfItsSourcesAndNothingElse) {
+  for (const auto& t : kCellTableRows) ExpectFilled(t);
+  for (const auto& t : kFrameTableRows) ExpectFilled(t);
   EXPECT_FALSE(logs().Contains("not built"));
-}
-
-TEST_F(DisplayTables, EachFrameTableKeepsFrameZerosCellAndDurationAndFillsTheRest) {
-  for (const auto& t : kFrameTableRows) {
-    uint32_t end = t.table + 12 * uint32_t(t.frames.offsets.size());
-    PlantTarget(t.table, end);
-    Run(t.initialiser);
-    ExpectFrames(t.table, t.frames, t.name);
-    ExpectGuards(t.table, end);
-  }
 }
 
 TEST_F(DisplayTables, CopiedFloatsKeepEveryBitInVectorFloatMode) {

@@ -107,6 +107,22 @@ void InitialiserTest::ExpectFrames(uint32_t table, const FrameSources& frames,
   }
 }
 
+void InitialiserTest::ExpectFilled(const CellTableRows& t) {
+  uint32_t end = t.table + 32 * uint32_t(t.cells.size());
+  PlantTarget(t.table, end);
+  Run(t.initialiser);
+  ExpectCells(t.table, t.cells, t.name);
+  ExpectGuards(t.table, end);
+}
+
+void InitialiserTest::ExpectFilled(const FrameTableRows& t) {
+  uint32_t end = t.table + 12 * uint32_t(t.frames.offsets.size());
+  PlantTarget(t.table, end);
+  Run(t.initialiser);
+  ExpectFrames(t.table, t.frames, t.name);
+  ExpectGuards(t.table, end);  // a one-frame list writes its 8 offset bytes and nothing more
+}
+
 void InitialiserTest::EnterVectorMode() {
   rex::ppc::EnterVectorFp(g().ctx);
 }

@@ -22,6 +22,20 @@ struct FrameSources {
   std::vector<std::array<uint32_t, 2>> offsets;
 };
 
+// A table as its description lists it, with the initialiser that fills it.
+struct CellTableRows {
+  const char* name;
+  uint32_t initialiser;
+  uint32_t table;
+  std::vector<CellSources> cells;
+};
+struct FrameTableRows {
+  const char* name;
+  uint32_t initialiser;
+  uint32_t table;
+  FrameSources frames;
+};
+
 // n offsets that are both the image's default component.
 std::vector<std::array<uint32_t, 2>> DefaultOffsets(size_t n);
 
@@ -56,6 +70,11 @@ class InitialiserTest : public CoreTest {
   // Frames 1 .. N - 1 hold the listed cells and durations, every offset the listed sources, and
   // frame 0's cell and duration are still the sentinel.
   void ExpectFrames(uint32_t table, const FrameSources& frames, const std::string& what);
+
+  // Plants the table's target, runs its initialiser by address, checks every word it wrote and
+  // the guard words on either side.
+  void ExpectFilled(const CellTableRows& t);
+  void ExpectFilled(const FrameTableRows& t);
 
   // Flush-to-zero and denormals-are-zero on, in the context and on the host, as vector code
   // leaves them; the host's mode is restored at the end of the test.

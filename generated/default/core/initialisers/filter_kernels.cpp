@@ -10,12 +10,12 @@ namespace {
 using namespace init;
 
 // The constant tables of kernels 2 (7 x 7) and 6 (15 x 15): one 16-byte record per tap.
-constexpr DefaultVec2Run KernelRecords(const GaussianKernel& k) {
+constexpr RecordRun KernelRecords(const GaussianKernel& k) {
   return {k.constants, 16, uint32_t(k.taps)};
 }
-constexpr DefaultVec2Run k7x7 = KernelRecords(kGaussianKernels[2]);
-constexpr DefaultVec2Run k15x15 = KernelRecords(kGaussianKernels[6]);
-constexpr bool Same(const DefaultVec2Run& a, const DefaultVec2Run& b) {
+constexpr RecordRun k7x7 = KernelRecords(kGaussianKernels[2]);
+constexpr RecordRun k15x15 = KernelRecords(kGaussianKernels[6]);
+constexpr bool Same(const RecordRun& a, const RecordRun& b) {
   return a.first == b.first && a.stride == b.stride && a.count == b.count;
 }
 static_assert(Same(k7x7, {0x8297C318, 16, 49}));

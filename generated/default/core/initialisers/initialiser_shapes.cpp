@@ -80,7 +80,7 @@ void SetColour(Guest g, const ColourSources& d) {
   Set4Floats(g, d.target, g.f32(d.rgba[0]), g.f32(d.rgba[1]), g.f32(d.rgba[2]), g.f32(d.rgba[3]));
 }
 
-void SetDefaultVec2Run(Guest g, const DefaultVec2Run& d) {
+void SetDefaultVec2Run(Guest g, const RecordRun& d) {
   GuestAddr at = d.first;
   for (int32_t n = int32_t(d.count) - 1; n >= 0; --n, at += d.stride) SetVec2Default(g, at);
 }
@@ -90,11 +90,11 @@ void StoreDerivedFloat(Guest g, const DerivedFloat& d) {
   g.set_f32(d.target, Evaluate(g, d.value));
 }
 
-void ConstructStrings(Guest g, const StringRun& d) {
+void ConstructStrings(Guest g, const RecordRun& d) {
   for (uint32_t i = 0; i < d.count; ++i) stl::String::Construct(g, d.first + d.stride * i);
 }
 
-void ReleaseStrings(Guest g, const StringRun& d) {
+void ReleaseStrings(Guest g, const RecordRun& d) {
   for (uint32_t i = d.count; i-- > 0;) stl::String::Destruct(g, d.first + d.stride * i);
 }
 

@@ -323,7 +323,14 @@ constexpr bool SourcesValid(const CellTable<N, F>& d) {
   return true;
 }
 
-// --- Colours, default runs, derived floats -------------------------------------------------
+// --- Colours, runs of records, derived floats ----------------------------------------------
+
+// `count` records from `first` on, `stride` bytes apart.
+struct RecordRun {
+  GuestAddr first;
+  uint32_t stride;
+  uint32_t count;
+};
 
 // Set4Floats(target, the four floats).
 struct ColourSources {
@@ -332,13 +339,8 @@ struct ColourSources {
 };
 void SetColour(Guest g, const ColourSources& d);
 
-// SetVec2Default on `count` records from `first` on, `stride` bytes apart, ascending.
-struct DefaultVec2Run {
-  GuestAddr first;
-  uint32_t stride;
-  uint32_t count;
-};
-void SetDefaultVec2Run(Guest g, const DefaultVec2Run& d);
+// SetVec2Default on each record, the first record first.
+void SetDefaultVec2Run(Guest g, const RecordRun& d);
 
 // A float global computed once from floats of the image.
 struct DerivedFloat {
@@ -349,16 +351,10 @@ void StoreDerivedFloat(Guest g, const DerivedFloat& d);
 
 // --- Strings and vectors of globals, and their exit routines -------------------------------
 
-// `count` narrow strings from `first` on, `stride` bytes apart.
-struct StringRun {
-  GuestAddr first;
-  uint32_t stride;
-  uint32_t count;
-};
-// Each made empty, the first string first.
-void ConstructStrings(Guest g, const StringRun& d);
+// Runs of narrow strings: each made empty, the first string first.
+void ConstructStrings(Guest g, const RecordRun& d);
 // Each released (its heap block freed when it has one) and left empty, the last string first.
-void ReleaseStrings(Guest g, const StringRun& d);
+void ReleaseStrings(Guest g, const RecordRun& d);
 // A vector {first, last, end of storage}: its block freed when `first` is not 0, then three zero
 // words. The elements get no destructor.
 void FreeVector(Guest g, GuestAddr vector);

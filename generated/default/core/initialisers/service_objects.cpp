@@ -12,9 +12,9 @@ namespace {
 using namespace init;
 
 // The name string of each named-buffer record, at +20 of its 48 bytes.
-constexpr StringRun kNamedBufferNames{kNamedBufferRecords + 20, kNamedBufferRecordSize,
+constexpr RecordRun kNamedBufferNames{kNamedBufferRecords + 20, kNamedBufferRecordSize,
                                       kNamedBufferCount};
-constexpr StringRun kSoundPath{kSoundPathString, 0, 1};
+constexpr RecordRun kSoundPath{kSoundPathString, 0, 1};
 
 // Seeds a random generator record from the calendar clock (+8 cleared, +4 the seed).
 constexpr GuestAddr kSeedGeneratorFromTime = 0x82434FE0;
