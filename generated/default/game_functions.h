@@ -8,6 +8,7 @@
 #include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
+#include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
@@ -17,6 +18,6 @@ namespace qf {
 
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions, kFilesFunctions, kInitialisersFunctions, kMainLoopFunctions, kMovieFunctions,
-    kServicesFunctions, kSpritesFunctions, kTextFunctions);
+    kRandomFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
 
 }  // namespace qf

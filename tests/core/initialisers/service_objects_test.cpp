@@ -4,6 +4,7 @@
 #include "platform/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/std_string.h"
+#include "platform/system_time.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
@@ -110,6 +111,43 @@ TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
   Run(0x828ED838);
   const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
   for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kLatch + i), latch[i]) << i;
+}
+
+TEST_F(ServiceObjects, ThePrimaryGeneratorIsSeededFromTheUtcCalendarClock) {
+  constexpr uint32_t kGenerator = 0x82911D7C;
+  PlantTarget(kGenerator, kGenerator + 12);
+  g().set_u32(kGenerator, 0);  // no image table to bind
+  xapi::SetFixedSystemTime(
+      xapi::TimeFieldsToTime({.year = 2009, .month = 3, .day = 15, .hour = 12}));
+  Run(0x828ED5F8);
+  xapi::SetFixedSystemTime(std::nullopt);
+  EXPECT_EQ(g().u32(kGenerator + 4), 0x0A6E4092u);
+  EXPECT_EQ(g().u32(kGenerator + 8), 0u);
+  EXPECT_EQ(g().u32(kGenerator), 0u);
+  ExpectGuards(kGenerator, kGenerator + 12);
+}
+
+// The start-up's object pass over an image table naming every initialiser of the game's service
+// objects, palette, kernels, derived floats and display tables (and a skipped 0 and 0xFFFFFFFF).
+TEST_F(ServiceObjects, TheObjectPassRunsEveryInitialiserByAddress) {
+  const uint32_t initialisers[] = {
+      0x828ECF60, 0x828ED000, 0x828ED0B0, 0x828ED1F0, 0x828ED330, 0x828ED380, 0x828ED678,
+      0x828ED510, 0x828ED590, 0x828ED5F8, 0x828ED838, 0x828ED898, 0x828ED920, 0x828ED980,
+      0x828EDA38, 0x828EDA90, 0x828EDAB0, 0x828EDBD0, 0x828EEBB0, 0x828EEFB8, 0x828EFAB0,
+      0x828EFC18, 0x828F0228, 0x828F05D0, 0x828F0800, 0x828F1390, 0x828F2298, 0x828F2680,
+      0x828F3778, 0x828F5F68, 0x828F6FE8, 0x828F1790, 0x828F2028, 0x828F4530, 0x828F5490,
+      0x828F61F0, 0x828F6888, 0x828F7F88};
+  static_assert(std::size(initialisers) == 38);
+  uint32_t at = addr::kInitTableObjects;
+  image().U32(at, 0);
+  image().U32(at + 4, 0xFFFFFFFF);
+  at += 8;
+  for (uint32_t a : initialisers) image().U32(at, a), at += 4;
+  EXPECT_EQ(CrtStartupInit(g(), 1), 0u);
+  EXPECT_FALSE(logs().Contains("not built"));
+  EXPECT_EQ(crt::ExitListSize(), 4u);  // the loader, the names, the sound string and vector
+  crt::RunExitList(g());
+  EXPECT_FALSE(logs().Contains("not built"));
 }
 
 }  // namespace

@@ -32,8 +32,6 @@ void InitFilterKernelTable7x7(Guest g);
 void InitFilterKernelTable15x15(Guest g);
 
 // --- Service objects and their exit routines ---------------------------------------------
-// The generator the random routines draw from: +4 the state word, +8 a further word.
-inline constexpr GuestAddr kPrimaryRandomGenerator = 0x82911D7C;
 inline constexpr GuestAddr kQosStateLatch = 0x829A196C;
 // A narrow string of the sound front-end (the second of its two path strings) and one of its
 // vectors {first, last, end of storage}; both come empty with the image.

@@ -3,6 +3,7 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
+#include "core/random/random_generator.h"
 #include "core/services/state_latch.h"
 #include "platform/std_string.h"
 
@@ -15,9 +16,6 @@ using namespace init;
 constexpr RecordRun kNamedBufferNames{kNamedBufferRecords + 20, kNamedBufferRecordSize,
                                       kNamedBufferCount};
 constexpr RecordRun kSoundPath{kSoundPathString, 0, 1};
-
-// Seeds a random generator record from the calendar clock (+8 cleared, +4 the seed).
-constexpr GuestAddr kSeedGeneratorFromTime = 0x82434FE0;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ void RegisterSoundVectorDestructor(Guest g) {
 }
 
 void InitPrimaryRandomGenerator(Guest g) {
-  rex::CallGuest(g, kSeedGeneratorFromTime, kPrimaryRandomGenerator);
+  SeedGeneratorFromTime(g, kPrimaryRandomGenerator);
 }
 
 void InitQosStateLatch(Guest g) {
