@@ -18,6 +18,7 @@ uint32_t Bits(float f) {
 }
 
 TEST_F(DisplayLists, EachTableIsFilledWithCopiesOfItsSourcesAndNothingElse) {
+  EnterVectorMode();  // copies do no arithmetic: the mode changes nothing
   for (const auto& t : kQuadTableRows) ExpectFilled(t);
   for (const auto& t : kFrameListRows) ExpectFilled(t);
   EXPECT_FALSE(logs().Contains("not built"));

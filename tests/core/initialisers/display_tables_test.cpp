@@ -13,6 +13,7 @@ namespace {
 using DisplayTables = InitialiserTest;
 
 TEST_F(DisplayTables, EachTableIsFilledWithCopiesOfItsSourcesAndNothingElse) {
+  EnterVectorMode();  // copies do no arithmetic: the mode changes nothing
   for (const auto& t : kCellTableRows) ExpectFilled(t);
   for (const auto& t : kFrameTableRows) ExpectFilled(t);
   EXPECT_FALSE(logs().Contains("not built"));
