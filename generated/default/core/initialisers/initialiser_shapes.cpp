@@ -3,7 +3,6 @@
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
-#include "platform/std_string.h"
 
 namespace qf::init {
 
@@ -88,14 +87,6 @@ void SetDefaultVec2Run(Guest g, const RecordRun& d) {
 void StoreDerivedFloat(Guest g, const DerivedFloat& d) {
   rex::ppc::EnterScalarFp(g.ctx);
   g.set_f32(d.target, Evaluate(g, d.value));
-}
-
-void ConstructStrings(Guest g, const RecordRun& d) {
-  for (uint32_t i = 0; i < d.count; ++i) stl::String::Construct(g, d.first + d.stride * i);
-}
-
-void ReleaseStrings(Guest g, const RecordRun& d) {
-  for (uint32_t i = d.count; i-- > 0;) stl::String::Destruct(g, d.first + d.stride * i);
 }
 
 void FreeVector(Guest g, GuestAddr vector) {

@@ -349,12 +349,8 @@ struct DerivedFloat {
 };
 void StoreDerivedFloat(Guest g, const DerivedFloat& d);
 
-// --- Strings and vectors of globals, and their exit routines -------------------------------
+// --- Exit routines of globals -------------------------------------------------------------
 
-// Runs of narrow strings: each made empty, the first string first.
-void ConstructStrings(Guest g, const RecordRun& d);
-// Each released (its heap block freed when it has one) and left empty, the last string first.
-void ReleaseStrings(Guest g, const RecordRun& d);
 // A vector {first, last, end of storage}: its block freed when `first` is not 0, then three zero
 // words. The elements get no destructor.
 void FreeVector(Guest g, GuestAddr vector);

@@ -41,20 +41,16 @@ inline constexpr GuestAddr kSoundVector = 0x82991714;
 inline constexpr GuestAddr kRegisterSoundPathStringDestructorEntry = 0x828ED510;
 inline constexpr GuestAddr kRegisterSoundVectorDestructorEntry = 0x828ED590;
 inline constexpr GuestAddr kInitPrimaryRandomGeneratorEntry = 0x828ED5F8;
-inline constexpr GuestAddr kInitNamedBufferNamesEntry = 0x828ED678;
 inline constexpr GuestAddr kInitQosStateLatchEntry = 0x828ED838;
 inline constexpr GuestAddr kDestroySoundPathStringEntry = 0x82904960;
 inline constexpr GuestAddr kDestroySoundVectorEntry = 0x82904A68;
-inline constexpr GuestAddr kDestroyNamedBufferNamesEntry = 0x82904B98;
-// Makes the name string of each named-buffer record empty, then registers its exit routine.
-void InitNamedBufferNames(Guest g);
 void RegisterSoundPathStringDestructor(Guest g);
 void RegisterSoundVectorDestructor(Guest g);
 // Seeds the primary generator from the calendar clock.
 void InitPrimaryRandomGenerator(Guest g);
 void InitQosStateLatch(Guest g);
-// Exit routines: the fifty names from the last record down, the sound path string, the vector.
-void DestroyNamedBufferNames(Guest g);
+// Exit routines: the sound path string, the vector. (The named-buffer names and their exit routine
+// are the named-buffer cache's, core/files/named_buffer_cache.h.)
 void DestroySoundPathString(Guest g);
 void DestroySoundVector(Guest g);
 

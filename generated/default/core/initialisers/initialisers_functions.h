@@ -31,7 +31,6 @@ inline constexpr auto kNamedInitialisers = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kRegisterSoundPathStringDestructorEntry, RegisterSoundPathStringDestructor),
     QF_ENTRY(kRegisterSoundVectorDestructorEntry, RegisterSoundVectorDestructor),
     QF_ENTRY(kInitPrimaryRandomGeneratorEntry, InitPrimaryRandomGenerator),
-    QF_ENTRY(kInitNamedBufferNamesEntry, InitNamedBufferNames),
     QF_ENTRY(kInitQosStateLatchEntry, InitQosStateLatch),
     QF_ENTRY(kInitDerivedSumEntry, InitDerivedSum),
     QF_ENTRY(kInitDerivedProductAEntry, InitDerivedProductA),
@@ -62,7 +61,6 @@ inline constexpr auto kNamedInitialisers = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kInitNumberGlyphCellTableMode1Entry, InitNumberGlyphCellTableMode1),
     QF_ENTRY(kDestroySoundPathStringEntry, DestroySoundPathString),
     QF_ENTRY(kDestroySoundVectorEntry, DestroySoundVector),
-    QF_ENTRY(kDestroyNamedBufferNamesEntry, DestroyNamedBufferNames),
 });
 
 inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(

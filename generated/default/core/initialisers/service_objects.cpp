@@ -1,6 +1,5 @@
 #include "quillfang_pch.h"
 
-#include "core/files/named_buffer_cache.h"
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
 #include "core/random/random_generator.h"
@@ -8,22 +7,6 @@
 #include "platform/std_string.h"
 
 namespace qf {
-namespace {
-
-using namespace init;
-
-// The name string of each named-buffer record, at +20 of its 48 bytes.
-constexpr RecordRun kNamedBufferNames{kNamedBufferRecords + 20, kNamedBufferRecordSize,
-                                      kNamedBufferCount};
-constexpr RecordRun kSoundPath{kSoundPathString, 0, 1};
-
-}  // namespace
-
-void InitNamedBufferNames(Guest g) {
-  ConstructStrings(g, kNamedBufferNames);
-  crt::Atexit(g, kDestroyNamedBufferNamesEntry);
-}
-
 // Both globals come empty with the image; only their exit routines are registered.
 void RegisterSoundPathStringDestructor(Guest g) {
   crt::Atexit(g, kDestroySoundPathStringEntry);
@@ -40,14 +23,11 @@ void InitQosStateLatch(Guest g) {
   StateLatchInit(g, kQosStateLatch, 0);
 }
 
-void DestroyNamedBufferNames(Guest g) {
-  ReleaseStrings(g, kNamedBufferNames);
-}
 void DestroySoundPathString(Guest g) {
-  ReleaseStrings(g, kSoundPath);
+  stl::String::Destruct(g, kSoundPathString);
 }
 void DestroySoundVector(Guest g) {
-  FreeVector(g, kSoundVector);
+  init::FreeVector(g, kSoundVector);
 }
 
 }  // namespace qf
