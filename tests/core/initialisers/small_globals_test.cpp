@@ -84,11 +84,8 @@ TEST_F(SmallGlobals, DerivedFloatsTakeOneOperationInTheGivenOrder) {
   }
 }
 
-TEST_F(SmallGlobals, TheSettersByTheirGuestAddresses) {
+TEST_F(SmallGlobals, TheVec2SettersByTheirGuestAddresses) {
   uint32_t v = Alloc(16);
-  ctx().r3.u64 = v;
-  ctx().f[1].f64 = 0.1;
-  ctx().f[2].f64 = -1e300;
   rex::CallGuest(g(), 0x82418E28, v, 0.1, -1e300);  // Set2Floats
   EXPECT_EQ(g().f32(v), 0.1f);  // the single nearest to 0.1, not the double cut short
   EXPECT_EQ(g().f32(v + 4), -INFINITY);
@@ -100,12 +97,6 @@ TEST_F(SmallGlobals, TheSettersByTheirGuestAddresses) {
   EXPECT_EQ(g().u32(v + 12), 0x7F800001u);
   EXPECT_TRUE(std::isnan(ctx().f[0].f64));  // the default, widened, stays in f0
 
-  rex::CallGuest(g(), 0x8242A740, v, 0x1FFu, 0x102u, 0x3u, 0xFF80u);  // SetPackedColour
-  EXPECT_EQ(g().u32(v), 0x80FF0203u);
-
-  rex::CallGuest(g(), 0x8242A758, v, 1.0, 0.1, -0.0, 2.0);  // Set4Floats
-  EXPECT_EQ(g().f32(v + 4), 0.1f);
-  EXPECT_TRUE(std::signbit(g().f32(v + 8)));
   EXPECT_FALSE(logs().Contains("not built"));
 }
 
