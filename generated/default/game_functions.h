@@ -6,10 +6,11 @@
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
 #include "generated/default/core/handles/handles_functions.h"
+#include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
-#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/random/random_functions.h"
+#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
@@ -18,7 +19,8 @@
 namespace qf {
 
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
-    kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kMainLoopFunctions, kMovieFunctions,
-    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
+    kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kInitialisersFunctions,
+    kMainLoopFunctions, kMovieFunctions, kRandomFunctions, kRecordsFunctions, kServicesFunctions,
+    kSpritesFunctions, kTextFunctions);
 
 }  // namespace qf
