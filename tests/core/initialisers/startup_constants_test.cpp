@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/system_time.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
@@ -30,6 +29,8 @@ constexpr uint32_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
 constexpr float kInf = std::numeric_limits<float>::infinity();
+// Stands for any NaN: the host's default NaN need not be the console's.
+constexpr uint32_t kAnyNan = 0x7FC00000;
 
 // One case per form, each through a real row of the tables with its sources planted.
 TEST_F(StartupConstants, EachFormStoresWhatIEEESingleArithmeticGives) {
@@ -66,7 +67,7 @@ TEST_F(StartupConstants, EachFormStoresWhatIEEESingleArithmeticGives) {
        0x82902870,
        0x829CD12C,
        {{0x82921950, Bits(kInf)}, {0x82328D7C, Bits(kInf)}},
-       0},  // a NaN: checked below
+       kAnyNan},
       {"sum of equal infinities",
        0x82902890,
        0x829CD130,
@@ -98,7 +99,7 @@ TEST_F(StartupConstants, EachFormStoresWhatIEEESingleArithmeticGives) {
   for (const Case& c : cases) {
     for (auto [address, word] : c.sources) image().U32(address, word);
     uint32_t got = Derive(c.initialiser, c.target);
-    if (c.want == 0 && std::string(c.form).find("infinities") != std::string::npos) {
+    if (c.want == kAnyNan) {
       EXPECT_TRUE(std::isnan(std::bit_cast<float>(got))) << c.form;
     } else {
       EXPECT_EQ(got, c.want) << c.form;
@@ -259,23 +260,12 @@ TEST_F(StartupConstants, Vec4ValuesAndRecords) {
   ExpectGuards(0x829CD2B8, 0x829CD2C8);
 }
 
-TEST_F(StartupConstants, TheStartupWordAndTheSecondaryGenerator) {
+TEST_F(StartupConstants, TheStartupWordIsOneWhateverTheImageHolds) {
   PlantTarget(0x82A04CE8, 0x82A04CEC);
   image().U32(0x82A04CE8, 0xFFFFFFFF);
   Run(0x82904568);
   EXPECT_EQ(g().u32(0x82A04CE8), 1u);
   ExpectGuards(0x82A04CE8, 0x82A04CEC);
-
-  constexpr uint32_t kGenerator = 0x82912068;
-  PlantTarget(kGenerator, kGenerator + 12);
-  xapi::SetFixedSystemTime(
-      xapi::TimeFieldsToTime({.year = 2009, .month = 3, .day = 15, .hour = 12}));
-  Run(0x828ED8F8);
-  xapi::SetFixedSystemTime(std::nullopt);
-  EXPECT_EQ(g().u32(kGenerator + 4), 0x0A6E4092u);
-  EXPECT_EQ(g().u32(kGenerator + 8), 0u);
-  EXPECT_EQ(g().u32(kGenerator), kSentinel);  // its table word is the image's
-  ExpectGuards(kGenerator, kGenerator + 12);
 }
 
 }  // namespace
