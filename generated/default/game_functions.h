@@ -7,6 +7,7 @@
 #include "generated/default/core/files/files_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
+#include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
@@ -16,6 +17,6 @@ namespace qf {
 
 inline constexpr auto kGameFunctions =
     rex::JoinFunctionLists(kDrawingFunctions, kFilesFunctions, kMainLoopFunctions, kMovieFunctions,
-                           kServicesFunctions, kSpritesFunctions, kTextFunctions);
+                           kRandomFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
 
 }  // namespace qf

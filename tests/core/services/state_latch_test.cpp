@@ -48,9 +48,12 @@ TEST_F(StateLatchTest, OnlyTheLastRequestIsEnteredAndTheSpareByteIsKept) {
   EXPECT_EQ(latch().spare, 7);
 }
 
-TEST_F(StateLatchTest, InitUsesTheLowHalfOfItsValue) {
-  StateLatchInit(g(), at_, 0x12340002);
+TEST_F(StateLatchTest, GuestEntriesArmOnTheLowHalfAndCommit) {
+  rex::CallGuest(g(), kStateLatchInitEntry, at_, 0x12340002u);
   Expect(2, 2, 0, 1, "low half");
+  latch().pending = 9;
+  rex::CallGuest(g(), kStateLatchCommitEntry, at_);
+  Expect(9, 2, 1, 0, "entered through the table");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Function-table entries of the shared services (countdown slots, sequence recognisers, language
-// word, stopwatch): the routines that guest data or guest code reaches by address.
+// Function-table entries of the shared services (countdown slots, sequence recognisers, state
+// latch, language word, stopwatch): the routines that guest data or guest code reaches by address.
 #pragma once
 
 #include <array>
@@ -30,6 +30,8 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82420370, SequencePattern12),
     QF_ENTRY(0x82420500, SequencePattern13),
     QF_ENTRY(0x82420750, SequencePattern14),
+    QF_ENTRY(kStateLatchInitEntry, StateLatchInit),
+    QF_ENTRY(kStateLatchCommitEntry, StateLatchCommit),
     QF_ENTRY(kGetLanguageIndexEntry, GetLanguageIndex),
     QF_ENTRY(kStopwatchStartEntry, StopwatchStart),
     QF_ENTRY(kStopwatchStopEntry, StopwatchStop),
