@@ -5,18 +5,21 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/input/input_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/lists/lists_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
 inline constexpr auto kGameFunctions =
-    rex::JoinFunctionLists(kDrawingFunctions, kFilesFunctions, kMainLoopFunctions, kMovieFunctions,
-                           kRandomFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
+    rex::JoinFunctionLists(kDrawingFunctions, kFilesFunctions, kInputFunctions, kMainLoopFunctions,
+                           kMovieFunctions, kRandomFunctions, kServicesFunctions, kSpritesFunctions,
+                           kTextFunctions, kListsFunctions);
 
 }  // namespace qf
