@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "core/input/input.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
@@ -50,17 +51,6 @@ class HeldPad final : public rex::input::InputDriver {
 
 void EmptySlot(rex::PPCContext&, uint8_t*) {}
 
-constexpr rex::GuestFunctionRecord kNoFunctions[1] = {{0, nullptr}};
-const rex::PPCImageInfo kInfo{rex::kCodeBase,
-                              rex::kCodeSize,
-                              rex::kImageBase,
-                              rex::kImageSize,
-                              kNoFunctions,
-                              0,
-                              {},
-                              nullptr,
-                              0};
-
 struct Game {
   rex::Runtime rt;
   rex::PPCContext ctx{};
@@ -73,7 +63,7 @@ struct Game {
       input->AddDriver(std::make_unique<HeldPad>());
       return input;
     };
-    rt.Setup(kInfo, std::move(config));
+    rt.Setup(bench::kImageInfo, std::move(config));
     rt.InitContext(ctx);
     for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);

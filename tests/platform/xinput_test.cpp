@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "rex/input/input_system.h"
 #include "tests/platform/xapi_fixture.h"
 #include "tests/support/fake_input_driver.h"
 
@@ -16,18 +15,6 @@ using namespace qf::xinput;
 class InputLibrary : public XapiTest {
  protected:
   ~InputLibrary() override { ResetInputLibrary(); }
-  FakeDriver& AttachPads() {
-    auto driver = std::make_unique<FakeDriver>();
-    FakeDriver* raw = driver.get();
-    rex::RuntimeConfig config;
-    config.input_factory = [&driver](bool) {
-      auto input = std::make_unique<rex::input::InputSystem>();
-      input->AddDriver(std::move(driver));
-      return input;
-    };
-    runtime().Setup(*runtime().image_info(), std::move(config));
-    return *raw;
-  }
   GuestAddr id_ = Alloc(16), state_ = Alloc(16), handle_ = Alloc(8), value_ = Alloc(8);
 };
 
@@ -41,7 +28,7 @@ TEST_F(InputLibrary, WithoutAnInputSystemNothingIsConnected) {
 }
 
 TEST_F(InputLibrary, StateAndDeviceOfTheDrivenPortOnly) {
-  auto& pads = AttachPads();
+  auto& pads = AttachFakeInput(runtime());
   auto& pad = pads.Add(7, "pad");
   pad.packet = 3;
   pad.buttons = rex::input::kButtonB;
@@ -62,7 +49,7 @@ TEST_F(InputLibrary, StateAndDeviceOfTheDrivenPortOnly) {
 }
 
 TEST_F(InputLibrary, VibrationLevelsAreClampedAndScaled) {
-  auto& pad = AttachPads().Add(7, "pad");
+  auto& pad = AttachFakeInput(runtime()).Add(7, "pad");
   ASSERT_NE(XInputUpdateDevices(g(), 0, handle_, handle_ + 4), 0u);
   uint32_t device = g().u32(handle_);
   float nan = std::numeric_limits<float>::quiet_NaN();

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "rex/input/input_driver.h"
+#include "rex/input/input_system.h"
+#include "rex/runtime.h"
 #include "rex/xstatus.h"
 
 namespace qf::test {
@@ -88,5 +91,20 @@ class FakeDriver final : public InputDriver {
  private:
   uint32_t setup_;
 };
+
+// Gives the runtime an input system whose only driver is a new FakeDriver (no devices yet), and
+// answers the driver, which lives as long as the runtime.
+inline FakeDriver& AttachFakeInput(rex::Runtime& runtime) {
+  auto driver = std::make_unique<FakeDriver>();
+  FakeDriver* raw = driver.get();
+  rex::RuntimeConfig config;
+  config.input_factory = [&driver](bool) {
+    auto input = std::make_unique<rex::input::InputSystem>();
+    input->AddDriver(std::move(driver));
+    return input;
+  };
+  runtime.Setup(*runtime.image_info(), std::move(config));
+  return *raw;
+}
 
 }  // namespace qf::test

@@ -12,7 +12,6 @@
 #include "core/input/session_queries.h"
 #include "core/services/platform_services.h"
 #include "platform/xinput.h"
-#include "rex/input/input_system.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/support/fake_input_driver.h"
 
@@ -82,20 +81,6 @@ class InputTest : public CoreTest {
     }
     service_state_ = *state;
     g().set_u32(kSessionService, service_);
-  }
-
-  // The runtime's input system with one scripted driver (no devices yet).
-  FakeDriver& AttachPads() {
-    auto driver = std::make_unique<FakeDriver>();
-    FakeDriver* raw = driver.get();
-    rex::RuntimeConfig config;
-    config.input_factory = [&driver](bool) {
-      auto input = std::make_unique<rex::input::InputSystem>();
-      input->AddDriver(std::move(driver));
-      return input;
-    };
-    runtime().Setup(*runtime().image_info(), std::move(config));
-    return *raw;
   }
 
   // A constructed listener reading `member`'s pad record.

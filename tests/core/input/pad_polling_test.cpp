@@ -10,7 +10,7 @@ namespace pad = rex::input;
 
 class PadPolling : public InputTest {
  protected:
-  PadPolling() : pads_(AttachPads()) { InputInit(g()); }
+  PadPolling() : pads_(AttachFakeInput(runtime())) { InputInit(g()); }
   FakeDriver::Device& Pad(uint64_t id) { return pads_.Add(id, "pad"); }
   uint32_t Word(uint32_t member) { return g().u32(kMemberInputWords + 4 * member); }
   uint32_t Status(uint32_t member) { return g().u32(kPadStatusWords + 4 * member); }
@@ -199,6 +199,15 @@ TEST_F(PadPolling, NoHeadCellIsAnEmptyList) {
   EXPECT_EQ(CallCount(after_source_), 0u);
   GuestAddr other = NewListener(1);
   EXPECT_EQ(listener(other).node.list, 0u) << "nothing to join";
+}
+
+TEST_F(PadPolling, ABrokenListenerListEndsTheWalkWithOneLogLine) {
+  GuestAddr b = NewListener(0), a = NewListener(0);
+  listener(b).node.next = a + offsetof(InputListener, node);  // a -> b -> a -> ...
+  InputUpdate(g());
+  InputUpdate(g());
+  EXPECT_EQ(CallCount(after_source_), 2 * kListenerWalkLimit);
+  EXPECT_EQ(logs().Count("do not end"), 1u);
 }
 
 using NoInputSystem = InputTest;
