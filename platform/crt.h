@@ -97,15 +97,24 @@ constexpr std::array<uint64_t, sizeof...(A)> ArgSlots(A... args) {
 // _vscwprintf: the number of UTF-16 units the formatted text needs, without the terminator; -1 for
 // a format the formatter rejects. `format` is a zero-ended big-endian UTF-16 text in guest memory.
 // Conversions: d i u o x X c C s S p e E f F g G a A and %%, with flags, width, precision, `*`, and
-// the size prefixes h l ll L I I32 I64 w. In a wide format %s and %ls take a wide text, %hs and %S a
-// narrow one; a null text prints "(null)". %n is refused (the format is rejected), so a format can
-// never write to memory.
+// the size prefixes h l ll L I I32 I64 w. In a wide format %s and %ls take a wide text, %hs and %S
+// a narrow one; a null text prints "(null)". %n is refused (the format is rejected), so a format
+// can never write to memory.
 int32_t FormatWideCount(Guest g, GuestAddr format, VarArgs args);
-// _vsnwprintf_s with _TRUNCATE: formats into `dst` (room for `capacity` units, terminator included),
-// always terminated when capacity > 0. Answers the units written without the terminator, or -1
-// when the text did not fit (it is cut and terminated) or the format is rejected (dst gets "").
+// _vsnwprintf_s with _TRUNCATE: formats into `dst` (room for `capacity` units, terminator
+// included), always terminated when capacity > 0. Answers the units written without the terminator,
+// or -1 when the text did not fit (it is cut and terminated) or the format is rejected (dst gets
+// "").
 int32_t FormatWide(Guest g, GuestAddr dst, uint32_t capacity, GuestAddr format, VarArgs args);
 // The formatted text itself, for host callers and tests; false for a rejected format.
 bool FormatWideText(Guest g, GuestAddr format, VarArgs args, std::u16string* out);
+// The narrow form: `format` is a zero-ended narrow text; %s and %hs take a narrow text, %S, %ls and
+// %ws a wide one (its units above 0xFF become '?'), and %c, %C likewise.
+bool FormatNarrowText(Guest g, GuestAddr format, VarArgs args, std::string* out);
+
+// The variadic argument slots of the calling guest routine from argument position `first`
+// (1-based) on, into `slots`: positions 1 to 8 from r3 to r10, later ones from the caller's
+// outgoing area (r1 + 80, 8 bytes a position).
+void ReadVariadicSlots(Guest g, int first, std::span<uint64_t> slots);
 
 }  // namespace qf::crt

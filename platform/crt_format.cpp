@@ -1,6 +1,7 @@
-// The wide-character printf family of the C runtime, over guest format texts and guest argument
-// slots. Numbers are converted by the host's own printf (same conversions, same rounding); texts
-// are copied unit by unit so that UTF-16 passes through unchanged.
+// The printf family of the C runtime, wide and narrow, over guest format texts and guest argument
+// slots: one formatter, which reads the format in either width. Numbers are converted by the
+// host's own printf (same conversions, same rounding); texts are copied unit by unit so that UTF-16
+// passes through unchanged.
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -81,11 +82,27 @@ std::u16string ReadText(uint8_t* base, GuestAddr a, bool wide, int precision) {
   return w;
 }
 
+// Formats a wide (kWide) or narrow format text. The conversions that take a character or a text
+// (c, s) take one of the format's own width, their capitals one of the other width; the size
+// prefixes h (narrow) and l or w (wide) choose explicitly.
+template <bool kWide>
 bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
   out->clear();
   if (!format) return false;
+  // Whether a c, C, s or S conversion with size `size` takes the wide form.
+  auto takes_wide = [](char16_t conv, Spec::Size size) {
+    bool own_width = conv == u'c' || conv == u's';
+    bool wide_by_default = own_width == kWide;
+    return wide_by_default ? size != Spec::kShort : size == Spec::kLong || size == Spec::kWide;
+  };
   for (uint32_t i = 0; i < kTextLimit; ++i) {
-    auto at = [&](uint32_t k) { return char16_t(g.u16(format + 2 * k)); };
+    auto at = [&](uint32_t k) {
+      if constexpr (kWide) {
+        return char16_t(g.u16(format + 2 * k));
+      } else {
+        return char16_t(g.u8(format + k));
+      }
+    };
     char16_t c = at(i);
     if (!c) return true;
     if (c != u'%') {
@@ -237,10 +254,8 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
       case u'c':
       case u'C': {
         uint64_t raw = args.Next();
-        // In a wide format %c is a wide character and %C (or %hc) a narrow one.
-        bool narrow =
-            conv == u'C' ? s.size != Spec::kLong && s.size != Spec::kWide : s.size == Spec::kShort;
-        std::u16string one(1, narrow ? char16_t(uint8_t(raw)) : char16_t(uint16_t(raw)));
+        bool wide = takes_wide(conv, s.size);
+        std::u16string one(1, wide ? char16_t(uint16_t(raw)) : char16_t(uint8_t(raw)));
         Spec t = s;
         t.precision = -1;
         AppendText(out, t, one);
@@ -249,8 +264,7 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
       case u's':
       case u'S': {
         GuestAddr a = GuestAddr(args.Next());
-        bool wide =
-            conv == u's' ? s.size != Spec::kShort : s.size == Spec::kLong || s.size == Spec::kWide;
+        bool wide = takes_wide(conv, s.size);
         AppendText(out, s, ReadText(g.base, a, wide, s.precision));
         break;
       }
@@ -266,18 +280,29 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
 }  // namespace
 
 bool FormatWideText(Guest g, GuestAddr format, VarArgs args, std::u16string* out) {
-  return Format(g, format, args, out);
+  return Format<true>(g, format, args, out);
+}
+
+bool FormatNarrowText(Guest g, GuestAddr format, VarArgs args, std::string* out) {
+  std::u16string units;
+  bool ok = Format<false>(g, format, args, &units);
+  out->clear();
+  if (!ok) return false;
+  out->reserve(units.size());
+  // A wide text formatted into a narrow one keeps what Latin-1 can hold.
+  for (char16_t u : units) out->push_back(u <= 0xFF ? char(u) : '?');
+  return true;
 }
 
 int32_t FormatWideCount(Guest g, GuestAddr format, VarArgs args) {
   std::u16string text;
-  if (!Format(g, format, args, &text)) return -1;
+  if (!Format<true>(g, format, args, &text)) return -1;
   return int32_t(text.size());
 }
 
 int32_t FormatWide(Guest g, GuestAddr dst, uint32_t capacity, GuestAddr format, VarArgs args) {
   std::u16string text;
-  bool ok = Format(g, format, args, &text);
+  bool ok = Format<true>(g, format, args, &text);
   if (capacity == 0 || !dst) return -1;
   if (!ok) {
     g.set_u16(dst, 0);
@@ -287,6 +312,14 @@ int32_t FormatWide(Guest g, GuestAddr dst, uint32_t capacity, GuestAddr format, 
   if (!fits) text.resize(capacity - 1);
   WriteGuestWideString(g.base, dst, text);
   return fits ? int32_t(text.size()) : -1;
+}
+
+void ReadVariadicSlots(Guest g, int first, std::span<uint64_t> slots) {
+  for (size_t k = 0; k < slots.size(); ++k) {
+    int position = first + int(k);
+    slots[k] = position <= 8 ? g.ctx.gpr(2 + position).u64
+                             : rex::LoadU64(g.base, g.ctx.r1.u32 + 80 + 8 * uint32_t(position - 9));
+  }
 }
 
 }  // namespace qf::crt

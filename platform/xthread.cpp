@@ -1,10 +1,14 @@
 #include "platform/xthread.h"
 
 #include <fmt/format.h>
+#include <pthread.h>
+
+#include <chrono>
 
 #include <mutex>
 #include <vector>
 
+#include "platform/guest_string.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -96,6 +100,27 @@ uint32_t ResumeThread(Guest g, uint32_t handle) {
     return 0xFFFFFFFFu;
   }
   return thread->guest_thread().Resume();
+}
+
+uint32_t GetCurrentThreadId(Guest g) {
+  auto& t = threads();
+  std::lock_guard lock(t.mutex);
+  for (const auto& thread : t.all) {
+    if (thread->guest_thread().host_id() == std::this_thread::get_id()) return thread->id();
+  }
+  return 0;
+}
+
+void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name) {
+  if (!name) return;
+  if (thread_id != 0xFFFFFFFFu && thread_id != GetCurrentThreadId(g)) return;
+  std::string text = ReadGuestString(g.base, name, 15);
+  pthread_setname_np(pthread_self(), text.c_str());
+}
+
+uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  return 0;
 }
 
 }  // namespace qf::xapi

@@ -40,5 +40,14 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
 uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor);
 // Lets a suspended thread run; answers the previous suspend count, or 0xFFFFFFFF (error 6).
 uint32_t ResumeThread(Guest g, uint32_t handle);
+// The id of the calling thread (as CreateThread wrote it), or 0 for a thread it did not start.
+uint32_t GetCurrentThreadId(Guest g);
+// Names a thread for debuggers and crash reports (the zero-terminated guest text `name`, cut to
+// the 15 characters the host keeps). Only the calling thread can be named: `thread_id` is its id
+// or 0xFFFFFFFF; any other id is ignored.
+void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name);
+// Sleeps `milliseconds`; answers 0. Nothing is queued to guest threads here, so an alertable sleep
+// is never cut short.
+uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable);
 
 }  // namespace qf::xapi

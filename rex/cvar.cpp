@@ -16,7 +16,8 @@
 #include <variant>
 
 #include <fmt/format.h>
-#include <toml++/toml.h>
+
+#include "rex/toml_text.h"
 
 #include "rex/logging.h"
 
@@ -248,6 +249,10 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
 // ---- configuration file ---------------------------------------------------------------------
 
 constexpr std::string_view kLogLevelsTable = "log_levels";
+using toml_text::FirstLineTooDeep;
+using toml_text::kMaxNesting;
+// Lines not understood that are named one by one; the rest are counted.
+constexpr uint32_t kMaxBadLinesLogged = 100;
 
 bool IsRegistered(std::string_view name) {
   Store& s = store();
@@ -342,19 +347,28 @@ class ConfigReader {
       size_t first = line.find_first_not_of(" \t");
       if (first == std::string_view::npos || line[first] == '#') continue;
       std::string_view body = line.substr(first);
-      try {
-        toml::table t = toml::parse(body);
-        if (body.front() == '[') {
-          // A table header on its own parses to an empty table of that name.
-          top.clear();
-          for (auto&& [key, node] : t) top = std::string(key.str());
-          continue;
-        }
-        Walk(t, top, number);
-      } catch (const toml::parse_error& e) {
-        CoreLog().error("{}:{}: line not understood ({}); ignored: {}", file_name_, number,
-                        e.description(), Shorten(body));
+      if (FirstLineTooDeep(body) != 0) {
+        BadLine(number, fmt::format("keys or tables nested deeper than {} levels", kMaxNesting),
+                body);
+        continue;
       }
+      toml::parse_result parsed = toml::parse(body);
+      if (!parsed) {
+        BadLine(number, fmt::format("line not understood ({})", parsed.error().description()),
+                body);
+        continue;
+      }
+      if (body.front() == '[') {
+        // A table header on its own parses to an empty table of that name.
+        top.clear();
+        for (auto&& [key, node] : parsed.table()) top = std::string(key.str());
+        continue;
+      }
+      Walk(parsed.table(), top, number);
+    }
+    if (bad_lines_ > kMaxBadLinesLogged) {
+      CoreLog().error("{}: {} more lines not understood were ignored (lines {} to {})", file_name_,
+                      bad_lines_ - kMaxBadLinesLogged, first_unlisted_, last_bad_);
     }
   }
 
@@ -369,7 +383,18 @@ class ConfigReader {
     return out;
   }
 
+  // Names a line that is ignored, up to kMaxBadLinesLogged of them; the rest are counted.
+  void BadLine(uint32_t number, std::string_view why, std::string_view body) {
+    if (++bad_lines_ <= kMaxBadLinesLogged) {
+      CoreLog().error("{}:{}: {}; ignored: {}", file_name_, number, why, Shorten(body));
+    } else if (bad_lines_ == kMaxBadLinesLogged + 1) {
+      first_unlisted_ = number;
+    }
+    last_bad_ = number;
+  }
+
   std::string file_name_;
+  uint32_t bad_lines_ = 0, first_unlisted_ = 0, last_bad_ = 0;
 };
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& why) {
@@ -474,15 +499,24 @@ bool LoadConfig(const std::filesystem::path& path) {
     CoreLog().error("cannot read configuration file {}: {}", path.string(), why);
     return false;
   }
-  ConfigReader reader(path.filename().string());
-  try {
-    toml::table root = toml::parse(content, path.string());
-    reader.Walk(root, "", 1);
-  } catch (const toml::parse_error& e) {
-    CoreLog().error("{}:{}: {}; reading the file line by line", path.filename().string(),
-                    e.source().begin.line, e.description());
+  const std::string file_name = path.filename().string();
+  ConfigReader reader(file_name);
+  if (uint32_t line = FirstLineTooDeep(content); line != 0) {
+    CoreLog().error(
+        "{}:{}: keys or tables nested deeper than {} levels; reading the file line by "
+        "line",
+        file_name, line, kMaxNesting);
     reader.ReadLines(content);
+    return true;
   }
+  toml::parse_result root = toml::parse(content, path.string());
+  if (!root) {
+    CoreLog().error("{}:{}: {}; reading the file line by line", file_name,
+                    root.error().source().begin.line, root.error().description());
+    reader.ReadLines(content);
+    return true;
+  }
+  reader.Walk(root.table(), "", 1);
   return true;
 }
 

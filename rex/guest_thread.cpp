@@ -8,8 +8,32 @@
 
 namespace rex {
 
+bool GuestThreadExits::Begin() {
+  std::lock_guard lock(mutex_);
+  if (closed_) return false;
+  ++under_way_;
+  return true;
+}
+
+void GuestThreadExits::End() {
+  {
+    std::lock_guard lock(mutex_);
+    --under_way_;
+  }
+  idle_.notify_all();
+}
+
+void GuestThreadExits::Close() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return under_way_ == 0; });
+  closed_ = true;
+}
+
 GuestThread::GuestThread(Runtime& runtime, Options options)
-    : runtime_(runtime), options_(std::move(options)), suspended_(options_.suspended) {
+    : runtime_(runtime),
+      exits_(runtime.thread_exits()),
+      options_(std::move(options)),
+      suspended_(options_.suspended) {
   if (!runtime_.InitContext(ctx_, options_.stack_size ? options_.stack_size
                                                       : kDefaultGuestStackSize)) {
     CoreLog().error("guest thread '{}': no memory for its stack", options_.name);
@@ -35,7 +59,10 @@ GuestThread::~GuestThread() {
       host_.join();
     }
   }
-  if (started_) runtime_.FreeContextStack(ctx_);
+  if (started_ && exits_->Begin()) {
+    runtime_.FreeContextStack(ctx_);
+    exits_->End();
+  }
 }
 
 uint32_t GuestThread::Resume() {
@@ -72,18 +99,23 @@ void GuestThread::Run() {
   }
   // Taken out of the object first: on_exit may destroy it.
   std::function<void()> on_exit = std::move(options_.on_exit);
+  std::shared_ptr<GuestThreadExits> exits = exits_;
   if (options_.host_entry) {
     options_.host_entry(ctx_, runtime_.base());
   } else {
     CallIndirect(ctx_, runtime_.base(), options_.entry);
   }
   exit_code_ = ctx_.r3.u64;
+  // Counted as ending before anyone can see it finished: whoever waited for it and then tears
+  // the runtime down waits in turn for the rest of this exit (on_exit may free the stack).
+  const bool counted = exits->Begin();
   {
     std::lock_guard lock(mutex_);
     finished_ = true;
   }
   cv_.notify_all();
   if (on_exit) on_exit();
+  if (counted) exits->End();
 }
 
 }  // namespace rex

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,6 +19,27 @@
 namespace rex {
 
 class Runtime;
+
+// What a runtime and its guest threads share about the threads' ends, so that a thread that is
+// ending never races the runtime's tear-down: the runtime waits for every thread already in its
+// exit, and a thread that ends after the runtime closed leaves it alone (its stack stays in the
+// guest memory the runtime then keeps mapped). Held by both sides; outlives whichever goes last.
+// Thread-safe.
+class GuestThreadExits {
+ public:
+  // Counts the caller as working on the runtime's state for its exit; false (counting nothing)
+  // once the runtime has closed.
+  bool Begin();
+  void End();
+  // Waits until no exit is under way, then refuses every later one.
+  void Close();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int under_way_ = 0;
+  bool closed_ = false;
+};
 
 class GuestThread {
  public:
@@ -38,7 +60,8 @@ class GuestThread {
   // when no guest stack could be had.
   GuestThread(Runtime& runtime, Options options);
   // Joins. A thread that was never resumed ends without running its entry; a GuestThread
-  // destroyed by its own on_exit detaches instead (its entry has returned by then).
+  // destroyed by its own on_exit detaches instead (its entry has returned by then). Gives the
+  // guest stack back unless the runtime has closed.
   ~GuestThread();
   GuestThread(const GuestThread&) = delete;
   GuestThread& operator=(const GuestThread&) = delete;
@@ -60,6 +83,7 @@ class GuestThread {
   void Run();
 
   Runtime& runtime_;
+  std::shared_ptr<GuestThreadExits> exits_;
   Options options_;
   PPCContext ctx_{};
   bool started_ = false;

@@ -8,9 +8,9 @@
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
-#include <toml++/toml.h>
 
 #include "rex/cvar.h"
+#include "rex/toml_text.h"
 
 namespace rex {
 namespace {
@@ -185,38 +185,49 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) 
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return out;
   std::string file = path.filename().string();
-  try {
-    toml::table root = toml::parse_file(path.string());
-    if (auto* t = root[kLogLevelsTable].as_table()) {
-      for (auto&& [key, node] : *t) {
-        ReadCategory(file, key.str(), node, node.source().begin.line, out);
-      }
-    }
-    return out;
-  } catch (const toml::parse_error&) {
-    // LoadConfig reports the file's faults; read what can be read of the table line by line.
+  std::string content;
+  {
+    std::ifstream in(path, std::ios::binary);
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return out;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
+  // LoadConfig reports the file's faults; nesting the parser must not recurse into is skipped
+  // here, and a file that is not TOML as a whole is read line by line.
+  if (toml_text::FirstLineTooDeep(content) == 0) {
+    toml::parse_result root = toml::parse(content, path.string());
+    if (root) {
+      if (auto* t = root.table()[kLogLevelsTable].as_table()) {
+        for (auto&& [key, node] : *t) {
+          ReadCategory(file, key.str(), node, node.source().begin.line, out);
+        }
+      }
+      return out;
+    }
+  }
   bool inside = false;
   uint32_t number = 0;
-  while (std::getline(in, line)) {
+  for (size_t pos = 0; pos <= content.size();) {
+    size_t end = std::min(content.find('\n', pos), content.size());
+    std::string_view line = std::string_view(content).substr(pos, end - pos);
+    pos = end + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
-    std::string_view body = std::string_view(line).substr(first);
-    try {
-      toml::table t = toml::parse(body);
-      if (body.front() == '[') {
-        inside = t.contains(kLogLevelsTable) && t.size() == 1;
-        continue;
-      }
-      if (!inside) continue;
-      for (auto&& [key, node] : t) ReadCategory(file, key.str(), node, number, out);
-    } catch (const toml::parse_error&) {
+    std::string_view body = line.substr(first);
+    // Outside the table only its header matters.
+    if (!inside && body.front() != '[') continue;
+    toml::parse_result parsed =
+        toml_text::FirstLineTooDeep(body) == 0 ? toml::parse(body) : toml::parse_result{};
+    if (!parsed) {
       if (body.front() == '[') inside = false;
+      continue;
     }
+    if (body.front() == '[') {
+      inside = parsed.table().contains(kLogLevelsTable) && parsed.table().size() == 1;
+      continue;
+    }
+    for (auto&& [key, node] : parsed.table()) ReadCategory(file, key.str(), node, number, out);
   }
   return out;
 }

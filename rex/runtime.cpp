@@ -50,6 +50,9 @@ Runtime::Runtime(std::filesystem::path game_data_root, std::filesystem::path use
 }
 
 Runtime::~Runtime() {
+  // Threads in the middle of their exit finish it first (they give their stacks back); threads
+  // that end later leave this runtime alone.
+  thread_exits_->Close();
   // The systems go before guest memory (the members' order does that). A guest thread that still
   // runs (the game's threads never end; the process exit does) must not lose its memory.
   bool threads_left;

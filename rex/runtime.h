@@ -14,6 +14,7 @@
 
 #include "rex/audio/audio_system.h"
 #include "rex/guest_heap.h"
+#include "rex/guest_thread.h"
 #include "rex/input/input_system.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/kernel/xthread.h"
@@ -156,6 +157,8 @@ class Runtime {
   // Returns false when no stack could be allocated.
   bool InitContext(PPCContext& ctx, uint32_t stack_size = kDefaultGuestStackSize);
   void FreeContextStack(const PPCContext& ctx);
+  // Shared with every guest thread made on this runtime (see GuestThreadExits).
+  const std::shared_ptr<GuestThreadExits>& thread_exits() const { return thread_exits_; }
 
   // The slow path of an indirect call. Never returns something uncallable.
   GuestFunction ResolveIndirectFunction(uint32_t guest);
@@ -168,6 +171,7 @@ class Runtime {
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
   OnceKeys<uint32_t> reported_missing_;  // addresses logged as not built
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
+  std::shared_ptr<GuestThreadExits> thread_exits_ = std::make_shared<GuestThreadExits>();
 
   std::filesystem::path game_data_root_, user_data_root_, update_data_root_, cache_root_,
       metadata_root_;

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the build needs from Debian's packages when it is missing. Safe to run again.
+# Installs what the build and the tests need from Debian's packages when it is missing. Safe to
+# run again.
 set -euo pipefail
 packages=(
+  # the build
   cmake ninja-build g++ ccache pkg-config
   libspdlog-dev libfmt-dev libsdl2-dev libimgui-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libunwind-dev
-  xvfb xauth xdotool python3
+  # the tests that run the program under an X server of their own; SDL's X11 message box draws
+  # with the X server's core fonts, which come with xfonts-base
+  xvfb xauth xdotool xfonts-base python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,20 +26,106 @@ size_t FirstNonBlank(std::string_view line) {
   return i;
 }
 
-// Splits at line feeds; one carriage return before a line feed is part of the line end. A final
-// line feed ends the last line rather than starting an empty one.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+// One line of the file and the line end that followed it: "\n" (a carriage return before it is
+// dropped, so Windows line ends become line feeds), "\r" for a lone carriage return (kept as it
+// was), or empty for a last line without one.
+struct Line {
+  std::string text;
+  std::string_view end;
+};
+
+// A final line end ends the last line rather than starting an empty one.
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back({std::string(text.substr(start)), {}});
+      break;
+    }
+    Line line{std::string(text.substr(start, end - start)), "\n"};
+    if (text[end] == '\r') {
+      if (end + 1 < text.size() && text[end + 1] == '\n') {
+        ++end;
+      } else {
+        line.end = "\r";
+      }
+    }
+    lines.push_back(std::move(line));
     start = end + 1;
   }
   return lines;
+}
+
+// Where multi-line strings are, so that their lines are never taken for settings or headers.
+enum class StringState { kNone, kMultiLineBasic, kMultiLineLiteral };
+
+// Where, in one line, the quoted parts end and a comment begins. `state` carries a multi-line
+// string from line to line.
+struct LineScan {
+  bool inside_string = false;  // the line begins inside a multi-line string
+  bool ends_inside = false;    // and/or ends inside one
+  size_t comment = std::string_view::npos;
+};
+
+// Skips a string that starts at `i` (at its quote) and answers the index past it: past its
+// closing quote, the end of the line for an unterminated one, or past the opening quotes of a
+// multi-line string, which then carries on in `state`.
+size_t SkipString(std::string_view line, size_t i, StringState& state) {
+  const char quote = line[i];
+  const bool basic = quote == '"';
+  if (line.substr(i, 3) == std::string_view(basic ? "\"\"\"" : "'''")) {
+    state = basic ? StringState::kMultiLineBasic : StringState::kMultiLineLiteral;
+    return i + 3;
+  }
+  for (size_t j = i + 1; j < line.size(); ++j) {
+    if (basic && line[j] == '\\') {
+      ++j;
+    } else if (line[j] == quote) {
+      return j + 1;
+    }
+  }
+  return line.size();
+}
+
+// Finds the end of a multi-line string from `i`; npos when the line ends inside it.
+size_t MultiLineEnd(std::string_view line, size_t i, StringState state) {
+  const bool basic = state == StringState::kMultiLineBasic;
+  const char quote = basic ? '"' : '\'';
+  for (size_t j = i; j < line.size(); ++j) {
+    if (basic && line[j] == '\\') {
+      ++j;
+    } else if (line.substr(j, 3) == std::string_view(basic ? "\"\"\"" : "'''")) {
+      j += 3;
+      while (j < line.size() && line[j] == quote) ++j;  // up to two quotes may end the content
+      return j;
+    }
+  }
+  return std::string_view::npos;
+}
+
+LineScan ScanLine(std::string_view line, StringState& state) {
+  LineScan scan;
+  scan.inside_string = state != StringState::kNone;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (state != StringState::kNone) {
+      size_t end = MultiLineEnd(line, i, state);
+      if (end == std::string_view::npos) break;
+      state = StringState::kNone;
+      i = end;
+      continue;
+    }
+    char c = line[i];
+    if (c == '#') {
+      scan.comment = i;
+      break;
+    }
+    i = (c == '"' || c == '\'') ? SkipString(line, i, state) : i + 1;
+  }
+  scan.ends_inside = state != StringState::kNone;
+  return scan;
 }
 
 // The key of a setting line, or nothing for blank lines, comments and lines without "=".
@@ -109,18 +197,42 @@ std::string RewriteConfigText(const std::string& old_text,
   // files are UTF-8 either way, and not every TOML reader accepts the mark.
   if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
 
-  std::vector<std::string> lines = SplitLines(text);
+  std::vector<Line> lines = SplitLines(text);
+  // The file's own line end goes on the lines added and on a last line that had none.
+  std::string_view newline = "\n";
+  for (const Line& line : lines) {
+    if (!line.end.empty()) {
+      newline = line.end;
+      break;
+    }
+  }
+
+  // Lines that begin inside a multi-line string are text, not settings or headers.
+  std::vector<LineScan> scans;
+  scans.reserve(lines.size());
+  StringState state = StringState::kNone;
+  for (const Line& line : lines) scans.push_back(ScanLine(line.text, state));
+
   std::vector<bool> written(changes.size(), false);
-  for (std::string& line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i].text;
     std::string_view key;
-    if (!SettingKey(line, &key)) continue;
+    // A line that opens a multi-line value is left as it is too: replacing it would strand the
+    // value's other lines.
+    if (scans[i].inside_string || scans[i].ends_inside || !SettingKey(line, &key)) continue;
     key = UnquotedKey(key);
     for (size_t c = 0; c < changes.size(); ++c) {
-      if (key == changes[c].name) {
-        line = changes[c].name + " = " + changes[c].value;
-        written[c] = true;
-        break;
+      if (key != changes[c].name) continue;
+      // The player's comment after the value stays, with the blanks before it.
+      std::string comment;
+      if (size_t at = scans[i].comment; at != std::string_view::npos) {
+        size_t gap = at;
+        while (gap > 0 && IsBlank(line[gap - 1])) --gap;
+        comment = gap == at ? " " + line.substr(at) : line.substr(gap);
       }
+      line = changes[c].name + " = " + changes[c].value + comment;
+      written[c] = true;
+      break;
     }
   }
 
@@ -134,29 +246,33 @@ std::string RewriteConfigText(const std::string& old_text,
   if (!block.empty()) {
     // Keys after a table header belong to that table, so the block goes above the first header
     // (and the comments directly above it) to stay top-level keys.
+    auto plain = [&](size_t i) { return !scans[i].inside_string; };
     size_t insert_at = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (IsTableHeader(lines[i])) {
+      if (plain(i) && IsTableHeader(lines[i].text)) {
         insert_at = i;
-        while (insert_at > 0 && IsComment(lines[insert_at - 1])) --insert_at;
+        while (insert_at > 0 && plain(insert_at - 1) && !scans[insert_at - 1].ends_inside &&
+               IsComment(lines[insert_at - 1].text)) {
+          --insert_at;
+        }
         break;
       }
     }
-    std::vector<std::string> inserted;
-    if (insert_at == lines.size() ||
-        (insert_at > 0 && FirstNonBlank(lines[insert_at - 1]) < lines[insert_at - 1].size())) {
-      inserted.emplace_back();
+    std::vector<Line> inserted;
+    if (insert_at == lines.size() || (insert_at > 0 && FirstNonBlank(lines[insert_at - 1].text) <
+                                                           lines[insert_at - 1].text.size())) {
+      inserted.push_back({});
     }
-    inserted.insert(inserted.end(), block.begin(), block.end());
-    if (insert_at < lines.size()) inserted.emplace_back();
+    for (std::string& text : block) inserted.push_back({std::move(text), {}});
+    if (insert_at < lines.size()) inserted.push_back({});
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), inserted.begin(),
                  inserted.end());
   }
 
   std::string out;
-  for (const std::string& line : lines) {
-    out += line;
-    out += '\n';
+  for (const Line& line : lines) {
+    out += line.text;
+    out += line.end.empty() ? newline : line.end;
   }
   return out;
 }
@@ -195,34 +311,88 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   return ok;
 }
 
+// The file a chain of symbolic links ends at (the path itself when it is no link). False for a
+// chain that loops or runs too long.
+bool FollowLinks(const std::filesystem::path& path, std::filesystem::path* target) {
+  std::filesystem::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) {
+      *target = p;
+      return true;
+    }
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) return false;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return false;
+}
+
+// Read-only for this program, or marked read-only by the player (no write permission for anyone:
+// a privileged user could still write it).
+bool IsReadOnly(const std::filesystem::path& path, const struct stat& st) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+// Creates "<file>.tmp.<process>.<n>" beside `target`, new and never through a link, so that two
+// saves at once (in this program or two of them) each have their own. The descriptor, or -1
+// with the name tried last in `tmp_path`.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path* tmp_path) {
+  static std::atomic<uint32_t> counter{0};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    *tmp_path = target;
+    *tmp_path += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    fd = ::open(tmp_path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
 }  // namespace
 
 ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
                                      const std::filesystem::path& config_path) {
+  // A configuration file that is a symbolic link stays one: its target is what gets replaced.
+  std::filesystem::path target;
+  if (!FollowLinks(config_path, &target)) {
+    return {false, "could not read " + config_path.string()};
+  }
   // Only a missing file counts as empty. A file that exists but cannot be read would otherwise be
   // replaced by the menu's few settings, losing everything else the player had in it.
   std::string old_text;
-  if (!ReadWholeFile(config_path, &old_text)) {
+  if (!ReadWholeFile(target, &old_text)) {
     return {false, "could not read " + config_path.string()};
   }
+  struct stat old_stat {};
+  const bool existed = ::stat(target.c_str(), &old_stat) == 0;
+  // A file the player made read-only is not replaced behind their back (a rename would do it).
+  if (existed && IsReadOnly(target, old_stat)) return {false, "the settings file is read-only"};
   std::string new_text = RewriteConfigText(old_text, changes);
 
-  std::filesystem::path tmp_path = config_path;
-  tmp_path += ".tmp";
+  std::filesystem::path tmp_path;
+  int fd = CreateTemporaryBeside(target, &tmp_path);
   const std::string write_error = "could not write " + tmp_path.string();
-
-  // A fresh file, never one reached through a symbolic link someone left at the temporary name:
-  // the stale entry is removed and the new one created exclusively without following links.
-  ::unlink(tmp_path.c_str());
-  int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return {false, write_error};
-  bool ok = WriteAll(fd, new_text);
+  bool ok = true;
+  if (existed) {
+    // The new file keeps the old one's permissions (and, where allowed, its owner).
+    ok = ::fchmod(fd, old_stat.st_mode & 07777) == 0;
+    if (ok && (old_stat.st_uid != ::geteuid() || old_stat.st_gid != ::getegid())) {
+      [[maybe_unused]] int ignored = ::fchown(fd, old_stat.st_uid, old_stat.st_gid);
+    }
+  }
+  ok = ok && WriteAll(fd, new_text);
   // The rename must never publish a file whose contents are not on disk yet.
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok) return {false, write_error};
+  if (!ok) {
+    ::unlink(tmp_path.c_str());
+    return {false, write_error};
+  }
 
-  if (::rename(tmp_path.c_str(), config_path.c_str()) != 0) {
+  if (::rename(tmp_path.c_str(), target.c_str()) != 0) {
     int err = errno;
     return {false, "could not replace " + config_path.string() + ": " +
                        std::generic_category().message(err)};

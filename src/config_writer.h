@@ -24,15 +24,18 @@ struct ConfigWriteResult {
 inline constexpr const char* kConfigMarkerLine = "# --- Set from the in-game menu (F1) ---";
 
 // Produces the new file text from the old one: every line that sets one of the changes is
-// replaced in place, the rest is appended under the marker. Pure, so that the rules are testable
-// without a file system.
+// replaced in place (keeping its comment), the rest is appended under the marker. Lines end as
+// they did (a carriage return alone stays a line end; a carriage return before a line feed is
+// dropped); lines inside multi-line strings are never touched. Pure, so that the rules are
+// testable without a file system.
 std::string RewriteConfigText(const std::string& old_text,
                               const std::vector<ConfigChange>& changes);
 
 // Reads `config_path` (a missing file counts as empty), rewrites it and replaces it through a
-// temporary file beside it ("<name>.tmp") that is flushed to disk before the rename. On any
-// failure the configuration file is left exactly as it was. Runs on the calling thread and
-// blocks it until the file is on disk.
+// temporary file of its own beside it that is flushed to disk before the rename. A symbolic link
+// stays a link (its target is replaced), the file keeps its permissions, and a read-only file is
+// refused ("the settings file is read-only"). On any failure the configuration file is left
+// exactly as it was. Runs on the calling thread and blocks it until the file is on disk.
 ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
                                      const std::filesystem::path& config_path);
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -27,12 +28,16 @@ rex::cvar::FlagRegistrar qf_crash_handler_flag("qf_crash_handler", true, "Quillf
 constexpr int kMaxFrames = 48;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 constexpr size_t kAltStackSize = 256 * 1024;
+// How long the first crashing thread has for the report and the log flush before the process
+// ends regardless.
+constexpr long kHandlerTimeLimitMs = 1500;
 
 // Everything the handlers use is taken at installation: after a crash the heap, the loader and
 // any lock may be in an unknown state.
 char g_report_path[4096];
 NativeModule g_modules[kMaxNativeModules];
 size_t g_module_count = 0;
+const NativeSymbols* g_symbols = nullptr;  // never freed: a crash may come during exit
 std::atomic<int> g_report_written{0};
 
 // Formats into a fixed buffer and writes it out with write(2) only.
@@ -117,19 +122,20 @@ uint32_t ExceptionCode(int sig, int code) {
   }
 }
 
-void WriteFrameLine(SafeWriter& w, uint64_t pc, unw_cursor_t* cursor) {
+// `lookup` is the address whose function is named: a return address may lie just past the end
+// of a function that ends in a call, so callers' frames look one byte back.
+void WriteFrameLine(SafeWriter& w, uint64_t pc, uint64_t lookup) {
   int m = FindNativeModule(g_modules, g_module_count, pc);
   w.Str("  ")
       .Str(m >= 0 ? g_modules[m].name : "?")
       .Str("+0x")
       .Hex(m >= 0 ? pc - g_modules[m].base : pc);
-  char raw[256];
-  unw_word_t displacement = 0;
-  if (m >= 0 && cursor && unw_get_proc_name(cursor, raw, sizeof raw, &displacement) == 0 &&
-      raw[0]) {
+  const char* raw = nullptr;
+  uint64_t offset = 0;
+  if (m >= 0 && g_symbols && g_symbols->Find(lookup, &raw, &offset)) {
     char name[256];
     ReadableSymbolName(raw, name, sizeof name);
-    w.Str("  ").Str(name).Str("+0x").Hex(displacement);
+    w.Str("  ").Str(name).Str("+0x").Hex(offset + (pc - lookup));
   }
   w.Str("\n");
 }
@@ -147,7 +153,7 @@ void WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
     w.Str("Quillfang crashed\n\nException 0x")
         .Hex(ExceptionCode(sig, info ? info->si_code : 0), 8)
         .Str(" at ");
-    WriteFrameLine(w, pc, have_cursor ? &cursor : nullptr);
+    WriteFrameLine(w, pc, pc);
     // A fault raised by the processor carries the address and the kind of access; the same signal
     // sent by another process (si_code at or below 0) carries neither.
     if (sig == SIGSEGV && info && info->si_code > 0 && uc) {
@@ -164,11 +170,11 @@ void WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
       for (int i = 0; i < kMaxFrames; ++i) {
         unw_word_t ip = 0;
         if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
-        WriteFrameLine(w, ip, &cursor);
+        WriteFrameLine(w, ip, i == 0 ? ip : ip - 1);
         if (unw_step(&cursor) <= 0) break;
       }
     } else if (pc) {
-      WriteFrameLine(w, pc, nullptr);
+      WriteFrameLine(w, pc, pc);
     }
   }
   ::close(fd);
@@ -184,11 +190,17 @@ void SleepMs(long ms) {
 
 void CrashExceptionFilter(int sig, siginfo_t* info, void* ucontext) {
   if (g_report_written.exchange(1) == 0) {
+    // The fault may have come inside the allocator or with any lock held. The time limit comes
+    // first, so that whatever hangs below, the process still ends; the report takes no lock and
+    // allocates nothing; only then the log flush, which takes locks.
+    struct sigaction end_process {};
+    end_process.sa_handler = SIG_DFL;
+    ::sigaction(SIGALRM, &end_process, nullptr);
+    itimerval limit{};
+    limit.it_value.tv_sec = kHandlerTimeLimitMs / 1000;
+    limit.it_value.tv_usec = (kHandlerTimeLimitMs % 1000) * 1000;
+    ::setitimer(ITIMER_REAL, &limit, nullptr);
     WriteReport(sig, info, static_cast<ucontext_t*>(ucontext));
-    // The report is on disk; flushing the log takes locks that the crashed thread may hold, so
-    // an alarm ends the process should it hang.
-    ::signal(SIGALRM, SIG_DFL);
-    ::alarm(2);
     rex::FlushLogging();
   } else {
     // Another thread is writing the report and will end the process when it is done; give it
@@ -218,6 +230,11 @@ void InstallCrashHandler() {
   std::strcpy(g_report_path, folder);
   std::strcat(g_report_path, "crash.txt");
   g_module_count = CollectNativeModules(g_modules, kMaxNativeModules);
+  if (!g_symbols) {
+    auto* symbols = new NativeSymbols;
+    symbols->Load();
+    g_symbols = symbols;
+  }
 
   // libunwind reads a module's unwind tables on first use; doing it once here keeps the first
   // walk inside a handler from doing that work on a damaged process.

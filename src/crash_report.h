@@ -8,13 +8,15 @@
 namespace qf {
 
 // Installs the fatal-signal handlers (on an alternate stack for the calling thread) and the
-// terminate handler, and takes the tables they need (report path, loaded modules) now, so that
-// the handlers themselves only make async-signal-safe calls. Called once, at start-up, when
-// qf_crash_handler is on; the handlers stay for the life of the process.
+// terminate handler, and takes the tables they need (report path, loaded modules and their
+// symbols) now, so that the handlers themselves only make async-signal-safe calls. Called once,
+// at start-up, when qf_crash_handler is on; the handlers stay for the life of the process.
 void InstallCrashHandler();
 
-// The fatal-signal handler. Only the first crash writes the report; the signal's default action
-// then ends the process (with a core dump where the system keeps them).
+// The fatal-signal handler. Only the first crash writes the report: it arms a time limit, writes
+// crash.txt without taking a lock or allocating (the fault may have come inside the allocator),
+// then flushes the log; the signal's default action then ends the process (with a core dump where
+// the system keeps them), or the time limit does should the flush hang.
 void CrashExceptionFilter(int signal, siginfo_t* info, void* ucontext);
 
 // The std::terminate handler: writes the one-line report and aborts.

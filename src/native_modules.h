@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qf {
 
@@ -22,6 +24,29 @@ size_t CollectNativeModules(NativeModule* out, size_t max);
 
 // The index of the first module whose range holds `address`, or -1. Async-signal-safe.
 int FindNativeModule(const NativeModule* modules, size_t count, uint64_t address);
+
+// The function symbols of the loaded modules, read from their files once (the executable's full
+// symbol table where it has one, else the dynamic one), so that a signal handler can name the
+// function around an address without allocating, locking or reading a file.
+class NativeSymbols {
+ public:
+  // Reads every module's symbols, replacing what was read before. Not async-signal-safe.
+  void Load();
+  // The function that holds `address` and the offset into it; false when no symbol holds it.
+  // Async-signal-safe once Load has returned.
+  bool Find(uint64_t address, const char** name, uint64_t* offset) const;
+  size_t size() const { return symbols_.size(); }
+
+  struct Symbol {
+    uint64_t start;
+    uint64_t size;
+    uint32_t name;  // offset into the names
+  };
+
+ private:
+  std::vector<Symbol> symbols_;  // by start address
+  std::string names_;            // zero-ended names
+};
 
 // The folder of the running program with a trailing "/", from /proc/self/exe; empty when it
 // cannot be read (files named after it then land in the current folder).

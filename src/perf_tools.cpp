@@ -8,6 +8,7 @@
 #include "generated/default/core/main_loop/present_frame.h"
 #include "rex/cvar.h"
 #include "rex/logging.h"
+#include "rex/monotonic_clock.h"
 
 namespace qf {
 namespace {
@@ -22,11 +23,7 @@ constexpr int64_t kMaxSleepMs = 24LL * 60 * 60 * 1000;
 
 class SystemClock final : public PacingClock {
  public:
-  int64_t NowNs() override {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-  }
+  int64_t NowNs() override { return rex::MonotonicNowNs(); }
   void SleepMs(int64_t ms) override {
     timespec ts{time_t(ms / 1000), long(ms % 1000) * 1'000'000};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {

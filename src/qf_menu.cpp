@@ -215,8 +215,8 @@ void QfMenu::DrawControl(const MenuControl& c, float display_height) {
     case MenuControlKind::kSlider: {
       ImGui::SetNextItemWidth(c.width * scale_);
       int value = v.*c.int_value;
-      if (ImGui::SliderInt(c.label, &value, c.slider_min, c.slider_max,
-                           KeyboardSmoothingFormat(value))) {
+      const auto [lo, hi] = MenuSliderRange(c);
+      if (ImGui::SliderInt(c.label, &value, lo, hi, KeyboardSmoothingFormat(value))) {
         model_.SetKeyboardSmoothing(value);
       }
       break;

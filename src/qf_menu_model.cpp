@@ -24,6 +24,42 @@ bool ReadBool(const char* name, bool fallback) {
   return MenuFlagExists(name) ? rex::cvar::Query<bool>(name) : fallback;
 }
 
+// The integer range a flag declares, or the fallback.
+std::pair<int, int> FlagRange(const char* name, int lo, int hi) {
+  const rex::cvar::FlagInfo* info = name ? rex::cvar::GetFlagInfo(name) : nullptr;
+  if (!info || !info->min || !info->max) return {lo, hi};
+  return {static_cast<int>(*info->min), static_cast<int>(*info->max)};
+}
+
+constexpr int kSmoothingFallbackMax = 400;
+
+// The (name, value text) of every setting the menu saves, in the saving order.
+std::vector<ConfigChange> MenuChanges(const MenuWorkingCopy& c, const MenuWorkingCopy& opened) {
+  auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+  auto i = [](int v) { return std::to_string(v); };
+  const int fps_cap =
+      c.frame_limiter == opened.frame_limiter ? opened.fps_cap : (c.frame_limiter ? 60 : 0);
+  return {
+      {"resolution_scale", i(c.resolution_scale)},
+      {"vsync", b(c.vsync)},
+      {"present_letterbox", b(c.letterbox)},
+      {"anisotropic_override", i(c.texture_filtering)},
+      {"audio_mute", b(c.mute)},
+      {"fullscreen", b(c.fullscreen)},
+      {"qf_menu_size", i(c.menu_size)},
+      {"qf_keyboard", b(c.keyboard)},
+      {"qf_keyboard_smoothing", i(c.keyboard_smoothing)},
+      {"qf_fps_cap", i(fps_cap)},
+      {"qf_all_controllers_player1", b(c.all_controllers_player1)},
+  };
+}
+
+// Whether the flag's current value was given for this run only.
+bool GivenForThisRun(const std::string& name) {
+  std::optional<rex::cvar::Source> source = rex::cvar::QuerySource(name);
+  return source == rex::cvar::Source::kCommandLine || source == rex::cvar::Source::kEnvironment;
+}
+
 }  // namespace
 
 bool MenuFlagExists(const char* name) {
@@ -46,31 +82,24 @@ MenuWorkingCopy ReadMenuWorkingCopy(const MenuWindowControl* window) {
   c.mute = ReadBool("audio_mute", false);
   c.menu_size = ReadInt("qf_menu_size", 0, 0, 4);
   c.keyboard = ReadBool("qf_keyboard", true);
-  c.keyboard_smoothing = ReadInt("qf_keyboard_smoothing", 0, 0, 400);
-  c.frame_limiter = MenuFlagExists("qf_fps_cap") && rex::cvar::Query<int>("qf_fps_cap") > 0;
+  const auto [smoothing_lo, smoothing_hi] =
+      FlagRange("qf_keyboard_smoothing", 0, kSmoothingFallbackMax);
+  c.keyboard_smoothing = ReadInt("qf_keyboard_smoothing", 0, smoothing_lo, smoothing_hi);
+  c.fps_cap = MenuFlagExists("qf_fps_cap") ? rex::cvar::Query<int>("qf_fps_cap") : 0;
+  c.frame_limiter = c.fps_cap > 0;
   c.all_controllers_player1 = ReadBool("qf_all_controllers_player1", false);
   return c;
 }
 
-std::vector<ConfigChange> ApplyMenuWorkingCopy(const MenuWorkingCopy& c) {
-  auto b = [](bool v) { return std::string(v ? "true" : "false"); };
-  auto i = [](int v) { return std::to_string(v); };
-  const ConfigChange wanted[] = {
-      {"resolution_scale", i(c.resolution_scale)},
-      {"vsync", b(c.vsync)},
-      {"present_letterbox", b(c.letterbox)},
-      {"anisotropic_override", i(c.texture_filtering)},
-      {"audio_mute", b(c.mute)},
-      {"fullscreen", b(c.fullscreen)},
-      {"qf_menu_size", i(c.menu_size)},
-      {"qf_keyboard", b(c.keyboard)},
-      {"qf_keyboard_smoothing", i(c.keyboard_smoothing)},
-      {"qf_fps_cap", i(c.frame_limiter ? 60 : 0)},
-      {"qf_all_controllers_player1", b(c.all_controllers_player1)},
-  };
+std::vector<ConfigChange> ApplyMenuWorkingCopy(const MenuWorkingCopy& copy,
+                                               const MenuWorkingCopy& opened) {
+  const std::vector<ConfigChange> wanted = MenuChanges(copy, opened);
+  const std::vector<ConfigChange> as_opened = MenuChanges(opened, opened);
   std::vector<ConfigChange> changes;
-  for (const ConfigChange& change : wanted) {
+  for (size_t k = 0; k < wanted.size(); ++k) {
+    const ConfigChange& change = wanted[k];
     if (!MenuFlagExists(change.name.c_str())) continue;
+    if (change.value == as_opened[k].value && GivenForThisRun(change.name)) continue;
     rex::cvar::SetFlagByName(change.name, change.value);
     changes.push_back(change);
   }
@@ -100,10 +129,11 @@ SettingsMenuModel::SettingsMenuModel(std::optional<MenuWindowControl> window,
                                      std::filesystem::path config_path)
     : window_(std::move(window)), config_path_(std::move(config_path)) {
   values_ = ReadMenuWorkingCopy(window_ ? &*window_ : nullptr);
+  opened_ = values_;
 }
 
 void SettingsMenuModel::Save() {
-  std::vector<ConfigChange> changes = ApplyMenuWorkingCopy(values_);
+  std::vector<ConfigChange> changes = ApplyMenuWorkingCopy(values_, opened_);
   if (window_ && window_->is_fullscreen && window_->set_fullscreen &&
       values_.fullscreen != window_->is_fullscreen()) {
     window_->set_fullscreen(values_.fullscreen);
@@ -260,7 +290,7 @@ std::vector<MenuControl> Controls() {
                   220};
     m.int_value = &W::keyboard_smoothing;
     m.slider_min = 0;
-    m.slider_max = 400;
+    m.slider_max = kSmoothingFallbackMax;
     c.push_back(m);
   }
   {
@@ -316,6 +346,10 @@ const std::vector<MenuControl>& MenuTabControls(int tab) {
 
 bool MenuControlVisible(const MenuControl& control) {
   return !control.needs_flag || MenuFlagExists(control.flag);
+}
+
+std::pair<int, int> MenuSliderRange(const MenuControl& control) {
+  return FlagRange(control.flag, control.slider_min, control.slider_max);
 }
 
 const char* KeyboardSmoothingFormat(int ms) {

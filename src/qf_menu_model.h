@@ -29,8 +29,11 @@ struct MenuWorkingCopy {
   int menu_size = 0;    // 0 automatic, 1 to 4
   int current_tab = 0;  // 0 "Graphics & Sound", 1 "Controls"
   bool keyboard = true;
-  int keyboard_smoothing = 0;  // milliseconds, 0 to 400
+  int keyboard_smoothing = 0;  // milliseconds, within the setting's own range (0 to 400 without)
   bool frame_limiter = false;
+  // The limiter's rate when the menu opened: saved as it is while the box is not toggled, so that
+  // a rate the player chose in the file (144) is not turned into 60.
+  int fps_cap = 0;
   bool all_controllers_player1 = false;
 };
 
@@ -51,8 +54,11 @@ bool MenuFlagNeedsRestart(const char* name);
 MenuWorkingCopy ReadMenuWorkingCopy(const MenuWindowControl* window);
 
 // Sets every cvar the runtime knows from the working copy, in the saving order, and returns the
-// (name, value text) list the configuration file gets.
-std::vector<ConfigChange> ApplyMenuWorkingCopy(const MenuWorkingCopy& copy);
+// (name, value text) list the configuration file gets. A setting whose value was given for this
+// run only (command line or environment) and that the player left as it was in `opened` (the copy
+// as the menu opened) is neither set nor saved: the file keeps its own line.
+std::vector<ConfigChange> ApplyMenuWorkingCopy(const MenuWorkingCopy& copy,
+                                               const MenuWorkingCopy& opened);
 
 // The menu's scale for a menu size (0 = from the display height).
 float MenuScale(int menu_size, float display_height);
@@ -82,6 +88,7 @@ class SettingsMenuModel {
   std::optional<MenuWindowControl> window_;
   std::filesystem::path config_path_;
   MenuWorkingCopy values_;
+  MenuWorkingCopy opened_;  // the values as the menu opened
   std::string status_text_;
   bool status_ok_ = true;
 };
@@ -118,6 +125,8 @@ struct MenuControl {
 // The controls of tab 0 or 1, in drawing order (hidden ones included; see MenuControlVisible).
 const std::vector<MenuControl>& MenuTabControls(int tab);
 bool MenuControlVisible(const MenuControl& control);
+// A slider's range: its setting's own declared range, else the control's.
+std::pair<int, int> MenuSliderRange(const MenuControl& control);
 // The slider's display format for a value: "%d ms", or "Off" at 0.
 const char* KeyboardSmoothingFormat(int ms);
 

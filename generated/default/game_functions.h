@@ -5,9 +5,11 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/input/input_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
+#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
@@ -17,9 +19,9 @@
 
 namespace qf {
 
-inline constexpr auto kGameFunctions =
-    rex::JoinFunctionLists(kDrawingFunctions, kFilesFunctions, kInputFunctions, kMainLoopFunctions,
-                           kMovieFunctions, kRandomFunctions, kServicesFunctions, kSpritesFunctions,
-                           kTextFunctions, kListsFunctions);
+inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
+    kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kInputFunctions, kMainLoopFunctions,
+    kMovieFunctions, kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSpritesFunctions,
+    kTextFunctions, kListsFunctions);
 
 }  // namespace qf

@@ -579,6 +579,10 @@ void D3DDevice_Present(Guest g, GuestAddr device) {
 void PresentFrame(rex::PPCContext& ctx, uint8_t* base) {
   Record("PresentFrame", {ctx.r3.u32});
   ++S().presents;
+  // The frame goes on to the runtime's graphics system, which may hold it for the display.
+  if (rex::Runtime* runtime = rex::Runtime::current()) {
+    if (rex::system::IGraphicsSystem* graphics = runtime->graphics_system()) graphics->Swap();
+  }
 }
 
 // --- Host-side view ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -167,10 +168,14 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
 // An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
 // does not answer goes to the runtime, which always answers with something callable.
 inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
-  uint32_t d = target - kCodeBase;
+  static_assert(kIndirectBound % 4 == 0);
+  // The slot index with the offset's two low bits rotated to the top: a target that is not a
+  // multiple of 4 (whose 8-byte read would straddle two slots) fails the same single bound test
+  // as a target past the table, and takes the slow path.
+  uint32_t slot = std::rotr(uint32_t(target - kCodeBase), 2);
   GuestFunction fn = nullptr;
-  if ((d & ~3u) < kIndirectBound) {
-    std::memcpy(&fn, base + kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+  if (slot < kIndirectBound / 4) {
+    std::memcpy(&fn, base + kIndirectTableBase + uint64_t(slot) * 8, sizeof fn);
   }
   if (!fn) {
     ctx.indirect_target = target;

@@ -2,9 +2,9 @@
 // and the time base, as the translated code performs them.
 #pragma once
 
+#include <xmmintrin.h>
 #include <atomic>
 #include <cstdint>
-#include <xmmintrin.h>
 
 #include "rex/critical_region.h"
 #include "rex/mmio.h"
@@ -80,6 +80,24 @@ inline bool Stdcx(PPCContext& ctx, uint8_t* base, uint32_t a, uint64_t value) {
   return ok;
 }
 
+// Flag bytes in guest memory that threads hand work over with: the store publishes what was
+// written before it, the load sees everything written before the store it reads.
+inline uint8_t LoadAcquireU8(uint8_t* base, uint32_t a) {
+  return std::atomic_ref<uint8_t>(*HostPtr(base, a)).load(std::memory_order_acquire);
+}
+inline void StoreReleaseU8(uint8_t* base, uint32_t a, uint8_t v) {
+  std::atomic_ref<uint8_t>(*HostPtr(base, a)).store(v, std::memory_order_release);
+}
+// The same for an aligned big-endian word.
+inline uint32_t LoadAcquireU32(uint8_t* base, uint32_t a) {
+  return ByteSwap(std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(HostPtr(base, a)))
+                      .load(std::memory_order_acquire));
+}
+inline void StoreReleaseU32(uint8_t* base, uint32_t a, uint32_t v) {
+  std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(HostPtr(base, a)))
+      .store(ByteSwap(v), std::memory_order_release);
+}
+
 // Vector code runs with flush-to-zero and denormals-are-zero (0x8040), scalar code without. The
 // host register is written only when the mode changes.
 inline void EnterScalarFp(PPCContext& ctx) {
@@ -117,9 +135,13 @@ inline void StoreU32Checked(uint8_t* base, uint32_t a, uint32_t v) {
   }
 }
 // A guest barrier around device accesses.
-inline void DeviceFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+inline void DeviceFence() {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+}
 
 // mftb rD.
-inline uint64_t Mftb() { return chrono::Clock::QueryGuestTickCount(); }
+inline uint64_t Mftb() {
+  return chrono::Clock::QueryGuestTickCount();
+}
 
 }  // namespace rex::ppc

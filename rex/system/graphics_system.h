@@ -36,6 +36,10 @@ class IGraphicsSystem {
   // Opens the shader storage of a title under the cache folder.
   virtual void InitializeShaderStorage(const std::filesystem::path& cache_root, uint32_t title_id,
                                        bool blocking) = 0;
+
+  // The guest hands a finished frame over (its swap). Called on the presenting guest thread; may
+  // wait, to hold presents to the display.
+  virtual void Swap() {}
 };
 
 }  // namespace rex::system

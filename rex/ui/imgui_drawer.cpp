@@ -23,6 +23,33 @@ class ContextScope {
  private:
   ImGuiContext* previous_;
 };
+
+template <class T>
+void Append(std::vector<uint8_t>& out, const T* data, size_t count) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+
+// Everything that decides the picture ImGui draws, as bytes (draw commands field by field: their
+// padding is not part of the picture). Two frames with equal bytes paint the same picture.
+void SerializeDrawData(const ImDrawData& data, std::vector<uint8_t>& out) {
+  out.clear();
+  const ImVec2 view[] = {data.DisplayPos, data.DisplaySize, data.FramebufferScale};
+  Append(out, view, 3);
+  for (int l = 0; l < data.CmdListsCount; ++l) {
+    const ImDrawList& list = *data.CmdLists[l];
+    Append(out, list.VtxBuffer.Data, size_t(list.VtxBuffer.Size));
+    Append(out, list.IdxBuffer.Data, size_t(list.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      const uintptr_t ids[] = {reinterpret_cast<uintptr_t>(cmd.TextureId),
+                               reinterpret_cast<uintptr_t>(cmd.UserCallback)};
+      const unsigned counts[] = {cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+      Append(out, &cmd.ClipRect, 1);
+      Append(out, ids, 2);
+      Append(out, counts, 3);
+    }
+  }
+}
 }  // namespace
 
 ImGuiDialog::ImGuiDialog(ImGuiDrawer* drawer) : drawer_(drawer) {
@@ -141,10 +168,16 @@ void ImGuiDrawer::ShutdownBackends() {
   renderer_ready_ = platform_ready_ = false;
 }
 
-void ImGuiDrawer::Draw(Presenter& presenter) {
-  if (dialog_count() == 0) return;
+bool ImGuiDrawer::Prepare(Presenter& presenter) {
+  frame_ready_ = false;
+  if (dialog_count() == 0) {
+    // The last dialog closed: one more picture without it.
+    bool had_content = !last_frame_.empty();
+    last_frame_.clear();
+    return had_content;
+  }
   ContextScope scope(context_);
-  if (!EnsureBackends(presenter)) return;
+  if (!EnsureBackends(presenter)) return false;
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
@@ -159,8 +192,18 @@ void ImGuiDrawer::Draw(Presenter& presenter) {
   drawing_ = false;
   dialogs_.erase(std::remove(dialogs_.begin(), dialogs_.end(), nullptr), dialogs_.end());
   ImGui::Render();
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   ++frames_drawn_;
+  frame_ready_ = true;
+  SerializeDrawData(*ImGui::GetDrawData(), next_frame_);
+  bool changed = next_frame_ != last_frame_;
+  last_frame_.swap(next_frame_);
+  return changed;
+}
+
+void ImGuiDrawer::Draw(Presenter& presenter) {
+  if (!frame_ready_) return;
+  ContextScope scope(context_);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace rex::ui

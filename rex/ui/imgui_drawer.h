@@ -1,6 +1,7 @@
 // Dear ImGui on the window's presenter: one ImGui context, the SDL2 platform backend for input
-// and the SDL_Renderer backend for drawing. Dialogs register themselves and are drawn each
-// painted frame; with no dialog open nothing is drawn and no input is taken. UI thread only.
+// and the SDL_Renderer backend for drawing. Dialogs register themselves and run once per refresh
+// of the presenter; the picture is painted again only when what they draw changed. With no
+// dialog open ImGui does not run and takes no input. UI thread only.
 #pragma once
 
 #include <cstddef>
@@ -74,9 +75,11 @@ class ImGuiDrawer final : public UIDrawer, public WindowInputListener {
   void AddDialog(ImGuiDialog* dialog);
   void RemoveDialog(ImGuiDialog* dialog);
   size_t dialog_count() const;
-  // Frames drawn with at least one dialog.
+  // ImGui frames run (with at least one dialog open), whether or not they were painted.
   uint64_t frames_drawn() const { return frames_drawn_; }
 
+  // Runs the dialogs' frame; true when its draw lists differ from the last frame's.
+  bool Prepare(Presenter& presenter) override;
   void Draw(Presenter& presenter) override;
 
  private:
@@ -95,7 +98,10 @@ class ImGuiDrawer final : public UIDrawer, public WindowInputListener {
   uint64_t renderer_generation_ = 0;
   std::vector<ImGuiDialog*> dialogs_;
   bool drawing_ = false;
+  bool frame_ready_ = false;  // Prepare built a frame that Draw may render
   uint64_t frames_drawn_ = 0;
+  // The last frame's draw lists as bytes, and the buffer the next frame's are written into.
+  std::vector<uint8_t> last_frame_, next_frame_;
 };
 
 }  // namespace rex::ui

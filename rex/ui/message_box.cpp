@@ -24,7 +24,8 @@ void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message) {
   }
   std::string text(message);
   if (SDL_ShowSimpleMessageBox(flags, title, text.c_str(), nullptr) == 0) return;
-  std::fprintf(stderr, "%s: %s\n", title, text.c_str());
+  // Why there is no box (no display, or on X11 no core fonts) goes along with the message.
+  std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", title, text.c_str(), SDL_GetError());
   std::fflush(stderr);
 }
 

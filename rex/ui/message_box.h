@@ -12,7 +12,8 @@ enum class SimpleMessageBoxType : int {
 };
 
 // Shows `message` in SDL's message box and waits for the user. Where no message box can be shown
-// (no display), the message goes to standard error instead. Any thread.
+// (no display; on X11 also missing core fonts), the message goes to standard error instead,
+// followed by a line "(no message box: <why>)". Any thread.
 void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message);
 
 }  // namespace rex

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "rex/logging.h"
+#include "rex/ui/display_pacing.h"
 #include "rex/ui/window.h"
 
 namespace rex::ui {
@@ -17,6 +18,7 @@ bool Presenter::AttachToWindow(Window* window) {
   if (window_ != window && window_) DetachFromWindow(window_);
   window_ = window;
   if (!window || !window->sdl_window()) return false;
+  ReadRefreshRate();
   if (renderer_) return true;
   // The software renderer draws into the window as it is. An accelerated one may have SDL
   // re-create the window for its graphics API, which drops requests already sent to the first
@@ -30,6 +32,7 @@ bool Presenter::AttachToWindow(Window* window) {
     return false;
   }
   ++renderer_generation_;
+  damaged_ = true;
   return true;
 }
 
@@ -48,27 +51,64 @@ void Presenter::AddUIDrawer(UIDrawer* drawer, size_t z_order) {
   auto at = std::find_if(drawers_.begin(), drawers_.end(),
                          [&](const auto& entry) { return entry.second > z_order; });
   drawers_.insert(at, {drawer, z_order});
+  damaged_ = true;
 }
 
 void Presenter::RemoveUIDrawer(UIDrawer* drawer) {
-  drawers_.erase(std::remove_if(drawers_.begin(), drawers_.end(),
-                                [&](const auto& entry) { return entry.first == drawer; }),
-                 drawers_.end());
+  auto gone = std::remove_if(drawers_.begin(), drawers_.end(),
+                             [&](const auto& entry) { return entry.first == drawer; });
+  if (gone == drawers_.end()) return;
+  drawers_.erase(gone, drawers_.end());
+  damaged_ = true;
 }
 
-void Presenter::Paint() {
-  if (!renderer_) return;
+bool Presenter::Paint() {
+  if (!renderer_) return false;
+  // A drawer may remove itself or another one while it runs: walk a copy and skip the gone.
+  auto snapshot = drawers_;
+  auto still_there = [&](UIDrawer* drawer) {
+    return std::any_of(drawers_.begin(), drawers_.end(),
+                       [&](const auto& entry) { return entry.first == drawer; });
+  };
+  bool changed = damaged_;
+  damaged_ = false;
+  // Every drawer prepares, changed or not: the overlays run their frame (and take input) here.
+  for (const auto& [drawer, z] : snapshot) {
+    if (still_there(drawer) && drawer->Prepare(*this)) changed = true;
+  }
+  if (!changed) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Lowest z-order first, so higher ones end up on top.
-  auto snapshot = drawers_;
   for (const auto& [drawer, z] : snapshot) {
-    bool still = std::any_of(drawers_.begin(), drawers_.end(),
-                             [&](const auto& entry) { return entry.first == drawer; });
-    if (still) drawer->Draw(*this);
+    if (still_there(drawer)) drawer->Draw(*this);
   }
   SDL_RenderPresent(renderer_);
   ++paint_count_;
+  return true;
+}
+
+void Presenter::ReadRefreshRate() {
+  if (!window_ || !window_->sdl_window()) return;
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_->sdl_window());
+  int hz = 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+  SetRefreshRateHz(hz);
+  if (hz > 0) {
+    CoreLog().debug("display {} refreshes at {} Hz", display, hz);
+  } else {
+    CoreLog().debug("display {} reports no refresh rate; taken as {} Hz", display,
+                    kFallbackRefreshHz);
+  }
+}
+
+void Presenter::SetRefreshRateHz(int hz) {
+  refresh_rate_hz_.store(std::max(hz, 0), std::memory_order_relaxed);
+}
+
+int64_t Presenter::refresh_period_ns() const {
+  return RefreshPeriodNs(refresh_rate_hz());
 }
 
 }  // namespace rex::ui

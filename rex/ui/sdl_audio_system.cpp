@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "rex/cvar.h"
 #include "rex/logging.h"
 
 namespace rex::audio::sdl {
@@ -16,6 +17,7 @@ SDLAudioSystem::~SDLAudioSystem() {
 
 uint32_t SDLAudioSystem::Setup() {
   if (device_) return 0;
+  muted_ = cvar::Query<bool>("audio_mute");
   if (!subsystem_started_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       CoreLog().warn("audio: SDL audio could not start ({}); running without sound",
@@ -37,9 +39,14 @@ uint32_t SDLAudioSystem::Setup() {
     CoreLog().warn("audio: no output device ({}); running without sound", SDL_GetError());
     return 0;
   }
-  SDL_PauseAudioDevice(device_, 0);
-  CoreLog().info("audio: output on '{}' at {} Hz; guest audio is not mixed, so it plays silence",
-                 SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", have.freq);
+  SDL_PauseAudioDevice(device_, muted_ ? 1 : 0);
+  const char* driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
+  if (muted_) {
+    CoreLog().info("audio: output on '{}' at {} Hz, muted (audio_mute)", driver, have.freq);
+  } else {
+    CoreLog().info("audio: output on '{}' at {} Hz; guest audio is not mixed, so it plays silence",
+                   driver, have.freq);
+  }
   return 0;
 }
 

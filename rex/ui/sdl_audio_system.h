@@ -1,5 +1,6 @@
 // The SDL audio system: opens the default output device and plays silence, since the stand-in
-// runtime mixes no guest audio. A machine without a device runs without sound.
+// runtime mixes no guest audio. A machine without a device runs without sound. With audio_mute
+// set at start-up, the device stays paused: nothing is played.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,16 @@ class SDLAudioSystem final : public AudioSystem {
   uint32_t Setup() override;
   void Shutdown() override;
   bool has_output() const override { return device_ != 0; }
+  // Whether audio_mute was set when the output started.
+  bool muted() const { return muted_; }
+  // The SDL device id (0 when none is open).
+  uint32_t device() const { return device_; }
 
  private:
   SDLAudioSystem() = default;
   uint32_t device_ = 0;
   bool subsystem_started_ = false;
+  bool muted_ = false;
 };
 
 }  // namespace rex::audio::sdl

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "rex/logging.h"
 #include "rex/ui/presenter.h"
@@ -11,17 +10,8 @@
 #include "rex/ui/window.h"
 
 namespace rex::ui {
-namespace {
-constexpr uint64_t kPaintIntervalNs = 16'666'667;
 
-uint64_t NowNs() {
-  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count());
-}
-}  // namespace
-
-SDLWindowedAppContext::SDLWindowedAppContext() = default;
+SDLWindowedAppContext::SDLWindowedAppContext() : clock_(&SystemDisplayClock()) {}
 
 SDLWindowedAppContext::~SDLWindowedAppContext() {
   if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -70,9 +60,15 @@ void SDLWindowedAppContext::UnregisterWindow(Window* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
-bool SDLWindowedAppContext::AnyWindowPresents() const {
-  return std::any_of(windows_.begin(), windows_.end(),
-                     [](Window* w) { return w->presenter() != nullptr; });
+int64_t SDLWindowedAppContext::PaintPeriodNs() const {
+  int64_t period = 0;
+  for (Window* w : windows_) {
+    if (Presenter* p = w->presenter()) {
+      int64_t own = p->refresh_period_ns();
+      if (period == 0 || own < period) period = own;
+    }
+  }
+  return period;
 }
 
 void SDLWindowedAppContext::Dispatch(const SDL_Event& event) {
@@ -89,9 +85,20 @@ void SDLWindowedAppContext::Dispatch(const SDL_Event& event) {
   }
 }
 
+int SDLWindowedAppContext::NextWaitMs() {
+  const int64_t period = PaintPeriodNs();
+  if (period == 0) return -1;
+  if (!painted_) return 0;
+  const int64_t left = last_paint_ns_ + period - clock_->NowNs();
+  return left <= 0 ? 0 : int((left + 999'999) / 1'000'000);
+}
+
 void SDLWindowedAppContext::PaintWindows() {
-  uint64_t now = NowNs();
-  if (now - last_paint_ns_ < kPaintIntervalNs) return;
+  const int64_t period = PaintPeriodNs();
+  if (period == 0) return;
+  const int64_t now = clock_->NowNs();
+  if (painted_ && now - last_paint_ns_ < period) return;
+  painted_ = true;
   last_paint_ns_ = now;
   std::vector<Window*> windows = windows_;
   for (Window* w : windows) {
@@ -110,12 +117,7 @@ void SDLWindowedAppContext::PumpOnce() {
 int SDLWindowedAppContext::RunMainMessageLoop() {
   while (!HasQuitFromUIThread()) {
     SDL_Event e;
-    int timeout_ms = -1;
-    if (AnyWindowPresents()) {
-      uint64_t since = NowNs() - last_paint_ns_;
-      timeout_ms = since >= kPaintIntervalNs ? 0 : int((kPaintIntervalNs - since) / 1'000'000) + 1;
-    }
-    if (SDL_WaitEventTimeout(&e, timeout_ms)) {
+    if (SDL_WaitEventTimeout(&e, NextWaitMs())) {
       Dispatch(e);
       while (!HasQuitFromUIThread() && SDL_PollEvent(&e)) Dispatch(e);
     }

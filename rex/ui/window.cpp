@@ -238,6 +238,7 @@ void Window::HandleSDLEvent(const SDL_Event& event) {
 
   switch (event.type) {
     case SDL_WINDOWEVENT:
+      UpdatePresenter(event.window.event);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           RequestClose();
@@ -271,6 +272,26 @@ void Window::HandleSDLEvent(const SDL_Event& event) {
       break;
     case SDL_KEYUP:
       DispatchKey(event, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::UpdatePresenter(uint8_t window_event) {
+  if (!presenter_) return;
+  switch (window_event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      // A new size may come with a new video mode (exclusive full screen) or display.
+      presenter_->ReadRefreshRate();
+      presenter_->Invalidate();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      presenter_->Invalidate();
       break;
     default:
       break;

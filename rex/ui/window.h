@@ -85,6 +85,8 @@ class Window {
   void CenterOnMonitor();
   int ValidMonitor() const;
   void DispatchKey(const SDL_Event& event, bool down);
+  // Tells the presenter what a window event changed for its picture.
+  void UpdatePresenter(uint8_t window_event);
   template <class F>
   void ForEachListener(F&& f);
 

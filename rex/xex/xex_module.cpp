@@ -9,6 +9,8 @@
 namespace rex::xex {
 namespace {
 
+constexpr uint32_t kPageSize = 4096;
+
 // Big-endian reads that never leave the file. Every caller checks In() first.
 class Reader {
  public:
@@ -164,6 +166,12 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
 
   if (!has_base) module.image_base = load_address;
   if (!has_entry) return Malformed(why, "the image has no entry point");
+  // The console maps an image at a page boundary: a base inside a page is no image this program
+  // can have been translated from.
+  if (module.image_base % kPageSize != 0) {
+    return Malformed(why,
+                     fmt::format("the image base 0x{:08X} is not page-aligned", module.image_base));
+  }
   if (!format.size) return Malformed(why, "the image has no file format header");
   if (module.image_size == 0) return Malformed(why, "the image size is 0");
   if (uint64_t(module.image_base) + module.image_size > 0x1'0000'0000ull) {

@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +60,8 @@ struct RewriteCase {
   std::string before;
   std::vector<ConfigChange> changes;
   std::string after;
-  std::string python_sees;  // empty: the file is not meant to be valid TOML
+  std::string python_sees;    // empty: the file is not meant to be valid TOML
+  bool program_reads = true;  // the program's own loader sees the saved values
 };
 
 std::vector<RewriteCase> RewriteCases() {
@@ -74,7 +78,26 @@ std::vector<RewriteCase> RewriteCases() {
        "qf_keyboard_smoothing=400\nqf_menu_size=3\nresolution_scale=2\nvsync=true\n"},
       {"blanks and a comment around the value", true,
        "# my settings\n\n  vsync=false   # off for now\nlog_level = \"info\"\n", kVsyncOn,
-       "# my settings\n\nvsync = true\nlog_level = \"info\"\n", "log_level=\"info\"\nvsync=true\n"},
+       "# my settings\n\nvsync = true   # off for now\nlog_level = \"info\"\n",
+       "log_level=\"info\"\nvsync=true\n"},
+      {"a comment after a text value that holds a #", true,
+       "vsync = \"a # b\"\t# was a text\nfullscreen = true #\n", kVsyncOn,
+       "vsync = true\t# was a text\nfullscreen = true #\n", "fullscreen=true\nvsync=true\n"},
+      // Old Mac line ends: every line is a line and keeps its line end (such a file is not TOML,
+      // so no parser reads it back).
+      {"lone carriage returns", true, "# mine\rlog_level = \"info\"\rvsync = false\r", kVsyncOn,
+       "# mine\rlog_level = \"info\"\rvsync = true\r", "", false},
+      {"lone carriage returns and a setting to append", true, "a = 1\rb = 2", kVsyncOn,
+       "a = 1\rb = 2\r\r" + std::string(kConfigMarkerLine) + "\rvsync = true\r", "", false},
+      // Lines inside multi-line strings are text, whatever they look like.
+      {"a setting line and a header inside a multi-line string", true,
+       "motd = \"\"\"\nvsync = no\n[gpu]\n\\\"\"\"\"\"\"\nvsync = false\n", kVsyncOn,
+       "motd = \"\"\"\nvsync = no\n[gpu]\n\\\"\"\"\"\"\"\nvsync = true\n",
+       "motd=\"vsync = no\\n[gpu]\\n\\\"\\\"\\\"\"\nvsync=true\n"},
+      {"a literal multi-line string that names a setting", true,
+       "notes = \'\'\'\nvsync = off # \"\n\'\'\'\n[gpu]\nscale = 2\n", kVsyncOn,
+       "notes = \'\'\'\nvsync = off # \"\n\'\'\'\n\n" + M + "vsync = true\n\n[gpu]\nscale = 2\n",
+       "gpu.scale=2\nnotes=\"vsync = off # \\\"\\n\"\nvsync=true\n"},
       {"the same key in two tables", true, "[a]\nvsync = false\n[b]\n\tvsync= 0\n", kVsyncOn,
        "[a]\nvsync = true\n[b]\nvsync = true\n", "a.vsync=true\nb.vsync=true\n"},
       {"the same key twice in one table", true, "vsync = false\nvsync = false\n", kVsyncOn,
@@ -110,6 +133,17 @@ std::vector<RewriteCase> RewriteCases() {
   };
 }
 
+// The temporary files left beside the configuration file.
+std::vector<fs::path> Temporaries(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".tmp") != std::string::npos) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
 class ConfigWriterTest : public ::testing::Test {
  protected:
   TempDir dir_;
@@ -131,8 +165,9 @@ TEST_F(ConfigWriterTest, RewritesEveryCaseAndBothParsersReadItBack) {
     ConfigWriteResult r = WriteConfiguration(c.changes, config);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(ReadFile(config), c.after);
-    EXPECT_FALSE(fs::exists(folder / "quillfang.toml.tmp"));
+    EXPECT_EQ(Temporaries(folder), std::vector<fs::path>{});
     files.push_back(config);
+    if (!c.program_reads) continue;
     // The program's own loader sees every saved value.
     rex::cvar::ResetForTesting();
     ASSERT_TRUE(rex::cvar::LoadConfig(config));
@@ -167,6 +202,111 @@ TEST_F(ConfigWriterTest, SavingTwiceReplacesInPlaceWithoutASecondMarker) {
   EXPECT_NE(PythonReadBack(config_).find("\nvsync=false\n"), std::string::npos);
 }
 
+// What Save must keep of the file itself: a link stays a link to its target, which is replaced
+// beside itself; the permissions stay; a file the player made read-only stays as it is.
+TEST_F(ConfigWriterTest, TheFileKeepsWhatItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder)> prepare;
+    std::string error;         // empty: the save succeeds
+    const char* content_file;  // where the settings end up, inside the folder
+    std::function<void(const fs::path& folder)> check;
+  };
+  const std::string saved = "x = 1\n\n" + std::string(kConfigMarkerLine) + "\nvsync = true\n";
+  const Case cases[] = {
+      {"a symbolic link to a file on another disk",
+       [](const fs::path& f) {
+         fs::create_directory(f / "disk2");
+         WriteFile(f / "disk2/real.toml", "x = 1\n");
+         fs::create_symlink("disk2/real.toml", f / "quillfang.toml");
+       },
+       "", "disk2/real.toml",
+       [](const fs::path& f) {
+         EXPECT_TRUE(fs::is_symlink(f / "quillfang.toml"));
+         EXPECT_EQ(fs::read_symlink(f / "quillfang.toml"), "disk2/real.toml");
+         EXPECT_EQ(Temporaries(f / "disk2"), std::vector<fs::path>{});
+       }},
+      {"a chain of links",
+       [](const fs::path& f) {
+         fs::create_directory(f / "disk2");
+         WriteFile(f / "disk2/real.toml", "x = 1\n");
+         fs::create_symlink(f / "disk2/real.toml", f / "disk2/link.toml");
+         fs::create_symlink(f / "disk2/link.toml", f / "quillfang.toml");
+       },
+       "", "disk2/real.toml",
+       [](const fs::path& f) { EXPECT_TRUE(fs::is_symlink(f / "disk2/link.toml")); }},
+      {"a file only its owner may read",
+       [](const fs::path& f) {
+         WriteFile(f / "quillfang.toml", "x = 1\n");
+         fs::permissions(f / "quillfang.toml", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       "", "quillfang.toml",
+       [](const fs::path& f) {
+         EXPECT_EQ(fs::status(f / "quillfang.toml").permissions(),
+                   fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"a read-only file",
+       [](const fs::path& f) {
+         WriteFile(f / "quillfang.toml", "x = 1\n");
+         fs::permissions(f / "quillfang.toml",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "the settings file is read-only", "quillfang.toml",
+       [](const fs::path& f) {
+         EXPECT_EQ(ReadFile(f / "quillfang.toml"), "x = 1\n");
+         EXPECT_EQ(fs::status(f / "quillfang.toml").permissions(),
+                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       }},
+  };
+  std::vector<fs::path> written;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    fs::path folder = dir_ / ("identity" + std::to_string(i));
+    fs::create_directory(folder);
+    c.prepare(folder);
+    ConfigWriteResult r = WriteConfiguration(kVsyncOn, folder / "quillfang.toml");
+    EXPECT_EQ(r.ok, c.error.empty());
+    EXPECT_EQ(r.error, c.error);
+    if (r.ok) {
+      EXPECT_EQ(ReadFile(folder / c.content_file), saved);
+      written.push_back(folder / "quillfang.toml");
+    }
+    EXPECT_EQ(Temporaries(folder), std::vector<fs::path>{});
+    c.check(folder);
+  }
+  for (const std::string& seen : PythonReadBack(written)) EXPECT_EQ(seen, "vsync=true\nx=1\n");
+}
+
+// Two programs saving the same file at once: every save succeeds, and the file is always one
+// complete save or the other.
+TEST_F(ConfigWriterTest, TwoProgramsSavingAtOnceBothSucceed) {
+  WriteFile(config_, "# shared\nx = 1\n");
+  constexpr int kSaves = 150;
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    children[p] = ::fork();
+    if (children[p] == 0) {
+      std::vector<ConfigChange> mine = {{"vsync", p ? "true" : "false"},
+                                        {"qf_fps_cap", p ? "60" : "0"}};
+      int failures = 0;
+      for (int i = 0; i < kSaves; ++i) failures += WriteConfiguration(mine, config_).ok ? 0 : 1;
+      ::_exit(failures > 100 ? 100 : failures);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves";
+  }
+  EXPECT_EQ(Temporaries(dir_.path()), std::vector<fs::path>{});
+  std::string seen = PythonReadBack(config_);
+  EXPECT_TRUE(seen == "qf_fps_cap=0\nvsync=false\nx=1\n" ||
+              seen == "qf_fps_cap=60\nvsync=true\nx=1\n")
+      << seen;
+}
+
 TEST_F(ConfigWriterTest, ATemporaryNameThatIsASymbolicLinkIsNotFollowed) {
   fs::path victim = dir_ / "victim.txt";
   WriteFile(victim, "precious\n");
@@ -178,16 +318,6 @@ TEST_F(ConfigWriterTest, ATemporaryNameThatIsASymbolicLinkIsNotFollowed) {
   EXPECT_EQ(ReadFile(victim), "precious\n");
   EXPECT_FALSE(fs::is_symlink(config_));
   EXPECT_EQ(ReadFile(config_), "x = 1\n\n" + std::string(kConfigMarkerLine) + "\nvsync = true\n");
-}
-
-TEST_F(ConfigWriterTest, ATemporaryFileThatCannotBeCreatedLeavesTheFileUntouched) {
-  WriteFile(config_, "vsync = false\n");
-  fs::create_directory(tmp_);
-  WriteFile(tmp_ / "inside", "");
-  ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "could not write " + tmp_.string());
-  EXPECT_EQ(ReadFile(config_), "vsync = false\n");
 }
 
 TEST_F(ConfigWriterTest, AWriteThatFailsHalfwayLeavesTheFileUntouched) {
@@ -204,8 +334,9 @@ TEST_F(ConfigWriterTest, AWriteThatFailsHalfwayLeavesTheFileUntouched) {
   ::signal(SIGXFSZ, old_handler);
 
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "could not write " + tmp_.string());
+  EXPECT_TRUE(r.error.starts_with("could not write " + tmp_.string() + ".")) << r.error;
   EXPECT_EQ(ReadFile(config_), "vsync = false\n");
+  EXPECT_EQ(Temporaries(dir_.path()), std::vector<fs::path>{});  // the partial file is removed
 }
 
 TEST_F(ConfigWriterTest, AFileThatExistsButCannotBeReadIsNotReplaced) {
@@ -218,7 +349,8 @@ TEST_F(ConfigWriterTest, AFileThatExistsButCannotBeReadIsNotReplaced) {
 }
 
 // An immutable file cannot be replaced, even by the owner: the rename fails while reading the
-// file and writing the temporary file beside it work.
+// file and writing the temporary file beside it work. In an immutable folder nothing can be
+// created.
 class ImmutableFile {
  public:
   explicit ImmutableFile(const fs::path& path) : path_(path) { ok_ = Set(true); }
@@ -251,7 +383,19 @@ TEST_F(ConfigWriterTest, AFailedReplaceNamesThePathAndTheSystemReason) {
   EXPECT_EQ(r.error, "could not replace " + config_.string() + ": Operation not permitted");
   EXPECT_EQ(ReadFile(config_), "vsync = false\n");
   // The complete temporary file stays for the player to rescue.
-  EXPECT_EQ(ReadFile(tmp_), "vsync = true\n");
+  std::vector<fs::path> left = Temporaries(dir_.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(ReadFile(left[0]), "vsync = true\n");
+}
+
+TEST_F(ConfigWriterTest, ATemporaryFileThatCannotBeCreatedLeavesTheFileUntouched) {
+  WriteFile(config_, "vsync = false\n");
+  ImmutableFile locked_folder(dir_.path());
+  if (!locked_folder.ok()) GTEST_SKIP() << "this file system or user cannot lock a folder";
+  ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.starts_with("could not write " + tmp_.string() + ".")) << r.error;
+  EXPECT_EQ(ReadFile(config_), "vsync = false\n");
 }
 
 }  // namespace

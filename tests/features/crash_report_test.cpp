@@ -1,11 +1,16 @@
 #include "src/crash_report.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +37,8 @@ size_t CountOf(const std::string& text, const std::string& needle) {
 // program); with `kill_with`, waits for it to be ready and sends it that signal.
 class CrashReportTest : public ::testing::Test {
  protected:
-  Death Run(const std::string& mode, int kill_with = 0) {
+  // Starts the copy; its standard output comes back through `*output`.
+  pid_t Start(const std::string& mode, int* output) {
     fs::path program = dir_ / "crash_victim";
     fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
     int out[2];
@@ -45,14 +51,21 @@ class CrashReportTest : public ::testing::Test {
       ::_exit(127);
     }
     ::close(out[1]);
+    *output = out[0];
+    return pid;
+  }
+
+  Death Run(const std::string& mode, int kill_with = 0) {
+    int out = -1;
+    pid_t pid = Start(mode, &out);
     if (kill_with) {
       char buf[16];
-      EXPECT_GT(::read(out[0], buf, sizeof buf), 0);  // "ready"
+      EXPECT_GT(::read(out, buf, sizeof buf), 0);  // "ready"
       ::kill(pid, kill_with);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ::close(out[0]);
+    ::close(out);
     Death d;
     d.signaled = WIFSIGNALED(status);
     d.signal = d.signaled ? WTERMSIG(status) : 0;
@@ -119,10 +132,79 @@ TEST_F(CrashReportTest, OnlyTheFirstOfTwoCrashingThreadsWrites) {
   EXPECT_EQ(CountOf(d.report, "Access violation"), 1u) << d.report;
 }
 
+// A fault while the allocator's lock is held: the report is written without allocating, and the
+// log flush after it, which hangs on that lock, is cut short by the handler's time limit.
+TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
+  int out = -1;
+  pid_t pid = Start("in-allocator", &out);
+  char buf[16];
+  ssize_t got = ::read(out, buf, sizeof buf);  // "faulting", or nothing when not available
+  const auto fault = std::chrono::steady_clock::now();
+  ::close(out);
+  int status = 0;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() - fault < std::chrono::seconds(10)) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const auto took = std::chrono::steady_clock::now() - fault;
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the crashed program hung";
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+    GTEST_SKIP() << "this build has the sanitizer's allocator";
+  }
+  EXPECT_GT(got, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_LT(took, std::chrono::seconds(2));
+  std::string report = ReadFile(dir_ / "crash.txt");
+  EXPECT_TRUE(std::regex_search(
+      report,
+      std::regex("^Quillfang crashed\n\nException 0xC0000005 at   crash_victim\\+0x[0-9A-F]+  "
+                 "victim::ReadNull\\+0x[0-9A-F]+\nAccess violation reading address 0x0\n"
+                 "Thread id [0-9]+\n\nCall stack:\n")))
+      << report;
+  EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
+}
+
 TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
   Death d = Run("terminate");
   EXPECT_EQ(d.signal, SIGABRT);
   EXPECT_EQ(d.report, "Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
+}
+
+// The stack walks link libunwind, which carries an unwinder for C++ exceptions as well (about 30
+// times slower per exception); exceptions must keep going through the system's.
+// The first library in the program's lookup order that defines the unwinder's entry point
+// (sanitizer runtimes, which wrap it and pass the call on, left aside).
+std::string UnwinderLibrary() {
+  std::vector<std::string> libraries;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0]) {
+          static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &libraries);
+  for (const std::string& library : libraries) {
+    if (library.find("san.so") != std::string::npos) continue;
+    void* handle = ::dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) continue;
+    void* entry = ::dlsym(handle, "_Unwind_RaiseException");
+    Dl_info info{};
+    const bool own = entry && ::dladdr(entry, &info) && library == info.dli_fname;
+    ::dlclose(handle);
+    if (own) return library;
+  }
+  return "";
+}
+
+TEST(ExceptionUnwinder, ExceptionsGoThroughTheSystemUnwinder) {
+  std::string library = UnwinderLibrary();
+  EXPECT_NE(library.find("libgcc_s"), std::string::npos) << library;
 }
 
 TEST(ReadableSymbolName, SpellsPlainNamesAndLeavesTheRestMangled) {

@@ -33,7 +33,7 @@ TEST_F(MenuModelTest, OpeningReadsTheCvarsWithTheirClamps) {
   const MenuWorkingCopy& v = menu.values();
   EXPECT_EQ(v.resolution_scale, 3);
   EXPECT_EQ(v.texture_filtering, -1);
-  EXPECT_EQ(v.keyboard_smoothing, 400);
+  EXPECT_EQ(v.keyboard_smoothing, 900);  // within the setting's own range, 0 to 1000
   EXPECT_TRUE(v.frame_limiter);
   EXPECT_EQ(v.menu_size, 4);
   EXPECT_FALSE(v.vsync);
@@ -41,14 +41,78 @@ TEST_F(MenuModelTest, OpeningReadsTheCvarsWithTheirClamps) {
   EXPECT_TRUE(menu.status_text().empty());
   EXPECT_TRUE(menu.status_ok());
 
-  // Saving without changes stores the clamped values and 60 for the limiter.
+  // Saving without changes stores the clamped values; the smoothing and the limiter's rate stay
+  // as they were.
   menu.Save();
-  EXPECT_EQ(Query<int>("qf_keyboard_smoothing"), 400);
-  EXPECT_EQ(Query<int>("qf_fps_cap"), 60);
+  EXPECT_EQ(Query<int>("qf_keyboard_smoothing"), 900);
+  EXPECT_EQ(Query<int>("qf_fps_cap"), 144);
   std::string text = ReadFile(config_);
-  EXPECT_NE(text.find("\nqf_keyboard_smoothing = 400\n"), std::string::npos);
-  EXPECT_NE(text.find("\nqf_fps_cap = 60\n"), std::string::npos);
+  EXPECT_NE(text.find("\nqf_keyboard_smoothing = 900\n"), std::string::npos);
+  EXPECT_NE(text.find("\nqf_fps_cap = 144\n"), std::string::npos);
   EXPECT_NE(text.find("\nanisotropic_override = -1\n"), std::string::npos);
+}
+
+// The limiter box only knows on and off: the file's rate is kept until the box is toggled.
+TEST_F(MenuModelTest, TheLimitersRateStaysUntilTheBoxIsToggled) {
+  struct Step {
+    const char* file_rate;
+    std::vector<bool> toggles;  // the box's state after each click
+    const char* saved;
+  } steps[] = {
+      {"144", {}, "144"},    {"144", {false, true}, "144"},  // clicked twice: as it was
+      {"144", {false}, "0"}, {"0", {true}, "60"},           {"0", {}, "0"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.file_rate) + " after " + std::to_string(step.toggles.size()));
+    WriteFile(config_, std::string("qf_fps_cap = ") + step.file_rate + "\n");
+    rex::cvar::ResetForTesting();
+    ASSERT_TRUE(rex::cvar::LoadConfig(config_));
+    SettingsMenuModel menu(std::nullopt, config_);
+    for (bool on : step.toggles) menu.values().frame_limiter = on;
+    menu.Save();
+    EXPECT_EQ(rex::cvar::QueryText("qf_fps_cap"), step.saved);
+    EXPECT_TRUE(ReadFile(config_).starts_with(std::string("qf_fps_cap = ") + step.saved + "\n"));
+  }
+}
+
+TEST_F(MenuModelTest, TheSmoothingSliderTakesTheSettingsOwnRange) {
+  const MenuControl* slider = nullptr;
+  for (const MenuControl& c : MenuTabControls(1)) {
+    if (c.kind == MenuControlKind::kSlider) slider = &c;
+  }
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(MenuSliderRange(*slider), std::pair(0, 1000));
+  TestFlags unranged{IntFlag("qf_keyboard_smoothing", 0)};
+  EXPECT_EQ(MenuSliderRange(*slider), std::pair(0, 400));
+}
+
+// A value given on the command line or in the environment is for this run: Save leaves the
+// file's line for it alone unless the player changed it in the menu.
+TEST_F(MenuModelTest, ValuesGivenForThisRunAreNotSavedUnlessChanged) {
+  WriteFile(config_, "vsync = true\nqf_keyboard = true\nqf_menu_size = 2\n");
+  ASSERT_TRUE(rex::cvar::LoadConfig(config_));
+  const char* argv[] = {"quillfang", "--vsync=false", "--qf_menu_size=3"};
+  rex::cvar::Init(3, argv);
+  ::setenv("REX_QF_KEYBOARD", "false", 1);
+  rex::cvar::ApplyEnvironment();
+  ::unsetenv("REX_QF_KEYBOARD");
+
+  SettingsMenuModel menu(std::nullopt, config_);
+  EXPECT_FALSE(menu.values().vsync);
+  EXPECT_FALSE(menu.values().keyboard);
+  menu.values().menu_size = 4;  // changed by the player: saved
+  menu.Save();
+  EXPECT_EQ(menu.status_text(), "Saved");
+  std::string text = ReadFile(config_);
+  EXPECT_TRUE(text.starts_with("vsync = true\nqf_keyboard = true\nqf_menu_size = 4\n")) << text;
+  EXPECT_EQ(text.find("vsync = false"), std::string::npos);
+  EXPECT_FALSE(Query<bool>("vsync"));  // still this run's value
+  EXPECT_EQ(rex::cvar::QuerySource("vsync"), rex::cvar::Source::kCommandLine);
+
+  // Saved again from a fresh menu: still left alone.
+  SettingsMenuModel again(std::nullopt, config_);
+  again.Save();
+  EXPECT_TRUE(ReadFile(config_).starts_with("vsync = true\nqf_keyboard = true\n"));
 }
 
 TEST_F(MenuModelTest, CvarsTheRuntimeLacksKeepDefaultsAreHiddenAndNotSaved) {
@@ -84,16 +148,14 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_TRUE(menu.status_ok());
   EXPECT_TRUE(logs_.Contains("[menu] settings saved to " + config_.string()));
 
-  // The temporary name is taken by a folder: the file cannot be written, the cvars stay applied.
-  fs::create_directory(dir_ / "quillfang.toml.tmp");
-  WriteFile(dir_ / "quillfang.toml.tmp" / "x", "");
+  // The player made the file read-only: it is not replaced, the cvars stay applied.
+  fs::permissions(config_, fs::perms::owner_read);
   menu.values().vsync = true;
   menu.Save();
   EXPECT_TRUE(Query<bool>("vsync"));
   EXPECT_FALSE(menu.status_ok());
-  const std::string error = "could not write " + (dir_ / "quillfang.toml.tmp").string();
-  EXPECT_EQ(menu.status_text(), "Couldn't save: " + error);
-  EXPECT_TRUE(logs_.Contains("[menu] save failed: " + error));
+  EXPECT_EQ(menu.status_text(), "Couldn't save: the settings file is read-only");
+  EXPECT_TRUE(logs_.Contains("[menu] save failed: the settings file is read-only"));
   EXPECT_NE(ReadFile(config_).find("\nvsync = false\n"), std::string::npos);
 }
 

@@ -26,7 +26,7 @@ import zlib
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xserver import TITLE, X11, start_xvfb, stop_xvfb  # noqa: E402
+from xserver import TITLE, X11, start_xvfb, stop_xvfb, wait_until  # noqa: E402
 
 SKIP = 77
 SCREEN = (1280, 1024)
@@ -79,16 +79,6 @@ class Shot:
             f.write(b"\x89PNG\r\n\x1a\n" +
                     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                     chunk(b"IDAT", data) + chunk(b"IEND", b""))
-
-
-def wait_until(what, check, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = check()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 class Program:

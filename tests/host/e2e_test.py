@@ -9,6 +9,7 @@ Exits 77 (skipped) only when Xvfb cannot start at all.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +35,21 @@ class Run:
 
     def text(self):
         return self.out + "\n" + self.log
+
+
+# The core fonts SDL's X11 message box asks the X server for.
+MESSAGE_BOX_FONTS = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*"
+
+
+def no_box_reason(out, x11):
+    """Why the program showed no message box where one was expected, for the failure message."""
+    match = re.search(r"\(no message box: (.*)\)", out)
+    why = ("the program could not show its message box (SDL: %s)." % match.group(1) if match
+           else "no message box was shown, and the program did not say why.")
+    if x11.font_count(MESSAGE_BOX_FONTS) == 0:
+        why += (" The X server has none of the core fonts SDL's message box needs: "
+                "scripts/setup.sh installs them (Debian package xfonts-base).")
+    return why
 
 
 class ProgramTest(unittest.TestCase):
@@ -109,9 +125,12 @@ class ProgramTest(unittest.TestCase):
         # Failures found before the log file exists are on standard error only.
         self.assertIn(message, run.text(), run.text())
         if self.video == "x11":
+            if not run.boxes:
+                self.fail(no_box_reason(run.out, self.x11) + "\n" + run.text())
             self.assertEqual(len(run.boxes), 1, "one message box: " + run.text())
         else:
             self.assertIn("Error: " + message, run.out)
+            self.assertIn("(no message box: ", run.out)
 
     # ---- start-up failures ----
 

@@ -1,11 +1,18 @@
-// The frame limiter's pacing and the frame statistics, on a simulated clock.
+// The frame limiter's pacing and the frame statistics, on a simulated clock; the frame hook's way
+// on to the graphics system.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "src/function_table.h"
 #include "platform/d3d/d3d_device.h"
+#include "rex/cvar.h"
+#include "rex/runtime.h"
+#include "rex/ui/sdl_windowed_app_context.h"
+#include "rex/ui/xenos_graphics_system.h"
 #include "src/perf_tools.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/simulated_display_clock.h"
 
 namespace qf {
 namespace {
@@ -212,6 +219,36 @@ TEST(FrameHook, CountsTheFrameAndRunsThePresentRoutine) {
   EXPECT_EQ(ReadFrameStats().total_frames, before + 2);
   EXPECT_EQ(ctx.r3.u64, 0x1234u);  // the hook itself leaves the guest's registers alone
   EXPECT_EQ(d3d::PresentCount(), presents + 2);  // the translated present routine ran
+}
+
+TEST(FrameHook, TheGraphicsSystemHoldsFramesToTheRefreshWithVsyncAndNotWithout) {
+  // Default settings otherwise: no frame cap, so the limiter never waits.
+  for (bool vsync : {true, false}) {
+    SCOPED_TRACE(vsync);
+    rex::cvar::SetFlagByName("vsync", vsync ? "true" : "false");
+    test::SimulatedDisplayClock clock;
+    const int64_t start = clock.now;
+    rex::ui::SDLWindowedAppContext app_context;
+    auto graphics = std::make_unique<rex::ui::XenosGraphicsSystem>(clock);
+    ASSERT_EQ(graphics->Setup(app_context), 0u);
+    rex::Runtime runtime;
+    rex::RuntimeConfig config;
+    config.graphics = std::move(graphics);
+    ASSERT_EQ(runtime.Setup(kImageInfo, std::move(config)), 0u);
+    rex::PPCContext ctx{};
+    for (int frame = 0; frame < 4; ++frame) {
+      clock.now += kMs;  // the frame's own work
+      OnGuestFrame(ctx, runtime.base());
+    }
+    const int64_t period = rex::ui::RefreshPeriodNs(0);
+    if (vsync) {
+      EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{start + kMs + period, start + kMs + 2 * period,
+                                                    start + kMs + 3 * period}));
+    } else {
+      EXPECT_TRUE(clock.sleeps.empty());
+      EXPECT_EQ(clock.now, start + 4 * kMs);
+    }
+  }
 }
 
 }  // namespace

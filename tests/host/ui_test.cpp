@@ -1,5 +1,7 @@
 // The UI layer on SDL's dummy video driver: the UI loop and its queue, binds, the window and its
-// listeners, GPU plugins by name, the overlays drawn through the presenter, the message box.
+// listeners, GPU plugins by name, the overlays drawn through the presenter, painting only what
+// changed, the pacing of paints and presents on a simulated clock, the no-picture notice, the
+// audio system's mute, the message box.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,18 +10,26 @@
 #include <cstdlib>
 #include <thread>
 
+#include "rex/cvar.h"
 #include "rex/ui/binds.h"
+#include "rex/ui/display_pacing.h"
 #include "rex/ui/gpu_plugin.h"
 #include "rex/ui/imgui_drawer.h"
 #include "rex/ui/message_box.h"
+#include "rex/ui/no_picture_notice.h"
 #include "rex/ui/overlay_dialogs.h"
+#include "rex/ui/sdl_audio_system.h"
 #include "rex/ui/sdl_windowed_app_context.h"
 #include "rex/ui/window.h"
+#include "rex/ui/xenos_graphics_system.h"
 #include "src/log_capture_sink.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/simulated_display_clock.h"
 
 namespace rex::ui {
 namespace {
+
+using qf::test::SimulatedDisplayClock;
 
 class UITest : public ::testing::Test {
  protected:
@@ -242,11 +252,235 @@ TEST_F(UITest, XenosPresenterPaintsTheOverlaysOnTheWindow) {
   drawer.SetPresenter(nullptr);
 }
 
-TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardError) {
+TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardErrorWithTheReason) {
   testing::internal::CaptureStderr();
   ShowSimpleMessageBox(SimpleMessageBoxType::kError, "--game_data_root was not provided.");
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Error: --game_data_root was not provided."), std::string::npos) << err;
+  EXPECT_NE(err.find("Error: --game_data_root was not provided.\n(no message box: "),
+            std::string::npos)
+      << err;
+}
+
+struct CountingDrawer : UIDrawer {
+  bool Prepare(Presenter&) override {
+    ++prepares;
+    return changed;
+  }
+  void Draw(Presenter&) override { ++draws; }
+  bool changed = false;
+  int prepares = 0, draws = 0;
+};
+
+TEST_F(UITest, PresenterPaintsOnlyWhenThePictureChanged) {
+  auto window = Window::Create(*context_, "paints", 320, 200);
+  ASSERT_TRUE(window->Open());
+  Presenter presenter;
+  window->SetPresenter(&presenter);
+  CountingDrawer drawer;
+  presenter.AddUIDrawer(&drawer, 0);
+  EXPECT_TRUE(presenter.Paint());  // the first picture
+  EXPECT_FALSE(presenter.Paint());
+  EXPECT_FALSE(presenter.Paint());
+  EXPECT_EQ(drawer.prepares, 3);  // every drawer runs its frame, painted or not
+  EXPECT_EQ(drawer.draws, 1);
+  drawer.changed = true;  // the drawer's content changed
+  EXPECT_TRUE(presenter.Paint());
+  drawer.changed = false;
+  presenter.Invalidate();  // the window was exposed
+  EXPECT_TRUE(presenter.Paint());
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.windowID = SDL_GetWindowID(window->sdl_window());
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  window->HandleSDLEvent(exposed);
+  EXPECT_TRUE(presenter.Paint());
+  presenter.RemoveUIDrawer(&drawer);  // the picture without it
+  EXPECT_TRUE(presenter.Paint());
+  EXPECT_FALSE(presenter.Paint());
+  EXPECT_EQ(presenter.paint_count(), 5u);
+  window->SetPresenter(nullptr);
+}
+
+TEST_F(UITest, OverlaysThatDrawTheSameFrameAreNotPaintedAgain) {
+  auto window = Window::Create(*context_, "overlays", 640, 360);
+  ASSERT_TRUE(window->Open());
+  Presenter presenter;
+  window->SetPresenter(&presenter);
+  ImGuiDrawer drawer(window.get(), 64);
+  drawer.SetPresenter(&presenter);
+  presenter.Paint();
+  EXPECT_FALSE(presenter.Paint());  // no dialog: nothing to paint
+  EXPECT_EQ(drawer.frames_drawn(), 0u);
+  {
+    SettingsDialog settings(&drawer, "/tmp/quillfang.toml");
+    EXPECT_TRUE(presenter.Paint());
+    // ImGui lays a new window out over its first frames; then the frame stays the same.
+    for (int i = 0; i < 4; ++i) presenter.Paint();
+    uint64_t painted = presenter.paint_count();
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(presenter.Paint());
+    EXPECT_EQ(presenter.paint_count(), painted);
+    EXPECT_EQ(drawer.frames_drawn(), 15u);  // the dialog still ran every time
+  }
+  EXPECT_TRUE(presenter.Paint());  // the dialog closed: once more, without it
+  EXPECT_FALSE(presenter.Paint());
+  drawer.SetPresenter(nullptr);
+  window->SetPresenter(nullptr);
+}
+
+TEST_F(UITest, TheUILoopPaintsAtMostOncePerRefreshAndWaitsUntilTheNext) {
+  SimulatedDisplayClock clock;
+  context_->SetClock(clock);
+  EXPECT_EQ(context_->NextWaitMs(), -1);  // nothing presents: wait for events alone
+  auto window = Window::Create(*context_, "loop", 320, 200);
+  ASSERT_TRUE(window->Open());
+  EXPECT_EQ(context_->NextWaitMs(), -1);
+  Presenter presenter;
+  window->SetPresenter(&presenter);
+  CountingDrawer drawer;
+  presenter.AddUIDrawer(&drawer, 0);
+  context_->PumpOnce();  // the window's own events, and the first paint
+  EXPECT_EQ(drawer.prepares, 1);
+  presenter.SetRefreshRateHz(100);  // 10 ms
+
+  struct Step {
+    int64_t advance_ns;
+    int prepares;  // after PumpOnce
+    int wait_ms;   // NextWaitMs after it
+  };
+  const Step steps[] = {
+      {4'000'000, 1, 6},    // 4 ms after the paint: no paint, 6 ms left
+      {5'500'000, 1, 1},    // 0.5 ms left: rounded up
+      {500'000, 2, 10},     // due: paint, a whole period to the next
+      {25'000'000, 3, 10},  // long after: one paint, not a catch-up run
+      {0, 3, 10},
+  };
+  for (const Step& step : steps) {
+    clock.now += step.advance_ns;
+    context_->PumpOnce();
+    EXPECT_EQ(drawer.prepares, step.prepares) << step.advance_ns;
+    EXPECT_EQ(context_->NextWaitMs(), step.wait_ms) << step.advance_ns;
+  }
+  presenter.SetRefreshRateHz(0);  // the display does not say: 60 Hz
+  EXPECT_EQ(context_->NextWaitMs(), 17);
+  window->SetPresenter(nullptr);
+  EXPECT_EQ(context_->NextWaitMs(), -1);
+}
+
+struct VsyncCase {
+  const char* name;
+  bool vsync;
+  int refresh_hz;
+  std::vector<int64_t> work_ns;   // before each present
+  std::vector<int64_t> presents;  // when each present returns, from the first one
+};
+
+TEST_F(UITest, XenosHoldsPresentsToTheDisplayRefreshWhenVsyncIsOn) {
+  constexpr int64_t kP60 = 16'666'667, kP144 = 6'944'444, kMs = 1'000'000;
+  const VsyncCase cases[] = {
+      {"a fast game presents once per refresh",
+       true,
+       60,
+       {0, kMs, kMs, kMs},
+       {0, kP60, 2 * kP60, 3 * kP60}},
+      {"no rate from the display: 60 Hz", true, 0, {0, 0, 0}, {0, kP60, 2 * kP60}},
+      {"a 144 Hz display", true, 144, {0, kMs, kMs}, {0, kP144, 2 * kP144}},
+      {"a frame that misses its refresh goes out on the next one",
+       true,
+       60,
+       {0, kMs, kP60 + kMs, kMs},
+       {0, kP60, 3 * kP60, 4 * kP60}},
+      {"vsync off: no wait",
+       false,
+       60,
+       {0, kMs, kMs, kP60 + kMs},
+       {0, kMs, 2 * kMs, kP60 + 3 * kMs}},
+  };
+  for (const VsyncCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cvar::SetFlagByName("vsync", c.vsync ? "true" : "false");
+    SimulatedDisplayClock clock;
+    XenosGraphicsSystem graphics(clock);
+    ASSERT_EQ(graphics.Setup(*context_), 0u);
+    EXPECT_EQ(graphics.vsync(), c.vsync);
+    graphics.presenter()->SetRefreshRateHz(c.refresh_hz);
+    const int64_t start = clock.now;
+    std::vector<int64_t> presents;
+    for (int64_t work : c.work_ns) {
+      clock.now += work;
+      graphics.Swap();
+      presents.push_back(clock.now - start);
+    }
+    EXPECT_EQ(presents, c.presents);
+    if (!c.vsync) {
+      EXPECT_TRUE(clock.sleeps.empty());
+    }
+  }
+  cvar::SetFlagByName("vsync", "true");
+}
+
+TEST_F(UITest, AnotherRefreshRateStartsANewCadenceWithoutAWait) {
+  SimulatedDisplayClock clock;
+  VsyncPacer pacer(clock);
+  pacer.WaitForRefresh(RefreshPeriodNs(60));
+  clock.now += 1'000'000;
+  pacer.WaitForRefresh(RefreshPeriodNs(60));
+  EXPECT_EQ(clock.sleeps.size(), 1u);
+  pacer.WaitForRefresh(RefreshPeriodNs(144));  // the window moved to another display
+  EXPECT_EQ(clock.sleeps.size(), 1u);
+  const int64_t moved = clock.now;
+  pacer.WaitForRefresh(RefreshPeriodNs(144));
+  EXPECT_EQ(clock.now, moved + RefreshPeriodNs(144));
+}
+
+TEST_F(UITest, XenosWritesTheNoPictureNoticeIntoTheEmptyWindow) {
+  auto graphics = system::LoadGpuPlugin("xenos", "any");
+  ASSERT_EQ(graphics->Setup(*context_), 0u);
+  auto window = Window::Create(*context_, "notice", 1280, 720);
+  ASSERT_TRUE(window->Open());
+  window->SetPresenter(graphics->presenter());
+  ASSERT_TRUE(graphics->presenter()->Paint());
+
+  SDL_Renderer* renderer = graphics->presenter()->renderer();
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  ASSERT_EQ(
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+      0)
+      << SDL_GetError();
+  // Lit pixels make one line of text, centred across the lower part of the window.
+  int lit = 0, left = width, right = 0, top = height, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF) == 0) continue;
+      ++lit;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_GT(lit, 2000);
+  EXPECT_GT(right - left, width / 2);
+  EXPECT_LT(bottom - top, height / 15);
+  EXPECT_NEAR((left + right) / 2, width / 2, 8);
+  EXPECT_GT(top, height / 2);
+  window->SetPresenter(nullptr);
+}
+
+TEST_F(UITest, AudioMuteKeepsTheOutputPaused) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (bool mute : {true, false}) {
+    SCOPED_TRACE(mute);
+    cvar::SetFlagByName("audio_mute", mute ? "true" : "false");
+    auto audio = audio::sdl::SDLAudioSystem::Create();
+    ASSERT_EQ(audio->Setup(), 0u);
+    auto& sdl = static_cast<audio::sdl::SDLAudioSystem&>(*audio);
+    ASSERT_TRUE(sdl.has_output());
+    EXPECT_EQ(sdl.muted(), mute);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(sdl.device()), mute ? SDL_AUDIO_PAUSED : SDL_AUDIO_PLAYING);
+  }
+  cvar::SetFlagByName("audio_mute", "false");
 }
 
 }  // namespace

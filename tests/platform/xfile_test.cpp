@@ -2,6 +2,13 @@
 // and on the scripted double.
 #include "platform/xfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 #include "platform/guest_string.h"
 #include "platform/scripted_files.h"
 #include "tests/platform/xapi_fixture.h"
@@ -95,6 +102,32 @@ TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
             kInvalidHandleValue);  // writing is not offered
   EXPECT_EQ(GetLastError(g()), kErrorAccessDenied);
   EXPECT_EQ(OpenHandleCount(), 1u);
+}
+
+// Opening a FIFO for reading waits for a writer; the game must never wait on one. A symbolic link
+// is followed, also out of the root: players keep game data on other disks.
+TEST_F(HostFilesTest, AFifoIsRefusedAtOnceAndSymbolicLinksAreFollowed) {
+  const std::filesystem::path fifo = root_->path() / "game/Data/pipe.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto opened = std::async(std::launch::async, [&] {
+    uint32_t handle = Open("game:\\data\\pipe.bin");
+    return std::pair(handle, GetLastError(g()));  // the error code is the calling thread's
+  });
+  if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "opening a FIFO blocked";
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // lets the blocked open return
+    opened.wait();
+    ::close(writer);
+  }
+  EXPECT_EQ(opened.get(), std::pair(kInvalidHandleValue, kErrorFileNotFound));
+
+  root_->Write("elsewhere/Movie.bin", "frames");
+  std::filesystem::create_symlink(root_->path() / "elsewhere/Movie.bin",
+                                  root_->path() / "game/Data/movie.bin");
+  uint32_t h = Open("game:\\data\\movie.bin");
+  ASSERT_NE(h, kInvalidHandleValue);
+  EXPECT_EQ(GetFileSize(g(), h, 0), 6u);
+  EXPECT_EQ(CloseHandle(g(), h), 1u);
 }
 
 TEST_F(HostFilesTest, WithoutARootNothingOpensAndThatIsSaidOnce) {

@@ -1,6 +1,10 @@
 #include "rex/cvar.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "rex/logging.h"
+#include "rex/toml_text.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +300,75 @@ TEST_F(CvarTest, UnknownKeysAndWrongTypesAreNamedAndSkipped) {
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 0);
   EXPECT_FALSE(cvar::Query<bool>("test_bool"));
   EXPECT_EQ(cvar::Query<std::string>("test_text"), "kept");
+}
+
+TEST(TomlNesting, EachKeyPartArrayAndInlineTableIsALevel) {
+  auto dotted = [](size_t parts) {
+    std::string key = "a";
+    for (size_t i = 1; i < parts; ++i) key += ".a";
+    return key;
+  };
+  auto wrapped = [](size_t levels, char open, char close, std::string inner) {
+    return std::string(levels, open) + inner + std::string(levels, close);
+  };
+  const size_t limit = rex::toml_text::kMaxNesting;
+  struct Case {
+    std::string text;
+    uint32_t first_too_deep;
+  } cases[] = {
+      {dotted(limit) + " = 1\n", 0},
+      {"x = 1\n" + dotted(limit + 1) + " = 1\n", 2},
+      {"[" + dotted(limit) + "]\nb = 1\n", 2},  // the key inside the table is one more
+      {"[[" + dotted(limit + 1) + "]]\n", 1},
+      {"x = " + wrapped(limit - 1, '[', ']', "1") + "\n", 0},
+      {"x = " + wrapped(limit, '[', ']', "1") + "\n", 1},
+      {"x = [\n" + wrapped(limit, '[', ']', "") + "\n]\n", 2},  // a multi-line array
+      {"x = {" + dotted(limit - 2) + " = 1}\n", 0},
+      {"x = {a = {" + dotted(limit) + " = 1}}\n", 1},
+      {"x = {a = 1, " + dotted(limit - 2) + " = 2}\n", 0},
+      // Dots and brackets inside strings, comments and values are no levels.
+      {"\"" + dotted(100) + "\" = '[[[[[[' # " + dotted(100) + "\nf = 1.5\n", 0},
+      {"s = \"\"\"\n" + wrapped(100, '[', ']', "") + "\n\"\"\"\nt = 2\n", 0},
+      {dotted(20000) + " = 1\n", 1},
+      {"x = " + wrapped(100000, '[', ']', "") + "\n", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rex::toml_text::FirstLineTooDeep(c.text), c.first_too_deep) << c.text.substr(0, 120);
+  }
+}
+
+// Nesting deep enough to overflow the stack of a recursive parser is refused, with the line
+// named, before any parsing; the rest of the file still loads.
+TEST_F(CvarTest, KeysNestedTooDeeplyAreRefusedAndTheRestLoads) {
+  std::string deep_key = "a";
+  for (int i = 0; i < 20000; ++i) deep_key += ".a";
+  ASSERT_TRUE(Load("test_int = 5\n" + deep_key + " = 1\nx = " + std::string(100000, '[') +
+                   std::string(100000, ']') + "\n[log_levels]\ncore = \"warn\"\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 5);
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:2: keys or tables nested deeper than 32 levels; "
+                     "reading the file line by line"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:2: keys or tables nested deeper than 32 levels; "
+                     "ignored: a.a.a"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:3: keys or tables nested deeper than 32 levels"));
+  // The log levels, read from the same file, are not thrown by it either.
+  rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
+  EXPECT_EQ(levels.count("core"), 1u);
+}
+
+// Lines that cannot be read are named up to a bound, then counted; the good ones load.
+TEST_F(CvarTest, ManyBadLinesAreNamedUpToABoundAndCounted) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "not a setting ]\n";
+  text += "test_int = 9\n";
+  ASSERT_TRUE(Load(text));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 9);
+  EXPECT_EQ(logs_.Count("line not understood"), 100u);
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:100: line not understood"));
+  EXPECT_FALSE(logs_.Contains("quillfang.toml:101: line not understood"));
+  EXPECT_TRUE(logs_.Contains(
+      "quillfang.toml: 900 more lines not understood were ignored (lines 101 to 1000)"));
 }
 
 TEST_F(CvarTest, UnreadableFileIsAnErrorNotACrash) {

@@ -3,6 +3,8 @@
 #include <thread>
 #include <xmmintrin.h>
 
+#include <fmt/format.h>
+
 #include "rex/ppc/sync.h"
 #include "tests/support/guest_fixture.h"
 
@@ -93,6 +95,37 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     CallIndirect(ctx(), base(), c.target);
     EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
   }
+}
+
+// A target one to three bytes past a routine lies between two table slots: an 8-byte read there
+// would take half of each neighbour's pointer. It takes the slow path, like any address that
+// starts no routine (the image's entry point 0x825D0FD0 plus 2 was such a target).
+TEST_F(ExecutionModel, MisalignedTargetsTakeTheSlowPath) {
+  constexpr uint32_t kRoutine = 0x825D0FD0;
+  int calls[3] = {};
+  for (uint32_t i = 0; i < 3; ++i) {
+    Fake(kRoutine - 4 + 4 * i, [&calls, i](rex::Guest g) {
+      ++calls[i];
+      g.ctx.r3.u64 = 7;
+    });
+  }
+  for (uint32_t offset : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(offset);
+    const uint32_t target = kRoutine + offset;
+    ctx().r3.u64 = 99;
+    ctx().indirect_target = 0;
+    CallIndirect(ctx(), base(), target);
+    if (offset == 0) {
+      EXPECT_EQ(calls[1], 1);
+      EXPECT_EQ(ctx().r3.u64, 7u);
+      EXPECT_EQ(ctx().indirect_target, 0u);
+    } else {
+      EXPECT_EQ(ctx().r3.u64, 0u);
+      EXPECT_EQ(ctx().indirect_target, target);
+      EXPECT_TRUE(logs().Contains(fmt::format("guest function 0x{:08X} is not built", target)));
+    }
+  }
+  EXPECT_EQ(calls[0] + calls[1] + calls[2], 1);
 }
 
 TEST_F(ExecutionModel, SlowPathFindsFunctionsOutsideTheTable) {

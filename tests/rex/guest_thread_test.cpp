@@ -1,5 +1,11 @@
 #include "rex/guest_thread.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -33,6 +39,60 @@ TEST_F(GuestThreadTest, NoStackMeansNotStarted) {
   rex::GuestThread thread(runtime(), {.entry = NextFakeAddress()});
   EXPECT_FALSE(thread.started());
   EXPECT_TRUE(thread.Wait(std::chrono::milliseconds(0)));
+}
+
+// The exit of a thread that drops the last reference to itself (as the game's main thread does
+// when the launch waiter has let go) gives its stack back to the runtime's heap: the runtime's
+// tear-down waits for that instead of destroying the heap under it.
+TEST(GuestThreadExit, TheRuntimeWaitsForAThreadThatIsEnding) {
+  auto runtime = std::make_unique<rex::Runtime>();
+  std::promise<void> ending;
+  std::atomic<bool> exit_done{false};
+  rex::GuestThread* thread = nullptr;
+  thread = new rex::GuestThread(*runtime,
+                                {.host_entry = [](rex::PPCContext&, uint8_t*) {},
+                                 .suspended = true,
+                                 .on_exit =
+                                     [&] {
+                                       ending.set_value();
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                       delete thread;
+                                       exit_done = true;
+                                     }});
+  ASSERT_TRUE(thread->started());
+  thread->Resume();
+  ending.get_future().wait();
+  runtime.reset();
+  EXPECT_TRUE(exit_done.load());
+}
+
+// A thread still running guest code when the runtime goes is not waited for (the game's threads
+// never end); when it ends afterwards it leaves the runtime alone.
+std::atomic<bool> g_running{false};
+std::shared_future<void> g_keep_running;
+
+TEST(GuestThreadExit, AThreadThatEndsAfterTheRuntimeLeavesItAlone) {
+  std::promise<void> release;
+  g_keep_running = release.get_future().share();
+  std::promise<void> ended;
+  auto runtime = std::make_unique<rex::Runtime>();
+  rex::GuestThread* thread = nullptr;
+  thread = new rex::GuestThread(*runtime, {.host_entry =
+                                               [](rex::PPCContext&, uint8_t*) {
+                                                 g_running = true;
+                                                 g_keep_running.wait();
+                                               },
+                                           .suspended = true,
+                                           .on_exit =
+                                               [&] {
+                                                 delete thread;
+                                                 ended.set_value();
+                                               }});
+  thread->Resume();
+  while (!g_running) std::this_thread::yield();
+  runtime.reset();  // returns although the thread runs
+  release.set_value();
+  EXPECT_EQ(ended.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 }  // namespace

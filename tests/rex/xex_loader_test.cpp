@@ -128,6 +128,11 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
          s.entry_point = 0x90000000;
        }),
        rex::X_STATUS_CONFLICTING_ADDRESSES, "lies outside the translated code's image range"},
+      {"image base inside a page", spec_only([](XexSpec& s) {
+         s.image_base = kBase + 0x10;
+         s.entry_point = kBase + 0x10;
+       }),
+       rex::X_STATUS_INVALID_IMAGE_FORMAT, "the image base 0x82000010 is not page-aligned"},
       {"over the indirect-call table", spec_only([](XexSpec& s) { s.image_size = 0xA51000; }),
        rex::X_STATUS_CONFLICTING_ADDRESSES, "lies outside the translated code's image range"},
       {"wrong magic", [&](XexSpec&, std::vector<uint8_t>& f) { f[0] = 'P'; },

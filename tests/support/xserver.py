@@ -1,6 +1,7 @@
 """What the end-to-end scripts share for running the program under an X server of their own:
-starting and stopping Xvfb, and a minimal X11 client (ctypes over libX11, no X tools needed) that
-lists windows, asks one to close and takes screenshots.
+starting and stopping Xvfb, waiting for the program, and a minimal X11 client (ctypes over
+libX11, no X tools needed) that lists windows, asks one to close, lists core fonts and takes
+screenshots.
 
 A script finds this module by putting tests/support on sys.path:
 
@@ -17,6 +18,20 @@ import time
 
 # The title of the program's window.
 TITLE = "quillfang [rexglue-v0.10.1-Release]"
+
+
+# ---- waiting for the program -----------------------------------------------------------------
+
+def wait_until(what, check, timeout=15.0):
+    """Calls `check` every 50 ms until it answers something true, and returns that; raises
+    AssertionError (which a unittest counts as a failure) after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = check()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
 
 
 # ---- Xvfb ------------------------------------------------------------------------------------
@@ -127,6 +142,10 @@ class X11:
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         lib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        lib.XListFonts.restype = ctypes.POINTER(ctypes.c_char_p)
+        lib.XListFonts.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int,
+                                   ctypes.POINTER(ctypes.c_int)]
+        lib.XFreeFontNames.argtypes = [ctypes.POINTER(ctypes.c_char_p)]
         # A window can vanish between listing and asking its name: ignore such errors.
         self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
             lambda d, e: 0)
@@ -161,6 +180,14 @@ class X11:
                 out.append((w, raw.decode(errors="replace")))
                 self.lib.XFree(ctypes.c_void_p(prop.value))
         return out
+
+    def font_count(self, pattern, limit=100):
+        """How many of the X server's core fonts match `pattern` (at most `limit`)."""
+        count = ctypes.c_int()
+        names = self.lib.XListFonts(self.dpy, pattern.encode(), limit, ctypes.byref(count))
+        if names:
+            self.lib.XFreeFontNames(names)
+        return count.value
 
     def request_close(self, window):
         """What a window manager's close button does: WM_DELETE_WINDOW through WM_PROTOCOLS."""

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "core/files/strings_equal.h"
 #include "platform/xevent.h"
 #include "platform/xthread.h"
 #include "tests/core/support/core_fixture.h"
@@ -62,17 +61,6 @@ TEST_F(ThreadStartTest, ClampedCounterStopsAtItsLimit) {
     EXPECT_EQ(g().u32(c + 4), 0xABCDu);
     EXPECT_EQ(g().ctx.r3.u32, c);  // the record's address is still in r3
   }
-}
-
-TEST_F(ThreadStartTest, StringsEqualIsNullSafeAndExact) {
-  GuestAddr a = Text("Data\\a.bin"), b = Text("Data\\a.bin"), c = Text("data\\a.bin"),
-            d = Text("Data\\a.bi"), e = Text(""), f = Text("");
-  struct Case {
-    GuestAddr x, y;
-    uint32_t equal;
-  } cases[] = {{a, b, 1}, {a, c, 0}, {a, d, 0}, {d, a, 0},
-               {e, f, 1}, {0, a, 0}, {a, 0, 0}, {0, 0, 0}};
-  for (const auto& k : cases) EXPECT_EQ(StringsEqual(g(), k.x, k.y), k.equal);
 }
 
 }  // namespace

@@ -39,11 +39,18 @@ TEST_F(VectorSetters, LerpVec4InterpolatesExtrapolatesAndMayWriteOverItsInput) {
   struct Case {
     float t;
     float expect[4];
-  } cases[] = {
-      {0.25f, {3, 2.5f, 1, -2}}, {0, {2, 0, 1, -4}}, {1, {6, 10, 1, 4}}, {1.5f, {8, 15, 1, 8}}};
+  } cases[] = {{0.25f, {3, 2.5f, 1, -2}},
+               {0, {2, 0, 1, -4}},
+               {1, {6, 10, 1, 4}},
+               {0.5f, {4, 5, 1, 0}},
+               {1.5f, {8, 15, 1, 8}}};
   for (const auto& c : cases) {
     LerpVec4(g(), out, a, b, c.t);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(g().f32(out + 4 * i), c.expect[i]) << c.t << " " << i;
+    image().F32(out + 12, 99);
+    LerpVec3(g(), out, a, b, c.t);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g().f32(out + 4 * i), c.expect[i]) << c.t << " " << i;
+    EXPECT_EQ(g().f32(out + 12), 99.0f);
   }
   LerpVec4(g(), a, a, b, 0.5f);
   EXPECT_EQ(g().f32(a), 4.0f);
@@ -67,6 +74,34 @@ TEST_F(VectorSetters, LerpVec4UsesTheImagesUnitAndOneFusedRounding) {
   float k = 1.0f - tv;
   float bt = -av * tv;
   EXPECT_EQ(g().f32(out), std::fmaf(av, k, bt));
+}
+
+TEST_F(VectorSetters, LerpFloatStoresThroughTheAddressInR4) {
+  GuestAddr out = Alloc(4);
+  g().ctx.r3.u64 = 0xBAD;  // the place of a, unread
+  g().ctx.r4.u64 = out;
+  g().ctx.f[1].f64 = 2.0;
+  g().ctx.f[2].f64 = 6.0;
+  g().ctx.f[3].f64 = 0.25;
+  runtime().LookupFunction(0x8242A770)(g().ctx, base());
+  EXPECT_EQ(g().f32(out), 3.0f);
+}
+
+TEST_F(VectorSetters, PackedColourIsTheBigEndianWordAlphaRedGreenBlue) {
+  GuestAddr c = Alloc(4);
+  g().ctx.r3.u64 = c;
+  g().ctx.r4.u64 = 0x1FF;  // red: the low byte only
+  g().ctx.r5.u64 = 0x80;
+  g().ctx.r6.u64 = 0x01;
+  g().ctx.r7.u64 = 0xFFFFFF40;  // alpha
+  runtime().LookupFunction(0x8242A740)(g().ctx, base());
+  EXPECT_EQ(g().u32(c), 0x40FF8001u);
+}
+
+TEST_F(VectorSetters, TheSettersAreReachedAtTheirAddresses) {
+  for (uint32_t a : {0x8242A730u, 0x8242A758u, 0x8242A770u, 0x8242A790u, 0x8242A7E0u}) {
+    EXPECT_NE(runtime().LookupFunction(a), nullptr) << std::hex << a;
+  }
 }
 
 TEST_F(VectorSetters, MatrixIdentityAtAnUnalignedAddress) {

@@ -58,6 +58,49 @@ TEST_F(WideFormat, ConversionsMatchTheRuntimesPrintf) {
   }
 }
 
+TEST_F(WideFormat, NarrowFormatsTakeCharactersAndTextsOfTheirOwnWidthByDefault) {
+  uint32_t wide = Wide(u"W\u00e9\u4e00");
+  uint32_t narrow = Narrow("n");
+  struct Case {
+    std::string format;
+    std::vector<uint64_t> slots;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"%s|%hs|%S|%ls|%ws", {narrow, narrow, wide, wide, wide}, "n|n|W\xe9?|W\xe9?|W\xe9?"},
+      {"%c|%C|%lc", {'a', u'\u00e9', u'b'}, "a|\xe9|b"},
+      {"%05.1f|%-4u|%X", {D(3.14159), 7, 0xBEEF}, "003.1|7   |BEEF"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint64_t> v = c.slots;
+    std::string out;
+    ASSERT_TRUE(crt::FormatNarrowText(g(), Narrow(c.format), crt::VarArgs(v), &out));
+    EXPECT_EQ(out, c.want) << c.format;
+  }
+  std::string out;
+  EXPECT_FALSE(crt::FormatNarrowText(g(), Narrow("%n"), crt::VarArgs({}), &out));
+}
+
+TEST_F(WideFormat, FormatNarrowStringAppendsThroughItsEntry) {
+  uint32_t s = Alloc(sizeof(stl::String));
+  stl::String::Construct(g(), s);
+  stl::String::Assign(g(), s, Narrow("path: "), 6);
+  uint32_t format = Narrow("%s\\%03d.%S");
+  g().ctx.r3.u64 = s;
+  g().ctx.r4.u64 = format;
+  g().ctx.r5.u64 = Narrow("data");
+  g().ctx.r6.u64 = 7;
+  g().ctx.r7.u64 = Wide(u"bin");
+  runtime().LookupFunction(kFormatNarrowStringEntry)(g().ctx, base());
+  EXPECT_EQ(stl::String::Read(g(), s), "path: data\\007.bin");
+
+  uint32_t x = Narrow("x");
+  heap().FailAll(true);  // no buffer: nothing appended
+  FormatNarrowString(g(), s, x);
+  heap().FailAll(false);
+  EXPECT_EQ(stl::String::Read(g(), s), "path: data\\007.bin");
+}
+
 TEST_F(WideFormat, PercentNAndUnknownConversionsAreRefused) {
   uint32_t target = Alloc(4);
   rex::StoreU32(base(), target, 0x11223344);

@@ -45,6 +45,5 @@ GuestAddr Xpr2BundleFindResource(Guest g, GuestAddr bundle, GuestAddr name) {
 }
 
 QF_PLACEHOLDER(uint32_t, Xpr2BundleCreateFromMemory, Guest g, GuestAddr bundle, GuestAddr source)
-QF_PLACEHOLDER(GuestAddr, UnpackToGpuMemory, Guest g, GuestAddr blob)
 
 }  // namespace qf

@@ -1,5 +1,5 @@
 // Packed-resource bundles (XPR2): the loaded image of a bundle file and lookup of its resources by
-// name, and the unpacking of packed files into GPU memory.
+// name.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,5 @@ uint32_t Xpr2BundleCreateFromMemory(Guest g, GuestAddr bundle, GuestAddr source)
 GuestAddr Xpr2BundleFindResource(Guest g, GuestAddr bundle, GuestAddr name);
 // The entry of the named resource, or 0 (same rule as Xpr2BundleFindResource).
 GuestAddr Xpr2BundleFindEntry(Guest g, GuestAddr bundle, GuestAddr name);
-
-// Allocates GPU memory of the blob's unpacked size and unpacks the blob into it; 0 on failure.
-GuestAddr UnpackToGpuMemory(Guest g, GuestAddr blob);
 
 }  // namespace qf

@@ -19,9 +19,6 @@ namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x824251C0, SoundThread),
-    QF_ENTRY(0x8242ABE8, UnpackWorkerThread),
-    QF_ENTRY(0x8242ACE0, UnpackWorkerThread1),
-    QF_ENTRY(0x8242ADD8, UnpackWorkerThread2),
     QF_ENTRY(0x82427DF0, TextVerifyThread),
     QF_ENTRY(0x82430B28, SessionWorkerThread),
     QF_ENTRY(0x824336B8, QosWorkerThread),

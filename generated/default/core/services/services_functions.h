@@ -1,12 +1,15 @@
 // Function-table entries of the shared services (countdown slots, sequence recognisers, state
-// latch, language word, stopwatch): the routines that guest data or guest code reaches by address.
+// latch, language word, stopwatch, primary random access and block checksum, vector setters,
+// string routines): the routines that guest data or guest code reaches by address.
 #pragma once
 
 #include <array>
 
 #include "core/services/platform_services.h"
+#include "core/services/primary_random.h"
 #include "core/services/sequence_records.h"
 #include "core/services/state_latch.h"
+#include "core/services/string_routines.h"
 #include "core/services/timed_callback_slot.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
@@ -37,6 +40,21 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kStopwatchStopEntry, StopwatchStop),
     QF_ENTRY(kStopwatchReadEntry, StopwatchRead),
     QF_ENTRY(kStopwatchSecondsEntry, StopwatchSeconds),
+    QF_ENTRY(0x82429D68, ComputeBlockChecksum),
+    QF_ENTRY(0x82429E70, PrimaryRandomTimeSeed),
+    QF_ENTRY(0x82429F28, SetPrimaryRandomSeed),
+    QF_ENTRY(0x82429F38, RandomBelowPrimary),
+    QF_ENTRY(0x82429F48, RandomFloatPrimary),
+    QF_ENTRY(0x8242A730, Set3Floats),
+    QF_ENTRY(0x8242A740, SetPackedColour),
+    QF_ENTRY(0x8242A758, Set4Floats),
+    QF_ENTRY(0x8242A770, LerpFloat),
+    QF_ENTRY(0x8242A790, LerpVec3),
+    QF_ENTRY(0x8242A7E0, LerpVec4),
+    QF_ENTRY(0x82427DA0, StringsEqual),
+    QF_ENTRY(0x824286B8, AppendGroupedNumber),
+    QF_ENTRY(0x82428850, AppendFrameCountAsTime),
+    QF_ENTRY(0x824288D0, MultiByteToWideString),
 });
 
 }  // namespace qf

@@ -1,5 +1,7 @@
-// Setters and interpolation of the small float records almost every subsystem embeds: Vec3 (three
-// big-endian singles) and Vec4 (four; colours keep r, g, b, a in that order).
+// Setters and interpolation of the small records almost every subsystem embeds: Vec3 (three
+// big-endian singles), Vec4 (four; colours keep r, g, b, a in that order) and the packed colour.
+// Interpolation is a * (U - t) + b * t per component with U the image's unit float (kCoordHigh),
+// b * t and U - t rounded to single, and one fused multiply-add for the rest; t is not clamped.
 #pragma once
 
 #include "rex/ppc/guest.h"
@@ -11,10 +13,18 @@ using rex::GuestAddr;
 
 // Stores x, y, z at +0, +4, +8, each rounded to single; a fourth float is left alone.
 void Set3Floats(Guest g, GuestAddr v, float x, float y, float z);
+// Stores the low bytes of alpha at +0 and of red, green, blue at +1, +2, +3: the big-endian word
+// 0xAARRGGBB every reader of a packed colour expects. Also called Set4Bytes.
+void SetPackedColour(Guest g, GuestAddr colour, uint32_t red, uint32_t green, uint32_t blue,
+                     uint32_t alpha);
 // Stores x, y, z, w at +0, +4, +8, +12, each rounded to single. Runs in scalar floating-point mode.
 void Set4Floats(Guest g, GuestAddr v, float x, float y, float z, float w);
-// out = a * (kCoordHigh - t) + b * t per component (one fused multiply-add, rounded to single),
-// t not clamped. Each component is stored before the next is read, so `out` may be `a` or `b`.
+// Stores the interpolation of a and b at `out`. The guest passes a, b, t in f1 to f3 and `out` in
+// r4 (r3 is the place of a, unread).
+void LerpFloat(Guest g, float a, GuestAddr out, float b, float t);
+// out = the interpolation of a and b, component by component; each component is stored before the
+// next is read, so `out` may be `a` or `b`.
+void LerpVec3(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t);
 void LerpVec4(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t);
 
 }  // namespace qf

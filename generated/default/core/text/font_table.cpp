@@ -1,6 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/files/file_loading.h"
+#include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/xpr2_bundle.h"
 #include "core/services/platform_services.h"

@@ -1,32 +1,60 @@
 #include "quillfang_pch.h"
 
 #include "core/text/string_format.h"
+
+#include <string>
+
 #include "platform/guest_string.h"
 #include "platform/std_string.h"
 
 namespace qf {
+namespace {
 
-void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  // Formatted once: the text is measured and written in one pass of the formatter.
-  std::u16string formatted;
-  if (!crt::FormatWideText(g, format, args, &formatted)) return;
-  GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(formatted.size()) + 1));
+// Formats once (the text is measured and written in one pass of the formatter), then hands it to
+// the string through a buffer of operator new[], as the game's routines do.
+template <class Unit>
+void AppendFormatted(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
+  using Str = stl::BasicString<Unit>;
+  typename Str::HostString formatted;
+  bool ok;
+  if constexpr (Str::kUnit == 1) {
+    ok = crt::FormatNarrowText(g, format, args, &formatted);
+  } else {
+    ok = crt::FormatWideText(g, format, args, &formatted);
+  }
+  if (!ok) return;
+  GuestAddr buffer = crt::OperatorNewArray(g, Str::kUnit * (uint32_t(formatted.size()) + 1));
   if (!buffer) return;
-  WriteGuestWideString(g.base, buffer, formatted);
-  stl::WString::Append(g, dst, buffer, uint32_t(formatted.size()));
+  if constexpr (Str::kUnit == 1) {
+    WriteGuestString(g.base, buffer, formatted);
+  } else {
+    WriteGuestWideString(g.base, buffer, formatted);
+  }
+  Str::Append(g, dst, buffer, uint32_t(formatted.size()));
   crt::OperatorDeleteArray(g, buffer);
 }
 
-void FormatWideStringEntry(rex::PPCContext& ctx, uint8_t* base) {
-  // Variadic values: r5..r10, then the caller's outgoing area (argument 8 on at r1 + 80).
-  constexpr int kSlots = 32;
-  uint64_t slots[kSlots];
-  for (int k = 0; k < kSlots; ++k) {
-    int arg = k + 2;
-    slots[k] = arg < 8 ? ctx.gpr(3 + arg).u64 : rex::LoadU64(base, ctx.r1.u32 + 80 + 8 * (arg - 8));
-  }
+template <class Unit>
+void AppendFormattedEntry(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};
-  FormatWideStringV(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
+  uint64_t slots[32];
+  crt::ReadVariadicSlots(g, 3, slots);
+  AppendFormatted<Unit>(g, ctx.r3.u32, ctx.r4.u32, crt::VarArgs(slots));
+}
+
+}  // namespace
+
+void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
+  AppendFormatted<char16_t>(g, dst, format, args);
+}
+void FormatNarrowStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
+  AppendFormatted<char>(g, dst, format, args);
+}
+void FormatWideStringEntry(rex::PPCContext& ctx, uint8_t* base) {
+  AppendFormattedEntry<char16_t>(ctx, base);
+}
+void FormatNarrowStringEntry(rex::PPCContext& ctx, uint8_t* base) {
+  AppendFormattedEntry<char>(ctx, base);
 }
 
 }  // namespace qf

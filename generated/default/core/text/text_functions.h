@@ -1,5 +1,5 @@
-// Function-table entries of text (formatting into wide strings): the routines that guest data or
-// guest code reaches by address.
+// Function-table entries of text (formatting into standard strings): the routines that guest data
+// or guest code reaches by address.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 namespace qf {
 
 inline constexpr auto kTextFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_RAW_ENTRY(kFormatNarrowStringEntry, FormatNarrowStringEntry),
     QF_RAW_ENTRY(kFormatWideStringEntry, FormatWideStringEntry),
 });
 

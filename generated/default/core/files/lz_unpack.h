@@ -1,0 +1,42 @@
+// The game's LZ unpacker over guest memory: packed files in memory are a packed blob, a small
+// header followed by the LZ stream (core/files/lz_stream.h). Reentrant: the window is local to each
+// call, so the main thread and the unpack workers run it at once on different buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct PackedBlob {
+  be<uint32_t> unpacked_size;  // what the stream decodes to
+  be<uint32_t> packed_size;    // bytes of stream from +8
+};
+static_assert(sizeof(PackedBlob) == 8);
+inline constexpr uint32_t kPackedBlobStream = 8;
+
+inline constexpr GuestAddr kLzUnpackEntry = 0x8242A9F0;
+inline constexpr GuestAddr kUnpackToGpuMemoryEntry = 0x8242AB88;
+
+// Decodes `length` bytes of stream at `stream` into `dst`, which holds `capacity` bytes. A stream
+// that would read past its end, copy from before its block or write past `capacity` is refused:
+// false, with one log line; the blocks before the fault are written.
+bool LzUnpackInto(Guest g, GuestAddr stream, uint32_t length, GuestAddr dst, uint64_t capacity);
+
+// The game's entry: the stream of a packed blob (every caller hands blob + 8, so the blob's header
+// stands just before it) into a destination of the blob's unpacked size rounded up to 4 bytes.
+void LzUnpack(Guest g, GuestAddr stream, GuestAddr dst, uint32_t length);
+
+// A new block of GPU memory (kind 1) of the blob's unpacked size rounded up to 4, with the blob
+// unpacked into it; the caller owns it and frees it with FreeMemoryOfKind kind 1. The blob is
+// neither changed nor freed. 0 when the memory cannot be had or the stream is refused (the block
+// is freed again then).
+GuestAddr UnpackToGpuMemory(Guest g, GuestAddr blob);
+
+}  // namespace qf

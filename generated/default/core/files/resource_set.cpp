@@ -1,0 +1,201 @@
+#include "quillfang_pch.h"
+
+#include "core/files/resource_set.h"
+
+#include "core/drawing/frame_begin.h"
+#include "core/files/async_file_loader.h"
+#include "core/files/file_loading.h"
+#include "core/files/lz_unpack.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/named_buffer_cache.h"
+#include "core/services/string_routines.h"
+#include "platform/guest_string.h"
+#include "platform/std_string.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr uint32_t kName = offsetof(LoadRequest, name);
+constexpr uint32_t kSecondFile = offsetof(ResourcePackHandle, second_file);
+constexpr uint32_t kMainFile = offsetof(ResourcePackHandle, main_file);
+constexpr uint32_t kFiles = offsetof(ResourcePackHandle, files_first);
+
+ResourcePackHandle& Pack(Guest g, GuestAddr pack) {
+  return g.ref<ResourcePackHandle>(pack);
+}
+LoadRequest& Request(Guest g, GuestAddr r) {
+  return g.ref<LoadRequest>(r);
+}
+
+// Whether the record `r` (0: none) is named `name`.
+bool NameIs(Guest g, GuestAddr r, GuestAddr name) {
+  return r && StringsEqual(g, stl::String::Data(g, r + kName), name);
+}
+
+// The slot of the first record of the vector named `name`, or 0.
+GuestAddr FindInFiles(Guest g, GuestAddr pack, GuestAddr name) {
+  const auto& p = Pack(g, pack);
+  for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
+    if (NameIs(g, g.u32(e), name)) return e;
+  }
+  return 0;
+}
+
+// Appends a new record {data, name}; a record the vector cannot take is released again.
+void AppendFile(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name) {
+  GuestAddr r = NewLoadRequest(g, data, name);
+  if (!r) return;
+  uint32_t before = GuestWordVectorSize(g, pack + kFiles);
+  GuestWordVectorPush(g, pack + kFiles, r);
+  if (GuestWordVectorSize(g, pack + kFiles) == before) {
+    rex::GuestStackFrame frame(g, 4);
+    g.set_u32(frame.addr(), r);
+    ReleaseLoadRequestSlot(g, frame.addr());
+  }
+}
+
+void ReplaceSlot(Guest g, GuestAddr slot, GuestAddr data, GuestAddr name) {
+  ReleaseLoadRequestSlot(g, slot);
+  g.set_u32(slot, NewLoadRequest(g, data, name));
+}
+
+// Reads "<name><suffix>" with LoadFileSync and unpacks it; 0 when it cannot be had.
+GuestAddr LoadComposedFile(Guest g, GuestAddr name) {
+  stl::LocalString<stl::String> local(g);
+  GuestAddr path = local.addr();
+  GuestAddr data = 0;
+  if (stl::String::Assign(g, path, name, crt::Strlen(g, name)) &&
+      stl::String::Append(g, path, kComposedFileSuffix, 1)) {
+    if (GuestAddr packed = LoadFileSync(g, stl::String::Data(g, path), 0, kMemoryKindGpu)) {
+      data = UnpackToGpuMemory(g, packed);
+      FreeMemoryOfKind(g, packed, kMemoryKindGpu);
+    }
+  } else {
+    rex::FileLog().error("no memory for the path of \"{}\"", ReadGuestString(g.base, name, 256));
+  }
+  return data;
+}
+
+}  // namespace
+
+GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, GuestAddr name) {
+  stl::String::Construct(g, memory + kName);
+  Request(g, memory).data = data;
+  if (name && !stl::String::Assign(g, memory + kName, name, crt::Strlen(g, name))) {
+    rex::FileLog().error("no memory for the name \"{}\" of a loaded file",
+                         ReadGuestString(g.base, name, 256));
+  }
+  Request(g, memory).release_on_clear = 1;
+  return memory;
+}
+
+GuestAddr NewLoadRequest(Guest g, GuestAddr data, GuestAddr name) {
+  GuestAddr memory = crt::OperatorNew(g, sizeof(LoadRequest));
+  if (!memory) {
+    rex::FileLog().error("no memory for the record of loaded file \"{}\"; its data is freed",
+                         name ? ReadGuestString(g.base, name, 256) : std::string());
+    if (data) {
+      rex::GuestStackFrame frame(g, 4);
+      g.set_u32(frame.addr(), data);
+      DeferFreeGpuBlock(g, frame.addr());
+    }
+    return 0;
+  }
+  return LoadRequest::Construct(g, memory, data, name);
+}
+
+void ReleaseLoadRequestSlot(Guest g, GuestAddr slot) {
+  if (GuestAddr r = g.u32(slot)) {
+    DeferFreeGpuBlock(g, r);
+    stl::String::Destruct(g, r + kName);
+    crt::OperatorDelete(g, r);
+  }
+  g.set_u32(slot, 0);
+}
+
+void ResourceSet::SetMainFile(Guest g, GuestAddr pack, GuestAddr name) {
+  if (GuestAddr data = FileLoaderTakeData(g, name)) ReplaceSlot(g, pack + kMainFile, data, name);
+}
+
+void ResourceSet::SetSecondFile(Guest g, GuestAddr pack, GuestAddr name) {
+  if (GuestAddr data = FileLoaderTakeData(g, name)) ReplaceSlot(g, pack + kSecondFile, data, name);
+}
+
+void ResourceSet::SetSecondFileData(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name) {
+  ReplaceSlot(g, pack + kSecondFile, data, name);
+}
+
+void ResourceSet::AddComposedFile(Guest g, GuestAddr pack, GuestAddr name) {
+  if (!name || MainFileNameEquals(g, pack, name)) return;
+  GuestAddr data = LoadComposedFile(g, name);
+  ReplaceSlot(g, pack + kMainFile, data, name);
+}
+
+void ResourceSet::AddComposedSecondFile(Guest g, GuestAddr pack, GuestAddr name) {
+  if (!name || SecondFileNameEquals(g, pack, name)) return;
+  SetSecondFileData(g, pack, LoadComposedFile(g, name), name);
+}
+
+uint32_t ResourceSet::MainFileNameEquals(Guest g, GuestAddr pack, GuestAddr name) {
+  return NameIs(g, Pack(g, pack).main_file, name);
+}
+
+uint32_t ResourceSet::SecondFileNameEquals(Guest g, GuestAddr pack, GuestAddr name) {
+  return NameIs(g, Pack(g, pack).second_file, name);
+}
+
+void ResourceSet::AddCachedFile(Guest g, GuestAddr pack, GuestAddr name) {
+  if (GuestAddr data = NamedBufferCacheTake(g, name)) AppendFile(g, pack, data, name);
+}
+
+void ResourceSet::AddFileData(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name) {
+  AppendFile(g, pack, data, name);
+}
+
+uint32_t ResourceSet::HasFile(Guest g, GuestAddr pack, GuestAddr name) {
+  return FindInFiles(g, pack, name) != 0;
+}
+
+GuestAddr ResourceSet::FindFileData(Guest g, GuestAddr pack, GuestAddr name) {
+  GuestAddr e = FindInFiles(g, pack, name);
+  return e ? GuestAddr(Request(g, g.u32(e)).data) : 0;
+}
+
+void ResourceSet::SetFileFlag(Guest g, GuestAddr pack, GuestAddr name, uint8_t flag) {
+  if (GuestAddr e = FindInFiles(g, pack, name)) Request(g, g.u32(e)).release_on_clear = flag;
+}
+
+void ResourceSet::SetAllFlags(Guest g, GuestAddr pack, uint8_t flag) {
+  const auto& p = Pack(g, pack);
+  if (p.second_file) Request(g, p.second_file).release_on_clear = flag;
+  if (p.main_file) Request(g, p.main_file).release_on_clear = flag;
+  for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
+    Request(g, g.u32(e)).release_on_clear = flag;
+  }
+}
+
+void ResourceSet::Clear(Guest g, GuestAddr pack) {
+  auto& p = Pack(g, pack);
+  if (p.second_file && Request(g, p.second_file).release_on_clear) {
+    ReleaseLoadRequestSlot(g, pack + kSecondFile);
+  }
+  if (p.main_file && Request(g, p.main_file).release_on_clear) {
+    ReleaseLoadRequestSlot(g, pack + kMainFile);
+  }
+  // The kept records move to the front in their order; compacting in place needs no memory, so a
+  // clear can never lose a record it keeps.
+  GuestAddr kept = p.files_first;
+  for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
+    GuestAddr r = g.u32(e);
+    if (Request(g, r).release_on_clear) {
+      ReleaseLoadRequestSlot(g, e);
+    } else {
+      g.set_u32(kept, r);
+      kept += 4;
+    }
+  }
+  p.files_last = kept;
+}
+
+}  // namespace qf

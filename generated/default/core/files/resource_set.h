@@ -1,0 +1,104 @@
+// Loaded files: a LoadRequest pairs a file's data (GPU memory, kind 1) with its name and owns
+// both; whoever holds the pointer owns the record. The ResourcePackHandle holds the loaded packs in
+// such records and its file set, the ResourceSet: a main file, a second file and a vector of
+// further files looked up by name. Data blocks are always released through the deferred GPU-memory
+// free list, since the frame being drawn may still read them. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/services/state_latch.h"
+#include "platform/std_string.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// 36 bytes from operator new.
+struct LoadRequest {
+  be<uint32_t> data;  // may be 0
+  stl::String name;
+  uint8_t release_on_clear;  // 1 after construction; ResourceSet::Clear releases flagged records
+  uint8_t padding33[3];
+
+  // Constructs the record in `memory`: `data`, the name copied from the C string `name`, the flag
+  // 1. Answers `memory`. Without memory for a long name the name stays empty (logged).
+  static GuestAddr Construct(Guest g, GuestAddr memory, GuestAddr data, GuestAddr name);
+};
+static_assert(offsetof(LoadRequest, name) == 4);
+static_assert(offsetof(LoadRequest, release_on_clear) == 32);
+static_assert(sizeof(LoadRequest) == 36);
+
+// The global record of loaded packs and files (60 bytes).
+struct ResourcePackHandle {
+  be<uint32_t> main_pack;          // LoadRequest of the unpacked main pack
+  be<uint32_t> language_pack;      // LoadRequest, as read
+  be<uint32_t> member_pack;        // LoadRequest, display modes other than 1
+  be<uint32_t> member_pack_mode1;  // LoadRequest, display mode 1
+  be<uint32_t> second_file;        // ResourceSet: LoadRequest or 0
+  be<uint32_t> main_file;          // ResourceSet: LoadRequest or 0
+  be<uint32_t> files_first;        // ResourceSet: vector of LoadRequest pointers, never null
+  be<uint32_t> files_last;
+  be<uint32_t> files_end;
+  be<uint32_t> unused36;
+  StateLatch loader_state;  // 9 bytes and the alignment byte
+  uint8_t padding50[2];
+  be<uint32_t> packed_main_pack;  // between its read and its unpacking
+  uint8_t ready;                  // 1 once the main pack is in
+  uint8_t padding57[3];
+};
+static_assert(offsetof(ResourcePackHandle, second_file) == 16);
+static_assert(offsetof(ResourcePackHandle, main_file) == 20);
+static_assert(offsetof(ResourcePackHandle, files_first) == 24);
+static_assert(offsetof(ResourcePackHandle, files_end) == 32);
+static_assert(offsetof(ResourcePackHandle, loader_state) == 40);
+static_assert(offsetof(ResourcePackHandle, packed_main_pack) == 52);
+static_assert(offsetof(ResourcePackHandle, ready) == 56);
+static_assert(sizeof(ResourcePackHandle) == 60);
+
+// The character appended to a composed file's name to get its path (image data).
+inline constexpr GuestAddr kComposedFileSuffix = 0x82018304;
+
+// A new record {data, name}; 0 when operator new fails, and the data is then handed to the
+// deferred free (nothing else would ever free it).
+GuestAddr NewLoadRequest(Guest g, GuestAddr data, GuestAddr name);
+// Releases the record a slot holds (data to the deferred free, name text freed, record deleted)
+// and leaves the slot 0.
+void ReleaseLoadRequestSlot(Guest g, GuestAddr slot);
+
+// The file set's operations; the first argument of each is the ResourcePackHandle. Names match
+// byte for byte (StringsEqual) and never match 0.
+struct ResourceSet {
+  // The loader's finished data of that name into the slot, replacing what it held; nothing when
+  // the loader has none.
+  static void SetMainFile(Guest g, GuestAddr pack, GuestAddr name);
+  static void SetSecondFile(Guest g, GuestAddr pack, GuestAddr name);
+  static void SetSecondFileData(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name);
+  // Loads the packed file "<name><suffix>" and unpacks it into the slot under `name`; a record
+  // with data 0 when it cannot be read. Nothing when the slot already holds that name or the name
+  // is 0.
+  static void AddComposedFile(Guest g, GuestAddr pack, GuestAddr name);
+  static void AddComposedSecondFile(Guest g, GuestAddr pack, GuestAddr name);
+  static uint32_t MainFileNameEquals(Guest g, GuestAddr pack, GuestAddr name);
+  static uint32_t SecondFileNameEquals(Guest g, GuestAddr pack, GuestAddr name);
+
+  // Appends the named buffer's unpacked data under its name; nothing while it is absent or still
+  // being unpacked.
+  static void AddCachedFile(Guest g, GuestAddr pack, GuestAddr name);
+  static void AddFileData(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name);
+  // Only the vector is searched; the first match counts.
+  static uint32_t HasFile(Guest g, GuestAddr pack, GuestAddr name);
+  static GuestAddr FindFileData(Guest g, GuestAddr pack, GuestAddr name);
+  static void SetFileFlag(Guest g, GuestAddr pack, GuestAddr name, uint8_t flag);
+
+  // The flag into both slots (when set) and every record of the vector.
+  static void SetAllFlags(Guest g, GuestAddr pack, uint8_t flag);
+  // Releases the flagged records; the others stay, the vector's in their old order.
+  static void Clear(Guest g, GuestAddr pack);
+};
+
+}  // namespace qf

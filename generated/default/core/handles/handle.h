@@ -1,0 +1,73 @@
+// Weak handles between game objects. A Handle never keeps its object alive and never dangles: all
+// handles of one object share one reference-counted HandleHolder, which the object's destruction
+// detaches (its target becomes 0), so every handle reads 0 from then on. The holder also carries a
+// result word the object posts for its handle owners, readable until the last handle lets go.
+// Main thread only: nothing is locked and the count is not atomic.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr GuestAddr kHandleVTable = 0x8200E040;
+inline constexpr GuestAddr kHandleTargetVTable = 0x820093F8;
+
+// 8 bytes, embedded in objects and globals.
+struct Handle {
+  be<uint32_t> vtable;  // kHandleVTable; nothing dispatches through it
+  be<uint32_t> holder;  // 0 when the handle is empty
+
+  // Writes the vtable word and lets go of the holder as HandleRelease(handle, 0) does.
+  static void Destruct(Guest g, GuestAddr handle);
+};
+static_assert(sizeof(Handle) == 8);
+
+// The first 8 bytes of every object handles can refer to; derived classes continue at +8.
+struct HandleTarget {
+  be<uint32_t> vtable;  // slot 0: deleting destructor (object, flags)
+  be<uint32_t> holder;  // 0 while no handle refers to the object
+
+  static constexpr uint32_t kSlotDeletingDestructor = 0;
+
+  // vtable = kHandleTargetVTable, holder = 0.
+  static void Construct(Guest g, GuestAddr object);
+  // vtable = kHandleTargetVTable; detaches the holder (its target becomes 0, its count and result
+  // stay) and clears the object's holder word. Derived destructors call it last.
+  static void Destruct(Guest g, GuestAddr object);
+  // Destruct, then operator delete of the object when bit 0 of `flags` is set; answers the object.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr object, uint32_t flags);
+};
+static_assert(sizeof(HandleTarget) == 8);
+
+// 12 bytes from operator new, shared by all handles of one object.
+struct HandleHolder {
+  be<uint32_t> target;  // 0 once the object is destroyed
+  be<uint32_t> result;  // posted by the object
+  be<int32_t> count;    // handles whose holder word points here
+};
+static_assert(sizeof(HandleHolder) == 12);
+
+// vtable word, empty holder.
+void HandleInit(Guest g, GuestAddr handle);
+// Lets go of the handle's holder (freeing it, and clearing its live target's holder word, when it
+// was the last handle), then refers the handle to `target` (0: stays empty), creating the target's
+// holder when it has none. Without memory for a new holder the handle stays empty (logged).
+void HandleRelease(Guest g, GuestAddr handle, GuestAddr target);
+// The target, or 0 for an empty handle or a destroyed object. Two loads, no writes.
+GuestAddr HandleGet(Guest g, GuestAddr handle);
+// The holder's target without testing for an empty handle; callers know the handle is set.
+GuestAddr HandleGetUnchecked(Guest g, GuestAddr handle);
+// The holder's result word, or 0 for an empty handle; it outlives the object.
+uint32_t HandleGetResult(Guest g, GuestAddr handle);
+// Destroys and frees the target through its virtual slot 0 (flags 1) when the handle has a live
+// target; the handle keeps its holder and reads 0 afterwards.
+void HandleDeleteTarget(Guest g, GuestAddr handle);
+
+}  // namespace qf

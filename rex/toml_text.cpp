@@ -1,0 +1,104 @@
+#include "rex/toml_text.h"
+
+#include <vector>
+
+namespace rex::toml_text {
+namespace {
+
+// Skips the string that starts at `i` (at its quote, multi-line forms included) and answers the
+// index of its last character; `lines` counts the line ends inside it. An unterminated
+// single-line string ends before its line end.
+size_t SkipString(std::string_view text, size_t i, uint32_t& lines) {
+  const char quote = text[i];
+  const bool triple = text.substr(i, 3) == std::string_view(quote == '"' ? "\"\"\"" : "'''");
+  const std::string_view end = text.substr(i, triple ? 3 : 1);
+  for (size_t j = i + end.size(); j < text.size(); ++j) {
+    if (quote == '"' && text[j] == '\\' && j + 1 < text.size()) {
+      lines += text[++j] == '\n';
+    } else if (text[j] == '\n') {
+      if (!triple) return j - 1;
+      ++lines;
+    } else if (text.substr(j, end.size()) == end) {
+      return j + end.size() - 1;
+    }
+  }
+  return text.size() - 1;
+}
+
+}  // namespace
+
+uint32_t FirstLineTooDeep(std::string_view text) {
+  struct Frame {
+    char closer;
+    size_t level, base;
+  };
+  std::vector<Frame> open;
+  bool in_key = true;    // reading a key (or a table name) rather than a value
+  bool in_part = false;  // inside one part of that key
+  int header = 0;        // brackets of a table header still open
+  size_t level = 0;      // the current depth
+  size_t base = 0;       // the depth the keys of the innermost inline table start from
+  size_t table = 0;      // the depth of the table the last header opened
+  uint32_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      if (open.empty()) {  // the next statement
+        in_key = true;
+        in_part = false;
+        header = 0;
+        level = base = table;
+      }
+      continue;
+    }
+    if (c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      continue;
+    }
+    const bool quote = c == '"' || c == '\'';
+    if (quote) i = SkipString(text, i, line);
+    if (in_key) {
+      if (c == '.') {
+        in_part = false;
+      } else if (c == '=') {
+        in_key = false;
+      } else if (c == '[' && open.empty() && !in_part && (header > 0 || level == table)) {
+        ++header;
+        level = 0;  // a table's name starts from the root
+      } else if (c == ']' && header > 0) {
+        if (--header == 0) {
+          in_key = false;
+          table = level;
+        }
+      } else if (c == '}' && !open.empty()) {
+        level = open.back().level;
+        base = open.back().base;
+        open.pop_back();
+        in_key = false;
+      } else if (!in_part && (quote || (c != ' ' && c != '\t' && c != '\r' && c != ','))) {
+        in_part = true;
+        if (++level > kMaxNesting) return line;
+      }
+    } else if (c == '[' || c == '{') {
+      open.push_back({c == '[' ? ']' : '}', level, base});
+      if (++level > kMaxNesting) return line;
+      if (c == '{') {
+        in_key = true;
+        in_part = false;
+        base = level;
+      }
+    } else if ((c == ']' || c == '}') && !open.empty()) {
+      level = open.back().level;
+      base = open.back().base;
+      open.pop_back();
+    } else if (c == ',' && !open.empty() && open.back().closer == '}') {
+      in_key = true;
+      in_part = false;
+      level = base;
+    }
+  }
+  return 0;
+}
+
+}  // namespace rex::toml_text
