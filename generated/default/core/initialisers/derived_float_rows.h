@@ -352,11 +352,12 @@ constexpr bool IsData(GuestAddr a) {
 constexpr bool IsConstant(GuestAddr a) {
   return a >= 0x8232888C && a <= 0x8234110C;
 }
-constexpr const DerivedFloat* SecondRunAt(GuestAddr target) {
-  for (const DerivedFloat& r : kSecondRun) {
-    if (r.target == target) return &r;
-  }
-  return nullptr;
+// The row of the second run with that target, or the row count. (An index, not a pointer:
+// pointer comparisons are not constant expressions under the sanitizers.)
+constexpr size_t SecondRunAt(GuestAddr target) {
+  size_t i = 0;
+  while (i < kSecondRun.size() && kSecondRun[i].target != target) ++i;
+  return i;
 }
 constexpr bool SecondRunPairs() {
   size_t unpaired = 0;
@@ -364,10 +365,11 @@ constexpr bool SecondRunPairs() {
     bool sub = r.form == kSub;
     GuestAddr d = sub ? r.operands[0] : r.operands[1], c = sub ? r.operands[1] : r.operands[0];
     if ((!sub && r.form != kAdd) || !IsData(d) || !IsConstant(c)) return false;
-    const DerivedFloat* partner = SecondRunAt(sub ? r.target + 4 : r.target - 4);
-    if (partner) {
-      bool match = partner->form == (sub ? kAdd : kSub) && partner->operands[0] == r.operands[1] &&
-                   partner->operands[1] == r.operands[0];
+    size_t at = SecondRunAt(sub ? r.target + 4 : r.target - 4);
+    if (at < kSecondRun.size()) {
+      const DerivedFloat& partner = kSecondRun[at];
+      bool match = partner.form == (sub ? kAdd : kSub) && partner.operands[0] == r.operands[1] &&
+                   partner.operands[1] == r.operands[0];
       if (!match) return false;
     } else {
       bool listed = false;
