@@ -16,7 +16,12 @@ inline constexpr uint32_t kGuestShiftedBase = 0xE0000000u;
 constexpr uint64_t HostOffset(uint32_t a) {
   return uint64_t(a) + (a >= kGuestShiftedBase ? 0x1000u : 0u);
 }
-inline uint8_t* HostPtr(uint8_t* base, uint32_t a) { return base + HostOffset(a); }
+// Written as a choice between two bases rather than an added 0 or 4096: compilers turn it into a
+// conditional move of a loop-invariant pointer, where the added form becomes a flag-to-register
+// sequence (setcc) that waits on the previous access's flags.
+inline uint8_t* HostPtr(uint8_t* base, uint32_t a) {
+  return (a >= kGuestShiftedBase ? base + 0x1000 : base) + a;
+}
 
 template <class T>
 constexpr T ByteSwap(T v) {
@@ -47,18 +52,42 @@ inline void Store(uint8_t* base, uint32_t a, T v) {
   std::memcpy(HostPtr(base, a), &v, sizeof(T));
 }
 
-inline uint8_t LoadU8(uint8_t* base, uint32_t a) { return *HostPtr(base, a); }
-inline uint16_t LoadU16(uint8_t* base, uint32_t a) { return Load<uint16_t>(base, a); }
-inline uint32_t LoadU32(uint8_t* base, uint32_t a) { return Load<uint32_t>(base, a); }
-inline uint64_t LoadU64(uint8_t* base, uint32_t a) { return Load<uint64_t>(base, a); }
-inline float LoadF32(uint8_t* base, uint32_t a) { return Load<float>(base, a); }
-inline double LoadF64(uint8_t* base, uint32_t a) { return Load<double>(base, a); }
-inline void StoreU8(uint8_t* base, uint32_t a, uint8_t v) { *HostPtr(base, a) = v; }
-inline void StoreU16(uint8_t* base, uint32_t a, uint16_t v) { Store<uint16_t>(base, a, v); }
-inline void StoreU32(uint8_t* base, uint32_t a, uint32_t v) { Store<uint32_t>(base, a, v); }
-inline void StoreU64(uint8_t* base, uint32_t a, uint64_t v) { Store<uint64_t>(base, a, v); }
-inline void StoreF32(uint8_t* base, uint32_t a, float v) { Store<float>(base, a, v); }
-inline void StoreF64(uint8_t* base, uint32_t a, double v) { Store<double>(base, a, v); }
+inline uint8_t LoadU8(uint8_t* base, uint32_t a) {
+  return *HostPtr(base, a);
+}
+inline uint16_t LoadU16(uint8_t* base, uint32_t a) {
+  return Load<uint16_t>(base, a);
+}
+inline uint32_t LoadU32(uint8_t* base, uint32_t a) {
+  return Load<uint32_t>(base, a);
+}
+inline uint64_t LoadU64(uint8_t* base, uint32_t a) {
+  return Load<uint64_t>(base, a);
+}
+inline float LoadF32(uint8_t* base, uint32_t a) {
+  return Load<float>(base, a);
+}
+inline double LoadF64(uint8_t* base, uint32_t a) {
+  return Load<double>(base, a);
+}
+inline void StoreU8(uint8_t* base, uint32_t a, uint8_t v) {
+  *HostPtr(base, a) = v;
+}
+inline void StoreU16(uint8_t* base, uint32_t a, uint16_t v) {
+  Store<uint16_t>(base, a, v);
+}
+inline void StoreU32(uint8_t* base, uint32_t a, uint32_t v) {
+  Store<uint32_t>(base, a, v);
+}
+inline void StoreU64(uint8_t* base, uint32_t a, uint64_t v) {
+  Store<uint64_t>(base, a, v);
+}
+inline void StoreF32(uint8_t* base, uint32_t a, float v) {
+  Store<float>(base, a, v);
+}
+inline void StoreF64(uint8_t* base, uint32_t a, double v) {
+  Store<double>(base, a, v);
+}
 
 // 128-bit vectors: the address is aligned down to 16 and the 16 bytes are reversed between memory
 // and register, so element 0 of the guest vector sits in the register's highest bytes.
