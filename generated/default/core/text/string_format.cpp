@@ -7,8 +7,9 @@
 namespace qf {
 
 void FormatWideStringV(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
-  // Formatted once: the text is measured and written in one pass of the formatter.
-  std::u16string formatted;
+  // Formatted once: the text is measured and written in one pass of the formatter, into a host
+  // buffer that keeps its room from one call to the next (the HUD formats hundreds a frame).
+  thread_local std::u16string formatted;
   if (!crt::FormatWideText(g, format, args, &formatted)) return;
   GuestAddr buffer = crt::OperatorNewArray(g, 2 * (uint32_t(formatted.size()) + 1));
   if (!buffer) return;
