@@ -319,8 +319,10 @@ uint32_t GuestHeap::AllocSlow(uint32_t size, uint32_t alignment) {
   }
   if (!block) {
     lock.Need();
+    uint64_t in_use;
+    TotalsLocked(nullptr, &in_use);
     CoreLog().critical("guest heap exhausted: cannot allocate {} bytes ({} bytes in use)", size,
-                       BytesInUseLocked());
+                       in_use);
   }
   return block;
 }
@@ -556,24 +558,46 @@ void GuestHeap::FailAfter(uint32_t n) {
   fail_armed_.store(true, std::memory_order_relaxed);
 }
 
-uint32_t GuestHeap::live_blocks() const {
-  std::lock_guard lock(mutex_);
+void GuestHeap::TotalsLocked(uint32_t* blocks, uint64_t* bytes) const {
   uint32_t n = uint32_t(used_.size());
-  for (const auto& s : slabs_) n += LoadRelaxed(s->live);
-  return n;
+  uint64_t b = large_bytes_;
+  for (const auto& s : slabs_) {
+    uint32_t live = LoadRelaxed(s->live);
+    n += live;
+    b += uint64_t(live) << CellShift(s->cls.load(std::memory_order_relaxed));
+  }
+  // A block freed by another thread is free once Free returns, though its pool's thread has not
+  // applied the free yet.
+  for (const auto& p : pools_) {
+    std::lock_guard queue(p->queue_mutex);
+    for (uint32_t a : p->queued) {
+      Slab* s = SlabAt(a);
+      if (!s || s->pool.load(std::memory_order_relaxed) != p.get()) continue;
+      const uint32_t shift = CellShift(s->cls.load(std::memory_order_relaxed));
+      const uint32_t offset = a - s->base.load(std::memory_order_relaxed);
+      if ((offset & ((1u << shift) - 1)) != 0 || LoadRelaxed(s->sizes[offset >> shift]) == 0) {
+        continue;
+      }
+      --n;
+      b -= 1u << shift;
+    }
+  }
+  if (blocks) *blocks = n;
+  if (bytes) *bytes = b;
 }
 
-uint64_t GuestHeap::BytesInUseLocked() const {
-  uint64_t n = large_bytes_;
-  for (const auto& s : slabs_) {
-    n += uint64_t(LoadRelaxed(s->live)) << CellShift(s->cls.load(std::memory_order_relaxed));
-  }
+uint32_t GuestHeap::live_blocks() const {
+  std::lock_guard lock(mutex_);
+  uint32_t n;
+  TotalsLocked(&n, nullptr);
   return n;
 }
 
 uint64_t GuestHeap::bytes_in_use() const {
   std::lock_guard lock(mutex_);
-  return BytesInUseLocked();
+  uint64_t b;
+  TotalsLocked(nullptr, &b);
+  return b;
 }
 
 }  // namespace rex

@@ -109,7 +109,7 @@ class GuestHeap {
   bool ReleaseEmptySlabsOf(Pool* pool);
   static void PushPartial(Pool* pool, Slab* slab);
   static void UnlinkPartial(Pool* pool, Slab* slab);
-  uint64_t BytesInUseLocked() const;
+  void TotalsLocked(uint32_t* blocks, uint64_t* bytes) const;
 
   const uint32_t begin_, end_;
   const uint64_t id_;  // never reused, so a thread's cached pool cannot outlive its heap
