@@ -1,6 +1,8 @@
-// The benchmark program's entry: Google Benchmark's runs and table as usual, then every figure as a
-// ratio to its floor from the same run. With --benchmark_repetitions=N the figures use medians.
+// The benchmark program's entry: Google Benchmark's runs and console table as usual, then every
+// figure as a ratio to its floor from the same run. With --benchmark_repetitions=N the figures use
+// medians. Machine-readable results: --benchmark_out=<file> --benchmark_out_format=json.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -40,6 +42,9 @@ double Nanoseconds(benchmark::TimeUnit unit) {
 // one, else the last repetition. Real time for benchmarks that ask for it, CPU time otherwise.
 class Reporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal; machine-readable results go to --benchmark_out.
+  Reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
