@@ -222,21 +222,12 @@ GuestHeap::Pool* GuestHeap::AttachPool() {
 void GuestHeap::OrphanPool(Pool* pool) {
   HeapLock lock(mutex_);
   lock.Need();
-  std::vector<uint32_t> queued;
   {
+    // From here on other threads' frees into this pool take the lock instead of the queue.
     std::lock_guard queue(pool->queue_mutex);
     pool->owner.store(0, std::memory_order_relaxed);
-    queued.swap(pool->queued);
-    pool->has_queued.store(false, std::memory_order_relaxed);
   }
-  for (uint32_t a : queued) {
-    Slab* s = SlabAt(a);
-    if (s && s->pool.load(std::memory_order_relaxed) == pool) {
-      FreeCell(pool, s, a, lock);
-    } else {
-      LogBadFree(a);
-    }
-  }
+  ApplyRemoteFrees(pool, lock);
   ReleaseEmptySlabsOf(pool);
 }
 
@@ -467,8 +458,8 @@ bool GuestHeap::QueueRemoteFree(Pool* pool, uint32_t address) {
 }
 
 void GuestHeap::ApplyRemoteFrees(Pool* pool, HeapLock& lock) {
-  thread_local std::vector<uint32_t> queued;
-  queued.clear();
+  // Not a thread_local: this also runs while the thread's own thread_locals are being destroyed.
+  std::vector<uint32_t> queued;
   {
     std::lock_guard queue(pool->queue_mutex);
     queued.swap(pool->queued);

@@ -9,41 +9,24 @@ using rex::PPCContext;
 
 extern "C" {
 
+#define QF_PROBE(name, T)                                      \
+  T qf_probe_load_##name(uint8_t* base, uint32_t a) {          \
+    return rex::Load<T>(base, a);                              \
+  }                                                            \
+  void qf_probe_store_##name(uint8_t* base, uint32_t a, T v) { \
+    rex::Store<T>(base, a, v);                                 \
+  }
+QF_PROBE(u16, uint16_t)
+QF_PROBE(u32, uint32_t)
+QF_PROBE(u64, uint64_t)
+QF_PROBE(f32, float)
+QF_PROBE(f64, double)
+#undef QF_PROBE
 uint8_t qf_probe_load_u8(uint8_t* base, uint32_t a) {
   return rex::LoadU8(base, a);
 }
-uint16_t qf_probe_load_u16(uint8_t* base, uint32_t a) {
-  return rex::LoadU16(base, a);
-}
-uint32_t qf_probe_load_u32(uint8_t* base, uint32_t a) {
-  return rex::LoadU32(base, a);
-}
-uint64_t qf_probe_load_u64(uint8_t* base, uint32_t a) {
-  return rex::LoadU64(base, a);
-}
-float qf_probe_load_f32(uint8_t* base, uint32_t a) {
-  return rex::LoadF32(base, a);
-}
-double qf_probe_load_f64(uint8_t* base, uint32_t a) {
-  return rex::LoadF64(base, a);
-}
 void qf_probe_store_u8(uint8_t* base, uint32_t a, uint8_t v) {
   rex::StoreU8(base, a, v);
-}
-void qf_probe_store_u16(uint8_t* base, uint32_t a, uint16_t v) {
-  rex::StoreU16(base, a, v);
-}
-void qf_probe_store_u32(uint8_t* base, uint32_t a, uint32_t v) {
-  rex::StoreU32(base, a, v);
-}
-void qf_probe_store_u64(uint8_t* base, uint32_t a, uint64_t v) {
-  rex::StoreU64(base, a, v);
-}
-void qf_probe_store_f32(uint8_t* base, uint32_t a, float v) {
-  rex::StoreF32(base, a, v);
-}
-void qf_probe_store_f64(uint8_t* base, uint32_t a, double v) {
-  rex::StoreF64(base, a, v);
 }
 void qf_probe_load_v128(uint8_t* base, uint32_t a, rex::V128* out) {
   *out = rex::LoadV128(base, a);
