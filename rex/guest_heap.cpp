@@ -135,7 +135,9 @@ class GuestHeap::HeapLock {
 struct GuestHeap::ThreadExit {
   std::vector<std::pair<uint64_t, Pool*>> pools;
   ~ThreadExit() {
+    // Whatever the thread's last destructors allocate comes from the shared pool, under the lock.
     t_exiting = true;
+    for (PoolCacheEntry& c : t_cached) c = {};
     std::lock_guard registry(RegistryMutex());
     for (auto [id, pool] : pools) {
       auto it = Registry().find(id);
