@@ -9,8 +9,9 @@
 // without a lock (the frame loop allocates and frees thousands of list nodes a frame). A block
 // freed by another thread is queued to its pool's thread, which applies the queued frees, in
 // order, at the start of its next heap call. The lock is taken only to carve or give back a slab,
-// for the first-fit path, and for the test controls. A thread's pool outlives the thread: at its
-// exit the pool is left to the heap lock and the next thread that allocates takes it over.
+// for the first-fit path, for pools that no thread holds, and for the test controls. A thread's
+// pool outlives the thread: at its exit the pool is left to the heap lock and the next thread that
+// allocates takes it over.
 //
 // Results are deterministic: one thread's sequence of calls gets the same addresses whether small
 // blocks take the per-thread path or the shared, locked one (SmallBlocks::kShared), and so does a
