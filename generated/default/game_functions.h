@@ -8,17 +8,20 @@
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
-#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/random/random_functions.h"
+#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/lists/lists_functions.h"
+#include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kMainLoopFunctions, kMovieFunctions,
-    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
+    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions,
+    kListsFunctions, kObjectsFunctions);
 
 }  // namespace qf
