@@ -39,19 +39,6 @@ class WorldTest : public CoreTest {
     uint32_t controller_dtor = NextFakeAddress();
     Fake(controller_dtor, [this](Guest g) { ControllerDestructor(g); });
     g().set_u32(controller_vtable_, controller_dtor);
-    // TEMPORARY until the plain-list routine lands with its module.
-    if (!runtime().LookupFunction(kListNodeMoveToFrontEntry)) {
-      Fake(kListNodeMoveToFrontEntry, [](Guest g) {
-        GuestAddr node = g.ctx.r3.u32, head = g.ctx.r4.u32;
-        PlainListUnlink(g, node);
-        auto& n = g.ref<ListNode>(node);
-        n.list = head;
-        n.next = g.u32(head);
-        if (n.next) g.ref<ListNode>(n.next).prev = node;
-        n.prev = 0;
-        g.set_u32(head, node);
-      });
-    }
     ObjectRegistry::Init(g(), 2);
   }
 
@@ -89,7 +76,7 @@ class WorldTest : public CoreTest {
     node.owner = c;
     g().set_u8(c + kControllerDroppedByte, 0);
     if (GuestAddr head = GetObjectRegistryHeadWord(g())) {
-      rex::CallGuest(g(), kListNodeMoveToFrontEntry, c + kControllerListNode, head);
+      ListNodeMoveToFront(g(), c + kControllerListNode, head);
     }
     return c;
   }

@@ -43,6 +43,17 @@ void PlainListUnlink(Guest g, GuestAddr node) {
   n.list = 0;
 }
 
+void ListNodeMoveToFront(Guest g, GuestAddr node, GuestAddr head) {
+  PlainListUnlink(g, node);
+  ListNode& n = Node(g, node);
+  GuestAddr first = g.u32(head);
+  n.list = head;
+  n.next = first;
+  if (first) Node(g, first).prev = node;
+  n.prev = 0;
+  g.set_u32(head, node);
+}
+
 void PlainListLinkAfter(Guest g, GuestAddr node, GuestAddr reference) {
   ListNode& n = Node(g, node);
   ListNode& r = Node(g, reference);

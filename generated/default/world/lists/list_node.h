@@ -1,8 +1,8 @@
-// The intrusive list node that world objects and fighter controllers carry inside themselves, and
-// the two kinds of list it joins: a plain list (a one-word head holding the first node; nodes join
-// at the front) and an ordered list (a two-word head, first and last; nodes join first, last, or
-// next to another node). Joining, leaving and walking never allocate. Main thread only; nothing
-// locks.
+// The intrusive list node that world objects, fighter controllers and input listeners carry inside
+// themselves, and the two kinds of list it joins: a plain list (a one-word head holding the first
+// node; nodes join at the front) and an ordered list (a two-word head, first and last; nodes join
+// first, last, or next to another node). Joining, leaving and walking never allocate. Main thread
+// only; nothing locks.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,9 @@ inline constexpr GuestAddr kListNodeLinkAfterEntry = 0x824421D8;
 // node's next, the next node's previous takes the node's previous, and the list word is cleared.
 // Nothing for an unlinked node.
 void PlainListUnlink(Guest g, GuestAddr node);
+// Unlinks the node from any plain list, then links it first in the list whose head word is at
+// `head`.
+void ListNodeMoveToFront(Guest g, GuestAddr node, GuestAddr head);
 // Links an unlinked `node` just after the linked `reference` of a plain list (a walk's bookmark).
 void PlainListLinkAfter(Guest g, GuestAddr node, GuestAddr reference);
 

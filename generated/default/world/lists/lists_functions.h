@@ -9,6 +9,7 @@
 namespace qf {
 
 inline constexpr auto kListsFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(kListNodeMoveToFrontEntry, ListNodeMoveToFront),
     QF_ENTRY(kListNodeLinkFrontEntry, ListNodeLinkFront),
     QF_ENTRY(kListNodeLinkBackEntry, ListNodeLinkBack),
     QF_ENTRY(kListNodeLinkBeforeEntry, ListNodeLinkBefore),

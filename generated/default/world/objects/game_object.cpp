@@ -63,7 +63,7 @@ GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
   // With no scene registry the word is 0, the node's own list word: the object joins no list.
   GuestAddr all_objects = g.u32(kAllObjectsHeadAddress);
   if (all_objects != o.all_objects_node.list) {
-    rex::CallGuest(g, kListNodeMoveToFrontEntry, object + kAllObjectsNode, all_objects);
+    ListNodeMoveToFront(g, object + kAllObjectsNode, all_objects);
   }
 
   o.category_node.owner = object;
