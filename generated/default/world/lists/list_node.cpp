@@ -81,68 +81,65 @@ void OrderedListUnlink(Guest g, GuestAddr node) {
   n.list = 0;
 }
 
-void ListNodeLinkFront(Guest g, GuestAddr node, GuestAddr head) {
+namespace {
+
+using Link = be<uint32_t> ListNode::*;
+using End = be<uint32_t> OrderedListHead::*;
+
+// The link forms come in mirrored pairs; each pair is one routine over the side it works on.
+// Links `node` at the `near` end of `head`: its `inward` link takes the old end node.
+void LinkAtEnd(Guest g, GuestAddr node, GuestAddr head, End near, End far, Link inward,
+               Link outward) {
   if (RefusedHead(head)) return;
   OrderedListUnlink(g, node);
   ListNode& n = Node(g, node);
   OrderedListHead& h = Head(g, head);
   n.list = head;
-  n.next = h.first.get();
-  if (h.first) {
-    Node(g, h.first).prev = node;
+  n.*inward = (h.*near).get();
+  if (h.*near) {
+    Node(g, h.*near).*outward = node;
   } else {
-    h.last = node;
+    h.*far = node;
   }
-  n.prev = 0;
-  h.first = node;
+  n.*outward = 0;
+  h.*near = node;
+}
+
+// Links `node` beside `reference` on its `toward` side; `end` is the head's word for that end.
+void LinkBeside(Guest g, GuestAddr node, GuestAddr reference, Link toward, Link away, End end) {
+  if (RefusedReference(g, node, reference)) return;
+  OrderedListUnlink(g, node);
+  ListNode& n = Node(g, node);
+  ListNode& r = Node(g, reference);
+  n.list = r.list.get();
+  n.*toward = (r.*toward).get();
+  if (r.*toward) {
+    Node(g, r.*toward).*away = node;
+  } else {
+    Head(g, r.list).*end = node;
+  }
+  n.*away = reference;
+  r.*toward = node;
+}
+
+}  // namespace
+
+void ListNodeLinkFront(Guest g, GuestAddr node, GuestAddr head) {
+  LinkAtEnd(g, node, head, &OrderedListHead::first, &OrderedListHead::last, &ListNode::next,
+            &ListNode::prev);
 }
 
 void ListNodeLinkBack(Guest g, GuestAddr node, GuestAddr head) {
-  if (RefusedHead(head)) return;
-  OrderedListUnlink(g, node);
-  ListNode& n = Node(g, node);
-  OrderedListHead& h = Head(g, head);
-  n.list = head;
-  n.prev = h.last.get();
-  if (h.last) {
-    Node(g, h.last).next = node;
-  } else {
-    h.first = node;
-  }
-  n.next = 0;
-  h.last = node;
+  LinkAtEnd(g, node, head, &OrderedListHead::last, &OrderedListHead::first, &ListNode::prev,
+            &ListNode::next);
 }
 
 void ListNodeLinkBefore(Guest g, GuestAddr node, GuestAddr reference) {
-  if (RefusedReference(g, node, reference)) return;
-  OrderedListUnlink(g, node);
-  ListNode& n = Node(g, node);
-  ListNode& r = Node(g, reference);
-  n.list = r.list.get();
-  n.prev = r.prev.get();
-  if (r.prev) {
-    Node(g, r.prev).next = node;
-  } else {
-    Head(g, r.list).first = node;
-  }
-  n.next = reference;
-  r.prev = node;
+  LinkBeside(g, node, reference, &ListNode::prev, &ListNode::next, &OrderedListHead::first);
 }
 
 void ListNodeLinkAfter(Guest g, GuestAddr node, GuestAddr reference) {
-  if (RefusedReference(g, node, reference)) return;
-  OrderedListUnlink(g, node);
-  ListNode& n = Node(g, node);
-  ListNode& r = Node(g, reference);
-  n.list = r.list.get();
-  n.next = r.next.get();
-  if (r.next) {
-    Node(g, r.next).prev = node;
-  } else {
-    Head(g, r.list).last = node;
-  }
-  n.prev = reference;
-  r.next = node;
+  LinkBeside(g, node, reference, &ListNode::next, &ListNode::prev, &OrderedListHead::last);
 }
 
 }  // namespace qf
