@@ -49,14 +49,8 @@ GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
   GameObject& o = Object(g, object);
   o.base.vtable = kGameObjectVTable;
   ActorRecord::Construct(g, object + kActorOffset);
-  o.all_objects_node.list = 0;
-  o.all_objects_node.owner = 0;
-  o.all_objects_node.next = 0;
-  o.all_objects_node.prev = 0;
-  o.category_node.list = 0;
-  o.category_node.owner = 0;
-  o.category_node.next = 0;
-  o.category_node.prev = 0;
+  o.all_objects_node = {};  // both nodes unlinked
+  o.category_node = {};
   BuildEmptyHandle(g, object + kControlLink);
 
   o.all_objects_node.owner = object;
