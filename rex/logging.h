@@ -45,6 +45,7 @@ spdlog::logger& InputLog();   // "input": controllers, pad records, input listen
 spdlog::logger& MovieLog();   // "movie": the movie player stand-in
 spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
 spdlog::logger& TextLog();    // "text": text objects and their layout
+spdlog::logger& WorldLog();   // "world": world objects, their registry and lists
 
 // ---- configuration --------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
+#include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -35,7 +36,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kServicesFunctions,
     kSpritesFunctions,
     kTextFunctions,
-    kListsFunctions);
+    kListsFunctions,
+    kObjectsFunctions);
 // clang-format on
 
 }  // namespace qf
