@@ -119,8 +119,8 @@ uint32_t XamShowMessageBoxUI(Guest g, uint32_t user, GuestAddr title, GuestAddr 
   if (count > kMaxMessageBoxButtons || (count > 0 && buttons == 0) || result == 0 ||
       overlapped == 0)
     return kInvalidParameter;
-  MessageBoxRequest request{user, ReadGuestWideText(g, title), ReadGuestWideText(g, text), {},
-                            focus, flags};
+  MessageBoxRequest request{
+      user, ReadGuestWideText(g, title), ReadGuestWideText(g, text), {}, focus, flags};
   for (uint32_t i = 0; i < count; ++i)
     request.buttons.push_back(ReadGuestWideText(g, g.u32(buttons + 4 * i)));
   if (!Open()) return kAccessDenied;
@@ -137,9 +137,8 @@ uint32_t XamShowMessageBoxUI(Guest g, uint32_t user, GuestAddr title, GuestAddr 
     rex::SystemLog().info("message box \"{}\": \"{}\" (no window: button {} answered)",
                           Utf8(request.title), Utf8(request.text), focus);
     g_open.store(false);
-    Finish(op, {kSuccess, 0, 0, [result, focus](uint8_t* base) {
-                  rex::StoreU32(base, result, focus);
-                }});
+    Finish(op, {kSuccess, 0, 0,
+                [result, focus](uint8_t* base) { rex::StoreU32(base, result, focus); }});
     return kIoPending;
   }
   PostNotification(kNotifySystemUi, 1);

@@ -53,19 +53,25 @@ void Dispatch(Guest g, uint32_t id, uint32_t parameter) {
     case xam::kNotifySystemUi: {
       g.set_u8(kSystemUiVisible, parameter != 0 ? 1 : 0);
       int32_t count = g.s32(kSignedInCount);
-      bool out_of_bounds =
-          count < g.s32(kMinSignedInUsers) || count > g.s32(kMaxSignedInUsers);
+      bool out_of_bounds = count < g.s32(kMinSignedInUsers) || count > g.s32(kMaxSignedInUsers);
       g.set_u8(kSignInUiRequested, out_of_bounds ? 1 : 0);
       break;
     }
-    case xam::kNotifySigninChanged: SignInChanged(g); break;
-    case xam::kNotifyLiveConnectionChanged: g.set_u32(kLiveConnectionStatus, parameter); break;
+    case xam::kNotifySigninChanged:
+      SignInChanged(g);
+      break;
+    case xam::kNotifyLiveConnectionChanged:
+      g.set_u32(kLiveConnectionStatus, parameter);
+      break;
     case xam::kNotifyInviteAccepted:
       g.set_u8(kInvitePending, 1);
       g.set_u32(kInviteUser, parameter);
       break;
-    case xam::kNotifyFriendsGroupChanged: RefreshOnlineGroupList(g); break;
-    default: break;
+    case xam::kNotifyFriendsGroupChanged:
+      RefreshOnlineGroupList(g);
+      break;
+    default:
+      break;
   }
 }
 

@@ -96,19 +96,18 @@ uint32_t GetRemoteGroupEntryName(Guest g, GuestAddr out, uint32_t k) {
   stl::WString::Assign(g, out, 0, 0);
   int32_t i = FindRemoteGroupEntry(g, k);
   // An entry's name is read within its 16 bytes, terminated or not.
-  rex::GuestStackFrame narrow(g, kGroupEntryNameBytes + 4);
-  GuestAddr source = kDefaultGroupEntryName;
-  if (i >= 0) {
-    std::memcpy(g.host(narrow.addr()), g.host(Entry(uint32_t(i)) + kGroupEntryName),
-                kGroupEntryNameBytes);
-    g.set_u8(narrow.addr() + kGroupEntryNameBytes, 0);
-    source = narrow.addr();
+  stl::LocalString<stl::String> narrow(g);
+  if (i < 0) {
+    stl::String::AssignText(g, narrow.addr(), kDefaultGroupEntryName);
+  } else {
+    GuestAddr name = Entry(uint32_t(i)) + kGroupEntryName;
+    uint32_t n = 0;
+    while (n < kGroupEntryNameBytes && g.u8(name + n) != 0) ++n;
+    stl::String::Assign(g, narrow.addr(), name, n);
   }
-  rex::GuestStackFrame wide(g, sizeof(stl::WString));
-  MultiByteToWideString(g, wide.addr(), source, 0, 0);
-  stl::WString::Assign(g, out, stl::WString::Data(g, wide.addr()),
-                       stl::WString::Length(g, wide.addr()));
-  stl::WString::Destruct(g, wide.addr());
+  stl::LocalString<stl::WString> wide(g);
+  MultiByteToWideString(g, wide.addr(), narrow.addr(), 0, 0);
+  stl::WString::Assign(g, out, wide.data(), stl::WString::Length(g, wide.addr()));
   return 1;
 }
 
@@ -125,8 +124,7 @@ uint32_t GroupCallWithPair(Guest g, uint64_t a, uint64_t b) {
   rex::GuestStackFrame pair(g, 16);
   rex::StoreU64(g.base, pair.addr(), a);
   rex::StoreU64(g.base, pair.addr() + 8, b);
-  CallGroup(g, kCallWithPair, kGroupNotImplemented, 1u, uint32_t(GetActivePadWord(g)),
-            pair.addr());
+  CallGroup(g, kCallWithPair, kGroupNotImplemented, 1u, uint32_t(GetActivePadWord(g)), pair.addr());
   return 1;
 }
 

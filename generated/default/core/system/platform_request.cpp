@@ -51,13 +51,26 @@ uint32_t FriendsLeaderboardMachine(Guest) {
 
 void PlatformStep(Guest g) {
   switch (g.u32(kPlatformRequestKind)) {
-    case kRequestContentSave: RunRepeated(g, ContentSaveFlow, "ContentSaveFlow"); break;
-    case kRequestContentLoad: RunRepeated(g, ContentLoadFlow, "ContentLoadFlow"); break;
-    case kRequestContentDelete: DeleteContent(g); break;
-    case kRequestSession: RunRepeated(g, SessionRequestMachine, "SessionRequestMachine"); break;
-    case kRequestLeaderboardRead: LeaderboardReadMachine(g); break;
-    case kRequestFriendsLeaderboard: FriendsLeaderboardMachine(g); break;
-    default: break;
+    case kRequestContentSave:
+      RunRepeated(g, ContentSaveFlow, "ContentSaveFlow");
+      break;
+    case kRequestContentLoad:
+      RunRepeated(g, ContentLoadFlow, "ContentLoadFlow");
+      break;
+    case kRequestContentDelete:
+      DeleteContent(g);
+      break;
+    case kRequestSession:
+      RunRepeated(g, SessionRequestMachine, "SessionRequestMachine");
+      break;
+    case kRequestLeaderboardRead:
+      LeaderboardReadMachine(g);
+      break;
+    case kRequestFriendsLeaderboard:
+      FriendsLeaderboardMachine(g);
+      break;
+    default:
+      break;
   }
   TimedCallbackSlot::Invoke(g, kPlatformCountdown);
 }

@@ -23,7 +23,7 @@ inline constexpr GuestAddr kStorageDeviceChosen = 0x82911E9C;  // u8
 inline constexpr GuestAddr kPlatformHandle = 0x829AA5F0;       // u32, -1 none
 // A TimedCallbackSlot the session request machine sets and waits on.
 inline constexpr GuestAddr kPlatformCountdown = 0x82911EA4;
-inline constexpr GuestAddr kSessionRequestRunning = 0x829AAE4F;  // u8
+inline constexpr GuestAddr kSessionRequestRunning = 0x829AAE4F;   // u8
 inline constexpr GuestAddr kLeaderboardReadRunning = 0x829AAE68;  // u8
 inline constexpr GuestAddr kLastStatsError = 0x829AAE9C;          // u32; its low half is read
 

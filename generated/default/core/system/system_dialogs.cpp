@@ -44,9 +44,9 @@ uint32_t ShowMessageBox(Guest g, GuestAddr title, GuestAddr message, GuestAddr b
   if (span >= 4) {
     for (uint32_t i = 0; i < count; ++i) box.button_texts[i] = g.u32(g.u32(buttons) + 4 * i);
   }
-  uint32_t r = xam::XamShowMessageBoxUI(g, kAnyUser, title, message, count,
-                                        kMessageBoxState + 0, focus, flags,
-                                        kMessageBoxState + 12, MessageBoxOverlapped());
+  uint32_t r =
+      xam::XamShowMessageBoxUI(g, kAnyUser, title, message, count, kMessageBoxState + 0, focus,
+                               flags, kMessageBoxState + 12, MessageBoxOverlapped());
   return r == xam::kIoPending ? 1 : 0;
 }
 
@@ -110,9 +110,8 @@ uint32_t ShowKeyboard(Guest g, GuestAddr buffer, uint32_t length, GuestAddr defa
   return r == xam::kIoPending ? 1 : 0;
 }
 
-uint32_t ShowKeyboardForLanguage(Guest g, GuestAddr buffer, uint32_t length,
-                                 GuestAddr default_text, GuestAddr title, GuestAddr description,
-                                 uint32_t user) {
+uint32_t ShowKeyboardForLanguage(Guest g, GuestAddr buffer, uint32_t length, GuestAddr default_text,
+                                 GuestAddr title, GuestAddr description, uint32_t user) {
   uint32_t flags = GetLanguageIndex(g) == 0 ? kKeyboardStyleFull : kKeyboardStyleDefault;
   return ShowKeyboard(g, buffer, length, default_text, title, description, user, flags);
 }

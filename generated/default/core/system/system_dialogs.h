@@ -55,9 +55,8 @@ uint32_t SessionServiceExists(Guest g);
 // Opens the keyboard into `buffer` of `length` characters; 1 when it is pending.
 uint32_t ShowKeyboard(Guest g, GuestAddr buffer, uint32_t length, GuestAddr default_text,
                       GuestAddr title, GuestAddr description, uint32_t user, uint32_t flags);
-uint32_t ShowKeyboardForLanguage(Guest g, GuestAddr buffer, uint32_t length,
-                                 GuestAddr default_text, GuestAddr title, GuestAddr description,
-                                 uint32_t user);
+uint32_t ShowKeyboardForLanguage(Guest g, GuestAddr buffer, uint32_t length, GuestAddr default_text,
+                                 GuestAddr title, GuestAddr description, uint32_t user);
 uint32_t IsKeyboardDone(Guest g);
 uint32_t HasKeyboardFailed(Guest g);
 void ResetKeyboardRequest(Guest g);

@@ -167,13 +167,14 @@ uint32_t FetchAcceptedInvite(Guest g) {
 
 uint32_t GetUserName(Guest g, int32_t user, GuestAddr out) {
   if (!IsUserSignedIn(g, user)) return 0;
-  rex::GuestStackFrame frame(g, kUserNameBytes + 3);
-  if (xam::XamUserGetName(g, uint32_t(user), frame.addr(), kUserNameBytes) != xam::kSuccess) return 0;
-  rex::GuestStackFrame wide(g, sizeof(stl::WString));
-  MultiByteToWideString(g, wide.addr(), frame.addr(), 0, 0);
-  bool stored = stl::WString::Assign(g, out, stl::WString::Data(g, wide.addr()),
-                                     stl::WString::Length(g, wide.addr()));
-  stl::WString::Destruct(g, wide.addr());
+  rex::GuestStackFrame buffer(g, kUserNameBytes + 3);
+  if (xam::XamUserGetName(g, uint32_t(user), buffer.addr(), kUserNameBytes) != xam::kSuccess)
+    return 0;
+  stl::LocalString<stl::String> narrow(g);
+  stl::String::AssignText(g, narrow.addr(), buffer.addr());
+  stl::LocalString<stl::WString> wide(g);
+  MultiByteToWideString(g, wide.addr(), narrow.addr(), 0, 0);
+  bool stored = stl::WString::Assign(g, out, wide.data(), stl::WString::Length(g, wide.addr()));
   return stored ? 1 : 0;
 }
 

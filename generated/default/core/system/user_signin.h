@@ -14,26 +14,26 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The sign-in block.
-inline constexpr GuestAddr kActivePadWord = 0x82911E60;       // s32, negative = none
-inline constexpr GuestAddr kActiveUserXuid = 0x829A2200;      // u64
-inline constexpr GuestAddr kActivePadUserMask = 0x829A2214;   // u32
-inline constexpr GuestAddr kUserEventFlag = 0x829A21EA;       // u8
-inline constexpr GuestAddr kSignedInMask = 0x829A21F4;        // u32
-inline constexpr GuestAddr kOnlineSignedInMask = 0x829A21F8;  // u32
-inline constexpr GuestAddr kSignedInCount = 0x829A21FC;       // u32
-inline constexpr GuestAddr kFirstSignedInUser = 0x82911E5C;   // s32, -1 none
-inline constexpr GuestAddr kOnlineOnlySignIn = 0x829A21E9;    // u8
-inline constexpr GuestAddr kMinSignedInUsers = 0x829A21F0;    // u32
-inline constexpr GuestAddr kMaxSignedInUsers = 0x82911E54;    // u32
-inline constexpr GuestAddr kSignInUiRequested = 0x829A2208;   // u8
-inline constexpr GuestAddr kSignInUiOption = 0x829A220B;      // u8
-inline constexpr GuestAddr kSignInUiPanes = 0x82911E58;       // u32, 1..4
-inline constexpr GuestAddr kSystemUiVisible = 0x829A21EB;     // u8
-inline constexpr GuestAddr kSignInUiShown = 0x829A220A;       // u8
-inline constexpr GuestAddr kSignInUiSuppressed = 0x829A2209;  // u8
-inline constexpr GuestAddr kInvitePending = 0x829A220C;       // u8
-inline constexpr GuestAddr kInviteUser = 0x829A2210;          // u32
-inline constexpr GuestAddr kInviteFetched = 0x829A220D;       // u8
+inline constexpr GuestAddr kActivePadWord = 0x82911E60;         // s32, negative = none
+inline constexpr GuestAddr kActiveUserXuid = 0x829A2200;        // u64
+inline constexpr GuestAddr kActivePadUserMask = 0x829A2214;     // u32
+inline constexpr GuestAddr kUserEventFlag = 0x829A21EA;         // u8
+inline constexpr GuestAddr kSignedInMask = 0x829A21F4;          // u32
+inline constexpr GuestAddr kOnlineSignedInMask = 0x829A21F8;    // u32
+inline constexpr GuestAddr kSignedInCount = 0x829A21FC;         // u32
+inline constexpr GuestAddr kFirstSignedInUser = 0x82911E5C;     // s32, -1 none
+inline constexpr GuestAddr kOnlineOnlySignIn = 0x829A21E9;      // u8
+inline constexpr GuestAddr kMinSignedInUsers = 0x829A21F0;      // u32
+inline constexpr GuestAddr kMaxSignedInUsers = 0x82911E54;      // u32
+inline constexpr GuestAddr kSignInUiRequested = 0x829A2208;     // u8
+inline constexpr GuestAddr kSignInUiOption = 0x829A220B;        // u8
+inline constexpr GuestAddr kSignInUiPanes = 0x82911E58;         // u32, 1..4
+inline constexpr GuestAddr kSystemUiVisible = 0x829A21EB;       // u8
+inline constexpr GuestAddr kSignInUiShown = 0x829A220A;         // u8
+inline constexpr GuestAddr kSignInUiSuppressed = 0x829A2209;    // u8
+inline constexpr GuestAddr kInvitePending = 0x829A220C;         // u8
+inline constexpr GuestAddr kInviteUser = 0x829A2210;            // u32
+inline constexpr GuestAddr kInviteFetched = 0x829A220D;         // u8
 inline constexpr GuestAddr kAcceptedInviteRecord = 0x829A2190;  // the inviter's id at +8
 inline constexpr GuestAddr kLiveConnectionStatus = 0x829A2188;  // u32
 inline constexpr GuestAddr kSignInSpare = 0x829A220E;           // u8, only cleared
