@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "core/input/session_queries.h"
 #include "core/services/platform_services.h"
 #include "core/system/user_signin.h"
 #include "tests/core/system/system_fixture.h"
@@ -212,7 +213,7 @@ TEST_F(SystemDialogsTest, InviteAccessorsAndSessionService) {
   ClearInviteInfoReady(g());
   EXPECT_EQ(g().u8(kInviteFetched), 0u);
   EXPECT_EQ(SessionServiceExists(g()), 0u);
-  image().U32(kSessionServicePointer, 0x40001000);
+  image().U32(kSessionService, 0x40001000);
   EXPECT_EQ(SessionServiceExists(g()), 1u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/services/platform_services.h"
 #include "core/system/system_dialogs.h"
+#include "core/input/session_queries.h"
 #include "core/system/user_signin.h"
 #include "platform/std_string.h"
 #include "platform/xinput.h"
@@ -86,7 +87,7 @@ void ClearInviteInfoReady(Guest g) {
 }
 
 uint32_t SessionServiceExists(Guest g) {
-  return g.u32(kSessionServicePointer) != 0 ? 1 : 0;
+  return g.u32(kSessionService) != 0 ? 1 : 0;
 }
 
 uint32_t ShowKeyboard(Guest g, GuestAddr buffer, uint32_t length, GuestAddr default_text,

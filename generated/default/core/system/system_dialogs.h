@@ -31,7 +31,6 @@ static_assert(offsetof(MessageBoxState, overlapped) == 20);
 static_assert(sizeof(MessageBoxState) == 48);
 static_assert(kKeyboardRequest + 28 == kMessageBoxState);
 
-inline constexpr GuestAddr kSessionServicePointer = 0x829A08F8;
 // The wide texts that stand for a reverse solidus and a currency sign in displayed names.
 inline constexpr GuestAddr kReverseSolidusText = 0x820093FC;
 inline constexpr GuestAddr kCurrencySignText = 0x82009400;
