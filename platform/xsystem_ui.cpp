@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/xcodepage.h"
 #include "platform/xnotify.h"
 #include "platform/xoverlapped.h"
 #include "rex/logging.h"
@@ -88,29 +89,7 @@ std::string Utf8(const std::u16string& text) {
 }
 
 std::u16string Utf16(const std::string& text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size();) {
-    auto b = uint8_t(text[i]);
-    uint32_t c = 0xFFFD;
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 1) {
-      c = b;
-    } else if (n > 1 && i + n <= text.size()) {
-      c = b & (0x7F >> n);
-      for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(text[i + k]) & 0x3F);
-    } else {
-      n = 1;
-    }
-    i += n;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(char16_t(0xD800 + (c >> 10)));
-      out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(char16_t(c));
-    }
-  }
-  return out;
+  return xapi::DecodeCodePage(xapi::kCodePageUtf8, text);
 }
 
 uint32_t XamShowMessageBoxUI(Guest g, uint32_t user, GuestAddr title, GuestAddr text,

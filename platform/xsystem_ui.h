@@ -76,7 +76,7 @@ uint32_t XamShowKeyboardUI(Guest g, uint32_t user, uint32_t flags, GuestAddr def
 
 // A zero-terminated guest UTF-16 text, read up to `limit` characters (0: the empty text).
 std::u16string ReadGuestWideText(Guest g, GuestAddr text, uint32_t limit = kMaxSystemUiText);
-// UTF-8 of a UTF-16 text, for logs and the host's dialogs.
+// UTF-8 of a UTF-16 text and back (malformed UTF-8 gives U+FFFD), for logs and the host's dialogs.
 std::string Utf8(const std::u16string& text);
 std::u16string Utf16(const std::string& text);
 

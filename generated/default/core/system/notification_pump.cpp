@@ -14,7 +14,6 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kLocalUsers = 4;
 constexpr uint32_t kSigninUiOnlineOnly = 2;
 constexpr uint32_t kSigninUiOption = 0x80000;
 constexpr uint32_t kMaxListenerRoutines = 10000;

@@ -14,8 +14,6 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kLocalUsers = 4;
-
 enum GroupFunction : uint32_t {
   kFetch = 0,
   kCallForUser = 4,

@@ -11,7 +11,6 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kLocalUsers = 4;
 constexpr uint32_t kUserNameBytes = 17;
 constexpr uint32_t kPrivilegeSocial = 247;
 constexpr uint32_t kPrivilegeContent = 246;

@@ -38,6 +38,9 @@ inline constexpr GuestAddr kAcceptedInviteRecord = 0x829A2190;  // the inviter's
 inline constexpr GuestAddr kLiveConnectionStatus = 0x829A2188;  // u32
 inline constexpr GuestAddr kSignInSpare = 0x829A220E;           // u8, only cleared
 
+// Users 0..3: the controllers of this console.
+inline constexpr uint32_t kLocalUsers = 4;
+
 // Privileges the game checks.
 inline constexpr uint32_t kPrivilegeMultiplayer = 254;
 
