@@ -119,6 +119,7 @@ REX_CATEGORY_LOG(GfxLog, "gfx")
 REX_CATEGORY_LOG(InputLog, "input")
 REX_CATEGORY_LOG(MovieLog, "movie")
 REX_CATEGORY_LOG(SpriteLog, "sprite")
+REX_CATEGORY_LOG(SystemLog, "system")
 REX_CATEGORY_LOG(TextLog, "text")
 REX_CATEGORY_LOG(WorldLog, "world")
 #undef REX_CATEGORY_LOG

@@ -15,6 +15,7 @@
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
+#include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
@@ -35,6 +36,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kRecordsFunctions,
     kServicesFunctions,
     kSpritesFunctions,
+    kSystemFunctions,
     kTextFunctions,
     kListsFunctions,
     kObjectsFunctions);
