@@ -98,10 +98,9 @@ TEST_F(GameStateTest, FillRecordFromTheKindTable) {
   image().U32(kFighterKindRecordTable + 4 * 7, kind);
   std::memset(g().host(gs + 36 * 2), 0xEE, 36);
   GameState::FillRecord36FromTable(g(), gs, 2, 7);
-  const uint8_t want[36] = {0,    0,    0,    0,    0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
-                            0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 1,    0xA1, 0xA2, 0xA3,
-                            0xA4, 0xA5, 0xA6, 0,    0,    0,    0,    0,    0,
-                            0,    0,    0,    0,    0,    0,    0xEE, 0xEE, 0xEE};
+  const uint8_t want[36] = {0,    0,    0, 0,    0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
+                            0xEE, 0xEE, 1, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0,    0,    0,
+                            0,    0,    0, 0,    0,    0,    0,    0,    0,    0xEE, 0xEE, 0xEE};
   for (uint32_t i = 0; i < 36; ++i) EXPECT_EQ(g().u8(gs + 72 + i), want[i]) << i;
   EXPECT_EQ(g().u8(gs + 986), 7);
   // A kind without a record reads as zeros.
@@ -114,8 +113,11 @@ TEST_F(GameStateTest, PlayerChoiceBytes) {
     uint8_t b985, b986;
     int32_t value;
     uint32_t match, set;
-  } cases[] = {{3, 3, 3, 1, 2}, {4, 3, 3, 2, 2}, {255, 255, -1, 1, 0},
-               {255, 9, 5, 0, 1}, {0x80, 2, -128, 1, 1}};
+  } cases[] = {{3, 3, 3, 1, 2},
+               {4, 3, 3, 2, 2},
+               {255, 255, -1, 1, 0},
+               {255, 9, 5, 0, 1},
+               {0x80, 2, -128, 1, 1}};
   for (const auto& c : cases) {
     g().set_u8(gs + 985, c.b985);
     g().set_u8(gs + 986, c.b986);
@@ -149,8 +151,11 @@ TEST_F(GameStateTest, PlayTimeStopsAtItsLimitAndTalliesClamp) {
     uint32_t address;
     int32_t value;
     uint32_t stored;
-  } cases[] = {{0x82498928, 500, 500},     {0x82498960, 100000, 99999}, {0x82498998, -1, 0},
-               {0x824989D0, 99999, 99999}, {0x82498928, INT32_MIN, 0}};
+  } cases[] = {{0x82498928, 500, 500},
+               {0x82498960, 100000, 99999},
+               {0x82498998, -1, 0},
+               {0x824989D0, 99999, 99999},
+               {0x82498928, INT32_MIN, 0}};
   for (const auto& c : cases) {
     uint32_t word = 1956 + 4 * ((c.address - 0x82498928) / 0x38);
     g().ctx.r3.u64 = gs;

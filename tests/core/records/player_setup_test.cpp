@@ -47,7 +47,8 @@ TEST_F(PlayerSetupTest, StartValues) {
   EXPECT_EQ(s().result_position, -1);
   EXPECT_EQ(g().u8(ps + 1077), 1);
   // Bytes no step writes keep what they held.
-  for (uint32_t a : {7u, 44u, 131u, 135u, 1049u, 1079u, 1087u}) EXPECT_EQ(g().u8(ps + a), 0xCD) << a;
+  for (uint32_t a : {7u, 44u, 131u, 135u, 1049u, 1079u, 1087u})
+    EXPECT_EQ(g().u8(ps + a), 0xCD) << a;
 }
 
 TEST_F(PlayerSetupTest, PadTableReadsAndWrites) {

@@ -64,9 +64,7 @@ class SaveImageTest : public RecordsTest {
     return all;
   }
   GuestAddr Buffer() { return Alloc(kImageSize); }
-  void Copy(GuestAddr to, GuestAddr from) {
-    std::memcpy(g().host(to), g().host(from), kImageSize);
-  }
+  void Copy(GuestAddr to, GuestAddr from) { std::memcpy(g().host(to), g().host(from), kImageSize); }
   uint32_t Validate(GuestAddr a) {
     g().ctx.r3.u64 = a;
     runtime().LookupFunction(0x824984C0)(g().ctx, base());
@@ -222,7 +220,8 @@ TEST_F(SaveImageTest, RoundTripThroughAFile) {
   for (size_t i = before; i < calls().size(); ++i)
     if (calls()[i].address == kSetSoundCategoryLevelA)
       levels.emplace_back(uint32_t(calls()[i].r4), calls()[i].f1);
-  EXPECT_EQ(levels, (decltype(levels){{1, 3 * kLevelStep}, {2, 6 * kLevelStep}, {3, 10 * kLevelStep}}));
+  EXPECT_EQ(levels,
+            (decltype(levels){{1, 3 * kLevelStep}, {2, 6 * kLevelStep}, {3, 10 * kLevelStep}}));
   EXPECT_EQ(g().f32(kGraphicsState + 12), 1.0f);  // option 4: x = 1
   const uint8_t flags[4] = {0, 1, 0, 0};
   for (uint32_t pad = 0; pad < 4; ++pad) EXPECT_EQ(PadOutputFlag(pad), flags[pad]);
@@ -296,12 +295,30 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     std::vector<uint32_t> award0, award1, award2;
   } cases[] = {
       {"bits 15 and 22", (1u << 15) | (1u << 22), 0, 0, 0, {2, 5}, {}, {}},
-      {"bits 10, 11, 16, 20", (1u << 10) | (1u << 11) | (1u << 16) | (1u << 20), 0, 0, 0,
-       {3, 4, 6, 7}, {}, {}},
-      {"every kind, all B bits, a best score", 0xFFFFFFFF, 0x1FFF, 0x7F, 360,
-       {2, 3, 4, 5, 6, 7, 8, 10, 11}, {0, 1}, {1}},
-      {"twenty kinds, some B bits, a score short", 0x00FFFFFE, 0, 0x40, 359, {2, 3, 4, 5, 6, 7, 8},
-       {}, {1}},
+      {"bits 10, 11, 16, 20",
+       (1u << 10) | (1u << 11) | (1u << 16) | (1u << 20),
+       0,
+       0,
+       0,
+       {3, 4, 6, 7},
+       {},
+       {}},
+      {"every kind, all B bits, a best score",
+       0xFFFFFFFF,
+       0x1FFF,
+       0x7F,
+       360,
+       {2, 3, 4, 5, 6, 7, 8, 10, 11},
+       {0, 1},
+       {1}},
+      {"twenty kinds, some B bits, a score short",
+       0x00FFFFFE,
+       0,
+       0x40,
+       359,
+       {2, 3, 4, 5, 6, 7, 8},
+       {},
+       {1}},
   };
   for (const auto& c : cases) {
     StartUp();
@@ -309,7 +326,8 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     p.kind_bits[0] = c.kind0;
     p.kind_bits[1] = c.kind1;
     p.bits_b = c.bits_b;
-    if (c.best) TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 44, c.best, 1);
+    if (c.best)
+      TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 44, c.best, 1);
     UpdateSaveImage(g(), save, false);
     size_t before = calls().size();
     uint32_t blocks = heap().live_blocks();
