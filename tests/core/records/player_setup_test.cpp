@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/input/session_queries.h"
 #include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
@@ -19,9 +20,14 @@ class PlayerSetupTest : public RecordsTest {
   void SetPads(std::array<uint8_t, 12> pads) {
     for (uint32_t i = 0; i < 12; ++i) g().set_u8(ps + 20 + i, pads[i]);
   }
-  // The session service in state 6 (or not) with `users` local users.
-  void Session(uint32_t state6, uint32_t users) {
-    FakeReturning(kSessionServiceIsState6, state6);
+  // A session service in `state` with `users` local users.
+  void Session(int32_t state, uint32_t users) {
+    uint32_t slot = NextFakeAddress();
+    FakeReturning(slot, uint32_t(state));
+    GuestAddr table = Alloc(4 * 27), service = Alloc(8);
+    g().set_u32(table + 4 * kSessionServiceSlotState, slot);
+    g().set_u32(service, table);
+    g().set_u32(kSessionService, service);
     FakeReturning(kGetLocalUserCount, users);
     FakeReturning(kResetPlayerSlotState, 0);
   }
@@ -93,7 +99,7 @@ TEST_F(PlayerSetupTest, SavePadsOutsideStateSixKeepsTheTable) {
   const std::array<uint8_t, 12> table = {3, 255, 1, 255, 255, 255, 255, 255, 255, 255, 255, 0};
   SetPads(table);
   g().set_u8(ps + 44, 1);
-  Session(0x100, 2);  // only the low byte counts
+  Session(5, 2);
   PlayerSetup::SavePads(g(), ps);
   EXPECT_EQ(Pads(), table);
   EXPECT_EQ(Pads(32), table);
@@ -112,7 +118,7 @@ TEST_F(PlayerSetupTest, SavePadsInStateSixAssignsLocalUsersAndRestores) {
     InitPlayerSetup(g(), ps);
     const std::array<uint8_t, 12> table = {5, 255, 255, 4, 255, 255, 255, 255, 255, 255, 255, 9};
     SetPads(table);
-    Session(1, c.users);
+    Session(6, c.users);
     size_t resets = CallCount(kResetPlayerSlotState);
     PlayerSetup::SavePads(g(), ps);
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(Pads()[i], i < c.assigned ? i : 255) << c.users;

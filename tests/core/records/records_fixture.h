@@ -18,7 +18,6 @@ class RecordsTest : public CoreTest {
   static constexpr uint32_t kQueueAwardKind1 = 0x8242A268;
   static constexpr uint32_t kQueueAwardKind2 = 0x8242A2F0;
   static constexpr uint32_t kSetSoundCategoryLevelA = 0x824237C8;
-  static constexpr uint32_t kSessionServiceIsState6 = 0x8242ECA0;
   static constexpr uint32_t kGetLocalUserCount = 0x8242ECF0;
   static constexpr uint32_t kResetPlayerSlotState = 0x8241B1B0;
   static constexpr uint32_t kGetLocalTime = 0x825CF7A8;

@@ -5,8 +5,6 @@ namespace {
 
 constexpr GuestAddr kQueueAward[3] = {0x8242A1E0, 0x8242A268, 0x8242A2F0};
 constexpr GuestAddr kSetSoundCategoryLevelA = 0x824237C8;
-constexpr GuestAddr kSessionServiceIsState6 = 0x8242ECA0;
-constexpr GuestAddr kGetLocalUserCount = 0x8242ECF0;
 constexpr GuestAddr kResetPlayerSlotState = 0x8241B1B0;
 constexpr GuestAddr kGetLocalTime = 0x825CF7A8;
 
@@ -19,14 +17,6 @@ uint32_t QueueAward(Guest g, uint32_t kind, uint32_t id) {
 void SetSoundCategoryLevel(Guest g, uint32_t category, float level) {
   // The first argument is not read.
   rex::CallGuest<void>(g, kSetSoundCategoryLevelA, 0u, category, level);
-}
-
-uint32_t SessionServiceIsState6(Guest g) {
-  return rex::CallGuest<uint32_t>(g, kSessionServiceIsState6);
-}
-
-uint32_t GetLocalUserCount(Guest g) {
-  return rex::CallGuest<uint32_t>(g, kGetLocalUserCount);
 }
 
 void ResetPlayerSlotState(Guest g) {

@@ -17,10 +17,6 @@ using rex::GuestAddr;
 uint32_t QueueAward(Guest g, uint32_t kind, uint32_t id);
 // Stores a sound category's level and applies it to the engine when the sound front-end is ready.
 void SetSoundCategoryLevel(Guest g, uint32_t category, float level);
-// 1 when the session service exists and reports state 6.
-uint32_t SessionServiceIsState6(Guest g);
-// The number of entries of the local-user table.
-uint32_t GetLocalUserCount(Guest g);
 // Re-initialises the input and session-membership state of the player slots.
 void ResetPlayerSlotState(Guest g);
 // The local date and time as a 16-byte record of halfwords {year, month, weekday, day, hour,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/input/session_queries.h"
 #include "core/records/foreign_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
@@ -105,15 +106,16 @@ void PlayerSetup::ResetPads(Guest g, GuestAddr setup) {
 }
 
 // In a session of state 6 every local user i plays in slot i on pad i. The user count comes from
-// the session layer; the assignment stops at the twelve slots of the table.
+// the session layer and is asked again before every step; the assignment stops at the twelve
+// slots of the table.
 void PlayerSetup::SavePads(Guest g, GuestAddr setup) {
   PlayerSetup& s = View(g, setup);
   std::memcpy(s.saved_pads, s.pads, sizeof(s.pads));
   s.pads_saved = 0;
-  if ((records_calls::SessionServiceIsState6(g) & 0xFF) == 0) return;
+  if ((SessionServiceIsState6(g) & 0xFF) == 0) return;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   PlayerSetup& global = View(g, GlobalRecordAddress(GlobalRecord::kPlayerSetup));
-  for (uint32_t i = 0; i < kPlayerSlots && i < records_calls::GetLocalUserCount(g); ++i) {
+  for (uint32_t i = 0; i < kPlayerSlots && i < SessionMemberCount(g); ++i) {
     global.pads[i] = int8_t(i);
   }
   s.pads_saved = 1;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/input/pad_output.h"
+#include "core/input/player_slots.h"
 #include "core/records/foreign_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"

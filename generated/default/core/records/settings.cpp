@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/drawing/graphics_init.h"
-#include "core/input/pad_output.h"
+#include "core/input/player_slots.h"
 #include "core/records/foreign_routines.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
