@@ -21,7 +21,7 @@ struct GameState {
   static constexpr uint32_t kSlotRecords = 24;
   static constexpr uint32_t kFighterSlots = 32;
   static constexpr uint8_t kNoEntry = 255;
-  static constexpr uint32_t kDefeatCountingOff = 0xFFFFFFFF;
+  static constexpr uint32_t kDefeatCountingOff = UINT32_MAX;
   static constexpr uint32_t kPlayTimeLimit = 215999940;  // 3,599,999 seconds of 60 frames
 
   SlotRecord slot_records[kSlotRecords];
