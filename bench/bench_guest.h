@@ -1,25 +1,14 @@
-// A guest for the benchmarks that run translated code: a runtime set up with the image's address
-// ranges (no functions of its own), a context with a stack, and the platform's and the game's
-// function entries registered, as the program has them.
+// A guest for the benchmarks that run translated code: a runtime set up with the benchmarks' image
+// description, a context with a stack, and the platform's and the game's function entries
+// registered, as the program has them.
 #pragma once
 
+#include "bench/bench_image.h"
 #include "generated/default/game_functions.h"
 #include "platform/platform_functions.h"
-#include "rex/ppc/image.h"
 #include "rex/runtime.h"
 
 namespace qf::bench {
-
-inline constexpr rex::GuestFunctionRecord kNoFunctions[1] = {{0, nullptr}};
-inline const rex::PPCImageInfo kImageInfo{rex::kCodeBase,
-                                          rex::kCodeSize,
-                                          rex::kImageBase,
-                                          rex::kImageSize,
-                                          kNoFunctions,
-                                          0,
-                                          {},
-                                          nullptr,
-                                          0};
 
 struct BenchGuest {
   rex::Runtime rt;

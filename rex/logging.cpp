@@ -116,9 +116,12 @@ REX_CATEGORY_LOG(FileLog, "file")
 REX_CATEGORY_LOG(FontLog, "font")
 REX_CATEGORY_LOG(GameLog, "game")
 REX_CATEGORY_LOG(GfxLog, "gfx")
+REX_CATEGORY_LOG(InputLog, "input")
 REX_CATEGORY_LOG(MovieLog, "movie")
 REX_CATEGORY_LOG(SpriteLog, "sprite")
+REX_CATEGORY_LOG(SystemLog, "system")
 REX_CATEGORY_LOG(TextLog, "text")
+REX_CATEGORY_LOG(WorldLog, "world")
 #undef REX_CATEGORY_LOG
 
 std::optional<spdlog::level::level_enum> ParseLogLevel(std::string_view text) {

@@ -41,9 +41,12 @@ spdlog::logger& FileLog();    // "file": game files and the loaders
 spdlog::logger& FontLog();    // "font": fonts and their glyph data
 spdlog::logger& GameLog();    // "game": start-up and the frame loop
 spdlog::logger& GfxLog();     // "gfx": graphics set-up, GPU programs, graphics slots
+spdlog::logger& InputLog();   // "input": controllers, pad records, input listeners, player slots
 spdlog::logger& MovieLog();   // "movie": the movie player stand-in
 spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
+spdlog::logger& SystemLog();  // "system": users, notifications, the system UI, platform requests
 spdlog::logger& TextLog();    // "text": text objects and their layout
+spdlog::logger& WorldLog();   // "world": world objects, their registry and lists
 
 // ---- configuration --------------------------------------------------------------------------
 

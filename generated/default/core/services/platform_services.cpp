@@ -8,11 +8,11 @@ namespace {
 
 TickCountSource g_tick_count = nullptr;
 
+}  // namespace
+
 uint32_t TickCount(Guest g) {
   return g_tick_count ? g_tick_count() : xapi::GetTickCount(g);
 }
-
-}  // namespace
 
 void SetTickCountSource(TickCountSource source) {
   g_tick_count = source;

@@ -1,0 +1,70 @@
+// Initialisers that only fill one cell, frame or pair table and have no name of their own: each is
+// its description together with its guest address, and one routine template runs them all. The
+// function-table entries come from the descriptions.
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "core/initialisers/initialiser_shapes.h"
+#include "rex/ppc/function_table.h"
+
+namespace qf::init {
+
+template <class Table>
+struct TableInitialiser {
+  GuestAddr initialiser;
+  Table data;
+};
+
+template <size_t N, size_t F>
+void Fill(Guest g, const CellTable<N, F>& d) {
+  FillCellTable(g, d);
+}
+template <size_t N>
+void Fill(Guest g, const FrameTable<N>& d) {
+  FillFrameTable(g, d);
+}
+template <size_t N>
+void Fill(Guest g, const PairTable<N>& d) {
+  FillPairTable(g, d);
+}
+
+template <size_t N>
+void Fill(Guest g, const WordCopies<N>& d) {
+  CopyWords(g, d.first, d.stride, d.sources);
+}
+template <size_t N>
+void Fill(Guest g, const Vec4Table<N>& d) {
+  for (const ColourSources& v : d.vec4s) SetColour(g, v);
+}
+
+// The routine of one such initialiser.
+template <const auto& I>
+void InitTable(Guest g) {
+  Fill(g, I.data);
+}
+
+// One function-table entry per description, at its initialiser's address.
+template <const auto&... I>
+constexpr std::array<rex::GuestFunctionRecord, sizeof...(I)> TableEntries() {
+  return {QF_ENTRY(I.initialiser, InitTable<I>)...};
+}
+
+// One function-table entry per row of a table of derived floats, at the row's initialiser.
+template <const auto& Rows>
+constexpr auto DerivedFloatEntries() {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
+        Rows[I].initialiser, &rex::GuestEntry<&InitDerivedFloat<Rows, I>>}...};
+  }
+  (std::make_index_sequence<Rows.size()>());
+}
+
+// The number of Set2Floats calls a cell table's initialiser makes.
+template <size_t N, size_t F>
+constexpr size_t Vec2Count(const CellTable<N, F>&) {
+  return 4 * N;
+}
+
+}  // namespace qf::init
