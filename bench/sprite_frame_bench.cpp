@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/ratios.h"
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
@@ -159,5 +160,14 @@ void BM_HostSpriteVertexFloor2000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_HostSpriteVertexFloor2000)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("2,000 full sprites, vertex update and layer draw", "BM_FullSpritesPerFrame2000/1",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("2,000 full sprites, with the shadow pass", "BM_FullSpritesPerFrame2000/3",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("2,000 full sprites, with the animation step and the frame begin",
+               "BM_FullSpritesPerFrame2000/7", kFrameBudget * 1e9);
+QF_BENCH_RATIO("2,000 full sprites, vertex update and layer draw / host rect-vertex loop",
+               "BM_FullSpritesPerFrame2000/1", "BM_HostSpriteVertexFloor2000");
 
 }  // namespace
