@@ -118,6 +118,7 @@ REX_CATEGORY_LOG(GameLog, "game")
 REX_CATEGORY_LOG(GfxLog, "gfx")
 REX_CATEGORY_LOG(MovieLog, "movie")
 REX_CATEGORY_LOG(SpriteLog, "sprite")
+REX_CATEGORY_LOG(SystemLog, "system")
 REX_CATEGORY_LOG(TextLog, "text")
 #undef REX_CATEGORY_LOG
 

@@ -43,6 +43,7 @@ spdlog::logger& GameLog();    // "game": start-up and the frame loop
 spdlog::logger& GfxLog();     // "gfx": graphics set-up, GPU programs, graphics slots
 spdlog::logger& MovieLog();   // "movie": the movie player stand-in
 spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
+spdlog::logger& SystemLog();  // "system": console services: language, awards, text checks
 spdlog::logger& TextLog();    // "text": text objects and their layout
 
 // ---- configuration --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/services/services_functions.h"
+#include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
 #include "rex/ppc/function_table.h"
@@ -19,6 +20,7 @@ namespace qf {
 
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kMainLoopFunctions, kMovieFunctions,
-    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSpritesFunctions, kTextFunctions);
+    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSoundFunctions, kSpritesFunctions,
+    kTextFunctions);
 
 }  // namespace qf
