@@ -41,7 +41,9 @@ QF_SCALAR void BM_GuestLoadStore(benchmark::State& state) {
 }
 BENCHMARK(BM_GuestLoadStore);
 
-__attribute__((noinline)) void Target(rex::PPCContext& ctx, uint8_t*) { ctx.r3.u64 += 1; }
+__attribute__((noinline)) void Target(rex::PPCContext& ctx, uint8_t*) {
+  ctx.r3.u64 += 1;
+}
 
 void BM_DirectCall(benchmark::State& state) {
   rex::Runtime rt;

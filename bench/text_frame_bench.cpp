@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/files/named_buffer_cache.h"
@@ -31,17 +32,6 @@ using namespace qf;
 constexpr int kStrings = 200;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-constexpr rex::GuestFunctionRecord kNoFunctions[1] = {{0, nullptr}};
-const rex::PPCImageInfo kInfo{rex::kCodeBase,
-                              rex::kCodeSize,
-                              rex::kImageBase,
-                              rex::kImageSize,
-                              kNoFunctions,
-                              0,
-                              {},
-                              nullptr,
-                              0};
-
 // A guest with the game's functions, the image constants the text code reads, a font of 128
 // glyphs and the start-up sequence run.
 struct Game {
@@ -51,7 +41,7 @@ struct Game {
   uint32_t format = 0, short_format = 0;
 
   Game() : g{ctx, rt.base()} {
-    rt.Setup(kInfo);
+    rt.Setup(bench::kImageInfo);
     rt.InitContext(ctx);
     for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);

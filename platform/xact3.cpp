@@ -72,7 +72,7 @@ int32_t CreateSoundBank(Guest g, GuestAddr engine, GuestAddr data, uint32_t size
   GuestAddr bank = NewObject(g, s.sound_bank_table);
   if (!bank) return kOutOfMemory;
   SoundBank b{data, size};
-  if (auto it = s.bank_cues.find(data); it != s.bank_cues.end()) {
+  if (auto it = s.bank_cues.find(s.sound_banks_created++); it != s.bank_cues.end()) {
     b.scripted = true;
     b.cues = it->second;
   }

@@ -4,8 +4,8 @@
 // playing, stopped or destroyed, cue variables, category volumes and pauses, wave-bank states, the
 // notification callback) and records the calls for tests.
 //
-// A sound bank knows the cue names its test script gives it; without a script (the game's own
-// data, which is not read here) it knows every name it is asked for, each name getting the next
+// A sound bank knows the cue names a test script gives it; without a script (the game's own data,
+// whose format is not read here) it knows every name it is asked for, each name getting the next
 // index, so the game's requests all find their cue. Likewise every category and cue variable name
 // is known unless a test says otherwise. A cue played without a cue result is over at once; a cue
 // handed back plays until the game stops or destroys it.
@@ -95,7 +95,8 @@ struct StandIn {
   bool fail_sound_bank = false;
   bool fail_wave_bank = false;
   int streaming_polls_until_ready = 0;
-  std::map<GuestAddr, std::vector<std::string>> bank_cues;  // by the bank's data address
+  // The cue names of sound banks, by creation order (0: the first sound bank created).
+  std::map<size_t, std::vector<std::string>> bank_cues;
   std::set<std::string> unknown_categories;
   std::set<std::string> unknown_variables;
 
@@ -105,6 +106,7 @@ struct StandIn {
   GuestAddr engine = 0;
   GuestAddr notification_callback = 0;
   std::map<GuestAddr, SoundBank> sound_banks;
+  size_t sound_banks_created = 0;
   std::map<GuestAddr, WaveBank> wave_banks;
   std::map<GuestAddr, Cue> cues;  // cues not destroyed yet
   uint32_t cues_destroyed = 0;

@@ -41,6 +41,7 @@ spdlog::logger& FileLog();    // "file": game files and the loaders
 spdlog::logger& FontLog();    // "font": fonts and their glyph data
 spdlog::logger& GameLog();    // "game": start-up and the frame loop
 spdlog::logger& GfxLog();     // "gfx": graphics set-up, GPU programs, graphics slots
+spdlog::logger& InputLog();   // "input": controllers, pad records, input listeners, player slots
 spdlog::logger& MovieLog();   // "movie": the movie player stand-in
 spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
 spdlog::logger& SystemLog();  // "system": console services: language, awards, text checks

@@ -1,4 +1,5 @@
-// Function-table entries of the translated game: the entry list of every module, joined.
+// Function-table entries of the translated game: the entry list of every module, joined. One
+// module a line, in the order of the folders, so that modules added side by side merge cleanly.
 #pragma once
 
 #include <array>
@@ -6,21 +7,37 @@
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
 #include "generated/default/core/handles/handles_functions.h"
+#include "generated/default/core/initialisers/initialisers_functions.h"
+#include "generated/default/core/input/input_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
-#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/random/random_functions.h"
+#include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/lists/lists_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
 
+// clang-format off
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
-    kDrawingFunctions, kFilesFunctions, kHandlesFunctions, kMainLoopFunctions, kMovieFunctions,
-    kRandomFunctions, kRecordsFunctions, kServicesFunctions, kSoundFunctions, kSpritesFunctions,
-    kTextFunctions);
+    kDrawingFunctions,
+    kFilesFunctions,
+    kHandlesFunctions,
+    kInitialisersFunctions,
+    kInputFunctions,
+    kMainLoopFunctions,
+    kMovieFunctions,
+    kRandomFunctions,
+    kRecordsFunctions,
+    kServicesFunctions,
+    kSoundFunctions,
+    kSpritesFunctions,
+    kTextFunctions,
+    kListsFunctions);
+// clang-format on
 
 }  // namespace qf

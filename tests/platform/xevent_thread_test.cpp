@@ -1,9 +1,10 @@
-// Events, waits with time-outs, guest threads on host threads, and the clocks.
+// Events, mutexes, waits with time-outs, guest threads on host threads, and the clocks.
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "platform/xevent.h"
+#include "platform/xmutex.h"
 #include "platform/xthread.h"
 #include "platform/xtime.h"
 #include "tests/platform/xapi_fixture.h"
@@ -43,6 +44,40 @@ TEST_F(Events, HandlesThatCannotBeWaitedOnFail) {
   uint32_t e = CreateEventA(g(), 0, 1, 0, 0);
   EXPECT_EQ(CloseHandle(g(), e), 1u);
   EXPECT_EQ(WaitForSingleObject(g(), e, 0), kWaitFailed);
+}
+
+using Mutexes = XapiTest;
+
+TEST_F(Mutexes, OwnerTakesItAgainOthersWaitUntilEveryLevelIsGivenBack) {
+  uint32_t m = CreateMutexA(g(), 0, 0, 0);
+  ASSERT_NE(m, 0u);
+  EXPECT_EQ(WaitForSingleObject(g(), m, kInfinite), kWaitObject0);
+  EXPECT_EQ(WaitForSingleObject(g(), m, 0), kWaitObject0) << "recursive for its owner";
+
+  std::atomic<uint32_t> other_poll{99}, other_wait{99};
+  std::atomic<bool> released{false};
+  std::thread other([&] {
+    other_poll = WaitForSingleObject(g(), m, 0);
+    other_wait = WaitForSingleObject(g(), m, kInfinite);
+    EXPECT_TRUE(released.load()) << "taken before both levels were given back";
+    EXPECT_EQ(ReleaseMutex(g(), m), 1u);
+  });
+  while (other_poll == 99) std::this_thread::yield();
+  EXPECT_EQ(other_poll, kWaitTimeout);
+  EXPECT_EQ(ReleaseMutex(g(), m), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(other_wait, 99u) << "one level is still held";
+  released = true;
+  EXPECT_EQ(ReleaseMutex(g(), m), 1u);
+  other.join();
+  EXPECT_EQ(other_wait, kWaitObject0);
+
+  EXPECT_EQ(ReleaseMutex(g(), m), 0u) << "not owned any more";
+  EXPECT_EQ(GetLastError(g()), kErrorNotOwner);
+  uint32_t owned = CreateMutexA(g(), 0, 1, 0);
+  EXPECT_EQ(ReleaseMutex(g(), owned), 1u) << "created owned";
+  EXPECT_EQ(ReleaseMutex(g(), CreateEventA(g(), 0, 1, 0, 0)), 0u);
+  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
 }
 
 using Threads = XapiTest;

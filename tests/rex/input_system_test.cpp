@@ -1,87 +1,17 @@
 #include "rex/input/input_system.h"
 
-#include <deque>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "rex/xstatus.h"
+#include "tests/support/fake_input_driver.h"
 #include "tests/support/log_capture.h"
 
 namespace qf::test {
 namespace {
 
 using namespace rex::input;
-
-// A driver whose devices and their states the test sets.
-class FakeDriver final : public InputDriver {
- public:
-  struct Device {
-    DeviceInfo info;
-    uint16_t buttons = 0;
-    int16_t lx = 0, ly = 0;
-    uint8_t lt = 0;
-    uint32_t packet = 0;
-    std::deque<uint16_t> keys;
-    X_INPUT_VIBRATION vibration{};
-  };
-
-  explicit FakeDriver(uint32_t setup_status = 0) : InputDriver(nullptr), setup_(setup_status) {}
-  Device& Add(uint64_t id, std::string name, bool shares_player1 = false) {
-    devices.push_back(
-        {DeviceInfo{.id = id, .name = std::move(name), .shares_player1 = shares_player1}});
-    return devices.back();
-  }
-
-  uint32_t Setup() override { return setup_; }
-  void EnumerateDevices(std::vector<DeviceInfo>& out) override {
-    for (auto& d : devices) out.push_back(d.info);
-  }
-  Device* Find(uint64_t id) {
-    for (auto& d : devices) {
-      if (d.info.id == id && d.info.connected) return &d;
-    }
-    return nullptr;
-  }
-  uint32_t GetState(uint64_t id, X_INPUT_STATE* out) override {
-    Device* d = Find(id);
-    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
-    out->packet_number = d->packet;
-    out->gamepad.buttons = d->buttons;
-    out->gamepad.thumb_lx = d->lx;
-    out->gamepad.thumb_ly = d->ly;
-    out->gamepad.left_trigger = d->lt;
-    return rex::X_ERROR_SUCCESS;
-  }
-  uint32_t GetCapabilities(uint64_t id, uint32_t, X_INPUT_CAPABILITIES* out) override {
-    if (!Find(id)) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
-    out->type = 1;
-    out->gamepad.buttons = uint16_t(0xF000 | id);
-    return rex::X_ERROR_SUCCESS;
-  }
-  uint32_t SetState(uint64_t id, X_INPUT_VIBRATION* v) override {
-    Device* d = Find(id);
-    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
-    d->vibration = *v;
-    return rex::X_ERROR_SUCCESS;
-  }
-  uint32_t GetKeystroke(uint64_t id, uint32_t, X_INPUT_KEYSTROKE* out) override {
-    Device* d = Find(id);
-    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
-    if (d->keys.empty()) return rex::X_ERROR_EMPTY;
-    out->virtual_key = d->keys.front();
-    out->flags = kKeystrokeKeyDown;
-    d->keys.pop_front();
-    return rex::X_ERROR_SUCCESS;
-  }
-  void OnWindowAttached() override { ++attached; }
-
-  std::deque<Device> devices;
-  int attached = 0;
-
- private:
-  uint32_t setup_;
-};
 
 struct Read {
   uint32_t result;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/input/pad_output.h"
+#include "core/input/input_globals.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/core_fixture.h"
 
@@ -19,11 +19,12 @@ class DisplayFlags : public CoreTest {
   uint32_t frames() { return g().u32(kDisplayFrameCounter); }
   uint32_t running() { return g().u32(kDisplayRunningFrameCounter); }
   void DirtyPads() {
-    for (uint32_t a = kPadOutputRecords; a < kPadOutputRecords + 48; a += 4) image().U32(a, 0x99);
+    for (uint32_t a = kPadVibrationRecords; a < kPadVibrationRecords + 48; a += 4)
+      image().U32(a, 0x99);
   }
   bool PadsReset() {
     for (uint32_t pad = 0; pad < 4; ++pad) {
-      uint32_t r = kPadOutputRecords + 12 * pad;
+      uint32_t r = kPadVibrationRecords + 12 * pad;
       if (g().u32(r) != 0x99 || g().f32(r + 4) != 0.25f || g().f32(r + 8) != 0.25f) return false;
     }
     return true;

@@ -4,7 +4,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
-#include "core/input/input.h"
+#include "core/input/input_globals.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/main_loop/game_main.h"
@@ -51,35 +51,35 @@ TEST_F(GameMainTest, StartUpRunsItsFifteenStepsInOrder) {
 }
 
 TEST_F(GameMainTest, OneFrameWithBothGatesClear) {
-  rex::StoreU8(base(), kSceneFlowGateA, 0);
-  rex::StoreU8(base(), kSceneFlowGateB, 0);
+  rex::StoreU8(base(), kFrameGate, 0);
+  rex::StoreU8(base(), kSyncFailedFlag, 0);
   GameMainFrame(g());
   EXPECT_EQ(steps_, (std::vector<std::string>{
                         "ProfilerBegin(2)",      "ProfilerBegin(0)",    "FrameBegin",
                         "DisplayFlagsFrameStep", "InputUpdate",         "SoundFrameUpdate",
-                        "PlatformFrameUpdate",   "FileLoaderFrameStep", "GetSceneFlowGateA",
-                        "GetSceneFlowGateB",     "UpdateCurrentScene",  "PlatformOverlaysDraw",
+                        "PlatformFrameUpdate",   "FileLoaderFrameStep", "IsFrameGateOpen",
+                        "IsSyncFailed",          "UpdateCurrentScene",  "PlatformOverlaysDraw",
                         "SystemOverlayDraw",     "ScreenFadersSubmit",  "DebugTextOverlay",
                         "ProfilerEnd(0)",        "ProfilerBegin(1)",    "DrawDispatch",
                         "ProfilerEnd(1)",        "FramePresent",        "ProfilerEnd(2)"}));
 }
 
 TEST_F(GameMainTest, TheFirstGateSkipsReadingTheSecondAndRunsTheTransition) {
-  rex::StoreU8(base(), kSceneFlowGateA, 1);
+  rex::StoreU8(base(), kFrameGate, 1);
   GameMainFrame(g());
   auto at = [&](const char* s) {
     return std::find(steps_.begin(), steps_.end(), s) - steps_.begin();
   };
-  EXPECT_EQ(at("GetSceneFlowGateB"), std::ptrdiff_t(steps_.size())) << "second gate not read";
-  EXPECT_EQ(at("SceneTransition"), at("GetSceneFlowGateA") + 1);
+  EXPECT_EQ(at("IsSyncFailed"), std::ptrdiff_t(steps_.size())) << "second gate not read";
+  EXPECT_EQ(at("SceneTransition"), at("IsFrameGateOpen") + 1);
   EXPECT_EQ(at("ScreenFadersUpdate"), at("SceneTransition") + 1);
   EXPECT_EQ(at("UpdateCurrentScene"), at("ScreenFadersUpdate") + 1);
 
   steps_.clear();
-  rex::StoreU8(base(), kSceneFlowGateA, 0);
-  rex::StoreU8(base(), kSceneFlowGateB, 1);
+  rex::StoreU8(base(), kFrameGate, 0);
+  rex::StoreU8(base(), kSyncFailedFlag, 1);
   GameMainFrame(g());
-  EXPECT_EQ(at("SceneTransition"), at("GetSceneFlowGateB") + 1);
+  EXPECT_EQ(at("SceneTransition"), at("IsSyncFailed") + 1);
 }
 
 TEST_F(GameMainTest, FramesDrawQueuedTextAndPresentAndTheWholeFrameCoversItsParts) {

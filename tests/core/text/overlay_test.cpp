@@ -3,7 +3,8 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
-#include "core/input/input.h"
+#include "core/input/input_globals.h"
+#include "core/input/session_queries.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/services/platform_services.h"
@@ -47,7 +48,7 @@ class SystemOverlay : public OverlayTest {
     T(b_).shadow = 0;
     rex::StoreU32(base(), kOverlayTextA, a_);
     rex::StoreU32(base(), kOverlayTextB, b_);
-    rex::StoreU32(base(), kOverlayAnimStep, 1);
+    rex::StoreU32(base(), kFrameWaitStatus, 1);
     image().U32(addr::kOverlayMessageATexts, Wide(u"AA"));
     image().U32(addr::kOverlayMessageBTexts, Wide(u"BB"));
     image().WideString(addr::kOverlayDots, u".");
@@ -90,7 +91,7 @@ class SystemOverlay : public OverlayTest {
 };
 
 TEST_F(SystemOverlay, DotsCycleWithTheTimerAndThePanelIgnoresThem) {
-  rex::StoreU8(base(), kOverlayMessageAFlag, 1);
+  rex::StoreU8(base(), kFrameNotPlayed, 1);
   const std::pair<uint32_t, std::u16string> cases[] = {
       {0, u"AA."},    {15, u"AA."},    {16, u"AA.."},   {31, u"AA.."}, {32, u"AA..."},
       {47, u"AA..."}, {48, u"AA...."}, {63, u"AA...."}, {64, u"AA."}};
@@ -112,13 +113,13 @@ TEST_F(SystemOverlay, PanelHeightIsOneFusedMultiplyAddRoundedOnce) {
   rex::StoreU32(base(), font_ + 12, 0x33800001);  // the font's line spacing
   T(a_).scale_y = std::bit_cast<float>(0x3F7FFFFEu);
   image().U32(addr::kOverlayPanelExtraHeight, 0x3F800001);
-  rex::StoreU8(base(), kOverlayMessageAFlag, 1);
+  rex::StoreU8(base(), kFrameNotPlayed, 1);
   Frame(0);
   EXPECT_EQ(rex::LoadU32(base(), panels_[0] + 300), 0x3F800001u);
 }
 
 TEST_F(SystemOverlay, MessageBDependsOnTheTimeValueAndTheSessionState) {
-  rex::StoreU8(base(), kOverlayMessageBFlag, 1);
+  rex::StoreU8(base(), kLocalCountdownShown, 1);
   struct Case {
     uint16_t v;
     int32_t state;
@@ -128,7 +129,7 @@ TEST_F(SystemOverlay, MessageBDependsOnTheTimeValueAndTheSessionState) {
       {181, 6, u"3.01"}, {100, 5, nullptr}, {100, -1, nullptr},
   };
   for (const auto& c : cases) {
-    rex::StoreU16(base(), kOverlayTimeValue, c.v);
+    rex::StoreU16(base(), kLocalCountdownMin, c.v);
     state_ = c.state;
     uint32_t before = ListCount(g(), 15);
     Frame(1);
@@ -149,7 +150,7 @@ TEST_F(SystemOverlay, MessageBDependsOnTheTimeValueAndTheSessionState) {
 }
 
 TEST_F(SystemOverlay, NothingWithoutBothTextObjects) {
-  rex::StoreU8(base(), kOverlayMessageAFlag, 1);
+  rex::StoreU8(base(), kFrameNotPlayed, 1);
   rex::StoreU32(base(), kOverlayTextB, 0);
   rex::StoreU32(base(), kOverlayAnimTimer, 7);
   SystemOverlayDraw(g());
@@ -158,7 +159,7 @@ TEST_F(SystemOverlay, NothingWithoutBothTextObjects) {
 }
 
 TEST_F(SystemOverlay, AMissingPanelDropsOnlyThePanel) {
-  rex::StoreU8(base(), kOverlayMessageAFlag, 1);
+  rex::StoreU8(base(), kFrameNotPlayed, 1);
   rex::StoreU32(base(), kOverlayPanels, 0);
   Frame(1);
   EXPECT_EQ(LastText(a_), u"AA.");

@@ -9,16 +9,6 @@
 
 namespace qf {
 
-const std::array<GaussianKernel, kKernelCount> kGaussianKernels = {{
-    {0x8297B5E4, 0x8297C0F8, 9, 0x82000B44},
-    {0x8297BCB0, 0x8297C188, 25, 0x82000E8C},
-    {0x8297BBE8, 0x8297C318, 49, 0x82000E88},
-    {0x8297BAA0, 0x8297C628, 81, 0x82000E84},
-    {0x8297B8B8, 0x8297CB38, 121, 0x82000DA4},
-    {0x8297B608, 0x8297D2C8, 169, 0x82000E80},
-    {0x8297B260, 0x8297DD58, 225, 0x82000E7C},
-}};
-
 namespace {
 
 // Half the side of a square kernel of `taps` taps, at least 1.

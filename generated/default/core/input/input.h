@@ -1,5 +1,7 @@
-// Controller input, player slots and the session-membership layer, as the main loop and the system
-// overlay reach them.
+// The once-a-frame controller step and its start-up: polling the four controllers into button
+// words, handing the frame to the session-membership machine, deriving the twelve pad records and
+// feeding the active input listeners on a played frame, and sending every port its vibration
+// levels. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,28 +13,32 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSceneFlowGateA = 0x8297EE95;
-inline constexpr GuestAddr kSceneFlowGateB = 0x82991102;
-// The network session library's service object (0 while the session layer is not started) and
-// the virtual slot that reports its state number.
-inline constexpr GuestAddr kSessionService = 0x829A08F8;
-inline constexpr uint32_t kSessionServiceSlotState = 26;
+inline constexpr GuestAddr kIsPadConnectedEntry = 0x82419D10;
+inline constexpr GuestAddr kSyncInputInitEntry = 0x8241A248;
+inline constexpr GuestAddr kGetPadRecordEntry = 0x8241B8D8;
 
-// The overlay globals that the input layer owns and the system overlay reads.
-inline constexpr GuestAddr kOverlayPanels = 0x82990BC8;        // two QuadSpriteB pointers
-inline constexpr GuestAddr kOverlayTimeValue = 0x82990BDC;     // u16
-inline constexpr GuestAddr kOverlayTextA = 0x829910F4;         // TextObject pointer
-inline constexpr GuestAddr kOverlayTextB = 0x829910F8;         // TextObject pointer
-inline constexpr GuestAddr kOverlayAnimTimer = 0x829910FC;     // u32
-inline constexpr GuestAddr kOverlayAnimStep = 0x82910968;      // u32
-inline constexpr GuestAddr kOverlayMessageAFlag = 0x82991100;  // u8
-inline constexpr GuestAddr kOverlayMessageBFlag = 0x82991101;  // u8
-
+// Start-up: the controller records, the listeners' active list, the button configurations and
+// member languages, the system overlay's objects, then SyncInputInit.
 void InputInit(Guest g);
+// The synchronised-input records' start-up values and the layer's mutex.
+void SyncInputInit(Guest g);
+// A profile message with a zero header and four entries: no user, the default button words and
+// the current language.
+void PrepareProfileMessage(Guest g, GuestAddr message);
+
 void InputUpdate(Guest g);
-uint8_t GetSceneFlowGateA(Guest g);
-uint8_t GetSceneFlowGateB(Guest g);
-// The session service's state number, or -1 when there is no session service.
-int32_t SessionServiceGetState(Guest g);
+// The address of the `pressed` word of a member's pad record (held is 4 bytes before it; released,
+// changed and previous follow it).
+GuestAddr GetPadRecord(Guest g, uint32_t member);
+// Bit 0 of the member's status word: the last poll read that controller.
+uint32_t IsPadConnected(Guest g, uint32_t member);
+
+// The session-membership machine's frame run: it may replace the members' words by the agreed ones
+// and close the frame gate. Not built yet: offline play leaves the words and the gate as they are.
+void RunSessionMembership(Guest g);
+
+// Listener walks are cut after this many listeners in one frame, with one log line (only a broken
+// list is that long).
+inline constexpr uint32_t kListenerWalkLimit = 10000;
 
 }  // namespace qf

@@ -1,6 +1,6 @@
 #include "core/main_loop/display_flags.h"
 
-#include "core/input/pad_output.h"
+#include "core/input/player_slots.h"
 
 namespace qf {
 
@@ -35,7 +35,7 @@ void DisplayFlagsFrameStep(Guest g) {
   if (word & 2) {
     word = uint16_t((word & ~3u) | 1u);
     g.set_u16(kDisplayFlagsWord, word);
-    DisplayBlockReset(g);
+    ResetPadOutputLevels(g);
   } else if (word & 4) {
     word = uint16_t(word & ~7u);
     g.set_u16(kDisplayFlagsWord, word);

@@ -6,6 +6,7 @@
 #include "core/drawing/graphics_init.h"
 #include "core/files/async_file_loader.h"
 #include "core/input/input.h"
+#include "core/input/player_slots.h"
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
@@ -67,8 +68,8 @@ void GameMainFrame(Guest g) {
   QF_STEP("FileLoaderFrameStep", FileLoaderFrameStep(g, AsyncFileLoader::kGlobal));
   // The second gate byte is read only when the first is clear.
   bool transition = false;
-  QF_STEP("GetSceneFlowGateA", transition = GetSceneFlowGateA(g) != 0);
-  if (!transition) QF_STEP("GetSceneFlowGateB", transition = GetSceneFlowGateB(g) != 0);
+  QF_STEP("IsFrameGateOpen", transition = IsFrameGateOpen(g) != 0);
+  if (!transition) QF_STEP("IsSyncFailed", transition = IsSyncFailed(g) != 0);
   if (transition) {
     QF_STEP("SceneTransition", SceneTransition(g));
     QF_STEP("ScreenFadersUpdate", ScreenFadersUpdate(g));

@@ -72,6 +72,8 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kStopwatchStopEntry, StopwatchStop),
     QF_ENTRY(kStopwatchReadEntry, StopwatchRead),
     QF_ENTRY(kStopwatchSecondsEntry, StopwatchSeconds),
+    QF_ENTRY(kSet2FloatsEntry, Set2Floats),
+    QF_RAW_ENTRY(kSetVec2DefaultEntry, SetVec2DefaultEntry),
     QF_ENTRY(0x82429D68, ComputeBlockChecksum),
     QF_ENTRY(0x82429E70, PrimaryRandomTimeSeed),
     QF_ENTRY(0x82429F28, SetPrimaryRandomSeed),

@@ -19,6 +19,12 @@ void SetVec2Default(Guest g, GuestAddr v) {
   g.set_u32(v, d);
 }
 
+void SetVec2DefaultEntry(rex::PPCContext& ctx, uint8_t* base) {
+  Guest g{ctx, base};
+  SetVec2Default(g, ctx.r3.u32);
+  ctx.f[0].f64 = g.f32(addr::kCoordLow);
+}
+
 void SetVec4Default(Guest g, GuestAddr v) {
   uint32_t d = g.u32(addr::kCoordLow);
   for (uint32_t i = 0; i < 16; i += 4) g.set_u32(v + i, d);

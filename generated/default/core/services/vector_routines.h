@@ -18,10 +18,14 @@ struct Vec2 {
 static_assert(sizeof(Vec2) == 8);
 
 // x, y rounded to single at +0 and +4.
+inline constexpr GuestAddr kSet2FloatsEntry = 0x82418E28;
 void Set2Floats(Guest g, GuestAddr v, float x, float y);
 // Copy the image's default float (kCoordLow) into +4, +0 / into all four floats (+0 first, or
 // +12 first for the Alt form).
+inline constexpr GuestAddr kSetVec2DefaultEntry = 0x82418E10;
 void SetVec2Default(Guest g, GuestAddr v);
+// The guest entry of SetVec2Default: it also leaves the default float, widened, in f0.
+void SetVec2DefaultEntry(rex::PPCContext& ctx, uint8_t* base);
 void SetVec4Default(Guest g, GuestAddr v);
 void SetVec4DefaultAlt(Guest g, GuestAddr v);
 // x = floor(x), then y = floor(y).

@@ -5,11 +5,24 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+
+struct Vec4 {
+  be<float> r, g, b, a;
+};
+static_assert(sizeof(Vec4) == 16);
+
+// The big-endian word 0xAARRGGBB that every reader of a packed colour takes.
+struct PackedColour {
+  uint8_t alpha, red, green, blue;
+};
+static_assert(sizeof(PackedColour) == 4);
 
 // Stores x, y, z at +0, +4, +8, each rounded to single; a fourth float is left alone.
 void Set3Floats(Guest g, GuestAddr v, float x, float y, float z);

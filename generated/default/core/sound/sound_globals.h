@@ -23,7 +23,7 @@ inline constexpr GuestAddr kMusicFadeFrames = 0x829109C8;   // s32, fade of the 
 inline constexpr GuestAddr kMusicVariableName = 0x829109CC; // address of a name (image data)
 inline constexpr GuestAddr kCueVariableName = 0x829109D0;   // address of a name (image data)
 inline constexpr GuestAddr kSoundFolder = 0x829109D4;       // stl::String
-inline constexpr GuestAddr kSoundDataFileName = 0x829109F0; // stl::String
+inline constexpr GuestAddr kSoundPathString = 0x829109F0; // stl::String
 inline constexpr GuestAddr kActiveMusicSlot = 0x82991520;   // s32, 0 or 1
 inline constexpr GuestAddr kMusicSavedLevels = 0x82991524;  // float[2]
 inline constexpr GuestAddr kMusicCueSlots = 0x8299152C;     // u32[2], heap CueSlot or 0
@@ -42,7 +42,7 @@ inline constexpr GuestAddr kWaveBanks = 0x829916D4;       // GuestVector of u32
 inline constexpr GuestAddr kWaveBankList = 0x829916E4;    // GuestVector of BankLoadEntry
 inline constexpr GuestAddr kSoundBankMap = 0x829916F4;    // OrderedMap record -> slot, then bank
 inline constexpr GuestAddr kStreamingFiles = 0x82991704;  // GuestVector of file handles
-inline constexpr GuestAddr kSoundSpareVector = 0x82991714;  // GuestVector, cleared, never used
+inline constexpr GuestAddr kSoundVector = 0x82991714;  // GuestVector, cleared, never used
 inline constexpr GuestAddr kMusicFadeRecords = 0x82991724;  // TimedCallbackSlot[2]
 
 // Guest entries that the start-up hands out by address.

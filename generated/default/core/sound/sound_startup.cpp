@@ -71,10 +71,10 @@ bool BuildSoundPath(Guest g, GuestAddr path, GuestAddr name) {
 // Steps 4 to 10 of the thread: the data, the engine, the banks and the categories. False (logged)
 // when there is no sound data or no engine; the mode then stays below ready.
 bool LoadSound(Guest g) {
-  LoadSoundDataFile(g, kSoundDataFileName);
+  LoadSoundDataFile(g, kSoundPathString);
   if (!g.u32(kSoundDataFile)) {
     rex::AudioLog().error("the sound data file '{}' cannot be loaded; the game stays silent",
-                          stl::String::Read(g, kSoundDataFileName));
+                          stl::String::Read(g, kSoundPathString));
     return false;
   }
   SoundEngineCreate(g, g.s32(kSoundSettingsRecord));
@@ -121,7 +121,7 @@ void SoundInit(Guest g) {
   GuestVectorClear(g, kWaveBankList);
   OrderedMapReset(g, kSoundBankMap);
   GuestVectorClear(g, kStreamingFiles);
-  GuestVectorClear(g, kSoundSpareVector);
+  GuestVectorClear(g, kSoundVector);
   for (uint32_t i = 0; i < kSoundBankSlotCount; ++i) {
     g.set_u32(kSoundBankSlots + 4 * i, 0);
     g.set_u32(kSoundBankSlotsSpare + 4 * i, 0);
@@ -150,7 +150,7 @@ uint32_t LoadSoundConfig(Guest g, GuestAddr config) {
   if (LoadSoundMode(g) != kSoundModeConfigPending) return 0;
   const auto& c = g.ref<SoundConfigRecord>(config);
   if (c.folder) stl::String::AssignText(g, kSoundFolder, c.folder);
-  if (c.data_file) stl::String::AssignText(g, kSoundDataFileName, c.data_file);
+  if (c.data_file) stl::String::AssignText(g, kSoundPathString, c.data_file);
   g.set_u32(kSoundSettingsRecord, uint32_t(c.settings_record.get()));
   if (c.wave_banks) {
     int32_t n = BoundedCount(c.wave_bank_count, "wave banks");

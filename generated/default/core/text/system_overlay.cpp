@@ -1,7 +1,8 @@
 #include "quillfang_pch.h"
 
 #include "core/drawing/draw_lists.h"
-#include "core/input/input.h"
+#include "core/input/input_globals.h"
+#include "core/input/session_queries.h"
 #include "core/services/platform_services.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/overlays.h"
@@ -16,7 +17,6 @@ namespace {
 using rex::ppc::AddS;
 using rex::ppc::FmaddS;
 using rex::ppc::SubS;
-
 
 // Sizes a panel to the text and registers it: position = message position less the margins,
 // scale = (extra width + text width, line height x vertical scale + extra height).
@@ -38,7 +38,7 @@ void PlacePanel(Guest g, GuestAddr panel, GuestAddr text_a, float x, float y, fl
 void SystemOverlayDraw(Guest g) {
   GuestAddr text_a = g.u32(kOverlayTextA), text_b = g.u32(kOverlayTextB);
   if (!text_a || !text_b) return;
-  uint32_t timer = g.u32(kOverlayAnimTimer) + g.u32(kOverlayAnimStep);
+  uint32_t timer = g.u32(kOverlayAnimTimer) + g.u32(kFrameWaitStatus);
   g.set_u32(kOverlayAnimTimer, timer);
 
   stl::LocalString<stl::WString> text(g);
@@ -48,7 +48,7 @@ void SystemOverlayDraw(Guest g) {
   float text_x = g.f32(addr::kOverlayTextX);
   uint32_t language = GetLanguageIndex(g);
 
-  if (g.u8(kOverlayMessageAFlag)) {
+  if (g.u8(kFrameNotPlayed)) {
     float y = g.f32(addr::kOverlayMessageAY);
     g.set_f32(pos, text_x);
     g.set_f32(pos + 4, y);
@@ -65,8 +65,8 @@ void SystemOverlayDraw(Guest g) {
     text.Clear();
   }
 
-  uint16_t v = g.u16(kOverlayTimeValue);
-  if (g.u8(kOverlayMessageBFlag) && SessionServiceGetState(g) == 6 && uint16_t(180 - v) > 30) {
+  uint16_t v = g.u16(kLocalCountdownMin);
+  if (g.u8(kLocalCountdownShown) && SessionServiceGetState(g) == 6 && uint16_t(180 - v) > 30) {
     float y = g.f32(addr::kOverlayMessageBY);
     g.set_f32(pos, text_x);
     g.set_f32(pos + 4, y);

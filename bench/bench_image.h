@@ -1,0 +1,21 @@
+// The image description of the benchmarks' guests: this program's layout and no functions of an
+// image (each benchmark registers what it runs).
+#pragma once
+
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/image.h"
+
+namespace qf::bench {
+
+inline constexpr rex::GuestFunctionRecord kNoFunctions[1] = {{0, nullptr}};
+inline const rex::PPCImageInfo kImageInfo{rex::kCodeBase,
+                                          rex::kCodeSize,
+                                          rex::kImageBase,
+                                          rex::kImageSize,
+                                          kNoFunctions,
+                                          0,
+                                          {},
+                                          nullptr,
+                                          0};
+
+}  // namespace qf::bench

@@ -1,0 +1,92 @@
+#include "quillfang_pch.h"
+
+#include "core/initialisers/initialiser_shapes.h"
+#include "core/services/vector_routines.h"
+#include "core/services/vector_setters.h"
+
+namespace qf::init {
+
+float Evaluate(Guest g, const Formula& f) {
+  using namespace rex::ppc;
+  std::array<float, kMaxTerms> stack{};
+  uint32_t top = 0;  // the constexpr builders only make well-formed programs
+  for (uint32_t i = 0; i < f.size; ++i) {
+    const Term& t = f.terms[i];
+    switch (t.op) {
+      case Op::kLoad:
+        stack[top++] = g.f32(t.address);
+        break;
+      case Op::kNegate:
+        stack[top - 1] = -stack[top - 1];
+        break;
+      case Op::kFusedMulAdd: {
+        top -= 2;
+        float& a = stack[top - 1];
+        a = RoundSingle(Fmadd(a, stack[top], stack[top + 1]));
+        break;
+      }
+      default: {
+        float b = stack[--top];
+        float& a = stack[top - 1];
+        a = t.op == Op::kAdd ? AddS(a, b) : t.op == Op::kSub ? SubS(a, b) : MulS(a, b);
+        break;
+      }
+    }
+  }
+  return stack[0];
+}
+
+namespace {
+
+float Read(Guest g, Source s, std::span<const Formula> formulas) {
+  return s < kFormulaLimit ? Evaluate(g, formulas[s]) : g.f32(s);
+}
+
+void Set(Guest g, GuestAddr at, const Pair& p, std::span<const Formula> formulas) {
+  Set2Floats(g, at, Read(g, p.x, formulas), Read(g, p.y, formulas));
+}
+
+}  // namespace
+
+void FillCells(Guest g, GuestAddr table, std::span<const Cell> cells,
+               std::span<const Formula> formulas) {
+  GuestAddr at = table;
+  for (const Cell& c : cells) {
+    Set(g, at, c.uv_top_left, formulas);
+    Set(g, at + 8, c.uv_bottom_right, formulas);
+    Set(g, at + 16, c.size, formulas);
+    Set(g, at + 24, c.offset, formulas);
+    at += 32;
+  }
+}
+
+void FillPairs(Guest g, GuestAddr first, std::span<const Pair> pairs) {
+  for (const Pair& p : pairs) Set(g, first, p, {}), first += 8;
+}
+
+void FillFrames(Guest g, GuestAddr table, std::span<const int16_t> cells,
+                std::span<const int16_t> durations, std::span<const Pair> offsets) {
+  Set(g, table + 4, offsets[0], {});
+  for (size_t k = 1; k < offsets.size(); ++k) {
+    GuestAddr frame = table + 12 * uint32_t(k);
+    g.set_u16(frame, uint16_t(cells[k - 1]));
+    g.set_u16(frame + 2, uint16_t(durations[k - 1]));
+    Set(g, frame + 4, offsets[k], {});
+  }
+}
+
+void SetColour(Guest g, const ColourSources& d) {
+  Set4Floats(g, d.target, g.f32(d.rgba[0]), g.f32(d.rgba[1]), g.f32(d.rgba[2]), g.f32(d.rgba[3]));
+}
+
+void SetDefaultVec2Run(Guest g, const RecordRun& d) {
+  GuestAddr at = d.first;
+  for (int32_t n = int32_t(d.count) - 1; n >= 0; --n, at += d.stride) SetVec2Default(g, at);
+}
+
+void StoreDerivedFloat(Guest g, const DerivedFloat& d) {
+  rex::ppc::EnterScalarFp(g.ctx);
+  g.set_f32(d.target, Evaluate(g, d.value));
+}
+
+}  // namespace qf::init

@@ -1,0 +1,35 @@
+#include "quillfang_pch.h"
+
+#include "core/initialisers/initialiser_shapes.h"
+#include "core/initialisers/initialisers.h"
+#include "core/random/random_generator.h"
+#include "core/services/guest_containers.h"
+#include "core/services/state_latch.h"
+#include "core/sound/sound_globals.h"
+#include "platform/std_string.h"
+
+namespace qf {
+// Both globals come empty with the image; only their exit routines are registered.
+void RegisterSoundPathStringDestructor(Guest g) {
+  crt::Atexit(g, kDestroySoundPathStringEntry);
+}
+void RegisterSoundVectorDestructor(Guest g) {
+  crt::Atexit(g, kDestroySoundVectorEntry);
+}
+
+void InitPrimaryRandomGenerator(Guest g) {
+  SeedGeneratorFromTime(g, kPrimaryRandomGenerator);
+}
+
+void InitQosStateLatch(Guest g) {
+  StateLatchInit(g, kQosStateLatch, 0);
+}
+
+void DestroySoundPathString(Guest g) {
+  stl::String::Destruct(g, kSoundPathString);
+}
+void DestroySoundVector(Guest g) {
+  VectorFreeStorage(g, kSoundVector);
+}
+
+}  // namespace qf

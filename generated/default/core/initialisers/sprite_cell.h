@@ -1,0 +1,39 @@
+// The two records that display objects draw from: the quad cell of a cell table and the frame of a
+// frame animation. Both tables are global arrays that start-up fills; the display objects only read
+// them afterwards.
+#pragma once
+
+#include "core/services/vector_routines.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+
+// One textured rectangle of a display object (also called DisplayCell, QuadCell and GlyphRecord):
+// the texture corners, the width and height, and the top-left corner's place relative to the
+// object's origin, both before the object's scale. Cell n of a table lies at table + 32n.
+struct SpriteCell {
+  Vec2 uv_top_left;
+  Vec2 uv_bottom_right;
+  Vec2 size;
+  Vec2 offset;
+};
+static_assert(offsetof(SpriteCell, uv_bottom_right) == 8);
+static_assert(offsetof(SpriteCell, size) == 16);
+static_assert(offsetof(SpriteCell, offset) == 24);
+static_assert(sizeof(SpriteCell) == 32);
+
+// One frame of a frame animation (also called AnimFrame): the cell it shows, how many animator
+// steps it stays (also called `ticks`), and an offset added to the cell's own. Frame k of a list
+// lies at list + 12k; lists carry no count, their animation table entries do.
+struct AnimationFrame {
+  be<int16_t> cell;
+  be<int16_t> duration;
+  Vec2 offset;
+};
+static_assert(offsetof(AnimationFrame, duration) == 2);
+static_assert(offsetof(AnimationFrame, offset) == 4);
+static_assert(sizeof(AnimationFrame) == 12);
+
+}  // namespace qf

@@ -1,0 +1,163 @@
+#include "quillfang_pch.h"
+
+#include "core/input/input.h"
+#include "core/input/input_globals.h"
+#include "core/main_loop/frame_profiler.h"
+#include "core/services/platform_services.h"
+#include "core/services/state_latch.h"
+#include "core/services/vector_routines.h"
+#include "core/services/vector_setters.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/text/text_object.h"
+#include "platform/guest_string.h"
+#include "platform/xmutex.h"
+
+namespace qf {
+namespace {
+
+void Fill32(Guest g, GuestAddr at, uint32_t count, uint32_t value) {
+  for (uint32_t i = 0; i < count; ++i) g.set_u32(at + 4 * i, value);
+}
+void Fill8(Guest g, GuestAddr at, uint32_t count, uint8_t value) {
+  for (uint32_t i = 0; i < count; ++i) g.set_u8(at + i, value);
+}
+
+void CopyDefaultButtonConfig(Guest g, GuestAddr to) {
+  for (uint32_t k = 0; k < kButtonConfigWords; ++k) {
+    g.set_u32(to + 4 * k, g.u32(kDefaultButtonConfig + 4 * k));
+  }
+}
+
+// A text object of the system overlay in the overlay's layer; 0 when there is no memory.
+GuestAddr CreateOverlayText(Guest g, bool fixed_pitch) {
+  GuestAddr text = crt::OperatorNew(g, sizeof(TextObject));
+  if (!text) return 0;
+  TextObjectConstruct(g, text);
+  auto& t = g.ref<TextObject>(text);
+  t.layer = kOverlayLayer;
+  t.outline = 1;
+  t.shadow = 0;
+  if (fixed_pitch) t.fixed_pitch = 1;
+  return text;
+}
+
+// A panel of the system overlay: placed at (d, d) with size (e, e), in the overlay's layer, its
+// colour (d, d, d, e) with the top and bottom edges (d, d, d, d).
+GuestAddr CreateOverlayPanel(Guest g) {
+  GuestAddr quad = crt::OperatorNew(g, sizeof(QuadSpriteB));
+  if (!quad) return 0;
+  QuadSpriteB::Construct(g, quad);
+  float d = g.f32(kDefaultVibrationLevel), e = g.f32(kOverlayUnit);
+  rex::GuestStackFrame frame(g, 16);
+  GuestAddr v = frame.addr();
+  Set2Floats(g, v, d, d);
+  QuadSpriteB::Place(g, quad, v, e, e);
+  g.ref<QuadSpriteB>(quad).header.layer = kOverlayLayer;
+  Set4Floats(g, v, d, d, d, e);
+  QuadSpriteB::SetColour(g, quad, v);
+  Set4Floats(g, v, d, d, d, d);
+  QuadSpriteB::SetTopColour(g, quad, v);
+  Set4Floats(g, v, d, d, d, d);
+  QuadSpriteB::SetBottomColour(g, quad, v);
+  return quad;
+}
+
+}  // namespace
+
+void InputInit(Guest g) {
+  Fill32(g, kPadStatusWords, kMembers, 0);
+  Fill32(g, kMemberInputWords, kMembers, 0);
+  for (uint32_t i = 0; i < kMembers; ++i) {
+    g.ref<PadAnalogRecord>(kPadAnalogRecords + sizeof(PadAnalogRecord) * i) = {};
+    g.ref<PadRecord>(PadRecordAt(i)) = {};
+  }
+  uint32_t level = g.u32(kDefaultVibrationLevel);
+  for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
+    GuestAddr record = PadVibrationRecordAt(pad);
+    g.ref<PadVibrationRecord>(record).enabled = 1;
+    g.set_u32(record + offsetof(PadVibrationRecord, level_a), level);
+    g.set_u32(record + offsetof(PadVibrationRecord, level_b), level);
+  }
+
+  GuestAddr head = crt::OperatorNew(g, 4);
+  if (head) g.set_u32(head, 0);
+  g.set_u32(kActiveListenerList, head);
+
+  for (uint32_t pad = 0; pad < kLocalPads; ++pad)
+    CopyDefaultButtonConfig(g, LocalButtonConfigAt(pad));
+  for (uint32_t i = 0; i < kMembers; ++i) CopyDefaultButtonConfig(g, MemberButtonConfigAt(i));
+  for (uint32_t i = 0; i < kMembers; ++i) g.set_u32(kMemberLanguage + 4 * i, GetLanguageIndex(g));
+
+  g.set_u32(kOverlayTextA, CreateOverlayText(g, false));
+  g.set_u32(kOverlayTextB, CreateOverlayText(g, true));
+  g.set_u32(kOverlayAnimTimer, 0);
+  g.set_u8(kFrameNotPlayed, 0);
+  g.set_u32(kOverlayPanels, CreateOverlayPanel(g));
+  g.set_u32(kOverlayPanels + 4, CreateOverlayPanel(g));
+
+  SyncInputInit(g);
+}
+
+void SyncInputInit(Guest g) {
+  StateLatchInit(g, kSessionMembershipLatch, 0);
+  g.set_u32(kSyncStartMark, 0xFFFFFFFF);
+  for (GuestAddr mask : {kAckAMask, kAckBMask, kProfiledMask, kGreetedMask}) g.set_u16(mask, 0);
+  auto& countdown = g.ref<TimedCallbackSlot>(kMembershipCountdown);
+  countdown.count = 0;
+  countdown.floor = 0;
+  countdown.total = 0;
+  g.set_u8(kSyncReadyFlag, 0);
+  g.set_u8(kInputExchangeActive, 1);
+  g.set_u8(kFrameGate, 1);
+  for (uint32_t cell = 0; cell < kSyncInputRingRows * kMembers; ++cell) {
+    g.set_u32(kSyncInputRing + 8 * cell, 0);
+    g.set_u32(kSyncInputRing + 8 * cell + 4, kEmptyRingFrame);
+  }
+  GuestMemset(g.base, kFramesMessage, 0, kFramesMessageSize);
+  PrepareProfileMessage(g, kProfileMessage);
+  GuestMemset(g.base, kGreetingMessage, 0, kGreetingMessageSize);
+  g.set_u32(kInputDelayFrames, 1);
+  g.set_u32(kInputDelayModeOne, 1);
+  g.set_u32(kInputDelayDefault, 3);
+  g.set_u32(kPlayOrderMode, 1);
+  for (uint32_t i = 0; i < kMembers; ++i)
+    g.set_u16(kMemberCountdowns + 2 * i, kMemberCountdownStart);
+  Fill8(g, kMemberLeftNoticeSent, kMembers, 0);
+  Fill32(g, kMemberLeftFrame, kMembers, 0);
+  Fill32(g, kMemberWaitStart, kMembers, 0);
+  Fill32(g, kMemberNextFrame, kMembers, 0);
+  Fill8(g, kMemberLeftFlags, kMembers, 0);
+  if (!g.u32(kSyncMutex)) g.set_u32(kSyncMutex, xapi::CreateMutexA(g, 0, 0, 0));
+  g.set_u32(kLocalFrame, 0);
+  g.set_u32(kPlayFrame, 0);
+  g.set_u32(kLastSentFrame, 0xFFFFFFFF);
+  g.set_u8(kSyncFailedFlag, 0);
+  Fill32(g, kLocalPlayerSlots, kLocalPads, 0);
+  g.set_u32(kLastServiceState, 0);
+  g.set_u32(kSentDelayFrames, g.u32(kInputDelayFrames));
+  for (GuestAddr word : {kHandshakeFrameCount, kSpareSyncWord, kSyncSendFailures}) {
+    g.set_u32(word, 0);
+  }
+  Fill32(g, kSpareSyncWords, 5, 0);
+  for (GuestAddr byte : {kMembershipEndFlag, kMemberWaitTimedOut, kSpareSyncByte}) {
+    g.set_u8(byte, 0);
+  }
+  Fill32(g, kSpareMemberWordsB, kMembers, 0);
+  Fill32(g, kSpareMemberWordsA, kMembers, 0);
+  ProfilerSectionInit(g, kMembershipTimer);
+  for (uint32_t i = 0; i < kMembers; ++i)
+    ProfilerSectionInit(g, kMemberTimers + kTimerRecordSize * i);
+  Fill8(g, kSpareMemberBytes, kMembers, 0);
+}
+
+void PrepareProfileMessage(Guest g, GuestAddr message) {
+  for (uint32_t h = 0; h < 4; ++h) g.set_u16(message + 2 * h, 0);
+  for (uint32_t e = 0; e < 4; ++e) {
+    GuestAddr entry = message + 8 + kProfileEntrySize * e;
+    rex::StoreU64(g.base, entry, 0);
+    CopyDefaultButtonConfig(g, entry + 8);
+    g.set_u32(entry + 68, GetLanguageIndex(g));
+  }
+}
+
+}  // namespace qf

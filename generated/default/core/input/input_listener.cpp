@@ -1,0 +1,297 @@
+#include "quillfang_pch.h"
+
+#include "core/drawing/fader.h"
+#include "core/input/input_listener.h"
+#include "core/input/session_queries.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::MulS;
+
+constexpr uint32_t kNodeOffset = offsetof(InputListener, node);
+constexpr uint32_t kActionsOffset = offsetof(InputListener, actions);
+constexpr uint32_t kVibrationTimerOffset = offsetof(InputListener, vibration_timer);
+
+void SetDefaultLevels(Guest g, GuestAddr level_a, GuestAddr level_b) {
+  uint32_t level = g.u32(kDefaultVibrationLevel);
+  g.set_u32(level_a, level);
+  g.set_u32(level_b, level);
+}
+
+// Every store of construction but the table, the node's owner and links and the timer's table.
+void ClearState(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  l.node.list = 0;
+  l.frozen_with_game = 0;
+  l.suppressed = 0;
+  l.source = kListenerSourceNone;
+  l.member_index = 0;
+  l.pad = PadRecord{0, 0, 0, 0, 0};
+  l.input = 0;
+  for (auto& w : l.unused48) w = 0;
+  l.unused72 = 0;
+  for (auto& a : l.actions) a = 0;
+  l.mapped = 0;
+  SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
+                   listener + offsetof(InputListener, level_b));
+  l.vibration_timer.count = 0;
+  l.vibration_timer.total = 0;
+  l.vibration_timer.floor = 0;
+  l.vibration_active = 0;
+}
+
+bool IsMember(int32_t member) {
+  return member >= 0 && member < int32_t(kMembers);
+}
+
+// The controller port a listener's vibration goes to, or kLocalPads for none.
+uint32_t VibrationPort(Guest g, const InputListener& l) {
+  int32_t member = l.member_index;
+  if (SessionServiceIsState6(g)) {
+    if (!IsLocalSessionMember(g, uint32_t(member)) || l.source != kListenerSourcePad) {
+      return kLocalPads;
+    }
+    // The member's rank among the local members picks its player slot.
+    uint32_t local = 0;
+    for (uint32_t j = 0; j < SessionMemberCount(g); ++j) {
+      if (int32_t(j) == member) {
+        return local < kLocalPads ? g.u32(kLocalPlayerSlots + 4 * local) : kLocalPads;
+      }
+      if (IsLocalSessionMember(g, j)) ++local;
+    }
+    return kLocalPads;
+  }
+  if (member < 0 || member >= int32_t(kLocalPads) || l.source != kListenerSourcePad) {
+    return kLocalPads;
+  }
+  return uint32_t(member);
+}
+
+}  // namespace
+
+GuestAddr InputListener::Construct(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  l.vtable = kInputListenerVTable;
+  l.node.owner = listener;
+  l.node.prev = 0;
+  l.node.next = 0;
+  ClearState(g, listener);
+  l.vibration_timer.table = addr::kDefaultCallbackTable;
+  return listener;
+}
+
+void InputListener::Destruct(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  l.vtable = kInputListenerVTable;
+  SetActive(g, listener, 0);
+  ReleaseOwnedBlocks(g, listener);
+  int32_t member = l.member_index;
+  if (member >= 0 && member < int32_t(kLocalPads)) {
+    GuestAddr record = PadVibrationRecordAt(uint32_t(member));
+    SetDefaultLevels(g, record + offsetof(PadVibrationRecord, level_a),
+                     record + offsetof(PadVibrationRecord, level_b));
+  }
+}
+
+void InputListener::Reset(Guest g, GuestAddr listener) {
+  SetActive(g, listener, 0);
+  ReleaseOwnedBlocks(g, listener);
+  ClearState(g, listener);
+}
+
+void InputListener::SetActive(Guest g, GuestAddr listener, uint8_t active) {
+  GuestAddr node = listener + kNodeOffset;
+  if (!active) {
+    PlainListUnlink(g, node);
+    return;
+  }
+  GuestAddr head = g.u32(kActiveListenerList);
+  if (g.ref<ObjectListNode>(node).list == head) return;
+  // Without a head cell the active list is empty for good: the listener stays out of it.
+  if (!head) return;
+  ListNodeMoveToFront(g, node, head);
+}
+
+void InputListener::FetchPadState(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  l.source = kListenerSourcePad;
+  int32_t member = l.member_index;
+  l.pad =
+      IsMember(member) ? g.ref<PadRecord>(PadRecordAt(uint32_t(member))) : PadRecord{0, 0, 0, 0, 0};
+}
+
+void InputListener::BindActions(Guest g, GuestAddr listener, uint32_t mask, uint16_t delay,
+                                uint16_t interval) {
+  for (uint32_t i = 0; i < kActions; ++i) {
+    uint32_t action = g.u32(kActionTable + 4 * i);
+    if (!(action & mask)) continue;
+    GuestAddr slot = listener + kActionsOffset + 4 * i;
+    if (GuestAddr old = g.u32(slot)) {
+      crt::OperatorDelete(g, old);
+      g.set_u32(slot, 0);
+    }
+    GuestAddr record = crt::OperatorNew(g, sizeof(ActionRecord));
+    if (!record) {
+      REX_LOG_ONCE(rex::InputLog(), warn, "no memory for a key-repeat binding; it has no repeat");
+      continue;
+    }
+    auto& a = g.ref<ActionRecord>(record);
+    a.mask = action;
+    a.delay = delay;
+    a.interval = interval;
+    a.state = kActionIdle;
+    a.repeat_timer.table = addr::kDefaultCallbackTable;
+    a.repeat_timer.count = 0;
+    a.repeat_timer.total = 0;
+    a.repeat_timer.floor = 0;
+    g.set_u32(slot, record);
+  }
+}
+
+void InputListener::Update(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  if (l.suppressed) {
+    l.input = 0;
+  } else {
+    if (l.source == kListenerSourcePad) {
+      ReadPad(g, listener);
+    } else if (l.source == kListenerSourceVirtual) {
+      rex::CallVirtual(g, listener, kSlotReadSource);
+    }
+    rex::CallVirtual(g, listener, kSlotAfterSource);
+    RunActions(g, listener);
+  }
+  if (l.source != kListenerSourceNone || l.suppressed) {
+    uint32_t input = l.input, changed = input ^ l.pad.previous;
+    l.pad.changed = changed;
+    l.pad.pressed = input & changed;
+    l.pad.released = changed & ~input;
+    l.pad.held = input;
+    l.pad.previous = input;
+  }
+  StepVibration(g, listener);
+}
+
+void InputListener::ReadPad(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  int32_t member = l.member_index;
+  uint32_t word = IsMember(member) ? g.u32(kMemberInputWords + 4 * uint32_t(member)) : 0;
+  l.input = word;
+  if (!l.mapped) return;
+  l.input = 0;
+  if (!IsMember(member)) return;
+  GuestAddr config;
+  if (SessionServiceIsState6(g)) {
+    config = MemberButtonConfigAt(uint32_t(member));
+  } else if (member < int32_t(kLocalPads)) {
+    config = LocalButtonConfigAt(uint32_t(member));
+  } else {
+    return;  // outside a session only the four controllers have a configuration
+  }
+  uint32_t input = 0;
+  for (uint32_t k = 0; k < kButtonConfigWords; ++k) {
+    if (g.u32(config + 4 * k) & word) input |= 1u << k;
+  }
+  l.input = input;
+}
+
+void InputListener::RunActions(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  for (uint32_t i = 0; i < kActions; ++i) {
+    GuestAddr record = l.actions[i];
+    if (!record) continue;
+    TimedCallbackSlot::Invoke(g, record + offsetof(ActionRecord, repeat_timer));
+    auto& a = g.ref<ActionRecord>(record);
+    auto& timer = a.repeat_timer;
+    bool on = (l.input & a.mask) != 0;
+    switch (a.state) {
+      case kActionIdle:
+        if (on) {
+          int32_t delay = int16_t(a.delay.get());
+          timer.count = delay;
+          timer.total = delay;
+          a.state = kActionWaiting;
+        }
+        break;
+      case kActionWaiting:
+        if (!on) {
+          a.state = kActionIdle;
+        } else if (timer.count <= 0) {
+          timer.count = a.interval.get();
+          timer.total = a.interval.get();
+          a.state = kActionRepeating;
+        }
+        break;
+      case kActionRepeating:
+        if (!on) {
+          a.state = kActionIdle;
+        } else if (timer.count > 0) {
+          l.input = l.input & ~a.mask;
+        } else {
+          timer.count = a.interval.get();
+          timer.total = a.interval.get();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void InputListener::StepVibration(Guest g, GuestAddr listener) {
+  GuestAddr timer = listener + kVibrationTimerOffset;
+  TimedCallbackSlot::Invoke(g, timer);
+  auto& l = g.ref<InputListener>(listener);
+  if (!l.vibration_active) return;
+  if (l.vibration_timer.count <= 0) {
+    SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
+                     listener + offsetof(InputListener, level_b));
+    l.vibration_active = 0;
+  }
+  uint32_t port = VibrationPort(g, l);
+  if (port >= kLocalPads) return;
+  auto& record = g.ref<PadVibrationRecord>(PadVibrationRecordAt(port));
+  float level = g.f32(kDefaultVibrationLevel), a = l.level_a, b = l.level_b;
+  if (a != level && b != level && !record.enabled) return;
+  float ratio = GetProgressRatio(g, timer);
+  record.level_a = MulS(a, ratio);
+  record.level_b = MulS(b, ratio);
+}
+
+void FloatPairBlockSet(Guest g, GuestAddr listener, float level_a, float level_b,
+                       int32_t duration) {
+  auto& l = g.ref<InputListener>(listener);
+  l.level_a = level_a;
+  l.level_b = level_b;
+  l.vibration_timer.count = duration;
+  l.vibration_timer.total = duration;
+  l.vibration_active = 1;
+}
+
+void FloatPairBlockReset(Guest g, GuestAddr listener) {
+  auto& l = g.ref<InputListener>(listener);
+  SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
+                   listener + offsetof(InputListener, level_b));
+  l.vibration_timer.count = 0;
+  l.vibration_timer.total = 0;
+  l.vibration_timer.floor = 0;
+}
+
+void PadRecordClear(Guest g, GuestAddr record) {
+  g.ref<PadRecord>(record) = PadRecord{0, 0, 0, 0, 0};
+}
+
+void ReleaseOwnedBlocks(Guest g, GuestAddr record) {
+  for (uint32_t i = 0; i < kActions; ++i) {
+    GuestAddr slot = record + kActionsOffset + 4 * i;
+    if (GuestAddr block = g.u32(slot)) {
+      crt::OperatorDelete(g, block);
+      g.set_u32(slot, 0);
+    }
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,159 @@
+#include "quillfang_pch.h"
+
+#include <algorithm>
+
+#include "core/input/input_globals.h"
+#include "core/input/player_slots.h"
+#include "core/input/session_queries.h"
+#include "core/services/state_latch.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr GuestAddr kAnswerMasks[] = {kGreetedMask, kProfiledMask, kAckBMask, kAckAMask};
+
+void ClearAnswerMasks(Guest g) {
+  for (GuestAddr mask : kAnswerMasks) g.set_u16(mask, 0);
+}
+
+void SetMaskBit(Guest g, GuestAddr mask, uint32_t bit) {
+  g.set_u16(mask, uint16_t(g.u16(mask) | (1u << bit)));
+}
+
+}  // namespace
+
+uint8_t IsFrameGateOpen(Guest g) {
+  return g.u8(kFrameGate);
+}
+uint8_t IsSyncFailed(Guest g) {
+  return g.u8(kSyncFailedFlag);
+}
+uint8_t IsSyncReady(Guest g) {
+  return g.u8(kSyncReadyFlag);
+}
+uint8_t GetMembershipEndFlag(Guest g) {
+  return g.u8(kMembershipEndFlag);
+}
+
+void ResetSessionMembership(Guest g) {
+  StateLatchInit(g, kSessionMembershipLatch, 0);
+  ClearAnswerMasks(g);
+  g.set_u8(kSyncReadyFlag, 0);
+}
+
+void ResetSessionMembershipAndResume(Guest g) {
+  g.set_u8(kSyncFailedFlag, 0);
+  StateLatchInit(g, kSessionMembershipLatch, 0);
+}
+
+void SetInputDelayDefault(Guest g, int32_t frames) {
+  g.set_u32(kInputDelayDefault, uint32_t(std::clamp(frames, 1, 36)));
+}
+
+uint32_t IsMemberFrameAvailable(Guest g, uint32_t member) {
+  if (IsLocalSessionMember(g, member)) return 1;
+  if (member >= kMembers) return 0;
+  return g.u32(kMemberNextFrame + 4 * member) >= g.u32(kPlayFrame) ? 1 : 0;
+}
+
+void MarkLocalMembersAnswered(Guest g) {
+  for (uint32_t i = 0, count = SessionMemberCount(g); i < count; ++i) {
+    if (!IsLocalSessionMember(g, i)) continue;
+    SetMaskBit(g, kAckAMask, i);
+    SetMaskBit(g, kProfiledMask, i);
+  }
+}
+
+uint32_t MemberLanguagesDiffer(Guest g) {
+  uint32_t count = SessionMemberCount(g);
+  uint32_t first = g.u32(kMemberLanguage);
+  for (uint32_t i = 1; i < count; ++i) {
+    if (g.u32(kMemberLanguage + 4 * i) != first) return 1;
+  }
+  return 0;
+}
+
+void SetSlotUserWord(Guest g, uint32_t slot, uint32_t k) {
+  if (k >= kLocalPads) {
+    REX_LOG_ONCE(rex::InputLog(), warn, "local player {} is beyond the four controllers; ignored",
+                 k);
+    return;
+  }
+  g.set_u32(kLocalPlayerSlots + 4 * k, slot);
+}
+
+uint32_t GetLocalPlayerUserWord(Guest g, uint32_t user) {
+  uint32_t local = 0;
+  for (uint32_t i = 0, count = SessionMemberCount(g); i < count; ++i) {
+    bool is_local = IsLocalSessionMember(g, i);
+    if (i == user) {
+      return is_local && local < kLocalPads ? g.u32(kLocalPlayerSlots + 4 * local) : 0xFFFFFFFF;
+    }
+    if (is_local) ++local;
+  }
+  return 0xFFFFFFFF;
+}
+
+void ResetPlayOrder(Guest g) {
+  for (uint32_t i = 0; i < kMembers; ++i) g.set_u8(kPlayOrder + i, uint8_t(i));
+  g.set_u8(kPlayOrderCursor, 0xFF);
+}
+
+uint32_t SetPlayOrder(Guest g, GuestAddr order, int32_t count) {
+  if (count < 1 || count > int32_t(kMembers)) {
+    ResetPlayOrder(g);
+    return 0;
+  }
+  for (int32_t i = 0; i < count; ++i) g.set_u8(kPlayOrder + i, g.u8(order + i));
+  g.set_u8(kPlayOrderCursor, 0);
+  return 1;
+}
+
+uint8_t GetPlayOrderEntry(Guest g, int32_t position) {
+  if (position == -1) position = g.s8(kPlayOrderCursor);
+  if (position < 0 || position >= int32_t(kMembers)) position = 0;
+  return g.u8(kPlayOrder + position);
+}
+
+uint32_t FindPlayOrderPosition(Guest g) {
+  if (g.u32(kPlayOrderMode) != 1) return 0;
+  int32_t cursor = std::max<int32_t>(g.s8(kPlayOrderCursor), 0);
+  // A cursor past the table has no entry to test: it stays where it is.
+  if (cursor >= int32_t(kMembers)) return uint32_t(cursor);
+  if (IsMemberInSession(g, g.u8(kPlayOrder + cursor))) return uint32_t(cursor);
+  for (int32_t q = cursor + 1; q < int32_t(kMembers); ++q) {
+    if (IsMemberInSession(g, g.u8(kPlayOrder + q))) {
+      g.set_u8(kPlayOrderCursor, uint8_t(q));
+      return uint32_t(q);
+    }
+  }
+  return kMembers;
+}
+
+void SetPadOutputFlag(Guest g, uint32_t pad, uint8_t flag) {
+  if (pad >= kLocalPads) return;
+  g.ref<PadVibrationRecord>(PadVibrationRecordAt(pad)).enabled = flag;
+}
+
+void SetPadButtonWord(Guest g, uint32_t pad, uint32_t index, uint32_t value) {
+  if (pad >= kLocalPads) return;
+  if (index >= kButtonConfigWords) {
+    REX_LOG_ONCE(rex::InputLog(), warn,
+                 "button word {} of a controller's configuration does not exist; ignored", index);
+    return;
+  }
+  g.set_u32(LocalButtonConfigAt(pad) + 4 * index, value);
+}
+
+void ResetPadOutputLevels(Guest g) {
+  uint32_t level = g.u32(kDefaultVibrationLevel);
+  for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
+    GuestAddr record = PadVibrationRecordAt(pad);
+    g.set_u32(record + offsetof(PadVibrationRecord, level_a), level);
+    g.set_u32(record + offsetof(PadVibrationRecord, level_b), level);
+  }
+}
+
+}  // namespace qf

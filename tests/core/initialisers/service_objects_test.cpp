@@ -1,0 +1,154 @@
+#include "core/files/async_file_loader.h"
+#include "core/initialisers/initialisers.h"
+#include "core/main_loop/startup.h"
+#include "platform/crt.h"
+#include "platform/guest_addresses.h"
+#include "platform/std_string.h"
+#include "platform/system_time.h"
+#include "tests/core/support/initialiser_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class ServiceObjects : public InitialiserTest {
+ protected:
+  static constexpr uint32_t kNames = 0x82991C60;  // 50 records of 48 bytes, the name at +20
+  static constexpr uint32_t kSoundPath = 0x829109F0, kSoundVector = 0x82991714;
+
+  // A name string with its text on the heap (capacity 16 and more) or inline (capacity 15).
+  void PlantName(uint32_t s, uint32_t capacity) {
+    g().set_u32(s + 16, 3);
+    g().set_u32(s + 20, capacity);
+    if (capacity > 15) g().set_u32(s, heap().Alloc(capacity + 1));
+  }
+};
+
+TEST_F(ServiceObjects, TheLoaderLatchEndsAsTheSecondInitLeavesItAndTheVectorIsNotWritten) {
+  constexpr uint32_t kLoader = 0x8297EC48;
+  PlantTarget(kLoader, kLoader + 72);
+  Run(0x828ED380);
+  EXPECT_EQ(g().u32(kLoader), 0u);
+  for (uint32_t at = 4; at < 24; ++at) EXPECT_EQ(g().u8(kLoader + at), 0u) << at;
+  for (uint32_t at : {24u, 28u, 32u, 52u, 68u}) EXPECT_EQ(g().u32(kLoader + at), 0u) << at;
+  for (uint32_t at = 36; at < 52; at += 4) EXPECT_EQ(g().u32(kLoader + at), kSentinel) << at;
+  // current, pending, previous 0, changed 0, first 1, spare 0; +65 is not the latch's.
+  const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0xAD};
+  for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(g().u8(kLoader + 56 + i), latch[i]) << i;
+  EXPECT_EQ(g().u16(kLoader + 66), 0u);
+  ExpectGuards(kLoader, kLoader + 72);
+}
+
+TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHeapText) {
+  PlantTarget(kNames, kNames + 48 * 50);
+  Run(0x828ED678);
+  for (uint32_t r = 0; r < 50; ++r) {
+    uint32_t rec = kNames + 48 * r;
+    EXPECT_EQ(g().u32(rec + 40), 15u) << r;
+    EXPECT_EQ(g().u32(rec + 36), 0u) << r;
+    EXPECT_EQ(g().u8(rec + 20), 0u) << r;
+    EXPECT_EQ(g().u32(rec + 16), kSentinel) << r;  // the record's other words are not the names'
+    EXPECT_EQ(g().u32(rec + 44), kSentinel) << r;
+  }
+  ExpectGuards(kNames, kNames + 48 * 50);
+  EXPECT_EQ(crt::ExitListSize(), 1u);
+
+  uint32_t blocks = heap().live_blocks();
+  PlantName(kNames + 20, 16);            // record 0: freed
+  PlantName(kNames + 48 * 7 + 20, 15);   // inline: nothing to free
+  PlantName(kNames + 48 * 49 + 20, 40);  // the last record: freed
+  EXPECT_EQ(heap().live_blocks(), blocks + 2);
+  crt::RunExitList(g());
+  EXPECT_EQ(heap().live_blocks(), blocks);
+  for (uint32_t r : {0u, 7u, 49u}) {
+    EXPECT_EQ(stl::String::Capacity(g(), kNames + 48 * r + 20), 15u) << r;
+    EXPECT_EQ(stl::String::Length(g(), kNames + 48 * r + 20), 0u) << r;
+  }
+  EXPECT_FALSE(logs().Contains("unknown"));
+}
+
+TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) {
+  PlantTarget(kSoundPath, kSoundPath + 28);
+  PlantTarget(kSoundVector, kSoundVector + 12);
+  Run(0x828ED510);
+  Run(0x828ED590);
+  for (uint32_t at = 0; at < 28; at += 4) EXPECT_EQ(g().u32(kSoundPath + at), kSentinel);
+  for (uint32_t at = 0; at < 12; at += 4) EXPECT_EQ(g().u32(kSoundVector + at), kSentinel);
+  EXPECT_EQ(crt::ExitListSize(), 2u);
+
+  uint32_t blocks = heap().live_blocks();
+  PlantName(kSoundPath, 31);
+  uint32_t storage = heap().Alloc(64);
+  image().Words(kSoundVector, {storage, storage + 8, storage + 64});
+  crt::RunExitList(g());
+  EXPECT_EQ(heap().live_blocks(), blocks);
+  EXPECT_EQ(g().u32(kSoundPath + 20), 15u);
+  EXPECT_EQ(g().u32(kSoundPath + 16), 0u);
+  EXPECT_EQ(g().u8(kSoundPath), 0u);
+  EXPECT_EQ(g().u32(kSoundPath + 24), kSentinel);
+  for (uint32_t at = 0; at < 12; at += 4) EXPECT_EQ(g().u32(kSoundVector + at), 0u);
+  ExpectGuards(kSoundVector, kSoundVector + 12);
+
+  // Run again on what they left: nothing is freed twice.
+  rex::CallGuest(g(), 0x82904960);
+  rex::CallGuest(g(), 0x82904A68);
+  EXPECT_EQ(heap().live_blocks(), blocks);
+  EXPECT_FALSE(logs().Contains("unknown"));
+}
+
+TEST_F(ServiceObjects, ExitRoutinesRunInTheReverseOrderOfTheirInitialisers) {
+  std::vector<uint32_t> ran;
+  for (uint32_t exit : {0x82904890u, 0x82904B98u, 0x82904960u, 0x82904A68u}) {
+    Fake(exit, [&ran, exit](rex::Guest) { ran.push_back(exit); });
+  }
+  for (uint32_t init : {0x828ED380u, 0x828ED510u, 0x828ED590u, 0x828ED678u}) Run(init);
+  crt::RunExitList(g());
+  EXPECT_EQ(ran, (std::vector<uint32_t>{0x82904B98, 0x82904A68, 0x82904960, 0x82904890}));
+}
+
+TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
+  constexpr uint32_t kLatch = 0x829A196C;
+  PlantTarget(kLatch, kLatch + 9);
+  Run(0x828ED838);
+  const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
+  for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kLatch + i), latch[i]) << i;
+}
+
+TEST_F(ServiceObjects, ThePrimaryGeneratorIsSeededFromTheUtcCalendarClock) {
+  constexpr uint32_t kGenerator = 0x82911D7C;
+  PlantTarget(kGenerator, kGenerator + 12);
+  g().set_u32(kGenerator, 0);  // no image table to bind
+  xapi::SetFixedSystemTime(
+      xapi::TimeFieldsToTime({.year = 2009, .month = 3, .day = 15, .hour = 12}));
+  Run(0x828ED5F8);
+  xapi::SetFixedSystemTime(std::nullopt);
+  EXPECT_EQ(g().u32(kGenerator + 4), 0x0A6E4092u);
+  EXPECT_EQ(g().u32(kGenerator + 8), 0u);
+  EXPECT_EQ(g().u32(kGenerator), 0u);
+  ExpectGuards(kGenerator, kGenerator + 12);
+}
+
+// The start-up's object pass over an image table naming every initialiser of the game's service
+// objects, palette, kernels, derived floats and display tables (and a skipped 0 and 0xFFFFFFFF).
+TEST_F(ServiceObjects, TheObjectPassRunsEveryInitialiserByAddress) {
+  const uint32_t initialisers[] = {
+      0x828ECF60, 0x828ED000, 0x828ED0B0, 0x828ED1F0, 0x828ED330, 0x828ED380, 0x828ED678,
+      0x828ED510, 0x828ED590, 0x828ED5F8, 0x828ED838, 0x828ED898, 0x828ED920, 0x828ED980,
+      0x828EDA38, 0x828EDA90, 0x828EDAB0, 0x828EDBD0, 0x828EEBB0, 0x828EEFB8, 0x828EFAB0,
+      0x828EFC18, 0x828F0228, 0x828F05D0, 0x828F0800, 0x828F1390, 0x828F2298, 0x828F2680,
+      0x828F3778, 0x828F5F68, 0x828F6FE8, 0x828F1790, 0x828F2028, 0x828F4530, 0x828F5490,
+      0x828F61F0, 0x828F6888, 0x828F7F88};
+  static_assert(std::size(initialisers) == 38);
+  uint32_t at = addr::kInitTableObjects;
+  image().U32(at, 0);
+  image().U32(at + 4, 0xFFFFFFFF);
+  at += 8;
+  for (uint32_t a : initialisers) image().U32(at, a), at += 4;
+  EXPECT_EQ(CrtStartupInit(g(), 1), 0u);
+  EXPECT_FALSE(logs().Contains("not built"));
+  EXPECT_EQ(crt::ExitListSize(), 4u);  // the loader, the names, the sound string and vector
+  crt::RunExitList(g());
+  EXPECT_FALSE(logs().Contains("not built"));
+}
+
+}  // namespace
+}  // namespace qf::test

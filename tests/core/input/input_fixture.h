@@ -1,0 +1,114 @@
+// The controller layer's test fixture: the image's action table, default button words, listener
+// table and vibration property planted; the member table and the session service answered by
+// fakes the test sets; and, on request, the runtime's input system with a scripted pad driver.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/input/input.h"
+#include "core/input/input_globals.h"
+#include "core/input/input_listener.h"
+#include "core/input/session_queries.h"
+#include "core/services/platform_services.h"
+#include "platform/xinput.h"
+#include "tests/core/support/core_fixture.h"
+#include "tests/support/fake_input_driver.h"
+
+namespace qf::test {
+
+class InputTest : public CoreTest {
+ protected:
+  InputTest() {
+    // Action i is bit i of the word; the default configuration maps action k to one button each
+    // (A, B, X, Y, then the D-pad and the shoulders), action 14 to Start or Back.
+    for (uint32_t i = 0; i < kActions; ++i) image().U32(kActionTable + 4 * i, 1u << i);
+    const uint32_t config[kButtonConfigWords] = {kButtonA,
+                                                 kButtonB,
+                                                 kButtonX,
+                                                 kButtonY,
+                                                 kButtonUp,
+                                                 kButtonDown,
+                                                 kButtonLeft,
+                                                 kButtonRight,
+                                                 kButtonLeftShoulder,
+                                                 kButtonRightShoulder,
+                                                 kButtonLeftTrigger,
+                                                 kButtonRightTrigger,
+                                                 kLeftStickUp,
+                                                 kLeftStickDown,
+                                                 kButtonStart | kButtonBack};
+    for (uint32_t k = 0; k < kButtonConfigWords; ++k) {
+      image().U32(kDefaultButtonConfig + 4 * k, config[k]);
+    }
+    read_source_ = NextFakeAddress();
+    after_source_ = NextFakeAddress();
+    Fake(read_source_,
+         [this](rex::Guest t) { t.ref<InputListener>(t.ctx.r3.u32).input = virtual_input_; });
+    Fake(after_source_, [this](rex::Guest t) {
+      if (on_after_source_) on_after_source_(t.ctx.r3.u32);
+    });
+    image().VTable(kInputListenerVTable, {read_source_, after_source_});
+    for (uint32_t i = 0; i < 16; ++i)
+      image().U8(xinput::kVibrationPropertyId + i, uint8_t(0xA0 + i));
+    image().U32(kLanguageIndex, 2);
+
+    // The member table: `members_` members, local where `local_mask_` has their bit.
+    Fake(kGetSessionMemberCountEntry, [this](rex::Guest t) { t.ctx.r3.u64 = members_; });
+    Fake(kIsUserBitSetInLocalMaskEntry, [this](rex::Guest t) {
+      uint32_t i = t.ctx.r3.u32;
+      t.ctx.r3.u64 = i < 32 ? (local_mask_ >> i) & 1 : 0;
+    });
+    Fake(kTableMemberSlot15IsOneEntry, [this](rex::Guest t) {
+      uint32_t i = t.ctx.r3.u32;
+      t.ctx.r3.u64 = i < 32 ? (in_session_mask_ >> i) & 1 : 0;
+    });
+  }
+  ~InputTest() override { xinput::ResetInputLibrary(); }
+
+  // The session service in `state` (slot 26 of its table); nullopt removes it.
+  void SetSessionState(std::optional<int32_t> state) {
+    if (!state) {
+      g().set_u32(kSessionService, 0);
+      return;
+    }
+    if (!service_) {
+      service_ = Alloc(4);
+      GuestAddr table = Alloc(4 * 27), slot = NextFakeAddress();
+      Fake(slot, [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(service_state_)); });
+      g().set_u32(table + 4 * kSessionServiceSlotState, slot);
+      g().set_u32(service_, table);
+    }
+    service_state_ = *state;
+    g().set_u32(kSessionService, service_);
+  }
+
+  // A constructed listener reading `member`'s pad record.
+  GuestAddr NewListener(int8_t member, bool active = true) {
+    GuestAddr l = Alloc(sizeof(InputListener));
+    InputListener::Construct(g(), l);
+    listener(l).member_index = member;
+    if (active) InputListener::SetActive(g(), l, 1);
+    InputListener::FetchPadState(g(), l);
+    return l;
+  }
+  InputListener& listener(GuestAddr l) { return g().ref<InputListener>(l); }
+  PadRecord& pad(uint32_t member) { return g().ref<PadRecord>(PadRecordAt(member)); }
+  PadVibrationRecord& vibration(uint32_t port) {
+    return g().ref<PadVibrationRecord>(PadVibrationRecordAt(port));
+  }
+  void SetWord(uint32_t member, uint32_t word) {
+    g().set_u32(kMemberInputWords + 4 * member, word);
+  }
+
+  uint32_t members_ = 0, local_mask_ = 0, in_session_mask_ = 0;
+  uint32_t virtual_input_ = 0;
+  std::function<void(GuestAddr)> on_after_source_;
+  GuestAddr read_source_ = 0, after_source_ = 0;
+
+ private:
+  GuestAddr service_ = 0;
+  int32_t service_state_ = 0;
+};
+
+}  // namespace qf::test
