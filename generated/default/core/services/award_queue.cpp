@@ -187,6 +187,9 @@ void AwardQueueStep(Guest g) {
     uint32_t error = xapi::XGetOverlappedExtendedError(g, kAwardOverlapped);
     if (error != 0 && error != 1) {
       uint32_t kind = g.u32(kAwardKindInFlight);
+      bool told = kind == kAwardKindAvatar || kind == kAwardKindAchievement;
+      rex::SystemLog().warn("an award request of kind {} failed ({:#x}){}", kind, error,
+                            told ? "; the player is shown the failure message" : "");
       if (kind == kAwardKindAvatar) {
         ShowFailure(g, kMessageKind1);
       } else if (kind == kAwardKindAchievement) {
