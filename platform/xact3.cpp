@@ -229,17 +229,17 @@ int32_t CueSetVariable(Guest g, GuestAddr cue, uint16_t index, float value) {
 
 bool MakeTables(Guest g, StandIn& s) {
   if (s.engine_table) return true;
-  s.engine_table =
-      MakeVirtualTable(g, 20,
-                       {{kEngineInitialize, &rex::GuestEntry<&Initialize>},
-                        {kEngineDoWork, &rex::GuestEntry<&DoWork>},
-                        {kEngineCreateSoundBank, &rex::GuestEntry<&CreateSoundBank>},
-                        {kEngineCreateInMemoryWaveBank, &rex::GuestEntry<&CreateInMemoryWaveBank>},
-                        {kEngineCreateStreamingWaveBank, &rex::GuestEntry<&CreateStreamingWaveBank>},
-                        {kEngineGetCategory, &rex::GuestEntry<&GetCategory>},
-                        {kEngineStop, &rex::GuestEntry<&Stop>},
-                        {kEngineSetVolume, &rex::GuestEntry<&SetVolume>},
-                        {kEnginePause, &rex::GuestEntry<&Pause>}});
+  s.engine_table = MakeVirtualTable(
+      g, 20,
+      {{kEngineInitialize, &rex::GuestEntry<&Initialize>},
+       {kEngineDoWork, &rex::GuestEntry<&DoWork>},
+       {kEngineCreateSoundBank, &rex::GuestEntry<&CreateSoundBank>},
+       {kEngineCreateInMemoryWaveBank, &rex::GuestEntry<&CreateInMemoryWaveBank>},
+       {kEngineCreateStreamingWaveBank, &rex::GuestEntry<&CreateStreamingWaveBank>},
+       {kEngineGetCategory, &rex::GuestEntry<&GetCategory>},
+       {kEngineStop, &rex::GuestEntry<&Stop>},
+       {kEngineSetVolume, &rex::GuestEntry<&SetVolume>},
+       {kEnginePause, &rex::GuestEntry<&Pause>}});
   s.sound_bank_table = MakeVirtualTable(g, 8,
                                         {{kSoundBankGetCueIndex, &rex::GuestEntry<&GetCueIndex>},
                                          {kSoundBankPlay, &rex::GuestEntry<&Play>}});
@@ -259,8 +259,8 @@ StandIn g_state;
 }  // namespace
 
 size_t StandIn::CountCalls(const std::string& what) const {
-  return size_t(std::count_if(calls.begin(), calls.end(),
-                              [&](const Call& c) { return c.what == what; }));
+  return size_t(
+      std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.what == what; }));
 }
 
 std::mutex& Mutex() {

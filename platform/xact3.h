@@ -84,8 +84,8 @@ struct SoundBank {
 
 struct WaveBank {
   bool streaming = false;
-  uint32_t file = 0;           // streaming: the file handle
-  int polls_until_ready = 0;   // state reads left before it reports prepared (negative: never)
+  uint32_t file = 0;          // streaming: the file handle
+  int polls_until_ready = 0;  // state reads left before it reports prepared (negative: never)
 };
 
 struct StandIn {

@@ -47,9 +47,8 @@ uint32_t RequestAwardB0008(Guest g, uint32_t count, GuestAddr entries, GuestAddr
 }
 
 uint32_t RequestAwardB0071(Guest g, uint32_t count, GuestAddr entries, GuestAddr overlapped) {
-  ForEachEntry(g, count, entries, [&](uint32_t user, uint32_t number) {
-    Report("avatar award", 1, user, number);
-  });
+  ForEachEntry(g, count, entries,
+               [&](uint32_t user, uint32_t number) { Report("avatar award", 1, user, number); });
   return BeginOverlapped(g, overlapped, {});
 }
 

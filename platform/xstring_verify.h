@@ -13,8 +13,7 @@ namespace qf::xapi {
 using rex::Guest;
 using rex::GuestAddr;
 
-uint32_t XStringVerify(Guest g, uint32_t flags, GuestAddr locale, uint32_t count,
-                       GuestAddr strings, uint32_t response_size, GuestAddr response,
-                       GuestAddr overlapped);
+uint32_t XStringVerify(Guest g, uint32_t flags, GuestAddr locale, uint32_t count, GuestAddr strings,
+                       uint32_t response_size, GuestAddr response, GuestAddr overlapped);
 
 }  // namespace qf::xapi

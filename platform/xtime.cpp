@@ -22,8 +22,8 @@ uint32_t QueryPerformanceFrequency(Guest g, GuestAddr value) {
 
 void GetLocalTime(Guest g, GuestAddr system_time) {
   TimeFields t = SystemTimeFields();
-  const uint16_t fields[8] = {t.year,   t.month,  t.weekday, t.day,
-                              t.hour,   t.minute, t.second,  t.milliseconds};
+  const uint16_t fields[8] = {t.year, t.month,  t.weekday, t.day,
+                              t.hour, t.minute, t.second,  t.milliseconds};
   for (uint32_t i = 0; i < 8; ++i) rex::StoreU16(g.base, system_time + 2 * i, fields[i]);
 }
 

@@ -72,8 +72,8 @@ TEST_F(XSystem, TheLanguageFollowsTheLocaleOrTheTestsChoice) {
   struct Case {
     const char* locale;
     uint32_t language;
-  } cases[] = {{"de_DE.UTF-8", 3}, {"ja_JP", 2}, {"fr", 4}, {"es_MX@euro", 5}, {"it_IT", 6},
-               {"ko_KR.UTF-8", 7}, {"en_GB", 1}, {"pt_BR", 1}, {"C", 1}, {"", 1}};
+  } cases[] = {{"de_DE.UTF-8", 3}, {"ja_JP", 2}, {"fr", 4},    {"es_MX@euro", 5}, {"it_IT", 6},
+               {"ko_KR.UTF-8", 7}, {"en_GB", 1}, {"pt_BR", 1}, {"C", 1},          {"", 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(xapi::LanguageFromLocale(c.locale), c.language) << c.locale;
   }

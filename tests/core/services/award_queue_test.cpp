@@ -1,8 +1,8 @@
 // The award queue: queuing for the signed-in active user, one request in flight at a time, the
 // failure message, and the start-up and notification resets.
+#include "core/services/award_queue.h"
 #include "core/console/console_services.h"
 #include "core/drawing/draw_lists.h"
-#include "core/services/award_queue.h"
 #include "core/services/platform_services.h"
 #include "platform/guest_addresses.h"
 #include "platform/xoverlapped.h"
@@ -23,8 +23,8 @@ class AwardQueue : public CoreTest {
     // The award requests start and complete as the test says.
     for (uint32_t request : {addr::kRequestAwardB0008, addr::kRequestAwardB0071}) {
       Fake(request, [this, request](rex::Guest t) {
-        sent_.push_back({request, t.u32(uint32_t(t.ctx.r4.u64)),
-                         t.u32(uint32_t(t.ctx.r4.u64) + 4), uint32_t(t.ctx.r3.u64)});
+        sent_.push_back({request, t.u32(uint32_t(t.ctx.r4.u64)), t.u32(uint32_t(t.ctx.r4.u64) + 4),
+                         uint32_t(t.ctx.r3.u64)});
         t.ctx.r3.u64 = xapi::BeginOverlapped(t, uint32_t(t.ctx.r5.u64), next_);
       });
     }
@@ -112,8 +112,12 @@ TEST_F(AwardQueue, AFailedRequestIsReportedOnceAndNotRetried) {
     uint32_t kind, error, extended;
     bool message;
   } cases[] = {
-      {0, 0, 0, false},          {0, 1, 0, false},      {0, 1627, 0x80070005, true},
-      {1, 1627, 0x80070005, true}, {0, 1627, 1, false},  {1, 1627, 0, true},
+      {0, 0, 0, false},
+      {0, 1, 0, false},
+      {0, 1627, 0x80070005, true},
+      {1, 1627, 0x80070005, true},
+      {0, 1627, 1, false},
+      {1, 1627, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << "/" << c.error << "/" << c.extended);

@@ -1,7 +1,7 @@
 // The text verification request: the thread on hardware thread 3, the platform call's arguments,
 // polling the record, the verdict, and the refusals.
-#include "core/services/platform_services.h"
 #include "core/services/text_verify.h"
+#include "core/services/platform_services.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/xobject.h"
@@ -67,9 +67,9 @@ TEST_F(TextVerify, InitClearsTheStateAndKeepsAResultWord) {
 
 TEST_F(TextVerify, ACheckRunsOnItsThreadAndIsPolledUntilThePlatformAnswers) {
   ASSERT_EQ(StartAndWait(u"Quill"), 1u);
-  EXPECT_EQ(args_, (std::vector<uint32_t>{0, g().u32(kTextVerifyLocales + 8), 1,
-                                          kTextVerifyStringData, 10, kTextVerifyResponse,
-                                          kTextVerifyOverlapped}));
+  EXPECT_EQ(args_,
+            (std::vector<uint32_t>{0, g().u32(kTextVerifyLocales + 8), 1, kTextVerifyStringData, 10,
+                                   kTextVerifyResponse, kTextVerifyOverlapped}));
   EXPECT_EQ(g().u16(kTextVerifyStringData), 5u);
   EXPECT_EQ(g().u32(kTextVerifyStringData + 2), kTextVerifyText);
   EXPECT_EQ(ReadGuestWideString(base(), kTextVerifyText), u"Quill");

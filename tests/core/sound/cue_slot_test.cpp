@@ -40,10 +40,10 @@ TEST_F(CueSlots, ANameIsPlayedFromItsSlotOrFromTheFirstLoadedBankThatKnowsIt) {
     uint32_t bank_slot;  // whose bank plays it
   } cases[] = {
       {"voice1", kVoiceSlot, 1, kVoiceSlot},
-      {"shared", kEffectSlotB, 1, kEffectSlotB},    // the slot's own bank first
-      {"only_b", kVoiceSlot, 1, kEffectSlotB},      // found by the walk
-      {"shared", kVoiceSlot, 1, kEffectSlotA},      // the walk goes by record: 4 before 5
-      {"track2", 20, 1, kMusicSlot},                // an empty slot walks at once
+      {"shared", kEffectSlotB, 1, kEffectSlotB},  // the slot's own bank first
+      {"only_b", kVoiceSlot, 1, kEffectSlotB},    // found by the walk
+      {"shared", kVoiceSlot, 1, kEffectSlotA},    // the walk goes by record: 4 before 5
+      {"track2", 20, 1, kMusicSlot},              // an empty slot walks at once
       {"nowhere", kVoiceSlot, 0, 0},
   };
   for (const auto& c : cases) {
@@ -94,8 +94,8 @@ TEST_F(CueSlots, VoicesAndEffectsGoThroughTheirTables) {
   GuestAddr names = ImageWords({ImageText("hit"), ImageText("only_b")});
   image().U32(kBankCueNameTables + 4 * kEffectSlotA, names);
   image().Words(kSoundEffectTable + 4 * 10, {(kEffectSlotA << 16) | 1});  // slot 5, name 1
-  image().Words(kSoundEffectTable + 4 * 11, {0xFFFF0000});                 // slot -1: silent
-  image().Words(kSoundEffectTable + 4 * 12, {(45u << 16) | 0});            // no such slot
+  image().Words(kSoundEffectTable + 4 * 11, {0xFFFF0000});                // slot -1: silent
+  image().Words(kSoundEffectTable + 4 * 12, {(45u << 16) | 0});           // no such slot
 
   EXPECT_EQ(RequestSoundById(g(), 366, 0), 1u);
   EXPECT_EQ(Calls("Play").back().object, Bank(kVoiceSlot));

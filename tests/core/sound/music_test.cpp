@@ -56,9 +56,8 @@ TEST_F(Music, ATrackChangeFadesTheOldTrackOutOverItsFramesThenFreesIt) {
     EXPECT_TRUE(CuePlaying(old_cue)) << frame;
     EXPECT_EQ(Mark(1), 4 - frame);
   }
-  EXPECT_EQ(ValuesSentTo(old_cue), (std::vector<float>{(1 - 0.375f) * 0.75f,
-                                                        (1 - 0.25f) * 0.75f,
-                                                        (1 - 0.125f) * 0.75f}));
+  EXPECT_EQ(ValuesSentTo(old_cue),
+            (std::vector<float>{(1 - 0.375f) * 0.75f, (1 - 0.25f) * 0.75f, (1 - 0.125f) * 0.75f}));
   EXPECT_EQ(g().ref<CueSlot>(SlotOf(1)).level, 0.125f);
   SoundFrameUpdate(g());
   EXPECT_FALSE(CueAlive(old_cue));
@@ -222,7 +221,10 @@ TEST_F(Categories, LevelsAreStoredAlwaysAndAppliedOnceReady) {
     float level, stored;
     std::vector<uint32_t> engine_categories;
   } cases[] = {
-      {0, 0.5f, 0.5f, {0}}, {1, 2.0f, 1.0f, {1}}, {2, -1.0f, 0.0f, {3, 2}}, {3, 0.75f, 0.75f, {4}},
+      {0, 0.5f, 0.5f, {0}},
+      {1, 2.0f, 1.0f, {1}},
+      {2, -1.0f, 0.0f, {3, 2}},
+      {3, 0.75f, 0.75f, {4}},
   };
   for (const auto& c : cases) {
     ClearCalls();

@@ -129,8 +129,7 @@ class SoundTest : public CoreTest {
     image().Words(kSoundConfig,
                   {c.folder.empty() ? 0 : ImageText(c.folder),
                    c.data_file.empty() ? 0 : ImageText(c.data_file), uint32_t(c.settings_record),
-                   waves, uint32_t(c.wave_banks.size()), banks,
-                   uint32_t(c.sound_banks.size())});
+                   waves, uint32_t(c.wave_banks.size()), banks, uint32_t(c.sound_banks.size())});
     if (!c.data_file.empty()) files().AddFile(Path(c.folder + c.data_file), SoundData(c.records));
   }
 

@@ -29,7 +29,8 @@ inline constexpr GuestAddr kAwardPendingList = 0x82991C34;
 inline constexpr GuestAddr kAwardNumbersKind0 = 0x82009298;
 inline constexpr GuestAddr kAwardNumbersKind1 = 0x820092C8;
 inline constexpr GuestAddr kAwardNumbersKind2 = 0x820092D0;
-// Per text, one address per language index: +0 title, +24 button, +48 kind-0 and +72 kind-1 message.
+// Per text, one address per language index: +0 title, +24 button, +48 kind-0 and +72 kind-1
+// message.
 inline constexpr GuestAddr kAwardMessageTexts = 0x82911D88;
 
 inline constexpr uint32_t kAwardKindAchievement = 0;
@@ -58,7 +59,8 @@ static_assert(sizeof(AwardNode) == 16);
 void AwardQueueInit(Guest g);
 // Empties the pending list; a request in flight is left to finish.
 void AwardQueueClear(Guest g);
-// Queue {kind, id} for the active pad's user when that user is signed in: 1, else 0 (nothing queued).
+// Queue {kind, id} for the active pad's user when that user is signed in: 1, else 0 (nothing
+// queued).
 uint32_t QueueAwardKind0(Guest g, uint32_t id);
 uint32_t QueueAwardKind1(Guest g, uint32_t id);
 uint32_t QueueAwardKind2(Guest g, uint32_t id);

@@ -111,13 +111,13 @@ bool GuestVectorPush(Guest g, GuestAddr vector, GuestAddr element, uint32_t size
     uint64_t count = size ? (v.last - v.first) / size : 0;
     uint64_t capacity = size ? (v.end - v.first) / size : 0;
     uint64_t grown = std::max(count + 1, capacity + capacity / 2);
-    GuestAddr storage = grown * size <= kMaxVectorBytes
-                            ? crt::OperatorNew(g, uint32_t(grown * size))
-                            : 0;
+    GuestAddr storage =
+        grown * size <= kMaxVectorBytes ? crt::OperatorNew(g, uint32_t(grown * size)) : 0;
     if (!storage) {
-      rex::CoreLog().error("no memory to grow a vector to {} elements of {} bytes; the element "
-                           "is dropped",
-                           grown, size);
+      rex::CoreLog().error(
+          "no memory to grow a vector to {} elements of {} bytes; the element "
+          "is dropped",
+          grown, size);
       return false;
     }
     if (count) GuestMemmove(g.base, storage, v.first, uint32_t(count * size));

@@ -84,9 +84,9 @@ uint32_t TextVerifyThread(Guest g, uint32_t parameter) {
   g.set_u16(kTextVerifyResponse, 0);
   if (GuestAddr results = g.u32(kTextVerifyResults)) g.set_u32(results, 0);
   GuestAddr locale = g.u32(kTextVerifyLocales + 4 * GetLanguageIndex(g));
-  uint32_t result = rex::CallGuest<uint32_t>(g, addr::kXStringVerify, 0u, locale, 1u,
-                                             kTextVerifyStringData, kResponseSize,
-                                             kTextVerifyResponse, kTextVerifyOverlapped);
+  uint32_t result =
+      rex::CallGuest<uint32_t>(g, addr::kXStringVerify, 0u, locale, 1u, kTextVerifyStringData,
+                               kResponseSize, kTextVerifyResponse, kTextVerifyOverlapped);
   bool started = result == xapi::kResultSuccess || result == xapi::kResultIoPending;
   // A request the platform refuses at once is a failed one, not an accepted text.
   if (!started) g.set_u8(kTextVerifyFailed, 1);

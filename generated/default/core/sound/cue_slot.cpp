@@ -65,7 +65,8 @@ uint32_t RequestSoundById(Guest g, int32_t id, GuestAddr holder) {
 }
 
 uint32_t PlaySoundEffectById(Guest g, int32_t id, GuestAddr holder) {
-  const auto& e = g.ref<SoundEffectEntry>(kSoundEffectTable + sizeof(SoundEffectEntry) * uint32_t(id));
+  const auto& e =
+      g.ref<SoundEffectEntry>(kSoundEffectTable + sizeof(SoundEffectEntry) * uint32_t(id));
   int16_t slot = e.bank_slot;
   if (slot < 0 || uint32_t(slot) >= kSoundBankSlotCount) return 0;
   GuestAddr names = g.u32(kBankCueNameTables + 4 * uint32_t(slot));
@@ -102,8 +103,7 @@ void CueSlot::DeletingDestructor(Guest g, GuestAddr slot, uint32_t flags) {
 void CueSlotBindVariable(Guest g, GuestAddr slot, GuestAddr name) {
   auto& s = g.ref<CueSlot>(slot);
   if (!s.cue) return;
-  s.variable_index =
-      rex::CallVirtual<uint16_t>(g, s.cue.get(), xact3::kCueGetVariableIndex, name);
+  s.variable_index = rex::CallVirtual<uint16_t>(g, s.cue.get(), xact3::kCueGetVariableIndex, name);
 }
 
 float CueLevelValue(Guest g, float level) {

@@ -49,8 +49,8 @@ void DestroyMusicSlot(Guest g, uint32_t slot) {
 
 void PauseMusicCategory(Guest g, uint32_t pause) {
   if (!SoundReady(g)) return;
-  rex::CallVirtual<int32_t>(g, g.u32(kSoundEngine), xact3::kEnginePause,
-                            g.u16(kEngineCategories), pause);
+  rex::CallVirtual<int32_t>(g, g.u32(kSoundEngine), xact3::kEnginePause, g.u16(kEngineCategories),
+                            pause);
   g.set_u8(kMusicPaused, pause ? 1 : 0);
 }
 

@@ -47,7 +47,8 @@ void SoundEmptyFunctionB(Guest g);
 // outside the file (its descriptor or its data past the end) is refused with one log line.
 bool SoundDataRecord(Guest g, int32_t record, GuestAddr* data, uint32_t* size);
 
-// --- Music ------------------------------------------------------------------------------------------
+// --- Music
+// ------------------------------------------------------------------------------------------
 uint32_t RequestMusicTrack(Guest g, int32_t track, uint32_t unused);
 uint32_t PlayMusicTrack(Guest g, int32_t track, uint32_t unused);
 uint32_t StartMusicCue(Guest g, GuestAddr name);

@@ -18,17 +18,17 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // --- Globals -------------------------------------------------------------------------------------
-inline constexpr GuestAddr kSoundMode = 0x829109C4;         // s32, SoundMode below
-inline constexpr GuestAddr kMusicFadeFrames = 0x829109C8;   // s32, fade of the next track change
-inline constexpr GuestAddr kMusicVariableName = 0x829109CC; // address of a name (image data)
-inline constexpr GuestAddr kCueVariableName = 0x829109D0;   // address of a name (image data)
-inline constexpr GuestAddr kSoundFolder = 0x829109D4;       // stl::String
-inline constexpr GuestAddr kSoundPathString = 0x829109F0; // stl::String
-inline constexpr GuestAddr kActiveMusicSlot = 0x82991520;   // s32, 0 or 1
-inline constexpr GuestAddr kMusicSavedLevels = 0x82991524;  // float[2]
-inline constexpr GuestAddr kMusicCueSlots = 0x8299152C;     // u32[2], heap CueSlot or 0
-inline constexpr GuestAddr kCurrentMusicTrack = 0x82991534; // s32, -1 = none
-inline constexpr GuestAddr kMusicPaused = 0x82991538;       // u8
+inline constexpr GuestAddr kSoundMode = 0x829109C4;            // s32, SoundMode below
+inline constexpr GuestAddr kMusicFadeFrames = 0x829109C8;      // s32, fade of the next track change
+inline constexpr GuestAddr kMusicVariableName = 0x829109CC;    // address of a name (image data)
+inline constexpr GuestAddr kCueVariableName = 0x829109D0;      // address of a name (image data)
+inline constexpr GuestAddr kSoundFolder = 0x829109D4;          // stl::String
+inline constexpr GuestAddr kSoundPathString = 0x829109F0;      // stl::String
+inline constexpr GuestAddr kActiveMusicSlot = 0x82991520;      // s32, 0 or 1
+inline constexpr GuestAddr kMusicSavedLevels = 0x82991524;     // float[2]
+inline constexpr GuestAddr kMusicCueSlots = 0x8299152C;        // u32[2], heap CueSlot or 0
+inline constexpr GuestAddr kCurrentMusicTrack = 0x82991534;    // s32, -1 = none
+inline constexpr GuestAddr kMusicPaused = 0x82991538;          // u8
 inline constexpr GuestAddr kSoundCategoryLevels = 0x8299153C;  // float[4]
 inline constexpr GuestAddr kEngineCategories = 0x8299154C;     // u16[5], 0xFFFF = unknown
 inline constexpr GuestAddr kSoundBankSlots = 0x82991558;       // u32[45], sound bank or 0
@@ -36,20 +36,21 @@ inline constexpr GuestAddr kSoundEngine = 0x8299160C;          // the engine
 inline constexpr GuestAddr kSoundBankSlotsSpare = 0x82991610;  // u32[45], cleared, never used
 inline constexpr GuestAddr kSoundSettingsRecord = 0x829916C4;  // s32 record number
 inline constexpr GuestAddr kSoundThreadHandle = 0x829916C8;
-inline constexpr GuestAddr kSoundDataFile = 0x829916CC;   // the loaded sound data file
-inline constexpr GuestAddr kSoundStartByte = 0x829916D0;  // u8, non-zero: load
-inline constexpr GuestAddr kWaveBanks = 0x829916D4;       // GuestVector of u32
-inline constexpr GuestAddr kWaveBankList = 0x829916E4;    // GuestVector of BankLoadEntry
-inline constexpr GuestAddr kSoundBankMap = 0x829916F4;    // OrderedMap record -> slot, then bank
-inline constexpr GuestAddr kStreamingFiles = 0x82991704;  // GuestVector of file handles
-inline constexpr GuestAddr kSoundVector = 0x82991714;  // GuestVector, cleared, never used
+inline constexpr GuestAddr kSoundDataFile = 0x829916CC;     // the loaded sound data file
+inline constexpr GuestAddr kSoundStartByte = 0x829916D0;    // u8, non-zero: load
+inline constexpr GuestAddr kWaveBanks = 0x829916D4;         // GuestVector of u32
+inline constexpr GuestAddr kWaveBankList = 0x829916E4;      // GuestVector of BankLoadEntry
+inline constexpr GuestAddr kSoundBankMap = 0x829916F4;      // OrderedMap record -> slot, then bank
+inline constexpr GuestAddr kStreamingFiles = 0x82991704;    // GuestVector of file handles
+inline constexpr GuestAddr kSoundVector = 0x82991714;       // GuestVector, cleared, never used
 inline constexpr GuestAddr kMusicFadeRecords = 0x82991724;  // TimedCallbackSlot[2]
 
 // Guest entries that the start-up hands out by address.
 inline constexpr GuestAddr kSoundThreadEntry = 0x824251C0;
 inline constexpr GuestAddr kSoundNotificationCallbackEntry = 0x824232E0;
 
-// --- Image data ------------------------------------------------------------------------------------
+// --- Image data
+// ------------------------------------------------------------------------------------
 inline constexpr GuestAddr kSoundConfig = 0x8200841C;         // SoundConfigRecord
 inline constexpr GuestAddr kSoundEffectTable = 0x82007100;    // SoundEffectEntry[1203]
 inline constexpr GuestAddr kVoiceCueNames = 0x82910A10;       // u32[367], name addresses
@@ -58,8 +59,8 @@ inline constexpr GuestAddr kBankCueNameTables = 0x82911CA0;   // u32[45], name-a
 inline constexpr GuestAddr kSoundThreadName = 0x8200278C;
 inline constexpr GuestAddr kMusicTrackFactor = 0x820026C4;  // float K of IntTimesConstantK
 // Names of the five engine categories, in the order of kEngineCategories.
-inline constexpr GuestAddr kEngineCategoryNames[] = {0x82002784, 0x8200277C, 0x82002774,
-                                                     0x82002770, 0x8200276C};
+inline constexpr GuestAddr kEngineCategoryNames[] = {0x82002784, 0x8200277C, 0x82002774, 0x82002770,
+                                                     0x8200276C};
 // The level range, top and bottom, and the third constant of the cue level formula.
 inline constexpr GuestAddr kLevelTop = addr::kCoordHigh;
 inline constexpr GuestAddr kLevelBottom = addr::kCoordLow;
@@ -105,15 +106,16 @@ inline float ClampSoundLevel(Guest g, float level) {
   return level;
 }
 
-// --- Records ---------------------------------------------------------------------------------------
-// The sound configuration of the image (read only).
+// --- Records
+// --------------------------------------------------------------------------------------- The sound
+// configuration of the image (read only).
 struct SoundConfigRecord {
-  be<uint32_t> folder;            // C string, 0 = none
-  be<uint32_t> data_file;         // C string, 0 = none
-  be<int32_t> settings_record;    // record of the engine's global settings
-  be<uint32_t> wave_banks;        // BankLoadEntry[wave_bank_count]
+  be<uint32_t> folder;          // C string, 0 = none
+  be<uint32_t> data_file;       // C string, 0 = none
+  be<int32_t> settings_record;  // record of the engine's global settings
+  be<uint32_t> wave_banks;      // BankLoadEntry[wave_bank_count]
   be<int32_t> wave_bank_count;
-  be<uint32_t> sound_banks;       // {u32 record, u32 bank slot}[sound_bank_count]
+  be<uint32_t> sound_banks;  // {u32 record, u32 bank slot}[sound_bank_count]
   be<int32_t> sound_bank_count;
 };
 static_assert(offsetof(SoundConfigRecord, wave_banks) == 12);

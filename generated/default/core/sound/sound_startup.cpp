@@ -40,8 +40,8 @@ constexpr uint32_t kPreparePollMs = 1;
 
 int32_t BoundedCount(int32_t count, const char* what) {
   if (count > kMaxListEntries) {
-    rex::AudioLog().warn("the sound configuration lists {} {}; the first {} are read", count,
-                         what, kMaxListEntries);
+    rex::AudioLog().warn("the sound configuration lists {} {}; the first {} are read", count, what,
+                         kMaxListEntries);
     return kMaxListEntries;
   }
   return count;
@@ -96,8 +96,8 @@ bool LoadSound(Guest g) {
     node.value = CreateSoundBankFromRecord(g, int32_t(node.key.get()), node.value);
   }
   for (uint32_t i = 0; i < kEngineCategoryCount; ++i) {
-    uint16_t index = rex::CallVirtual<uint16_t>(g, Engine(g), kEngineGetCategory,
-                                                kEngineCategoryNames[i]);
+    uint16_t index =
+        rex::CallVirtual<uint16_t>(g, Engine(g), kEngineGetCategory, kEngineCategoryNames[i]);
     g.set_u16(kEngineCategories + 2 * i, index);
   }
   float top = g.f32(kLevelTop);
@@ -139,8 +139,7 @@ void SoundInit(Guest g) {
   g.set_u8(kMusicPaused, 0);
   g.set_u32(kActiveMusicSlot, 0);
   g.set_u32(kMusicFadeFrames, kDefaultMusicFadeFrames);
-  g.set_u32(kSoundThreadHandle,
-            ThreadStart(g, kSoundThreadEntry, kSoundThreadHardwareThread));
+  g.set_u32(kSoundThreadHandle, ThreadStart(g, kSoundThreadEntry, kSoundThreadHardwareThread));
   rex::ppc::StoreReleaseU8(g.base, kSoundStartByte, 0);
   StoreSoundMode(g, kSoundModeConfigPending);
   LoadSoundConfig(g, kSoundConfig);
@@ -279,8 +278,7 @@ void CreateInMemoryWaveBankFromRecord(Guest g, int32_t record) {
                                          0u, 0u, frame.addr());
   GuestAddr bank = hr < 0 ? 0 : g.u32(frame.addr());
   if (!bank) {
-    rex::AudioLog().error("wave bank {} cannot be created ({:08X}); skipped", record,
-                          uint32_t(hr));
+    rex::AudioLog().error("wave bank {} cannot be created ({:08X}); skipped", record, uint32_t(hr));
     return;
   }
   GuestVectorPushWord(g, kWaveBanks, bank);
@@ -301,8 +299,8 @@ void OpenStreamingWaveBank(Guest g, GuestAddr name) {
   auto& p = g.ref<StreamingWaveBankParams>(params);
   p.file = file;
   p.packet_size = kStreamingPacketSize;
-  int32_t hr = rex::CallVirtual<int32_t>(g, Engine(g), kEngineCreateStreamingWaveBank, params,
-                                         result);
+  int32_t hr =
+      rex::CallVirtual<int32_t>(g, Engine(g), kEngineCreateStreamingWaveBank, params, result);
   GuestAddr bank = hr < 0 ? 0 : g.u32(result);
   if (!bank) {
     rex::AudioLog().error("the streaming wave bank '{}' cannot be created ({:08X}); skipped",
