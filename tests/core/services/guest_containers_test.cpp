@@ -22,8 +22,11 @@ class GuestContainers : public CoreTest {
       EXPECT_EQ(Node(node.left).colour, 1) << "a red node with a red child";
       EXPECT_EQ(Node(node.right).colour, 1) << "a red node with a red child";
     }
-    if (node.left != head) EXPECT_EQ(Node(node.left).parent, n);
-    if (node.right != head) EXPECT_EQ(Node(node.right).parent, n);
+    for (GuestAddr child : {node.left.get(), node.right.get()}) {
+      if (child != head) {
+        EXPECT_EQ(Node(child).parent, n);
+      }
+    }
     int left = BlackHeight(node.left, head, low, node.key);
     int right = BlackHeight(node.right, head, node.key, high);
     EXPECT_EQ(left, right) << "unequal black heights under key " << node.key.get();
