@@ -76,34 +76,38 @@ void ShowFailure(Guest g, uint32_t message) {
   VectorFreeStorage(g, buttons);
 }
 
+// The achievements and the avatar awards go as a system message with one entry {user, number}.
+struct MessageRequest {
+  GuestAddr entry;    // the request's one entry
+  GuestAddr numbers;  // award number per id
+  GuestAddr started;  // set to 1 when such a request starts
+  GuestAddr routine;  // the platform's request routine
+};
+constexpr MessageRequest kAchievementRequest = {kAwardRequestKind0, kAwardNumbersKind0,
+                                                kAwardKind0Started, addr::kRequestAwardB0008};
+constexpr MessageRequest kAvatarRequest = {kAwardRequestKind1, kAwardNumbersKind1,
+                                           kAwardKind1Started, addr::kRequestAwardB0071};
+
+void SendMessage(Guest g, const MessageRequest& r, uint32_t user, uint32_t id) {
+  g.set_u32(r.entry, user);
+  g.set_u32(r.entry + 4, g.u32(r.numbers + 4 * id));
+  g.set_u32(r.started, 1);
+  rex::CallGuest<uint32_t>(g, r.routine, 1u, r.entry, kAwardOverlapped);
+}
+
 // Starts the request of the front pair, when its id has an award number.
 void Send(Guest g, const AwardPair& pair) {
   uint32_t kind = pair.kind, id = pair.id;
+  bool message = kind != kAwardKindGamerPicture;
+  uint32_t ids = kind == kAwardKindAvatar || !message ? kAwardIdsKind1And2 : kAwardIdsKind0;
+  if (id >= ids) return;
   uint32_t user = uint32_t(ActivePad(g));
-  switch (kind) {
-    case kAwardKindAvatar:
-      if (id >= kAwardIdsKind1And2) return;
-      ClearRequestRecord(g);
-      g.set_u32(kAwardRequestKind1, user);
-      g.set_u32(kAwardRequestKind1 + 4, g.u32(kAwardNumbersKind1 + 4 * id));
-      g.set_u32(kAwardKind1Started, 1);
-      rex::CallGuest<uint32_t>(g, addr::kRequestAwardB0071, 1u, kAwardRequestKind1,
-                               kAwardOverlapped);
-      break;
-    case kAwardKindGamerPicture:
-      if (id >= kAwardIdsKind1And2) return;
-      ClearRequestRecord(g);
-      xapi::XamWriteGamerTile(g, user, g.u32(kAwardNumbersKind2 + 4 * id), 0, kAwardOverlapped);
-      break;
-    default:
-      if (id >= kAwardIdsKind0) return;
-      ClearRequestRecord(g);
-      g.set_u32(kAwardRequestKind0, user);
-      g.set_u32(kAwardRequestKind0 + 4, g.u32(kAwardNumbersKind0 + 4 * id));
-      g.set_u32(kAwardKind0Started, 1);
-      rex::CallGuest<uint32_t>(g, addr::kRequestAwardB0008, 1u, kAwardRequestKind0,
-                               kAwardOverlapped);
-      break;
+  ClearRequestRecord(g);
+  if (!message) {
+    xapi::XamWriteGamerTile(g, user, g.u32(kAwardNumbersKind2 + 4 * id), 0, kAwardOverlapped);
+  } else {
+    // Every kind but 1 and 2 goes as an achievement.
+    SendMessage(g, kind == kAwardKindAvatar ? kAvatarRequest : kAchievementRequest, user, id);
   }
   g.set_u32(kAwardKindInFlight, kind);
   g.set_u8(kAwardInFlight, 1);
