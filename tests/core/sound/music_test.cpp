@@ -67,6 +67,18 @@ TEST_F(Music, ATrackChangeFadesTheOldTrackOutOverItsFramesThenFreesIt) {
   EXPECT_TRUE(ValuesSentTo(CueOf(0)).empty()) << "the new track is not touched";
 }
 
+TEST_F(Music, AFadeRecordThatWasNeverConstructedIsNotStepped) {
+  ASSERT_TRUE(StartSound());
+  image().U32(kMusicFadeRecords + 16, 0);  // slot 1's callback table
+  RequestMusicTrack(g(), 0, 0);
+  GuestAddr old_cue = CueOf(1);
+  RequestMusicTrack(g(), 1, 0);
+  SoundFrameUpdate(g());
+  EXPECT_EQ(Mark(1), 30);
+  EXPECT_TRUE(CuePlaying(old_cue));
+  EXPECT_TRUE(logs().Contains("no callback table"));
+}
+
 TEST_F(Music, TheCurrentTrackIsNotRestartedButPlayingItAgainIs) {
   ASSERT_TRUE(StartSound());
   RequestMusicTrack(g(), 2, 0);

@@ -151,6 +151,13 @@ void SoundFrameUpdate(Guest g) {
     GuestAddr record = FadeRecord(slot);
     auto& r = g.ref<TimedCallbackSlot>(record);
     if (r.count <= 0) continue;
+    if (!r.table) {
+      // Its initialiser never gave the record its callback table: nothing steps the fade.
+      REX_LOG_ONCE(rex::AudioLog(), warn,
+                   "the music fade records have no callback table; "
+                   "music does not fade");
+      continue;
+    }
     TimedCallbackSlot::Invoke(g, record);
     GuestAddr s = g.u32(CueSlotWord(slot));
     if (!s) {
