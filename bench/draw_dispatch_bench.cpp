@@ -1,12 +1,15 @@
 // DrawDispatch over 10,000 drawables in 16 layers (registration, the sort of the five sorted
-// layers, dispatch to a draw method that does nothing, emptying the lists) against 10,000 direct
-// calls of that draw method, and against 10,000 calls of it through the drawables' virtual tables
-// (what any translated caller pays): what the draw-layer machinery costs per drawable.
+// layers, dispatch to a draw method that does nothing, emptying the lists) against three floors:
+// 10,000 direct calls of that draw method; 10,000 calls of it through the drawables' virtual
+// tables (what any translated caller pays); and the virtual calls the dispatch itself cannot avoid,
+// three a drawable (the two pass-membership questions at registration and the draw). What the
+// draw-layer machinery costs per drawable is the distance to the last.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
+#include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "platform/crt.h"
 #include "platform/guest_addresses.h"
@@ -90,5 +93,30 @@ void BM_VirtualDrawCalls10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDrawables);
 }
 BENCHMARK(BM_VirtualDrawCalls10000)->Unit(benchmark::kMicrosecond);
+
+// The virtual calls DrawDispatch makes for each drawable, alone: in the first pass? in the second
+// pass? then draw.
+void BM_DrawDispatchVirtualCalls10000(benchmark::State& state) {
+  Scene s;
+  rex::Guest g{s.ctx, s.rt.base()};
+  for (auto _ : state) {
+    for (uint32_t d : s.drawables) {
+      benchmark::DoNotOptimize(rex::CallVirtual<uint8_t>(g, d, qf::kDrawableSlotInFirstPass));
+      benchmark::DoNotOptimize(rex::CallVirtual<uint8_t>(g, d, qf::kDrawableSlotInSecondPass));
+    }
+    for (uint32_t d : s.drawables) rex::CallVirtual(g, d, qf::kDrawableSlotDraw);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_DrawDispatchVirtualCalls10000)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("call through a guest virtual table / direct call", "BM_VirtualDrawCalls10000",
+               "BM_DirectDrawCalls10000");
+QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / 10,000 direct calls", "BM_DrawDispatch10000",
+               "BM_DirectDrawCalls10000");
+QF_BENCH_RATIO("DrawDispatch / 10,000 virtual calls", "BM_DrawDispatch10000",
+               "BM_VirtualDrawCalls10000");
+QF_BENCH_RATIO("DrawDispatch / its own virtual calls (3 a drawable)", "BM_DrawDispatch10000",
+               "BM_DrawDispatchVirtualCalls10000");
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The hot paths of translated code against their physical floor, in one run:
-// a guest word load+store against a native one, a table call against a direct call, and the slow
-// path against the table path.
+// a guest word load+store against a native one, a walk through guest words against a native walk,
+// a table call and the slow path against a direct call, and the guest heap's small blocks on the
+// per-thread path against the shared, locked one.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench/ratios.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
 
@@ -40,6 +42,7 @@ QF_SCALAR void BM_GuestLoadStore(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWords);
 }
 BENCHMARK(BM_GuestLoadStore);
+QF_BENCH_RATIO("guest 32-bit load+store sweep / native", "BM_GuestLoadStore", "BM_NativeLoadStore");
 
 __attribute__((noinline)) void Target(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 += 1;
@@ -81,6 +84,10 @@ void BM_SlowPathCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SlowPathCall);
+QF_BENCH_RATIO("call through the indirect-call table / direct call", "BM_TableCall",
+               "BM_DirectCall");
+QF_BENCH_RATIO("call to an address past the table / direct call", "BM_SlowPathCall",
+               "BM_DirectCall");
 
 }  // namespace
 
@@ -123,5 +130,33 @@ void BM_GuestPointerWalk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWords);
 }
 BENCHMARK(BM_GuestPointerWalk);
+QF_BENCH_RATIO("dependent walk through guest words / native", "BM_GuestPointerWalk",
+               "BM_NativePointerWalk");
+
+}  // namespace
+
+namespace {
+
+// The frame loop's pattern of small blocks: 10,000 list nodes allocated one by one, then given back
+// in one batch, as a draw layer is filled and emptied.
+void HeapNodes(benchmark::State& state, rex::GuestHeap::SmallBlocks small) {
+  rex::GuestHeap heap(rex::kGuestHeapBegin, rex::kGuestHeapEnd, small);
+  std::vector<uint32_t> nodes(10000);
+  for (auto _ : state) {
+    for (uint32_t& n : nodes) n = heap.Alloc(12);
+    heap.FreeMany(nodes.data(), nodes.size());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(nodes.size()));
+}
+void BM_GuestHeapNodes10000(benchmark::State& state) {
+  HeapNodes(state, rex::GuestHeap::SmallBlocks::kPerThread);
+}
+BENCHMARK(BM_GuestHeapNodes10000)->Unit(benchmark::kMicrosecond);
+void BM_GuestHeapNodes10000Locked(benchmark::State& state) {
+  HeapNodes(state, rex::GuestHeap::SmallBlocks::kShared);
+}
+BENCHMARK(BM_GuestHeapNodes10000Locked)->Unit(benchmark::kMicrosecond);
+QF_BENCH_RATIO("guest heap, 10,000 list nodes: per-thread pool / shared locked pool",
+               "BM_GuestHeapNodes10000", "BM_GuestHeapNodes10000Locked");
 
 }  // namespace

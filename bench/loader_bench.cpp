@@ -1,18 +1,23 @@
 // The asynchronous file loader against its physical floor, in one run: a 64 MiB game file from the
 // page cache through the loader (overlapped reads of 10 MiB on the platform's I/O thread, polled
-// by the frame step, frames run back to back) against one read(2) of the same file into a buffer of
-// the same size.
+// by the frame step, frames run back to back) against one read(2) of the same file into a
+// page-aligned buffer of the same size (read(2) into memory that starts off a page boundary is much
+// slower, and would flatter the loader).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "bench/ratios.h"
 #include "core/files/async_file_loader.h"
 #include "core/files/memory_kinds.h"
 #include "platform/guest_string.h"
@@ -53,13 +58,15 @@ class CachedFile {
 
 void BM_ReadSyscall64MiB(benchmark::State& state) {
   auto path = CachedFile::Get().path();
-  std::vector<char> buffer(kFileSize, 1);  // touched, as the loader's reused block is
+  std::unique_ptr<char, decltype(&std::free)> buffer(
+      static_cast<char*>(std::aligned_alloc(4096, kFileSize)), &std::free);
+  std::memset(buffer.get(), 1, kFileSize);  // touched, as the loader's reused block is
   for (auto _ : state) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ssize_t n = ::read(fd, buffer.data(), kFileSize);
+    ssize_t n = ::read(fd, buffer.get(), kFileSize);
     ::close(fd);
     if (n != ssize_t(kFileSize)) state.SkipWithError("short read");
-    benchmark::DoNotOptimize(buffer.data());
+    benchmark::DoNotOptimize(buffer.get());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
 }
@@ -99,5 +106,7 @@ void BM_AsyncLoader64MiB(benchmark::State& state) {
   qf::xapi::SetGameDataRoot({});
 }
 BENCHMARK(BM_AsyncLoader64MiB)->UseRealTime()->Unit(benchmark::kMillisecond);
+QF_BENCH_RATIO("asynchronous loader, 64 MiB / one read(2) into page-aligned memory",
+               "BM_AsyncLoader64MiB", "BM_ReadSyscall64MiB");
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_image.h"
+#include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/files/named_buffer_cache.h"
@@ -144,5 +145,12 @@ void BM_HostGlyphVertexFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HostGlyphVertexFloor)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("GameMain frame, 200 strings of 9-12 characters", "BM_GameMainFrameWith200Strings/0",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("GameMain frame, 200 strings of 36 characters", "BM_GameMainFrameWith200Strings/1",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("GameMain frame, 200 strings of 36 characters / host glyph-vertex loop",
+               "BM_GameMainFrameWith200Strings/1", "BM_HostGlyphVertexFloor");
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The printf family of the C runtime, wide and narrow, over guest format texts and guest argument
-// slots: one formatter, which reads the format in either width. Numbers are converted by the
-// host's own printf (same conversions, same rounding); texts are copied unit by unit so that UTF-16
-// passes through unchanged.
+// slots: one formatter, which reads the format in either width. Numbers come out as the host's own
+// printf writes them (same conversions, same rounding): the common ones (%d %i %u %o %x %X, and
+// %f %F of finite values, without '#') are converted with std::to_chars, which gives printf's
+// digits without its slow path, and padded here with printf's rules; everything else goes to the
+// host's printf. Texts are copied unit by unit so that UTF-16 passes through unchanged.
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -59,6 +63,63 @@ void AppendNumber(std::u16string* out, const Spec& s, const char* length, char c
   std::string big(size_t(n) + 1, '\0');
   std::snprintf(big.data(), big.size(), f.c_str(), value);
   AppendAscii(out, big.data(), n);
+}
+
+// Lays out a converted number as printf does: sign, then zeros up to the precision (integers) or,
+// with the '0' flag and no left alignment, up to the width, then the digits; spaces fill the rest
+// of the width on the left, or on the right with '-'.
+void AppendLaidOut(std::u16string* out, const Spec& s, char sign, size_t min_digits, bool zero_fill,
+                   const char* digits, size_t count, bool upper) {
+  size_t zeros = min_digits > count ? min_digits - count : 0;
+  size_t length = (sign ? 1 : 0) + zeros + count;
+  const size_t width = s.width > 0 ? size_t(s.width) : 0;
+  if (zero_fill && s.zero && !s.left && width > length) {
+    zeros += width - length;
+    length = width;
+  }
+  const int pad = width > length ? int(width - length) : 0;
+  if (!s.left) Pad(out, pad, u' ');
+  if (sign) out->push_back(char16_t(sign));
+  Pad(out, int(zeros), u'0');
+  for (size_t i = 0; i < count; ++i) {
+    char c = digits[i];
+    if (upper && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    out->push_back(char16_t(c));
+  }
+  if (s.left) Pad(out, pad, u' ');
+}
+
+// %d %i (signed), %u %o %x %X: the magnitude's digits from to_chars; '#' goes to the host printf.
+bool AppendInteger(std::u16string* out, const Spec& s, char conv, bool negative,
+                   unsigned long long magnitude) {
+  if (s.alt) return false;
+  const bool is_signed = conv == 'd' || conv == 'i';
+  const int radix = conv == 'o' ? 8 : conv == 'x' || conv == 'X' ? 16 : 10;
+  char digits[64];
+  size_t count = 0;
+  // A precision of 0 writes no digit for the value 0.
+  if (!(s.precision == 0 && magnitude == 0)) {
+    count = size_t(std::to_chars(digits, digits + sizeof digits, magnitude, radix).ptr - digits);
+  }
+  char sign = 0;
+  if (is_signed) sign = negative ? '-' : s.plus ? '+' : s.space ? ' ' : 0;
+  AppendLaidOut(out, s, sign, s.precision > 0 ? size_t(s.precision) : 0, s.precision < 0, digits,
+                count, conv == 'X');
+  return true;
+}
+
+// %f %F of a finite value; infinities, NaNs, '#' and texts longer than the buffer go to the host
+// printf.
+bool AppendFixed(std::u16string* out, const Spec& s, double value) {
+  if (s.alt || !std::isfinite(value)) return false;
+  char digits[512];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
+                                 std::chars_format::fixed, s.precision < 0 ? 6 : s.precision);
+  if (ec != std::errc()) return false;
+  // The sign comes from the sign bit, as printf's: -0.0 and values that round to 0 keep theirs.
+  char sign = std::signbit(value) ? '-' : s.plus ? '+' : s.space ? ' ' : 0;
+  AppendLaidOut(out, s, sign, 0, true, digits, size_t(end - digits), false);
+  return true;
 }
 
 void AppendText(std::u16string* out, const Spec& s, const std::u16string& text) {
@@ -206,7 +267,8 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
             v = int32_t(raw);
             break;
         }
-        AppendNumber(out, s, "ll", 'd', v);
+        unsigned long long magnitude = v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v;
+        if (!AppendInteger(out, s, 'd', v < 0, magnitude)) AppendNumber(out, s, "ll", 'd', v);
         break;
       }
       case u'u':
@@ -229,14 +291,14 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
             v = uint32_t(raw);
             break;
         }
-        AppendNumber(out, s, "ll", char(conv), v);
+        if (!AppendInteger(out, s, char(conv), false, v)) AppendNumber(out, s, "ll", char(conv), v);
         break;
       }
       case u'p': {
         Spec p;
         p.width = 8;
         p.zero = true;
-        AppendNumber(out, p, "", 'X', unsigned(uint32_t(args.Next())));
+        AppendInteger(out, p, 'X', false, uint32_t(args.Next()));
         break;
       }
       case u'e':
@@ -248,6 +310,7 @@ bool Format(Guest g, GuestAddr format, VarArgs& args, std::u16string* out) {
       case u'a':
       case u'A': {
         double v = std::bit_cast<double>(args.Next());
+        if ((conv == u'f' || conv == u'F') && AppendFixed(out, s, v)) break;
         AppendNumber(out, s, "", char(conv), v);
         break;
       }

@@ -29,6 +29,11 @@ void ForEachEntry(Guest g, uint32_t count, GuestAddr entries, Each each) {
   }
 }
 
+// Every award request succeeds, afterwards (at once without a completion record).
+uint32_t Complete(Guest g, GuestAddr overlapped) {
+  return overlapped ? xam::CompleteAsync(g, overlapped, {}) : xam::kSuccess;
+}
+
 void Report(const char* what, uint32_t kind, uint32_t user, uint32_t number) {
   if (g_reported_awards.First((uint64_t(kind) << 32) | number)) {
     rex::SystemLog().info("{} {} awarded to user {}", what, number, user);
@@ -43,26 +48,26 @@ uint32_t RequestAwardB0008(Guest g, uint32_t count, GuestAddr entries, GuestAddr
     Report("achievement", 0, user, number);
     if (kernel) kernel->achievement_manager().Unlock(number);
   });
-  return BeginOverlapped(g, overlapped, {});
+  return Complete(g, overlapped);
 }
 
 uint32_t RequestAwardB0071(Guest g, uint32_t count, GuestAddr entries, GuestAddr overlapped) {
   ForEachEntry(g, count, entries,
                [&](uint32_t user, uint32_t number) { Report("avatar award", 1, user, number); });
-  return BeginOverlapped(g, overlapped, {});
+  return Complete(g, overlapped);
 }
 
 uint32_t XamWriteGamerTile(Guest g, uint32_t user, uint32_t tile, uint32_t reserved,
                            GuestAddr overlapped) {
   Report("gamer picture", 2, user, tile);
-  return BeginOverlapped(g, overlapped, {});
+  return Complete(g, overlapped);
 }
 
 uint32_t XamShowAchievementsUI(Guest g, uint32_t user) {
   REX_LOG_ONCE(rex::SystemLog(), info,
                "the console's achievements view cannot be shown; the runtime's achievements "
                "overlay lists them");
-  return kResultFunctionFailed;
+  return xam::kFunctionFailed;
 }
 
 }  // namespace qf::xapi

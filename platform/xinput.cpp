@@ -51,6 +51,15 @@ uint32_t XamInputGetState(Guest g, uint32_t user, uint32_t flags, GuestAddr stat
   return result;
 }
 
+uint32_t XamInputGetKeystrokeEx(Guest g, uint32_t user, uint32_t flags, GuestAddr keystroke) {
+  InputSystem* input = Input();
+  if (!input) return kErrorDeviceNotConnected;
+  rex::input::X_INPUT_KEYSTROKE read{};
+  uint32_t result = input->GetKeystroke(user, flags, &read);
+  if (result == 0) std::memcpy(g.host(keystroke), &read, sizeof read);
+  return result;
+}
+
 uint32_t XInputUpdateDevices(Guest g, uint32_t port, GuestAddr handle, GuestAddr extra) {
   InputSystem* input = Input();
   rex::input::X_INPUT_CAPABILITIES caps{};

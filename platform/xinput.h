@@ -20,6 +20,12 @@ inline constexpr uint32_t kErrorDeviceNotConnected = 1167;
 // the record is then left as it was. `flags` is not used.
 uint32_t XamInputGetState(Guest g, uint32_t user, uint32_t flags, GuestAddr state);
 
+// Reads one keystroke of `user` (0-3, or 0xFF for any user) into the 8-byte keystroke record at
+// `keystroke`: 0 when one was read, 0x10D2 (empty) when none waits, 1167 when no device drives
+// that user. `flags` selects the devices (2: the keyboard). While the input system withholds
+// input (a host dialog is open), no keystroke reaches the game.
+uint32_t XamInputGetKeystrokeEx(Guest g, uint32_t user, uint32_t flags, GuestAddr keystroke);
+
 // Non-zero, with the port's device handle stored at `handle`, when a device drives `port` (0-3);
 // 0 and nothing stored otherwise. The word at `extra` is not written.
 uint32_t XInputUpdateDevices(Guest g, uint32_t port, GuestAddr handle, GuestAddr extra);

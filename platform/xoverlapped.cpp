@@ -2,156 +2,222 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
-#include "platform/xevent.h"
-#include "platform/xobject.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/sync.h"
 
-namespace qf::xapi {
-namespace {
+namespace qf::xam {
 
-struct Pending {
-  uint8_t* base;
-  GuestAddr overlapped;
+class PendingOperation {
+ public:
+  PendingOperation(uint8_t* base, GuestAddr overlapped) : base(base), overlapped(overlapped) {}
+  uint8_t* const base;
+  const GuestAddr overlapped;
+  // Guarded by the engine's mutex.
+  bool finished = false;
+  bool dropped = false;
   Completion completion;
 };
 
-// One completion thread for the process, started on first use and never stopped; resetting the
-// objects of a runtime drops what is queued and waits for a completion being written, so nothing
-// is written into that runtime's memory afterwards.
-struct Engine {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable idle;
-  std::deque<Pending> queue;
-  bool hold = false;
-  int writing = 0;
-};
+namespace {
 
-void Write(const Pending& p) {
-  auto& r = *reinterpret_cast<XOverlapped*>(rex::HostPtr(p.base, p.overlapped));
-  r.count = p.completion.count;
-  r.extended_error = p.completion.extended_error;
-  uint32_t event = r.event;
-  uint32_t routine = r.completion_routine;
-  rex::ppc::StoreReleaseU32(p.base, p.overlapped, p.completion.result);
-  if (event) {
-    if (auto e = LookupObjectAs<Event>(event)) e->Set();
+// One engine for the process. Records are written under its mutex, so that dropping an operation
+// (a record begun again, the end of a test) can never race with its write.
+class Engine {
+ public:
+  static Engine& Get() {
+    static auto* engine = new Engine;  // never destroyed; its thread may outlive main
+    return *engine;
   }
-  if (routine) {
-    REX_LOG_ONCE(rex::SystemLog(), warn,
-                 "completion routine 0x{:08X} of an asynchronous request is not called; the "
-                 "record and its event report the completion",
-                 routine);
-  }
-}
 
-void Run(Engine* e) {
-  std::unique_lock lock(e->mutex);
-  for (;;) {
-    e->wake.wait(lock, [e] { return !e->hold && !e->queue.empty(); });
-    Pending p = e->queue.front();
-    e->queue.pop_front();
-    ++e->writing;
-    lock.unlock();
-    Write(p);
-    lock.lock();
-    --e->writing;
-    e->idle.notify_all();
+  Operation Begin(uint8_t* base, GuestAddr overlapped) {
+    auto op = std::make_shared<PendingOperation>(base, overlapped);
+    std::lock_guard lock(mutex_);
+    auto& slot = running_[overlapped];
+    if (slot) slot->dropped = true;
+    slot = op;
+    auto& record = *reinterpret_cast<XOverlapped*>(rex::HostPtr(base, overlapped));
+    record.length = 0;
+    record.extended_error = 0;
+    rex::ppc::StoreReleaseU32(base, overlapped, kIoPending);
+    return op;
   }
-}
 
-Engine& engine() {
-  static Engine* e = [] {
-    auto* engine = new Engine;
-    std::thread(Run, engine).detach();
-    AddResetHook([engine] {
-      std::unique_lock lock(engine->mutex);
-      engine->queue.clear();
-      engine->hold = false;
-      engine->idle.wait(lock, [engine] { return engine->writing == 0; });
+  void Finish(const Operation& op, Completion completion) {
+    std::lock_guard lock(mutex_);
+    if (op->finished || op->dropped) return;
+    op->finished = true;
+    op->completion = std::move(completion);
+    Enqueue(op);
+  }
+
+  bool Cancel(GuestAddr overlapped) {
+    std::lock_guard lock(mutex_);
+    auto it = running_.find(overlapped);
+    if (it == running_.end() || it->second->finished) return false;
+    it->second->finished = true;
+    it->second->completion = {kCancelled, kCancelledExtendedError, 0, nullptr};
+    Enqueue(it->second);
+    return true;
+  }
+
+  // Waits until the record's operation is written (a held one is not waited for).
+  void Wait(GuestAddr overlapped) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] {
+      auto it = running_.find(overlapped);
+      return it == running_.end() || IsHeld(it->second);
     });
-    return engine;
-  }();
-  return *e;
-}
+  }
 
-bool StillRunning(Guest g, GuestAddr overlapped) {
-  return rex::ppc::LoadAcquireU32(g.base, overlapped) == kResultIoPending;
-}
+  void Hold(bool hold) {
+    std::lock_guard lock(mutex_);
+    hold_ = hold;
+    if (!hold) {
+      for (auto& op : held_) queue_.push_back(std::move(op));
+      held_.clear();
+      work_.notify_one();
+    }
+  }
+
+  size_t Release(size_t count) {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    while (n < count && !held_.empty()) {
+      Operation op = std::move(held_.front());
+      held_.pop_front();
+      Write(op);
+      ++n;
+    }
+    done_.notify_all();
+    return n;
+  }
+
+  void Drain() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return queue_.empty(); });
+  }
+
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    for (auto& [addr, op] : running_) op->dropped = true;
+    running_.clear();
+    held_.clear();
+    queue_.clear();
+    hold_ = false;
+    done_.notify_all();
+  }
+
+  size_t RunningCount() {
+    std::lock_guard lock(mutex_);
+    return running_.size();
+  }
+
+ private:
+  Engine() {
+    std::thread([this] { Run(); }).detach();
+  }
+
+  bool IsHeld(const Operation& op) const {
+    for (const auto& h : held_)
+      if (h == op) return true;
+    return false;
+  }
+
+  // Caller holds mutex_.
+  void Enqueue(const Operation& op) {
+    if (hold_) {
+      held_.push_back(op);
+    } else {
+      queue_.push_back(op);
+      work_.notify_one();
+    }
+  }
+
+  // Caller holds mutex_. The operation's own results, then the length and extended error, then
+  // the status word with release order.
+  void Write(const Operation& op) {
+    if (op->dropped) return;
+    auto it = running_.find(op->overlapped);
+    if (it != running_.end() && it->second == op) running_.erase(it);
+    const Completion& c = op->completion;
+    if (c.write) c.write(op->base);
+    auto& record = *reinterpret_cast<XOverlapped*>(rex::HostPtr(op->base, op->overlapped));
+    record.length = c.length;
+    record.extended_error = c.extended_error;
+    rex::ppc::StoreReleaseU32(op->base, op->overlapped, c.status);
+    op->dropped = true;  // written: nothing more to do with it
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return !queue_.empty(); });
+      Operation op = std::move(queue_.front());
+      queue_.pop_front();
+      Write(op);
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::map<GuestAddr, Operation> running_;
+  std::deque<Operation> held_, queue_;
+  bool hold_ = false;
+};
 
 }  // namespace
 
-uint32_t BeginOverlapped(Guest g, GuestAddr overlapped, Completion completion) {
-  if (!overlapped) return completion.result;
-  rex::ppc::StoreReleaseU32(g.base, overlapped, kResultIoPending);
-  auto& e = engine();
-  {
-    std::lock_guard lock(e.mutex);
-    e.queue.push_back({g.base, overlapped, completion});
-  }
-  e.wake.notify_one();
-  return kResultIoPending;
+Operation BeginAsync(Guest g, GuestAddr overlapped) {
+  return Engine::Get().Begin(g.base, overlapped);
 }
 
-uint32_t XGetOverlappedResult(Guest g, GuestAddr overlapped, GuestAddr count_out, uint32_t wait) {
-  if (wait) {
-    while (StillRunning(g, overlapped)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } else if (StillRunning(g, overlapped)) {
-    return kResultIoIncomplete;
-  }
-  const auto& r = g.ref<XOverlapped>(overlapped);
-  if (count_out) g.set_u32(count_out, r.count);
-  return r.status;
+void Finish(const Operation& op, Completion completion) {
+  if (op) Engine::Get().Finish(op, std::move(completion));
+}
+
+uint32_t CompleteAsync(Guest g, GuestAddr overlapped, Completion completion) {
+  Finish(BeginAsync(g, overlapped), std::move(completion));
+  return kIoPending;
+}
+
+uint32_t XGetOverlappedResult(Guest g, GuestAddr overlapped, GuestAddr result, uint32_t wait) {
+  if (overlapped == 0) return kInvalidParameter;
+  if (wait) Engine::Get().Wait(overlapped);
+  uint32_t status = rex::ppc::LoadAcquireU32(g.base, overlapped);
+  if (status == kIoPending) return kIoIncomplete;
+  if (result) g.set_u32(result, g.ref<XOverlapped>(overlapped).length);
+  return status;
 }
 
 uint32_t XGetOverlappedExtendedError(Guest g, GuestAddr overlapped) {
-  if (StillRunning(g, overlapped)) return kResultIoIncomplete;
-  const auto& r = g.ref<XOverlapped>(overlapped);
-  return r.extended_error ? r.extended_error.get() : r.status.get();
+  if (overlapped == 0) return kInvalidParameter;
+  if (rex::ppc::LoadAcquireU32(g.base, overlapped) == kIoPending) return kIoIncomplete;
+  return g.ref<XOverlapped>(overlapped).extended_error;
+}
+
+uint32_t XCancelOverlapped(Guest g, GuestAddr overlapped) {
+  (void)g;
+  return Engine::Get().Cancel(overlapped) ? kSuccess : kNotFound;
 }
 
 void HoldCompletions(bool hold) {
-  auto& e = engine();
-  {
-    std::lock_guard lock(e.mutex);
-    e.hold = hold;
-  }
-  e.wake.notify_one();
+  Engine::Get().Hold(hold);
 }
-
 size_t ReleaseCompletions(size_t count) {
-  auto& e = engine();
-  size_t done = 0;
-  std::unique_lock lock(e.mutex);
-  while (done < count && !e.queue.empty()) {
-    Pending p = e.queue.front();
-    e.queue.pop_front();
-    ++e.writing;
-    lock.unlock();
-    Write(p);
-    lock.lock();
-    --e.writing;
-    ++done;
-  }
-  e.idle.notify_all();
-  return done;
+  return Engine::Get().Release(count);
 }
-
-size_t HeldCompletions() {
-  auto& e = engine();
-  std::lock_guard lock(e.mutex);
-  return e.hold ? e.queue.size() : 0;
-}
-
 void DrainCompletions() {
-  auto& e = engine();
-  std::unique_lock lock(e.mutex);
-  e.idle.wait(lock, [&e] { return (e.hold || e.queue.empty()) && e.writing == 0; });
+  Engine::Get().Drain();
+}
+void ResetCompletions() {
+  Engine::Get().Reset();
+}
+size_t RunningOperations() {
+  return Engine::Get().RunningCount();
 }
 
-}  // namespace qf::xapi
+}  // namespace qf::xam

@@ -1,71 +1,99 @@
-// The completion record of the console's asynchronous system calls (awards, online services, the
-// system UI) and the completion engine of their stand-ins. A call that starts an operation answers
-// 997 at once and never completes it before it returns: the record's status reads 997 until the
-// platform's completion thread writes the result afterwards, the count and the extended error
-// first and the status word last, and then signals the record's event. Callers poll the status
-// once per frame. Tests hold completions and release them one by one. Thread-safe.
+// The completion of the console's asynchronous system calls. A call that starts an operation
+// marks the caller's 28-byte completion record pending (status 997) and answers 997; the record is
+// completed later, by the platform's I/O thread: results first, the status word last, so a caller
+// that polls the status sees the rest already written. Tests hold completions and release them by
+// hand. Thread-safe: operations are begun on the game's threads and finished on any thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
-namespace qf::xapi {
+namespace qf::xam {
 
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// Win32 results the console's system calls report.
-inline constexpr uint32_t kResultSuccess = 0;
-inline constexpr uint32_t kResultIoIncomplete = 996;
-inline constexpr uint32_t kResultIoPending = 997;
-inline constexpr uint32_t kResultFunctionFailed = 1627;
-// The extended error of a request that needs the online service while no user is signed in online
-// (HRESULT of ERROR_NOT_LOGGED_ON).
-inline constexpr uint32_t kExtendedErrorNotOnline = 0x800704DD;
+// Result codes of the system calls, as the game tests them.
+inline constexpr uint32_t kSuccess = 0;
+inline constexpr uint32_t kAccessDenied = 5;
+inline constexpr uint32_t kNoMoreItems = 18;  // in the low 16 bits of an extended error
+inline constexpr uint32_t kInvalidParameter = 87;
+inline constexpr uint32_t kInsufficientBuffer = 122;
+inline constexpr uint32_t kIoIncomplete = 996;
+inline constexpr uint32_t kIoPending = 997;
+inline constexpr uint32_t kDeviceNotConnected = 1167;
+inline constexpr uint32_t kNotFound = 1168;
+inline constexpr uint32_t kCancelled = 1223;
+inline constexpr uint32_t kNoSuchUser = 0x525;
+inline constexpr uint32_t kContentDamaged = 1392;
+inline constexpr uint32_t kFunctionFailed = 1627;
+// The extended error of a request for an online service while nobody is signed in online (the
+// not-logged-on code as an HRESULT).
+inline constexpr uint32_t kNotOnlineExtendedError = 0x800704DD;
+// The extended error of an operation the user cancelled (the cancelled code as an HRESULT).
+inline constexpr uint32_t kCancelledExtendedError = 0x800704C7;
 
-// 28 bytes in guest memory.
+// The caller's completion record.
 struct XOverlapped {
-  be<uint32_t> status;  // 997 while the operation runs, then its Win32 result
-  be<uint32_t> count;   // items or bytes the operation produced
+  be<uint32_t> status;  // 997 while the operation runs, then its result
+  be<uint32_t> length;  // items or bytes of the completed operation
   be<uint32_t> context;
-  be<uint32_t> event;  // event handle set on completion, or 0
+  be<uint32_t> event;
   be<uint32_t> completion_routine;
   be<uint32_t> completion_context;
   be<uint32_t> extended_error;  // 0 on success
 };
-static_assert(offsetof(XOverlapped, count) == 4);
-static_assert(offsetof(XOverlapped, event) == 12);
+static_assert(offsetof(XOverlapped, length) == 4);
 static_assert(offsetof(XOverlapped, extended_error) == 24);
 static_assert(sizeof(XOverlapped) == 28);
 
-// How an operation ends.
+// What an operation ends with. `write` stores the operation's own results (a button, a text) into
+// guest memory before the record is completed; it runs on the thread that completes the record.
 struct Completion {
-  uint32_t result = kResultSuccess;
-  uint32_t count = 0;
+  uint32_t status = kSuccess;
   uint32_t extended_error = 0;
+  uint32_t length = 0;
+  std::function<void(uint8_t* base)> write;
 };
 
-// Starts an operation on the record: status 997 now, `completion` written afterwards by the
-// completion thread (or, while completions are held, by ReleaseCompletions). Answers 997.
-uint32_t BeginOverlapped(Guest g, GuestAddr overlapped, Completion completion);
+class PendingOperation;
+using Operation = std::shared_ptr<PendingOperation>;
 
-// 996 while the operation runs (with `wait` non-zero, waits for it first); otherwise stores the
-// count at `count_out` (when not 0) and answers the operation's result.
-uint32_t XGetOverlappedResult(Guest g, GuestAddr overlapped, GuestAddr count_out, uint32_t wait);
-// 996 while the operation runs; otherwise its extended error, or its result when the extended
-// error is 0, so that a failure never reads as 0.
+// Marks the record at `overlapped` pending (status 997, length and extended error 0) and answers
+// the operation, to be finished once with Finish. A record begun again drops the older operation.
+Operation BeginAsync(Guest g, GuestAddr overlapped);
+// Ends the operation: its completion is queued for the I/O thread (or held, see below). Only the
+// first Finish (or a cancel) counts.
+void Finish(const Operation& op, Completion completion);
+// BeginAsync and Finish together; answers 997.
+uint32_t CompleteAsync(Guest g, GuestAddr overlapped, Completion completion);
+
+// The record's status; while it is pending, waits for the completion when `wait` is non-zero and
+// otherwise answers 996. On completion the length goes to `result` when it is not 0.
+uint32_t XGetOverlappedResult(Guest g, GuestAddr overlapped, GuestAddr result, uint32_t wait);
+// The extended error of a completed record; 996 while it is pending.
 uint32_t XGetOverlappedExtendedError(Guest g, GuestAddr overlapped);
+// Ends a pending operation as cancelled (status 1223, extended error kCancelledExtendedError);
+// answers 0, or 1168 when the record has no operation that is still running.
+uint32_t XCancelOverlapped(Guest g, GuestAddr overlapped);
 
-// Tests: while held, completions wait, oldest first, until released.
+// --- For tests --------------------------------------------------------------------------------
+// While held, finished operations wait instead of going to the I/O thread.
 void HoldCompletions(bool hold);
-// Completes up to `count` held operations, oldest first, on the calling thread; answers how many.
+// Writes up to `count` held completions on the calling thread, oldest first; answers how many.
 size_t ReleaseCompletions(size_t count = SIZE_MAX);
-size_t HeldCompletions();
-// Waits until the completion thread has written every completion that is not held.
+// Waits until the I/O thread has written every completion queued to it.
 void DrainCompletions();
+// Drops every operation (held, queued or running) and stops holding: nothing writes into guest
+// memory afterwards. For the end of a test.
+void ResetCompletions();
+// Operations begun and not yet written.
+size_t RunningOperations();
 
-}  // namespace qf::xapi
+}  // namespace qf::xam

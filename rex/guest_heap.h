@@ -1,14 +1,29 @@
 // The guest heap: one first-fit allocator over a fixed range of guest memory, with a fast path for
-// the small blocks the game allocates most (list nodes, small records): blocks of up to 64 bytes
-// come from 4 KiB slabs of equal cells (16, 32 or 64 bytes), carved from the first-fit range and
-// handed back to it once they are empty. Its bookkeeping is on the host side, so a guest that
-// writes past a block cannot corrupt the allocator.
+// the small blocks the game allocates most (list nodes, small records, short texts): blocks of up
+// to 256 bytes come from 4 KiB slabs of equal cells (16, 32, 64, 128 or 256 bytes), carved from
+// the first-fit range and handed back to it once they are empty (a few are kept for reuse). Its
+// bookkeeping is on the host side, so a guest that writes past a block cannot corrupt the
+// allocator, and the heap never writes guest memory.
+//
+// Small blocks are served from one pool of slabs per allocating thread, which its thread uses
+// without a lock (the frame loop allocates and frees thousands of list nodes a frame). A block
+// freed by another thread is queued to its pool's thread, which applies the queued frees, in
+// order, at the start of its next heap call. The lock is taken only to carve or give back a slab,
+// for the first-fit path, for pools that no thread holds, and for the test controls. A thread's
+// pool outlives the thread: at its exit the pool is left to the heap lock and the next thread that
+// allocates takes it over.
+//
+// Results are deterministic: one thread's sequence of calls gets the same addresses whether small
+// blocks take the per-thread path or the shared, locked one (SmallBlocks::kShared), and so does a
+// sequence whose frees come from other threads, when each free is over before the next call.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -17,16 +32,26 @@ namespace rex {
 
 class GuestHeap {
  public:
-  GuestHeap(uint32_t begin, uint32_t end);
+  enum class SmallBlocks {
+    kPerThread,  // one lock-free pool per allocating thread
+    kShared,     // one pool for every thread, under the heap lock
+  };
+
+  GuestHeap(uint32_t begin, uint32_t end, SmallBlocks small = SmallBlocks::kPerThread);
+  ~GuestHeap();
+  GuestHeap(const GuestHeap&) = delete;
+  GuestHeap& operator=(const GuestHeap&) = delete;
 
   // Returns the guest address of a block of `size` bytes aligned to `alignment` (a power of two),
   // or 0 when the heap cannot serve it; exhaustion is logged as a fatal guest error, never a host
-  // crash. A request of 0 bytes gets a distinct block of the minimum size.
+  // crash. A request of 0 bytes gets a distinct block of the minimum size. Thread-safe.
   uint32_t Alloc(uint32_t size, uint32_t alignment = 16);
   // Frees a block returned by Alloc; 0 is ignored, an unknown address is logged and ignored.
+  // Thread-safe; a small block freed by a thread other than its pool's is reused after the pool's
+  // thread has made its next heap call.
   void Free(uint32_t address);
-  // Frees `count` blocks in order under one lock: the same as calling Free on each of them, for
-  // callers that give back many blocks at once (a list emptied every frame).
+  // Frees `count` blocks in order: the same as calling Free on each of them, for callers that give
+  // back many blocks at once (a list emptied every frame); the lock is taken at most once.
   void FreeMany(const uint32_t* addresses, size_t count);
   // Size a block was allocated with, or 0 for an address that is not a live block.
   uint32_t BlockSize(uint32_t address) const;
@@ -39,33 +64,59 @@ class GuestHeap {
   uint64_t bytes_in_use() const;
 
  private:
-  bool ShouldFail();
-  // The first-fit path; the caller holds the mutex.
-  uint32_t AllocLarge(uint64_t want, uint32_t alignment, uint32_t size);
-  void FreeLarge(uint32_t address);
-  // Free with the mutex held.
-  void FreeLocked(uint32_t address);
-  // The small-block path; the caller holds the mutex.
-  uint32_t AllocSmall(uint32_t cls, uint32_t size);
-  // The slab index of an address, or -1.
-  int32_t SlabOf(uint32_t address) const;
-  bool ReleaseEmptySlabs();
-  void ReleaseSlab(uint32_t index);
-
   static constexpr uint32_t kSlabBytes = 4096;
-  static constexpr uint32_t kSmallClasses = 3;  // cells of 16, 32 and 64 bytes
+  static constexpr uint32_t kSmallClasses = 5;  // cells of 16, 32, 64, 128 and 256 bytes
+  static constexpr uint32_t kSmallLimit = 256;
+  static constexpr uint32_t kMaxCells = kSlabBytes / 16;
+  // Empty slabs a pool keeps for reuse (256 KiB) before it gives them back to the first-fit range:
+  // enough for the list nodes of a frame, so that emptying the lists every frame does not carve and
+  // give back their slabs every frame. Kept slabs go back when the first-fit range runs short.
+  static constexpr uint32_t kKeptEmptySlabs = 64;
   static constexpr uint32_t CellShift(uint32_t cls) { return 4 + cls; }
-  struct Slab {
-    uint32_t base = 0;
-    uint32_t cls = 0;
-    uint32_t live = 0;
-    std::vector<uint32_t> free_cells;  // cell indices, popped from the back
-    std::vector<uint16_t> sizes;       // per cell: requested size + 1, 0 when free
-    bool partial = false;              // listed in partial_ of its class
-  };
+
+  struct Slab;
+  struct Pool;
+  struct ThreadExit;
+  class HeapLock;
+
+  // The calling thread's pool, taking one over or making one on its first small allocation; the
+  // shared pool when small blocks are shared or the thread is exiting.
+  Pool* PoolForAlloc();
+  // The calling thread's own pool when it is at hand without the lock, else null.
+  Pool* CachedPool() const;
+  Pool* AttachPool();
+  // Called at a thread's exit: the pool goes to the heap lock, with its queued frees applied and
+  // its empty slabs given back.
+  void OrphanPool(Pool* pool);
+
+  uint32_t AllocSlow(uint32_t size, uint32_t alignment);
+  bool ShouldFail();
+  uint32_t AllocLarge(uint64_t want, uint32_t alignment, uint32_t size, Pool* mine);
+  void FreeLarge(uint32_t address);
+  uint32_t AllocCell(Pool* pool, uint32_t cls, uint32_t size, HeapLock& lock);
+  Slab* Refill(Pool* pool, uint32_t cls, HeapLock& lock);
+  static uint32_t TakeCell(Pool* pool, Slab* slab, uint32_t size);
+  void FreeOne(uint32_t address, Pool* mine, HeapLock& lock);
+  void FreeOneSlow(uint32_t address, HeapLock& lock);
+  void FreeCell(Pool* pool, Slab* slab, uint32_t address, HeapLock& lock);
+  void SlabEmptied(Pool* pool, Slab* slab, HeapLock& lock);
+  bool QueueRemoteFree(Pool* pool, uint32_t address);
+  void ApplyRemoteFrees(Pool* pool, HeapLock& lock);
+  Slab* SlabAt(uint32_t address) const;
+  Slab* NewSlab(Pool* pool, uint32_t base, uint32_t cls);
+  void ReleaseSlab(Slab* slab);
+  // Gives back the empty slabs kept by `mine` and by the pools under the lock; the lock is held.
+  bool ReleaseEmptySlabs(Pool* mine);
+  bool ReleaseEmptySlabsOf(Pool* pool);
+  static void PushPartial(Pool* pool, Slab* slab);
+  static void UnlinkPartial(Pool* pool, Slab* slab);
+  void TotalsLocked(uint32_t* blocks, uint64_t* bytes) const;
 
   const uint32_t begin_, end_;
+  const uint64_t id_;  // never reused, so a thread's cached pool cannot outlive its heap
+  const SmallBlocks small_;
   mutable std::mutex mutex_;
+  // Under mutex_: the first-fit range and its blocks, the slab descriptors, the pools.
   std::map<uint32_t, uint32_t> free_;  // address -> size, coalesced
   struct Block {
     uint32_t start;  // start of the carved span (before alignment padding)
@@ -73,14 +124,15 @@ class GuestHeap {
     uint32_t size;   // size asked for
   };
   std::unordered_map<uint32_t, Block> used_;
-  std::vector<Slab> slabs_;
-  std::vector<uint32_t> spare_slabs_;  // indices of slots in slabs_ not in use
-  std::vector<int32_t> slab_of_page_;  // per 4 KiB page of the range
-  std::array<std::vector<uint32_t>, kSmallClasses> partial_;  // slabs with a free cell
-  std::array<int32_t, kSmallClasses> empty_{-1, -1, -1};      // one empty slab kept per class
-  uint32_t live_small_ = 0;
-  uint64_t in_use_ = 0;
+  uint64_t large_bytes_ = 0;
+  std::vector<std::unique_ptr<Slab>> slabs_;  // every descriptor made; they are reused, not freed
+  std::vector<Slab*> spare_slabs_;
+  std::vector<std::unique_ptr<Pool>> pools_;  // the per-thread pools
+  std::unique_ptr<Pool> shared_;              // always under mutex_
   int64_t fail_after_ = -1;  // -1: never fail; otherwise requests left before failing
+  std::atomic<bool> fail_armed_{false};
+  // The slab of each 4 KiB page of the range, read without the lock.
+  std::unique_ptr<std::atomic<Slab*>[]> slab_of_page_;
 };
 
 }  // namespace rex

@@ -121,6 +121,7 @@ REX_CATEGORY_LOG(MovieLog, "movie")
 REX_CATEGORY_LOG(SpriteLog, "sprite")
 REX_CATEGORY_LOG(SystemLog, "system")
 REX_CATEGORY_LOG(TextLog, "text")
+REX_CATEGORY_LOG(WorldLog, "world")
 #undef REX_CATEGORY_LOG
 
 std::optional<spdlog::level::level_enum> ParseLogLevel(std::string_view text) {

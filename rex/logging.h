@@ -44,8 +44,9 @@ spdlog::logger& GfxLog();     // "gfx": graphics set-up, GPU programs, graphics 
 spdlog::logger& InputLog();   // "input": controllers, pad records, input listeners, player slots
 spdlog::logger& MovieLog();   // "movie": the movie player stand-in
 spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
-spdlog::logger& SystemLog();  // "system": console services: language, awards, text checks
+spdlog::logger& SystemLog();  // "system": users, notifications, the system UI, platform requests
 spdlog::logger& TextLog();    // "text": text objects and their layout
+spdlog::logger& WorldLog();   // "world": world objects, their registry and lists
 
 // ---- configuration --------------------------------------------------------------------------
 

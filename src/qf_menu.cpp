@@ -1,4 +1,5 @@
 #include "src/qf_menu.h"
+#include "src/system_dialogs.h"
 
 #include <imgui.h>
 
@@ -32,7 +33,7 @@ thread_local bool t_polling = false;
 
 bool ActiveCallback(bool has_io) {
   if (t_polling) return true;
-  if (g_input_gate.load() == 1) return false;
+  if (g_input_gate.load() == 1 || SystemDialogOpen()) return false;
   if (has_io) return !g_want_capture_mouse.load();
   return true;
 }

@@ -16,6 +16,7 @@
 #include "src/qf_menu.h"
 #include "src/sampling_profiler.h"
 #include "src/startup_checks.h"
+#include "src/system_dialogs.h"
 
 namespace qf {
 
@@ -63,11 +64,13 @@ void QuillfangApp::OnPostSetup() {
 void QuillfangApp::OnCreateDialogs(rex::ui::ImGuiDrawer* drawer) {
   std::filesystem::path config_path = rex::filesystem::GetExecutableFolder() / "quillfang.toml";
   SetUpSettingsMenu(drawer, window(), config_path);
+  SetUpSystemDialogs(drawer);
   rex::ui::RegisterBind("bind_qf_menu", "F1", "Toggle the Quillfang settings menu",
                         [] { ToggleSettingsMenu(); });
 }
 
 void QuillfangApp::OnBeforeDestroy() {
+  TearDownSystemDialogs();
   StartShutdownWatchdogOnce();
 }
 

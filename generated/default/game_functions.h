@@ -16,8 +16,10 @@
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
+#include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
+#include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -36,8 +38,10 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kServicesFunctions,
     kSoundFunctions,
     kSpritesFunctions,
+    kSystemFunctions,
     kTextFunctions,
-    kListsFunctions);
+    kListsFunctions,
+    kObjectsFunctions);
 // clang-format on
 
 }  // namespace qf

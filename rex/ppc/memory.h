@@ -16,7 +16,12 @@ inline constexpr uint32_t kGuestShiftedBase = 0xE0000000u;
 constexpr uint64_t HostOffset(uint32_t a) {
   return uint64_t(a) + (a >= kGuestShiftedBase ? 0x1000u : 0u);
 }
-inline uint8_t* HostPtr(uint8_t* base, uint32_t a) { return base + HostOffset(a); }
+// Written as a choice between two bases rather than an added 0 or 4096: compilers turn it into a
+// conditional move of a loop-invariant pointer, where the added form becomes a flag-to-register
+// sequence (setcc) that waits on the previous access's flags.
+inline uint8_t* HostPtr(uint8_t* base, uint32_t a) {
+  return (a >= kGuestShiftedBase ? base + 0x1000 : base) + a;
+}
 
 template <class T>
 constexpr T ByteSwap(T v) {

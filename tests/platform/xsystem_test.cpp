@@ -1,11 +1,8 @@
 // The console's system services as the stand-ins answer them: completion records, the language,
 // the date and time, awards and the offline text check.
-#include <thread>
-
 #include "platform/system_time.h"
 #include "platform/xawards.h"
 #include "platform/xconfig.h"
-#include "platform/xevent.h"
 #include "platform/xoverlapped.h"
 #include "platform/xstring_verify.h"
 #include "platform/xtime.h"
@@ -19,54 +16,9 @@ using rex::GuestAddr;
 
 class XSystem : public XapiTest {
  protected:
-  ~XSystem() override { xapi::HoldCompletions(false); }
-  GuestAddr Record() { return Alloc(sizeof(xapi::XOverlapped)); }
+  ~XSystem() override { xam::ResetCompletions(); }
+  GuestAddr Record() { return Alloc(sizeof(xam::XOverlapped)); }
 };
-
-TEST_F(XSystem, AnOperationIsPendingUntilItsCompletionIsWrittenStatusLast) {
-  xapi::HoldCompletions(true);
-  GuestAddr r = Record();
-  uint32_t event = xapi::CreateEventA(g(), 0, 1, 0, 0);
-  g().set_u32(r + 12, event);
-  GuestAddr count = Alloc(4);
-  EXPECT_EQ(xapi::BeginOverlapped(g(), r, {0, 3, 0}), xapi::kResultIoPending);
-  EXPECT_EQ(g().u32(r), xapi::kResultIoPending);
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, count, 0), xapi::kResultIoIncomplete);
-  EXPECT_EQ(xapi::XGetOverlappedExtendedError(g(), r), xapi::kResultIoIncomplete);
-  EXPECT_EQ(xapi::WaitForSingleObject(g(), event, 0), xapi::kWaitTimeout);
-  EXPECT_EQ(xapi::HeldCompletions(), 1u);
-
-  EXPECT_EQ(xapi::ReleaseCompletions(), 1u);
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, count, 0), 0u);
-  EXPECT_EQ(g().u32(count), 3u);
-  EXPECT_EQ(xapi::XGetOverlappedExtendedError(g(), r), 0u);
-  EXPECT_EQ(xapi::WaitForSingleObject(g(), event, 0), xapi::kWaitObject0);
-
-  // A failure reads as its extended error, or as its result when that is 0.
-  struct Case {
-    xapi::Completion c;
-    uint32_t extended;
-  } cases[] = {{{1627, 0, 0x80070005}, 0x80070005}, {{1627, 0, 0}, 1627}};
-  for (const auto& k : cases) {
-    xapi::BeginOverlapped(g(), r, k.c);
-    xapi::ReleaseCompletions();
-    EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, 0, 0), 1627u);
-    EXPECT_EQ(xapi::XGetOverlappedExtendedError(g(), r), k.extended);
-  }
-}
-
-TEST_F(XSystem, TheCompletionThreadWritesAfterTheCallReturnsAndAResetDropsWhatIsHeld) {
-  GuestAddr r = Record();
-  EXPECT_EQ(xapi::BeginOverlapped(g(), r, {0, 1, 0}), xapi::kResultIoPending);
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, 0, 1), 0u) << "a wait sees the completion";
-
-  xapi::HoldCompletions(true);
-  xapi::BeginOverlapped(g(), r, {0, 1, 0});
-  xapi::ResetObjects();
-  xapi::HoldCompletions(false);
-  xapi::DrainCompletions();
-  EXPECT_EQ(g().u32(r), xapi::kResultIoPending) << "nothing written after the reset";
-}
 
 TEST_F(XSystem, TheLanguageFollowsTheLocaleOrTheTestsChoice) {
   struct Case {
@@ -99,26 +51,26 @@ TEST_F(XSystem, AchievementsAreUnlockedInTheRuntimeAndEveryAwardCompletes) {
   GuestAddr entries = Alloc(16);
   image().Words(entries, {0, 17, 0, 18});
   GuestAddr r = Record();
-  EXPECT_EQ(xapi::RequestAwardB0008(g(), 2, entries, r), xapi::kResultIoPending);
+  EXPECT_EQ(xapi::RequestAwardB0008(g(), 2, entries, r), xam::kIoPending);
   std::vector<uint32_t> unlocked;
   for (const auto& a : kernel->achievement_manager().achievements()) {
     if (a.unlocked) unlocked.push_back(a.id);
   }
   EXPECT_EQ(unlocked, (std::vector<uint32_t>{17, 18}));
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, 0, 1), 0u);
-  EXPECT_EQ(xapi::RequestAwardB0071(g(), 1, entries, r), xapi::kResultIoPending);
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, 0, 1), 0u);
-  EXPECT_EQ(xapi::XamWriteGamerTile(g(), 0, 3, 0, r), xapi::kResultIoPending);
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, 0, 1), 0u);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), 0u);
+  EXPECT_EQ(xapi::RequestAwardB0071(g(), 1, entries, r), xam::kIoPending);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), 0u);
+  EXPECT_EQ(xapi::XamWriteGamerTile(g(), 0, 3, 0, r), xam::kIoPending);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), 0u);
   EXPECT_NE(xapi::XamShowAchievementsUI(g(), 0), 0u);
 }
 
 TEST_F(XSystem, TheTextCheckIsRefusedOffline) {
   GuestAddr r = Record();
-  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, r), xapi::kResultIoPending);
-  EXPECT_EQ(xapi::XGetOverlappedResult(g(), r, 0, 1), xapi::kResultFunctionFailed);
-  EXPECT_EQ(xapi::XGetOverlappedExtendedError(g(), r), xapi::kExtendedErrorNotOnline);
-  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, 0), xapi::kResultFunctionFailed)
+  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, r), xam::kIoPending);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), xam::kFunctionFailed);
+  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), r), xam::kNotOnlineExtendedError);
+  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, 0), xam::kFunctionFailed)
       << "without a record the answer comes at once";
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "tests/support/log_capture.h"
@@ -115,6 +119,149 @@ TEST(GuestHeap, FreeManyLeavesTheHeapAsFreeingOneByOneDoes) {
     uint32_t size = i % 5 == 0 ? 100 : 16;
     EXPECT_EQ(many.Alloc(size), one.Alloc(size)) << i;
   }
+}
+
+// One scripted sequence of allocations and frees, some frees made by a short-lived second thread
+// (over before the next call), run on a heap whose small blocks take the per-thread path and on one
+// where they take the shared, locked path: every address, size and total must be the same.
+TEST(GuestHeap, SameSequenceGivesSameAddressesWithAndWithoutThePerThreadPath) {
+  LogCapture logs;
+  for (uint32_t range : {0x10000u, 0x400000u}) {  // a tight heap (runs out) and a roomy one
+    using Small = rex::GuestHeap::SmallBlocks;
+    rex::GuestHeap fast(0x40000000, 0x40000000 + range, Small::kPerThread);
+    rex::GuestHeap locked(0x40000000, 0x40000000 + range, Small::kShared);
+    std::mt19937 rng(7);
+    std::vector<uint32_t> live;
+    auto free_both = [&](uint32_t a, bool other_thread) {
+      if (other_thread) {
+        std::thread([&] { fast.Free(a); }).join();
+      } else {
+        fast.Free(a);
+      }
+      locked.Free(a);
+    };
+    for (int step = 0; step < 6000; ++step) {
+      // The live set grows for the first half of the steps and shrinks in the second.
+      uint32_t op = rng() % 20, grow = step < 3000 ? 13 : 7;
+      if (op < grow || live.empty()) {
+        uint32_t size = rng() % 8 == 0 ? 300 + rng() % 5000 : rng() % 257;
+        uint32_t alignment = rng() % 16 == 0 ? 4096 : rng() % 16 == 1 ? 64 : 16;
+        uint32_t a = fast.Alloc(size, alignment);
+        ASSERT_EQ(locked.Alloc(size, alignment), a) << "step " << step;
+        ASSERT_EQ(fast.BlockSize(a), locked.BlockSize(a));
+        if (a) live.push_back(a);
+      } else if (op < 19) {
+        size_t i = rng() % live.size();
+        free_both(live[i], rng() % 8 == 0);
+        live[i] = live.back();
+        live.pop_back();
+      } else {
+        // A batch, as a list emptied at the end of a frame gives back its nodes.
+        std::vector<uint32_t> batch;
+        for (int k = 0; k < 5 && !live.empty(); ++k) {
+          batch.push_back(live.back());
+          live.pop_back();
+        }
+        fast.FreeMany(batch.data(), batch.size());
+        locked.FreeMany(batch.data(), batch.size());
+      }
+      ASSERT_EQ(fast.live_blocks(), locked.live_blocks());
+      ASSERT_EQ(fast.bytes_in_use(), locked.bytes_in_use());
+    }
+    for (uint32_t a : live) free_both(a, false);
+    EXPECT_EQ(fast.live_blocks(), 0u);
+    EXPECT_EQ(fast.bytes_in_use(), 0u);
+    // Everything given back: the whole range is one block again on both.
+    EXPECT_EQ(fast.Alloc(range), 0x40000000u);
+    EXPECT_EQ(locked.Alloc(range), 0x40000000u);
+  }
+  EXPECT_TRUE(logs.Contains("guest heap exhausted")) << "the tight heap never ran out";
+  EXPECT_FALSE(logs.Contains("not an allocated block"));
+}
+
+// A thread's pool outlives it: its blocks stay valid and can be freed by anyone, the next thread
+// that allocates takes the pool over (reusing the freed cells, last freed first), and a block freed
+// by a thread that does not own its pool is reused once the owner makes its next call.
+TEST(GuestHeap, PoolsOfExitedThreadsAreTakenOverAndForeignFreesReachTheOwner) {
+  LogCapture logs;
+  rex::GuestHeap heap(0x40000000, 0x40100000);
+  std::vector<uint32_t> first;
+  std::thread([&] {
+    for (int i = 0; i < 10; ++i) first.push_back(heap.Alloc(24));
+  }).join();
+  EXPECT_EQ(heap.BlockSize(first[3]), 24u);
+  heap.Free(first[3]);
+  heap.Free(first[6]);
+  uint32_t taken = 0;
+  std::thread([&] { taken = heap.Alloc(20); }).join();
+  EXPECT_EQ(taken, first[6]);
+
+  // This thread's own pool: a cell freed elsewhere comes back at its next allocation.
+  uint32_t mine = heap.Alloc(100);
+  uint32_t other = heap.Alloc(100);
+  std::thread([&] { heap.Free(mine); }).join();
+  EXPECT_EQ(heap.Alloc(100), mine);
+  // A double free from another thread is caught when the owner applies it.
+  std::thread([&] { heap.Free(first[3]); }).join();
+  heap.Free(other);
+  EXPECT_TRUE(logs.Contains("not an allocated block"));
+
+  for (uint32_t a : first) {
+    if (a != first[3]) heap.Free(a);
+  }
+  heap.Free(mine);
+  EXPECT_EQ(heap.live_blocks(), 0u);
+  EXPECT_EQ(heap.Alloc(0x100000), 0x40000000u);
+}
+
+// Threads allocating, freeing their own blocks and each other's at once: no block is handed out
+// twice, and the totals come back to zero with the range whole again.
+TEST(GuestHeap, ThreadsAllocatingAndFreeingEachOthersBlocksKeepTheBookkeeping) {
+  constexpr uint32_t kBegin = 0x40000000, kRange = 0x1000000;
+  rex::GuestHeap heap(kBegin, kBegin + kRange);
+  constexpr int kThreads = 4, kSteps = 20000;
+  std::vector<std::atomic<uint8_t>> held(kRange / 16);  // per 16 bytes: a live block starts here
+  std::atomic<int> twice{0};
+  auto take = [&](uint32_t a) { twice += held[(a - kBegin) / 16].exchange(1) != 0; };
+  auto give = [&](uint32_t a) { held[(a - kBegin) / 16].store(0); };
+  std::mutex handoff_mutex;
+  std::vector<uint32_t> handoff;  // blocks left for whichever thread comes next to free
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 rng(t);
+      std::vector<uint32_t> mine;
+      for (int i = 0; i < kSteps; ++i) {
+        if (rng() % 3 != 0 || mine.empty()) {
+          uint32_t a = heap.Alloc(rng() % 200);
+          if (!a) break;
+          take(a);
+          mine.push_back(a);
+        } else if (rng() % 2) {
+          give(mine.back());
+          heap.Free(mine.back());
+          mine.pop_back();
+        } else {
+          std::lock_guard lock(handoff_mutex);
+          handoff.push_back(mine.back());
+          mine.pop_back();
+          if (handoff.size() > 8) {
+            for (uint32_t a : handoff) give(a);
+            heap.FreeMany(handoff.data(), handoff.size());
+            handoff.clear();
+          }
+        }
+      }
+      for (uint32_t a : mine) give(a);
+      heap.FreeMany(mine.data(), mine.size());
+    });
+  }
+  for (auto& th : threads) th.join();
+  heap.FreeMany(handoff.data(), handoff.size());
+  EXPECT_EQ(twice.load(), 0);
+  EXPECT_EQ(heap.live_blocks(), 0u);
+  EXPECT_EQ(heap.bytes_in_use(), 0u);
+  EXPECT_EQ(heap.Alloc(kRange), kBegin);
 }
 
 }  // namespace

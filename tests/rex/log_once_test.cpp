@@ -63,7 +63,7 @@ TEST(LogCategories, EachTopicLogsUnderItsOwnName) {
   } cases[] = {{rex::AudioLog, "audio"}, {rex::D3DLog, "d3d"},     {rex::DrawLog, "draw"},
                {rex::FileLog, "file"},   {rex::FontLog, "font"},   {rex::GameLog, "game"},
                {rex::GfxLog, "gfx"},     {rex::MovieLog, "movie"}, {rex::SpriteLog, "sprite"},
-               {rex::TextLog, "text"},   {rex::CoreLog, "core"}};
+               {rex::TextLog, "text"},   {rex::WorldLog, "world"}, {rex::CoreLog, "core"}};
   for (const Case& c : cases) c.log().warn("topic line");
   auto lines = logs.lines();
   ASSERT_EQ(lines.size(), std::size(cases));

@@ -69,7 +69,7 @@ TEST_F(GraphicsInitTest, ClearColourAndStateBlockStartValues) {
   EXPECT_EQ(g().u32(gfx::kClearColour), 0xFF203456u);
 
   image().F32(gfx::kStateA, 0.5f);
-  image().F32(gfx::kRampEndAlpha, 0.25f);
+  image().F32(addr::kFloat82000D98, 0.25f);
   image().F32(addr::kScreenCentreY, 360.0f);
   SetScreenFlagA(g(), 1);
   SetScreenFlagB(g(), 1);

@@ -113,18 +113,22 @@ TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
   for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kLatch + i), latch[i]) << i;
 }
 
-TEST_F(ServiceObjects, ThePrimaryGeneratorIsSeededFromTheUtcCalendarClock) {
-  constexpr uint32_t kGenerator = 0x82911D7C;
-  PlantTarget(kGenerator, kGenerator + 12);
-  g().set_u32(kGenerator, 0);  // no image table to bind
-  xapi::SetFixedSystemTime(
-      xapi::TimeFieldsToTime({.year = 2009, .month = 3, .day = 15, .hour = 12}));
-  Run(0x828ED5F8);
-  xapi::SetFixedSystemTime(std::nullopt);
-  EXPECT_EQ(g().u32(kGenerator + 4), 0x0A6E4092u);
-  EXPECT_EQ(g().u32(kGenerator + 8), 0u);
-  EXPECT_EQ(g().u32(kGenerator), 0u);
-  ExpectGuards(kGenerator, kGenerator + 12);
+TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
+  struct Case {
+    uint32_t initialiser, generator;
+  } cases[] = {{0x828ED5F8, 0x82911D7C}, {0x828ED8F8, 0x82912068}};  // primary, secondary
+  for (const Case& c : cases) {
+    PlantTarget(c.generator, c.generator + 12);
+    g().set_u32(c.generator, 0);  // no image table to bind
+    xapi::SetFixedSystemTime(
+        xapi::TimeFieldsToTime({.year = 2009, .month = 3, .day = 15, .hour = 12}));
+    Run(c.initialiser);
+    xapi::SetFixedSystemTime(std::nullopt);
+    EXPECT_EQ(g().u32(c.generator + 4), 0x0A6E4092u);
+    EXPECT_EQ(g().u32(c.generator + 8), 0u);
+    EXPECT_EQ(g().u32(c.generator), 0u);
+    ExpectGuards(c.generator, c.generator + 12);
+  }
 }
 
 // The start-up's object pass over an image table naming every initialiser of the game's service

@@ -62,16 +62,15 @@ TEST_F(SmallGlobals, DerivedFloatsTakeOneOperationInTheGivenOrder) {
     uint32_t a_bits, b_bits, want;
   } cases[] = {
       // Two subnormals add up to a third (flushed to 0 in vector mode).
-      {kInitDerivedSumEntry, 0x829AAEE4, 0x8200DE18, 0x8291203C, 0x00000003, 0x00000005, 8},
-      {kInitDerivedProductAEntry, 0x829AB3BC, 0x8200FAF4, 0x829120D8, std::bit_cast<uint32_t>(3.0f),
+      {0x828ED898, 0x829AAEE4, 0x8200DE18, 0x8291203C, 0x00000003, 0x00000005, 8},
+      {0x828ED920, 0x829AB3BC, 0x8200FAF4, 0x829120D8, std::bit_cast<uint32_t>(3.0f),
        std::bit_cast<uint32_t>(0.1f), std::bit_cast<uint32_t>(float(3.0 * double(0.1f)))},
-      {kInitDerivedNegationAEntry, 0x829AB3C8, 0x829123AC, 0, 0x00000000, 0, 0x80000000},
-      {kInitDerivedNegationBEntry, 0x829AB3E0, 0x829125BC, 0, 0x7FC12345, 0, 0xFFC12345},
-      {kInitDerivedProductBEntry, 0x829AB3EC, 0x8200FAF4, 0x829126B4,
-       std::bit_cast<uint32_t>(-2.0f), std::bit_cast<uint32_t>(1.5f),
-       std::bit_cast<uint32_t>(-3.0f)},
-      {kInitDerivedDifferenceEntry, 0x829AB3F0, 0x829126FC, 0x820121C8,
-       std::bit_cast<uint32_t>(5.0f), std::bit_cast<uint32_t>(3.0f), std::bit_cast<uint32_t>(2.0f)},
+      {0x828ED980, 0x829AB3C8, 0x829123AC, 0, 0x00000000, 0, 0x80000000},
+      {0x828EDA38, 0x829AB3E0, 0x829125BC, 0, 0x7FC12345, 0, 0xFFC12345},
+      {0x828EDA90, 0x829AB3EC, 0x8200FAF4, 0x829126B4, std::bit_cast<uint32_t>(-2.0f),
+       std::bit_cast<uint32_t>(1.5f), std::bit_cast<uint32_t>(-3.0f)},
+      {0x828EDAB0, 0x829AB3F0, 0x829126FC, 0x820121C8, std::bit_cast<uint32_t>(5.0f),
+       std::bit_cast<uint32_t>(3.0f), std::bit_cast<uint32_t>(2.0f)},
   };
   for (const auto& c : cases) {
     image().U32(c.a, c.a_bits);

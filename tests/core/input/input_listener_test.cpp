@@ -11,8 +11,8 @@ class Listener : public InputTest {
   std::vector<GuestAddr> Active() {
     std::vector<GuestAddr> out;
     for (GuestAddr n = g().u32(g().u32(kActiveListenerList)); n && out.size() < 10;
-         n = g().ref<ObjectListNode>(n).next) {
-      out.push_back(g().ref<ObjectListNode>(n).owner);
+         n = g().ref<ListNode>(n).next) {
+      out.push_back(g().ref<ListNode>(n).owner);
     }
     return out;
   }

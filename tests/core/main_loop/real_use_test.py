@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The program on a synthetic game image whose entry point is the start-up code: under Xvfb with
-the frame limiter on, the frame loop runs for a few seconds; the log shows the start-up steps,
-frames being presented and no fault, and closing the window ends the program.
+the frame limiter on, the frame loop runs until the log shows the start-up steps and the first
+frame statistics (about five seconds of frames); there is no fault, and closing the window ends
+the program.
 
     real_use_test.py --program .../quillfang --xex-writer .../qf_write_game_xex
 
@@ -13,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
@@ -20,6 +22,39 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import xserver  # noqa: E402
 
 SKIP = 77
+EXPECTED = ("initialisers done; entering the game", "[game] [info] start-up",
+            "[game] [info] start-up done; frame loop running", "FPS:")
+# The frame statistics line comes five seconds into the frame loop; a loaded machine may take a
+# while to get there.
+WAIT_SECONDS = 60
+
+
+class OutputReader:
+    """Collects a process's output on a thread, so that the script can wait for lines."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self.thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self.lock:
+                self.lines.append(line)
+
+    def text(self):
+        with self.lock:
+            return "".join(self.lines)
+
+    def wait_for(self, needles, proc, timeout):
+        """Waits until every needle has appeared, the process has ended or `timeout` passed."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end and proc.poll() is None:
+            if all(n in self.text() for n in needles):
+                return True
+            time.sleep(0.1)
+        return all(n in self.text() for n in needles)
 
 
 def main():
@@ -46,7 +81,8 @@ def main():
             [program, "--log_level=debug", "--qf_fps_cap=60",
              "--game_data_root=" + os.path.join(folder, "game")],
             cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        time.sleep(6.5)  # the frame statistics line comes every five seconds
+        reader = OutputReader(proc.stdout)
+        reader.wait_for(EXPECTED, proc, WAIT_SECONDS)
         if proc.poll() is not None:
             failures.append("the program ended by itself with %s" % proc.returncode)
         x11 = xserver.X11(xvfb[1])
@@ -55,16 +91,17 @@ def main():
                 x11.request_close(window)
         x11.close()
         try:
-            out = proc.communicate(timeout=30)[0]
+            proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
             proc.kill()
-            out = proc.communicate()[0]
+            proc.wait()
             failures.append("the program did not end after its window was closed")
+        reader.thread.join(timeout=10)
+        out = reader.text()
         log_path = os.path.join(folder, "logs", "quillfang.log")
         log = open(log_path, encoding="utf-8", errors="replace").read() if os.path.exists(log_path) else ""
         text = out + "\n" + log
-        for expected in ("initialisers done; entering the game", "[game] [info] start-up",
-                         "[game] [info] start-up done; frame loop running", "FPS:"):
+        for expected in EXPECTED:
             if expected not in text:
                 failures.append("missing in the log: " + expected)
         for fault in ("Unhandled", "SIGSEGV", "crash", "trap", "start-up initialiser failed"):

@@ -1,9 +1,9 @@
 // The award queue: queuing for the signed-in active user, one request in flight at a time, the
 // failure message, and the start-up and notification resets.
 #include "core/services/award_queue.h"
-#include "core/console/console_services.h"
 #include "core/drawing/draw_lists.h"
 #include "core/services/platform_services.h"
+#include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "platform/xoverlapped.h"
 #include "tests/core/support/core_fixture.h"
@@ -16,7 +16,7 @@ class AwardQueue : public CoreTest {
   AwardQueue() {
     ListConstruct(g(), kAwardPendingList);  // as the list's initialiser does
     image().U32(kSignedInMask, 1u << 2);
-    FakeReturning(kGetActivePadWordEntry, 2);
+    image().U32(kActivePadWord, 2);
     image().Words(kAwardNumbersKind0, {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111});
     image().Words(kAwardNumbersKind1, {200, 201});
     image().Words(kAwardNumbersKind2, {300, 301});
@@ -25,13 +25,13 @@ class AwardQueue : public CoreTest {
       Fake(request, [this, request](rex::Guest t) {
         sent_.push_back({request, t.u32(uint32_t(t.ctx.r4.u64)), t.u32(uint32_t(t.ctx.r4.u64) + 4),
                          uint32_t(t.ctx.r3.u64)});
-        t.ctx.r3.u64 = xapi::BeginOverlapped(t, uint32_t(t.ctx.r5.u64), next_);
+        t.ctx.r3.u64 = xam::CompleteAsync(t, uint32_t(t.ctx.r5.u64), next_);
       });
     }
-    xapi::HoldCompletions(true);
+    xam::HoldCompletions(true);
     AwardQueueInit(g());
   }
-  ~AwardQueue() override { xapi::HoldCompletions(false); }
+  ~AwardQueue() override { xam::ResetCompletions(); }
 
   struct Sent {
     uint32_t request, user, number, count;
@@ -49,7 +49,7 @@ class AwardQueue : public CoreTest {
   bool InFlight() { return g().u8(kAwardInFlight) != 0; }
 
   std::vector<Sent> sent_;
-  xapi::Completion next_;
+  xam::Completion next_;
 };
 
 TEST_F(AwardQueue, PairsQueueOnceEachInOrderOnlyForASignedInUser) {
@@ -81,12 +81,12 @@ TEST_F(AwardQueue, OneRequestAtATimeInQueueOrderTheNextStartingTheFrameOneComple
   EXPECT_EQ(sent_[0], (Sent{addr::kRequestAwardB0008, 2, 103, 1}));
   EXPECT_EQ(g().u32(kAwardKind0Started), 1u);
   EXPECT_TRUE(InFlight());
-  EXPECT_EQ(g().u32(kAwardOverlapped), xapi::kResultIoPending);
+  EXPECT_EQ(g().u32(kAwardOverlapped), xam::kIoPending);
 
   AwardQueueStep(g());  // still pending
   EXPECT_EQ(sent_.size(), 1u);
 
-  xapi::ReleaseCompletions();
+  xam::ReleaseCompletions();
   AwardQueueStep(g());  // completes, drops {1, 5} without a request... and that is this frame
   EXPECT_EQ(sent_.size(), 1u);
   EXPECT_FALSE(InFlight());
@@ -98,11 +98,11 @@ TEST_F(AwardQueue, OneRequestAtATimeInQueueOrderTheNextStartingTheFrameOneComple
   EXPECT_EQ(g().u32(kAwardKindInFlight), 1u);
 
   // Completion and the next start in one frame; the gamer picture goes to the system call.
-  xapi::ReleaseCompletions();
+  xam::ReleaseCompletions();
   AwardQueueStep(g());
   EXPECT_TRUE(InFlight());
   EXPECT_EQ(g().u32(kAwardKindInFlight), 2u);
-  EXPECT_EQ(xapi::HeldCompletions(), 1u);
+  EXPECT_EQ(xam::RunningOperations(), 1u);
   EXPECT_TRUE(Pending().empty());
   EXPECT_FALSE(logs().Contains("failed"));
 }
@@ -113,20 +113,19 @@ TEST_F(AwardQueue, AFailedRequestIsReportedOnceAndNotRetried) {
     bool message;
   } cases[] = {
       {0, 0, 0, false},
-      {0, 1, 0, false},
+      {0, 1627, 1, false},
       {0, 1627, 0x80070005, true},
       {1, 1627, 0x80070005, true},
-      {0, 1627, 1, false},
-      {1, 1627, 0, true},
+      {1, 1627, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << "/" << c.error << "/" << c.extended);
     logs().Clear();
-    next_ = {c.error, 0, c.extended};
+    next_ = {c.error, c.extended};
     c.kind == 0 ? QueueAwardKind0(g(), 0) : QueueAwardKind1(g(), 0);
     AwardQueueStep(g());
     ASSERT_TRUE(InFlight());
-    xapi::ReleaseCompletions();
+    xam::ReleaseCompletions();
     AwardQueueStep(g());
     EXPECT_FALSE(InFlight());
     EXPECT_EQ(logs().Contains("the player is shown the failure message"), c.message);

@@ -1,11 +1,12 @@
 // Language selection and the start-up platform set-up, the forwarders to the platform, and the
 // achievements view.
-#include "core/console/console_services.h"
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/random/random_generator.h"
 #include "core/services/award_queue.h"
 #include "core/services/platform_services.h"
+#include "core/system/service_overlays.h"
+#include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "platform/system_time.h"
 #include "rex/ppc/sync.h"
@@ -73,7 +74,6 @@ TEST_F(PlatformStartup, TheLocaleForwarderPassesEveryRegisterOn) {
 
 TEST_F(PlatformStartup, TheAchievementsViewNeedsASignedInActiveUserAndCannotOpenHere) {
   image().U32(kActivePadWord, 1);
-  FakeReturning(kGetActivePadWordEntry, 1);
   image().U32(kSignedInMask, 0b01);
   EXPECT_EQ(IsActivePadSignedInA(g()), 0u);
   EXPECT_EQ(ShowAchievementsForActivePad(g()), 0u);

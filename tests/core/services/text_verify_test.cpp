@@ -24,20 +24,17 @@ class TextVerify : public CoreTest {
       args_ = {uint32_t(t.ctx.r3.u64), uint32_t(t.ctx.r4.u64), uint32_t(t.ctx.r5.u64),
                uint32_t(t.ctx.r6.u64), uint32_t(t.ctx.r7.u64), uint32_t(t.ctx.r8.u64),
                uint32_t(t.ctx.r9.u64)};
-      if (answer_ == xapi::kResultIoPending) {
+      if (answer_ == xam::kIoPending) {
         t.set_u16(kTextVerifyResponse, 1);
         t.set_u32(t.u32(kTextVerifyResults), verdict_);
-        xapi::BeginOverlapped(t, kTextVerifyOverlapped, completion_);
+        xam::CompleteAsync(t, kTextVerifyOverlapped, completion_);
       }
       t.ctx.r3.u64 = answer_;
     });
-    xapi::HoldCompletions(true);
+    xam::HoldCompletions(true);
     TextVerifyInit(g());
   }
-  ~TextVerify() override {
-    xapi::ReleaseCompletions();
-    xapi::HoldCompletions(false);
-  }
+  ~TextVerify() override { xam::ResetCompletions(); }
 
   // Starts a check of `text` and waits for its thread to end.
   uint32_t StartAndWait(const std::u16string& text) {
@@ -51,9 +48,9 @@ class TextVerify : public CoreTest {
     return started;
   }
 
-  uint32_t answer_ = xapi::kResultIoPending;
+  uint32_t answer_ = xam::kIoPending;
   uint32_t verdict_ = 0;
-  xapi::Completion completion_;
+  xam::Completion completion_;
   std::vector<uint32_t> args_;
 };
 
@@ -82,7 +79,7 @@ TEST_F(TextVerify, ACheckRunsOnItsThreadAndIsPolledUntilThePlatformAnswers) {
   EXPECT_EQ(TextVerifyPassed(g()), 0u);
   EXPECT_EQ(TextVerifyPoll(g()), 1u);
   uint32_t handle = g().u32(kTextVerifyThreadHandle);
-  xapi::ReleaseCompletions();
+  xam::ReleaseCompletions();
   EXPECT_EQ(TextVerifyFinish(g()), 1u);
   EXPECT_EQ(g().u32(kTextVerifyThreadHandle), 0u);
   EXPECT_EQ(xapi::CloseHandle(g(), handle), 0u) << "the thread's handle was closed";
@@ -93,7 +90,7 @@ TEST_F(TextVerify, ACheckRunsOnItsThreadAndIsPolledUntilThePlatformAnswers) {
   verdict_ = 5;
   ASSERT_EQ(StartAndWait(u""), 1u);
   EXPECT_EQ(g().u16(kTextVerifyStringData), 0u) << "an empty text is submitted with length 0";
-  xapi::ReleaseCompletions();
+  xam::ReleaseCompletions();
   EXPECT_EQ(TextVerifyFinish(g()), 1u);
   EXPECT_EQ(TextVerifyPassed(g()), 0u);
   EXPECT_EQ(TextVerifyPoll(g()), 0u);
@@ -113,7 +110,7 @@ TEST_F(TextVerify, ARequestIsRefusedWhileTheLastOneRuns) {
   EXPECT_EQ(TextVerifyStart(g(), t), 0u);
   EXPECT_EQ(ReadGuestWideString(base(), kTextVerifyText), u"first");
   EXPECT_EQ(g().u8(kTextVerifyFailed), 0u);
-  xapi::ReleaseCompletions();
+  xam::ReleaseCompletions();
   // A start after the answer closes the first thread's handle before the next thread starts.
   uint32_t first = g().u32(kTextVerifyThreadHandle);
   ASSERT_EQ(StartAndWait(u"second"), 1u);
@@ -131,8 +128,8 @@ TEST_F(TextVerify, FailuresCountAsFailedNeverAsAccepted) {
   } cases[] = {
       {"refused at once", 87, 4, false, 1},
       {"answered at once", 0, 4, false, 1},
-      {"512 units", xapi::kResultIoPending, 512, false, 0},
-      {"no thread", xapi::kResultIoPending, 4, true, 0},
+      {"512 units", xam::kIoPending, 512, false, 0},
+      {"no thread", xam::kIoPending, 4, true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,9 +155,9 @@ TEST_F(TextVerify, FailuresCountAsFailedNeverAsAccepted) {
 
 TEST_F(TextVerify, OfflineEveryTextIsRefused) {
   runtime().RegisterFunction(addr::kXStringVerify, &rex::GuestEntry<&xapi::XStringVerify>);
-  xapi::HoldCompletions(false);
+  xam::HoldCompletions(false);
   ASSERT_EQ(StartAndWait(u"name"), 1u);
-  xapi::DrainCompletions();
+  xam::DrainCompletions();
   EXPECT_EQ(TextVerifyFinish(g()), 1u);
   EXPECT_EQ(TextVerifyPassed(g()), 0u);
   EXPECT_EQ(TextVerifyPoll(g()), 1u);

@@ -20,8 +20,8 @@ namespace {
 ListObject& List(Guest g, GuestAddr list) {
   return g.ref<ListObject>(list);
 }
-ListNode& Node(Guest g, GuestAddr node) {
-  return g.ref<ListNode>(node);
+DrawListNode& Node(Guest g, GuestAddr node) {
+  return g.ref<DrawListNode>(node);
 }
 
 GuestAddr LayerList(uint32_t layer) {
@@ -33,10 +33,10 @@ rex::OnceKeys<uint32_t> g_reported_layers;
 
 // Moves `node` out of its list and links it before `position` (in the same or another list).
 void Relink(Guest g, GuestAddr node, GuestAddr position) {
-  ListNode& n = Node(g, node);
+  DrawListNode& n = Node(g, node);
   Node(g, n.prev).next = n.next.get();
   Node(g, n.next).prev = n.prev.get();
-  ListNode& p = Node(g, position);
+  DrawListNode& p = Node(g, position);
   GuestAddr before = p.prev;
   n.next = position;
   n.prev = before;
@@ -197,13 +197,13 @@ void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t val
     REX_LOG_ONCE(rex::DrawLog(), warn, "a list is at its largest size; the element is dropped");
     return;
   }
-  GuestAddr node = crt::OperatorNew(g, sizeof(ListNode));
+  GuestAddr node = crt::OperatorNew(g, sizeof(DrawListNode));
   if (!node) {
     REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list node; the element is dropped");
     return;
   }
-  ListNode& n = Node(g, node);
-  ListNode& p = Node(g, position);
+  DrawListNode& n = Node(g, node);
+  DrawListNode& p = Node(g, position);
   GuestAddr before = p.prev;
   n.value = value;
   n.next = position;
@@ -247,7 +247,7 @@ void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
 }  // namespace
 
 GuestAddr ListConstruct(Guest g, GuestAddr list) {
-  GuestAddr s = crt::OperatorNew(g, sizeof(ListNode));
+  GuestAddr s = crt::OperatorNew(g, sizeof(DrawListNode));
   ListObject& l = List(g, list);
   l.count = 0;
   l.sentinel = s;

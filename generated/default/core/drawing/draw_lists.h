@@ -27,12 +27,12 @@ inline constexpr uint32_t kDrawableSlotInFirstPass = 3;
 inline constexpr uint32_t kDrawableSlotInSecondPass = 4;
 
 // A node of a circular list with a sentinel (12 bytes, operator new).
-struct ListNode {
+struct DrawListNode {
   be<uint32_t> next;
   be<uint32_t> prev;
   be<uint32_t> value;
 };
-static_assert(sizeof(ListNode) == 12);
+static_assert(sizeof(DrawListNode) == 12);
 
 // A list object (12 bytes): the sentinel, the element count and a word no list routine uses.
 struct ListObject {

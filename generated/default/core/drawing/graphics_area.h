@@ -66,7 +66,6 @@ inline constexpr uint32_t kColourScale = 0x82002588;
 // Graphics-state block start values.
 inline constexpr uint32_t kStateA = 0x82000D64;
 inline constexpr uint32_t kStateC = 0x82000DA0;
-inline constexpr uint32_t kRampEndAlpha = 0x82000D98;
 inline constexpr uint32_t kZoomScale = 0x82000D94;
 
 // --- Virtual and callback tables of the image ---------------------------------------------------

@@ -258,7 +258,7 @@ void GraphicsStateBlockInit(Guest g, GuestAddr block) {
   b.adjust[3] = one;
   SetBlendAlpha(g, block + 16);
   Set4Floats(g, block + 32, one, one, one, g.f32(addr::kFloat82000D9C));
-  Set4Floats(g, block + 48, one, one, one, g.f32(gfx::kRampEndAlpha));
+  Set4Floats(g, block + 48, one, one, one, g.f32(addr::kFloat82000D98));
   b.flag0 = 1;
   b.flag_a = 0;
   b.flag_c = 0;

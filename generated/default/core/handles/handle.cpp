@@ -80,6 +80,12 @@ void Handle::Destruct(Guest g, GuestAddr handle) {
   LetGo(g, handle);
 }
 
+GuestAddr Handle::DeletingDestructor(Guest g, GuestAddr handle, uint32_t flags) {
+  Destruct(g, handle);
+  if (flags & 1) crt::OperatorDelete(g, handle);
+  return handle;
+}
+
 void HandleTarget::Construct(Guest g, GuestAddr object) {
   auto& t = g.ref<HandleTarget>(object);
   t.vtable = kHandleTargetVTable;

@@ -26,6 +26,9 @@ struct Handle {
 
   // Writes the vtable word and lets go of the holder as HandleRelease(handle, 0) does.
   static void Destruct(Guest g, GuestAddr handle);
+  // Destruct, then operator delete of the 8-byte handle when bit 0 of `flags` is set; answers the
+  // handle. Reached through a virtual table only.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr handle, uint32_t flags);
 };
 static_assert(sizeof(Handle) == 8);
 

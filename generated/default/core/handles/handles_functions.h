@@ -20,6 +20,7 @@ inline constexpr auto kHandlesFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(0x8242B3D0, HandleTarget::DeletingDestructor),
     QF_ENTRY(0x8242B438, HandleRelease),
     QF_ENTRY(0x8242B4F8, Handle::Destruct),
+    QF_ENTRY(0x82440F18, Handle::DeletingDestructor),
 });
 
 }  // namespace qf

@@ -85,8 +85,31 @@ void SetDefaultVec2Run(Guest g, const RecordRun& d) {
 }
 
 void StoreDerivedFloat(Guest g, const DerivedFloat& d) {
-  rex::ppc::EnterScalarFp(g.ctx);
-  g.set_f32(d.target, Evaluate(g, d.value));
+  using namespace rex::ppc;
+  EnterScalarFp(g.ctx);
+  const auto& op = d.operands;
+  switch (d.form) {
+    case Derived::kCopy:
+      g.set_u32(d.target, g.u32(op[0]));
+      return;
+    case Derived::kNegate:
+      g.set_u32(d.target, g.u32(op[0]) ^ 0x80000000u);
+      return;
+    case Derived::kFusedMulAdd:
+      g.set_f32(d.target, RoundSingle(Fmadd(g.f32(op[0]), g.f32(op[1]), g.f32(op[2]))));
+      return;
+    default:
+      break;
+  }
+  float a = g.f32(op[0]), b = g.f32(op[1]);
+  g.set_f32(d.target, d.form == Derived::kAdd   ? AddS(a, b)
+                      : d.form == Derived::kSub ? SubS(a, b)
+                      : d.form == Derived::kMul ? MulS(a, b)
+                                                : DivS(a, b));
+}
+
+void CopyWords(Guest g, GuestAddr first, uint32_t stride, std::span<const GuestAddr> sources) {
+  for (GuestAddr source : sources) g.set_u32(first, g.u32(source)), first += stride;
 }
 
 }  // namespace qf::init

@@ -342,12 +342,71 @@ void SetColour(Guest g, const ColourSources& d);
 // SetVec2Default on each record, the first record first.
 void SetDefaultVec2Run(Guest g, const RecordRun& d);
 
-// A float global computed once from floats of the image.
+// --- Derived float constants --------------------------------------------------------------
+//
+// A float global computed once at start-up from floats at fixed addresses: a copy of a word, a
+// negation, one single-precision operation, or a multiply-add fused in double and then rounded to
+// single. Each is its own initialiser; a family of them is a table of rows.
+enum class Derived : uint8_t { kCopy, kNegate, kAdd, kSub, kMul, kDiv, kFusedMulAdd };
+constexpr uint32_t OperandCount(Derived form) {
+  return form == Derived::kCopy || form == Derived::kNegate ? 1
+         : form == Derived::kFusedMulAdd                    ? 3
+                                                            : 2;
+}
 struct DerivedFloat {
+  GuestAddr initialiser;
   GuestAddr target;
-  Formula value;
+  Derived form;
+  std::array<GuestAddr, 3> operands;  // in the order the formula is written; the rest 0
 };
+// Scalar float mode first; a copy moves the word and a negation flips its sign bit, both without
+// a float conversion; the operations round to single once (the fused form: once to double, then to
+// single); the result stored at the target.
 void StoreDerivedFloat(Guest g, const DerivedFloat& d);
+
+// The routine of row I of a table of derived floats.
+template <const auto& Rows, size_t I>
+void InitDerivedFloat(Guest g) {
+  StoreDerivedFloat(g, Rows[I]);
+}
+
+// --- Word copies ----------------------------------------------------------------------------
+
+// Word k of the destinations, first + stride * k, gets the word at sources[k], moved unchanged.
+template <size_t N>
+struct WordCopies {
+  GuestAddr first;
+  uint32_t stride;
+  std::array<GuestAddr, N> sources;
+};
+void CopyWords(Guest g, GuestAddr first, uint32_t stride, std::span<const GuestAddr> sources);
+
+// `count` sources from `first` on, `step` bytes apart (0: the same word each time).
+struct WordRun {
+  uint32_t count;
+  GuestAddr first;
+  uint32_t step;
+};
+// The runs one after the other; together they give exactly N sources.
+template <size_t N>
+constexpr std::array<GuestAddr, N> WordRuns(std::initializer_list<WordRun> runs) {
+  std::array<GuestAddr, N> sources{};
+  size_t k = 0;
+  for (const WordRun& r : runs) {
+    for (uint32_t i = 0; i < r.count; ++i) {
+      if (k == N) detail::DescriptionFault();
+      sources[k++] = r.first + r.step * i;
+    }
+  }
+  if (k != N) detail::DescriptionFault();
+  return sources;
+}
+
+// Set4Floats on each, in the order listed.
+template <size_t N>
+struct Vec4Table {
+  std::array<ColourSources, N> vec4s;
+};
 
 // --- Exit routines of globals -------------------------------------------------------------
 

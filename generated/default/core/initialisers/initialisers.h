@@ -52,19 +52,14 @@ void InitQosStateLatch(Guest g);
 void DestroySoundPathString(Guest g);
 void DestroySoundVector(Guest g);
 
-// --- Derived float constants -------------------------------------------------------------
-inline constexpr GuestAddr kInitDerivedSumEntry = 0x828ED898;
-inline constexpr GuestAddr kInitDerivedProductAEntry = 0x828ED920;
-inline constexpr GuestAddr kInitDerivedNegationAEntry = 0x828ED980;
-inline constexpr GuestAddr kInitDerivedNegationBEntry = 0x828EDA38;
-inline constexpr GuestAddr kInitDerivedProductBEntry = 0x828EDA90;
-inline constexpr GuestAddr kInitDerivedDifferenceEntry = 0x828EDAB0;
-void InitDerivedSum(Guest g);
-void InitDerivedProductA(Guest g);
-void InitDerivedNegationA(Guest g);
-void InitDerivedNegationB(Guest g);
-void InitDerivedProductB(Guest g);
-void InitDerivedDifference(Guest g);
+// --- The secondary random generator and a start-up word ---------------------------------
+inline constexpr GuestAddr kStartupWord = 0x82A04CE8;
+inline constexpr GuestAddr kInitSecondaryRandomGeneratorEntry = 0x828ED8F8;
+inline constexpr GuestAddr kInitStartupWordEntry = 0x82904568;
+// Seeds the secondary generator from the calendar clock.
+void InitSecondaryRandomGenerator(Guest g);
+// The start-up word is 1, whatever the image holds.
+void InitStartupWord(Guest g);
 
 // --- Cell tables and frame tables of the display objects ---------------------------------
 inline constexpr GuestAddr kInitCellTableColumn8Entry = 0x828EDBD0;

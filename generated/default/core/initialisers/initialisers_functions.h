@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/initialisers/derived_float_rows.h"
 #include "core/initialisers/frame_lists_1.h"
 #include "core/initialisers/frame_lists_2.h"
 #include "core/initialisers/frame_lists_3.h"
@@ -17,6 +18,7 @@
 #include "core/initialisers/quad_tables_3.h"
 #include "core/initialisers/quad_tables_4.h"
 #include "core/initialisers/scene7_tables.h"
+#include "core/initialisers/startup_copies.h"
 #include "core/initialisers/text_quad_table.h"
 #include "rex/ppc/function_table.h"
 
@@ -32,12 +34,8 @@ inline constexpr auto kNamedInitialisers = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kRegisterSoundVectorDestructorEntry, RegisterSoundVectorDestructor),
     QF_ENTRY(kInitPrimaryRandomGeneratorEntry, InitPrimaryRandomGenerator),
     QF_ENTRY(kInitQosStateLatchEntry, InitQosStateLatch),
-    QF_ENTRY(kInitDerivedSumEntry, InitDerivedSum),
-    QF_ENTRY(kInitDerivedProductAEntry, InitDerivedProductA),
-    QF_ENTRY(kInitDerivedNegationAEntry, InitDerivedNegationA),
-    QF_ENTRY(kInitDerivedNegationBEntry, InitDerivedNegationB),
-    QF_ENTRY(kInitDerivedProductBEntry, InitDerivedProductB),
-    QF_ENTRY(kInitDerivedDifferenceEntry, InitDerivedDifference),
+    QF_ENTRY(kInitSecondaryRandomGeneratorEntry, InitSecondaryRandomGenerator),
+    QF_ENTRY(kInitStartupWordEntry, InitStartupWord),
     QF_ENTRY(kInitCellTableColumn8Entry, InitCellTableColumn8),
     QF_ENTRY(kInitCellTableSingleEntry, InitCellTableSingle),
     QF_ENTRY(kInitCellTableGrid4x6Entry, InitCellTableGrid4x6),
@@ -68,6 +66,6 @@ inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(
     init::quad_tables_3::kEntries, init::quad_tables_4::kEntries, init::frame_lists_1::kEntries,
     init::frame_lists_2::kEntries, init::frame_lists_3::kEntries, init::frame_lists_4::kEntries,
     init::number_glyph_table::kEntries, init::text_quad_table::kEntries,
-    init::scene7_tables::kEntries);
+    init::scene7_tables::kEntries, init::derived_floats::kEntries, init::startup_copies::kEntries);
 
 }  // namespace qf

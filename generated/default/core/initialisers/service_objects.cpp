@@ -1,5 +1,6 @@
 #include "quillfang_pch.h"
 
+#include "core/drawing/render_states.h"
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
 #include "core/random/random_generator.h"
@@ -19,6 +20,14 @@ void RegisterSoundVectorDestructor(Guest g) {
 
 void InitPrimaryRandomGenerator(Guest g) {
   SeedGeneratorFromTime(g, kPrimaryRandomGenerator);
+}
+
+void InitSecondaryRandomGenerator(Guest g) {
+  SeedGeneratorFromTime(g, kSecondaryRandomGenerator);
+}
+
+void InitStartupWord(Guest g) {
+  SetStateWordOne(g, kStartupWord);
 }
 
 void InitQosStateLatch(Guest g) {

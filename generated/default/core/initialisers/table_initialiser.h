@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "core/initialisers/initialiser_shapes.h"
 #include "rex/ppc/function_table.h"
@@ -29,6 +30,15 @@ void Fill(Guest g, const PairTable<N>& d) {
   FillPairTable(g, d);
 }
 
+template <size_t N>
+void Fill(Guest g, const WordCopies<N>& d) {
+  CopyWords(g, d.first, d.stride, d.sources);
+}
+template <size_t N>
+void Fill(Guest g, const Vec4Table<N>& d) {
+  for (const ColourSources& v : d.vec4s) SetColour(g, v);
+}
+
 // The routine of one such initialiser.
 template <const auto& I>
 void InitTable(Guest g) {
@@ -39,6 +49,16 @@ void InitTable(Guest g) {
 template <const auto&... I>
 constexpr std::array<rex::GuestFunctionRecord, sizeof...(I)> TableEntries() {
   return {QF_ENTRY(I.initialiser, InitTable<I>)...};
+}
+
+// One function-table entry per row of a table of derived floats, at the row's initialiser.
+template <const auto& Rows>
+constexpr auto DerivedFloatEntries() {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
+        Rows[I].initialiser, &rex::GuestEntry<&InitDerivedFloat<Rows, I>>}...};
+  }
+  (std::make_index_sequence<Rows.size()>());
 }
 
 // The number of Set2Floats calls a cell table's initialiser makes.

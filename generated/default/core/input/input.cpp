@@ -78,14 +78,14 @@ void UpdateActiveListeners(Guest g) {
   if (!head) return;
   bool frozen = DisplayFlagsAnyOf0And3(g) != 0;
   uint32_t walked = 0;
-  for (GuestAddr node = g.u32(head); node; node = g.ref<ObjectListNode>(node).next) {
+  for (GuestAddr node = g.u32(head); node; node = g.ref<ListNode>(node).next) {
     if (++walked > kListenerWalkLimit) {
       REX_LOG_ONCE(rex::InputLog(), error,
                    "the active input listeners do not end after {} nodes; the walk stops",
                    kListenerWalkLimit);
       return;
     }
-    GuestAddr listener = g.ref<ObjectListNode>(node).owner;
+    GuestAddr listener = g.ref<ListNode>(node).owner;
     if (frozen && g.ref<InputListener>(listener).frozen_with_game) continue;
     InputListener::Update(g, listener);
   }

@@ -109,7 +109,7 @@ void InputListener::SetActive(Guest g, GuestAddr listener, uint8_t active) {
     return;
   }
   GuestAddr head = g.u32(kActiveListenerList);
-  if (g.ref<ObjectListNode>(node).list == head) return;
+  if (g.ref<ListNode>(node).list == head) return;
   // Without a head cell the active list is empty for good: the listener stays out of it.
   if (!head) return;
   ListNodeMoveToFront(g, node, head);

@@ -42,7 +42,7 @@ inline constexpr uint8_t kListenerSourceVirtual = 2;  // its own virtual slot 0
 // 208 bytes, embedded in its owner. The virtual table is the image's (kInputListenerVTable).
 struct InputListener {
   be<uint32_t> vtable;
-  ObjectListNode node;       // +4, in the active list while the owner wants input
+  ListNode node;             // +4, in the active list while the owner wants input
   uint8_t frozen_with_game;  // +20: skipped while the display is frozen
   uint8_t suppressed;        // +21: input forced to 0, no source step, no bindings
   uint8_t source;            // +22

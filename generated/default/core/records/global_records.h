@@ -57,7 +57,12 @@ static_assert(kGlobalRecordRows.size() == 12);
 static_assert(kGlobalRecordRows[size_t(GlobalRecord::kProfileTable)].size == 90 * 524);
 static_assert(kGlobalRecordRows[size_t(GlobalRecord::kSystemSwitches)].record == "SystemSwitches");
 
-constexpr GuestAddr GlobalRecordAddress(GlobalRecord r) { return kGlobalRecordRows[size_t(r)].address; }
+constexpr GuestAddr GlobalRecordAddress(GlobalRecord r) {
+  return kGlobalRecordRows[size_t(r)].address;
+}
+constexpr uint32_t GlobalRecordSize(GlobalRecord r) {
+  return kGlobalRecordRows[size_t(r)].size;
+}
 
 template <GlobalRecord R>
 GuestAddr GetGlobalRecord(Guest g) {

@@ -2,10 +2,11 @@
 
 #include "core/services/award_queue.h"
 
-#include "core/console/console_services.h"
 #include "core/drawing/draw_lists.h"
 #include "core/services/guest_containers.h"
 #include "core/services/platform_services.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "platform/std_string.h"
 #include "platform/xawards.h"
 #include "platform/xoverlapped.h"
@@ -40,12 +41,8 @@ GuestAddr Sentinel(Guest g) {
   return s;
 }
 
-int32_t ActivePad(Guest g) {
-  return rex::CallGuest<int32_t>(g, kGetActivePadWordEntry);
-}
-
 bool ActiveUserSignedIn(Guest g) {
-  return IsUserSignedIn(g, ActivePad(g)) != 0;
+  return IsUserSignedIn(g, GetActivePadWord(g)) != 0;
 }
 
 uint32_t Queue(Guest g, uint32_t kind, uint32_t id) {
@@ -101,7 +98,7 @@ void Send(Guest g, const AwardPair& pair) {
   bool message = kind != kAwardKindGamerPicture;
   uint32_t ids = kind == kAwardKindAvatar || !message ? kAwardIdsKind1And2 : kAwardIdsKind0;
   if (id >= ids) return;
-  uint32_t user = uint32_t(ActivePad(g));
+  uint32_t user = uint32_t(GetActivePadWord(g));
   ClearRequestRecord(g);
   if (!message) {
     xapi::XamWriteGamerTile(g, user, g.u32(kAwardNumbersKind2 + 4 * id), 0, kAwardOverlapped);
@@ -187,8 +184,8 @@ void AwardListPopFront(Guest g, GuestAddr list) {
 void AwardQueueStep(Guest g) {
   if (!ActiveUserSignedIn(g)) return;
   if (g.u8(kAwardInFlight)) {
-    if (rex::ppc::LoadAcquireU32(g.base, kAwardOverlapped) == xapi::kResultIoPending) return;
-    uint32_t error = xapi::XGetOverlappedExtendedError(g, kAwardOverlapped);
+    if (rex::ppc::LoadAcquireU32(g.base, kAwardOverlapped) == xam::kIoPending) return;
+    uint32_t error = xam::XGetOverlappedExtendedError(g, kAwardOverlapped);
     if (error != 0 && error != 1) {
       uint32_t kind = g.u32(kAwardKindInFlight);
       bool told = kind == kAwardKindAvatar || kind == kAwardKindAchievement;

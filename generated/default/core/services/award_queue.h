@@ -18,7 +18,7 @@ using rex::GuestAddr;
 
 inline constexpr GuestAddr kAwardRequestKind1 = 0x82991B98;  // {user, award number}
 inline constexpr GuestAddr kAwardRequestKind0 = 0x82991BA8;  // {user, award number}
-inline constexpr GuestAddr kAwardOverlapped = 0x82991C08;    // xapi::XOverlapped
+inline constexpr GuestAddr kAwardOverlapped = 0x82991C08;    // xam::XOverlapped
 inline constexpr GuestAddr kAwardKindInFlight = 0x82991C24;
 inline constexpr GuestAddr kAwardInFlight = 0x82991C28;  // u8
 inline constexpr GuestAddr kAwardKind0Started = 0x82991C2C;

@@ -2,11 +2,15 @@
 
 #include "core/services/platform_services.h"
 
-#include "core/console/console_services.h"
 #include "core/files/unpack_workers.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/random/random_generator.h"
 #include "core/services/award_queue.h"
+#include "core/system/notification_pump.h"
+#include "core/system/platform_request.h"
+#include "core/system/service_overlays.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "platform/xawards.h"
 #include "platform/xconfig.h"
 #include "platform/xtime.h"
@@ -16,11 +20,11 @@ namespace {
 
 TickCountSource g_tick_count = nullptr;
 
+}  // namespace
+
 uint32_t TickCount(Guest g) {
   return g_tick_count ? g_tick_count() : xapi::GetTickCount(g);
 }
-
-}  // namespace
 
 void SetTickCountSource(TickCountSource source) {
   g_tick_count = source;
@@ -90,12 +94,11 @@ uint32_t XGetGameRegion(Guest g) {
 
 uint32_t ShowAchievementsForActivePad(Guest g) {
   if (!IsActivePadSignedInA(g)) return 0;
-  uint32_t pad = rex::CallGuest<uint32_t>(g, kGetActivePadWordEntry);
-  return xapi::XamShowAchievementsUI(g, pad) == 0 ? 1 : 0;
+  return xapi::XamShowAchievementsUI(g, uint32_t(GetActivePadWord(g))) == 0 ? 1 : 0;
 }
 
 uint32_t IsSystemUiBusyThunk(Guest g) {
-  return rex::CallGuest<uint32_t>(g, kIsSystemUiBusyEntry);
+  return IsSystemUiBusy(g);
 }
 
 uint32_t StopwatchStart(Guest g) {

@@ -64,6 +64,7 @@ uint32_t StopwatchRead(Guest g);
 float StopwatchSeconds(Guest g);
 
 // The platform's millisecond tick count; tests replace it (nullptr restores it).
+uint32_t TickCount(Guest g);
 using TickCountSource = uint32_t (*)();
 void SetTickCountSource(TickCountSource source);
 

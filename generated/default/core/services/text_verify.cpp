@@ -15,7 +15,7 @@ namespace {
 using rex::ppc::LoadAcquireU8;
 using rex::ppc::StoreReleaseU8;
 
-constexpr uint32_t kOverlappedWords = sizeof(xapi::XOverlapped) / 4;
+constexpr uint32_t kOverlappedWords = sizeof(xam::XOverlapped) / 4;
 // The response record and one 4-byte result.
 constexpr uint32_t kResponseSize = 10;
 
@@ -24,7 +24,7 @@ void ClearOverlapped(Guest g) {
 }
 
 bool PlatformHoldsRequest(Guest g) {
-  return rex::ppc::LoadAcquireU32(g.base, kTextVerifyOverlapped) == xapi::kResultIoPending;
+  return rex::ppc::LoadAcquireU32(g.base, kTextVerifyOverlapped) == xam::kIoPending;
 }
 
 void CloseThreadHandle(Guest g) {
@@ -41,7 +41,7 @@ void Fail(Guest g) {
 
 uint32_t OverlappedResult(Guest g) {
   rex::GuestStackFrame frame(g, 4);
-  return xapi::XGetOverlappedResult(g, kTextVerifyOverlapped, frame.addr(), 0);
+  return xam::XGetOverlappedResult(g, kTextVerifyOverlapped, frame.addr(), 0);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ uint32_t TextVerifyThread(Guest g, uint32_t parameter) {
   uint32_t result =
       rex::CallGuest<uint32_t>(g, addr::kXStringVerify, 0u, locale, 1u, kTextVerifyStringData,
                                kResponseSize, kTextVerifyResponse, kTextVerifyOverlapped);
-  bool started = result == xapi::kResultSuccess || result == xapi::kResultIoPending;
+  bool started = result == xam::kSuccess || result == xam::kIoPending;
   // A request the platform refuses at once is a failed one, not an accepted text.
   if (!started) g.set_u8(kTextVerifyFailed, 1);
   StoreReleaseU8(g.base, kTextVerifyBusy, 0);

@@ -23,7 +23,7 @@ inline constexpr GuestAddr kTextVerifyText = 0x82991750;    // 512 UTF-16 units
 inline constexpr GuestAddr kTextVerifyResponse = 0x82991B50;
 inline constexpr GuestAddr kTextVerifyResults = kTextVerifyResponse + 2;
 inline constexpr GuestAddr kTextVerifyStringData = 0x82991B58;
-inline constexpr GuestAddr kTextVerifyOverlapped = 0x82991B60;  // xapi::XOverlapped
+inline constexpr GuestAddr kTextVerifyOverlapped = 0x82991B60;  // xam::XOverlapped
 // Image data: the locale text of each language index.
 inline constexpr GuestAddr kTextVerifyLocales = 0x82911D60;
 inline constexpr GuestAddr kTextVerifyThreadEntry = 0x82427DF0;

@@ -10,12 +10,13 @@
 namespace qf {
 namespace {
 
-// Formats once (the text is measured and written in one pass of the formatter), then hands it to
-// the string through a buffer of operator new[], as the game's routines do.
+// Formats once (the text is measured and written in one pass of the formatter, into a host buffer
+// that keeps its room from one call to the next: the HUD formats hundreds a frame), then hands it
+// to the string through a buffer of operator new[], as the game's routines do.
 template <class Unit>
 void AppendFormatted(Guest g, GuestAddr dst, GuestAddr format, crt::VarArgs args) {
   using Str = stl::BasicString<Unit>;
-  typename Str::HostString formatted;
+  thread_local typename Str::HostString formatted;
   bool ok;
   if constexpr (Str::kUnit == 1) {
     ok = crt::FormatNarrowText(g, format, args, &formatted);

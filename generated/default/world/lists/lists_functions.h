@@ -10,6 +10,10 @@ namespace qf {
 
 inline constexpr auto kListsFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(kListNodeMoveToFrontEntry, ListNodeMoveToFront),
+    QF_ENTRY(kListNodeLinkFrontEntry, ListNodeLinkFront),
+    QF_ENTRY(kListNodeLinkBackEntry, ListNodeLinkBack),
+    QF_ENTRY(kListNodeLinkBeforeEntry, ListNodeLinkBefore),
+    QF_ENTRY(kListNodeLinkAfterEntry, ListNodeLinkAfter),
 });
 
 }  // namespace qf

@@ -1,0 +1,130 @@
+// The benchmark program's entry: Google Benchmark's runs and console table as usual, then every
+// figure as a ratio to its floor from the same run. With --benchmark_repetitions=N the figures use
+// medians. Machine-readable results: --benchmark_out=<file> --benchmark_out_format=json.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/ratios.h"
+
+namespace qf::bench {
+namespace {
+
+struct Figure {
+  std::string label, run, floor;
+  double budget_ns = 0;  // a share of a budget when floor is empty
+};
+
+std::vector<Figure>& Figures() {
+  static std::vector<Figure> figures;
+  return figures;
+}
+
+double Nanoseconds(benchmark::TimeUnit unit) {
+  switch (unit) {
+    case benchmark::kNanosecond:
+      return 1;
+    case benchmark::kMicrosecond:
+      return 1e3;
+    case benchmark::kMillisecond:
+      return 1e6;
+    case benchmark::kSecond:
+      return 1e9;
+  }
+  return 1;
+}
+
+// The console table, plus each run's time per iteration kept by name: the median when there is
+// one, else the last repetition. Real time for benchmarks that ask for it, CPU time otherwise.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal; machine-readable results go to --benchmark_out.
+  Reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      std::string name = r.run_name.function_name;
+      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+      double t =
+          r.run_name.time_type == "real_time" ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+      Measure& m = times_[name];
+      if (median || !m.median) m = {t * Nanoseconds(r.time_unit), median};
+      repetitions_ = std::max<int64_t>(repetitions_, r.repetitions);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    bool any = false;
+    for (const Figure& f : Figures()) {
+      auto run = times_.find(f.run);
+      if (run == times_.end()) continue;
+      if (!any) {
+        std::string basis = repetitions_ > 1
+                                ? "medians of " + std::to_string(repetitions_) + " runs"
+                                : std::string("one run each");
+        std::printf("\nAgainst the floor (%s):\n", basis.c_str());
+        any = true;
+      }
+      if (f.floor.empty()) {
+        std::printf("  %-64s %6.2f%% of %.2f ms (%.1f us)\n", f.label.c_str(),
+                    run->second.ns / f.budget_ns * 100.0, f.budget_ns / 1e6, run->second.ns / 1e3);
+        continue;
+      }
+      auto floor = times_.find(f.floor);
+      if (floor == times_.end()) continue;
+      std::printf("  %-64s %6.2fx  (%s over %s)\n", f.label.c_str(),
+                  run->second.ns / floor->second.ns, Pretty(run->second.ns).c_str(),
+                  Pretty(floor->second.ns).c_str());
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  static std::string Pretty(double ns) {
+    char buf[32];
+    if (ns >= 1e6) {
+      std::snprintf(buf, sizeof buf, "%.2f ms", ns / 1e6);
+    } else if (ns >= 1e3) {
+      std::snprintf(buf, sizeof buf, "%.1f us", ns / 1e3);
+    } else {
+      std::snprintf(buf, sizeof buf, "%.2f ns", ns);
+    }
+    return buf;
+  }
+
+  struct Measure {
+    double ns = 0;
+    bool median = false;
+  };
+  std::map<std::string, Measure> times_;
+  int64_t repetitions_ = 1;
+};
+
+}  // namespace
+
+void AddRatio(const char* label, const char* run, const char* floor) {
+  Figures().push_back({label, run, floor});
+}
+void AddShare(const char* label, const char* run, double budget_ns) {
+  Figures().push_back({label, run, "", budget_ns});
+}
+
+}  // namespace qf::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qf::bench::Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include "core/records/foreign_routines.h"
+
+namespace qf::records_calls {
+namespace {
+
+constexpr GuestAddr kQueueAward[3] = {0x8242A1E0, 0x8242A268, 0x8242A2F0};
+constexpr GuestAddr kSetSoundCategoryLevelA = 0x824237C8;
+constexpr GuestAddr kResetPlayerSlotState = 0x8241B1B0;
+constexpr GuestAddr kGetLocalTime = 0x825CF7A8;
+
+}  // namespace
+
+uint32_t QueueAward(Guest g, uint32_t kind, uint32_t id) {
+  return rex::CallGuest<uint32_t>(g, kQueueAward[kind], id);
+}
+
+void SetSoundCategoryLevel(Guest g, uint32_t category, float level) {
+  // The first argument is not read.
+  rex::CallGuest<void>(g, kSetSoundCategoryLevelA, 0u, category, level);
+}
+
+void ResetPlayerSlotState(Guest g) {
+  rex::CallGuest<void>(g, kResetPlayerSlotState);
+}
+
+void GetLocalTime(Guest g, GuestAddr time) {
+  rex::CallGuest<void>(g, kGetLocalTime, time);
+}
+
+}  // namespace qf::records_calls

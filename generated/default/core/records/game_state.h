@@ -1,0 +1,132 @@
+// The central game-state record, read and written from nearly every part of the game, and the two
+// small records the game-play scene resets with it: the scale record and the system switches. Their
+// fields are a memory format shared with the game image: offsets, widths and byte order are fixed.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+// Image data the game-state routines read.
+inline constexpr GuestAddr kFighterKindRecordTable = 0x82913350;  // words: kind -> data record
+inline constexpr GuestAddr kScaleRecordSceneFloat = 0x8201802C;
+
+struct GameState {
+  static constexpr uint32_t kSlotRecords = 24;
+  static constexpr uint32_t kFighterSlots = 32;
+  static constexpr uint8_t kNoEntry = 255;
+  static constexpr uint32_t kDefeatCountingOff = UINT32_MAX;
+  static constexpr uint32_t kPlayTimeLimit = 215999940;  // 3,599,999 seconds of 60 frames
+
+  SlotRecord slot_records[kSlotRecords];
+  uint8_t stat_records[12][6];
+  be<uint32_t> stage_frames;
+  uint8_t game_mode;
+  int8_t difficulty;
+  uint8_t run_byte;
+  uint8_t stage_type;       // 1..65; 0 selects the fallback stage class
+  uint8_t next_stage_type;  // set to the stage type + 1 by the stage scene's entry
+  int8_t script_byte_945;
+  uint8_t scene_byte;  // 7 at every scene start
+  uint8_t script_byte_947;
+  uint8_t stage_event;    // the running stage event, 0 = none
+  uint8_t effects_muted;  // sound-effect triggers do nothing while set
+  uint8_t random_select;  // generator of RandomBelow
+  uint8_t spare_951;
+  be<uint32_t> words[8];               // the word at 964 (words[3]) holds flag bits
+  int8_t slot_entries[kFighterSlots];  // fighter kind of slot n; 255 (bit 7 set): no entry
+  uint8_t slot_bytes_a[kFighterSlots];
+  uint8_t slot_bytes_b[kFighterSlots];
+  be<uint16_t> slot_halfwords[kFighterSlots];
+  uint8_t byte_1144;
+  uint8_t byte_1145;
+  ProfileRecord profile;  // the profile in play
+  uint8_t unused_1670[2];
+  Handle slot_handles[kFighterSlots];
+  be<uint32_t> defeat_count;   // kDefeatCountingOff: counting off
+  be<uint32_t> play_time;      // frames
+  be<uint32_t> flag_words[4];  // flag n: bit n & 31 of word n >> 5
+  be<uint32_t> word_1952;
+  be<uint32_t> tallies[4];  // A, B, C, D: 0..99,999
+
+  static void ResetForScene(Guest g, GuestAddr gs);
+  static void FillRecord36FromTable(Guest g, GuestAddr gs, uint32_t slot, uint32_t entry);
+  static uint32_t MatchPairByte(Guest g, GuestAddr gs, int32_t value);
+  static uint32_t CountSetPlayerChoices(Guest g);
+  static uint32_t AddDefeatCount(Guest g, GuestAddr gs);
+  static void StepPlayTime(Guest g, GuestAddr gs);
+  // SetTallyA..SetTallyD: tally T stored, then stored again clamped to 0..99,999.
+  template <uint32_t T>
+  static void SetTally(Guest g, GuestAddr gs, int32_t value);
+  static void SetDefaultSlot0Record(Guest g, GuestAddr gs);
+  static void DestroySlotHandles(Guest g, GuestAddr gs);
+};
+static_assert(offsetof(GameState, stat_records) == 864);
+static_assert(offsetof(GameState, stage_frames) == 936);
+static_assert(offsetof(GameState, game_mode) == 940);
+static_assert(offsetof(GameState, stage_event) == 948);
+static_assert(offsetof(GameState, words) == 952);
+static_assert(offsetof(GameState, slot_entries) == 984);
+static_assert(offsetof(GameState, slot_bytes_a) == 1016);
+static_assert(offsetof(GameState, slot_bytes_b) == 1048);
+static_assert(offsetof(GameState, slot_halfwords) == 1080);
+static_assert(offsetof(GameState, byte_1144) == 1144);
+static_assert(offsetof(GameState, profile) == 1146);
+static_assert(offsetof(GameState, slot_handles) == 1672);
+static_assert(offsetof(GameState, defeat_count) == 1928);
+static_assert(offsetof(GameState, flag_words) == 1936);
+static_assert(offsetof(GameState, word_1952) == 1952);
+static_assert(offsetof(GameState, tallies) == 1956);
+static_assert(sizeof(GameState) == GlobalRecordSize(GlobalRecord::kGameState));
+
+struct ScaleRecord {
+  be<uint16_t> divisor_base;
+  be<uint16_t> halfwords[8];  // +2..+16
+  be<int16_t> low_bound;      // high half of a 16.16 word
+  be<int16_t> high_bound;
+  uint8_t pad[2];
+  be<uint32_t> half_width;  // 16.16
+  be<float> ratio;
+
+  static void Reset(Guest g, GuestAddr record);
+};
+static_assert(offsetof(ScaleRecord, low_bound) == 18);
+static_assert(offsetof(ScaleRecord, half_width) == 24);
+static_assert(offsetof(ScaleRecord, ratio) == 28);
+static_assert(sizeof(ScaleRecord) == GlobalRecordSize(GlobalRecord::kScaleRecord));
+
+// 25 bytes among the initialised data of the image; the view ends at +24 (the compiler would round
+// a struct of it to 28, which no routine touches).
+struct SystemSwitches {
+  be<uint32_t> word_0;
+  be<uint32_t> word_4;
+  be<uint32_t> word_8;
+  uint8_t bytes_12[4];
+  be<uint32_t> word_16;
+  uint8_t byte_20;
+  uint8_t collision_enabled;  // the collision passes run while it is set
+  uint8_t bytes_22[3];
+};
+static_assert(offsetof(SystemSwitches, word_16) == 16);
+static_assert(offsetof(SystemSwitches, collision_enabled) == 21);
+static_assert(offsetof(SystemSwitches, bytes_22) + 3 ==
+              GlobalRecordSize(GlobalRecord::kSystemSwitches));
+
+void InitGameState(Guest g, GuestAddr gs);
+GuestAddr InitGameStateSlotHandles(Guest g, GuestAddr gs);
+// Live slots among first..last (both included, signed); 0 when last < first.
+uint32_t CountLiveSlots(Guest g, GuestAddr gs, int32_t first, int32_t last);
+// 0 while a stage event runs, else bit 1 of the profile's flags; `profile` is the game state's own.
+uint32_t IsObjectCollidable(Guest g, GuestAddr profile);
+
+inline GameState& GameStateView(Guest g) {
+  return g.ref<GameState>(GlobalRecordAddress(GlobalRecord::kGameState));
+}
+
+}  // namespace qf

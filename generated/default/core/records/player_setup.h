@@ -1,0 +1,91 @@
+// The player set-up record: which pad each of the twelve player slots uses (and a saved copy of
+// that table), twelve name entries, twelve controller records, a profile record, and words and
+// bytes of the front-end scenes and the system-service flow. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kWordTableOf46 = 0x82017F70;  // 46 words
+inline constexpr int32_t kWordsOf46 = 46;
+
+struct ControllerSlotRecord {
+  be<uint64_t> word_0;
+  be<uint32_t> word_8;
+  ControllerConfig config;
+};
+static_assert(offsetof(ControllerSlotRecord, config) == 12);
+static_assert(sizeof(ControllerSlotRecord) == 32);
+
+struct PlayerSetup {
+  static constexpr int8_t kNoPad = -1;
+
+  uint8_t bytes_0[7];
+  uint8_t byte_7;
+  be<uint16_t> halfword_8;
+  be<uint16_t> halfword_10;
+  uint8_t bytes_12[8];
+  int8_t pads[kPlayerSlots];        // the pad of player slot i; -1: none
+  int8_t saved_pads[kPlayerSlots];  // the table SavePads replaced
+  uint8_t pads_saved;               // 1 while the table holds an automatic assignment
+  SlotEntry names[kPlayerSlots];
+  uint8_t byte_129;
+  uint8_t byte_130;
+  uint8_t bytes_131[5];
+  ControllerSlotRecord controllers[kPlayerSlots];
+  be<uint32_t> word_520;
+  ProfileRecord profile;
+  uint8_t byte_1048;
+  uint8_t pad_1049[3];
+  be<uint32_t> result_score;    // +1052
+  be<uint32_t> result_id;       // +1056
+  be<int32_t> result_table;     // +1060: score table of the last result, -1 none
+  be<int32_t> result_position;  // +1064: its place in that table, -1 none
+  uint8_t flow_byte;            // +1068
+  uint8_t pad_1069[3];
+  be<uint32_t> word_1072;
+  uint8_t byte_1076;
+  uint8_t byte_1077;
+  uint8_t byte_1078;
+  uint8_t bytes_1079[9];
+
+  static void ResetNameRecords(Guest g, GuestAddr setup);
+  static int32_t GetPad(Guest g, GuestAddr setup, int32_t slot);
+  static void SetPad(Guest g, GuestAddr setup, int32_t slot, uint8_t pad);
+  static void ClearPad(Guest g, GuestAddr setup, int32_t slot);
+  static uint32_t HasPad(Guest g, GuestAddr setup, int32_t slot);
+  static int32_t FindPlayerByPad(Guest g, GuestAddr setup, int32_t pad);
+  static uint32_t CountPads(Guest g, GuestAddr setup);
+  static void ClearAllPads(Guest g, GuestAddr setup);
+  static void ResetPads(Guest g, GuestAddr setup);
+  static void SavePads(Guest g, GuestAddr setup);
+  static void RestorePads(Guest g, GuestAddr setup);
+  static int32_t LookupWordOf46(Guest g, GuestAddr setup);
+};
+static_assert(offsetof(PlayerSetup, halfword_8) == 8);
+static_assert(offsetof(PlayerSetup, pads) == 20);
+static_assert(offsetof(PlayerSetup, saved_pads) == 32);
+static_assert(offsetof(PlayerSetup, pads_saved) == 44);
+static_assert(offsetof(PlayerSetup, names) == 45);
+static_assert(offsetof(PlayerSetup, byte_129) == 129);
+static_assert(offsetof(PlayerSetup, controllers) == 136);
+static_assert(offsetof(PlayerSetup, word_520) == 520);
+static_assert(offsetof(PlayerSetup, profile) == 524);
+static_assert(offsetof(PlayerSetup, byte_1048) == 1048);
+static_assert(offsetof(PlayerSetup, result_score) == 1052);
+static_assert(offsetof(PlayerSetup, result_table) == 1060);
+static_assert(offsetof(PlayerSetup, flow_byte) == 1068);
+static_assert(offsetof(PlayerSetup, word_1072) == 1072);
+static_assert(offsetof(PlayerSetup, byte_1076) == 1076);
+static_assert(sizeof(PlayerSetup) == GlobalRecordSize(GlobalRecord::kPlayerSetup));
+
+void InitPlayerSetup(Guest g, GuestAddr setup);
+// The word of the 46-word table at `index`; -1 outside 0..45. The first argument is not read.
+int32_t LookupWordOf46(Guest g, GuestAddr unused, int32_t index);
+
+}  // namespace qf

@@ -1,0 +1,225 @@
+// The persistent blocks of the game: the progress record, the options record and the profile table
+// with its 524-byte profile records. They are plain big-endian byte images in guest memory and the
+// save image copies them byte for byte, so these views are the save file's layout as well.
+//
+// Only big-endian field types here (no guest runtime), so that the save-image checker and its fuzz
+// target can read a save file through the same views. The routines declared beside the views take
+// the calling guest thread and are defined in the records module.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/memory.h"
+
+namespace rex {
+struct Guest;
+using GuestAddr = uint32_t;
+}  // namespace rex
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr uint32_t kFighterKinds = 57;  // kinds 0..56
+inline constexpr uint32_t kKindIds = 45;       // ids 0..44 of the kind bit set
+inline constexpr uint32_t kPlayerSlots = 12;
+
+// ---- Profile records -------------------------------------------------------------------------
+
+// One fighter kind's entry of a profile record.
+struct KindEntry {
+  uint8_t value_a;          // 45 after a preset
+  uint8_t value_b;          // 55 after a preset
+  uint8_t state;            // tested against 2; an index of the word table LookupWordByByte2 reads
+  uint8_t flags;            // bit 0: the kind is enabled
+  be<uint16_t> halfword_a;  // 0xFFFF: none
+  be<uint16_t> halfword_b;  // 0xFFFF: none
+
+  static constexpr uint8_t kEnabled = 1;
+  static constexpr uint16_t kNone = 0xFFFF;
+};
+static_assert(sizeof(KindEntry) == 8);
+
+struct ProfileRecord {
+  uint8_t option0;
+  uint8_t option1;
+  uint8_t group_mode;  // 2..5 rebuild the group positions; an index of LookupWordByByte2's table
+  uint8_t option3;
+  uint8_t option4;         // an index of the word table B
+  uint8_t level_selector;  // an index of the byte table MapRecordByte5ThroughTable reads
+  uint8_t option6;
+  uint8_t slot_bytes[kPlayerSlots];
+  uint8_t group_positions[kPlayerSlots];
+  uint8_t flags;           // bit 0 in use, bit 1 collidable objects, bit 2 started
+  be<uint16_t> flag_word;  // 0xFFFF; a started record clears 0x01D0
+  be<uint16_t> name[17];   // UTF-16, not terminated
+  KindEntry kinds[kFighterKinds];
+
+  static constexpr uint8_t kInUse = 1;
+  static constexpr uint8_t kCollidable = 2;
+  static constexpr uint32_t kNameUnits = 17;
+
+  static GuestAddr GetKindEntry(Guest g, GuestAddr record, uint32_t kind);
+  static GuestAddr GetKindEntryById(Guest g, GuestAddr record, uint32_t id);
+};
+static_assert(offsetof(ProfileRecord, slot_bytes) == 7);
+static_assert(offsetof(ProfileRecord, group_positions) == 19);
+static_assert(offsetof(ProfileRecord, flags) == 31);
+static_assert(offsetof(ProfileRecord, flag_word) == 32);
+static_assert(offsetof(ProfileRecord, name) == 34);
+static_assert(offsetof(ProfileRecord, kinds) == 68);
+static_assert(sizeof(ProfileRecord) == 524);
+
+struct ProfileTable {
+  static constexpr uint32_t kRecords = 90;
+  ProfileRecord records[kRecords];
+
+  // Removes record `index` by moving the records above it down, up to the first free one.
+  static void RemoveAt(Guest g, GuestAddr table, int32_t index);
+};
+static_assert(sizeof(ProfileTable) == 47160);
+
+// ---- Options -----------------------------------------------------------------------------------
+
+// A player's controller configuration. Its choices index the binding-word table (0..9).
+struct ControllerConfig {
+  uint8_t pad;
+  uint8_t output_flag;
+  uint8_t choices_a[8];
+  uint8_t choices_b[10];
+
+  static constexpr uint8_t kChoices = 10;
+
+  static void SetOutputFlag(Guest g, GuestAddr config, uint8_t flag);
+};
+static_assert(sizeof(ControllerConfig) == 20);
+
+// Seven bytes per player slot: {45, slot, slot, 0, 0, 0, 0} by default. `PlayerSetup` keeps twelve
+// of the same shape and calls them name entries.
+struct SlotEntry {
+  uint8_t kind;
+  uint8_t a;
+  uint8_t b;
+  uint8_t rest[4];
+};
+static_assert(sizeof(SlotEntry) == 7);
+
+struct Settings {
+  SlotEntry slots[kPlayerSlots];
+  uint8_t options_84[41];  // +84..+124, read by the option pages
+  uint8_t scale_option;    // 0 scales to 0, 1 to a quarter, else whole
+  int8_t picture_option;   // source of the graphics-state picture factor
+  uint8_t display_mode;    // 0, 1 or 2
+  int8_t sound_levels[3];  // sound categories 1, 2 and 3
+  ControllerConfig controllers[4];
+  uint8_t run_difficulty;   // +211: a run's difficulty
+  uint8_t run_collidable;   // +212: a run's collidable-objects option
+  uint8_t options_213[16];  // +213..+228
+
+  static uint32_t GetDisplayMode(Guest g, GuestAddr settings);
+  static uint32_t GetByte126(Guest g, GuestAddr settings);
+  static void SetByte126(Guest g, GuestAddr settings, uint8_t value);
+  static float GetByte126Factor(Guest g, GuestAddr settings);
+  static void ResetSoundLevels(Guest g, GuestAddr settings);
+  static void ApplySoundLevels(Guest g, GuestAddr settings);
+  // SetSoundLevel1..3: the level byte of category C and its sound category.
+  template <uint32_t C>
+  static void SetSoundLevel(Guest g, GuestAddr settings, int32_t level);
+};
+static_assert(offsetof(Settings, options_84) == 84);
+static_assert(offsetof(Settings, scale_option) == 125);
+static_assert(offsetof(Settings, picture_option) == 126);
+static_assert(offsetof(Settings, display_mode) == 127);
+static_assert(offsetof(Settings, sound_levels) == 128);
+static_assert(offsetof(Settings, controllers) == 131);
+static_assert(offsetof(Settings, run_difficulty) == 211);
+static_assert(sizeof(Settings) == 229);
+
+// ---- Progress ----------------------------------------------------------------------------------
+
+// A fighter slot's carry-over record (`GameState` keeps 24, the progress tail three).
+struct SlotRecord {
+  be<uint32_t> experience;
+  be<uint16_t> halfwords[4];
+  be<uint16_t> counter;
+  uint8_t level;
+  uint8_t stats[6];    // bytes 14..19 of the slot's table entry
+  uint8_t values[12];  // per-slot values
+  uint8_t spare[3];
+};
+static_assert(offsetof(SlotRecord, counter) == 12);
+static_assert(offsetof(SlotRecord, level) == 14);
+static_assert(offsetof(SlotRecord, values) == 21);
+static_assert(sizeof(SlotRecord) == 36);
+
+// Ten {score, id} entries in descending score order; id -1 marks an empty entry.
+struct TopTenTable {
+  struct Entry {
+    be<uint32_t> score;
+    be<int32_t> id;
+  };
+  static constexpr uint32_t kEntries = 10;
+  static constexpr int32_t kEmpty = -1;
+  Entry entries[kEntries];
+
+  static void Clear(Guest g, GuestAddr table);
+  static int32_t Insert(Guest g, GuestAddr table, uint32_t score, int32_t id);
+};
+static_assert(sizeof(TopTenTable) == 80);
+
+struct ProgressEntry {
+  be<uint16_t> a;
+  be<uint16_t> b;
+  be<uint32_t> c;
+};
+static_assert(sizeof(ProgressEntry) == 8);
+
+// The run state kept for a resumed run; each field mirrors a `GameState` field.
+struct ProgressTail {
+  uint8_t difficulty;       // GameState +941
+  uint8_t collidable;       // bit 1 of GameState +1177
+  uint8_t run_byte;         // GameState +942
+  uint8_t stage_type;       // GameState +943
+  be<uint32_t> words[8];    // GameState +952..+983
+  SlotRecord records[3];    // GameState +0, +36, +72
+  uint8_t slot_entries[3];  // GameState +984..+986 (fighter kinds; bit 7 set: no entry)
+  uint8_t slot_bytes_a[3];  // GameState +1016..+1018
+  uint8_t slot_bytes_b[3];  // GameState +1048..+1050
+  uint8_t pad;
+  be<uint16_t> slot_halfwords[3];  // GameState +1080..+1084
+};
+static_assert(offsetof(ProgressTail, words) == 4);
+static_assert(offsetof(ProgressTail, records) == 36);
+static_assert(offsetof(ProgressTail, slot_entries) == 144);
+static_assert(offsetof(ProgressTail, slot_halfwords) == 154);
+static_assert(sizeof(ProgressTail) == 160);
+
+struct ProgressData {
+  be<uint32_t> kind_bits[2];  // bit n for kind id n
+  be<uint32_t> bits_a;        // bits 0..29 tested
+  be<uint32_t> flags_12;
+  be<uint32_t> bits_b;  // bits 0..6 tested
+  be<uint32_t> flags_20;
+  be<uint32_t> flags_24;
+  ProgressEntry entries_a[45];
+  ProgressEntry entries_b[16];
+  TopTenTable scores[45];
+  ProgressTail tail;
+
+  static constexpr uint32_t kScoreTables = 45;
+};
+static_assert(offsetof(ProgressData, entries_a) == 28);
+static_assert(offsetof(ProgressData, entries_b) == 388);
+static_assert(offsetof(ProgressData, scores) == 516);
+static_assert(offsetof(ProgressData, tail) == 4116);
+static_assert(sizeof(ProgressData) == 4276);
+
+// Bit n of a bit set of big-endian words: bit n mod 32 of word n / 32, bit 0 the least significant.
+inline bool TestBit(const be<uint32_t>* words, uint32_t n) {
+  return (words[n / 32] >> (n % 32)) & 1;
+}
+
+}  // namespace qf

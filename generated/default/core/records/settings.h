@@ -1,0 +1,40 @@
+// The saved options record (the layout is in save_blocks.h): its defaults, the three sound levels
+// and how they reach the sound categories, the picture option and the graphics-state factor made
+// from it, and the four controller configurations turned into pad bindings. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/records/save_blocks.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+// Image constants and tables of the options.
+inline constexpr GuestAddr kSoundLevelStep = 0x8200EDBC;  // float
+inline constexpr GuestAddr kPictureScale = 0x820123A0;    // float
+inline constexpr GuestAddr kBindingWords = 0x82017E9C;    // word by choice 0..9
+inline constexpr GuestAddr kGroupAActions = 0x82018034;   // eight s16 action codes
+inline constexpr GuestAddr kGroupBActions = 0x82018044;   // ten s16 action codes
+
+inline constexpr std::array<uint8_t, 8> kDefaultChoicesA = {2, 3, 1, 5, 7, 4, 6, 0};
+inline constexpr std::array<uint8_t, 10> kDefaultChoicesB = {2, 3, 1, 0, 9, 5, 7, 4, 6, 8};
+
+// Writes every default, gives sound categories 1..3 the maximum level and clears the four pads'
+// output flags. `settings` is the live record or the settings block of a save image.
+void SetDefaultSettings(Guest g, GuestAddr settings);
+void SetDefaultChoicesA(Guest g, GuestAddr config);
+void SetDefaultChoicesB(Guest g, GuestAddr config);
+// The ten group-B (eight group-A) bindings of the configuration's pad.
+void ApplyButtonConfig(Guest g, GuestAddr config);
+void ApplyButtonConfigGroupA(Guest g, GuestAddr config);
+// i for the lowest set bit 12 + i among bits 12..21; 0 when none is set.
+uint32_t ButtonBitToChoice(Guest g, uint32_t buttons);
+
+// The graphics-state factor of a picture option value.
+float PictureFactor(Guest g, int8_t option);
+// Stores the picture factor of `settings` in the graphics state.
+void ApplyPictureFactor(Guest g, GuestAddr settings);
+
+}  // namespace qf

@@ -1,0 +1,118 @@
+#include "quillfang_pch.h"
+
+#include "core/services/timed_callback_slot.h"
+#include "core/system/platform_request.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr uint32_t kResultNotFound = 1;
+constexpr uint16_t kNoMoreEntries = 18;
+// A machine that keeps asking to run again within one frame stops after this many passes.
+constexpr int kMaxPassesPerFrame = 10000;
+
+using Machine = uint32_t (*)(Guest);
+
+void RunRepeated(Guest g, Machine machine, const char* name) {
+  for (int pass = 0; pass < kMaxPassesPerFrame; ++pass) {
+    if (machine(g) != 0) return;
+  }
+  REX_LOG_ONCE(rex::SystemLog(), warn, "{} did not settle in {} passes; resumed next frame", name,
+               kMaxPassesPerFrame);
+}
+
+uint32_t NotBuiltYet(const char* name) {
+  rex::NotBuilt(name);
+  return 1;
+}
+
+}  // namespace
+
+uint32_t ContentSaveFlow(Guest) {
+  return NotBuiltYet("ContentSaveFlow");
+}
+uint32_t ContentLoadFlow(Guest) {
+  return NotBuiltYet("ContentLoadFlow");
+}
+uint32_t DeleteContent(Guest) {
+  return NotBuiltYet("DeleteContent");
+}
+uint32_t SessionRequestMachine(Guest) {
+  return NotBuiltYet("SessionRequestMachine");
+}
+uint32_t LeaderboardReadMachine(Guest) {
+  return NotBuiltYet("LeaderboardReadMachine");
+}
+uint32_t FriendsLeaderboardMachine(Guest) {
+  return NotBuiltYet("FriendsLeaderboardMachine");
+}
+
+void PlatformStep(Guest g) {
+  switch (g.u32(kPlatformRequestKind)) {
+    case kRequestContentSave:
+      RunRepeated(g, ContentSaveFlow, "ContentSaveFlow");
+      break;
+    case kRequestContentLoad:
+      RunRepeated(g, ContentLoadFlow, "ContentLoadFlow");
+      break;
+    case kRequestContentDelete:
+      DeleteContent(g);
+      break;
+    case kRequestSession:
+      RunRepeated(g, SessionRequestMachine, "SessionRequestMachine");
+      break;
+    case kRequestLeaderboardRead:
+      LeaderboardReadMachine(g);
+      break;
+    case kRequestFriendsLeaderboard:
+      FriendsLeaderboardMachine(g);
+      break;
+    default:
+      break;
+  }
+  TimedCallbackSlot::Invoke(g, kPlatformCountdown);
+}
+
+uint32_t IsPlatformRequestPending(Guest g) {
+  return g.u32(kPlatformRequestKind) != 0 ? 1 : 0;
+}
+
+uint32_t IsStorageDeviceSelected(Guest g) {
+  return g.u32(kStorageDeviceId) != 0 ? 1 : 0;
+}
+
+void ForgetStorageDevice(Guest g) {
+  g.set_u32(kStorageDeviceId, 0);
+}
+
+GuestAddr GetStorageDeviceName(Guest) {
+  return kStorageDeviceName;
+}
+
+void SetStorageDeviceChosenFlag(Guest g, uint8_t chosen) {
+  g.set_u8(kStorageDeviceChosen, chosen);
+}
+
+uint32_t IsPlatformResultOk(Guest g) {
+  return g.u32(kPlatformResult) == 0 ? 1 : 0;
+}
+
+uint32_t IsPlatformResultNotFound(Guest g) {
+  return g.u32(kPlatformResult) == kResultNotFound ? 1 : 0;
+}
+
+uint8_t IsSessionRequestRunning(Guest g) {
+  return g.u8(kSessionRequestRunning);
+}
+
+uint8_t IsLeaderboardReadRunning(Guest g) {
+  return g.u8(kLeaderboardReadRunning);
+}
+
+uint32_t IsLeaderboardReadNoMoreEntries(Guest g) {
+  return g.u16(kLastStatsError + 2) == kNoMoreEntries ? 1 : 0;
+}
+
+}  // namespace qf

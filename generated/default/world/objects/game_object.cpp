@@ -1,0 +1,141 @@
+#include "quillfang_pch.h"
+
+#include "world/objects/game_object.h"
+
+#include "world/lists/list_node.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+namespace {
+
+constexpr GuestAddr kActorOffset = offsetof(GameObject, actor);
+constexpr GuestAddr kAllObjectsNode = offsetof(GameObject, all_objects_node);
+constexpr GuestAddr kCategoryNode = offsetof(GameObject, category_node);
+constexpr GuestAddr kControlLink = offsetof(GameObject, control_link);
+
+GameObject& Object(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object);
+}
+
+// A handle built as the compiler builds an embedded one: constructed, its table stored again, and
+// assigned nothing.
+void BuildEmptyHandle(Guest g, GuestAddr handle) {
+  HandleInit(g, handle);
+  g.ref<Handle>(handle).vtable = kHandleVTable;
+  HandleRelease(g, handle, 0);
+}
+
+// The dropping half of the control-link rule: a controller that the link still reaches is marked
+// for the reaping pass; a link whose controller is gone is only released.
+void DropControlLink(Guest g, GuestAddr object) {
+  if (GuestAddr controller = HandleGet(g, object + kControlLink)) {
+    g.set_u8(controller + kControllerDroppedByte, 1);
+  }
+  HandleRelease(g, object + kControlLink, 0);
+}
+
+}  // namespace
+
+void ActorRecord::Construct(Guest g, GuestAddr actor) {
+  for (uint32_t i = 0; i < kHandles; ++i) BuildEmptyHandle(g, actor + 8 * i);
+}
+
+void ActorRecord::Destruct(Guest g, GuestAddr actor) {
+  for (uint32_t i = kHandles; i-- > 0;) Handle::Destruct(g, actor + 8 * i);
+}
+
+GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
+  HandleTarget::Construct(g, object);
+  GameObject& o = Object(g, object);
+  o.base.vtable = kGameObjectVTable;
+  ActorRecord::Construct(g, object + kActorOffset);
+  o.all_objects_node = {};  // both nodes unlinked
+  o.category_node = {};
+  BuildEmptyHandle(g, object + kControlLink);
+
+  o.all_objects_node.owner = object;
+  // With no scene registry the word is 0, the node's own list word: the object joins no list.
+  GuestAddr all_objects = g.u32(kAllObjectsHeadAddress);
+  if (all_objects != o.all_objects_node.list) {
+    ListNodeMoveToFront(g, object + kAllObjectsNode, all_objects);
+  }
+
+  o.category_node.owner = object;
+  o.category = 0;
+  o.finished = 0;
+  o.freeze_exemption = 1;
+  o.word368 = 0;
+  HandleRelease(g, object + kControlLink, 0);
+  o.word340 = 0;
+  return object;
+}
+
+GuestAddr GameObject::Destruct(Guest g, GuestAddr object) {
+  GameObject& o = Object(g, object);
+  o.base.vtable = kGameObjectVTable;
+  if (HandleGet(g, object + kControlLink)) DropControlLink(g, object);
+  Handle::Destruct(g, object + kControlLink);
+  OrderedListUnlink(g, object + kCategoryNode);
+  PlainListUnlink(g, object + kAllObjectsNode);
+  ActorRecord::Destruct(g, object + kActorOffset);
+  HandleTarget::Destruct(g, object);
+  return object;
+}
+
+void GameObject::InitRecord8(Guest g, GuestAddr body) {
+  std::memset(g.host(body), 0, sizeof(BodyRecord));
+  BodyRecord& b = g.ref<BodyRecord>(body);
+  for (be<int32_t>* s : {&b.scale, &b.scale_x, &b.scale_y, &b.scale_factor_x, &b.scale_factor_y}) {
+    *s = 256;
+  }
+}
+
+void GameObject::InitRecord88(Guest g, GuestAddr actor) {
+  for (uint32_t i = 0; i < ActorRecord::kResetHandles; ++i) HandleRelease(g, actor + 8 * i, 0);
+  ActorRecord& a = g.ref<ActorRecord>(actor);
+  // Field by field: the gaps between the fields are not the record's to write.
+  a.descriptor = 0;
+  a.word172 = a.word176 = a.word180 = a.word184 = a.hit_mask = a.experience = 0;
+  a.half196 = a.half198 = a.half200 = 0;
+  a.gauge_a = a.gauge_a_max = a.gauge_b = a.gauge_b_max = a.gauge_c = a.gauge_c_max = 0;
+  a.half214 = a.half216 = 0;
+  // +218 .. +242 are contiguous bytes.
+  std::memset(&a.slot, 0, offsetof(ActorRecord, unused243) - offsetof(ActorRecord, slot));
+  a.word244 = 0;
+  std::memset(a.bytes248, 0, sizeof a.bytes248);
+  for (auto& h : a.halves254) h = 0;
+  for (auto& h : a.halves264) h = 0;
+  a.word272 = 0;
+  a.half276 = a.half278 = 0;
+  a.word280 = a.word284 = 0;
+  a.half288 = 128;
+  a.byte290 = 1;
+  a.half292 = 0;
+  a.byte294 = 0;
+  a.half296 = 0;
+  a.word300 = 0;
+  a.byte304 = 0;
+}
+
+void GameObject::InitRecord308(Guest g, GuestAddr small) {
+  // 13 bytes: the record's last byte of padding is not written.
+  std::memset(g.host(small), 0, offsetof(SmallRecord, bytes4) + sizeof(SmallRecord::bytes4));
+}
+
+void GameObject::SetControlLink(Guest g, GuestAddr object, GuestAddr controller) {
+  DropControlLink(g, object);
+  HandleRelease(g, object + kControlLink, controller);
+}
+
+void GameObject::ClearControlLink(Guest g, GuestAddr object) {
+  DropControlLink(g, object);
+}
+
+void GameObject::ClearByte233(Guest g, GuestAddr object) {
+  Object(g, object).actor.byte233 = 0;
+}
+
+void EmptyOperationA(Guest) {}
+void EmptyOperationB(Guest) {}
+
+}  // namespace qf

@@ -1,0 +1,256 @@
+// GameObject, the root of every world object (fighters, attack, hit and effect objects): a handle
+// target, three sub-records every family initialises after construction, a node on the scene's
+// all-objects list and a node on one registry category list, the finished byte with which the
+// object asks to be destroyed, and the control link to its controller. Main thread only.
+//
+// A family constructor runs GameObject::Construct, stores its own virtual table, builds its
+// members, runs the three initialisers and registers the object (ObjectRegistry::Register); from
+// then on the registry owns it and destroys it through its virtual slot 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "world/lists/list_node.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr GuestAddr kGameObjectVTable = 0x8200E048;
+
+// Virtual slots the registry calls on every registered object. Families add their own slots.
+inline constexpr uint32_t kGameObjectSlotDeletingDestructor = 0;  // (object, flags); bit 0 frees
+inline constexpr uint32_t kGameObjectSlotSecondStep = 1;  // after the game timers, before collision
+inline constexpr uint32_t kGameObjectSlotUpdate = 2;      // per world step
+inline constexpr uint32_t kGameObjectSlotDraw = 4;        // per drawn frame
+
+// A controller's byte that an object dropping its control link sets; the reaping pass destroys
+// controllers whose byte is set.
+inline constexpr uint32_t kControllerDroppedByte = 76;
+
+// Position, motion and scale (+8 of the object, 80 bytes). Positions, velocities and
+// accelerations are 16.16 fixed point; scales 8.8 (256 is 1.0).
+struct BodyRecord {
+  be<uint32_t> family_word;     // +8
+  be<int32_t> position[3];      // +12 x, +16 y, +20 z
+  be<int32_t> velocity[3];      // +24
+  be<int32_t> acceleration[3];  // +36
+  be<int16_t> half48;           // +48
+  be<int16_t> half50;           // +50
+  be<int32_t> scale;            // +52: the z or overall scale; effect objects' extent
+  be<int32_t> scale_x;          // +56
+  be<int32_t> scale_y;          // +60
+  be<int32_t> scale_factor_x;   // +64
+  be<int32_t> scale_factor_y;   // +68
+  be<int16_t> halves72[6];      // +72 .. +82
+  uint8_t bytes84[4];           // +84 .. +87
+};
+static_assert(offsetof(BodyRecord, position) == 4);
+static_assert(offsetof(BodyRecord, velocity) == 16);
+static_assert(offsetof(BodyRecord, acceleration) == 28);
+static_assert(offsetof(BodyRecord, half48) == 40);
+static_assert(offsetof(BodyRecord, scale) == 44);
+static_assert(offsetof(BodyRecord, scale_factor_y) == 60);
+static_assert(offsetof(BodyRecord, halves72) == 64);
+static_assert(offsetof(BodyRecord, bytes84) == 76);
+static_assert(sizeof(BodyRecord) == 80);
+
+// Ten handles to other objects and the common play fields (+88 of the object, 217 bytes; the view
+// runs to the small record and takes the three bytes +305 .. +307 that nothing writes). Fields that
+// the fighter gives a meaning carry the fighter's name; the other families read them their own way.
+struct ActorRecord {
+  static constexpr uint32_t kHandles = 10;
+  // The first five are emptied by every InitRecord88; the last five only at construction.
+  static constexpr uint32_t kResetHandles = 5;
+
+  Handle handles[kHandles];  // +88 .. +160
+  be<uint32_t> descriptor;   // +168: the per-kind or descriptor record
+  be<uint32_t> word172;
+  be<uint32_t> word176;
+  be<uint32_t> word180;
+  be<uint32_t> word184;
+  be<uint32_t> hit_mask;    // +188: one bit per fighter slot
+  be<uint32_t> experience;  // +192
+  be<int16_t> half196;      // +196
+  be<int16_t> half198;      // +198
+  be<int16_t> half200;      // +200
+  be<int16_t> gauge_a;      // +202
+  be<int16_t> gauge_a_max;  // +204
+  be<int16_t> gauge_b;      // +206
+  be<int16_t> gauge_b_max;  // +208
+  be<int16_t> gauge_c;      // +210
+  be<int16_t> gauge_c_max;  // +212
+  be<uint16_t> half214;     // +214
+  be<uint16_t> half216;     // +216
+  uint8_t slot;             // +218
+  uint8_t byte219;          // +219
+  uint8_t byte220;          // +220
+  uint8_t team;             // +221
+  uint8_t byte222;          // +222
+  uint8_t command;          // +223
+  uint8_t byte224;          // +224
+  uint8_t level;            // +225
+  uint8_t bytes226[7];      // +226 .. +232
+  uint8_t byte233;          // +233
+  uint8_t bytes234[7];      // +234 .. +240
+  uint8_t byte241;          // +241
+  uint8_t byte242;          // +242
+  uint8_t unused243;
+  be<uint32_t> word244;  // +244
+  uint8_t bytes248[5];   // +248 .. +252
+  uint8_t unused253;
+  be<int16_t> halves254[5];  // +254 .. +262
+  be<int16_t> halves264[4];  // +264 .. +270
+  be<uint32_t> word272;      // +272
+  be<int16_t> half276;       // +276
+  be<int16_t> half278;       // +278
+  be<uint32_t> word280;      // +280
+  be<uint32_t> word284;      // +284
+  be<int16_t> half288;       // +288: 128 after InitRecord88
+  uint8_t byte290;           // +290: 1 after InitRecord88
+  uint8_t unused291;
+  be<int16_t> half292;  // +292
+  uint8_t byte294;      // +294
+  uint8_t unused295;
+  be<int16_t> half296;  // +296
+  uint8_t unused298[2];
+  be<uint32_t> word300;  // +300
+  uint8_t byte304;       // +304
+  uint8_t unused305[3];
+
+  // Builds the ten handles empty. Run only by GameObject::Construct.
+  static void Construct(Guest g, GuestAddr actor);
+  // Destroys the ten handles, the last first. Run only by GameObject::Destruct.
+  static void Destruct(Guest g, GuestAddr actor);
+};
+static_assert(sizeof(ActorRecord) == 220);
+
+// +308 of the object: two halfwords and nine bytes (13 bytes).
+struct SmallRecord {
+  be<int16_t> half0;  // +308
+  be<int16_t> half2;  // +310
+  uint8_t bytes4[9];  // +312 .. +320
+};
+static_assert(offsetof(SmallRecord, bytes4) == 4);
+static_assert(sizeof(SmallRecord) == 14);
+
+// 380 bytes. Families' views begin with this one.
+struct GameObject {
+  HandleTarget base;  // +0 virtual table, +4 handle holder
+  BodyRecord body;    // +8
+  ActorRecord actor;  // +88
+  SmallRecord small;  // +308
+  uint8_t unused322[2];
+  ListNode all_objects_node;  // +324: node A, on the scene's all-objects list (plain)
+  be<uint32_t> word340;       // 0 at construction; nothing here reads it again
+  ListNode category_node;     // +344: node B, on one registry category list (ordered)
+  be<uint32_t> category;      // +360: the category node B joined
+  uint8_t finished;           // +364: destroy at the next reaping pass
+  uint8_t freeze_exemption;   // +365: 1 at construction; 0 keeps slot 1 coming while frozen
+  uint8_t unused366[2];
+  be<uint32_t> word368;  // 0 at construction; nothing here reads it again
+  Handle control_link;   // +372: the object's controller, which it does not own
+
+  // Runs the handle-target base, stores the GameObject table, builds the handles and both nodes
+  // unlinked, and puts the object first on the all-objects list when a scene registry exists.
+  // Answers the object. The three records are left for the family's initialisers.
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  // The end of every family destructor chain: marks and drops the controller, takes the object
+  // out of both lists, destroys the handles, and leaves every handle to the object reading null.
+  // Answers the object.
+  static GuestAddr Destruct(Guest g, GuestAddr object);
+
+  // The record initialisers take the record's address (object + 8, + 88, + 308); each may run
+  // again on a live object to reset it. InitRecord88 empties the first five handles and leaves
+  // the other five as they are.
+  static void InitRecord8(Guest g, GuestAddr body);
+  static void InitRecord88(Guest g, GuestAddr actor);
+  static void InitRecord308(Guest g, GuestAddr small);
+
+  // Marks the controller the link holds (its dropped byte = 1) and drops it, then links
+  // `controller` (0: the link stays empty). Linking the controller the link already holds marks
+  // it all the same: the next reaping pass destroys it and the link then reads null.
+  static void SetControlLink(Guest g, GuestAddr object, GuestAddr controller);
+  // Marks the controller the link holds and drops the link.
+  static void ClearControlLink(Guest g, GuestAddr object);
+  // Reached through virtual tables only.
+  static void ClearByte233(Guest g, GuestAddr object);
+};
+static_assert(offsetof(GameObject, body) == 8);
+static_assert(offsetof(GameObject, actor) == 88);
+static_assert(offsetof(GameObject, small) == 308);
+static_assert(offsetof(GameObject, all_objects_node) == 324);
+static_assert(offsetof(GameObject, word340) == 340);
+static_assert(offsetof(GameObject, category_node) == 344);
+static_assert(offsetof(GameObject, category) == 360);
+static_assert(offsetof(GameObject, finished) == 364);
+static_assert(offsetof(GameObject, freeze_exemption) == 365);
+static_assert(offsetof(GameObject, word368) == 368);
+static_assert(offsetof(GameObject, control_link) == 372);
+static_assert(sizeof(GameObject) == 380);
+
+// Object offsets of the fields of the sub-records, as the families name them.
+namespace detail {
+inline constexpr size_t kBody = offsetof(GameObject, body);
+inline constexpr size_t kActor = offsetof(GameObject, actor);
+inline constexpr size_t kSmall = offsetof(GameObject, small);
+static_assert(kBody + offsetof(BodyRecord, position) == 12);
+static_assert(kBody + offsetof(BodyRecord, velocity) == 24);
+static_assert(kBody + offsetof(BodyRecord, acceleration) == 36);
+static_assert(kBody + offsetof(BodyRecord, half50) == 50);
+static_assert(kBody + offsetof(BodyRecord, scale) == 52);
+static_assert(kBody + offsetof(BodyRecord, scale_x) == 56);
+static_assert(kBody + offsetof(BodyRecord, scale_y) == 60);
+static_assert(kBody + offsetof(BodyRecord, scale_factor_x) == 64);
+static_assert(kBody + offsetof(BodyRecord, scale_factor_y) == 68);
+static_assert(kBody + offsetof(BodyRecord, halves72) == 72);
+static_assert(kBody + offsetof(BodyRecord, bytes84) == 84);
+static_assert(kActor + offsetof(ActorRecord, descriptor) == 168);
+static_assert(kActor + offsetof(ActorRecord, word172) == 172);
+static_assert(kActor + offsetof(ActorRecord, hit_mask) == 188);
+static_assert(kActor + offsetof(ActorRecord, experience) == 192);
+static_assert(kActor + offsetof(ActorRecord, half196) == 196);
+static_assert(kActor + offsetof(ActorRecord, gauge_a) == 202);
+static_assert(kActor + offsetof(ActorRecord, gauge_b) == 206);
+static_assert(kActor + offsetof(ActorRecord, gauge_c) == 210);
+static_assert(kActor + offsetof(ActorRecord, half216) == 216);
+static_assert(kActor + offsetof(ActorRecord, slot) == 218);
+static_assert(kActor + offsetof(ActorRecord, team) == 221);
+static_assert(kActor + offsetof(ActorRecord, command) == 223);
+static_assert(kActor + offsetof(ActorRecord, level) == 225);
+static_assert(kActor + offsetof(ActorRecord, bytes226) == 226);
+static_assert(kActor + offsetof(ActorRecord, byte233) == 233);
+static_assert(kActor + offsetof(ActorRecord, bytes234) == 234);
+static_assert(kActor + offsetof(ActorRecord, byte241) == 241);
+static_assert(kActor + offsetof(ActorRecord, byte242) == 242);
+static_assert(kActor + offsetof(ActorRecord, word244) == 244);
+static_assert(kActor + offsetof(ActorRecord, bytes248) == 248);
+static_assert(kActor + offsetof(ActorRecord, halves254) == 254);
+static_assert(kActor + offsetof(ActorRecord, halves264) == 264);
+static_assert(kActor + offsetof(ActorRecord, word272) == 272);
+static_assert(kActor + offsetof(ActorRecord, half276) == 276);
+static_assert(kActor + offsetof(ActorRecord, half278) == 278);
+static_assert(kActor + offsetof(ActorRecord, word280) == 280);
+static_assert(kActor + offsetof(ActorRecord, word284) == 284);
+static_assert(kActor + offsetof(ActorRecord, half288) == 288);
+static_assert(kActor + offsetof(ActorRecord, byte290) == 290);
+static_assert(kActor + offsetof(ActorRecord, half292) == 292);
+static_assert(kActor + offsetof(ActorRecord, byte294) == 294);
+static_assert(kActor + offsetof(ActorRecord, half296) == 296);
+static_assert(kActor + offsetof(ActorRecord, word300) == 300);
+static_assert(kActor + offsetof(ActorRecord, byte304) == 304);
+static_assert(kSmall + offsetof(SmallRecord, half2) == 310);
+static_assert(kSmall + offsetof(SmallRecord, bytes4) == 312);
+}  // namespace detail
+
+// Empty operations of the virtual tables: they return at once.
+void EmptyOperationA(Guest g);
+void EmptyOperationB(Guest g);
+
+}  // namespace qf

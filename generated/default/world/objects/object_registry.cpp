@@ -1,0 +1,281 @@
+#include "quillfang_pch.h"
+
+#include "world/objects/object_registry.h"
+
+#include "core/drawing/graphics_init.h"
+#include "core/main_loop/display_flags.h"
+#include "core/random/random_generator.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+namespace {
+
+constexpr GuestAddr kCategoryNode = offsetof(GameObject, category_node);
+constexpr uint32_t kReapingCursorBookmark = offsetof(ReapingCursor, bookmark);
+// operator new[] is asked for this when the array's size does not fit in 32 bits.
+constexpr uint32_t kOversizeRequest = 0xFFFFFFFF;
+
+ObjectRegistryBlock& Block(Guest g) {
+  return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+}
+ListNode& Node(Guest g, GuestAddr node) {
+  return g.ref<ListNode>(node);
+}
+
+// Requests outside the registry's contract, each reported once per scene (Init arms them again).
+struct RegistryNotes {
+  rex::OnceFlag refused_category;
+  rex::OnceFlag refused_reference;
+  rex::OnceFlag object_left_listed;
+  rex::OnceFlag controller_left_listed;
+};
+RegistryNotes g_notes;
+
+// Frees the heap head at `word` (when there is one) and puts a new empty one there, or 0.
+void RenewPlainHead(Guest g, GuestAddr word) {
+  if (GuestAddr old = g.u32(word)) {
+    crt::OperatorDelete(g, old);
+    g.set_u32(word, 0);
+  }
+  GuestAddr head = crt::OperatorNew(g, sizeof(PlainListHead));
+  if (head) g.ref<PlainListHead>(head).first = 0;
+  g.set_u32(word, head);
+}
+
+void FreeHead(Guest g, GuestAddr word, void (*free)(Guest, GuestAddr)) {
+  if (GuestAddr head = g.u32(word)) {
+    free(g, head);
+    g.set_u32(word, 0);
+  }
+}
+
+// The walk shared by the update, second and draw passes. The count and the array are read again
+// for each category, and each node's next word after the visit, so an object registered during
+// the walk at a place still ahead of it is visited in the same pass. `visit(owner)` answers false
+// to end the category's walk. Without a category array nothing is walked.
+template <class Visit>
+void WalkCategories(Guest g, Visit visit) {
+  for (int32_t c = 0; c < Block(g).category_count; ++c) {
+    GuestAddr categories = Block(g).categories;
+    if (!categories) return;
+    for (GuestAddr node = g.ref<OrderedListHead>(categories + 8 * uint32_t(c)).first; node;
+         node = Node(g, node).next) {
+      if (!visit(GuestAddr(Node(g, node).owner))) break;
+    }
+  }
+}
+
+// Destroys the first node's owner of the plain list at `head_word` until the list is empty. A node
+// its owner's destructor left first (a class not built yet answers slot 0 without destroying
+// anything) is unlinked, so that every pass takes one node off.
+void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char* what) {
+  for (;;) {
+    GuestAddr head = g.u32(head_word);
+    if (!head) return;
+    GuestAddr node = g.u32(head);
+    if (!node) return;
+    if (GuestAddr owner = Node(g, node).owner) {
+      rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
+    }
+    if (g.u32(head_word) == head && g.u32(head) == node) {
+      if (note.First()) {
+        rex::WorldLog().warn("{} 0x{:08X} is still listed after its destructor ran; unlinked", what,
+                             uint32_t(Node(g, node).owner));
+      }
+      PlainListUnlink(g, node);
+    }
+  }
+}
+
+}  // namespace
+
+void ObjectRegistry::Init(Guest g, int32_t category_count) {
+  g_notes = {};
+  RenewPlainHead(g, kAllObjectsHeadAddress);
+  Block(g).category_count = category_count;
+
+  FreeHead(g, kCategoryArrayAddress, &crt::OperatorDeleteArray);
+  uint32_t count = uint32_t(category_count);
+  uint32_t size = count > 0x1FFFFFFF ? kOversizeRequest : count * sizeof(OrderedListHead);
+  GuestAddr categories = crt::OperatorNewArray(g, size);
+  if (categories) {
+    for (uint32_t c = 0; c < count; ++c) {
+      auto& head = g.ref<OrderedListHead>(categories + 8 * c);
+      head.first = 0;
+      head.last = 0;
+    }
+  }
+  Block(g).categories = categories;
+
+  Block(g).freeze = 0;
+  RenewPlainHead(g, kControllerHeadAddress);
+  std::memset(Block(g).sound_cooldowns, 0, kSoundEffectIds);
+  Block(g).voice_cooldown = 0;
+  SeedGeneratorFromTime(g, kSecondaryRandomGenerator);
+}
+
+void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
+  const auto& r = g.ref<RegistrationRecord>(record);
+  GameObject& o = g.ref<GameObject>(object);
+  GuestAddr node = object + kCategoryNode;
+  OrderedListUnlink(g, node);
+
+  uint32_t mode = r.mode;
+  if (mode == RegistrationRecord::kModeFirst || mode == RegistrationRecord::kModeLast) {
+    uint32_t category = r.category;
+    GuestAddr categories = Block(g).categories;
+    int32_t count = Block(g).category_count;
+    if (!categories || count <= 0 || category >= uint32_t(count)) {
+      if (g_notes.refused_category.First()) {
+        rex::WorldLog().warn(
+            "registration of object 0x{:08X} in category {} refused: the registry has {} "
+            "categories{}",
+            object, category, count, categories ? "" : " and no lists");
+      }
+      return;
+    }
+    o.category = category;
+    GuestAddr head = categories + 8 * category;
+    if (mode == RegistrationRecord::kModeFirst) {
+      ListNodeLinkFront(g, node, head);
+    } else {
+      ListNodeLinkBack(g, node, head);
+    }
+  } else if (mode == RegistrationRecord::kModeBefore || mode == RegistrationRecord::kModeAfter) {
+    GuestAddr reference = r.reference;
+    if (!reference || !g.ref<GameObject>(reference).category_node.list) {
+      if (g_notes.refused_reference.First()) {
+        rex::WorldLog().warn(
+            "registration of object 0x{:08X} next to 0x{:08X} refused: that is no registered "
+            "object",
+            object, reference);
+      }
+      return;
+    }
+    o.category = g.ref<GameObject>(reference).category.get();
+    if (mode == RegistrationRecord::kModeBefore) {
+      ListNodeLinkBefore(g, node, reference + kCategoryNode);
+    } else {
+      ListNodeLinkAfter(g, node, reference + kCategoryNode);
+    }
+  }
+}
+
+void ObjectRegistry::UpdatePass(Guest g) {
+  if (DisplayFlagsAnyOf0And3(g)) return;
+  WalkCategories(g, [g](GuestAddr owner) {
+    if (owner) rex::CallVirtual(g, owner, kGameObjectSlotUpdate);
+    return true;
+  });
+}
+
+void ObjectRegistry::PassB(Guest g) {
+  if (DisplayFlagsAnyOf0And3(g)) return;
+  WalkCategories(g, [g](GuestAddr owner) {
+    if (!owner) return false;
+    if (!Block(g).freeze || !g.ref<GameObject>(owner).freeze_exemption) {
+      rex::CallVirtual(g, owner, kGameObjectSlotSecondStep);
+    }
+    return true;
+  });
+  TickCooldowns(g);
+}
+
+void ObjectRegistry::TickCooldowns(Guest g) {
+  ObjectRegistryBlock& b = Block(g);
+  for (int8_t& count : b.sound_cooldowns) {
+    int8_t next = int8_t(uint8_t(count) - 1);
+    count = next < 0 ? 0 : next;
+  }
+  if (b.voice_cooldown > 0) b.voice_cooldown = b.voice_cooldown - 1;
+}
+
+void ObjectRegistry::ReapPass(Guest g) {
+  if (DisplayFlagsAnyOf0And3(g)) return;
+  rex::GuestStackFrame frame(g, 2 * sizeof(ReapingCursor));
+  GuestAddr cursor_addr = frame.addr();
+  auto& cursor = g.ref<ReapingCursor>(cursor_addr);
+  GuestAddr bookmark = cursor_addr + kReapingCursorBookmark;
+
+  for (int32_t c = 0; c < Block(g).category_count; ++c) {
+    GuestAddr categories = Block(g).categories;
+    if (!categories) break;
+    cursor.head = categories + 8 * uint32_t(c);
+    cursor.current = g.ref<OrderedListHead>(cursor.head).first.get();
+    cursor.bookmark = {};
+    while (cursor.current && Node(g, cursor.current).owner) {
+      GuestAddr owner = Node(g, cursor.current).owner;
+      if (!g.ref<GameObject>(owner).finished) {
+        cursor.current = Node(g, cursor.current).next.get();
+        continue;
+      }
+      ListNodeLinkAfter(g, bookmark, cursor.current);
+      rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
+      cursor.current = cursor.bookmark.next.get();
+      OrderedListUnlink(g, bookmark);
+    }
+  }
+
+  GuestAddr controllers = Block(g).controllers;
+  if (!controllers) return;
+  GuestAddr walk_addr = cursor_addr + sizeof(ReapingCursor);
+  auto& walk = g.ref<ReapingCursor>(walk_addr);
+  walk.head = controllers;
+  walk.current = g.ref<PlainListHead>(controllers).first.get();
+  while (walk.current && Node(g, walk.current).owner) {
+    GuestAddr controller = Node(g, walk.current).owner;
+    if (!g.u8(controller + kControllerDroppedByte)) {
+      walk.current = Node(g, walk.current).next.get();
+      continue;
+    }
+    DestroyControllerAtCursor(g, walk_addr);
+    walk.current = walk.bookmark.next.get();
+    PlainListUnlink(g, walk_addr + kReapingCursorBookmark);
+  }
+}
+
+void ObjectRegistry::DestroyControllerAtCursor(Guest g, GuestAddr cursor) {
+  auto& c = g.ref<ReapingCursor>(cursor);
+  GuestAddr bookmark = cursor + kReapingCursorBookmark;
+  PlainListUnlink(g, bookmark);
+  PlainListLinkAfter(g, bookmark, c.current);
+  if (GuestAddr controller = Node(g, c.current).owner) {
+    rex::CallVirtual(g, controller, kGameObjectSlotDeletingDestructor, 1u);
+  }
+}
+
+void ObjectRegistry::DrawPass(Guest g) {
+  g.ref<GraphicsStateBlock>(GetGraphicsState(g)).zoom_overlay = 0;
+  WalkCategories(g, [g](GuestAddr owner) {
+    if (owner) rex::CallVirtual(g, owner, kGameObjectSlotDraw);
+    return true;
+  });
+}
+
+void ObjectRegistry::DestroyAll(Guest g) {
+  DestroyListed(g, kAllObjectsHeadAddress, g_notes.object_left_listed, "world object");
+  DestroyListed(g, kControllerHeadAddress, g_notes.controller_left_listed, "controller");
+}
+
+void ObjectRegistry::Shutdown(Guest g) {
+  DestroyAll(g);
+  FreeHead(g, kAllObjectsHeadAddress, &crt::OperatorDelete);
+  FreeHead(g, kCategoryArrayAddress, &crt::OperatorDeleteArray);
+  FreeHead(g, kControllerHeadAddress, &crt::OperatorDelete);
+}
+
+int32_t GetObjectRegistryWord(Guest g) {
+  return Block(g).voice_cooldown;
+}
+
+void SetObjectRegistryWord(Guest g, int32_t value) {
+  Block(g).voice_cooldown = value;
+}
+
+GuestAddr GetObjectRegistryHeadWord(Guest g) {
+  return Block(g).controllers;
+}
+
+}  // namespace qf

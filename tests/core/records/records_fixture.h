@@ -1,0 +1,60 @@
+// The fixture of the global-record tests: the core fixture with recording fakes at the guest
+// addresses of the routines the records reach in other subsystems (the award queue, the sound
+// category level, the session queries, the local time), and the option constants planted.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+
+class RecordsTest : public CoreTest {
+ protected:
+  static constexpr uint32_t kQueueAwardKind0 = 0x8242A1E0;
+  static constexpr uint32_t kQueueAwardKind1 = 0x8242A268;
+  static constexpr uint32_t kQueueAwardKind2 = 0x8242A2F0;
+  static constexpr uint32_t kSetSoundCategoryLevelA = 0x824237C8;
+  static constexpr uint32_t kGetLocalUserCount = 0x8242ECF0;
+  static constexpr uint32_t kResetPlayerSlotState = 0x8241B1B0;
+  static constexpr uint32_t kGetLocalTime = 0x825CF7A8;
+  // Where the pads' output records and binding words live.
+  static constexpr uint32_t kPadOutputRecords = 0x82990FD0;
+  static constexpr uint32_t kPadButtonWords = 0x82990EE0;
+  static constexpr uint32_t kGraphicsState = 0x8297BF28;
+
+  static constexpr float kLevelStep = 0.125f;
+
+  RecordsTest() {
+    for (uint32_t a : {kQueueAwardKind0, kQueueAwardKind1, kQueueAwardKind2}) FakeReturning(a, 1);
+    FakeReturning(kSetSoundCategoryLevelA, 0);
+    image().F32(0x8200EDBC, kLevelStep);
+  }
+
+  GuestAddr Live(GlobalRecord r) const { return GlobalRecordAddress(r); }
+  template <class T>
+  T& LiveView(GlobalRecord r) {
+    return g().ref<T>(Live(r));
+  }
+
+  // The ids queued through the award routine of `address`, in order.
+  std::vector<uint32_t> Awards(uint32_t address) const {
+    std::vector<uint32_t> ids;
+    for (const auto& c : calls())
+      if (c.address == address) ids.push_back(uint32_t(c.r3));
+    return ids;
+  }
+  // {category, level} of every sound category call, in order.
+  std::vector<std::pair<uint32_t, double>> SoundLevels() const {
+    std::vector<std::pair<uint32_t, double>> levels;
+    for (const auto& c : calls())
+      if (c.address == kSetSoundCategoryLevelA) levels.emplace_back(uint32_t(c.r4), c.f1);
+    return levels;
+  }
+  uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadOutputRecords + 12 * pad); }
+};
+
+}  // namespace qf::test

@@ -1,0 +1,194 @@
+#include "world/objects/game_object.h"
+
+#include "tests/world/support/world_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr uint8_t kFill = 0xA5;
+
+class GameObjectTest : public WorldTest {
+ protected:
+  // Storage whose every byte differs from what construction stores.
+  GuestAddr FilledBlock() {
+    GuestAddr o = crt::OperatorNew(g(), sizeof(GameObject));
+    EXPECT_NE(o, 0u);
+    std::memset(g().host(o), kFill, sizeof(GameObject));
+    return o;
+  }
+};
+
+TEST_F(GameObjectTest, ConstructionStoresItsFieldsAndJoinsTheAllObjectsListWhenThereIsOne) {
+  GuestAddr first = NewObject();
+  GuestAddr o = FilledBlock();
+  EXPECT_EQ(GameObject::Construct(g(), o), o);
+  GameObject& obj = Obj(o);
+  EXPECT_EQ(obj.base.vtable, kGameObjectVTable);
+  EXPECT_EQ(obj.base.holder, 0u);
+  for (const Handle& h : obj.actor.handles) {
+    EXPECT_EQ(h.vtable, kHandleVTable);
+    EXPECT_EQ(h.holder, 0u);
+  }
+  EXPECT_EQ(obj.control_link.vtable, kHandleVTable);
+  EXPECT_EQ(obj.control_link.holder, 0u);
+  EXPECT_EQ(obj.all_objects_node.owner, o);
+  EXPECT_EQ(obj.category_node.owner, o);
+  EXPECT_EQ(obj.category_node.list, 0u);
+  EXPECT_EQ(obj.category_node.prev, 0u);
+  EXPECT_EQ(obj.category_node.next, 0u);
+  EXPECT_EQ(obj.word340, 0u);
+  EXPECT_EQ(obj.category, 0u);
+  EXPECT_EQ(obj.finished, 0);
+  EXPECT_EQ(obj.freeze_exemption, 1);
+  EXPECT_EQ(obj.word368, 0u);
+  // The records are the family's initialisers' to write, and the gaps nobody's.
+  EXPECT_EQ(obj.body.family_word, 0xA5A5A5A5u);
+  EXPECT_EQ(obj.actor.descriptor, 0xA5A5A5A5u);
+  EXPECT_EQ(obj.small.half0, int16_t(0xA5A5));
+  for (uint32_t gap : {305u, 306u, 307u, 321u, 322u, 323u, 366u, 367u}) {
+    EXPECT_EQ(g().u8(o + gap), kFill) << gap;
+  }
+  EXPECT_EQ(AllObjects(), (std::vector<GuestAddr>{o, first}));
+  g().set_u32(o, family_vtable_);
+
+  // Without a scene registry the node stays unlinked, and the destructor leaves every list alone.
+  ObjectRegistry::Shutdown(g());
+  GuestAddr lone = FilledBlock();
+  GameObject::Construct(g(), lone);
+  EXPECT_EQ(Obj(lone).all_objects_node.list, 0u);
+  EXPECT_EQ(Obj(lone).all_objects_node.owner, lone);
+  EXPECT_EQ(GameObject::Destruct(g(), lone), lone);
+  EXPECT_EQ(g().u32(0), 0u);
+}
+
+TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEveryHandle) {
+  GuestAddr a = NewObject(), o = NewObject(), b = NewObject();
+  GuestAddr controller = NewController();
+  GameObject::SetControlLink(g(), o, controller);
+  GuestAddr watcher = Alloc(8);
+  HandleInit(g(), watcher);
+  HandleRelease(g(), watcher, o);
+  // A handle the object holds on another object is let go.
+  HandleRelease(g(), o + 128, a);
+
+  EXPECT_EQ(GameObject::Destruct(g(), o), o);
+  EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
+  EXPECT_EQ(HandleGet(g(), watcher), 0u);
+  EXPECT_EQ(g().u8(controller + kControllerDroppedByte), 1);
+  EXPECT_EQ(Obj(o).control_link.holder, 0u);
+  EXPECT_EQ(Obj(o).actor.handles[5].holder, 0u);
+  EXPECT_EQ(Obj(a).base.holder, 0u) << "the last handle on a freed its holder";
+  EXPECT_EQ(Category(0), (std::vector<GuestAddr>{a, b}));
+  EXPECT_EQ(AllObjects(), (std::vector<GuestAddr>{b, a}));
+  EXPECT_EQ(Obj(o).category_node.list, 0u);
+  EXPECT_EQ(Obj(o).all_objects_node.list, 0u);
+
+  // A link whose controller is gone marks nothing.
+  GuestAddr c2 = NewController();
+  GameObject::SetControlLink(g(), a, c2);
+  rex::CallVirtual(g(), c2, 0, 1u);
+  g().set_u8(c2 + kControllerDroppedByte, 0);  // the freed block is not written again
+  GameObject::Destruct(g(), a);
+  EXPECT_EQ(g().u8(c2 + kControllerDroppedByte), 0);
+}
+
+TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
+  GuestAddr o = NewObject();
+  GuestAddr c1 = NewController(), c2 = NewController();
+  auto marked = [&](GuestAddr c) { return g().u8(c + kControllerDroppedByte); };
+  auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, control_link)); };
+
+  rex::CallGuest(g(), 0x82442528u, o, c1);  // SetControlLink on an empty link
+  EXPECT_EQ(linked(), c1);
+  EXPECT_EQ(marked(c1), 0);
+
+  GameObject::SetControlLink(g(), o, c2);  // replaced: the old one is marked
+  EXPECT_EQ(linked(), c2);
+  EXPECT_EQ(marked(c1), 1);
+  EXPECT_EQ(marked(c2), 0);
+
+  GameObject::SetControlLink(g(), o, c2);  // the same one: marked all the same, linked again
+  EXPECT_EQ(linked(), c2);
+  EXPECT_EQ(marked(c2), 1);
+  ObjectRegistry::ReapPass(g());
+  EXPECT_EQ(linked(), 0u) << "the reaping pass destroyed it";
+  EXPECT_EQ(Controllers(), std::vector<GuestAddr>{});
+
+  GuestAddr c3 = NewController(), c4 = NewController();
+  GameObject::SetControlLink(g(), o, c3);
+  GameObject::SetControlLink(g(), o, 0);  // as ClearControlLink
+  EXPECT_EQ(linked(), 0u);
+  EXPECT_EQ(marked(c3), 1);
+  GameObject::SetControlLink(g(), o, c4);
+  rex::CallGuest(g(), 0x82441650u, o);  // ClearControlLink
+  EXPECT_EQ(linked(), 0u);
+  EXPECT_EQ(marked(c4), 1);
+  EXPECT_EQ(g().ref<Handle>(o + offsetof(GameObject, control_link)).holder, 0u);
+}
+
+TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsTheLastFiveHandles) {
+  GuestAddr o = FilledBlock();
+  GameObject::Construct(g(), o);
+  GameObject::InitRecord8(g(), o + 8);
+  GameObject::InitRecord88(g(), o + 88);
+  GameObject::InitRecord308(g(), o + 308);
+  for (uint32_t a = 8; a < 52; a += 4) EXPECT_EQ(g().u32(a + o), 0u) << a;
+  for (uint32_t a = 52; a <= 68; a += 4) EXPECT_EQ(g().u32(a + o), 256u) << a;
+  for (uint32_t a = 72; a < 88; ++a) EXPECT_EQ(g().u8(a + o), 0) << a;
+  // Every byte of the actor fields is 0 but +288 (128) and +290 (1); the gaps keep their bytes.
+  for (uint32_t a = 168; a <= 304; ++a) {
+    uint8_t want = 0;
+    if (a == 289) want = 128;
+    if (a == 290) want = 1;
+    if (a == 243 || a == 253 || a == 291 || a == 295 || a == 298 || a == 299) want = kFill;
+    EXPECT_EQ(g().u8(o + a), want) << a;
+  }
+  for (uint32_t a = 308; a <= 320; ++a) EXPECT_EQ(g().u8(o + a), 0) << a;
+  EXPECT_EQ(g().u8(o + 321), kFill);
+
+  // Reset on a live object: the first five handles are emptied, the last five kept.
+  GuestAddr t = NewObject();
+  for (uint32_t h = 88; h <= 160; h += 8) HandleRelease(g(), o + h, t);
+  g().set_u8(o + 233, 7);
+  rex::CallGuest(g(), 0x824413D8u, o + 88);
+  for (uint32_t h = 88; h <= 160; h += 8) {
+    EXPECT_EQ(HandleGet(g(), o + h), h >= 128 ? t : 0u) << h;
+  }
+  EXPECT_EQ(g().u8(o + 233), 0);
+  EXPECT_EQ(g().ref<HandleHolder>(Obj(t).base.holder).count, 5);
+}
+
+TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
+  GuestAddr table = Alloc(16);
+  image().VTable(table, {0x824423A8, 0x8243F9A8, 0x82442630, 0x82440F18});
+  GuestAddr o = NewObject();
+  g().set_u32(o, table);
+  g().set_u8(o + 233, 9);
+  g().set_u8(o + 232, 9);
+  rex::CallVirtual(g(), o, 0);  // ClearByte233
+  EXPECT_EQ(g().u8(o + 233), 0);
+  EXPECT_EQ(g().u8(o + 232), 9);
+  ctx().r3.u64 = 0x1234;
+  rex::CallVirtual(g(), o, 1, 5u);  // the empty operations touch nothing
+  rex::CallVirtual(g(), o, 2, 5u);
+  EXPECT_EQ(ctx().r3.u32, o);
+
+  // The handle's deleting destructor: emptied always, freed only with bit 0 of the flags.
+  for (uint32_t flags : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(flags);
+    GuestAddr h = crt::OperatorNew(g(), 8);
+    HandleInit(g(), h);
+    HandleRelease(g(), h, o);
+    g().set_u32(h, table);  // reached through a table: stand it in for the handle's own
+    EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), h, 3, flags), h);
+    EXPECT_EQ(heap().BlockSize(h) == 0, (flags & 1) != 0);
+    if (!(flags & 1)) {
+      EXPECT_EQ(g().ref<Handle>(h).vtable, kHandleVTable);
+      EXPECT_EQ(g().ref<Handle>(h).holder, 0u);
+    }
+  }
+  EXPECT_EQ(Obj(o).base.holder, 0u) << "every handle let go";
+}
+
+}  // namespace
+}  // namespace qf::test
