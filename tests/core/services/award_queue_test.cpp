@@ -5,15 +5,41 @@
 #include "core/services/platform_services.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
+#include "platform/xnotify.h"
 #include "platform/xoverlapped.h"
+#include "platform/xsystem_ui.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
 namespace {
 
+// Keeps the message boxes it is asked for and answers each with its first button.
+class BoxHost : public xam::SystemUiHost {
+ public:
+  void ShowMessageBox(xam::MessageBoxRequest request,
+                      std::function<void(xam::MessageBoxAnswer)> done) override {
+    boxes.push_back(std::move(request));
+    done({});
+  }
+  void ShowKeyboard(xam::KeyboardRequest, std::function<void(xam::KeyboardAnswer)> done) override {
+    done({true});
+  }
+  std::vector<xam::MessageBoxRequest> boxes;
+};
+
 class AwardQueue : public CoreTest {
  protected:
   AwardQueue() {
+    xam::SetSystemUiHost(&host_);
+    // The failure box's texts in language 2.
+    image().U32(kLanguageIndex, 2);
+    const std::pair<uint32_t, std::u16string> texts[] = {
+        {0, u"Title"}, {24, u"OK"}, {48, u"No achievement"}, {72, u"No avatar award"}};
+    for (const auto& [offset, text] : texts) {
+      GuestAddr a = Alloc(uint32_t(2 * text.size() + 2));
+      image().WideString(a, text);
+      image().U32(kAwardMessageTexts + offset + 8, a);
+    }
     ListConstruct(g(), kAwardPendingList);  // as the list's initialiser does
     image().U32(kSignedInMask, 1u << 2);
     image().U32(kActivePadWord, 2);
@@ -31,7 +57,12 @@ class AwardQueue : public CoreTest {
     xam::HoldCompletions(true);
     AwardQueueInit(g());
   }
-  ~AwardQueue() override { xam::ResetCompletions(); }
+  ~AwardQueue() override {
+    xam::ResetCompletions();
+    xam::ResetSystemUi();
+    xam::ResetNotifications();  // the box posts its opening and closing
+    xam::SetSystemUiHost(nullptr);
+  }
 
   struct Sent {
     uint32_t request, user, number, count;
@@ -50,6 +81,7 @@ class AwardQueue : public CoreTest {
 
   std::vector<Sent> sent_;
   xam::Completion next_;
+  BoxHost host_;
 };
 
 TEST_F(AwardQueue, PairsQueueOnceEachInOrderOnlyForASignedInUser) {
@@ -129,6 +161,17 @@ TEST_F(AwardQueue, AFailedRequestIsReportedOnceAndNotRetried) {
     AwardQueueStep(g());
     EXPECT_FALSE(InFlight());
     EXPECT_EQ(logs().Contains("the player is shown the failure message"), c.message);
+    ASSERT_EQ(host_.boxes.size(), c.message ? 1u : 0u);
+    if (c.message) {
+      const auto& box = host_.boxes[0];
+      EXPECT_EQ(box.title, u"Title");
+      EXPECT_EQ(box.text, c.kind == 0 ? u"No achievement" : u"No avatar award");
+      EXPECT_EQ(box.buttons, std::vector<std::u16string>{u"OK"});
+      EXPECT_EQ(box.focus, 0u);
+      EXPECT_EQ(box.flags, 1u);
+    }
+    host_.boxes.clear();
+    xam::ReleaseCompletions();  // the box's own completion
     EXPECT_TRUE(Pending().empty());
   }
   size_t sent = sent_.size();
