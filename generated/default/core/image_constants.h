@@ -18,6 +18,7 @@ inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, com
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
 inline constexpr uint32_t kHalf = 0x82000E58;  // rounding and split fraction, position bias
 inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
+inline constexpr uint32_t kFloat82000B68 = 0x82000B68;  // debug overlay limit, cue level factor
 inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B
 
 }  // namespace qf::addr

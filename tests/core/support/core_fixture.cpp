@@ -11,10 +11,10 @@ namespace qf::test {
 CoreTest::CoreTest() {
   for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
   image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
-  // The prefix text lives in image data; the word names it.
-  constexpr rex::GuestAddr kPrefixText = 0x82910A00;
-  image().String(kPrefixText, kDevicePrefix);
-  image().U32(addr::kDevicePrefixPointer, kPrefixText);
+  // The word names the prefix text; the text goes where no global of the image lies.
+  rex::GuestAddr prefix = Alloc(16);
+  image().String(prefix, kDevicePrefix);
+  image().U32(addr::kDevicePrefixPointer, prefix);
   image().String(addr::kPathSeparatorText, "\\");
   xapi::SetFileBackend(files_);
 }
