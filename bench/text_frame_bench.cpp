@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "bench/bench_image.h"
+#include "bench/bench_guest.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -16,7 +16,6 @@
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
-#include "generated/default/game_functions.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
@@ -35,17 +34,10 @@ constexpr double kFrameBudget = 1.0 / 60.0;
 
 // A guest with the game's functions, the image constants the text code reads, a font of 128
 // glyphs and the start-up sequence run.
-struct Game {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
-  rex::Guest g{ctx, nullptr};
+struct Game : bench::BenchGuest {
   uint32_t format = 0, short_format = 0;
 
-  Game() : g{ctx, rt.base()} {
-    rt.Setup(bench::kImageInfo);
-    rt.InitContext(ctx);
-    for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
-    for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
+  Game() {
     rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kHalf, 0.5f);

@@ -73,8 +73,9 @@ inline constexpr uint32_t kSequenceTimerVTable = 0x820024FC;
 
 // --- Text, fonts, overlays, frame profiler, audio and movie start-up ---------------------------
 // Image constants: values come with the game image and are read at run time.
-inline constexpr uint32_t kProfilerUnitScale = 0x8200DDE8;     // double: units per second
-inline constexpr uint32_t kProfilerDisplayScale = 0x82008810;  // float: scaled read-out factor
+inline constexpr uint32_t kProfilerUnitScale = 0x8200DDE8;  // double: units per second
+// float: scaled read-out factor; also the glow coefficient Gf of the full sprite
+inline constexpr uint32_t kProfilerDisplayScale = 0x82008810;
 inline constexpr uint32_t kResetDouble = 0x82001230;     // double: profiler reset, rotation angle
 inline constexpr uint32_t kFixedPitchWide = 0x820123B0;  // float: W
 inline constexpr uint32_t kMovieDefaultWidth = 0x82001EBC;

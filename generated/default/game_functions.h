@@ -6,6 +6,7 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/graphics/graphics_functions.h"
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/input/input_functions.h"
@@ -28,6 +29,7 @@ namespace qf {
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions,
     kFilesFunctions,
+    kGraphicsFunctions,
     kHandlesFunctions,
     kInitialisersFunctions,
     kInputFunctions,

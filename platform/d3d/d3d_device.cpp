@@ -162,30 +162,6 @@ void Draw(Guest g, Call* call, GuestAddr device, uint32_t primitive, uint32_t co
 
 // --- Inline forms --------------------------------------------------------------------------
 
-void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field,
-                     uint32_t value) {
-  if (!device || sampler >= kFetchConstantCount) return;
-  auto& d = DeviceView(g, device);
-  uint32_t mask = ((1u << field.width) - 1) << field.shift;
-  auto& w = d.fetch[sampler].word[field.word];
-  w = (w.get() & ~mask) | ((value << field.shift) & mask);
-  d.fetch_pending = d.fetch_pending.get() | SamplerPendingBit(sampler);
-}
-
-uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field) {
-  if (!device || sampler >= kFetchConstantCount) return 0;
-  uint32_t w = DeviceView(g, device).fetch[sampler].word[field.word];
-  return (w >> field.shift) & ((1u << field.width) - 1);
-}
-
-void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAddr vec4) {
-  if (!device || reg >= kFloatConstantCount) return;
-  GuestMemmove(g.base, device + kDeviceFloatConstants + 16 * reg, vec4, 16);
-  auto& d = DeviceView(g, device);
-  auto& mask = d.constant_pending[reg / 256];
-  mask = mask.get() | ConstantPendingBit(reg);
-}
-
 void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::array<float, 4>& v) {
   if (!device || reg >= kFloatConstantCount) return;
   for (int i = 0; i < 4; ++i) g.set_f32(device + kDeviceFloatConstants + 16 * reg + 4 * i, v[i]);

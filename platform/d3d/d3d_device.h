@@ -44,6 +44,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,12 @@ inline constexpr uint32_t kDeviceFetchConstants = 1152;
 inline constexpr uint32_t kDeviceFloatConstants = 1920;
 inline constexpr uint32_t kDeviceSecondBank = 6016;
 
+// Pixel-shader constant n is register 256 + n: the second bank, whose shadow starts at device
+// +6016 and whose pending mask is at device +8.
+constexpr uint32_t PixelShaderConstant(uint32_t n) {
+  return 256 + n;
+}
+
 // The pending bit of a sampler's fetch constant (what the texture setter's last argument holds).
 constexpr uint64_t SamplerPendingBit(uint32_t sampler) {
   return sampler < 32 ? (0x8000000000000000ull >> (sampler + 32)) : 0;
@@ -141,9 +148,9 @@ static_assert(sizeof(ResourceHeader) == 24);
 // A texture: 52 bytes (the size the game allocates for a texture descriptor of its own).
 struct TextureRecord {
   ResourceHeader header;
-  be<uint32_t> mip_flush;
-  be<uint32_t> format;  // the platform's format word, e.g. 0x18280186
-  be<uint32_t> base;    // guest address of level 0's texels
+  be<uint32_t> mip_base;  // guest address of the texels of levels 1 and up; 0 with one level
+  be<uint32_t> format;    // the platform's format word, e.g. 0x18280186
+  be<uint32_t> base;      // guest address of level 0's texels
   be<uint32_t> width;
   be<uint32_t> height;
   be<uint32_t> levels;
@@ -253,6 +260,7 @@ static_assert(sizeof(VideoMode) == 48);
 inline constexpr uint32_t kPrimLineList = 2;
 inline constexpr uint32_t kPrimLineStrip = 3;
 inline constexpr uint32_t kPrimTriangleList = 4;
+inline constexpr uint32_t kPrimTriangleStrip = 6;
 inline constexpr uint32_t kPrimRectList = 8;
 inline constexpr uint32_t kPrimQuadList = 13;
 
@@ -264,13 +272,33 @@ inline DeviceRecord& DeviceView(Guest g, GuestAddr device) {
   return g.ref<DeviceRecord>(device);
 }
 
+// These are inline, as the game's own are: a draw writes a dozen of them.
+
 // Replaces one sampler-state field of sampler `sampler`'s fetch constant (value masked to the
 // field) and marks the fetch constant pending.
-void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field, uint32_t value);
-uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field);
-// Copies four floats (guest memory, 16 bytes) into float-constant register `reg` and marks it
-// pending in its bank.
-void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAddr vec4);
+inline void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field,
+                            uint32_t value) {
+  if (!device || sampler >= kFetchConstantCount) return;
+  auto& d = DeviceView(g, device);
+  uint32_t mask = ((1u << field.width) - 1) << field.shift;
+  auto& w = d.fetch[sampler].word[field.word];
+  w = (w.get() & ~mask) | ((value << field.shift) & mask);
+  d.fetch_pending = d.fetch_pending.get() | SamplerPendingBit(sampler);
+}
+inline uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field) {
+  if (!device || sampler >= kFetchConstantCount) return 0;
+  uint32_t w = DeviceView(g, device).fetch[sampler].word[field.word];
+  return (w >> field.shift) & ((1u << field.width) - 1);
+}
+// Copies four floats (guest memory, 16 bytes, not crossing 0xE0000000) into float-constant
+// register `reg` and marks it pending in its bank.
+inline void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAddr vec4) {
+  if (!device || reg >= kFloatConstantCount) return;
+  auto& d = DeviceView(g, device);
+  std::memmove(d.float_constants[reg], g.host(vec4), 16);
+  auto& mask = d.constant_pending[reg / 256];
+  mask = mask.get() | ConstantPendingBit(reg);
+}
 // The same with host values.
 void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::array<float, 4>& v);
 

@@ -68,6 +68,12 @@ void SetTextureBaseAddress(Guest g, GuestAddr texture, GuestAddr data) {
   g.ref<TextureRecord>(texture).base = data;
 }
 
+void InitTextureDescriptor(Guest g, GuestAddr texture, GuestAddr base, GuestAddr mip_base) {
+  auto& t = g.ref<TextureRecord>(texture);
+  t.base = t.base + base;
+  t.mip_base = t.mip_base + mip_base;
+}
+
 void DescribeSurface(Guest g, uint32_t width, uint32_t height, uint32_t format,
                      uint32_t multisample, GuestAddr params, GuestAddr surface) {
   GuestMemset(g.base, surface, 0, sizeof(SurfaceRecord));

@@ -45,6 +45,9 @@ void DescribeTexture(Guest g, uint32_t width, uint32_t height, uint32_t levels, 
                      uint32_t format, uint32_t pitch, GuestAddr texture);
 // Points a texture record at its texels.
 void SetTextureBaseAddress(Guest g, GuestAddr texture, GuestAddr data);
+// Relocates a texture record read from a resource file, whose texel addresses are relative to the
+// file's data: adds `base` to its level-0 address and `mip_base` to its mip address.
+void InitTextureDescriptor(Guest g, GuestAddr texture, GuestAddr base, GuestAddr mip_base);
 // Fills a 48-byte surface record from the size, format, sample mode and the 16-byte parameter
 // block (its first word is the EDRAM base; a null block means base 0).
 void DescribeSurface(Guest g, uint32_t width, uint32_t height, uint32_t format,

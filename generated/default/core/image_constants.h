@@ -16,7 +16,12 @@ inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefi
 inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, picture weight
 inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, composite y
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
+inline constexpr uint32_t kKernelFactor = 0x82000DA4;   // Gaussian kernel factor, glow phase step
+inline constexpr uint32_t kLevelWeight =
+    0x82000DC0;  // blur level weight, sprite shadow height and flattening factor
 inline constexpr uint32_t kHalf = 0x82000E58;  // rounding and split fraction, position bias
+inline constexpr uint32_t kAngleScale =
+    0x820011B8;  // rotated quad and rotated sprite angle factor, glow phase factor
 inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
 inline constexpr uint32_t kFloat82000B68 = 0x82000B68;  // debug overlay limit, cue level factor
 inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B

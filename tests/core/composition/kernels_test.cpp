@@ -12,7 +12,7 @@
 #include "core/composition/composition_subpass.h"
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/graphics_area.h"
-#include "core/drawing/graphics_object.h"
+#include "core/graphics/graphics_object.h"
 #include "platform/d3d/d3d_device.h"
 #include "tests/core/support/sprite_fixture.h"
 
@@ -193,9 +193,9 @@ class GraphicsSlots : public SpriteTest {
       table_ = Alloc(7 * 4);
       image().U32(table_ + 4 * GraphicsObject::kSlotDeletingDestructor, destroy_);
     }
-    GuestAddr o = Alloc(GraphicsObject::kSize);
+    GuestAddr o = Alloc(sizeof(GraphicsObject));
     image().U32(o, table_);
-    image().U32(o + GraphicsObject::kTexture, texture);
+    image().U32(o + offsetof(GraphicsObject, texture), texture);
     return o;
   }
   GuestAddr destroy_ = 0, table_ = 0;

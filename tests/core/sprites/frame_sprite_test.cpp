@@ -15,6 +15,7 @@
 #include "platform/guest_string.h"
 #include "platform/scripted_files.h"
 #include "platform/xfile.h"
+#include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {
@@ -411,23 +412,13 @@ TEST_F(FrameSprites, ABlockInsideALargerLoadIsReadWithinThatLoad) {
 
 class FrameSpriteFiles : public FrameSprites {
  protected:
-  FrameSpriteFiles() {
-    constexpr GuestAddr kPrefixText = 0x82910A00;
-    image().String(kPrefixText, "game:");
-    image().U32(addr::kDevicePrefixPointer, kPrefixText);
-    image().String(addr::kPathSeparatorText, "\\");
-    xapi::SetFileBackend(files_);
-  }
-  ~FrameSpriteFiles() override {
-    xapi::ResetObjects();
-    xapi::SetFileBackend(nullptr);
-  }
   GuestAddr Name(const std::string& text) {
     GuestAddr a = Alloc(uint32_t(text.size() + 1));
     WriteGuestString(base(), a, text);
     return a;
   }
-  std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+  GameFiles game_files_{image()};
+  xapi::ScriptedFiles* files_ = &game_files_.files();
 };
 
 TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {

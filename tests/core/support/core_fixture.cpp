@@ -8,20 +8,25 @@
 
 namespace qf::test {
 
-CoreTest::CoreTest() {
-  for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
-  // The word names the prefix text; the text goes where no global of the image lies.
-  rex::GuestAddr prefix = Alloc(16);
-  image().String(prefix, kDevicePrefix);
-  image().U32(addr::kDevicePrefixPointer, prefix);
-  image().String(addr::kPathSeparatorText, "\\");
+GameFiles::GameFiles(ImageBuilder& image, rex::GuestAddr prefix_text) {
+  // The word names the prefix text.
+  image.String(prefix_text, kDevicePrefix);
+  image.U32(addr::kDevicePrefixPointer, prefix_text);
+  image.String(addr::kPathSeparatorText, "\\");
   xapi::SetFileBackend(files_);
 }
 
-CoreTest::~CoreTest() {
+GameFiles::~GameFiles() {
   xapi::ResetObjects();
   xapi::SetFileBackend(nullptr);
+}
+
+CoreTest::CoreTest() {
+  for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+}
+
+CoreTest::~CoreTest() {
   crt::SetProcessEnd(nullptr);
 }
 

@@ -11,13 +11,15 @@
 
 namespace qf::test {
 
-class CoreTest : public GuestTest {
- protected:
-  CoreTest();
-  ~CoreTest() override;
-
-  // A zero-terminated guest copy of `text`.
-  rex::GuestAddr Text(const std::string& text);
+// Game files held by a scripted double while it lives, for any fixture: the device prefix and the
+// path separator the image names files with are planted, and every handle, read and thread ends
+// with it.
+class GameFiles {
+ public:
+  // `prefix_text`: where the prefix text goes (image data by default; a fixture whose image uses
+  // that word passes a block of its own).
+  explicit GameFiles(ImageBuilder& image, rex::GuestAddr prefix_text = 0x82910A00);
+  ~GameFiles();
   xapi::ScriptedFiles& files() { return *files_; }
 
   // The device prefix the image names game files with.
@@ -25,6 +27,22 @@ class CoreTest : public GuestTest {
 
  private:
   std::shared_ptr<xapi::ScriptedFiles> files_ = std::make_shared<xapi::ScriptedFiles>();
+};
+
+class CoreTest : public GuestTest {
+ protected:
+  CoreTest();
+  ~CoreTest() override;
+
+  // A zero-terminated guest copy of `text`.
+  rex::GuestAddr Text(const std::string& text);
+  xapi::ScriptedFiles& files() { return game_files_.files(); }
+
+  static constexpr const char* kDevicePrefix = GameFiles::kDevicePrefix;
+
+ private:
+  // The prefix text goes where no global of the image lies.
+  GameFiles game_files_{image(), Alloc(16)};
 };
 
 }  // namespace qf::test

@@ -19,7 +19,7 @@ SpriteTest::SpriteTest() {
   }
   // A Gaussian: exp(-r / (2 sigma^2)) / sqrt(2 pi sigma^2).
   image().F32(addr::kMinusOne, -1.0f);
-  image().F32(comp::kKernelFactor, 2.0f);
+  image().F32(addr::kKernelFactor, 2.0f);
   image().F32(comp::kNormFactor, 6.2831855f);
   image().F32(comp::kWeightNormFactor, 3.1415927f);
   image().F32(comp::kCentreExponent, 0.0f);
@@ -35,7 +35,7 @@ SpriteTest::SpriteTest() {
   image().F32(comp::kScreenBottom, 720.0f);
   image().F32(comp::kLogBias, 1.0f);
   image().F32(comp::kTintStep, 0.25f);
-  image().F32(comp::kLevelWeight, 0.2f);
+  image().F32(addr::kLevelWeight, 0.2f);
   image().F32(comp::kBlurRectNear, -0.5f);
   image().F32(comp::kBlurRectFar, 63.5f);
   image().F32(comp::kBlurRectExtent, 64.0f);

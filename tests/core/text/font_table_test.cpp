@@ -119,11 +119,11 @@ class FontBundleTest : public FontTableTest {
 TEST_F(FontBundleTest, FindResourceTakesTheFirstMatchWithCaseFolded) {
   AddEntry(100, 16, "Font0_Tex");
   AddEntry(200, 16, "font0_tex");
-  EXPECT_EQ(Xpr2BundleFindResource(g(), kFontBundle, Narrow("FONT0_TEX")), copy_ + 100);
-  EXPECT_EQ(Xpr2BundleFindResource(g(), kFontBundle, Narrow("font1")), 0u);
-  EXPECT_EQ(Xpr2BundleFindResource(g(), kFontBundle, 0), 0u);
+  EXPECT_EQ(Xpr2Bundle::FindResource(g(), kFontBundle, Narrow("FONT0_TEX")), copy_ + 100);
+  EXPECT_EQ(Xpr2Bundle::FindResource(g(), kFontBundle, Narrow("font1")), 0u);
+  EXPECT_EQ(Xpr2Bundle::FindResource(g(), kFontBundle, 0), 0u);
   g().ref<Xpr2Bundle>(kFontBundle).count = 0u;
-  EXPECT_EQ(Xpr2BundleFindResource(g(), kFontBundle, Narrow("Font0_Tex")), 0u);
+  EXPECT_EQ(Xpr2Bundle::FindResource(g(), kFontBundle, Narrow("Font0_Tex")), 0u);
 }
 
 TEST_F(FontBundleTest, FontInitUsesBothResourcesAndRefusesEntriesOutsideTheLoadedBlock) {

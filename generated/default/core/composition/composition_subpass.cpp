@@ -3,6 +3,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/composition/composition_subpass.h"
+#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "platform/guest_string.h"
@@ -85,7 +86,7 @@ void SecondaryPrefilterPass(Guest g, GuestAddr context, GuestAddr dest, GuestAdd
 void FiveTapSeparableFilter(Guest g, GuestAddr context, GuestAddr a, GuestAddr b) {
   const auto& c = ContextView(g, context);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
-  float k = g.f32(comp::kKernelFactor);
+  float k = g.f32(addr::kKernelFactor);
   rex::GuestStackFrame frame(g, sizeof(d3d::LevelDesc) + 32 + 4);
   GuestAddr desc = frame.addr(), constants = frame.addr(sizeof(d3d::LevelDesc));
   GuestAddr textures = constants + 32;

@@ -35,7 +35,7 @@ void BuildBlurKernel(Guest g, GuestAddr context, uint32_t width, uint32_t height
   float dx = (spacing / float(width)) * Single(std::cos(double(theta)));
   float dy = (spacing / float(height)) * Single(std::sin(double(theta)));
   float sigma2 = sigma * sigma;
-  float q = g.f32(comp::kKernelFactor) * sigma2;
+  float q = g.f32(addr::kKernelFactor) * sigma2;
   float r = g.f32(comp::kNormFactor) * sigma2;
   float root_r = Single(std::sqrt(double(r)));
   float n = g.f32(addr::kCoordHigh) / root_r;

@@ -33,7 +33,7 @@ void BuildGaussianKernels(Guest g) {
 void BuildGaussianWeights(Guest g, GuestAddr table, int32_t taps, float sigma, float scale) {
   int32_t h = HalfSide(g, taps);
   float s = sigma * sigma;
-  float d = s * g.f32(comp::kKernelFactor);
+  float d = s * g.f32(addr::kKernelFactor);
   float k = g.f32(addr::kMinusOne) / d;
   float m = d * g.f32(comp::kWeightNormFactor);
   float root_m = SqrtOrDefault(g, m);

@@ -145,7 +145,7 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
     d3d::D3DDevice_SetTexture(g, device, 0, TargetTexture(g, level.source_texture),
                               d3d::SamplerPendingBit(0));
     GuestAddr offsets = LevelOffsets(g);
-    float weight = g.f32(comp::kLevelWeight);
+    float weight = g.f32(addr::kLevelWeight);
     const Vec4 c0{weight, weight, weight, weight};
     // Five shifted copies of the source, summed by the additive blending.
     for (uint32_t i = 0; i < 5; ++i) {

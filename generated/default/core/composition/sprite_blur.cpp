@@ -8,8 +8,8 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
-#include "core/drawing/graphics_object.h"
 #include "core/drawing/render_states.h"
+#include "core/graphics/graphics_object.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/logging.h"
 
@@ -98,16 +98,16 @@ void GraphicsSlotLoad(Guest g, uint32_t index, GuestAddr data) {
   if (!data) return;
   GuestAddr slot = gfx::kGraphicsSlots + 4 * index;
   DeleteSlotObject(g, slot);
-  GuestAddr object = crt::OperatorNew(g, GraphicsObject::kSize);
+  GuestAddr object = crt::OperatorNew(g, sizeof(GraphicsObject));
   if (object) object = GraphicsObject::Construct(g, object);
   g.set_u32(slot, object);
-  if (object) rex::CallVirtual(g, object, GraphicsObject::kSlotBindBlock, data);
+  if (object) rex::CallVirtual(g, object, GraphicsObject::kSlotCreateTexturesFromImageFile, data);
 }
 
 GuestAddr GraphicsSlotTexture(Guest g, uint32_t index) {
   if (index >= kGraphicsSlotCount) return 0;
   GuestAddr object = g.u32(gfx::kGraphicsSlots + 4 * index);
-  return object ? g.u32(object + GraphicsObject::kTexture) : 0;
+  return object ? g.u32(object + offsetof(GraphicsObject, texture)) : 0;
 }
 
 }  // namespace qf

@@ -10,7 +10,6 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
-#include "core/drawing/graphics_object.h"
 #include "core/drawing/matrix_identity.h"
 #include "core/drawing/render_states.h"
 #include "rex/ppc/function_table.h"

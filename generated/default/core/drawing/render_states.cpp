@@ -88,6 +88,36 @@ void SetStateWordTwo(Guest g, GuestAddr word) {
   g.set_u32(word, 2);
 }
 
+void ApplyMaterialSampler(Guest g, GuestAddr material) {
+  const auto& m = g.ref<MaterialBlock>(material);
+  GuestAddr device = GetD3DDevice(g);
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, m.sampler.mag_filter);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, m.sampler.min_filter);
+  d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, m.sampler.mip_filter);
+  d3d::WriteFetchField(g, device, 0, d3d::kFetchAddressU, m.address.u);
+  d3d::WriteFetchField(g, device, 0, d3d::kFetchAddressV, m.address.v);
+}
+
+void ApplyMaterialDrawStates(Guest g, GuestAddr material) {
+  const auto& m = g.ref<MaterialBlock>(material);
+  GuestAddr device = GetD3DDevice(g);
+  d3d::D3DDevice_SetAlphaBlendEnable(g, device, m.blend.enable);
+  d3d::D3DDevice_SetSrcBlend(g, device, m.blend.source);
+  d3d::D3DDevice_SetDestBlend(g, device, m.blend.destination);
+  d3d::D3DDevice_SetBlendOp(g, device, m.blend.operation);
+  d3d::D3DDevice_SetCullMode(g, device, m.cull_mode);
+  d3d::D3DDevice_SetViewportEnable(g, device, m.viewport);
+  d3d::D3DDevice_SetFillMode(g, device, 0);
+  d3d::D3DDevice_SetZEnable(g, device, 0);
+}
+
+void ApplyMaterialPresets(Guest g, GuestAddr material, int32_t declaration) {
+  const auto& m = g.ref<MaterialBlock>(material);
+  SelectRenderPresetC(g, m.preset_c);
+  SelectRenderPresetB(g, m.preset_b);
+  SelectRenderPresetA(g, declaration);
+}
+
 void SelectRenderPresetA(Guest g, int32_t index) {
   Select(g, kA, index);
 }
@@ -113,6 +143,14 @@ void BindTextureToStage(Guest g, uint32_t sampler, GuestAddr object) {
 
 void SetStageTexture(Guest g, uint32_t sampler, GuestAddr texture) {
   d3d::D3DDevice_SetTexture(g, GetD3DDevice(g), sampler, texture, d3d::SamplerPendingBit(sampler));
+}
+
+void BindPaletteUnfiltered(Guest g, GuestAddr node) {
+  BindTextureToStage(g, 1, node);
+  GuestAddr device = GetD3DDevice(g);
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 1, 0);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 1, 0);
+  d3d::WriteFetchField(g, device, 1, d3d::kFetchMipFilter, 2);
 }
 
 void CreateTextureView(Guest g, uint32_t width, uint32_t height, uint32_t pitch, GuestAddr data,

@@ -35,6 +35,38 @@ struct BlendState {
 };
 static_assert(sizeof(BlendState) == 16);
 
+// The render states of a drawable (52 bytes): at +28 of a quad sprite, +68 of a frame sprite,
+// +52 of a sprite object and +80 of a graphics object.
+struct MaterialBlock {
+  SamplerState sampler;    // +0 sampler 0 filters
+  AddressPair address;     // +12 sampler 0 address modes
+  BlendState blend;        // +20
+  be<uint32_t> cull_mode;  // +36
+  uint8_t viewport;        // +40: 0 vertices are screen pixels, non-zero transformed
+  uint8_t pad[3];
+  be<int32_t> preset_c;  // +44 vertex shader preset
+  be<int32_t> preset_b;  // +48 pixel shader preset
+};
+static_assert(offsetof(MaterialBlock, blend) == 20);
+static_assert(offsetof(MaterialBlock, cull_mode) == 36);
+static_assert(offsetof(MaterialBlock, preset_c) == 44);
+static_assert(sizeof(MaterialBlock) == 52);
+
+// A textured 2D vertex {x, y, u, v}, drawn from user memory with a stride of 16.
+struct SpriteVertex {
+  be<float> x, y, u, v;
+};
+static_assert(sizeof(SpriteVertex) == 16);
+
+// A material block goes to the device in three steps that the drawables put in one order and
+// interleave with their own states: sampler 0 (magnification and minification filters through the
+// device, mip filter and address modes written into the fetch constant); blending, cull mode,
+// viewport, fill mode 0 and no depth test; presets C and B of the block and then preset A
+// `declaration`.
+void ApplyMaterialSampler(Guest g, GuestAddr material);
+void ApplyMaterialDrawStates(Guest g, GuestAddr material);
+void ApplyMaterialPresets(Guest g, GuestAddr material, int32_t declaration);
+
 void InitSamplerState(Guest g, GuestAddr state);      // {0, 0, 2}
 void SetQuadStateDefaults(Guest g, GuestAddr state);  // {1, 1, 2}
 void SetAddressClampUV(Guest g, GuestAddr pair);      // {2, 2}
@@ -60,6 +92,9 @@ void ReapplyRenderPresetC(Guest g);
 // Sets the texture that is the first word of `object` (a ResourceNode or the like) on a sampler.
 void BindTextureToStage(Guest g, uint32_t sampler, GuestAddr object);
 void SetStageTexture(Guest g, uint32_t sampler, GuestAddr texture);
+// The palette of an indexed image: the texture of `node` on sampler 1, sampled without filtering
+// (magnification and minification 0, mip filter 2).
+void BindPaletteUnfiltered(Guest g, GuestAddr node);
 
 // A texture descriptor over memory the caller owns: node = {descriptor, data, 0}.
 void CreateTextureView(Guest g, uint32_t width, uint32_t height, uint32_t pitch, GuestAddr data,

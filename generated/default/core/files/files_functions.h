@@ -20,8 +20,11 @@ namespace qf {
 inline constexpr auto kFilesFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(kInitAsyncFileLoaderEntry, InitAsyncFileLoader),
     QF_ENTRY(kDestroyAsyncFileLoaderEntry, DestroyAsyncFileLoader),
-    QF_ENTRY(0x82422FB0, Xpr2BundleConstruct),
-    QF_ENTRY(kXpr2BundleFindResourceEntry, Xpr2BundleFindResource),
+    QF_ENTRY(0x82422FB0, Xpr2Bundle::Construct),
+    QF_ENTRY(0x82422FD8, Xpr2Bundle::FindResource),
+    QF_ENTRY(0x82423070, Xpr2Bundle::Destroy),
+    QF_ENTRY(0x82423120, Xpr2Bundle::Destruct),
+    QF_ENTRY(0x82423128, Xpr2Bundle::CreateFromMemory),
     QF_ENTRY(kLzUnpackEntry, LzUnpack),
     QF_ENTRY(kUnpackToGpuMemoryEntry, UnpackToGpuMemory),
     QF_ENTRY(0x8242AED0, StartUnpackWorkers),

@@ -1,5 +1,9 @@
-// Packed-resource bundles (XPR2): the loaded image of a bundle file and lookup of its resources by
-// name.
+// Packed-resource bundles (XPR2): a bundle object over the loaded image of a bundle file, with its
+// resources found by name. Creating a bundle copies the image's header block, turns each entry's
+// name offset into the address of the name in the copy and relocates each texture header to the
+// image's data block; the image itself stays where it was loaded and is owned by the bundle from
+// then on. The image is loaded data: one that does not fit its loaded block (see xpr2_format.h) is
+// refused and stays the caller's.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +17,32 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+// Also called FontBundle and PackedResource.
 struct Xpr2Bundle {
-  be<uint32_t> copy;         // +0  copy of the header block
+  be<uint32_t> copy;         // +0  copy of the header block (operator new[]), 0 = none
   be<uint32_t> header_size;  // +4
   be<uint32_t> data;         // +8  data block inside the source image
   be<uint32_t> data_size;    // +12
   be<uint32_t> table;        // +16 resource entries (copy + 4)
   be<uint32_t> count;        // +20
-  be<uint32_t> created;      // +24
-  be<uint32_t> source;       // +28 the source image
+  be<uint32_t> created;      // +24 1 once created
+  be<uint32_t> source;       // +28 the source image (GPU memory), 0 = none
+
+  // Words +0 to +24 to 0.
+  static void Construct(Guest g, GuestAddr bundle);
+  // 0 on success; 0x80004005 for no image, an image that is not a bundle or does not fit its
+  // loaded block, or no memory for the copy. A refused image is left to the caller.
+  static uint32_t CreateFromMemory(Guest g, GuestAddr bundle, GuestAddr source);
+  // The named resource's header in the copy, or 0. Names compare with ASCII case folded; the
+  // first match in table order wins.
+  static GuestAddr FindResource(Guest g, GuestAddr bundle, GuestAddr name);
+  // The entry of the named resource, or 0 (same rule as FindResource).
+  static GuestAddr FindEntry(Guest g, GuestAddr bundle, GuestAddr name);
+  // Frees the copy and the image (or, for a bundle without a source, the data block through the
+  // system allocator) and clears all eight words.
+  static void Destroy(Guest g, GuestAddr bundle);
+  // `Xpr2Bundle::~Xpr2Bundle`: the same as Destroy.
+  static void Destruct(Guest g, GuestAddr bundle);
 };
 static_assert(sizeof(Xpr2Bundle) == 32);
 
@@ -35,14 +56,8 @@ struct Xpr2Entry {
 };
 static_assert(sizeof(Xpr2Entry) == 16);
 
-inline constexpr GuestAddr kXpr2BundleFindResourceEntry = 0x82422FD8;
-
-void Xpr2BundleConstruct(Guest g, GuestAddr bundle);
-// 0 on success, 0x80004005 on failure.
-uint32_t Xpr2BundleCreateFromMemory(Guest g, GuestAddr bundle, GuestAddr source);
-// The named resource's header in the copy, or 0. Names compare with ASCII case folded.
-GuestAddr Xpr2BundleFindResource(Guest g, GuestAddr bundle, GuestAddr name);
-// The entry of the named resource, or 0 (same rule as Xpr2BundleFindResource).
-GuestAddr Xpr2BundleFindEntry(Guest g, GuestAddr bundle, GuestAddr name);
+inline constexpr uint32_t kXpr2Failed = 0x80004005;
+// The attribute word the data block of a bundle without a source is freed with.
+inline constexpr uint32_t kXpr2DataAttributes = 0x807F0000;
 
 }  // namespace qf

@@ -2,74 +2,22 @@
 
 #include "core/sprites/frame_sprite.h"
 
-#include <unordered_map>
-
 #include "core/drawing/graphics_init.h"
 #include "core/drawing/render_states.h"
 #include "core/files/file_loading.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/memory_kinds.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "rex/logging.h"
-#include "rex/runtime.h"
 
 namespace qf {
 namespace {
 
 FrameSprite& View(Guest g, GuestAddr sprite) {
   return g.ref<FrameSprite>(sprite);
-}
-
-constexpr uint32_t kPrimTriangleStrip = 6;
-
-// --- Where an attached block ends ---------------------------------------------------------
-
-// Loaded data is GPU-visible memory, whose blocks start on 4 KiB pages: a block of a pack lies
-// inside the page-aligned heap block of the pack.
-constexpr uint32_t kPage = 4096;
-constexpr uint32_t kMaxPagesBack = 1u << 14;  // 64 MiB
-
-struct Extent {
-  GuestAddr start = 0;
-  uint32_t size = 0;
-  GuestAddr end() const { return start + size; }
-};
-
-// The heap block that holds `block`, found by walking back page by page from it; remembered per
-// block, and checked against the heap on every use so that a block freed and allocated again is
-// measured afresh.
-bool FindExtent(GuestAddr block, Extent& out) {
-  rex::Runtime* runtime = rex::Runtime::current();
-  if (!runtime || !block) return false;
-  rex::GuestHeap& heap = runtime->heap();
-  static std::unordered_map<GuestAddr, Extent> known;
-  auto it = known.find(block);
-  if (it != known.end() && heap.BlockSize(it->second.start) == it->second.size) {
-    out = it->second;
-    return true;
-  }
-  if (uint32_t size = heap.BlockSize(block)) {
-    out = {block, size};
-  } else {
-    out = {};
-    GuestAddr page = block & ~(kPage - 1);
-    for (uint32_t i = 0; i < kMaxPagesBack && heap.Contains(page); ++i, page -= kPage) {
-      uint32_t size = heap.BlockSize(page);
-      if (!size) continue;
-      if (uint64_t(page) + size > block) out = {page, size};
-      break;
-    }
-    if (!out.size) return false;
-  }
-  known[block] = out;
-  return true;
-}
-
-// True when [at, at + bytes) lies inside the extent.
-bool Inside(const Extent& e, uint64_t at, uint64_t bytes) {
-  return at >= e.start && at + bytes <= uint64_t(e.end());
 }
 
 // Refusals are logged, but a bad block asked for every frame must not flood the log.
@@ -87,14 +35,14 @@ void Refuse(fmt::format_string<A...> what, A&&... args) {
 // The record of frame `frame` when it and the data it names lie inside the attached block.
 bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
   const auto& s = View(g, sprite);
-  Extent e;
-  if (!FindExtent(s.block, e)) {
+  LoadedExtent e;
+  if (!FindLoadedExtent(s.block, e)) {
     Refuse("frame data at 0x{:08X} is in no loaded block; frame {} is not shown", s.block.get(),
            frame);
     return false;
   }
   uint64_t at = uint64_t(s.records.get()) + uint64_t(frame) * sizeof(FrameRecord);
-  if (!Inside(e, at, sizeof(FrameRecord))) {
+  if (!e.Holds(at, sizeof(FrameRecord))) {
     Refuse("frame {} lies outside the frame data at 0x{:08X}; not shown", frame, s.block.get());
     return false;
   }
@@ -106,9 +54,9 @@ bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
   uint64_t pixels = uint64_t(s.block.get()) + r.pixels.get();
   uint32_t format = kind == kFrameKindCompressed ? kFormatFrameCompressed : kFormatFrameIndexed;
   bool ok = width >= 0 && height >= 0 &&
-            Inside(e, pixels, d3d::TextureLevelSize(format, uint32_t(width), uint32_t(height)));
+            e.Holds(pixels, d3d::TextureLevelSize(format, uint32_t(width), uint32_t(height)));
   if (ok && kind == kFrameKindIndexed) {
-    ok = Inside(e, uint64_t(s.block.get()) + r.palette.get(), 4 * uint64_t(r.palette_count.get()));
+    ok = e.Holds(uint64_t(s.block.get()) + r.palette.get(), 4 * uint64_t(r.palette_count.get()));
   }
   if (!ok) {
     Refuse("the picture of frame {} lies outside the frame data at 0x{:08X}; not shown", frame,
@@ -145,19 +93,8 @@ void PrepareDraw(Guest g, GuestAddr sprite) {
   d3d::WriteFloatConstant(g, device, 1, sprite + offsetof(FrameSprite, colour2));
   BindTextureToStage(g, 0, sprite + offsetof(FrameSprite, image));
   if (View(g, sprite).palette.resource != 0u) {
-    BindTextureToStage(g, 1, sprite + offsetof(FrameSprite, palette));
-    d3d::D3DDevice_SetSamplerMagFilter(g, device, 1, 0);
-    d3d::D3DDevice_SetSamplerMinFilter(g, device, 1, 0);
-    d3d::WriteFetchField(g, device, 1, d3d::kFetchMipFilter, 2);
+    BindPaletteUnfiltered(g, sprite + offsetof(FrameSprite, palette));
   }
-}
-
-void FreeVector(Guest g, GuestAddr vector) {
-  auto& v = g.ref<Vector16>(vector);
-  if (v.first) crt::OperatorDelete(g, v.first);
-  v.first = 0;
-  v.last = 0;
-  v.end = 0;
 }
 
 }  // namespace
@@ -213,13 +150,13 @@ void FrameSprite::LoadFile(Guest g, GuestAddr sprite, GuestAddr name) {
 void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
   if (!block) return;
   auto& s = View(g, sprite);
-  Extent e;
-  bool ok = FindExtent(block, e) && Inside(e, block, sizeof(FrameDataHeader));
+  LoadedExtent e;
+  bool ok = FindLoadedExtent(block, e) && e.Holds(block, sizeof(FrameDataHeader));
   if (ok) {
     const auto& h = g.ref<FrameDataHeader>(block);
     // The table must hold at least one entry; the record array may be empty.
-    ok = Inside(e, uint64_t(block) + h.frame_table.get(), 2) &&
-         Inside(e, uint64_t(block) + h.records.get(), 0);
+    ok = e.Holds(uint64_t(block) + h.frame_table.get(), 2) &&
+         e.Holds(uint64_t(block) + h.records.get(), 0);
   }
   if (!ok) {
     Refuse("frame data at 0x{:08X} points outside its loaded block; the sprite has no frame data",
@@ -290,9 +227,9 @@ void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
     Refuse("a frame was asked of the sprite at 0x{:08X}, which has no frame data", sprite);
     return;
   }
-  Extent e;
+  LoadedExtent e;
   uint64_t at = uint64_t(s.frame_table.get()) + 2 * uint64_t(index);
-  if (!FindExtent(s.block, e) || !Inside(e, at, 2)) {
+  if (!FindLoadedExtent(s.block, e) || !e.Holds(at, 2)) {
     Refuse("frame table index {} lies outside the frame data at 0x{:08X}", index, s.block.get());
     return;
   }
@@ -378,8 +315,8 @@ GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
 
 void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
   View(g, sprite).vtable = kFrameSpriteStripTable;
-  FreeVector(g, sprite + offsetof(FrameSpriteStrip, spine));
-  FreeVector(g, sprite + offsetof(FrameSpriteStrip, vertices));
+  Vector16Free(g, sprite + offsetof(FrameSpriteStrip, spine));
+  Vector16Free(g, sprite + offsetof(FrameSpriteStrip, vertices));
   FrameSprite::Destruct(g, sprite);
 }
 
@@ -417,7 +354,7 @@ void FrameSpriteStrip::Draw(Guest g, GuestAddr sprite) {
   uint32_t count = Vector16Size(g, list);
   if (count < 3) return;
   PrepareDraw(g, sprite);
-  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), kPrimTriangleStrip, count,
+  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimTriangleStrip, count,
                                 g.ref<Vector16>(list).first, sizeof(SpriteVertex));
 }
 

@@ -61,11 +61,6 @@ inline constexpr uint32_t kFormatFramePalette = 0x18280086;     // linear 32-bit
 
 // --- The sprites ------------------------------------------------------------------------------
 
-struct SpriteVertex {
-  be<float> x, y, u, v;
-};
-static_assert(sizeof(SpriteVertex) == 16);
-
 // Virtual tables of the image (nine slots each): 0 Draw, 1-4 the pass-list operations, 5 the
 // deleting destructor, 6 AttachData, 7 LoadFile, 8 the kind's vertex build.
 inline constexpr GuestAddr kFrameSpriteBaseTable = 0x82002500;

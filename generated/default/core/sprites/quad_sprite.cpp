@@ -157,23 +157,10 @@ GuestAddr QuadSprite::DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags
 }
 
 void QuadSprite::ApplyStates(Guest g, GuestAddr quad) {
-  const auto& m = Material(quad).ref(g);
-  d3d::D3DDevice_SetSamplerMagFilter(g, GetD3DDevice(g), 0, m.sampler.mag_filter);
-  d3d::D3DDevice_SetSamplerMinFilter(g, GetD3DDevice(g), 0, m.sampler.min_filter);
-  d3d::WriteFetchField(g, GetD3DDevice(g), 0, d3d::kFetchMipFilter, m.sampler.mip_filter);
-  d3d::WriteFetchField(g, GetD3DDevice(g), 0, d3d::kFetchAddressU, m.address.u);
-  d3d::WriteFetchField(g, GetD3DDevice(g), 0, d3d::kFetchAddressV, m.address.v);
-  d3d::D3DDevice_SetAlphaBlendEnable(g, GetD3DDevice(g), m.blend.enable);
-  d3d::D3DDevice_SetSrcBlend(g, GetD3DDevice(g), m.blend.source);
-  d3d::D3DDevice_SetDestBlend(g, GetD3DDevice(g), m.blend.destination);
-  d3d::D3DDevice_SetBlendOp(g, GetD3DDevice(g), m.blend.operation);
-  d3d::D3DDevice_SetCullMode(g, GetD3DDevice(g), m.cull_mode);
-  d3d::D3DDevice_SetViewportEnable(g, GetD3DDevice(g), m.viewport);
-  d3d::D3DDevice_SetFillMode(g, GetD3DDevice(g), 0);
-  d3d::D3DDevice_SetZEnable(g, GetD3DDevice(g), 0);
-  SelectRenderPresetC(g, m.preset_c);
-  SelectRenderPresetB(g, m.preset_b);
-  SelectRenderPresetA(g, 0);
+  GuestAddr material = Material(quad).addr();
+  ApplyMaterialSampler(g, material);
+  ApplyMaterialDrawStates(g, material);
+  ApplyMaterialPresets(g, material, 0);
 }
 
 void QuadSprite::Nothing(Guest g, GuestAddr quad) {}

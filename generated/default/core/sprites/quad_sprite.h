@@ -23,22 +23,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// The render states of a quad or sprite (52 bytes; the same block sits at +68 of a FrameSprite).
-struct MaterialBlock {
-  SamplerState sampler;    // +0 sampler 0 filters
-  AddressPair address;     // +12 sampler 0 address modes
-  BlendState blend;        // +20
-  be<uint32_t> cull_mode;  // +36
-  uint8_t viewport;        // +40: 0 vertices are screen pixels, non-zero transformed
-  uint8_t pad[3];
-  be<int32_t> preset_c;  // +44 vertex shader preset
-  be<int32_t> preset_b;  // +48 pixel shader preset
-};
-static_assert(offsetof(MaterialBlock, blend) == 20);
-static_assert(offsetof(MaterialBlock, cull_mode) == 36);
-static_assert(offsetof(MaterialBlock, preset_c) == 44);
-static_assert(sizeof(MaterialBlock) == 52);
-
 struct QuadVertex {
   be<float> x, y;
   be<uint32_t> colour;  // alpha 24-31, red 16-23, green 8-15, blue 0-7

@@ -44,4 +44,12 @@ uint32_t Vector16Size(Guest g, GuestAddr vector) {
   return (v.last - v.first) / 16;
 }
 
+void Vector16Free(Guest g, GuestAddr vector) {
+  auto& v = g.ref<Vector16>(vector);
+  if (v.first) crt::OperatorDelete(g, v.first);
+  v.first = 0u;
+  v.last = 0u;
+  v.end = 0u;
+}
+
 }  // namespace qf

@@ -28,5 +28,8 @@ inline constexpr uint32_t kVector16MaxElements = 0x0FFFFFFF;
 // 0x0FFFFFFF elements, the element is not added; that is logged.
 void Vector16Push(Guest g, GuestAddr vector, GuestAddr element);
 uint32_t Vector16Size(Guest g, GuestAddr vector);
+// Frees the storage (operator delete) and sets the first three words to 0; the fourth is not
+// touched, so this also serves vectors that end before it.
+void Vector16Free(Guest g, GuestAddr vector);
 
 }  // namespace qf

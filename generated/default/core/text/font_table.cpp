@@ -85,14 +85,14 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   };
   GuestAddr texture = 0, glyphs = 0;
   uint32_t glyph_size = 0;
-  if (GuestAddr entry = Xpr2BundleFindEntry(g, kFontBundle, texture_name)) {
+  if (GuestAddr entry = Xpr2Bundle::FindEntry(g, kFontBundle, texture_name)) {
     if (inside(entry, false)) {
       texture = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
     } else {
       rex::FontLog().warn("texture \"{}\" lies outside the loaded bundle", NameOf(g, texture_name));
     }
   }
-  if (GuestAddr entry = Xpr2BundleFindEntry(g, kFontBundle, glyph_name)) {
+  if (GuestAddr entry = Xpr2Bundle::FindEntry(g, kFontBundle, glyph_name)) {
     if (inside(entry, true)) {
       glyphs = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
       glyph_size = g.ref<Xpr2Entry>(entry).size;
@@ -121,7 +121,9 @@ void LoadFontBundle(Guest g) {
     rex::FontLog().warn("font file could not be unpacked");
     return;
   }
-  if (int32_t(Xpr2BundleCreateFromMemory(g, kFontBundle, data)) < 0) {
+  if (int32_t(Xpr2Bundle::CreateFromMemory(g, kFontBundle, data)) < 0) {
+    // A refused image stays ours; an opened one belongs to the bundle.
+    FreeMemoryOfKind(g, data, kMemoryKindGpu);
     FreeMemoryOfKind(g, buffer, kMemoryKindGpu);
     rex::FontLog().warn("font file is not a resource bundle");
     return;

@@ -1,0 +1,26 @@
+// A guest for the benchmarks that run translated code: a runtime set up with the benchmarks' image
+// description, a context with a stack, and the platform's and the game's function entries
+// registered, as the program has them.
+#pragma once
+
+#include "bench/bench_image.h"
+#include "generated/default/game_functions.h"
+#include "platform/platform_functions.h"
+#include "rex/runtime.h"
+
+namespace qf::bench {
+
+struct BenchGuest {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  rex::Guest g{ctx, nullptr};
+
+  BenchGuest() : g{ctx, rt.base()} {
+    rt.Setup(kImageInfo);
+    rt.InitContext(ctx);
+    for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
+    for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
+  }
+};
+
+}  // namespace qf::bench

@@ -1,0 +1,173 @@
+// 2,000 full sprites a frame on the stand-in device with nothing recorded, against the 16.67 ms
+// frame budget: the vertex update (tint jitter and shadow) and the layer draw through the tint
+// path (argument 1), with the shadow pass (3), and with the animation step and the frame begin
+// that frees the cell views it replaced (7). Beside it, the floor: the same number of rect
+// vertices written by a plain host loop.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "bench/bench_guest.h"
+#include "bench/ratios.h"
+#include "core/drawing/frame_begin.h"
+#include "core/drawing/graphics_area.h"
+#include "core/drawing/graphics_init.h"
+#include "core/random/random_generator.h"
+#include "core/sprites/sprite_object_a.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/guest_addresses.h"
+
+namespace {
+
+using namespace qf;
+
+constexpr int kSprites = 2000;
+constexpr double kFrameBudget = 1.0 / 60.0;
+
+struct Frame : bench::BenchGuest {
+  std::vector<rex::GuestAddr> sprites;
+
+  Frame() {
+    d3d::Reset();
+    d3d::StopRecording();
+    rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
+    rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
+    rex::StoreF32(g.base, addr::kHalf, 0.5f);
+    rex::StoreF32(g.base, addr::kLevelWeight, 0.3f);
+    rex::StoreF32(g.base, kSpriteSizeFactor, 1.0f);
+    rex::StoreF64(g.base, kRandomFractionScale, 1.0 / 4294967296.0);
+    MakeDevice();
+    // The jitter generator, drawn from through its slot.
+    uint32_t table = rt.heap().Alloc(4);
+    rex::StoreU32(g.base, table, kRandomGeneratorNextEntry);
+    rex::StoreU32(g.base, kSpriteJitterGenerator, table);
+    rex::StoreU32(g.base, kSpriteJitterGenerator + 4, 12345);
+
+    rex::StoreU32(g.base, kSpriteObjectATable + 4 * SpriteObjectA::kSlotWantsPass0, 0x82425D80);
+    uint32_t pack = BuildPack();
+    for (int i = 0; i < kSprites; ++i) {
+      uint32_t s = rt.heap().Alloc(sizeof(SpriteObjectA));
+      SpriteObject::Construct(g, s);
+      SpriteObjectAttachData(g, s, pack, i % 2, 0, 1, 0, 1, 0);
+      auto& a = g.ref<SpriteObjectA>(s);
+      a.position = {float(i % 40) * 32.0f, float(i / 40) * 14.0f};
+      a.flip_x = uint8_t(i & 1);
+      sprites.push_back(s);
+    }
+  }
+
+  void MakeDevice() {
+    uint32_t params = rt.heap().Alloc(sizeof(d3d::DeviceParams)), out = rt.heap().Alloc(4);
+    auto& p = g.ref<d3d::DeviceParams>(params);
+    p.width = 1280;
+    p.height = 720;
+    p.back_buffer_format = 0x28280186;
+    p.depth_stencil_format = 0x2D200196;
+    d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out);
+    rex::StoreU32(g.base, gfx::kDevice, rex::LoadU32(g.base, out));
+    for (uint32_t i = 0; i < gfx::kPresetCountB; ++i)
+      rex::StoreU32(g.base, gfx::kPresetTableB + 4 * i, 0x7000 + 4 * i);
+    rex::StoreU32(g.base, gfx::kPresetCacheA, 0xFFFFFFFF);
+    rex::StoreU32(g.base, gfx::kPresetCacheB, 0xFFFFFFFF);
+    rex::StoreU32(g.base, gfx::kPresetCacheC, 0xFFFFFFFF);
+  }
+
+  // Two animations of four frames over four 32 x 48 cells, sixteen palette pages.
+  uint32_t BuildPack() {
+    constexpr uint32_t kCells = 4, kFrames = 8, kImage = 32 * 48;
+    uint32_t cells = 24, animations = cells + 12 * kCells, frames = animations + 8;
+    uint32_t images = frames + 4 * kFrames;
+    uint32_t palettes = (images + kCells * kImage + 4095) & ~4095u;
+    uint32_t pack = rt.heap().Alloc(palettes + 16 * 4096, 4096);
+    rex::StoreU32(g.base, pack + 8, cells);
+    rex::StoreU32(g.base, pack + 12, animations);
+    rex::StoreU32(g.base, pack + 16, frames);
+    rex::StoreU32(g.base, pack + 20, palettes);
+    for (uint32_t c = 0; c < kCells; ++c) {
+      uint32_t r = pack + cells + 12 * c;
+      rex::StoreU16(g.base, r, 32);
+      rex::StoreU16(g.base, r + 2, 48);
+      rex::StoreU16(g.base, r + 4, uint16_t(-16));
+      rex::StoreU16(g.base, r + 6, uint16_t(-48));
+      rex::StoreU32(g.base, r + 8, images + kImage * c);
+    }
+    for (uint32_t a = 0; a < 2; ++a) {
+      rex::StoreU16(g.base, pack + animations + 4 * a, uint16_t(4 * a));
+      rex::StoreU16(g.base, pack + animations + 4 * a + 2, 4);
+    }
+    for (uint32_t f = 0; f < kFrames; ++f) {
+      rex::StoreU16(g.base, pack + frames + 4 * f, uint16_t(f % kCells));
+      rex::StoreU16(g.base, pack + frames + 4 * f + 2, 3);
+    }
+    return pack;
+  }
+
+  // Bits of `parts`: 1 vertex update and layer draw (what every shown sprite costs), 2 the
+  // shadow pass, 4 the animation step with the frame begin that frees the cell views it
+  // replaced.
+  void Run(int parts) {
+    if (parts & 4) {
+      FrameBegin(g);
+      for (uint32_t s : sprites) SpriteObjectStepAnimation(g, s, 0);
+    }
+    if (parts & 1) {
+      for (uint32_t s : sprites) SpriteObjectA::UpdateVertices(g, s);
+    }
+    if (parts & 2) {
+      for (uint32_t s : sprites) SpriteObjectA::DrawPass1(g, s);
+    }
+    if (parts & 1) {
+      for (uint32_t s : sprites) SpriteObjectA::Draw(g, s);
+    }
+  }
+};
+
+void BM_FullSpritesPerFrame2000(benchmark::State& state) {
+  Frame frame;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame.Run(int(state.range(0)));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double per_frame = seconds / double(state.iterations());
+  state.counters["frame_us"] = per_frame * 1e6;
+  state.counters["share_of_16.67ms_%"] = per_frame / kFrameBudget * 100.0;
+  state.SetItemsProcessed(state.iterations() * kSprites);
+  d3d::Reset();
+}
+BENCHMARK(BM_FullSpritesPerFrame2000)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+// The floor: three rects of three vertices per sprite written by a plain host loop.
+void BM_HostSpriteVertexFloor2000(benchmark::State& state) {
+  std::vector<float> out(size_t(kSprites) * 3 * 3 * 4);
+  for (auto _ : state) {
+    size_t k = 0;
+    for (int s = 0; s < kSprites; ++s) {
+      for (int r = 0; r < 3; ++r) {
+        for (int v = 0; v < 3; ++v) {
+          out[k++] = float(s + v);
+          out[k++] = float(r * 48 + v);
+          out[k++] = 0;
+          out[k++] = 1;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_HostSpriteVertexFloor2000)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("2,000 full sprites, vertex update and layer draw", "BM_FullSpritesPerFrame2000/1",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("2,000 full sprites, with the shadow pass", "BM_FullSpritesPerFrame2000/3",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("2,000 full sprites, with the animation step and the frame begin",
+               "BM_FullSpritesPerFrame2000/7", kFrameBudget * 1e9);
+QF_BENCH_RATIO("2,000 full sprites, vertex update and layer draw / host rect-vertex loop",
+               "BM_FullSpritesPerFrame2000/1", "BM_HostSpriteVertexFloor2000");
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Where a block of loaded data ends. Data the game loads (packs, bundles, frame data) lives in
+// GPU-visible heap blocks, which start on 4 KiB pages; a record inside such data lies inside the
+// page-aligned heap block that holds it. Readers of loaded data check every table, record and
+// offset they follow against that block, so a file that does not fit is refused instead of read
+// past its end. Guest main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::GuestAddr;
+
+struct LoadedExtent {
+  GuestAddr start = 0;
+  uint32_t size = 0;
+
+  uint64_t end() const { return uint64_t(start) + size; }
+  // True when [at, at + bytes) lies inside the block.
+  bool Holds(uint64_t at, uint64_t bytes) const { return at >= start && at + bytes <= end(); }
+  // The bytes from `at` to the end of the block; 0 when `at` is outside it.
+  uint32_t After(GuestAddr at) const {
+    return at >= start && at < end() ? uint32_t(end() - at) : 0;
+  }
+};
+
+// The heap block that holds `at` (the block starting there, or the nearest page-aligned block
+// before it that reaches past it); false when no live block holds it. Answers are remembered and
+// checked against the heap on every use, so a block freed and allocated again is measured afresh.
+bool FindLoadedExtent(GuestAddr at, LoadedExtent& out);
+
+}  // namespace qf

@@ -1,0 +1,241 @@
+#include "quillfang_pch.h"
+
+#include "core/graphics/graphics_object.h"
+
+#include "core/drawing/graphics_init.h"
+#include "core/files/file_loading.h"
+#include "core/files/memory_kinds.h"
+#include "core/services/vector_setters.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+GraphicsObject& View(Guest g, GuestAddr object) {
+  return g.ref<GraphicsObject>(object);
+}
+GuestAddr TextureNodeOf(GuestAddr object) {
+  return object + offsetof(GraphicsObject, texture);
+}
+GuestAddr PaletteNodeOf(GuestAddr object) {
+  return object + offsetof(GraphicsObject, palette);
+}
+GuestAddr MaterialOf(GuestAddr object) {
+  return object + offsetof(GraphicsObject, material);
+}
+
+// Every Vec2 of [first, first + count) to the default float, as the constructors do.
+void DefaultVec2s(Guest g, GuestAddr first, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) SetVec2Default(g, first + 8 * i);
+}
+
+// The derived classes' common defaults on top of the base: screen-space vertices, preset C 3.
+void ScreenSpace(Guest g, GuestAddr object) {
+  auto& m = View(g, object).material;
+  m.viewport = 0;
+  m.preset_c = 3;
+}
+
+void SetPair(Vec2& v, float x, float y) {
+  v.x = x;
+  v.y = y;
+}
+
+// Position, scale and pivot of the two quads, with their texture coordinates from (default,
+// default) to (unit, unit).
+template <class Q>
+void QuadDefaults(Guest g, GuestAddr object) {
+  auto& q = g.ref<Q>(object);
+  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
+  SetPair(q.position, lo, lo);
+  SetPair(q.scale, hi, hi);
+  SetPair(q.pivot, lo, lo);
+  q.flip_u = 0;
+  q.flip_v = 0;
+  SetPair(q.uv0, lo, lo);
+  SetPair(q.uv1, hi, hi);
+}
+
+}  // namespace
+
+// --- GraphicsObject ---------------------------------------------------------------------------
+
+GuestAddr GraphicsObject::Construct(Guest g, GuestAddr object) {
+  auto& o = View(g, object);
+  o.layer = 0u;
+  o.vtable = kGraphicsObjectTable;
+  o.sort_key = 0;
+  ResourceNodeInit(g, TextureNodeOf(object));
+  ResourceNodeInit(g, PaletteNodeOf(object));
+  o.layer = 5u;
+  ResetMaterial(g, object);
+  return object;
+}
+
+void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
+  auto& o = View(g, object);
+  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
+  o.image = 0u;
+  Set4Floats(g, object + offsetof(GraphicsObject, colour_a), hi, hi, hi, hi);
+  Set4Floats(g, object + offsetof(GraphicsObject, colour_b), lo, lo, lo, lo);
+  o.width = 0;
+  o.height = 0;
+  GuestAddr material = MaterialOf(object);
+  SetQuadStateDefaults(g, material + offsetof(MaterialBlock, sampler));
+  SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
+  SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
+  o.material.cull_mode = 0u;
+  o.material.viewport = 1;
+  o.material.preset_c = 2;
+  o.material.preset_b = 1;
+}
+
+void GraphicsObject::Destruct(Guest g, GuestAddr object) {
+  View(g, object).vtable = kGraphicsObjectTable;
+  ReleaseResourceNodeThunk(g, PaletteNodeOf(object));
+  ReleaseResourceNodeThunk(g, TextureNodeOf(object));
+}
+
+GuestAddr GraphicsObject::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
+  Destruct(g, object);
+  if (flags & 1) crt::OperatorDelete(g, object);
+  return object;
+}
+
+void GraphicsObject::CreateTexturesFromImageFile(Guest g, GuestAddr object, GuestAddr file) {
+  ReleaseResourceNode(g, TextureNodeOf(object));
+  ReleaseResourceNode(g, PaletteNodeOf(object));
+  if (!file) {
+    // A texture file that could not be loaded: no texture, and the loader never sees address 0.
+    REX_LOG_ONCE(rex::GfxLog(), warn,
+                 "a graphics object's texture file is missing; it draws nothing");
+    return;
+  }
+  rex::GuestStackFrame scratch(g, 16);
+  LoadTextureFromImage(g, file, object + offsetof(GraphicsObject, width),
+                       object + offsetof(GraphicsObject, height), scratch.addr(),
+                       TextureNodeOf(object));
+}
+
+void GraphicsObject::LoadTextureFile(Guest g, GuestAddr object, GuestAddr name) {
+  GuestAddr data = LoadFileSync(g, name, 0, kMemoryKindGpu);
+  rex::CallVirtual(g, object, kSlotCreateTexturesFromImageFile, data);
+  FreeMemoryOfKind(g, data, kMemoryKindGpu);
+}
+
+void GraphicsObjectReleaseTextures(Guest g, GuestAddr object) {
+  ReleaseResourceNode(g, TextureNodeOf(object));
+  ReleaseResourceNode(g, PaletteNodeOf(object));
+}
+
+void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
+  auto& o = View(g, object);
+  o.image = header;
+  ReleaseResourceNode(g, TextureNodeOf(object));
+  ReleaseResourceNode(g, PaletteNodeOf(object));
+  if (!header) return;
+  const auto& h = g.ref<GraphicsImageHeader>(header);
+  uint32_t width = h.width, height = h.height;
+  o.width = int32_t(width);
+  o.height = int32_t(height);
+  uint32_t type = h.type;
+  if (type >= std::size(kGraphicsImageFormats)) return;
+  const GraphicsImageFormat& f = kGraphicsImageFormats[type];
+  CreateTextureView(g, width, height, width * f.bytes_per_row, header + h.pixel_offset, f.format,
+                    TextureNodeOf(object));
+  if (!f.palette) return;
+  uint32_t entries = h.palette_count;
+  CreateTextureView(g, entries, 1, entries * 4, header + h.palette_offset, kGraphicsPaletteFormat,
+                    PaletteNodeOf(object));
+  o.material.preset_b = 2;
+  InitSamplerState(g, MaterialOf(object) + offsetof(MaterialBlock, sampler));
+}
+
+void ApplyGraphicsObjectRenderStates(Guest g, GuestAddr object) {
+  GuestAddr material = MaterialOf(object);
+  ApplyMaterialSampler(g, material);
+  ApplyMaterialDrawStates(g, material);
+  ApplyMaterialPresets(g, material, 1);
+}
+
+void SetBlendAlphaAt100(Guest g, GuestAddr object) {
+  SetBlendAlpha(g, MaterialOf(object) + offsetof(MaterialBlock, blend));
+}
+
+void SetBlendAdditiveAt100(Guest g, GuestAddr object) {
+  SetBlendAdditive(g, MaterialOf(object) + offsetof(MaterialBlock, blend));
+}
+
+// --- Derived classes --------------------------------------------------------------------------
+
+GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
+  GraphicsObject::Construct(g, object);
+  View(g, object).vtable = kGraphicsObjectQuadTable;
+  DefaultVec2s(g, object + offsetof(GraphicsObjectQuad, vertex), 6);
+  QuadDefaults<GraphicsObjectQuad>(g, object);
+  ScreenSpace(g, object);
+  return object;
+}
+
+GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
+  GraphicsObject::Construct(g, object);
+  View(g, object).vtable = kGraphicsObjectRotatedQuadTable;
+  DefaultVec2s(g, object + offsetof(GraphicsObjectRotatedQuad, vertex), 8);
+  QuadDefaults<GraphicsObjectRotatedQuad>(g, object);
+  g.ref<GraphicsObjectRotatedQuad>(object).angle = g.f32(addr::kCoordLow);
+  ScreenSpace(g, object);
+  return object;
+}
+
+GuestAddr GraphicsObjectFixedRect::Construct(Guest g, GuestAddr object) {
+  GraphicsObject::Construct(g, object);
+  View(g, object).vtable = kGraphicsObjectFixedRectTable;
+  DefaultVec2s(g, object + offsetof(GraphicsObjectFixedRect, vertex), 6);
+  auto& r = g.ref<GraphicsObjectFixedRect>(object);
+  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
+  r.vertex[0].x = lo;
+  r.vertex[0].y = lo;
+  r.vertex[1].x = g.f32(addr::kScreenWidth);
+  r.vertex[1].y = lo;
+  r.vertex[2].x = lo;
+  r.vertex[2].y = g.f32(addr::kScreenHeight);
+  SetPair(r.uv0, lo, lo);
+  SetPair(r.uv1, hi, hi);
+  r.base.material.address.u = 1u;
+  r.base.material.address.v = 1u;
+  ScreenSpace(g, object);
+  return object;
+}
+
+GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
+  GraphicsObject::Construct(g, object);
+  auto& b = g.ref<GraphicsObjectBandStrip>(object);
+  b.base.vtable = kGraphicsObjectBandStripTable;
+  b.vertices.first = 0u;
+  b.vertices.last = 0u;
+  b.vertices.end = 0u;
+  b.rows_first = 0u;
+  b.rows_last = 0u;
+  b.rows_end = 0u;
+  SetWordPairOne(g, MaterialOf(object) + offsetof(MaterialBlock, address));
+  ScreenSpace(g, object);
+  return object;
+}
+
+void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
+  View(g, object).vtable = kGraphicsObjectBandStripTable;
+  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rows_first));
+  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, vertices));
+  GraphicsObject::Destruct(g, object);
+}
+
+GuestAddr GraphicsObjectBandStrip::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
+  Destruct(g, object);
+  if (flags & 1) crt::OperatorDelete(g, object);
+  return object;
+}
+
+}  // namespace qf

@@ -1,0 +1,209 @@
+// Graphics objects: textured 2D primitives drawn with the platform's Direct3D. The base class holds
+// one or two textures made from an image in guest memory (the main texture and, for an indexed
+// image, its palette), two colours for the pixel stage, a material block and the draw layer; four
+// derived classes fix the vertex layout: a scaled, pivoted rectangle, the same rotated, a
+// rectangle whose corners the owner sets, and a strip of horizontal bands built from a row list.
+// Display objects derive from the base too, and scenes, panels and stages embed graphics objects.
+//
+// Calling order: construct; make the textures (GraphicsObjectCreateTextures with an image header,
+// or slot 6 with an image file in memory, or LoadTextureFile); set the fields; call the vertex
+// update after a change; register the object every frame it is to be seen, and the draw dispatch
+// calls its draw. Every vertex update and draw does nothing while the main texture is empty.
+// Released textures go to the deferred-release lists. Guest main thread only.
+#pragma once
+
+#include "core/drawing/frame_begin.h"
+#include "core/drawing/render_states.h"
+#include "core/services/vector_routines.h"
+#include "core/sprites/vector16.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Virtual tables of the image.
+inline constexpr GuestAddr kGraphicsObjectTable = 0x820088F8;
+inline constexpr GuestAddr kGraphicsObjectQuadTable = 0x82008920;
+inline constexpr GuestAddr kGraphicsObjectRotatedQuadTable = 0x82008948;
+inline constexpr GuestAddr kGraphicsObjectFixedRectTable = 0x82008970;
+inline constexpr GuestAddr kGraphicsObjectBandStripTable = 0x82008998;
+
+// The header of an image that GraphicsObjectCreateTextures makes textures from; the offsets are
+// from the header, which starts a loaded image block.
+struct GraphicsImageHeader {
+  be<uint32_t> type;  // 0 to 7, see kGraphicsImageFormats; any other value makes no texture
+  be<uint32_t> width;
+  be<uint32_t> height;
+  be<uint32_t> unused12[2];
+  be<uint32_t> palette_count;   // +20: 4-byte entries (types 1 and 3)
+  be<uint32_t> pixel_offset;    // +24
+  be<uint32_t> palette_offset;  // +28 (types 1 and 3)
+};
+static_assert(offsetof(GraphicsImageHeader, palette_count) == 20);
+static_assert(sizeof(GraphicsImageHeader) == 32);
+
+struct GraphicsImageFormat {
+  uint32_t format;         // the platform's format word
+  uint32_t bytes_per_row;  // texel bytes a row (the view's pitch is width times this); 0: pitch 0
+  bool palette;            // an 8-bit index image with a palette
+};
+// Per image type: 32-bit colour linear, 8-bit index linear, 32-bit colour tiled, 8-bit index
+// tiled, and four block-compressed formats.
+inline constexpr GraphicsImageFormat kGraphicsImageFormats[] = {
+    {0x18280086, 4, false}, {0x28000002, 1, true},  {0x18280186, 4, false}, {0x28000102, 1, true},
+    {0x1A200152, 0, false}, {0x1A200153, 0, false}, {0x1A200154, 0, false}, {0x1A20017C, 0, false},
+};
+inline constexpr uint32_t kGraphicsPaletteFormat = 0x18280086;
+
+struct GraphicsObject {
+  be<uint32_t> vtable;
+  be<uint32_t> layer;      // +4: draw layer, 5 after construction
+  be<int32_t> sort_key;    // +8: 0 after construction; nothing of the class reads it
+  be<uint32_t> image;      // +12: the image header last given to GraphicsObjectCreateTextures
+  ResourceNode texture;    // +16: colour, index or compressed texture; every draw needs it
+  ResourceNode palette;    // +28: the palette of an indexed image, on sampler 1
+  be<float> colour_a[4];   // +40: pixel-shader constant 0 when drawn
+  be<float> colour_b[4];   // +56: pixel-shader constant 1
+  be<int32_t> width;       // +72: texels
+  be<int32_t> height;      // +76
+  MaterialBlock material;  // +80
+
+  // Virtual slots the game calls by number (the others are laid out by the image's tables).
+  static constexpr uint32_t kSlotDraw = 0;
+  static constexpr uint32_t kSlotDeletingDestructor = 5;
+  static constexpr uint32_t kSlotCreateTexturesFromImageFile = 6;
+  static constexpr uint32_t kSlotUpdateVertices = 9;
+
+  // Builds the base in place (layer 5, empty textures, default material); answers the object.
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  // The default material and colours; width and height 0; the textures stay.
+  static void ResetMaterial(Guest g, GuestAddr object);
+  // `GraphicsObject::~GraphicsObject`: the base table back, then the palette and the main texture
+  // to the deferred-release lists. Does not free the object.
+  static void Destruct(Guest g, GuestAddr object);
+  // Destruct, and operator delete of the object when bit 0 of `flags` is set; answers the object.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr object, uint32_t flags);
+  // Slot 6: releases both textures and makes the main texture from an image file in memory
+  // through the texture-file loader, which also gives the width and height. A file of 0 (one
+  // that could not be loaded) leaves the object without textures.
+  static void CreateTexturesFromImageFile(Guest g, GuestAddr object, GuestAddr file);
+  // Loads the named file (GPU-visible memory), hands it to slot 6 and frees it again: slot 6 must
+  // copy what it keeps.
+  static void LoadTextureFile(Guest g, GuestAddr object, GuestAddr name);
+};
+static_assert(offsetof(GraphicsObject, texture) == 16);
+static_assert(offsetof(GraphicsObject, palette) == 28);
+static_assert(offsetof(GraphicsObject, colour_a) == 40);
+static_assert(offsetof(GraphicsObject, colour_b) == 56);
+static_assert(offsetof(GraphicsObject, width) == 72);
+static_assert(offsetof(GraphicsObject, material) == 80);
+static_assert(sizeof(GraphicsObject) == 132);
+
+// Releases the main texture and then the palette.
+void GraphicsObjectReleaseTextures(Guest g, GuestAddr object);
+// Releases both textures and makes new ones from the image header `header` (0: none), which the
+// object remembers at +12. The textures view the image in place.
+void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header);
+// Pushes the material block to the device: sampler 0, blending, cull mode, viewport, fill mode 0
+// without depth test, and the presets of the block with preset A 1.
+void ApplyGraphicsObjectRenderStates(Guest g, GuestAddr object);
+// The blend block at +100: alpha {1, 6, 7, 0} or additive {1, 6, 1, 0}.
+void SetBlendAlphaAt100(Guest g, GuestAddr object);
+void SetBlendAdditiveAt100(Guest g, GuestAddr object);
+
+// The rectangle drawn as one rectangle-list entry: its three corners.
+struct GraphicsObjectQuad {
+  GraphicsObject base;
+  Vec2 position;   // +132
+  Vec2 scale;      // +140
+  Vec2 pivot;      // +148: the point at the position, as a fraction of the scaled size
+  uint8_t flip_u;  // +156: mirror horizontally
+  uint8_t flip_v;  // +157: mirror vertically
+  uint8_t pad158[2];
+  SpriteVertex vertex[3];  // +160: top-left, top-right, bottom-left
+  Vec2 uv0;                // +208: texture coordinates of the first corner
+  Vec2 uv1;                // +216: and of the opposite corner
+
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  static void UpdateVertices(Guest g, GuestAddr object);
+  static void Draw(Guest g, GuestAddr object);
+};
+static_assert(offsetof(GraphicsObjectQuad, position) == 132);
+static_assert(offsetof(GraphicsObjectQuad, flip_u) == 156);
+static_assert(offsetof(GraphicsObjectQuad, vertex) == 160);
+static_assert(offsetof(GraphicsObjectQuad, uv0) == 208);
+static_assert(sizeof(GraphicsObjectQuad) == 224);
+
+// The rectangle turned by an angle about its pivot, drawn as one quad-list entry.
+struct GraphicsObjectRotatedQuad {
+  GraphicsObject base;
+  Vec2 position;   // +132
+  Vec2 scale;      // +140
+  Vec2 pivot;      // +148
+  uint8_t flip_u;  // +156
+  uint8_t flip_v;  // +157
+  uint8_t pad158[2];
+  SpriteVertex vertex[4];  // +160: top-left, top-right, bottom-right, bottom-left
+  Vec2 uv0;                // +224
+  Vec2 uv1;                // +232
+  be<float> angle;         // +240: scaled by the image's angle factor before sine and cosine
+
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  static void UpdateVertices(Guest g, GuestAddr object);
+  static void Draw(Guest g, GuestAddr object);
+};
+static_assert(offsetof(GraphicsObjectRotatedQuad, vertex) == 160);
+static_assert(offsetof(GraphicsObjectRotatedQuad, uv0) == 224);
+static_assert(offsetof(GraphicsObjectRotatedQuad, angle) == 240);
+static_assert(sizeof(GraphicsObjectRotatedQuad) == 244);
+
+// A rectangle-list entry whose corner positions the owner writes; the update sets only the
+// texture coordinates.
+struct GraphicsObjectFixedRect {
+  GraphicsObject base;
+  SpriteVertex vertex[3];  // +132
+  Vec2 uv0;                // +180
+  Vec2 uv1;                // +188
+
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  static void UpdateVertices(Guest g, GuestAddr object);
+  static void Draw(Guest g, GuestAddr object);
+};
+static_assert(offsetof(GraphicsObjectFixedRect, vertex) == 132);
+static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
+static_assert(sizeof(GraphicsObjectFixedRect) == 196);
+
+// One row of a band strip, filled by the owner.
+struct BandRow {
+  be<float> y;
+  be<float> u_left;
+  be<float> u_right;
+  be<float> v;
+};
+static_assert(sizeof(BandRow) == 16);
+
+// Horizontal bands across the screen, one per pair of consecutive rows, drawn as one triangle
+// strip. Both vectors' storage comes from operator new and is freed by the destructor; the row
+// vector is the first three words of a Vector16 (the object ends before its fourth).
+struct GraphicsObjectBandStrip {
+  GraphicsObject base;
+  Vector16 vertices;        // +132: SpriteVertex, rebuilt by the update
+  be<uint32_t> rows_first;  // +148: BandRow
+  be<uint32_t> rows_last;   // +152
+  be<uint32_t> rows_end;    // +156
+
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  static void Destruct(Guest g, GuestAddr object);
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr object, uint32_t flags);
+  static void UpdateVertices(Guest g, GuestAddr object);
+  static void Draw(Guest g, GuestAddr object);
+};
+static_assert(offsetof(GraphicsObjectBandStrip, vertices) == 132);
+static_assert(offsetof(GraphicsObjectBandStrip, rows_first) == 148);
+static_assert(sizeof(GraphicsObjectBandStrip) == 160);
+
+}  // namespace qf

@@ -1,0 +1,424 @@
+#include "quillfang_pch.h"
+
+#include "core/sprites/sprite_object.h"
+
+#include "core/composition/sprite_blur.h"
+#include "core/drawing/graphics_init.h"
+#include "core/files/loaded_extent.h"
+#include "core/services/vector_setters.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/d3d/graphics_support.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+SpriteObject& View(Guest g, GuestAddr sprite) {
+  return g.ref<SpriteObject>(sprite);
+}
+
+// --- Reading the bound pack within its loaded block -------------------------------------------
+
+// One line per pack that does not fit, so a bad pack shown every frame does not flood the log.
+rex::OnceKeys<GuestAddr> refused_packs(256);
+
+template <class... A>
+void Refuse(GuestAddr pack, fmt::format_string<A...> what, A&&... args) {
+  if (!pack || !refused_packs.First(pack)) return;
+  rex::SpriteLog().warn("sprite pack at 0x{:08X}: {}", pack,
+                        fmt::format(what, std::forward<A>(args)...));
+}
+
+// The loaded block of a sprite's pack, looked up at most once per routine.
+class PackBounds {
+ public:
+  explicit PackBounds(GuestAddr pack) : pack_(pack) {}
+  // True when [at, at + bytes) lies inside the pack's block.
+  bool Holds(int64_t at, uint64_t bytes) {
+    if (!looked_) {
+      found_ = FindLoadedExtent(pack_, extent_);
+      looked_ = true;
+    }
+    return at > 0 && found_ && extent_.Holds(uint64_t(at), bytes);
+  }
+  // The address of `bytes` bytes at `table` + `stride` x `index` when they lie inside, else 0.
+  GuestAddr Record(GuestAddr table, int64_t index, uint32_t stride, uint64_t bytes) {
+    int64_t at = int64_t(table) + index * int64_t(stride);
+    return Holds(at, bytes) ? GuestAddr(at) : 0;
+  }
+
+ private:
+  GuestAddr pack_;
+  LoadedExtent extent_;
+  bool looked_ = false, found_ = false;
+};
+
+SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite, PackBounds& bounds) {
+  const auto& s = View(g, sprite);
+  GuestAddr at = bounds.Record(s.animations, s.animation, sizeof(SpritePack::Animation),
+                               sizeof(SpritePack::Animation));
+  if (!at) {
+    Refuse(s.pack, "animation {} lies outside the pack; it is played as an empty animation",
+           s.animation.get());
+    return {};
+  }
+  return g.ref<SpritePack::Animation>(at);
+}
+
+// The frame record of frame `frame` of animation `a`; a record outside the pack reads as a frame
+// without a cell that holds.
+SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a,
+                            int32_t frame, PackBounds& bounds) {
+  const auto& s = View(g, sprite);
+  GuestAddr at = bounds.Record(s.frames, int64_t(a.first.get()) + frame, sizeof(SpritePack::Frame),
+                               sizeof(SpritePack::Frame));
+  if (!at) {
+    Refuse(s.pack, "frame {} of animation {} lies outside the pack; nothing is shown", frame,
+           s.animation.get());
+    SpritePack::Frame none;
+    none.cell = -1;
+    none.duration = SpritePack::kHoldDuration;
+    return none;
+  }
+  return g.ref<SpritePack::Frame>(at);
+}
+
+// timer = the frame's duration, hold when it is the holding duration; answers its cell.
+int32_t LoadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a, int32_t frame,
+                  PackBounds& bounds) {
+  SpritePack::Frame f = ReadFrame(g, sprite, a, frame, bounds);
+  auto& s = View(g, sprite);
+  s.timer = int32_t(f.duration.get());
+  if (f.duration == SpritePack::kHoldDuration) s.hold = 1;
+  return f.cell;
+}
+
+// The stores of every call that (re)starts an animation at the frame in +140.
+void StartFrame(SpriteObject& s) {
+  s.finished = 0;
+  s.hold = 0;
+  s.restart = 1;
+  s.entered = 1;
+  s.timer = 0;
+  s.loops = 0;
+}
+
+}  // namespace
+
+// --- Construction and destruction -------------------------------------------------------------
+
+void SpriteObject::ConstructBase(Guest g, GuestAddr sprite) {
+  auto& s = View(g, sprite);
+  s.vtable = kSpriteObjectTable;
+  s.layer = 0u;
+  s.sort_key = 0;
+  ResourceNodeInit(g, sprite + offsetof(SpriteObject, cell_texture));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObject, palette_texture));
+  s.layer = 5u;
+  SpriteObjectInitBase(g, sprite);
+}
+
+void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
+  float hi = g.f32(addr::kCoordHigh);
+  Set4Floats(g, sprite + offsetof(SpriteObject, colour), hi, hi, hi, hi);
+  GuestAddr material = sprite + offsetof(SpriteObject, material);
+  InitSamplerState(g, material + offsetof(MaterialBlock, sampler));
+  SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
+  SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
+  auto& s = View(g, sprite);
+  s.material.cull_mode = 0u;
+  s.material.viewport = 1;
+  s.material.preset_c = 2;
+  s.material.preset_b = 2;
+  s.pack = 0u;
+  s.cells = 0u;
+  s.animations = 0u;
+  s.frames = 0u;
+  s.palettes = 0u;
+  for (auto& v : s.pack_values) v = 0;
+  s.cell = -1;
+  s.animation = -1;
+  s.frame = -1;
+  s.page = -1;
+  s.alt_page[0] = 13;
+  s.alt_page[1] = 14;
+  s.alt_page[2] = 15;
+  s.cell_width = 0;
+  s.cell_height = 0;
+  s.origin_x = 0;
+  s.origin_y = 0;
+  s.finished = 1;
+  s.hold = 1;
+  s.paused = 0;
+  s.restart = 0;
+  s.loop = 1;
+  s.entered = 0;
+  s.timer = 0;
+  s.loops = 0;
+}
+
+void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
+  View(g, sprite).vtable = kSpriteObjectTable;
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, palette_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cell_texture));
+}
+
+GuestAddr SpriteObject::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
+  Destruct(g, sprite);
+  if (flags & 1) crt::OperatorDelete(g, sprite);
+  return sprite;
+}
+
+void SpriteObject::EmptyVirtual(Guest g, GuestAddr sprite) {}
+
+// --- Pack, page and cell ----------------------------------------------------------------------
+
+bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
+                             int32_t page) {
+  if (!pack) return false;
+  LoadedExtent e;
+  if (!FindLoadedExtent(pack, e) || !e.Holds(pack, sizeof(SpritePack))) {
+    Refuse(pack, "no loaded block holds its header; it is not bound");
+    return false;
+  }
+  const auto& p = g.ref<SpritePack>(pack);
+  auto& s = View(g, sprite);
+  s.pack = pack;
+  s.cells = pack + p.cells;
+  s.animations = pack + p.animations;
+  s.frames = pack + p.frames;
+  s.palettes = pack + p.palettes;
+  for (int i = 0; i < 4; ++i) s.pack_values[i] = p.values[i].get();
+  s.cell = -1;
+  s.animation = animation;
+  s.frame = 0;
+  StartFrame(s);
+  s.page = -1;
+  if (page != -1) {
+    s.page = page;
+    SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
+  }
+  SpriteObjectStepAnimation(g, sprite, 1);
+  return true;
+}
+
+void SpriteObjectBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
+                          int32_t page) {
+  SpriteObjectTryBindPack(g, sprite, pack, animation, page);
+}
+
+void SpriteObjectMakePaletteView(Guest g, GuestAddr sprite, int32_t page, GuestAddr node) {
+  const auto& s = View(g, sprite);
+  PackBounds bounds(s.pack);
+  GuestAddr at = bounds.Record(s.palettes, page, SpritePack::kPageBytes, SpritePack::kPaletteBytes);
+  if (!at) {
+    Refuse(s.pack, "palette page {} lies outside the pack; no palette", page);
+    ReleaseResourceNode(g, node);
+    return;
+  }
+  CreateTextureView(g, kSpritePaletteWidth, 1, SpritePack::kPaletteBytes, at, kSpritePaletteFormat,
+                    node);
+}
+
+void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
+  auto& s = View(g, sprite);
+  if (page == s.page) return;
+  s.page = page;
+  SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
+}
+
+namespace {
+
+void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
+  auto& s = View(g, sprite);
+  if (cell == s.cell) return;
+  s.cell = cell;
+  GuestAddr node = sprite + offsetof(SpriteObject, cell_texture);
+  if (cell == -1) {
+    ReleaseResourceNode(g, node);
+    return;
+  }
+  GuestAddr at = bounds.Record(s.cells, cell, sizeof(SpritePack::Cell), sizeof(SpritePack::Cell));
+  if (at) {
+    const auto& c = g.ref<SpritePack::Cell>(at);
+    int32_t width = c.width, height = c.height;
+    int64_t image = int64_t(s.pack.get()) + c.image.get();
+    if (width >= 0 && height >= 0 &&
+        bounds.Holds(image,
+                     d3d::TextureLevelSize(kSpriteCellFormat, uint32_t(width), uint32_t(height)))) {
+      CreateTextureView(g, uint32_t(width), uint32_t(height), uint32_t(width), GuestAddr(image),
+                        kSpriteCellFormat, node);
+      s.cell_width = width;
+      s.cell_height = height;
+      s.origin_x = int32_t(c.origin_x.get());
+      s.origin_y = int32_t(c.origin_y.get());
+      return;
+    }
+  }
+  Refuse(s.pack, "cell {} or its image lies outside the pack; nothing is shown", cell);
+  ReleaseResourceNode(g, node);
+}
+
+}  // namespace
+
+void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
+  PackBounds bounds(View(g, sprite).pack);
+  SetCell(g, sprite, cell, bounds);
+}
+
+// --- Animation --------------------------------------------------------------------------------
+
+void SpriteObjectPlayAnimation(Guest g, GuestAddr sprite, int32_t animation) {
+  if (animation == View(g, sprite).animation) return;
+  SpriteObjectRestartAnimation(g, sprite, animation);
+}
+
+void SpriteObjectRestartAnimation(Guest g, GuestAddr sprite, int32_t animation) {
+  auto& s = View(g, sprite);
+  s.animation = animation;
+  s.frame = 0;
+  StartFrame(s);
+}
+
+void SpriteObjectSetFrame(Guest g, GuestAddr sprite, int32_t frame) {
+  PackBounds bounds(View(g, sprite).pack);
+  int32_t count = ReadAnimation(g, sprite, bounds).count;
+  if (count == 0) return;
+  auto& s = View(g, sprite);
+  s.frame = frame >= count ? count - 1 : frame;
+  StartFrame(s);
+}
+
+void SpriteObjectResumeHold(Guest g, GuestAddr sprite) {
+  auto& s = View(g, sprite);
+  if (!s.hold) return;
+  s.hold = 0;
+  s.entered = 1;
+  s.timer = 0;
+}
+
+void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
+  auto& s = View(g, sprite);
+  if (s.finished) return;
+  if (!refresh) s.entered = 0;
+  PackBounds bounds(s.pack);
+  if (s.restart) {
+    SpritePack::Animation a = ReadAnimation(g, sprite, bounds);
+    int32_t cell = -1;
+    if (a.count == 0) {
+      s.finished = 1;
+      s.hold = 1;
+    } else {
+      cell = LoadFrame(g, sprite, a, s.frame, bounds);
+    }
+    SetCell(g, sprite, cell, bounds);
+  } else if (!s.hold && !s.paused) {
+    if (!refresh) s.timer = s.timer - 1;
+    if (s.timer <= 0) {
+      SpritePack::Animation a = ReadAnimation(g, sprite, bounds);
+      int32_t count = a.count;
+      s.entered = 1;
+      int32_t frame = s.frame + 1;
+      s.frame = frame;
+      if (frame < count) {
+        // the next frame
+      } else if (s.loop) {
+        s.frame = 0;
+        s.loops = s.loops + 1;
+      } else {
+        s.frame = count - 1;
+        s.finished = 1;
+        s.entered = 0;
+      }
+      SetCell(g, sprite, LoadFrame(g, sprite, a, s.frame, bounds), bounds);
+    }
+  }
+  if (!refresh) s.restart = 0;
+}
+
+uint32_t SpriteObjectIsEnteringFrame(Guest g, GuestAddr sprite, int32_t frame) {
+  const auto& s = View(g, sprite);
+  return s.frame == frame ? s.entered : 0;
+}
+
+void SetBlendAdditiveAt72(Guest g, GuestAddr sprite) {
+  SetBlendAdditive(g, sprite + offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend));
+}
+
+// --- Render states ----------------------------------------------------------------------------
+
+void SpriteObjectApplyRenderStates(Guest g, GuestAddr sprite) {
+  GuestAddr material = sprite + offsetof(SpriteObject, material);
+  ApplyMaterialSampler(g, material);
+  GuestAddr device = GetD3DDevice(g);
+  // Sampler 1, the palette: unfiltered and clamped.
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 1, 0);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 1, 0);
+  d3d::WriteFetchField(g, device, 1, d3d::kFetchMipFilter, 2);
+  d3d::WriteFetchField(g, device, 1, d3d::kFetchAddressU, 2);
+  d3d::WriteFetchField(g, device, 1, d3d::kFetchAddressV, 2);
+  // Sampler 2, the surface texture of the tint: filtered and wrapped.
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 2, 1);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 2, 1);
+  d3d::WriteFetchField(g, device, 2, d3d::kFetchMipFilter, 2);
+  d3d::WriteFetchField(g, device, 2, d3d::kFetchAddressU, 0);
+  d3d::WriteFetchField(g, device, 2, d3d::kFetchAddressV, 0);
+  ApplyMaterialDrawStates(g, material);
+  ApplyMaterialPresets(g, material, 1);
+}
+
+void SpriteObjectApplyPassStates(Guest g, uint32_t filter, int32_t preset_b) {
+  GuestAddr device = GetD3DDevice(g);
+  d3d::D3DDevice_SetSrcBlend(g, device, 6);
+  d3d::D3DDevice_SetDestBlend(g, device, 7);
+  d3d::D3DDevice_SetBlendOp(g, device, 0);
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, filter);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, filter);
+  d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, filter);
+  SelectRenderPresetB(g, preset_b);
+}
+
+void SpriteUnitCorners(Guest g, SpriteVertex* corners, bool quad) {
+  float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh), b = g.f32(addr::kMinusOne);
+  *corners++ = {lo, lo, lo, lo};
+  *corners++ = {hi, lo, hi, lo};
+  if (quad) *corners++ = {hi, b, hi, hi};
+  *corners = {lo, b, lo, hi};
+}
+
+void SpriteObjectDrawWithPalette(Guest g, GuestAddr sprite, uint32_t primitive, uint32_t count,
+                                 GuestAddr vertices) {
+  SpriteObjectApplyRenderStates(g, sprite);
+  float lo = g.f32(addr::kCoordLow);
+  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
+                          sprite + offsetof(SpriteObject, colour));
+  SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
+  BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cell_texture));
+  BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, palette_texture));
+  d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, count, vertices,
+                                sizeof(SpriteVertex));
+}
+
+void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
+  const auto& s = View(g, sprite);
+  if (s.cell_texture.resource == 0u) return;
+  GuestAddr target = g.ref<ResourceNode>(effect).resource;
+  if (!target) {
+    // Glow set on a sprite attached without the soft shadow, or a creation that failed: there is
+    // nothing to render into.
+    REX_LOG_ONCE(rex::SpriteLog(), warn,
+                 "a sprite has no effect texture; its effect and glow passes are skipped");
+    return;
+  }
+  RenderSpriteBlurTexture(g, s.cell_texture.resource, s.palette_texture.resource, target);
+}
+
+void SpriteObjectSetColourConstant(Guest g, uint32_t n, float r, float gr, float b, float a) {
+  rex::GuestStackFrame frame(g, 16);
+  Set4Floats(g, frame.addr(), r, gr, b, a);
+  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), frame.addr());
+}
+
+}  // namespace qf

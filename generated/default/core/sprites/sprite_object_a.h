@@ -1,0 +1,108 @@
+// The full sprite, the one most owners embed (a fighter keeps one at +464): a sprite object with a
+// position, a scale and flips, three rectangles of screen-space vertices (the sprite, its glow and
+// its shadow), a 64 x 64 effect texture, three alternative palettes and a tint palette.
+//
+// It is drawn in up to three passes of the draw dispatch: pass 0 renders the current cell into the
+// effect texture, pass 1 draws the shadow, and the layer draw draws the glow and the sprite. The
+// owner attaches a pack, steps the animation, calls the vertex update and registers the sprite
+// every frame; the draws only read the vertices.
+#pragma once
+
+#include "core/services/vector_routines.h"
+#include "core/sound/sound_globals.h"  // kSpriteJitterGenerator, seeded at start-up
+#include "core/sprites/sprite_object.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kSpriteObjectATable = 0x820087F4;
+// The tint palette is palette page 12 of the pack.
+inline constexpr int32_t kSpriteTintPage = 12;
+// The effect texture: 64 x 64 tiled 32-bit colour, made when the sprite wants pass 0.
+inline constexpr uint32_t kSpriteEffectSize = 64;
+inline constexpr uint32_t kSpriteEffectFormat = 0x18280186;
+
+// Float constants of the image the vertex update reads (values are game data).
+inline constexpr GuestAddr kSpriteSizeFactor = 0x82008820;  // K
+inline constexpr GuestAddr kGlowCoefficientB = 0x8201239C;  // Gb
+inline constexpr GuestAddr kGlowCoefficientC = 0x8200881C;  // Gc
+inline constexpr GuestAddr kGlowCoefficientD = 0x82008818;  // Gd
+inline constexpr GuestAddr kGlowCoefficientE = 0x82008814;  // Ge
+// Gf is the profiler display scale word (addr::kProfilerDisplayScale); Ga is addr::kFloat8200F544.
+
+struct SpriteObjectA {
+  SpriteObject base;
+  Vec2 position;   // +192
+  Vec2 scale;      // +200
+  uint8_t flip_x;  // +208
+  uint8_t flip_y;  // +209
+  uint8_t pad210[2];
+  SpriteVertex sprite_rect[3];   // +212: top-left, top-right, bottom-left
+  ResourceNode tint_palette;     // +260: palette page 12 when the tint byte is set
+  be<float> tint_constant1[4];   // +272: pixel-shader constant 1 of the tint path
+  be<float> tint_constant2[4];   // +288: constant 2 of the tint path
+  Vec2 jitter;                   // +304: written by the tint jitter
+  be<int32_t> jitter_countdown;  // +312: updates until the next jitter
+  be<uint32_t> surface_index;    // +316: graphics slot whose texture the tint binds to sampler 2
+  uint8_t tint;                  // +320: the tint path is allowed
+  uint8_t pad321[3];
+  ResourceNode effect_texture;  // +324
+  SpriteVertex glow_rect[3];    // +336
+  be<float> glow_phase;         // +384
+  be<float> glow_size;          // +388
+  uint8_t glow;                 // +392: draw the glow from the effect texture
+  uint8_t pad393[3];
+  SpriteVertex shadow_rect[3];  // +396
+  be<float> shadow_base;        // +444: y of the shadow's base line
+  be<float> shadow_factor;      // +448: scales the shadow and the soft shadow's alpha
+  uint8_t shadow;               // +452: the sprite takes part in pass 1
+  uint8_t soft_shadow;          // +453: the shadow comes from the effect texture
+  uint8_t pad454[2];
+  ResourceNode alt_palette[3];  // +456: views of pages +148, +152, +156
+  be<uint32_t> palette_select;  // +492: 1 to 3 an alternative palette, else the palette +24
+  be<float> colour_b[4];        // +496: constant 1 (plain path) or 3 (tint path)
+  be<float> glow_colour[4];     // +512: red, green and blue of the glow
+
+  // Default field values (the base's material words included).
+  static void InitFields(Guest g, GuestAddr sprite);
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
+  // Remakes alternative palette 2 from page +152 after the owner changed it.
+  static void RefreshAltPalette2(Guest g, GuestAddr sprite);
+  // Drawable slots: 3 and 4 ask for the two passes, 1 and 2 draw them, 0 is the layer draw.
+  static uint32_t WantsPass0(Guest g, GuestAddr sprite);
+  static uint8_t WantsPass1(Guest g, GuestAddr sprite);
+  static void DrawPass0(Guest g, GuestAddr sprite);
+  static void DrawPass1(Guest g, GuestAddr sprite);
+  static void Draw(Guest g, GuestAddr sprite);
+  static void EmptyVirtual(Guest g, GuestAddr sprite);
+  // Fills the x and y of the three rectangles and runs the tint jitter and the glow pulse.
+  static void UpdateVertices(Guest g, GuestAddr sprite);
+
+  static constexpr uint32_t kSlotWantsPass0 = 3;
+};
+static_assert(offsetof(SpriteObjectA, position) == 192);
+static_assert(offsetof(SpriteObjectA, flip_x) == 208);
+static_assert(offsetof(SpriteObjectA, sprite_rect) == 212);
+static_assert(offsetof(SpriteObjectA, tint_palette) == 260);
+static_assert(offsetof(SpriteObjectA, tint_constant1) == 272);
+static_assert(offsetof(SpriteObjectA, jitter) == 304);
+static_assert(offsetof(SpriteObjectA, surface_index) == 316);
+static_assert(offsetof(SpriteObjectA, tint) == 320);
+static_assert(offsetof(SpriteObjectA, effect_texture) == 324);
+static_assert(offsetof(SpriteObjectA, glow_rect) == 336);
+static_assert(offsetof(SpriteObjectA, glow) == 392);
+static_assert(offsetof(SpriteObjectA, shadow_rect) == 396);
+static_assert(offsetof(SpriteObjectA, shadow) == 452);
+static_assert(offsetof(SpriteObjectA, alt_palette) == 456);
+static_assert(offsetof(SpriteObjectA, palette_select) == 492);
+static_assert(offsetof(SpriteObjectA, glow_colour) == 512);
+static_assert(sizeof(SpriteObjectA) == 528);
+
+// Binds the pack and starts the animation, stores the tint, shadow and soft-shadow bytes (glow
+// off), makes the tint and alternative palettes, and the effect texture when the sprite wants pass
+// 0 (that is, with the soft shadow). Nothing for a pack of 0 or one that does not fit. The eighth
+// argument position is not read.
+void SpriteObjectAttachData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
+                            int32_t page, uint8_t tint, uint32_t unused, uint8_t shadow,
+                            uint8_t soft_shadow);
+
+}  // namespace qf

@@ -1,0 +1,107 @@
+#include "quillfang_pch.h"
+
+#include "core/sprites/sprite_object_c.h"
+
+#include "core/drawing/graphics_init.h"
+#include "core/services/vector_routines.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "rex/ppc/numeric.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::DivS;
+using rex::ppc::DivS32;
+using rex::ppc::MulS;
+
+SpriteObjectC& View(Guest g, GuestAddr sprite) {
+  return g.ref<SpriteObjectC>(sprite);
+}
+
+// Elements between a vector's first and last word, a signed division as the game does it.
+int32_t Count(const Vector16& v, uint32_t element) {
+  return DivS32(int32_t(v.last.get() - v.first.get()), int32_t(element));
+}
+
+void Empty(Vector16& v) {
+  if (v.first != v.last) v.last = v.first.get();
+}
+
+}  // namespace
+
+GuestAddr SpriteObjectC::Construct(Guest g, GuestAddr sprite) {
+  SpriteObject::ConstructBase(g, sprite);
+  auto& s = View(g, sprite);
+  s.base.vtable = kSpriteObjectCTable;
+  s.vertices.first = 0u;
+  s.vertices.last = 0u;
+  s.vertices.end = 0u;
+  s.points.first = 0u;
+  s.points.last = 0u;
+  s.points.end = 0u;
+  InitFields(g, sprite);
+  return sprite;
+}
+
+void SpriteObjectC::InitFields(Guest g, GuestAddr sprite) {
+  auto& s = View(g, sprite);
+  s.base.material.preset_b = 2;
+  s.base.material.viewport = 0;
+  s.base.material.preset_c = 3;
+  s.base.layer = 2u;
+  Empty(s.vertices);
+  Empty(s.points);
+  s.u_span = 0;
+  s.v_span = 0;
+}
+
+void SpriteObjectC::Destruct(Guest g, GuestAddr sprite) {
+  Vector16Free(g, sprite + offsetof(SpriteObjectC, points));
+  Vector16Free(g, sprite + offsetof(SpriteObjectC, vertices));
+  SpriteObject::Destruct(g, sprite);
+}
+
+GuestAddr SpriteObjectC::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
+  Destruct(g, sprite);
+  if (flags & 1) crt::OperatorDelete(g, sprite);
+  return sprite;
+}
+
+void SpriteObjectC::EmptyVirtual(Guest g, GuestAddr sprite) {}
+
+void SpriteObjectAttachIfData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
+                              int32_t page) {
+  if (pack) SpriteObjectBindPack(g, sprite, pack, animation, page);
+}
+
+void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
+  auto& s = View(g, sprite);
+  s.vertices.last = s.vertices.first.get();
+  if (Count(s.points, sizeof(StripPoint)) < 2) return;
+  // A cell of width or height 0 gives an infinity or a NaN here, as on the console.
+  float u_end = DivS(float(s.u_span.get()), float(s.base.cell_width.get()));
+  float v_scale = DivS(float(s.v_span.get()), float(s.base.cell_height.get()));
+  float lo = g.f32(addr::kCoordLow);
+  rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
+  auto& v = g.ref<SpriteVertex>(frame.addr());
+  GuestAddr vertices = sprite + offsetof(SpriteObjectC, vertices);
+  for (int32_t i = 0; i < Count(s.points, sizeof(StripPoint)); ++i) {
+    const auto& p = g.ref<StripPoint>(s.points.first + sizeof(StripPoint) * uint32_t(i));
+    float scaled = MulS(p.v, v_scale);
+    v = {p.x0, p.y0, lo, scaled};
+    Vector16Push(g, vertices, frame.addr());
+    v = {p.x1, p.y1, u_end, scaled};
+    Vector16Push(g, vertices, frame.addr());
+  }
+}
+
+void SpriteObjectC::Draw(Guest g, GuestAddr sprite) {
+  const auto& s = View(g, sprite);
+  if (s.base.cell_texture.resource == 0u) return;
+  if (uint32_t(Count(s.vertices, sizeof(SpriteVertex))) <= 2) return;
+  SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimTriangleStrip,
+                              uint32_t(Count(s.vertices, sizeof(SpriteVertex))), s.vertices.first);
+}
+
+}  // namespace qf

@@ -1,0 +1,543 @@
+// Graphics objects: construction defaults of the four classes, textures made from image headers
+// and image files, the render states pushed to the device, the vertex updates (the worked
+// rectangle, flips, rotation, fixed rectangles, band strips) and the draw sequences against the
+// recording device.
+#include "core/graphics/graphics_object.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "core/composition/sprite_blur.h"
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "platform/scripted_files.h"
+#include "platform/xfile.h"
+#include "tests/core/support/core_fixture.h"
+#include "tests/core/support/sprite_object_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::GuestAddr;
+using ::testing::ElementsAre;
+
+constexpr uint32_t kReleaseList = gfx::kDeferredReleaseList;
+constexpr uint32_t kDeleteList = gfx::kDeferredDeleteList;
+
+class GraphicsObjects : public SpriteObjectTest {
+ protected:
+  template <class T>
+  GuestAddr Make(GuestAddr (*construct)(rex::Guest, GuestAddr)) {
+    GuestAddr o = Alloc(sizeof(T));
+    EXPECT_EQ(construct(g(), o), o);
+    return o;
+  }
+  GraphicsObject& O(GuestAddr o) { return g().ref<GraphicsObject>(o); }
+  // An image header of `type` with its pixels and palette right after it.
+  GuestAddr Image(uint32_t type, uint32_t width, uint32_t height, uint32_t palette_count = 0) {
+    GuestAddr h = Alloc(4096);
+    image().Words(h, {type, width, height, 0, 0, palette_count, 64, 2048});
+    return h;
+  }
+  // A quad showing a texture of `width` x `height`.
+  GuestAddr TexturedQuad(uint32_t width, uint32_t height) {
+    GuestAddr q = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
+    GraphicsObjectCreateTextures(g(), q, Image(0, width, height));
+    return q;
+  }
+};
+
+TEST_F(GraphicsObjects, ConstructorsSetTheBaseAndTheirOwnDefaults) {
+  // Defaults that differ from zero, so that a field left alone shows.
+  image().F32(addr::kCoordLow, 0.25f);
+  image().F32(addr::kCoordHigh, 2.0f);
+  struct Case {
+    const char* what;
+    GuestAddr (*construct)(rex::Guest, GuestAddr);
+    uint32_t size, table, address_mode;
+    uint8_t viewport;
+    int32_t preset_c;
+  };
+  const Case cases[] = {
+      {"base", &GraphicsObject::Construct, sizeof(GraphicsObject), kGraphicsObjectTable, 2, 1, 2},
+      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), kGraphicsObjectQuadTable,
+       2, 0, 3},
+      {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad),
+       kGraphicsObjectRotatedQuadTable, 2, 0, 3},
+      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect),
+       kGraphicsObjectFixedRectTable, 1, 0, 3},
+      {"bands", &GraphicsObjectBandStrip::Construct, sizeof(GraphicsObjectBandStrip),
+       kGraphicsObjectBandStripTable, 1, 0, 3},
+  };
+  for (const Case& c : cases) {
+    GuestAddr o = Alloc(c.size);
+    for (uint32_t i = 0; i < c.size; i += 4) g().set_u32(o + i, 0xDEADBEEF);
+    EXPECT_EQ(c.construct(g(), o), o) << c.what;
+    const auto& v = O(o);
+    EXPECT_EQ(v.vtable.get(), c.table) << c.what;
+    EXPECT_EQ(v.layer.get(), 5u) << c.what;
+    EXPECT_EQ(v.sort_key.get(), 0) << c.what;
+    EXPECT_EQ(v.image.get(), 0u) << c.what;
+    for (const ResourceNode* n : {&v.texture, &v.palette}) {
+      EXPECT_EQ(n->resource.get(), 0u) << c.what;
+      EXPECT_EQ(n->data.get(), 0u) << c.what;
+      EXPECT_EQ(n->kind, 1) << c.what;
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(v.colour_a[i].get(), 2.0f) << c.what;
+      EXPECT_EQ(v.colour_b[i].get(), 0.25f) << c.what;
+    }
+    EXPECT_EQ(v.width.get(), 0) << c.what;
+    EXPECT_EQ(v.height.get(), 0) << c.what;
+    const auto& m = v.material;
+    EXPECT_EQ(m.sampler.mag_filter.get(), 1u) << c.what;
+    EXPECT_EQ(m.sampler.min_filter.get(), 1u) << c.what;
+    EXPECT_EQ(m.sampler.mip_filter.get(), 2u) << c.what;
+    EXPECT_EQ(m.address.u.get(), c.address_mode) << c.what;
+    EXPECT_EQ(m.address.v.get(), c.address_mode) << c.what;
+    EXPECT_EQ(m.blend.enable, 1) << c.what;
+    EXPECT_EQ(m.blend.source.get(), 6u) << c.what;
+    EXPECT_EQ(m.blend.destination.get(), 7u) << c.what;
+    EXPECT_EQ(m.blend.operation.get(), 0u) << c.what;
+    EXPECT_EQ(m.cull_mode.get(), 0u) << c.what;
+    EXPECT_EQ(m.viewport, c.viewport) << c.what;
+    EXPECT_EQ(m.preset_c.get(), c.preset_c) << c.what;
+    EXPECT_EQ(m.preset_b.get(), 1) << c.what;
+  }
+  // The derived classes' own fields.
+  GuestAddr q = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
+  const auto& quad = g().ref<GraphicsObjectQuad>(q);
+  EXPECT_EQ(quad.position.x.get(), 0.25f);
+  EXPECT_EQ(quad.scale.y.get(), 2.0f);
+  EXPECT_EQ(quad.pivot.x.get(), 0.25f);
+  EXPECT_EQ(quad.flip_u + quad.flip_v, 0);
+  EXPECT_EQ(quad.vertex[2].v.get(), 0.25f);
+  EXPECT_EQ(quad.uv0.y.get(), 0.25f);
+  EXPECT_EQ(quad.uv1.x.get(), 2.0f);
+  GuestAddr r = Make<GraphicsObjectRotatedQuad>(&GraphicsObjectRotatedQuad::Construct);
+  const auto& rotated = g().ref<GraphicsObjectRotatedQuad>(r);
+  EXPECT_EQ(rotated.vertex[3].v.get(), 0.25f);
+  EXPECT_EQ(rotated.uv1.y.get(), 2.0f);
+  EXPECT_EQ(rotated.angle.get(), 0.25f);
+  GuestAddr f = Make<GraphicsObjectFixedRect>(&GraphicsObjectFixedRect::Construct);
+  const auto& fixed = g().ref<GraphicsObjectFixedRect>(f);
+  EXPECT_EQ(fixed.vertex[0].x.get(), 0.25f);
+  EXPECT_EQ(fixed.vertex[1].x.get(), 1280.0f);
+  EXPECT_EQ(fixed.vertex[1].y.get(), 0.25f);
+  EXPECT_EQ(fixed.vertex[2].y.get(), 720.0f);
+  EXPECT_EQ(fixed.vertex[2].u.get(), 0.25f);
+  EXPECT_EQ(fixed.uv1.x.get(), 2.0f);
+  GuestAddr b = Make<GraphicsObjectBandStrip>(&GraphicsObjectBandStrip::Construct);
+  const auto& bands = g().ref<GraphicsObjectBandStrip>(b);
+  EXPECT_EQ(bands.vertices.first.get() | bands.vertices.last.get() | bands.vertices.end.get(), 0u);
+  EXPECT_EQ(bands.rows_first.get() | bands.rows_last.get() | bands.rows_end.get(), 0u);
+}
+
+TEST_F(GraphicsObjects, ImageTypesMakeTheirViews) {
+  struct Case {
+    uint32_t type, format, pitch;
+    bool palette;
+  };
+  const Case cases[] = {
+      {0, 0x18280086, 400, false}, {1, 0x28000002, 100, true}, {2, 0x18280186, 400, false},
+      {3, 0x28000102, 100, true},  {4, 0x1A200152, 0, false},  {5, 0x1A200153, 0, false},
+      {6, 0x1A200154, 0, false},   {7, 0x1A20017C, 0, false},
+  };
+  for (const Case& c : cases) {
+    GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+    GuestAddr h = Image(c.type, 100, 50, 16);
+    GraphicsObjectCreateTextures(g(), o, h);
+    const auto& v = O(o);
+    EXPECT_EQ(v.image.get(), h);
+    EXPECT_EQ(v.width.get(), 100);
+    EXPECT_EQ(v.height.get(), 50);
+    ASSERT_NE(v.texture.resource.get(), 0u) << c.type;
+    const auto& t = Tex(v.texture.resource);
+    EXPECT_EQ(t.width.get(), 100u) << c.type;
+    EXPECT_EQ(t.height.get(), 50u) << c.type;
+    EXPECT_EQ(t.format.get(), c.format) << c.type;
+    EXPECT_EQ(t.base.get(), h + 64) << c.type;
+    if (c.pitch) {
+      EXPECT_EQ(t.pitch.get(), c.pitch) << c.type;
+    }
+    EXPECT_EQ(v.texture.data.get(), h + 64) << c.type;
+    EXPECT_EQ(v.texture.kind, 0) << c.type;
+    if (c.palette) {
+      ASSERT_NE(v.palette.resource.get(), 0u) << c.type;
+      const auto& p = Tex(v.palette.resource);
+      EXPECT_EQ(p.width.get(), 16u);
+      EXPECT_EQ(p.height.get(), 1u);
+      EXPECT_EQ(p.pitch.get(), 64u);
+      EXPECT_EQ(p.format.get(), 0x18280086u);
+      EXPECT_EQ(p.base.get(), h + 2048);
+      EXPECT_EQ(v.material.preset_b.get(), 2);
+      EXPECT_EQ(v.material.sampler.mag_filter.get(), 0u);
+      EXPECT_EQ(v.material.sampler.min_filter.get(), 0u);
+      EXPECT_EQ(v.material.sampler.mip_filter.get(), 2u);
+    } else {
+      EXPECT_EQ(v.palette.resource.get(), 0u) << c.type;
+      EXPECT_EQ(v.material.preset_b.get(), 1) << c.type;
+      EXPECT_EQ(v.material.sampler.mag_filter.get(), 1u) << c.type;
+    }
+  }
+}
+
+TEST_F(GraphicsObjects, NewTexturesReleaseTheOldOnesAndNoHeaderOrAnUnknownTypeMakesNone) {
+  GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+  GraphicsObjectCreateTextures(g(), o, Image(1, 8, 8, 4));
+  GuestAddr first = O(o).texture.resource, first_palette = O(o).palette.resource;
+  GraphicsObjectCreateTextures(g(), o, Image(0, 8, 8));
+  EXPECT_THAT(Deferred(kDeleteList), ElementsAre(first, first_palette))
+      << "main texture first, then the palette; the views are the object's own descriptors";
+  EXPECT_NE(O(o).texture.resource.get(), 0u);
+
+  GuestAddr unknown = Image(8, 30, 20);
+  GraphicsObjectCreateTextures(g(), o, unknown);
+  EXPECT_EQ(O(o).texture.resource.get(), 0u);
+  EXPECT_EQ(O(o).image.get(), unknown);
+  EXPECT_EQ(O(o).width.get(), 30) << "the size is taken before the type is looked at";
+  GraphicsObjectCreateTextures(g(), o, 0);
+  EXPECT_EQ(O(o).image.get(), 0u);
+  EXPECT_EQ(O(o).texture.resource.get(), 0u);
+  EXPECT_EQ(O(o).palette.resource.get(), 0u);
+}
+
+TEST_F(GraphicsObjects, ResetMaterialKeepsTheTextures) {
+  GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+  GraphicsObjectCreateTextures(g(), o, Image(3, 64, 32, 256));
+  SetBlendAdditiveAt100(g(), o);
+  EXPECT_EQ(O(o).material.blend.destination.get(), 1u);
+  GuestAddr texture = O(o).texture.resource, palette = O(o).palette.resource;
+  GraphicsObject::ResetMaterial(g(), o);
+  EXPECT_EQ(O(o).texture.resource.get(), texture);
+  EXPECT_EQ(O(o).palette.resource.get(), palette);
+  EXPECT_EQ(O(o).width.get(), 0);
+  EXPECT_EQ(O(o).height.get(), 0);
+  EXPECT_EQ(O(o).image.get(), 0u);
+  EXPECT_EQ(O(o).material.preset_b.get(), 1);
+  EXPECT_EQ(O(o).material.sampler.mag_filter.get(), 1u);
+  EXPECT_EQ(O(o).material.blend.destination.get(), 7u);
+
+  GraphicsObjectReleaseTextures(g(), o);
+  EXPECT_THAT(Deferred(kDeleteList), ElementsAre(texture, palette));
+}
+
+TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
+  GuestAddr o = TexturedQuad(4, 4);
+  SetBlendAlphaAt100(g(), o);
+  GuestAddr texture = O(o).texture.resource;
+  auto live = heap().live_blocks();
+  EXPECT_EQ(GraphicsObject::DeletingDestructor(g(), o, 0), o);
+  EXPECT_EQ(O(o).vtable.get(), kGraphicsObjectTable);
+  EXPECT_THAT(Deferred(kDeleteList), ElementsAre(texture));
+  EXPECT_EQ(heap().live_blocks(), live + 1) << "only the deferred list's storage";
+
+  GuestAddr b = Make<GraphicsObjectBandStrip>(&GraphicsObjectBandStrip::Construct);
+  GraphicsObjectCreateTextures(g(), b, Image(0, 4, 4));
+  auto& bands = g().ref<GraphicsObjectBandStrip>(b);
+  GuestAddr rows = Alloc(64), vertices = Alloc(64);
+  bands.rows_first = rows;
+  bands.rows_last = rows + 16;
+  bands.rows_end = rows + 64;
+  bands.vertices.first = vertices;
+  bands.vertices.end = vertices + 64;
+  live = heap().live_blocks();
+  EXPECT_EQ(GraphicsObjectBandStrip::DeletingDestructor(g(), b, 1), b);
+  EXPECT_EQ(heap().BlockSize(rows), 0u);
+  EXPECT_EQ(heap().BlockSize(vertices), 0u);
+  EXPECT_EQ(heap().BlockSize(b), 0u);
+  EXPECT_EQ(heap().live_blocks(), live - 3);
+}
+
+TEST_F(GraphicsObjects, RenderStatesUseOnlyTheLowBitsOfTheFetchFields) {
+  GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+  auto& m = O(o).material;
+  m.sampler.mag_filter = 0u;
+  m.sampler.min_filter = 1u;
+  m.sampler.mip_filter = 6u;
+  m.address.u = 9u;
+  m.address.v = 10u;
+  m.cull_mode = 2u;
+  m.viewport = 0;
+  m.preset_c = 4;
+  m.preset_b = 5;
+  ApplyGraphicsObjectRenderStates(g(), o);
+  EXPECT_THAT(Setters(),
+              ElementsAre("D3DDevice_SetSamplerMagFilter", "D3DDevice_SetSamplerMinFilter",
+                          "D3DDevice_SetAlphaBlendEnable", "D3DDevice_SetSrcBlend",
+                          "D3DDevice_SetDestBlend", "D3DDevice_SetBlendOp", "D3DDevice_SetCullMode",
+                          "D3DDevice_SetViewportEnable", "D3DDevice_SetFillMode",
+                          "D3DDevice_SetZEnable", "D3DDevice_SetVertexShader",
+                          "D3DDevice_SetPixelShader", "D3DDevice_SetVertexDeclaration"));
+  EXPECT_EQ(d3d::ReadFetchField(g(), device(), 0, d3d::kFetchMipFilter), 2u);
+  EXPECT_EQ(d3d::ReadFetchField(g(), device(), 0, d3d::kFetchAddressU), 1u);
+  EXPECT_EQ(d3d::ReadFetchField(g(), device(), 0, d3d::kFetchAddressV), 2u);
+  EXPECT_NE(rex::LoadU64(base(), device() + d3d::kDeviceFetchPending) & 0x80000000u, 0u);
+  EXPECT_EQ(d3d::RenderState(d3d::RS::kCullMode), 2u);
+  EXPECT_EQ(d3d::RenderState(d3d::RS::kViewportEnable), 0u);
+  EXPECT_EQ(d3d::RenderState(d3d::RS::kZEnable), 0u);
+  EXPECT_EQ(g().s32(gfx::kPresetCacheC), 4);
+  EXPECT_EQ(g().s32(gfx::kPresetCacheB), 5);
+  EXPECT_EQ(g().s32(gfx::kPresetCacheA), 1);
+}
+
+// --- Vertex updates ---------------------------------------------------------------------------
+
+TEST_F(GraphicsObjects, QuadCornersFromSizeScalePivotAndFlips) {
+  GuestAddr q = TexturedQuad(64, 32);
+  auto& quad = g().ref<GraphicsObjectQuad>(q);
+  quad.position = {100.0f, 100.0f};
+  quad.scale = {2.0f, 1.0f};
+  quad.pivot = {0.5f, 0.5f};
+  quad.uv0 = {0.1f, 0.2f};
+  quad.uv1 = {0.9f, 0.8f};
+  struct Case {
+    uint8_t flip_u, flip_v;
+    float u0, v0, u1, v1;
+  };
+  for (const Case& c : {Case{0, 0, 0.1f, 0.2f, 0.9f, 0.8f}, Case{1, 0, 0.9f, 0.2f, 0.1f, 0.8f},
+                        Case{1, 1, 0.9f, 0.8f, 0.1f, 0.2f}}) {
+    quad.flip_u = c.flip_u;
+    quad.flip_v = c.flip_v;
+    rex::CallVirtual(g(), q, GraphicsObject::kSlotUpdateVertices);
+    const float expect[3][4] = {{36, 84, c.u0, c.v0}, {164, 84, c.u1, c.v0}, {36, 116, c.u0, c.v1}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(quad.vertex[i].x.get(), expect[i][0]) << i;
+      EXPECT_EQ(quad.vertex[i].y.get(), expect[i][1]) << i;
+      EXPECT_EQ(quad.vertex[i].u.get(), expect[i][2]) << i << " flips " << int(c.flip_u);
+      EXPECT_EQ(quad.vertex[i].v.get(), expect[i][3]) << i << " flips " << int(c.flip_v);
+    }
+  }
+}
+
+TEST_F(GraphicsObjects, RotatedQuadTurnsAboutThePivotInQuadListOrder) {
+  GuestAddr r = Make<GraphicsObjectRotatedQuad>(&GraphicsObjectRotatedQuad::Construct);
+  GraphicsObjectCreateTextures(g(), r, Image(0, 64, 32));
+  auto& quad = g().ref<GraphicsObjectRotatedQuad>(r);
+  quad.position = {100.0f, 100.0f};
+  quad.scale = {2.0f, 1.0f};
+  quad.pivot = {0.5f, 0.5f};
+  GraphicsObjectRotatedQuad::UpdateVertices(g(), r);
+  const float flat[4][4] = {{36, 84, 0, 0}, {164, 84, 1, 0}, {164, 116, 1, 1}, {36, 116, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(quad.vertex[i].x.get(), flat[i][0]) << i;
+    EXPECT_EQ(quad.vertex[i].y.get(), flat[i][1]) << i;
+    EXPECT_EQ(quad.vertex[i].u.get(), flat[i][2]) << i;
+    EXPECT_EQ(quad.vertex[i].v.get(), flat[i][3]) << i;
+  }
+  // A quarter turn (the angle factor is 2 here): the top-left corner (-64, -16) goes to (16, -64).
+  image().F32(addr::kAngleScale, 2.0f);
+  quad.angle = float(std::numbers::pi / 4);
+  GraphicsObjectRotatedQuad::UpdateVertices(g(), r);
+  EXPECT_NEAR(quad.vertex[0].x.get(), 116.0f, 1e-4);
+  EXPECT_NEAR(quad.vertex[0].y.get(), 36.0f, 1e-4);
+  EXPECT_NEAR(quad.vertex[2].x.get(), 84.0f, 1e-4);
+  EXPECT_NEAR(quad.vertex[2].y.get(), 164.0f, 1e-4);
+}
+
+TEST_F(GraphicsObjects, FixedRectWritesOnlyTextureCoordinates) {
+  GuestAddr f = Make<GraphicsObjectFixedRect>(&GraphicsObjectFixedRect::Construct);
+  GraphicsObjectCreateTextures(g(), f, Image(0, 4, 4));
+  auto& r = g().ref<GraphicsObjectFixedRect>(f);
+  r.vertex[1].x = 7.0f;
+  r.uv0 = {0.1f, 0.2f};
+  r.uv1 = {0.9f, 0.8f};
+  GraphicsObjectFixedRect::UpdateVertices(g(), f);
+  EXPECT_EQ(r.vertex[1].x.get(), 7.0f);
+  EXPECT_EQ(r.vertex[2].y.get(), 720.0f);
+  const float uv[3][2] = {{0.1f, 0.2f}, {0.9f, 0.2f}, {0.1f, 0.8f}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.vertex[i].u.get(), uv[i][0]) << i;
+    EXPECT_EQ(r.vertex[i].v.get(), uv[i][1]) << i;
+  }
+}
+
+TEST_F(GraphicsObjects, WithoutATextureNothingIsUpdatedOrDrawnEvenWithAPalette) {
+  GuestAddr q = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
+  GraphicsObjectCreateTextures(g(), q, Image(1, 8, 8, 4));
+  ReleaseResourceNode(g(), q + offsetof(GraphicsObject, texture));
+  auto& quad = g().ref<GraphicsObjectQuad>(q);
+  quad.position = {50.0f, 50.0f};
+  std::vector<uint8_t> before(g().host(q), g().host(q) + sizeof(GraphicsObjectQuad));
+  rex::Guest guest = g();
+  for (auto fn : {&GraphicsObjectQuad::UpdateVertices, &GraphicsObjectQuad::Draw,
+                  &GraphicsObjectRotatedQuad::UpdateVertices, &GraphicsObjectRotatedQuad::Draw,
+                  &GraphicsObjectFixedRect::UpdateVertices, &GraphicsObjectFixedRect::Draw,
+                  &GraphicsObjectBandStrip::UpdateVertices, &GraphicsObjectBandStrip::Draw}) {
+    fn(guest, q);
+  }
+  EXPECT_EQ(std::vector<uint8_t>(g().host(q), g().host(q) + sizeof(GraphicsObjectQuad)), before);
+  EXPECT_TRUE(rec().calls().empty());
+}
+
+TEST_F(GraphicsObjects, BandStripBuildsTwoVerticesARowAndDrawsFromTwoRows) {
+  GuestAddr b = Make<GraphicsObjectBandStrip>(&GraphicsObjectBandStrip::Construct);
+  GraphicsObjectCreateTextures(g(), b, Image(0, 4, 4));
+  auto& bands = g().ref<GraphicsObjectBandStrip>(b);
+  rex::GuestStackFrame frame(g(), 16);
+  auto add_row = [&](float y, float ul, float ur, float v) {
+    g().ref<BandRow>(frame.addr()) = {y, ul, ur, v};
+    Vector16Push(g(), b + offsetof(GraphicsObjectBandStrip, rows_first), frame.addr());
+  };
+  add_row(10.0f, 0.0f, 1.0f, 0.0f);
+  GraphicsObjectBandStrip::UpdateVertices(g(), b);
+  EXPECT_EQ(Vector16Size(g(), b + offsetof(GraphicsObjectBandStrip, vertices)), 0u);
+  GraphicsObjectBandStrip::Draw(g(), b);
+  EXPECT_TRUE(Draws().empty()) << "no vertices";
+
+  add_row(30.0f, 0.25f, 0.75f, 0.5f);
+  GraphicsObjectBandStrip::UpdateVertices(g(), b);
+  ASSERT_EQ(Vector16Size(g(), b + offsetof(GraphicsObjectBandStrip, vertices)), 4u);
+  GuestAddr storage = bands.vertices.first;
+  GraphicsObjectBandStrip::UpdateVertices(g(), b);
+  EXPECT_EQ(bands.vertices.first.get(), storage) << "rebuilt in the same storage";
+  EXPECT_EQ(Vector16Size(g(), b + offsetof(GraphicsObjectBandStrip, vertices)), 4u);
+
+  GraphicsObjectBandStrip::Draw(g(), b);
+  ASSERT_EQ(Draws().size(), 1u);
+  const auto& d = Draws()[0];
+  EXPECT_EQ(d.primitive, 6u);
+  EXPECT_EQ(d.vertex_count, 4u);
+  const float expect[4][4] = {
+      {0, 10, 0, 0}, {1280, 10, 1, 0}, {0, 30, 0.25f, 0.5f}, {1280, 30, 0.75f, 0.5f}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(d.Float(i, 4 * k), expect[i][k]) << i << "," << k;
+  }
+}
+
+// --- Draws ------------------------------------------------------------------------------------
+
+TEST_F(GraphicsObjects, DrawPushesStatesColoursTexturesAndThePaletteUnfiltered) {
+  struct Case {
+    const char* what;
+    GuestAddr (*construct)(rex::Guest, GuestAddr);
+    uint32_t size, primitive, count, vertices;
+  };
+  const Case cases[] = {
+      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), 8, 3, 160},
+      {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad), 13, 4,
+       160},
+      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect), 8, 3, 132},
+  };
+  for (const Case& c : cases) {
+    d3d::Recording().Clear();
+    GuestAddr o = Alloc(c.size);
+    c.construct(g(), o);
+    GraphicsObjectCreateTextures(g(), o, Image(1, 16, 16, 8));
+    image().Floats(o + 40, {0.1f, 0.2f, 0.3f, 0.4f});
+    image().Floats(o + 56, {0.5f, 0.6f, 0.7f, 0.8f});
+    image().F32(o + c.vertices, 12.5f);
+    rex::CallVirtual(g(), o, GraphicsObject::kSlotDraw);
+    ASSERT_EQ(Draws().size(), 1u) << c.what;
+    const auto& d = Draws()[0];
+    EXPECT_EQ(d.primitive, c.primitive) << c.what;
+    EXPECT_EQ(d.vertex_count, c.count) << c.what;
+    EXPECT_EQ(d.stride, 16u) << c.what;
+    EXPECT_EQ(d.X(0), 12.5f) << c.what << ": the vertices inside the object";
+    auto colour = d.Constant(d3d::PixelShaderConstant(0));
+    EXPECT_EQ(colour[3], 0.4f) << c.what;
+    EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(1))[0], 0.5f) << c.what;
+    EXPECT_NE(d.constant_pending[1] & (1ull << 63), 0u) << c.what;
+    EXPECT_EQ(d.samplers[0].texture, O(o).texture.resource.get()) << c.what;
+    EXPECT_EQ(d.samplers[1].texture, O(o).palette.resource.get()) << c.what;
+    EXPECT_EQ(d.samplers[1].mag_filter, 0u) << c.what;
+    EXPECT_EQ(d.samplers[1].mip_filter, 2u) << c.what;
+    EXPECT_EQ(d.State(d3d::RS::kFillMode), 0u) << c.what;
+  }
+  // Without a palette sampler 1 is left alone.
+  d3d::Recording().Clear();
+  GuestAddr q = TexturedQuad(8, 8);
+  GraphicsObjectQuad::Draw(g(), q);
+  EXPECT_EQ(rec().Count("D3DDevice_SetTexture"), 1u);
+  EXPECT_EQ(rec().Count("D3DDevice_SetSamplerMagFilter"), 1u);
+}
+
+TEST_F(GraphicsObjects, AQuadRegisteredAsADrawableIsDrawnInItsLayer) {
+  GuestAddr q = TexturedQuad(8, 8);
+  RegisterDrawable(g(), q);
+  DrawDispatch(g());
+  ASSERT_EQ(Draws().size(), 1u);
+  EXPECT_EQ(Draws()[0].primitive, 8u);
+}
+
+// --- Texture files ----------------------------------------------------------------------------
+
+class GraphicsObjectFiles : public GraphicsObjects {
+ protected:
+  GuestAddr Name(const std::string& text) {
+    GuestAddr a = Alloc(uint32_t(text.size() + 1));
+    WriteGuestString(base(), a, text);
+    return a;
+  }
+  // A DDS file of 32-bit colour texels.
+  static std::vector<uint8_t> Dds(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> f(128 + 4 * width * height, 0);
+    auto le = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
+    };
+    le(0, 0x20534444);
+    le(4, 124);
+    le(12, height);
+    le(16, width);
+    le(28, 1);
+    le(80, 0x40);
+    le(88, 32);
+    return f;
+  }
+  GameFiles game_files_{image()};
+  xapi::ScriptedFiles* files_ = &game_files_.files();
+};
+
+TEST_F(GraphicsObjectFiles, LoadTextureFileMakesTheTextureAndFreesTheFile) {
+  files_->AddFile("tex.dds", Dds(8, 4));
+  GuestAddr o = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
+  GraphicsObjectCreateTextures(g(), o, Image(1, 2, 2, 2));
+  GuestAddr old_palette = O(o).palette.resource;
+  GuestAddr name = Name("tex.dds");
+  GraphicsObject::LoadTextureFile(g(), o, name);
+  ASSERT_NE(O(o).texture.resource.get(), 0u);
+  EXPECT_EQ(O(o).texture.kind, 1) << "a texture of the device's";
+  EXPECT_EQ(O(o).width.get(), 8);
+  EXPECT_EQ(O(o).height.get(), 4);
+  EXPECT_EQ(O(o).palette.resource.get(), 0u);
+  EXPECT_THAT(Deferred(kDeleteList), ::testing::Contains(old_palette));
+  // The file block is freed again: loading once more, with the old textures freed by the frame
+  // begin each time (and the deferred lists grown once), leaves as many blocks as before.
+  FrameBegin(g());
+  GraphicsObject::LoadTextureFile(g(), o, name);
+  FrameBegin(g());
+  auto live = heap().live_blocks();
+  GraphicsObject::LoadTextureFile(g(), o, name);
+  FrameBegin(g());
+  EXPECT_EQ(heap().live_blocks(), live);
+}
+
+TEST_F(GraphicsObjectFiles, AMissingFileLeavesNoTextureAndNeverReachesTheLoader) {
+  GuestAddr o = TexturedQuad(4, 4);
+  logs().Clear();
+  GraphicsObject::LoadTextureFile(g(), o, Name("missing.dds"));
+  EXPECT_EQ(O(o).texture.resource.get(), 0u);
+  EXPECT_FALSE(logs().Contains("not loaded: no file"));
+  EXPECT_TRUE(logs().Contains("texture file is missing"));
+}
+
+TEST_F(GraphicsObjectFiles, GraphicsSlotsSetTheirObjectsUpThroughSlotSix) {
+  std::vector<uint8_t> dds = Dds(16, 16);
+  GuestAddr file = Alloc(uint32_t(dds.size()));
+  for (size_t i = 0; i < dds.size(); ++i) image().U8(file + uint32_t(i), dds[i]);
+  GraphicsSlotLoad(g(), 2, file);
+  GuestAddr object = g().u32(gfx::kGraphicsSlots + 8);
+  ASSERT_NE(object, 0u);
+  EXPECT_EQ(O(object).vtable.get(), kGraphicsObjectTable);
+  EXPECT_NE(GraphicsSlotTexture(g(), 2), 0u);
+  EXPECT_EQ(GraphicsSlotTexture(g(), 2), O(object).texture.resource.get());
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,90 @@
+#include "tests/core/support/sprite_object_fixture.h"
+
+#include "core/graphics/graphics_object.h"
+#include "core/sprites/sprite_object.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/sprites/sprite_object_b.h"
+#include "core/sprites/sprite_object_c.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_addresses.h"
+
+namespace qf::test {
+
+SpriteObjectTest::SpriteObjectTest() {
+  // Graphics objects: slot 0 draw, 5 deleting destructor, 6 texture creation, 9 vertex update.
+  constexpr uint32_t kDelete = 0x82429698, kCreate = 0x82428D70;
+  image().VTable(kGraphicsObjectTable, {0, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0});
+  image().VTable(kGraphicsObjectQuadTable,
+                 {0x82429078, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82428F88});
+  image().VTable(kGraphicsObjectRotatedQuadTable,
+                 {0x82429348, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82429190});
+  image().VTable(kGraphicsObjectFixedRectTable,
+                 {0x82429498, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82429460});
+  image().VTable(kGraphicsObjectBandStripTable,
+                 {0x824298C0, 0, 0, 0, 0, 0x82429B18, kCreate, 0, 0, 0x82429B68});
+  // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
+  // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where
+  // the strip sprite's begins).
+  constexpr uint32_t kEmpty = 0x82425E50;
+  image().VTable(kSpriteObjectTable, {kEmpty, kEmpty, kEmpty, 0, 0, 0x82425DB0, kEmpty, kEmpty});
+  image().VTable(kSpriteObjectATable, {0x824262C8, 0x82426690, 0x824266B0, 0x82425D80, 0x82425DA8,
+                                       0x82427108, 0x824272D0, 0x824266AC});
+  image().VTable(kSpriteObjectBTable, {0x82426C38, 0x82426D20, 0x82426D40, 0x824277B0, 0x824277B0,
+                                       0x824277B8, 0x82426A20});
+  image().VTable(kSpriteObjectCTable,
+                 {0x824278A0, 0x8242789C, 0x8242789C, 0, 0, 0x82427B60, 0x82427BB0, 0x8242789C});
+  image().F32(addr::kAngleScale, 1.0f);
+  image().F32(kSpriteSizeFactor, 1.0f);
+  d3d::Recording().Clear();
+}
+
+rex::GuestAddr SpriteObjectTest::Pack(const std::vector<Cell>& cells,
+                                      const std::vector<std::vector<Frame>>& animations,
+                                      uint32_t pages, uint32_t trim) {
+  uint32_t cell_table = 24, animation_table = cell_table + 12 * uint32_t(cells.size());
+  uint32_t frame_table = animation_table + 4 * uint32_t(animations.size());
+  uint32_t frames = 0;
+  for (const auto& a : animations) frames += uint32_t(a.size());
+  uint32_t images = frame_table + 4 * frames;
+  uint32_t end = images;
+  for (const Cell& c : cells) end += uint32_t(c.width * c.height);
+  uint32_t palettes = (end + 4095) & ~4095u;
+  uint32_t size = palettes + 4096 * pages - trim;
+  rex::GuestAddr p = Alloc(size, 4096);
+  image().U16(p, 11);
+  image().U16(p + 2, 22);
+  image().U16(p + 4, 33);
+  image().U16(p + 6, 0xFFFF);
+  image().Words(p + 8, {cell_table, animation_table, frame_table, palettes});
+  uint32_t at = images;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const Cell& c = cells[i];
+    rex::GuestAddr r = p + cell_table + 12 * uint32_t(i);
+    image().U16(r, uint16_t(c.width));
+    image().U16(r + 2, uint16_t(c.height));
+    image().U16(r + 4, uint16_t(c.origin_x));
+    image().U16(r + 6, uint16_t(c.origin_y));
+    image().U32(r + 8, at);
+    at += uint32_t(c.width * c.height);
+  }
+  uint32_t first = 0;
+  for (size_t i = 0; i < animations.size(); ++i) {
+    image().U16(p + animation_table + 4 * uint32_t(i), uint16_t(first));
+    image().U16(p + animation_table + 4 * uint32_t(i) + 2, uint16_t(animations[i].size()));
+    for (const Frame& f : animations[i]) {
+      image().U16(p + frame_table + 4 * first, uint16_t(f.cell));
+      image().U16(p + frame_table + 4 * first + 2, f.duration);
+      ++first;
+    }
+  }
+  return p;
+}
+
+std::vector<uint32_t> SpriteObjectTest::Deferred(uint32_t list) {
+  const auto& v = g().ref<GuestWordVector>(list);
+  std::vector<uint32_t> out;
+  for (uint32_t a = v.first; a < v.last; a += 4) out.push_back(g().u32(a));
+  return out;
+}
+
+}  // namespace qf::test
