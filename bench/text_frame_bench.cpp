@@ -10,6 +10,7 @@
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/game_main.h"
 #include "core/text/font_table.h"
@@ -18,6 +19,11 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "platform/platform_functions.h"
+#include "platform/xobject.h"
+#include "rex/ppc/image.h"
+#include "rex/ppc/sync.h"
+#include "rex/runtime.h"
 
 namespace {
 
@@ -49,6 +55,14 @@ struct Game : bench::BenchGuest {
     WriteGuestWideString(g.base, format, u"Player %d: score %06u  time %.2f");  // 36 characters
     short_format = rt.heap().Alloc(64);
     WriteGuestWideString(g.base, short_format, u"HP %d/%u");  // 9 to 12 characters
+  }
+
+  // The start-up starts the unpack workers and the sound thread: both end before the memory.
+  ~Game() {
+    for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
+      rex::ppc::StoreReleaseU8(g.base, UnpackJobAt(j) + offsetof(UnpackJob, running), 0);
+    }
+    xapi::ResetObjects();
   }
 
   void BuildFont() {

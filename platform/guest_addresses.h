@@ -27,6 +27,16 @@ inline constexpr uint32_t kD3DSetScaledFloatState16Pair = 0x825D8418;
 // --- System routines of the game image ------------------------------------------------------
 // Return to the dashboard; the host answers it by ending the program.
 inline constexpr uint32_t kReturnToDashboard = 0x825CF658;
+// The console settings, the date and time, the award requests and the online text check.
+inline constexpr uint32_t kXGetLanguage = 0x825CF840;
+inline constexpr uint32_t kGetLocalTime = 0x825CF7A8;
+// The console's locale number, from its country setting (not answered here: it reads as 0).
+inline constexpr uint32_t kGetConsoleLocale = 0x825CF458;
+inline constexpr uint32_t kRequestAwardB0008 = 0x825CF938;
+inline constexpr uint32_t kRequestAwardB0071 = 0x825CF9B0;
+inline constexpr uint32_t kXStringVerify = 0x826A6330;
+// --- XACT3 of the game image ---------------------------------------------------------------
+inline constexpr uint32_t kXact3CreateEngine = 0x8267F788;
 // --- Routines and imports the host answers itself ------------------------------------------
 inline constexpr uint32_t kFrameHook = kD3DFrameHook;  // answered by OnGuestFrame
 inline constexpr uint32_t kImpXamInputGetCapabilities = 0x82904F6C;
@@ -78,7 +88,6 @@ inline constexpr uint32_t kDebugScaleY = 0x82000AE0;
 inline constexpr uint32_t kDebugRowX = 0x82000AE8;
 inline constexpr uint32_t kDebugRowY = 0x82000AEC;
 inline constexpr uint32_t kDebugStopwatchY = 0x8291088C;
-inline constexpr uint32_t kDebugLimit = 0x82000B68;
 inline constexpr uint32_t kDebugMemoryFactor = 0x82000C00;
 inline constexpr uint32_t kDebugPeakFormat = 0x82000B6C;
 inline constexpr uint32_t kDebugValueFormat = 0x82000B54;

@@ -7,6 +7,11 @@
 #include "platform/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
+#include "platform/xact3.h"
+#include "platform/xawards.h"
+#include "platform/xconfig.h"
+#include "platform/xstring_verify.h"
+#include "platform/xtime.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -24,6 +29,12 @@ inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(addr::kD3DSetBlendOp, d3d::D3DDevice_SetBlendOp),
     QF_ENTRY(addr::kD3DSetScaledFloatState16, d3d::D3DDevice_SetScaledFloatState16),
     QF_ENTRY(addr::kD3DSetScaledFloatState16Pair, d3d::D3DDevice_SetScaledFloatState16Pair),
+    QF_ENTRY(addr::kXGetLanguage, xapi::XGetLanguage),
+    QF_ENTRY(addr::kGetLocalTime, xapi::GetLocalTime),
+    QF_ENTRY(addr::kRequestAwardB0008, xapi::RequestAwardB0008),
+    QF_ENTRY(addr::kRequestAwardB0071, xapi::RequestAwardB0071),
+    QF_ENTRY(addr::kXStringVerify, xapi::XStringVerify),
+    QF_ENTRY(addr::kXact3CreateEngine, xact3::XACT3CreateEngine),
 });
 
 }  // namespace qf

@@ -1,5 +1,7 @@
 #include "platform/xobject.h"
 
+#include <atomic>
+
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +22,7 @@ Table& table() {
 }
 
 thread_local uint32_t t_last_error = 0;
+std::atomic<bool> g_resetting{false};
 
 }  // namespace
 
@@ -84,18 +87,27 @@ void AddResetHook(std::function<void()> hook) {
 
 void ResetObjects() {
   auto& t = table();
+  g_resetting.store(true);
   std::vector<std::function<void()>> hooks;
   {
     std::lock_guard lock(t.mutex);
     hooks = t.reset_hooks;
   }
   for (auto& hook : hooks) hook();
-  std::unordered_map<uint32_t, std::shared_ptr<XObject>> dropped;
   {
-    std::lock_guard lock(t.mutex);
-    dropped.swap(t.objects);
+    // Dropping the last handle of a thread joins it, outside the table's lock.
+    std::unordered_map<uint32_t, std::shared_ptr<XObject>> dropped;
+    {
+      std::lock_guard lock(t.mutex);
+      dropped.swap(t.objects);
+    }
   }
   t_last_error = 0;
+  g_resetting.store(false);
+}
+
+bool ObjectsResetting() {
+  return g_resetting.load();
 }
 
 }  // namespace qf::xapi

@@ -77,5 +77,7 @@ void AddResetHook(std::function<void()> hook);
 // Runs the reset hooks and closes every handle. For the end of a test and of a runtime: nothing may
 // still write into the guest memory of that runtime afterwards.
 void ResetObjects();
+// True while ResetObjects runs: the threads of that runtime are being joined (see ThreadsEnding).
+bool ObjectsResetting();
 
 }  // namespace qf::xapi

@@ -32,6 +32,10 @@ inline constexpr uint32_t kNotFound = 1168;
 inline constexpr uint32_t kCancelled = 1223;
 inline constexpr uint32_t kNoSuchUser = 0x525;
 inline constexpr uint32_t kContentDamaged = 1392;
+inline constexpr uint32_t kFunctionFailed = 1627;
+// The extended error of a request for an online service while nobody is signed in online (the
+// not-logged-on code as an HRESULT).
+inline constexpr uint32_t kNotOnlineExtendedError = 0x800704DD;
 // The extended error of an operation the user cancelled (the cancelled code as an HRESULT).
 inline constexpr uint32_t kCancelledExtendedError = 0x800704C7;
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 
 #include <mutex>
@@ -119,8 +120,12 @@ void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name) {
 }
 
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (!ThreadsEnding()) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return 0;
+}
+
+bool ThreadsEnding() {
+  return ObjectsResetting();
 }
 
 }  // namespace qf::xapi

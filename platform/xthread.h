@@ -47,7 +47,13 @@ uint32_t GetCurrentThreadId(Guest g);
 // or 0xFFFFFFFF; any other id is ignored.
 void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name);
 // Sleeps `milliseconds`; answers 0. Nothing is queued to guest threads here, so an alertable sleep
-// is never cut short.
+// is never cut short; while threads are ending (below) it answers at once.
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable);
+
+// True while the objects of a runtime are reset and its threads joined (the end of a test). A guest
+// thread that otherwise runs for the life of the process (the game's sound thread) returns at its
+// next wait when it sees this, so that no thread outlives its guest memory. The process never
+// ends that way, so the game itself never sees it set.
+bool ThreadsEnding();
 
 }  // namespace qf::xapi

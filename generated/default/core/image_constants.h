@@ -23,6 +23,7 @@ inline constexpr uint32_t kHalf = 0x82000E58;  // rounding and split fraction, p
 inline constexpr uint32_t kAngleScale =
     0x820011B8;  // rotated quad and rotated sprite angle factor, glow phase factor
 inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
+inline constexpr uint32_t kFloat82000B68 = 0x82000B68;  // debug overlay limit, cue level factor
 inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B
 
 }  // namespace qf::addr

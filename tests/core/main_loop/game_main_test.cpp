@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "core/drawing/draw_lists.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/input/input_globals.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/main_loop/game_main.h"
 #include "platform/guest_addresses.h"
+#include "platform/xobject.h"
+#include "rex/ppc/sync.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {
@@ -23,6 +26,11 @@ class GameMainTest : public TextDrawTest {
     SetGameMainStepObserver([this](std::string_view s) { steps_.emplace_back(s); });
   }
   ~GameMainTest() override {
+    // The start-up starts the unpack workers and the sound thread: both end before the memory.
+    for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
+      rex::ppc::StoreReleaseU8(base(), UnpackJobAt(j) + offsetof(UnpackJob, running), 0);
+    }
+    xapi::ResetObjects();
     SetGameMainStepObserver({});
     TeardownDrawLayerLists(g());
     TeardownDrawPassLists(g());

@@ -8,11 +8,10 @@
 
 namespace qf::test {
 
-GameFiles::GameFiles(ImageBuilder& image) {
-  // The prefix text lives in image data; the word names it.
-  constexpr rex::GuestAddr kPrefixText = 0x82910A00;
-  image.String(kPrefixText, kDevicePrefix);
-  image.U32(addr::kDevicePrefixPointer, kPrefixText);
+GameFiles::GameFiles(ImageBuilder& image, rex::GuestAddr prefix_text) {
+  // The word names the prefix text.
+  image.String(prefix_text, kDevicePrefix);
+  image.U32(addr::kDevicePrefixPointer, prefix_text);
   image.String(addr::kPathSeparatorText, "\\");
   xapi::SetFileBackend(files_);
 }

@@ -16,7 +16,9 @@ namespace qf::test {
 // with it.
 class GameFiles {
  public:
-  explicit GameFiles(ImageBuilder& image);
+  // `prefix_text`: where the prefix text goes (image data by default; a fixture whose image uses
+  // that word passes a block of its own).
+  explicit GameFiles(ImageBuilder& image, rex::GuestAddr prefix_text = 0x82910A00);
   ~GameFiles();
   xapi::ScriptedFiles& files() { return *files_; }
 
@@ -39,7 +41,8 @@ class CoreTest : public GuestTest {
   static constexpr const char* kDevicePrefix = GameFiles::kDevicePrefix;
 
  private:
-  GameFiles game_files_{image()};
+  // The prefix text goes where no global of the image lies.
+  GameFiles game_files_{image(), Alloc(16)};
 };
 
 }  // namespace qf::test

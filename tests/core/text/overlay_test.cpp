@@ -247,7 +247,7 @@ TEST_F(FrameGlobals, DebugReadOutRightToLeftWithTheAlertColourAtTheLimit) {
   image().Floats(addr::kDebugScaleX, {1, 1});
   image().Floats(addr::kDebugRowX, {1000, 30});
   image().Floats(addr::kDebugStopwatchY, {70});
-  image().Floats(addr::kDebugLimit, {2});
+  image().Floats(addr::kFloat82000B68, {2});
   image().Floats(addr::kDebugMemoryFactor, {0});
   image().WideString(addr::kDebugPeakFormat, u"A");
   image().WideString(addr::kDebugValueFormat, u"B");

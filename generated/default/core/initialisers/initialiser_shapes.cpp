@@ -112,11 +112,4 @@ void CopyWords(Guest g, GuestAddr first, uint32_t stride, std::span<const GuestA
   for (GuestAddr source : sources) g.set_u32(first, g.u32(source)), first += stride;
 }
 
-void FreeVector(Guest g, GuestAddr vector) {
-  if (GuestAddr first = g.u32(vector)) crt::OperatorDelete(g, first);
-  g.set_u32(vector, 0);
-  g.set_u32(vector + 4, 0);
-  g.set_u32(vector + 8, 0);
-}
-
 }  // namespace qf::init

@@ -410,8 +410,4 @@ struct Vec4Table {
 
 // --- Exit routines of globals -------------------------------------------------------------
 
-// A vector {first, last, end of storage}: its block freed when `first` is not 0, then three zero
-// words. The elements get no destructor.
-void FreeVector(Guest g, GuestAddr vector);
-
 }  // namespace qf::init

@@ -33,10 +33,8 @@ void InitFilterKernelTable15x15(Guest g);
 
 // --- Service objects and their exit routines ---------------------------------------------
 inline constexpr GuestAddr kQosStateLatch = 0x829A196C;
-// A narrow string of the sound front-end (the second of its two path strings) and one of its
-// vectors {first, last, end of storage}; both come empty with the image.
-inline constexpr GuestAddr kSoundPathString = 0x829109F0;
-inline constexpr GuestAddr kSoundVector = 0x82991714;
+// The sound front-end's path string and spare vector (core/sound/sound_globals.h) come empty with
+// the image; only their exit routines are registered here.
 
 inline constexpr GuestAddr kRegisterSoundPathStringDestructorEntry = 0x828ED510;
 inline constexpr GuestAddr kRegisterSoundVectorDestructorEntry = 0x828ED590;

@@ -4,7 +4,9 @@
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
 #include "core/random/random_generator.h"
+#include "core/services/guest_containers.h"
 #include "core/services/state_latch.h"
+#include "core/sound/sound_globals.h"
 #include "platform/std_string.h"
 
 namespace qf {
@@ -36,7 +38,7 @@ void DestroySoundPathString(Guest g) {
   stl::String::Destruct(g, kSoundPathString);
 }
 void DestroySoundVector(Guest g) {
-  init::FreeVector(g, kSoundVector);
+  VectorFreeStorage(g, kSoundVector);
 }
 
 }  // namespace qf

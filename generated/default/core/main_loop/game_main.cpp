@@ -13,6 +13,7 @@
 #include "core/main_loop/game_main.h"
 #include "core/scenes/scene.h"
 #include "core/services/platform_services.h"
+#include "core/services/text_verify.h"
 #include "core/sound/audio_device.h"
 #include "core/sound/sound.h"
 #include "core/text/font_table.h"

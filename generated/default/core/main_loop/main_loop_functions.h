@@ -18,8 +18,6 @@
 namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x824251C0, SoundThread),
-    QF_ENTRY(0x82427DF0, TextVerifyThread),
     QF_ENTRY(0x82430B28, SessionWorkerThread),
     QF_ENTRY(0x824336B8, QosWorkerThread),
     QF_ENTRY(kProgramEntryAddress, ProgramEntry),

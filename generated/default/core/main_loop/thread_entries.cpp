@@ -4,8 +4,6 @@
 
 namespace qf {
 
-QF_PLACEHOLDER(uint32_t, SoundThread, Guest g, uint32_t parameter)
-QF_PLACEHOLDER(uint32_t, TextVerifyThread, Guest g, uint32_t parameter)
 QF_PLACEHOLDER(uint32_t, SessionWorkerThread, Guest g, uint32_t parameter)
 QF_PLACEHOLDER(uint32_t, QosWorkerThread, Guest g, uint32_t parameter)
 

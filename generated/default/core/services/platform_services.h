@@ -1,5 +1,6 @@
-// Start-up platform set-up, the per-frame platform step and overlays, the text-verification state,
-// the language word and the millisecond stopwatch.
+// Start-up platform set-up (the language from the console's, the start-up date and time, the
+// services the game relies on), the per-frame platform step and overlays, thin forwarders to the
+// platform (region, locale, achievements view), the language word and the millisecond stopwatch.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,21 @@ namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+using rex::PPCContext;
 
 inline constexpr GuestAddr kLanguageIndex = 0x82991B90;
 inline constexpr GuestAddr kStopwatch = 0x82991B7C;
+// The local date and time at start-up, a 16-byte SYSTEMTIME.
+inline constexpr GuestAddr kStartupDateTime = 0x82991B80;
+
+// Language index values: the slot of every text bank's per-language tables.
+inline constexpr uint32_t kLanguageIndexJapanese = 0;
+inline constexpr uint32_t kLanguageIndexEnglish = 1;
+inline constexpr uint32_t kLanguageIndexFrench = 2;
+inline constexpr uint32_t kLanguageIndexItalian = 3;
+inline constexpr uint32_t kLanguageIndexGerman = 4;
+inline constexpr uint32_t kLanguageIndexSpanish = 5;
+inline constexpr uint32_t kLanguageCount = 6;
 
 inline constexpr GuestAddr kGetLanguageIndexEntry = 0x82429D38;
 inline constexpr GuestAddr kStopwatchStartEntry = 0x82429DE0;
@@ -20,13 +33,28 @@ inline constexpr GuestAddr kStopwatchStopEntry = 0x82429E08;
 inline constexpr GuestAddr kStopwatchReadEntry = 0x82429E38;
 inline constexpr GuestAddr kStopwatchSecondsEntry = 0x82429E48;
 
+// Once, early in start-up: the language index from the console's language, the start-up date and
+// time, the primary generator's seed, then the unpack workers, the notification listener, the
+// keyboard request, the session layer and the award queue.
 void SelectLanguageFromSystem(Guest g);
+// The language index of a console language code (English for any the game does not carry).
+uint32_t LanguageIndexFromConsole(uint32_t language);
+// Last in start-up: the two console-services overlays.
 void PlatformOverlaysCreate(Guest g);
+// Each frame after the sound update: notifications, the platform request step, the award queue.
 void PlatformFrameUpdate(Guest g);
+// Each frame after the scene update: the two console-services overlays.
 void PlatformOverlaysDraw(Guest g);
-void TextVerifyInit(Guest g);
+// Reads the debug-hook flag; the two hooks it would then call are empty.
+void DebugHooksStep(Guest g);
 
 uint32_t GetLanguageIndex(Guest g);
+// Forwards every argument register to the platform's console-locale routine and returns its r3.
+void GetRegionAndLanguageThunk(PPCContext& ctx, uint8_t* base);
+uint32_t XGetGameRegion(Guest g);
+// 1 when the console's achievements view opened for the active pad's signed-in user, else 0.
+uint32_t ShowAchievementsForActivePad(Guest g);
+uint32_t IsSystemUiBusyThunk(Guest g);
 
 // Stopwatch in milliseconds of the platform's tick count. Start and Stop keep the current tick
 // count in r3, as the guest leaves it.

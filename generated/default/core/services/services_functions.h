@@ -1,15 +1,20 @@
 // Function-table entries of the shared services (countdown slots, sequence recognisers, state
-// latch, language word, stopwatch, primary random access and block checksum, vector setters,
+// latch, start-up platform set-up and the language word, the platform frame step and the award
+// queue, text verification, stopwatch, primary random access and block checksum, vector setters,
 // string routines): the routines that guest data or guest code reaches by address.
 #pragma once
 
 #include <array>
 
+#include "core/main_loop/exit_to_dashboard.h"
+#include "core/services/award_queue.h"
+#include "core/services/guest_containers.h"
 #include "core/services/platform_services.h"
 #include "core/services/primary_random.h"
 #include "core/services/sequence_records.h"
 #include "core/services/state_latch.h"
 #include "core/services/string_routines.h"
+#include "core/services/text_verify.h"
 #include "core/services/timed_callback_slot.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
@@ -35,7 +40,34 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82420750, SequencePattern14),
     QF_ENTRY(kStateLatchInitEntry, StateLatchInit),
     QF_ENTRY(kStateLatchCommitEntry, StateLatchCommit),
+    QF_ENTRY(0x82429C88, PlatformOverlaysCreate),
+    QF_ENTRY(0x82429CB0, PlatformFrameUpdate),
+    QF_ENTRY(0x82429CD8, PlatformOverlaysDraw),
+    QF_ENTRY(0x82429D00, DebugHooksStep),
     QF_ENTRY(kGetLanguageIndexEntry, GetLanguageIndex),
+    QF_RAW_ENTRY(0x82429D48, GetRegionAndLanguageThunk),
+    QF_ENTRY(0x82429D50, XGetGameRegion),
+    QF_ENTRY(0x82429D58, ExitToDashboard),
+    QF_ENTRY(0x82429E80, SelectLanguageFromSystem),
+    QF_ENTRY(0x82429F58, ShowAchievementsForActivePad),
+    QF_ENTRY(0x82429FA8, IsSystemUiBusyThunk),
+    QF_ENTRY(0x82429FB0, AwardQueueInit),
+    QF_ENTRY(0x8242A030, AwardQueueClear),
+    QF_ENTRY(0x8242A040, VectorFreeStorage),
+    QF_ENTRY(0x8242A088, AwardListPopFront),
+    QF_ENTRY(0x8242A0E8, AwardListPushBack),
+    QF_ENTRY(0x8242A190, AwardQueueAdd),
+    QF_ENTRY(0x8242A1DC, AwardEmptyFunction),
+    QF_ENTRY(0x8242A1E0, QueueAwardKind0),
+    QF_ENTRY(0x8242A268, QueueAwardKind1),
+    QF_ENTRY(0x8242A2F0, QueueAwardKind2),
+    QF_ENTRY(0x8242A378, AwardQueueStep),
+    QF_ENTRY(0x82427D28, TextVerifyInit),
+    QF_ENTRY(kTextVerifyThreadEntry, TextVerifyThread),
+    QF_ENTRY(0x82427EB0, TextVerifyFinish),
+    QF_ENTRY(0x82427F30, TextVerifyPoll),
+    QF_ENTRY(0x82427F90, TextVerifyPassed),
+    QF_ENTRY(0x82428020, TextVerifyStart),
     QF_ENTRY(kStopwatchStartEntry, StopwatchStart),
     QF_ENTRY(kStopwatchStopEntry, StopwatchStop),
     QF_ENTRY(kStopwatchReadEntry, StopwatchRead),

@@ -9,13 +9,12 @@
 #pragma once
 
 #include "core/services/vector_routines.h"
+#include "core/sound/sound_globals.h"  // kSpriteJitterGenerator, seeded at start-up
 #include "core/sprites/sprite_object.h"
 
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectATable = 0x820087F4;
-// The generator every tint jitter draws from.
-inline constexpr GuestAddr kSpriteJitterGenerator = 0x82911D54;
 // The tint palette is palette page 12 of the pack.
 inline constexpr int32_t kSpriteTintPage = 12;
 // The effect texture: 64 x 64 tiled 32-bit colour, made when the sprite wants pass 0.

@@ -2,6 +2,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
+#include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/services/platform_services.h"
@@ -44,7 +45,7 @@ float WidthOf(Guest g, GuestAddr s) {
 
 float DebugStatLine(Guest g, GuestAddr label, float value, float peak, float x) {
   float hi = g.f32(addr::kCoordHigh), lo = g.f32(addr::kCoordLow);
-  float limit = g.f32(addr::kDebugLimit), y = g.f32(addr::kDebugRowY);
+  float limit = g.f32(addr::kFloat82000B68), y = g.f32(addr::kDebugRowY);
   stl::LocalString<stl::WString> s(g);
   const struct {
     GuestAddr format;
@@ -95,7 +96,7 @@ void DebugTextOverlay(Guest g) {
       GetMemoryAvailableAndTotal(g, 1, frame.addr(), frame.addr() + 4);
       float a = float(g.u32(frame.addr())), t = float(g.u32(frame.addr() + 4));
       float memory = MulS(a, g.f32(addr::kDebugMemoryFactor));
-      float share = MulS(DivS(a, t), g.f32(addr::kDebugLimit));
+      float share = MulS(DivS(a, t), g.f32(addr::kFloat82000B68));
       FormatWideString(g, s.addr(), addr::kDebugMemoryFormat, double(memory), double(share));
     }
     SetNormalColour(g);

@@ -1,0 +1,76 @@
+// The guest standard library's vector and ordered map, as records of the game hold them.
+//
+// A vector is three words {first, one past the last, end of storage} over a block of fixed-size
+// elements from the platform's operator new; emptying keeps the storage.
+//
+// An ordered map of 32-bit keys to 32-bit values is three words {a word the map routines leave
+// alone, head node, size}: a red-black tree of 24-byte nodes {left, parent, right, key, value,
+// colour byte (0 red, 1 black), nil byte}. The head node is the tree's nil: its parent is the
+// root, its left the smallest node and its right the largest, and every missing child points to
+// it. Keys are unique and in ascending order.
+//
+// Not thread-safe: a container belongs to one guest thread at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct GuestVector {
+  be<uint32_t> first;
+  be<uint32_t> last;
+  be<uint32_t> end;
+};
+static_assert(sizeof(GuestVector) == 12);
+
+// Appends a copy of the `size` bytes at `element`, growing the storage by half when it is full.
+// Without memory for the larger storage the element is dropped with one log line; false then.
+bool GuestVectorPush(Guest g, GuestAddr vector, GuestAddr element, uint32_t size);
+bool GuestVectorPushWord(Guest g, GuestAddr vector, uint32_t value);
+uint32_t GuestVectorCount(Guest g, GuestAddr vector, uint32_t element_size);
+// No elements; the storage stays.
+void GuestVectorClear(Guest g, GuestAddr vector);
+// Frees the storage (when there is one) and zeroes the three words.
+void VectorFreeStorage(Guest g, GuestAddr vector);
+
+struct OrderedMap {
+  be<uint32_t> unused;
+  be<uint32_t> head;
+  be<uint32_t> size;
+};
+static_assert(sizeof(OrderedMap) == 12);
+
+struct OrderedMapNode {
+  be<uint32_t> left;
+  be<uint32_t> parent;
+  be<uint32_t> right;
+  be<uint32_t> key;
+  be<uint32_t> value;
+  uint8_t colour;
+  uint8_t is_nil;
+  uint8_t pad[2];
+};
+static_assert(offsetof(OrderedMapNode, key) == 12);
+static_assert(offsetof(OrderedMapNode, value) == 16);
+static_assert(offsetof(OrderedMapNode, colour) == 20);
+static_assert(offsetof(OrderedMapNode, is_nil) == 21);
+static_assert(sizeof(OrderedMapNode) == 24);
+
+// Frees every node and leaves the map empty; a map without a head node gets one. False (with one
+// log line) when no head node could be had: the map then stays without one, and inserts refuse.
+bool OrderedMapReset(Guest g, GuestAddr map);
+// Inserts {key, value} unless the key is present (the map keeps the first value). False when the
+// key was present, the map has no head or no node could be had.
+bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value);
+// The node with the smallest key, or 0 when the map is empty; the next node in key order, or 0.
+GuestAddr OrderedMapFirst(Guest g, GuestAddr map);
+GuestAddr OrderedMapNext(Guest g, GuestAddr node);
+
+}  // namespace qf

@@ -1,0 +1,58 @@
+// Cue slots and the cue dispatcher: every sound the game plays is a cue found by name in one of
+// the 45 sound-bank slots. A caller that wants to stop or level a sound later hands a CueSlot (12
+// bytes, embedded in scenes, stages, fighters and attack objects, or on the heap for the music);
+// fire-and-forget sounds hand none. Main thread only; nothing here reaches the engine before the
+// sound mode is ready.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct CueSlot {
+  be<uint32_t> cue;             // the engine cue held, 0 = none
+  be<uint16_t> variable_index;  // the cue's level variable, 0xFFFF = none
+  uint8_t pad[2];
+  be<float> level;  // the level last applied through CueSlotSetLevel
+
+  // Stops the cue (flags 1) and destroys it like CueStopAndReleaseB, then frees the slot with
+  // operator delete when bit 0 of `flags` is set.
+  static void DeletingDestructor(Guest g, GuestAddr slot, uint32_t flags);
+};
+static_assert(offsetof(CueSlot, variable_index) == 4);
+static_assert(offsetof(CueSlot, level) == 8);
+static_assert(sizeof(CueSlot) == 12);
+
+// Plays the cue `name` from bank slot `bank_slot`, or from the first loaded sound bank (in record
+// order) that knows it; into `holder` when it is not 0. 1 when a cue was started; 0 before the
+// sound mode is ready or when no bank knows the name (the holder is then left untouched).
+uint32_t CueDispatcher(Guest g, GuestAddr name, uint32_t bank_slot, GuestAddr holder);
+// Voice or system sound `id` (0..366) from bank slot 0.
+uint32_t RequestSoundById(Guest g, int32_t id, GuestAddr holder);
+// Sound effect `id` (0..1202) through the sound-effect table; 0 for a silent effect.
+uint32_t PlaySoundEffectById(Guest g, int32_t id, GuestAddr holder);
+
+// Empty: no cue, no variable, level at the top of the range.
+void CueSlotInit(Guest g, GuestAddr slot);
+// Stops (flags 1) and destroys the held cue and empties the slot; nothing for 0 or an empty slot.
+void CueStopAndRelease(Guest g, GuestAddr slot);
+// The destructor of an embedded slot: stops and destroys the cue, leaves the word as it is.
+void CueStopAndReleaseB(Guest g, GuestAddr slot);
+// Looks up the held cue's variable `name`; nothing for an empty slot.
+void CueSlotBindVariable(Guest g, GuestAddr slot, GuestAddr name);
+// Sets the held cue's level variable to the value of `level` (below) and remembers the level;
+// nothing for an empty slot or a cue without the variable. The level is not clamped.
+void CueSlotSetLevel(Guest g, GuestAddr slot, float level);
+
+// The variable value of a level L: (A - L)·C + L·B with A, B, C the image's level constants,
+// each step rounded to single and the last one fused.
+float CueLevelValue(Guest g, float level);
+
+}  // namespace qf

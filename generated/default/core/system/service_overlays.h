@@ -1,0 +1,20 @@
+// The console services layer's two overlays (the save and load indicator, the session notice)
+// and the session layer's start-up, as the start-up and the frame's platform steps reach them.
+// Not built yet: the overlays are declared here, the session layer is reached by its address.
+#pragma once
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr GuestAddr kSessionLayerInitEntry = 0x82433170;
+
+void CreateStorageIndicator(Guest g);
+void CreateSessionNoticeOverlay(Guest g);
+void UpdateStorageIndicator(Guest g);
+void UpdateSessionNoticeOverlay(Guest g);
+
+}  // namespace qf
