@@ -14,6 +14,7 @@ using rex::GuestAddr;
 // Draws textures A and B into work surface 5, resolves into C, draws C through kernel 1 (sized
 // for 64 x 64) and resolves into C again; render target 0 is surface 0 afterwards. The states,
 // samplers, presets and textures it sets stay set. Texture A must not be 0 (the callers test it).
+// Also called DrawSpriteQuadsD3D.
 void RenderSpriteBlurTexture(Guest g, GuestAddr texture_a, GuestAddr texture_b,
                              GuestAddr texture_c);
 // Copies render target 0 into level 0 of `texture`.
@@ -24,7 +25,8 @@ inline constexpr uint32_t kGraphicsSlotCount = 3;
 // Replaces slot `index`'s object by a new one set up from `data`; a data block of 0 leaves the
 // slot as it is. An index outside 0 .. 2 is refused with a log line.
 void GraphicsSlotLoad(Guest g, uint32_t index, GuestAddr data);
-// The texture of slot `index`'s object; 0 for an empty slot or an index outside 0 .. 2.
+// The texture of slot `index`'s object; 0 for an empty slot or an index outside 0 .. 2. Also
+// called GetSurfaceTableTexture.
 GuestAddr GraphicsSlotTexture(Guest g, uint32_t index);
 
 }  // namespace qf

@@ -14,6 +14,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // How a drawable holds a device resource (12 bytes). A fresh or released node reads {0, 0, 1}.
+// Also called TextureNode {texture, key, flag}.
 struct ResourceNode {
   be<uint32_t> resource;  // 0 when none
   be<uint32_t> data;      // what the resource describes (texture memory), 0 when none
@@ -43,6 +44,7 @@ void FramePresent(Guest g);
 void ResourceNodeInit(Guest g, GuestAddr node);
 // Hands the node's resource to the deferred release (kind 1) or delete (kind 0) list; the node
 // is {0, 0, 1} afterwards in every case.
+// Also called ScheduleReleaseAndSetKey (and its forwarder ScheduleReleaseAndSetKeyThunk).
 void ReleaseResourceNode(Guest g, GuestAddr node);
 // The forwarding entry the graphics object classes use.
 void ReleaseResourceNodeThunk(Guest g, GuestAddr node);

@@ -70,7 +70,7 @@ void ApplyMaterialPresets(Guest g, GuestAddr material, int32_t declaration);
 void InitSamplerState(Guest g, GuestAddr state);      // {0, 0, 2}
 void SetQuadStateDefaults(Guest g, GuestAddr state);  // {1, 1, 2}
 void SetAddressClampUV(Guest g, GuestAddr pair);      // {2, 2}
-void SetWordPairOne(Guest g, GuestAddr pair);         // {1, 1}
+void SetWordPairOne(Guest g, GuestAddr pair);         // {1, 1}; also SetAddressModeOneUV
 void SetBlendAlpha(Guest g, GuestAddr blend);         // {1, 6, 7, 0}
 void SetBlendAdditive(Guest g, GuestAddr blend);      // {1, 6, 1, 0}
 void SetBlendSubtract(Guest g, GuestAddr blend);      // {1, 6, 1, 1}
@@ -91,7 +91,7 @@ void ReapplyRenderPresetC(Guest g);
 
 // Sets the texture that is the first word of `object` (a ResourceNode or the like) on a sampler.
 void BindTextureToStage(Guest g, uint32_t sampler, GuestAddr object);
-void SetStageTexture(Guest g, uint32_t sampler, GuestAddr texture);
+void SetStageTexture(Guest g, uint32_t sampler, GuestAddr texture);  // also SetTextureOnStage
 // The palette of an indexed image: the texture of `node` on sampler 1, sampled without filtering
 // (magnification and minification 0, mip filter 2).
 void BindPaletteUnfiltered(Guest g, GuestAddr node);
@@ -99,10 +99,11 @@ void BindPaletteUnfiltered(Guest g, GuestAddr node);
 // A texture descriptor over memory the caller owns: node = {descriptor, data, 0}.
 void CreateTextureView(Guest g, uint32_t width, uint32_t height, uint32_t pitch, GuestAddr data,
                        uint32_t format, GuestAddr node);
-// A texture with its own memory: node = {texture, texture, 1}.
+// A texture with its own memory: node = {texture, texture, 1}. Also CreateTextureForNode.
 void CreateTextureNode(Guest g, uint32_t width, uint32_t height, uint32_t format, GuestAddr node);
 // A texture from a texture file in memory; on success the width, height and format go to the
 // three out words and node = {texture, texture, 1}; on failure node = {0, 0, 1}, outs untouched.
+// Also CreateTextureFromImageFile (its fourth word a scratch record).
 void LoadTextureFromImage(Guest g, GuestAddr image, GuestAddr out_width, GuestAddr out_height,
                           GuestAddr out_format, GuestAddr node);
 
