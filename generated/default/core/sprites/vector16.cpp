@@ -2,6 +2,8 @@
 
 #include "core/sprites/vector16.h"
 
+#include "core/services/guest_containers.h"
+
 #include <algorithm>
 
 #include "platform/guest_string.h"
@@ -45,11 +47,8 @@ uint32_t Vector16Size(Guest g, GuestAddr vector) {
 }
 
 void Vector16Free(Guest g, GuestAddr vector) {
-  auto& v = g.ref<Vector16>(vector);
-  if (v.first) crt::OperatorDelete(g, v.first);
-  v.first = 0u;
-  v.last = 0u;
-  v.end = 0u;
+  // The first three words are the guest vector's: one free for every element size.
+  VectorFreeStorage(g, vector);
 }
 
 }  // namespace qf
