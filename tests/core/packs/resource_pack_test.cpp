@@ -29,6 +29,7 @@ Bytes MakePack(uint32_t blocks, Block block) {
     for (int s = 0; s < 4; ++s) pack[32 * n + s] = uint8_t(offset >> (24 - 8 * s));
     Bytes b = block(n);
     pack.insert(pack.end(), b.begin(), b.end());
+    pack.resize((pack.size() + 3) & ~size_t(3));  // blocks start on word boundaries
   }
   return pack;
 }
