@@ -95,9 +95,11 @@ void PostSessionNotice(Guest g, GuestAddr name, uint64_t xuid, bool joined);
 // Drops every queued notice about `xuid` (the player left): the overlay skips them.
 void MarkSessionNoticesLeft(Guest g, uint64_t xuid);
 
-// Start-up: the overlay's text object and panel, in the overlay layer.
+// Start-up: the overlay's text object and panel, in the overlay layer. Also called
+// CreateSessionStatusOverlay.
 void CreateSessionNoticeOverlay(Guest g);
 // Once a frame after the scene update: shows the notice at the read index and runs its timer.
+// Also called DrawSessionStatusOverlay.
 void UpdateSessionNoticeOverlay(Guest g);
 
 }  // namespace qf
