@@ -37,7 +37,7 @@ class SessionNoticeTest : public TextDrawTest {
     image().Floats(addr::kOverlayTextX, {100});
     image().Floats(kSessionNoticeY, {50});
     image().Floats(addr::kOverlayPanelMarginY, {2});
-    image().Floats(kSessionNoticePanelExtraWidth, {10});
+    image().Floats(addr::kFixedPitchWide, {10});
     image().Floats(addr::kOverlayPanelExtraHeight, {6});
     // A panel whose table answers slot 6 (build vertices) with a recording fake, and joins no
     // pass list (slots 3 and 4).

@@ -132,7 +132,7 @@ void UpdateSessionNoticeOverlay(Guest g) {
     QuadRectangle& rect = g.ref<QuadSpriteB>(panel).rectangle;
     rect.position.x = SubS(x, g.f32(addr::kFloat820011E4));
     rect.position.y = SubS(y, g.f32(addr::kOverlayPanelMarginY));
-    rect.scale.x = AddS(width, g.f32(kSessionNoticePanelExtraWidth));
+    rect.scale.x = AddS(width, g.f32(addr::kFixedPitchWide));
     rect.scale.y = MulAddS(height, scale, g.f32(addr::kOverlayPanelExtraHeight));
     rex::CallVirtual(g, panel, kQuadSpriteSlotBuildVertices);
     RegisterDrawable(g, panel);

@@ -46,14 +46,13 @@ inline constexpr int32_t kSessionNoticeFrames = 180;
 // A name longer than this leaves the notice's name empty.
 inline constexpr uint32_t kSessionNoticeNameMax = 15;
 
-// Game image: per-language tables (6 entries) of wide texts around the player's name, the text's
-// y (its x is the system overlay's), and the panel's extra width.
+// Game image: per-language tables (6 entries) of wide texts around the player's name, and the
+// text's y (its x is the system overlay's; the panel's extra width is the wide fixed pitch).
 inline constexpr GuestAddr kSessionNoticeJoinPrefixes = 0x82911DEC;
 inline constexpr GuestAddr kSessionNoticeJoinSuffixes = 0x82911E04;
 inline constexpr GuestAddr kSessionNoticeLeavePrefixes = 0x82911E1C;
 inline constexpr GuestAddr kSessionNoticeLeaveSuffixes = 0x82911E34;
 inline constexpr GuestAddr kSessionNoticeY = 0x8200ACC4;
-inline constexpr GuestAddr kSessionNoticePanelExtraWidth = 0x820123B0;
 
 // The ring as the overlay and the listeners see it.
 class SessionNoticeRing {
