@@ -15,6 +15,7 @@
 #include "generated/default/core/packs/packs_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
+#include "generated/default/core/scenes/scenes_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
@@ -39,6 +40,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kPacksFunctions,
     kRandomFunctions,
     kRecordsFunctions,
+    kScenesFunctions,
     kServicesFunctions,
     kSoundFunctions,
     kSpritesFunctions,

@@ -8,4 +8,6 @@ QF_PLACEHOLDER(void, StartScenes, Guest g)
 QF_PLACEHOLDER(void, SceneTransition, Guest g)
 QF_PLACEHOLDER(void, UpdateCurrentScene, Guest g)
 
+void EmptyFunction(Guest) {}
+
 }  // namespace qf

@@ -14,6 +14,7 @@ using rex::GuestAddr;
 
 inline constexpr GuestAddr kPlatformRequestKind = 0x829AAD00;  // u32, 0 idle, 1..6
 inline constexpr GuestAddr kPlatformLatch = 0x829AAEC0;        // StateLatch
+inline constexpr GuestAddr kContentVector = 0x829AAECC;        // GuestVector of the content routines
 inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;   // 28-byte completion record
 inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;       // 20-byte file record
 inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;       // u32

@@ -1,0 +1,37 @@
+// The start-up initialisers that the console libraries linked into the game image bring with
+// them (Direct3D, the audio effect registrations, XACT3, the online wrappers, the network session
+// library). The start-up code calls them from the image's initialiser table with the game's own;
+// our stand-ins of those libraries keep no guest globals that need them, so each does nothing.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/guest.h"
+
+namespace qf::platform_init {
+
+inline constexpr auto kLibraryInitialisers = std::to_array<uint32_t>({
+    0x82903A68, 0x82903B00, 0x82903B98,  // Direct3D
+    0x82903CE8, 0x82903D78, 0x82903FB8,  // XAudio2 effect registration
+    0x829044D8,                          // voice chat engine effect registration
+    0x82904048, 0x82904070, 0x82904098, 0x829040C0,  // XACT3
+    0x829040E8, 0x82904120, 0x82904148, 0x82904180,  // XACT3
+    0x829043D8,                                      // online API wrappers
+    0x82904428,                                      // network session library
+});
+static_assert(kLibraryInitialisers.size() == 17);
+
+// Each initialiser's routine: nothing to set up.
+void LibraryInitialiser(rex::Guest g);
+
+inline constexpr auto LibraryInitialiserEntries() {
+  std::array<rex::GuestFunctionRecord, kLibraryInitialisers.size()> entries{};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i] = rex::GuestFunctionRecord{kLibraryInitialisers[i],
+                                          &rex::GuestEntry<&LibraryInitialiser>};
+  }
+  return entries;
+}
+
+}  // namespace qf::platform_init
