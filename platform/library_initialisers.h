@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
@@ -22,16 +23,17 @@ inline constexpr auto kLibraryInitialisers = std::to_array<uint32_t>({
 });
 static_assert(kLibraryInitialisers.size() == 17);
 
-// Each initialiser's routine: nothing to set up.
-void LibraryInitialiser(rex::Guest g);
+// The routine of initialiser I: nothing to set up. (One routine per address: the function table
+// holds no host routine twice.)
+template <size_t I>
+void LibraryInitialiser(rex::Guest) {}
 
 inline constexpr auto LibraryInitialiserEntries() {
-  std::array<rex::GuestFunctionRecord, kLibraryInitialisers.size()> entries{};
-  for (size_t i = 0; i < entries.size(); ++i) {
-    entries[i] = rex::GuestFunctionRecord{kLibraryInitialisers[i],
-                                          &rex::GuestEntry<&LibraryInitialiser>};
+  return []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
+        kLibraryInitialisers[I], &rex::GuestEntry<&LibraryInitialiser<I>>}...};
   }
-  return entries;
+  (std::make_index_sequence<kLibraryInitialisers.size()>());
 }
 
 }  // namespace qf::platform_init
