@@ -97,7 +97,9 @@ TEST_F(ControllerTest, EachKindBuildsItsClassWithItsTableAndLinksItToTheFighter)
     EXPECT_EQ(HandleGet(g(), c + offsetof(FighterController, fighter)), f);
     EXPECT_EQ(C(c).parameter, 0);
     EXPECT_EQ(Link(f), c);
-    if (previous) EXPECT_EQ(C(previous).dropped, 1) << row.kind;
+    if (previous) {
+      EXPECT_EQ(C(previous).dropped, 1) << row.kind;
+    }
     EXPECT_EQ(C(c).dropped, 0);
     previous = c;
   }

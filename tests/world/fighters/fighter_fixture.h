@@ -59,30 +59,15 @@ class FighterTest : public WorldTest {
   // builds a fighter (or, for controllers, a base controller) in it; otherwise it answers 0, as a
   // kind not built yet does.
   void PlantFighterConstructor(GuestAddr constructor) {
-    Fake(constructor, [this, constructor](Guest g) {
-      GuestAddr block = g.ctx.r3.u32;
-      built_.push_back({constructor, heap().BlockSize(block)});
-      if (!build_) {
-        g.ctx.r3.u64 = 0;
-        return;
-      }
+    PlantConstructor(constructor, [this](Guest g, GuestAddr block) {
       Fighter::Construct(g, block);
       g.set_u32(block, fighter_vtable_);
       if (after_construct_) after_construct_(block);
-      g.ctx.r3.u64 = block;
     });
   }
   void PlantControllerConstructor(GuestAddr constructor) {
-    Fake(constructor, [this, constructor](Guest g) {
-      GuestAddr block = g.ctx.r3.u32;
-      built_.push_back({constructor, heap().BlockSize(block)});
-      if (!build_) {
-        g.ctx.r3.u64 = 0;
-        return;
-      }
-      FighterController::Construct(g, block);
-      g.ctx.r3.u64 = block;
-    });
+    PlantConstructor(constructor,
+                     [](Guest g, GuestAddr block) { FighterController::Construct(g, block); });
   }
 
   Fighter& F(GuestAddr f) { return g().ref<Fighter>(f); }
@@ -109,6 +94,14 @@ class FighterTest : public WorldTest {
   std::vector<std::pair<uint32_t, GuestAddr>> slot_calls_;
 
  private:
+  void PlantConstructor(GuestAddr constructor, std::function<void(Guest, GuestAddr)> build) {
+    Fake(constructor, [this, constructor, build](Guest g) {
+      GuestAddr block = g.ctx.r3.u32;
+      built_.push_back({constructor, heap().BlockSize(block)});
+      if (build_) build(g, block);
+      g.ctx.r3.u64 = build_ ? block : 0;
+    });
+  }
   void FighterSlot(Guest g, uint32_t slot) {
     GuestAddr f = g.ctx.r3.u32;
     uint32_t flags = g.ctx.r4.u32;

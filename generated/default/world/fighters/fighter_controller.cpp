@@ -8,6 +8,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf {
 namespace {
@@ -20,25 +21,13 @@ FighterController& View(Guest g, GuestAddr controller) {
   return g.ref<FighterController>(controller);
 }
 
-rex::OnceKeys<uint32_t> g_kinds_not_built;
 rex::OnceFlag g_no_scene;
 
-// Kinds 1 .. 46: the kind's block and constructor, and the shared class's table where the kind
-// has its own. A constructor that answers 0 (its kind's module not built) gets its block back.
+// Kinds 1 .. 46: the kind's class, with its own table where the kind has one.
 GuestAddr BuildKind(Guest g, uint32_t kind) {
   const ControllerKindEntry& e = kControllerKinds[kind - kFirstBuiltControllerKind];
-  GuestAddr block = crt::OperatorNew(g, e.bytes);
-  if (block == 0) return 0;
-  GuestAddr controller = rex::CallGuest<GuestAddr>(g, e.constructor, block);
-  if (controller == 0) {
-    crt::OperatorDelete(g, block);
-    if (g_kinds_not_built.First(kind)) {
-      rex::WorldLog().warn("controller kind {} is not built (constructor 0x{:08X}); no controller",
-                           kind, e.constructor);
-    }
-    return 0;
-  }
-  if (e.vtable != 0) View(g, controller).base.vtable = e.vtable;
+  GuestAddr controller = ConstructKindObject(g, "controller", kind, e.bytes, e.constructor);
+  if (controller != 0 && e.vtable != 0) View(g, controller).base.vtable = e.vtable;
   return controller;
 }
 

@@ -2,6 +2,9 @@
 
 #include "world/fighters/fighter_factory.h"
 
+#include <string_view>
+#include <utility>
+
 #include "core/records/game_state.h"
 #include "platform/crt.h"
 #include "rex/log_once.h"
@@ -18,8 +21,6 @@ constexpr uint32_t kSceneWorkSpawnFloats = 128;
 constexpr uint32_t kFighterSceneFloats =
     offsetof(Fighter, sprite) + offsetof(SpriteObjectA, glow_colour);
 static_assert(kFighterSceneFloats == 976);
-
-rex::OnceKeys<uint32_t> g_kinds_not_built;
 
 // The kinds' class table refers kinds past 56 to kind 2's class; their defaults likewise.
 uint32_t ClassKind(uint32_t kind) {
@@ -44,6 +45,23 @@ void ResetActionFields(Guest g, GuestAddr fighter) {
 }
 
 }  // namespace
+
+GuestAddr ConstructKindObject(Guest g, const char* family, uint32_t kind, uint32_t bytes,
+                              GuestAddr constructor) {
+  // Kinds are below 256 and the families two: the set stays small.
+  static rex::OnceKeys<std::pair<std::string_view, uint32_t>> reported;
+  GuestAddr block = crt::OperatorNew(g, bytes);
+  if (block == 0) return 0;
+  GuestAddr object = rex::CallGuest<GuestAddr>(g, constructor, block);
+  if (object == 0) {
+    crt::OperatorDelete(g, block);
+    if (reported.First(std::pair<std::string_view, uint32_t>{family, kind})) {
+      rex::WorldLog().warn("{} kind {} is not built (constructor 0x{:08X}); no {}", family, kind,
+                           constructor, family);
+    }
+  }
+  return object;
+}
 
 void ClearSpawnRecord(Guest g, GuestAddr record) {
   SpawnRecord& r = g.ref<SpawnRecord>(record);
@@ -80,17 +98,8 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
     return 0;
   }
   const FighterKindEntry& e = kFighterKindClasses[ClassKind(kind)];
-  GuestAddr block = crt::OperatorNew(g, e.bytes);
-  if (block == 0) return 0;
-  GuestAddr fighter = rex::CallGuest<GuestAddr>(g, e.constructor, block);
-  if (fighter == 0) {
-    crt::OperatorDelete(g, block);
-    if (g_kinds_not_built.First(kind)) {
-      rex::WorldLog().warn("fighter kind {} is not built (constructor 0x{:08X}); no fighter", kind,
-                           e.constructor);
-    }
-    return 0;
-  }
+  GuestAddr fighter = ConstructKindObject(g, "fighter", kind, e.bytes, e.constructor);
+  if (fighter == 0) return 0;
 
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;

@@ -152,6 +152,13 @@ static_assert([] {
   return kFighterKindClasses[56].constructor == kFighterKindClasses[9].constructor;
 }());
 
+// Allocates `bytes` and runs `constructor` on the block through the indirect-call path, so that a
+// kind's module only registers its constructor. A constructor that answers 0 (the kind's module
+// not built yet) gets its block back, and the first time for each kind of `family` ("fighter",
+// "controller") that is logged. Answers the object, or 0 with nothing written.
+GuestAddr ConstructKindObject(Guest g, const char* family, uint32_t kind, uint32_t bytes,
+                              GuestAddr constructor);
+
 // Clears +0 .. +6, the four halfwords and the two positions; +7 keeps what it held.
 void ClearSpawnRecord(Guest g, GuestAddr record);
 // Slot, kind, position and the kind's defaults into the record (the team unless the record's flags
