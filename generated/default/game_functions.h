@@ -20,6 +20,7 @@
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
@@ -44,6 +45,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kSpritesFunctions,
     kSystemFunctions,
     kTextFunctions,
+    kFightersFunctions,
     kListsFunctions,
     kObjectsFunctions);
 // clang-format on
