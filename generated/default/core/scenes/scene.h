@@ -6,6 +6,10 @@
 namespace qf {
 
 using rex::Guest;
+using rex::GuestAddr;
+
+// The Handle of the current scene.
+inline constexpr GuestAddr kCurrentSceneHandle = 0x829B2190;
 
 void StartScenes(Guest g);
 void SceneTransition(Guest g);
