@@ -28,8 +28,12 @@ inline constexpr std::array<VectorTeardown, 8> kVectorTeardowns{{
     {0x82904E38, kBoxList4},
 }};
 
-inline constexpr std::array<ExitRegistration, 2> kExitRegistrations{{
+inline constexpr std::array<ExitRegistration, 6> kExitRegistrations{{
+    {0x828ED520, 0x829049B8},
+    {0x828ED530, 0x82904AC0},
     {0x82900B58, 0x82904D30},
+    {0x82900B68, 0x82904D88},
+    {0x82900B78, 0x82904DE0},
     {0x82900B88, 0x82904E38},
 }};
 

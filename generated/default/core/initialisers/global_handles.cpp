@@ -27,8 +27,20 @@ void DestroyCurrentSceneHandleAtExit(Guest g) {
   Handle::Destruct(g, kCurrentSceneHandle);
 }
 
+void RegisterGameStateSlotHandles(Guest g) {
+  InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+  crt::Atexit(g, kDestroyGameStateSlotHandlesAtExitEntry);
+}
+
 void DestroyGameStateSlotHandlesAtExit(Guest g) {
   GameState::DestroySlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+}
+
+void InitGraphicsNodes(Guest g) {
+  for (uint32_t n = 0; n < gfx::kTargetTextureCount; ++n) {
+    ResourceNodeInit(g, gfx::kTargetTextureTable + sizeof(ResourceNode) * n);
+  }
+  crt::Atexit(g, kReleaseGraphicsNodesAtExitEntry);
 }
 
 void ReleaseGraphicsNodesAtExit(Guest g) {

@@ -66,6 +66,8 @@ inline constexpr auto kNamedInitialisers = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kDestroyCurrentSceneHandleAtExitEntry, DestroyCurrentSceneHandleAtExit),
     QF_ENTRY(kDestroyGameStateSlotHandlesAtExitEntry, DestroyGameStateSlotHandlesAtExit),
     QF_ENTRY(kReleaseGraphicsNodesAtExitEntry, ReleaseGraphicsNodesAtExit),
+    QF_ENTRY(kInitGraphicsNodesEntry, InitGraphicsNodes),
+    QF_ENTRY(kRegisterGameStateSlotHandlesEntry, RegisterGameStateSlotHandles),
 });
 
 inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(
