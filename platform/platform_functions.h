@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
+#include "platform/std_vector.h"
 #include "platform/xact3.h"
 #include "platform/xawards.h"
 #include "platform/xconfig.h"
@@ -22,6 +23,7 @@ inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(addr::kMemcpy, crt::Memcpy),
     QF_ENTRY(addr::kWcslen, crt::Wcslen),
     QF_ENTRY(addr::kAtexit, crt::Atexit),
+    QF_ENTRY(addr::kWordVectorPushBack, stl::WordVectorPushBack),
     QF_ENTRY(addr::kD3DPresent, d3d::D3DDevice_Present),
     QF_ENTRY(addr::kD3DDrawVerticesUP, d3d::D3DDevice_DrawVerticesUP),
     QF_ENTRY(addr::kD3DSetSrcBlend, d3d::D3DDevice_SetSrcBlend),

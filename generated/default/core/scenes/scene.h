@@ -8,10 +8,11 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
+// The Handle of the current scene.
+inline constexpr GuestAddr kCurrentSceneHandle = 0x829B2190;
+
 void StartScenes(Guest g);
 void SceneTransition(Guest g);
 void UpdateCurrentScene(Guest g);
-// The current scene as the game-play scene, or 0 when there is none.
-GuestAddr GetCurrentGamePlayScene(Guest g);
 
 }  // namespace qf
