@@ -209,8 +209,11 @@ struct ScriptedSession::Impl {
     auto e = Enter(g, Object::kService, self, kServiceSendToMembers,
                    {zero, list, count, block, size, z1, z2, options});
     if (!e.s) return kOffline;
-    size_t n = e.s->sends_++;
-    return n < e.s->script_.send_results.size() ? e.s->script_.send_results[n] : 0;
+    auto& results = e.s->script_.send_results;
+    if (results.empty()) return 0;
+    int32_t r = results.front();
+    results.erase(results.begin());
+    return r;
   }
   static int32_t Operation33(Guest g, GuestAddr self, uint32_t a, uint32_t b, uint32_t c,
                              uint32_t d, GuestAddr out) {
@@ -261,6 +264,11 @@ struct ScriptedSession::Impl {
   }
   static void MemberSetReady(Guest g, GuestAddr self, uint8_t flag) {
     Enter(g, Object::kMember, self, kMemberSetReady, {flag});
+  }
+  static int32_t MemberSend(Guest g, GuestAddr self, GuestAddr target, GuestAddr data,
+                            uint32_t size, uint32_t flags) {
+    auto e = Enter(g, Object::kMember, self, kMemberSend, {target, data, size, flags});
+    return e.s ? e.s->script_.peer_send : kOffline;
   }
   static void MemberSetFigures(Guest g, GuestAddr self, uint32_t a, uint32_t b, uint32_t c,
                                uint32_t d) {
@@ -373,6 +381,7 @@ ScriptedSession::ScriptedSession(Guest g, GuestAddr mutex_word)
        {kMemberQuery15, &rex::GuestEntry<&I::MemberQuery<&Member::query15, kMemberQuery15>>},
        {kMemberSameGroup, &rex::GuestEntry<&I::MemberSameGroup>},
        {kMemberSetReady, &rex::GuestEntry<&I::MemberSetReady>},
+       {kMemberSend, &rex::GuestEntry<&I::MemberSend>},
        {kMemberQuery20, &rex::GuestEntry<&I::MemberQuery<&Member::query20, kMemberQuery20>>},
        {kMemberSetFigures, &rex::GuestEntry<&I::MemberSetFigures>},
        {kMemberId, &rex::GuestEntry<&I::MemberIdSlot>}});

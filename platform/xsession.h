@@ -71,6 +71,8 @@ inline constexpr uint32_t kMemberQuery14 = 14;
 inline constexpr uint32_t kMemberQuery15 = 15;
 inline constexpr uint32_t kMemberSameGroup = 17;
 inline constexpr uint32_t kMemberSetReady = 18;
+// Sends a block to another member: (target member, data, size, flags), 0 on success.
+inline constexpr uint32_t kMemberSend = 19;
 inline constexpr uint32_t kMemberQuery20 = 20;
 inline constexpr uint32_t kMemberSetFigures = 24;
 inline constexpr uint32_t kMemberId = 30;
@@ -158,8 +160,8 @@ struct ServiceScript {
   uint32_t set_context = 0;             // slot 21
   int32_t set_property = 0;             // slot 23
   int32_t write_option = 0;             // slot 30
-  std::vector<int32_t> send_results;    // slot 32 answers these in order, then 0
-  int32_t peer_send = 0;                // peer slot 19
+  std::vector<int32_t> send_results;    // slot 32 answers these, each once in order, then 0
+  int32_t peer_send = 0;                // peer slot 19 and member slot 19
   uint32_t search_query2 = 0;           // search slot 2
 };
 
@@ -225,7 +227,6 @@ class ScriptedSession {
   std::vector<std::pair<GuestAddr, GuestAddr>> result_records_;  // (result, probe)
   GuestAddr search_ = 0;
   std::map<uint8_t, GuestAddr> peers_;
-  size_t sends_ = 0;
   mutable std::mutex lock_;
   std::vector<Call> calls_;
 };

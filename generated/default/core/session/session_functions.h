@@ -4,7 +4,10 @@
 
 #include <array>
 
+#include "core/session/link_quality.h"
+#include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "rex/ppc/function_table.h"
 
@@ -74,6 +77,61 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(0x8242F878, GetSessionRecordByte),
     QF_ENTRY(0x8242F888, ClearSessionEventFlagB),
     QF_ENTRY(0x82430490, IndexedMemberSlot15IsOne),
+    QF_ENTRY(0x8242BCB8, JoinSessionFromInvite),
+    QF_ENTRY(0x8242BE40, JoinSessionFromSearchResult),
+    QF_ENTRY(0x8242C088, SessionSearchGetCount),
+    QF_ENTRY(0x8242C0D0, SessionSearchGetResult),
+    QF_ENTRY(0x8242C1C0, SessionSearchResultGetContext),
+    QF_ENTRY(0x8242C268, SessionSearchGetProbeRecord),
+    QF_ENTRY(0x8242C328, SessionSearchSlot2IsZero),
+    QF_ENTRY(0x8242D208, ShowSearchResultHostGamerCard),
+    QF_ENTRY(0x8242D320, IsSearchResultHostFriend),
+    QF_ENTRY(0x8242D3D0, SessionSearchResultGetRtt),
+    QF_ENTRY(0x8242D420, SearchResultContext5),
+    QF_ENTRY(0x8242D428, SearchResultContext8),
+    QF_ENTRY(0x8242D430, SearchResultContext6),
+    QF_ENTRY(0x8242D438, SearchResultContext7),
+    QF_ENTRY(0x8242D440, SearchResultProperty16),
+    QF_ENTRY(0x8242D4C8, SearchResultProperty17),
+    QF_ENTRY(0x8242D550, SearchResultContext9IsOne),
+    QF_ENTRY(0x8242D580, SearchResultFilledSlots),
+    QF_ENTRY(0x8242D5E0, SearchResultTotalSlots),
+    QF_ENTRY(0x8242E5F8, SetProperty1FTopByte),
+    QF_ENTRY(0x8242E6D8, GetContextRecord4IsOne),
+    QF_ENTRY(0x8242E788, SessionServiceGetSlot22Value),
+    QF_ENTRY(0x8242E930, SessionServiceSlot22Check),
+    QF_ENTRY(0x8242E998, SessionServiceMemberLookupSlot14),
+    QF_ENTRY(0x8242EA30, SessionServiceMemberLookupSlot15),
+    QF_ENTRY(0x8242EAC8, GetMemberRecordByte20),
+    QF_ENTRY(0x8242EB08, SetMemberRecordByte20),
+    QF_ENTRY(0x8242EB40, SetMemberRecordByte20ByXuid),
+    QF_ENTRY(0x8242EB78, GetMemberRecordByte22),
+    QF_ENTRY(0x8242EBB8, SetMemberRecordByte22),
+    QF_ENTRY(0x8242EBF0, SetMemberRecordByte22ByXuid),
+    QF_ENTRY(0x8242EC28, GetMemberRecordByte23),
+    QF_ENTRY(0x8242EC68, SetMemberRecordByte23),
+    QF_ENTRY(0x8242EF60, SessionServiceQuery26State),
+    QF_ENTRY(0x8242F688, IsSlot27ResultExpected),
+    QF_ENTRY(0x8242F6D8, GetSessionOptionValue1),
+    QF_ENTRY(0x8242F748, GetSessionOptionValue2),
+    QF_ENTRY(0x8242F7B8, ClearSessionOption17),
+    QF_ENTRY(0x8242F820, SumSessionOptions1And2),
+    QF_ENTRY(0x824301A0, IsConnectionMeasured),
+    QF_ENTRY(0x824301C8, GetUpstreamRate),
+    QF_ENTRY(0x82430208, GetUpstreamBars),
+    QF_ENTRY(0x82430298, GetDownstreamRate),
+    QF_ENTRY(0x824302D8, GetDownstreamBars),
+    QF_ENTRY(0x82430368, GetConnectionRate),
+    QF_ENTRY(0x824303E0, CountLocalSessionMembers),
+    QF_ENTRY(0x82430510, SetLocalMembersSlot18),
+    QF_ENTRY(0x824305D8, SessionServiceSlot11Then),
+    QF_ENTRY(0x82431500, GetSearchResultPingBars),
+    QF_ENTRY(0x82431578, GetMemberPingBars),
+    QF_ENTRY(0x824316D0, GetMemberUpstreamBars),
+    QF_ENTRY(0x82431748, GetMemberDownstreamRate),
+    QF_ENTRY(0x82431820, GetMemberDownstreamBars),
+    QF_ENTRY(0x82431898, GetMemberConnectionBars),
+    QF_ENTRY(0x82432648, SendMessageToMemberIndexFlags3),
     QF_ENTRY(0x82434290, RefreshSessionMemberTable),
 });
 
