@@ -12,6 +12,7 @@
 #include "generated/default/core/input/input_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
+#include "generated/default/core/packs/packs_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/services/services_functions.h"
@@ -20,6 +21,7 @@
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
@@ -36,6 +38,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kInputFunctions,
     kMainLoopFunctions,
     kMovieFunctions,
+    kPacksFunctions,
     kRandomFunctions,
     kRecordsFunctions,
     kServicesFunctions,
@@ -44,6 +47,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kSpritesFunctions,
     kSystemFunctions,
     kTextFunctions,
+    kFightersFunctions,
     kListsFunctions,
     kObjectsFunctions);
 // clang-format on

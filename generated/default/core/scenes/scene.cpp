@@ -7,5 +7,6 @@ namespace qf {
 QF_PLACEHOLDER(void, StartScenes, Guest g)
 QF_PLACEHOLDER(void, SceneTransition, Guest g)
 QF_PLACEHOLDER(void, UpdateCurrentScene, Guest g)
+QF_PLACEHOLDER(GuestAddr, GetCurrentGamePlayScene, Guest g)
 
 }  // namespace qf
