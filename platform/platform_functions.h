@@ -11,6 +11,7 @@
 #include "platform/xact3.h"
 #include "platform/xawards.h"
 #include "platform/xconfig.h"
+#include "platform/xsession.h"
 #include "platform/xstring_verify.h"
 #include "platform/xtime.h"
 #include "rex/ppc/function_table.h"
@@ -37,6 +38,8 @@ inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(addr::kRequestAwardB0071, xapi::RequestAwardB0071),
     QF_ENTRY(addr::kXStringVerify, xapi::XStringVerify),
     QF_ENTRY(addr::kXact3CreateEngine, xact3::XACT3CreateEngine),
+    QF_ENTRY(addr::kNetworkSessionStartup, xsession::NetworkSessionStartup),
+    QF_ENTRY(addr::kOnlineStartup, xsession::OnlineStartup),
 });
 
 }  // namespace qf

@@ -16,6 +16,7 @@
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/services/services_functions.h"
+#include "generated/default/core/session/session_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
@@ -41,6 +42,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kRandomFunctions,
     kRecordsFunctions,
     kServicesFunctions,
+    kSessionFunctions,
     kSoundFunctions,
     kSpritesFunctions,
     kSystemFunctions,
