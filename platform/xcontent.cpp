@@ -113,6 +113,7 @@ struct State {
   std::mutex mutex;
   fs::path folder;
   uint32_t fail_writes = 0;
+  std::optional<uint64_t> free_bytes;
 };
 State& state() {
   static auto* s = new State;
@@ -490,6 +491,10 @@ uint32_t XamContentGetDeviceData(Guest g, uint32_t device_id, GuestAddr data) {
   d.device_type = 1;
   d.total_bytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
   d.free_bytes = uint64_t(vfs.f_bavail) * vfs.f_frsize;
+  {
+    std::lock_guard lock(state().mutex);
+    if (state().free_bytes) d.free_bytes = *state().free_bytes;
+  }
   for (size_t i = 0; kContentDeviceName[i] && i + 1 < kDeviceNameLength; ++i)
     d.name[i] = uint16_t(kContentDeviceName[i]);
   return kSuccess;
@@ -638,6 +643,13 @@ void ResetContent() {
   std::lock_guard lock(s.mutex);
   s.folder.clear();
   s.fail_writes = 0;
+  s.free_bytes.reset();
+}
+
+void SetContentFreeBytes(std::optional<uint64_t> bytes) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.free_bytes = bytes;
 }
 
 void FailContentWrites(uint32_t count) {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -114,6 +115,9 @@ uint32_t XamContentDelete(Guest g, uint32_t user, GuestAddr content, GuestAddr o
 void WaitContentWork();
 // Unmounts every open package without putting its files in place, and clears the folder.
 void ResetContent();
+// Reports `bytes` as the device's free bytes instead of the file system's (nullopt: the file
+// system's).
+void SetContentFreeBytes(std::optional<uint64_t> bytes);
 // Makes the next `count` writes into packages fail as a full disk would (0 stops it).
 void FailContentWrites(uint32_t count);
 
