@@ -53,6 +53,10 @@ inline void CloseRequestHandle(Guest g) {
     g.set_u32(kPlatformHandle, kInvalidHandle);
   }
 }
+// The chosen device has gone (1167).
+inline bool DeviceGone(Guest g) {
+  return xam::XamContentGetDeviceState(g, g.u32(kStorageDeviceId), 0) == xam::kDeviceNotConnected;
+}
 inline GuestAddr EnumRecord(int32_t index) {
   return kContentEnumBuffer + uint32_t(index) * uint32_t(sizeof(ContentDescriptor));
 }
@@ -63,5 +67,22 @@ inline void Prompt(Guest g, int32_t message, int16_t first, int16_t other, int16
   g.set_u32(kContentPromptFirst, uint32_t(first));
   Request(g, prompt_state);
 }
+
+// Polls the opening of the found package (flags 3) in the request's completion record. A damaged
+// package (or one the platform refuses access to) sets the damaged byte and is closed without a
+// completion record; an open package is left open for the caller.
+enum class OpenOutcome {
+  kWaiting,
+  kDamagedAtOnce,  // the open itself answered 1392
+  kDamaged,        // completed with a damaged or access-denied error
+  kOpened,         // completed with no error in the low 16 bits of `error`
+  kFailed,         // completed with another error (in `error`)
+};
+OpenOutcome PollPackageOpen(Guest g, uint32_t* error);
+
+// Deletes the package at the found index, entering with `entered`: waits, reports the device gone
+// (its id forgotten) or the delete failed, or that it is deleted.
+enum class DeleteOutcome { kWaiting, kDeviceGone, kFailed, kDeleted };
+DeleteOutcome StepFoundPackageDelete(Guest g, bool entered);
 
 }  // namespace qf::content

@@ -240,4 +240,51 @@ uint32_t RunContentPrompt(Guest g) {
   return 1;
 }
 
+namespace content {
+
+OpenOutcome PollPackageOpen(Guest g, uint32_t* error) {
+  uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, 0, 0);
+  if (r == xam::kIoIncomplete) return OpenOutcome::kWaiting;
+  if (r == xam::kContentDamaged) {
+    g.set_u8(kContentDamaged, 1);
+    xam::XCancelOverlapped(g, kPlatformOverlapped);
+    ZeroOverlapped(g);
+    xam::XamContentClose(g, kContentRootName, 0);
+    return OpenOutcome::kDamagedAtOnce;
+  }
+  if (Pending(g)) return OpenOutcome::kWaiting;
+  *error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
+  if ((*error & 0xFFFF) == xam::kContentDamaged || *error == kAccessDeniedError) {
+    g.set_u8(kContentDamaged, 1);
+    ZeroOverlapped(g);
+    xam::XamContentClose(g, kContentRootName, 0);
+    return OpenOutcome::kDamaged;
+  }
+  return (*error & 0xFFFF) == 0 ? OpenOutcome::kOpened : OpenOutcome::kFailed;
+}
+
+DeleteOutcome StepFoundPackageDelete(Guest g, bool entered) {
+  if (entered) {
+    if (DeviceGone(g)) {
+      g.set_u32(kStorageDeviceId, 0);
+      return DeleteOutcome::kDeviceGone;
+    }
+    g.set_u8(kContentDeleting, 1);
+    std::memset(g.host(kSaveContentDescriptor), 0, sizeof(ContentDescriptor));
+    ZeroOverlapped(g);
+    if (xam::XamContentDelete(g, User(g), EnumRecord(g.s32(kFoundIndex)), kPlatformOverlapped) ==
+        xam::kIoPending) {
+      return DeleteOutcome::kWaiting;
+    }
+    g.set_u8(kContentDeleting, 0);
+    return DeleteOutcome::kFailed;
+  }
+  if (Pending(g)) return DeleteOutcome::kWaiting;
+  g.set_u8(kContentDeleting, 0);
+  return xam::XGetOverlappedExtendedError(g, kPlatformOverlapped) == 0 ? DeleteOutcome::kDeleted
+                                                                       : DeleteOutcome::kFailed;
+}
+
+}  // namespace content
+
 }  // namespace qf

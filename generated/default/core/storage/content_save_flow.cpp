@@ -37,10 +37,6 @@ uint32_t Prompt(Guest g, int32_t message, SaveState first, SaveState other, uint
   return answer;
 }
 
-bool DeviceGone(Guest g) {
-  return xam::XamContentGetDeviceState(g, g.u32(kStorageDeviceId), 0) == xam::kDeviceNotConnected;
-}
-
 uint32_t SelectDevice(Guest g, bool entered) {
   if (entered) {
     rex::StoreU64(g.base, kSelectorBytes, 0);
@@ -196,53 +192,35 @@ uint32_t ClosePackage(Guest g, bool entered) {
 }
 
 uint32_t Opened(Guest g) {
-  uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, 0, 0);
-  if (r == xam::kIoIncomplete) return 1;
-  if (r == xam::kContentDamaged) {
-    g.set_u8(kContentDamaged, 1);
-    xam::XCancelOverlapped(g, kPlatformOverlapped);
-    ZeroOverlapped(g);
-    xam::XamContentClose(g, kContentRootName, 0);
-    return Prompt(g, kTextDamaged, kDeleteDamaged, kSelectDevice, 0);
-  }
-  if (Pending(g)) return 1;
-  uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
-  if ((error & 0xFFFF) == 0) {
-    xam::XamContentClose(g, kContentRootName, kPlatformOverlapped);
-    Request(g, kAskOverwrite);
-    return 1;
-  }
-  if ((error & 0xFFFF) == xam::kContentDamaged || error == kAccessDeniedError) {
-    g.set_u8(kContentDamaged, 1);
-    ZeroOverlapped(g);
-    xam::XamContentClose(g, kContentRootName, 0);
-    return Prompt(g, kTextDamaged, kDeleteDamaged, kSelectDevice, 0);
+  uint32_t error = 0;
+  switch (PollPackageOpen(g, &error)) {
+    case OpenOutcome::kWaiting:
+      return 1;
+    case OpenOutcome::kDamagedAtOnce:
+    case OpenOutcome::kDamaged:
+      return Prompt(g, kTextDamaged, kDeleteDamaged, kSelectDevice, 0);
+    case OpenOutcome::kOpened:
+      xam::XamContentClose(g, kContentRootName, kPlatformOverlapped);
+      Request(g, kAskOverwrite);
+      return 1;
+    case OpenOutcome::kFailed:
+      break;
   }
   xam::XamContentClose(g, kContentRootName, kPlatformOverlapped);
   return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
 }
 
 uint32_t DeleteDamaged(Guest g, bool entered) {
-  if (entered) {
-    if (DeviceGone(g)) {
-      g.set_u32(kStorageDeviceId, 0);
-      return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 1);
-    }
-    g.set_u8(kContentDeleting, 1);
-    std::memset(g.host(kSaveContentDescriptor), 0, sizeof(ContentDescriptor));
-    ZeroOverlapped(g);
-    if (xam::XamContentDelete(g, User(g), EnumRecord(g.s32(kFoundIndex)), kPlatformOverlapped) ==
-        xam::kIoPending) {
+  switch (StepFoundPackageDelete(g, entered)) {
+    case DeleteOutcome::kWaiting:
       return 1;
-    }
-    g.set_u8(kContentDeleting, 0);
-    return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
-  }
-  if (Pending(g)) return 1;
-  g.set_u8(kContentDeleting, 0);
-  if (xam::XGetOverlappedExtendedError(g, kPlatformOverlapped) == 0) {
-    Request(g, kRoomCheck);  // make a new package
-    return 0;
+    case DeleteOutcome::kDeviceGone:
+      return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 1);
+    case DeleteOutcome::kFailed:
+      break;
+    case DeleteOutcome::kDeleted:
+      Request(g, kRoomCheck);  // make a new package
+      return 0;
   }
   return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
 }
