@@ -456,6 +456,63 @@ uint32_t CreateOnDevice(DeviceFiles& device, const std::string& guest_name, uint
 
 }  // namespace
 
+// --- Synchronous transfers ------------------------------------------------------------------
+
+namespace {
+
+// The file of a read or write, checked; nullptr with the error set. The count word is cleared.
+std::shared_ptr<File> BeginTransfer(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count,
+                                    GuestAddr count_word, bool write) {
+  auto file = LookupObjectAs<File>(handle);
+  if (!file) {
+    SetLastErrorCode(kErrorInvalidHandle);
+    return nullptr;
+  }
+  if (write ? file->sink() == nullptr : !file->readable()) {
+    SetLastErrorCode(kErrorAccessDenied);
+    return nullptr;
+  }
+  if (uint64_t(buffer) + count > (uint64_t(1) << 32)) {
+    SetLastErrorCode(998);  // the buffer runs off the end of the address space
+    return nullptr;
+  }
+  if (count_word) g.set_u32(count_word, 0);
+  return file;
+}
+
+// Where a synchronous transfer starts: the record's offset, or the file pointer.
+uint64_t TransferOffset(Guest g, File& file, GuestAddr overlapped) {
+  if (overlapped) {
+    auto& rec = g.ref<Overlapped>(overlapped);
+    return (uint64_t(rec.offset_high) << 32) | rec.offset;
+  }
+  std::lock_guard lock(file.mutex);
+  return file.position;
+}
+
+// Reports a finished synchronous transfer: through the record (and its event) when there is one,
+// else by moving the file pointer; 1, or 0 with the error.
+uint32_t EndSyncTransfer(Guest g, File& file, GuestAddr overlapped, uint64_t offset,
+                         GuestAddr count_word, IoResult r) {
+  if (overlapped) {
+    auto& rec = g.ref<Overlapped>(overlapped);
+    rec.transferred = r.transferred;
+    rec.status = StatusFromError(r.error);
+    if (auto event = LookupObjectAs<Event>(rec.event)) event->Set();
+  } else {
+    std::lock_guard lock(file.mutex);
+    file.position = offset + r.transferred;
+  }
+  if (count_word) g.set_u32(count_word, r.transferred);
+  if (r.error) {
+    SetLastErrorCode(r.error);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
 // --- The guest-facing routines --------------------------------------------------------------
 
 uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, GuestAddr security,
@@ -510,46 +567,12 @@ uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high) {
 
 uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, GuestAddr bytes_read,
                   GuestAddr overlapped) {
-  auto file = LookupObjectAs<File>(handle);
-  if (!file) {
-    SetLastErrorCode(kErrorInvalidHandle);
-    return 0;
-  }
-  if (!file->readable()) {
-    SetLastErrorCode(kErrorAccessDenied);
-    return 0;
-  }
-  if (uint64_t(buffer) + count > (uint64_t(1) << 32)) {
-    SetLastErrorCode(998);  // the buffer runs off the end of the address space
-    return 0;
-  }
-  if (bytes_read) g.set_u32(bytes_read, 0);
-
+  auto file = BeginTransfer(g, handle, buffer, count, bytes_read, false);
+  if (!file) return 0;
   if (!file->overlapped()) {
-    uint64_t offset;
-    if (overlapped) {
-      auto& rec = g.ref<Overlapped>(overlapped);
-      offset = (uint64_t(rec.offset_high) << 32) | rec.offset;
-    } else {
-      std::lock_guard lock(file->mutex);
-      offset = file->position;
-    }
-    IoResult r = ReadGuestRange(file->source(), offset, g.base, buffer, count);
-    if (!overlapped) {
-      std::lock_guard lock(file->mutex);
-      file->position = offset + r.transferred;
-    } else {
-      auto& rec = g.ref<Overlapped>(overlapped);
-      rec.transferred = r.transferred;
-      rec.status = StatusFromError(r.error);
-      if (auto event = LookupObjectAs<Event>(rec.event)) event->Set();
-    }
-    if (bytes_read) g.set_u32(bytes_read, r.transferred);
-    if (r.error) {
-      SetLastErrorCode(r.error);
-      return 0;
-    }
-    return 1;
+    uint64_t offset = TransferOffset(g, *file, overlapped);
+    return EndSyncTransfer(g, *file, overlapped, offset, bytes_read,
+                           ReadGuestRange(file->source(), offset, g.base, buffer, count));
   }
 
   if (!overlapped) {
@@ -594,54 +617,21 @@ uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, Gu
 
 uint32_t WriteFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count,
                    GuestAddr bytes_written, GuestAddr overlapped) {
-  auto file = LookupObjectAs<File>(handle);
-  if (!file) {
-    SetLastErrorCode(kErrorInvalidHandle);
-    return 0;
-  }
-  if (!file->sink()) {
-    SetLastErrorCode(kErrorAccessDenied);
-    return 0;
-  }
-  if (uint64_t(buffer) + count > (uint64_t(1) << 32)) {
-    SetLastErrorCode(998);
-    return 0;
-  }
-  if (bytes_written) g.set_u32(bytes_written, 0);
-  uint64_t offset;
-  if (overlapped) {
-    auto& rec = g.ref<Overlapped>(overlapped);
-    offset = (uint64_t(rec.offset_high) << 32) | rec.offset;
-  } else {
-    std::lock_guard lock(file->mutex);
-    offset = file->position;
-  }
+  auto file = BeginTransfer(g, handle, buffer, count, bytes_written, true);
+  if (!file) return 0;
+  const uint64_t offset = TransferOffset(g, *file, overlapped);
   // In pieces that never cross the 0xE0000000 shift of the mapping.
-  uint32_t error = kErrorSuccess, written = 0;
-  while (written < count && !error) {
-    GuestAddr addr = buffer + written;
-    uint32_t piece = count - written;
+  IoResult r;
+  while (r.transferred < count && !r.error) {
+    GuestAddr addr = buffer + r.transferred;
+    uint32_t piece = count - r.transferred;
     if (addr < rex::kGuestShiftedBase && uint64_t(addr) + piece > rex::kGuestShiftedBase) {
       piece = rex::kGuestShiftedBase - addr;
     }
-    error = file->sink()->Write(offset + written, rex::HostPtr(g.base, addr), piece);
-    if (!error) written += piece;
+    r.error = file->sink()->Write(offset + r.transferred, rex::HostPtr(g.base, addr), piece);
+    if (!r.error) r.transferred += piece;
   }
-  if (overlapped) {
-    auto& rec = g.ref<Overlapped>(overlapped);
-    rec.transferred = written;
-    rec.status = StatusFromError(error);
-    if (auto event = LookupObjectAs<Event>(rec.event)) event->Set();
-  } else {
-    std::lock_guard lock(file->mutex);
-    file->position = offset + written;
-  }
-  if (bytes_written) g.set_u32(bytes_written, written);
-  if (error) {
-    SetLastErrorCode(error);
-    return 0;
-  }
-  return 1;
+  return EndSyncTransfer(g, *file, overlapped, offset, bytes_written, r);
 }
 
 uint32_t GetOverlappedResult(Guest g, uint32_t handle, GuestAddr overlapped, GuestAddr bytes,
