@@ -247,6 +247,15 @@ TEST_F(ContentTest, DeleteWaitsForTheListingThenDeletes) {
   EXPECT_FALSE(fs::exists(SavedFile().parent_path()));
 }
 
+TEST_F(ContentTest, DeleteThatCompletesWithAnErrorIsReported) {
+  Save(10, 0);
+  ASSERT_EQ(RequestContentDelete(g(), name_), 1u);
+  Settle();
+  fs::remove_all(SavedFile().parent_path());  // gone between the listing and the delete
+  RunRequest();
+  EXPECT_EQ(g().u32(kPlatformResult), 7u);
+}
+
 TEST_F(ContentTest, DeletingAMissingSaveEndsInOneCall) {
   ChooseDevice();
   ASSERT_EQ(RequestContentDelete(g(), name_), 1u);
