@@ -6,6 +6,7 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/flow/flow_functions.h"
 #include "generated/default/core/graphics/graphics_functions.h"
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
@@ -14,6 +15,7 @@
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
+#include "generated/default/core/scenes/scenes_functions.h"
 #include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
@@ -29,6 +31,7 @@ namespace qf {
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions,
     kFilesFunctions,
+    kFlowFunctions,
     kGraphicsFunctions,
     kHandlesFunctions,
     kInitialisersFunctions,
@@ -37,6 +40,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMovieFunctions,
     kRandomFunctions,
     kRecordsFunctions,
+    kScenesFunctions,
     kServicesFunctions,
     kSoundFunctions,
     kSpritesFunctions,
