@@ -50,6 +50,12 @@ constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
 constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
 constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
 
+// The handlers of the working states, by state; the driver jumps through this table.
+constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
+    0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
+    0x8248DBC0, 0x8248F638, 0x8248EF00, 0x8248BC70, 0x8248BD48, 0x8248BE20,
+};
+
 constexpr uint32_t kWidgetSlotUpdate = 1;
 constexpr uint32_t kWidgetPadNumber = 55;  // u8
 constexpr uint32_t kWidgetPosition = 616;  // float
@@ -267,18 +273,13 @@ uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
     f.flow_lost = 1;
   }
   StateLatchCommit(g, Member(flow, offsetof(SystemFlow, flow_state)));
-  using Handler = uint32_t (*)(Guest, GuestAddr);
-  static constexpr Handler kHandlers[SystemFlow::kStates] = {
-      nullptr,    &RunState1, &RunState2, &RunState3, &RunState4,  &RunState5,
-      &RunState6, &RunState7, &RunState8, &RunState9, &RunState10, &RunState11,
-  };
   uint32_t current = uint32_t(int32_t(f.flow_state.current));
   if (current >= SystemFlow::kStates) return 1;
   if (current == 0) {
     f.flow_phase = 0;
     return 1;
   }
-  return kHandlers[current](g, flow);
+  return rex::CallGuest<uint32_t>(g, kFlowStateHandlers[current], flow);
 }
 
 void UpdateSystemFlow(Guest g, GuestAddr flow) {
