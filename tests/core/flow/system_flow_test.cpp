@@ -61,7 +61,9 @@ TEST_F(SystemFlowTest, DriverRunsAgainWhileAHandlerAnswersZero) {
   UpdateSystemFlow(g(), flow_);
   EXPECT_EQ(CallCount(kRunState3), 3u);
   for (const auto& c : calls()) {
-    if (c.address == kRunState3) EXPECT_EQ(c.r3, flow_);
+    if (c.address == kRunState3) {
+      EXPECT_EQ(c.r3, flow_);
+    }
   }
   // Then every member's update, dialog widgets after the menus and panels, the sprites last.
   EXPECT_EQ(CallCount(member_update_), 15u);

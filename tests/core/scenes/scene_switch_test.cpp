@@ -186,7 +186,9 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     EXPECT_EQ(destroyed_.back(), scene);
     EXPECT_EQ(Latch().pending, row.next);
     EXPECT_EQ(Latch().first, 1);
-    if (row.mode_after != kAny) EXPECT_EQ(State().game_mode, row.mode_after);
+    if (row.mode_after != kAny) {
+      EXPECT_EQ(State().game_mode, row.mode_after);
+    }
   }
 }
 
