@@ -22,17 +22,17 @@ inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82495420, GetFloatConstantA),
     QF_ENTRY(0x82495430, GetFloatConstantB),
     // The working states.
-    QF_ENTRY(0x82494188, RunState1),
-    QF_ENTRY(0x8248C740, RunState2),
-    QF_ENTRY(0x8248FAE0, RunState3),
-    QF_ENTRY(0x8248F318, RunState4),
-    QF_ENTRY(0x8248D0F8, RunState5),
-    QF_ENTRY(0x8248DBC0, RunState6),
-    QF_ENTRY(0x8248F638, RunState7),
-    QF_ENTRY(0x8248EF00, RunState8),
-    QF_ENTRY(0x8248BC70, RunState9),
-    QF_ENTRY(0x8248BD48, RunState10),
-    QF_ENTRY(0x8248BE20, RunState11),
+    QF_ENTRY(0x82494188, RunStateNotBuilt<1>),   // SystemFlow::RunState1
+    QF_ENTRY(0x8248C740, RunStateNotBuilt<2>),   // SystemFlow::RunState2
+    QF_ENTRY(0x8248FAE0, RunStateNotBuilt<3>),   // SystemFlow::RunState3
+    QF_ENTRY(0x8248F318, RunStateNotBuilt<4>),   // SystemFlow::RunState4
+    QF_ENTRY(0x8248D0F8, RunStateNotBuilt<5>),   // SystemFlow::RunState5
+    QF_ENTRY(0x8248DBC0, RunStateNotBuilt<6>),   // SystemFlow::RunState6
+    QF_ENTRY(0x8248F638, RunStateNotBuilt<7>),   // SystemFlow::RunState7
+    QF_ENTRY(0x8248EF00, RunStateNotBuilt<8>),   // SystemFlow::RunState8
+    QF_ENTRY(0x8248BC70, RunStateNotBuilt<9>),   // SystemFlow::RunState9
+    QF_ENTRY(0x8248BD48, RunStateNotBuilt<10>),  // SystemFlow::RunState10
+    QF_ENTRY(0x8248BE20, RunStateNotBuilt<11>),  // SystemFlow::RunState11
     // Dialog requests.
     QF_ENTRY(0x8248C630, InitDialogRequest),
     QF_ENTRY(0x8248B908, InitDialogRequestKind0),

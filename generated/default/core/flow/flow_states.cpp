@@ -5,48 +5,24 @@
 #include "rex/logging.h"
 
 namespace qf {
-namespace {
 
-uint32_t StateNotBuilt(uint32_t state) {
-  static rex::OnceFlag once[SystemFlow::kStates];
-  if (once[state].First()) rex::GameLog().warn("flow state {} is not built; the flow waits", state);
+template <uint32_t State>
+uint32_t RunStateNotBuilt(Guest g, GuestAddr flow) {
+  static_assert(State >= 1 && State < SystemFlow::kStates);
+  REX_LOG_ONCE(rex::GameLog(), warn, "flow state {} is not built; the flow waits", State);
   return 1;
 }
 
-}  // namespace
-
-uint32_t RunState1(Guest g, GuestAddr flow) {
-  return StateNotBuilt(1);
-}
-uint32_t RunState2(Guest g, GuestAddr flow) {
-  return StateNotBuilt(2);
-}
-uint32_t RunState3(Guest g, GuestAddr flow) {
-  return StateNotBuilt(3);
-}
-uint32_t RunState4(Guest g, GuestAddr flow) {
-  return StateNotBuilt(4);
-}
-uint32_t RunState5(Guest g, GuestAddr flow) {
-  return StateNotBuilt(5);
-}
-uint32_t RunState6(Guest g, GuestAddr flow) {
-  return StateNotBuilt(6);
-}
-uint32_t RunState7(Guest g, GuestAddr flow) {
-  return StateNotBuilt(7);
-}
-uint32_t RunState8(Guest g, GuestAddr flow) {
-  return StateNotBuilt(8);
-}
-uint32_t RunState9(Guest g, GuestAddr flow) {
-  return StateNotBuilt(9);
-}
-uint32_t RunState10(Guest g, GuestAddr flow) {
-  return StateNotBuilt(10);
-}
-uint32_t RunState11(Guest g, GuestAddr flow) {
-  return StateNotBuilt(11);
-}
+template uint32_t RunStateNotBuilt<1>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<2>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<3>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<4>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<5>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<6>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<7>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<8>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<9>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<10>(Guest, GuestAddr);
+template uint32_t RunStateNotBuilt<11>(Guest, GuestAddr);
 
 }  // namespace qf

@@ -191,18 +191,11 @@ GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flag
 float GetFloatConstantA(Guest g);
 float GetFloatConstantB(Guest g);
 
-// The working states' handlers (flow): each answers 1 when the frame's work is done.
-uint32_t RunState1(Guest g, GuestAddr flow);
-uint32_t RunState2(Guest g, GuestAddr flow);
-uint32_t RunState3(Guest g, GuestAddr flow);
-uint32_t RunState4(Guest g, GuestAddr flow);
-uint32_t RunState5(Guest g, GuestAddr flow);
-uint32_t RunState6(Guest g, GuestAddr flow);
-uint32_t RunState7(Guest g, GuestAddr flow);
-uint32_t RunState8(Guest g, GuestAddr flow);
-uint32_t RunState9(Guest g, GuestAddr flow);
-uint32_t RunState10(Guest g, GuestAddr flow);
-uint32_t RunState11(Guest g, GuestAddr flow);
+// The handler of working state `State` (1..11) until that state is built: logs once and answers
+// 1 ("done for this frame"), so that the driver, which repeats a handler answering 0, moves on.
+// Each state's module replaces its entry with the real handler.
+template <uint32_t State>
+uint32_t RunStateNotBuilt(Guest g, GuestAddr flow);
 
 // ---- Dialog requests ---------------------------------------------------------------------------
 

@@ -223,50 +223,20 @@ uint32_t SceneSwitch(Guest g) {
   StateLatchCommit(g, kSceneSwitchLatch);
   int16_t id = CurrentId(g);
   if (uint32_t(int32_t(id)) > 32) return 1;
-  switch (id) {
-    case 0:
-      RequestScene(g, 1);
-      return 0;
-    case 1:
-      return EnterScene1(g);
-    case 2:
-      return EnterScene2(g);
-    case 3:
-      return EnterScene3(g);
-    case 4:
-      return EnterScene4(g);
-    case 5:
-    case 6:
-      return EnterScene5Or6(g);
-    case 7:
-      return EnterScene7(g);
-    case 8:
-      return EnterScene8(g);
-    case 9:
-      return EnterScene9(g);
-    case 10:
-      return EnterScene10(g);
-    case 11:
-      return EnterScene11(g);
-    case 12:
-      return EnterScene12(g);
-    case 13:
-      return EnterScene13(g);
-    case 14:
-      return EnterScene14(g);
-    case 15:
-    case 16:
-      return EnterScene15Or16(g);
-    case 17:
-      return EnterScene17(g);
-    case 18:
-    case 19:
-      return EnterScene18Or19(g);
-    case 20:
-      return EnterScene20(g);
-    default:
-      return 1;  // 21 to 32: no scene
+  if (id == 0) {
+    RequestScene(g, 1);
+    return 0;
   }
+  // Ids 1 to 20 by their enter routine; 21 to 32 have none.
+  using Enter = uint32_t (*)(Guest);
+  static constexpr Enter kEnterRoutines[21] = {
+      nullptr,           &EnterScene1,      &EnterScene2,  &EnterScene3,      &EnterScene4,
+      &EnterScene5Or6,   &EnterScene5Or6,   &EnterScene7,  &EnterScene8,      &EnterScene9,
+      &EnterScene10,     &EnterScene11,     &EnterScene12, &EnterScene13,     &EnterScene14,
+      &EnterScene15Or16, &EnterScene15Or16, &EnterScene17, &EnterScene18Or19, &EnterScene18Or19,
+      &EnterScene20,
+  };
+  return id <= 20 ? kEnterRoutines[id](g) : 1;
 }
 
 uint32_t EnterScene1(Guest g) {
