@@ -103,6 +103,21 @@ uint32_t ResumeThread(Guest g, uint32_t handle) {
   return thread->guest_thread().Resume();
 }
 
+uint32_t GetExitCodeThread(Guest g, uint32_t handle, GuestAddr exit_code) {
+  auto thread = LookupObjectAs<Thread>(handle);
+  if (!thread) {
+    SetLastErrorCode(kErrorInvalidHandle);
+    return 0;
+  }
+  if (!exit_code) {
+    SetLastErrorCode(kErrorInvalidParameter);
+    return 0;
+  }
+  const rex::GuestThread& t = thread->guest_thread();
+  g.set_u32(exit_code, t.finished() ? uint32_t(t.exit_code()) : kStillActive);
+  return 1;
+}
+
 uint32_t GetCurrentThreadId(Guest g) {
   auto& t = threads();
   std::lock_guard lock(t.mutex);

@@ -12,6 +12,8 @@
 namespace qf::xapi {
 
 inline constexpr uint32_t kCreateSuspended = 4;
+// The exit code a thread reports while it has not ended (STILL_ACTIVE).
+inline constexpr uint32_t kStillActive = 259;
 
 class Thread : public Waitable {
  public:
@@ -40,6 +42,10 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
 uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor);
 // Lets a suspended thread run; answers the previous suspend count, or 0xFFFFFFFF (error 6).
 uint32_t ResumeThread(Guest g, uint32_t handle);
+// Writes the thread's exit code (the low word of r3 when its entry returned), or kStillActive
+// while it has not ended (suspended or running), to `exit_code`; answers 1. Answers 0 (error 6)
+// for a handle that is not a thread, or 0 (error 87) when `exit_code` is 0.
+uint32_t GetExitCodeThread(Guest g, uint32_t handle, GuestAddr exit_code);
 // The id of the calling thread (as CreateThread wrote it), or 0 for a thread it did not start.
 uint32_t GetCurrentThreadId(Guest g);
 // Names a thread for debuggers and crash reports (the zero-terminated guest text `name`, cut to

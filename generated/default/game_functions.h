@@ -13,6 +13,7 @@
 #include "generated/default/core/input/input_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
+#include "generated/default/core/packs/packs_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/scenes/scenes_functions.h"
@@ -38,6 +39,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kInputFunctions,
     kMainLoopFunctions,
     kMovieFunctions,
+    kPacksFunctions,
     kRandomFunctions,
     kRecordsFunctions,
     kScenesFunctions,

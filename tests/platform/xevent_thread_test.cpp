@@ -136,6 +136,41 @@ TEST_F(Threads, RefusalsAnswerZeroOrAllOnes) {
   EXPECT_EQ(GetLastError(g()), kErrorNotEnoughMemory);
 }
 
+TEST_F(Threads, ExitCodeIsStillActiveUntilTheEntryReturns) {
+  uint32_t entry = NextFakeAddress();
+  std::atomic<bool> release{false};
+  Fake(entry, [&](rex::Guest t) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    t.ctx.r3.u64 = 0x1'0000'0007;  // only the low word is the exit code
+  });
+  GuestAddr code = Alloc(4);
+  uint32_t h = CreateThread(g(), 0, 0, entry, 0, kCreateSuspended, 0);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(GetExitCodeThread(g(), h, code), 1u);
+  EXPECT_EQ(g().u32(code), kStillActive) << "suspended";
+  ResumeThread(g(), h);
+  EXPECT_EQ(GetExitCodeThread(g(), h, code), 1u);
+  EXPECT_EQ(g().u32(code), kStillActive) << "running";
+  release = true;
+  ASSERT_EQ(WaitForSingleObject(g(), h, 5000), kWaitObject0);
+  EXPECT_EQ(GetExitCodeThread(g(), h, code), 1u);
+  EXPECT_EQ(g().u32(code), 7u);
+
+  g().set_u32(code, 0xAAAAAAAA);
+  EXPECT_EQ(GetExitCodeThread(g(), CreateEventA(g(), 0, 1, 0, 0), code), 0u);
+  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetExitCodeThread(g(), h, 0), 0u);
+  EXPECT_EQ(GetLastError(g()), kErrorInvalidParameter);
+  EXPECT_EQ(g().u32(code), 0xAAAAAAAAu) << "a refused query writes nothing";
+}
+
+TEST_F(Threads, SleepExWaitsItsTimeAndAnswersZero) {
+  auto start = Clock::now();
+  EXPECT_EQ(SleepEx(g(), 0, 0), 0u);
+  EXPECT_EQ(SleepEx(g(), 5, 1), 0u);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(5));
+}
+
 TEST_F(XapiTest, ClocksRunOnTheGuestTimeBase) {
   GuestAddr a = Alloc(8), b = Alloc(8), f = Alloc(8);
   uint32_t t0 = GetTickCount(g());

@@ -372,6 +372,10 @@ uint32_t FileLoaderIsReady(Guest g, GuestAddr name) {
 GuestAddr FileLoaderTakeData(Guest g, GuestAddr name) {
   return AsyncFileLoader::TakeData(g, AsyncFileLoader::kGlobal, name);
 }
+uint32_t FileLoaderDataSize(Guest g, GuestAddr name) {
+  EntryPtr e = FindReady(g, AsyncFileLoader::kGlobal, name);
+  return e ? uint32_t(e.ref(g).size) : 0;
+}
 void FileLoaderClearRequests(Guest g) {
   AsyncFileLoader::ClearRequests(g, AsyncFileLoader::kGlobal);
 }

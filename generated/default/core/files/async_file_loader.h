@@ -86,6 +86,9 @@ void FileLoaderFrameStep(Guest g, GuestAddr loader);
 void FileLoaderAddRequest(Guest g, GuestAddr name);
 uint32_t FileLoaderIsReady(Guest g, GuestAddr name);
 GuestAddr FileLoaderTakeData(Guest g, GuestAddr name);
+// The size of the buffer FileLoaderTakeData would answer (the file size rounded up to 2048); 0
+// when there is none.
+uint32_t FileLoaderDataSize(Guest g, GuestAddr name);
 // Requests a stop (low byte of `flag` not 0) or lifts it; either way clears the stopped flag.
 void FileLoaderSetCancel(Guest g, uint32_t flag);
 uint32_t FileLoaderGetFlagA(Guest g);

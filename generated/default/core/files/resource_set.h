@@ -44,8 +44,8 @@ struct ResourcePackHandle {
   be<uint32_t> files_first;        // ResourceSet: vector of LoadRequest pointers, never null
   be<uint32_t> files_last;
   be<uint32_t> files_end;
-  be<uint32_t> unused36;
-  StateLatch loader_state;  // 9 bytes and the alignment byte
+  be<uint32_t> main_pack_size;  // unused by the guest; chosen to bound reads of the main pack
+  StateLatch loader_state;      // 9 bytes and the alignment byte
   uint8_t padding50[2];
   be<uint32_t> packed_main_pack;  // between its read and its unpacking
   uint8_t ready;                  // 1 once the main pack is in

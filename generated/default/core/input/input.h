@@ -26,6 +26,13 @@ void SyncInputInit(Guest g);
 // the current language.
 void PrepareProfileMessage(Guest g, GuestAddr message);
 
+// The pieces of the console layer's overlays (the system overlay and the session notice): a text
+// object in the overlay layer with its outline on and no shadow, and a panel placed at the origin
+// with unit size in the overlay layer, coloured (0, 0, 0, 1) with clear top and bottom edges. Both
+// answer 0 when there is no memory.
+GuestAddr CreateOverlayText(Guest g, bool fixed_pitch);
+GuestAddr CreateOverlayPanel(Guest g);
+
 void InputUpdate(Guest g);
 // The address of the `pressed` word of a member's pad record (held is 4 bytes before it; released,
 // changed and previous follow it).

@@ -28,7 +28,8 @@ void CopyDefaultButtonConfig(Guest g, GuestAddr to) {
   }
 }
 
-// A text object of the system overlay in the overlay's layer; 0 when there is no memory.
+}  // namespace
+
 GuestAddr CreateOverlayText(Guest g, bool fixed_pitch) {
   GuestAddr text = crt::OperatorNew(g, sizeof(TextObject));
   if (!text) return 0;
@@ -41,8 +42,8 @@ GuestAddr CreateOverlayText(Guest g, bool fixed_pitch) {
   return text;
 }
 
-// A panel of the system overlay: placed at (d, d) with size (e, e), in the overlay's layer, its
-// colour (d, d, d, e) with the top and bottom edges (d, d, d, d).
+// Placed at (d, d) with size (e, e), its colour (d, d, d, e) with the top and bottom edges
+// (d, d, d, d).
 GuestAddr CreateOverlayPanel(Guest g) {
   GuestAddr quad = crt::OperatorNew(g, sizeof(QuadSpriteB));
   if (!quad) return 0;
@@ -61,8 +62,6 @@ GuestAddr CreateOverlayPanel(Guest g) {
   QuadSpriteB::SetBottomColour(g, quad, v);
   return quad;
 }
-
-}  // namespace
 
 void InputInit(Guest g) {
   Fill32(g, kPadStatusWords, kMembers, 0);

@@ -7,6 +7,7 @@ constexpr GuestAddr kQueueAward[3] = {0x8242A1E0, 0x8242A268, 0x8242A2F0};
 constexpr GuestAddr kSetSoundCategoryLevelA = 0x824237C8;
 constexpr GuestAddr kResetPlayerSlotState = 0x8241B1B0;
 constexpr GuestAddr kGetLocalTime = 0x825CF7A8;
+constexpr GuestAddr kTriggerSoundEffect = 0x8243F0A0;
 
 }  // namespace
 
@@ -21,6 +22,10 @@ void SetSoundCategoryLevel(Guest g, uint32_t category, float level) {
 
 void ResetPlayerSlotState(Guest g) {
   rex::CallGuest<void>(g, kResetPlayerSlotState);
+}
+
+void TriggerSoundEffect(Guest g, uint32_t effect, uint32_t value) {
+  rex::CallGuest<void>(g, kTriggerSoundEffect, effect, value);
 }
 
 void GetLocalTime(Guest g, GuestAddr time) {

@@ -8,6 +8,8 @@
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
@@ -122,6 +124,25 @@ inline constexpr auto kRecordRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8249B458, LoadSaveImage),
     QF_ENTRY(0x82496688, RequestSaveLoad),
     QF_ENTRY(0x824966B0, RequestSaveFileSearch),
+    // In-play work records and the view.
+    QF_ENTRY(0x82496DA8, InitPlayWork),
+    QF_ENTRY(0x82496E10, PlayWork::ResetForScene),
+    QF_ENTRY(0x82496FC0, InitSceneWork),
+    QF_ENTRY(0x82496E70, PushScaledEntry),
+    QF_ENTRY(0x82496B40, InitScenePulseAndScreen),
+    QF_ENTRY(0x82498770, AdvanceScenePulse),
+    QF_ENTRY(0x82496D60, ScaleByRatio),
+    QF_ENTRY(0x82498A08, RecordValueRatio),
+    QF_ENTRY(0x82498A60, ClampWordToRange),
+    QF_ENTRY(0x82498AA8, ClampWordAboveFloor),
+    QF_ENTRY(0x82496F10, ScaleBySettingOption),
+    QF_ENTRY(0x82498AC8, UpdateViewTracking),
+    QF_ENTRY(0x82496F00, CountdownRecord::ClearCountdown),  // PlayCounters::ClearCountdown
+    // Start-up and progress marking.
+    QF_ENTRY(0x8249B7C0, InitGlobalsAtStartup),
+    QF_ENTRY(0x8249A200, StoreRunStateInProgress),
+    QF_ENTRY(0x8249A3B0, MarkKindInBitSet),
+    QF_ENTRY(0x8249A1D0, ProfileHasAllMarkedKinds),
 });
 
 inline constexpr auto kRecordsFunctions = rex::JoinFunctionLists(

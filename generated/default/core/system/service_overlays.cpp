@@ -5,8 +5,6 @@
 namespace qf {
 
 QF_PLACEHOLDER(void, CreateStorageIndicator, Guest g)
-QF_PLACEHOLDER(void, CreateSessionNoticeOverlay, Guest g)
 QF_PLACEHOLDER(void, UpdateStorageIndicator, Guest g)
-QF_PLACEHOLDER(void, UpdateSessionNoticeOverlay, Guest g)
 
 }  // namespace qf

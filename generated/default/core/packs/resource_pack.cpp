@@ -1,0 +1,310 @@
+#include "quillfang_pch.h"
+
+#include "core/packs/resource_pack.h"
+
+#include <string>
+
+#include "core/composition/sprite_blur.h"
+#include "core/drawing/frame_begin.h"
+#include "core/files/async_file_loader.h"
+#include "core/files/file_loading.h"
+#include "core/files/lz_unpack.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/named_buffer_cache.h"
+#include "core/files/unpack_workers.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "core/services/platform_services.h"
+#include "core/services/state_latch.h"
+#include "core/sound/sound.h"
+#include "platform/guest_string.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+using Handle = ResourcePackHandle;
+
+constexpr uint32_t kMainPackSlot = offsetof(Handle, main_pack);
+constexpr uint32_t kLanguagePackSlot = offsetof(Handle, language_pack);
+constexpr uint32_t kMemberPackSlot = offsetof(Handle, member_pack);
+constexpr uint32_t kMemberPackMode1Slot = offsetof(Handle, member_pack_mode1);
+constexpr uint32_t kLatch = offsetof(Handle, loader_state);
+constexpr uint32_t kNameLimit = 256;
+
+Handle& View(Guest g, GuestAddr record) {
+  return g.ref<Handle>(record);
+}
+
+// The data word of the LoadRequest a slot word names; 0 for an empty slot.
+GuestAddr RequestData(Guest g, GuestAddr request) {
+  return request ? GuestAddr(g.ref<LoadRequest>(request).data) : 0;
+}
+
+std::string Text(Guest g, GuestAddr text, uint32_t limit = kNameLimit) {
+  return text ? ReadGuestString(g.base, text, limit) : std::string();
+}
+
+// Whether the first `entries` directory entries of the pack at `base` (`size` bytes) name blocks
+// inside the pack; with `members`, each block must also hold a packed blob that fits in the pack.
+bool DirectoryFits(Guest g, GuestAddr base, uint32_t size, uint32_t entries, bool members) {
+  if (uint64_t(size) < uint64_t(kPackDirectoryEntrySize) * (entries + 1)) return false;
+  for (uint32_t n = 1; n <= entries; ++n) {
+    uint32_t offset = g.u32(base + kPackDirectoryEntrySize * uint32_t(n));
+    if (offset >= size) return false;
+    if (members) {
+      if (size - offset < 8) return false;
+      if (g.u32(base + offset + 4) > size - offset) return false;
+    }
+  }
+  return true;
+}
+
+// A pack that comes in: a new LoadRequest when its directory fits, otherwise the data goes to the
+// deferred free and the slot stays empty.
+void InstallPack(Guest g, GuestAddr slot, GuestAddr data, uint32_t size, GuestAddr name,
+                 uint32_t entries, bool members) {
+  ReleaseLoadRequestSlot(g, slot);
+  if (data && !DirectoryFits(g, data, size, entries, members)) {
+    rex::FileLog().error("pack \"{}\" ({} bytes) points outside itself; it is not used",
+                         Text(g, name), size);
+    rex::GuestStackFrame frame(g, 4);
+    g.set_u32(frame.addr(), data);
+    DeferFreeGpuBlock(g, frame.addr());
+    return;
+  }
+  g.set_u32(slot, NewLoadRequest(g, data, name));
+}
+
+uint32_t Advance(Guest g, GuestAddr record) {
+  auto& latch = View(g, record).loader_state;
+  latch.pending = int16_t(latch.current + 1);
+  return 0;
+}
+
+}  // namespace
+
+void InitResourcePackHandle(Guest g, GuestAddr record) {
+  auto& h = View(g, record);
+  h.main_pack = 0;
+  h.language_pack = 0;
+  h.member_pack = 0;
+  h.member_pack_mode1 = 0;
+  h.second_file = 0;
+  h.main_file = 0;
+  h.files_last = uint32_t(h.files_first);
+  h.main_pack_size = 0;
+  StateLatchInit(g, record + kLatch, kPackWaitSound);
+  h.packed_main_pack = 0;
+  h.ready = 0;
+}
+
+void LoadStartupResources(Guest g, GuestAddr record) {
+  StopwatchStart(g);
+  LoadLanguagePackFile(g, record);
+  StopwatchStop(g);
+}
+
+void LoadLanguagePackFile(Guest g, GuestAddr record) {
+  ReleaseLoadRequestSlot(g, record + kLanguagePackSlot);
+  uint32_t language = GetLanguageIndex(g);
+  if (language >= kLanguagePackNames.size()) language = 1;
+  LoadFileIntoSlot(g, record, kLanguagePackNames[language]);
+}
+
+void LoadFileIntoSlot(Guest g, GuestAddr record, GuestAddr name) {
+  GuestAddr data = LoadFileSync(g, name, 0, kMemoryKindGpu);
+  if (!data) rex::FileLog().warn("language pack \"{}\" could not be read", Text(g, name));
+  ReleaseLoadRequestSlot(g, record + kLanguagePackSlot);
+  g.set_u32(record + kLanguagePackSlot, NewLoadRequest(g, data, name));
+}
+
+void RunResourcePackLoader(Guest g, GuestAddr record) {
+  // Every state waits or advances, and the last one waits: the loop ends within ten passes.
+  while (ResourcePackLoaderStep(g, record) == 0) {
+  }
+}
+
+uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
+  StateLatchCommit(g, record + kLatch);
+  auto& h = View(g, record);
+  const bool entry = h.loader_state.changed != 0;
+  const GuestAddr main_name = g.u32(kMainPackNameWord);
+  const GuestAddr other_name = g.u32(kMemberPackNameWord);
+  const GuestAddr mode1_name = g.u32(kMemberPackMode1NameWord);
+
+  switch (int16_t(h.loader_state.current)) {
+    case kPackWaitSound:
+      if (!IsSoundReady(g)) return 1;
+      return Advance(g, record);
+    case kPackReadMain:
+      if (entry) {
+        FileLoaderAddRequest(g, main_name);
+        return 1;
+      }
+      if (!FileLoaderIsReady(g, main_name)) return 1;
+      return Advance(g, record);
+    case kPackTakeMain:
+      if (entry) {
+        FileLoaderSetCancel(g, 1);
+        return 1;
+      }
+      if (!FileLoaderGetFlagA(g)) return 1;
+      h.packed_main_pack = FileLoaderTakeData(g, main_name);
+      FileLoaderSetCancel(g, 0);
+      return Advance(g, record);
+    case kPackQueueUnpack:
+      NamedBufferCacheLoad(g, h.packed_main_pack, 0, main_name);
+      return Advance(g, record);
+    case kPackReadMembers:
+      if (entry) {
+        FileLoaderAddRequest(g, other_name);
+        FileLoaderAddRequest(g, mode1_name);
+        return 1;
+      }
+      if (!FileLoaderIsReady(g, other_name) || !FileLoaderIsReady(g, mode1_name)) return 1;
+      return Advance(g, record);
+    case kPackTakeMembers: {
+      if (entry) {
+        FileLoaderSetCancel(g, 1);
+        return 1;
+      }
+      if (!FileLoaderGetFlagA(g)) return 1;
+      uint32_t size = FileLoaderDataSize(g, other_name);
+      InstallPack(g, record + kMemberPackSlot, FileLoaderTakeData(g, other_name), size, other_name,
+                  kPackMembers, true);
+      size = FileLoaderDataSize(g, mode1_name);
+      InstallPack(g, record + kMemberPackMode1Slot, FileLoaderTakeData(g, mode1_name), size,
+                  mode1_name, kPackMembers, true);
+      FileLoaderSetCancel(g, 0);
+      return Advance(g, record);
+    }
+    case kPackWaitUnpack:
+      if (!NamedBufferCacheAllLoaded(g)) return 1;
+      return Advance(g, record);
+    case kPackTakeUnpacked: {
+      if (entry) {
+        NamedBufferCacheSetBusy(g);
+        return 1;
+      }
+      if (!UnpackWorkersIdle(g)) return 1;
+      // The packed blob opens with the unpacked size.
+      GuestAddr packed = h.packed_main_pack;
+      uint32_t size = packed ? g.u32(packed) : 0;
+      InstallPack(g, record + kMainPackSlot, NamedBufferCacheTake(g, main_name), size, main_name,
+                  kMainPackNumberedBlocks, false);
+      h.main_pack_size = h.main_pack ? size : 0;
+      if (packed) FreeMemoryOfKind(g, packed, kMemoryKindGpu);
+      h.packed_main_pack = 0;
+      NamedBufferCacheFreeAll(g);
+      NamedBufferCacheClearBusy(g);
+      return Advance(g, record);
+    }
+    case kPackInstall:
+      h.ready = 1;
+      for (uint32_t i = 0; i < kGraphicsSlotCount; ++i) {
+        GuestAddr block = 0;
+        if (h.main_pack) block = MainPackBlock(g, record, g.u32(kGraphicsSlotBlocks + 4 * i) + 1);
+        GraphicsSlotLoad(g, i, block);
+      }
+      return Advance(g, record);
+    default:
+      return 1;
+  }
+}
+
+GuestAddr FindMemberBlob(Guest g, GuestAddr record, GuestAddr name) {
+  if (!name) return 0;
+  const auto& settings = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
+  const bool mode1 = settings.display_mode == 1;
+  std::string prefix = mode1 ? Text(g, kMemberPrefixMode1, kMemberPrefixMode1Length)
+                             : Text(g, kMemberPrefix, kMemberPrefixLength);
+  for (uint32_t i = 0; i < kPackMembers; ++i) {
+    std::string composed = prefix + Text(g, g.u32(kMemberNames + 4 * i));
+    if (Text(g, name, uint32_t(composed.size()) + 1) != composed) continue;
+    const auto& h = View(g, record);
+    GuestAddr base = RequestData(g, mode1 ? h.member_pack_mode1 : h.member_pack);
+    if (!base) return 0;
+    return base + g.u32(base + kPackDirectoryEntrySize * (i + 1));
+  }
+  return 0;
+}
+
+void LoadPackMemberSync(Guest g, GuestAddr record, GuestAddr name) {
+  if (ResourceSet::HasFile(g, record, name)) return;
+  GuestAddr blob = FindMemberBlob(g, record, name);
+  if (!blob) {
+    rex::FileLog().warn("pack member \"{}\" is not loaded; skipped", Text(g, name));
+    return;
+  }
+  GuestAddr data = UnpackToGpuMemory(g, blob);
+  if (!data) {
+    rex::FileLog().error("pack member \"{}\" could not be unpacked; skipped", Text(g, name));
+    return;
+  }
+  ResourceSet::AddFileData(g, record, data, name);
+}
+
+void FreeLoadedResources(Guest g, GuestAddr record) {
+  for (uint32_t slot : {kMainPackSlot, kLanguagePackSlot, kMemberPackSlot, kMemberPackMode1Slot}) {
+    ReleaseLoadRequestSlot(g, record + slot);
+  }
+  auto& h = View(g, record);
+  h.main_pack_size = 0;
+  if (h.packed_main_pack) {
+    FreeMemoryOfKind(g, h.packed_main_pack, kMemoryKindGpu);
+    h.packed_main_pack = 0;
+  }
+  ResourceSet::Clear(g, record);
+  if (h.files_first) crt::OperatorDelete(g, h.files_first);
+  h.files_first = 0;
+  h.files_last = 0;
+  h.files_end = 0;
+}
+
+GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n) {
+  const auto& h = View(g, record);
+  GuestAddr base = RequestData(g, h.main_pack);
+  if (!base) return 0;
+  uint32_t size = h.main_pack_size;
+  if (kPackDirectoryEntrySize * n + 4 > size) {
+    REX_LOG_ONCE(rex::FileLog(), warn, "main-pack block {} lies beyond its directory", n);
+    return 0;
+  }
+  uint32_t offset = g.u32(base + kPackDirectoryEntrySize * uint32_t(n));
+  if (offset >= size) {
+    REX_LOG_ONCE(rex::FileLog(), warn, "main-pack block {} points outside the pack", n);
+    return 0;
+  }
+  return base + offset;
+}
+
+GuestAddr GetBlockAfter100(Guest g, GuestAddr record, uint32_t index) {
+  return MainPackBlock(g, record, 101 + uint64_t(index));
+}
+
+GuestAddr GetFirstWordOfMember(Guest g, GuestAddr record) {
+  return RequestData(g, View(g, record).language_pack);
+}
+
+GuestAddr GetFirstWordOfBlockAt16(Guest g, GuestAddr record) {
+  return RequestData(g, View(g, record).second_file);
+}
+
+GuestAddr GetFirstWordOfBlockAt20(Guest g, GuestAddr record) {
+  return RequestData(g, View(g, record).main_file);
+}
+
+void SetFlagByteOfBlockAt16(Guest g, GuestAddr record, uint8_t flag) {
+  if (GuestAddr r = View(g, record).second_file) g.ref<LoadRequest>(r).release_on_clear = flag;
+}
+
+void SetFlagByteOfOwner(Guest g, GuestAddr record, uint8_t flag) {
+  if (GuestAddr r = View(g, record).main_file) g.ref<LoadRequest>(r).release_on_clear = flag;
+}
+
+uint8_t GetByteAt56(Guest g, GuestAddr record) {
+  return View(g, record).ready;
+}
+
+}  // namespace qf

@@ -1,0 +1,97 @@
+// Resource packs: the language pack read at start-up, the main pack read asynchronously and
+// unpacked by an unpack worker, and the two member packs whose members are packed files looked up
+// by name. Everything loaded lives in the ResourcePackHandle record (view in the files module).
+// A pack opens with a directory of 32-byte entries; the first word of entry n is the offset of
+// block n from the pack's base. Directories are checked when a pack comes in: a pack that points
+// outside itself is refused, so the accessors read only inside their pack. Main thread only; the
+// unpack worker and the file loader's I/O hand over through their own protocols, and the loader
+// stops the file loader before taking data out of it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/files/resource_set.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Image data the pack routines read.
+inline constexpr GuestAddr kMainPackNameWord = 0x82913E0C;         // address of the name
+inline constexpr GuestAddr kMemberPackNameWord = 0x82913E08;       // display modes other than 1
+inline constexpr GuestAddr kMemberPackMode1NameWord = 0x82913E04;  // display mode 1
+inline constexpr GuestAddr kMemberNames = 0x82913D28;              // 55 name addresses
+inline constexpr GuestAddr kMemberPrefix = 0x8200E090;             // 6 characters
+inline constexpr GuestAddr kMemberPrefixMode1 = 0x8200E098;        // 9 characters
+inline constexpr GuestAddr kGraphicsSlotBlocks = 0x820182D0;       // 3 words: block number - 1
+inline constexpr std::array<GuestAddr, 6> kLanguagePackNames = {0x82018358, 0x82018308, 0x82018348,
+                                                                0x82018338, 0x82018328, 0x82018318};
+
+inline constexpr uint32_t kPackDirectoryEntrySize = 32;
+inline constexpr uint32_t kPackMembers = 55;              // members 0..54 are blocks 1..55
+inline constexpr uint32_t kMainPackNumberedBlocks = 154;  // blocks the accessors reach by number
+inline constexpr uint32_t kMemberPrefixLength = 6;
+inline constexpr uint32_t kMemberPrefixMode1Length = 9;
+
+// The pack loader's states; from kFinished on the machine stays put.
+enum PackLoaderState : int16_t {
+  kPackWaitSound,
+  kPackReadMain,
+  kPackTakeMain,
+  kPackQueueUnpack,
+  kPackReadMembers,
+  kPackTakeMembers,
+  kPackWaitUnpack,
+  kPackTakeUnpacked,
+  kPackInstall,
+  kPackFinished,
+};
+
+void InitResourcePackHandle(Guest g, GuestAddr record);
+void LoadStartupResources(Guest g, GuestAddr record);
+void LoadLanguagePackFile(Guest g, GuestAddr record);
+void LoadFileIntoSlot(Guest g, GuestAddr record, GuestAddr name);
+void RunResourcePackLoader(Guest g, GuestAddr record);
+// 0 after advancing the state (call again), 1 to wait or when finished.
+uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record);
+// The packed blob of the member pack's member `name` (composed as prefix + member name), or 0.
+GuestAddr FindMemberBlob(Guest g, GuestAddr record, GuestAddr name);
+void LoadPackMemberSync(Guest g, GuestAddr record, GuestAddr name);
+void FreeLoadedResources(Guest g, GuestAddr record);
+
+// Block n of the main pack; 0 while no main pack with data is loaded or n lies beyond its
+// directory.
+GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n);
+GuestAddr GetBlockAfter100(Guest g, GuestAddr record, uint32_t index);
+
+// The block accessors GetBlock1 .. GetBlock154: one row each, in guest order (40 bytes apart).
+struct BlockAccessor {
+  GuestAddr address;
+  uint8_t block;
+};
+template <const auto& Rows, size_t I>
+GuestAddr GetBlockRow(Guest g, GuestAddr record) {
+  return MainPackBlock(g, record, Rows[I].block);
+}
+template <const auto& Rows>
+constexpr auto BlockAccessorEntries() {
+  return []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{
+        rex::GuestFunctionRecord{Rows[I].address, &rex::GuestEntry<&GetBlockRow<Rows, I>>}...};
+  }
+  (std::make_index_sequence<Rows.size()>());
+}
+
+// The accessors of the handle's loaded files.
+GuestAddr GetFirstWordOfMember(Guest g, GuestAddr record);
+GuestAddr GetFirstWordOfBlockAt16(Guest g, GuestAddr record);
+GuestAddr GetFirstWordOfBlockAt20(Guest g, GuestAddr record);
+void SetFlagByteOfBlockAt16(Guest g, GuestAddr record, uint8_t flag);
+void SetFlagByteOfOwner(Guest g, GuestAddr record, uint8_t flag);
+uint8_t GetByteAt56(Guest g, GuestAddr record);
+
+}  // namespace qf

@@ -1,0 +1,29 @@
+// Start-up initialisation of every global record, and the routines that keep the saved progress
+// record in step with the play. Guest main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Image tables these routines read.
+inline constexpr GuestAddr kKindProgressCodes = 0x82016E60;  // s16 per fighter kind
+inline constexpr GuestAddr kRefreshedSlots = 0x8201806C;     // 3 slot numbers
+inline constexpr GuestAddr kStageTypeProgressBytes = 0x82914890;
+
+// Every global record to its start-up contents, in a fixed order; once, before the first scene.
+void InitGlobalsAtStartup(Guest g);
+// The run state of GameState into the progress record's tail; with `refresh`, the listed slots'
+// records first take their fighters' experience and level.
+void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh);
+// A fighter kind met or beaten: its award, its progress bit (from difficulty 1 on) and the
+// awards of the counts.
+void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind);
+uint32_t ProfileHasAllMarkedKinds(Guest g, GuestAddr profile);
+
+}  // namespace qf

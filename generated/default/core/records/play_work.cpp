@@ -1,0 +1,298 @@
+#include "quillfang_pch.h"
+
+#include "core/records/play_work.h"
+
+#include <algorithm>
+
+#include "core/composition/composition_area.h"
+#include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
+#include "core/records/foreign_routines.h"
+#include "core/records/game_state.h"
+#include "core/records/save_blocks.h"
+#include "core/services/vector_setters.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::DivS;
+using rex::ppc::FmaddS;
+using rex::ppc::FmsubS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
+using rex::ppc::ToInt32;
+
+// 32-bit wrapping arithmetic on 16.16 values, as the guest's.
+int32_t Add(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+int32_t Sub(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}
+
+float F(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
+
+// (value x base) / divisor in 64 bits, truncated toward zero; a zero divisor is taken as 1.
+int32_t Project(int64_t value, int32_t base, int32_t divisor) {
+  if (divisor == 0) divisor = 1;
+  return int32_t((value * base) / divisor);
+}
+
+ScaleRecord& Scale(Guest g) {
+  return g.ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
+}
+
+// Shakes the view of the countdown record; the end sound when a shake ends with its flag set.
+void StepShake(Guest g, CountdownRecord& c) {
+  int16_t count = c.countdown;
+  if (count == 0) {
+    c.displacement = 0;
+    return;
+  }
+  int32_t amplitude = Sub(c.amplitude, c.decay);
+  c.amplitude = amplitude;
+  c.displacement = (count & 1) ? Sub(0, amplitude) : amplitude;
+  int32_t next = count - 1;
+  if (next < -256) next = -1;
+  c.countdown = int16_t(next);
+  if (next == 0 && c.end_sound) {
+    for (uint32_t effect : {43u, 44u, 45u}) records_calls::TriggerSoundEffect(g, effect, 0);
+    c.end_sound = 0;
+  }
+}
+
+// The spread of the tracked points turned into a depth, clamped to the view's depth bounds.
+int32_t DepthFromSpread(Guest g, int32_t span, GuestAddr factor, int32_t lo, int32_t hi) {
+  float scaled = FmsubS(float(span), F(g, factor), F(g, addr::kCoordHigh));
+  int32_t depth = ToInt32(MulS(scaled, F(g, kViewDepthScale)));
+  if (depth > hi) return hi;
+  if (depth < lo) return lo;
+  return depth;
+}
+
+// One bounded step toward the target while a stage event runs.
+int32_t StepToward(int32_t current, int32_t target, int32_t limit) {
+  int32_t difference = Sub(target, current);
+  int32_t step = std::clamp(difference / 4, -limit, limit);
+  uint32_t magnitude = difference < 0 ? 0u - uint32_t(difference) : uint32_t(difference);
+  return (magnitude & 0xFFFF0000u) ? Add(current, step) : target;
+}
+
+// Moves the centre and both edges by one amount.
+void Shift(PlayWork& w, int32_t by) {
+  w.edge_left = Add(w.edge_left, by);
+  w.edge_right = Add(w.edge_right, by);
+  w.centre_x = Add(w.centre_x, by);
+}
+
+}  // namespace
+
+void InitPlayWork(Guest g, GuestAddr work) {
+  auto& w = g.ref<PlayWork>(work);
+  w.count = 0;
+  for (uint32_t i = 0; i < PlayWork::kMaxPoints; ++i) {
+    w.x[i] = 0;
+    w.h[i] = 0;
+    w.z[i] = 0;
+  }
+  for (auto* word : {&w.centre_x, &w.height_y, &w.depth_z, &w.scroll_left, &w.scroll_right,
+                     &w.edge_left, &w.edge_right}) {
+    *word = 0;
+  }
+  w.depth_min = 0;
+  w.depth_max = 0;
+  w.wall_left = 0;
+  w.wall_left_active = 0;
+  w.wall_right = 0;
+  w.wall_right_active = 0;
+  w.snap = 1;
+}
+
+void PlayWork::ResetForScene(Guest g, GuestAddr work) {
+  auto& w = g.ref<PlayWork>(work);
+  w.count = 0;
+  w.x[0] = kCentreMargin;
+  w.x[1] = kCentreMargin;
+  w.centre_x = kCentreMargin;
+  w.height_y = kHeightOffset;
+  for (auto* word : {&w.depth_z, &w.scroll_left, &w.scroll_right, &w.edge_left, &w.edge_right}) {
+    *word = 0;
+  }
+  w.depth_min = 0;
+  w.depth_max = 150;
+  w.wall_left = 0;
+  w.wall_left_active = 0;
+  w.wall_right = 0;
+  w.wall_right_active = 0;
+  w.snap = 1;
+}
+
+void InitSceneWork(Guest g, GuestAddr work) {
+  float a = F(g, addr::kCoordHigh), b = F(g, addr::kCoordLow);
+  for (uint32_t k = 0; k < 9; ++k) {
+    GuestAddr v = work + 16 * k;
+    if (k < 4) {
+      Set4Floats(g, v, a, a, a, a);
+    } else if (k < 8) {
+      Set4Floats(g, v, b, b, b, b);
+    } else {
+      Set4Floats(g, v, b, b, b, a);
+    }
+  }
+}
+
+void PushScaledEntry(Guest g, GuestAddr work, int32_t x, int32_t height, int32_t z) {
+  auto& w = g.ref<PlayWork>(work);
+  uint32_t n = w.count;
+  if (n >= PlayWork::kMaxPoints) return;
+  int32_t base = int16_t(uint16_t(Scale(g).divisor_base));
+  w.x[n] = x;
+  w.h[n] = Project(height, base, base + (z >> 16));
+  w.z[n] = z;
+  w.count = uint8_t(n + 1);
+}
+
+void InitScenePulseAndScreen(Guest g, GuestAddr scene) {
+  g.set_u32(scene + kScenePulseCounter, 0);
+  g.set_u8(scene + kScenePulseFlag, 0);
+  SetScreenFlagB(g, 1);
+  SetScreenFlagA(g, 1);
+  GuestAddr state = GetGraphicsState(g);
+  g.set_u32(state + 0, g.u32(addr::kFloat8200F544));
+  g.set_u32(state + 4, g.u32(addr::kFloat8200F544));
+  g.set_u32(state + 8, g.u32(kPulseGraphicsFloat8));
+}
+
+void AdvanceScenePulse(Guest g, GuestAddr scene) {
+  int32_t t = Add(int32_t(g.u32(scene + kScenePulseCounter)), 1);
+  g.set_u32(scene + kScenePulseCounter, uint32_t(t));
+  if (t > kScenePulsePeriod - 1) {
+    g.set_u32(scene + kScenePulseCounter, 0);
+    g.set_u8(scene + kScenePulseFlag, g.u8(scene + kScenePulseFlag) == 0 ? 1 : 0);
+  }
+  t = int32_t(g.u32(scene + kScenePulseCounter));
+  uint8_t flag = g.u8(scene + kScenePulseFlag);
+  float u = MulS(float(t), F(g, kPulseRate));
+  float y = MulS(F(g, comp::kSecondPassAngle), u);
+  float s = float(std::sin(double(y)));
+  float w = SubS(F(g, addr::kCoordHigh), s);
+  GuestAddr state = GetGraphicsState(g);
+  float p = F(g, addr::kFloat8200F544), q = F(g, addr::kHalf);
+  if (flag == 0) g.set_f32(state + 4, FmaddS(w, q, MulS(p, s)));
+  if (flag == 1) g.set_f32(state + 4, FmaddS(w, p, MulS(q, s)));
+}
+
+int32_t ScaleByRatio(Guest g, GuestAddr scale, int32_t value, int16_t depth) {
+  int32_t base = int16_t(g.u16(scale));
+  return Project(value, base, base + depth);
+}
+
+float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth) {
+  const auto& r = g.ref<ScaleRecord>(scale);
+  int32_t d = Add(int32_t(uint32_t(r.half_width)), depth);
+  if (d == 0) d = 1;
+  float k = F(g, kDepthScale);
+  float numerator = MulS(MulS(float(value), k), r.ratio);
+  return DivS(numerator, MulS(float(d), k));
+}
+
+void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word) {
+  const auto& r = g.ref<ScaleRecord>(scale);
+  int32_t lo = int32_t(uint32_t(uint16_t(r.low_bound)) << 16);
+  int32_t hi = int32_t(uint32_t(uint16_t(r.high_bound)) << 16);
+  int32_t v = int32_t(g.u32(word));
+  if (v > hi) {
+    v = hi;
+  } else if (v < lo) {
+    v = lo;
+  }
+  g.set_u32(word, uint32_t(v));
+}
+
+void ClampWordAboveFloor(Guest g, GuestAddr, GuestAddr word) {
+  constexpr int32_t kFloor = int32_t(0xFE800000);  // -384.0
+  g.set_u32(word, uint32_t(std::max(int32_t(g.u32(word)), kFloor)));
+}
+
+int32_t ScaleBySettingOption(Guest g, GuestAddr word) {
+  uint8_t option = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).scale_option;
+  int32_t v = int32_t(g.u32(word));
+  if (option == 0) return 0;
+  if (option == 1) return v >> 2;
+  return v;
+}
+
+void CountdownRecord::ClearCountdown(Guest g, GuestAddr record) {
+  auto& c = g.ref<CountdownRecord>(record);
+  c.countdown = 0;
+  c.end_sound = 0;
+}
+
+void UpdateViewTracking(Guest g, GuestAddr work) {
+  auto& w = g.ref<PlayWork>(work);
+  StepShake(g, g.ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters)));
+
+  // The spread of this frame's points; x[0] stands for an empty list.
+  const uint32_t n = w.count;
+  int32_t min_x = w.x[0], max_x = w.x[0], min_h = 0, max_h = 0;
+  for (uint32_t i = 0; i < n && i < PlayWork::kMaxPoints; ++i) {
+    min_x = std::min<int32_t>(min_x, w.x[i]);
+    max_x = std::max<int32_t>(max_x, w.x[i]);
+    min_h = std::min<int32_t>(min_h, w.h[i]);
+    max_h = std::max<int32_t>(max_h, w.h[i]);
+  }
+  const int32_t target_x = Add(min_x, max_x) / 2;
+  const int32_t lo = int32_t(uint32_t(w.depth_min) << 16);
+  const int32_t hi = int32_t(uint32_t(w.depth_max) << 16);
+  const int32_t depth_h = DepthFromSpread(g, Sub(max_h, min_h), kViewSpreadFactorH, lo, hi);
+  const int32_t depth_x = DepthFromSpread(g, Sub(max_x, min_x), kViewSpreadFactorX, lo, hi);
+  const int32_t target_z = std::max(depth_x, depth_h);
+  const int32_t target_y = Sub(PlayWork::kHeightOffset, target_z / 4);
+
+  if (GameStateView(g).stage_event == 0) {
+    const float old_weight = F(g, addr::kFloat8200F544), new_weight = F(g, addr::kFloat82000D98);
+    w.centre_x = ToInt32(FmaddS(float(w.centre_x), old_weight, MulS(float(target_x), new_weight)));
+    w.height_y = ToInt32(FmaddS(float(w.height_y), old_weight, MulS(float(target_y), new_weight)));
+    w.depth_z = ToInt32(FmaddS(float(target_z), new_weight, MulS(float(w.depth_z), old_weight)));
+  } else {
+    w.centre_x = StepToward(w.centre_x, target_x, 0x00100000);
+    w.height_y = StepToward(w.height_y, target_y, 0x00100000);
+    w.depth_z = StepToward(w.depth_z, target_z, 0x00200000);
+  }
+  if (w.snap && n != 0) {
+    w.centre_x = target_x;
+    w.height_y = target_y;
+    w.snap = 0;
+    w.depth_z = target_z;
+  }
+
+  const int32_t left_limit = w.scroll_left, right_limit = w.scroll_right;
+  if (w.centre_x > Sub(right_limit, PlayWork::kCentreMargin)) {
+    w.centre_x = Sub(right_limit, PlayWork::kCentreMargin);
+  } else if (w.centre_x < Add(left_limit, PlayWork::kCentreMargin)) {
+    w.centre_x = Add(left_limit, PlayWork::kCentreMargin);
+  }
+
+  // The half-width of the visible area at this depth.
+  const auto& scale = Scale(g);
+  int32_t d = Add(int32_t(uint32_t(scale.half_width)), w.depth_z);
+  if (d == 0) d = 1;
+  float a = MulS(float(d), F(g, kDepthScale));
+  float b = DivS(scale.ratio, a);
+  float e = DivS(F(g, addr::kCoordHigh), b);
+  int32_t half = ToInt32(MulS(e, F(g, kViewHalfWidthScale)));
+  w.edge_left = Sub(w.centre_x, half);
+  w.edge_right = Add(w.centre_x, half);
+
+  if (w.wall_left_active && w.edge_left < w.wall_left) Shift(w, Sub(w.wall_left, w.edge_left));
+  if (w.wall_right_active && w.edge_right > w.wall_right) {
+    Shift(w, Sub(w.wall_right, w.edge_right));
+  }
+  if (w.edge_left < left_limit) Shift(w, Sub(left_limit, w.edge_left));
+  w.count = 0;
+  if (w.edge_right > right_limit) Shift(w, Sub(right_limit, w.edge_right));
+}
+
+}  // namespace qf

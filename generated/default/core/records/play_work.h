@@ -1,0 +1,116 @@
+// The work records of a running scene: PlayWork, the game-play view with the points it keeps in
+// sight each frame; SceneWork, the nine colour vectors every scene starts from; the screen-shake
+// countdown records; the scene pulse that menu-like scenes keep in their own objects; and the
+// fixed-point projection and clamp routines over ScaleRecord. All positions are 16.16 fixed point.
+// Guest main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records/global_records.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Image constants of the view and the pulse (floats).
+inline constexpr GuestAddr kPulseGraphicsFloat8 = 0x82018028;  // graphics-state float +8
+inline constexpr GuestAddr kDepthScale = 0x82018030;           // depth to projection factor
+inline constexpr GuestAddr kPulseRate = 0x82018058;            // pulse phase per frame
+inline constexpr GuestAddr kViewHalfWidthScale = 0x8201805C;
+inline constexpr GuestAddr kViewDepthScale = 0x82018060;
+inline constexpr GuestAddr kViewSpreadFactorX = 0x82018064;
+inline constexpr GuestAddr kViewSpreadFactorH = 0x82018068;
+
+struct PlayWork {
+  static constexpr uint32_t kMaxPoints = 64;
+  static constexpr int32_t kCentreMargin = 0x00D50000;           // 213.0
+  static constexpr int32_t kHeightOffset = int32_t(0xFFA00000);  // -96.0
+
+  uint8_t count;  // tracked points this frame
+  uint8_t pad1[3];
+  be<int32_t> x[kMaxPoints];
+  be<int32_t> h[kMaxPoints];  // projected height
+  be<int32_t> z[kMaxPoints];
+  be<int32_t> centre_x;
+  be<int32_t> height_y;
+  be<int32_t> depth_z;
+  be<int32_t> scroll_left;
+  be<int32_t> scroll_right;
+  be<int32_t> edge_left;   // written every frame by UpdateViewTracking
+  be<int32_t> edge_right;  // written every frame; stage code places fighters by it
+  be<uint16_t> depth_min;  // whole units
+  be<uint16_t> depth_max;
+  be<int32_t> wall_left;
+  uint8_t wall_left_active;
+  uint8_t pad809[3];
+  be<int32_t> wall_right;
+  uint8_t wall_right_active;
+  uint8_t snap;  // the next update with points jumps to its targets
+  uint8_t spare818[2];
+
+  static void ResetForScene(Guest g, GuestAddr work);
+};
+static_assert(offsetof(PlayWork, x) == 4);
+static_assert(offsetof(PlayWork, h) == 260);
+static_assert(offsetof(PlayWork, z) == 516);
+static_assert(offsetof(PlayWork, centre_x) == 772);
+static_assert(offsetof(PlayWork, edge_left) == 792);
+static_assert(offsetof(PlayWork, depth_min) == 800);
+static_assert(offsetof(PlayWork, wall_left) == 804);
+static_assert(offsetof(PlayWork, wall_left_active) == 808);
+static_assert(offsetof(PlayWork, wall_right) == 812);
+static_assert(offsetof(PlayWork, wall_right_active) == 816);
+static_assert(offsetof(PlayWork, snap) == 817);
+static_assert(sizeof(PlayWork) == GlobalRecordSize(GlobalRecord::kPlayWork));
+
+struct SceneWork {
+  be<float> vectors[9][4];
+};
+static_assert(sizeof(SceneWork) == GlobalRecordSize(GlobalRecord::kSceneWork));
+
+// Three of them at 0x829B2468, 0x829B2478 (PlayCounters) and 0x829B2488.
+struct CountdownRecord {
+  be<int32_t> displacement;  // this frame's shake; the object view positions add it
+  be<int32_t> amplitude;
+  be<int32_t> decay;      // per frame
+  be<int16_t> countdown;  // frames; 0 idle, negative runs without end
+  uint8_t end_sound;
+  uint8_t unused15;
+
+  static void ClearCountdown(Guest g, GuestAddr record);
+};
+static_assert(offsetof(CountdownRecord, countdown) == 12);
+static_assert(offsetof(CountdownRecord, end_sound) == 14);
+static_assert(sizeof(CountdownRecord) == GlobalRecordSize(GlobalRecord::kPlayCounters));
+inline constexpr GuestAddr kCountdownRecords[3] = {0x829B2468, 0x829B2478, 0x829B2488};
+
+// The scene pulse, at the same offsets of the scene objects that keep one.
+inline constexpr uint32_t kScenePulseCounter = 1072;  // s32
+inline constexpr uint32_t kScenePulseFlag = 1076;     // u8
+inline constexpr int32_t kScenePulsePeriod = 300;
+
+void InitPlayWork(Guest g, GuestAddr work);
+void InitSceneWork(Guest g, GuestAddr work);
+// Drops the point when 64 are already tracked this frame.
+void PushScaledEntry(Guest g, GuestAddr work, int32_t x, int32_t height, int32_t z);
+void InitScenePulseAndScreen(Guest g, GuestAddr scene);
+void AdvanceScenePulse(Guest g, GuestAddr scene);
+
+// (v x base) / (base + depth), a zero divisor taken as 1.
+int32_t ScaleByRatio(Guest g, GuestAddr scale, int32_t value, int16_t depth);
+float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth);
+void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word);
+// The first argument is not read.
+void ClampWordAboveFloor(Guest g, GuestAddr unused, GuestAddr word);
+int32_t ScaleBySettingOption(Guest g, GuestAddr word);
+
+// Once per game-play frame: the shake countdown of PlayCounters, then the view from the tracked
+// points, which it empties.
+void UpdateViewTracking(Guest g, GuestAddr work);
+
+}  // namespace qf
