@@ -1,6 +1,5 @@
 // The start-up initialisers that the console libraries linked into the game image bring with
-// them (Direct3D, the audio effect registrations, XACT3, the online wrappers, the network session
-// library). The start-up code calls them from the image's initialiser table with the game's own;
+// them (the audio effect registrations, XACT3, the online wrappers, the network session library). The start-up code calls them from the image's initialiser table with the game's own;
 // our stand-ins of those libraries keep no guest globals that need them, so each does nothing.
 #pragma once
 
@@ -13,7 +12,6 @@
 namespace qf::platform_init {
 
 inline constexpr auto kLibraryInitialisers = std::to_array<uint32_t>({
-    0x82903A68, 0x82903B00, 0x82903B98,  // Direct3D
     0x82903CE8, 0x82903D78, 0x82903FB8,  // XAudio2 effect registration
     0x829044D8,                          // voice chat engine effect registration
     0x82904048, 0x82904070, 0x82904098, 0x829040C0,  // XACT3
@@ -21,7 +19,7 @@ inline constexpr auto kLibraryInitialisers = std::to_array<uint32_t>({
     0x829043D8,                                      // online API wrappers
     0x82904428,                                      // network session library
 });
-static_assert(kLibraryInitialisers.size() == 17);
+static_assert(kLibraryInitialisers.size() == 14);
 
 // The routine of initialiser I: nothing to set up. (One routine per address: the function table
 // holds no host routine twice.)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/xcontent.h"
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/input/input_system.h"
@@ -52,6 +53,10 @@ void QuillfangApp::OnPostSetup() {
   SetFrameStatsProvider([] { return ReadFrameStats(); });
   StartProfilerIfEnabled();
   StartTitleExitWatcher();
+  // Saved games live in the user data folder; without one the storage device is not there.
+  if (runtime() && !runtime()->user_data_root().empty()) {
+    xam::SetContentFolder(runtime()->user_data_root() / "content");
+  }
   rex::input::InputSystem* input = runtime() ? runtime()->input_system() : nullptr;
   if (!input) return;
   input->AddDriver(CreateKeyboardDriver(window()));

@@ -6,6 +6,7 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/flow/flow_functions.h"
 #include "generated/default/core/graphics/graphics_functions.h"
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
@@ -17,10 +18,12 @@
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/scenes/scenes_functions.h"
 #include "generated/default/core/services/services_functions.h"
+#include "generated/default/core/session/session_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
@@ -31,6 +34,7 @@ namespace qf {
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions,
     kFilesFunctions,
+    kFlowFunctions,
     kGraphicsFunctions,
     kHandlesFunctions,
     kInitialisersFunctions,
@@ -42,10 +46,12 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kRecordsFunctions,
     kScenesFunctions,
     kServicesFunctions,
+    kSessionFunctions,
     kSoundFunctions,
     kSpritesFunctions,
     kSystemFunctions,
     kTextFunctions,
+    kFightersFunctions,
     kListsFunctions,
     kObjectsFunctions);
 // clang-format on

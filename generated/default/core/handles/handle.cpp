@@ -34,6 +34,12 @@ void HandleInit(Guest g, GuestAddr handle) {
   H(g, handle).holder = 0;
 }
 
+void HandleConstructEmpty(Guest g, GuestAddr handle) {
+  HandleInit(g, handle);
+  H(g, handle).vtable = kHandleVTable;
+  HandleRelease(g, handle, 0);
+}
+
 void HandleRelease(Guest g, GuestAddr handle, GuestAddr target) {
   LetGo(g, handle);
   if (!target) return;

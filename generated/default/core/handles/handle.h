@@ -59,6 +59,9 @@ static_assert(sizeof(HandleHolder) == 12);
 
 // vtable word, empty holder.
 void HandleInit(Guest g, GuestAddr handle);
+// An embedded handle built as the compiler builds one: HandleInit, its table stored again, and
+// HandleRelease with 0.
+void HandleConstructEmpty(Guest g, GuestAddr handle);
 // Lets go of the handle's holder (freeing it, and clearing its live target's holder word, when it
 // was the last handle), then refers the handle to `target` (0: stays empty), creating the target's
 // holder when it has none. Without memory for a new holder the handle stays empty (logged).

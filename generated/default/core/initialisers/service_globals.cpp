@@ -6,12 +6,15 @@
 #include "core/drawing/graphics_init.h"
 #include "core/files/resource_set.h"
 #include "core/files/xpr2_bundle.h"
+#include "core/flow/system_flow.h"
 #include "core/main_loop/standard_exception.h"
 #include "core/packs/resource_pack.h"
 #include "core/random/random_generator.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/services/award_queue.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
 #include "core/services/guest_containers.h"
 #include "core/services/state_latch.h"
 #include "core/services/timed_callback_slot.h"
@@ -37,6 +40,7 @@ static_assert(kGraphicsStateVec4A == 0x8297BF48 && kGraphicsStateVec4B == 0x8297
 // The award list's nodes: next, previous and eight bytes of value.
 constexpr uint32_t kAwardNodeSize = 16;
 constexpr uint32_t kSceneWorkVec4Count = 9;
+constexpr uint32_t kSessionPlayerNameCount = 12;
 
 GuestAddr ResourcePackRecord() {
   return GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
@@ -113,33 +117,38 @@ void ReleaseAwardPendingList(Guest g) {
 
 void InitSessionPlayerNames(Guest g) {
   for (uint32_t i = 0; i < kSessionPlayerNameCount; ++i) {
-    stl::WString::Construct(g, kSessionPlayerNames + kSessionPlayerNameSize * i);
+    stl::WString::Construct(g, kSessionMemberNames + kSessionMemberNameStride * i);
   }
   crt::Atexit(g, kReleaseSessionPlayerNamesEntry);
 }
 
 void ReleaseSessionPlayerNames(Guest g) {
   for (uint32_t i = kSessionPlayerNameCount; i-- > 0;) {
-    stl::WString::Destruct(g, kSessionPlayerNames + kSessionPlayerNameSize * i);
+    stl::WString::Destruct(g, kSessionMemberNames + kSessionMemberNameStride * i);
   }
 }
 
 void InitSessionRequestSlots(Guest g) {
-  for (uint32_t i = 0; i < kSessionRequestSlotCount; ++i) {
-    auto& s = g.ref<SessionRequestSlot>(kSessionRequestSlots + sizeof(SessionRequestSlot) * i);
-    s.in_use = 0;
-    s.word4 = 0;
-    s.word8 = 0;
-    s.index12 = -1;
-    s.word16 = 0;
-    for (uint8_t& b : s.bytes20) b = 0;
-    s.id24 = 0xFFFFFFFF;
-    s.index28 = -1;
-    for (uint8_t& b : s.bytes30) b = 0;
-    s.word32 = 0;
-    s.word36 = 0;
-    for (uint8_t& b : s.bytes40) b = 0;
-    s.word44 = 0;
+  for (uint32_t i = 0; i < kMemberRecordCount; ++i) {
+    auto& r = g.ref<MemberRecord>(kMemberRecords + sizeof(MemberRecord) * i);
+    r.member = 0;
+    r.join_tick = 0;
+    r.probe_retry_tick = 0;
+    r.tie_break = kTieBreakFree;
+    r.bandwidth_figure = 0;
+    r.sent_mark_a = 0;
+    r.sent_mark_b = 0;
+    r.sent_mark_c = 0;
+    r.last_slot15 = 0;
+    r.link_class = kLinkClassFree;
+    r.round_trip = kRoundTripNone;
+    r.probe_done = 0;
+    r.probe_failed = 0;
+    r.upstream_rate = 0;
+    r.downstream_rate = 0;
+    r.rates_known = 0;
+    r.rates_known2 = 0;
+    r.spare = 0;
   }
   crt::Atexit(g, kReleaseSessionRequestSlotsEntry);
 }

@@ -193,41 +193,4 @@ inline constexpr GuestAddr kMembershipTimer = 0x82991238;
 inline constexpr GuestAddr kMemberTimers = 0x82991270;  // [12]
 inline constexpr uint32_t kTimerRecordSize = 56;
 
-// The session's player names: twelve 28-byte entries, a stl::WString each (4 bytes after it that
-// start-up leaves alone).
-inline constexpr GuestAddr kSessionPlayerNames = 0x829A1978;
-inline constexpr uint32_t kSessionPlayerNameCount = 12;
-inline constexpr uint32_t kSessionPlayerNameSize = 28;
-
-// A request slot of the session layer; free while `in_use` is 0. The layer takes the first free
-// slot and resets slots to the start values when the session shuts down. Bytes +14, +15, +42 and
-// +43 are never written.
-struct SessionRequestSlot {
-  be<uint32_t> in_use;  // +0
-  be<uint32_t> word4;   // +4
-  be<uint32_t> word8;   // +8
-  be<int16_t> index12;  // +12, -1 = none
-  uint8_t pad14[2];
-  be<uint32_t> word16;  // +16
-  uint8_t bytes20[4];   // +20 .. +23
-  be<uint32_t> id24;    // +24, 0xFFFFFFFF = none
-  be<int16_t> index28;  // +28, -1 = none
-  uint8_t bytes30[2];   // +30, +31
-  be<uint32_t> word32;  // +32
-  be<uint32_t> word36;  // +36
-  uint8_t bytes40[2];   // +40, +41
-  uint8_t pad42[2];
-  be<uint32_t> word44;  // +44
-};
-static_assert(offsetof(SessionRequestSlot, index12) == 12);
-static_assert(offsetof(SessionRequestSlot, word16) == 16);
-static_assert(offsetof(SessionRequestSlot, id24) == 24);
-static_assert(offsetof(SessionRequestSlot, index28) == 28);
-static_assert(offsetof(SessionRequestSlot, word32) == 32);
-static_assert(offsetof(SessionRequestSlot, bytes40) == 40);
-static_assert(offsetof(SessionRequestSlot, word44) == 44);
-static_assert(sizeof(SessionRequestSlot) == 48);
-inline constexpr GuestAddr kSessionRequestSlots = 0x829A1AC8;
-inline constexpr uint32_t kSessionRequestSlotCount = 36;
-
 }  // namespace qf

@@ -17,14 +17,6 @@ GameObject& Object(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object);
 }
 
-// A handle built as the compiler builds an embedded one: constructed, its table stored again, and
-// assigned nothing.
-void BuildEmptyHandle(Guest g, GuestAddr handle) {
-  HandleInit(g, handle);
-  g.ref<Handle>(handle).vtable = kHandleVTable;
-  HandleRelease(g, handle, 0);
-}
-
 // The dropping half of the control-link rule: a controller that the link still reaches is marked
 // for the reaping pass; a link whose controller is gone is only released.
 void DropControlLink(Guest g, GuestAddr object) {
@@ -37,7 +29,7 @@ void DropControlLink(Guest g, GuestAddr object) {
 }  // namespace
 
 void ActorRecord::Construct(Guest g, GuestAddr actor) {
-  for (uint32_t i = 0; i < kHandles; ++i) BuildEmptyHandle(g, actor + 8 * i);
+  for (uint32_t i = 0; i < kHandles; ++i) HandleConstructEmpty(g, actor + 8 * i);
 }
 
 void ActorRecord::Destruct(Guest g, GuestAddr actor) {
@@ -51,7 +43,7 @@ GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
   ActorRecord::Construct(g, object + kActorOffset);
   o.all_objects_node = {};  // both nodes unlinked
   o.category_node = {};
-  BuildEmptyHandle(g, object + kControlLink);
+  HandleConstructEmpty(g, object + kControlLink);
 
   o.all_objects_node.owner = object;
   // With no scene registry the word is 0, the node's own list word: the object joins no list.
@@ -96,9 +88,9 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   // Field by field: the gaps between the fields are not the record's to write.
   a.descriptor = 0;
   a.word172 = a.word176 = a.word180 = a.word184 = a.hit_mask = a.experience = 0;
-  a.half196 = a.half198 = a.half200 = 0;
+  a.frame_counter = a.freeze_timer = a.event_cleared = 0;
   a.gauge_a = a.gauge_a_max = a.gauge_b = a.gauge_b_max = a.gauge_c = a.gauge_c_max = 0;
-  a.half214 = a.half216 = 0;
+  a.carried_counter = a.attribute_codes = 0;
   // +218 .. +242 are contiguous bytes.
   std::memset(&a.slot, 0, offsetof(ActorRecord, unused243) - offsetof(ActorRecord, slot));
   a.word244 = 0;

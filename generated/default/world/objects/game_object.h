@@ -48,8 +48,13 @@ struct BodyRecord {
   be<int32_t> scale_y;          // +60
   be<int32_t> scale_factor_x;   // +64
   be<int32_t> scale_factor_y;   // +68
-  be<int16_t> halves72[6];      // +72 .. +82
-  uint8_t bytes84[4];           // +84 .. +87
+  be<int16_t> draw_layer;       // +72
+  be<int16_t> halves74[4];      // +74 .. +80
+  be<int16_t> frame_speed;      // +82: the fighter's animation accumulator, 1/32 steps
+  uint8_t kind;                 // +84: the fighter kind
+  uint8_t facing;               // +85: bit 0 facing left (mirrored)
+  int8_t shake_offset;          // +86: alternates while a fighter is frozen
+  int8_t draw_offset_b;         // +87
 };
 static_assert(offsetof(BodyRecord, position) == 4);
 static_assert(offsetof(BodyRecord, velocity) == 16);
@@ -57,8 +62,8 @@ static_assert(offsetof(BodyRecord, acceleration) == 28);
 static_assert(offsetof(BodyRecord, half48) == 40);
 static_assert(offsetof(BodyRecord, scale) == 44);
 static_assert(offsetof(BodyRecord, scale_factor_y) == 60);
-static_assert(offsetof(BodyRecord, halves72) == 64);
-static_assert(offsetof(BodyRecord, bytes84) == 76);
+static_assert(offsetof(BodyRecord, draw_layer) == 64);
+static_assert(offsetof(BodyRecord, kind) == 76);
 static_assert(sizeof(BodyRecord) == 80);
 
 // Ten handles to other objects and the common play fields (+88 of the object, 217 bytes; the view
@@ -75,32 +80,33 @@ struct ActorRecord {
   be<uint32_t> word176;
   be<uint32_t> word180;
   be<uint32_t> word184;
-  be<uint32_t> hit_mask;    // +188: one bit per fighter slot
-  be<uint32_t> experience;  // +192
-  be<int16_t> half196;      // +196
-  be<int16_t> half198;      // +198
-  be<int16_t> half200;      // +200
-  be<int16_t> gauge_a;      // +202
-  be<int16_t> gauge_a_max;  // +204
-  be<int16_t> gauge_b;      // +206
-  be<int16_t> gauge_b_max;  // +208
-  be<int16_t> gauge_c;      // +210
-  be<int16_t> gauge_c_max;  // +212
-  be<uint16_t> half214;     // +214
-  be<uint16_t> half216;     // +216
-  uint8_t slot;             // +218
-  uint8_t byte219;          // +219
-  uint8_t byte220;          // +220
-  uint8_t team;             // +221
-  uint8_t byte222;          // +222
-  uint8_t command;          // +223
-  uint8_t byte224;          // +224
-  uint8_t level;            // +225
-  uint8_t bytes226[7];      // +226 .. +232
-  uint8_t byte233;          // +233
-  uint8_t bytes234[7];      // +234 .. +240
-  uint8_t byte241;          // +241
-  uint8_t byte242;          // +242
+  be<uint32_t> hit_mask;         // +188: one bit per fighter slot
+  be<int32_t> experience;        // +192: read signed by the level rules, so signed here
+  be<int16_t> frame_counter;     // +196: per animation step, 0 .. 1023
+  be<int16_t> freeze_timer;      // +198: hit stop while above 0
+  be<int16_t> event_cleared;     // +200
+  be<int16_t> gauge_a;           // +202
+  be<int16_t> gauge_a_max;       // +204
+  be<int16_t> gauge_b;           // +206
+  be<int16_t> gauge_b_max;       // +208
+  be<int16_t> gauge_c;           // +210
+  be<int16_t> gauge_c_max;       // +212
+  be<uint16_t> carried_counter;  // +214
+  be<uint16_t> attribute_codes;  // +216: six 2-bit codes
+  uint8_t slot;                  // +218
+  uint8_t slot_copy;             // +219
+  uint8_t byte220;               // +220
+  uint8_t team;                  // +221: 255 = none
+  uint8_t team_b;                // +222: the team byte the controllers compare; 255 = none
+  uint8_t command;               // +223
+  uint8_t byte224;               // +224: 255 clears +200 every update
+  uint8_t level;                 // +225
+  uint8_t stats[6];              // +226 .. +231
+  uint8_t action_started;        // +232
+  uint8_t byte233;               // +233
+  uint8_t bytes234[7];           // +234 .. +240
+  uint8_t byte241;               // +241
+  uint8_t byte242;               // +242
   uint8_t unused243;
   be<uint32_t> word244;  // +244
   uint8_t bytes248[5];   // +248 .. +252
@@ -209,22 +215,33 @@ static_assert(kBody + offsetof(BodyRecord, scale_x) == 56);
 static_assert(kBody + offsetof(BodyRecord, scale_y) == 60);
 static_assert(kBody + offsetof(BodyRecord, scale_factor_x) == 64);
 static_assert(kBody + offsetof(BodyRecord, scale_factor_y) == 68);
-static_assert(kBody + offsetof(BodyRecord, halves72) == 72);
-static_assert(kBody + offsetof(BodyRecord, bytes84) == 84);
+static_assert(kBody + offsetof(BodyRecord, draw_layer) == 72);
+static_assert(kBody + offsetof(BodyRecord, frame_speed) == 82);
+static_assert(kBody + offsetof(BodyRecord, kind) == 84);
+static_assert(kBody + offsetof(BodyRecord, facing) == 85);
+static_assert(kBody + offsetof(BodyRecord, shake_offset) == 86);
+static_assert(kBody + offsetof(BodyRecord, draw_offset_b) == 87);
 static_assert(kActor + offsetof(ActorRecord, descriptor) == 168);
 static_assert(kActor + offsetof(ActorRecord, word172) == 172);
 static_assert(kActor + offsetof(ActorRecord, hit_mask) == 188);
 static_assert(kActor + offsetof(ActorRecord, experience) == 192);
-static_assert(kActor + offsetof(ActorRecord, half196) == 196);
+static_assert(kActor + offsetof(ActorRecord, frame_counter) == 196);
+static_assert(kActor + offsetof(ActorRecord, freeze_timer) == 198);
+static_assert(kActor + offsetof(ActorRecord, event_cleared) == 200);
 static_assert(kActor + offsetof(ActorRecord, gauge_a) == 202);
 static_assert(kActor + offsetof(ActorRecord, gauge_b) == 206);
 static_assert(kActor + offsetof(ActorRecord, gauge_c) == 210);
-static_assert(kActor + offsetof(ActorRecord, half216) == 216);
+static_assert(kActor + offsetof(ActorRecord, carried_counter) == 214);
+static_assert(kActor + offsetof(ActorRecord, attribute_codes) == 216);
 static_assert(kActor + offsetof(ActorRecord, slot) == 218);
+static_assert(kActor + offsetof(ActorRecord, slot_copy) == 219);
 static_assert(kActor + offsetof(ActorRecord, team) == 221);
+static_assert(kActor + offsetof(ActorRecord, team_b) == 222);
+static_assert(kActor + offsetof(ActorRecord, byte224) == 224);
 static_assert(kActor + offsetof(ActorRecord, command) == 223);
 static_assert(kActor + offsetof(ActorRecord, level) == 225);
-static_assert(kActor + offsetof(ActorRecord, bytes226) == 226);
+static_assert(kActor + offsetof(ActorRecord, stats) == 226);
+static_assert(kActor + offsetof(ActorRecord, action_started) == 232);
 static_assert(kActor + offsetof(ActorRecord, byte233) == 233);
 static_assert(kActor + offsetof(ActorRecord, bytes234) == 234);
 static_assert(kActor + offsetof(ActorRecord, byte241) == 241);

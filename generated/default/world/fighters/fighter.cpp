@@ -1,0 +1,162 @@
+#include "quillfang_pch.h"
+
+#include "world/fighters/fighter.h"
+
+#include "core/drawing/frame_begin.h"
+#include "core/records/game_state.h"
+#include "platform/guest_addresses.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+namespace {
+
+Fighter& View(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter);
+}
+
+// The sequence records' (mask, presses) pairs: the first watches 0x1000; the right and left bits
+// of the input word follow, twice.
+struct SequenceArgs {
+  uint32_t mask;
+  uint32_t presses;
+};
+constexpr SequenceArgs kSequenceArgs[Fighter::kSequenceRecords] = {{4096, 2},
+                                                                   {Fighter::kInputRight, 2},
+                                                                   {Fighter::kInputLeft, 2},
+                                                                   {Fighter::kInputRight, 2},
+                                                                   {Fighter::kInputLeft, 2}};
+
+// The full sprite's resource nodes that the owner releases before the sprite's own destructor,
+// in the order the fighter releases them.
+constexpr uint32_t kSpriteNodesReleased[] = {
+    offsetof(SpriteObjectA, alt_palette) + 2 * sizeof(ResourceNode),
+    offsetof(SpriteObjectA, alt_palette) + sizeof(ResourceNode),
+    offsetof(SpriteObjectA, alt_palette),
+    offsetof(SpriteObjectA, effect_texture),
+    offsetof(SpriteObjectA, tint_palette),
+};
+static_assert(Fighter::kSequenceRecords == 5);
+static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[0] == 944);
+static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[3] == 788);
+static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[4] == 724);
+
+void ForwardToSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
+  GuestAddr vtable = rex::LoadU32(base, ctx.r3.u32);
+  rex::CallIndirect(ctx, base, rex::LoadU32(base, vtable + 4 * slot));
+}
+
+}  // namespace
+
+GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
+  GameObject::Construct(g, fighter);
+  Fighter& f = View(g, fighter);
+  f.object.base.vtable = kFighterVTable;
+  HandleConstructEmpty(g, fighter + offsetof(Fighter, handle384));
+  HandleConstructEmpty(g, fighter + offsetof(Fighter, handle392));
+  StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
+
+  f.step_callback.count = 0;
+  f.step_callback.table = addr::kDefaultCallbackTable;
+  f.step_callback.total = 0;
+  f.step_callback.floor = 0;
+  for (ClampedCounter* c : {&f.step_counter, &f.update_counter_a, &f.update_counter_b}) {
+    c->count = 0;
+    c->unused4 = 0;
+    c->limit = 0;
+  }
+
+  SpriteObject::Construct(g, fighter + offsetof(Fighter, sprite));
+  InitTransformRecordMember(g, fighter + offsetof(Fighter, spawn_params));
+  InputListener::Construct(g, fighter + offsetof(Fighter, input));
+  for (uint32_t i = 0; i < kSequenceRecords; ++i) {
+    SequenceInit(g, fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord),
+                 kSequenceArgs[i].mask, kSequenceArgs[i].presses);
+  }
+  InitTripleCallbackRecord(g, fighter + offsetof(Fighter, chord), 4096, 256, 1);
+
+  f.tint_fade.table = addr::kDefaultCallbackTable;
+  f.tint_fade.count = 0;
+  f.tint_fade.total = 0;
+  f.tint_fade.floor = 0;
+  f.half380 = 0;
+  ClearByteAt(g, fighter + offsetof(Fighter, frame_flags));
+
+  GameObject::InitRecord308(g, fighter + offsetof(GameObject, small));
+  GameObject::InitRecord8(g, fighter + offsetof(GameObject, body));
+  GameObject::InitRecord88(g, fighter + offsetof(GameObject, actor));
+  {
+    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
+    auto& r = g.ref<RegistrationRecord>(frame.addr());
+    r.category = kCategoryFightersAndEffects;
+    r.mode = RegistrationRecord::kModeLast;
+    r.reference = 0;
+    ObjectRegistry::Register(g, fighter, frame.addr());
+  }
+  f.animations = 0;
+
+  InputListener::Reset(g, fighter + offsetof(Fighter, input));
+  f.word1768 = 0;
+  f.input.mapped = 1;
+  f.frozen_input = 0;
+
+  float one = g.f32(addr::kCoordHigh);
+  float zero = g.f32(addr::kCoordLow);
+  Set4Floats(g, fighter + offsetof(Fighter, vector1776), one, one, one, one);
+  Set4Floats(g, fighter + offsetof(Fighter, tint_a), zero, zero, zero, zero);
+  Set4Floats(g, fighter + offsetof(Fighter, tint_b), zero, zero, zero, zero);
+  // The single floats are copied as the image's words.
+  f.float1840 = g.ref<be<float>>(addr::kCoordLow);
+  f.byte1844 = 0;
+  f.float1848 = g.ref<be<float>>(addr::kCoordHigh);
+  f.down = 0;
+  f.float1856 = g.ref<be<float>>(addr::kCoordHigh);
+
+  f.flags1860 = 0;
+  f.countdown1864 = f.countdown1865 = 0;
+  f.countdown1866 = 0;
+  f.frame_flag_byte = f.byte1869 = f.action_byte1870 = 0;
+  f.half1872 = 0;
+  f.byte1874 = f.byte1875 = 0;
+  f.frame_sounds = 1;
+  f.steps_this_update = 0;
+  return fighter;
+}
+
+void Fighter::Destruct(Guest g, GuestAddr fighter) {
+  Fighter& f = View(g, fighter);
+  f.object.base.vtable = kFighterVTable;
+  GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
+  if (g.ref<GameState>(gs).game_mode == 3 && f.object.actor.slot != 0) {
+    GameState::AddDefeatCount(g, gs);
+  }
+  InputListener::Destruct(g, fighter + offsetof(Fighter, input));
+  GuestAddr sprite = fighter + offsetof(Fighter, sprite);
+  for (uint32_t node : kSpriteNodesReleased) ReleaseResourceNodeThunk(g, sprite + node);
+  SpriteObject::Destruct(g, sprite);
+  Handle::Destruct(g, fighter + offsetof(Fighter, handle392));
+  Handle::Destruct(g, fighter + offsetof(Fighter, handle384));
+  GameObject::Destruct(g, fighter);
+}
+
+void Fighter::ForwardSlot122(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlot122);
+}
+void Fighter::ForwardSlot157(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlot157);
+}
+void Fighter::ForwardSlot160(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlot160);
+}
+void Fighter::ForwardSlot167(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlot167);
+}
+
+float Fighter::GetDefaultFloat(Guest g, GuestAddr) {
+  return g.f32(addr::kCoordHigh);
+}
+
+void ClearByteAt(Guest g, GuestAddr address) {
+  g.set_u8(address, 0);
+}
+
+}  // namespace qf

@@ -1,0 +1,208 @@
+// Fighter, the base class of every character of the world: players, enemies and bosses of all 57
+// kinds. It adds to the GameObject its action state, sprite, spawn parameters, input listener,
+// input sequence recognisers, tint colours and the timers and counters of its base update. Each
+// kind is a class derived from it (Fighter first, its own members from +1884); its constructor
+// runs Fighter::Construct and then stores its own virtual table, and its deleting destructor runs
+// its own teardown, Fighter::Destruct, then frees the object. Main thread only; no locks.
+//
+// The fields below +380 are the GameObject's records; the fighter's meanings are their names
+// there (kind +84, facing +85, slot +218, team bytes +221/+222, level +225, stats +226 ...).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "core/input/input_listener.h"
+#include "core/main_loop/thread_start.h"
+#include "core/services/sequence_records.h"
+#include "core/services/state_latch.h"
+#include "core/services/timed_callback_slot.h"
+#include "core/services/vector_setters.h"
+#include "core/sprites/sprite_object_a.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "world/fighters/transform_record.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+using rex::PPCContext;
+
+// The base class's table, stored while the base part is built or torn down; each kind stores its
+// own afterwards. Game-image data.
+inline constexpr GuestAddr kFighterVTable = 0x82011678;
+
+// 1,884 bytes in its base form.
+struct Fighter {
+  // Input bits of the input word (+1168): the controller writes them each frame.
+  static constexpr uint32_t kInputAct = 0x01;
+  static constexpr uint32_t kInputLeft = 0x04;       // towards smaller x
+  static constexpr uint32_t kInputRight = 0x08;      // towards larger x
+  static constexpr uint32_t kInputDepthNear = 0x10;  // towards smaller z
+  static constexpr uint32_t kInputDepthFar = 0x20;   // towards larger z
+  static constexpr uint8_t kNoTeam = 255;
+  static constexpr uint32_t kSequenceRecords = 5;
+
+  GameObject object;    // +0 .. +379
+  be<int16_t> half380;  // +380
+  uint8_t frame_flags;  // +382: the flag halfword of the frame last reached
+  uint8_t unused383;
+  Handle handle384;         // +384
+  Handle handle392;         // +392
+  StateLatch action_state;  // +400
+  uint8_t unused410[2];
+  TimedCallbackSlot step_callback;  // +412: invoked once per animation step
+  ClampedCounter step_counter;      // +428: per animation step
+  ClampedCounter update_counter_a;  // +440: per update
+  ClampedCounter update_counter_b;  // +452: per update
+  SpriteObjectA sprite;             // +464 .. +991
+  be<uint32_t> animations;          // +992: image word holding the kind's AnimationEntry array
+  TransformRecord spawn_params;     // +996 .. +1143: for the objects the actions spawn
+  InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
+  MultiPressRecord sequences[kSequenceRecords];  // +1352, +1420, +1488, +1556, +1624
+  ChordRecord chord;                             // +1692
+  be<uint32_t> word1768;                         // +1768
+  be<uint32_t> frozen_input;    // +1772: the second input word ORed over frozen updates
+  Vec4 vector1776;              // +1776: the image's 1.0 four times
+  Vec4 tint_a;                  // +1792
+  Vec4 tint_b;                  // +1808
+  TimedCallbackSlot tint_fade;  // +1824
+  be<float> float1840;          // +1840: the image's 0.0
+  uint8_t byte1844;
+  uint8_t unused1845[3];
+  be<float> float1848;  // +1848: the image's 1.0
+  uint8_t down;         // +1852: non-zero while the fighter is down
+  uint8_t unused1853[3];
+  be<float> float1856;        // +1856: the image's 1.0
+  be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
+  int8_t countdown1864;       // +1864
+  int8_t countdown1865;       // +1865
+  be<int16_t> countdown1866;  // +1866
+  uint8_t frame_flag_byte;    // +1868: collected into +233 each update
+  uint8_t byte1869;
+  uint8_t action_byte1870;  // +1870: cleared at the start of every action
+  uint8_t unused1871;
+  be<int16_t> half1872;  // +1872
+  uint8_t byte1874;
+  uint8_t byte1875;
+  uint8_t frame_sounds;  // +1876: while 0, entered frames play no sound
+  uint8_t unused1877[3];
+  be<uint32_t> steps_this_update;  // +1880
+
+  // Virtual slots the base routines and the spawning code call. Kinds add their own names and
+  // never renumber these.
+  static constexpr uint32_t kSlotDeletingDestructor = 0;  // (fighter, flags); bit 0 frees
+  static constexpr uint32_t kSlotBroadcast = 3;           // (fighter, f1, f2, count)
+  static constexpr uint32_t kSlotActionNumber = 7;        // current action number
+  static constexpr uint32_t kSlotBindGraphicsA = 8;       // (fighter, 16)
+  static constexpr uint32_t kSlotGraphicsFileName = 13;   // (result string, fighter, name word)
+  static constexpr uint32_t kSlotLastHook = 15;           // (fighter, 1): end of the update
+  static constexpr uint32_t kSlotSpawned = 16;            // after the factory filled the fighter
+  static constexpr uint32_t kSlotStep = 17;               // per animation step, after 114
+  static constexpr uint32_t kSlotFirstCommand = 18;       // 18 .. 52: command handlers by +223
+  static constexpr uint32_t kSlotLastCommand = 52;
+  static constexpr uint32_t kSlotStepFirst = 114;       // per animation step while not frozen
+  static constexpr uint32_t kSlotApproachBehind = 120;  // (fighter, 3 or 2)
+  static constexpr uint32_t kSlot122 = 122;
+  static constexpr uint32_t kSlotAfterStepsB = 140;  // after the step loop, after 207
+  static constexpr uint32_t kSlotFrameFlags = 141;   // after the frame-flag bytes are collected
+  static constexpr uint32_t kSlot157 = 157;
+  static constexpr uint32_t kSlot160 = 160;
+  static constexpr uint32_t kSlot167 = 167;
+  static constexpr uint32_t kSlotMode3Action114 = 185;
+  static constexpr uint32_t kSlotPinGaugeA = 187;    // low byte non-zero pins gauge A
+  static constexpr uint32_t kSlotInitLast = 188;     // last step of the base init
+  static constexpr uint32_t kSlotBeforeThink = 189;  // before each controller think
+  static constexpr uint32_t kSlotNotFrozen = 197;
+  static constexpr uint32_t kSlotAfterStepsA = 207;
+  static constexpr uint32_t kSlotGaugeCRules = 226;  // low byte non-zero enables gauge C rules
+  static constexpr uint32_t kSlotAnimationNumber = 244;
+  static constexpr uint32_t kSlotNewFrameA = 245;
+  static constexpr uint32_t kSlotNewFrameB = 249;
+  static constexpr uint32_t kSlotGraphicsFloat = 255;  // answers a float in f1
+
+  // The base constructor: the GameObject, the members, the three record initialisers, then the
+  // object registered last in category 0. Kind, slot, team, position and spawn values are the
+  // factory's to write. Answers the fighter.
+  static GuestAddr Construct(Guest g, GuestAddr fighter);
+  // The base destructor, run by the kinds' destructors after their own teardown: counts the
+  // removal in game mode 3 for a slot other than 0, tears the members down and ends in
+  // GameObject::Destruct. Does not free the memory.
+  static void Destruct(Guest g, GuestAddr fighter);
+  // Virtual methods that call slot 122, 157, 160, 167 of the same fighter with every register as
+  // the caller left it, and answer what the slot answers.
+  static void ForwardSlot122(PPCContext& ctx, uint8_t* base);
+  static void ForwardSlot157(PPCContext& ctx, uint8_t* base);
+  static void ForwardSlot160(PPCContext& ctx, uint8_t* base);
+  static void ForwardSlot167(PPCContext& ctx, uint8_t* base);
+  // Virtual method: the image's 1.0.
+  static float GetDefaultFloat(Guest g, GuestAddr fighter);
+};
+static_assert(offsetof(Fighter, half380) == 380);
+static_assert(offsetof(Fighter, frame_flags) == 382);
+static_assert(offsetof(Fighter, handle384) == 384);
+static_assert(offsetof(Fighter, handle392) == 392);
+static_assert(offsetof(Fighter, action_state) == 400);
+static_assert(offsetof(Fighter, step_callback) == 412);
+static_assert(offsetof(Fighter, step_counter) == 428);
+static_assert(offsetof(Fighter, update_counter_a) == 440);
+static_assert(offsetof(Fighter, update_counter_b) == 452);
+static_assert(offsetof(Fighter, sprite) == 464);
+static_assert(offsetof(Fighter, animations) == 992);
+static_assert(offsetof(Fighter, spawn_params) == 996);
+static_assert(offsetof(Fighter, input) == 1144);
+static_assert(offsetof(Fighter, sequences) == 1352);
+static_assert(offsetof(Fighter, chord) == 1692);
+static_assert(offsetof(Fighter, word1768) == 1768);
+static_assert(offsetof(Fighter, frozen_input) == 1772);
+static_assert(offsetof(Fighter, vector1776) == 1776);
+static_assert(offsetof(Fighter, tint_a) == 1792);
+static_assert(offsetof(Fighter, tint_b) == 1808);
+static_assert(offsetof(Fighter, tint_fade) == 1824);
+static_assert(offsetof(Fighter, float1840) == 1840);
+static_assert(offsetof(Fighter, byte1844) == 1844);
+static_assert(offsetof(Fighter, float1848) == 1848);
+static_assert(offsetof(Fighter, down) == 1852);
+static_assert(offsetof(Fighter, float1856) == 1856);
+static_assert(offsetof(Fighter, flags1860) == 1860);
+static_assert(offsetof(Fighter, countdown1864) == 1864);
+static_assert(offsetof(Fighter, countdown1865) == 1865);
+static_assert(offsetof(Fighter, countdown1866) == 1866);
+static_assert(offsetof(Fighter, frame_flag_byte) == 1868);
+static_assert(offsetof(Fighter, byte1869) == 1869);
+static_assert(offsetof(Fighter, action_byte1870) == 1870);
+static_assert(offsetof(Fighter, half1872) == 1872);
+static_assert(offsetof(Fighter, byte1874) == 1874);
+static_assert(offsetof(Fighter, byte1875) == 1875);
+static_assert(offsetof(Fighter, frame_sounds) == 1876);
+static_assert(offsetof(Fighter, steps_this_update) == 1880);
+static_assert(sizeof(Fighter) == 1884);
+
+// Offsets inside the members that other routines name from the fighter's start.
+namespace fighter_offsets {
+inline constexpr uint32_t kSprite = offsetof(Fighter, sprite);
+inline constexpr uint32_t kInput = offsetof(Fighter, input);
+inline constexpr uint32_t kInputWord = kInput + offsetof(InputListener, pad) + 0;        // +1168
+inline constexpr uint32_t kSecondInputWord = kInput + offsetof(InputListener, pad) + 4;  // +1172
+inline constexpr uint32_t kInputMapped = kInput + offsetof(InputListener, mapped);       // +1320
+inline constexpr uint32_t kSpriteFrame = kSprite + offsetof(SpriteObject, frame);        // +604
+inline constexpr uint32_t kSpriteLoop = kSprite + offsetof(SpriteObject, loop);  // +644: state
+inline constexpr uint32_t kSpriteGlowSize = kSprite + offsetof(SpriteObjectA, glow_size);  // +852
+inline constexpr uint32_t kSpriteColour = kSprite + offsetof(SpriteObjectA, colour_b);     // +960
+static_assert(kInputWord == 1168);
+static_assert(kSecondInputWord == 1172);
+static_assert(kInputMapped == 1320);
+static_assert(kSpriteFrame == 604);
+static_assert(kSpriteLoop == 644);
+static_assert(kSpriteGlowSize == 852);
+static_assert(kSpriteColour == 960);
+}  // namespace fighter_offsets
+
+// Stores 0 into the byte at `address`.
+void ClearByteAt(Guest g, GuestAddr address);
+
+}  // namespace qf

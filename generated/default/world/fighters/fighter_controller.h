@@ -1,0 +1,160 @@
+// FighterController, the behaviour object of a fighter: each frame, while the fighter's control
+// link holds it, its think (virtual slot 1) writes the fighter's input words. The classes of
+// controller kinds 1 to 46 come from the fighter kinds' code; ControllerFactory builds one by kind
+// and links it to its fighter. Every controller joins the registry's controller list at
+// construction; the registry owns it from then on and destroys it (slot 0, flags 1) once its
+// fighter has dropped it, or when the scene ends. Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "world/lists/list_node.h"
+#include "world/objects/game_object.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr GuestAddr kFighterControllerVTable = 0x82011B54;
+
+// 80 bytes.
+struct FighterController {
+  HandleTarget base;      // +0 virtual table, +4 handle holder
+  ListNode node;          // +8: on the controller list; owner is the controller
+  be<int16_t> parameter;  // +24: the high byte of the controller word
+  uint8_t unused26[2];
+  Handle fighter;         // +28: own fighter
+  Handle target;          // +36: the fighter the routines act against
+  Handle third;           // +44: for the classes' routines (the nearest opponent)
+  Handle fourth;          // +52: the fighter a companion belongs to
+  be<uint32_t> words[4];  // +60 .. +72: for the classes' routines
+  uint8_t dropped;        // +76: the fighter dropped it; the reaping pass destroys it
+  uint8_t unused77[3];
+
+  static constexpr uint32_t kSlotDeletingDestructor = 0;  // (controller, flags); bit 0 frees
+  static constexpr uint32_t kSlotThink = 1;               // per frame, writes the input words
+
+  // Builds the base: handle target, base table, four empty handles, the node first on the
+  // registry's controller list when there is one, then ResetState. Answers the controller.
+  static GuestAddr Construct(Guest g, GuestAddr controller);
+  // Base table again, the four handles destroyed (the last first), the node out of its list,
+  // and every handle to the controller left reading null.
+  static void Destruct(Guest g, GuestAddr controller);
+  // Slot 0 of the base table: Destruct, then operator delete when bit 0 of `flags` is set.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr controller, uint32_t flags);
+  // dropped = 0, parameter = 0, the four handles emptied in order, the four words 0.
+  // (Also called ClearLinks.)
+  static void ResetState(Guest g, GuestAddr controller);
+};
+static_assert(offsetof(FighterController, node) == kControllerListNode);
+static_assert(offsetof(FighterController, parameter) == 24);
+static_assert(offsetof(FighterController, fighter) == 28);
+static_assert(offsetof(FighterController, target) == 36);
+static_assert(offsetof(FighterController, third) == 44);
+static_assert(offsetof(FighterController, fourth) == 52);
+static_assert(offsetof(FighterController, words) == 60);
+static_assert(offsetof(FighterController, dropped) == kControllerDroppedByte);
+static_assert(sizeof(FighterController) == 80);
+
+// The class of controller kinds 25 to 29: 84 bytes.
+struct ControllerKind25 {
+  FighterController base;
+  be<uint16_t> half80;  // +80: cleared by its constructor
+  uint8_t unused82[2];
+};
+static_assert(offsetof(ControllerKind25, half80) == 80);
+static_assert(sizeof(ControllerKind25) == 84);
+
+// One controller kind: the block to allocate, the constructor (a guest address, called through
+// the indirect-call path so that a kind's module only registers it), and the table of the kinds
+// that share a constructor but differ in their virtual table (0: keep the constructor's).
+struct ControllerKindEntry {
+  uint32_t bytes;
+  GuestAddr constructor;
+  GuestAddr vtable;
+};
+
+inline constexpr uint32_t kFirstBuiltControllerKind = 1;
+inline constexpr uint32_t kLastBuiltControllerKind = 46;
+
+// Kinds 1 .. 46, in order.
+inline constexpr std::array<ControllerKindEntry, 46> kControllerKinds = {{
+    {80, 0x82538480, 0},           // 1: ControllerKind01
+    {80, 0x82533DF8, 0},           // 2: ControllerKind02
+    {80, 0x82513E50, 0},           // 3: ControllerKind03
+    {80, 0x8251F498, 0},           // 4: ControllerKind04
+    {80, 0x82523158, 0},           // 5: ControllerKind05
+    {80, 0x82540438, 0},           // 6: ControllerKind06
+    {80, 0x82540A48, 0},           // 7: ControllerKind07
+    {80, 0x82529CC8, 0},           // 8: ControllerKind08
+    {80, 0x82529CC8, 0x82011BC8},  // 9: ControllerKind08
+    {80, 0x8256B680, 0},           // 10: ControllerKind10
+    {80, 0x8256BC58, 0},           // 11: ControllerKind11
+    {80, 0x8251C558, 0},           // 12: ControllerKind12
+    {80, 0x8251C558, 0x82011DA0},  // 13: ControllerKind12
+    {80, 0x8253A6A8, 0},           // 14: ControllerKind14
+    {80, 0x82533DF8, 0x8211BD80},  // 15: ControllerKind02
+    {80, 0x82549E28, 0},           // 16: ControllerKind16
+    {80, 0x825477A8, 0},           // 17: ControllerKind17
+    {80, 0x82551918, 0},           // 18: ControllerKind18
+    {80, 0x82529CC8, 0x82011C10},  // 19: ControllerKind08
+    {80, 0x82529CC8, 0x82011B80},  // 20: ControllerKind08
+    {80, 0x8256C690, 0},           // 21: ControllerKind21
+    {80, 0x82538480, 0x82011C54},  // 22: ControllerKind01
+    {80, 0x82545C20, 0},           // 23: ControllerKind23
+    {80, 0x82563A70, 0},           // 24: ControllerKind24
+    {84, 0x825411C0, 0x82011C88},  // 25: ControllerKind25
+    {84, 0x825411C0, 0x82011CC0},  // 26: ControllerKind25
+    {84, 0x825411C0, 0x82011CF8},  // 27: ControllerKind25
+    {84, 0x825411C0, 0x82011D30},  // 28: ControllerKind25
+    {84, 0x825411C0, 0x82011D68},  // 29: ControllerKind25
+    {80, 0x8253CC18, 0},           // 30: ControllerKind30
+    {80, 0x8254C2C8, 0},           // 31: ControllerKind31
+    {80, 0x8254F440, 0},           // 32: ControllerKind32
+    {80, 0x82525CE0, 0},           // 33: ControllerKind33
+    {80, 0x82568D70, 0},           // 34: ControllerKind34
+    {80, 0x82543CB0, 0},           // 35: ControllerKind35
+    {80, 0x825176D0, 0},           // 36: ControllerKind36
+    {80, 0x82542A00, 0},           // 37: ControllerKind37
+    {80, 0x8255F598, 0},           // 38: ControllerKind38
+    {80, 0x8252B850, 0},           // 39: ControllerKind39
+    {80, 0x8252DD00, 0},           // 40: ControllerKind40
+    {80, 0x82558DB0, 0},           // 41: ControllerKind41
+    {80, 0x82555868, 0},           // 42: ControllerKind42
+    {80, 0x8255BEC8, 0},           // 43: ControllerKind43
+    {80, 0x825176D0, 0x82011E08},  // 44: ControllerKind36
+    {80, 0x82513E50, 0x82089A5C},  // 45: ControllerKind03
+    {80, 0x82551918, 0x82011DD4},  // 46: ControllerKind18
+}};
+static_assert(kControllerKinds.size() == kLastBuiltControllerKind - kFirstBuiltControllerKind + 1);
+static_assert([] {
+  uint32_t overrides = 0;
+  for (const ControllerKindEntry& e : kControllerKinds) {
+    if (e.bytes != sizeof(FighterController) && e.bytes != sizeof(ControllerKind25)) return false;
+    overrides += e.vtable != 0;
+  }
+  return overrides == 14;
+}());
+static_assert(kControllerKinds[25 - 1].bytes == sizeof(ControllerKind25) &&
+              kControllerKinds[29 - 1].bytes == sizeof(ControllerKind25));
+
+// Controller kinds from 47 come from the current game-play scene, through its slot 12 in game
+// mode 0 and slot 11 in game mode 2: (scene, kind) -> a controller laid out as the base, or 0.
+inline constexpr uint32_t kGamePlaySceneSlotControllerMode0 = 12;
+inline constexpr uint32_t kGamePlaySceneSlotControllerMode2 = 11;
+
+// Builds the controller of the word's low byte for `fighter`, with the high byte as its
+// parameter, and links it (0 for kind 0, a failed allocation, a kind not built yet, or kinds 47 and
+// up without a scene to make them; the fighter's old controller is dropped in every case). Then
+// calls the fighter's slot 189. Answers the controller or 0.
+GuestAddr ControllerFactory(Guest g, GuestAddr fighter, uint32_t word);
+
+}  // namespace qf

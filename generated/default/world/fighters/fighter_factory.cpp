@@ -1,0 +1,164 @@
+#include "quillfang_pch.h"
+
+#include "world/fighters/fighter_factory.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/records/game_state.h"
+#include "platform/crt.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+
+namespace qf {
+namespace {
+
+// SceneWork's four floats copied into every fighter spawned in game mode 0, and where they go
+// (the sprite's glow colour).
+constexpr uint32_t kSceneWorkSpawnFloats = 128;
+constexpr uint32_t kFighterSceneFloats =
+    offsetof(Fighter, sprite) + offsetof(SpriteObjectA, glow_colour);
+static_assert(kFighterSceneFloats == 976);
+
+// The kinds' class table refers kinds past 56 to kind 2's class; their defaults likewise.
+uint32_t ClassKind(uint32_t kind) {
+  return kind < kFighterKinds ? kind : kFallbackFighterKind;
+}
+
+const KindSpawnDefaults& Defaults(Guest g, uint32_t kind) {
+  return g.ref<KindSpawnDefaults>(kKindSpawnDefaults + sizeof(KindSpawnDefaults) * ClassKind(kind));
+}
+
+// The start-of-action reset, as the factory performs it inline.
+void ResetActionFields(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  ActorRecord& a = f.object.actor;
+  a.hit_mask = 0;
+  a.byte241 = a.byte242 = 0;
+  a.bytes248[0] = 0;
+  for (auto& h : a.halves254) h = 0;
+  f.action_byte1870 = 0;
+  f.sprite.base.loop = 1;
+  StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
+}
+
+}  // namespace
+
+GuestAddr ConstructKindObject(Guest g, const char* family, uint32_t kind, uint32_t bytes,
+                              GuestAddr constructor) {
+  // Kinds are below 256 and the families two: the set stays small.
+  static rex::OnceKeys<std::pair<std::string_view, uint32_t>> reported;
+  GuestAddr block = crt::OperatorNew(g, bytes);
+  if (block == 0) return 0;
+  GuestAddr object = rex::CallGuest<GuestAddr>(g, constructor, block);
+  if (object == 0) {
+    crt::OperatorDelete(g, block);
+    if (reported.First(std::pair<std::string_view, uint32_t>{family, kind})) {
+      rex::WorldLog().warn("{} kind {} is not built (constructor 0x{:08X}); no {}", family, kind,
+                           constructor, family);
+    }
+  }
+  return object;
+}
+
+void ClearSpawnRecord(Guest g, GuestAddr record) {
+  SpawnRecord& r = g.ref<SpawnRecord>(record);
+  r.slot = r.flags = r.kind = r.default_b = r.default_d = r.team = r.level = 0;
+  r.controller = 0;
+  r.spawn_value = 0;
+  r.default_c = r.default_e = 0;
+  r.x = r.z = 0;
+}
+
+GuestAddr SpawnFighter(Guest g, GuestAddr record, uint32_t kind, uint32_t slot, int32_t x,
+                       int32_t z) {
+  SpawnRecord& r = g.ref<SpawnRecord>(record);
+  uint8_t flags = r.flags;
+  r.slot = uint8_t(slot);
+  r.kind = uint8_t(kind);
+  const KindSpawnDefaults& d = Defaults(g, r.kind);
+  if (!(flags & SpawnRecord::kFlagKeepTeam)) r.team = uint8_t(d.team);
+  r.default_b = uint8_t(d.default_b);
+  r.default_c = d.default_c;
+  r.default_d = uint8_t(d.default_d);
+  r.default_e = d.default_e;
+  r.x = x;
+  r.z = z;
+  return FighterFactory(g, record);
+}
+
+GuestAddr FighterFactory(Guest g, GuestAddr record) {
+  const SpawnRecord& r = g.ref<SpawnRecord>(record);
+  uint32_t kind = r.kind;
+  uint32_t slot = r.slot;
+  if (slot >= GameState::kFighterSlots) {
+    rex::WorldLog().warn("fighter kind {} refused: slot {} is outside the slot table", kind, slot);
+    return 0;
+  }
+  const FighterKindEntry& e = kFighterKindClasses[ClassKind(kind)];
+  GuestAddr fighter = ConstructKindObject(g, "fighter", kind, e.bytes, e.constructor);
+  if (fighter == 0) return 0;
+
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  ActorRecord& a = f.object.actor;
+  a.slot = uint8_t(slot);
+  GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
+  HandleRelease(g, gs + offsetof(GameState, slot_handles) + sizeof(Handle) * slot, fighter);
+  b.kind = uint8_t(kind);
+  b.half50 = r.spawn_value;
+  b.half48 = r.spawn_value;
+  b.position[0] = r.x;
+  b.position[1] = 0;
+  b.family_word = 0;
+  b.position[2] = r.z;
+  a.gauge_b_max = -1;
+  a.gauge_b = -1;
+  a.gauge_a_max = -1;
+  a.gauge_a = -1;
+  a.team = r.team;
+  a.team_b = r.team;
+  ResetActionFields(g, fighter);
+  a.command = 1;
+  a.byte224 = 255;
+  a.level = r.level;
+  rex::CallVirtual(g, fighter, Fighter::kSlotSpawned);
+
+  if (g.ref<GameState>(gs).game_mode == 0) {
+    GuestAddr scene_work = GlobalRecordAddress(GlobalRecord::kSceneWork);
+    for (uint32_t i = 0; i < 4; ++i) {
+      g.set_u32(fighter + kFighterSceneFloats + 4 * i,
+                g.u32(scene_work + kSceneWorkSpawnFloats + 4 * i));
+    }
+  }
+  ControllerFactory(g, fighter, g.ref<SpawnRecord>(record).controller);
+  return fighter;
+}
+
+GuestAddr SpawnCompanionFighter(Guest g, GuestAddr owner, int32_t x, int32_t z) {
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  GuestAddr record = frame.addr();
+  ClearSpawnRecord(g, record);
+  SpawnRecord& r = g.ref<SpawnRecord>(record);
+  r.x = x;
+  r.z = z;
+  r.flags = 0;
+  r.controller = 0;
+  r.slot = kCompanionSlot;
+  r.team = 0;
+  r.kind = kCompanionKind;
+  r.default_b = r.default_d = 0;
+  r.default_c = r.default_e = 0;
+  GuestAddr fighter = FighterFactory(g, record);
+  if (fighter == 0) return 0;
+  GuestAddr controller = ControllerFactory(g, fighter, kCompanionController);
+  if (controller != 0) {
+    HandleRelease(g, controller + offsetof(FighterController, fourth), owner);
+    if (owner != 0) g.ref<FighterController>(controller).parameter = kCompanionParameter;
+  }
+  return fighter;
+}
+
+}  // namespace qf

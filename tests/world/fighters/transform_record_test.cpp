@@ -1,0 +1,61 @@
+#include "world/fighters/transform_record.h"
+
+#include "tests/world/fighters/fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr uint8_t kFill = 0xA5;
+// Bytes that belong to no field.
+constexpr uint32_t kGaps[] = {85, 86, 87, 119, 125, 126, 127};
+
+class TransformRecordTest : public FighterTest {
+ protected:
+  GuestAddr Filled() {
+    GuestAddr r = Alloc(sizeof(TransformRecord));
+    std::memset(g().host(r), kFill, sizeof(TransformRecord));
+    return r;
+  }
+};
+
+TEST_F(TransformRecordTest, AFreshRecordIsZeroExceptItsDefaultsAndLeavesTheGapsAlone) {
+  GuestAddr r = Filled();
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82440270, r), r);
+  const uint32_t one = std::bit_cast<uint32_t>(kImageOne);
+  const uint32_t zero = std::bit_cast<uint32_t>(kImageZero);
+  for (uint32_t off = 0; off < sizeof(TransformRecord);) {
+    if (std::find(std::begin(kGaps), std::end(kGaps), off) != std::end(kGaps)) {
+      EXPECT_EQ(g().u8(r + off), kFill) << off;
+      off += 1;
+    } else if (off == 84 || off == 124) {
+      EXPECT_EQ(g().u8(r + off), 1) << off;
+      off += 1;
+    } else if (off == 118) {
+      EXPECT_EQ(g().u8(r + off), 0) << off;
+      off += 1;
+    } else if (off >= 108 && off < 118) {
+      EXPECT_EQ(g().u16(r + off), 0) << off;
+      off += 2;
+    } else {
+      uint32_t want = off == 68 ? zero : (off >= 128 ? one : 0u);
+      EXPECT_EQ(g().u32(r + off), want) << off;
+      off += 4;
+    }
+  }
+}
+
+TEST_F(TransformRecordTest, AResetRestoresOnlyItsFourFields) {
+  GuestAddr r = Filled();
+  std::vector<uint8_t> before(g().host(r), g().host(r) + sizeof(TransformRecord));
+  ResetTransformRecord(g(), r);
+  for (uint32_t off = 0; off < sizeof(TransformRecord); ++off) {
+    uint8_t want = before[off];
+    if (off == 84 || off == 124) want = 1;
+    if (off >= 120 && off < 124) want = 0;
+    if (off >= 144) want = uint8_t(std::bit_cast<uint32_t>(kImageOne) >> (8 * (147 - off)));
+    EXPECT_EQ(g().u8(r + off), want) << off;
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
