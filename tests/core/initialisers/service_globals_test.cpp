@@ -51,8 +51,10 @@ class ServiceGlobals : public InitialiserTest {
 };
 
 TEST_F(ServiceGlobals, ListHeadsAreEmptyWithTheirOwnSentinels) {
-  RunOver(0x828ECE28, 0x8297BF80, 0x8297C040);
-  RunOver(0x828ECEA0, 0x8297C040, 0x8297C058);
+  PlantTarget(0x8297BF80, 0x8297C058);
+  Run(0x828ECE28);
+  Run(0x828ECEA0);
+  ExpectGuards(0x8297BF80, 0x8297C058);
   std::set<uint32_t> sentinels;
   for (uint32_t h = 0x8297BF80; h < 0x8297C058; h += 12) {
     uint32_t s = g().u32(h);
@@ -70,10 +72,11 @@ TEST_F(ServiceGlobals, ListHeadsAreEmptyWithTheirOwnSentinels) {
 TEST_F(ServiceGlobals, FrameGlobalsStartState) {
   RunOver(0x828ECC58, 0x8297B198, 0x8297B240);
   for (uint32_t s = 0x8297B198; s < 0x8297B240; s += 56) EXPECT_EQ(g().u32(s + 52), 0u);
-  RunOver(0x828ECCA8, 0x8297B240, 0x8297B248);
-  RunOver(0x828ECCB8, 0x8297B248, 0x8297B250);
-  EXPECT_EQ(Words(0x8297B240, 4),
-            (std::vector<uint32_t>{g().u32(kZero), g().u32(kZero), g().u32(kZero), g().u32(kZero)}));
+  PlantTarget(0x8297B240, 0x8297B250);
+  Run(0x828ECCA8);
+  Run(0x828ECCB8);
+  ExpectGuards(0x8297B240, 0x8297B250);
+  EXPECT_EQ(Words(0x8297B240, 4), std::vector<uint32_t>(4, g().u32(kZero)));
   // The text colour keeps what the image holds.
   RunOver(0x828ECCC8, 0x8297B250, 0x8297B260);
   EXPECT_EQ(Words(0x8297B250, 4), std::vector<uint32_t>(4, kSentinel));
@@ -339,8 +342,8 @@ TEST_F(ServiceGlobals, ErasingTheWholeMapAndPartOfIt) {
   Run(0x828ED540);
   for (uint32_t k = 1; k <= 5; ++k) ASSERT_TRUE(OrderedMapInsert(g(), 0x829916F4, k, k));
   const uint32_t head = g().u32(0x829916F8);
-  const uint32_t blocks = heap().live_blocks();
   const uint32_t result = Alloc(4);
+  const uint32_t blocks = heap().live_blocks();
   // Part of the map is not erased here.
   uint32_t first = OrderedMapFirst(g(), 0x829916F4);
   OrderedMapEraseRange(g(), result, 0x829916F4, first, OrderedMapNext(g(), first));

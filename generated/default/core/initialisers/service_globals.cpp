@@ -75,9 +75,8 @@ void InitPadRecords(Guest g) {
 }
 
 void InitSoundBankMap(Guest g) {
-  OrderedMapInit(g, kSoundBankMap);
   // A failed head allocation ends the program in the raise; the release is never registered.
-  if (!g.ref<OrderedMap>(kSoundBankMap).head) return;
+  if (!OrderedMapInit(g, kSoundBankMap)) return;
   crt::Atexit(g, kReleaseSoundBankMapEntry);
 }
 

@@ -161,18 +161,19 @@ bool OrderedMapReset(Guest g, GuestAddr map) {
   return true;
 }
 
-void OrderedMapInit(Guest g, GuestAddr map) {
+GuestAddr OrderedMapInit(Guest g, GuestAddr map) {
   auto& m = g.ref<OrderedMap>(map);
   m.size = 0;
   GuestAddr head = crt::OperatorNew(g, sizeof(OrderedMapNode));
   if (!head) {
     RaiseOutOfMemory(g);
-    return;  // only where the stop returned (tests): nothing is written through 0
+    return 0;  // only where the stop returned (tests): nothing is written through 0
   }
   m.head = head;
   LinkHeadToItself(g, head);
   Node(g, head).colour = kBlack;
   Node(g, head).is_nil = 1;
+  return head;
 }
 
 void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr first,
