@@ -98,12 +98,12 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
 
 TEST_F(ServiceGlobals, PalettesAndTheColourTable) {
   const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> floats = {
-      {0x828ECF18, {kOne, kOne, kOne, kOne}},     {0x828ECF38, {kZero, kZero, kZero, kOne}},
-      {0x828ECF88, {kZero, kOne, kZero, kOne}},   {0x828ECFB0, {kZero, kZero, kOne, kOne}},
-      {0x828ECFD8, {kOne, kOne, kZero, kOne}},    {0x828ED028, {kZero, kOne, kOne, kOne}},
+      {0x828ECF18, {kOne, kOne, kOne, kOne}},   {0x828ECF38, {kZero, kZero, kZero, kOne}},
+      {0x828ECF88, {kZero, kOne, kZero, kOne}}, {0x828ECFB0, {kZero, kZero, kOne, kOne}},
+      {0x828ECFD8, {kOne, kOne, kZero, kOne}},  {0x828ED028, {kZero, kOne, kOne, kOne}},
   };
-  const uint32_t entries[] = {0x8297C058, 0x8297C068, 0x8297C088, 0x8297C098, 0x8297C0A8,
-                              0x8297C0C8};
+  const uint32_t entries[] = {0x8297C058, 0x8297C068, 0x8297C088,
+                              0x8297C098, 0x8297C0A8, 0x8297C0C8};
   for (size_t i = 0; i < floats.size(); ++i) {
     RunOver(floats[i].first, entries[i], entries[i] + 16);
     EXPECT_EQ(Vec4Sources(entries[i]), floats[i].second) << std::hex << floats[i].first;
@@ -162,7 +162,8 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
   }
   RunOver(0x828ED4B0, 0x82991270, 0x82991270 + 12 * 56);
   RunOver(0x828ED5A0, 0x82991724, 0x82991744);
-  EXPECT_EQ(Words(0x82991724, 8), (std::vector<uint32_t>{0x82001008, 0, 0, 0, 0x82001008, 0, 0, 0}));
+  EXPECT_EQ(Words(0x82991724, 8),
+            (std::vector<uint32_t>{0x82001008, 0, 0, 0, 0x82001008, 0, 0, 0}));
 
   RunOver(0x828ED540, 0x829916F4, 0x82991700);
   EXPECT_EQ(g().u32(0x829916F4), kSentinel);
@@ -205,8 +206,8 @@ TEST_F(ServiceGlobals, SceneAndRecordGlobalsStartState) {
   image().Words(r + 24, {block, block + 8, block + 16});
   Run(0x82900860);
   ExpectGuards(r, r + 60);
-  EXPECT_EQ(Words(r, 10), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, block, block, block + 16,
-                                                 kSentinel}));
+  EXPECT_EQ(Words(r, 10),
+            (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, block, block, block + 16, kSentinel}));
   EXPECT_EQ(Words(r + 40, 2), (std::vector<uint32_t>{0, 0x00000001}));
   EXPECT_EQ(g().u32(r + 52), 0u);
   EXPECT_EQ(g().u8(r + 56), 0u);
@@ -284,8 +285,8 @@ TEST_F(ServiceGlobals, TheExitListReleasesFilledGlobals) {
   image().Words(0x829109D4, {0, 0, 0, 0, 0, 15});  // the sound folder, empty in the image
   image().U32(0x8297ECA4 + 28, 0);
   const uint32_t blocks = heap().live_blocks();
-  for (uint32_t init : {0x828ED420u, 0x828ED540u, 0x828ED608u, 0x828ED748u, 0x828ED7C0u,
-                        0x82900860u}) {
+  for (uint32_t init :
+       {0x828ED420u, 0x828ED540u, 0x828ED608u, 0x828ED748u, 0x828ED7C0u, 0x82900860u}) {
     Run(init);
   }
   EXPECT_EQ(crt::ExitListSize(), 6u);

@@ -87,8 +87,8 @@ inline constexpr TableInitialiser<IdentityMatrix> kViewMatrixInit{0x828ECD88, {g
 // The float palette (white, black, red, green, blue, yellow, magenta, cyan; red and magenta have
 // initialisers of their own): the unit float where the packed palette has 255, the zero float
 // where it has 0.
-inline constexpr GuestAddr kOne = addr::kCoordHigh;   // 0x82000B44
-inline constexpr GuestAddr kZero = addr::kCoordLow;   // 0x82000B48
+inline constexpr GuestAddr kOne = addr::kCoordHigh;  // 0x82000B44
+inline constexpr GuestAddr kZero = addr::kCoordLow;  // 0x82000B48
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteWhite{
     0x828ECF18, {{{{0x8297C058, {kOne, kOne, kOne, kOne}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteBlack{
@@ -209,8 +209,7 @@ inline constexpr auto kEntries = rex::JoinFunctionLists(
                  kTextScaleInit, kIdentityMatrixInit, kProjectionMatrixInit, kViewMatrixInit,
                  kPaletteWhite, kPaletteBlack, kPaletteGreen, kPaletteBlue, kPaletteYellow,
                  kPaletteCyan, kColourTableInit>(),
-    TableRowEntries<kPackedPalette>(), TableRowEntries<kPointGrids>(),
-    TableRowEntries<kLatches>());
+    TableRowEntries<kPackedPalette>(), TableRowEntries<kPointGrids>(), TableRowEntries<kLatches>());
 
 }  // namespace init::service_globals
 }  // namespace qf

@@ -78,8 +78,8 @@ void InitTableRow(Guest g) {
 template <const auto& Rows>
 constexpr auto TableRowEntries() {
   return [&]<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
-        Rows[I].initialiser, &rex::GuestEntry<&InitTableRow<Rows, I>>}...};
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{
+        rex::GuestFunctionRecord{Rows[I].initialiser, &rex::GuestEntry<&InitTableRow<Rows, I>>}...};
   }
   (std::make_index_sequence<Rows.size()>());
 }
