@@ -71,6 +71,22 @@ class SlotFighterTest : public CoreTest {
     return c;
   }
 
+  // Both generators draw the scripted values in order (then 0xFFFFFFFF, which answers n - 1 to
+  // every RandomBelow(n)): 0 makes RandomBelow answer 0.
+  void ScriptDraws(std::vector<uint32_t> draws) {
+    draws_ = std::move(draws);
+    next_draw_ = 0;
+    if (!draw_fake_) {
+      draw_fake_ = NextFakeAddress();
+      Fake(draw_fake_, [this](Guest g) {
+        g.ctx.r3.u64 = next_draw_ < draws_.size() ? draws_[next_draw_] : 0xFFFFFFFFu;
+        ++next_draw_;
+      });
+      image().VTable(kGeneratorTable, {draw_fake_});
+    }
+  }
+  size_t DrawsMade() const { return next_draw_; }
+
   Fighter& F(GuestAddr f) { return g().ref<Fighter>(f); }
   GameState& State() { return GameStateView(g()); }
   RandomGenerator& Generator(GuestAddr gen) { return g().ref<RandomGenerator>(gen); }
@@ -94,6 +110,10 @@ class SlotFighterTest : public CoreTest {
   std::map<uint32_t, Answer> answers_;
 
  private:
+  GuestAddr draw_fake_ = 0;
+  std::vector<uint32_t> draws_;
+  size_t next_draw_ = 0;
+
   void Slot(Guest g, uint32_t slot) {
     GuestAddr f = g.ctx.r3.u32;
     slot_calls_.push_back({slot, f, g.ctx.r4.u32});
