@@ -37,6 +37,24 @@ bool Inside(int32_t x, int32_t low, int32_t high) {
   return low <= x && x <= high;
 }
 
+// The candidate of slots 0 .. slots - 1 nearest to the searcher (strictly nearer than every earlier
+// one and than the limit), among those `skip` keeps and that are still in play.
+template <class Skip>
+GuestAddr Nearest(Guest g, GuestAddr searcher, uint32_t slots, Skip skip) {
+  int32_t best_distance = kSearchDistanceLimit;
+  GuestAddr best = 0;
+  for (uint32_t slot = 0; slot < slots; ++slot) {
+    GuestAddr f = SlotFighter(g, slot);
+    if (!f || skip(slot, f) || OutOfPlay(g, f)) continue;
+    int32_t d = FighterDistance(g, f, searcher);
+    if (d < best_distance) {
+      best_distance = d;
+      best = f;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b) {
@@ -51,21 +69,10 @@ int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b) {
 GuestAddr FindNearestOpponent(Guest g, GuestAddr searcher) {
   if (!searcher) return 0;
   uint8_t own_team = TeamOf(g, searcher);
-  int32_t best_distance = kSearchDistanceLimit;
-  GuestAddr best = 0;
-  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    GuestAddr f = SlotFighter(g, slot);
-    if (!f) continue;
+  return Nearest(g, searcher, GameState::kFighterSlots, [&](uint32_t, GuestAddr f) {
     uint8_t team = TeamOf(g, f);
-    if (team == Fighter::kNoTeam || team == own_team) continue;
-    if (OutOfPlay(g, f)) continue;
-    int32_t d = FighterDistance(g, f, searcher);
-    if (d < best_distance) {
-      best_distance = d;
-      best = f;
-    }
-  }
-  return best;
+    return team == Fighter::kNoTeam || team == own_team;
+  });
 }
 
 GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
@@ -93,21 +100,10 @@ GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
 GuestAddr FindNearestPlayerFighter(Guest g, GuestAddr searcher) {
   if (!searcher) return 0;
   const GameState& gs = GameStateView(g);
-  int32_t best_distance = kSearchDistanceLimit;
-  GuestAddr best = 0;
-  for (uint32_t slot = 0; slot < kPlayerFighterSlots; ++slot) {
-    if (uint8_t(gs.slot_entries[slot]) & kPlayerSlotExcluded) continue;
-    GuestAddr f = SlotFighter(g, slot);
-    if (!f || f == searcher) continue;
-    if (TeamOf(g, f) == Fighter::kNoTeam) continue;
-    if (OutOfPlay(g, f)) continue;
-    int32_t d = FighterDistance(g, f, searcher);
-    if (d < best_distance) {
-      best_distance = d;
-      best = f;
-    }
-  }
-  return best;
+  return Nearest(g, searcher, kPlayerFighterSlots, [&](uint32_t slot, GuestAddr f) {
+    return (uint8_t(gs.slot_entries[slot]) & kPlayerSlotExcluded) != 0 || f == searcher ||
+           TeamOf(g, f) == Fighter::kNoTeam;
+  });
 }
 
 }  // namespace qf

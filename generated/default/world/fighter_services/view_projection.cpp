@@ -15,15 +15,9 @@ using rex::ppc::MulS;
 using rex::ppc::RoundSingle;
 using rex::ppc::SubS;
 
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) * uint32_t(b));
-}
+constexpr auto Add = rex::ppc::AddW;
+constexpr auto Sub = rex::ppc::SubW;
+constexpr auto Mul = rex::ppc::MulW;
 
 // What every projection reads of the object and the view.
 struct Projection {
