@@ -12,6 +12,8 @@ inline constexpr uint32_t kOperatorDelete = 0x82886CC0;
 inline constexpr uint32_t kMemcpy = 0x82886F90;
 inline constexpr uint32_t kWcslen = 0x82888018;
 inline constexpr uint32_t kAtexit = 0x82887AD0;
+// std::vector<uint32_t>::push_back (vector, address of the value).
+inline constexpr uint32_t kWordVectorPushBack = 0x824ED900;
 
 // --- Direct3D of the game image -----------------------------------------------------------
 inline constexpr uint32_t kD3DPresent = 0x825DEE28;
@@ -35,6 +37,9 @@ inline constexpr uint32_t kGetConsoleLocale = 0x825CF458;
 inline constexpr uint32_t kRequestAwardB0008 = 0x825CF938;
 inline constexpr uint32_t kRequestAwardB0071 = 0x825CF9B0;
 inline constexpr uint32_t kXStringVerify = 0x826A6330;
+// --- The network session library and the online start-up of the game image ----------------
+inline constexpr uint32_t kNetworkSessionStartup = 0x826B2C60;
+inline constexpr uint32_t kOnlineStartup = 0x826A67E8;
 // --- XACT3 of the game image ---------------------------------------------------------------
 inline constexpr uint32_t kXact3CreateEngine = 0x8267F788;
 // --- Routines and imports the host answers itself ------------------------------------------

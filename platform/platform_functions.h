@@ -7,9 +7,11 @@
 #include "platform/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
+#include "platform/std_vector.h"
 #include "platform/xact3.h"
 #include "platform/xawards.h"
 #include "platform/xconfig.h"
+#include "platform/xsession.h"
 #include "platform/xstring_verify.h"
 #include "platform/xtime.h"
 #include "rex/ppc/function_table.h"
@@ -22,6 +24,7 @@ inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(addr::kMemcpy, crt::Memcpy),
     QF_ENTRY(addr::kWcslen, crt::Wcslen),
     QF_ENTRY(addr::kAtexit, crt::Atexit),
+    QF_ENTRY(addr::kWordVectorPushBack, stl::WordVectorPushBack),
     QF_ENTRY(addr::kD3DPresent, d3d::D3DDevice_Present),
     QF_ENTRY(addr::kD3DDrawVerticesUP, d3d::D3DDevice_DrawVerticesUP),
     QF_ENTRY(addr::kD3DSetSrcBlend, d3d::D3DDevice_SetSrcBlend),
@@ -35,6 +38,8 @@ inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(addr::kRequestAwardB0071, xapi::RequestAwardB0071),
     QF_ENTRY(addr::kXStringVerify, xapi::XStringVerify),
     QF_ENTRY(addr::kXact3CreateEngine, xact3::XACT3CreateEngine),
+    QF_ENTRY(addr::kNetworkSessionStartup, xsession::NetworkSessionStartup),
+    QF_ENTRY(addr::kOnlineStartup, xsession::OnlineStartup),
 });
 
 }  // namespace qf

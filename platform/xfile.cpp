@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <deque>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct Settings {
   std::mutex mutex;
   fs::path root;
   std::shared_ptr<FileBackend> backend;
-  rex::OnceFlag no_root_noted;  // again after each new root
+  std::map<std::string, std::shared_ptr<DeviceFiles>> devices;  // by lower-case name
+  rex::OnceFlag no_root_noted;                                  // again after each new root
 };
 Settings& settings() {
   static auto* s = new Settings;
@@ -207,6 +209,27 @@ class HostFile : public FileSource {
   const int fd_;
 };
 
+}  // namespace
+
+std::shared_ptr<FileSource> OpenHostFile(const fs::path& path, bool follow_links, uint32_t& error) {
+  error = kErrorFileNotFound;
+  // Without O_NONBLOCK, opening a FIFO (or some devices) waits for the other end. Only a regular
+  // file is opened.
+  int fd =
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW));
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  error = kErrorSuccess;
+  return std::make_shared<HostFile>(fd);
+}
+
+namespace {
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
@@ -248,18 +271,8 @@ class HostFiles : public FileBackend {
       }
       if (!found) return nullptr;
     }
-    // Without O_NONBLOCK, opening a FIFO (or some devices) waits for the other end. Only a
-    // regular file is a game file; links are followed (game data may live on another disk).
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-      ::close(fd);
-      return nullptr;
-    }
-    error = kErrorSuccess;
-    return std::make_shared<HostFile>(fd);
+    // Links are followed: game data may live on another disk.
+    return OpenHostFile(p, true, error);
   }
 };
 
@@ -362,6 +375,19 @@ void SetFileBackend(std::shared_ptr<FileBackend> backend) {
   s.backend = std::move(backend);
 }
 
+void MountDevice(const std::string& device, std::shared_ptr<DeviceFiles> files) {
+  std::string key = device;
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (key.empty() || key == "game") return;
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  if (files) {
+    s.devices[key] = std::move(files);
+  } else {
+    s.devices.erase(key);
+  }
+}
+
 std::optional<std::string> ResolveGuestPath(std::string_view name) {
   constexpr std::string_view kDevice = "game:";
   if (name.size() < kDevice.size() || !EqualsIgnoreCase(name.substr(0, kDevice.size()), kDevice)) {
@@ -383,6 +409,110 @@ std::optional<std::string> ResolveGuestPath(std::string_view name) {
   return out;
 }
 
+// --- Mounted devices ------------------------------------------------------------------------
+
+namespace {
+
+// The device a guest name starts with ("save:\\x" names "save"), when it is mounted.
+std::shared_ptr<DeviceFiles> MountedDevice(std::string_view name) {
+  size_t colon = name.find(':');
+  if (colon == std::string_view::npos || colon == 0) return nullptr;
+  std::string key(name.substr(0, colon));
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  auto& s = settings();
+  std::lock_guard lock(s.mutex);
+  auto it = s.devices.find(key);
+  return it == s.devices.end() ? nullptr : it->second;
+}
+
+uint32_t CreateOnDevice(DeviceFiles& device, const std::string& guest_name, uint32_t access,
+                        uint32_t disposition, uint32_t flags) {
+  const std::string rest = guest_name.substr(guest_name.find(':') + 1);
+  const bool overlapped = (flags & kFileFlagOverlapped) != 0;
+  uint32_t error = kErrorFileNotFound;
+  if (access == kGenericRead && disposition == kOpenExisting) {
+    std::shared_ptr<FileSource> source = device.Open(rest, error);
+    if (source) {
+      in_flight();  // the drain hook exists before the first read
+      return AddObject(std::make_shared<File>(std::move(source), guest_name, overlapped));
+    }
+  } else if ((access & kGenericWrite) != 0 && (access & ~(kGenericRead | kGenericWrite)) == 0 &&
+             disposition == kCreateAlways) {
+    std::shared_ptr<FileSink> sink = device.Create(rest, error);
+    if (sink) {
+      in_flight();
+      return AddObject(std::make_shared<File>(std::move(sink), guest_name, overlapped,
+                                              (access & kGenericRead) != 0));
+    }
+  } else {
+    REX_LOG_ONCE(rex::FileLog(), warn, "unsupported access {:#x} or disposition {} on a device",
+                 access, disposition);
+    error = kErrorAccessDenied;
+  }
+  rex::FileLog().debug("cannot open '{}' (error {})", guest_name, error);
+  SetLastErrorCode(error ? error : kErrorFileNotFound);
+  return kInvalidHandleValue;
+}
+
+}  // namespace
+
+// --- Synchronous transfers ------------------------------------------------------------------
+
+namespace {
+
+// The file of a read or write, checked; nullptr with the error set. The count word is cleared.
+std::shared_ptr<File> BeginTransfer(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count,
+                                    GuestAddr count_word, bool write) {
+  auto file = LookupObjectAs<File>(handle);
+  if (!file) {
+    SetLastErrorCode(kErrorInvalidHandle);
+    return nullptr;
+  }
+  if (write ? file->sink() == nullptr : !file->readable()) {
+    SetLastErrorCode(kErrorAccessDenied);
+    return nullptr;
+  }
+  if (uint64_t(buffer) + count > (uint64_t(1) << 32)) {
+    SetLastErrorCode(998);  // the buffer runs off the end of the address space
+    return nullptr;
+  }
+  if (count_word) g.set_u32(count_word, 0);
+  return file;
+}
+
+// Where a synchronous transfer starts: the record's offset, or the file pointer.
+uint64_t TransferOffset(Guest g, File& file, GuestAddr overlapped) {
+  if (overlapped) {
+    auto& rec = g.ref<Overlapped>(overlapped);
+    return (uint64_t(rec.offset_high) << 32) | rec.offset;
+  }
+  std::lock_guard lock(file.mutex);
+  return file.position;
+}
+
+// Reports a finished synchronous transfer: through the record (and its event) when there is one,
+// else by moving the file pointer; 1, or 0 with the error.
+uint32_t EndSyncTransfer(Guest g, File& file, GuestAddr overlapped, uint64_t offset,
+                         GuestAddr count_word, IoResult r) {
+  if (overlapped) {
+    auto& rec = g.ref<Overlapped>(overlapped);
+    rec.transferred = r.transferred;
+    rec.status = StatusFromError(r.error);
+    if (auto event = LookupObjectAs<Event>(rec.event)) event->Set();
+  } else {
+    std::lock_guard lock(file.mutex);
+    file.position = offset + r.transferred;
+  }
+  if (count_word) g.set_u32(count_word, r.transferred);
+  if (r.error) {
+    SetLastErrorCode(r.error);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
 // --- The guest-facing routines --------------------------------------------------------------
 
 uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, GuestAddr security,
@@ -391,13 +521,18 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
     SetLastErrorCode(kErrorInvalidParameter);
     return kInvalidHandleValue;
   }
+  // A name longer than any the game uses is refused whole rather than cut to another name.
+  std::string guest_name = ReadGuestString(g.base, name, kMaxNameLength + 1);
+  if (guest_name.size() <= kMaxNameLength) {
+    if (std::shared_ptr<DeviceFiles> device = MountedDevice(guest_name)) {
+      return CreateOnDevice(*device, guest_name, access, disposition, flags);
+    }
+  }
   if ((access & ~kGenericRead) != 0 || disposition != kOpenExisting) {
     REX_LOG_ONCE(rex::FileLog(), warn, "only reading existing files is supported");
     SetLastErrorCode(kErrorAccessDenied);
     return kInvalidHandleValue;
   }
-  // A name longer than any the game uses is refused whole rather than cut to another name.
-  std::string guest_name = ReadGuestString(g.base, name, kMaxNameLength + 1);
   std::optional<std::string> path;
   if (guest_name.size() <= kMaxNameLength) path = ResolveGuestPath(guest_name);
   if (!path) {
@@ -432,42 +567,12 @@ uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high) {
 
 uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, GuestAddr bytes_read,
                   GuestAddr overlapped) {
-  auto file = LookupObjectAs<File>(handle);
-  if (!file) {
-    SetLastErrorCode(kErrorInvalidHandle);
-    return 0;
-  }
-  if (uint64_t(buffer) + count > (uint64_t(1) << 32)) {
-    SetLastErrorCode(998);  // the buffer runs off the end of the address space
-    return 0;
-  }
-  if (bytes_read) g.set_u32(bytes_read, 0);
-
+  auto file = BeginTransfer(g, handle, buffer, count, bytes_read, false);
+  if (!file) return 0;
   if (!file->overlapped()) {
-    uint64_t offset;
-    if (overlapped) {
-      auto& rec = g.ref<Overlapped>(overlapped);
-      offset = (uint64_t(rec.offset_high) << 32) | rec.offset;
-    } else {
-      std::lock_guard lock(file->mutex);
-      offset = file->position;
-    }
-    IoResult r = ReadGuestRange(file->source(), offset, g.base, buffer, count);
-    if (!overlapped) {
-      std::lock_guard lock(file->mutex);
-      file->position = offset + r.transferred;
-    } else {
-      auto& rec = g.ref<Overlapped>(overlapped);
-      rec.transferred = r.transferred;
-      rec.status = StatusFromError(r.error);
-      if (auto event = LookupObjectAs<Event>(rec.event)) event->Set();
-    }
-    if (bytes_read) g.set_u32(bytes_read, r.transferred);
-    if (r.error) {
-      SetLastErrorCode(r.error);
-      return 0;
-    }
-    return 1;
+    uint64_t offset = TransferOffset(g, *file, overlapped);
+    return EndSyncTransfer(g, *file, overlapped, offset, bytes_read,
+                           ReadGuestRange(file->source(), offset, g.base, buffer, count));
   }
 
   if (!overlapped) {
@@ -508,6 +613,25 @@ uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, Gu
   }
   if (bytes_read) g.set_u32(bytes_read, r.transferred);
   return 1;
+}
+
+uint32_t WriteFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count,
+                   GuestAddr bytes_written, GuestAddr overlapped) {
+  auto file = BeginTransfer(g, handle, buffer, count, bytes_written, true);
+  if (!file) return 0;
+  const uint64_t offset = TransferOffset(g, *file, overlapped);
+  // In pieces that never cross the 0xE0000000 shift of the mapping.
+  IoResult r;
+  while (r.transferred < count && !r.error) {
+    GuestAddr addr = buffer + r.transferred;
+    uint32_t piece = count - r.transferred;
+    if (addr < rex::kGuestShiftedBase && uint64_t(addr) + piece > rex::kGuestShiftedBase) {
+      piece = rex::kGuestShiftedBase - addr;
+    }
+    r.error = file->sink()->Write(offset + r.transferred, rex::HostPtr(g.base, addr), piece);
+    if (!r.error) r.transferred += piece;
+  }
+  return EndSyncTransfer(g, *file, overlapped, offset, bytes_written, r);
 }
 
 uint32_t GetOverlappedResult(Guest g, uint32_t handle, GuestAddr overlapped, GuestAddr bytes,

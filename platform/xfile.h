@@ -19,6 +19,8 @@ namespace qf::xapi {
 using rex::be;
 
 inline constexpr uint32_t kGenericRead = 0x80000000u;
+inline constexpr uint32_t kGenericWrite = 0x40000000u;
+inline constexpr uint32_t kCreateAlways = 2;
 inline constexpr uint32_t kOpenExisting = 3;
 inline constexpr uint32_t kFileFlagOverlapped = 0x40000000u;
 inline constexpr uint32_t kFileFlagNoBuffering = 0x20000000u;
@@ -108,6 +110,33 @@ class FileSource {
   virtual void Cancel(const std::shared_ptr<IoRequest>& request) {}
 };
 
+// An open file that can also be written (a file created on a mounted device). Thread-safe.
+class FileSink : public FileSource {
+ public:
+  // Writes `count` bytes at `offset` from host memory; a Win32 error, or 0 when all were written.
+  virtual uint32_t Write(uint64_t offset, const uint8_t* data, uint32_t count) = 0;
+};
+
+// The files of a device other than "game:" that another layer mounts (an open content package).
+// `name` is what follows "<device>:" in the guest's file name, separators included; the device
+// decides which names it accepts.
+class DeviceFiles {
+ public:
+  virtual ~DeviceFiles() = default;
+  virtual std::shared_ptr<FileSource> Open(const std::string& name, uint32_t& error) = 0;
+  // Creates the file, or replaces it (disposition 2), for writing.
+  virtual std::shared_ptr<FileSink> Create(const std::string& name, uint32_t& error) = 0;
+};
+
+// Mounts `files` as the device `device` (without the colon; case is ignored), replacing a device of
+// that name; nullptr unmounts it. "game" cannot be mounted.
+void MountDevice(const std::string& device, std::shared_ptr<DeviceFiles> files);
+
+// Opens a regular host file for reading (a link is followed only when `follow_links`); nullptr
+// with error 2 when it is missing, not a regular file or cannot be opened.
+std::shared_ptr<FileSource> OpenHostFile(const std::filesystem::path& path, bool follow_links,
+                                         uint32_t& error);
+
 class FileBackend {
  public:
   virtual ~FileBackend() = default;
@@ -120,7 +149,17 @@ class File : public XObject {
  public:
   File(std::shared_ptr<FileSource> source, std::string path, bool overlapped)
       : source_(std::move(source)), path_(std::move(path)), overlapped_(overlapped) {}
+  // A file opened for writing only (`readable` false) or for both.
+  File(std::shared_ptr<FileSink> sink, std::string path, bool overlapped, bool readable)
+      : source_(sink),
+        sink_(std::move(sink)),
+        path_(std::move(path)),
+        overlapped_(overlapped),
+        readable_(readable) {}
   FileSource& source() { return *source_; }
+  // Null for a file opened for reading only.
+  FileSink* sink() const { return sink_.get(); }
+  bool readable() const { return readable_; }
   const std::shared_ptr<FileSource>& shared_source() const { return source_; }
   const std::string& path() const { return path_; }
   bool overlapped() const { return overlapped_; }
@@ -130,8 +169,10 @@ class File : public XObject {
 
  private:
   const std::shared_ptr<FileSource> source_;
+  const std::shared_ptr<FileSink> sink_;
   const std::string path_;
   const bool overlapped_;
+  const bool readable_ = true;
 };
 
 // The folder the "game:" device stands for. Until it is set, every open fails as not found.
@@ -145,9 +186,11 @@ void SetFileBackend(std::shared_ptr<FileBackend> backend);
 // name has no "game:" device or would leave the root ("..", another device or drive prefix).
 std::optional<std::string> ResolveGuestPath(std::string_view guest_name);
 
-// CreateFileA: only reading existing files (access 0x80000000, disposition 3) is supported; flag
-// 0x40000000 opens for overlapped reads (0x20000000, unbuffered, changes nothing here). Answers
-// the handle, or 0xFFFFFFFF with error 2 (not found, or a name outside the root) or 5.
+// CreateFileA: on "game:" only reading existing files (access 0x80000000, disposition 3) is
+// supported; on a mounted device also creating a file for writing (access 0x40000000, with or
+// without read, disposition 2). Flag 0x40000000 opens for overlapped reads (0x20000000, unbuffered,
+// changes nothing here). Answers the handle, or 0xFFFFFFFF with error 2 (not found, an unknown
+// device, or a name outside the root) or 5.
 uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, GuestAddr security,
                      uint32_t disposition, uint32_t flags, GuestAddr template_file);
 // The size's low word (the high word stored at `high` when it is not 0); 0xFFFFFFFF (error 6).
@@ -159,6 +202,12 @@ uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high);
 // at once.
 uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, GuestAddr bytes_read,
                   GuestAddr overlapped);
+// Writes synchronously, whatever the handle was opened with: at the offset of the OVERLAPPED
+// record when one is given (its status and transferred count are then filled and its event set),
+// else at the file pointer. 1 when every byte was written (`bytes_written`, when not 0, gets the
+// count), 0 with the error otherwise (5 for a handle not opened for writing).
+uint32_t WriteFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count,
+                   GuestAddr bytes_written, GuestAddr overlapped);
 // The outcome of an overlapped read: 1 with the bytes at `bytes`, or 0 with the read's error, or 0
 // with error 996 while it is still in flight and `wait` is 0.
 uint32_t GetOverlappedResult(Guest g, uint32_t handle, GuestAddr overlapped, GuestAddr bytes,

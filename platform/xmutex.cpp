@@ -27,6 +27,11 @@ bool Mutex::Wait(std::optional<std::chrono::milliseconds> timeout) {
   return true;
 }
 
+bool Mutex::OwnedByCallingThread() {
+  std::lock_guard lock(mutex_);
+  return depth_ && owner_ == std::this_thread::get_id();
+}
+
 bool Mutex::Release() {
   {
     std::lock_guard lock(mutex_);

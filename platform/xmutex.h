@@ -20,6 +20,8 @@ class Mutex : public Waitable {
   bool Wait(std::optional<std::chrono::milliseconds> timeout) override;
   // Gives one level back; false when the calling thread does not own the mutex.
   bool Release();
+  // True when the calling thread owns the mutex.
+  bool OwnedByCallingThread();
 
  private:
   std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,9 @@ struct Users {
   std::optional<uint64_t> invite;
   uint32_t privilege_checks = 0;
   uint32_t signin_ui_calls = 0;
+  std::vector<uint64_t> friends;
+  uint32_t friends_failure = 0;
+  std::vector<GamerCardCall> gamer_cards;
 };
 
 std::mutex g_mutex;
@@ -156,6 +160,41 @@ uint32_t XInviteGetAcceptedInfo(Guest g, uint32_t user, GuestAddr info) {
   rex::StoreU64(g.base, info, u->xuid);
   rex::StoreU64(g.base, info + 8, *s.invite);
   return kSuccess;
+}
+
+uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_t count,
+                                GuestAddr result, GuestAddr overlapped) {
+  (void)overlapped;
+  std::lock_guard lock(g_mutex);
+  Users& s = State();
+  if (!Present(user)) return kNoSuchUser;
+  if (s.friends_failure) return s.friends_failure;
+  bool all = count != 0;
+  for (uint32_t i = 0; i < count && i < 100; ++i) {
+    uint64_t x = rex::LoadU64(g.base, xuids + 8 * i);
+    all = all && std::find(s.friends.begin(), s.friends.end(), x) != s.friends.end();
+  }
+  if (result) g.set_u32(result, all ? 1 : 0);
+  return kSuccess;
+}
+
+uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid) {
+  (void)g;
+  std::lock_guard lock(g_mutex);
+  State().gamer_cards.push_back({user, xuid});
+  REX_LOG_ONCE(rex::SystemLog(), info, "the gamer card UI cannot open here");
+  return kAccessDenied;
+}
+
+void SetFriends(std::vector<uint64_t> xuids, uint32_t failure) {
+  std::lock_guard lock(g_mutex);
+  State().friends = std::move(xuids);
+  State().friends_failure = failure;
+}
+
+std::vector<GamerCardCall> GamerCardCalls() {
+  std::lock_guard lock(g_mutex);
+  return State().gamer_cards;
 }
 
 void ResetUsers() {

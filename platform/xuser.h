@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rex/ppc/guest.h"
 
@@ -62,6 +63,13 @@ uint32_t XUserSetContext(Guest g, uint32_t user, uint32_t context, uint32_t valu
 // inviter's id. No invite: 1168 and nothing written.
 inline constexpr uint32_t kAcceptedInviteSize = 16;
 uint32_t XInviteGetAcceptedInfo(Guest g, uint32_t user, GuestAddr info);
+// Whether `user` and each of the `count` ids at `xuids` are friends: 0 with 1 or 0 at `result`
+// (1 when all are friends); 0x525 for an absent user. The local profile has no friends. Answers at
+// once; an overlapped record is not used.
+uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_t count,
+                                GuestAddr result, GuestAddr overlapped);
+// The gamer card UI cannot open here: answers kAccessDenied (tests count the calls).
+uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid);
 
 // --- The scripted double -------------------------------------------------------------------
 // Back to the one local profile, with nothing scripted.
@@ -74,6 +82,13 @@ void SetPrivilegeAnswer(uint32_t user, uint32_t privilege, uint32_t result, bool
 void SetSigninUiResult(uint32_t result);
 // Makes XInviteGetAcceptedInfo answer with this inviter (nullopt: no invite).
 void SetAcceptedInvite(std::optional<uint64_t> inviter_xuid);
+// The friends of every user, and the answer of a friends query that fails (0: it does not fail).
+void SetFriends(std::vector<uint64_t> xuids, uint32_t failure = 0);
+struct GamerCardCall {
+  uint32_t user;
+  uint64_t xuid;
+};
+std::vector<GamerCardCall> GamerCardCalls();
 // How often each was called (for tests that check a call was not made).
 uint32_t PrivilegeChecks();
 uint32_t SigninUiCalls();

@@ -34,19 +34,20 @@ spdlog::logger& CoreLog();
 // The categories the translated game and the platform stand-ins log under, one per topic, each
 // registered on first use (thread-safe). A line's topic is its category, so the configuration's
 // [log_levels] table can set each one apart.
-spdlog::logger& AudioLog();   // "audio": the audio engine and its voices
-spdlog::logger& D3DLog();     // "d3d": the Direct3D device and texture loader stand-ins
-spdlog::logger& DrawLog();    // "draw": draw lists, faders, deferred releases, growable vectors
-spdlog::logger& FileLog();    // "file": game files and the loaders
-spdlog::logger& FontLog();    // "font": fonts and their glyph data
-spdlog::logger& GameLog();    // "game": start-up and the frame loop
-spdlog::logger& GfxLog();     // "gfx": graphics set-up, GPU programs, graphics slots
-spdlog::logger& InputLog();   // "input": controllers, pad records, input listeners, player slots
-spdlog::logger& MovieLog();   // "movie": the movie player stand-in
-spdlog::logger& SpriteLog();  // "sprite": sprites and their frame data
-spdlog::logger& SystemLog();  // "system": users, notifications, the system UI, platform requests
-spdlog::logger& TextLog();    // "text": text objects and their layout
-spdlog::logger& WorldLog();   // "world": world objects, their registry and lists
+spdlog::logger& AudioLog();    // "audio": the audio engine and its voices
+spdlog::logger& D3DLog();      // "d3d": the Direct3D device and texture loader stand-ins
+spdlog::logger& DrawLog();     // "draw": draw lists, faders, deferred releases, growable vectors
+spdlog::logger& FileLog();     // "file": game files and the loaders
+spdlog::logger& FontLog();     // "font": fonts and their glyph data
+spdlog::logger& GameLog();     // "game": start-up and the frame loop
+spdlog::logger& GfxLog();      // "gfx": graphics set-up, GPU programs, graphics slots
+spdlog::logger& InputLog();    // "input": controllers, pad records, input listeners, player slots
+spdlog::logger& MovieLog();    // "movie": the movie player stand-in
+spdlog::logger& SessionLog();  // "session": the network session library and the session layer
+spdlog::logger& SpriteLog();   // "sprite": sprites and their frame data
+spdlog::logger& SystemLog();   // "system": users, notifications, the system UI, platform requests
+spdlog::logger& TextLog();     // "text": text objects and their layout
+spdlog::logger& WorldLog();    // "world": world objects, their registry and lists
 
 // ---- configuration --------------------------------------------------------------------------
 

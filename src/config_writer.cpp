@@ -1,5 +1,7 @@
 #include "src/config_writer.h"
 
+#include "rex/durable_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,18 +281,6 @@ std::string RewriteConfigText(const std::string& old_text,
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // False when the file exists but cannot be read; a missing file reads as empty.
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -335,21 +325,6 @@ bool IsReadOnly(const std::filesystem::path& path, const struct stat& st) {
   return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 
-// Creates "<file>.tmp.<process>.<n>" beside `target`, new and never through a link, so that two
-// saves at once (in this program or two of them) each have their own. The descriptor, or -1
-// with the name tried last in `tmp_path`.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path* tmp_path) {
-  static std::atomic<uint32_t> counter{0};
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    *tmp_path = target;
-    *tmp_path += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    fd = ::open(tmp_path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  return fd;
-}
-
 }  // namespace
 
 ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
@@ -372,7 +347,7 @@ ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
   std::string new_text = RewriteConfigText(old_text, changes);
 
   std::filesystem::path tmp_path;
-  int fd = CreateTemporaryBeside(target, &tmp_path);
+  int fd = rex::filesystem::CreateTemporaryBeside(target, &tmp_path);
   const std::string write_error = "could not write " + tmp_path.string();
   if (fd < 0) return {false, write_error};
   bool ok = true;
@@ -383,17 +358,15 @@ ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
       [[maybe_unused]] int ignored = ::fchown(fd, old_stat.st_uid, old_stat.st_gid);
     }
   }
-  ok = ok && WriteAll(fd, new_text);
+  ok = ok && rex::filesystem::WriteAll(fd, new_text.data(), new_text.size());
   // The rename must never publish a file whose contents are not on disk yet.
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  ok = rex::filesystem::SyncAndClose(fd) && ok;
   if (!ok) {
     ::unlink(tmp_path.c_str());
     return {false, write_error};
   }
 
-  if (::rename(tmp_path.c_str(), target.c_str()) != 0) {
-    int err = errno;
+  if (int err = rex::filesystem::ReplaceWithTemporary(tmp_path, target)) {
     return {false, "could not replace " + config_path.string() + ": " +
                        std::generic_category().message(err)};
   }

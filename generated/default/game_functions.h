@@ -6,6 +6,7 @@
 
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
+#include "generated/default/core/flow/flow_functions.h"
 #include "generated/default/core/graphics/graphics_functions.h"
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
@@ -15,7 +16,9 @@
 #include "generated/default/core/packs/packs_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
+#include "generated/default/core/scenes/scenes_functions.h"
 #include "generated/default/core/services/services_functions.h"
+#include "generated/default/core/session/session_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
@@ -34,6 +37,7 @@ namespace qf {
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kDrawingFunctions,
     kFilesFunctions,
+    kFlowFunctions,
     kGraphicsFunctions,
     kHandlesFunctions,
     kInitialisersFunctions,
@@ -43,7 +47,9 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kPacksFunctions,
     kRandomFunctions,
     kRecordsFunctions,
+    kScenesFunctions,
     kServicesFunctions,
+    kSessionFunctions,
     kSoundFunctions,
     kSpritesFunctions,
     kSystemFunctions,

@@ -145,7 +145,7 @@ TEST_F(FrameBeginTest, AListThatCannotGrowKeepsWhatItHasAndSaysSo) {
   heap().FailAll(false);
   EXPECT_EQ(Listed(gfx::kDeferredReleaseList), 1u);
   ExpectFresh(n2);
-  EXPECT_TRUE(logs().Contains("never freed"));
+  EXPECT_TRUE(logs().Contains("the element is dropped"));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ constexpr uint32_t kRegions[][2] = {{0x82910850, 0x82930000}, {0x8297B000, 0x82A
 constexpr uint32_t kCanaries[] = {0xA5A5A5A5, 0x5A5A5A5A};
 // Containers that come empty with the image: strings (inline, capacity 15) and vectors.
 constexpr uint32_t kEmptyStrings[] = {0x829109F0};
-constexpr uint32_t kEmptyVectors[] = {0x82991714, 0x8297EC6C};
+constexpr uint32_t kEmptyVectors[] = {0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4,
+                                      0x829CC950, 0x829CC960, 0x829CC970, 0x829CC980};
 
 class WholeStartup : public InitialiserTest {
  protected:

@@ -43,7 +43,7 @@ TEST_F(PlatformRequestTest, CountdownStopsAtItsFloor) {
 }
 
 TEST_F(PlatformRequestTest, MachinesNotBuiltWaitForTheNextFrame) {
-  for (uint32_t kind = 1; kind <= 6; ++kind) {
+  for (uint32_t kind = 4; kind <= 6; ++kind) {
     image().U32(kPlatformRequestKind, kind);
     uint32_t tick_routine = InstallCountdown(3, 0, 1);
     PlatformStep(g());  // returns: a machine not built answers "wait"

@@ -224,8 +224,9 @@ void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
   crt::Atexit(g, teardown);
 }
 
-// Frees the nodes and the sentinel of each list, last list first; the heads keep the address of
-// their freed sentinel (nothing may use the lists after exit).
+// Frees the nodes and the sentinel of each list, last list first. The head's sentinel word is
+// cleared after the free (the game's routine leaves the freed address there): a list without a
+// sentinel reads as empty and refuses elements, so a late caller after exit touches no freed block.
 void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t i = count; i-- > 0;) {
     GuestAddr head = first + 12 * i;
@@ -241,6 +242,7 @@ void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
       n = next;
     }
     crt::OperatorDelete(g, s);
+    List(g, head).sentinel = 0;
   }
 }
 

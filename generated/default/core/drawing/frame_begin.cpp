@@ -2,13 +2,12 @@
 
 #include "core/drawing/frame_begin.h"
 
-#include <algorithm>
-
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/memory_kinds.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
+#include "platform/std_vector.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -29,23 +28,7 @@ void Drain(Guest g, GuestAddr vector, F each) {
 }  // namespace
 
 void GuestWordVectorPush(Guest g, GuestAddr vector, uint32_t value) {
-  auto& v = Vec(g, vector);
-  if (v.last == v.end) {
-    uint32_t size = (v.last - v.first) / 4, capacity = (v.end - v.first) / 4;
-    uint32_t grown = std::max(size + 1, capacity + capacity / 2);
-    GuestAddr storage = crt::OperatorNew(g, 4 * grown);
-    if (!storage) {
-      rex::DrawLog().error("no memory to grow a deferred list; 0x{:08X} is never freed", value);
-      return;
-    }
-    if (size) GuestMemmove(g.base, storage, v.first, 4 * size);
-    if (v.first) crt::OperatorDelete(g, v.first);
-    v.first = storage;
-    v.last = storage + 4 * size;
-    v.end = storage + 4 * grown;
-  }
-  g.set_u32(v.last, value);
-  v.last = v.last.get() + 4;
+  stl::VectorAppendWord(g, vector, value);
 }
 
 uint32_t GuestWordVectorSize(Guest g, GuestAddr vector) {
@@ -86,8 +69,9 @@ void ResourceNodeInit(Guest g, GuestAddr node) {
 
 void ReleaseResourceNode(Guest g, GuestAddr node) {
   auto& n = g.ref<ResourceNode>(node);
-  if (GuestAddr r = n.resource) {
-    GuestWordVectorPush(g, n.kind ? gfx::kDeferredReleaseList : gfx::kDeferredDeleteList, r);
+  // The resource word is the node's first: the node itself is the value pushed.
+  if (n.resource) {
+    stl::WordVectorPushBack(g, n.kind ? gfx::kDeferredReleaseList : gfx::kDeferredDeleteList, node);
   }
   ResourceNodeInit(g, node);
 }

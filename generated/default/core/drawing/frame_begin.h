@@ -33,8 +33,8 @@ struct GuestWordVector {
   be<uint32_t> unused;
 };
 static_assert(sizeof(GuestWordVector) == 16);
-// Appends `value`, growing the storage (operator new) by half when it is full. Without memory
-// for the larger storage the value is not added; that is logged.
+// Appends `value` as the library's vector does (platform/std_vector.h: one growth rule; without
+// memory the value is dropped with one log line). The first 12 bytes are that vector.
 void GuestWordVectorPush(Guest g, GuestAddr vector, uint32_t value);
 uint32_t GuestWordVectorSize(Guest g, GuestAddr vector);
 

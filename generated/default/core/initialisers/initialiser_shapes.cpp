@@ -1,8 +1,13 @@
 #include "quillfang_pch.h"
 
 #include "core/initialisers/initialiser_shapes.h"
+
+#include <bit>
+
+#include "core/services/guest_containers.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
+#include "platform/crt.h"
 
 namespace qf::init {
 
@@ -106,6 +111,28 @@ void StoreDerivedFloat(Guest g, const DerivedFloat& d) {
                       : d.form == Derived::kSub ? SubS(a, b)
                       : d.form == Derived::kMul ? MulS(a, b)
                                                 : DivS(a, b));
+}
+
+void ScaleFloatRecord(Guest g, const ScaledRecordSources& d) {
+  using namespace rex::ppc;
+  EnterScalarFp(g.ctx);
+  const float factor = g.f32(d.factor);
+  std::array<uint32_t, 11> words{};
+  for (uint32_t i = 0; i < 11; ++i) {
+    GuestAddr o = 4 + 4 * i;
+    // The fourth float of each group (+12, +28, +44) passes through a float register unchanged.
+    words[i] = o % 16 == 12 ? g.u32(d.source + o)
+                            : std::bit_cast<uint32_t>(MulS(g.f32(d.source + o), factor));
+  }
+  for (uint32_t i = 0; i < 11; ++i) g.set_u32(d.record + 4 + 4 * i, words[i]);
+}
+
+void FreeVectorStorage(Guest g, GuestAddr vector) {
+  VectorFreeStorage(g, vector);
+}
+
+int32_t RegisterAtExit(Guest g, GuestAddr exit_routine) {
+  return crt::Atexit(g, exit_routine);
 }
 
 void CopyWords(Guest g, GuestAddr first, uint32_t stride, std::span<const GuestAddr> sources) {

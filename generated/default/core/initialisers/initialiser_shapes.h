@@ -402,12 +402,62 @@ constexpr std::array<GuestAddr, N> WordRuns(std::initializer_list<WordRun> runs)
   return sources;
 }
 
-// Set4Floats on each, in the order listed.
+// Set4Floats on each, in the order listed, in scalar float mode (a subnormal source stays one).
 template <size_t N>
 struct Vec4Table {
   std::array<ColourSources, N> vec4s;
 };
 
+// --- Scaled float records -----------------------------------------------------------------
+//
+// A 48-byte record of three groups of four floats whose first word is left to the image
+// (ScaledFloatRecord): of each group the first three floats are the source record's times the
+// factor, rounded once to single, and the fourth is the source's float moved unchanged. All
+// eleven are computed before the first is stored, in scalar float mode.
+struct ScaledRecordSources {
+  GuestAddr record;
+  GuestAddr source;
+  GuestAddr factor;
+};
+void ScaleFloatRecord(Guest g, const ScaledRecordSources& d);
+
 // --- Exit routines of globals -------------------------------------------------------------
+//
+// Families of one-line routines, each row its own routine at its own guest address:
+// Member<Rows, I>::Run is the routine of row I, Member<Rows, I>::kAddress its address.
+
+// An exit routine that frees the storage of one global vector and leaves it {0, 0, 0}.
+struct VectorTeardown {
+  GuestAddr exit_routine;
+  GuestAddr vector;
+};
+template <const auto& Rows, size_t I>
+struct TeardownVectorAtExit {
+  static constexpr GuestAddr kAddress = Rows[I].exit_routine;
+  static void Run(Guest g);
+};
+
+// An initialiser that only registers an exit routine; it answers what atexit answers.
+struct ExitRegistration {
+  GuestAddr initialiser;
+  GuestAddr exit_routine;
+};
+template <const auto& Rows, size_t I>
+struct RegisterExitRoutine {
+  static constexpr GuestAddr kAddress = Rows[I].initialiser;
+  static int32_t Run(Guest g);
+};
+
+void FreeVectorStorage(Guest g, GuestAddr vector);
+int32_t RegisterAtExit(Guest g, GuestAddr exit_routine);
+
+template <const auto& Rows, size_t I>
+void TeardownVectorAtExit<Rows, I>::Run(Guest g) {
+  FreeVectorStorage(g, Rows[I].vector);
+}
+template <const auto& Rows, size_t I>
+int32_t RegisterExitRoutine<Rows, I>::Run(Guest g) {
+  return RegisterAtExit(g, Rows[I].exit_routine);
+}
 
 }  // namespace qf::init

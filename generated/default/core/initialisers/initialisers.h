@@ -109,4 +109,28 @@ void InitEffectC31CellTable(Guest g);
 void InitCounterGlyphCellTable(Guest g);
 void InitNumberGlyphCellTableMode1(Guest g);
 
+// --- Start-up handles, vectors and the exit routines of globals ---------------------------
+inline constexpr GuestAddr kSlotPassVec2 = 0x829CC944;
+inline constexpr GuestAddr kInitSlotPassVec2Entry = 0x82900B48;
+inline constexpr GuestAddr kInitCurrentSceneHandleEntry = 0x82900748;
+inline constexpr GuestAddr kDestroyCurrentSceneHandleAtExitEntry = 0x82904D00;
+inline constexpr GuestAddr kDestroyGameStateSlotHandlesAtExitEntry = 0x82904D10;
+inline constexpr GuestAddr kReleaseGraphicsNodesAtExitEntry = 0x82904800;
+inline constexpr GuestAddr kInitGraphicsNodesEntry = 0x828ECCD8;
+inline constexpr GuestAddr kRegisterGameStateSlotHandlesEntry = 0x82900828;
+// Both floats the image's default component.
+void InitSlotPassVec2(Guest g);
+// The current scene's handle, empty; registers its destruction at exit.
+void InitCurrentSceneHandle(Guest g);
+void DestroyCurrentSceneHandleAtExit(Guest g);
+// The 32 fighter slot handles of GameState, built empty; registers their destruction at exit.
+void RegisterGameStateSlotHandles(Guest g);
+// The same handles destroyed, the last first.
+void DestroyGameStateSlotHandlesAtExit(Guest g);
+// The six graphics resource nodes {0, 0, 1}; registers their release at exit.
+void InitGraphicsNodes(Guest g);
+// Each of the six graphics resource nodes, the last first, as ReleaseResourceNode treats one: its
+// resource to the deferred list its kind names, the node {0, 0, 1}.
+void ReleaseGraphicsNodesAtExit(Guest g);
+
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/initialisers/derived_float_rows.h"
+#include "core/initialisers/exit_routines.h"
 #include "core/initialisers/frame_lists_1.h"
 #include "core/initialisers/frame_lists_2.h"
 #include "core/initialisers/frame_lists_3.h"
@@ -20,6 +21,7 @@
 #include "core/initialisers/scene7_tables.h"
 #include "core/initialisers/startup_copies.h"
 #include "core/initialisers/text_quad_table.h"
+#include "core/initialisers/wide_glyph_table.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -59,6 +61,13 @@ inline constexpr auto kNamedInitialisers = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kInitNumberGlyphCellTableMode1Entry, InitNumberGlyphCellTableMode1),
     QF_ENTRY(kDestroySoundPathStringEntry, DestroySoundPathString),
     QF_ENTRY(kDestroySoundVectorEntry, DestroySoundVector),
+    QF_ENTRY(kInitSlotPassVec2Entry, InitSlotPassVec2),
+    QF_ENTRY(kInitCurrentSceneHandleEntry, InitCurrentSceneHandle),
+    QF_ENTRY(kDestroyCurrentSceneHandleAtExitEntry, DestroyCurrentSceneHandleAtExit),
+    QF_ENTRY(kDestroyGameStateSlotHandlesAtExitEntry, DestroyGameStateSlotHandlesAtExit),
+    QF_ENTRY(kReleaseGraphicsNodesAtExitEntry, ReleaseGraphicsNodesAtExit),
+    QF_ENTRY(kInitGraphicsNodesEntry, InitGraphicsNodes),
+    QF_ENTRY(kRegisterGameStateSlotHandlesEntry, RegisterGameStateSlotHandles),
 });
 
 inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(
@@ -66,6 +75,7 @@ inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(
     init::quad_tables_3::kEntries, init::quad_tables_4::kEntries, init::frame_lists_1::kEntries,
     init::frame_lists_2::kEntries, init::frame_lists_3::kEntries, init::frame_lists_4::kEntries,
     init::number_glyph_table::kEntries, init::text_quad_table::kEntries,
-    init::scene7_tables::kEntries, init::derived_floats::kEntries, init::startup_copies::kEntries);
+    init::scene7_tables::kEntries, init::derived_floats::kEntries, init::startup_copies::kEntries,
+    init::wide_glyph_table::kEntries, init::exit_routines::kEntries);
 
 }  // namespace qf

@@ -1,22 +1,35 @@
 // Words and Vec4 values of writable data that the image leaves to start-up: seven-word records, a
-// field of a table of sixteen-byte records, every second word of a block, and Vec4 values set
-// through Set4Floats. Every word is moved unchanged, whatever it encodes.
+// field of a table of sixteen-byte records, every second word of a block, Vec4 values set
+// through Set4Floats, and records of floats scaled by a factor. Every word that is copied is moved
+// unchanged, whatever it encodes.
 #pragma once
 
 #include <array>
 
+#include "core/initialisers/startup_records.h"
 #include "core/initialisers/table_initialiser.h"
 
 namespace qf::init::startup_copies {
 
-// Seven-word records, ten back to back from 0x829CCCD8 (two are filled elsewhere); word 6 repeats
-// word 1's source.
+// Seven-word records (WordTable), ten back to back from 0x829CCCD8; word 6 repeats word 1's
+// source.
 inline constexpr GuestAddr kSevenWordRecords = 0x829CCCD8;
 inline constexpr TableInitialiser<WordCopies<7>> kRecord829CCCD8{
     0x82901118,
     {0x829CCCD8,
      4,
      {0x8205930C, 0x8205456C, 0x82055AF4, 0x82058758, 0x82057098, 0x8205A8DC, 0x8205456C}}};
+// InitWordTable (two of the records).
+inline constexpr TableInitialiser<WordCopies<7>> kRecord829CCCF4{
+    0x82901170,
+    {0x829CCCF4,
+     4,
+     {0x8204D5BC, 0x82039D68, 0x8203F7C8, 0x8204A678, 0x82044B20, 0x82052A0C, 0x82039D68}}};
+inline constexpr TableInitialiser<WordCopies<7>> kRecord829CCD48{
+    0x82901278,
+    {0x829CCD48,
+     4,
+     {0x82068410, 0x8205DAFC, 0x82060BA0, 0x82066EE4, 0x82063D80, 0x8206B3D0, 0x8205DAFC}}};
 inline constexpr TableInitialiser<WordCopies<7>> kRecord829CCD10{
     0x829011C8,
     {0x829CCD10,
@@ -108,16 +121,41 @@ inline constexpr TableInitialiser<Vec4Table<2>> kVec4Pair8292381C{
         {0x82923830, {0x823410D8, 0x823410D4, 0x823410D4, 0x823410D4}},
     }}}};
 
+// InitVec4PairRecord: the two Vec4 of a Vec4PairRecord, +4 before +20.
+inline constexpr TableInitialiser<Vec4Table<2>> kVec4Pair829228CC{
+    0x82902FB0,
+    {{{
+        {0x829228D0, {0x82337B64, 0x82337B64, 0x82337B64, 0x82337B64}},
+        {0x829228E0, {0x82337B6C, 0x82337B6C, 0x82337B70, 0x82337B64}},
+    }}}};
+inline constexpr TableInitialiser<Vec4Table<2>> kVec4Pair8292369C{
+    0x82903820,
+    {{{
+        {0x829236A0, {0x82340364, 0x82340364, 0x82340360, 0x82340364}},
+        {0x829236B0, {0x82340364, 0x82340364, 0x82340370, 0x82340364}},
+    }}}};
+
+// InitScaledFloatRecord: four 48-byte records back to back from 0x829252F8, from two source
+// records and two factors.
+inline constexpr TableInitialiser<ScaledRecordSources> kScaled829252F8{
+    0x829039D0, {0x829252F8, 0x823468D0, 0x82010520}};
+inline constexpr TableInitialiser<ScaledRecordSources> kScaled82925328{
+    0x82903A68, {0x82925328, 0x82346900, 0x82010520}};
+inline constexpr TableInitialiser<ScaledRecordSources> kScaled82925358{
+    0x82903B00, {0x82925358, 0x823468D0, 0x82346AD0}};
+inline constexpr TableInitialiser<ScaledRecordSources> kScaled82925388{
+    0x82903B98, {0x82925388, 0x82346900, 0x82346AD0}};
+
 // --- What the tables state ---------------------------------------------------------------
 
 template <size_t N>
 constexpr bool IsSevenWordRecord(const TableInitialiser<WordCopies<N>>& r) {
   GuestAddr at = r.data.first - kSevenWordRecords;
-  return N == 7 && r.data.stride == 4 && at % 28 == 0 && at / 28 < 10 &&
-         r.data.first != 0x829CCCF4 && r.data.first != 0x829CCD48 &&
-         r.data.sources[6] == r.data.sources[1];
+  return N == 7 && r.data.stride == 4 && at % sizeof(WordTable) == 0 &&
+         at / sizeof(WordTable) < 10 && r.data.sources[6] == r.data.sources[1];
 }
-static_assert(IsSevenWordRecord(kRecord829CCCD8) && IsSevenWordRecord(kRecord829CCD10) &&
+static_assert(IsSevenWordRecord(kRecord829CCCD8) && IsSevenWordRecord(kRecord829CCCF4) &&
+              IsSevenWordRecord(kRecord829CCD48) && IsSevenWordRecord(kRecord829CCD10) &&
               IsSevenWordRecord(kRecord829CCD2C) && IsSevenWordRecord(kRecord829CCD64) &&
               IsSevenWordRecord(kRecord829CCD80) && IsSevenWordRecord(kRecord829CCD9C) &&
               IsSevenWordRecord(kRecord829CCDB8) && IsSevenWordRecord(kRecord829CCDD4));
@@ -129,10 +167,28 @@ static_assert(kRecordTable82920BF0.data.sources[5] == 0x82013C40 &&
 static_assert(kRecordTable82920BF0.data.first == 0x82920BF0 + 12);
 static_assert(kWordBlock82920000.data.first + 8 * 44 + 4 == 0x82920000 + 360);
 
+// The Vec4 of a pair record lie at +4 and +20 of it; the scaled records follow each other.
+template <const auto& R>
+constexpr bool IsVec4Pair(GuestAddr record) {
+  return R.data.vec4s[0].target == record + offsetof(Vec4PairRecord, first) &&
+         R.data.vec4s[1].target == record + offsetof(Vec4PairRecord, second);
+}
+static_assert(IsVec4Pair<kVec4Pair829228CC>(0x829228CC) &&
+              IsVec4Pair<kVec4Pair8292369C>(0x8292369C) &&
+              IsVec4Pair<kVec4Pair82923300>(0x82923300) &&
+              IsVec4Pair<kVec4Pair82923324>(0x82923324) &&
+              IsVec4Pair<kVec4Pair8292381C>(0x8292381C));
+static_assert(kScaled82925328.data.record == kScaled829252F8.data.record + 48 &&
+              kScaled82925358.data.record == kScaled82925328.data.record + 48 &&
+              kScaled82925388.data.record == kScaled82925358.data.record + 48 &&
+              sizeof(ScaledFloatRecord) == 48);
+
 inline constexpr auto kEntries =
-    TableEntries<kRecord829CCCD8, kRecord829CCD10, kRecord829CCD2C, kRecord829CCD64,
-                 kRecord829CCD80, kRecord829CCD9C, kRecord829CCDB8, kRecord829CCDD4,
-                 kRecordTable82920BF0, kWordBlock82920000, kVec4At829CCEA0, kVec4At829CD2B8,
-                 kVec4Pair82923300, kVec4Pair82923324, kVec4Pair8292381C>();
+    TableEntries<kRecord829CCCD8, kRecord829CCCF4, kRecord829CCD10, kRecord829CCD2C,
+                 kRecord829CCD48, kRecord829CCD64, kRecord829CCD80, kRecord829CCD9C,
+                 kRecord829CCDB8, kRecord829CCDD4, kRecordTable82920BF0, kWordBlock82920000,
+                 kVec4At829CCEA0, kVec4At829CD2B8, kVec4Pair829228CC, kVec4Pair82923300,
+                 kVec4Pair82923324, kVec4Pair8292369C, kVec4Pair8292381C, kScaled829252F8,
+                 kScaled82925328, kScaled82925358, kScaled82925388>();
 
 }  // namespace qf::init::startup_copies

@@ -36,7 +36,11 @@ void Fill(Guest g, const WordCopies<N>& d) {
 }
 template <size_t N>
 void Fill(Guest g, const Vec4Table<N>& d) {
+  rex::ppc::EnterScalarFp(g.ctx);
   for (const ColourSources& v : d.vec4s) SetColour(g, v);
+}
+inline void Fill(Guest g, const ScaledRecordSources& d) {
+  ScaleFloatRecord(g, d);
 }
 
 // The routine of one such initialiser.
@@ -57,6 +61,16 @@ constexpr auto DerivedFloatEntries() {
   return [&]<size_t... I>(std::index_sequence<I...>) {
     return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
         Rows[I].initialiser, &rex::GuestEntry<&InitDerivedFloat<Rows, I>>}...};
+  }
+  (std::make_index_sequence<Rows.size()>());
+}
+
+// One function-table entry per row of a family of one-line routines (see TeardownVectorAtExit).
+template <template <const auto&, size_t> class Member, const auto& Rows>
+constexpr auto FamilyEntries() {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
+        Member<Rows, I>::kAddress, &rex::GuestEntry<&Member<Rows, I>::Run>}...};
   }
   (std::make_index_sequence<Rows.size()>());
 }

@@ -1,5 +1,5 @@
 // Function-table entries of the controller layer: pad records, input listeners, player slots and
-// the synchronised-input records' readers and setters, and the session state query they use.
+// the synchronised-input records' readers and setters.
 #pragma once
 
 #include <array>
@@ -34,7 +34,6 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8241D8E8, InputListener::Destruct),
     QF_ENTRY(0x8241DA00, InputListener::SetActive),
     QF_ENTRY(0x8241DA78, InputListener::Update),
-    QF_ENTRY(kSessionServiceIsState6Entry, SessionServiceIsState6),
 });
 
 }  // namespace qf

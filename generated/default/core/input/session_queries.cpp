@@ -5,15 +5,6 @@
 
 namespace qf {
 
-int32_t SessionServiceGetState(Guest g) {
-  GuestAddr service = g.u32(kSessionService);
-  return service ? rex::CallVirtual<int32_t>(g, service, kSessionServiceSlotState) : -1;
-}
-
-uint32_t SessionServiceIsState6(Guest g) {
-  return SessionServiceGetState(g) == kSessionStatePlaying ? 1 : 0;
-}
-
 uint32_t SessionMemberCount(Guest g) {
   uint32_t count = rex::CallGuest<uint32_t>(g, kGetSessionMemberCountEntry);
   return count < kMembers ? count : kMembers;

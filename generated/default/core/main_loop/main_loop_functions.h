@@ -23,6 +23,8 @@ inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kProgramEntryAddress, ProgramEntry),
     QF_ENTRY(kRunInitTableAddress, RunInitTable),
     QF_ENTRY(kCrtStartupInitAddress, CrtStartupInit),
+    QF_ENTRY(0x82410600, SetTextFontFlags),
+    QF_ENTRY(0x82421F30, DisplayFlagsClear),
 });
 
 }  // namespace qf

@@ -1,12 +1,57 @@
-#include "quillfang_pch.h"
-
 #include "core/scenes/scene.h"
 
+#include "core/drawing/graphics_init.h"
+#include "core/main_loop/display_flags.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/records/global_records.h"
+#include "platform/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/placeholder.h"
+
 namespace qf {
+namespace {
+
+constexpr GuestAddr kInitSceneWork = 0x82496FC0;
+constexpr uint32_t kGraphicsStateSceneFloat = 12;
+
+}  // namespace
+
+GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
+  HandleTarget::Construct(g, scene);
+  g.set_u32(scene, kSceneVTable);
+  DisplayFlagsClear(g);
+  GraphicsStateReset(g);
+  // The store goes to the global graphics-state block, not to the scene.
+  g.set_f32(GetGraphicsState(g) + kGraphicsStateSceneFloat, g.f32(addr::kCoordHigh));
+  SetTextFontFlags(g, 0);
+  rex::CallGuest<void>(g, kInitSceneWork, GetSceneWork(g));
+  g.ref<Scene>(scene).exit_code = 0;
+  return scene;
+}
+
+void Scene::Destruct(Guest g, GuestAddr scene) {
+  g.set_u32(scene, kSceneVTable);
+  DisplayFlagsClear(g);
+  HandleTarget::Destruct(g, scene);
+}
+
+GuestAddr Scene::Destroy(Guest g, GuestAddr scene, uint32_t flags) {
+  Destruct(g, scene);
+  if (flags & 1) crt::OperatorDelete(g, scene);
+  return scene;
+}
+
+GuestAddr GetCurrentScene(Guest g) {
+  return HandleGet(g, kCurrentSceneHandle);
+}
+
+void UpdateCurrentScene(Guest g) {
+  if (HandleGet(g, kCurrentSceneHandle) == 0) return;
+  rex::CallVirtual<void>(g, HandleGetUnchecked(g, kCurrentSceneHandle), Scene::kSlotUpdate);
+}
 
 QF_PLACEHOLDER(void, StartScenes, Guest g)
 QF_PLACEHOLDER(void, SceneTransition, Guest g)
-QF_PLACEHOLDER(void, UpdateCurrentScene, Guest g)
 QF_PLACEHOLDER(GuestAddr, GetCurrentGamePlayScene, Guest g)
 
 }  // namespace qf

@@ -2,7 +2,6 @@
 
 #include "core/services/guest_containers.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/guest_string.h"
@@ -13,8 +12,6 @@ namespace {
 
 constexpr uint8_t kRed = 0;
 constexpr uint8_t kBlack = 1;
-// No block of the guest heap is this large; a vector never asks for more.
-constexpr uint64_t kMaxVectorBytes = 0x40000000;
 
 OrderedMapNode& Node(Guest g, GuestAddr n) {
   return g.ref<OrderedMapNode>(n);
@@ -103,38 +100,11 @@ void LinkHeadToItself(Guest g, GuestAddr head) {
 }  // namespace
 
 bool GuestVectorPush(Guest g, GuestAddr vector, GuestAddr element, uint32_t size) {
-  auto& v = g.ref<GuestVector>(vector);
-  // Copied first: growing frees the storage the element may sit in.
-  std::vector<uint8_t> copy(size);
-  for (uint32_t i = 0; i < size; ++i) copy[i] = g.u8(element + i);
-  if (v.last == v.end) {
-    uint64_t count = size ? (v.last - v.first) / size : 0;
-    uint64_t capacity = size ? (v.end - v.first) / size : 0;
-    uint64_t grown = std::max(count + 1, capacity + capacity / 2);
-    GuestAddr storage =
-        grown * size <= kMaxVectorBytes ? crt::OperatorNew(g, uint32_t(grown * size)) : 0;
-    if (!storage) {
-      rex::CoreLog().error(
-          "no memory to grow a vector to {} elements of {} bytes; the element "
-          "is dropped",
-          grown, size);
-      return false;
-    }
-    if (count) GuestMemmove(g.base, storage, v.first, uint32_t(count * size));
-    if (v.first) crt::OperatorDelete(g, v.first);
-    v.first = storage;
-    v.last = storage + uint32_t(count * size);
-    v.end = storage + uint32_t(grown * size);
-  }
-  for (uint32_t i = 0; i < size; ++i) g.set_u8(v.last + i, copy[i]);
-  v.last = v.last + size;
-  return true;
+  return stl::VectorAppend(g, vector, element, size);
 }
 
 bool GuestVectorPushWord(Guest g, GuestAddr vector, uint32_t value) {
-  rex::GuestStackFrame frame(g, 4);
-  g.set_u32(frame.addr(), value);
-  return GuestVectorPush(g, vector, frame.addr(), 4);
+  return stl::VectorAppendWord(g, vector, value);
 }
 
 uint32_t GuestVectorCount(Guest g, GuestAddr vector, uint32_t element_size) {

@@ -1,7 +1,7 @@
 // The guest standard library's vector and ordered map, as records of the game hold them.
 //
-// A vector is three words {first, one past the last, end of storage} over a block of fixed-size
-// elements from the platform's operator new; emptying keeps the storage.
+// A vector is the standard library's (platform/std_vector.h): three words {first, one past the
+// last, end of storage}; emptying keeps the storage.
 //
 // An ordered map of 32-bit keys to 32-bit values is three words {a word the map routines leave
 // alone, head node, size}: a red-black tree of 24-byte nodes {left, parent, right, key, value,
@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "platform/std_vector.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
@@ -23,15 +24,11 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-struct GuestVector {
-  be<uint32_t> first;
-  be<uint32_t> last;
-  be<uint32_t> end;
-};
-static_assert(sizeof(GuestVector) == 12);
+// The standard library's vector (platform/std_vector.h).
+using GuestVector = stl::Vector;
 
-// Appends a copy of the `size` bytes at `element`, growing the storage by half when it is full.
-// Without memory for the larger storage the element is dropped with one log line; false then.
+// Appends a copy of the `size` bytes at `element` by the library's one growth rule; false (with
+// one log line) when the element was dropped for want of memory.
 bool GuestVectorPush(Guest g, GuestAddr vector, GuestAddr element, uint32_t size);
 bool GuestVectorPushWord(Guest g, GuestAddr vector, uint32_t value);
 uint32_t GuestVectorCount(Guest g, GuestAddr vector, uint32_t element_size);

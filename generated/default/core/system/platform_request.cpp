@@ -30,15 +30,6 @@ uint32_t NotBuiltYet(const char* name) {
 
 }  // namespace
 
-uint32_t ContentSaveFlow(Guest) {
-  return NotBuiltYet("ContentSaveFlow");
-}
-uint32_t ContentLoadFlow(Guest) {
-  return NotBuiltYet("ContentLoadFlow");
-}
-uint32_t DeleteContent(Guest) {
-  return NotBuiltYet("DeleteContent");
-}
 uint32_t SessionRequestMachine(Guest) {
   return NotBuiltYet("SessionRequestMachine");
 }

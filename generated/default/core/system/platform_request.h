@@ -52,11 +52,13 @@ uint8_t IsSessionRequestRunning(Guest g);
 uint8_t IsLeaderboardReadRunning(Guest g);
 uint32_t IsLeaderboardReadNoMoreEntries(Guest g);
 
-// The request machines, built with the saved-game and online front-end layers. Until then each
-// logs once and answers 1 (waiting for the next frame), so that PlatformStep never spins on them.
+// The content machines (core/storage): the save and load flows advance one state a call and answer
+// 0 to run again at once, 1 to wait for the next frame; the delete runs until it must wait.
 uint32_t ContentSaveFlow(Guest g);
 uint32_t ContentLoadFlow(Guest g);
-uint32_t DeleteContent(Guest g);
+void DeleteContent(Guest g);
+// The online machines, built with the online front-end layer. Until then each logs once and
+// answers 1 (waiting for the next frame), so that PlatformStep never spins on them.
 uint32_t SessionRequestMachine(Guest g);
 uint32_t LeaderboardReadMachine(Guest g);
 uint32_t FriendsLeaderboardMachine(Guest g);

@@ -1,6 +1,7 @@
 // The console services layer's two overlays (the save and load indicator, the session notice)
 // and the session layer's start-up, as the start-up and the frame's platform steps reach them.
-// Not built yet: the overlays are declared here, the session layer is reached by its address.
+// The overlays are declared here (storage_indicator.cpp, session_notice_overlay.cpp); the session
+// layer, not built yet, is reached by its address.
 #pragma once
 
 #include "rex/ppc/guest.h"

@@ -15,6 +15,9 @@ namespace qf {
 inline constexpr auto kTextFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_RAW_ENTRY(kFormatNarrowStringEntry, FormatNarrowStringEntry),
     QF_RAW_ENTRY(kFormatWideStringEntry, FormatWideStringEntry),
+    QF_ENTRY(0x82417340, FontGetLineHeight),
+    QF_ENTRY(0x82418408, TextObjectConstruct),
+    QF_ENTRY(0x82418540, TextObjectDestruct),
 });
 
 }  // namespace qf

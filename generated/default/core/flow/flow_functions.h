@@ -1,0 +1,57 @@
+// Function-table entries of the system-service flow: the routines that guest data or guest code
+// reaches by address.
+#pragma once
+
+#include <array>
+
+#include "core/flow/system_flow.h"
+#include "rex/ppc/function_table.h"
+
+namespace qf {
+
+inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
+    // The flow and its driver.
+    QF_ENTRY(0x824958B0, SystemFlow::Construct),
+    QF_ENTRY(0x824956F8, SystemFlow::Destruct),
+    QF_ENTRY(0x82495D50, SystemFlow::Destroy),
+    QF_ENTRY(0x82495130, UpdateSystemFlow),
+    QF_ENTRY(0x82494F00, RunSystemFlowStates),
+    QF_ENTRY(0x8248B760, SystemFlow::CloseDialogs),
+    QF_ENTRY(0x8248ABB0, GetSystemFlowShared),
+    QF_ENTRY(0x8248B110, SystemFlowDialogWidgetDestroy),
+    QF_ENTRY(0x82495420, GetFloatConstantA),
+    QF_ENTRY(0x82495430, GetFloatConstantB),
+    // The working states.
+    QF_ENTRY(0x82494188, RunStateNotBuilt<1>),   // SystemFlow::RunState1
+    QF_ENTRY(0x8248C740, RunStateNotBuilt<2>),   // SystemFlow::RunState2
+    QF_ENTRY(0x8248FAE0, RunStateNotBuilt<3>),   // SystemFlow::RunState3
+    QF_ENTRY(0x8248F318, RunStateNotBuilt<4>),   // SystemFlow::RunState4
+    QF_ENTRY(0x8248D0F8, RunStateNotBuilt<5>),   // SystemFlow::RunState5
+    QF_ENTRY(0x8248DBC0, RunStateNotBuilt<6>),   // SystemFlow::RunState6
+    QF_ENTRY(0x8248F638, RunStateNotBuilt<7>),   // SystemFlow::RunState7
+    QF_ENTRY(0x8248EF00, RunStateNotBuilt<8>),   // SystemFlow::RunState8
+    QF_ENTRY(0x8248BC70, RunStateNotBuilt<9>),   // SystemFlow::RunState9
+    QF_ENTRY(0x8248BD48, RunStateNotBuilt<10>),  // SystemFlow::RunState10
+    QF_ENTRY(0x8248BE20, RunStateNotBuilt<11>),  // SystemFlow::RunState11
+    // Dialog requests.
+    QF_ENTRY(0x8248C630, InitDialogRequest),
+    QF_ENTRY(0x8248B908, InitDialogRequestKind0),
+    QF_ENTRY(0x8248B940, InitDialogRequestKind0Arg1),
+    QF_ENTRY(0x8248B978, InitDialogRequestKind2),
+    QF_ENTRY(0x8248B9B8, InitDialogRequestKind3),
+    QF_ENTRY(0x8248B9F8, InitDialogRequestKind4),
+    QF_ENTRY(0x8248BA38, InitDialogRequestKind5),
+    QF_ENTRY(0x8248F1B0, SystemFlow::PostDialogRequest),
+    // The dialog page set and the destructors of menus and text items.
+    QF_ENTRY(0x82495448, SystemDialogView::Construct),
+    QF_ENTRY(0x82495540, SystemDialogView::Destruct),
+    QF_ENTRY(0x824956A8, SystemDialogView::Destroy),
+    QF_ENTRY(0x824953D8, DialogPageSetPanelDestruct),
+    QF_ENTRY(0x82495640, FlowMenuWidgetDestroy),
+    QF_ENTRY(0x82495360, MenuWidgetDestruct),
+    QF_ENTRY(0x82494108, DestroyWideStringRange),
+    QF_ENTRY(0x8248F100, DestroyTextItemStrings),
+    QF_ENTRY(0x82495440, EmptyFunction),
+});
+
+}  // namespace qf

@@ -1,0 +1,118 @@
+// The dialog page set of the flow and of four scenes, and the destructors of the menus and text
+// items of this module.
+#include "core/flow/system_flow.h"
+#include "core/graphics/graphics_object.h"
+#include "core/sprites/quad_sprite.h"
+#include "platform/crt.h"
+
+namespace qf {
+namespace {
+
+constexpr GuestAddr kMenuWidgetConstruct = 0x824B30A8;
+constexpr GuestAddr kWidgetDestruct = 0x824A4740;
+constexpr GuestAddr kDisplayObject50Construct = 0x82484C30;
+// The constructors of the view's five panels, in offset order.
+constexpr GuestAddr kDialogPanelConstruct = 0x824C6148;  // the first and the last panel
+constexpr GuestAddr kDialogPageSetPanelConstruct = 0x824C6068;
+constexpr GuestAddr kDialogPanel3Construct = 0x824C6100;
+constexpr GuestAddr kDialogPanel4Construct = 0x824C60B8;
+
+constexpr uint32_t kPageSetElements = 1720;
+constexpr uint32_t kPageSetElementCount = 47;
+
+// One 684-byte element: its second graphics object first.
+void DestructElement(Guest g, GuestAddr element) {
+  GraphicsObject::Destruct(g, element + SystemDialogView::kElementSecondObject);
+  GraphicsObject::Destruct(g, element);
+}
+
+// `count` elements from `first`, the last one first.
+void DestructElements(Guest g, GuestAddr first, uint32_t count) {
+  for (uint32_t i = count; i-- > 0;) {
+    DestructElement(g, first + i * SystemDialogView::kElementSize);
+  }
+}
+
+void FreeVector(Guest g, GuestAddr vector) {
+  auto& v = g.ref<GuestVector>(vector);
+  if (v.first != 0) crt::OperatorDelete(g, v.first);
+  v = {};
+}
+
+}  // namespace
+
+GuestAddr SystemDialogView::Construct(Guest g, GuestAddr view) {
+  rex::CallGuest<GuestAddr>(g, kMenuWidgetConstruct, view);
+  g.set_u32(view, kSystemDialogViewVTable);
+  for (uint32_t i = 0; i < 12; ++i) {
+    rex::CallGuest<GuestAddr>(g, kDisplayObject50Construct,
+                              view + kFirstElements + i * kElementSize);
+  }
+  for (uint32_t i = 0; i < 45; ++i) {
+    rex::CallGuest<GuestAddr>(g, kDisplayObject50Construct,
+                              view + kSecondElements + i * kElementSize);
+  }
+  for (uint32_t text : kTexts) TextObjectConstruct(g, view + text);
+  QuadSpriteA::Construct(g, view + kQuadA1);
+  QuadSpriteC::Construct(g, view + kQuadC1);
+  QuadSpriteC::Construct(g, view + kQuadC2);
+  QuadSpriteA::Construct(g, view + kQuadA2);
+  rex::CallGuest<GuestAddr>(g, kDialogPanelConstruct, view + kPanel1);
+  rex::CallGuest<GuestAddr>(g, kDialogPageSetPanelConstruct, view + kPageSet);
+  rex::CallGuest<GuestAddr>(g, kDialogPanel3Construct, view + kPanel3);
+  rex::CallGuest<GuestAddr>(g, kDialogPanel4Construct, view + kPanel4);
+  rex::CallGuest<GuestAddr>(g, kDialogPanelConstruct, view + kPanel5);
+  return view;
+}
+
+void SystemDialogView::Destruct(Guest g, GuestAddr view) {
+  MenuWidgetDestruct(g, view + kPanel5);
+  MenuWidgetDestruct(g, view + kPanel4);
+  MenuWidgetDestruct(g, view + kPanel3);
+  DialogPageSetPanelDestruct(g, view + kPageSet);
+  MenuWidgetDestruct(g, view + kPanel1);
+  for (uint32_t quad : {kQuadA2, kQuadC2, kQuadC1, kQuadA1}) QuadSprite::Destruct(g, view + quad);
+  for (uint32_t i = 3; i-- > 0;) TextObjectDestruct(g, view + kTexts[i]);
+  DestructElements(g, view + kSecondElements, 45);
+  DestructElements(g, view + kFirstElements, 12);
+  MenuWidgetDestruct(g, view);
+}
+
+GuestAddr SystemDialogView::Destroy(Guest g, GuestAddr view, uint32_t flags) {
+  Destruct(g, view);
+  if (flags & 1) crt::OperatorDelete(g, view);
+  return view;
+}
+
+void DialogPageSetPanelDestruct(Guest g, GuestAddr panel) {
+  DestructElements(g, panel + kPageSetElements, kPageSetElementCount);
+  MenuWidgetDestruct(g, panel);
+}
+
+GuestAddr FlowMenuWidgetDestroy(Guest g, GuestAddr menu, uint32_t flags) {
+  stl::WString::Destruct(g, menu + kFlowMenuWidgetString);
+  MenuWidgetDestruct(g, menu);
+  if (flags & 1) crt::OperatorDelete(g, menu);
+  return menu;
+}
+
+void MenuWidgetDestruct(Guest g, GuestAddr menu) {
+  FreeVector(g, menu + kMenuWidgetIds);
+  auto& items = g.ref<GuestVector>(menu + kMenuWidgetItems);
+  if (items.first != 0) DestroyWideStringRange(g, items.first, items.last);
+  FreeVector(g, menu + kMenuWidgetItems);
+  rex::CallGuest<void>(g, kWidgetDestruct, menu);
+}
+
+void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end) {
+  for (GuestAddr item = first; item < end; item += kTextItemSize) DestroyTextItemStrings(g, item);
+}
+
+void DestroyTextItemStrings(Guest g, GuestAddr item) {
+  stl::WString::Destruct(g, item + kTextItemStringB);
+  stl::WString::Destruct(g, item + kTextItemStringA);
+}
+
+void EmptyFunction(Guest g) {}
+
+}  // namespace qf

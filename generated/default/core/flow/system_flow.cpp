@@ -1,0 +1,327 @@
+#include "core/flow/system_flow.h"
+
+#include "core/composition/composition_area.h"
+#include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/sprites/quad_sprite.h"
+#include "platform/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/numeric.h"
+#include "ui/panels/message_panel.h"
+
+namespace qf {
+namespace {
+
+// Widgets, menus, panels and display objects, reached by address until their modules land.
+constexpr GuestAddr kWidgetConstruct = 0x824AA6F8;
+constexpr GuestAddr kWidgetDestruct = 0x824A4740;
+constexpr GuestAddr kWidgetRequestState4 = 0x824A5330;
+constexpr GuestAddr kWidgetIsInStates1To3 = 0x824A5B10;
+constexpr GuestAddr kUiSpriteTripleConstruct = 0x824A6880;
+constexpr GuestAddr kUiSpriteTripleDestruct = 0x824A4B00;
+constexpr GuestAddr kUiSpriteTripleSetupVisuals = 0x824A6968;
+constexpr GuestAddr kMenuWidgetConstruct = 0x824B30A8;
+constexpr GuestAddr kPanelUpdateFrameQuads = 0x824BD6B0;
+constexpr GuestAddr kBuildSessionMenuItemsA = 0x824BBC00;
+constexpr GuestAddr kBuildSessionMenuItemsB = 0x824BD268;
+constexpr GuestAddr kBuildFlowMenu = 0x824BCF88;
+constexpr GuestAddr kBuildMenuPanelLayout = 0x824C9220;
+constexpr GuestAddr kBuildFlowChoiceMenuA = 0x824B6E68;
+constexpr GuestAddr kBuildFlowChoiceMenuB = 0x824B6FF0;
+constexpr GuestAddr kBuildFlowPanelC = 0x824BF348;
+constexpr GuestAddr kBuildFlowPanelD = 0x824BF4A0;
+constexpr GuestAddr kBuildFlowPanelE = 0x824BF820;
+constexpr GuestAddr kBuildFlowPanelF = 0x824BF5F8;
+constexpr GuestAddr kDisplayObject55Construct = 0x82485638;
+constexpr GuestAddr kRepeatStepUntilClear = 0x82485880;
+constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
+
+// Virtual tables the constructor stores over the MenuWidget base's.
+constexpr GuestAddr kChoicePanelVTable = 0x82018BF0;
+constexpr GuestAddr kPlainMenuVTable = 0x82017570;
+constexpr GuestAddr kFlowPanelFVTable = 0x820175E0;
+constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
+
+// Image floats: the dialog widgets' first position and the step between them.
+constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
+constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
+
+// The handlers of the working states, by state; the driver jumps through this table.
+constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
+    0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
+    0x8248DBC0, 0x8248F638, 0x8248EF00, 0x8248BC70, 0x8248BD48, 0x8248BE20,
+};
+
+constexpr uint32_t kWidgetSlotUpdate = 1;
+constexpr uint32_t kWidgetPadNumber = 55;  // u8
+constexpr uint32_t kWidgetPosition = 616;  // float
+constexpr uint32_t kDisplayObject55Quad = 208;
+constexpr uint32_t kDialogViewLayout = 3;
+constexpr uint32_t kFlowInputActions = 255;
+constexpr uint16_t kFlowInputDelay = 32;
+constexpr uint16_t kFlowInputInterval = 2;
+// Text object words the flow sets.
+constexpr uint32_t kTextWord4 = 4, kTextWord8 = 8, kTextScaleX = 12, kTextScaleY = 16;
+constexpr uint32_t kTextMode160 = 160, kTextMode162 = 162;
+constexpr uint32_t kFlowUpdatePassLimit = 10000;
+
+GuestAddr Member(GuestAddr flow, size_t offset) {
+  return flow + uint32_t(offset);
+}
+
+// The members CloseDialogs closes, in its order; UpdateSystemFlow updates the same members less
+// the dialog widgets first, then the widgets.
+constexpr size_t kMenusAndPanels[] = {
+    offsetof(SystemFlow, flow_menu_b),  offsetof(SystemFlow, flow_menu_a),
+    offsetof(SystemFlow, flow_view),    offsetof(SystemFlow, flow_panel_a),
+    offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
+    offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
+    offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
+};
+
+void ConstructMenu(Guest g, GuestAddr menu, GuestAddr vtable) {
+  rex::CallGuest<GuestAddr>(g, kMenuWidgetConstruct, menu);
+  g.set_u32(menu, vtable);
+}
+
+void SetUpFlowText(Guest g, GuestAddr text) {
+  g.set_u32(text + kTextWord4, 11);
+  g.set_u32(text + kTextWord8, uint32_t(-10));
+  g.set_f32(text + kTextScaleX, g.f32(addr::kCoordHigh));
+  g.set_f32(text + kTextScaleY, g.f32(addr::kCoordHigh));
+}
+
+}  // namespace
+
+GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  f.vtable = kSystemFlowVTable;
+  StateLatchInit(g, Member(flow, offsetof(SystemFlow, flow_state)), 0);
+  StateLatchInit(g, Member(flow, offsetof(SystemFlow, flow_step)), 0);
+  TimedCallbackSlot::Init(g, Member(flow, offsetof(SystemFlow, flow_timer_a)));
+  TimedCallbackSlot::Init(g, Member(flow, offsetof(SystemFlow, flow_timer_b)));
+  GuestAddr input = Member(flow, offsetof(SystemFlow, flow_input));
+  InputListener::Construct(g, input);
+  GuestAddr text_a = Member(flow, offsetof(SystemFlow, flow_text_a));
+  GuestAddr text_b = Member(flow, offsetof(SystemFlow, flow_text_b));
+  TextObjectConstruct(g, text_a);
+  TextObjectConstruct(g, text_b);
+  for (uint32_t k = 0; k < 4; ++k) {
+    GuestAddr widget = DialogWidget(flow, k);
+    rex::CallGuest<GuestAddr>(g, kWidgetConstruct, widget);
+    g.set_u32(widget, kSystemFlowDialogWidgetVTable);
+    TextObjectConstruct(g, widget + kWidgetTextObject);
+  }
+  GuestAddr menu_a = Member(flow, offsetof(SystemFlow, flow_menu_a));
+  ConstructMenu(g, menu_a, kFlowMenuWidgetVTable);
+  stl::WString::Construct(g, menu_a + kFlowMenuWidgetString);
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
+  SystemDialogView::Construct(g, Member(flow, offsetof(SystemFlow, flow_view)));
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_a)), kChoicePanelVTable);
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_b)), kChoicePanelVTable);
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
+  MessagePanelConstruct(g, Member(flow, offsetof(SystemFlow, flow_panel_e)));
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
+  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
+  GuestAddr sprites = Member(flow, offsetof(SystemFlow, flow_sprites));
+  rex::CallGuest<GuestAddr>(g, kUiSpriteTripleConstruct, sprites);
+  stl::WString::Construct(g, Member(flow, offsetof(SystemFlow, flow_text)));
+  f.flow_result_indices = {};
+  f.flow_list_b = {};
+  rex::CallGuest<GuestAddr>(g, kDisplayObject55Construct,
+                            Member(flow, offsetof(SystemFlow, flow_display)));
+
+  InputListener::SetActive(g, input, 1);
+  f.flow_input.frozen_with_game = 1;
+  InputListener::FetchPadState(g, input);
+  InputListener::BindActions(g, input, kFlowInputActions, kFlowInputDelay, kFlowInputInterval);
+
+  f.flow_result = 0;
+  f.flow_arg_a = 0;
+  f.flow_mode = 0;
+  f.flow_result_selected = 0;
+  f.flow_result_top = 0;
+  f.flow_chosen_result = 0;
+  f.flow_list_selected = 0;
+  f.flow_list_top = 0;
+  f.flow_attempts = 0;
+  f.flow_retry_delay = 0;
+  f.flow_settle_delay = 0;
+  f.flow_arg_c = 0;
+  f.flow_arg_e = 0;
+  f.flow_arg_d = 0;
+  f.flow_arg_f = 1;
+  f.flow_panel_shown = 0;
+  f.flow_arg_h = 0;
+  f.flow_arg_i = 0;
+  f.flow_arg_j = 0;
+  f.flow_phase = 0;
+  f.flow_arg_g = 1;
+  f.flow_frames = 0;
+  f.flow_tick10 = 0;
+  f.flow_tick4 = 0;
+  f.flow_wait_flag = 0;
+  f.flow_host_failed = 0;
+  f.flow_input.member_index = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+  f.flow_input.frozen_with_game = 0;
+  SetUpFlowText(g, text_a);
+  g.set_u8(text_a + kTextMode162, 1);
+  SetUpFlowText(g, text_b);
+  g.set_u8(text_b + kTextMode160, 1);
+  g.set_u8(text_b + kTextMode162, 1);
+
+  float position = g.f32(kDialogWidgetPositionStart);
+  float step = g.f32(kDialogWidgetPositionStep);
+  for (uint32_t k = 0; k < 4; ++k) {
+    GuestAddr widget = DialogWidget(flow, k);
+    rex::CallGuest<void>(g, kPanelUpdateFrameQuads, widget);
+    g.set_u8(widget + kWidgetPadNumber, uint8_t(k));
+    g.set_f32(widget + kWidgetPosition, position);
+    position = rex::ppc::AddS(position, step);
+  }
+
+  rex::CallGuest<void>(g, kBuildSessionMenuItemsA, Member(flow, offsetof(SystemFlow, flow_menu_b)));
+  rex::CallGuest<void>(g, kBuildFlowMenu, menu_a);
+  rex::CallGuest<void>(g, kBuildMenuPanelLayout, Member(flow, offsetof(SystemFlow, flow_view)),
+                       kDialogViewLayout);
+  rex::CallGuest<void>(g, kBuildFlowChoiceMenuA, Member(flow, offsetof(SystemFlow, flow_panel_a)));
+  rex::CallGuest<void>(g, kBuildFlowChoiceMenuB, Member(flow, offsetof(SystemFlow, flow_panel_b)));
+  rex::CallGuest<void>(g, kBuildFlowPanelC, Member(flow, offsetof(SystemFlow, flow_panel_c)));
+  rex::CallGuest<void>(g, kBuildFlowPanelD, Member(flow, offsetof(SystemFlow, flow_panel_d)));
+  rex::CallGuest<void>(g, kBuildFlowPanelE, Member(flow, offsetof(SystemFlow, flow_panel_e)));
+  rex::CallGuest<void>(g, kBuildFlowPanelF, Member(flow, offsetof(SystemFlow, flow_panel_f)));
+  rex::CallGuest<void>(g, kBuildSessionMenuItemsB,
+                       Member(flow, offsetof(SystemFlow, flow_panel_g)));
+
+  float line = rex::ppc::MulAddS(FontGetLineHeight(g, text_a), g.f32(text_a + kTextScaleY),
+                                 g.f32(comp::kBlurRectNear));
+  rex::CallGuest<void>(g, kUiSpriteTripleSetupVisuals, sprites, g.f32(addr::kScreenWidth), line,
+                       1u);
+  return flow;
+}
+
+void SystemFlow::Destruct(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  f.vtable = kSystemFlowVTable;
+  GuestAddr display = Member(flow, offsetof(SystemFlow, flow_display));
+  QuadSprite::Destruct(g, display + kDisplayObject55Quad);
+  GraphicsObject::Destruct(g, display);
+  VectorFreeStorage(g, Member(flow, offsetof(SystemFlow, flow_list_b)));
+  VectorFreeStorage(g, Member(flow, offsetof(SystemFlow, flow_result_indices)));
+  stl::WString::Destruct(g, Member(flow, offsetof(SystemFlow, flow_text)));
+  rex::CallGuest<void>(g, kUiSpriteTripleDestruct,
+                       Member(flow, offsetof(SystemFlow, flow_sprites)));
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_g)));
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_f)));
+  GuestAddr panel_e = Member(flow, offsetof(SystemFlow, flow_panel_e));
+  stl::WString::Destruct(g, panel_e + kMessagePanelSenderName);
+  MenuWidgetDestruct(g, panel_e);
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_d)));
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_c)));
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_b)));
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_a)));
+  SystemDialogView::Destruct(g, Member(flow, offsetof(SystemFlow, flow_view)));
+  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_menu_b)));
+  GuestAddr menu_a = Member(flow, offsetof(SystemFlow, flow_menu_a));
+  stl::WString::Destruct(g, menu_a + kFlowMenuWidgetString);
+  MenuWidgetDestruct(g, menu_a);
+  for (uint32_t k = 4; k-- > 0;) {
+    GuestAddr widget = DialogWidget(flow, k);
+    TextObjectDestruct(g, widget + kWidgetTextObject);
+    rex::CallGuest<void>(g, kWidgetDestruct, widget);
+  }
+  TextObjectDestruct(g, Member(flow, offsetof(SystemFlow, flow_text_b)));
+  TextObjectDestruct(g, Member(flow, offsetof(SystemFlow, flow_text_a)));
+  InputListener::Destruct(g, Member(flow, offsetof(SystemFlow, flow_input)));
+}
+
+GuestAddr SystemFlow::Destroy(Guest g, GuestAddr flow, uint32_t flags) {
+  Destruct(g, flow);
+  if (flags & 1) crt::OperatorDelete(g, flow);
+  return flow;
+}
+
+GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
+  TextObjectDestruct(g, widget + kWidgetTextObject);
+  rex::CallGuest<void>(g, kWidgetDestruct, widget);
+  if (flags & 1) crt::OperatorDelete(g, widget);
+  return widget;
+}
+
+void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
+  auto close = [g](GuestAddr widget) {
+    if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3, widget) & 0xFF) {
+      rex::CallGuest<void>(g, kWidgetRequestState4, widget);
+    }
+  };
+  for (uint32_t k = 0; k < 4; ++k) close(DialogWidget(flow, k));
+  for (size_t offset : kMenusAndPanels) close(Member(flow, offset));
+}
+
+uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  int16_t state = f.flow_state.current;
+  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, kIsActivePadSignedIn) & 0xFF) == 0 &&
+      state != 0 && state != SystemFlow::kStateConnectionLost) {
+    SystemFlow::CloseDialogs(g, flow);
+    f.flow_state.pending = SystemFlow::kStateConnectionLost;
+    f.flow_lost = 1;
+  }
+  StateLatchCommit(g, Member(flow, offsetof(SystemFlow, flow_state)));
+  uint32_t current = uint32_t(int32_t(f.flow_state.current));
+  if (current >= SystemFlow::kStates) return 1;
+  if (current == 0) {
+    f.flow_phase = 0;
+    return 1;
+  }
+  return rex::CallGuest<uint32_t>(g, kFlowStateHandlers[current], flow);
+}
+
+void UpdateSystemFlow(Guest g, GuestAddr flow) {
+  uint32_t passes = 0;
+  while ((RunSystemFlowStates(g, flow) & 0xFF) == 0) {
+    if (++passes >= kFlowUpdatePassLimit) {
+      REX_LOG_ONCE(rex::GameLog(), warn, "flow state {} did not finish its frame in {} passes",
+                   int16_t(g.ref<SystemFlow>(flow).flow_state.current), kFlowUpdatePassLimit);
+      break;
+    }
+  }
+  for (size_t offset : kMenusAndPanels) {
+    rex::CallVirtual<void>(g, Member(flow, offset), kWidgetSlotUpdate);
+  }
+  for (uint32_t k = 0; k < 4; ++k) {
+    rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), kWidgetSlotUpdate);
+  }
+  rex::CallVirtual<void>(g, Member(flow, offsetof(SystemFlow, flow_sprites)), kWidgetSlotUpdate);
+  rex::CallGuest<void>(g, kRepeatStepUntilClear, Member(flow, offsetof(SystemFlow, flow_display)));
+  TimedCallbackSlot::Invoke(g, Member(flow, offsetof(SystemFlow, flow_timer_a)));
+  TimedCallbackSlot::Invoke(g, Member(flow, offsetof(SystemFlow, flow_timer_b)));
+
+  auto& f = g.ref<SystemFlow>(flow);
+  f.flow_frames = f.flow_frames + 1;
+  f.flow_tick10 = f.flow_tick10 + 1;
+  if (f.flow_tick10 == 10) {
+    f.flow_tick10 = 0;
+    f.flow_tick4 = f.flow_tick4 + 1;
+    if (f.flow_tick4 == 4) f.flow_tick4 = 0;
+  }
+}
+
+GuestAddr GetSystemFlowShared(Guest g) {
+  return kSystemFlowShared;
+}
+
+float GetFloatConstantA(Guest g) {
+  return g.f32(addr::kMinusOne);
+}
+
+float GetFloatConstantB(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
+
+}  // namespace qf

@@ -1,0 +1,268 @@
+// The system-service flow: the component that the stage and six scene classes embed to run the
+// game's console-service conversations (sessions, lobbies, player lists, controller assignment,
+// loss of connection). An owner posts a DialogRequest, updates the flow once per frame and waits
+// for FlowResult to become 1 or 2. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/input/input_listener.h"
+#include "core/services/guest_containers.h"
+#include "core/services/state_latch.h"
+#include "core/services/timed_callback_slot.h"
+#include "core/text/text_object.h"
+#include "platform/std_string.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Sizes of members whose classes belong to the widget, panel and display-object modules.
+inline constexpr uint32_t kWidgetTextObject = 1668;  // SystemFlowDialogWidget: its TextObject
+inline constexpr uint32_t kSystemFlowDialogWidgetSize = 1856;
+inline constexpr uint32_t kMenuWidgetSize = 1716;
+inline constexpr uint32_t kFlowMenuWidgetSize = 1760;
+inline constexpr uint32_t kSystemDialogViewSize = 83160;
+inline constexpr uint32_t kUiSpriteTripleSize = 440;
+inline constexpr uint32_t kDisplayObject55Size = 392;
+
+// The MenuWidget words this module releases: the 80-byte text items and the item ids.
+inline constexpr uint32_t kMenuWidgetItems = 1664;  // GuestVector of 80-byte text items
+inline constexpr uint32_t kMenuWidgetIds = 1680;    // GuestVector of u32
+// A menu text item, as far as its destruction goes: two wide strings.
+inline constexpr uint32_t kTextItemSize = 80;
+inline constexpr uint32_t kTextItemStringA = 0;
+inline constexpr uint32_t kTextItemStringB = 28;
+
+// The menu of the flow with a wide string of its own.
+inline constexpr GuestAddr kFlowMenuWidgetVTable = 0x82017490;
+inline constexpr uint32_t kFlowMenuWidgetString = 1716;
+
+struct SystemFlow {
+  be<uint32_t> vtable;
+  be<uint32_t> word_4;    // not written by the constructor
+  StateLatch flow_state;  // FlowState, 0..11 (ten bytes of view: see StateLatch)
+  StateLatch flow_step;   // FlowStep, sub-state of the state handlers
+  TimedCallbackSlot flow_timer_a;
+  TimedCallbackSlot flow_timer_b;
+  InputListener flow_input;
+  TextObject flow_text_a;
+  TextObject flow_text_b;
+  uint8_t flow_dialogs[4][kSystemFlowDialogWidgetSize];  // SystemFlowDialogWidget k
+  uint8_t flow_menu_a[kFlowMenuWidgetSize];              // FlowMenuWidget
+  uint8_t flow_menu_b[kMenuWidgetSize];
+  uint8_t flow_view[kSystemDialogViewSize];  // SystemDialogView
+  uint8_t flow_panel_a[kMenuWidgetSize];
+  uint8_t flow_panel_b[kMenuWidgetSize];
+  uint8_t flow_panel_c[kMenuWidgetSize];
+  uint8_t flow_panel_d[kMenuWidgetSize];
+  uint8_t flow_panel_e[1760];  // panel of the online panels, a wide string at its +1728
+  uint8_t flow_panel_f[1732];
+  uint8_t flow_panel_g[kMenuWidgetSize];
+  uint8_t flow_sprites[kUiSpriteTripleSize];  // UiSpriteTriple
+  be<uint32_t> word_107216;                   // not written by the constructor
+  stl::WString flow_text;
+  be<uint32_t> flow_result;  // 1 or 2 once a conversation has ended
+  be<uint32_t> flow_arg_a;
+  be<uint32_t> flow_mode;  // 1: the flow keeps running when the active pad signs out
+  be<uint32_t> flow_result_selected;
+  be<uint32_t> flow_result_top;
+  be<uint32_t> flow_chosen_result;
+  GuestVector flow_result_indices;
+  be<uint32_t> word_107284;  // not written by the constructor
+  be<int32_t> flow_selected_member;
+  be<uint32_t> flow_list_selected;
+  be<uint32_t> flow_list_top;
+  GuestVector flow_list_b;
+  be<uint32_t> word_107312;  // not written by the constructor
+  be<int32_t> flow_attempts;
+  be<int32_t> flow_retry_delay;
+  be<int32_t> flow_settle_delay;
+  uint8_t flow_arg_c;
+  uint8_t flow_arg_e;  // non-zero: start in state 6 whatever the kind
+  uint8_t flow_arg_d;
+  uint8_t flow_arg_f;  // non-zero: the user may cancel
+  uint8_t flow_panel_shown;
+  uint8_t flow_arg_h;
+  uint8_t pad_107334[2];
+  be<uint32_t> flow_arg_i;
+  uint8_t flow_arg_j;
+  uint8_t pad_107341[3];
+  be<uint32_t> flow_phase;  // dialog page shown + 1; 0 none
+  uint8_t flow_arg_g;
+  uint8_t pad_107349[3];
+  be<uint32_t> flow_frames;
+  be<uint32_t> flow_tick10;
+  be<uint32_t> flow_tick4;
+  uint8_t flow_lost;  // not written by the constructor
+  uint8_t pad_107365[3];
+  uint8_t flow_display[kDisplayObject55Size];  // DisplayObject55; its byte +388 gates drawing
+  uint8_t flow_wait_flag;
+  uint8_t flow_host_failed;
+  uint8_t pad_107762[6];
+
+  // Virtual slots.
+  static constexpr uint32_t kSlotDestroy = 0;
+  static constexpr uint32_t kSlotUpdate = 1;
+  static constexpr uint32_t kSlotDialogBuilder = 2;
+
+  static constexpr uint32_t kStates = 12;  // 0 idle, 1..11 the working states
+  static constexpr int16_t kStateConnectionLost = 11;
+
+  static GuestAddr Construct(Guest g, GuestAddr flow);
+  static void Destruct(Guest g, GuestAddr flow);
+  static GuestAddr Destroy(Guest g, GuestAddr flow, uint32_t flags);
+  // Closes every open widget, menu and panel of the flow.
+  static void CloseDialogs(Guest g, GuestAddr flow);
+  // Restarts the flow in the start state of `request` (a DialogRequest).
+  static void PostDialogRequest(Guest g, GuestAddr flow, GuestAddr request);
+
+  static GuestAddr DialogWidget(GuestAddr flow, uint32_t k) {
+    return flow + offsetof(SystemFlow, flow_dialogs) + k * kSystemFlowDialogWidgetSize;
+  }
+};
+static_assert(offsetof(SystemFlow, flow_state) == 8);
+static_assert(offsetof(SystemFlow, flow_step) == 18);
+static_assert(offsetof(SystemFlow, flow_timer_a) == 28);
+static_assert(offsetof(SystemFlow, flow_timer_b) == 44);
+static_assert(offsetof(SystemFlow, flow_input) == 60);
+static_assert(offsetof(SystemFlow, flow_text_a) == 268);
+static_assert(offsetof(SystemFlow, flow_text_b) == 456);
+static_assert(offsetof(SystemFlow, flow_dialogs) == 644);
+static_assert(offsetof(SystemFlow, flow_menu_a) == 8068);
+static_assert(offsetof(SystemFlow, flow_menu_b) == 9828);
+static_assert(offsetof(SystemFlow, flow_view) == 11544);
+static_assert(offsetof(SystemFlow, flow_panel_a) == 94704);
+static_assert(offsetof(SystemFlow, flow_panel_b) == 96420);
+static_assert(offsetof(SystemFlow, flow_panel_c) == 98136);
+static_assert(offsetof(SystemFlow, flow_panel_d) == 99852);
+static_assert(offsetof(SystemFlow, flow_panel_e) == 101568);
+static_assert(offsetof(SystemFlow, flow_panel_f) == 103328);
+static_assert(offsetof(SystemFlow, flow_panel_g) == 105060);
+static_assert(offsetof(SystemFlow, flow_sprites) == 106776);
+static_assert(offsetof(SystemFlow, flow_text) == 107220);
+static_assert(offsetof(SystemFlow, flow_result) == 107248);
+static_assert(offsetof(SystemFlow, flow_arg_a) == 107252);
+static_assert(offsetof(SystemFlow, flow_mode) == 107256);
+static_assert(offsetof(SystemFlow, flow_result_selected) == 107260);
+static_assert(offsetof(SystemFlow, flow_chosen_result) == 107268);
+static_assert(offsetof(SystemFlow, flow_result_indices) == 107272);
+static_assert(offsetof(SystemFlow, flow_selected_member) == 107288);
+static_assert(offsetof(SystemFlow, flow_list_selected) == 107292);
+static_assert(offsetof(SystemFlow, flow_list_top) == 107296);
+static_assert(offsetof(SystemFlow, flow_list_b) == 107300);
+static_assert(offsetof(SystemFlow, flow_attempts) == 107316);
+static_assert(offsetof(SystemFlow, flow_settle_delay) == 107324);
+static_assert(offsetof(SystemFlow, flow_arg_c) == 107328);
+static_assert(offsetof(SystemFlow, flow_arg_e) == 107329);
+static_assert(offsetof(SystemFlow, flow_arg_d) == 107330);
+static_assert(offsetof(SystemFlow, flow_arg_f) == 107331);
+static_assert(offsetof(SystemFlow, flow_panel_shown) == 107332);
+static_assert(offsetof(SystemFlow, flow_arg_h) == 107333);
+static_assert(offsetof(SystemFlow, flow_arg_i) == 107336);
+static_assert(offsetof(SystemFlow, flow_arg_j) == 107340);
+static_assert(offsetof(SystemFlow, flow_phase) == 107344);
+static_assert(offsetof(SystemFlow, flow_arg_g) == 107348);
+static_assert(offsetof(SystemFlow, flow_frames) == 107352);
+static_assert(offsetof(SystemFlow, flow_tick10) == 107356);
+static_assert(offsetof(SystemFlow, flow_tick4) == 107360);
+static_assert(offsetof(SystemFlow, flow_lost) == 107364);
+static_assert(offsetof(SystemFlow, flow_display) == 107368);
+static_assert(offsetof(SystemFlow, flow_wait_flag) == 107760);
+static_assert(offsetof(SystemFlow, flow_host_failed) == 107761);
+static_assert(sizeof(SystemFlow) == 107768);
+
+inline constexpr GuestAddr kSystemFlowVTable = 0x8201764C;
+inline constexpr GuestAddr kSystemFlowDialogWidgetVTable = 0x820170E4;
+// The profile record that session event 4 delivers (524 bytes).
+inline constexpr GuestAddr kSystemFlowShared = 0x829B21A8;
+
+// The flow's per-frame update: the state driver until it is done for the frame, then the members'
+// updates, the display object, the two timers and the frame counters.
+void UpdateSystemFlow(Guest g, GuestAddr flow);
+// The flow's state machine; 1 when the frame's work is done, 0 to run again at once.
+uint32_t RunSystemFlowStates(Guest g, GuestAddr flow);
+GuestAddr GetSystemFlowShared(Guest g);
+GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags);
+float GetFloatConstantA(Guest g);
+float GetFloatConstantB(Guest g);
+
+// The handler of working state `State` (1..11) until that state is built: logs once and answers
+// 1 ("done for this frame"), so that the driver, which repeats a handler answering 0, moves on.
+// Each state's module replaces its entry with the real handler.
+template <uint32_t State>
+uint32_t RunStateNotBuilt(Guest g, GuestAddr flow);
+
+// ---- Dialog requests ---------------------------------------------------------------------------
+
+struct DialogRequest {
+  be<uint32_t> kind;  // index into the state-kind table
+  be<uint32_t> arg_a;
+  be<uint32_t> mode;
+  uint8_t arg_c;
+  uint8_t arg_d;
+  uint8_t arg_e;  // non-zero: start in state 6
+  uint8_t arg_f;
+  uint8_t arg_g;
+  uint8_t arg_h;
+  uint8_t unwritten_18[2];
+  be<uint32_t> arg_i;
+  uint8_t arg_j;
+  uint8_t unwritten_25[3];
+};
+static_assert(offsetof(DialogRequest, arg_c) == 12);
+static_assert(offsetof(DialogRequest, arg_h) == 17);
+static_assert(offsetof(DialogRequest, arg_i) == 20);
+static_assert(offsetof(DialogRequest, arg_j) == 24);
+static_assert(sizeof(DialogRequest) == 28);
+
+// s16 per request kind: the flow state a request of that kind starts in (image data).
+inline constexpr GuestAddr kStateKindTable = 0x82017340;
+
+void InitDialogRequest(Guest g, GuestAddr request);
+void InitDialogRequestKind0(Guest g, GuestAddr request);
+void InitDialogRequestKind0Arg1(Guest g, GuestAddr request);
+void InitDialogRequestKind2(Guest g, GuestAddr request);
+void InitDialogRequestKind3(Guest g, GuestAddr request);
+void InitDialogRequestKind4(Guest g, GuestAddr request);
+void InitDialogRequestKind5(Guest g, GuestAddr request);
+
+// ---- The dialog page set -----------------------------------------------------------------------
+
+struct SystemDialogView {
+  static constexpr uint32_t kElementSize = 684;  // DisplayObject50: graphics objects at +0, +436
+  static constexpr uint32_t kElementSecondObject = 436;
+  static constexpr uint32_t kFirstElements = 1732;   // 12 elements
+  static constexpr uint32_t kSecondElements = 9940;  // 45 elements
+  static constexpr uint32_t kTexts[3] = {40720, 40908, 41096};
+  static constexpr uint32_t kQuadA1 = 41284, kQuadC1 = 41432, kQuadC2 = 41556, kQuadA2 = 41680;
+  static constexpr uint32_t kPanel1 = 41864, kPageSet = 43584, kPanel3 = 77452, kPanel4 = 79192,
+                            kPanel5 = 80916;
+  static constexpr uint32_t kSize = kSystemDialogViewSize;
+
+  static GuestAddr Construct(Guest g, GuestAddr view);
+  static void Destruct(Guest g, GuestAddr view);
+  static GuestAddr Destroy(Guest g, GuestAddr view, uint32_t flags);
+};
+static_assert(SystemDialogView::kSecondElements + 45 * SystemDialogView::kElementSize ==
+              SystemDialogView::kTexts[0]);
+static_assert(SystemDialogView::kFirstElements + 12 * SystemDialogView::kElementSize ==
+              SystemDialogView::kSecondElements);
+inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
+
+// The 33,868-byte page-set panel: a MenuWidget and 47 elements of 684 bytes from +1720.
+void DialogPageSetPanelDestruct(Guest g, GuestAddr panel);
+GuestAddr FlowMenuWidgetDestroy(Guest g, GuestAddr menu, uint32_t flags);
+// Releases the item records and ids of a menu, then the Widget base.
+void MenuWidgetDestruct(Guest g, GuestAddr menu);
+// Empties both strings of each 80-byte text item in [first, end); the items' memory stays.
+void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end);
+void DestroyTextItemStrings(Guest g, GuestAddr item);
+// The one empty body the whole game shares.
+void EmptyFunction(Guest g);
+
+}  // namespace qf

@@ -1,0 +1,471 @@
+// The scene switch and the enter routine of every scene id.
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/profile_records.h"
+#include "core/records/progress_data.h"
+#include "core/records/save_blocks.h"
+#include "core/scenes/scene.h"
+#include "core/services/state_latch.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+// Creators of the scene classes (each allocates, constructs and answers the scene, 0 without one).
+constexpr GuestAddr kCreateScene2 = 0x824EE038;
+constexpr GuestAddr kCreateScene3 = 0x824F3458;  // (previous id)
+constexpr GuestAddr kCreateScene4 = 0x824F4B90;
+constexpr GuestAddr kCreateScene5Or6 = 0x82502D08;  // (1 for id 6)
+constexpr GuestAddr kCreateScene7 = 0x825001E0;
+constexpr GuestAddr kCreateStage = 0x824E1750;
+constexpr GuestAddr kCreateScene9 = 0x824EB0C0;
+constexpr GuestAddr kCreateScene10 = 0x824E9138;
+constexpr GuestAddr kCreateScene11 = 0x8243E810;
+constexpr GuestAddr kCreateScene12 = 0x82505460;  // (1 when coming from scene 13)
+constexpr GuestAddr kCreateScene13 = 0x82508CD8;
+constexpr GuestAddr kCreateScene14 = 0x8250A170;
+constexpr GuestAddr kCreateScene15Or16 = 0x8250C7D8;  // (1 for id 16)
+constexpr GuestAddr kCreateScene17 = 0x8250F790;
+constexpr GuestAddr kCreateScene18Or19 = 0x82512BC0;  // (1 for id 19)
+constexpr GuestAddr kCreateScene20 = 0x8250D7B0;
+
+// Routines of other subsystems reached by address.
+constexpr GuestAddr kRefreshActivePadUserMask = 0x824352F0;
+constexpr GuestAddr kSessionServiceIsState6 = 0x8242ECA0;
+constexpr GuestAddr kSessionServiceExists = 0x8242B990;
+constexpr GuestAddr kStoreSlotStatesInGameState = 0x8249A200;  // (progress, flag)
+constexpr GuestAddr kMarkKindInBitSet = 0x8249A3B0;            // (progress, kind)
+
+// Image tables: 8-byte stage records whose word +4 is a stage type, and the next stage type of
+// each stage type.
+constexpr GuestAddr kStageRecordTable = 0x82017B08;
+constexpr GuestAddr kNextStageTypeTable = 0x82914890;
+constexpr int32_t kLastStageType = 65;
+
+// Fields of the records the enter routines prepare that their views keep in arrays.
+constexpr uint32_t kSettingsSourceA = 86;
+constexpr uint32_t kSettingsSourceB = 87;
+constexpr uint32_t kSwitchesStageOverride = 15;  // SystemSwitches byte: stage chosen by index
+constexpr uint32_t kProgressResumeStage =
+    4119;                                    // ProgressData byte: next stage of the resume point
+constexpr uint32_t kGameStateFlagsWord = 3;  // GameState::words[3], +964
+constexpr uint32_t kFlagStageSetUp = 2;
+constexpr uint32_t kFlagSessionStage = 4;
+constexpr uint8_t kNoSourceByte = 22;  // a first source byte of 22 leaves +1144 as it is
+constexpr uint8_t kScene11Byte1144 = 8;
+
+StateLatch& Latch(Guest g) {
+  return g.ref<StateLatch>(kSceneSwitchLatch);
+}
+int16_t CurrentId(Guest g) {
+  return Latch(g).current;
+}
+int16_t PreviousId(Guest g) {
+  return Latch(g).previous;
+}
+
+GameState& State(Guest g) {
+  return GameStateView(g);
+}
+PlayerSetup& Setup(Guest g) {
+  return g.ref<PlayerSetup>(GetPlayerSetup(g));
+}
+ProgressData& Progress(Guest g) {
+  return g.ref<ProgressData>(GetProgressData(g));
+}
+GuestAddr ProfileInPlay(Guest g) {
+  return GetGameState(g) + offsetof(GameState, profile);
+}
+
+// The u16 at +6 and +10 of the first three slot records, record 0 first.
+void ClearRecordCounters(Guest g) {
+  for (uint32_t i = 0; i < 3; ++i) {
+    State(g).slot_records[i].halfwords[1] = 0;
+    State(g).slot_records[i].halfwords[3] = 0;
+  }
+}
+
+uint8_t StageTypeOfRecord(Guest g, uint32_t index) {
+  return uint8_t(g.u32(kStageRecordTable + 8 * index + 4));
+}
+
+// The shape every enter routine of ids 2 to 20 shares. `create` answers the new scene; `leave`
+// does the id's exit work for a non-zero exit code and answers the id to request.
+template <class Create, class Leave>
+uint32_t EnterShape(Guest g, Create create, Leave leave) {
+  if (Latch(g).changed) HandleRelease(g, kCurrentSceneHandle, create());
+  uint32_t code = HandleGetResult(g, kCurrentSceneHandle);
+  if (code != 0) {
+    HandleDeleteTarget(g, kCurrentSceneHandle);
+    RequestScene(g, leave(code));
+  }
+  return 1;
+}
+
+auto Creator(Guest g, GuestAddr creator) {
+  return [g, creator] { return rex::CallGuest<GuestAddr>(g, creator); };
+}
+template <class Arg>
+auto Creator(Guest g, GuestAddr creator, Arg arg) {
+  return [g, creator, arg] { return rex::CallGuest<GuestAddr>(g, creator, arg); };
+}
+
+// Codes 3 of scenes 17 and 18/19: a match set up by the session starts from the resume point.
+int16_t StartMatchFromProgress(Guest g) {
+  InitGameState(g, GetGameState(g));
+  RestoreRunFromProgress(g, GetProgressData(g));
+  return 5;
+}
+
+// The next stage type after a stage that ended with codes 5, 7 or 8. The stage type can come
+// from a save or from another console, so one outside the table reads as the fallback type 0.
+uint8_t NextStageTypeOf(Guest g, int8_t type) {
+  if (type < 0 || type > kLastStageType) {
+    REX_LOG_ONCE(rex::GameLog(), warn, "stage type {} has no next stage type; 0 taken", type);
+    return 0;
+  }
+  return g.u8(kNextStageTypeTable + uint32_t(type));
+}
+
+void StageSetUp(Guest g) {
+  GameState& gs = State(g);
+  GuestAddr switches = GetSystemSwitches(g);
+  if (g.u8(switches + kSwitchesStageOverride) != 0) {
+    gs.stage_type = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word_16);
+    g.set_u8(switches + kSwitchesStageOverride, 0);
+    if (int8_t(gs.stage_type) > 2) {
+      gs.words[kGameStateFlagsWord] = gs.words[kGameStateFlagsWord] & ~kFlagStageSetUp;
+    }
+    GameState::SetDefaultSlot0Record(g, GetGameState(g));
+    ClearRecordCounters(g);
+  }
+  gs.game_mode = 0;
+  gs.next_stage_type = uint8_t(gs.stage_type + 1);
+  int8_t type = int8_t(gs.stage_type);
+  if (type <= 2 || type == 5 || type == 11 || type == 28) {
+    gs.slot_entries[0] = int8_t(GameState::kNoEntry);
+    GameState::SetDefaultSlot0Record(g, GetGameState(g));
+  } else {
+    gs.slot_entries[0] = 0;
+  }
+}
+
+void CopyResultWordsToProgress(Guest g) {
+  Progress(g).flags_20 = uint32_t(State(g).flag_words[2]);  // GameState +1944
+  Progress(g).flags_24 = uint32_t(State(g).flag_words[3]);  // GameState +1948
+}
+
+int16_t StageExit(Guest g, uint32_t code) {
+  GameState& gs = State(g);
+  if (code == 5 || code == 7 || code == 8) {
+    gs.stage_type = NextStageTypeOf(g, int8_t(gs.stage_type));
+  } else {
+    gs.stage_type = gs.next_stage_type;
+  }
+  GuestAddr progress = GetProgressData(g);
+  switch (code) {
+    case 1:
+      return 8;  // the same id again: the stage restarts
+    case 6:
+      g.set_u8(progress + kProgressResumeStage, 0);
+      return 3;
+    case 3: {
+      g.set_u8(progress + kProgressResumeStage, 0);
+      CopyResultWordsToProgress(g);
+      rex::CallGuest<void>(g, kMarkKindInBitSet, progress, 1u);
+      uint32_t w = Progress(g).bits_b;
+      bool all_of_0_1_4 = (w & 0x13) == 0x13;
+      if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
+        rex::CallGuest<void>(g, kMarkKindInBitSet, progress, 0u);
+      }
+      return 12;
+    }
+    case 4:
+      rex::CallGuest<void>(g, kStoreSlotStatesInGameState, progress, 0u);
+      CopyResultWordsToProgress(g);
+      return 5;
+    case 5:
+      return 6;
+    case 7:
+      return 5;
+    default:
+      return 3;  // 2, 8 and every other code
+  }
+}
+
+uint8_t SettingsByte(Guest g, uint32_t offset) {
+  return g.u8(GetSettings(g) + offset);
+}
+
+// Scenes 9, 10 and 11 start a run: mode, difficulty byte, counters.
+void StartRunScene(Guest g, uint8_t mode) {
+  State(g).game_mode = mode;
+  State(g).difficulty = 1;
+  ClearRecordCounters(g);
+}
+
+void SetSourceBytes(Guest g, uint8_t first, uint8_t second) {
+  if (first != kNoSourceByte) State(g).byte_1144 = first;
+  State(g).byte_1145 = second;
+}
+
+}  // namespace
+
+void RequestScene(Guest g, int16_t id) {
+  Latch(g).pending = id;
+  Latch(g).first = 1;
+}
+
+uint32_t SceneSwitch(Guest g) {
+  StateLatchCommit(g, kSceneSwitchLatch);
+  int16_t id = CurrentId(g);
+  if (uint32_t(int32_t(id)) > 32) return 1;
+  if (id == 0) {
+    RequestScene(g, 1);
+    return 0;
+  }
+  // Ids 1 to 20 by their enter routine; 21 to 32 have none.
+  using Enter = uint32_t (*)(Guest);
+  static constexpr Enter kEnterRoutines[21] = {
+      nullptr,           &EnterScene1,      &EnterScene2,  &EnterScene3,      &EnterScene4,
+      &EnterScene5Or6,   &EnterScene5Or6,   &EnterScene7,  &EnterScene8,      &EnterScene9,
+      &EnterScene10,     &EnterScene11,     &EnterScene12, &EnterScene13,     &EnterScene14,
+      &EnterScene15Or16, &EnterScene15Or16, &EnterScene17, &EnterScene18Or19, &EnterScene18Or19,
+      &EnterScene20,
+  };
+  return id <= 20 ? kEnterRoutines[id](g) : 1;
+}
+
+uint32_t EnterScene1(Guest g) {
+  HandleDeleteTarget(g, kCurrentSceneHandle);
+  RequestScene(g, 2);
+  return 1;
+}
+
+uint32_t EnterScene2(Guest g) {
+  return EnterShape(g, Creator(g, kCreateScene2), [](uint32_t) -> int16_t { return 3; });
+}
+
+uint32_t EnterScene3(Guest g) {
+  auto leave = [g](uint32_t code) -> int16_t {
+    PlayerSetup& ps = Setup(g);
+    ps.flow_byte = 0;
+    ps.byte_1077 = 1;
+    ps.byte_1078 = 0;
+    State(g).random_select = 0;
+    rex::CallGuest<GuestAddr>(g, kRefreshActivePadUserMask);
+    switch (code) {
+      case 2:
+        return 17;
+      case 3:
+        return 15;
+      case 4:
+        State(g).game_mode = 2;
+        InitPlainProfile(g, ProfileInPlay(g));
+        return 7;
+      case 5:
+        State(g).game_mode = 3;
+        MarkProfileStarted(g, ProfileInPlay(g));
+        return 7;
+      case 6:
+        return 13;
+      case 7:
+        Setup(g).flow_byte = 1;
+        return 18;
+      case 8:
+        return 3;
+      case 9:
+        State(g).game_mode = 0;
+        return 6;
+      case 10:
+        State(g).game_mode = 1;
+        return 7;
+      case 11:
+        return 22;  // no scene follows; the main menu never ends with it
+      default:
+        return 2;
+    }
+  };
+  return EnterShape(g, Creator(g, kCreateScene3, int32_t(PreviousId(g))), leave);
+}
+
+uint32_t EnterScene4(Guest g) {
+  auto create = [g] {
+    GameState& gs = State(g);
+    InitGameState(g, GetGameState(g));
+    gs.words[kGameStateFlagsWord] =
+        (gs.words[kGameStateFlagsWord] | kFlagStageSetUp) & ~kFlagSessionStage;
+    GuestAddr switches = GetSystemSwitches(g);
+    if (g.u8(switches + kSwitchesStageOverride) != 0) {
+      gs.stage_type = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word_16);
+    }
+    return rex::CallGuest<GuestAddr>(g, kCreateScene4);
+  };
+  auto leave = [g](uint32_t code) -> int16_t {
+    if (code == 1) {
+      BeginRunFromSettings(g, GetProgressData(g));
+      rex::CallGuest<void>(g, kStoreSlotStatesInGameState, GetProgressData(g), 0u);
+      ClearRecordCounters(g);
+      return 8;
+    }
+    return Setup(g).flow_byte ? 18 : 17;
+  };
+  return EnterShape(g, create, leave);
+}
+
+uint32_t EnterScene5Or6(Guest g) {
+  auto create = [g] {
+    State(g).random_select = 0;
+    return rex::CallGuest<GuestAddr>(g, kCreateScene5Or6, uint32_t(CurrentId(g) == 6));
+  };
+  auto leave = [g](uint32_t code) -> int16_t {
+    switch (code) {
+      case 2:
+        return 6;
+      case 3:
+        return 5;
+      case 4:
+        return 3;
+      default:
+        ClearRecordCounters(g);
+        return 8;
+    }
+  };
+  return EnterShape(g, create, leave);
+}
+
+uint32_t EnterScene7(Guest g) {
+  auto create = [g] {
+    for (auto& entry : State(g).slot_entries) entry = int8_t(GameState::kNoEntry);
+    State(g).random_select = 0;
+    if (PreviousId(g) != 9) Setup(g).byte_1077 = 1;
+    return rex::CallGuest<GuestAddr>(g, kCreateScene7);
+  };
+  auto leave = [g](uint32_t code) -> int16_t {
+    uint8_t mode = State(g).game_mode;
+    if (code == 1) return mode == 2 ? 10 : mode == 3 ? 11 : 9;
+    if (Setup(g).flow_byte) return 18;
+    return mode == 1 ? 15 : 3;
+  };
+  return EnterShape(g, create, leave);
+}
+
+uint32_t EnterScene8(Guest g) {
+  auto create = [g] {
+    StageSetUp(g);
+    return rex::CallGuest<GuestAddr>(g, kCreateStage);
+  };
+  return EnterShape(g, create, [g](uint32_t code) { return StageExit(g, code); });
+}
+
+uint32_t EnterScene9(Guest g) {
+  auto create = [g] {
+    StartRunScene(g, 1);
+    if (rex::CallGuest<uint32_t>(g, kSessionServiceIsState6) != 0) {
+      SetSourceBytes(g, Setup(g).byte_129, Setup(g).byte_130);
+    } else {
+      SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
+    }
+    return rex::CallGuest<GuestAddr>(g, kCreateScene9);
+  };
+  auto leave = [g](uint32_t code) -> int16_t {
+    if (code != 1 && code != 2 && code != 5) return 3;
+    if (rex::CallGuest<uint32_t>(g, kSessionServiceExists) == 0) return 7;
+    Setup(g).byte_1077 = 1;
+    return Setup(g).flow_byte ? 18 : 15;
+  };
+  return EnterShape(g, create, leave);
+}
+
+uint32_t EnterScene10(Guest g) {
+  auto create = [g] {
+    StartRunScene(g, 2);
+    SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
+    return rex::CallGuest<GuestAddr>(g, kCreateScene10);
+  };
+  return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 2 ? 7 : 3; });
+}
+
+uint32_t EnterScene11(Guest g) {
+  auto create = [g] {
+    StartRunScene(g, 3);
+    State(g).defeat_count = 0;
+    State(g).play_time = 0;
+    State(g).byte_1144 = kScene11Byte1144;
+    State(g).byte_1145 = SettingsByte(g, kSettingsSourceB);
+    MarkProfileStarted(g, ProfileInPlay(g));
+    return rex::CallGuest<GuestAddr>(g, kCreateScene11);
+  };
+  return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 1 ? 20 : 3; });
+}
+
+uint32_t EnterScene12(Guest g) {
+  auto leave = [g](uint32_t) -> int16_t { return PreviousId(g) == 13 ? 13 : 3; };
+  return EnterShape(g, Creator(g, kCreateScene12, uint32_t(PreviousId(g) == 13)), leave);
+}
+
+uint32_t EnterScene13(Guest g) {
+  return EnterShape(g, Creator(g, kCreateScene13),
+                    [](uint32_t code) -> int16_t { return code == 2 ? 12 : 3; });
+}
+
+uint32_t EnterScene14(Guest g) {
+  return EnterShape(g, Creator(g, kCreateScene14), [](uint32_t) -> int16_t { return 15; });
+}
+
+uint32_t EnterScene15Or16(Guest g) {
+  auto create = [g] {
+    State(g).game_mode = 1;
+    return rex::CallGuest<GuestAddr>(g, kCreateScene15Or16, uint32_t(CurrentId(g) == 16));
+  };
+  auto leave = [](uint32_t code) -> int16_t { return code == 2 ? 7 : code == 3 ? 14 : 3; };
+  return EnterShape(g, create, leave);
+}
+
+uint32_t EnterScene17(Guest g) {
+  auto leave = [g](uint32_t code) -> int16_t {
+    switch (code) {
+      case 2:
+        return 4;
+      case 3:
+        return StartMatchFromProgress(g);
+      case 4:
+        return 6;
+      default:
+        return 3;
+    }
+  };
+  return EnterShape(g, Creator(g, kCreateScene17), leave);
+}
+
+uint32_t EnterScene18Or19(Guest g) {
+  auto create = [g] {
+    State(g).game_mode = 1;
+    return rex::CallGuest<GuestAddr>(g, kCreateScene18Or19, uint32_t(CurrentId(g) == 19));
+  };
+  auto leave = [g](uint32_t code) -> int16_t {
+    switch (code) {
+      case 2:
+        return 4;
+      case 3:
+        return StartMatchFromProgress(g);
+      case 4:
+        return 6;
+      case 5:
+        State(g).game_mode = 1;
+        return 7;
+      default:
+        return 3;
+    }
+  };
+  return EnterShape(g, create, leave);
+}
+
+uint32_t EnterScene20(Guest g) {
+  return EnterShape(g, Creator(g, kCreateScene20), [](uint32_t) -> int16_t { return 3; });
+}
+
+}  // namespace qf

@@ -1,0 +1,67 @@
+// Connection quality as the lobby pages show it: this console's measured throughput, each
+// member's round trip and throughput, and their 0-to-4 bar ratings; and the game messages sent to
+// other members. The QoS worker and the session listener write the figures read here without a
+// lock; every field is one aligned store. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "core/session/session_service.h"
+
+namespace qf {
+
+// The last service probe of the QoS worker.
+inline constexpr GuestAddr kQosServiceResult = 0x829A0720;
+struct QosServiceResult {
+  uint8_t flags;  // bit 0: the result is complete
+  uint8_t pad[15];
+  be<uint32_t> upstream;    // bits per second
+  be<uint32_t> downstream;  // bits per second
+};
+static_assert(offsetof(QosServiceResult, upstream) == 16 && sizeof(QosServiceResult) == 24);
+inline constexpr uint8_t kQosResultComplete = 0x01;
+
+// In session mode 1 every figure is this many bits per second.
+inline constexpr uint32_t kModeOneRate = 10'000'000;
+inline constexpr uint32_t kRateTwoBars = 768'000, kRateThreeBars = 1'024'000,
+                          kRateFourBars = 1'536'000;
+inline constexpr int32_t kPingFourBars = 51, kPingThreeBars = 102, kPingTwoBars = 204;
+
+uint32_t RateToBars(uint32_t rate);
+uint32_t PingToBars(int32_t ms);
+
+uint32_t IsConnectionMeasured(Guest g);
+uint32_t GetUpstreamRate(Guest g);
+uint32_t GetDownstreamRate(Guest g);
+uint32_t GetUpstreamBars(Guest g);
+uint32_t GetDownstreamBars(Guest g);
+uint32_t GetConnectionRate(Guest g);
+
+uint32_t GetMemberPingBars(Guest g, uint32_t member);
+uint32_t GetSearchResultPingBars(Guest g, uint32_t result);
+uint32_t GetMemberUpstreamRate(Guest g, uint32_t member);
+uint32_t GetMemberDownstreamRate(Guest g, uint32_t member);
+uint32_t GetMemberUpstreamBars(Guest g, uint32_t member);
+uint32_t GetMemberDownstreamBars(Guest g, uint32_t member);
+uint32_t GetMemberConnectionBars(Guest g, uint32_t member);
+// The input send class for a session setting record (its byte +1).
+uint32_t SendClassForSelector(Guest g, GuestAddr record);
+
+// Game messages: a big-endian u32 id and the payload, padded to a multiple of 4 bytes.
+inline constexpr uint32_t kGameDataMessage = 2;
+inline constexpr int32_t kSendToRemoteMembers = -102, kSendToDesignatedMember = -101;
+inline constexpr uint32_t kSendReliable = 0x01, kSendOrdered = 0x40;
+inline constexpr uint32_t kSendGameDataAttempts = 10;
+
+uint32_t SendMessageToMembers(Guest g, uint32_t mask, GuestAddr data, uint32_t size, uint32_t flags,
+                              uint32_t id);
+uint8_t SendMessageToMember(Guest g, uint32_t member, GuestAddr block, uint32_t size,
+                            uint32_t flags);
+uint8_t SendMessageToMemberIndex(Guest g, uint8_t member, GuestAddr data, uint32_t size,
+                                 uint32_t flags, uint32_t id);
+uint8_t SendMessageToMemberIndexFlags3(Guest g, uint8_t member, GuestAddr data, uint32_t size,
+                                       uint32_t id);
+uint8_t SendGameData(Guest g, int32_t target, GuestAddr data, uint32_t size, uint8_t reliable,
+                     uint8_t ordered);
+
+}  // namespace qf

@@ -1,0 +1,93 @@
+// Thin questions to the session library about one member or the whole session: the game's record
+// attached to a member, state and member scans, the start step, session contexts, options and a
+// send to one member. Each answers a neutral value when the service, the member or the record is
+// missing. Main thread only, no lock.
+#pragma once
+
+#include <cstdint>
+
+#include "core/session/session_service.h"
+
+namespace qf {
+
+// The record the game attaches to a library member (48 bytes; a pool of 36).
+// Other names: SessionMemberData.
+inline constexpr GuestAddr kMemberRecords = 0x829A1AC8;
+inline constexpr uint32_t kMemberRecordCount = 36;
+struct MemberRecord {
+  be<uint32_t> member;            // +0 the SessionMember, 0 when the record is free
+  be<uint32_t> join_tick;         // +4
+  be<uint32_t> probe_retry_tick;  // +8
+  be<int16_t> tie_break;          // +12
+  uint8_t pad14[2];
+  be<uint32_t> bandwidth_figure;  // +16
+  uint8_t sent_mark_a;            // +20
+  uint8_t sent_mark_b;            // +21
+  uint8_t sent_mark_c;            // +22
+  uint8_t last_slot15;            // +23
+  be<uint32_t> link_class;        // +24
+  be<int16_t> round_trip;         // +28 ms, -1 = no result
+  uint8_t probe_done;             // +30
+  uint8_t probe_failed;           // +31
+  be<uint32_t> upstream_rate;     // +32 bits per second
+  be<uint32_t> downstream_rate;   // +36
+  uint8_t rates_known;            // +40
+  uint8_t rates_known2;           // +41
+  uint8_t pad42[2];
+  be<uint32_t> spare;  // +44
+};
+static_assert(offsetof(MemberRecord, tie_break) == 12 && offsetof(MemberRecord, sent_mark_a) == 20);
+static_assert(offsetof(MemberRecord, link_class) == 24 && offsetof(MemberRecord, round_trip) == 28);
+static_assert(offsetof(MemberRecord, upstream_rate) == 32 &&
+              offsetof(MemberRecord, rates_known) == 40);
+static_assert(sizeof(MemberRecord) == 48);
+static_assert(kMemberRecords + kMemberRecordCount * sizeof(MemberRecord) == 0x829A2188);
+
+// The values of a free record, of a new remote member's and of a new member on this console
+// (rates of the latter aside: they come from the console's own figures).
+inline constexpr int16_t kTieBreakFree = -1, kTieBreakRemote = -1, kTieBreakLocal = 0;
+inline constexpr uint32_t kLinkClassFree = 0xFFFFFFFF, kLinkClassRemote = 0xFFFFFFFF;
+inline constexpr uint32_t kLinkClassLocal = 7;
+inline constexpr int16_t kRoundTripNone = -1, kRoundTripLocal = 0;
+inline constexpr uint8_t kSentMarksLocal = 1, kProbeDoneLocal = 1;
+
+GuestAddr SessionServiceMemberLookupSlot14(Guest g, int32_t index);
+GuestAddr SessionServiceMemberLookupSlot15(Guest g, uint64_t xuid);
+uint8_t GetMemberRecordByte20(Guest g, int32_t index);
+void SetMemberRecordByte20(Guest g, int32_t index, uint8_t value);
+void SetMemberRecordByte20ByXuid(Guest g, uint64_t xuid, uint8_t value);
+uint8_t GetMemberRecordByte22(Guest g, int32_t index);
+void SetMemberRecordByte22(Guest g, int32_t index, uint8_t value);
+void SetMemberRecordByte22ByXuid(Guest g, uint64_t xuid, uint8_t value);
+uint8_t GetMemberRecordByte23(Guest g, int32_t index);
+void SetMemberRecordByte23(Guest g, int32_t index, uint8_t value);
+
+uint32_t SessionServiceQuery26State(Guest g);
+uint32_t CountLocalSessionMembers(Guest g);
+void SetLocalMembersSlot18(Guest g, uint8_t flag);
+
+int32_t SessionServiceSlot11Then(Guest g);
+uint32_t SetProperty1FTopByte(Guest g, uint8_t value);
+
+inline constexpr uint32_t kContextSession8 = 8, kContextSession10 = 10;
+uint32_t SetSessionContextValue(Guest g, uint32_t id, uint32_t value);
+uint32_t SetSessionContext8(Guest g, uint32_t value);
+uint32_t SessionServiceCall10(Guest g);
+uint32_t SessionServiceGetSlot22Value(Guest g, GuestAddr out);
+uint32_t GetContextRecord4IsOne(Guest g, GuestAddr out);
+uint32_t GetContextRecord10Value(Guest g, GuestAddr out);
+uint32_t IsContextRecord0Twelve(Guest g);
+uint32_t SessionServiceSlot22Check(Guest g);
+
+uint32_t GetSessionOptionValue1(Guest g);
+uint32_t GetSessionOptionValue2(Guest g);
+uint32_t SumSessionOptions1And2(Guest g);
+uint32_t ClearSessionOption17(Guest g);
+uint32_t IsSlot27ResultExpected(Guest g);
+
+uint8_t SendToSessionMember(Guest g, uint8_t target, GuestAddr data, uint32_t size, uint32_t flags);
+uint8_t GetMemberPeerKey(Guest g, int32_t index);
+uint32_t SendBetweenPeers(Guest g, GuestAddr source, GuestAddr target, GuestAddr data,
+                          uint32_t size, uint32_t flags);
+
+}  // namespace qf

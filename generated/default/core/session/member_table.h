@@ -1,0 +1,86 @@
+// The game's copy of the session's member list: member i of every per-member table of the game is
+// position i here. Rebuilt only by RefreshSessionMemberTable; between refreshes the accessors give
+// the last refresh's values, and entries at and above the count keep what members that left had.
+// Main thread only, no lock.
+#pragma once
+
+#include <cstdint>
+
+#include "core/session/session_service.h"
+
+namespace qf {
+
+// A 64-bit id at a 4-byte boundary of a view.
+struct SessionXuid {
+  be<uint32_t> high;
+  be<uint32_t> low;
+  uint64_t get() const { return uint64_t(high.get()) << 32 | low.get(); }
+  void set(uint64_t v) {
+    high = uint32_t(v >> 32);
+    low = uint32_t(v);
+  }
+};
+
+inline constexpr GuestAddr kSessionMemberTable = 0x829A07DC;
+struct SessionMemberTable {
+  uint8_t cached_slot11_is_one;  // +0
+  uint8_t others[3];             // +1 .. +3: other words (+2 is kInviteJoinPending)
+  SessionXuid slot12_member_xuid;
+  SessionXuid member_xuids[kSessionMembers];
+  be<uint32_t> local_member_count;
+  be<uint32_t> local_member_mask;
+  be<uint32_t> last_send_mask;
+  be<uint32_t> remote_member_mask;
+  be<uint32_t> active_user_member_index;  // 0xFF when the session user is not a member
+  be<uint32_t> member_count;              // 0 .. 12
+};
+static_assert(offsetof(SessionMemberTable, slot12_member_xuid) == 0x829A07E0 - kSessionMemberTable);
+static_assert(offsetof(SessionMemberTable, member_xuids) == 0x829A07E8 - kSessionMemberTable);
+static_assert(offsetof(SessionMemberTable, local_member_count) == 0x829A0848 - kSessionMemberTable);
+static_assert(offsetof(SessionMemberTable, active_user_member_index) ==
+              0x829A0858 - kSessionMemberTable);
+static_assert(sizeof(SessionMemberTable) == 0x829A0860 - kSessionMemberTable);
+
+// Names of the members: 12 wide strings of 28 bytes.
+inline constexpr GuestAddr kSessionMemberNames = 0x829A1978;
+inline constexpr uint32_t kSessionMemberNameStride = 28;
+
+// The paced send of the synchronised input, reset by each refresh.
+inline constexpr GuestAddr kSendCursor = 0x829A0750;         // u32
+inline constexpr GuestAddr kInputSendSpacing = 0x829A0754;   // u32
+inline constexpr GuestAddr kSendPauseCounters = 0x829A0758;  // 32 x u32
+inline constexpr uint32_t kSendPauseCounterCount = 32;
+inline constexpr GuestAddr kInputSendClass = 0x829A07D8;  // u32
+inline constexpr uint32_t kInputSendClassDefault = 12;
+
+// One-shot marks of the session listener.
+inline constexpr GuestAddr kSessionEventByteA = 0x829A1951;
+inline constexpr GuestAddr kSessionEventByteB = 0x829A1952;
+
+inline constexpr GuestAddr kGetSessionMemberCountEntry = 0x8242ECF0;
+inline constexpr GuestAddr kIsUserBitSetInLocalMaskEntry = 0x8242ED10;
+inline constexpr GuestAddr kTableMemberSlot15IsOneEntry = 0x8242ED40;
+
+void RefreshSessionMemberTable(Guest g);
+// Bit i: member i is on another console and in the session, one member per group.
+uint32_t BuildRemoteMemberMask(Guest g);
+uint32_t GetSessionMemberCount(Guest g);
+uint32_t IsUserBitSetInLocalMask(Guest g, uint32_t member);
+uint32_t GetLocalSessionMemberCount(Guest g);
+// Not bounded: callers pass an index below the count.
+uint64_t GetSessionMemberXuid(Guest g, uint32_t member);
+uint8_t GetCachedSlot11IsOne(Guest g);
+uint32_t IsSlot12MemberPresent(Guest g);
+uint32_t TableMemberSlot15IsOne(Guest g, int32_t member);
+uint32_t TableMemberSlot10IsOne(Guest g, int32_t member);
+uint32_t TableMemberSlot14IsOne(Guest g, int32_t member);
+uint32_t TableMemberSlot12IsOne(Guest g, int32_t member);
+uint32_t XuidMemberSlot14IsOne(Guest g, uint64_t xuid);
+uint32_t XuidMemberSlot12IsOne(Guest g, uint64_t xuid);
+uint32_t IndexedMemberSlot15IsOne(Guest g, int32_t index);
+uint8_t GetSessionEventFlagA(Guest g);
+void ClearSessionEventFlagA(Guest g);
+uint8_t GetSessionRecordByte(Guest g);
+void ClearSessionEventFlagB(Guest g);
+
+}  // namespace qf

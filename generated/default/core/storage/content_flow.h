@@ -1,0 +1,88 @@
+// What the content flows share: their state latch, the completion records they poll and the
+// handle they hold. Main thread only.
+#pragma once
+
+#include <cstring>
+
+#include "core/services/state_latch.h"
+#include "core/storage/content_requests.h"
+#include "core/system/platform_request.h"
+#include "core/system/user_signin.h"
+#include "platform/xobject.h"
+#include "platform/xoverlapped.h"
+#include "rex/ppc/sync.h"
+
+namespace qf::content {
+
+inline constexpr uint32_t kFilePending = 259;
+inline constexpr GuestAddr kInvalidHandle = 0xFFFFFFFFu;
+inline constexpr uint32_t kEnumerationFlags = 0x1000;
+inline constexpr uint32_t kAccessDeniedError = 0x80070005u;
+
+inline StateLatch& Latch(Guest g) {
+  return g.ref<StateLatch>(kPlatformLatch);
+}
+inline void Request(Guest g, int16_t state) {
+  Latch(g).pending = state;
+}
+// Enter the current state again on the next call.
+inline void Reenter(Guest g) {
+  Latch(g).first = 1;
+}
+// The user of every user-bound call.
+inline uint32_t User(Guest g) {
+  return uint32_t(GetActivePadWord(g));
+}
+// The request's completion record is still pending (written by the platform's I/O thread).
+inline bool Pending(Guest g) {
+  return rex::ppc::LoadAcquireU32(g.base, kPlatformOverlapped) == xam::kIoPending;
+}
+inline bool FilePending(Guest g) {
+  return rex::ppc::LoadAcquireU32(g.base, kFileOverlapped) == kFilePending;
+}
+inline void ZeroOverlapped(Guest g) {
+  std::memset(g.host(kPlatformOverlapped), 0, sizeof(xam::XOverlapped));
+}
+inline void ZeroFileOverlapped(Guest g) {
+  std::memset(g.host(kFileOverlapped), 0, 20);
+}
+inline void CloseRequestHandle(Guest g) {
+  uint32_t h = g.u32(kPlatformHandle);
+  if (h != kInvalidHandle) {
+    xapi::CloseHandle(g, h);
+    g.set_u32(kPlatformHandle, kInvalidHandle);
+  }
+}
+// The chosen device has gone (1167).
+inline bool DeviceGone(Guest g) {
+  return xam::XamContentGetDeviceState(g, g.u32(kStorageDeviceId), 0) == xam::kDeviceNotConnected;
+}
+inline GuestAddr EnumRecord(int32_t index) {
+  return kContentEnumBuffer + uint32_t(index) * uint32_t(sizeof(ContentDescriptor));
+}
+// Asks the player: message `message`, then `first` for the first button, `other` otherwise.
+inline void Prompt(Guest g, int32_t message, int16_t first, int16_t other, int16_t prompt_state) {
+  g.set_u32(kContentPrompt, uint32_t(message));
+  g.set_u32(kContentPromptOther, uint32_t(other));
+  g.set_u32(kContentPromptFirst, uint32_t(first));
+  Request(g, prompt_state);
+}
+
+// Polls the opening of the found package (flags 3) in the request's completion record. A damaged
+// package (or one the platform refuses access to) sets the damaged byte and is closed without a
+// completion record; an open package is left open for the caller.
+enum class OpenOutcome {
+  kWaiting,
+  kDamagedAtOnce,  // the open itself answered 1392
+  kDamaged,        // completed with a damaged or access-denied error
+  kOpened,         // completed with no error in the low 16 bits of `error`
+  kFailed,         // completed with another error (in `error`)
+};
+OpenOutcome PollPackageOpen(Guest g, uint32_t* error);
+
+// Deletes the package at the found index, entering with `entered`: waits, reports the device gone
+// (its id forgotten) or the delete failed, or that it is deleted.
+enum class DeleteOutcome { kWaiting, kDeviceGone, kFailed, kDeleted };
+DeleteOutcome StepFoundPackageDelete(Guest g, bool entered);
+
+}  // namespace qf::content

@@ -1,0 +1,308 @@
+#include "core/files/memory_kinds.h"
+#include "core/storage/content_flow.h"
+#include "core/system/system_dialogs.h"
+#include "platform/xfile.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+
+using namespace content;
+
+namespace {
+
+enum LoadState : int16_t {
+  kStart = 0,
+  kSelectDevice = 1,
+  kListSaves = 2,
+  kListed = 3,
+  kOpened = 4,
+  kReading = 5,
+  kDeleteDamaged = 6,
+  kPromptState = 7,
+  kAskNoDevice = 8,
+  kGiveUp = 9,
+  kNothing = 10,
+  kEnd = 11,
+  kDone = 12,
+};
+
+enum DeleteState : int16_t {
+  kDeleteStart = 0,
+  kDeleteListed = 1,
+  kDeleteStarted = 2,
+  kDeleteNothing = 3,
+  kDeleteEnd = 4,
+  kDeleteDone = 5,
+};
+
+constexpr uint32_t kResultNotFound = 1;
+constexpr uint32_t kResultNotStarted = 7;
+constexpr int kMaxDeletePasses = 10000;
+
+uint32_t Prompt(Guest g, int32_t message, LoadState first, LoadState other, uint32_t answer) {
+  content::Prompt(g, message, first, other, kPromptState);
+  return answer;
+}
+
+uint32_t End(Guest g, uint32_t result, uint32_t answer) {
+  g.set_u32(kPlatformResult, result);
+  Request(g, kNothing);
+  return answer;
+}
+
+uint32_t DeviceGonePrompt(Guest g) {
+  g.set_u32(kStorageDeviceId, 0);
+  return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 1);
+}
+
+// The package was opened and closing it has begun: the device is asked about again.
+uint32_t ReadFailed(Guest g) {
+  xam::XamContentClose(g, kContentRootName, kPlatformOverlapped);
+  return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
+}
+
+uint32_t SelectDevice(Guest g, bool entered) {
+  if (entered) {
+    if (!ShowDeviceSelector(g, 0, 0)) Reenter(g);
+    return 1;
+  }
+  if (Pending(g) || IsSystemUiBusy(g) == 1) return 1;
+  if (g.u32(kStorageDeviceId) == 0) {  // the player backed out
+    Request(g, kAskNoDevice);
+    return 0;
+  }
+  GetContentDeviceData(g);
+  Request(g, kListSaves);
+  return 0;
+}
+
+uint32_t ListSaves(Guest g) {
+  if (DeviceGone(g)) return DeviceGonePrompt(g);
+  rex::GuestStackFrame frame(g, 4);
+  if (xam::XamContentCreateEnumerator(g, User(g), g.u32(kStorageDeviceId),
+                                      xam::kSavedGameContentType, kEnumerationFlags,
+                                      kContentEnumCapacity, frame.addr(), kPlatformHandle) != 0) {
+    return End(g, kResultNotStarted, 0);
+  }
+  if (xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer, kContentEnumBufferSize, 0,
+                        kPlatformOverlapped) == xam::kIoPending) {
+    Request(g, kListed);
+    return 1;
+  }
+  CloseRequestHandle(g);
+  return End(g, kResultNotStarted, 0);
+}
+
+uint32_t Listed(Guest g) {
+  if (Pending(g)) return 1;
+  CloseRequestHandle(g);
+  rex::GuestStackFrame frame(g, 4);
+  uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, frame.addr(), 0);
+  if (r != 0) {
+    if (r == xam::kIoIncomplete) return 1;
+    uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
+    if ((error & 0xFFFF) == xam::kNoMoreItems) return End(g, kResultNotFound, 1);
+    return End(g, kResultNotStarted, 0);  // the saved games could not be listed
+  }
+  uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
+  g.set_u32(kEnumeratedCount, count);
+  if (count == 0) return End(g, kResultNotFound, 0);
+  int32_t index = FindContentByFileName(g, kLoadFileName);
+  if (index < 0) return End(g, kResultNotFound, 0);
+  g.set_u32(kFoundIndex, uint32_t(index));
+  ZeroOverlapped(g);
+  if (xam::XContentCreate(g, User(g), kContentRootName, EnumRecord(index),
+                          xam::kContentOpenExisting, 0, 0,
+                          kPlatformOverlapped) == xam::kIoPending) {
+    Request(g, kOpened);
+    return 1;
+  }
+  return End(g, kResultNotStarted, 0);
+}
+
+// Reads the package's one file whole into the destination.
+uint32_t ReadTheFile(Guest g) {
+  rex::GuestStackFrame frame(g, 128);
+  FormatContentPath(g, frame.addr(), kContentPathFormat, kContentRootName,
+                    EnumRecord(g.s32(kFoundIndex)) + offsetof(ContentDescriptor, file_name));
+  uint32_t handle =
+      xapi::CreateFileA(g, frame.addr(), xapi::kGenericRead, 1, 0, xapi::kOpenExisting, 0x80, 0);
+  g.set_u32(kPlatformHandle, handle);
+  if (handle == kInvalidHandle) return ReadFailed(g);
+  const uint32_t size = xapi::GetFileSize(g, handle, 0);
+  const GuestAddr given = g.u32(kLoadDestination);
+  // A file that does not fit the caller's buffer is never read into it: it is treated as an
+  // unreadable file, and the capacity is kept for another attempt.
+  if (size == 0 || size == 0xFFFFFFFFu || (given != 0 && size > g.u32(kLoadCapacity))) {
+    if (size != 0) {
+      REX_LOG_ONCE(rex::FileLog(), warn, "the saved file has {} bytes, more than the {} expected",
+                   size, g.u32(kLoadCapacity));
+    }
+    CloseRequestHandle(g);
+    return ReadFailed(g);
+  }
+  g.set_u32(kLoadCapacity, size);
+  GuestAddr destination = given;
+  bool allocated = false;
+  if (destination == 0) {
+    destination = AllocMemoryOfKind(g, size, 1);
+    g.set_u32(kLoadDestination, destination);
+    allocated = true;
+  }
+  if (destination != 0 &&
+      xapi::ReadFile(g, handle, destination, size, kBytesRead, kFileOverlapped) != 0) {
+    Request(g, kReading);
+    return 0;
+  }
+  // Nothing to read into, or the read failed.
+  CloseRequestHandle(g);
+  if (allocated && destination != 0) {
+    FreeMemoryOfKind(g, destination, 1);
+    g.set_u32(kLoadDestination, 0);
+  }
+  return ReadFailed(g);
+}
+
+uint32_t Opened(Guest g) {
+  uint32_t error = 0;
+  switch (PollPackageOpen(g, &error)) {
+    case OpenOutcome::kWaiting:
+      return 1;
+    case OpenOutcome::kDamagedAtOnce:
+      return Prompt(g, kTextDamaged, kDeleteDamaged, kAskNoDevice, 0);
+    case OpenOutcome::kDamaged:
+      return Prompt(g, kTextDamaged, kDeleteDamaged, kSelectDevice, 0);
+    case OpenOutcome::kOpened:
+    case OpenOutcome::kFailed:
+      break;
+  }
+  if (error != 0) return ReadFailed(g);
+  return ReadTheFile(g);
+}
+
+uint32_t DeleteDamaged(Guest g, bool entered) {
+  switch (StepFoundPackageDelete(g, entered)) {
+    case DeleteOutcome::kWaiting:
+      return 1;
+    case DeleteOutcome::kDeviceGone:
+      return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 1);
+    case DeleteOutcome::kFailed:
+      break;
+    case DeleteOutcome::kDeleted:
+      g.set_u32(kPlatformResult, kResultNotFound);
+      Request(g, kEnd);
+      return 0;
+  }
+  return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
+}
+
+}  // namespace
+
+uint32_t ContentLoadFlow(Guest g) {
+  StateLatchCommit(g, kPlatformLatch);
+  const int16_t state = Latch(g).current;
+  const bool entered = Latch(g).changed != 0;
+  switch (state) {
+    case kStart:
+      g.set_u32(kPlatformResult, 0);
+      Request(g, kListSaves);
+      return 0;
+    case kSelectDevice:
+      return SelectDevice(g, entered);
+    case kListSaves:
+      return ListSaves(g);
+    case kListed:
+      return Listed(g);
+    case kOpened:
+      return Opened(g);
+    case kReading:
+      if (FilePending(g)) return 1;
+      CloseRequestHandle(g);
+      xam::XamContentClose(g, kContentRootName, kPlatformOverlapped);
+      Request(g, kEnd);
+      return 0;
+    case kDeleteDamaged:
+      return DeleteDamaged(g, entered);
+    case kPromptState:
+      return RunContentPrompt(g);
+    case kAskNoDevice:
+      return Prompt(g, kTextNoDevice, kGiveUp, kSelectDevice, 0);
+    case kGiveUp:
+      g.set_u8(kStorageDeviceChosen, 0);
+      Request(g, kEnd);
+      return 0;
+    case kNothing:
+      Request(g, kEnd);
+      return 0;
+    case kEnd:
+      if (!Pending(g)) {
+        g.set_u8(kLoadByte, 0);
+        g.set_u8(kLoadInProgressFlag, 0);
+        g.set_u32(kPlatformRequestKind, kRequestNone);
+        Request(g, kDone);
+      }
+      return 1;
+    default:  // past the end
+      return 1;
+  }
+}
+
+void DeleteContent(Guest g) {
+  for (int pass = 0; pass < kMaxDeletePasses; ++pass) {
+    StateLatchCommit(g, kPlatformLatch);
+    switch (Latch(g).current) {
+      case kDeleteStart:
+        g.set_u32(kPlatformResult, 0);
+        Request(g, kDeleteListed);
+        continue;
+      case kDeleteListed: {
+        if (Pending(g)) return;
+        uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
+        g.set_u32(kEnumeratedCount, count);
+        CloseRequestHandle(g);
+        int32_t index = count ? FindContentByFileName(g, kDeleteFileName) : -1;
+        g.set_u32(kFoundIndex, uint32_t(index));
+        if (index < 0) {
+          g.set_u32(kPlatformResult, kResultNotFound);
+          Request(g, kDeleteNothing);
+          continue;
+        }
+        ZeroOverlapped(g);
+        if (xam::XamContentDelete(g, User(g), EnumRecord(index), kPlatformOverlapped) ==
+            xam::kIoPending) {
+          Request(g, kDeleteStarted);
+        } else {
+          g.set_u32(kPlatformResult, kResultNotStarted);
+          Request(g, kDeleteNothing);
+        }
+        continue;
+      }
+      case kDeleteStarted: {
+        if (Pending(g)) return;
+        rex::GuestStackFrame frame(g, 4);
+        // A delete that completed with an error is reported, not taken for done.
+        if (xam::XGetOverlappedResult(g, kPlatformOverlapped, frame.addr(), 0) != 0) {
+          g.set_u32(kPlatformResult, kResultNotStarted);
+        }
+        Request(g, kDeleteEnd);
+        continue;
+      }
+      case kDeleteNothing:
+        Request(g, kDeleteEnd);
+        continue;
+      case kDeleteEnd:
+        if (Pending(g)) return;
+        g.set_u8(kDeleteByteA, 0);
+        g.set_u8(kDeleteByteB, 0);
+        g.set_u32(kPlatformRequestKind, kRequestNone);
+        Request(g, kDeleteDone);
+        return;
+      default:  // past the end
+        return;
+    }
+  }
+  REX_LOG_ONCE(rex::SystemLog(), warn, "the content delete did not settle; resumed next frame");
+}
+
+}  // namespace qf

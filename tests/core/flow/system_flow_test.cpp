@@ -1,0 +1,311 @@
+#include <vector>
+
+#include "core/flow/system_flow.h"
+#include "core/graphics/graphics_object.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "platform/crt.h"
+#include "platform/std_string.h"
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
+constexpr GuestAddr kWidgetIsInStates1To3 = 0x824A5B10;
+constexpr GuestAddr kWidgetRequestState4 = 0x824A5330;
+constexpr GuestAddr kRunState3 = 0x8248FAE0;
+constexpr GuestAddr kRunState11 = 0x8248BE20;
+constexpr GuestAddr kGraphicsObjectVTable = 0x820088F8;
+
+class SystemFlowTest : public CoreTest {
+ protected:
+  SystemFlowTest() {
+    flow_ = crt::OperatorNew(g(), sizeof(SystemFlow));
+    // Every member's class: slot 1 (update) records its object.
+    member_vtable_ = Alloc(16);
+    member_update_ = NextFakeAddress();
+    image().VTable(member_vtable_, {0, member_update_});
+    Fake(member_update_, [](rex::Guest) {});
+    Fake(kIsActivePadSignedIn, [this](rex::Guest g) { g.ctx.r3.u64 = signed_in_; });
+  }
+  ~SystemFlowTest() override { crt::OperatorDelete(g(), flow_); }
+
+  SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
+  // The widgets, menus and panels the driver updates and closes, each with the recording class.
+  void PlantMemberClasses() {
+    for (uint32_t k = 0; k < 4; ++k)
+      g().set_u32(SystemFlow::DialogWidget(flow_, k), member_vtable_);
+    for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
+                          offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
+                          offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
+                          offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
+                          offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
+                          offsetof(SystemFlow, flow_sprites)}) {
+      g().set_u32(flow_ + uint32_t(offset), member_vtable_);
+    }
+  }
+  void SetState(int16_t state) {
+    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), state);
+  }
+
+  GuestAddr flow_ = 0, member_vtable_ = 0, member_update_ = 0;
+  uint32_t signed_in_ = 1;
+};
+
+TEST_F(SystemFlowTest, DriverRunsAgainWhileAHandlerAnswersZero) {
+  PlantMemberClasses();
+  SetState(3);
+  int answers = 0;
+  Fake(kRunState3, [&answers](rex::Guest g) { g.ctx.r3.u64 = ++answers >= 3 ? 1 : 0; });
+  UpdateSystemFlow(g(), flow_);
+  EXPECT_EQ(CallCount(kRunState3), 3u);
+  for (const auto& c : calls()) {
+    if (c.address == kRunState3) {
+      EXPECT_EQ(c.r3, flow_);
+    }
+  }
+  // Then every member's update, dialog widgets after the menus and panels, the sprites last.
+  EXPECT_EQ(CallCount(member_update_), 15u);
+  EXPECT_EQ(Flow().flow_frames, 1u);
+}
+
+TEST_F(SystemFlowTest, IdleAndUnknownStatesEndTheFrameWithoutAHandler) {
+  Flow().flow_phase = 9;
+  SetState(0);
+  EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
+  EXPECT_EQ(Flow().flow_phase, 0u);
+  for (int16_t state : {int16_t(12), int16_t(-1), int16_t(300)}) {
+    Flow().flow_phase = 9;
+    SetState(state);
+    EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u) << state;
+    EXPECT_EQ(Flow().flow_phase, 9u);
+  }
+  EXPECT_EQ(calls().size(), 4u);  // the sign-in checks only
+}
+
+TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) {
+  PlantMemberClasses();
+  FakeReturning(kWidgetIsInStates1To3, 1);
+  Fake(kWidgetRequestState4, [](rex::Guest) {});
+  FakeReturning(kRunState3, 1);
+  FakeReturning(kRunState11, 1);
+  signed_in_ = 0;
+
+  Flow().flow_mode = 1;  // keeps running
+  SetState(3);
+  EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
+  EXPECT_EQ(CallCount(kRunState3), 1u);
+  EXPECT_EQ(CallCount(kWidgetRequestState4), 0u);
+
+  Flow().flow_mode = 0;
+  EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
+  EXPECT_EQ(CallCount(kRunState11), 1u);
+  EXPECT_EQ(CallCount(kWidgetRequestState4), 14u);
+  EXPECT_EQ(Flow().flow_lost, 1);
+  EXPECT_EQ(Flow().flow_state.current, 11);
+
+  RunSystemFlowStates(g(), flow_);  // state 11 is not forced again
+  EXPECT_EQ(CallCount(kWidgetRequestState4), 14u);
+  EXPECT_EQ(CallCount(kRunState11), 2u);
+  EXPECT_EQ(Flow().flow_state.changed, 0);
+}
+
+TEST_F(SystemFlowTest, TickCountersAndTimers) {
+  PlantMemberClasses();
+  SetState(0);
+  TimedCallbackSlot::Init(g(), flow_ + offsetof(SystemFlow, flow_timer_a));
+  TimedCallbackSlot::Init(g(), flow_ + offsetof(SystemFlow, flow_timer_b));
+  TimedCallbackSlot::Start(g(), flow_ + offsetof(SystemFlow, flow_timer_a), 5);
+  std::vector<uint32_t> tick4;
+  for (int i = 0; i < 50; ++i) {
+    UpdateSystemFlow(g(), flow_);
+    if (i % 10 == 9) tick4.push_back(Flow().flow_tick4);
+  }
+  EXPECT_EQ(tick4, (std::vector<uint32_t>{1, 2, 3, 0, 1}));
+  EXPECT_EQ(Flow().flow_tick10, 0u);
+  EXPECT_EQ(Flow().flow_frames, 50u);
+  EXPECT_EQ(Flow().flow_timer_a.count, 0);
+  EXPECT_EQ(Flow().flow_timer_b.count, 0);
+}
+
+TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
+  image().Words(kStateKindTable, {0x0004'0001, 0x0003'0002, 0x0007'0009});  // kinds 0..5
+  g().ref<PlayerSetup>(GetPlayerSetup(g())).pads[0] = 2;
+  GuestAddr request = Alloc(sizeof(DialogRequest));
+  GuestAddr indices = Alloc(8);
+  struct Row {
+    uint32_t kind;
+    uint8_t arg_e;
+    int16_t state;
+  };
+  for (const Row& row : {Row{0, 0, 4}, Row{1, 0, 1}, Row{3, 0, 2}, Row{5, 0, 9}, Row{2, 1, 6}}) {
+    SetState(row.state);  // also when the flow already is in the start state
+    g().ref<StateLatch>(flow_ + offsetof(SystemFlow, flow_state)).first = 0;
+    Flow().flow_result = 2;
+    Flow().flow_frames = 40;
+    Flow().flow_phase = 7;
+    Flow().flow_lost = 1;
+    Flow().flow_result_indices = {indices, indices + 8, indices + 8};
+    InitDialogRequestKind3(g(), request);
+    auto& r = g().ref<DialogRequest>(request);
+    r.kind = row.kind;
+    r.arg_e = row.arg_e;
+    r.arg_a = 0x11;
+    r.mode = 1;
+    r.arg_c = 3;
+    r.arg_h = 4;
+    r.arg_i = 5;
+    r.arg_g = 0;
+    SystemFlow::PostDialogRequest(g(), flow_, request);
+    EXPECT_EQ(Flow().flow_state.pending, row.state) << row.kind;
+    EXPECT_EQ(Flow().flow_state.first, 1);
+    EXPECT_EQ(Flow().flow_result, 0u);
+    EXPECT_EQ(Flow().flow_frames, 0u);
+    EXPECT_EQ(Flow().flow_phase, 7u);  // the handlers set it
+    EXPECT_EQ(Flow().flow_lost, 0);
+    EXPECT_EQ(Flow().flow_result_indices.last, indices);
+    EXPECT_EQ(Flow().flow_result_indices.end, indices + 8);
+    EXPECT_EQ(Flow().flow_input.member_index, 2);
+    EXPECT_EQ(Flow().flow_arg_a, 0x11u);
+    EXPECT_EQ(Flow().flow_mode, 1u);
+    EXPECT_EQ(Flow().flow_arg_c, 3);
+    EXPECT_EQ(Flow().flow_arg_e, row.arg_e);
+    EXPECT_EQ(Flow().flow_arg_f, 1);
+    EXPECT_EQ(Flow().flow_arg_g, 0);
+    EXPECT_EQ(Flow().flow_arg_h, 4);
+    EXPECT_EQ(Flow().flow_arg_i, 5u);
+    EXPECT_EQ(Flow().flow_arg_j, 1);
+  }
+}
+
+TEST_F(SystemFlowTest, RequestInitialisersWriteEveryField) {
+  using Init = void (*)(rex::Guest, GuestAddr);
+  struct Row {
+    Init init;
+    uint32_t kind, arg_a;
+    uint8_t arg_d, arg_j;
+  };
+  const Row rows[] = {
+      {&InitDialogRequest, 0, 0, 0, 0},          {&InitDialogRequestKind0, 0, 0, 0, 0},
+      {&InitDialogRequestKind0Arg1, 0, 1, 0, 0}, {&InitDialogRequestKind2, 2, 0, 0, 0},
+      {&InitDialogRequestKind3, 3, 0, 0, 1},     {&InitDialogRequestKind4, 4, 0, 1, 0},
+      {&InitDialogRequestKind5, 5, 0, 0, 0},
+  };
+  GuestAddr request = Alloc(sizeof(DialogRequest));
+  for (const Row& row : rows) {
+    std::fill_n(base() + request, sizeof(DialogRequest), uint8_t(0xAB));
+    row.init(g(), request);
+    const auto& r = g().ref<DialogRequest>(request);
+    EXPECT_EQ(r.kind, row.kind);
+    EXPECT_EQ(r.arg_a, row.arg_a);
+    EXPECT_EQ(r.mode, 0u);
+    EXPECT_EQ(r.arg_c, 0);
+    EXPECT_EQ(r.arg_d, row.arg_d);
+    EXPECT_EQ(r.arg_e, 0);
+    EXPECT_EQ(r.arg_f, 1);
+    EXPECT_EQ(r.arg_g, 1);
+    EXPECT_EQ(r.arg_h, 0);
+    EXPECT_EQ(r.unwritten_18[0], 0xAB);  // not written
+    EXPECT_EQ(r.arg_i, 0u);
+    EXPECT_EQ(r.arg_j, row.arg_j);
+    EXPECT_EQ(r.unwritten_25[2], 0xAB);
+  }
+}
+
+TEST_F(SystemFlowTest, ConstructionAndDestruction) {
+  EXPECT_EQ(SystemFlow::Construct(g(), flow_), flow_);
+  EXPECT_EQ(Flow().vtable, kSystemFlowVTable);
+  EXPECT_EQ(Flow().flow_state.first, 1);
+  EXPECT_EQ(Flow().flow_arg_f, 1);
+  EXPECT_EQ(Flow().flow_arg_g, 1);
+  EXPECT_EQ(Flow().flow_timer_a.table, 0x82001008u);
+  EXPECT_EQ(stl::WString::Capacity(g(), flow_ + offsetof(SystemFlow, flow_text)), 7u);
+  for (uint32_t k = 0; k < 4; ++k) {
+    GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
+    EXPECT_EQ(g().u32(widget), kSystemFlowDialogWidgetVTable);
+    EXPECT_EQ(g().u8(widget + 55), k);
+  }
+  EXPECT_EQ(g().u32(flow_ + 272), 11u);
+  EXPECT_EQ(int32_t(g().u32(flow_ + 276)), -10);
+  EXPECT_EQ(g().u8(flow_ + 430), 1);
+  EXPECT_EQ(g().u8(flow_ + 616), 1);
+
+  // A text that grew beyond the inline area is freed with the flow.
+  GuestAddr text = flow_ + offsetof(SystemFlow, flow_text);
+  const char16_t long_text[] = u"twelve units";
+  GuestAddr source = Alloc(32);
+  for (size_t i = 0; i < 12; ++i) g().set_u16(source + 2 * uint32_t(i), long_text[i]);
+  ASSERT_TRUE(stl::WString::Assign(g(), text, source, 12));
+  GuestAddr heap_text = g().u32(text);
+  EXPECT_NE(heap().BlockSize(heap_text), 0u);
+  SystemFlow::Destruct(g(), flow_);
+  EXPECT_EQ(heap().BlockSize(heap_text), 0u);
+  EXPECT_EQ(stl::WString::Capacity(g(), text), 7u);
+  EXPECT_EQ(stl::WString::Length(g(), text), 0u);
+}
+
+TEST_F(SystemFlowTest, TextItemStringsAreReleasedInlineOrOnTheHeap) {
+  GuestAddr items = Alloc(2 * kTextItemSize);
+  GuestAddr buffer = crt::OperatorNew(g(), 32);
+  // Item 0's first string: capacity 8, on the heap; every other string inline (capacity 7).
+  for (uint32_t s : {0u, 28u, 80u, 108u}) {
+    g().set_u32(items + s + 16, 3);
+    g().set_u32(items + s + 20, 7);
+    g().set_u16(items + s, 'x');
+  }
+  g().set_u32(items, buffer);
+  g().set_u32(items + 20, 8);
+  DestroyWideStringRange(g(), items, items);  // first == end: nothing
+  EXPECT_EQ(g().u32(items + 16), 3u);
+  DestroyWideStringRange(g(), items, items + 2 * kTextItemSize);
+  EXPECT_EQ(heap().BlockSize(buffer), 0u);
+  for (uint32_t s : {0u, 28u, 80u, 108u}) {
+    EXPECT_EQ(g().u32(items + s + 16), 0u);
+    EXPECT_EQ(g().u32(items + s + 20), 7u);
+    EXPECT_EQ(g().u16(items + s), 0u);
+  }
+}
+
+TEST_F(SystemFlowTest, MenuDestructionFreesOnlyWhatItHas) {
+  GuestAddr menu = Alloc(kMenuWidgetSize);
+  uint32_t live = heap().live_blocks();
+  MenuWidgetDestruct(g(), menu);  // never received items: nothing freed
+  EXPECT_EQ(heap().live_blocks(), live);
+
+  GuestAddr items = crt::OperatorNew(g(), kTextItemSize);
+  std::fill_n(base() + items, kTextItemSize, uint8_t(0));
+  g().set_u32(items + 20, 7);
+  g().set_u32(items + 48, 7);
+  GuestAddr ids = crt::OperatorNew(g(), 8);
+  g().ref<GuestVector>(menu + kMenuWidgetItems) = {items, items + kTextItemSize,
+                                                   items + kTextItemSize};
+  g().ref<GuestVector>(menu + kMenuWidgetIds) = {ids, ids + 4, ids + 8};
+  MenuWidgetDestruct(g(), menu);
+  EXPECT_EQ(heap().BlockSize(items), 0u);
+  EXPECT_EQ(heap().BlockSize(ids), 0u);
+  EXPECT_EQ(g().ref<GuestVector>(menu + kMenuWidgetItems).first, 0u);
+  EXPECT_EQ(g().ref<GuestVector>(menu + kMenuWidgetIds).end, 0u);
+}
+
+TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {
+  GuestAddr view = crt::OperatorNew(g(), SystemDialogView::kSize);
+  std::fill_n(base() + view, SystemDialogView::kSize, uint8_t(0));
+  SystemDialogView::Destruct(g(), view);
+  uint32_t destroyed = 0;
+  for (uint32_t first : {SystemDialogView::kFirstElements, SystemDialogView::kSecondElements}) {
+    uint32_t count = first == SystemDialogView::kFirstElements ? 12 : 45;
+    for (uint32_t i = 0; i < count; ++i) {
+      GuestAddr element = view + first + i * SystemDialogView::kElementSize;
+      destroyed += g().u32(element) == kGraphicsObjectVTable;
+      destroyed +=
+          g().u32(element + SystemDialogView::kElementSecondObject) == kGraphicsObjectVTable;
+    }
+  }
+  EXPECT_EQ(destroyed, 114u);
+  EXPECT_EQ(SystemDialogView::Destroy(g(), view, 1), view);
+  EXPECT_EQ(heap().BlockSize(view), 0u);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,319 @@
+#include <algorithm>
+#include <vector>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/save_blocks.h"
+#include "core/scenes/scene.h"
+#include "core/services/state_latch.h"
+#include "platform/crt.h"
+#include "platform/guest_addresses.h"
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+namespace {
+
+// Creators by scene id (ids 5/6, 15/16, 18/19 share one).
+constexpr GuestAddr kCreators[] = {
+    0x824EE038, 0x824F3458, 0x824F4B90, 0x82502D08, 0x825001E0, 0x824E1750, 0x824EB0C0, 0x824E9138,
+    0x8243E810, 0x82505460, 0x82508CD8, 0x8250A170, 0x8250C7D8, 0x8250F790, 0x82512BC0, 0x8250D7B0};
+constexpr GuestAddr kCreateStage = 0x824E1750;
+constexpr GuestAddr kMarkKindInBitSet = 0x8249A3B0;
+constexpr GuestAddr kStoreSlotStates = 0x8249A200;
+constexpr GuestAddr kSessionServiceExists = 0x8242B990;
+constexpr GuestAddr kSessionServiceIsState6 = 0x8242ECA0;
+constexpr GuestAddr kInitSceneWork = 0x82496FC0;
+constexpr GuestAddr kStageRecordTable = 0x82017B08;
+constexpr GuestAddr kNextStageTypeTable = 0x82914890;
+
+class SceneSwitchTest : public CoreTest {
+ protected:
+  SceneSwitchTest() {
+    HandleInit(g(), kCurrentSceneHandle);
+    StateLatchInit(g(), kSceneSwitchLatch, 0);
+    // A scene class whose slot 0 records the deletion, then destroys and frees the scene.
+    scene_vtable_ = Alloc(16);
+    GuestAddr destroy = NextFakeAddress();
+    update_ = NextFakeAddress();
+    image().VTable(scene_vtable_, {destroy, 0, update_});
+    Fake(destroy, [this](rex::Guest g) {
+      destroyed_.push_back(g.ctx.r3.u32);
+      Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
+    });
+    Fake(update_, [](rex::Guest) {});
+    for (GuestAddr creator : kCreators) {
+      Fake(creator, [this, creator](rex::Guest g) {
+        created_.push_back({creator, g.ctx.r3.u32});
+        GuestAddr scene = crt::OperatorNew(g, 12);
+        HandleTarget::Construct(g, scene);
+        g.set_u32(scene, scene_vtable_);
+        g.ctx.r3.u64 = scene;
+      });
+    }
+    Fake(kSessionServiceExists, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
+    Fake(kSessionServiceIsState6, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
+    Fake(kMarkKindInBitSet, [](rex::Guest) {});
+    Fake(kStoreSlotStates, [](rex::Guest) {});
+  }
+
+  StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
+  GameState& State() { return GameStateView(g()); }
+  PlayerSetup& Players() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
+
+  // Enters `id` as the game does after `previous` ended: the next switch creates the scene.
+  void Enter(int16_t id, int16_t previous) {
+    StateLatchInit(g(), kSceneSwitchLatch, previous);
+    RequestScene(g(), id);
+    EXPECT_EQ(SceneSwitch(g()), 1u);
+  }
+  // The current scene ends with `code`; the next switch acts on it.
+  void End(uint32_t code) {
+    GuestAddr holder = g().ref<Handle>(kCurrentSceneHandle).holder;
+    g().ref<HandleHolder>(holder).result = code;
+    EXPECT_EQ(SceneSwitch(g()), 1u);
+  }
+  std::vector<uint32_t> MarkedKinds() const {
+    std::vector<uint32_t> kinds;
+    for (const auto& c : calls()) {
+      if (c.address == kMarkKindInBitSet) kinds.push_back(uint32_t(c.r4));
+    }
+    return kinds;
+  }
+
+  struct Created {
+    GuestAddr creator;
+    uint32_t argument;
+  };
+  GuestAddr scene_vtable_ = 0, update_ = 0;
+  std::vector<Created> created_;
+  std::vector<GuestAddr> destroyed_;
+  uint32_t session_exists_ = 0, session_state6_ = 0;
+};
+
+TEST_F(SceneSwitchTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
+  EXPECT_EQ(GetCurrentScene(g()), 0u);
+  UpdateCurrentScene(g());  // no scene: nothing is called
+  EXPECT_EQ(CallCount(update_), 0u);
+
+  EXPECT_EQ(SceneSwitch(g()), 0u);  // id 0: request 1 and run again
+  EXPECT_EQ(Latch().pending, 1);
+  EXPECT_EQ(SceneSwitch(g()), 1u);  // id 1: delete (nothing yet), request 2
+  EXPECT_EQ(Latch().pending, 2);
+  EXPECT_TRUE(created_.empty());
+
+  EXPECT_EQ(SceneSwitch(g()), 1u);
+  ASSERT_EQ(created_.size(), 1u);
+  EXPECT_EQ(created_[0].creator, kCreators[0]);
+  GuestAddr logo = GetCurrentScene(g());
+  EXPECT_NE(logo, 0u);
+  UpdateCurrentScene(g());
+  ASSERT_EQ(CallCount(update_), 1u);
+  EXPECT_EQ(calls().back().r3, logo);
+
+  // Still running: code 0 never deletes, and a commit without a change creates nothing.
+  EXPECT_EQ(SceneSwitch(g()), 1u);
+  EXPECT_TRUE(destroyed_.empty());
+  EXPECT_EQ(created_.size(), 1u);
+
+  // Id 1 again deletes the current scene; the holder keeps the exit code until the next scene.
+  End(4);
+  EXPECT_EQ(destroyed_, std::vector<GuestAddr>{logo});
+  EXPECT_EQ(GetCurrentScene(g()), 0u);
+  EXPECT_EQ(HandleGetResult(g(), kCurrentSceneHandle), 4u);
+  EXPECT_EQ(Latch().pending, 3);
+}
+
+TEST_F(SceneSwitchTest, IdsWithoutEnterRoutineReportDone) {
+  for (int16_t id : {int16_t(-1), int16_t(40), int16_t(21), int16_t(26), int16_t(32)}) {
+    StateLatchInit(g(), kSceneSwitchLatch, id);
+    EXPECT_EQ(SceneSwitch(g()), 1u) << id;
+    EXPECT_EQ(Latch().pending, id);
+  }
+  EXPECT_TRUE(created_.empty());
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
+  constexpr uint8_t kAny = 0xFF;
+  struct Row {
+    int16_t id, previous;
+    uint32_t code;
+    uint8_t mode, flow;  // game mode and private-session byte before the exit; kAny: as left
+    uint32_t session;    // SessionServiceExists
+    int16_t next;
+    uint8_t mode_after;  // kAny: not checked
+  };
+  const Row rows[] = {
+      {2, 1, 7, kAny, kAny, 0, 3, kAny},   {3, 2, 2, kAny, kAny, 0, 17, kAny},
+      {3, 2, 3, kAny, kAny, 0, 15, kAny},  {3, 2, 4, kAny, kAny, 0, 7, 2},
+      {3, 2, 5, kAny, kAny, 0, 7, 3},      {3, 2, 6, kAny, kAny, 0, 13, kAny},
+      {3, 2, 7, kAny, kAny, 0, 18, kAny},  {3, 2, 8, kAny, kAny, 0, 3, kAny},
+      {3, 2, 9, 5, kAny, 0, 6, 0},         {3, 2, 10, kAny, kAny, 0, 7, 1},
+      {3, 2, 11, kAny, kAny, 0, 22, kAny}, {3, 2, 12, kAny, kAny, 0, 2, kAny},
+      {4, 17, 1, kAny, 0, 0, 8, kAny},     {4, 17, 2, kAny, 0, 0, 17, kAny},
+      {4, 17, 2, kAny, 1, 0, 18, kAny},    {5, 17, 2, kAny, kAny, 0, 6, kAny},
+      {6, 17, 3, kAny, kAny, 0, 5, kAny},  {5, 17, 4, kAny, kAny, 0, 3, kAny},
+      {5, 17, 9, kAny, kAny, 0, 8, kAny},  {7, 3, 1, 2, kAny, 0, 10, kAny},
+      {7, 3, 1, 3, kAny, 0, 11, kAny},     {7, 3, 1, 0, kAny, 0, 9, kAny},
+      {7, 3, 2, 0, 1, 0, 18, kAny},        {7, 3, 2, 1, 0, 0, 15, kAny},
+      {7, 3, 2, 0, 0, 0, 3, kAny},         {9, 7, 1, kAny, kAny, 0, 7, kAny},
+      {9, 7, 5, kAny, 1, 1, 18, kAny},     {9, 7, 2, kAny, 0, 1, 15, kAny},
+      {9, 7, 3, kAny, kAny, 1, 3, kAny},   {10, 7, 2, kAny, kAny, 0, 7, kAny},
+      {10, 7, 1, kAny, kAny, 0, 3, kAny},  {11, 7, 1, kAny, kAny, 0, 20, kAny},
+      {11, 7, 2, kAny, kAny, 0, 3, kAny},  {12, 13, 1, kAny, kAny, 0, 13, kAny},
+      {12, 8, 1, kAny, kAny, 0, 3, kAny},  {13, 3, 2, kAny, kAny, 0, 12, kAny},
+      {13, 3, 1, kAny, kAny, 0, 3, kAny},  {14, 15, 9, kAny, kAny, 0, 15, kAny},
+      {15, 3, 2, kAny, kAny, 0, 7, kAny},  {16, 3, 3, kAny, kAny, 0, 14, kAny},
+      {15, 3, 1, kAny, kAny, 0, 3, kAny},  {17, 3, 2, kAny, kAny, 0, 4, kAny},
+      {17, 3, 3, kAny, kAny, 0, 5, kAny},  {17, 3, 4, kAny, kAny, 0, 6, kAny},
+      {17, 3, 1, kAny, kAny, 0, 3, kAny},  {18, 3, 2, kAny, kAny, 0, 4, kAny},
+      {19, 3, 3, kAny, kAny, 0, 5, kAny},  {18, 3, 4, kAny, kAny, 0, 6, kAny},
+      {19, 3, 5, 0, kAny, 0, 7, 1},        {18, 3, 9, kAny, kAny, 0, 3, kAny},
+      {20, 3, 1, kAny, kAny, 0, 3, kAny},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "id " << row.id << " code " << row.code);
+    HandleInit(g(), kCurrentSceneHandle);
+    Enter(row.id, row.previous);
+    GuestAddr scene = GetCurrentScene(g());
+    ASSERT_NE(scene, 0u);
+    if (row.mode != kAny) State().game_mode = row.mode;
+    if (row.flow != kAny) Players().flow_byte = row.flow;
+    session_exists_ = row.session;
+    End(row.code);
+    EXPECT_EQ(destroyed_.back(), scene);
+    EXPECT_EQ(Latch().pending, row.next);
+    EXPECT_EQ(Latch().first, 1);
+    if (row.mode_after != kAny) {
+      EXPECT_EQ(State().game_mode, row.mode_after);
+    }
+  }
+}
+
+TEST_F(SceneSwitchTest, CreatorsGetTheirArgument) {
+  struct Row {
+    int16_t id, previous;
+    GuestAddr creator;
+    uint32_t argument;
+  };
+  const Row rows[] = {
+      {3, 12, kCreators[1], 12}, {5, 3, kCreators[3], 0},   {6, 3, kCreators[3], 1},
+      {12, 13, kCreators[9], 1}, {12, 8, kCreators[9], 0},  {15, 3, kCreators[12], 0},
+      {16, 3, kCreators[12], 1}, {18, 3, kCreators[14], 0}, {19, 3, kCreators[14], 1},
+  };
+  for (const Row& row : rows) {
+    Enter(row.id, row.previous);
+    EXPECT_EQ(created_.back().creator, row.creator) << row.id;
+    EXPECT_EQ(created_.back().argument, row.argument) << row.id;
+  }
+}
+
+TEST_F(SceneSwitchTest, StageSetUpKeepsTheFirstSlotForStageTypesWithoutOne) {
+  for (uint8_t type : {27, 28, 2, 5}) {
+    State().stage_type = type;
+    State().slot_entries[0] = 7;
+    Enter(8, 4);
+    EXPECT_EQ(State().next_stage_type, type + 1);
+    EXPECT_EQ(State().game_mode, 0);
+    EXPECT_EQ(uint8_t(State().slot_entries[0]), type == 27 ? 0 : 255) << int(type);
+  }
+}
+
+TEST_F(SceneSwitchTest, StageChosenAheadByIndexComesFromTheStageTable) {
+  GuestAddr switches = GetSystemSwitches(g());
+  g().set_u8(switches + 15, 1);
+  g().ref<SystemSwitches>(switches).word_16 = 3;
+  image().U32(kStageRecordTable + 3 * 8 + 4, 0x1234'5609);
+  State().words[3] = 0x6;
+  Enter(8, 4);
+  EXPECT_EQ(State().stage_type, 9);
+  EXPECT_EQ(State().next_stage_type, 10);
+  EXPECT_EQ(g().u8(switches + 15), 0);
+  EXPECT_EQ(State().words[3], 0x4u);  // type above 2: bit value 2 cleared
+}
+
+TEST_F(SceneSwitchTest, StageExitPicksTheNextStageType) {
+  image().U8(kNextStageTypeTable + 10, 42);
+  struct Row {
+    uint32_t code;
+    uint8_t type;
+    uint8_t expected;
+  };
+  const Row rows[] = {
+      {5, 10, 42},  {7, 10, 42},
+      {8, 10, 42},  {2, 10, 11},  // every other code: the next stage type the set-up stored
+      {5, 0xFD, 0},               // a stage type from a save or a peer outside 0..65
+      {8, 66, 0},
+  };
+  for (const Row& row : rows) {
+    State().stage_type = row.type;
+    Enter(8, 4);
+    End(row.code);
+    EXPECT_EQ(State().stage_type, row.expected) << row.code << " " << int(row.type);
+  }
+  EXPECT_TRUE(logs().Contains("no next stage type"));
+}
+
+TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
+  Enter(8, 4);
+  End(1);  // the same id again, first set: a new stage
+  EXPECT_EQ(Latch().pending, 8);
+  EXPECT_EQ(SceneSwitch(g()), 1u);
+  EXPECT_EQ(std::count_if(created_.begin(), created_.end(),
+                          [](const Created& c) { return c.creator == kCreateStage; }),
+            2);
+
+  auto& progress = g().ref<ProgressData>(GetProgressData(g()));
+  for (uint32_t w : {0x37u, 0x33u}) {
+    progress.bits_b = w;
+    State().flag_words[2] = 11;
+    State().flag_words[3] = 12;
+    g().set_u8(GetProgressData(g()) + 4119, 9);
+    size_t before = MarkedKinds().size();
+    End(3);
+    EXPECT_EQ(Latch().pending, 12);
+    std::vector<uint32_t> all = MarkedKinds();
+    std::vector<uint32_t> kinds(all.begin() + ptrdiff_t(before), all.end());
+    EXPECT_EQ(kinds, (w == 0x37 ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{1}));
+    EXPECT_EQ(progress.flags_20, 11u);
+    EXPECT_EQ(progress.flags_24, 12u);
+    EXPECT_EQ(g().u8(GetProgressData(g()) + 4119), 0);
+    Enter(8, 4);
+  }
+}
+
+TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
+  GuestAddr settings = GetSettings(g());
+  g().set_u8(settings + 86, 22);
+  g().set_u8(settings + 87, 5);
+  State().byte_1144 = 7;
+  Enter(9, 7);
+  EXPECT_EQ(State().byte_1144, 7);  // 22 leaves it
+  EXPECT_EQ(State().byte_1145, 5);
+  EXPECT_EQ(State().game_mode, 1);
+
+  session_state6_ = 1;
+  Players().byte_129 = 3;
+  Players().byte_130 = 4;
+  Enter(9, 7);
+  EXPECT_EQ(State().byte_1144, 3);
+  EXPECT_EQ(State().byte_1145, 4);
+}
+
+TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
+  GuestAddr scene = crt::OperatorNew(g(), 12);
+  g().set_u32(scene + 8, 99);
+  Fake(kInitSceneWork, [](rex::Guest) {});
+  EXPECT_EQ(Scene::Construct(g(), scene), scene);
+  EXPECT_EQ(g().u32(scene), kSceneVTable);
+  EXPECT_EQ(g().ref<Scene>(scene).exit_code, 0u);
+  ASSERT_EQ(CallCount(kInitSceneWork), 1u);
+  EXPECT_EQ(calls().back().r3, GetSceneWork(g()));
+  EXPECT_EQ(Scene::Destroy(g(), scene, 0), scene);
+  EXPECT_EQ(g().u32(scene), kHandleTargetVTable);
+}
+
+}  // namespace
+}  // namespace qf::test
