@@ -14,12 +14,16 @@ namespace {
 
 using namespace qf::lockstep;
 
-// Decodes `n` frames at the reader and checks they survive packing again.
+// Decodes `n` frames at the reader a block at a time, as the handlers do, checks that frame by
+// frame gives the same, and that they survive packing again.
 void Reframe(StreamReader& reader, uint32_t n) {
-  std::vector<uint32_t> words(n);
+  StreamReader by_frame = reader;
+  std::vector<uint32_t> words(n), slow(n);
+  if (!reader.Frames(n, words.data())) std::abort();  // the checker let a short stream through
   for (uint32_t k = 0; k < n; ++k) {
-    if (!reader.Next(k, words[k])) std::abort();  // the checker let a short stream through
+    if (!by_frame.Next(k, slow[k])) std::abort();
   }
+  if (words != slow || by_frame.pos() != reader.pos()) std::abort();
   std::vector<uint8_t> packed(PackedStreamBound(n));
   uint32_t size = PackStream(packed.data(), n, [&](uint32_t k) { return words[k]; });
   if (size > packed.size()) std::abort();

@@ -95,8 +95,8 @@ TEST_F(LockstepStartTest, FinishSendsALastPacketOnlyFromTheLeadInPlayOrder) {
 
 TEST_F(LockstepStartTest, BandwidthRatings) {
   const std::pair<uint32_t, uint32_t> cases[] = {
-      {0, 0},       {55'999, 0},    {56'000, 1},    {64'000, 2},       {511'999, 3},
-      {512'000, 4}, {1'500'000, 5}, {6'000'000, 8}, {8'000'000, 9},    {0xFFFFFFFF, 9}};
+      {0, 0},       {55'999, 0},    {56'000, 1},    {64'000, 2},    {511'999, 3},
+      {512'000, 4}, {1'500'000, 5}, {6'000'000, 8}, {8'000'000, 9}, {0xFFFFFFFF, 9}};
   for (auto [rate, rating] : cases) EXPECT_EQ(RateBandwidth(rate), rating) << rate;
 }
 

@@ -101,11 +101,10 @@ void HandleFramesEntries(Guest g, uint64_t sender, const uint8_t* m, uint32_t si
       pos += 4 * frames;
     } else {
       reader = lockstep::StreamReader(m, size, pos);
-      bool store = j < kMembers && SessionServiceMemberReady(g, int32_t(j)) == 0;
-      uint32_t frame = first, word = 0;
-      for (uint32_t k = 0; k < frames; ++k) {
-        reader.Next(k, word);  // within the message: checked before
-        if (store) StoreMemberWord(g, j, word, frame++);
+      uint32_t words[lockstep::kRingFrames];
+      reader.Frames(frames, words);  // within the message and the ring: checked before
+      if (j < kMembers && SessionServiceMemberReady(g, int32_t(j)) == 0) {
+        for (uint32_t k = 0; k < frames; ++k) StoreMemberWord(g, j, words[k], first + k);
       }
       pos = reader.pos();
     }
@@ -170,12 +169,10 @@ void HandleInputPacket(Guest g, uint64_t sender, GuestAddr packet, uint32_t size
   for (uint32_t j = 0; j < members; ++j) {
     if (!(mask >> j & 1)) continue;
     // Inputs of this console's members are its own; the lead console's packets relay everyone's.
-    bool store = SessionServiceMemberReady(g, int32_t(j)) == 0;
-    uint32_t word = 0;
-    for (uint32_t k = 0; k < frames; ++k) {
-      reader.Next(k, word);  // within the packet: checked before
-      if (!store) continue;
-      StoreMemberWord(g, j, word, newest - k);
+    uint32_t words[lockstep::kRingFrames];
+    reader.Frames(frames, words);  // within the packet and the ring: checked before
+    if (frames && SessionServiceMemberReady(g, int32_t(j)) == 0) {
+      for (uint32_t k = 0; k < frames; ++k) StoreMemberWord(g, j, words[k], newest - k);
       lockstep::RaiseMemberWord<false>(g, lockstep::MemberWord(kMemberNextFrame, j), newest);
     }
     lockstep::SetMaskBit(g, kAckBMask, j);

@@ -13,7 +13,9 @@
 // Host-only (no guest runtime): the fuzz target builds this header alone.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace qf::lockstep {
 
@@ -26,8 +28,11 @@ inline constexpr uint32_t kNoticeSize = 8;
 
 enum MessageType : uint16_t { kInputFrames = 0, kProfile = 1, kGreeting = 2 };
 
+// One unaligned load or store and a byte swap (the host is little-endian).
 inline uint32_t LoadBe32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return __builtin_bswap32(v);
 }
 inline uint16_t LoadBe16(const uint8_t* p) {
   return uint16_t(p[0] << 8 | p[1]);
@@ -36,7 +41,8 @@ inline uint64_t LoadBe64(const uint8_t* p) {
   return uint64_t(LoadBe32(p)) << 32 | LoadBe32(p + 4);
 }
 inline void StoreBe32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+  v = __builtin_bswap32(v);
+  std::memcpy(p, &v, 4);
 }
 
 // The largest packed form of n frames: every word different.
@@ -49,25 +55,24 @@ inline constexpr uint32_t PackedStreamBound(uint32_t n) {
 template <class WordAt>
 uint32_t PackStream(uint8_t* out, uint32_t n, WordAt&& word_at) {
   uint8_t* p = out;
-  uint8_t* mask = out;
-  uint32_t bits = 0, last = 0;
-  for (uint32_t k = 0; k < n; ++k) {
-    uint32_t w = word_at(k);
-    if (k % 32 == 0) {
-      if (k) StoreBe32(mask, bits);
-      mask = p;
-      bits = 1;
-      p += 4;
-    } else if (w != last) {
-      bits |= 1u << (k % 32);
-    } else {
-      continue;
+  for (uint32_t first = 0; first < n; first += 32) {
+    uint8_t* mask = p;
+    uint32_t last = word_at(first);
+    StoreBe32(p + 4, last);
+    p += 8;
+    uint32_t bits = 1, count = n - first < 32 ? n - first : 32;
+    for (uint32_t k = 1; k < count; ++k) {
+      // Every word is stored where the next one goes and kept only when it changed: the store
+      // stays within the bound, as frame k still has its place there.
+      uint32_t w = word_at(first + k);
+      StoreBe32(p, w);
+      uint32_t changed = w != last ? 1 : 0;
+      bits |= changed << k;
+      p += 4 * changed;
+      last = w;
     }
-    StoreBe32(p, w);
-    p += 4;
-    last = w;
+    StoreBe32(mask, bits);
   }
-  if (n) StoreBe32(mask, bits);
   return uint32_t(p - out);
 }
 
@@ -88,14 +93,48 @@ class StreamReader {
     word = word_;
     return true;
   }
-  // Consumes n frames without storing them; false when they pass the end.
-  bool Skip(uint32_t n) {
-    uint32_t w;
-    for (uint32_t k = 0; k < n; ++k) {
-      if (!Next(k, w)) return false;
+  // The n frames of the next stream into `out` (room for n words; null: consumed only); false
+  // when they pass the end. Reads as Next does, a block of 32 frames at a time.
+  bool Frames(uint32_t n, uint32_t* out) {
+    const uint8_t* data = data_;
+    uint32_t pos = pos_, mask = mask_, word = word_;
+    for (uint32_t first = 0; first < n; first += 32) {
+      if (size_ < 4 || pos > size_ - 4) return false;
+      mask = LoadBe32(data + pos);
+      pos += 4;
+      uint32_t count = n - first < 32 ? n - first : 32;
+      uint32_t used = count == 32 ? mask : mask & ((1u << count) - 1);
+      if (uint32_t(std::popcount(used)) * 4 > size_ - pos) return false;
+      if (!out) {
+        pos += uint32_t(std::popcount(used)) * 4;
+        if (used) word = LoadBe32(data + pos - 4);
+        continue;
+      }
+      if (used == 0xFFFFFFFF) {  // a word for every frame: a straight copy
+        for (uint32_t k = 0; k < 32; ++k) out[first + k] = LoadBe32(data + pos + 4 * k);
+        pos += 128;
+        word = out[first + 31];
+        continue;
+      }
+      if (used == 1) {  // one word held throughout
+        word = LoadBe32(data + pos);
+        pos += 4;
+        for (uint32_t k = 0; k < count; ++k) out[first + k] = word;
+        continue;
+      }
+      for (uint32_t k = 0; k < count; ++k) {
+        if (used >> k & 1) {
+          word = LoadBe32(data + pos);
+          pos += 4;
+        }
+        out[first + k] = word;
+      }
     }
+    pos_ = pos, mask_ = mask, word_ = word;
     return true;
   }
+  // Consumes n frames without storing them; false when they pass the end.
+  bool Skip(uint32_t n) { return Frames(n, nullptr); }
   uint32_t pos() const { return pos_; }
 
  private:
