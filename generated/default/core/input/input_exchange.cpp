@@ -188,15 +188,7 @@ void HandleMemberLeftNotice(Guest g, uint64_t sender, GuestAddr notice, uint32_t
                  sender, j);
     return;
   }
-  uint32_t mutex = g.u32(kSyncMutex);
-  xapi::WaitForSingleObject(g, mutex, xapi::kInfinite);
-  if (g.u8(kMemberLeftFlags + j) == 0) {
-    g.set_u32(kMemberLeftFrame + 4 * j, g.u32(kMemberNextFrame + 4 * j));
-    g.set_u8(kMemberLeftFlags + j, 1);
-  } else if (g.u32(kMemberLeftFrame + 4 * j) != g.u32(kMemberNextFrame + 4 * j)) {
-    rex::ppc::StoreReleaseU8(g.base, kSyncFailedFlag, 1);
-  }
-  xapi::ReleaseMutex(g, mutex);
+  lockstep::MarkMemberLeft(g, j);
 }
 
 uint32_t GetActiveUserMemberIndex(Guest g) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/input/lockstep.h"
+#include "rex/ppc/guest.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::lockstep {
@@ -53,5 +54,15 @@ inline void RaiseMemberWord(Guest g, GuestAddr word, uint32_t value) {
 inline GuestAddr MemberWord(GuestAddr table, uint32_t member) {
   return table + 4 * member;
 }
+
+// The member tables back to a match's start: countdowns full, no notice sent, no frame received,
+// no wait running, nobody gone.
+void ResetMemberTables(Guest g);
+// Frames 0 .. 2D-1 of every member hold its current word (neutral at a start), so the first
+// frames play at once; the local frame moves past them.
+void PrefillRing(Guest g);
+// A member seen gone: its frame counter is frozen at the first sighting, and a later sighting with
+// another counter means the consoles disagree about what it played. Takes the sync mutex.
+void MarkMemberLeft(Guest g, uint32_t member);
 
 }  // namespace qf::lockstep

@@ -73,24 +73,11 @@ void ResetMatchRecords(Guest g) {
     g.set_u32(kSyncInputRing + 8 * cell, 0);
     g.set_u32(kSyncInputRing + 8 * cell + 4, kEmptyRingFrame);
   }
-  for (uint32_t i = 0; i < kMembers; ++i) {
-    g.set_u16(kMemberCountdowns + 2 * i, kMemberCountdownStart);
-    g.set_u8(kMemberLeftNoticeSent + i, 0);
-    g.set_u32(kMemberNextFrame + 4 * i, 0);
-    g.set_u32(kMemberWaitStart + 4 * i, 0);
-    g.set_u32(kMemberLeftFrame + 4 * i, 0);
-    g.set_u8(kMemberLeftFlags + i, 0);
-  }
+  lockstep::ResetMemberTables(g);
   g.set_u32(kLocalFrame, 0);
   g.set_u32(kPlayFrame, 0);
   ClearMemberInputWords(g);
-  uint32_t delay = g.u32(kInputDelayFrames);
-  for (uint32_t f = 0; f < 2 * delay; ++f) {
-    for (uint32_t i = 0, count = MemberCount(g); i < count; ++i) {
-      lockstep::StoreRingCell(g, f, i, g.u32(kMemberInputWords + 4 * i));
-    }
-  }
-  g.set_u32(kLocalFrame, g.u32(kLocalFrame) + 2 * delay);
+  lockstep::PrefillRing(g);
 }
 
 void EnterNextState(Guest g) {
@@ -185,18 +172,9 @@ uint32_t PlayingStep(Guest g) {
   return 1;
 }
 
-// The member's frame counter is frozen when it is first seen gone; a later sighting with another
-// counter means the consoles disagree about what it played.
+// A member gone from the session: noted, told once to every remote member, and let go.
 void NoteMemberLeft(Guest g, uint32_t i) {
-  uint32_t mutex = g.u32(kSyncMutex);
-  xapi::WaitForSingleObject(g, mutex, xapi::kInfinite);
-  if (g.u8(kMemberLeftFlags + i) == 0) {
-    g.set_u32(kMemberLeftFrame + 4 * i, g.u32(kMemberNextFrame + 4 * i));
-    g.set_u8(kMemberLeftFlags + i, 1);
-  } else if (g.u32(kMemberNextFrame + 4 * i) != g.u32(kMemberLeftFrame + 4 * i)) {
-    g.set_u8(kSyncFailedFlag, 1);
-  }
-  xapi::ReleaseMutex(g, mutex);
+  lockstep::MarkMemberLeft(g, i);
   if (g.u8(kMemberLeftNoticeSent + i) == 0) {
     g.set_u32(kMemberLeftNotice, i);
     g.set_u32(kMemberLeftNotice + 4, g.u32(kMemberNextFrame + 4 * i));
@@ -288,11 +266,7 @@ uint32_t AreAllMembersProfiled(Guest g) {
 }
 
 void MarkLocalMembersGreeted(Guest g) {
-  for (uint32_t i = 0, count = MemberCount(g); i < count; ++i) {
-    if (!IsLocal(g, i)) continue;
-    SetMaskBit(g, kAckBMask, i);
-    SetMaskBit(g, kGreetedMask, i);
-  }
+  MarkLocalMembers(g, kAckBMask, kGreetedMask);
 }
 
 uint32_t AreAllMembersGreeted(Guest g) {

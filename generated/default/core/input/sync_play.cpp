@@ -12,24 +12,15 @@
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
 #include "platform/guest_string.h"
+#include "platform/xevent.h"
+#include "platform/xmutex.h"
+#include "platform/xobject.h"
 
 namespace qf {
 namespace {
 
 void Fill32(Guest g, GuestAddr at, uint32_t count, uint32_t value) {
   for (uint32_t i = 0; i < count; ++i) g.set_u32(at + 4 * i, value);
-}
-
-// The first 2D frames of every member's ring are neutral input, so the first frames play at once.
-void PrefillRing(Guest g) {
-  uint32_t delay = g.u32(kInputDelayFrames);
-  uint32_t members = std::min(GetSessionMemberCount(g), kMembers);
-  for (uint32_t f = 0; f < 2 * delay; ++f) {
-    for (uint32_t i = 0; i < members; ++i) {
-      lockstep::StoreRingCell(g, f, i, g.u32(kMemberInputWords + 4 * i));
-    }
-  }
-  g.set_u32(kLocalFrame, g.u32(kLocalFrame) + 2 * delay);
 }
 
 }  // namespace
@@ -49,14 +40,7 @@ void StartSynchronisedPlay(Guest g) {
   GuestMemset(g.base, kGreetingMessage, 0, kGreetingMessageSize);
   GuestMemset(g.base, kInputPacket, 0, kInputPacketSize);
 
-  for (uint32_t i = 0; i < kMembers; ++i) {
-    g.set_u16(kMemberCountdowns + 2 * i, kMemberCountdownStart);
-    g.set_u8(kMemberLeftNoticeSent + i, 0);
-    g.set_u32(kMemberNextFrame + 4 * i, 0);
-    g.set_u32(kMemberWaitStart + 4 * i, 0);
-    g.set_u32(kMemberLeftFrame + 4 * i, 0);
-    g.set_u8(kMemberLeftFlags + i, 0);
-  }
+  lockstep::ResetMemberTables(g);
 
   g.set_u32(kLocalFrame, 0);
   g.set_u32(kPlayFrame, 0);
@@ -93,7 +77,7 @@ void StartSynchronisedPlay(Guest g) {
   g.set_u8(kSyncReadyFlag, 0);
   g.set_u8(kInputExchangeActive, 1);
   Fill32(g, kMemberInputWords, kMembers, 0);
-  PrefillRing(g);
+  lockstep::PrefillRing(g);
 }
 
 uint32_t FinishSynchronisedPlay(Guest g) {
@@ -137,4 +121,39 @@ void SetInputSendSpacing(Guest g, uint32_t n) {
   g.set_u32(kInputSendSpacing, std::min(n, kMaxSendSpacing));
 }
 
+namespace lockstep {
+
+void ResetMemberTables(Guest g) {
+  for (uint32_t i = 0; i < kMembers; ++i) {
+    g.set_u16(kMemberCountdowns + 2 * i, kMemberCountdownStart);
+    g.set_u8(kMemberLeftNoticeSent + i, 0);
+    g.set_u32(kMemberNextFrame + 4 * i, 0);
+    g.set_u32(kMemberWaitStart + 4 * i, 0);
+    g.set_u32(kMemberLeftFrame + 4 * i, 0);
+    g.set_u8(kMemberLeftFlags + i, 0);
+  }
+}
+
+void PrefillRing(Guest g) {
+  uint32_t delay = g.u32(kInputDelayFrames);
+  uint32_t members = std::min(GetSessionMemberCount(g), kMembers);
+  for (uint32_t f = 0; f < 2 * delay; ++f) {
+    for (uint32_t i = 0; i < members; ++i) StoreRingCell(g, f, i, g.u32(kMemberInputWords + 4 * i));
+  }
+  g.set_u32(kLocalFrame, g.u32(kLocalFrame) + 2 * delay);
+}
+
+void MarkMemberLeft(Guest g, uint32_t member) {
+  uint32_t mutex = g.u32(kSyncMutex);
+  xapi::WaitForSingleObject(g, mutex, xapi::kInfinite);
+  if (g.u8(kMemberLeftFlags + member) == 0) {
+    g.set_u32(kMemberLeftFrame + 4 * member, g.u32(kMemberNextFrame + 4 * member));
+    g.set_u8(kMemberLeftFlags + member, 1);
+  } else if (g.u32(kMemberLeftFrame + 4 * member) != g.u32(kMemberNextFrame + 4 * member)) {
+    rex::ppc::StoreReleaseU8(g.base, kSyncFailedFlag, 1);
+  }
+  xapi::ReleaseMutex(g, mutex);
+}
+
+}  // namespace lockstep
 }  // namespace qf
