@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
 #include "rex/ppc/function_table.h"
 
@@ -52,6 +53,17 @@ inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82494108, DestroyWideStringRange),
     QF_ENTRY(0x8248F100, DestroyTextItemStrings),
     QF_ENTRY(0x82495440, EmptyFunction),
+    // Session events from the other consoles.
+    QF_ENTRY(0x8248C668, RegisterSessionEventHandlers),
+    QF_ENTRY(0x8248AB40, OnSessionEvent3),
+    QF_ENTRY(0x8248AB78, OnSessionEvent4),
+    QF_ENTRY(0x8248ABC0, OnSessionEvent5),
+    QF_ENTRY(0x8248AC80, OnSessionEvent6),
+    QF_ENTRY(0x8248AED0, OnSessionEvent7),
+    QF_ENTRY(0x8248AF18, OnSessionEvent8),
+    QF_ENTRY(0x8248AF60, OnSessionEvent10),
+    QF_ENTRY(0x8248BA78, OnSessionEvent11),
+    QF_ENTRY(0x8248BBA0, OnSessionEvent12),
 });
 
 }  // namespace qf
