@@ -13,16 +13,16 @@ namespace {
 
 constexpr int16_t kStateSessionCalls = 2;
 constexpr uint32_t kPhaseList = 1, kPhaseNothingFound = 2, kPhaseShutdown = 16,
-                   kPhaseChoicePanelA = 20, kPhaseChoicePanelB = 21, kPhaseConfirmation = 22;
+                   kPhaseConfirmation = 22;
 
 // Sub-states.
 enum : int16_t {
   kSetUp,
-  kPanelA,
+  kPanelA = kOfferPanelA,
   kPauseThenStart,
-  kPanelB,
+  kPanelB = kOfferPanelB,
   kPauseThenEnd,
-  kStart,
+  kStart = kOfferStart,
   kWaitForService,
   kSearch,
   kResultList,
@@ -342,28 +342,13 @@ uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
       f.flow_chosen_result = 0;
       ClearWordVector(g, Indices(flow));
       f.flow_phase = kPhaseList;
-      if (TryBeginFlowDialogOnce(g, flow) == 1) {
-        f.flow_step.pending = kPanelA;
-      } else if (!FlowTest(g, kIsEthernetLinkUpEntry) && f.flow_mode == 1) {
-        f.flow_step.pending = kPanelB;
-      } else {
-        f.flow_step.pending = kStart;
-      }
+      f.flow_step.pending = OfferFirstStep(g, flow);
       return 0;
     case kPanelA:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanelA, kPauseThenStart);
     case kPauseThenStart:
-      if (!StepPauseDone(g, flow)) return 1;
-      f.flow_step.pending = kStart;
-      return 0;
     case kPanelB:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
-                             kBuildFlowChoiceMenuBEntry, kPhaseChoicePanelB, kPauseThenEnd);
     case kPauseThenEnd:
-      if (!StepPauseDone(g, flow)) return 1;
-      EndFlow(g, flow, 2);
-      return 0;
+      return StepOfferPanels(g, flow, int16_t(f.flow_step.current));
     case kStart:
       f.flow_phase = kPhaseList;
       if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {

@@ -165,6 +165,15 @@ bool StepPauseDone(Guest g, GuestAddr flow);
 // `ended` when the conversation ended.
 uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2 = false, bool* ended = nullptr);
 
+// The find and host states open alike: set-up, then the first choice panel and a pause before the
+// start (sub-states 1, 2), or, with the link down in mode 1, the second panel and a pause before
+// the end with code 2 (sub-states 3, 4); sub-state 5 starts the session layer.
+inline constexpr int16_t kOfferPanelA = 1, kOfferPanelB = 3, kOfferStart = 5;
+// The sub-state the set-up goes to.
+int16_t OfferFirstStep(Guest g, GuestAddr flow);
+// Runs sub-states 1 to 4 of the find and host states.
+uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step);
+
 // ---- Routines of the states ---------------------------------------------------------------------
 
 // Starts the session layer for the flow's controllers; the low byte of the result is non-zero

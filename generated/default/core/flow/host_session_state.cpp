@@ -14,16 +14,15 @@ namespace qf {
 namespace {
 
 constexpr int16_t kStateLobby = 6;
-constexpr uint32_t kPhaseHost = 12, kPhaseShutdown = 16, kPhaseChoicePanelA = 20,
-                   kPhaseChoicePanelB = 21;
+constexpr uint32_t kPhaseHost = 12, kPhaseShutdown = 16;
 
 enum : int16_t {
   kSetUp,
-  kPanelA,
+  kPanelA = kOfferPanelA,
   kPauseThenStart,
-  kPanelB,
+  kPanelB = kOfferPanelB,
   kPauseThenEnd,
-  kStart,
+  kStart = kOfferStart,
   kHost,
   kWaitForSession,
   kFriendsUi,
@@ -235,28 +234,13 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       f.flow_phase = kPhaseHost;
       f.flow_frames = 0;
       f.flow_host_failed = 0;
-      if (TryBeginFlowDialogOnce(g, flow) == 1) {
-        f.flow_step.pending = kPanelA;
-      } else if (!FlowTest(g, kIsEthernetLinkUpEntry) && f.flow_mode == 1) {
-        f.flow_step.pending = kPanelB;
-      } else {
-        f.flow_step.pending = kStart;
-      }
+      f.flow_step.pending = OfferFirstStep(g, flow);
       return 0;
     case kPanelA:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanelA, kPauseThenStart);
     case kPauseThenStart:
-      if (!StepPauseDone(g, flow)) return 1;
-      f.flow_step.pending = kStart;
-      return 0;
     case kPanelB:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
-                             kBuildFlowChoiceMenuBEntry, kPhaseChoicePanelB, kPauseThenEnd);
     case kPauseThenEnd:
-      if (!StepPauseDone(g, flow)) return 1;
-      EndFlow(g, flow, 2);
-      return 0;
+      return StepOfferPanels(g, flow, int16_t(f.flow_step.current));
     case kStart:
       f.flow_phase = kPhaseHost;
       if (StartSessionForFlow(g, flow) & 0xFF) {

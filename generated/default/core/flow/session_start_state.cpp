@@ -11,7 +11,8 @@ namespace {
 
 constexpr int16_t kStateSessionCalls = 2;
 constexpr uint32_t kPauseFrames = 12;
-constexpr uint32_t kPhaseStart = 6, kPhaseShutdown = 16, kPhaseChoicePanel = 20;
+constexpr uint32_t kPhaseStart = 6, kPhaseShutdown = 16, kPhaseChoicePanel = 20,
+                   kPhaseChoicePanelB = 21;
 // SystemSwitches bytes the session start clears.
 constexpr uint32_t kSwitchStageOverride = 15, kSwitch20 = 20;
 
@@ -79,6 +80,34 @@ uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
     rex::CallGuest<void>(g, kSessionServiceCallSlot5LockedEntry);
   }
   return 1;
+}
+
+int16_t OfferFirstStep(Guest g, GuestAddr flow) {
+  if (TryBeginFlowDialogOnce(g, flow) == 1) return kOfferPanelA;
+  if (!FlowTest(g, kIsEthernetLinkUpEntry) && g.ref<SystemFlow>(flow).flow_mode == 1) {
+    return kOfferPanelB;
+  }
+  return kOfferStart;
+}
+
+uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (step) {
+    case kOfferPanelA:
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
+                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanel, kOfferPanelA + 1);
+    case kOfferPanelA + 1:
+      if (!StepPauseDone(g, flow)) return 1;
+      f.flow_step.pending = kOfferStart;
+      return 0;
+    case kOfferPanelB:
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
+                             kBuildFlowChoiceMenuBEntry, kPhaseChoicePanelB, kOfferPanelB + 1);
+    default:
+      if (!StepPauseDone(g, flow)) return 1;
+      EndFlow(g, flow, 2);
+      return 0;
+  }
 }
 
 uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
