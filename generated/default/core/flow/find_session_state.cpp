@@ -114,9 +114,6 @@ uint32_t Count(Guest g, GuestAddr flow) {
 uint32_t ResultAt(Guest g, GuestAddr flow, uint32_t row) {
   return g.u32(uint32_t(g.ref<SystemFlow>(flow).flow_result_indices.first) + 4 * row);
 }
-GuestAddr StepLatch(GuestAddr flow) {
-  return FlowMember(flow, offsetof(SystemFlow, flow_step));
-}
 GuestAddr Indices(GuestAddr flow) {
   return FlowMember(flow, offsetof(SystemFlow, flow_result_indices));
 }
@@ -333,9 +330,7 @@ void CollectSearchResults(Guest g, GuestAddr flow) {
 
 uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_state.changed) StateLatchInit(g, StepLatch(flow), 0);
-  StateLatchCommit(g, StepLatch(flow));
-  switch (int16_t(f.flow_step.current)) {
+  switch (CommitFlowStep(g, flow)) {
     case kSetUp:
       f.flow_result_selected = 0;
       f.flow_result_top = 0;

@@ -137,6 +137,9 @@ inline void FlowEnterState(Guest g, GuestAddr flow, int16_t state) {
   f.flow_state.pending = state;
   f.flow_state.first = 1;
 }
+// The preamble of the handlers with sub-states: FlowStep starts at 0 whenever FlowState has just
+// changed, then is committed; answers the sub-state to run.
+int16_t CommitFlowStep(Guest g, GuestAddr flow);
 // Ends the conversation with `result`; the flow is idle from its next run.
 void EndFlow(Guest g, GuestAddr flow, uint32_t result);
 

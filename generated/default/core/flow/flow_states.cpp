@@ -199,10 +199,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
 
 uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr step = FlowMember(flow, offsetof(SystemFlow, flow_step));
-  if (f.flow_state.changed) StateLatchInit(g, step, 0);
-  StateLatchCommit(g, step);
-  switch (int16_t(f.flow_step.current)) {
+  switch (CommitFlowStep(g, flow)) {
     case 0:
       f.flow_phase = kPhaseConnectionLost;
       if (f.flow_lost != 0 && !FlowTest(g, kCheckOnlineConnectionAndWarnEntry, 0u)) return 1;

@@ -226,10 +226,7 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
 
 uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr step = FlowMember(flow, offsetof(SystemFlow, flow_step));
-  if (f.flow_state.changed) StateLatchInit(g, step, 0);
-  StateLatchCommit(g, step);
-  switch (int16_t(f.flow_step.current)) {
+  switch (CommitFlowStep(g, flow)) {
     case kSetUp:
       f.flow_phase = kPhaseHost;
       f.flow_frames = 0;

@@ -22,6 +22,12 @@ GuestAddr StepLatch(GuestAddr flow) {
 
 }  // namespace
 
+int16_t CommitFlowStep(Guest g, GuestAddr flow) {
+  if (g.ref<SystemFlow>(flow).flow_state.changed) StateLatchInit(g, StepLatch(flow), 0);
+  StateLatchCommit(g, StepLatch(flow));
+  return g.ref<SystemFlow>(flow).flow_step.current;
+}
+
 void EndFlow(Guest g, GuestAddr flow, uint32_t result) {
   g.ref<SystemFlow>(flow).flow_result = result;
   StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)), 0);
@@ -156,9 +162,7 @@ void ClearWordVector(Guest g, GuestAddr vector) {
 
 uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_state.changed) StateLatchInit(g, StepLatch(flow), 0);
-  StateLatchCommit(g, StepLatch(flow));
-  switch (int16_t(f.flow_step.current)) {
+  switch (CommitFlowStep(g, flow)) {
     case 0:
       f.flow_result_selected = 0;
       f.flow_result_top = 0;
