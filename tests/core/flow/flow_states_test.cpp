@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
@@ -388,7 +389,7 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   }
   EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // +211 = 1 with FlowArgH gives M = 9
   EXPECT_TRUE(logs().Contains("outside the profile table"));
-  EXPECT_EQ(g().u8(kSessionEvent4Received), 1);
+  EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), 1);
   // The saved profile's name and record went to the flow text and the shared record (third row).
   At(3, 6);
   SetSetting(219, 3);

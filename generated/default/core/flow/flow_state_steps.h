@@ -81,11 +81,6 @@ inline constexpr uint32_t kWidgetCancelled = 1184;  // u8
 inline constexpr uint32_t kWidgetChosen = 1186;     // u8
 inline constexpr uint32_t kWidgetSlotOpen = 16;
 
-// Session events that the peers' handlers mark, cleared when a session starts.
-inline constexpr GuestAddr kSessionEvent3Received = 0x829B2458;
-inline constexpr GuestAddr kSessionEvent4Received = 0x829B2459;
-inline constexpr GuestAddr kSessionEvent5Received = 0x829B245A;
-
 // Pressed-button bits of the flow's input (guest values).
 inline constexpr uint32_t kFlowButtonCancel = 0x802000;
 inline constexpr uint32_t kFlowButtonConfirm = 0x401000;

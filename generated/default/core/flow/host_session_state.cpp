@@ -2,6 +2,7 @@
 // service (context pairs and two slot counts) from the saved settings or the progress, waits until
 // the service has created it and hands over to the lobby, the friends interface or the owner.
 #include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/save_blocks.h"
@@ -130,7 +131,7 @@ bool HostSession(Guest g, GuestAddr flow) {
   uint32_t slots_a = 0, slots_b = 0;
   if (f.flow_arg_a != 0) {
     uint32_t profile = PrepareProfile(g, flow);
-    g.set_u8(kSessionEvent4Received, 1);
+    SetSessionEventReceived(g, SessionEvent::k4);
     uint32_t open_join = f.flow_mode == 1 ? 0 : (Setting(g, kSettingsOpenJoin) == 0 ? 1 : 0);
     PublishMatchWords(g);
     add(0x800A, 1);

@@ -1,6 +1,7 @@
 // The session start of the flow: what the find, host and start states share (the start of the
 // session layer, the one-time choice panel, the pause and the shutdown), and the start state.
 #include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/services/state_latch.h"
@@ -121,9 +122,7 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
   GuestAddr switches = GetSystemSwitches(g);
   g.set_u8(switches + kSwitchStageOverride, 0);
   g.set_u8(switches + kSwitch20, 0);
-  g.set_u8(kSessionEvent4Received, 0);
-  g.set_u8(kSessionEvent3Received, 0);
-  g.set_u8(kSessionEvent5Received, 0);
+  ClearSessionEventsReceived(g);
   rex::CallGuest<void>(g, f.flow_mode != 0 ? kSetSessionModeOneEntry : kSetSessionModeTwoEntry);
   uint32_t pad = FlowCall(g, kGetActivePadWordEntry);
   uint32_t mask = 0;
