@@ -25,7 +25,9 @@ inline constexpr GuestAddr kPlatformHandle = 0x829AA5F0;       // u32, -1 none
 inline constexpr GuestAddr kPlatformCountdown = 0x82911EA4;
 inline constexpr GuestAddr kSessionRequestRunning = 0x829AAE4F;   // u8
 inline constexpr GuestAddr kLeaderboardReadRunning = 0x829AAE68;  // u8
-inline constexpr GuestAddr kLastStatsError = 0x829AAE9C;          // u32; its low half is read
+// The code of the last platform call of a session request or a statistics read; its low half
+// tells "no more entries".
+inline constexpr GuestAddr kPlatformLastCode = 0x829AAE9C;  // u32
 
 enum PlatformRequestKind : uint32_t {
   kRequestNone = 0,
@@ -57,10 +59,10 @@ uint32_t IsLeaderboardReadNoMoreEntries(Guest g);
 uint32_t ContentSaveFlow(Guest g);
 uint32_t ContentLoadFlow(Guest g);
 void DeleteContent(Guest g);
-// The online machines, built with the online front-end layer. Until then each logs once and
-// answers 1 (waiting for the next frame), so that PlatformStep never spins on them.
+// The online machines (session_request.cpp, leaderboards.cpp). The session machine answers 0 to
+// run again at once and 1 to wait for the next frame; the two reads run until they must wait.
 uint32_t SessionRequestMachine(Guest g);
-uint32_t LeaderboardReadMachine(Guest g);
-uint32_t FriendsLeaderboardMachine(Guest g);
+void LeaderboardReadMachine(Guest g);
+void FriendsLeaderboardMachine(Guest g);
 
 }  // namespace qf
