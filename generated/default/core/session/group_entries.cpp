@@ -75,7 +75,7 @@ uint32_t SearchRemoteGroupEntrySession(Guest g, int32_t k) {
 
 uint32_t AreSessionBytesSetAndReady(Guest g) {
   if (g.u8(kGroupLocalUserCount) == 0 || g.u8(kGroupHasActiveUser) == 0) return 0;
-  return g.u32(kOnlineGroupListCount) >= 2 ? 1 : 0;
+  return g.u32(kOnlineGroupList) >= 2 ? 1 : 0;
 }
 
 uint32_t ShowFriendsOrSessionUi(Guest g) {
