@@ -65,10 +65,6 @@ class Results {
   uint32_t size_;
 };
 
-void ZeroOverlapped(Guest g) {
-  std::memset(g.host(kPlatformOverlapped), 0, sizeof(xam::XOverlapped));
-}
-
 void FreeBuffer(Guest g, GuestAddr word) {
   if (GuestAddr block = g.u32(word)) crt::OperatorDeleteArray(g, block);
   g.set_u32(word, 0);
@@ -92,13 +88,6 @@ GuestAddr NewResults(Guest g, uint32_t size) {
   }
   if (size >= 4) g.set_u32(block, 0);
   return block;
-}
-
-uint64_t ActiveUserXuid(Guest g) {
-  rex::GuestStackFrame frame(g, 8);
-  rex::StoreU64(g.base, frame.addr(), 0);
-  xam::XUserGetXUID(g, uint32_t(GetActivePadWord(g)), frame.addr());
-  return rex::LoadU64(g.base, frame.addr());
 }
 
 void FillSpec(Guest g) {
@@ -146,6 +135,15 @@ void TidyView(Guest g, const Results& results, GuestAddr view, uint64_t player) 
   }
 }
 
+// Makes the started read the running platform request.
+void BeginRead(Guest g, PlatformRequestKind kind, GuestAddr error_word) {
+  g.set_u32(kPlatformResult, 0);
+  g.set_u32(error_word, 0);
+  g.set_u32(kPlatformRequestKind, kind);
+  g.set_u8(kLeaderboardReadRunning, 1);
+  StateLatchInit(g, kPlatformLatch, 0);
+}
+
 // The view a screen reads; 0 when there are no results to show.
 GuestAddr ShownView(Guest g, const Results& results, uint32_t view) {
   if (!g.u32(kLeaderboardResults) || g.u8(kLeaderboardReadRunning)) return 0;
@@ -184,18 +182,14 @@ uint32_t StatsEnumerate(Guest g, uint32_t rank, uint32_t rows, uint64_t xuid) {
   g.set_u32(kLeaderboardResultsSize, g.u32(size));
   g.set_u32(kLeaderboardResults, results);
   g.set_u32(kLeaderboardRankStart, rank);
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   r = xam::XamEnumerate(g, g.u32(kReadEnumeration), 0, results, g.u32(size), 0,
                         kPlatformOverlapped);
   if (r != xam::kIoPending) {
     CloseEnumeration(g);
     return 0;
   }
-  g.set_u32(kPlatformResult, 0);
-  g.set_u32(kPageReadError, 0);
-  g.set_u32(kPlatformRequestKind, kRequestLeaderboardRead);
-  g.set_u8(kLeaderboardReadRunning, 1);
-  StateLatchInit(g, kPlatformLatch, 0);
+  BeginRead(g, kRequestLeaderboardRead, kPageReadError);
   return 1;
 }
 
@@ -205,7 +199,7 @@ uint32_t StatsEnumerateByRank(Guest g, uint32_t rank, uint32_t rows) {
 
 uint32_t StatsEnumerateForActiveUser(Guest g, uint32_t rows) {
   if (!IsUserOnline(g, GetActivePadWord(g))) return 0;
-  return StatsEnumerate(g, 0, rows, ActiveUserXuid(g));
+  return StatsEnumerate(g, 0, rows, ActiveUserXuidFromSystem(g));
 }
 
 uint32_t StatsEnumerateForActiveUserThunk(Guest g, uint32_t rows) {
@@ -221,12 +215,12 @@ void LeaderboardReadMachine(Guest g) {
         latch.pending = 1;
         break;
       case 1: {
-        if (g.u32(kPlatformOverlapped) == xam::kIoPending) return;
+        if (PlatformOverlappedPending(g)) return;
         uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
         g.set_u32(kPlatformLastCode, error);
         if (error == 0 || error == xam::kIoIncomplete || error == xam::kIoPending) {
           g.set_u32(kLeaderboardRowsReturned, g.ref<xam::XOverlapped>(kPlatformOverlapped).length);
-          ZeroOverlapped(g);
+          ZeroPlatformOverlapped(g);
           latch.pending = 3;
         } else {
           latch.pending = 2;
@@ -270,18 +264,14 @@ uint32_t StartFriendsLeaderboardRead(Guest g) {
     CloseEnumeration(g);
     return 0;
   }
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   GuestAddr friends = NewResults(g, g.u32(size));
   g.set_u32(kFriendsBuffer, friends);
   r = friends ? xam::XamEnumerate(g, g.u32(kReadEnumeration), 0, friends, g.u32(size), 0,
                                   kPlatformOverlapped)
               : 0;
   if (r == xam::kIoPending) {
-    g.set_u32(kPlatformResult, 0);
-    g.set_u32(kFriendsReadError, 0);
-    g.set_u32(kPlatformRequestKind, kRequestFriendsLeaderboard);
-    g.set_u8(kLeaderboardReadRunning, 1);
-    StateLatchInit(g, kPlatformLatch, 0);
+    BeginRead(g, kRequestFriendsLeaderboard, kFriendsReadError);
     return 1;
   }
   CloseEnumeration(g);
@@ -296,7 +286,7 @@ uint32_t StartFriendsLeaderboardReadEntry(Guest g) {
 void FriendsLeaderboardMachine(Guest g) {
   auto& latch = g.ref<StateLatch>(kPlatformLatch);
   auto completed = [&](uint32_t& error) {
-    if (g.u32(kPlatformOverlapped) == xam::kIoPending) return false;
+    if (PlatformOverlappedPending(g)) return false;
     error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
     g.set_u32(kPlatformLastCode, error);
     return true;
@@ -313,7 +303,7 @@ void FriendsLeaderboardMachine(Guest g) {
         if (error == 0) {
           uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
           g.set_u32(kFriendsCount, std::min(count, kMaxFriends));
-          ZeroOverlapped(g);
+          ZeroPlatformOverlapped(g);
           latch.pending = ReadFriendsStats(g) ? 2 : 3;
         } else {
           latch.pending = 3;
@@ -344,7 +334,7 @@ void FriendsLeaderboardMachine(Guest g) {
 uint32_t ReadFriendsStats(Guest g) {
   FreeResults(g);
   uint32_t count = 1;
-  rex::StoreU64(g.base, kFriendsXuidList, ActiveUserXuid(g));
+  rex::StoreU64(g.base, kFriendsXuidList, ActiveUserXuidFromSystem(g));
   const GuestAddr friends = g.u32(kFriendsBuffer);
   const uint32_t listed = friends ? std::min(g.u32(kFriendsCount), kMaxFriends) : 0;
   for (uint32_t i = 0; i < listed; ++i) {
@@ -356,7 +346,7 @@ uint32_t ReadFriendsStats(Guest g) {
   g.set_u32(kFriendsXuidCount, count);
   FillSpec(g);
   g.set_u32(kLeaderboardResultsSize, 0);
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   uint32_t r = xam::XUserReadStats(g, kThisTitle, count, kFriendsXuidList, 1, kLeaderboardSpec,
                                    kLeaderboardResultsSize, 0, 0);
   g.set_u32(kPlatformLastCode, r);
@@ -365,7 +355,7 @@ uint32_t ReadFriendsStats(Guest g) {
   GuestAddr results = NewResults(g, size);
   if (!results) return 0;
   g.set_u32(kLeaderboardResults, results);
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   r = xam::XUserReadStats(g, kThisTitle, count, kFriendsXuidList, 1, kLeaderboardSpec,
                           kLeaderboardResultsSize, results, kPlatformOverlapped);
   g.set_u32(kPlatformLastCode, r);
@@ -376,7 +366,7 @@ uint32_t TidyLeaderboardResults(Guest g) {
   Results results(g);
   uint32_t views = results.Views();
   if (views == 0) return 0;
-  uint64_t player = ActiveUserXuid(g);
+  uint64_t player = ActiveUserXuidFromSystem(g);
   for (uint32_t v = 0; v < views; ++v) TidyView(g, results, results.View(v), player);
   return 1;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/sync.h"
 
 namespace qf {
 
@@ -15,6 +17,7 @@ using rex::GuestAddr;
 inline constexpr GuestAddr kPlatformRequestKind = 0x829AAD00;  // u32, 0 idle, 1..6
 inline constexpr GuestAddr kPlatformLatch = 0x829AAEC0;        // StateLatch
 inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;   // 28-byte completion record
+inline constexpr uint32_t kPlatformOverlappedSize = 28;
 inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;       // 20-byte file record
 inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;       // u32
 inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;      // u32, 0 none
@@ -38,6 +41,16 @@ enum PlatformRequestKind : uint32_t {
   kRequestLeaderboardRead = 5,
   kRequestFriendsLeaderboard = 6,
 };
+
+// The request's completion record is still pending (written by the platform's I/O thread, its
+// status word last: read with acquire, the rest of the record is then complete).
+inline bool PlatformOverlappedPending(Guest g) {
+  return rex::ppc::LoadAcquireU32(g.base, kPlatformOverlapped) == 997;
+}
+// Cleared before every asynchronous call of a request.
+inline void ZeroPlatformOverlapped(Guest g) {
+  std::memset(g.host(kPlatformOverlapped), 0, kPlatformOverlappedSize);
+}
 
 // Once a frame: runs the machine of the running kind (the save, load and session machines again
 // while they answer 0), then ticks the countdown.

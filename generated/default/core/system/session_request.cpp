@@ -53,19 +53,8 @@ bool Accepted(uint32_t code) {
   return code == 0 || (code >= 995 && code <= 997);
 }
 
-void ZeroOverlapped(Guest g) {
-  std::memset(g.host(kPlatformOverlapped), 0, sizeof(xam::XOverlapped));
-}
-
 uint32_t ActiveUser(Guest g) {
   return uint32_t(GetActivePadWord(g));
-}
-
-uint64_t ActiveUserXuid(Guest g) {
-  rex::GuestStackFrame frame(g, 8);
-  rex::StoreU64(g.base, frame.addr(), 0);
-  xam::XUserGetXUID(g, ActiveUser(g), frame.addr());
-  return rex::LoadU64(g.base, frame.addr());
 }
 
 uint32_t ViewId(Guest g, uint32_t view_index) {
@@ -87,14 +76,14 @@ uint32_t WriteView(Guest g, GuestAddr entry, uint32_t properties) {
   g.set_u32(kStatsView, ViewId(g, g.ref<SessionRequestEntry>(entry).view_index));
   g.set_u32(kStatsView + 4, properties);
   g.set_u32(kStatsView + 8, kStatsProperties);
-  uint64_t xuid = ActiveUserXuid(g);
-  ZeroOverlapped(g);
+  uint64_t xuid = ActiveUserXuidFromSystem(g);
+  ZeroPlatformOverlapped(g);
   return xam::XSessionWriteStats(g, g.u32(kStatsSessionHandle), xuid, 1, kStatsView,
                                  kPlatformOverlapped);
 }
 
 uint32_t StartRankEstimate(Guest g) {
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   return xam::XUserEstimateRankForRating(g, 1, kRankRequest, kRankResultSize,
                                          g.u32(kRankResultPointer), kPlatformOverlapped);
 }
@@ -204,7 +193,7 @@ uint32_t CreateSessionHandle(Guest g) {
   xam::XUserSetContext(g, user, kStatsContext, 1);
   rex::StoreU64(g.base, kStatsSessionNonce, 0);
   std::memset(g.host(kStatsSessionInfo), 0, kStatsSessionInfoSize);
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   g.set_u32(kStatsSessionHandle, kNoHandle);
   return xam::XSessionCreate(g, kSessionFlagsStatsOnly, user, 1, 0, kStatsSessionNonce,
                              kStatsSessionInfo, kPlatformOverlapped, kStatsSessionHandle);
@@ -214,7 +203,7 @@ uint32_t JoinActiveUserToStatsSession(Guest g) {
   rex::StoreU64(g.base, kStatsJoinXuid, 0);
   xam::XUserGetXUID(g, ActiveUser(g), kStatsJoinXuid);
   g.set_u32(kStatsJoinPrivateFlag, 0);
-  ZeroOverlapped(g);
+  ZeroPlatformOverlapped(g);
   return xam::XSessionJoinRemote(g, g.u32(kStatsSessionHandle), 1, kStatsJoinXuid,
                                  kStatsJoinPrivateFlag, kPlatformOverlapped);
 }
@@ -262,7 +251,7 @@ uint32_t SessionRequestMachine(Guest g) {
   };
   enum class Poll { kWait, kFailed, kDone };
   auto poll = [&] {
-    if (g.u32(kPlatformOverlapped) == xam::kIoPending) return Poll::kWait;
+    if (PlatformOverlappedPending(g)) return Poll::kWait;
     uint32_t code = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
     g.set_u32(kPlatformLastCode, code);
     return Accepted(code) ? Poll::kDone : Poll::kFailed;
@@ -292,7 +281,7 @@ uint32_t SessionRequestMachine(Guest g) {
       return poll_then(next);
     case kStartSession:
       if (entry) {
-        ZeroOverlapped(g);
+        ZeroPlatformOverlapped(g);
         if (!start(xam::XSessionStart(g, g.u32(kStatsSessionHandle), 0, kPlatformOverlapped))) {
           return error();
         }
@@ -361,7 +350,7 @@ uint32_t SessionRequestMachine(Guest g) {
         if (g.u32(kStatsSessionHandle) == kNoHandle || g.u8(kStatsSessionStarted) == 0) {
           return go(kDelete);
         }
-        ZeroOverlapped(g);
+        ZeroPlatformOverlapped(g);
         if (!start(xam::XSessionEnd(g, g.u32(kStatsSessionHandle), kPlatformOverlapped))) {
           g.set_u8(kStatsSessionStarted, 0);
           return error();
@@ -386,7 +375,7 @@ uint32_t SessionRequestMachine(Guest g) {
           return go(kClose);
         }
         ++g_delete_attempts;
-        ZeroOverlapped(g);
+        ZeroPlatformOverlapped(g);
         if (!start(xam::XSessionDelete(g, g.u32(kStatsSessionHandle), kPlatformOverlapped))) {
           return error();
         }
