@@ -16,7 +16,10 @@ using rex::GuestAddr;
 
 inline constexpr GuestAddr kPlatformRequestKind = 0x829AAD00;  // u32, 0 idle, 1..6
 inline constexpr GuestAddr kPlatformLatch = 0x829AAEC0;        // StateLatch
-inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;   // 28-byte completion record
+// The results a session request posts (a vector of 24-byte entries; start-up constructs it and
+// the exit list frees it).
+inline constexpr GuestAddr kSessionRequestList = 0x829AAECC;
+inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;  // 28-byte completion record
 inline constexpr uint32_t kPlatformOverlappedSize = 28;
 inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;       // 20-byte file record
 inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;       // u32

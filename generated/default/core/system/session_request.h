@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/system/platform_request.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
