@@ -29,7 +29,6 @@ struct SessionRequestEntry {
 static_assert(offsetof(SessionRequestEntry, rating) == 8);
 static_assert(sizeof(SessionRequestEntry) == 24);
 
-inline constexpr GuestAddr kSessionRequestList = 0x829AAECC;   // vector of SessionRequestEntry
 inline constexpr GuestAddr kSessionRequestArg1 = 0x829AAE60;   // u32, kept only
 inline constexpr GuestAddr kSessionRequestArg2 = 0x829AAE64;   // u32, kept only
 inline constexpr GuestAddr kStatsSessionHandle = 0x82911EA0;   // u32, -1 none
