@@ -36,8 +36,7 @@ class DialogTest : public SessionTest {
  protected:
   DialogTest() {
     flow_ = Alloc(sizeof(SystemFlow));
-    TextObjectConstruct(g(), TextA());
-    TextObjectConstruct(g(), TextB());
+    NewTextObjects();
     image().U32(kLanguageIndex, 0);
     empty_ = Wide(u"");
     // Icons are single letters from 'A' (0x82017384) on; the other literals are marks.
@@ -68,9 +67,7 @@ class DialogTest : public SessionTest {
       image().F32(a, v);
     }
     image().Floats(0x8297C058, {0.5f, 0.5f, 0.5f, 1.0f});
-    // The text objects' scale pair: the row pitch is the line height (0 without a font) plus
-    // the gap, 2.
-    Flow().flow_text_a.scale_y = 1.0f;
+    // The row pitch is the line height (0 without a font) plus the gap, 2.
     Flow().flow_arg_g = 1;
     // The marker: its placement and its draw step are recorded.
     sprites_vtable_ = Alloc(16);
@@ -145,13 +142,19 @@ class DialogTest : public SessionTest {
     for (const auto& x : d) out.push_back(x.text);
     return out;
   }
+  // Fresh text objects without shadow copies: one node per queued string.
   void ClearQueues() {
     TextObjectDestruct(g(), TextA());
     TextObjectDestruct(g(), TextB());
+    NewTextObjects();
+    marks_.clear();
+  }
+  void NewTextObjects() {
     TextObjectConstruct(g(), TextA());
     TextObjectConstruct(g(), TextB());
+    Flow().flow_text_a.shadow = 0;
+    Flow().flow_text_b.shadow = 0;
     Flow().flow_text_a.scale_y = 1.0f;
-    marks_.clear();
   }
 
   // The key list of page 0 or 16.
@@ -314,6 +317,7 @@ class Page0Test : public DialogTest {
   // Search results 0..n-1, each with its name and the given contexts.
   void Results(uint32_t n, std::vector<std::pair<uint32_t, uint32_t>> contexts = {}) {
     StartService();
+    script().search_query2 = 1;  // the search has completed
     std::vector<xs::SearchResult> results(n);
     for (auto& r : results) r.contexts = contexts;
     library().SetSearchResults(std::move(results));
