@@ -2,8 +2,8 @@
 
 #include <map>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/flow/dialog_pages.h"
@@ -56,14 +56,27 @@ class DialogTest : public SessionTest {
     image().WideString(kMarkerTextB, u"+");
     image().WideString(kSessionLegendLead, u"/");
     image().WideString(kDefaultMemberName, u"?");
-    for (auto [a, v] : std::initializer_list<std::pair<GuestAddr, float>>{
-             {0x82000D80, 100.0f}, {0x82013260, 7.0f}, {kDialogX, 50.0f}, {0x82000E58, 0.5f},
-             {kDialogLegendY, 400.0f}, {0x82000DA0, 0.25f}, {0x82000E78, 2.0f},
-             {kDialogListTop, 60.0f}, {0x82000DA4, 1.0f}, {0x82000B68, 20.0f},
-             {kDialogNameX, 30.0f}, {0x82008818, 3.0f}, {kDialogColumnFactor, 4.0f},
-             {kDialogHighlightRed, 0.75f}, {kDialogHighlightGreen, 0.125f},
-             {kDialogSlotRowsY, 80.0f}, {0x82008810, 5.0f}, {kDialogLowerLine, 9.0f},
-             {0x82000E7C, 2.0f}, {0x820011E8, 1.5f}}) {
+    for (auto [a, v] :
+         std::initializer_list<std::pair<GuestAddr, float>>{{0x82000D80, 100.0f},
+                                                            {0x82013260, 7.0f},
+                                                            {kDialogX, 50.0f},
+                                                            {0x82000E58, 0.5f},
+                                                            {kDialogLegendY, 400.0f},
+                                                            {0x82000DA0, 0.25f},
+                                                            {0x82000E78, 2.0f},
+                                                            {kDialogListTop, 60.0f},
+                                                            {0x82000DA4, 1.0f},
+                                                            {0x82000B68, 20.0f},
+                                                            {kDialogNameX, 30.0f},
+                                                            {0x82008818, 3.0f},
+                                                            {kDialogColumnFactor, 4.0f},
+                                                            {kDialogHighlightRed, 0.75f},
+                                                            {kDialogHighlightGreen, 0.125f},
+                                                            {kDialogSlotRowsY, 80.0f},
+                                                            {0x82008810, 5.0f},
+                                                            {kDialogLowerLine, 9.0f},
+                                                            {0x82000E7C, 2.0f},
+                                                            {0x820011E8, 1.5f}}) {
       image().F32(a, v);
     }
     image().Floats(0x8297C058, {0.5f, 0.5f, 0.5f, 1.0f});
@@ -75,8 +88,9 @@ class DialogTest : public SessionTest {
     image().VTable(sprites_vtable_, {0, 0, sprites_draw_});
     g().set_u32(flow_ + offsetof(SystemFlow, flow_sprites), sprites_vtable_);
     Fake(sprites_draw_, [](rex::Guest) {});
-    Fake(kSetSecondaryFloatPairEntry,
-         [this](rex::Guest g) { marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)}); });
+    Fake(kSetSecondaryFloatPairEntry, [this](rex::Guest g) {
+      marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)});
+    });
     FakeReturning(kAreSessionBytesSetAndReadyEntry, 0);
   }
 
@@ -180,7 +194,7 @@ TEST_F(DialogTest, BuilderDrawsNoPageOutsideTheKindsButRunsEveryDrawStep) {
   image().VTable(vtable, {0, 0, 0, 0, 0, 0, 0, 0, 0, update, 0, 0, draw});
   Fake(draw, [](rex::Guest) {});
   Fake(update, [](rex::Guest) {});
-  std::vector<uint32_t> members = {644,   2500,  4356,  6212,   9828,   8068,   11544,
+  std::vector<uint32_t> members = {644,   2500,  4356,  6212,  9828,   8068,   11544,
                                    94704, 96420, 98136, 99852, 101568, 103328, 105060};
   for (uint32_t m : members) g().set_u32(flow_ + m, vtable);
   g().set_u32(flow_ + offsetof(SystemFlow, flow_display), vtable);
@@ -297,9 +311,15 @@ TEST_F(DialogTest, SlotIconsAndIndexedIcons) {
   EXPECT_EQ(stl::WString::Read(g(), s.addr()), u"N;O;O;O");
 
   // Indexed icons: 1..4 fixed, 1 above 4, 0 by the icon phase.
-  for (auto [index, phase, icon] : std::initializer_list<std::tuple<uint32_t, uint32_t, char16_t>>{
-           {1, 0, u'P'}, {2, 0, u'Q'}, {4, 0, u'S'}, {5, 0, u'P'}, {0, 1, u'T'}, {0, 3, u'V'},
-           {0, 0, u'W'}, {0, 4, u'W'}}) {
+  for (auto [index, phase, icon] :
+       std::initializer_list<std::tuple<uint32_t, uint32_t, char16_t>>{{1, 0, u'P'},
+                                                                       {2, 0, u'Q'},
+                                                                       {4, 0, u'S'},
+                                                                       {5, 0, u'P'},
+                                                                       {0, 1, u'T'},
+                                                                       {0, 3, u'V'},
+                                                                       {0, 0, u'W'},
+                                                                       {0, 4, u'W'}}) {
     s.Clear();
     Flow().flow_tick4 = phase;
     AppendIndexedIconA(g(), flow_, s.addr(), index);
@@ -408,7 +428,8 @@ TEST_F(Page0Test, SettingsColumnOfLayoutA) {
   PlantText(0, 3, 1, u"seven", 2);
   // Context 5: 0 and 7 both name text 2; context 6 inside its map; context 7 outside (an id
   // from another console): an empty text.
-  for (auto [c5, c7, expected] : std::initializer_list<std::tuple<uint32_t, uint32_t, std::u16string>>{
+  for (auto [c5, c7, expected] :
+       std::initializer_list<std::tuple<uint32_t, uint32_t, std::u16string>>{
            {0, 1, u" S;1  m2  six  seven  0  R "},
            {7, 2, u" S;1  m2  six    0  R "},
            {2, 0xFFFFFFFF, u" S;1  m4  six    0  R "}}) {
@@ -552,13 +573,13 @@ class Page16Test : public DialogTest {
   Page16Test() {
     Fake(kPlayerRecordGetNameEntry, [this](rex::Guest g) {
       uint32_t key = uint32_t(g.ctx.r4.u64);
-      std::u16string name = gone_.contains(key) ? u"?" : u"p" + std::u16string(1, char16_t(u'a' + key));
+      std::u16string name =
+          gone_.contains(key) ? u"?" : u"p" + std::u16string(1, char16_t(u'a' + key));
       stl::WString::AssignText(g, uint32_t(g.ctx.r3.u64), Wide(name));
       g.ctx.r3.u64 = 1;
     });
-    Fake(kPlayerRecordIsSameTitleEntry, [this](rex::Guest g) {
-      g.ctx.r3.u64 = gone_.contains(uint32_t(g.ctx.r3.u64)) ? 0 : 1;
-    });
+    Fake(kPlayerRecordIsSameTitleEntry,
+         [this](rex::Guest g) { g.ctx.r3.u64 = gone_.contains(uint32_t(g.ctx.r3.u64)) ? 0 : 1; });
     FakeReturning(kPlayerRecordHasFlag8Entry, 1);
     Fake(kPlayerRecordGetWordsEntry, [this](rex::Guest g) {
       rex::StoreU64(g.base, uint32_t(g.ctx.r3.u64), flags_[uint32_t(g.ctx.r5.u64)]);
@@ -571,7 +592,8 @@ class Page16Test : public DialogTest {
   std::vector<Drawn> Names() {
     std::vector<Drawn> out;
     for (auto& d : A()) {
-      if (d.code == 4 && !d.text.empty() && (d.text[0] == u'p' || d.text[0] == u'?')) out.push_back(d);
+      if (d.code == 4 && !d.text.empty() && (d.text[0] == u'p' || d.text[0] == u'?'))
+        out.push_back(d);
     }
     return out;
   }

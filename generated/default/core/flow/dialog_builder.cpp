@@ -7,9 +7,9 @@
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
+#include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
-#include "core/session/member_queries.h"
 #include "rex/ppc/numeric.h"
 
 namespace qf {
@@ -30,7 +30,8 @@ constexpr auto kPageBuilders = [] {
   t[18] = t[23] = t[24] = BuildDialogPage18And23And24;
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((t[kSingleTextPages[I].kind] = &BuildSingleTextPageRow<I>), ...);
-  }(std::make_index_sequence<std::size(kSingleTextPages)>());
+  }
+  (std::make_index_sequence<std::size(kSingleTextPages)>());
   return t;
 }();
 static_assert(std::count(kPageBuilders.begin(), kPageBuilders.end(), nullptr) == 4);
@@ -70,8 +71,7 @@ constexpr GuestAddr Icon(uint32_t n) {
   return kDialogIcons + 4 * n;
 }
 
-void AppendIndexedIcon(Guest g, GuestAddr flow, GuestAddr string, uint32_t index,
-                       GuestAddr icons) {
+void AppendIndexedIcon(Guest g, GuestAddr flow, GuestAddr string, uint32_t index, GuestAddr icons) {
   uint32_t n = 0;
   if (index >= 2 && index <= 4) {
     n = index - 1;

@@ -12,7 +12,7 @@
 
 namespace qf::dialog {
 
-inline constexpr GuestAddr kColour = addr::kCoordHigh;       // every colour component, c
+inline constexpr GuestAddr kColour = addr::kCoordHigh;        // every colour component, c
 inline constexpr GuestAddr kMessageOffset = addr::kCoordLow;  // body line offset, Vec2 default
 inline constexpr GuestAddr kBodyBase = addr::kScreenCentreY;  // base of every body line
 inline constexpr GuestAddr kSuffixFactor = addr::kHalf;       // line width to the suffix
@@ -22,11 +22,11 @@ inline constexpr GuestAddr kRowGap = comp::kBlurRectNear;     // added to the sc
 inline constexpr GuestAddr kListStart = addr::kKernelFactor;  // first row and column gaps, by pitch
 inline constexpr GuestAddr kLayoutANameX = addr::kFloat82000B68;
 inline constexpr GuestAddr kLayoutAIconFactor = kGlowCoefficientD;
-inline constexpr GuestAddr kIconColour = kFullColour;             // Vec4 of icons and markers
-inline constexpr GuestAddr kSkipColumns = comp::kStartSigma;      // columns a console row skips
+inline constexpr GuestAddr kIconColour = kFullColour;                 // Vec4 of icons and markers
+inline constexpr GuestAddr kSkipColumns = comp::kStartSigma;          // columns a console row skips
 inline constexpr GuestAddr kMemberLineRise = comp::kStartCompositeX;  // pages 2/3, by line height
 inline constexpr GuestAddr kSecondRowShift = addr::kProfilerDisplayScale;  // slot rows
-inline constexpr GuestAddr kSettingsNumberFormat = kGroupedNumberFormat;  // one integer
+inline constexpr GuestAddr kSettingsNumberFormat = kGroupedNumberFormat;   // one integer
 inline constexpr GuestAddr kSuffix = addr::kOverlayDots;  // one unit of the animated suffix
 
 }  // namespace qf::dialog

@@ -62,8 +62,7 @@ void DrawSlotRows(Guest g, GuestAddr flow, float x, float y) {
 }
 
 // Row number `number` (1-based) on FlowTextB at (x, y) with code 5.
-void DrawRowNumber(Guest g, GuestAddr flow, GuestAddr position, GuestAddr colour,
-                   uint32_t number) {
+void DrawRowNumber(Guest g, GuestAddr flow, GuestAddr position, GuestAddr colour, uint32_t number) {
   LocalWString s(g);
   FormatWideString(g, s.addr(), kRowNumberFormat, number);
   dialog::DrawWString(g, dialog::TextB(flow), position, colour, s.addr(), 5);
@@ -293,7 +292,7 @@ namespace {
 struct MemberTable {
   bool highlight;  // the selected member is highlighted and the marker placed
   bool own_tiers;
-  bool markers;    // marker texts A/B and the state gap
+  bool markers;  // marker texts A/B and the state gap
 };
 
 void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y) {

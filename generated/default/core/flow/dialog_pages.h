@@ -16,21 +16,21 @@
 namespace qf {
 
 // Image data of the dialog pages (texts are wide, zero-ended).
-inline constexpr GuestAddr kDialogBodyShift = 0x82013260;    // float: body lines while FlowArgJ
-inline constexpr GuestAddr kDialogX = 0x82016F58;            // float: body lines, legend, rows
-inline constexpr GuestAddr kDialogLegendY = 0x82913CB8;      // float
-inline constexpr GuestAddr kDialogListTop = 0x82017470;      // float: y above the first row
-inline constexpr GuestAddr kDialogNameX = 0x8201746C;        // float: number and name, tables
+inline constexpr GuestAddr kDialogBodyShift = 0x82013260;     // float: body lines while FlowArgJ
+inline constexpr GuestAddr kDialogX = 0x82016F58;             // float: body lines, legend, rows
+inline constexpr GuestAddr kDialogLegendY = 0x82913CB8;       // float
+inline constexpr GuestAddr kDialogListTop = 0x82017470;       // float: y above the first row
+inline constexpr GuestAddr kDialogNameX = 0x8201746C;         // float: number and name, tables
 inline constexpr GuestAddr kDialogColumnFactor = 0x82013284;  // float: name to columns, by pitch
 inline constexpr GuestAddr kDialogHighlightRed = 0x82017484;  // float: player list
 inline constexpr GuestAddr kDialogHighlightGreen = 0x82017488;
-inline constexpr GuestAddr kDialogSlotRowsY = 0x8201748C;   // float: slot rows of pages 18/23/24
-inline constexpr GuestAddr kDialogLowerLine = 0x82017480;   // float: offset of lower message lines
-inline constexpr GuestAddr kLegendSeparator = 0x82017380;   // between icons and text
-inline constexpr GuestAddr kLegendTrailer = 0x8201320C;     // after each entry, between icons
-inline constexpr GuestAddr kRowNumberFormat = 0x82017448;   // one integer
-inline constexpr GuestAddr kSlotCountFormat = 0x82017458;   // two integers
-inline constexpr GuestAddr kSettingsLead = 0x82017444;      // pieces of the settings column
+inline constexpr GuestAddr kDialogSlotRowsY = 0x8201748C;  // float: slot rows of pages 18/23/24
+inline constexpr GuestAddr kDialogLowerLine = 0x82017480;  // float: offset of lower message lines
+inline constexpr GuestAddr kLegendSeparator = 0x82017380;  // between icons and text
+inline constexpr GuestAddr kLegendTrailer = 0x8201320C;    // after each entry, between icons
+inline constexpr GuestAddr kRowNumberFormat = 0x82017448;  // one integer
+inline constexpr GuestAddr kSlotCountFormat = 0x82017458;  // two integers
+inline constexpr GuestAddr kSettingsLead = 0x82017444;     // pieces of the settings column
 inline constexpr GuestAddr kSettingsClose = 0x82017440;
 inline constexpr GuestAddr kSettingsGap = 0x82017438;
 inline constexpr GuestAddr kSettingsNumberLead = 0x82017420;
@@ -40,7 +40,7 @@ inline constexpr GuestAddr kMarkerTextB = 0x8201747C;
 // The icon literals: one character each, 4 bytes apart from the first legend icon to the last
 // indexed icon.
 inline constexpr GuestAddr kDialogIcons = 0x82017384;
-inline constexpr GuestAddr kSlotIcons = 0x820173A8;     // taken, open taken, open, closed; B, B off
+inline constexpr GuestAddr kSlotIcons = 0x820173A8;  // taken, open taken, open, closed; B, B off
 inline constexpr GuestAddr kIndexedIconsA = 0x820173C0;  // 4 fixed, then 4 animated
 inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
 inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
@@ -50,12 +50,12 @@ inline constexpr GuestAddr kSessionEvent4Received = 0x829B2459;
 
 // Routines of the session and UI layers not built yet, reached by their guest addresses.
 inline constexpr GuestAddr kAreSessionBytesSetAndReadyEntry = 0x82431430;
-inline constexpr GuestAddr kSearchResultNameEntry = 0x824341D8;   // (string, result) -> found
-inline constexpr GuestAddr kSearchResultTitleEntry = 0x82433D40;  // (result, string) -> non-empty
+inline constexpr GuestAddr kSearchResultNameEntry = 0x824341D8;     // (string, result) -> found
+inline constexpr GuestAddr kSearchResultTitleEntry = 0x82433D40;    // (result, string) -> non-empty
 inline constexpr GuestAddr kPlayerRecordGetNameEntry = 0x82434D50;  // (string, key)
 inline constexpr GuestAddr kPlayerRecordIsSameTitleEntry = 0x824320D0;
 inline constexpr GuestAddr kPlayerRecordHasFlag8Entry = 0x82430888;
-inline constexpr GuestAddr kPlayerRecordGetWordsEntry = 0x82432138;  // (first, second, key)
+inline constexpr GuestAddr kPlayerRecordGetWordsEntry = 0x82432138;   // (first, second, key)
 inline constexpr GuestAddr kSetSecondaryFloatPairEntry = 0x824A6B88;  // (object, x, y)
 
 // The flow's members that take a draw step, in the order the builder calls them.
@@ -112,28 +112,33 @@ using LegendAppender = void (*)(Guest g, GuestAddr unused, GuestAddr string);
 struct SingleTextPage {
   GuestAddr address;
   uint32_t kind;
-  uint8_t bank;    // the message's text bank
-  int16_t map;     // its id map, -1 when `id` is the bank's string index
+  uint8_t bank;  // the message's text bank
+  int16_t map;   // its id map, -1 when `id` is the bank's string index
   int32_t id;
-  uint8_t suffix;  // the message carries the animated suffix
+  uint8_t suffix;            // the message carries the animated suffix
   LegendAppender legend[2];  // none, one or two entries
   DialogOrder order;
 };
 inline constexpr SingleTextPage kSingleTextPages[] = {
-    {0x82491C00, 1, 4, 45, 0, 0, {AppendLegendBank4Map60, AppendLegendBank4Map61},
+    {0x82491C00,
+     1,
+     4,
+     45,
+     0,
+     0,
+     {AppendLegendBank4Map60, AppendLegendBank4Map61},
      DialogOrder::kMessageFirst},  // SystemFlow::BuildDialogPage1
-    {0x82492D70, 5, 4, 57, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},  // Page5
-    {0x82492F78, 6, 4, 46, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},   // Page6
-    {0x82493030, 7, 4, 47, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},   // Page7
-    {0x82493178, 8, 4, 50, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},   // Page8
-    {0x82493230, 9, 4, 74, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},   // Page9
-    {0x824932E8, 10, 4, -1, 263, 0, {AppendLegendBank4Map61},
-     DialogOrder::kLegendFirst},                                                          // Page10
-    {0x82491CC8, 11, 4, 52, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},  // Page11
-    {0x82492E30, 13, 4, 49, 0, 1, {}, DialogOrder::kMessageFirst},                        // Page13
-    {0x82492EC0, 14, 4, 51, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},   // Page14
-    {0x824930E8, 15, 4, 59, 0, 1, {}, DialogOrder::kMessageFirst},                        // Page15
-    {0x82493878, 17, 4, 48, 0, 1, {}, DialogOrder::kMessageFirst},                        // Page17
+    {0x82492D70, 5, 4, 57, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},    // Page5
+    {0x82492F78, 6, 4, 46, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page6
+    {0x82493030, 7, 4, 47, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page7
+    {0x82493178, 8, 4, 50, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page8
+    {0x82493230, 9, 4, 74, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page9
+    {0x824932E8, 10, 4, -1, 263, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},  // Page10
+    {0x82491CC8, 11, 4, 52, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},   // Page11
+    {0x82492E30, 13, 4, 49, 0, 1, {}, DialogOrder::kMessageFirst},                         // Page13
+    {0x82492EC0, 14, 4, 51, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},    // Page14
+    {0x824930E8, 15, 4, 59, 0, 1, {}, DialogOrder::kMessageFirst},                         // Page15
+    {0x82493878, 17, 4, 48, 0, 1, {}, DialogOrder::kMessageFirst},                         // Page17
 };
 static_assert(std::size(kSingleTextPages) == 12);
 
