@@ -106,18 +106,8 @@ void AppendCheckedText(Guest g, GuestAddr s, uint32_t id) {
 
 // The text of game mode `context5`: 1..4 name texts 3, 4, 5, 1; every other value text 2.
 int32_t ModeText(uint32_t context5) {
-  switch (context5) {
-    case 1:
-      return 3;
-    case 2:
-      return 4;
-    case 3:
-      return 5;
-    case 4:
-      return 1;
-    default:
-      return 2;
-  }
+  constexpr int32_t kTexts[] = {2, 3, 4, 5, 1};
+  return context5 < std::size(kTexts) ? kTexts[context5] : 2;
 }
 
 // Number and name of a search-result row, both at (x1, y); the icon column at x2 unless the mode
