@@ -106,7 +106,7 @@ void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
                         GuestAddr colour, GuestAddr name, float y);
 
 // The twelve pages that show one message and at most a one-line legend: one shape over the rows
-// of their table, each row a routine at its own address.
+// of their table, each row a routine at its own address (SystemFlow::BuildDialogPage<kind>).
 enum class DialogOrder : uint8_t { kMessageFirst, kLegendFirst };
 using LegendAppender = void (*)(Guest g, GuestAddr unused, GuestAddr string);
 struct SingleTextPage {
@@ -119,27 +119,23 @@ struct SingleTextPage {
   LegendAppender legend[2];  // none, one or two entries
   DialogOrder order;
 };
+// clang-format off
 inline constexpr SingleTextPage kSingleTextPages[] = {
-    {0x82491C00,
-     1,
-     4,
-     45,
-     0,
-     0,
-     {AppendLegendBank4Map60, AppendLegendBank4Map61},
-     DialogOrder::kMessageFirst},  // SystemFlow::BuildDialogPage1
-    {0x82492D70, 5, 4, 57, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},    // Page5
-    {0x82492F78, 6, 4, 46, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page6
-    {0x82493030, 7, 4, 47, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page7
-    {0x82493178, 8, 4, 50, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page8
-    {0x82493230, 9, 4, 74, 0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},     // Page9
-    {0x824932E8, 10, 4, -1, 263, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},  // Page10
-    {0x82491CC8, 11, 4, 52, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},   // Page11
-    {0x82492E30, 13, 4, 49, 0, 1, {}, DialogOrder::kMessageFirst},                         // Page13
-    {0x82492EC0, 14, 4, 51, 0, 1, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},    // Page14
-    {0x824930E8, 15, 4, 59, 0, 1, {}, DialogOrder::kMessageFirst},                         // Page15
-    {0x82493878, 17, 4, 48, 0, 1, {}, DialogOrder::kMessageFirst},                         // Page17
+    // address  kind bank map  id  suffix legend                                           order
+    {0x82491C00,  1, 4,  45,   0, 0, {AppendLegendBank4Map60, AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
+    {0x82492D70,  5, 4,  57,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
+    {0x82492F78,  6, 4,  46,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82493030,  7, 4,  47,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82493178,  8, 4,  50,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82493230,  9, 4,  74,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x824932E8, 10, 4,  -1, 263, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82491CC8, 11, 4,  52,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
+    {0x82492E30, 13, 4,  49,   0, 1, {},                       DialogOrder::kMessageFirst},
+    {0x82492EC0, 14, 4,  51,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x824930E8, 15, 4,  59,   0, 1, {},                       DialogOrder::kMessageFirst},
+    {0x82493878, 17, 4,  48,   0, 1, {},                       DialogOrder::kMessageFirst},
 };
+// clang-format on
 static_assert(std::size(kSingleTextPages) == 12);
 
 void BuildSingleTextPage(Guest g, GuestAddr flow, const SingleTextPage& page);
