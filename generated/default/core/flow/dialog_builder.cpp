@@ -34,7 +34,17 @@ constexpr auto kPageBuilders = [] {
   (std::make_index_sequence<std::size(kSingleTextPages)>());
   return t;
 }();
-static_assert(std::count(kPageBuilders.begin(), kPageBuilders.end(), nullptr) == 4);
+// The single-text rows fill the twelve kinds left between the others, each once.
+constexpr bool SingleRowsFillTheirKinds() {
+  bool taken[26] = {};
+  for (uint32_t k : {0, 2, 3, 4, 12, 16, 18, 19, 20, 21, 22, 23, 24, 25}) taken[k] = true;
+  for (const SingleTextPage& page : kSingleTextPages) {
+    if (page.kind >= 26 || taken[page.kind]) return false;
+    taken[page.kind] = true;
+  }
+  return std::count(std::begin(taken), std::end(taken), false) == 0;
+}
+static_assert(SingleRowsFillTheirKinds());
 
 // The widgets, menus, page set and panels, in the order of their draw steps.
 constexpr std::array<uint32_t, 14> kDrawnMembers = {
