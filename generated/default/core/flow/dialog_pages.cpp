@@ -6,6 +6,7 @@
 
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_text.h"
+#include "core/flow/session_events.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
@@ -361,7 +362,7 @@ void BuildDialogPage4And25(Guest g, GuestAddr flow) {
       AppendLegendBank4Map61(g, flow, w);
     } else {
       if (f.flow_mode != 1) AppendLegendBank4Map65(g, flow, w);
-      if (g.u8(kSessionEvent4Received) != 0) {
+      if (SessionEventReceived(g, SessionEvent::k4) != 0) {
         AppendLegendBank4Map66(g, flow, w);
         AppendLegendBank4Map55(g, flow, w);
       }

@@ -45,9 +45,6 @@ inline constexpr GuestAddr kIndexedIconsA = 0x820173C0;  // 4 fixed, then 4 anim
 inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
 inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
 
-// Non-zero once session event 4 has arrived (written by the session-event handlers).
-inline constexpr GuestAddr kSessionEvent4Received = 0x829B2459;
-
 // Routines of the session and UI layers not built yet, reached by their guest addresses.
 inline constexpr GuestAddr kAreSessionBytesSetAndReadyEntry = 0x82431430;
 inline constexpr GuestAddr kSearchResultNameEntry = 0x824341D8;     // (string, result) -> found
