@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
@@ -50,9 +51,8 @@ inline constexpr GuestAddr kAreSessionBytesSetAndReadyEntry = 0x82431430;
 inline constexpr GuestAddr kSearchResultNameEntry = 0x824341D8;     // (string, result) -> found
 inline constexpr GuestAddr kSearchResultTitleEntry = 0x82433D40;    // (result, string) -> non-empty
 inline constexpr GuestAddr kPlayerRecordGetNameEntry = 0x82434D50;  // (string, key)
-inline constexpr GuestAddr kPlayerRecordIsSameTitleEntry = 0x824320D0;
-inline constexpr GuestAddr kPlayerRecordHasFlag8Entry = 0x82430888;
-inline constexpr GuestAddr kPlayerRecordGetWordsEntry = 0x82432138;   // (first, second, key)
+// The other player-record routines (same title, flag 8, the word pair (first, second, key)) are
+// named with the flow states' steps.
 inline constexpr GuestAddr kSetSecondaryFloatPairEntry = 0x824A6B88;  // (object, x, y)
 
 // The flow's members that take a draw step, in the order the builder calls them.
