@@ -16,6 +16,7 @@ struct TestClock {
   std::condition_variable moved;
   bool running = false;
   uint32_t now = 0;
+  uint32_t sleepers = 0;
 };
 
 TestClock& test_clock() {
@@ -55,10 +56,18 @@ bool SleepOnTestClock(uint32_t milliseconds, bool (*give_up)()) {
   std::unique_lock lock(c.mutex);
   if (!c.running) return false;
   const uint32_t start = c.now;
+  ++c.sleepers;
   while (c.running && c.now - start < milliseconds && !(give_up && give_up())) {
     c.moved.wait_for(lock, std::chrono::milliseconds(1));
   }
+  --c.sleepers;
   return true;
+}
+
+uint32_t TestClockSleepers() {
+  auto& c = test_clock();
+  std::lock_guard lock(c.mutex);
+  return c.sleepers;
 }
 
 uint32_t GetTickCount(Guest g) {

@@ -21,6 +21,9 @@ void AdvanceTestClock(uint32_t milliseconds);
 // Waits on the test clock for `milliseconds` from now; false (at once) when it is not running.
 // `give_up` is polled while waiting.
 bool SleepOnTestClock(uint32_t milliseconds, bool (*give_up)());
+// How many threads sleep on the test clock now (a test waits for a thread to be asleep before it
+// moves the clock).
+uint32_t TestClockSleepers();
 // Store the 64-bit counter or its frequency (50 MHz) at `value`; answer 1.
 uint32_t QueryPerformanceCounter(Guest g, GuestAddr value);
 uint32_t QueryPerformanceFrequency(Guest g, GuestAddr value);
