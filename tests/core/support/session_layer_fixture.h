@@ -34,9 +34,11 @@ class SessionLayerTest : public SessionTest {
 
   GuestAddr listener() { return g().u32(kSessionListener); }
   SessionListener& listener_view() { return g().ref<SessionListener>(listener()); }
-  // The layer as started, without its threads: the service published and the started byte set.
+  // The layer as started, without its threads: the library started with the listener (the service
+  // published) and the started byte set.
   void MarkStarted() {
-    StartService();
+    xsession::NetworkSessionStartup(g(), g().u32(kSessionModeWord), listener(), 0,
+                                    g().u32(kSessionAudioEngine), kSessionService);
     g().set_u8(kSessionLayerStarted, 1);
   }
   // Member `i`'s record through the member's slot 3.
