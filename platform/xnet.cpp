@@ -56,7 +56,9 @@ struct ScriptedQos::Impl {
   }
 };
 
-ScriptedQos::ScriptedQos(Guest g) : base_(g.base) { g_current.store(this); }
+ScriptedQos::ScriptedQos(Guest g) : base_(g.base) {
+  g_current.store(this);
+}
 
 ScriptedQos::~ScriptedQos() {
   ScriptedQos* self = this;

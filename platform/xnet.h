@@ -98,12 +98,12 @@ class ScriptedQos {
   ScriptedQos& operator=(const ScriptedQos&) = delete;
 
   // Script (set before the worker runs).
-  std::optional<uint32_t> nat_type;                       // nullopt: the query fails
+  std::optional<uint32_t> nat_type;  // nullopt: the query fails
   int32_t lookup_result = 0, service_result = 0, listen_result = 0;
-  std::vector<QosEntry> member_entries{QosEntry{}};       // entries of each member probe's block
-  std::vector<QosEntry> service_entries{QosEntry{}};      // entries of each service probe's block
-  bool start_pending = false;                             // blocks start with every entry pending
-  std::optional<std::vector<uint8_t>> details;            // nullopt: the details query fails
+  std::vector<QosEntry> member_entries{QosEntry{}};   // entries of each member probe's block
+  std::vector<QosEntry> service_entries{QosEntry{}};  // entries of each service probe's block
+  bool start_pending = false;                         // blocks start with every entry pending
+  std::optional<std::vector<uint8_t>> details;        // nullopt: the details query fails
   uint32_t link_status = 1;
 
   // Marks every entry of `block` complete (pending count 0).

@@ -161,8 +161,8 @@ TEST_F(SessionListenerTest, NoFreeRecordLeavesTheMemberWithout) {
 // Each local recipient gets the payload once: a zero-filled copy of at least 524 bytes, the
 // sender's id and the payload size.
 TEST_F(SessionListenerTest, MessagesReachTheirHandlerOncePerLocalRecipient) {
-  AddMember(0xD0);                 // the sender
-  AddMember(LocalXuid(), true);    // two recipients on this console and one elsewhere
+  AddMember(0xD0);               // the sender
+  AddMember(LocalXuid(), true);  // two recipients on this console and one elsewhere
   AddMember(0xD2, true);
   AddMember(0xD3);
   struct Seen {

@@ -4,11 +4,11 @@
 // threads stop the layer before the fixture ends; the test clock is off unless a test starts it.
 #pragma once
 
+#include "core/session/member_queries.h"
 #include "core/session/session_functions.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_worker.h"
-#include "core/session/member_queries.h"
 #include "platform/guest_string.h"
 #include "platform/platform_functions.h"
 #include "platform/xaudio2.h"
@@ -42,9 +42,7 @@ class SessionLayerTest : public SessionTest {
     g().set_u8(kSessionLayerStarted, 1);
   }
   // Member `i`'s record through the member's slot 3.
-  MemberRecord& Record(uint32_t i) {
-    return g().ref<MemberRecord>(library().member(i).record);
-  }
+  MemberRecord& Record(uint32_t i) { return g().ref<MemberRecord>(library().member(i).record); }
   // A wide text in guest memory.
   GuestAddr Text(std::u16string_view s) {
     GuestAddr a = Alloc(uint32_t(2 * s.size() + 2));

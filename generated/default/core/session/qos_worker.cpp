@@ -93,12 +93,17 @@ void StoreResult(Guest g, GuestAddr record, int16_t round_trip, uint8_t retry) {
 uint8_t IdleState(Guest g) {
   const uint32_t s = uint32_t(SessionServiceGetState(g));
   switch (s) {
-    case 0: case 1: case 2: case 5: case 6:
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
       if (ServiceReady(g)) return kDone;
       if (!ServiceProbeDue(g)) return kDone;
       SetPending(g, kQosServiceProbe);
       return kGo;
-    case kServiceStateReadyLow: case kServiceStateReadyHigh:
+    case kServiceStateReadyLow:
+    case kServiceStateReadyHigh:
       return kDone;
     default:
       break;
@@ -156,9 +161,9 @@ bool StartMemberProbe(Guest g) {
   g.set_u32(kQosLookupKeyList, key);
   g.set_u32(kQosLookupIdList, id);
   g.set_u32(kQosLookupAddressList, address);
-  const int32_t r = xnet::XNetQosLookup(g, 1, kQosLookupAddressList, kQosLookupIdList,
-                                        kQosLookupKeyList, 0, 0, 0, kQosProbes, 0, 0,
-                                        g.u32(kQosEvent), kQosResultPointer);
+  const int32_t r =
+      xnet::XNetQosLookup(g, 1, kQosLookupAddressList, kQosLookupIdList, kQosLookupKeyList, 0, 0, 0,
+                          kQosProbes, 0, 0, g.u32(kQosEvent), kQosResultPointer);
   if (r != 0) {
     EndLookup(g);
     return false;
@@ -298,10 +303,14 @@ void QosWorkerPass(Guest g) {
 uint8_t QosLookupMachine(Guest g) {
   StateLatchCommit(g, kQosStateLatch);
   switch (int16_t(Latch(g).current)) {
-    case kQosIdle: return IdleState(g);
-    case kQosMemberProbe: return MemberProbeState(g);
-    case kQosServiceProbe: return ServiceProbeState(g);
-    default: return kDone;
+    case kQosIdle:
+      return IdleState(g);
+    case kQosMemberProbe:
+      return MemberProbeState(g);
+    case kQosServiceProbe:
+      return ServiceProbeState(g);
+    default:
+      return kDone;
   }
 }
 

@@ -16,15 +16,15 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kQosRunFlag = 0x829A1950;           // u8
-inline constexpr GuestAddr kQosThreadHandle = 0x829A1944;      // u32
-inline constexpr GuestAddr kQosEvent = 0x829A1940;             // u32
-inline constexpr GuestAddr kQosResultPointer = 0x829A0738;     // u32
-inline constexpr GuestAddr kQosLookupKeyList = 0x829A073C;     // u32
-inline constexpr GuestAddr kQosLookupIdList = 0x829A0740;      // u32
-inline constexpr GuestAddr kQosLookupAddressList = 0x829A0744;  // u32
-inline constexpr GuestAddr kQosListenSessionId = 0x829A0748;   // 8 bytes
-inline constexpr GuestAddr kQosServiceLookupTick = 0x829A071C;  // u32, 0 = never
+inline constexpr GuestAddr kQosRunFlag = 0x829A1950;             // u8
+inline constexpr GuestAddr kQosThreadHandle = 0x829A1944;        // u32
+inline constexpr GuestAddr kQosEvent = 0x829A1940;               // u32
+inline constexpr GuestAddr kQosResultPointer = 0x829A0738;       // u32
+inline constexpr GuestAddr kQosLookupKeyList = 0x829A073C;       // u32
+inline constexpr GuestAddr kQosLookupIdList = 0x829A0740;        // u32
+inline constexpr GuestAddr kQosLookupAddressList = 0x829A0744;   // u32
+inline constexpr GuestAddr kQosListenSessionId = 0x829A0748;     // 8 bytes
+inline constexpr GuestAddr kQosServiceLookupTick = 0x829A071C;   // u32, 0 = never
 inline constexpr GuestAddr kQosSessionInfoChanged = 0x829A1939;  // u8
 inline constexpr GuestAddr kQosListening = 0x829A193A;           // u8
 inline constexpr GuestAddr kQosLookupPending = 0x829A193B;       // u8

@@ -1,9 +1,10 @@
 #include "core/session/session_layer.h"
 
 #include "core/files/memory_kinds.h"
+#include "core/initialisers/initialisers.h"
 #include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
-#include "core/initialisers/initialisers.h"
+#include "core/main_loop/thread_start.h"
 #include "core/services/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -16,7 +17,6 @@
 #include "core/system/online_group.h"
 #include "core/system/session_notice_overlay.h"
 #include "core/system/user_signin.h"
-#include "core/main_loop/thread_start.h"
 #include "platform/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
@@ -72,8 +72,8 @@ void CreateSessionAudio(Guest g) {
     rex::SessionLog().warn("the session audio engine could not be made ({:#x})", uint32_t(hr));
     return;
   }
-  const int32_t voice = rex::CallVirtual<int32_t>(
-      g, engine, xaudio2::kEngineCreateMasteringVoice, kSessionMasteringVoice, 0u, 0u, 0u, 0u, 0u);
+  const int32_t voice = rex::CallVirtual<int32_t>(g, engine, xaudio2::kEngineCreateMasteringVoice,
+                                                  kSessionMasteringVoice, 0u, 0u, 0u, 0u, 0u);
   if (voice < 0) {
     rex::CallVirtual<void>(g, engine, xaudio2::kEngineRelease);
     g.set_u32(kSessionAudioEngine, 0);
@@ -207,9 +207,9 @@ uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word) {
   g.set_u32(kSessionCreateFlags, users_word ? users_word : g.u32(kSessionCreateFlags) | 1);
 
   if (!SessionLayerRunning(g)) {
-    const int32_t r = rex::CallGuest<int32_t>(g, addr::kNetworkSessionStartup, mode,
-                                              g.u32(kSessionListener), 0u,
-                                              g.u32(kSessionAudioEngine), kSessionService);
+    const int32_t r =
+        rex::CallGuest<int32_t>(g, addr::kNetworkSessionStartup, mode, g.u32(kSessionListener), 0u,
+                                g.u32(kSessionAudioEngine), kSessionService);
     if (r != 0) return fail();
     rex::ppc::StoreReleaseU8(g.base, kSessionLayerStarted, 1);
     if (GuestAddr s = g.u32(kSessionService)) {

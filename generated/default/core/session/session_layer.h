@@ -19,18 +19,18 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSessionLayerStarted = 0x829A1910;       // u8
-inline constexpr GuestAddr kSessionWorkerRunFlag = 0x829A1911;      // u8
-inline constexpr GuestAddr kHandOffMutex = 0x829A1918;              // mutex handle
+inline constexpr GuestAddr kSessionLayerStarted = 0x829A1910;        // u8
+inline constexpr GuestAddr kSessionWorkerRunFlag = 0x829A1911;       // u8
+inline constexpr GuestAddr kHandOffMutex = 0x829A1918;               // mutex handle
 inline constexpr GuestAddr kSessionWorkerThreadHandle = 0x829A191C;  // u32
-inline constexpr GuestAddr kSessionAudioEngine = 0x829A08F4;        // engine object, 0 = none
-inline constexpr GuestAddr kSessionMasteringVoice = 0x829A08F0;     // voice object, 0 = none
-inline constexpr GuestAddr kSessionSpareBlock = 0x829A0888;         // 84 bytes, only cleared
+inline constexpr GuestAddr kSessionAudioEngine = 0x829A08F4;         // engine object, 0 = none
+inline constexpr GuestAddr kSessionMasteringVoice = 0x829A08F0;      // voice object, 0 = none
+inline constexpr GuestAddr kSessionSpareBlock = 0x829A0888;          // 84 bytes, only cleared
 inline constexpr uint32_t kSessionSpareBlockSize = 84;
-inline constexpr GuestAddr kSearchWordA = 0x829A18F0;   // u32
-inline constexpr GuestAddr kSearchWordB = 0x829A18F4;   // u32
-inline constexpr GuestAddr kHostingSlotsA = 0x829A18EC;  // u32
-inline constexpr GuestAddr kHostingSlotsB = 0x829A18E8;  // u32
+inline constexpr GuestAddr kSearchWordA = 0x829A18F0;      // u32
+inline constexpr GuestAddr kSearchWordB = 0x829A18F4;      // u32
+inline constexpr GuestAddr kHostingSlotsA = 0x829A18EC;    // u32
+inline constexpr GuestAddr kHostingSlotsB = 0x829A18E8;    // u32
 inline constexpr GuestAddr kSessionListByte = 0x829A07DF;  // u8, cleared by each start
 // The pad whose user accepted the last invite, -1 when none.
 inline constexpr GuestAddr kInvitePad = 0x82911E4C;  // s32

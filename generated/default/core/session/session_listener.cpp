@@ -86,14 +86,29 @@ void BindSessionListenerTable(Guest g) {
   for (uint32_t slot = 0; slot < kListenerSlots; ++slot) {
     rex::GuestFunction fn = &rex::GuestEntry<&SessionListenerNoOp>;
     switch (slot) {
-      case kListenerMemberJoined: fn = &rex::GuestEntry<&SessionListenerOnMemberJoined>; break;
-      case kListenerMemberLeft: fn = &rex::GuestEntry<&SessionListenerOnMemberLeft>; break;
-      case kListenerMessage: fn = &rex::GuestEntry<&SessionListenerOnMessage>; break;
-      case kListenerInviteAccepted: fn = &rex::GuestEntry<&SessionListenerOnInviteAccepted>; break;
-      case kListenerStatus: fn = &rex::GuestEntry<&SessionListenerOnStatus>; break;
-      case kListenerClearHandler: fn = &rex::GuestEntry<&SessionListenerClearHandler>; break;
-      case kListenerSetHandler: fn = &rex::GuestEntry<&SessionListenerSetHandler>; break;
-      default: break;
+      case kListenerMemberJoined:
+        fn = &rex::GuestEntry<&SessionListenerOnMemberJoined>;
+        break;
+      case kListenerMemberLeft:
+        fn = &rex::GuestEntry<&SessionListenerOnMemberLeft>;
+        break;
+      case kListenerMessage:
+        fn = &rex::GuestEntry<&SessionListenerOnMessage>;
+        break;
+      case kListenerInviteAccepted:
+        fn = &rex::GuestEntry<&SessionListenerOnInviteAccepted>;
+        break;
+      case kListenerStatus:
+        fn = &rex::GuestEntry<&SessionListenerOnStatus>;
+        break;
+      case kListenerClearHandler:
+        fn = &rex::GuestEntry<&SessionListenerClearHandler>;
+        break;
+      case kListenerSetHandler:
+        fn = &rex::GuestEntry<&SessionListenerSetHandler>;
+        break;
+      default:
+        break;
     }
     rex::Runtime* rt = rex::Runtime::current();
     GuestAddr word = kSessionListenerVTable + 4 * slot;
@@ -260,10 +275,14 @@ uint32_t IsNatTypeOpen(Guest g) {
 uint32_t NatTypesCompatible(Guest g, uint32_t own, uint32_t other) {
   (void)g;
   switch (own) {
-    case kNatOpen: return 1;
-    case kNatModerate: return other != kNatStrict ? 1 : 0;
-    case kNatStrict: return other == kNatOpen ? 1 : 0;
-    default: return 0;
+    case kNatOpen:
+      return 1;
+    case kNatModerate:
+      return other != kNatStrict ? 1 : 0;
+    case kNatStrict:
+      return other == kNatOpen ? 1 : 0;
+    default:
+      return 0;
   }
 }
 

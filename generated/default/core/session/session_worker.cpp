@@ -124,8 +124,8 @@ void ForwardSessionNotification(Guest g, uint32_t id, uint32_t value) {
     rex::CallVirtual<void>(g, s, xs::kServicePostEvent, id, value);
     return;
   }
-  const uint32_t handle = xapi::CreateThread(g, 0, 0, DeferredSessionEventThreadEntry(g), 0,
-                                             xapi::kCreateSuspended, 0);
+  const uint32_t handle =
+      xapi::CreateThread(g, 0, 0, DeferredSessionEventThreadEntry(g), 0, xapi::kCreateSuspended, 0);
   {
     HandOffLock lock(g);
     g.set_u32(kHandOffThreadHandle, handle);
