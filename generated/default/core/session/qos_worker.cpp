@@ -272,10 +272,7 @@ uint32_t QosWorkerThread(Guest g, uint32_t parameter) {
     QosWorkerPass(g);
     xapi::SleepEx(g, kWorkerSleepMs, 1);
   }
-  if (uint32_t e = g.u32(kQosEvent)) xapi::CloseHandle(g, e);
-  g.set_u32(kQosEvent, 0);
-  if (g.u8(kQosLookupPending)) xnet::XNetQosRelease(g, g.u32(kQosResultPointer));
-  g.set_u8(kQosLookupPending, 0);
+  EndLookup(g);
   if (g.u8(kQosListening)) {
     rex::GuestStackFrame frame(g, 8);
     if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {

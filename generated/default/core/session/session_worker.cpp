@@ -16,23 +16,6 @@ namespace {
 
 namespace xs = xsession;
 
-inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
-
-// Holds the hand-off mutex (no time-out).
-class HandOffLock {
- public:
-  explicit HandOffLock(Guest g) : g_(g), handle_(g.u32(kHandOffMutex)) {
-    xapi::WaitForSingleObject(g_, handle_, kWaitForever);
-  }
-  ~HandOffLock() { xapi::ReleaseMutex(g_, handle_); }
-  HandOffLock(const HandOffLock&) = delete;
-  HandOffLock& operator=(const HandOffLock&) = delete;
-
- private:
-  Guest g_;
-  uint32_t handle_;
-};
-
 // The hand-off thread's exit code; false when it cannot be read.
 bool HandOffExitCode(Guest g, uint32_t handle, uint32_t& code) {
   rex::GuestStackFrame frame(g, 16);
@@ -83,7 +66,7 @@ void SessionWorkerPass(Guest g) {
       SnapshotMemberXuids(g);
     }
   }
-  HandOffLock lock(g);
+  SessionLock lock(g, kHandOffMutex);
   ReapHandOffThread(g);
 }
 
@@ -112,7 +95,7 @@ void SnapshotMemberXuids(Guest g) {
 }
 
 uint32_t IsHandOffThreadRunning(Guest g) {
-  HandOffLock lock(g);
+  SessionLock lock(g, kHandOffMutex);
   return ReapHandOffThread(g);
 }
 
@@ -127,7 +110,7 @@ void ForwardSessionNotification(Guest g, uint32_t id, uint32_t value) {
   const uint32_t handle =
       xapi::CreateThread(g, 0, 0, DeferredSessionEventThreadEntry(g), 0, xapi::kCreateSuspended, 0);
   {
-    HandOffLock lock(g);
+    SessionLock lock(g, kHandOffMutex);
     g.set_u32(kHandOffThreadHandle, handle);
   }
   if (!handle) {
