@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/xcontent.h"
+#include "platform/xfile.h"
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/input/input_system.h"
@@ -53,6 +54,8 @@ void QuillfangApp::OnPostSetup() {
   SetFrameStatsProvider([] { return ReadFrameStats(); });
   StartProfilerIfEnabled();
   StartTitleExitWatcher();
+  // The game opens its files (game:\...) under the game data folder.
+  if (runtime()) xapi::SetGameDataRoot(runtime()->game_data_root());
   // Saved games live in the user data folder; without one the storage device is not there.
   if (runtime() && !runtime()->user_data_root().empty()) {
     xam::SetContentFolder(runtime()->user_data_root() / "content");
