@@ -46,6 +46,7 @@ TEST_F(SessionListenerTest, HandlerTableSetAndClear) {
 TEST_F(SessionListenerTest, StatusCallbacks) {
   g().set_u32(kListenerStatusWord, 9);
   g().set_u32(kListenerStatusTick, 0);
+  xapi::StartTestClock(4242);
   library().Status(g(), 6);
   library().Status(g(), 6);
   library().Status(g(), 7);
@@ -53,7 +54,7 @@ TEST_F(SessionListenerTest, StatusCallbacks) {
   EXPECT_EQ(g().u32(kListenerStatusWord), 9u);
   library().Status(g(), 5);
   EXPECT_EQ(g().u32(kListenerStatusWord), 0u);
-  EXPECT_NE(g().u32(kListenerStatusTick), 0u);
+  EXPECT_EQ(g().u32(kListenerStatusTick), 4242u);
 }
 
 // The session user is member 2: a member at index 4 joined after it (a notice), one at index 1 was
