@@ -13,10 +13,8 @@ std::function<void(int32_t)>& process_end() {
   static auto* end = new std::function<void(int32_t)>;
   return *end;
 }
-}  // namespace
 
-void Exit(rex::Guest g, int32_t status) {
-  RunExitList(g);
+void EndProcess(int32_t status) {
   rex::FlushLogging();
   std::function<void(int32_t)> end;
   {
@@ -28,6 +26,18 @@ void Exit(rex::Guest g, int32_t status) {
     return;
   }
   std::_Exit(status);
+}
+}  // namespace
+
+void Exit(rex::Guest g, int32_t status) {
+  RunExitList(g);
+  EndProcess(status);
+}
+
+void FatalErrorStop(rex::Guest) {
+  rex::CoreLog().critical("fatal error: status 0x{:08X}, stop code {}", kFatalErrorStatus,
+                          kFatalStopCode);
+  EndProcess(kFatalStopCode);
 }
 
 void SetProcessEnd(std::function<void(int32_t)> end) {

@@ -10,6 +10,14 @@ namespace qf::crt {
 
 void Exit(rex::Guest g, int32_t status);
 
+// The status the fatal-error stop reports and the stop code it ends with.
+inline constexpr uint32_t kFatalErrorStatus = 0xC0000417;
+inline constexpr int32_t kFatalStopCode = 30;
+// The runtime's fatal-error stop: one critical line with the status and the stop code, then the
+// process ends with the stop code through the same final step as Exit, without the exit list.
+// Returns only where a test replaced that final step.
+void FatalErrorStop(rex::Guest g);
+
 // What ends the process after the exit list (std::_Exit by default); nullptr restores that.
 void SetProcessEnd(std::function<void(int32_t)> end);
 

@@ -5,8 +5,10 @@
 #include <array>
 
 #include "platform/crt.h"
+#include "platform/crt_exit.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
+#include "platform/library_initialisers.h"
 #include "platform/std_vector.h"
 #include "platform/xact3.h"
 #include "platform/xaudio2.h"
@@ -20,12 +22,13 @@
 
 namespace qf {
 
-inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(addr::kOperatorNew, crt::OperatorNew),
     QF_ENTRY(addr::kOperatorDelete, crt::OperatorDelete),
     QF_ENTRY(addr::kMemcpy, crt::Memcpy),
     QF_ENTRY(addr::kWcslen, crt::Wcslen),
     QF_ENTRY(addr::kAtexit, crt::Atexit),
+    QF_ENTRY(addr::kFatalErrorStop, crt::FatalErrorStop),
     QF_ENTRY(addr::kWordVectorPushBack, stl::WordVectorPushBack),
     QF_ENTRY(addr::kD3DPresent, d3d::D3DDevice_Present),
     QF_ENTRY(addr::kD3DDrawVerticesUP, d3d::D3DDevice_DrawVerticesUP),
@@ -45,5 +48,8 @@ inline constexpr auto kPlatformFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(addr::kXSessionGetDetails, xnet::XSessionGetDetails),
     QF_ENTRY(addr::kXAudio2Create, xaudio2::XAudio2Create),
 });
+
+inline constexpr auto kPlatformFunctions =
+    rex::JoinFunctionLists(kPlatformRoutines, platform_init::LibraryInitialiserEntries());
 
 }  // namespace qf

@@ -13,6 +13,7 @@
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "platform/crt.h"
+#include "platform/crt_exit.h"
 #include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {
@@ -293,8 +294,13 @@ TEST_F(DrawLists, InitialisersAndExitRoutines) {
 
 TEST_F(DrawLists, AnInitialiserWithoutMemoryRegistersNoExitRoutine) {
   crt::ResetCrtState();
+  std::vector<int32_t> ends;
+  crt::SetProcessEnd([&](int32_t status) { ends.push_back(status); });
   heap().FailAfter(3);
   InitDrawLayerLists(g());
+  // Before GameMain no memory is fatal: the raise and the stop, no exit routine.
+  EXPECT_EQ(ends, std::vector<int32_t>{crt::kFatalStopCode});
+  EXPECT_TRUE(logs().Contains("fatal error"));
   EXPECT_EQ(crt::ExitListSize(), 0u);
   EXPECT_EQ(g().u32(gfx::kDrawLayerLists + 12 * 3), 0u);
   heap().FailAll(false);

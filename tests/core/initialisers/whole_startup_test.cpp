@@ -23,9 +23,15 @@ constexpr uint32_t kRegions[][2] = {{0x82910850, 0x82930000}, {0x8297B000, 0x82A
 // second a canary.
 constexpr uint32_t kCanaries[] = {0xA5A5A5A5, 0x5A5A5A5A};
 // Containers that come empty with the image: strings (inline, capacity 15) and vectors.
-constexpr uint32_t kEmptyStrings[] = {0x829109F0};
-constexpr uint32_t kEmptyVectors[] = {0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4,
-                                      0x829CC950, 0x829CC960, 0x829CC970, 0x829CC980};
+constexpr uint32_t kEmptyStrings[] = {0x829109D4, 0x829109F0};
+constexpr uint32_t kEmptyVectors[] = {0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4, 0x829CC950,
+                                      0x829CC960, 0x829CC970, 0x829CC980, 0x829CC7B4, 0x8297BEE8,
+                                      0x8297BEF8, 0x8297BF08, 0x8297BF18, 0x82991704, 0x829A2248,
+                                      0x829AAECC, 0x829CC990};
+// Words no initialiser writes that the exit routines read: the font bundle's GPU block.
+constexpr uint32_t kZeroWords[] = {0x8297ECC0};
+// Initialisers that write nothing by design: the empty constructor of the text colour.
+constexpr uint32_t kInertInitialisers[] = {0x828ECCC8};
 
 class WholeStartup : public InitialiserTest {
  protected:
@@ -86,6 +92,7 @@ TEST_F(WholeStartup, EveryInitialiserOwnsItsBytesAndThePassRunsThemAll) {
     for (uint32_t a = kRegions[1][0]; a < kRegions[1][1]; a += 4) image().U32(a, canary);
     for (uint32_t s : kEmptyStrings) image().Words(s, {0, 0, 0, 0, 0, 15});
     for (uint32_t v : kEmptyVectors) image().Words(v, {0, 0, 0});
+    for (uint32_t w : kZeroWords) image().U32(w, 0);
     const Snapshot canaried = Take();
 
     for (uint32_t a : initialisers) {
@@ -124,7 +131,8 @@ TEST_F(WholeStartup, EveryInitialiserOwnsItsBytesAndThePassRunsThemAll) {
   // Only the platform libraries' initialisers, stand-ins here, do nothing.
   for (uint32_t a : initialisers) {
     bool platform =
-        std::count(std::begin(kPlatformInitialisers), std::end(kPlatformInitialisers), a);
+        std::count(std::begin(kPlatformInitialisers), std::end(kPlatformInitialisers), a) ||
+        std::count(std::begin(kInertInitialisers), std::end(kInertInitialisers), a);
     EXPECT_NE(acts.count(a), platform) << std::hex << "0x" << a;
   }
   // The pass writes exactly the bytes the initialisers write alone.

@@ -11,6 +11,7 @@
 
 #include "core/composition/screen_composition.h"
 #include "core/drawing/graphics_area.h"
+#include "core/main_loop/standard_exception.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -219,7 +220,11 @@ void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
     List(g, head).count = 0;
     List(g, head).sentinel = 0;
     ListConstruct(g, head);
-    if (!List(g, head).sentinel) return;  // the exit routine is not registered then
+    if (!List(g, head).sentinel) {
+      // Before GameMain no memory ends the program; the exit routine is not registered.
+      RaiseOutOfMemory(g);
+      return;
+    }
   }
   crt::Atexit(g, teardown);
 }

@@ -4,7 +4,9 @@
 
 #include <bit>
 
+#include "core/main_loop/frame_profiler.h"
 #include "core/services/guest_containers.h"
+#include "core/services/state_latch.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
 #include "platform/crt.h"
@@ -87,6 +89,22 @@ void SetColour(Guest g, const ColourSources& d) {
 void SetDefaultVec2Run(Guest g, const RecordRun& d) {
   GuestAddr at = d.first;
   for (int32_t n = int32_t(d.count) - 1; n >= 0; --n, at += d.stride) SetVec2Default(g, at);
+}
+
+void ConstructProfilerSections(Guest g, const RecordRun& d) {
+  for (uint32_t k = 0; k < d.count; ++k) ProfilerSectionConstruct(g, d.first + d.stride * k);
+}
+
+void ConstructIdentityMatrix(Guest g, GuestAddr matrix) {
+  MatrixIdentityReturn(g, matrix);
+}
+
+void SetPackedColourBytes(Guest g, const PackedColourBytes& d) {
+  SetPackedColour(g, d.target, d.red, d.green, d.blue, d.alpha);
+}
+
+void StartLatch(Guest g, const LatchStart& d) {
+  StateLatchInit(g, d.latch, d.value);
 }
 
 void StoreDerivedFloat(Guest g, const DerivedFloat& d) {

@@ -342,6 +342,35 @@ void SetColour(Guest g, const ColourSources& d);
 // SetVec2Default on each record, the first record first.
 void SetDefaultVec2Run(Guest g, const RecordRun& d);
 
+// --- Records with a constructor of their own ----------------------------------------------
+
+// SetVec2Default on the leading Vec2 of each record of the run.
+struct DefaultVec2s {
+  RecordRun run;
+};
+// The profiler section constructor on each section of the run, the first first.
+struct ProfilerSections {
+  RecordRun run;
+};
+// The identity matrix constructor on one Matrix4x4.
+struct IdentityMatrix {
+  GuestAddr matrix;
+};
+// SetPackedColour(target, red, green, blue, alpha).
+struct PackedColourBytes {
+  GuestAddr target;
+  uint8_t red, green, blue, alpha;
+};
+// StateLatchInit(latch, value).
+struct LatchStart {
+  GuestAddr latch;
+  int16_t value;
+};
+void ConstructProfilerSections(Guest g, const RecordRun& d);
+void ConstructIdentityMatrix(Guest g, GuestAddr matrix);
+void SetPackedColourBytes(Guest g, const PackedColourBytes& d);
+void StartLatch(Guest g, const LatchStart& d);
+
 // --- Derived float constants --------------------------------------------------------------
 //
 // A float global computed once at start-up from floats at fixed addresses: a copy of a word, a

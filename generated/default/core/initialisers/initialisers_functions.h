@@ -19,6 +19,7 @@
 #include "core/initialisers/quad_tables_3.h"
 #include "core/initialisers/quad_tables_4.h"
 #include "core/initialisers/scene7_tables.h"
+#include "core/initialisers/service_globals.h"
 #include "core/initialisers/startup_copies.h"
 #include "core/initialisers/text_quad_table.h"
 #include "core/initialisers/wide_glyph_table.h"
@@ -76,6 +77,7 @@ inline constexpr auto kInitialisersFunctions = rex::JoinFunctionLists(
     init::frame_lists_2::kEntries, init::frame_lists_3::kEntries, init::frame_lists_4::kEntries,
     init::number_glyph_table::kEntries, init::text_quad_table::kEntries,
     init::scene7_tables::kEntries, init::derived_floats::kEntries, init::startup_copies::kEntries,
-    init::wide_glyph_table::kEntries, init::exit_routines::kEntries);
+    init::wide_glyph_table::kEntries, init::exit_routines::kEntries,
+    init::service_globals::kEntries);
 
 }  // namespace qf

@@ -34,6 +34,21 @@ template <size_t N>
 void Fill(Guest g, const WordCopies<N>& d) {
   CopyWords(g, d.first, d.stride, d.sources);
 }
+inline void Fill(Guest g, const DefaultVec2s& d) {
+  SetDefaultVec2Run(g, d.run);
+}
+inline void Fill(Guest g, const ProfilerSections& d) {
+  ConstructProfilerSections(g, d.run);
+}
+inline void Fill(Guest g, const IdentityMatrix& d) {
+  ConstructIdentityMatrix(g, d.matrix);
+}
+inline void Fill(Guest g, const PackedColourBytes& d) {
+  SetPackedColourBytes(g, d);
+}
+inline void Fill(Guest g, const LatchStart& d) {
+  StartLatch(g, d);
+}
 template <size_t N>
 void Fill(Guest g, const Vec4Table<N>& d) {
   rex::ppc::EnterScalarFp(g.ctx);
@@ -53,6 +68,20 @@ void InitTable(Guest g) {
 template <const auto&... I>
 constexpr std::array<rex::GuestFunctionRecord, sizeof...(I)> TableEntries() {
   return {QF_ENTRY(I.initialiser, InitTable<I>)...};
+}
+
+// The routine of row I of an array of such initialisers, and one entry per row.
+template <const auto& Rows, size_t I>
+void InitTableRow(Guest g) {
+  Fill(g, Rows[I].data);
+}
+template <const auto& Rows>
+constexpr auto TableRowEntries() {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{
+        rex::GuestFunctionRecord{Rows[I].initialiser, &rex::GuestEntry<&InitTableRow<Rows, I>>}...};
+  }
+  (std::make_index_sequence<Rows.size()>());
 }
 
 // One function-table entry per row of a table of derived floats, at the row's initialiser.

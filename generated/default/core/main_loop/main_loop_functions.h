@@ -10,6 +10,7 @@
 #include "core/main_loop/frame_profiler.h"
 #include "core/main_loop/game_main.h"
 #include "core/main_loop/present_frame.h"
+#include "core/main_loop/standard_exception.h"
 #include "core/main_loop/startup.h"
 #include "core/main_loop/thread_start.h"
 #include "rex/ppc/function_table.h"
@@ -17,6 +18,8 @@
 namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(0x82410278, RaiseStandardException),
+    QF_ENTRY(0x8243B270, ProfilerSectionConstruct),
     QF_ENTRY(kProgramEntryAddress, ProgramEntry),
     QF_ENTRY(kRunInitTableAddress, RunInitTable),
     QF_ENTRY(kCrtStartupInitAddress, CrtStartupInit),

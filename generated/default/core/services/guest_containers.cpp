@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "core/main_loop/standard_exception.h"
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -90,6 +92,20 @@ void Rebalance(Guest g, GuestAddr head, GuestAddr z) {
   Node(g, Node(g, head).parent).colour = kBlack;
 }
 
+// Frees every element node under `head`, children before parents; the head's links are left
+// as they were.
+void EraseTree(Guest g, GuestAddr head) {
+  std::vector<GuestAddr> pending{Node(g, head).parent};
+  while (!pending.empty()) {
+    GuestAddr n = pending.back();
+    pending.pop_back();
+    if (n == head || IsNil(g, n)) continue;
+    pending.push_back(Node(g, n).left);
+    pending.push_back(Node(g, n).right);
+    crt::OperatorDelete(g, n);
+  }
+}
+
 void LinkHeadToItself(Guest g, GuestAddr head) {
   auto& h = Node(g, head);
   h.left = head;
@@ -138,20 +154,44 @@ bool OrderedMapReset(Guest g, GuestAddr map) {
     Node(g, head).is_nil = 1;
     m.head = head;
   } else {
-    // Every node goes, children before parents.
-    std::vector<GuestAddr> pending{Node(g, head).parent};
-    while (!pending.empty()) {
-      GuestAddr n = pending.back();
-      pending.pop_back();
-      if (n == head || IsNil(g, n)) continue;
-      pending.push_back(Node(g, n).left);
-      pending.push_back(Node(g, n).right);
-      crt::OperatorDelete(g, n);
-    }
+    EraseTree(g, head);
   }
   LinkHeadToItself(g, head);
   m.size = 0;
   return true;
+}
+
+GuestAddr OrderedMapInit(Guest g, GuestAddr map) {
+  auto& m = g.ref<OrderedMap>(map);
+  m.size = 0;
+  GuestAddr head = crt::OperatorNew(g, sizeof(OrderedMapNode));
+  if (!head) {
+    RaiseOutOfMemory(g);
+    return 0;  // only where the stop returned (tests): nothing is written through 0
+  }
+  m.head = head;
+  LinkHeadToItself(g, head);
+  Node(g, head).colour = kBlack;
+  Node(g, head).is_nil = 1;
+  return head;
+}
+
+void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr first,
+                          GuestAddr last) {
+  auto& m = g.ref<OrderedMap>(map);
+  GuestAddr head = m.head;
+  if (head && first == Node(g, head).left && last == head) {
+    EraseTree(g, head);
+    LinkHeadToItself(g, head);
+    m.size = 0;
+    g.set_u32(result, head);
+    return;
+  }
+  if (first != last) {
+    REX_LOG_ONCE(rex::CoreLog(), warn,
+                 "erasing part of an ordered map is not built; the elements stay");
+  }
+  g.set_u32(result, first);
 }
 
 bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {

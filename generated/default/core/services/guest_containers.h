@@ -63,6 +63,15 @@ static_assert(sizeof(OrderedMapNode) == 24);
 // Frees every node and leaves the map empty; a map without a head node gets one. False (with one
 // log line) when no head node could be had: the map then stays without one, and inserts refuse.
 bool OrderedMapReset(Guest g, GuestAddr map);
+// Guest 0x82424300: size 0 and a new head node linked to itself, black, the nil byte set. With no
+// memory for the head the out-of-memory exception is raised (which ends the program). Answers the
+// head, or 0 where the raise returned (tests).
+GuestAddr OrderedMapInit(Guest g, GuestAddr map);
+// Guest 0x82424A10: erases the elements from `first` up to, not including, `last` and stores the
+// iterator after them at `result`. From the first element to the head it frees every element node
+// and leaves the map empty; other ranges are not built here: they log once and erase nothing.
+void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr first,
+                          GuestAddr last);
 // Inserts {key, value} unless the key is present (the map keeps the first value). False when the
 // key was present, the map has no head or no node could be had.
 bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value);

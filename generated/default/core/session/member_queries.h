@@ -11,7 +11,7 @@
 namespace qf {
 
 // The record the game attaches to a library member (48 bytes; a pool of 36).
-// Other names: SessionMemberData.
+// Other names: SessionMemberData, SessionRequestSlot.
 inline constexpr GuestAddr kMemberRecords = 0x829A1AC8;
 inline constexpr uint32_t kMemberRecordCount = 36;
 struct MemberRecord {

@@ -55,8 +55,6 @@ inline constexpr uint32_t kSessionMessageCopyMin = 524;
 inline constexpr uint32_t kNatOpen = 1, kNatModerate = 2, kNatStrict = 3;
 inline constexpr GuestAddr kNatTypeTexts[3] = {0x82009BC8, 0x82009BD4, 0x82009BE8};
 
-inline constexpr GuestAddr kRegisterSessionEventHandlerEntry = 0x8242D120;
-
 // Writes the listener table's slots (start-up; each runtime once).
 void BindSessionListenerTable(Guest g);
 

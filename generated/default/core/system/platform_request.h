@@ -14,11 +14,12 @@ using rex::GuestAddr;
 
 inline constexpr GuestAddr kPlatformRequestKind = 0x829AAD00;  // u32, 0 idle, 1..6
 inline constexpr GuestAddr kPlatformLatch = 0x829AAEC0;        // StateLatch
-inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;   // 28-byte completion record
-inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;       // 20-byte file record
-inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;       // u32
-inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;      // u32, 0 none
-inline constexpr GuestAddr kStorageDeviceName = 0x829AACB0;    // 27 UTF-16 characters
+inline constexpr GuestAddr kContentVector = 0x829AAECC;       // GuestVector of the content routines
+inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;  // 28-byte completion record
+inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;      // 20-byte file record
+inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;      // u32
+inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;     // u32, 0 none
+inline constexpr GuestAddr kStorageDeviceName = 0x829AACB0;   // 27 UTF-16 characters
 inline constexpr GuestAddr kStorageDeviceChosen = 0x82911E9C;  // u8
 inline constexpr GuestAddr kPlatformHandle = 0x829AA5F0;       // u32, -1 none
 // A TimedCallbackSlot the session request machine sets and waits on.

@@ -1,0 +1,193 @@
+#include "quillfang_pch.h"
+
+#include "core/initialisers/service_globals.h"
+
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_init.h"
+#include "core/files/resource_set.h"
+#include "core/files/xpr2_bundle.h"
+#include "core/flow/system_flow.h"
+#include "core/main_loop/standard_exception.h"
+#include "core/packs/resource_pack.h"
+#include "core/random/random_generator.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/services/award_queue.h"
+#include "core/services/guest_containers.h"
+#include "core/services/state_latch.h"
+#include "core/services/timed_callback_slot.h"
+#include "core/services/vector_routines.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
+#include "core/sound/sound_globals.h"
+#include "core/text/font_table.h"
+#include "platform/crt.h"
+#include "platform/std_string.h"
+
+namespace qf {
+namespace {
+
+using namespace init::service_globals;
+
+constexpr uint32_t kPadRecordCount = 12;
+constexpr uint32_t kPadRecordWords = 5;
+// The graphics state's two Vec4 members and its Vec2 (+32, +48, +76 of the record).
+constexpr GuestAddr kGraphicsStateVec4A = gfx::kGraphicsStateBlock + 32;
+constexpr GuestAddr kGraphicsStateVec4B = gfx::kGraphicsStateBlock + 48;
+constexpr GuestAddr kGraphicsStateVec2 = gfx::kGraphicsStateBlock + 76;
+static_assert(kGraphicsStateVec4A == 0x8297BF48 && kGraphicsStateVec4B == 0x8297BF58 &&
+              kGraphicsStateVec2 == 0x8297BF74);
+// The award list's nodes: next, previous and eight bytes of value.
+constexpr uint32_t kAwardNodeSize = 16;
+constexpr uint32_t kSceneWorkVec4Count = 9;
+constexpr uint32_t kSessionPlayerNameCount = 12;
+
+GuestAddr ResourcePackRecord() {
+  return GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
+}
+
+}  // namespace
+
+void InitTextColour(Guest g) {
+  EmptyFunction(g);  // on kTextColour
+}
+
+void InitGraphicsState(Guest g) {
+  EmptyFunction(g);  // on kGraphicsStateVec4A
+  EmptyFunction(g);  // on kGraphicsStateVec4B
+  SetVec2Default(g, kGraphicsStateVec2);
+  GraphicsStateBlockInit(g, gfx::kGraphicsStateBlock);
+}
+
+void InitFontBundle(Guest g) {
+  Xpr2Bundle::Construct(g, kFontBundle);
+  crt::Atexit(g, kReleaseFontBundleEntry);
+}
+
+void ReleaseFontBundle(Guest g) {
+  Xpr2Bundle::Destruct(g, kFontBundle);
+}
+
+void InitPadRecords(Guest g) {
+  for (uint32_t r = 0; r < kPadRecordCount; ++r) {
+    for (uint32_t w = 0; w < kPadRecordWords; ++w) g.set_u32(PadRecordAt(r) + 4 * w, 0);
+  }
+}
+
+void InitSoundBankMap(Guest g) {
+  // A failed head allocation ends the program in the raise; the release is never registered.
+  if (!OrderedMapInit(g, kSoundBankMap)) return;
+  crt::Atexit(g, kReleaseSoundBankMapEntry);
+}
+
+void ReleaseSoundBankMap(Guest g) {
+  GuestAddr head = g.ref<OrderedMap>(kSoundBankMap).head;
+  if (!head) return;
+  rex::GuestStackFrame frame(g, 4);
+  OrderedMapEraseRange(g, frame.addr(), kSoundBankMap, g.ref<OrderedMapNode>(head).left, head);
+  crt::OperatorDelete(g, head);
+}
+
+void InitMusicFadeRecords(Guest g) {
+  TimedCallbackSlot::Init(g, kMusicFadeRecords);
+  TimedCallbackSlot::Init(g, kMusicFadeRecords + sizeof(TimedCallbackSlot));
+}
+
+void InitSpriteJitterGenerator(Guest g) {
+  SeedGeneratorFromTime(g, kSpriteJitterGenerator);
+}
+
+void InitAwardPendingList(Guest g) {
+  GuestAddr sentinel = crt::OperatorNew(g, kAwardNodeSize);
+  if (!sentinel) {
+    RaiseOutOfMemory(g);
+    return;  // only where the stop returned (tests)
+  }
+  g.ref<ListObject>(kAwardPendingList).sentinel = sentinel;
+  g.ref<DrawListNode>(sentinel).next = sentinel;
+  g.ref<DrawListNode>(sentinel).prev = sentinel;
+  crt::Atexit(g, kReleaseAwardPendingListEntry);
+}
+
+void ReleaseAwardPendingList(Guest g) {
+  ListClearAndFree(g, kAwardPendingList);
+  crt::OperatorDelete(g, g.ref<ListObject>(kAwardPendingList).sentinel);
+}
+
+void InitSessionPlayerNames(Guest g) {
+  for (uint32_t i = 0; i < kSessionPlayerNameCount; ++i) {
+    stl::WString::Construct(g, kSessionMemberNames + kSessionMemberNameStride * i);
+  }
+  crt::Atexit(g, kReleaseSessionPlayerNamesEntry);
+}
+
+void ReleaseSessionPlayerNames(Guest g) {
+  for (uint32_t i = kSessionPlayerNameCount; i-- > 0;) {
+    stl::WString::Destruct(g, kSessionMemberNames + kSessionMemberNameStride * i);
+  }
+}
+
+void InitSessionRequestSlots(Guest g) {
+  for (uint32_t i = 0; i < kMemberRecordCount; ++i) {
+    auto& r = g.ref<MemberRecord>(kMemberRecords + sizeof(MemberRecord) * i);
+    r.member = 0;
+    r.join_tick = 0;
+    r.probe_retry_tick = 0;
+    r.tie_break = kTieBreakFree;
+    r.bandwidth_figure = 0;
+    r.sent_mark_a = 0;
+    r.sent_mark_b = 0;
+    r.sent_mark_c = 0;
+    r.last_slot15 = 0;
+    r.link_class = kLinkClassFree;
+    r.round_trip = kRoundTripNone;
+    r.probe_done = 0;
+    r.probe_failed = 0;
+    r.upstream_rate = 0;
+    r.downstream_rate = 0;
+    r.rates_known = 0;
+    r.rates_known2 = 0;
+    r.spare = 0;
+  }
+  crt::Atexit(g, kReleaseSessionRequestSlotsEntry);
+}
+
+// The request slots own nothing.
+void ReleaseSessionRequestSlots(Guest) {}
+
+void DestroySoundFolder(Guest g) {
+  stl::String::Destruct(g, kSoundFolder);
+}
+
+void InitResourcePackRecord(Guest g) {
+  GuestAddr record = ResourcePackRecord();
+  auto& r = g.ref<ResourcePackHandle>(record);
+  GuestAddr latch = record + offsetof(ResourcePackHandle, loader_state);
+  StateLatchInit(g, latch, 0);
+  r.main_pack = 0;
+  r.language_pack = 0;
+  r.member_pack = 0;
+  r.member_pack_mode1 = 0;
+  r.second_file = 0;
+  r.main_file = 0;
+  // The vector is emptied, not freed: the elements after the last (none) move down to the first.
+  if (r.files_first != r.files_last) {
+    crt::Memmove(g, r.files_first, r.files_last, 0);
+    r.files_last = r.files_first.get();
+  }
+  StateLatchInit(g, latch, 0);
+  r.packed_main_pack = 0;
+  r.ready = 0;
+  crt::Atexit(g, kReleaseResourcePackRecordEntry);
+}
+
+void ReleaseResourcePackRecord(Guest g) {
+  FreeLoadedResources(g, ResourcePackRecord());
+}
+
+void InitSceneWorkRecord(Guest g) {
+  for (uint32_t k = 0; k < kSceneWorkVec4Count; ++k) EmptyFunction(g);
+  InitSceneWork(g, GlobalRecordAddress(GlobalRecord::kSceneWork));
+}
+
+}  // namespace qf
