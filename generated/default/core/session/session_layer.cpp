@@ -10,6 +10,7 @@
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/qos_worker.h"
+#include "core/session/session_hosting.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_service.h"
 #include "core/session/session_worker.h"
@@ -122,13 +123,13 @@ void SessionLayerInit(Guest g) {
   g.set_u8(kInviteJoinPending, 0);
   g.set_u32(kSessionModeWord, kSessionModeDefault);
   g.set_u8(kSessionWorkerRunFlag, 0);
-  g.set_u32(kSearchWordA, 1);
-  g.set_u32(kSearchWordB, 1);
+  g.set_u32(kSearchContextValue800B, 1);
+  g.set_u32(kSearchContextValue800A, 1);
   g.set_u32(kSessionPumpCount, 0);
   g.set_u32(kSessionSearchLimit, kSessionSearchLimitDefault);
   GuestMemset(g.base, kSessionCreateValues64, 0, kSessionCreateValues64Size);
-  g.set_u32(kHostingSlotsA, 2);
-  g.set_u32(kHostingSlotsB, 0);
+  g.set_u32(kHostSlotCountB, 2);
+  g.set_u32(kHostSlotCountA, 0);
   g.set_u32(kSessionCreateValue16, 0);
   g.set_u32(kSessionCreateValue18, 0);
   g.set_u32(kSessionCreateValue19, 0);
@@ -218,7 +219,7 @@ uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word) {
     }
     AddNotificationListener(g, ForwardSessionNotificationEntry(g));
   }
-  g.set_u8(kSessionListByte, 0);
+  g.set_u8(kSessionSearchByte, 0);
   g.ref<SessionMemberTable>(kSessionMemberTable).member_count = 0;
   RefreshOnlineGroupList(g);
   ReleaseSessionSearch(g);

@@ -27,11 +27,6 @@ inline constexpr GuestAddr kSessionAudioEngine = 0x829A08F4;         // engine o
 inline constexpr GuestAddr kSessionMasteringVoice = 0x829A08F0;      // voice object, 0 = none
 inline constexpr GuestAddr kSessionSpareBlock = 0x829A0888;          // 84 bytes, only cleared
 inline constexpr uint32_t kSessionSpareBlockSize = 84;
-inline constexpr GuestAddr kSearchWordA = 0x829A18F0;      // u32
-inline constexpr GuestAddr kSearchWordB = 0x829A18F4;      // u32
-inline constexpr GuestAddr kHostingSlotsA = 0x829A18EC;    // u32
-inline constexpr GuestAddr kHostingSlotsB = 0x829A18E8;    // u32
-inline constexpr GuestAddr kSessionListByte = 0x829A07DF;  // u8, cleared by each start
 // The pad whose user accepted the last invite, -1 when none.
 inline constexpr GuestAddr kInvitePad = 0x82911E4C;  // s32
 // The online start-up's parameter record (game data).
