@@ -10,6 +10,7 @@
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf {
@@ -24,6 +25,7 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x8243F410, ComputeGaugeCMax),
     QF_ENTRY(0x8243F7F8, Fighter::SetGaugeA),
     QF_ENTRY(0x8243F808, Fighter::SetGaugeC),
+    QF_ENTRY(0x8243F818, ClearActionCounters),
     QF_ENTRY(0x8243FDD0, GetKindRateRecordField),
     QF_ENTRY(0x82440318, Fighter::ComputeStat288),
     QF_ENTRY(0x824405B0, FighterCanAffordGaugeB),
@@ -31,6 +33,11 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82440778, ComputeGaugeBMax),
     QF_ENTRY(0x824407E8, Fighter::SetGaugeB),
     QF_ENTRY(0x82440858, Fighter::SetGaugesAB),
+    QF_ENTRY(0x824408D0, SetAccelerationFromKindRecord),
+    QF_ENTRY(0x82440A00, ScoreAddClamped),
+    QF_ENTRY(0x82440C68, ComputeHitValueFromState),
+    QF_ENTRY(0x82440DE8, ComputeFighterValueFromState),
+    QF_ENTRY(0x82441760, FighterSpendGaugeA),
     QF_ENTRY(0x82442A38, Fighter::AddExperience),
     QF_ENTRY(0x82443310, FighterSpendGaugeB),
     QF_ENTRY(0x82443478, FighterSpendGaugeBPortion),
