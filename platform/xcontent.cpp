@@ -24,6 +24,7 @@
 #include "platform/xfile.h"
 #include "platform/xobject.h"
 #include "platform/xoverlapped.h"
+#include "platform/xstats.h"
 #include "rex/durable_file.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -519,6 +520,9 @@ uint32_t XamContentCreateEnumerator(Guest g, uint32_t user, uint32_t device_id,
 uint32_t XamEnumerate(Guest g, uint32_t handle, uint32_t flags, GuestAddr buffer,
                       uint32_t buffer_size, GuestAddr item_count, GuestAddr overlapped) {
   (void)flags;
+  if (auto answer = EnumerateStatsHandle(g, handle, buffer, buffer_size, item_count, overlapped)) {
+    return *answer;
+  }
   auto e = xapi::LookupObjectAs<ContentEnumerator>(handle);
   if (!e || !buffer) return kInvalidParameter;
   const uint32_t max = std::min<uint32_t>(e->items, buffer_size / sizeof(ContentDescriptor));

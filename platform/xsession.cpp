@@ -62,7 +62,22 @@ struct ScriptedSession::Impl {
 
   // --- Service -------------------------------------------------------------------------------
   static void Release(Guest g, GuestAddr self) { Enter(g, Object::kService, self, 0, {}); }
-  static void Pump(Guest g, GuestAddr self) { Enter(g, Object::kService, self, kServicePump, {}); }
+  static void Pump(Guest g, GuestAddr self) {
+    auto e = Enter(g, Object::kService, self, kServicePump, {});
+    if (!e.s || !e.s->script_.on_pump) return;
+    auto hook = e.s->script_.on_pump;
+    e.lock.unlock();
+    hook(g);
+  }
+  // The test's send hook, called without the lock; nullopt when there is none.
+  static std::optional<int32_t> SendHook(Entered& e, Guest g, GuestAddr from,
+                                         std::vector<GuestAddr> to, GuestAddr block,
+                                         uint32_t size) {
+    if (!e.s || !e.s->script_.on_send) return std::nullopt;
+    auto hook = e.s->script_.on_send;
+    e.lock.unlock();
+    return hook(g, from, to, block, size);
+  }
   static int32_t Host(Guest g, GuestAddr self, uint32_t user, uint32_t flags, uint32_t a,
                       uint32_t b, uint32_t nprops, GuestAddr props, uint32_t nctx, GuestAddr ctx) {
     auto e = Enter(g, Object::kService, self, kServiceHost,
@@ -209,6 +224,11 @@ struct ScriptedSession::Impl {
     auto e = Enter(g, Object::kService, self, kServiceSendToMembers,
                    {zero, list, count, block, size, z1, z2, options});
     if (!e.s) return kOffline;
+    if (e.s->script_.on_send) {
+      std::vector<GuestAddr> to;
+      for (uint32_t i = 0; i < count && i < 64; ++i) to.push_back(g.u32(list + 4 * i));
+      return *SendHook(e, g, self, std::move(to), block, size);
+    }
     auto& results = e.s->script_.send_results;
     if (results.empty()) return 0;
     int32_t r = results.front();
@@ -268,6 +288,7 @@ struct ScriptedSession::Impl {
   static int32_t MemberSend(Guest g, GuestAddr self, GuestAddr target, GuestAddr data,
                             uint32_t size, uint32_t flags) {
     auto e = Enter(g, Object::kMember, self, kMemberSend, {target, data, size, flags});
+    if (auto r = SendHook(e, g, self, {target}, data, size)) return *r;
     return e.s ? e.s->script_.peer_send : kOffline;
   }
   static void MemberSetFigures(Guest g, GuestAddr self, uint32_t a, uint32_t b, uint32_t c,
@@ -306,6 +327,7 @@ struct ScriptedSession::Impl {
   static int32_t PeerSend(Guest g, GuestAddr self, GuestAddr target, GuestAddr data, uint32_t size,
                           uint32_t flags) {
     auto e = Enter(g, Object::kPeer, self, kPeerSend, {target, data, size, flags});
+    if (auto r = SendHook(e, g, self, {target}, data, size)) return *r;
     return e.s ? e.s->script_.peer_send : kOffline;
   }
 };
@@ -393,6 +415,10 @@ ScriptedSession::ScriptedSession(Guest g, GuestAddr mutex_word)
                                     {kSearchProbeRecord, &rex::GuestEntry<&I::SearchProbe>}});
   peer_table_ = MakeVirtualTable(g, kPeerSlots, {{kPeerSend, &rex::GuestEntry<&I::PeerSend>}});
   service_ = MakeObject(service_table_, 0);
+  g_current.store(this, std::memory_order_release);
+}
+
+void ScriptedSession::Install() {
   g_current.store(this, std::memory_order_release);
 }
 

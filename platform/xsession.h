@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -163,6 +164,15 @@ struct ServiceScript {
   std::vector<int32_t> send_results;    // slot 32 answers these, each once in order, then 0
   int32_t peer_send = 0;                // peer slot 19 and member slot 19
   uint32_t search_query2 = 0;           // search slot 2
+  // Called by the pump (slot 1) after it is recorded, outside the library's lock: a test can
+  // deliver messages from there as the library does from its service calls.
+  std::function<void(Guest)> on_pump;
+  // Called by every send (service slot 32, member and peer slot 19) after it is recorded, outside
+  // the library's lock, with the sending object (the service for slot 32), the targets and the
+  // block; its answer is the send's result. Unset: the scripted results above.
+  std::function<int32_t(Guest, GuestAddr from, const std::vector<GuestAddr>& to, GuestAddr block,
+                        uint32_t size)>
+      on_send;
 };
 
 class ScriptedSession {
@@ -175,6 +185,9 @@ class ScriptedSession {
   ScriptedSession& operator=(const ScriptedSession&) = delete;
 
   GuestAddr service() const { return service_; }
+  // Makes this library the one the game's calls reach (the last one built is, until then): tests
+  // that run two consoles in one memory switch between their libraries.
+  void Install();
 
   // Scripting. Not to be changed while a guest thread is inside the library.
   ServiceScript& script() { return script_; }

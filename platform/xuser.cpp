@@ -35,6 +35,8 @@ struct Users {
   std::vector<uint64_t> friends;
   uint32_t friends_failure = 0;
   std::vector<GamerCardCall> gamer_cards;
+  std::vector<ContextCall> contexts;
+  uint32_t friends_ui_calls = 0;
 };
 
 std::mutex g_mutex;
@@ -147,6 +149,10 @@ uint32_t XamShowSigninUI(Guest g, uint32_t panes, uint32_t flags) {
 
 uint32_t XUserSetContext(Guest g, uint32_t user, uint32_t context, uint32_t value) {
   (void)g;
+  {
+    std::lock_guard lock(g_mutex);
+    State().contexts.push_back({user, context, value});
+  }
   REX_LOG_ONCE(rex::SystemLog(), info, "user contexts are ignored (user {}, context {:#x} = {})",
                user, context, value);
   return kSuccess;
@@ -184,6 +190,25 @@ uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid) {
   State().gamer_cards.push_back({user, xuid});
   REX_LOG_ONCE(rex::SystemLog(), info, "the gamer card UI cannot open here");
   return kAccessDenied;
+}
+
+uint32_t XamShowFriendsUI(Guest g, uint32_t user) {
+  (void)g;
+  (void)user;
+  std::lock_guard lock(g_mutex);
+  ++State().friends_ui_calls;
+  REX_LOG_ONCE(rex::SystemLog(), info, "the friends UI cannot open here");
+  return kAccessDenied;
+}
+
+std::vector<ContextCall> ContextCalls() {
+  std::lock_guard lock(g_mutex);
+  return State().contexts;
+}
+
+uint32_t FriendsUiCalls() {
+  std::lock_guard lock(g_mutex);
+  return State().friends_ui_calls;
 }
 
 void SetFriends(std::vector<uint64_t> xuids, uint32_t failure) {

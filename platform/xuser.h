@@ -57,7 +57,7 @@ uint32_t XamUserGetName(Guest g, uint32_t user, GuestAddr buffer, uint32_t size)
 // The sign-in UI: answers kAccessDenied (it cannot open) unless a test scripts it otherwise; when
 // it opens, the system-UI notification is posted open and closed around it.
 uint32_t XamShowSigninUI(Guest g, uint32_t panes, uint32_t flags);
-// Accepted, ignored; answers 0.
+// Accepted and recorded for tests; answers 0.
 uint32_t XUserSetContext(Guest g, uint32_t user, uint32_t context, uint32_t value);
 // The invite the user accepted in the system UI: +0 u64 the accepting user's id, +8 u64 the
 // inviter's id. No invite: 1168 and nothing written.
@@ -70,6 +70,8 @@ uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_
                                 GuestAddr result, GuestAddr overlapped);
 // The gamer card UI cannot open here: answers kAccessDenied (tests count the calls).
 uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid);
+// The friends list UI cannot open here either: answers kAccessDenied.
+uint32_t XamShowFriendsUI(Guest g, uint32_t user);
 
 // --- The scripted double -------------------------------------------------------------------
 // Back to the one local profile, with nothing scripted.
@@ -89,6 +91,11 @@ struct GamerCardCall {
   uint64_t xuid;
 };
 std::vector<GamerCardCall> GamerCardCalls();
+struct ContextCall {
+  uint32_t user, context, value;
+};
+std::vector<ContextCall> ContextCalls();
+uint32_t FriendsUiCalls();
 // How often each was called (for tests that check a call was not made).
 uint32_t PrivilegeChecks();
 uint32_t SigninUiCalls();

@@ -23,6 +23,9 @@
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/world/actions/actions_functions.h"
+#include "generated/default/world/collision/collision_functions.h"
+#include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
@@ -51,6 +54,9 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kSpritesFunctions,
     kSystemFunctions,
     kTextFunctions,
+    kActionsFunctions,
+    kCollisionFunctions,
+    kFighterServicesFunctions,
     kFightersFunctions,
     kListsFunctions,
     kObjectsFunctions);

@@ -3,6 +3,8 @@
 // the remaining placeholders is `grep -r QF_PLACEHOLDER`.
 #pragma once
 
+#include <atomic>
+
 namespace rex {
 // Logs once per name that a routine is not built yet; counts the calls.
 void NotBuilt(const char* name);
@@ -10,8 +12,14 @@ void NotBuilt(const char* name);
 unsigned PlaceholdersReached();
 }  // namespace rex
 
-#define QF_PLACEHOLDER(ret, name, ...)    \
-  ret name(__VA_ARGS__) {                 \
-    ::rex::NotBuilt(#name);               \
-    return ret();                         \
+// A placeholder reached every frame costs one relaxed load after its first call: the name set
+// behind NotBuilt is only consulted once per placeholder.
+#define QF_PLACEHOLDER(ret, name, ...)                             \
+  ret name(__VA_ARGS__) {                                          \
+    static ::std::atomic<bool> qf_reached{false};                  \
+    if (!qf_reached.load(::std::memory_order_relaxed) &&           \
+        !qf_reached.exchange(true, ::std::memory_order_relaxed)) { \
+      ::rex::NotBuilt(#name);                                      \
+    }                                                              \
+    return ret();                                                  \
   }

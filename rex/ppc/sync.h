@@ -98,6 +98,13 @@ inline void StoreReleaseU32(uint8_t* base, uint32_t a, uint32_t v) {
       .store(ByteSwap(v), std::memory_order_release);
 }
 
+// An aligned big-endian word that one thread sets bits of while another reads or replaces it:
+// the bits land whole, before or after the other thread's store. Answers the word before.
+inline uint32_t FetchOrU32(uint8_t* base, uint32_t a, uint32_t bits) {
+  return ByteSwap(std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(HostPtr(base, a)))
+                      .fetch_or(ByteSwap(bits), std::memory_order_acq_rel));
+}
+
 // Vector code runs with flush-to-zero and denormals-are-zero (0x8040), scalar code without. The
 // host register is written only when the mode changes.
 inline void EnterScalarFp(PPCContext& ctx) {

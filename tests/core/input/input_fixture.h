@@ -74,7 +74,7 @@ class InputTest : public CoreTest {
     }
     if (!service_) {
       service_ = Alloc(4);
-      GuestAddr table = Alloc(4 * 27), slot = NextFakeAddress();
+      GuestAddr table = Alloc(4 * xsession::kServiceSlots), slot = NextFakeAddress();
       Fake(slot, [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(service_state_)); });
       g().set_u32(table + 4 * kSessionServiceSlotState, slot);
       g().set_u32(service_, table);

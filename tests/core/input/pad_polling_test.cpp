@@ -1,6 +1,9 @@
 #include <vector>
 
+#include "core/input/lockstep.h"
 #include "core/main_loop/display_flags.h"
+#include "core/services/state_latch.h"
+#include "core/session/member_table.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {
@@ -151,9 +154,28 @@ TEST_F(PadPolling, ClosedGateFreezesRecordsAndListenersAndSendsTheDefaultLevel) 
   vibration(0).level_a = 1.0f;
   vibration(0).level_b = 1.0f;
 
-  g().set_u8(kFrameGate, 0);
+  // The membership machine closes the gate: a remote member of the match whose input for the frame
+  // does not come (the tick count runs 50 ms a call, so the wait gives up at once).
+  SetSessionState(6);
+  GuestAddr member = Alloc(8), member_table = Alloc(4 * xsession::kMemberSlots);
+  GuestAddr in_session = NextFakeAddress(), by_xuid = NextFakeAddress();
+  FakeReturning(in_session, 1);
+  FakeReturning(by_xuid, member);
+  g().set_u32(member_table + 4 * xsession::kMemberQuery15, in_session);
+  g().set_u32(member, member_table);
+  g().set_u32(g().u32(g().u32(kSessionService)) + 4 * xsession::kServiceMemberByXuid, by_xuid);
+  g().ref<SessionMemberTable>(kSessionMemberTable).member_count = 1;
+  g().set_u32(kPlayOrderMode, 0);
+  g().set_u32(kLastServiceState, 6);
+  StateLatchInit(g(), kSessionMembershipLatch, 3);
+  SetTickCountSource(+[] {
+    static uint32_t now = 0;
+    return now += 50;
+  });
   p.buttons = pad::kButtonB;
   InputUpdate(g());
+  SetTickCountSource(nullptr);
+  EXPECT_EQ(g().u8(kFrameGate), 0);
   EXPECT_EQ(Word(0), kButtonB) << "the poll still runs";
   EXPECT_EQ(Status(0), 1u);
   EXPECT_EQ(pad(0).pressed, kButtonA) << "the last open frame's record stays";

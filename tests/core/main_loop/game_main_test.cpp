@@ -1,4 +1,5 @@
 // The main function's start-up sequence and the order of one frame's steps.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ class GameMainTest : public TextDrawTest {
     InitDrawPassLists(g());
     // The host answers the present routine's frame hook; here it hands the frame straight on.
     runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
-    SetGameMainStepObserver([this](std::string_view s) { steps_.emplace_back(s); });
+    // The gate the frame reads is the one the controller update's membership run left.
+    SetGameMainStepObserver([this](std::string_view s) {
+      steps_.emplace_back(s);
+      if (s == "IsFrameGateOpen" && gate_) rex::StoreU8(base(), kFrameGate, *gate_);
+    });
   }
   ~GameMainTest() override {
     // The start-up starts the unpack workers and the sound thread: both end before the memory.
@@ -36,6 +41,7 @@ class GameMainTest : public TextDrawTest {
     TeardownDrawPassLists(g());
   }
   std::vector<std::string> steps_;
+  std::optional<uint8_t> gate_;
 };
 
 TEST_F(GameMainTest, StartUpRunsItsFifteenStepsInOrder) {
@@ -51,7 +57,7 @@ TEST_F(GameMainTest, StartUpRunsItsFifteenStepsInOrder) {
 }
 
 TEST_F(GameMainTest, OneFrameWithBothGatesClear) {
-  rex::StoreU8(base(), kFrameGate, 0);
+  gate_ = 0;
   rex::StoreU8(base(), kSyncFailedFlag, 0);
   GameMainFrame(g());
   EXPECT_EQ(steps_, (std::vector<std::string>{
@@ -65,7 +71,7 @@ TEST_F(GameMainTest, OneFrameWithBothGatesClear) {
 }
 
 TEST_F(GameMainTest, TheFirstGateSkipsReadingTheSecondAndRunsTheTransition) {
-  rex::StoreU8(base(), kFrameGate, 1);
+  gate_ = 1;
   GameMainFrame(g());
   auto at = [&](const char* s) {
     return std::find(steps_.begin(), steps_.end(), s) - steps_.begin();
@@ -76,7 +82,7 @@ TEST_F(GameMainTest, TheFirstGateSkipsReadingTheSecondAndRunsTheTransition) {
   EXPECT_EQ(at("UpdateCurrentScene"), at("ScreenFadersUpdate") + 1);
 
   steps_.clear();
-  rex::StoreU8(base(), kFrameGate, 0);
+  gate_ = 0;
   rex::StoreU8(base(), kSyncFailedFlag, 1);
   GameMainFrame(g());
   EXPECT_EQ(at("SceneTransition"), at("IsSyncFailed") + 1);

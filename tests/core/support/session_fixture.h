@@ -4,10 +4,12 @@
 // is not published until StartService(), so each test chooses between "no service" and a service.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
 #include "platform/std_string.h"
@@ -58,6 +60,26 @@ class SessionTest : public GuestTest {
     m.id = uint8_t(library_->AddMember(m));
     library_->member(m.id).id = m.id;
     return m.id;
+  }
+
+  // Attaches the member record of pool slot `slot` (cleared) to member `index`; answers it.
+  uint32_t AttachRecord(uint32_t index, uint32_t slot) {
+    uint32_t record = kMemberRecords + slot * uint32_t(sizeof(MemberRecord));
+    std::memset(g().host(record), 0, sizeof(MemberRecord));
+    g().set_u32(record, library_->member_object(index));
+    library_->member(index).record = record;
+    return record;
+  }
+  MemberRecord& Record(uint32_t slot) {
+    return g().ref<MemberRecord>(kMemberRecords + slot * uint32_t(sizeof(MemberRecord)));
+  }
+  // A 32-bit session property (slot 24 finds it, slot 23 overwrites it).
+  void SetIntProperty(uint32_t id, uint32_t value) {
+    library_->SetProperty({.id = id, .type = 1, .value = value, .text = {}});
+  }
+  uint32_t IntProperty(uint32_t id) {
+    uint32_t record = library_->PropertyRecord(id);
+    return record ? g().u32(record + 16) : 0;
   }
 
   // The local profile's id: the member of this id is the session user.

@@ -42,16 +42,6 @@ TEST_F(PlatformRequestTest, CountdownStopsAtItsFloor) {
   EXPECT_EQ(CallCount(tick_routine), 1u);
 }
 
-TEST_F(PlatformRequestTest, MachinesNotBuiltWaitForTheNextFrame) {
-  for (uint32_t kind = 4; kind <= 6; ++kind) {
-    image().U32(kPlatformRequestKind, kind);
-    uint32_t tick_routine = InstallCountdown(3, 0, 1);
-    PlatformStep(g());  // returns: a machine not built answers "wait"
-    EXPECT_EQ(CallCount(tick_routine), 1u);
-    EXPECT_EQ(g().u32(kPlatformRequestKind), kind);
-  }
-}
-
 TEST_F(PlatformRequestTest, Accessors) {
   struct Case {
     uint32_t result, ok, not_found;
@@ -63,10 +53,10 @@ TEST_F(PlatformRequestTest, Accessors) {
     EXPECT_EQ(IsPlatformResultNotFound(g()), c.not_found);
   }
   for (uint32_t word : {0x12u, 0xABCD0012u}) {
-    image().U32(kLastStatsError, word);
+    image().U32(kPlatformLastCode, word);
     EXPECT_EQ(IsLeaderboardReadNoMoreEntries(g()), 1u);
   }
-  image().U32(kLastStatsError, 0x00120000);
+  image().U32(kPlatformLastCode, 0x00120000);
   EXPECT_EQ(IsLeaderboardReadNoMoreEntries(g()), 0u);
 
   EXPECT_EQ(IsPlatformRequestPending(g()), 0u);

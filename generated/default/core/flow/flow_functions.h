@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
 #include "core/flow/session_membership.h"
 #include "core/flow/system_flow.h"
 #include "rex/ppc/function_table.h"
@@ -23,17 +25,24 @@ inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82495420, GetFloatConstantA),
     QF_ENTRY(0x82495430, GetFloatConstantB),
     // The working states.
-    QF_ENTRY(0x82494188, RunStateNotBuilt<1>),   // SystemFlow::RunState1
-    QF_ENTRY(0x8248C740, RunStateNotBuilt<2>),   // SystemFlow::RunState2
-    QF_ENTRY(0x8248FAE0, RunStateNotBuilt<3>),   // SystemFlow::RunState3
-    QF_ENTRY(0x8248F318, RunStateNotBuilt<4>),   // SystemFlow::RunState4
-    QF_ENTRY(0x8248D0F8, RunStateNotBuilt<5>),   // SystemFlow::RunState5
-    QF_ENTRY(0x8248DBC0, RunStateNotBuilt<6>),   // SystemFlow::RunState6
-    QF_ENTRY(0x8248F638, RunStateNotBuilt<7>),   // SystemFlow::RunState7
-    QF_ENTRY(0x8248EF00, RunStateNotBuilt<8>),   // SystemFlow::RunState8
-    QF_ENTRY(0x8248BC70, RunStateNotBuilt<9>),   // SystemFlow::RunState9
-    QF_ENTRY(0x8248BD48, RunStateNotBuilt<10>),  // SystemFlow::RunState10
-    QF_ENTRY(0x8248BE20, RunStateNotBuilt<11>),  // SystemFlow::RunState11
+    QF_ENTRY(0x82494188, SystemFlow::RunState1),
+    QF_ENTRY(0x8248C740, RunStateNotBuilt<2>),  // SystemFlow::RunState2
+    QF_ENTRY(0x8248FAE0, SystemFlow::RunState3),
+    QF_ENTRY(0x8248F318, SystemFlow::RunState4),
+    QF_ENTRY(0x8248D0F8, RunStateNotBuilt<5>),  // SystemFlow::RunState5
+    QF_ENTRY(0x8248DBC0, RunStateNotBuilt<6>),  // SystemFlow::RunState6
+    QF_ENTRY(0x8248F638, SystemFlow::RunState7),
+    QF_ENTRY(0x8248EF00, SystemFlow::RunState8),
+    QF_ENTRY(0x8248BC70, SystemFlow::RunState9),
+    QF_ENTRY(0x8248BD48, SystemFlow::RunState10),
+    QF_ENTRY(0x8248BE20, SystemFlow::RunState11),
+    // What the find, host and start states share, and the searches.
+    QF_ENTRY(0x8248B258, StartSessionForFlow),
+    QF_ENTRY(0x8248B508, TryBeginFlowDialogOnce),
+    QF_ENTRY(0x8248F168, ClearWordVector),
+    QF_ENTRY(0x82493A88, StartSessionSearchA),
+    QF_ENTRY(0x82493C70, StartSessionSearchB),
+    QF_ENTRY(0x8248FA28, CollectSearchResults),
     // Session membership and upkeep.
     QF_ENTRY(0x8248AD70, AllLocalMembersReported),
     QF_ENTRY(0x8248ADD8, InitMemberReportWords),
@@ -70,6 +79,17 @@ inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82494108, DestroyWideStringRange),
     QF_ENTRY(0x8248F100, DestroyTextItemStrings),
     QF_ENTRY(0x82495440, EmptyFunction),
+    // Session events from the other consoles.
+    QF_ENTRY(0x8248C668, RegisterSessionEventHandlers),
+    QF_ENTRY(0x8248AB40, OnSessionEvent3),
+    QF_ENTRY(0x8248AB78, OnSessionEvent4),
+    QF_ENTRY(0x8248ABC0, OnSessionEvent5),
+    QF_ENTRY(0x8248AC80, OnSessionEvent6),
+    QF_ENTRY(0x8248AED0, OnSessionEvent7),
+    QF_ENTRY(0x8248AF18, OnSessionEvent8),
+    QF_ENTRY(0x8248AF60, OnSessionEvent10),
+    QF_ENTRY(0x8248BA78, OnSessionEvent11),
+    QF_ENTRY(0x8248BBA0, OnSessionEvent12),
 });
 
 }  // namespace qf

@@ -1,10 +1,220 @@
-// The working states of the flow. Each handler runs its state's steps for one frame; until a
-// state is built its handler logs once and answers "done", so the driver never spins on it.
-#include "core/flow/system_flow.h"
+// The working states of the flow that have no session start of their own: the player list,
+// controller assignment, the two one-choice menus and the loss of the connection. Each handler runs
+// its state's steps for one frame; a state not built yet logs once and answers "done", so the
+// driver never spins on it.
+#include "core/flow/flow_state_steps.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/services/state_latch.h"
+#include "platform/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
+namespace {
+
+constexpr int16_t kStateFind = 1, kStatePlayerList = 7, kStateAssignPads = 8, kStateChoiceG = 10;
+constexpr uint32_t kPhasePlayerList = 17, kPhaseConnectionLost = 16;
+// Buttons of the controller assignment.
+constexpr uint32_t kAssignConfirm = 0x400000, kAssignCancel = 0x802000;
+// The widget state in which the controller assignment takes input.
+constexpr int16_t kWidgetShown = 3;
+// The first word of a player record: how the player can be joined.
+constexpr uint64_t kPlayerJoinBySearch = 0x1, kPlayerJoinByPads = 0x2;
+// ProgressData: the next stage type of the resume point.
+constexpr uint32_t kProgressNextStage = 4119;
+
+uint32_t ListCount(Guest g, GuestAddr flow) {
+  const auto& v = g.ref<SystemFlow>(flow).flow_list_b;
+  return (uint32_t(v.last) - uint32_t(v.first)) / 4;
+}
+uint32_t ListKey(Guest g, GuestAddr flow, uint32_t row) {
+  return g.u32(uint32_t(g.ref<SystemFlow>(flow).flow_list_b.first) + 4 * row);
+}
+
+// A pick from the player list: where the player can be joined from, or 0 when not at all.
+uint64_t PickedPlayerWays(Guest g, uint32_t key) {
+  if ((FlowCall(g, kPlayerRecordIsSameTitleEntry, key) & 0xFF) != 1) return 0;
+  if ((FlowCall(g, kPlayerRecordHasFlag8Entry, key) & 0xFF) != 1) return 0;
+  rex::GuestStackFrame frame(g, 16);
+  if ((FlowCall(g, kPlayerRecordGetWordsEntry, frame.addr(), frame.addr(8), key) & 0xFF) != 1) {
+    return 0;
+  }
+  uint64_t first = (uint64_t(g.u32(frame.addr())) << 32) | g.u32(frame.addr(4));
+  return first & (kPlayerJoinBySearch | kPlayerJoinByPads);
+}
+
+// The one-choice menus open themselves on entry.
+void OpenChoiceMenu(Guest g, GuestAddr flow, GuestAddr menu) {
+  g.ref<SystemFlow>(flow).flow_phase = 0;
+  OpenFlowPanel(g, menu, 0);
+}
+
+}  // namespace
+
+uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr list = FlowMember(flow, offsetof(SystemFlow, flow_list_b));
+  if (f.flow_state.changed) {
+    f.flow_list_selected = 0;
+    f.flow_list_top = 0;
+    f.flow_phase = kPhasePlayerList;
+    ClearWordVector(g, list);
+  }
+  ClearWordVector(g, list);
+  uint32_t n = FlowCall(g, kCountOtherPlayerRecordsEntry);
+  for (uint32_t key = 0; key < n; ++key) {
+    if ((FlowCall(g, kPlayerRecordIsSameTitleEntry, key) & 0xFF) == 1) {
+      stl::VectorAppendWord(g, list, key);
+    }
+  }
+  uint32_t c = ListCount(g, flow);
+  if (c == 0) {
+    f.flow_list_top = 0;
+    f.flow_list_selected = 0;
+  } else if (f.flow_list_selected >= c) {
+    f.flow_list_selected = c - 1;
+  }
+  if (FlowCancelPressed(g, flow)) {
+    PlaySound(g, kSoundCancel);
+    EndFlow(g, flow, 2);
+    return 1;
+  }
+  if (c == 0) return 1;
+  uint32_t pressed = FlowPressed(g, flow);
+  if (pressed & kFlowButtonMove) {
+    uint32_t old = f.flow_list_selected;
+    ListMove m = MoveListRow(old, f.flow_list_top, c, (pressed & kFlowButtonNext) != 0);
+    f.flow_list_selected = m.row;
+    f.flow_list_top = m.top;
+    if (m.row == old) return 1;
+    PlaySound(g, kSoundMove);
+    rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+                         FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
+                         GetFloatConstantB(g));
+    return 1;
+  }
+  uint32_t key = ListKey(g, flow, f.flow_list_selected);
+  if (pressed & kFlowButtonGamerCard) {
+    rex::CallGuest<void>(g, kShowPlayerRecordGamerCardEntry, key);
+    return 1;
+  }
+  if (!(pressed & kFlowButtonConfirm)) return 1;
+  uint64_t ways = PickedPlayerWays(g, key);
+  if (ways == 0) {
+    PlaySound(g, kSoundRefused);
+    return 1;
+  }
+  PlaySound(g, kSoundTake);
+  if (ways & kPlayerJoinBySearch) {
+    if (g.u8(GetProgressData(g) + kProgressNextStage) != 0) {
+      f.flow_state.pending = kStateChoiceG;
+      return 0;
+    }
+    f.flow_state.pending = kStateFind;
+    f.flow_arg_a = 0;
+    return 1;
+  }
+  f.flow_state.pending = kStateAssignPads;
+  f.flow_arg_a = 1;
+  return 1;
+}
+
+uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_state.changed) {
+    f.flow_phase = 0;
+    PlayerSetup::ResetPads(g, GetPlayerSetup(g));
+    for (uint32_t k = 0; k < 4; ++k) {
+      GuestAddr widget = DialogWidget(flow, k);
+      rex::CallGuest<void>(g, kWidgetRequestState1Entry, widget);
+      rex::CallGuest<void>(g, kWidgetSetInputEnabledEntry, widget, 1u);
+      rex::CallGuest<void>(g, kSetPanelFlagByteEntry, widget);
+    }
+  }
+  if (int16_t(g.u16(DialogWidget(flow, 0) + kWidgetCurrentState)) != kWidgetShown) return 1;
+  uint32_t pressed = FlowPressed(g, flow);
+  if (pressed & kAssignConfirm) {
+    PlaySound(g, kSoundConfirm);
+    for (uint32_t k = 0; k < 4; ++k) {
+      GuestAddr widget = DialogWidget(flow, k);
+      rex::CallGuest<void>(g, kWidgetForceState5Entry, widget);
+      int32_t slot = int32_t(FlowCall(g, kFindSlotOfPanelPadEntry, widget));
+      if (PlayerSetup::HasPad(g, GetPlayerSetup(g), slot) != 0) {
+        rex::CallGuest<void>(g, kSetSlotUserWordEntry, k,
+                             FlowCall(g, kCountAssignedPadsBelowEntry, widget));
+      }
+    }
+    f.flow_state.pending = kStateFind;
+    return 1;
+  }
+  if (pressed & kAssignCancel) {
+    PlaySound(g, kSoundCancel);
+    for (uint32_t k = 0; k < 4; ++k) {
+      rex::CallGuest<void>(g, kWidgetForceState5Entry, DialogWidget(flow, k));
+    }
+    f.flow_state.pending = kStatePlayerList;
+  }
+  return 1;
+}
+
+uint32_t SystemFlow::RunState9(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr menu = FlowMember(flow, offsetof(SystemFlow, flow_menu_b));
+  if (f.flow_state.changed) OpenChoiceMenu(g, flow, menu);
+  bool closed = false;
+  if (g.u8(menu + kWidgetChosen)) {
+    PlaySound(g, kSoundTake);
+    if (g.u32(menu + kWidgetSelected) == 0) FlowCall(g, kOpenSystemUiForActivePadEntry);
+    closed = true;
+  } else if (g.u8(menu + kWidgetCancelled)) {
+    PlaySound(g, kSoundCancel);
+    closed = true;
+  }
+  if (closed) EndFlow(g, flow, 1);
+  return 1;
+}
+
+uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_g));
+  if (f.flow_state.changed) OpenChoiceMenu(g, flow, panel);
+  if (g.u8(panel + kWidgetChosen)) {
+    PlaySound(g, kSoundConfirm);
+    if (g.u32(panel + kWidgetSelected) == 0) {
+      rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+      f.flow_state.pending = kStateFind;
+      f.flow_arg_a = 0;
+      return 1;
+    }
+  } else if (g.u8(panel + kWidgetCancelled)) {
+    PlaySound(g, kSoundCancel);
+  } else {
+    return 1;
+  }
+  rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+  f.flow_state.pending = kStatePlayerList;
+  return 1;
+}
+
+uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (CommitFlowStep(g, flow)) {
+    case 0:
+      f.flow_phase = kPhaseConnectionLost;
+      if (f.flow_lost != 0 && !FlowTest(g, kCheckOnlineConnectionAndWarnEntry, 0u)) return 1;
+      f.flow_step.pending = 1;
+      return 0;
+    case 1: {
+      bool ended = false;
+      StepShutdown(g, flow, true, &ended);
+      if (ended) f.flow_step.pending = 2;
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
 
 template <uint32_t State>
 uint32_t RunStateNotBuilt(Guest g, GuestAddr flow) {
@@ -13,16 +223,8 @@ uint32_t RunStateNotBuilt(Guest g, GuestAddr flow) {
   return 1;
 }
 
-template uint32_t RunStateNotBuilt<1>(Guest, GuestAddr);
 template uint32_t RunStateNotBuilt<2>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<3>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<4>(Guest, GuestAddr);
 template uint32_t RunStateNotBuilt<5>(Guest, GuestAddr);
 template uint32_t RunStateNotBuilt<6>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<7>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<8>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<9>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<10>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<11>(Guest, GuestAddr);
 
 }  // namespace qf

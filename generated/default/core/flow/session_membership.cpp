@@ -2,6 +2,8 @@
 
 #include "core/flow/session_membership.h"
 
+#include "core/flow/session_events.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -18,7 +20,6 @@
 #include "core/system/system_dialogs.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "rex/ppc/sync.h"
 
 namespace qf {
 namespace {
@@ -106,14 +107,14 @@ int8_t LatencyStepsFromReports(Guest g) {
 
 uint32_t PeerSyncComplete(Guest g) {
   if (!GetCachedSlot11IsOne(g)) {
-    return rex::ppc::LoadAcquireU32(g.base, kPeerSyncMask) == kPeerSyncAllPeers ? 1 : 0;
+    return LoadPeerSyncMask(g) == kPeerSyncAll ? 1 : 0;
   }
   uint32_t result = 1;
   uint32_t mask = 1;
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     if (!SessionServiceMemberReady(g, int32_t(i)) && TableMemberSlot15IsOne(g, int32_t(i)) &&
-        (rex::ppc::LoadAcquireU32(g.base, kPeerSyncMask) & mask) == 0) {
+        (LoadPeerSyncMask(g) & mask) == 0) {
       EmptyFunction(g);
       REX_LOG_ONCE(rex::CoreLog(), debug, "session player {} has not confirmed its sync", i + 1);
       result = 0;

@@ -11,11 +11,6 @@
 
 namespace qf {
 
-// Bit i set when peer i confirmed its synchronisation; kPeerSyncAll when all did. The
-// session-event handlers own it and change it atomically; read it with acquire.
-inline constexpr GuestAddr kPeerSyncMask = 0x829B2198;
-inline constexpr uint32_t kPeerSyncAllPeers = 0xFFFF;
-
 // Routines of the session layer's link-figure module that are reached by address.
 inline constexpr GuestAddr kComputeRequiredBandwidth = 0x82432F00;  // (property, consoles)
 

@@ -121,6 +121,17 @@ struct SystemFlow {
   // Restarts the flow in the start state of `request` (a DialogRequest).
   static void PostDialogRequest(Guest g, GuestAddr flow, GuestAddr request);
 
+  // The handlers of the working states (see RunSystemFlowStates): 1 when the frame's work is
+  // done, 0 to run the driver again at once.
+  static uint32_t RunState1(Guest g, GuestAddr flow);   // find and join a session
+  static uint32_t RunState3(Guest g, GuestAddr flow);   // host a session
+  static uint32_t RunState4(Guest g, GuestAddr flow);   // start the session layer
+  static uint32_t RunState7(Guest g, GuestAddr flow);   // the player list
+  static uint32_t RunState8(Guest g, GuestAddr flow);   // controller assignment
+  static uint32_t RunState9(Guest g, GuestAddr flow);   // one-choice menu FlowMenuB
+  static uint32_t RunState10(Guest g, GuestAddr flow);  // one-choice menu FlowPanelG
+  static uint32_t RunState11(Guest g, GuestAddr flow);  // connection lost
+
   static GuestAddr DialogWidget(GuestAddr flow, uint32_t k) {
     return flow + offsetof(SystemFlow, flow_dialogs) + k * kSystemFlowDialogWidgetSize;
   }

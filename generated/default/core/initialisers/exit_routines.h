@@ -30,7 +30,7 @@ inline constexpr std::array<VectorTeardown, 14> kVectorTeardowns{{
     {0x82904A10, kStreamingFiles},
     {0x82904AC0, kWaveBankList},
     {0x82904C50, kNotificationListenerList},
-    {0x82904CA8, kContentVector},
+    {0x82904CA8, kSessionRequestList},
     {0x82904D30, kBoxList1},
     {0x82904D88, kBoxList2},
     {0x82904DE0, kBoxList3},

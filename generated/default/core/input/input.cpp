@@ -115,8 +115,6 @@ void SendVibration(Guest g) {
 
 }  // namespace
 
-QF_PLACEHOLDER(void, RunSessionMembership, Guest g)
-
 void InputUpdate(Guest g) {
   g.set_u8(kFrameNotPlayed, 0);
   g.set_u32(kFrameWaitStatus, 1);

@@ -40,8 +40,8 @@ GuestAddr GetPadRecord(Guest g, uint32_t member);
 // Bit 0 of the member's status word: the last poll read that controller.
 uint32_t IsPadConnected(Guest g, uint32_t member);
 
-// The session-membership machine's frame run: it may replace the members' words by the agreed ones
-// and close the frame gate. Not built yet: offline play leaves the words and the gate as they are.
+// The session-membership machine's frame run (lockstep.h): it may replace the members' words by
+// the agreed ones and close the frame gate; offline play leaves the words and the gate as they are.
 void RunSessionMembership(Guest g);
 
 // Listener walks are cut after this many listeners in one frame, with one log line (only a broken

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/input/input_globals.h"
+#include "core/input/lockstep_records.h"
 #include "core/input/player_slots.h"
 #include "core/input/session_queries.h"
 #include "core/services/state_latch.h"
@@ -16,10 +17,6 @@ constexpr GuestAddr kAnswerMasks[] = {kGreetedMask, kProfiledMask, kAckBMask, kA
 
 void ClearAnswerMasks(Guest g) {
   for (GuestAddr mask : kAnswerMasks) g.set_u16(mask, 0);
-}
-
-void SetMaskBit(Guest g, GuestAddr mask, uint32_t bit) {
-  g.set_u16(mask, uint16_t(g.u16(mask) | (1u << bit)));
 }
 
 }  // namespace
@@ -59,10 +56,14 @@ uint32_t IsMemberFrameAvailable(Guest g, uint32_t member) {
 }
 
 void MarkLocalMembersAnswered(Guest g) {
+  MarkLocalMembers(g, kAckAMask, kProfiledMask);
+}
+
+void MarkLocalMembers(Guest g, GuestAddr a, GuestAddr b) {
   for (uint32_t i = 0, count = SessionMemberCount(g); i < count; ++i) {
     if (!IsLocalSessionMember(g, i)) continue;
-    SetMaskBit(g, kAckAMask, i);
-    SetMaskBit(g, kProfiledMask, i);
+    lockstep::SetMaskBit(g, a, i);
+    lockstep::SetMaskBit(g, b, i);
   }
 }
 

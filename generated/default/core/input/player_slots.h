@@ -28,6 +28,9 @@ void SetInputDelayDefault(Guest g, int32_t frames);
 uint32_t IsMemberFrameAvailable(Guest g, uint32_t member);
 // Every local member below the member count answered in the profile round.
 void MarkLocalMembersAnswered(Guest g);
+// Sets every local member's bit in the answer masks at `a` and `b` (atomically: the exchange's
+// handlers set bits in them too).
+void MarkLocalMembers(Guest g, GuestAddr a, GuestAddr b);
 // 1 when two or more members play and some member's language differs from member 0's.
 uint32_t MemberLanguagesDiffer(Guest g);
 

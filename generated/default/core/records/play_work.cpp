@@ -23,12 +23,8 @@ using rex::ppc::SubS;
 using rex::ppc::ToInt32;
 
 // 32-bit wrapping arithmetic on 16.16 values, as the guest's.
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
+constexpr auto Add = rex::ppc::AddW;
+constexpr auto Sub = rex::ppc::SubW;
 
 float F(Guest g, GuestAddr a) {
   return g.f32(a);

@@ -50,8 +50,6 @@ void UpdateCurrentScene(Guest g) {
   rex::CallVirtual<void>(g, HandleGetUnchecked(g, kCurrentSceneHandle), Scene::kSlotUpdate);
 }
 
-QF_PLACEHOLDER(void, StartScenes, Guest g)
-QF_PLACEHOLDER(void, SceneTransition, Guest g)
 QF_PLACEHOLDER(GuestAddr, GetCurrentGamePlayScene, Guest g)
 
 }  // namespace qf

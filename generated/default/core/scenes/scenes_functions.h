@@ -21,7 +21,8 @@ inline constexpr auto kScenesFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ENTRY(0x8248A130, EnterScene12),       QF_ENTRY(0x8248A1D8, EnterScene13),
     QF_ENTRY(0x8248A258, EnterScene14),       QF_ENTRY(0x8248A2E0, EnterScene15Or16),
     QF_ENTRY(0x8248A3A8, EnterScene17),       QF_ENTRY(0x8248A480, EnterScene18Or19),
-    QF_ENTRY(0x8248A568, EnterScene20),
+    QF_ENTRY(0x8248A568, EnterScene20),       QF_ENTRY(0x82489270, StartScenes),
+    QF_ENTRY(0x8248A9B0, SceneTransition),
 });
 
 }  // namespace qf

@@ -4,9 +4,11 @@
 
 #include <array>
 
+#include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/session/session_hosting.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "rex/ppc/function_table.h"
@@ -133,6 +135,21 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(0x82431898, GetMemberConnectionBars),
     QF_ENTRY(0x82432648, SendMessageToMemberIndexFlags3),
     QF_ENTRY(0x82434290, RefreshSessionMemberTable),
+    QF_ENTRY(0x8242FB20, StartSessionSearch),
+    QF_ENTRY(0x8242FD38, HostSession),
+    QF_ENTRY(0x82431430, AreSessionBytesSetAndReady),
+    QF_ENTRY(0x82431488, ShowMemberGamerCard),
+    QF_ENTRY(0x82432058, ShowRemoteGroupEntryGamerCard),
+    QF_ENTRY(0x824320D0, IsRemoteGroupEntryInThisTitle),
+    QF_ENTRY(0x82432138, GetRemoteGroupEntryPair),
+    QF_ENTRY(0x824324C8, SearchRemoteGroupEntrySession),
+    QF_ENTRY(0x824325A8, SetPackedSessionName),
+    QF_ENTRY(0x82432658, ShowFriendsOrSessionUi),
+    QF_ENTRY(0x824326F8, GetSessionPlayerName),
+    QF_ENTRY(0x82433D40, GetSearchResultPackedName),
+    QF_ENTRY(0x824341D8, GetSearchResultHostName),
+    QF_ENTRY(0x82434AF8, PushBackSessionProperty),
+    QF_ENTRY(0x82434C08, FillDefaultSearchProperties),
 });
 
 }  // namespace qf

@@ -247,6 +247,12 @@ uint32_t ShowGamerCardForXuid(Guest g, uint64_t xuid) {
   return ShowCardWithPrivileges(g, xuid, profiles, friends);
 }
 
+uint32_t MayShowGamerCard(Guest g, uint64_t xuid) {
+  bool profiles = CanViewProfiles(g), friends = CanViewFriendProfiles(g);
+  if (!profiles && !friends) return 0;
+  return profiles || IsFriend(g, xuid) ? 1 : 0;
+}
+
 uint32_t ShowSearchResultHostGamerCard(Guest g, uint32_t index) {
   bool profiles = CanViewProfiles(g), friends = CanViewFriendProfiles(g);
   if (!profiles && !friends) return 0;

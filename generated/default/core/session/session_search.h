@@ -38,6 +38,9 @@ GuestAddr GetInviteInfoRecord(Guest g);
 uint32_t CanViewProfiles(Guest g);
 uint32_t CanViewFriendProfiles(Guest g);
 uint32_t ShowGamerCardForXuid(Guest g, uint64_t xuid);
+// Whether the active user may see the gamer card of `xuid` (profiles, or friends' profiles of a
+// friend).
+uint32_t MayShowGamerCard(Guest g, uint64_t xuid);
 uint32_t ShowSearchResultHostGamerCard(Guest g, uint32_t index);
 uint32_t IsSearchResultHostFriend(Guest g, uint32_t index);
 

@@ -69,6 +69,7 @@ struct SessionProperty {
 static_assert(offsetof(SessionProperty, type) == 8 && offsetof(SessionProperty, value) == 16);
 static_assert(offsetof(SessionProperty, text) == 20 && sizeof(SessionProperty) == 24);
 inline constexpr uint8_t kPropertyTypeInt32 = 1;
+inline constexpr uint8_t kPropertyTypeInt64 = 2;
 
 struct SessionContextEntry {
   be<uint32_t> id;

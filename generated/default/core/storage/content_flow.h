@@ -33,15 +33,14 @@ inline void Reenter(Guest g) {
 inline uint32_t User(Guest g) {
   return uint32_t(GetActivePadWord(g));
 }
-// The request's completion record is still pending (written by the platform's I/O thread).
 inline bool Pending(Guest g) {
-  return rex::ppc::LoadAcquireU32(g.base, kPlatformOverlapped) == xam::kIoPending;
+  return PlatformOverlappedPending(g);
 }
 inline bool FilePending(Guest g) {
   return rex::ppc::LoadAcquireU32(g.base, kFileOverlapped) == kFilePending;
 }
 inline void ZeroOverlapped(Guest g) {
-  std::memset(g.host(kPlatformOverlapped), 0, sizeof(xam::XOverlapped));
+  ZeroPlatformOverlapped(g);
 }
 inline void ZeroFileOverlapped(Guest g) {
   std::memset(g.host(kFileOverlapped), 0, 20);

@@ -23,22 +23,7 @@ void RunRepeated(Guest g, Machine machine, const char* name) {
                kMaxPassesPerFrame);
 }
 
-uint32_t NotBuiltYet(const char* name) {
-  rex::NotBuilt(name);
-  return 1;
-}
-
 }  // namespace
-
-uint32_t SessionRequestMachine(Guest) {
-  return NotBuiltYet("SessionRequestMachine");
-}
-uint32_t LeaderboardReadMachine(Guest) {
-  return NotBuiltYet("LeaderboardReadMachine");
-}
-uint32_t FriendsLeaderboardMachine(Guest) {
-  return NotBuiltYet("FriendsLeaderboardMachine");
-}
 
 void PlatformStep(Guest g) {
   switch (g.u32(kPlatformRequestKind)) {
@@ -103,7 +88,7 @@ uint8_t IsLeaderboardReadRunning(Guest g) {
 }
 
 uint32_t IsLeaderboardReadNoMoreEntries(Guest g) {
-  return g.u16(kLastStatsError + 2) == kNoMoreEntries ? 1 : 0;
+  return g.u16(kPlatformLastCode + 2) == kNoMoreEntries ? 1 : 0;
 }
 
 }  // namespace qf

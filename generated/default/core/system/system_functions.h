@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/system/leaderboards.h"
 #include "core/system/notification_pump.h"
 #include "core/system/online_group.h"
 #include "core/system/platform_request.h"
@@ -25,6 +26,7 @@ inline constexpr auto kSystemFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ENTRY(0x82435200, GetUserEventFlag),
     QF_ENTRY(0x82435210, ClearUserEventFlag),
     QF_ENTRY(0x824352F0, RefreshActivePadUserMask),
+    QF_ENTRY(0x824356B8, SetPresenceForActiveUser),
     QF_ENTRY(0x82435538, CheckPrivilege247),
     QF_ENTRY(0x82435598, CheckPrivilege246),
     QF_ENTRY(0x82435868, FetchAcceptedInvite),

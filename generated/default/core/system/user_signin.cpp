@@ -46,6 +46,13 @@ uint64_t GetActiveUserId64(Guest g) {
   return rex::LoadU64(g.base, kActiveUserXuid);
 }
 
+uint64_t ActiveUserXuidFromSystem(Guest g) {
+  rex::GuestStackFrame frame(g, 8);
+  rex::StoreU64(g.base, frame.addr(), 0);
+  xam::XUserGetXUID(g, uint32_t(GetActivePadWord(g)), frame.addr());
+  return rex::LoadU64(g.base, frame.addr());
+}
+
 GuestAddr RefreshActivePadUserMask(Guest g) {
   int32_t pad = GetActivePadWord(g);
   g.set_u32(kActivePadUserMask, pad < 0 ? 0 : rex::ppc::Slw(1, uint32_t(pad)));

@@ -52,6 +52,8 @@ int32_t GetActivePadWord(Guest g);
 // flag cleared, the mask set to its bit (0 for a user of 32 or more).
 void SetActivePad(Guest g, uint32_t user);
 uint64_t GetActiveUserId64(Guest g);
+// The active user's id as the system reports it now; 0 when it reports none.
+uint64_t ActiveUserXuidFromSystem(Guest g);
 // The mask becomes the active user's bit (0 without one). Answers the mask's address, which some
 // callers take as its result.
 GuestAddr RefreshActivePadUserMask(Guest g);

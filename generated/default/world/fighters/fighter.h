@@ -119,7 +119,8 @@ struct Fighter {
   static constexpr uint32_t kSlotBeforeThink = 189;  // before each controller think
   static constexpr uint32_t kSlotNotFrozen = 197;
   static constexpr uint32_t kSlotAfterStepsA = 207;
-  static constexpr uint32_t kSlotGaugeCRules = 226;  // low byte non-zero enables gauge C rules
+  static constexpr uint32_t kSlotRandomInputAct = 215;  // low byte non-zero: may press act
+  static constexpr uint32_t kSlotGaugeCRules = 226;     // low byte non-zero enables gauge C rules
   static constexpr uint32_t kSlotAnimationNumber = 244;
   static constexpr uint32_t kSlotNewFrameA = 245;
   static constexpr uint32_t kSlotNewFrameB = 249;
@@ -141,6 +142,16 @@ struct Fighter {
   static void ForwardSlot167(PPCContext& ctx, uint8_t* base);
   // Virtual method: the image's 1.0.
   static float GetDefaultFloat(Guest g, GuestAddr fighter);
+
+  // The per-frame update every kind inherits (reached through the kinds' tables): gauge rules,
+  // effective scales, hit-stop freeze and shake, the animation steps at the fighter's speed with
+  // the motion, hit flag and sounds of each frame entered, knock-back, timers, and the kinds'
+  // hooks. Defined with the frame routines (fighter_frame_update.cpp).
+  static void FrameUpdate(Guest g, GuestAddr fighter);
+  // Routines of the common action handlers (world/actions) that the base update calls: the
+  // current frame's collision boxes into the box lists, and one step of the tint fade.
+  static void RegisterFrameBoxes(Guest g, GuestAddr fighter);
+  static void StepColourFade(Guest g, GuestAddr fighter);
 };
 static_assert(offsetof(Fighter, half380) == 380);
 static_assert(offsetof(Fighter, frame_flags) == 382);

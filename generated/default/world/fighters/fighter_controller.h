@@ -53,6 +53,26 @@ struct FighterController {
   // dropped = 0, parameter = 0, the four handles emptied in order, the four words 0.
   // (Also called ClearLinks.)
   static void ResetState(Guest g, GuestAddr controller);
+
+  // Thinks of the base class's own code, reached through controller tables: one frame of
+  // movement of the own fighter towards the target (ThinkApproach, ThinkApproachNear: its x;
+  // ThinkApproachBehind: 96.0 behind it), written into the fighter's input words. Without an own
+  // fighter or a target they write nothing. (controller_think.cpp)
+  static void ThinkApproach(Guest g, GuestAddr controller);
+  static void ThinkApproachNear(Guest g, GuestAddr controller);
+  static void ThinkApproachBehind(Guest g, GuestAddr controller);
+
+  // Routines of the common controller code (world/actions/controller_routines.cpp).
+  // 1 when one draw below the difficulty's limit is at most the own fighter's decision threshold.
+  static uint32_t RollDifficultyChance(Guest g, GuestAddr controller);
+  // Fighters of the slot table on the own fighter's lane (same z) and team (not 255), leaving
+  // out those in action 101; the own fighter counts. (Also called CountTeamAtSameDepth.)
+  static uint32_t CountTeamOnSameLane(Guest g, GuestAddr controller);
+  // While bit 0x80 (RandomInputStep) or 0x40 (RandomInputStepB, also called
+  // RandomInputStepLeft) of the own fighter's byte +248 is set: ORs a random act or depth bit
+  // into its input word and answers 1; otherwise 0 and nothing written.
+  static uint32_t RandomInputStep(Guest g, GuestAddr controller);
+  static uint32_t RandomInputStepB(Guest g, GuestAddr controller);
 };
 static_assert(offsetof(FighterController, node) == kControllerListNode);
 static_assert(offsetof(FighterController, parameter) == 24);

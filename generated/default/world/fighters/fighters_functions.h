@@ -6,6 +6,7 @@
 
 #include "rex/ppc/function_table.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/transform_record.h"
@@ -25,8 +26,13 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_RAW_ENTRY(0x82468FB8, Fighter::ForwardSlot167),
     QF_ENTRY(0x82468FC8, Fighter::GetDefaultFloat),
     QF_ENTRY(0x82477EF0, FighterController::ResetState),
+    QF_ENTRY(0x82440960, ComputeFighterFrameSpeed),
     QF_ENTRY(0x82478890, Fighter::Construct),
+    QF_ENTRY(0x82478B08, Fighter::FrameUpdate),
     QF_ENTRY(0x82479390, FighterController::Destruct),
+    QF_ENTRY(0x82479438, FighterController::ThinkApproach),
+    QF_ENTRY(0x82479730, FighterController::ThinkApproachNear),
+    QF_ENTRY(0x82479A28, FighterController::ThinkApproachBehind),
     QF_ENTRY(0x82479DC8, FighterController::Construct),
     QF_ENTRY(0x82479EB0, FighterController::DeletingDestructor),
     QF_ENTRY(0x82479FE0, ControllerFactory),

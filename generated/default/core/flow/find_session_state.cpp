@@ -1,0 +1,386 @@
+// The find state of the flow: starts the session layer, joins the session of a chosen player or
+// searches for sessions, lets the user pick a result (or picks the best-rated one itself) and hands
+// the join over to the session-calls state.
+#include "core/flow/flow_state_steps.h"
+#include "core/records/global_records.h"
+#include "core/services/state_latch.h"
+#include "platform/std_vector.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr int16_t kStateSessionCalls = 2;
+constexpr uint32_t kPhaseList = 1, kPhaseNothingFound = 2, kPhaseShutdown = 16,
+                   kPhaseConfirmation = 22;
+
+// Sub-states.
+enum : int16_t {
+  kSetUp,
+  kPanelA = kOfferPanelA,
+  kPauseThenStart,
+  kPanelB = kOfferPanelB,
+  kPauseThenEnd,
+  kStart = kOfferStart,
+  kWaitForService,
+  kSearch,
+  kResultList,
+  kConfirmation,
+  kShutDown,
+  kNothingFound,
+  kSubStates,
+};
+
+// Settings bytes of the searches.
+constexpr uint32_t kSettingsMatchFilterA = 215, kSettingsMatchFilterB = 216,
+                   kSettingsAnyRegion = 217, kSettingsNoConfirmation = 225;
+// PlayerSetup: set while the flow joins the session of a chosen player.
+constexpr uint32_t kPlayerSetupPrivateSession = 1068;
+
+// Query ids of the searches.
+constexpr uint32_t kQueryQuick = 4, kQueryOrdinary = 5, kQueryProfileQuick = 1, kQueryProfile = 6,
+                   kQueryProfileQuickUnprivileged = 2, kQueryProfileUnprivileged = 7;
+constexpr uint32_t kRegionProperty = 0x10000017;
+constexpr uint32_t kRatingFloor = 1;
+constexpr uint32_t kPrivateSessionContext = 12;
+
+struct ContextPair {
+  be<uint32_t> id;
+  be<uint32_t> value;
+};
+struct SearchProperty {  // 24 bytes: id, type byte at +8, value at +16
+  be<uint32_t> id;
+  be<uint32_t> word_4;
+  uint8_t type;
+  uint8_t pad_9[7];
+  be<uint32_t> value;
+  be<uint32_t> word_20;
+};
+static_assert(sizeof(SearchProperty) == 24 && offsetof(SearchProperty, value) == 16);
+
+// The search request on the guest stack: up to five pairs and the property vector, whose storage
+// is released however the request ends.
+class SearchRequest {
+ public:
+  explicit SearchRequest(Guest g)
+      : g_(g),
+        frame_(g, sizeof(ContextPair) * kMaxPairs + sizeof(stl::Vector) + sizeof(SearchProperty)) {}
+  ~SearchRequest() { VectorFreeStorage(g_, properties()); }
+  SearchRequest(const SearchRequest&) = delete;
+  SearchRequest& operator=(const SearchRequest&) = delete;
+
+  void AddPair(uint32_t id, uint32_t value) {
+    auto& p = g_.ref<ContextPair>(pairs() + sizeof(ContextPair) * count_++);
+    p.id = id;
+    p.value = value;
+  }
+  void InitProperties() { rex::CallGuest<void>(g_, kInitSearchPropertiesEntry, properties()); }
+  void AddRegionProperty() {
+    GuestAddr record = frame_.addr(sizeof(ContextPair) * kMaxPairs + sizeof(stl::Vector));
+    auto& p = g_.ref<SearchProperty>(record);
+    p.id = kRegionProperty;
+    p.type = 1;
+    p.value = FlowCall(g_, kGetRegionAndLanguageEntry);
+    rex::CallGuest<void>(g_, kPushBackSessionPropertyEntry, properties(), record);
+  }
+  void Start(uint32_t query) {
+    const auto& v = g_.ref<stl::Vector>(properties());
+    uint32_t properties_count = (uint32_t(v.last) - uint32_t(v.first)) / sizeof(SearchProperty);
+    rex::CallGuest<void>(g_, kStartSessionSearchEntry, query, pairs(), count_, uint32_t(v.first),
+                         properties_count);
+  }
+
+ private:
+  static constexpr uint32_t kMaxPairs = 5;
+  GuestAddr pairs() const { return frame_.addr(); }
+  GuestAddr properties() const { return frame_.addr(sizeof(ContextPair) * kMaxPairs); }
+
+  Guest g_;
+  rex::GuestStackFrame frame_;
+  uint32_t count_ = 0;
+};
+
+uint8_t SettingsByte(Guest g, uint32_t offset) {
+  return g.u8(GetSettings(g) + offset);
+}
+bool PrivateSession(Guest g) {
+  return g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0;
+}
+uint32_t Count(Guest g, GuestAddr flow) {
+  const auto& v = g.ref<SystemFlow>(flow).flow_result_indices;
+  return (uint32_t(v.last) - uint32_t(v.first)) / 4;
+}
+uint32_t ResultAt(Guest g, GuestAddr flow, uint32_t row) {
+  return g.u32(uint32_t(g.ref<SystemFlow>(flow).flow_result_indices.first) + 4 * row);
+}
+GuestAddr Indices(GuestAddr flow) {
+  return FlowMember(flow, offsetof(SystemFlow, flow_result_indices));
+}
+
+// The cancel check of the sub-states that talk to the service: into the shutdown.
+bool Cancelled(Guest g, GuestAddr flow) {
+  if (!FlowCancelPressed(g, flow)) return false;
+  PlaySound(g, kSoundCancel);
+  g.ref<SystemFlow>(flow).flow_step.pending = kShutDown;
+  return true;
+}
+
+// The entry of the search sub-state: a join of the chosen player's session or a search.
+void BeginSearch(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  f.flow_result_selected = 0;
+  f.flow_result_top = 0;
+  ClearWordVector(g, Indices(flow));
+  f.flow_phase = kPhaseList;
+  if (!PrivateSession(g)) {
+    if (f.flow_arg_a == 0) {
+      StartSessionSearchA(g, flow);
+    } else {
+      StartSessionSearchB(g, flow);
+    }
+    return;
+  }
+  // The chosen player comes from the player list; without one there is nothing to join.
+  const auto& list = f.flow_list_b;
+  uint32_t players = (uint32_t(list.last) - uint32_t(list.first)) / 4;
+  if (uint32_t(f.flow_list_selected) >= players) {
+    REX_LOG_ONCE(rex::SessionLog(), warn,
+                 "no chosen player to join (row {} of {}); nothing is joined",
+                 uint32_t(f.flow_list_selected), players);
+    f.flow_step.pending = kNothingFound;
+    return;
+  }
+  rex::CallGuest<void>(g, kJoinSessionByKeyEntry,
+                       g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected)));
+}
+
+uint32_t StepSearch(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (Cancelled(g, flow)) return 1;
+  if (f.flow_step.changed) {
+    BeginSearch(g, flow);
+    return 1;
+  }
+  if ((FlowCall(g, kSessionAuxTaskPendingEntry) & 0xFF) == 1) return 1;
+  if (FlowCall(g, kSessionAuxResultCountEntry) == 0) {
+    f.flow_step.pending = kNothingFound;
+    return 1;
+  }
+  if (PrivateSession(g)) {
+    FlowEnterState(g, flow, kStateSessionCalls);
+    return 1;
+  }
+  CollectSearchResults(g, flow);
+  uint32_t n = Count(g, flow);
+  if (n == 0) {
+    f.flow_step.pending = kNothingFound;
+    return 1;
+  }
+  if (f.flow_arg_c == 0) {
+    f.flow_step.pending = kResultList;
+    return 2;  // the list runs at once in this call
+  }
+  PlaySound(g, kSoundTake);
+  uint32_t best = kRatingFloor, at = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t rating = FlowCall(g, kSearchResultRatingEntry, ResultAt(g, flow, i));
+    if (rating > best) {
+      best = rating;
+      at = i;
+    }
+  }
+  f.flow_chosen_result = ResultAt(g, flow, at);
+  FlowEnterState(g, flow, kStateSessionCalls);
+  return 1;
+}
+
+uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (Cancelled(g, flow)) return 1;
+  if (entered) f.flow_phase = kPhaseList;
+  uint32_t pressed = FlowPressed(g, flow);
+  if (pressed & kFlowButtonSearchAgain) {
+    PlaySound(g, kSoundConfirm);
+    f.flow_step.pending = kSearch;
+    f.flow_step.first = 1;
+    return 1;
+  }
+  uint32_t n = Count(g, flow);
+  if ((pressed & kFlowButtonMove) && n > 1) {
+    PlaySound(g, kSoundMove);
+    ListMove m =
+        MoveListRow(f.flow_result_selected, f.flow_result_top, n, (pressed & kFlowButtonNext) != 0);
+    f.flow_result_selected = m.row;
+    f.flow_result_top = m.top;
+    rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+                         FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
+                         GetFloatConstantB(g));
+    return 1;
+  }
+  uint32_t row = f.flow_result_selected;
+  if ((pressed & kFlowButtonGamerCard) && f.flow_mode != 1) {
+    if (row < n)
+      rex::CallGuest<void>(g, kShowSearchResultHostGamerCardEntry, ResultAt(g, flow, row));
+    return 1;
+  }
+  if (!(pressed & kFlowButtonConfirm)) return 1;
+  if (FlowCall(g, kSessionAuxResultCountEntry) == 0 || row >= n) return 1;
+  uint32_t r = ResultAt(g, flow, row);
+  bool private_game = f.flow_mode == 0 && f.flow_arg_a == 1 &&
+                      FlowCall(g, kSearchResultContextValueEntry, r, 0u) == kPrivateSessionContext;
+  if (private_game) {
+    bool allowed = (FlowCall(g, kCheckPrivilege247Entry) & 0xFF) == 1 ||
+                   ((FlowCall(g, kCheckPrivilege246Entry) & 0xFF) == 1 &&
+                    (FlowCall(g, kIsSearchResultHostFriendEntry, r) & 0xFF) == 1);
+    if (!allowed) {
+      PlaySound(g, kSoundRefused);
+      return 1;
+    }
+  }
+  PlaySound(g, kSoundTake);
+  f.flow_chosen_result = r;
+  if (f.flow_mode == 0 && f.flow_arg_a == 1 && f.flow_arg_c == 0 &&
+      SettingsByte(g, kSettingsNoConfirmation) != 1 &&
+      !FlowTest(g, kSearchResultContext9IsOneEntry, r)) {
+    f.flow_step.pending = kConfirmation;
+    return 1;
+  }
+  FlowEnterState(g, flow, kStateSessionCalls);
+  return 1;
+}
+
+uint32_t StepConfirmation(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_c));
+  if (f.flow_step.changed) {
+    f.flow_phase = kPhaseConfirmation;
+    OpenFlowPanel(g, panel, 0);
+  }
+  if (g.u8(panel + kWidgetChosen)) {
+    if (g.u32(panel + kWidgetSelected) == 0) {
+      PlaySound(g, kSoundConfirm);
+      FlowEnterState(g, flow, kStateSessionCalls);
+    } else {
+      PlaySound(g, kSoundCancel);
+      f.flow_step.pending = kResultList;
+    }
+  }
+  if (g.u8(panel + kWidgetCancelled)) {
+    PlaySound(g, kSoundCancel);
+    f.flow_step.pending = kResultList;
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint32_t StartSessionSearchA(Guest g, GuestAddr flow) {
+  const auto& f = g.ref<SystemFlow>(flow);
+  SearchRequest request(g);
+  request.AddPair(0x800A, 1);
+  request.AddPair(0x800B, 1);
+  request.AddPair(4, 1);
+  if (f.flow_arg_c != 0) {
+    request.Start(kQueryQuick);
+    return 1;
+  }
+  uint8_t filter_a = SettingsByte(g, kSettingsMatchFilterA);
+  uint8_t filter_b = SettingsByte(g, kSettingsMatchFilterB);
+  if (filter_a != 3) request.AddPair(6, filter_a);
+  if (filter_b != 2) request.AddPair(7, filter_b);
+  request.InitProperties();
+  if (SettingsByte(g, kSettingsAnyRegion) != 1) request.AddRegionProperty();
+  request.Start(kQueryOrdinary);
+  return 1;
+}
+
+uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
+  const auto& f = g.ref<SystemFlow>(flow);
+  SearchRequest request(g);
+  request.AddPair(0x800A, 1);
+  request.AddPair(0x800B, 1);
+  request.AddPair(4, 0);
+  request.InitProperties();
+  if (f.flow_arg_c == 0 && SettingsByte(g, kSettingsNoConfirmation) != 1) {
+    request.AddRegionProperty();
+  }
+  bool quick = f.flow_arg_c != 0;
+  uint32_t query = quick ? kQueryProfileQuick : kQueryProfile;
+  if (f.flow_mode == 0 && (FlowCall(g, kCheckPrivilege247Entry) & 0xFF) != 1 &&
+      (FlowCall(g, kCheckPrivilege246Entry) & 0xFF) != 1) {
+    query = quick ? kQueryProfileQuickUnprivileged : kQueryProfileUnprivileged;
+  }
+  request.Start(query);
+  return 1;
+}
+
+void CollectSearchResults(Guest g, GuestAddr flow) {
+  ClearWordVector(g, Indices(flow));
+  uint32_t region = FlowCall(g, kGetRegionAndLanguageEntry);
+  uint32_t n = FlowCall(g, kSessionAuxResultCountEntry);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (int16_t(FlowCall(g, kSearchResultProbeValueEntry, i)) < 0) continue;
+    if (!FlowTest(g, kSearchResultContext9IsOneEntry, i) ||
+        FlowCall(g, kSearchResultRegionEntry, i) == region) {
+      stl::VectorAppendWord(g, Indices(flow), i);
+    }
+  }
+}
+
+uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (CommitFlowStep(g, flow)) {
+    case kSetUp:
+      f.flow_result_selected = 0;
+      f.flow_result_top = 0;
+      f.flow_chosen_result = 0;
+      ClearWordVector(g, Indices(flow));
+      f.flow_phase = kPhaseList;
+      f.flow_step.pending = OfferFirstStep(g, flow);
+      return 0;
+    case kPanelA:
+    case kPauseThenStart:
+    case kPanelB:
+    case kPauseThenEnd:
+      return StepOfferPanels(g, flow, int16_t(f.flow_step.current));
+    case kStart:
+      f.flow_phase = kPhaseList;
+      if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {
+        EndFlow(g, flow, 2);
+        return 1;
+      }
+      f.flow_step.pending = kWaitForService;
+      return 1;
+    case kWaitForService:
+      if (Cancelled(g, flow)) return 1;
+      if (ServiceState(g) != kServiceIdle) return 1;
+      FlowCall(g, kSessionServiceClearOption17Entry);
+      f.flow_step.pending = kSearch;
+      return 1;
+    case kSearch: {
+      uint32_t result = StepSearch(g, flow);
+      if (result != 2) return result;
+      return StepResultList(g, flow, true);
+    }
+    case kResultList:
+      return StepResultList(g, flow, f.flow_step.changed != 0);
+    case kConfirmation:
+      return StepConfirmation(g, flow);
+    case kShutDown:
+      if (f.flow_step.changed) f.flow_phase = ServiceState(g) != kServiceIdle ? kPhaseShutdown : 0;
+      return StepShutdown(g, flow);
+    case kNothingFound:
+      if (Cancelled(g, flow)) return 1;
+      if (f.flow_step.changed) f.flow_phase = kPhaseNothingFound;
+      if (FlowPressed(g, flow) & kFlowButtonConfirm) {
+        PlaySound(g, kSoundConfirm);
+        f.flow_step.pending = kSearch;
+      }
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace qf

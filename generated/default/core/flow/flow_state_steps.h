@@ -1,0 +1,190 @@
+// What the working states of the flow share: the routines of the session layer, the sound front
+// end and the widgets they reach by guest address (so that the flow does not change when those
+// modules land, and tests answer them), and the sub-states that the find, host and start states
+// have in common (choice panel, pause, shutdown). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/flow/system_flow.h"
+#include "core/system/user_signin.h"  // kGetActivePadWordEntry
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+// ---- Routines of other modules, by guest address ------------------------------------------------
+inline constexpr GuestAddr kRequestSoundByIdEntry = 0x82425098;
+inline constexpr GuestAddr kGetRegionAndLanguageEntry = 0x82429D48;
+// The session layer.
+inline constexpr GuestAddr kSessionServiceGetStateEntry = 0x8242BAD0;
+inline constexpr GuestAddr kSessionServiceCallSlot5LockedEntry = 0x8242BAF8;
+inline constexpr GuestAddr kSessionAuxTaskPendingEntry = 0x8242C328;
+inline constexpr GuestAddr kReleaseSessionAuxObjectEntry = 0x8242BBC0;
+inline constexpr GuestAddr kShutdownOnlineSessionEntry = 0x8242FA38;
+inline constexpr GuestAddr kSessionServiceClearOption17Entry = 0x8242F7B8;
+inline constexpr GuestAddr kSessionAuxResultCountEntry = 0x8242C088;
+inline constexpr GuestAddr kJoinSessionByKeyEntry = 0x824324C8;
+inline constexpr GuestAddr kStartSessionSearchEntry = 0x8242FB20;
+inline constexpr GuestAddr kInitSearchPropertiesEntry = 0x82434C08;
+inline constexpr GuestAddr kPushBackSessionPropertyEntry = 0x82434AF8;
+inline constexpr GuestAddr kSearchResultProbeValueEntry = 0x8242D3D0;
+inline constexpr GuestAddr kSearchResultRatingEntry = 0x82431500;
+inline constexpr GuestAddr kSearchResultContextValueEntry = 0x8242C1C0;
+inline constexpr GuestAddr kSearchResultContext9IsOneEntry = 0x8242D550;
+inline constexpr GuestAddr kSearchResultRegionEntry = 0x8242D4C8;
+inline constexpr GuestAddr kIsSearchResultHostFriendEntry = 0x8242D320;
+inline constexpr GuestAddr kShowSearchResultHostGamerCardEntry = 0x8242D208;
+inline constexpr GuestAddr kCheckPrivilege247Entry = 0x82435538;
+inline constexpr GuestAddr kCheckPrivilege246Entry = 0x82435598;
+inline constexpr GuestAddr kIsEthernetLinkUpEntry = 0x8242CC98;
+inline constexpr GuestAddr kHostSessionWithContextsEntry = 0x8242FD38;
+inline constexpr GuestAddr kSetSessionNameBlockEntry = 0x824325A8;
+inline constexpr GuestAddr kClearSessionNameBlockEntry = 0x8242BC58;
+inline constexpr GuestAddr kSetSessionPropertyWordAEntry = 0x8242BC88;
+inline constexpr GuestAddr kSetSessionPropertyWordBEntry = 0x8242BC98;
+inline constexpr GuestAddr kSetSessionPropertyWordCEntry = 0x8242BCA8;
+inline constexpr GuestAddr kClearSessionEventFlagAEntry = 0x8242F868;
+inline constexpr GuestAddr kClearSessionEventFlagBEntry = 0x8242F888;
+inline constexpr GuestAddr kShowFriendsOrSessionUiEntry = 0x82432658;
+inline constexpr GuestAddr kIsSystemUiBusyEntry = 0x82435018;
+inline constexpr GuestAddr kSetSessionModeOneEntry = 0x8242C868;
+inline constexpr GuestAddr kSetSessionModeTwoEntry = 0x8242C858;
+inline constexpr GuestAddr kStartSessionLayerEntry = 0x824338E8;
+inline constexpr GuestAddr kSendSessionContextEntry = 0x8242F198;
+inline constexpr GuestAddr kSetSessionEndArgumentEntry = 0x8242BBB0;
+inline constexpr GuestAddr kIsPlatformQueryOneEntry = 0x8242CBD8;
+inline constexpr GuestAddr kSetSlotUserWordEntry = 0x82419E30;
+inline constexpr GuestAddr kClearMessageBoxRequestEntry = 0x82435098;
+inline constexpr GuestAddr kClearJoinRequestStartedEntry = 0x824350B8;
+inline constexpr GuestAddr kOpenSystemUiForActivePadEntry = 0x8242F218;
+inline constexpr GuestAddr kCountOtherPlayerRecordsEntry = 0x8242C918;
+inline constexpr GuestAddr kPlayerRecordIsSameTitleEntry = 0x824320D0;
+inline constexpr GuestAddr kPlayerRecordHasFlag8Entry = 0x82430888;
+inline constexpr GuestAddr kPlayerRecordGetWordsEntry = 0x82432138;
+inline constexpr GuestAddr kShowPlayerRecordGamerCardEntry = 0x82432058;
+// Widgets and panels.
+inline constexpr GuestAddr kWidgetRequestState1Entry = 0x824A5290;
+inline constexpr GuestAddr kWidgetForceState5Entry = 0x824A5360;
+inline constexpr GuestAddr kWidgetSetInputEnabledEntry = 0x824A4838;
+inline constexpr GuestAddr kSetPrimaryVec2XEntry = 0x824A6B98;
+inline constexpr GuestAddr kSetPanelFlagByteEntry = 0x824BD4C0;
+inline constexpr GuestAddr kFindSlotOfPanelPadEntry = 0x824BD738;
+inline constexpr GuestAddr kCountAssignedPadsBelowEntry = 0x824BD7A0;
+inline constexpr GuestAddr kBuildFlowChoiceMenuAEntry = 0x824B6E68;
+inline constexpr GuestAddr kBuildFlowChoiceMenuBEntry = 0x824B6FF0;
+inline constexpr GuestAddr kCheckOnlineConnectionAndWarnEntry = 0x824BFBD0;
+
+// The bytes of a menu widget the flow reads.
+inline constexpr uint32_t kWidgetCurrentState = 4;  // s16 of its StateLatch
+inline constexpr uint32_t kWidgetSelected = 1180;   // u32
+inline constexpr uint32_t kWidgetCancelled = 1184;  // u8
+inline constexpr uint32_t kWidgetChosen = 1186;     // u8
+inline constexpr uint32_t kWidgetSlotOpen = 16;
+
+// Pressed-button bits of the flow's input (guest values).
+inline constexpr uint32_t kFlowButtonCancel = 0x802000;
+inline constexpr uint32_t kFlowButtonConfirm = 0x401000;
+inline constexpr uint32_t kFlowButtonNext = 0x22;
+inline constexpr uint32_t kFlowButtonMove = 0x33;
+inline constexpr uint32_t kFlowButtonSearchAgain = 0x4000;
+inline constexpr uint32_t kFlowButtonGamerCard = 0x8000;
+// Rows a list of the flow shows.
+inline constexpr uint32_t kFlowListRows = 20;
+
+// Sound ids of the flow.
+inline constexpr int32_t kSoundMove = 0, kSoundTake = 1, kSoundConfirm = 69, kSoundCancel = 333,
+                         kSoundRefused = 339, kSoundCreated = 362;
+
+// Session service states the flow tells apart.
+inline constexpr int32_t kServiceNone = -1, kServiceIdle = 0, kServiceCreated = 3;
+
+// ---- Helpers of the state handlers -------------------------------------------------------------
+
+// A call by guest address answering a word; the low byte is the boolean of a boolean result.
+template <typename... A>
+uint32_t FlowCall(Guest g, GuestAddr target, A... args) {
+  return rex::CallGuest<uint32_t>(g, target, args...);
+}
+template <typename... A>
+bool FlowTest(Guest g, GuestAddr target, A... args) {
+  return (FlowCall(g, target, args...) & 0xFF) != 0;
+}
+inline void PlaySound(Guest g, int32_t id) {
+  rex::CallGuest<void>(g, kRequestSoundByIdEntry, id, 0u);
+}
+inline int32_t ServiceState(Guest g) {
+  return int32_t(FlowCall(g, kSessionServiceGetStateEntry));
+}
+
+inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {
+  return flow + uint32_t(offset);
+}
+inline uint32_t FlowPressed(Guest g, GuestAddr flow) {
+  return g.ref<SystemFlow>(flow).flow_input.pad.pressed;
+}
+// The cancel buttons, honoured only while the request lets the user cancel.
+inline bool FlowCancelPressed(Guest g, GuestAddr flow) {
+  return g.ref<SystemFlow>(flow).flow_arg_f != 0 && (FlowPressed(g, flow) & kFlowButtonCancel);
+}
+// Requests `state` for the next commit and forces its entry even when it is the current one.
+inline void FlowEnterState(Guest g, GuestAddr flow, int16_t state) {
+  auto& f = g.ref<SystemFlow>(flow);
+  f.flow_state.pending = state;
+  f.flow_state.first = 1;
+}
+// The preamble of the handlers with sub-states: FlowStep starts at 0 whenever FlowState has just
+// changed, then is committed; answers the sub-state to run.
+int16_t CommitFlowStep(Guest g, GuestAddr flow);
+// Ends the conversation with `result`; the flow is idle from its next run.
+void EndFlow(Guest g, GuestAddr flow, uint32_t result);
+
+// A list step of the flow's lists: wraps at both ends and keeps the row within the 20 shown.
+struct ListMove {
+  uint32_t row;
+  uint32_t top;
+};
+ListMove MoveListRow(uint32_t row, uint32_t top, uint32_t count, bool next);
+
+// Opens `panel` (building it first with `builder` when non-zero) and enables its input.
+void OpenFlowPanel(Guest g, GuestAddr panel, GuestAddr builder);
+// Whether a panel closed with either of its flags.
+bool PanelClosed(Guest g, GuestAddr panel);
+
+// The sub-states shared by the find, host and start states; each answers the handler's result.
+// The choice panel `panel` (built by `builder`, shown with `phase`): closes with sound 69 into
+// sub-state `next`.
+uint32_t StepChoicePanel(Guest g, GuestAddr flow, GuestAddr panel, GuestAddr builder,
+                         uint32_t phase, int16_t next);
+// The 12-frame pause on FlowTimerA (the flow's update counts it down): true once it is over.
+bool StepPauseDone(Guest g, GuestAddr flow);
+// One frame of winding the online session down: releases a pending task unless the session is
+// created, then shuts down and ends the conversation with FlowResult 2 once the service is gone or
+// idle, or asks a created (or, with `also_state_2`, a starting) session to end. Answers 1; true in
+// `ended` when the conversation ended.
+uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2 = false, bool* ended = nullptr);
+
+// The find and host states open alike: set-up, then the first choice panel and a pause before the
+// start (sub-states 1, 2), or, with the link down in mode 1, the second panel and a pause before
+// the end with code 2 (sub-states 3, 4); sub-state 5 starts the session layer.
+inline constexpr int16_t kOfferPanelA = 1, kOfferPanelB = 3, kOfferStart = 5;
+// The sub-state the set-up goes to.
+int16_t OfferFirstStep(Guest g, GuestAddr flow);
+// Runs sub-states 1 to 4 of the find and host states.
+uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step);
+
+// ---- Routines of the states ---------------------------------------------------------------------
+
+// Starts the session layer for the flow's controllers; the low byte of the result is non-zero
+// when it started.
+uint32_t StartSessionForFlow(Guest g, GuestAddr flow);
+// 1 the first time in the life of the flow that it may show its choice panel, else 0.
+uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow);
+// Empties a vector of words without releasing its storage.
+void ClearWordVector(Guest g, GuestAddr vector);
+// Start the session searches of the find state; both answer 1.
+uint32_t StartSessionSearchA(Guest g, GuestAddr flow);
+uint32_t StartSessionSearchB(Guest g, GuestAddr flow);
+// Fills FlowResultIndices with the usable results of the last search, in the service's order.
+void CollectSearchResults(Guest g, GuestAddr flow);
+
+}  // namespace qf

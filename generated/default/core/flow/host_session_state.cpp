@@ -1,0 +1,285 @@
+// The host state of the flow: starts the session layer, describes the session to the session
+// service (context pairs and two slot counts) from the saved settings or the progress, waits until
+// the service has created it and hands over to the lobby, the friends interface or the owner.
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/records/global_records.h"
+#include "core/records/profile_records.h"
+#include "core/records/save_blocks.h"
+#include "core/services/state_latch.h"
+#include "platform/std_string.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr int16_t kStateLobby = 6;
+constexpr uint32_t kPhaseHost = 12, kPhaseShutdown = 16;
+
+enum : int16_t {
+  kSetUp,
+  kPanelA = kOfferPanelA,
+  kPauseThenStart,
+  kPanelB = kOfferPanelB,
+  kPauseThenEnd,
+  kStart = kOfferStart,
+  kHost,
+  kWaitForSession,
+  kFriendsUi,
+  kShutDown,
+};
+
+// Settings bytes of the hosted session.
+constexpr uint32_t kSettingsMatch = 211, kSettingsMatchB = 212, kSettingsSlotsMode = 213,
+                   kSettingsSlotsModeB = 214, kSettingsProfileSource = 219,
+                   kSettingsProfileIndex = 220, kSettingsTotalSlots = 221,
+                   kSettingsSecondSlots = 222, kSettingsOpenJoin = 224;
+// ProgressData bytes of the resume point.
+constexpr uint32_t kProgressMatchG = 4116, kProgressMatchH = 4117, kProgressMatchCode = 4118,
+                   kProgressNextStage = 4119, kProgressLevels = 4260;
+constexpr uint32_t kProgressLevelCount = 3;
+// The byte per next-stage type (66 entries) that the session's difficulty is read from.
+constexpr GuestAddr kStageDifficultyTable = 0x82914848;
+constexpr int32_t kStageTypes = 66;
+// PlayerSetup bytes.
+constexpr uint32_t kPlayerSetupSlotNumber = 18, kPlayerSetupPrivateSession = 1068;
+// GameState match words published as session properties.
+constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
+constexpr uint32_t kPresetSources = 2;  // +219 below this: a preset, else a saved profile
+
+struct ContextPair {
+  be<uint32_t> id;
+  be<uint32_t> value;
+};
+
+int8_t SignedSetting(Guest g, uint32_t offset) {
+  return int8_t(g.u8(GetSettings(g) + offset));
+}
+uint8_t Setting(Guest g, uint32_t offset) {
+  return g.u8(GetSettings(g) + offset);
+}
+
+uint32_t LevelCode(int32_t r) {
+  switch (r) {
+    case 1:
+      return 4;
+    case 2:
+      return 0;
+    case 3:
+      return 1;
+    case 4:
+      return 2;
+    case 5:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// The profile of a profile-based session: a saved profile's record and name, or a preset.
+uint32_t PrepareProfile(Guest g, GuestAddr flow) {
+  GuestAddr text = FlowMember(flow, offsetof(SystemFlow, flow_text));
+  int32_t source = SignedSetting(g, kSettingsProfileSource);
+  uint32_t index = Setting(g, kSettingsProfileIndex);
+  if (source >= int32_t(kPresetSources)) {
+    int32_t n = 9 * (source - int32_t(kPresetSources)) + int32_t(index);
+    if (n >= 0 && n < int32_t(ProfileTable::kRecords)) {
+      GuestAddr record = GetProfileTable(g) + uint32_t(n) * sizeof(ProfileRecord);
+      GuestAddr name = record + offsetof(ProfileRecord, name);
+      uint32_t units = 0;
+      while (units < ProfileRecord::kNameUnits && g.u16(name + 2 * units) != 0) ++units;
+      stl::WString::Assign(g, text, name, units);
+      rex::CallGuest<void>(g, kSetSessionNameBlockEntry, text);
+      for (uint32_t i = 0; i < sizeof(ProfileRecord); i += 4) {
+        g.set_u32(kSystemFlowShared + i, g.u32(record + i));
+      }
+      return 12;
+    }
+    // A saved setting naming no record of the table: host with the first preset.
+    REX_LOG_ONCE(rex::SessionLog(), warn,
+                 "saved profile {} is outside the profile table; hosting with preset 0", n);
+    source = 0;
+    index = 0;
+  }
+  uint32_t preset = index + (source != 0 ? 6 : 0);
+  stl::WString::AssignText(g, text, 0);
+  rex::CallGuest<void>(g, kClearSessionNameBlockEntry);
+  ApplyProfilePreset(g, kSystemFlowShared, preset);
+  return preset;
+}
+
+void PublishMatchWords(Guest g) {
+  GuestAddr state = GetGameState(g);
+  rex::CallGuest<void>(g, kSetSessionPropertyWordBEntry, g.u32(state + kGameStateMatchWordB));
+  rex::CallGuest<void>(g, kSetSessionPropertyWordCEntry, g.u32(state + kGameStateMatchWordC));
+}
+
+// Describes the session and asks the service to host it; true when the request was accepted.
+bool HostSession(Guest g, GuestAddr flow) {
+  const auto& f = g.ref<SystemFlow>(flow);
+  uint32_t privileged = (FlowCall(g, kCheckPrivilege246Entry) & 0xFF) == 1 ? 1 : 0;
+  uint32_t private_session = g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0 ? 1 : 0;
+  rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
+  GuestAddr pairs = frame.addr();
+  uint32_t count = 0;
+  auto add = [&](uint32_t id, uint32_t value) {
+    auto& p = g.ref<ContextPair>(pairs + sizeof(ContextPair) * count++);
+    p.id = id;
+    p.value = value;
+  };
+  uint32_t slots_a = 0, slots_b = 0;
+  if (f.flow_arg_a != 0) {
+    uint32_t profile = PrepareProfile(g, flow);
+    SetSessionEventReceived(g, SessionEvent::k4);
+    uint32_t open_join = f.flow_mode == 1 ? 0 : (Setting(g, kSettingsOpenJoin) == 0 ? 1 : 0);
+    PublishMatchWords(g);
+    add(0x800A, 1);
+    add(0x800B, 1);
+    add(0, profile);
+    add(1, private_session);
+    add(2, privileged);
+    add(4, 0);
+    add(9, open_join);
+    slots_a = f.flow_mode == 1 ? 0 : Setting(g, kSettingsSecondSlots);
+    slots_b = Setting(g, kSettingsTotalSlots) - slots_a;
+  } else {
+    rex::CallGuest<void>(g, kClearSessionNameBlockEntry);
+    int32_t match, difficulty, level, match_g;
+    uint32_t match_h;
+    if (f.flow_arg_h != 0) {
+      int32_t setting = SignedSetting(g, kSettingsMatch);
+      match = setting == 0 ? 99 : setting == 2 ? 3 : 9;
+      difficulty = 0;
+      level = int32_t(uint32_t(f.flow_arg_i));
+      match_g = setting;
+      match_h = Setting(g, kSettingsMatchB);
+    } else {
+      GuestAddr progress = GetProgressData(g);
+      match = int8_t(g.u8(progress + kProgressMatchCode));
+      int32_t stage = int8_t(g.u8(progress + kProgressNextStage));
+      if (stage >= 0 && stage < kStageTypes) {
+        difficulty = int32_t(g.u8(kStageDifficultyTable + uint32_t(stage))) - 1;
+      } else {
+        REX_LOG_ONCE(rex::SessionLog(), warn, "saved next stage {} is out of range", stage);
+        difficulty = 0;
+      }
+      int32_t slot = int32_t(int8_t(g.u8(GetPlayerSetup(g) + kPlayerSetupSlotNumber))) + 1;
+      if (slot >= 0 && slot < int32_t(kProgressLevelCount)) {
+        level = int8_t(g.u8(progress + kProgressLevels + uint32_t(slot)));
+      } else {
+        REX_LOG_ONCE(rex::SessionLog(), warn, "player slot number {} is out of range", slot - 1);
+        level = 0;
+      }
+      match_g = int8_t(g.u8(progress + kProgressMatchG));
+      match_h = g.u8(progress + kProgressMatchH);
+    }
+    rex::CallGuest<void>(g, kSetSessionPropertyWordAEntry, uint32_t(match));
+    uint32_t open_join =
+        Setting(g, kSettingsSlotsMode) == 1 && Setting(g, kSettingsSlotsModeB) == 0 ? 1 : 0;
+    PublishMatchWords(g);
+    add(0x800A, 1);
+    add(0x800B, 1);
+    add(1, private_session);
+    add(2, privileged);
+    add(4, 1);
+    add(5, LevelCode(level));
+    add(6, uint32_t(match_g));
+    add(7, match_h & 0xFF);
+    add(8, uint32_t(difficulty));
+    add(9, open_join);
+    add(10, 0);
+    slots_a = private_session ? 0 : (Setting(g, kSettingsSlotsMode) == 2 ? 1 : 0);
+    slots_b = 2 - slots_a;
+  }
+  return FlowTest(g, kHostSessionWithContextsEntry, pairs, count, slots_a, slots_b);
+}
+
+uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (FlowCancelPressed(g, flow)) {
+    PlaySound(g, kSoundCancel);
+    f.flow_step.pending = kShutDown;
+    return 1;
+  }
+  int32_t t = ServiceState(g);
+  if (t == kServiceNone || t == kServiceIdle) {
+    f.flow_step.pending = kShutDown;
+    f.flow_host_failed = 1;
+    return 1;
+  }
+  if (t != kServiceCreated) return 1;
+  rex::CallGuest<void>(g, kClearSessionEventFlagAEntry);
+  rex::CallGuest<void>(g, kClearSessionEventFlagBEntry);
+  PlaySound(g, kSoundCreated);
+  if (f.flow_arg_a != 0) {
+    f.flow_state.pending = kStateLobby;
+  } else if (Setting(g, kSettingsSlotsMode) == 2 ||
+             g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0) {
+    f.flow_step.pending = kFriendsUi;
+  } else {
+    EndFlow(g, flow, 1);
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (CommitFlowStep(g, flow)) {
+    case kSetUp:
+      f.flow_phase = kPhaseHost;
+      f.flow_frames = 0;
+      f.flow_host_failed = 0;
+      f.flow_step.pending = OfferFirstStep(g, flow);
+      return 0;
+    case kPanelA:
+    case kPauseThenStart:
+    case kPanelB:
+    case kPauseThenEnd:
+      return StepOfferPanels(g, flow, int16_t(f.flow_step.current));
+    case kStart:
+      f.flow_phase = kPhaseHost;
+      if (StartSessionForFlow(g, flow) & 0xFF) {
+        f.flow_step.pending = kHost;
+        return 1;
+      }
+      f.flow_host_failed = 1;
+      EndFlow(g, flow, 2);
+      return 1;
+    case kHost:
+      if (FlowCancelPressed(g, flow)) {
+        PlaySound(g, kSoundCancel);
+        f.flow_step.pending = kShutDown;
+        f.flow_host_failed = 1;
+        return 1;
+      }
+      if (ServiceState(g) != kServiceIdle) return 1;
+      FlowCall(g, kSessionServiceClearOption17Entry);
+      if (HostSession(g, flow)) {
+        f.flow_step.pending = kWaitForSession;
+      } else {
+        f.flow_step.pending = kShutDown;
+        f.flow_host_failed = 1;
+      }
+      return 1;
+    case kWaitForSession:
+      return StepWaitForSession(g, flow);
+    case kFriendsUi:
+      if (f.flow_step.changed) {
+        rex::CallGuest<void>(g, kShowFriendsOrSessionUiEntry);
+        return 1;
+      }
+      if ((FlowCall(g, kIsSystemUiBusyEntry) & 0xFF) == 1) return 1;
+      EndFlow(g, flow, 1);
+      return 1;
+    case kShutDown:
+      if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
+      return StepShutdown(g, flow);
+    default:
+      return 1;
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,82 @@
+// What the other consoles of an online session tell this one. The session layer delivers each
+// message of type n as session event n to the handler registered for n; these handlers only store
+// what arrives into the globals below and into the session's member records, and the flow states
+// poll them.
+//
+// Thread-safety: the handlers run on whichever thread pumps the session library (the session
+// worker or the main thread) while the flow states read and clear the same globals on the main
+// thread, without a lock. Each received flag is stored with release after its record is complete
+// and must be read with SessionEventReceived (acquire); PeerSyncMask is changed only by atomic
+// read-modify-write or whole stores. Everything else here is written by one side only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/flow/system_flow.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The block of event globals. The 524-byte profile record of event 4 is the flow's shared record
+// (kSystemFlowShared).
+inline constexpr GuestAddr kPeerSyncMask = 0x829B2198;  // u32, bit i: entry i confirmed its sync
+struct SessionEventGlobals {
+  be<uint32_t> peer_sync_mask;
+  be<uint32_t> property_mask_a;  // last known value of session property 0x1000001A
+  be<uint32_t> property_mask_b;  // last known value of session property 0x1000001B
+  uint8_t pad12[4];
+  uint8_t record4[524];  // ProfileRecord
+  uint8_t pad540[4];
+  uint8_t record3[160];  // the match setup block of the last event 3
+  uint8_t event3_received;
+  uint8_t event4_received;
+  uint8_t event5_received;
+};
+static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, record4) == kSystemFlowShared);
+static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, record3) == 0x829B23B8);
+static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, event3_received) == 0x829B2458);
+static_assert(offsetof(SessionEventGlobals, event5_received) == 706);
+
+inline constexpr GuestAddr kSessionEventRecord3 =
+    kPeerSyncMask + offsetof(SessionEventGlobals, record3);
+inline constexpr uint32_t kSessionEventRecord3Size = 160;
+inline constexpr uint32_t kSessionEventRecord4Size = 524;
+inline constexpr uint32_t kPeerSyncAll = 0xFFFF;
+
+// The received flags, by event.
+enum class SessionEvent : uint32_t { k3 = 0, k4 = 1, k5 = 2 };
+
+SessionEventGlobals& SessionEventGlobalsView(Guest g);
+// The flag as the handler published it: once it reads 1, the event's record is complete.
+uint8_t SessionEventReceived(Guest g, SessionEvent event);
+// A state that fills a record itself marks it as received the same way.
+void SetSessionEventReceived(Guest g, SessionEvent event);
+// The three flags back to 0 (each session start).
+void ClearSessionEventsReceived(Guest g);
+uint32_t LoadPeerSyncMask(Guest g);
+// Replaces the mask whole; a handler's concurrent OR lands either before or after.
+void StorePeerSyncMask(Guest g, uint32_t mask);
+
+// Registers subsystem 5's handlers, then the nine below, and clears PeerSyncMask. Once at start-up,
+// after the session layer's listener exists.
+void RegisterSessionEventHandlers(Guest g);
+
+// The handlers: `key` is the sender's member key, `payload` a zero-filled copy of the message after
+// its type word, `size` the number of bytes the message carried there. A message shorter than its
+// type's payload, or from a console that may not send its type, is dropped with a log line.
+void OnSessionEvent3(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent4(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent5(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent6(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent7(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent8(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent10(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent11(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+void OnSessionEvent12(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+
+}  // namespace qf

@@ -1,0 +1,209 @@
+// The session start of the flow: what the find, host and start states share (the start of the
+// session layer, the one-time choice panel, the pause and the shutdown), and the start state.
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/services/state_latch.h"
+#include "rex/ppc/numeric.h"
+
+namespace qf {
+namespace {
+
+constexpr int16_t kStateSessionCalls = 2;
+constexpr uint32_t kPauseFrames = 12;
+constexpr uint32_t kPhaseStart = 6, kPhaseShutdown = 16, kPhaseChoicePanel = 20,
+                   kPhaseChoicePanelB = 21;
+// SystemSwitches bytes the session start clears.
+constexpr uint32_t kSwitchStageOverride = 15, kSwitch20 = 20;
+
+GuestAddr StepLatch(GuestAddr flow) {
+  return FlowMember(flow, offsetof(SystemFlow, flow_step));
+}
+
+}  // namespace
+
+int16_t CommitFlowStep(Guest g, GuestAddr flow) {
+  if (g.ref<SystemFlow>(flow).flow_state.changed) StateLatchInit(g, StepLatch(flow), 0);
+  StateLatchCommit(g, StepLatch(flow));
+  return g.ref<SystemFlow>(flow).flow_step.current;
+}
+
+void EndFlow(Guest g, GuestAddr flow, uint32_t result) {
+  g.ref<SystemFlow>(flow).flow_result = result;
+  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)), 0);
+}
+
+ListMove MoveListRow(uint32_t row, uint32_t top, uint32_t count, bool next) {
+  int64_t r = int64_t(row) + (next ? 1 : -1);
+  if (r > int64_t(count) - 1) r = 0;
+  if (r < 0) r = int64_t(count) - 1;
+  uint32_t moved = uint32_t(r);
+  if (moved < top) top = moved;
+  if (moved >= top + kFlowListRows) top = moved - (kFlowListRows - 1);
+  return {moved, top};
+}
+
+void OpenFlowPanel(Guest g, GuestAddr panel, GuestAddr builder) {
+  if (builder != 0) rex::CallGuest<void>(g, builder, panel);
+  rex::CallVirtual<void>(g, panel, kWidgetSlotOpen);
+  rex::CallGuest<void>(g, kWidgetSetInputEnabledEntry, panel, 1u);
+}
+
+bool PanelClosed(Guest g, GuestAddr panel) {
+  return g.u8(panel + kWidgetChosen) != 0 || g.u8(panel + kWidgetCancelled) != 0;
+}
+
+uint32_t StepChoicePanel(Guest g, GuestAddr flow, GuestAddr panel, GuestAddr builder,
+                         uint32_t phase, int16_t next) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed) {
+    f.flow_phase = phase;
+    OpenFlowPanel(g, panel, builder);
+  }
+  if (!PanelClosed(g, panel)) return 1;
+  PlaySound(g, kSoundConfirm);
+  f.flow_step.pending = next;
+  return 0;
+}
+
+bool StepPauseDone(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed)
+    TimedCallbackSlot::Start(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)), kPauseFrames);
+  return f.flow_timer_a.count <= 0;
+}
+
+uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
+  if (FlowTest(g, kSessionAuxTaskPendingEntry) && ServiceState(g) != kServiceCreated) {
+    rex::CallGuest<void>(g, kReleaseSessionAuxObjectEntry);
+  }
+  int32_t t = ServiceState(g);
+  if (t == kServiceNone || t == kServiceIdle) {
+    rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
+    EndFlow(g, flow, 2);
+    if (ended) *ended = true;
+  } else if (t == kServiceCreated || t == 6 || (also_state_2 && t == 2)) {
+    rex::CallGuest<void>(g, kSessionServiceCallSlot5LockedEntry);
+  }
+  return 1;
+}
+
+int16_t OfferFirstStep(Guest g, GuestAddr flow) {
+  if (TryBeginFlowDialogOnce(g, flow) == 1) return kOfferPanelA;
+  if (!FlowTest(g, kIsEthernetLinkUpEntry) && g.ref<SystemFlow>(flow).flow_mode == 1) {
+    return kOfferPanelB;
+  }
+  return kOfferStart;
+}
+
+uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (step) {
+    case kOfferPanelA:
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
+                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanel, kOfferPanelA + 1);
+    case kOfferPanelA + 1:
+      if (!StepPauseDone(g, flow)) return 1;
+      f.flow_step.pending = kOfferStart;
+      return 0;
+    case kOfferPanelB:
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
+                             kBuildFlowChoiceMenuBEntry, kPhaseChoicePanelB, kOfferPanelB + 1);
+    default:
+      if (!StepPauseDone(g, flow)) return 1;
+      EndFlow(g, flow, 2);
+      return 0;
+  }
+}
+
+uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr switches = GetSystemSwitches(g);
+  g.set_u8(switches + kSwitchStageOverride, 0);
+  g.set_u8(switches + kSwitch20, 0);
+  ClearSessionEventsReceived(g);
+  rex::CallGuest<void>(g, f.flow_mode != 0 ? kSetSessionModeOneEntry : kSetSessionModeTwoEntry);
+  uint32_t pad = FlowCall(g, kGetActivePadWordEntry);
+  uint32_t mask = 0;
+  if (f.flow_arg_d != 0 || f.flow_arg_a != 0) {
+    GuestAddr setup = GetPlayerSetup(g);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+      if (PlayerSetup::HasPad(g, setup, slot) == 1) {
+        mask |= rex::ppc::Slw(1, uint32_t(PlayerSetup::GetPad(g, setup, slot)));
+      }
+    }
+  } else {
+    mask = rex::ppc::Slw(1, pad);
+    rex::CallGuest<void>(g, kSetSlotUserWordEntry, pad, 0u);
+  }
+  uint32_t result = FlowCall(g, kStartSessionLayerEntry, pad, mask);
+  uint32_t everyone = f.flow_arg_a != 0 ? 1 : 0;
+  if (result & 0xFF) {
+    rex::CallGuest<uint32_t>(g, kSendSessionContextEntry, uint64_t(everyone ? 2 : 1), uint64_t(0));
+  }
+  rex::CallGuest<void>(g, kSetSessionEndArgumentEntry, everyone);
+  return result;
+}
+
+uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_mode == 1 || f.flow_panel_shown != 0) return 0;
+  if ((FlowCall(g, kIsPlatformQueryOneEntry) & 0xFF) == 1) return 0;
+  f.flow_panel_shown = 1;
+  return 1;
+}
+
+void ClearWordVector(Guest g, GuestAddr vector) {
+  auto& v = g.ref<GuestVector>(vector);
+  if (v.last != v.first) v.last = uint32_t(v.first);
+}
+
+uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (CommitFlowStep(g, flow)) {
+    case 0:
+      f.flow_result_selected = 0;
+      f.flow_result_top = 0;
+      f.flow_chosen_result = 0;
+      ClearWordVector(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
+      f.flow_phase = kPhaseStart;
+      f.flow_frames = 0;
+      f.flow_step.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? 1 : 3;
+      return 0;
+    case 1:
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
+                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanel, 2);
+    case 2:
+      if (!StepPauseDone(g, flow)) return 1;
+      f.flow_step.pending = 3;
+      return 0;
+    case 3:
+      f.flow_phase = kPhaseStart;
+      if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {
+        EndFlow(g, flow, 2);
+        return 1;
+      }
+      f.flow_step.pending = 4;
+      return 1;
+    case 4:
+      if (FlowCancelPressed(g, flow)) {
+        PlaySound(g, kSoundCancel);
+        f.flow_step.pending = 5;
+        return 1;
+      }
+      if (ServiceState(g) != kServiceIdle) return 1;
+      FlowCall(g, kSessionServiceClearOption17Entry);
+      FlowEnterState(g, flow, kStateSessionCalls);
+      return 0;
+    case 5:
+      if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
+      rex::CallGuest<void>(g, kClearMessageBoxRequestEntry);
+      rex::CallGuest<void>(g, kClearJoinRequestStartedEntry);
+      return StepShutdown(g, flow);
+    default:
+      return 1;
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,82 @@
+// The start-up of the scene framework and the transition run of the frames in which a gate is set.
+#include "core/flow/session_events.h"
+#include "core/handles/handle.h"
+#include "core/packs/resource_pack.h"
+#include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/records/player_setup.h"
+#include "core/scenes/scene.h"
+#include "core/services/state_latch.h"
+#include "core/services/timed_callback_slot.h"
+#include "core/sound/sound.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
+
+namespace qf {
+namespace {
+
+// Three scene-framework words that start-up clears.
+constexpr GuestAddr kSceneWordA = 0x829B2118;
+constexpr GuestAddr kSceneWordB = 0x829B211C;
+constexpr GuestAddr kSceneWordC = 0x829B2120;
+// A countdown whose table and numbers are initial data of the image; every transition run ticks it.
+constexpr GuestAddr kTransitionTimer = 0x82913CA8;
+
+// Routines of other subsystems reached by address until they land.
+constexpr GuestAddr kShowLocalizedMessageBox = 0x824BFAA8;   // answers non-zero when shown
+constexpr GuestAddr kShowLocalizedMessageBoxB = 0x824BFED8;  // answers non-zero when shown
+constexpr GuestAddr kShutdownOnlineSession = 0x8242FA38;
+
+constexpr int16_t kMainMenuScene = 3;
+
+// Logo, main menu and the scenes from 22 on run without the console checks; the others, and ids
+// out of range, run with them.
+bool RunsConsoleChecks(int16_t id) {
+  return id > 32 || (id >= 4 && id <= 21) || id < 0;
+}
+
+// The console events of a transition run; false when the run ends here.
+bool ConsoleChecks(Guest g) {
+  if (GetUserEventFlag(g) != 0 && IsSystemUiBusy(g) == 0) {
+    // Back to the main menu, once the box has been shown.
+    if (rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBox) == 0) return false;
+    ClearUserEventFlag(g);
+    rex::CallGuest<void>(g, kShutdownOnlineSession);
+    g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1048 = 1;
+    SoundStopAll(g, 0);
+    HandleDeleteTarget(g, kCurrentSceneHandle);
+    RequestScene(g, kMainMenuScene);
+    return false;
+  }
+  if (GetUserEventFlag(g) != 0) return false;  // waits for the system interface
+  if (FetchAcceptedInvite(g) != 0 && rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxB) != 0) {
+    ClearInviteAcceptedRequest(g);
+  }
+  return true;
+}
+
+}  // namespace
+
+void StartScenes(Guest g) {
+  g.set_u32(kSceneWordC, 0);
+  g.set_u32(kSceneWordB, 0);
+  g.set_u32(kSceneWordA, 0);
+  HandleDeleteTarget(g, kCurrentSceneHandle);
+  InitGlobalsAtStartup(g);
+  LoadStartupResources(g, GetResourcePack(g));
+  RegisterSessionEventHandlers(g);
+}
+
+void SceneTransition(Guest g) {
+  while ((SceneSwitch(g) & 0xFF) == 0) {
+  }
+  if (RunsConsoleChecks(g.ref<StateLatch>(kSceneSwitchLatch).current) && !ConsoleChecks(g)) return;
+  RunResourcePackLoader(g, GetResourcePack(g));
+  if (HandleGet(g, kCurrentSceneHandle) != 0) {
+    rex::CallVirtual<void>(g, HandleGetUnchecked(g, kCurrentSceneHandle),
+                           Scene::kSlotTransitionHook);
+  }
+  TimedCallbackSlot::Invoke(g, kTransitionTimer);
+}
+
+}  // namespace qf

@@ -1,0 +1,122 @@
+// The collision boxes that world objects publish anew every world step: four record kinds, the
+// five global lists that hold them (refilled each step, paired by the collision passes, emptied
+// with their storage kept), and the builders that turn an object's position, facing and scales
+// plus an offset and an extent triple into a record. Coordinates are whole world units in 16 bits:
+// every builder computes in 32 bits and keeps the low half (values wrap, they are not clamped).
+// Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The kind of box list 4 and the first part of every other kind. 24 bytes.
+struct BoxRecord {
+  be<uint32_t> vtable;  // the kind's table word; nothing calls through it
+  be<uint32_t> owner;   // the registering object, valid until the lists are emptied
+  uint8_t unused8[2];
+  be<int16_t> x;  // centre
+  be<int16_t> y;
+  be<int16_t> z;
+  be<int16_t> extent_x;  // half-extents
+  be<int16_t> extent_y;
+  be<int16_t> extent_z;
+  uint8_t unused22[2];
+};
+static_assert(offsetof(BoxRecord, owner) == 4);
+static_assert(offsetof(BoxRecord, x) == 10);
+static_assert(offsetof(BoxRecord, extent_x) == 16);
+static_assert(sizeof(BoxRecord) == 24);
+
+// Lists 1 and 2: the box, the hit attributes, and four flags each starting a timer of the owner's
+// linked object on contact. 40 bytes.
+struct HitBoxRecord {
+  BoxRecord box;
+  be<int16_t> power;
+  be<int16_t> power2;
+  uint8_t hit_reaction;  // 0: the frame box makes no hit
+  uint8_t effect_code;
+  uint8_t pause;
+  uint8_t strength;
+  uint8_t heavy_hit;
+  uint8_t hit_class;
+  uint8_t hit_mode;
+  uint8_t unused35;
+  uint8_t timer_flags[4];
+};
+static_assert(offsetof(HitBoxRecord, power) == 24);
+static_assert(offsetof(HitBoxRecord, hit_reaction) == 28);
+static_assert(offsetof(HitBoxRecord, hit_mode) == 34);
+static_assert(offsetof(HitBoxRecord, timer_flags) == 36);
+static_assert(sizeof(HitBoxRecord) == 40);
+
+// List 3: a vulnerable box. 28 bytes.
+struct HurtBoxRecord {
+  BoxRecord box;
+  uint8_t hurt_kind;  // 0 .. 127
+  uint8_t unused25[3];
+};
+static_assert(offsetof(HurtBoxRecord, hurt_kind) == 24);
+static_assert(sizeof(HurtBoxRecord) == 28);
+
+// List 5: a fighter's grab box. 32 bytes.
+struct GrabBoxRecord {
+  BoxRecord box;
+  uint8_t grabber_reaction;
+  uint8_t grabbed_reaction;
+  be<int16_t> hold_offset[3];  // scaled like the extents, never mirrored
+};
+static_assert(offsetof(GrabBoxRecord, grabber_reaction) == 24);
+static_assert(offsetof(GrabBoxRecord, hold_offset) == 26);
+static_assert(sizeof(GrabBoxRecord) == 32);
+
+// Three s16 values, x at +0, y at +2, z at +4.
+struct ShortTriple {
+  be<int16_t> v[3];
+};
+static_assert(sizeof(ShortTriple) == 6);
+
+// The five lists, each a guest vector {first, end of records, end of storage}.
+inline constexpr std::array<GuestAddr, 5> kBoxLists = {0x829CC950, 0x829CC960, 0x829CC970,
+                                                       0x829CC980, 0x829CC990};
+inline constexpr std::array<uint32_t, 5> kBoxListRecordBytes = {
+    sizeof(HitBoxRecord), sizeof(HitBoxRecord), sizeof(HurtBoxRecord), sizeof(BoxRecord),
+    sizeof(GrabBoxRecord)};
+
+// Writes owner, extents and centre: each triple value times the owner's scale word for its axis
+// (x +56, y +60, z +52; 8.8) shifted right by 8; the x offset is negated when bit 0 of `mirror` is
+// set, the y offset when bit 1 is, z never; offsets add to the base point (x, y, z).
+void BuildBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                      uint8_t mirror, GuestAddr offsets, GuestAddr extents);
+// The geometry, then the four timer flags from `flags` (four zeros when it is 0).
+void BuildBoxRecordFromOwner(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
+                             int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
+                             GuestAddr flags);
+// The geometry, then the hurt kind: `kind` without bit 7. (Also called BuildList3BoxRecord.)
+void BuildBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
+                            int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
+                            uint8_t kind);
+// The geometry, then the two reaction codes and the hold offsets scaled like the extents.
+// (Also called BuildList5BoxRecord.)
+void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                        uint8_t mirror, GuestAddr offsets, GuestAddr extents,
+                        uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+
+// Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
+// with one log line and the list keeps what it holds.
+void RegisterBoxList1(Guest g, GuestAddr record);
+void RegisterBoxList2(Guest g, GuestAddr record);
+void RegisterBoxList3(Guest g, GuestAddr record);
+void RegisterBoxList4(Guest g, GuestAddr record);
+void RegisterBoxList5(Guest g, GuestAddr record);
+
+}  // namespace qf

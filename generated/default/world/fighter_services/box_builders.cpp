@@ -1,0 +1,81 @@
+#include "world/fighter_services/box_builders.h"
+#include "quillfang_pch.h"
+
+#include <cstring>
+
+#include "world/collision/box_records.h"
+
+namespace qf {
+namespace {
+
+// The record on the builder's stack, zeroed (the builders leave a few bytes unwritten), with the
+// kind's table word; and the object's whole-unit position and facing.
+struct StackBox {
+  rex::GuestStackFrame frame;
+  GuestAddr record;
+  int32_t x, y, z;
+  uint8_t facing;
+
+  StackBox(Guest g, uint32_t bytes, GuestAddr vtable, GuestAddr object)
+      : frame(g, bytes),
+        record(frame.addr()),
+        x(g.s32(object + 12) >> 16),
+        y(g.s32(object + 16) >> 16),
+        z(g.s32(object + 20) >> 16),
+        facing(g.u8(object + 85)) {
+    std::memset(g.host(record), 0, bytes);
+    g.set_u32(record, vtable);
+  }
+};
+
+void RegisterHitBox(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                    GuestAddr attributes, void (*append)(Guest, GuestAddr)) {
+  StackBox b(g, sizeof(HitBoxRecord), kHitBoxRecordVTable, object);
+  BuildBoxRecordFromOwner(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents, 0);
+  auto& r = g.ref<HitBoxRecord>(b.record);
+  r.power = g.s16(attributes + 0);
+  r.power2 = g.s16(attributes + 2);
+  r.hit_reaction = g.u8(attributes + 5);
+  r.effect_code = g.u8(attributes + 6);
+  r.pause = g.u8(attributes + 7);
+  r.strength = g.u8(attributes + 9);  // +8 and +9 change places
+  r.heavy_hit = g.u8(attributes + 8);
+  r.hit_class = g.u8(attributes + 10);
+  r.hit_mode = g.u8(attributes + 11);
+  append(g, b.record);
+}
+
+}  // namespace
+
+void RegisterBoxList1Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                            GuestAddr attributes) {
+  RegisterHitBox(g, object, offsets, extents, attributes, &RegisterBoxList1);
+}
+
+void RegisterBoxList2Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                            GuestAddr attributes) {
+  RegisterHitBox(g, object, offsets, extents, attributes, &RegisterBoxList2);
+}
+
+void RegisterBoxList3Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                            uint8_t kind) {
+  StackBox b(g, sizeof(HurtBoxRecord), kHurtBoxRecordVTable, object);
+  BuildBoxRecordWithKind(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents, kind);
+  RegisterBoxList3(g, b.record);
+}
+
+void RegisterBoxList4Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents) {
+  StackBox b(g, sizeof(BoxRecord), kBoxRecordVTable, object);
+  BuildBoxGeometry(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents);
+  RegisterBoxList4(g, b.record);
+}
+
+void RegisterFighterBoxList5(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                             uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold) {
+  StackBox b(g, sizeof(GrabBoxRecord), kGrabBoxRecordVTable, object);
+  BuildGrabBoxRecord(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents,
+                     grabber_reaction, grabbed_reaction, hold);
+  RegisterBoxList5(g, b.record);
+}
+
+}  // namespace qf

@@ -1,0 +1,33 @@
+// The world objects' way into the five collision box lists: each builder takes the object, an
+// offset and an extent triple (three s16 each, in the object's unscaled units) and the list's own
+// values, builds one record on its stack from the object's whole-unit position, facing and
+// scales, and hands it to the list's append. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Table words of the record kinds (image data; nothing calls through them).
+inline constexpr GuestAddr kHitBoxRecordVTable = 0x8200E024;   // lists 1 and 2
+inline constexpr GuestAddr kHurtBoxRecordVTable = 0x8200DEB0;  // list 3
+inline constexpr GuestAddr kBoxRecordVTable = 0x8200DEBC;      // list 4
+inline constexpr GuestAddr kGrabBoxRecordVTable = 0x8200DEC4;  // list 5
+
+// `attributes`: a 12-byte hit record (s16 +0, s16 +2, bytes +5 .. +11; +4 unused).
+void RegisterBoxList1Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                            GuestAddr attributes);
+void RegisterBoxList2Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                            GuestAddr attributes);
+void RegisterBoxList3Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                            uint8_t kind);
+void RegisterBoxList4Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents);
+void RegisterFighterBoxList5(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
+                             uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+
+}  // namespace qf

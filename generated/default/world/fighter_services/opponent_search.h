@@ -1,0 +1,30 @@
+// Target searches over the game state's 32 fighter slots: the nearest fighter of another team,
+// a random one of another team inside the play area's x ranges, and the nearest of the three
+// player slots. All three skip a fighter already out of play (gauge A negative in an action of
+// 96 .. 159) and every fighter without a team. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The distance a candidate must beat: a fighter at this distance or more is never chosen.
+inline constexpr int32_t kSearchDistanceLimit = 0x7FFE0000;
+
+// |dx| + |dy| + |dz| over the two positions, in 32-bit wrap-around arithmetic.
+int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b);
+// The nearest fighter of another team, the lower slot on a tie; 0 when there is none.
+GuestAddr FindNearestOpponent(Guest g, GuestAddr searcher);
+// A fighter of another team inside the first x range (and the visible window unless the
+// searcher's byte +240 is set), drawn like RandomBelow; 0 without a draw when there is none.
+GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher);
+// The nearest fighter of player slots 0 .. 2 whatever its team, other than the searcher, leaving
+// out slots whose per-slot byte has bit 7 set; 0 when there is none.
+GuestAddr FindNearestPlayerFighter(Guest g, GuestAddr searcher);
+
+}  // namespace qf

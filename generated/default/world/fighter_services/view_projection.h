@@ -1,0 +1,30 @@
+// Projections of a world object's 16.16 state to the screen floats of its graphics member, with a
+// perspective divide by depth (z plus the view origin's z) through the scale record, the view
+// origin of PlayWork and, for objects not below y = 0, the screen shake of the play counters.
+// None of them writes the object or the records. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Image floats of the projections.
+inline constexpr GuestAddr kSpanSlope = 0x8200E03C;       // size factor per whole height unit
+inline constexpr GuestAddr kSpanFullFactor = 0x8200E034;  // size factor at full height
+
+// Screen x and y of the object (plus a 16.16 offset) as two floats at `out`.
+void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy);
+// On-screen size of the object's two scale words at its depth, as two floats at `out`.
+void ComputeObjectViewPositionB(Guest g, GuestAddr object, GuestAddr out);
+// Screen y of the object's reference height (its word +8).
+float ComputeObjectViewPositionC(Guest g, GuestAddr object);
+// A size factor from 1 towards the full-height factor as the object rises above its reference
+// height.
+float RecordSpanToFloat(Guest g, GuestAddr object);
+
+}  // namespace qf

@@ -1,0 +1,24 @@
+#include "world/fighter_services/world_random.h"
+#include "quillfang_pch.h"
+
+#include "core/random/random_generator.h"
+#include "core/records/game_state.h"
+#include "core/services/primary_random.h"
+
+namespace qf {
+
+int32_t RandomBelow(Guest g, int32_t n) {
+  if (GameStateView(g).random_select != 0) {
+    return RandomFromGenerator(g, kSecondaryRandomGenerator, n);
+  }
+  return RandomBelowPrimary(g, n);
+}
+
+float RandomFloat(Guest g, float range) {
+  if (GameStateView(g).random_select != 0) {
+    return RandomFloatFromGenerator(g, kSecondaryRandomGenerator, range);
+  }
+  return RandomFloatPrimary(g, range);
+}
+
+}  // namespace qf

@@ -1,0 +1,150 @@
+#include "quillfang_pch.h"
+
+#include "core/handles/handle.h"
+#include "core/services/timed_callback_slot.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+
+namespace qf {
+namespace {
+
+// Distances in 16.16.
+constexpr int32_t kAlignDistance = 0x80000;    // 8.0
+constexpr int32_t kNearDistance = 0x800000;    // 128.0
+constexpr int32_t kBehindDistance = 0x600000;  // 96.0
+constexpr int32_t kLaneFar = 0x600000;         // 96.0
+constexpr int32_t kLaneBack = 0xC00000;        // 192.0
+constexpr uint32_t kInputWordB = 0x100;
+constexpr int32_t kTargetActionA = 50;
+constexpr int32_t kTargetActionB = 51;
+constexpr uint32_t kCrowdedLane = 4;
+// Sequence records a far walk primes: the right and the left double-press recognisers.
+constexpr uint32_t kRightSequence = 1;  // +1420
+constexpr uint32_t kLeftSequence = 2;   // +1488
+
+enum class Goal { kTarget, kBehindTarget };
+
+struct ThinkShape {
+  Goal goal;
+  bool random_depth;
+  int32_t stop_distance;
+  int32_t far_distance;
+};
+
+constexpr ThinkShape kApproach = {Goal::kTarget, true, 0x300000, 0x1800000};
+constexpr ThinkShape kApproachNear = {Goal::kTarget, true, 0x300000, 0xC00000};
+constexpr ThinkShape kApproachBehind = {Goal::kBehindTarget, false, 0x100000, 0xC00000};
+
+int32_t AbsDiff(int32_t a, int32_t b) {
+  int32_t d = int32_t(uint32_t(a) - uint32_t(b));
+  return d < 0 ? int32_t(0u - uint32_t(d)) : d;
+}
+
+int32_t Action(Guest g, GuestAddr f) {
+  return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
+}
+
+void SetInput(Guest g, GuestAddr own, uint32_t value) {
+  g.set_u32(own + fighter_offsets::kInputWord, value);
+}
+
+// The restart of a double-press recogniser: its output countdown set to its length plus one.
+void PrimeSequence(Guest g, GuestAddr own, uint32_t index) {
+  GuestAddr record = own + offsetof(Fighter, sequences) + sizeof(MultiPressRecord) * index;
+  const auto& r = g.ref<MultiPressRecord>(record);
+  TimedCallbackSlot::Start(g, record + offsetof(MultiPressRecord, output), r.output_length + 1);
+}
+
+void FarAction(Guest g, GuestAddr own, const ThinkShape& s, bool left) {
+  if (s.goal == Goal::kBehindTarget) {
+    rex::CallVirtual<void>(g, own, Fighter::kSlotApproachBehind, left ? 3u : 2u);
+  } else {
+    PrimeSequence(g, own, left ? kLeftSequence : kRightSequence);
+  }
+}
+
+// Depth step: towards larger z near the front, smaller z far back, at random between.
+void DepthStep(Guest g, GuestAddr own) {
+  int32_t z = g.s32(own + 20);
+  uint32_t bit;
+  if (z <= 0) {
+    bit = Fighter::kInputDepthFar;
+  } else if (z > kLaneFar) {
+    bit = Fighter::kInputDepthNear;
+  } else {
+    bit = RandomBelow(g, 2) != 0 ? Fighter::kInputDepthFar : Fighter::kInputDepthNear;
+  }
+  SetInput(g, own, bit);
+}
+
+// Alignment step: towards the target's lane, kept inside 0 .. 192.0.
+void AlignStep(Guest g, GuestAddr own, GuestAddr target) {
+  int32_t z = g.s32(own + 20);
+  int32_t tz = g.s32(target + 20);
+  bool far = z <= tz || tz < 0 || tz > kLaneBack;
+  SetInput(g, own, far ? Fighter::kInputDepthFar : Fighter::kInputDepthNear);
+}
+
+bool InPressingAction(Guest g, GuestAddr own) {
+  if (Action(g, own) >= 100 && Action(g, own) <= 104) return true;
+  return Action(g, own) == 111 || Action(g, own) == 113;
+}
+
+void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
+  GuestAddr own = HandleGet(g, controller + offsetof(FighterController, fighter));
+  GuestAddr target = HandleGet(g, controller + offsetof(FighterController, target));
+  if (!own || !target) return;
+  int32_t tx = g.s32(target + 12);
+  int32_t goal = tx;
+  if (s.goal == Goal::kBehindTarget) {
+    goal = int32_t(g.u8(target + 85) != 0 ? uint32_t(tx) + kBehindDistance
+                                          : uint32_t(tx) - kBehindDistance);
+  }
+  int32_t x = g.s32(own + 12);
+  int32_t dx = AbsDiff(x, goal);
+  int32_t dz = AbsDiff(g.s32(own + 20), g.s32(target + 20));
+
+  if (s.random_depth) {
+    if (RandomBelow(g, 256) == 0) return DepthStep(g, own);
+    if (RandomBelow(g, 64) == 0 &&
+        FighterController::CountTeamOnSameLane(g, controller) >= kCrowdedLane) {
+      return DepthStep(g, own);
+    }
+  }
+  if (InPressingAction(g, own) && FighterController::RollDifficultyChance(g, controller) != 0) {
+    g.set_u32(own + fighter_offsets::kSecondInputWord, kInputWordB);
+  }
+  if (dz > kAlignDistance &&
+      !(Action(g, target) == kTargetActionA || Action(g, target) == kTargetActionB)) {
+    if (dx < kAlignDistance && RandomBelow(g, 2) == 0) return AlignStep(g, own, target);
+    if (dx < kNearDistance && RandomBelow(g, 16) == 0) return AlignStep(g, own, target);
+    if (RandomBelow(g, 64) == 0) return AlignStep(g, own, target);
+  }
+  if (dx < s.stop_distance && dz < kAlignDistance) return;
+  if (x > goal) {
+    SetInput(g, own, Fighter::kInputLeft);
+    if (FighterController::RandomInputStepB(g, controller) != 0) return;
+    if (dx > s.far_distance) FarAction(g, own, s, true);
+  } else if (x < goal) {
+    SetInput(g, own, Fighter::kInputRight);
+    if (FighterController::RandomInputStep(g, controller) != 0) return;
+    if (dx > s.far_distance) FarAction(g, own, s, false);
+  }
+}
+
+}  // namespace
+
+void FighterController::ThinkApproach(Guest g, GuestAddr controller) {
+  Think(g, controller, kApproach);
+}
+
+void FighterController::ThinkApproachNear(Guest g, GuestAddr controller) {
+  Think(g, controller, kApproachNear);
+}
+
+void FighterController::ThinkApproachBehind(Guest g, GuestAddr controller) {
+  Think(g, controller, kApproachBehind);
+}
+
+}  // namespace qf

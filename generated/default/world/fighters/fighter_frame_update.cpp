@@ -1,0 +1,257 @@
+#include "quillfang_pch.h"
+
+#include "core/main_loop/thread_start.h"
+#include "core/records/game_state.h"
+#include "core/services/timed_callback_slot.h"
+#include "world/actions/fighter_queries.h"
+#include "world/effects/effect_creators.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_animation.h"
+
+namespace qf {
+namespace {
+
+// The sprite's animation step (by address: the sprite routines' entry).
+constexpr GuestAddr kSpriteObjectStepAnimationEntry = 0x82425BE0;
+
+constexpr int16_t kPinnedGauge = 9999;
+constexpr int32_t kOneStep = 32;
+constexpr int32_t kMode3Action = 114;
+constexpr uint8_t kMode3Command = 34;
+constexpr int32_t kGaugeCDrainEffectSound = 41;
+constexpr int16_t kGaugeCDrainPeriod = 24;
+constexpr int16_t kGaugeCRegenPeriod = 16;
+constexpr uint32_t kKnockBackWhole = 0xFFFF0000;
+constexpr int32_t kKnockBackDecay = 40960;  // 0.625
+
+bool RuleFlag(Guest g) {
+  return IsObjectCollidable(
+             g, GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile)) != 0;
+}
+
+uint8_t Hook(Guest g, GuestAddr f, uint32_t slot) {
+  return uint8_t(rex::CallVirtual<uint32_t>(g, f, slot));
+}
+
+int32_t Scale(int32_t factor, int32_t scale) {
+  return int32_t(uint32_t(factor) * uint32_t(scale)) / 256;
+}
+
+void CountDown(be<int16_t>& v) {
+  if (v > 0) v = int16_t(v - 1);
+}
+void CountDown(int8_t& v) {
+  if (v > 0) --v;
+}
+
+// The frame data of the current animation, 0 when there is none (no array, no entry).
+GuestAddr CurrentFrames(Guest g, GuestAddr f, uint32_t animation) {
+  GuestAddr holder = g.u32(f + offsetof(Fighter, animations));
+  if (!holder) return 0;
+  GuestAddr array = g.u32(holder);
+  if (!array) return 0;
+  return g.ref<AnimationEntry>(array + sizeof(AnimationEntry) * animation).frames;
+}
+
+void DrainEffect(Guest g, GuestAddr f, int16_t gauge_c) {
+  switch (GaugeCEffectNumber(gauge_c)) {
+    case 3:
+      CreateEffectC03(g, f);
+      break;
+    case 4:
+      CreateEffectC04(g, f);
+      break;
+    case 5:
+      CreateEffectC05(g, f);
+      break;
+    case 6:
+      CreateEffectC06(g, f);
+      break;
+    default:
+      CreateEffectC07(g, f);
+      break;
+  }
+}
+
+// One animation step (the body of the step loop after the accumulator moved on).
+void AnimationStep(Guest g, GuestAddr f) {
+  Fighter& fr = g.ref<Fighter>(f);
+  auto& body = fr.object.body;
+  auto& actor = fr.object.actor;
+  if (actor.freeze_timer == 0) {
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStepFirst);
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+  }
+  uint8_t entered = 0;
+  if (Hook(g, f, Fighter::kSlotNewFrameA) != 0) {
+    entered = Hook(g, f, Fighter::kSlotNewFrameB) != 0 ? 1 : 0;
+  }
+  rex::CallGuest<void>(g, kSpriteObjectStepAnimationEntry, f + offsetof(Fighter, sprite),
+                       uint8_t(actor.freeze_timer != 0 ? 1 : 0));
+  uint8_t again = Hook(g, f, Fighter::kSlotNewFrameB);
+  fr.frame_flags = 0;
+  entered |= again;
+  uint32_t animation = rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotAnimationNumber);
+  if (GuestAddr frames = CurrentFrames(g, f, animation)) {
+    const auto& rec = g.ref<FighterFrameRecord>(
+        frames + uint32_t(sizeof(FighterFrameRecord)) * g.u32(f + fighter_offsets::kSpriteFrame));
+    fr.frame_flags = uint8_t(rec.frame_flags | fr.frame_flags);
+    bool live = entered != 0 && actor.freeze_timer == 0;
+    if (((rec.flag_bytes[0] | rec.flag_bytes[1] | rec.flag_bytes[2]) &
+         FighterFrameRecord::kHitActive) &&
+        live) {
+      actor.hit_mask = 0xFFFFFFFF;
+    }
+    if (live) {
+      uint32_t step = uint32_t(int32_t(rec.forward_step)) << 16;
+      uint32_t x = uint32_t(body.position[0].get());
+      body.position[0] = int32_t((body.facing & 1) ? x - step : x + step);
+      body.position[1] =
+          int32_t(uint32_t(body.position[1].get()) + (uint32_t(int32_t(rec.vertical_step)) << 16));
+      if (fr.frame_sounds != 0) {
+        for (const auto& id : rec.sounds) {
+          if (uint16_t sound = id) TriggerSoundEffect(g, sound, 0);
+        }
+      }
+    }
+  } else {
+    rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotAnimationNumber);
+    fr.frame_flags |= body.position[1] < int32_t(body.family_word.get()) ? kFrameFlagsBelowBody
+                                                                         : kFrameFlagsAtBody;
+  }
+  actor.bytes234[1] = 0;  // +235
+  actor.frame_counter = int16_t((actor.frame_counter + 1) & 0x3FF);
+  TimedCallbackSlot::Invoke(g, f + offsetof(Fighter, step_callback));
+  CounterIncrementClamped(g, f + offsetof(Fighter, step_counter));
+  fr.steps_this_update = fr.steps_this_update + 1;
+}
+
+}  // namespace
+
+int32_t ComputeFighterFrameSpeed(Guest g, GuestAddr fighter) {
+  if (GameStateView(g).stage_event != 0) return kOneStep;
+  int32_t s = g.ref<Fighter>(fighter).object.actor.stats[4];  // +230
+  int32_t speed = RuleFlag(g) ? s / 3 + 30 : s / 2 + 30;
+  return speed < kOneStep ? kOneStep : speed;
+}
+
+uint32_t GaugeCEffectNumber(int16_t gauge_c) {
+  if (gauge_c <= -64) return 3;
+  if (gauge_c <= -48) return 4;
+  if (gauge_c <= -32) return 5;
+  if (gauge_c <= -16) return 6;
+  return 7;
+}
+
+void Fighter::FrameUpdate(Guest g, GuestAddr f) {
+  Fighter& fr = g.ref<Fighter>(f);
+  auto& body = fr.object.body;
+  auto& actor = fr.object.actor;
+  const GameState& gs = GameStateView(g);
+
+  if (gs.stage_event == 0) {
+    const auto& switches =
+        g.ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
+    if (switches.bytes_12[0] != 0 && actor.gauge_a > 0) actor.gauge_a = actor.gauge_a_max.get();
+    if (switches.bytes_12[1] != 0 && actor.gauge_a > 0) actor.gauge_b = actor.gauge_b_max.get();
+  }
+  if (Hook(g, f, kSlotPinGaugeA) != 0 && gs.game_mode == 0) {
+    actor.gauge_a_max = kPinnedGauge;
+    actor.gauge_a = kPinnedGauge;
+  }
+  if (gs.game_mode == 2 && actor.gauge_a < 0) actor.gauge_a = 0;
+
+  fr.steps_this_update = 0;
+  body.shake_offset = 0;
+  body.draw_offset_b = 0;
+  body.scale_x = Scale(body.scale_factor_x, body.scale);
+  body.scale_y = Scale(body.scale_factor_y, body.scale);
+
+  if (Hook(g, f, kSlotGaugeCRules) == 0) {
+    actor.gauge_c_max = kPinnedGauge;
+    actor.gauge_c = kPinnedGauge;
+  } else if (actor.gauge_c < 0) {
+    if (actor.frame_counter % kGaugeCDrainPeriod == 0) {
+      TriggerSoundEffect(g, kGaugeCDrainEffectSound, 0);
+      DrainEffect(g, f, actor.gauge_c);
+    }
+  } else if (actor.frame_counter % kGaugeCRegenPeriod == 0) {
+    int16_t max = actor.gauge_c_max;
+    int16_t c = int16_t(actor.gauge_c + max / 64 + 1);
+    actor.gauge_c = c > max ? max : c;
+  }
+
+  uint8_t& amplitude = actor.bytes234[3];  // +237
+  if (actor.freeze_timer > 0) {
+    int16_t left = int16_t(actor.freeze_timer - 1);
+    actor.freeze_timer = left;
+    int32_t half = amplitude / 2;
+    body.shake_offset = int8_t((left & 1) ? amplitude - half : -half);
+  } else {
+    amplitude = 0;
+  }
+
+  if (gs.stage_event != 0 || actor.byte224 == 255) actor.event_cleared = 0;
+
+  actor.byte233 = actor.byte233 | fr.frame_flags | fr.frame_flag_byte;
+  rex::CallVirtual<void>(g, f, kSlotFrameFlags);
+
+  if (gs.game_mode == 3 && rex::CallVirtual<int32_t>(g, f, kSlotActionNumber) == kMode3Action &&
+      actor.command != kMode3Command) {
+    rex::CallVirtual<void>(g, f, kSlotMode3Action114);
+  }
+
+  if (actor.freeze_timer != 0) {
+    fr.frozen_input = fr.frozen_input | g.u32(f + fighter_offsets::kSecondInputWord);
+  } else {
+    rex::CallVirtual<void>(g, f, kSlotNotFrozen);
+  }
+  actor.byte233 = 0;
+  actor.bytes234[0] = 0;  // +234
+  fr.frame_flag_byte = 0;
+
+  // At most five steps: the speed is at most 157 and every step adds 32 to an accumulator that
+  // is never negative.
+  int16_t acc;
+  int32_t speed;
+  for (;;) {
+    speed = ComputeFighterFrameSpeed(g, f);
+    if (RuleFlag(g) && FighterActionIn96To159(g, f) != 0) speed = kOneStep;
+    acc = body.frame_speed;
+    if (acc >= speed) break;
+    body.frame_speed = int16_t(acc + kOneStep);
+    AnimationStep(g, f);
+  }
+  body.frame_speed = int16_t(acc - speed);
+
+  if (RuleFlag(g)) {
+    rex::CallVirtual<void>(g, f, kSlotAfterStepsA);
+    int32_t v = int32_t(actor.word272.get());
+    if (uint32_t(v) & kKnockBackWhole) {
+      body.position[0] = int32_t(uint32_t(body.position[0].get()) + uint32_t(v));
+      if (v > 0) {
+        actor.word272 = uint32_t(v - kKnockBackDecay);
+      } else if (v < 0) {
+        actor.word272 = uint32_t(v + kKnockBackDecay);
+      }
+    }
+    rex::CallVirtual<void>(g, f, kSlotAfterStepsB);
+  }
+  rex::CallVirtual<void>(g, f, kSlotLastHook, 1u);
+  RegisterFrameBoxes(g, f);
+  StepColourFade(g, f);
+
+  if (actor.freeze_timer == 0) {
+    fr.frozen_input = 0;
+    for (auto& t : actor.halves254) CountDown(t);
+    for (uint32_t i = 0; i < 3; ++i) CountDown(actor.halves264[i]);  // +264 .. +268
+    CountDown(fr.countdown1864);
+    CountDown(fr.countdown1865);
+    CountDown(fr.countdown1866);
+  }
+  CounterIncrementClamped(g, f + offsetof(Fighter, update_counter_a));
+  CounterIncrementClamped(g, f + offsetof(Fighter, update_counter_b));
+}
+
+}  // namespace qf

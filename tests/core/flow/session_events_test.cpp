@@ -1,0 +1,280 @@
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "core/flow/flow_functions.h"
+#include "core/flow/session_events.h"
+#include "core/input/input_globals.h"
+#include "core/session/member_queries.h"
+#include "core/session/session_service.h"
+#include "rex/ppc/guest.h"
+#include "tests/core/support/session_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr GuestAddr kRegisterBase = 0x8241B8F8;
+constexpr GuestAddr kRegisterHandler = 0x8242D120;
+constexpr GuestAddr kEvent3 = 0x8248AB40, kEvent4 = 0x8248AB78, kEvent5 = 0x8248ABC0,
+                    kEvent6 = 0x8248AC80, kEvent7 = 0x8248AED0, kEvent8 = 0x8248AF18,
+                    kEvent10 = 0x8248AF60, kEvent11 = 0x8248BA78, kEvent12 = 0x8248BBA0;
+
+// Keys of the session below: this console, the host's console (host and a second player), and a
+// third console with two players.
+constexpr uint64_t kLocal = 0x10, kHost = 0x20, kHostSecond = 0x21, kThird = 0x30,
+                   kThirdSecond = 0x31, kUnknown = 0x99;
+constexpr uint8_t kPreset = 0xAA;
+
+class SessionEventsTest : public SessionTest {
+ protected:
+  SessionEventsTest() {
+    for (const auto& r : kFlowFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+    StartService();
+    AddMember(kLocal, true, 1, 1);
+    AddMember(kHost, false, 1, 2);
+    AddMember(kHostSecond, false, 1, 2);
+    AddMember(kThird, false, 1, 3);
+    AddMember(kThirdSecond, false, 1, 3);
+    script().designated = 1;
+    for (uint32_t i = 0; i < 5; ++i) {
+      uint32_t record = AttachRecord(i, i);
+      std::memset(g().host(record + 4), kPreset, sizeof(MemberRecord) - 4);
+    }
+    payload_ = Alloc(kSessionEventRecord4Size);
+  }
+
+  // Delivers a message as the session layer does: a zero-filled copy, by the handler's address.
+  void Deliver(GuestAddr handler, uint64_t key, std::vector<uint8_t> bytes, uint32_t size = ~0u) {
+    std::memset(g().host(payload_), 0, kSessionEventRecord4Size);
+    std::memcpy(g().host(payload_), bytes.data(), bytes.size());
+    rex::CallGuest<void>(g(), handler, key, payload_, size == ~0u ? uint32_t(bytes.size()) : size);
+  }
+  SessionEventGlobals& Events() { return SessionEventGlobalsView(g()); }
+
+  GuestAddr payload_ = 0;
+};
+
+std::vector<uint8_t> Filled(size_t n, uint8_t first) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(first + i);
+  return v;
+}
+
+TEST_F(SessionEventsTest, RegistrationOrderClearsTheSyncMaskBeforeElevenAndTwelve) {
+  StorePeerSyncMask(g(), 0xABCD);
+  std::vector<std::pair<uint32_t, uint32_t>> registered;
+  std::vector<uint32_t> mask_at;
+  Fake(kRegisterBase, [&](rex::Guest) { registered.push_back({0xFF, 0}); });
+  Fake(kRegisterHandler, [&](rex::Guest gg) {
+    registered.push_back({gg.ctx.r3.u32, gg.ctx.r4.u32});
+    mask_at.push_back(LoadPeerSyncMask(gg));
+  });
+  RegisterSessionEventHandlers(g());
+  EXPECT_EQ(registered, (std::vector<std::pair<uint32_t, uint32_t>>{{0xFF, 0},
+                                                                    {3, kEvent3},
+                                                                    {4, kEvent4},
+                                                                    {5, kEvent5},
+                                                                    {6, kEvent6},
+                                                                    {7, kEvent7},
+                                                                    {8, kEvent8},
+                                                                    {10, kEvent10},
+                                                                    {11, kEvent11},
+                                                                    {12, kEvent12}}));
+  EXPECT_EQ(mask_at[6], 0xABCDu) << "still set while 10 is registered";
+  EXPECT_EQ(mask_at[7], 0u);
+  EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
+}
+
+// Member updates: the sender's record and those of the entries on its console, nothing else.
+TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
+  using Writes = std::vector<std::pair<uint32_t, std::vector<uint8_t>>>;
+  const Writes kEvent6Writes = {{12, {0xFF, 0xFE}}, {16, {0, 0, 4, 0xD2}}};
+  const Writes kEvent11Writes = {{31, {0}},
+                                 {32, {0, 1, 2, 3}},
+                                 {36, {4, 5, 6, 7}},
+                                 {40, {1}},
+                                 {28, {8, 9}},
+                                 {30, {1}},
+                                 {24, {0xFF, 0xFF, 0xFF, 0xFE}}};
+  const std::vector<uint8_t> k6 = {0, 1, 0xFF, 0xFE, 0, 0, 4, 0xD2};
+  const std::vector<uint8_t> k11 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF, 0xFE};
+  struct Row {
+    const char* name;
+    GuestAddr handler;
+    uint64_t key;
+    std::vector<uint8_t> payload;
+    uint32_t size;
+    uint32_t host;  // service slot 11
+    std::vector<uint32_t> records;
+    Writes writes;
+  };
+  const Row rows[] = {
+      {"6 from the third console", kEvent6, kThird, k6, 8, 0, {3, 4}, kEvent6Writes},
+      {"6 from the host", kEvent6, kHost, k6, 8, 0, {1, 2}, kEvent6Writes},
+      {"6 short", kEvent6, kThird, k6, 7, 0, {}, {}},
+      {"6 unknown key", kEvent6, kUnknown, k6, 8, 0, {}, {}},
+      {"6 from this console", kEvent6, kLocal, k6, 8, 0, {}, {}},
+      {"11 from the second host player", kEvent11, kHostSecond, k11, 12, 0, {1, 2}, kEvent11Writes},
+      {"11 short", kEvent11, kThird, k11, 11, 0, {}, {}},
+      {"12, null payload", kEvent12, kThirdSecond, {}, 0, 0, {3, 4}, {{41, {0}}}},
+      {"7 on the host", kEvent7, kThird, {0, 0, 0, 0}, 4, 1, {3}, {{20, {0}}}},
+      {"7 on a guest", kEvent7, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
+      {"8 on the host", kEvent8, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, {{22, {0}}}},
+      {"8 on a guest", kEvent8, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    script().query11 = row.host;
+    for (uint32_t i = 0; i < 5; ++i) {
+      std::memset(g().host(kMemberRecords + 48 * i + 4), kPreset, 44);
+    }
+    if (row.handler == kEvent12) {
+      rex::CallGuest<void>(g(), row.handler, row.key, 0u, 0u);
+    } else {
+      Deliver(row.handler, row.key, row.payload, row.size);
+    }
+    for (uint32_t i = 0; i < 5; ++i) {
+      std::vector<uint8_t> expected(44, kPreset);
+      if (std::find(row.records.begin(), row.records.end(), i) != row.records.end()) {
+        for (const auto& [offset, bytes] : row.writes) {
+          std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - 4));
+        }
+      }
+      const uint8_t* got = g().host(kMemberRecords + 48 * i + 4);
+      EXPECT_EQ(std::vector<uint8_t>(got, got + 44), expected) << "record " << i;
+    }
+  }
+}
+
+// The host's messages: accepted from the host's console, dropped from any other and when short.
+TEST_F(SessionEventsTest, HostMessagesComeOnlyFromTheHostsConsole) {
+  struct Row {
+    const char* name;
+    GuestAddr handler;
+    uint64_t key;
+    uint32_t size;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"3 from the host", kEvent3, kHost, 160, true},
+      {"3 from the host's second player", kEvent3, kHostSecond, 160, true},
+      {"3 from another console", kEvent3, kThird, 160, false},
+      {"3 from this console", kEvent3, kLocal, 160, false},
+      {"3 short", kEvent3, kHost, 159, false},
+      {"4 from the host", kEvent4, kHost, 524, true},
+      {"4 from another console", kEvent4, kThirdSecond, 524, false},
+      {"4 unknown key", kEvent4, kUnknown, 524, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClearSessionEventsReceived(g());
+    std::memset(&Events().record4, 0, 524);
+    std::memset(&Events().record3, 0, 160);
+    bool three = row.handler == kEvent3;
+    Deliver(row.handler, row.key, Filled(three ? 160 : 524, 1), row.size);
+    const uint8_t* record = three ? Events().record3 : Events().record4;
+    EXPECT_EQ(SessionEventReceived(g(), three ? SessionEvent::k3 : SessionEvent::k4),
+              row.taken ? 1 : 0);
+    EXPECT_EQ(record[0], row.taken ? 1 : 0);
+    EXPECT_EQ(record[three ? 159 : 523], row.taken ? uint8_t(three ? 160 : 524) : 0);
+  }
+  EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k5), 0);
+}
+
+TEST_F(SessionEventsTest, SyncMessagesAccumulateThenTheHostsTableCompletesThem) {
+  auto sync = [&](uint64_t key, uint8_t kind, uint8_t lo, uint8_t hi) {
+    std::vector<uint8_t> m(13, 0);
+    m[0] = kind;
+    m[1] = lo;
+    m[2] = hi;
+    if (kind == 0) {
+      for (uint8_t i = 0; i < 12; ++i) m[1 + i] = uint8_t(11 - i);
+    }
+    Deliver(kEvent10, key, m);
+  };
+  sync(kThird, 1, 0x08, 0);
+  sync(kThirdSecond, 1, 0x10, 0);
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0x18u);
+  // Bits of entries on other consoles (and of no entry) are not the sender's to set.
+  sync(kThird, 1, 0x07, 0x80);
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0x18u);
+  sync(kHost, 1, 0x06, 0);
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0x1Eu);
+  sync(kThird, 2, 0xFF, 0xFF);
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0x1Eu) << "kind 2 changes nothing";
+
+  sync(kThird, 0, 0, 0);  // a slot order from a console that is not the host's
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0x1Eu);
+  EXPECT_NE(g().u8(kPlayOrder), 11);
+  sync(kHostSecond, 0, 0, 0);
+  EXPECT_EQ(LoadPeerSyncMask(g()), kPeerSyncAll);
+  EXPECT_EQ(g().u8(kPlayOrder), 11);
+  EXPECT_EQ(g().u8(kPlayOrder + 11), 0);
+
+  StorePeerSyncMask(g(), 0);
+  Deliver(kEvent10, kHost, {1, 0x06}, 12);  // short
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
+}
+
+TEST_F(SessionEventsTest, PropertyMasksOnlyGainBits) {
+  SetIntProperty(kPropertyInt1A, 0x5);
+  SetIntProperty(kPropertyInt1B, 0x30);
+  Events().property_mask_a = 0xF000;  // stale: the service's values win
+  Deliver(kEvent5, kThird, {0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k5), 1);
+  EXPECT_EQ(uint32_t(Events().property_mask_a), 0x5u);
+  EXPECT_EQ(Calls(Object::kService, xsession::kServiceSetProperty), 2u);
+  EXPECT_EQ(IntProperty(kPropertyInt1A), 0x5u);
+  EXPECT_EQ(IntProperty(kPropertyInt1B), 0x30u);
+
+  Deliver(kEvent5, kThird, {0, 0, 0, 0x0A, 0, 0, 1, 0});
+  EXPECT_EQ(IntProperty(kPropertyInt1A), 0xFu);
+  EXPECT_EQ(IntProperty(kPropertyInt1B), 0x130u);
+
+  // Without a service the saved masks are kept and still merged.
+  StopService();
+  Deliver(kEvent5, kThird, {0, 0, 0, 0x10, 0, 0, 0, 0});
+  EXPECT_EQ(uint32_t(Events().property_mask_a), 0x1Fu);
+  EXPECT_EQ(uint32_t(Events().property_mask_b), 0x130u);
+}
+
+// The session thread delivers while the main thread polls and clears as the flow states do: a
+// flag read as set always finds its record whole, and the sync mask loses no bit to a clear.
+TEST_F(SessionEventsTest, HandlersOnTheSessionThreadPublishToTheMainThread) {
+  constexpr int kRounds = 200;
+  rex::PPCContext worker_ctx{};
+  runtime().InitContext(worker_ctx);
+  GuestAddr worker_payload = Alloc(kSessionEventRecord4Size);
+  std::atomic<int> acknowledged{0};
+  std::thread session([&] {
+    rex::Guest w{worker_ctx, base()};
+    for (int round = 1; round <= kRounds; ++round) {
+      std::memset(w.host(worker_payload), round, kSessionEventRecord4Size);
+      OnSessionEvent3(w, kHost, worker_payload, 160);
+      std::vector<uint8_t> sync(13, 0);
+      sync[0] = 1;
+      sync[1] = round % 2 ? 0x08 : 0x10;
+      std::memcpy(w.host(worker_payload), sync.data(), sync.size());
+      OnSessionEvent10(w, kThird, worker_payload, 13);
+      while (acknowledged.load(std::memory_order_acquire) != round) std::this_thread::yield();
+    }
+  });
+  for (int round = 1; round <= kRounds; ++round) {
+    while (!SessionEventReceived(g(), SessionEvent::k3)) std::this_thread::yield();
+    const uint8_t* record = Events().record3;
+    EXPECT_EQ(record[0], uint8_t(round));
+    EXPECT_EQ(record[159], uint8_t(round));
+    EXPECT_EQ(LoadPeerSyncMask(g()) & ~0x18u, 0u);
+    if (round % 3 == 0) StorePeerSyncMask(g(), 0);
+    ClearSessionEventsReceived(g());
+    acknowledged.store(round, std::memory_order_release);
+  }
+  session.join();
+  runtime().FreeContextStack(worker_ctx);
+  EXPECT_NE(LoadPeerSyncMask(g()) & 0x18u, 0u);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,203 @@
+#include <vector>
+
+#include "core/flow/session_events.h"
+#include "core/handles/handle.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/scenes/scene.h"
+#include "core/services/state_latch.h"
+#include "core/session/session_service.h"
+#include "core/system/user_signin.h"
+#include "platform/crt.h"
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr GuestAddr kCreators[] = {
+    0x824EE038, 0x824F3458, 0x824F4B90, 0x82502D08, 0x825001E0, 0x824E1750, 0x824EB0C0, 0x824E9138,
+    0x8243E810, 0x82505460, 0x82508CD8, 0x8250A170, 0x8250C7D8, 0x8250F790, 0x82512BC0, 0x8250D7B0};
+constexpr GuestAddr kCreateLogo = 0x824EE038, kCreateMainMenu = 0x824F3458;
+constexpr GuestAddr kMessageBox = 0x824BFAA8, kMessageBoxB = 0x824BFED8;
+constexpr GuestAddr kShutdownOnlineSession = 0x8242FA38;
+constexpr GuestAddr kRegisterBase = 0x8241B8F8;
+constexpr GuestAddr kTimer = 0x82913CA8;
+
+class SceneTransitionTest : public CoreTest {
+ protected:
+  SceneTransitionTest() {
+    HandleInit(g(), kCurrentSceneHandle);
+    StateLatchInit(g(), kSceneSwitchLatch, 0);
+    scene_vtable_ = Alloc(16);
+    GuestAddr destroy = NextFakeAddress();
+    hook_ = NextFakeAddress();
+    image().VTable(scene_vtable_, {destroy, hook_, NextFakeAddress()});
+    Fake(destroy, [this](rex::Guest g) {
+      destroyed_.push_back(g.ctx.r3.u32);
+      Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
+    });
+    Fake(hook_, [](rex::Guest) {});
+    for (GuestAddr creator : kCreators) {
+      Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
+    }
+    Fake(kMessageBox, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    Fake(kMessageBoxB, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    Fake(kShutdownOnlineSession, [](rex::Guest) {});
+    // The timer's table: a tick routine that records its calls.
+    GuestAddr table = Alloc(4);
+    timer_tick_ = NextFakeAddress();
+    image().U32(table, timer_tick_);
+    Fake(timer_tick_, [](rex::Guest) {});
+    image().Words(kTimer, {table, 0, 0, 0});
+  }
+
+  GuestAddr NewScene() {
+    GuestAddr scene = crt::OperatorNew(g(), 12);
+    HandleTarget::Construct(g(), scene);
+    g().set_u32(scene, scene_vtable_);
+    return scene;
+  }
+  // A running scene `id` is current.
+  GuestAddr Current(int16_t id) {
+    StateLatchInit(g(), kSceneSwitchLatch, id);
+    StateLatchCommit(g(), kSceneSwitchLatch);
+    GuestAddr scene = NewScene();
+    HandleRelease(g(), kCurrentSceneHandle, scene);
+    return scene;
+  }
+  StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
+  void UserEvent(uint8_t set, uint8_t ui_busy) {
+    g().set_u8(kUserEventFlag, set);
+    g().set_u8(kSystemUiVisible, ui_busy);
+  }
+
+  GuestAddr scene_vtable_ = 0, hook_ = 0, timer_tick_ = 0;
+  uint32_t box_result_ = 0;
+  std::vector<GuestAddr> destroyed_;
+};
+
+TEST_F(SceneTransitionTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
+  SceneTransition(g());
+  EXPECT_EQ(Latch().current, 1);
+  EXPECT_EQ(Latch().pending, 2);
+  EXPECT_EQ(CallCount(kCreateLogo), 0u);
+  EXPECT_EQ(CallCount(hook_), 0u) << "no scene yet";
+
+  SceneTransition(g());
+  EXPECT_EQ(Latch().current, 2);
+  ASSERT_EQ(CallCount(kCreateLogo), 1u);
+  ASSERT_EQ(CallCount(hook_), 1u) << "the hook also runs in the run that created the scene";
+  EXPECT_EQ(calls().back().r3, GetCurrentScene(g()));
+  SceneTransition(g());
+  EXPECT_EQ(CallCount(kCreateLogo), 1u);
+  EXPECT_EQ(CallCount(hook_), 2u);
+}
+
+TEST_F(SceneTransitionTest, ConsoleChecksRunOnlyOutsideTheFrontEndAndLateIds) {
+  // The user event with a free interface and a box that cannot be shown: a checked id shows it.
+  struct Row {
+    int16_t id;
+    bool checked;
+  };
+  const Row rows[] = {{2, false}, {3, false}, {22, false}, {32, false}, {4, true},
+                      {21, true}, {-1, true}, {33, true},  {40, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    Current(row.id);
+    UserEvent(1, 0);
+    size_t boxes = CallCount(kMessageBox), hooks = CallCount(hook_);
+    SceneTransition(g());
+    EXPECT_EQ(CallCount(kMessageBox) - boxes, row.checked ? 1u : 0u);
+    EXPECT_EQ(CallCount(hook_) - hooks, row.checked ? 0u : 1u);
+    EXPECT_EQ(g().u8(kUserEventFlag), 1);
+    HandleDeleteTarget(g(), kCurrentSceneHandle);
+  }
+}
+
+TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
+  GuestAddr scene = Current(21);
+  UserEvent(1, 1);  // the system interface is busy: the run ends after the switch
+  SceneTransition(g());
+  EXPECT_EQ(CallCount(kMessageBox), 0u);
+  EXPECT_EQ(CallCount(hook_), 0u);
+  EXPECT_EQ(CallCount(timer_tick_), 0u);
+
+  g().set_u8(kSystemUiVisible, 0);
+  box_result_ = 0;  // refused: postponed, nothing else changes
+  SceneTransition(g());
+  EXPECT_EQ(CallCount(kMessageBox), 1u);
+  EXPECT_EQ(CallCount(kShutdownOnlineSession), 0u);
+  EXPECT_EQ(g().u8(kUserEventFlag), 1);
+  EXPECT_EQ(GetCurrentScene(g()), scene);
+  EXPECT_EQ(Latch().pending, 21);
+
+  box_result_ = 1;
+  SceneTransition(g());
+  EXPECT_EQ(g().u8(kUserEventFlag), 0);
+  EXPECT_EQ(CallCount(kShutdownOnlineSession), 1u);
+  EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).byte_1048, 1);
+  EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
+  EXPECT_EQ(Latch().pending, 3);
+  EXPECT_EQ(Latch().first, 1);
+  EXPECT_EQ(CallCount(hook_), 0u);
+
+  SceneTransition(g());
+  EXPECT_EQ(Latch().current, 3);
+  EXPECT_EQ(CallCount(kCreateMainMenu), 1u);
+  EXPECT_EQ(CallCount(hook_), 1u);
+}
+
+TEST_F(SceneTransitionTest, PendingJoinShowsTheSecondBoxAndCarriesOn) {
+  for (uint32_t shown : {0u, 1u}) {
+    SCOPED_TRACE(shown);
+    Current(21);
+    g().set_u8(kInvitePending, 1);
+    g().set_u8(kInviteFetched, 1);
+    rex::StoreU64(base(), kAcceptedInviteRecord + 8, 0x1234);  // not a local user
+    box_result_ = shown;
+    size_t hooks = CallCount(hook_);
+    SceneTransition(g());
+    EXPECT_EQ(g().u8(kInvitePending), shown ? 0 : 1);
+    EXPECT_EQ(CallCount(hook_) - hooks, 1u);
+    HandleDeleteTarget(g(), kCurrentSceneHandle);
+  }
+  EXPECT_EQ(CallCount(kMessageBoxB), 2u);
+}
+
+TEST_F(SceneTransitionTest, TimerTicksOnlyAboveItsFloor) {
+  Current(2);
+  struct Row {
+    int32_t count, floor;
+    size_t ticks;
+    int32_t count_after;
+  };
+  for (const Row& row : {Row{2, 1, 1, 2}, Row{1, 1, 0, 1}, Row{0, 1, 0, 0}}) {
+    g().set_u32(kTimer + 4, uint32_t(row.count));
+    g().set_u32(kTimer + 12, uint32_t(row.floor));
+    size_t ticks = CallCount(timer_tick_);
+    SceneTransition(g());
+    EXPECT_EQ(CallCount(timer_tick_) - ticks, row.ticks) << row.count;
+    EXPECT_EQ(g().s32(kTimer + 4), row.count_after) << row.count;
+  }
+  for (const auto& c : calls()) {
+    if (c.address == timer_tick_) {
+      EXPECT_EQ(c.r3, kTimer);
+    }
+  }
+}
+
+TEST_F(SceneTransitionTest, StartScenesClearsItsWordsDeletesTheSceneAndRegistersTheHandlers) {
+  GuestAddr scene = Current(2);
+  image().Words(0x829B2118, {7, 8, 9});
+  StorePeerSyncMask(g(), 0x55);
+  Fake(kRegisterBase, [](rex::Guest) {});
+  StartScenes(g());
+  EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
+  for (GuestAddr word : {0x829B2118u, 0x829B211Cu, 0x829B2120u}) EXPECT_EQ(g().u32(word), 0u);
+  EXPECT_EQ(CallCount(kRegisterBase), 1u);
+  EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
+  EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
+}
+
+}  // namespace
+}  // namespace qf::test

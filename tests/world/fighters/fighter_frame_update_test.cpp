@@ -1,0 +1,285 @@
+#include "core/records/game_state.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/fighter_animation.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t kUnit = 0x10000;
+constexpr GuestAddr kSpriteStep = 0x82425BE0;
+
+class FrameUpdateTest : public SlotFighterTest {
+ protected:
+  FrameUpdateTest()
+      : SlotFighterTest(
+            {Fighter::kSlotActionNumber, Fighter::kSlotLastHook, Fighter::kSlotStep,
+             Fighter::kSlotStepFirst, Fighter::kSlotAfterStepsB, Fighter::kSlotFrameFlags,
+             Fighter::kSlotMode3Action114, Fighter::kSlotPinGaugeA, Fighter::kSlotNotFrozen,
+             Fighter::kSlotAfterStepsA, Fighter::kSlotGaugeCRules, Fighter::kSlotAnimationNumber,
+             Fighter::kSlotNewFrameA, Fighter::kSlotNewFrameB}) {
+    Fake(kPlaySoundEffectByIdEntry, [](Guest g) { g.ctx.r3.u64 = 0; });
+    Fake(kSpriteStep, [](Guest) {});
+    f_ = NewFighter();
+    F(f_).frame_sounds = 1;
+    AnswerConst(Fighter::kSlotGaugeCRules, 1);
+    // Animation 0 has two frames; the sprite stays on frame 0 unless a test moves it.
+    frames_ = Alloc(2 * sizeof(FighterFrameRecord));
+    GuestAddr array = Alloc(sizeof(AnimationEntry));
+    g().ref<AnimationEntry>(array).frames = frames_;
+    GuestAddr holder = Alloc(4);
+    g().set_u32(holder, array);
+    F(f_).animations = holder;
+  }
+  FighterFrameRecord& Frame(uint32_t i) {
+    return g().ref<FighterFrameRecord>(frames_ + sizeof(FighterFrameRecord) * i);
+  }
+  ActorRecord& Actor() { return F(f_).object.actor; }
+  BodyRecord& Body() { return F(f_).object.body; }
+  void Update() { Fighter::FrameUpdate(g(), f_); }
+  std::vector<int32_t> Sounds() const {
+    std::vector<int32_t> out;
+    for (const auto& c : calls()) {
+      if (c.address == kPlaySoundEffectByIdEntry) out.push_back(int32_t(c.r3));
+    }
+    return out;
+  }
+  void EnterFrames() {
+    AnswerConst(Fighter::kSlotNewFrameA, 1);
+    AnswerConst(Fighter::kSlotNewFrameB, 1);
+  }
+  void RuleFlag() { State().profile.flags = ProfileRecord::kCollidable; }
+
+  GuestAddr f_, frames_;
+};
+
+TEST_F(FrameUpdateTest, SpeedFollowsTheSpeedStat) {
+  struct Case {
+    uint8_t stat;
+    bool rule;
+    uint8_t event;
+    int32_t speed;
+  };
+  for (const Case& c : {Case{0, false, 0, 32}, Case{64, false, 0, 62}, Case{64, true, 0, 51},
+                        Case{255, false, 0, 157}, Case{255, true, 1, 32}, Case{6, true, 0, 32}}) {
+    Actor().stats[4] = c.stat;
+    State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
+    State().stage_event = c.event;
+    EXPECT_EQ(ComputeFighterFrameSpeed(g(), f_), c.speed) << int(c.stat);
+  }
+}
+
+TEST_F(FrameUpdateTest, StepsPerUpdateFollowTheSpeed) {
+  Update();
+  EXPECT_EQ(F(f_).steps_this_update, 1u) << "stat 0: one step";
+  EXPECT_EQ(Body().frame_speed, 0);
+
+  Actor().stats[4] = 64;  // speed 62
+  uint32_t total = 0;
+  std::vector<uint32_t> steps;
+  for (int i = 0; i < 32; ++i) {
+    Update();
+    steps.push_back(F(f_).steps_this_update);
+    total += F(f_).steps_this_update;
+  }
+  EXPECT_EQ(total, 62u);
+  EXPECT_EQ(steps.front(), 2u);
+  EXPECT_EQ(steps.back(), 1u);
+  EXPECT_EQ(Actor().frame_counter, 63);
+  EXPECT_EQ(F(f_).step_counter.count, 63);
+  EXPECT_EQ(F(f_).update_counter_a.count, 33);
+
+  State().stage_event = 3;  // an event forces one step per update
+  Actor().stats[4] = 255;
+  Actor().event_cleared = 9;
+  Update();
+  EXPECT_EQ(F(f_).steps_this_update, 1u);
+  EXPECT_EQ(Actor().event_cleared, 0);
+}
+
+TEST_F(FrameUpdateTest, EnteringAHitActiveFrameSetsTheMaskMovesAndPlaysItsSounds) {
+  Frame(0).flag_bytes[2] = 0x10;
+  Frame(0).forward_step = 3;
+  Frame(0).vertical_step = -2;
+  Frame(0).sounds[0] = 7;
+  Frame(0).sounds[2] = 9;
+  Frame(0).frame_flags = 0x1F05;
+  Update();  // not entered: no mask, no motion, no sound
+  EXPECT_EQ(Actor().hit_mask, 0u);
+  EXPECT_EQ(Body().position[0], 0);
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_EQ(F(f_).frame_flags, 0x05);
+
+  EnterFrames();
+  Update();
+  EXPECT_EQ(Actor().hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(Body().position[0], 3 * kUnit);
+  EXPECT_EQ(Body().position[1], -2 * kUnit);
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{7, 9}));
+
+  Body().facing = 1;  // mirrored
+  F(f_).frame_sounds = 0;
+  Update();
+  EXPECT_EQ(Body().position[0], 0);
+  EXPECT_EQ(Sounds().size(), 2u) << "frame sounds switched off";
+}
+
+TEST_F(FrameUpdateTest, WithoutFrameDataTheFlagsComeFromTheBodyWord) {
+  F(f_).animations = 0;
+  Body().family_word = 5;
+  Body().position[1] = 4;
+  Update();
+  EXPECT_EQ(F(f_).frame_flags, kFrameFlagsBelowBody);
+  Body().position[1] = 5;
+  Update();
+  EXPECT_EQ(F(f_).frame_flags, kFrameFlagsAtBody);
+  EXPECT_EQ(CallsOf(Fighter::kSlotAnimationNumber).size(), 4u) << "asked twice a step";
+}
+
+TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
+  EnterFrames();
+  Frame(0).flag_bytes[0] = 0x10;
+  Frame(0).forward_step = 3;
+  Frame(0).sounds[0] = 7;
+  Actor().freeze_timer = 3;
+  Actor().bytes234[3] = 5;  // +237 amplitude
+  Actor().halves254[0] = 4;
+  F(f_).countdown1864 = 2;
+  F(f_).frozen_input = 0x1;
+  g().set_u32(f_ + fighter_offsets::kSecondInputWord, 0x40);
+  Update();
+  EXPECT_EQ(Actor().freeze_timer, 2);
+  EXPECT_EQ(Body().shake_offset, -2);
+  EXPECT_EQ(F(f_).frozen_input, 0x41u);
+  EXPECT_EQ(Actor().hit_mask, 0u);
+  EXPECT_EQ(Body().position[0], 0);
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_EQ(Actor().halves254[0], 4);
+  EXPECT_EQ(F(f_).countdown1864, 2);
+  EXPECT_TRUE(CallsOf(Fighter::kSlotStep).empty());
+  EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
+  size_t holds = 0;
+  for (const auto& c : calls()) holds += c.address == kSpriteStep && c.r4 == 1;
+  EXPECT_EQ(holds, 1u) << "the sprite steps with its hold flag";
+
+  Update();
+  EXPECT_EQ(Actor().freeze_timer, 1);
+  EXPECT_EQ(Body().shake_offset, 3);  // odd: a - a / 2
+  Update();                           // reaches 0: counts as not frozen from the timers on
+  EXPECT_EQ(Actor().freeze_timer, 0);
+  EXPECT_EQ(F(f_).frozen_input, 0u);
+  EXPECT_EQ(Actor().halves254[0], 3);
+  EXPECT_EQ(F(f_).countdown1864, 1);
+  Update();
+  EXPECT_EQ(Actor().bytes234[3], 0);
+}
+
+TEST_F(FrameUpdateTest, GaugeCDrainsWithASoundEveryTwentyFourCountsAndRegenerates) {
+  EXPECT_EQ(GaugeCEffectNumber(-64), 3u);
+  EXPECT_EQ(GaugeCEffectNumber(-100), 3u);
+  EXPECT_EQ(GaugeCEffectNumber(-48), 4u);
+  EXPECT_EQ(GaugeCEffectNumber(-32), 5u);
+  EXPECT_EQ(GaugeCEffectNumber(-16), 6u);
+  EXPECT_EQ(GaugeCEffectNumber(-15), 7u);
+  EXPECT_EQ(GaugeCEffectNumber(-1), 7u);
+
+  Actor().gauge_c = -16;
+  Actor().frame_counter = 24;
+  Update();
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{41}));
+  Actor().frame_counter = 25;
+  std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds);
+  Update();
+  EXPECT_EQ(Sounds().size(), 1u);
+
+  Actor().gauge_c = 10;
+  Actor().gauge_c_max = 130;
+  Actor().frame_counter = 32;
+  Update();
+  EXPECT_EQ(Actor().gauge_c, 13);  // + 130 / 64 + 1
+  Actor().gauge_c = 129;
+  Actor().frame_counter = 16;
+  Update();
+  EXPECT_EQ(Actor().gauge_c, 130);
+
+  AnswerConst(Fighter::kSlotGaugeCRules, 0);
+  Update();
+  EXPECT_EQ(Actor().gauge_c, 9999);
+  EXPECT_EQ(Actor().gauge_c_max, 9999);
+}
+
+TEST_F(FrameUpdateTest, KnockBackOfAWholeUnitOrMoreIsAppliedAndDecays) {
+  RuleFlag();
+  struct Case {
+    uint32_t v;
+    int32_t x;
+    uint32_t after;
+  };
+  for (const Case& c : {Case{0x8000, 0, 0x8000}, Case{0xFFFF8000, -0x8000, 0x2000},
+                        Case{0x20000, 0x20000, 0x20000 - 40960}}) {
+    Body().position[0] = 0;
+    Actor().word272 = c.v;
+    Update();
+    EXPECT_EQ(Body().position[0], c.x) << c.v;
+    EXPECT_EQ(Actor().word272, c.after) << c.v;
+  }
+  EXPECT_EQ(CallsOf(Fighter::kSlotAfterStepsA).size(), 3u);
+  EXPECT_EQ(CallsOf(Fighter::kSlotAfterStepsB).size(), 3u);
+}
+
+TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
+  auto& sw = g().ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
+  sw.bytes_12[0] = 1;
+  sw.bytes_12[1] = 1;
+  Actor().gauge_a = 1;
+  Actor().gauge_a_max = 50;
+  Actor().gauge_b_max = 70;
+  Body().scale = 256;
+  Body().scale_factor_x = -300;
+  Body().scale_factor_y = 512;
+  Update();
+  EXPECT_EQ(Actor().gauge_a, 50);
+  EXPECT_EQ(Actor().gauge_b, 70);
+  EXPECT_EQ(Body().scale_x, -300);
+  EXPECT_EQ(Body().scale_y, 512);
+  Body().scale = 3;
+  Update();
+  EXPECT_EQ(Body().scale_x, -3) << "truncated toward zero";
+
+  State().game_mode = 2;
+  Actor().gauge_a = -5;
+  sw.bytes_12[0] = 0;
+  Update();
+  EXPECT_EQ(Actor().gauge_a, 0);
+
+  State().game_mode = 0;
+  AnswerConst(Fighter::kSlotPinGaugeA, 0x100);  // low byte 0: no pin
+  Update();
+  EXPECT_EQ(Actor().gauge_a_max, 50);
+  AnswerConst(Fighter::kSlotPinGaugeA, 1);
+  Update();
+  EXPECT_EQ(Actor().gauge_a, 9999);
+  EXPECT_EQ(Actor().gauge_a_max, 9999);
+}
+
+TEST_F(FrameUpdateTest, HooksRunInOrder) {
+  State().game_mode = 3;
+  AnswerConst(Fighter::kSlotActionNumber, 114);
+  RuleFlag();
+  Update();
+  std::vector<uint32_t> order;
+  for (const SlotCall& c : slot_calls_) order.push_back(c.slot);
+  const std::vector<uint32_t> expected = {
+      Fighter::kSlotPinGaugeA, Fighter::kSlotGaugeCRules, Fighter::kSlotFrameFlags,
+      Fighter::kSlotActionNumber, Fighter::kSlotMode3Action114, Fighter::kSlotNotFrozen,
+      // The speed asks twice (114 lies in 96 .. 159: one step at speed 32), before each step.
+      Fighter::kSlotActionNumber, Fighter::kSlotActionNumber, Fighter::kSlotStepFirst,
+      Fighter::kSlotStep, Fighter::kSlotNewFrameA, Fighter::kSlotNewFrameB,
+      Fighter::kSlotAnimationNumber, Fighter::kSlotActionNumber, Fighter::kSlotActionNumber,
+      Fighter::kSlotAfterStepsA, Fighter::kSlotAfterStepsB, Fighter::kSlotLastHook};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(CallsOf(Fighter::kSlotLastHook).front().r4, 1u);
+}
+
+}  // namespace
+}  // namespace qf::test
