@@ -185,12 +185,12 @@ TEST_F(SessionMembershipTest, BandwidthNotYetReportedNeverFails) {
   MemberRecord& r = Add(0x21, false, 2);
   RefreshSessionMemberTable(g());
   GuestAddr p = Alloc(4);
-  Fake(kComputeRequiredBandwidth, [](rex::Guest g) { g.ctx.r3.u64 = 100000; });
+  g().set_u32(p, 0x80000000);  // timing not decided: the property itself needs nothing
   EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 1u);
   r.rates_known = 1;
-  r.downstream_rate = 200000;
+  r.downstream_rate = 127999;
   EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 0u);
-  r.downstream_rate = 228000;
+  r.downstream_rate = 128000;
   EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/input/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/services/platform_services.h"
@@ -172,8 +173,7 @@ uint32_t CheckMemberBandwidth(Guest g, GuestAddr flow, GuestAddr property) {
     int32_t consoles = int32_t(CountMembersWithSlot17ForXuid(g, key));
     if (consoles <= 0) continue;
     uint32_t have = GetMemberDownstreamRate(g, SessionFindMemberIndexByXuid(g, key));
-    uint32_t need = kBandwidthHeadroom + rex::CallGuest<uint32_t>(g, kComputeRequiredBandwidth,
-                                                                  property, uint32_t(consoles));
+    uint32_t need = kBandwidthHeadroom + EstimateInputBandwidth(g, property, consoles);
     // A console that has not reported its bandwidth yet (0) never fails.
     if (have != 0 && have < need) return 0;
     i += consoles - 1;  // the other players of that console follow it

@@ -11,9 +11,6 @@
 
 namespace qf {
 
-// Routines of the session layer's link-figure module that are reached by address.
-inline constexpr GuestAddr kComputeRequiredBandwidth = 0x82432F00;  // (property, consoles)
-
 // The messages the consoles of a session exchange (type word, then the payload).
 inline constexpr uint32_t kMessageMatchSetup = 3;    // 160 bytes of ProgressData
 inline constexpr uint32_t kMessageProfile = 4;       // the 524-byte shared profile record
