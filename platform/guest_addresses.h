@@ -42,6 +42,11 @@ inline constexpr uint32_t kXStringVerify = 0x826A6330;
 // --- The network session library and the online start-up of the game image ----------------
 inline constexpr uint32_t kNetworkSessionStartup = 0x826B2C60;
 inline constexpr uint32_t kOnlineStartup = 0x826A67E8;
+// The session details query (session handle, size word, buffer, overlapped record).
+inline constexpr uint32_t kXSessionGetDetails = 0x826A6BF8;
+// --- XAudio2 of the game image -------------------------------------------------------------
+// The engine factory the session layer calls for its second engine.
+inline constexpr uint32_t kXAudio2Create = 0x82634B08;
 // --- XACT3 of the game image ---------------------------------------------------------------
 inline constexpr uint32_t kXact3CreateEngine = 0x8267F788;
 // --- Routines and imports the host answers itself ------------------------------------------

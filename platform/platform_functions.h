@@ -11,8 +11,10 @@
 #include "platform/library_initialisers.h"
 #include "platform/std_vector.h"
 #include "platform/xact3.h"
+#include "platform/xaudio2.h"
 #include "platform/xawards.h"
 #include "platform/xconfig.h"
+#include "platform/xnet.h"
 #include "platform/xsession.h"
 #include "platform/xstring_verify.h"
 #include "platform/xtime.h"
@@ -43,6 +45,8 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(addr::kXact3CreateEngine, xact3::XACT3CreateEngine),
     QF_ENTRY(addr::kNetworkSessionStartup, xsession::NetworkSessionStartup),
     QF_ENTRY(addr::kOnlineStartup, xsession::OnlineStartup),
+    QF_ENTRY(addr::kXSessionGetDetails, xnet::XSessionGetDetails),
+    QF_ENTRY(addr::kXAudio2Create, xaudio2::XAudio2Create),
 });
 
 inline constexpr auto kPlatformFunctions =

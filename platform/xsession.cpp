@@ -55,6 +55,11 @@ struct ScriptedSession::Impl {
     return {s, std::move(lock)};
   }
 
+  static void SetListener(ScriptedSession* s, GuestAddr listener) {
+    std::lock_guard lock(s->lock_);
+    s->listener_ = listener;
+  }
+
   static Member* MemberOf(ScriptedSession* s, Guest g, GuestAddr self) {
     uint32_t i = g.u32(self + kObjectKey);
     return i < s->members_.size() ? &s->members_[i].script : nullptr;
@@ -64,10 +69,13 @@ struct ScriptedSession::Impl {
   static void Release(Guest g, GuestAddr self) { Enter(g, Object::kService, self, 0, {}); }
   static void Pump(Guest g, GuestAddr self) {
     auto e = Enter(g, Object::kService, self, kServicePump, {});
-    if (!e.s || !e.s->script_.on_pump) return;
+    if (!e.s) return;
+    std::vector<Event> events;
+    events.swap(e.s->queued_);
     auto hook = e.s->script_.on_pump;
     e.lock.unlock();
-    hook(g);
+    for (const Event& ev : events) e.s->Deliver(g, ev);
+    if (hook) hook(g);
   }
   // The test's send hook, called without the lock; nullopt when there is none.
   static std::optional<int32_t> SendHook(Entered& e, Guest g, GuestAddr from,
@@ -337,6 +345,7 @@ int32_t NetworkSessionStartup(Guest g, uint32_t mode, GuestAddr listener, uint32
   (void)reserved;
   ScriptedSession* s = g_current.load(std::memory_order_acquire);
   if (out_service) g.set_u32(out_service, s ? s->service() : 0);
+  if (s) ScriptedSession::Impl::SetListener(s, listener);
   if (!s) {
     REX_LOG_ONCE(rex::SessionLog(), info,
                  "the network session service is offline (mode {}, listener {:#x}, engine {:#x})",
@@ -540,6 +549,71 @@ GuestAddr ScriptedSession::Peer(uint8_t id) {
   GuestAddr& p = peers_[id];
   if (!p) p = MakeObject(peer_table_, id);
   return p;
+}
+
+GuestAddr ScriptedSession::listener() const {
+  std::lock_guard lock(lock_);
+  return listener_;
+}
+
+void ScriptedSession::Deliver(Guest g, const Event& e) {
+  const GuestAddr l = listener();
+  if (!l) return;
+  auto member = [&](uint32_t i) {
+    std::lock_guard lock(lock_);
+    return i < members_.size() ? members_[i].object : 0;
+  };
+  switch (e.slot) {
+    case kListenerMemberJoined:
+    case kListenerMemberLeft:
+      rex::CallVirtual<void>(g, l, e.slot, member(e.a));
+      return;
+    case kListenerMessage: {
+      const uint32_t n = uint32_t(e.recipients.size());
+      const GuestAddr list = Alloc(4 * n + 4);
+      const GuestAddr data = Alloc(uint32_t(e.bytes.size()) + 4);
+      if (!list || !data) return;
+      for (uint32_t k = 0; k < n; ++k) rex::StoreU32(base_, list + 4 * k, member(e.recipients[k]));
+      if (!e.bytes.empty()) std::memcpy(base_ + data, e.bytes.data(), e.bytes.size());
+      rex::CallVirtual<void>(g, l, kListenerMessage, member(e.a), n, list, data,
+                             uint32_t(e.bytes.size()));
+      return;
+    }
+    default:
+      rex::CallVirtual<void>(g, l, e.slot, 0u, e.a);
+      return;
+  }
+}
+
+void ScriptedSession::Send(Guest g, Event e, bool queued) {
+  if (queued) {
+    std::lock_guard lock(lock_);
+    queued_.push_back(std::move(e));
+    return;
+  }
+  Deliver(g, e);
+}
+
+void ScriptedSession::MemberJoined(Guest g, uint32_t member, bool queued) {
+  Send(g, {kListenerMemberJoined, member}, queued);
+}
+
+void ScriptedSession::MemberLeft(Guest g, uint32_t member, bool queued) {
+  Send(g, {kListenerMemberLeft, member}, queued);
+}
+
+void ScriptedSession::Message(Guest g, uint32_t sender, std::vector<uint32_t> recipients,
+                              std::vector<uint8_t> bytes, bool queued) {
+  Send(g, {kListenerMessage, sender, std::move(recipients), std::move(bytes)}, queued);
+}
+
+void ScriptedSession::InviteAccepted(Guest g, uint32_t pad, GuestAddr record) {
+  const GuestAddr l = listener();
+  if (l) rex::CallVirtual<void>(g, l, kListenerInviteAccepted, pad, record);
+}
+
+void ScriptedSession::Status(Guest g, uint32_t code) {
+  Send(g, {kListenerStatus, code}, false);
 }
 
 std::vector<Call> ScriptedSession::calls() const {

@@ -91,6 +91,22 @@ inline constexpr uint32_t kSearchSlots = 8;
 inline constexpr uint32_t kPeerSend = 19;
 inline constexpr uint32_t kPeerSlots = 20;
 
+// --- The game's listener, as the library calls it ---------------------------------------------
+// The game's listener object (handed to the start-up) is reached through its table. Slot 12 is the
+// game's own (it registers its event handlers there); the other slots are the library's callbacks
+// in this order, laid out once here for the library and the game's listener alike.
+inline constexpr uint32_t kListenerNoOp = 0;
+inline constexpr uint32_t kListenerMemberJoined = 1;    // (member)
+inline constexpr uint32_t kListenerMemberLeft = 2;      // (member)
+inline constexpr uint32_t kListenerMessage = 3;         // (sender, count, recipients, data, size)
+inline constexpr uint32_t kListenerInviteAccepted = 4;  // (pad, 84-byte accepted-invite record)
+inline constexpr uint32_t kListenerStatus = 5;          // (unused word, status code)
+inline constexpr uint32_t kListenerClearHandler = 6;    // (event id; negative: all)
+// Slots 7 to 11 and 13: further notifications that need nothing from the game (one of them
+// receives a search object and a status, another a session object).
+inline constexpr uint32_t kListenerSetHandler = 12;  // (event id, handler)
+inline constexpr uint32_t kListenerSlots = 14;
+
 // The library's answer when it cannot start (no connection).
 inline constexpr int32_t kOffline = int32_t(0x80004005);
 
@@ -212,6 +228,18 @@ class ScriptedSession {
   // A peer object for member id `id` (made on first use).
   GuestAddr Peer(uint8_t id);
 
+  // The listener the start-up was given (0 before).
+  GuestAddr listener() const;
+  // Callbacks to the listener: made at once on the calling thread, or, when `queued`, by the next
+  // pump (service slot 1) on the thread that pumps.
+  void MemberJoined(Guest g, uint32_t member, bool queued = false);
+  void MemberLeft(Guest g, uint32_t member, bool queued = false);
+  // A game message from member `sender` to the members `recipients` (indices).
+  void Message(Guest g, uint32_t sender, std::vector<uint32_t> recipients,
+               std::vector<uint8_t> bytes, bool queued = false);
+  void InviteAccepted(Guest g, uint32_t pad, GuestAddr record);
+  void Status(Guest g, uint32_t code);
+
   std::vector<Call> calls() const;
   size_t CallCount(Object object, uint32_t slot) const;
   void ClearCalls();
@@ -242,6 +270,16 @@ class ScriptedSession {
   std::map<uint8_t, GuestAddr> peers_;
   mutable std::mutex lock_;
   std::vector<Call> calls_;
+  struct Event {
+    uint32_t slot;
+    uint32_t a = 0;
+    std::vector<uint32_t> recipients;
+    std::vector<uint8_t> bytes;
+  };
+  void Deliver(Guest g, const Event& e);
+  void Send(Guest g, Event e, bool queued);
+  GuestAddr listener_ = 0;
+  std::vector<Event> queued_;
 };
 
 }  // namespace qf::xsession

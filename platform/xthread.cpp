@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/guest_string.h"
+#include "platform/xtime.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -135,6 +136,7 @@ void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name) {
 }
 
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable) {
+  if (SleepOnTestClock(milliseconds, &ThreadsEnding)) return 0;
   if (!ThreadsEnding()) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return 0;
 }

@@ -52,8 +52,9 @@ uint32_t GetCurrentThreadId(Guest g);
 // the 15 characters the host keeps). Only the calling thread can be named: `thread_id` is its id
 // or 0xFFFFFFFF; any other id is ignored.
 void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name);
-// Sleeps `milliseconds`; answers 0. Nothing is queued to guest threads here, so an alertable sleep
-// is never cut short; while threads are ending (below) it answers at once.
+// Sleeps `milliseconds` (on the test clock while one runs, see xtime.h); answers 0. Nothing is
+// queued to guest threads here, so an alertable sleep is never cut short; while threads are ending
+// (below) it answers at once.
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable);
 
 // True while the objects of a runtime are reset and its threads joined (the end of a test). A guest

@@ -130,13 +130,13 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   });
   SetSetting(215, 3);  // no pair 6
   SetSetting(216, 1);
-  SetSetting(217, 1);  // any region: no property
+  SetSetting(217, 1);  // any region: the four default filters and no region property
   Enter(1);
   Frame();  // set-up, start of the session layer
   EXPECT_EQ(Step(), 5);
   Frame();  // the service is idle
   Frame();  // search entry
-  EXPECT_EQ(search, (std::vector<uint32_t>{5, 4, 0, 0x800A, 0x800B, 4, 7}));
+  EXPECT_EQ(search, (std::vector<uint32_t>{5, 4, 4, 0x800A, 0x800B, 4, 7}));
   aux_pending_ = 1;
   Frame();
   EXPECT_EQ(Step(), 7);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/flow/dialog_pages.h"
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/session_membership.h"
@@ -12,7 +13,7 @@
 
 namespace qf {
 
-inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     // The flow and its driver.
     QF_ENTRY(0x824958B0, SystemFlow::Construct),
     QF_ENTRY(0x824956F8, SystemFlow::Destruct),
@@ -79,6 +80,33 @@ inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82494108, DestroyWideStringRange),
     QF_ENTRY(0x8248F100, DestroyTextItemStrings),
     QF_ENTRY(0x82495440, EmptyFunction),
+    // The system dialog: the draw slot, the shared routines and the page builders.
+    QF_ENTRY(0x82494C28, DialogBuilder),
+    QF_ENTRY(0x824904D0, DrawDialogTextLine),
+    QF_ENTRY(0x8248F048, DrawDialogLegend),
+    QF_ENTRY(0x82490968, AppendLegendBank4Map61),
+    QF_ENTRY(0x82490758, AppendLegendBank4Map65),
+    QF_ENTRY(0x82490808, AppendLegendBank4Map62),
+    QF_ENTRY(0x824908B8, AppendLegendBank3Map5),
+    QF_ENTRY(0x82490A18, AppendLegendBank4Map55),
+    QF_ENTRY(0x82490AC8, AppendLegendBank4Map60),
+    QF_ENTRY(0x82490B78, AppendLegendBank4Map66),
+    QF_ENTRY(0x82490C28, AppendLegendBank4Map68),
+    QF_ENTRY(0x82490CD8, AppendLegendBank4Map69),
+    QF_ENTRY(0x82490690, AppendLegendBank4Map63Or64),
+    QF_ENTRY(0x82490DC8, AppendSessionSlotIconsA),
+    QF_ENTRY(0x82490EF0, AppendSessionSlotIconsB),
+    QF_ENTRY(0x82490FB0, AppendIndexedIconA),
+    QF_ENTRY(0x824910C8, AppendIndexedIconB),
+    QF_ENTRY(0x824911E0, AppendIndexedIconC),
+    QF_ENTRY(0x82493DB0, BuildDialogPage0),             // SystemFlow::BuildDialogPage0
+    QF_ENTRY(0x824912F8, DrawDialogListRowA),
+    QF_ENTRY(0x824917B8, DrawDialogListRowB),
+    QF_ENTRY(0x82492340, BuildDialogPage2And3),         // SystemFlow::BuildDialogPage2And3
+    QF_ENTRY(0x82492500, BuildDialogPage4And25),        // SystemFlow::BuildDialogPage4And25
+    QF_ENTRY(0x82491D88, BuildDialogPage12),            // SystemFlow::BuildDialogPage12
+    QF_ENTRY(0x824933A0, BuildDialogPage16),            // SystemFlow::BuildDialogPage16
+    QF_ENTRY(0x82493908, BuildDialogPage18And23And24),  // SystemFlow::BuildDialogPage18And23And24
     // Session events from the other consoles.
     QF_ENTRY(0x8248C668, RegisterSessionEventHandlers),
     QF_ENTRY(0x8248AB40, OnSessionEvent3),
@@ -91,5 +119,9 @@ inline constexpr auto kFlowFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x8248BA78, OnSessionEvent11),
     QF_ENTRY(0x8248BBA0, OnSessionEvent12),
 });
+
+// The twelve single-text pages join at their own addresses.
+inline constexpr auto kFlowFunctions =
+    rex::JoinFunctionLists(kFlowRoutines, SingleTextPageEntries());
 
 }  // namespace qf

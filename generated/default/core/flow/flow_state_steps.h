@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
-#include "core/system/user_signin.h"  // kGetActivePadWordEntry
+#include "core/session/session_layer.h"  // kShutdownOnlineSessionEntry, kStartSessionLayerEntry
+#include "core/system/user_signin.h"     // kGetActivePadWordEntry
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -20,7 +21,6 @@ inline constexpr GuestAddr kSessionServiceGetStateEntry = 0x8242BAD0;
 inline constexpr GuestAddr kSessionServiceCallSlot5LockedEntry = 0x8242BAF8;
 inline constexpr GuestAddr kSessionAuxTaskPendingEntry = 0x8242C328;
 inline constexpr GuestAddr kReleaseSessionAuxObjectEntry = 0x8242BBC0;
-inline constexpr GuestAddr kShutdownOnlineSessionEntry = 0x8242FA38;
 inline constexpr GuestAddr kSessionServiceClearOption17Entry = 0x8242F7B8;
 inline constexpr GuestAddr kSessionAuxResultCountEntry = 0x8242C088;
 inline constexpr GuestAddr kJoinSessionByKeyEntry = 0x824324C8;
@@ -49,7 +49,6 @@ inline constexpr GuestAddr kShowFriendsOrSessionUiEntry = 0x82432658;
 inline constexpr GuestAddr kIsSystemUiBusyEntry = 0x82435018;
 inline constexpr GuestAddr kSetSessionModeOneEntry = 0x8242C868;
 inline constexpr GuestAddr kSetSessionModeTwoEntry = 0x8242C858;
-inline constexpr GuestAddr kStartSessionLayerEntry = 0x824338E8;
 inline constexpr GuestAddr kSendSessionContextEntry = 0x8242F198;
 inline constexpr GuestAddr kSetSessionEndArgumentEntry = 0x8242BBB0;
 inline constexpr GuestAddr kIsPlatformQueryOneEntry = 0x8242CBD8;

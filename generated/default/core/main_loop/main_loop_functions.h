@@ -1,5 +1,5 @@
-// Function-table entries of the main loop (start-up code and the entries of the threads the game
-// starts): the routines that guest data or guest code reaches by address.
+// Function-table entries of the main loop (start-up code): the routines that guest data or guest
+// code reaches by address.
 #pragma once
 
 #include <array>
@@ -12,7 +12,6 @@
 #include "core/main_loop/present_frame.h"
 #include "core/main_loop/standard_exception.h"
 #include "core/main_loop/startup.h"
-#include "core/main_loop/thread_entries.h"
 #include "core/main_loop/thread_start.h"
 #include "rex/ppc/function_table.h"
 
@@ -21,8 +20,6 @@ namespace qf {
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82410278, RaiseStandardException),
     QF_ENTRY(0x8243B270, ProfilerSectionConstruct),
-    QF_ENTRY(0x82430B28, SessionWorkerThread),
-    QF_ENTRY(0x824336B8, QosWorkerThread),
     QF_ENTRY(kProgramEntryAddress, ProgramEntry),
     QF_ENTRY(kRunInitTableAddress, RunInitTable),
     QF_ENTRY(kCrtStartupInitAddress, CrtStartupInit),

@@ -1,5 +1,6 @@
 // Function-table entries of the session layer: the service wrappers, the session state words, the
-// member table, member records, search results and joining, link quality and game messages.
+// member table, member records, search results and joining, link quality and game messages, the
+// listener, the two workers and the layer's start-up and shutdown.
 #pragma once
 
 #include <array>
@@ -9,8 +10,13 @@
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"
+#include "core/session/qos_worker.h"
+#include "core/session/session_layer.h"
+#include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/session/session_worker.h"
+#include "core/system/service_overlays.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -150,6 +156,18 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(0x824341D8, GetSearchResultHostName),
     QF_ENTRY(0x82434AF8, PushBackSessionProperty),
     QF_ENTRY(0x82434C08, FillDefaultSearchProperties),
+    QF_ENTRY(0x8242CBD0, GetNatType),
+    QF_ENTRY(0x8242CBD8, IsNatTypeOpen),
+    QF_ENTRY(0x8242CC50, NatTypesCompatible),
+    QF_ENTRY(0x8242CC98, IsEthernetLinkUp),
+    QF_ENTRY(0x8242D120, RegisterSessionEventHandler),
+    QF_ENTRY(kShutdownOnlineSessionEntry, ShutdownOnlineSession),
+    QF_ENTRY(kSessionWorkerThreadEntry, SessionWorkerThread),
+    QF_ENTRY(kQosLookupMachineEntry, QosLookupMachine),
+    QF_ENTRY(kSessionLayerInitEntry, SessionLayerInit),
+    QF_ENTRY(kQosWorkerThreadEntry, QosWorkerThread),
+    QF_ENTRY(kStartQosWorkerEntry, StartQosWorker),
+    QF_ENTRY(kStartSessionLayerEntry, StartSessionLayer),
 });
 
 }  // namespace qf

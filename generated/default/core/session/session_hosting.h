@@ -6,12 +6,11 @@
 
 #include <cstdint>
 
+#include "core/session/session_layer.h"  // kSessionLayerStarted
 #include "core/session/session_service.h"
 
 namespace qf {
 
-// Set only together with a valid service by the session layer's start-up.
-inline constexpr GuestAddr kSessionLayerStarted = 0x829A1910;  // u8
 // The slot counts of the last hosting call.
 inline constexpr GuestAddr kHostSlotCountA = 0x829A18E8;  // u32
 inline constexpr GuestAddr kHostSlotCountB = 0x829A18EC;  // u32

@@ -44,7 +44,7 @@ uint32_t Property1FByte(Guest g, GuestAddr out, uint32_t shift) {
 
 }  // namespace
 
-SessionLock::SessionLock(Guest g) : g_(g), handle_(g.u32(kSessionMutex)) {
+SessionLock::SessionLock(Guest g, GuestAddr mutex_word) : g_(g), handle_(g.u32(mutex_word)) {
   xapi::WaitForSingleObject(g_, handle_, kWaitForever);
 }
 

@@ -105,7 +105,8 @@ inline constexpr uint8_t kProbeHostReached = 0x02;
 // Holds the session mutex (no time-out) for one library call; released on every way out.
 class SessionLock {
  public:
-  explicit SessionLock(Guest g);
+  // `mutex_word`: the guest word holding the mutex (the session mutex, or the hand-off mutex).
+  explicit SessionLock(Guest g, GuestAddr mutex_word = kSessionMutex);
   ~SessionLock();
   SessionLock(const SessionLock&) = delete;
   SessionLock& operator=(const SessionLock&) = delete;

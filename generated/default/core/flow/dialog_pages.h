@@ -1,0 +1,151 @@
+// The system dialog of the flow, drawn anew every frame: the dialog builder (the flow's draw slot),
+// the page builders, one per dialog kind, and what they share (the body line with its animated
+// suffix, the button legend, the legend entries and the icon appenders). Pages keep no state: the
+// flow's update and state handlers maintain everything a page reads. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/system_flow.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+// Image data of the dialog pages (texts are wide, zero-ended).
+inline constexpr GuestAddr kDialogBodyShift = 0x82013260;     // float: body lines while FlowArgJ
+inline constexpr GuestAddr kDialogX = 0x82016F58;             // float: body lines, legend, rows
+inline constexpr GuestAddr kDialogLegendY = 0x82913CB8;       // float
+inline constexpr GuestAddr kDialogListTop = 0x82017470;       // float: y above the first row
+inline constexpr GuestAddr kDialogNameX = 0x8201746C;         // float: number and name, tables
+inline constexpr GuestAddr kDialogColumnFactor = 0x82013284;  // float: name to columns, by pitch
+inline constexpr GuestAddr kDialogHighlightRed = 0x82017484;  // float: player list
+inline constexpr GuestAddr kDialogHighlightGreen = 0x82017488;
+inline constexpr GuestAddr kDialogSlotRowsY = 0x8201748C;  // float: slot rows of pages 18/23/24
+inline constexpr GuestAddr kDialogLowerLine = 0x82017480;  // float: offset of lower message lines
+inline constexpr GuestAddr kLegendSeparator = 0x82017380;  // between icons and text
+inline constexpr GuestAddr kLegendTrailer = 0x8201320C;    // after each entry, between icons
+inline constexpr GuestAddr kRowNumberFormat = 0x82017448;  // one integer
+inline constexpr GuestAddr kSlotCountFormat = 0x82017458;  // two integers
+inline constexpr GuestAddr kSettingsLead = 0x82017444;     // pieces of the settings column
+inline constexpr GuestAddr kSettingsClose = 0x82017440;
+inline constexpr GuestAddr kSettingsGap = 0x82017438;
+inline constexpr GuestAddr kSettingsNumberLead = 0x82017420;
+inline constexpr GuestAddr kSessionLegendLead = 0x82017474;
+inline constexpr GuestAddr kMarkerTextA = 0x82017478;
+inline constexpr GuestAddr kMarkerTextB = 0x8201747C;
+// The icon literals: one character each, 4 bytes apart from the first legend icon to the last
+// indexed icon.
+inline constexpr GuestAddr kDialogIcons = 0x82017384;
+inline constexpr GuestAddr kSlotIcons = 0x820173A8;  // taken, open taken, open, closed; B, B off
+inline constexpr GuestAddr kIndexedIconsA = 0x820173C0;  // 4 fixed, then 4 animated
+inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
+inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
+
+// Routines of the session and UI layers not built yet, reached by their guest addresses.
+inline constexpr GuestAddr kAreSessionBytesSetAndReadyEntry = 0x82431430;
+inline constexpr GuestAddr kSearchResultNameEntry = 0x824341D8;     // (string, result) -> found
+inline constexpr GuestAddr kSearchResultTitleEntry = 0x82433D40;    // (result, string) -> non-empty
+inline constexpr GuestAddr kPlayerRecordGetNameEntry = 0x82434D50;  // (string, key)
+// The other player-record routines (same title, flag 8, the word pair (first, second, key)) are
+// named with the flow states' steps.
+inline constexpr GuestAddr kSetSecondaryFloatPairEntry = 0x824A6B88;  // (object, x, y)
+
+// The flow's members that take a draw step, in the order the builder calls them.
+inline constexpr uint32_t kUiSpriteTripleSlotDraw = 2;
+inline constexpr uint32_t kWidgetSlotDraw = 12;
+inline constexpr uint32_t kDisplayObjectSlotUpdate = 9;
+inline constexpr uint32_t kFlowDisplayShown = 388;  // byte of the overlay display object
+
+// The flow's draw slot: the page of FlowPhase - 1, the members' draw steps, the overlay and the
+// two text objects' quads.
+void DialogBuilder(Guest g, GuestAddr flow);
+// One centred body line at the base height plus `offset`, followed by 1 to 4 copies of the
+// animated suffix when `suffix` is set.
+void DrawDialogTextLine(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset);
+// The button legend, only while the legend flag is set.
+void DrawDialogLegend(Guest g, GuestAddr flow, GuestAddr text);
+
+// Legend entries: icon(s), separator, text, trailer. The first argument is not read.
+void AppendLegendBank4Map61(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map65(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map62(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank3Map5(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map55(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map60(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map66(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map68(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map69(Guest g, GuestAddr unused, GuestAddr string);
+void AppendLegendBank4Map63Or64(Guest g, GuestAddr unused, GuestAddr string);
+// One icon per slot of the session, with the trailer between two icons.
+void AppendSessionSlotIconsA(Guest g, GuestAddr unused, GuestAddr string);
+void AppendSessionSlotIconsB(Guest g, GuestAddr unused, GuestAddr string);
+// One tier icon: 1..4 fixed (1 also above 4), 0 animated by the flow's icon phase.
+void AppendIndexedIconA(Guest g, GuestAddr flow, GuestAddr string, uint32_t index);
+void AppendIndexedIconB(Guest g, GuestAddr flow, GuestAddr string, uint32_t index);
+void AppendIndexedIconC(Guest g, GuestAddr flow, GuestAddr string, uint32_t index);
+
+// The page builders (r3 = the flow).
+void BuildDialogPage0(Guest g, GuestAddr flow);
+void BuildDialogPage2And3(Guest g, GuestAddr flow);
+void BuildDialogPage4And25(Guest g, GuestAddr flow);
+void BuildDialogPage12(Guest g, GuestAddr flow);
+void BuildDialogPage16(Guest g, GuestAddr flow);
+void BuildDialogPage18And23And24(Guest g, GuestAddr flow);
+// The row drawers of page 0; r6 is not read. `colour` is the row's Vec4, `name` a wide string.
+void DrawDialogListRowA(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused,
+                        GuestAddr colour, GuestAddr name, float y);
+void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused,
+                        GuestAddr colour, GuestAddr name, float y);
+
+// The twelve pages that show one message and at most a one-line legend: one shape over the rows
+// of their table, each row a routine at its own address (SystemFlow::BuildDialogPage<kind>).
+enum class DialogOrder : uint8_t { kMessageFirst, kLegendFirst };
+using LegendAppender = void (*)(Guest g, GuestAddr unused, GuestAddr string);
+struct SingleTextPage {
+  GuestAddr address;
+  uint32_t kind;
+  uint8_t bank;  // the message's text bank
+  int16_t map;   // its id map, -1 when `id` is the bank's string index
+  int32_t id;
+  uint8_t suffix;            // the message carries the animated suffix
+  LegendAppender legend[2];  // none, one or two entries
+  DialogOrder order;
+};
+// clang-format off
+inline constexpr SingleTextPage kSingleTextPages[] = {
+    // address  kind bank map  id  suffix legend                                           order
+    {0x82491C00,  1, 4,  45,   0, 0, {AppendLegendBank4Map60, AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
+    {0x82492D70,  5, 4,  57,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
+    {0x82492F78,  6, 4,  46,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82493030,  7, 4,  47,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82493178,  8, 4,  50,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82493230,  9, 4,  74,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x824932E8, 10, 4,  -1, 263, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x82491CC8, 11, 4,  52,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
+    {0x82492E30, 13, 4,  49,   0, 1, {},                       DialogOrder::kMessageFirst},
+    {0x82492EC0, 14, 4,  51,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
+    {0x824930E8, 15, 4,  59,   0, 1, {},                       DialogOrder::kMessageFirst},
+    {0x82493878, 17, 4,  48,   0, 1, {},                       DialogOrder::kMessageFirst},
+};
+// clang-format on
+static_assert(std::size(kSingleTextPages) == 12);
+
+void BuildSingleTextPage(Guest g, GuestAddr flow, const SingleTextPage& page);
+template <size_t I>
+void BuildSingleTextPageRow(Guest g, GuestAddr flow) {
+  BuildSingleTextPage(g, flow, kSingleTextPages[I]);
+}
+constexpr auto SingleTextPageEntries() {
+  return []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
+        kSingleTextPages[I].address, &rex::GuestEntry<&BuildSingleTextPageRow<I>>}...};
+  }
+  (std::make_index_sequence<std::size(kSingleTextPages)>());
+}
+
+}  // namespace qf
