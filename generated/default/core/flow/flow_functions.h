@@ -5,8 +5,9 @@
 #include <array>
 
 #include "core/flow/dialog_pages.h"
-#include "core/flow/session_events.h"
 #include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/flow/session_membership.h"
 #include "core/flow/system_flow.h"
 #include "rex/ppc/function_table.h"
 
@@ -43,6 +44,23 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82493A88, StartSessionSearchA),
     QF_ENTRY(0x82493C70, StartSessionSearchB),
     QF_ENTRY(0x8248FA28, CollectSearchResults),
+    // Session membership and upkeep.
+    QF_ENTRY(0x8248AD70, AllLocalMembersReported),
+    QF_ENTRY(0x8248ADD8, InitMemberReportWords),
+    QF_ENTRY(0x8248AE48, LatencyStepsFromReports),
+    QF_ENTRY(0x8248B038, PeerSyncComplete),
+    QF_ENTRY(0x8248B170, PrepareFlowForSession),
+    QF_ENTRY(0x8248B498, SendMatchSetupToPlayer1),
+    QF_ENTRY(0x8248B6A0, CheckMemberBandwidth),
+    QF_ENTRY(0x8248C3D0, ComputeSyncPropertyBytes),
+    QF_ENTRY(0x8248C5E0, RunSessionUpkeep),
+    QF_ENTRY(0x8248B3E0, SendProfileToReadyMembers),
+    QF_ENTRY(0x8248BF60, SendQosInfoToMembers),
+    QF_ENTRY(0x8248C108, RequestQosInfoFromMembers),
+    QF_ENTRY(0x8248C278, DropMembersWithOtherVersion),
+    QF_ENTRY(0x8248C360, PlayMembershipSounds),
+    QF_ENTRY(0x8248B5E8, SyncMemberFlagBWithSound),
+    QF_ENTRY(0x8248B588, SyncMemberFlagB),
     // Dialog requests.
     QF_ENTRY(0x8248C630, InitDialogRequest),
     QF_ENTRY(0x8248B908, InitDialogRequestKind0),

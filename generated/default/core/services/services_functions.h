@@ -12,6 +12,7 @@
 #include "core/services/platform_services.h"
 #include "core/services/primary_random.h"
 #include "core/services/sequence_records.h"
+#include "core/services/shared_bodies.h"
 #include "core/services/state_latch.h"
 #include "core/services/string_routines.h"
 #include "core/services/text_verify.h"
@@ -92,6 +93,7 @@ inline constexpr auto kServicesFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x824286B8, AppendGroupedNumber),
     QF_ENTRY(0x82428850, AppendFrameCountAsTime),
     QF_ENTRY(0x824288D0, MultiByteToWideString),
+    QF_ENTRY(0x8257A118, ReturnConstant7),
 });
 
 }  // namespace qf

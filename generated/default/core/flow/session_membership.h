@@ -1,0 +1,65 @@
+// How the flow judges and keeps up the members of an online session: latency reports, bandwidth,
+// the shared timing property, peer synchronisation, and the per-frame upkeep that exchanges link
+// figures between consoles, drops members of another protocol version and plays the membership
+// sounds. Main thread only; the session-event handlers write the same member records from the
+// session's pump, field by field.
+#pragma once
+
+#include <cstdint>
+
+#include "core/flow/system_flow.h"
+
+namespace qf {
+
+// The messages the consoles of a session exchange (type word, then the payload).
+inline constexpr uint32_t kMessageMatchSetup = 3;    // 160 bytes of ProgressData
+inline constexpr uint32_t kMessageProfile = 4;       // the 524-byte shared profile record
+inline constexpr uint32_t kMessageLinkFigures = 11;  // LinkFiguresMessage
+inline constexpr uint32_t kMessageAskFigures = 12;   // 4 zero bytes
+inline constexpr uint32_t kMatchSetupOffset = 4116;  // in ProgressData
+inline constexpr uint32_t kMatchSetupSize = 160;
+inline constexpr uint32_t kProfileRecordSize = 524;
+inline constexpr uint32_t kFiguresRequestInterval = 1000;  // ms, per console
+// Sessions whose context 0 has this value carry real profiles.
+inline constexpr uint32_t kProfileSessionContext = 12;
+
+struct LinkFiguresMessage {
+  be<uint32_t> upstream;    // bits per second
+  be<uint32_t> downstream;  // bits per second
+  be<uint16_t> ping;        // ms, as measured to the receiver
+  be<uint16_t> version;     // protocol version
+};
+static_assert(sizeof(LinkFiguresMessage) == 12);
+
+// The 4-byte value of session property 0x1000001F, byte 0 first.
+struct SyncProperty {
+  uint8_t timing;  // bit 7 set: not decided yet
+  uint8_t base;
+  uint8_t bandwidth;  // bandwidth step
+  uint8_t mode;       // 1: the mode with a higher base step
+};
+static_assert(sizeof(SyncProperty) == 4);
+inline constexpr uint8_t kSyncUndecided = 0x80;
+inline constexpr uint8_t kSyncStepCap = 12;
+
+// ---- Membership ------------------------------------------------------------------------------
+uint32_t AllLocalMembersReported(Guest g);
+void InitMemberReportWords(Guest g);
+int8_t LatencyStepsFromReports(Guest g);
+uint32_t PeerSyncComplete(Guest g);
+void PrepareFlowForSession(Guest g, GuestAddr flow);
+void SendMatchSetupToPlayer1(Guest g);
+uint32_t CheckMemberBandwidth(Guest g, GuestAddr flow, GuestAddr property);
+uint32_t ComputeSyncPropertyBytes(Guest g, GuestAddr flow, GuestAddr property);
+
+// ---- Upkeep ----------------------------------------------------------------------------------
+void RunSessionUpkeep(Guest g, GuestAddr flow);
+void SendProfileToReadyMembers(Guest g, GuestAddr flow);
+void SendQosInfoToMembers(Guest g, GuestAddr flow);
+void RequestQosInfoFromMembers(Guest g, GuestAddr flow);
+void DropMembersWithOtherVersion(Guest g, GuestAddr flow);
+void PlayMembershipSounds(Guest g, GuestAddr flow);
+void SyncMemberFlagBWithSound(Guest g, GuestAddr flow);
+void SyncMemberFlagB(Guest g, GuestAddr flow);
+
+}  // namespace qf
