@@ -2,6 +2,8 @@
 // owned by the object registry, or 0.
 #pragma once
 
+#include <cstdint>
+
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -15,5 +17,7 @@ GuestAddr CreateEffectC04(Guest g, GuestAddr owner);
 GuestAddr CreateEffectC05(Guest g, GuestAddr owner);
 GuestAddr CreateEffectC06(Guest g, GuestAddr owner);
 GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
+// The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
+GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
 
 }  // namespace qf

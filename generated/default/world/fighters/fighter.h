@@ -152,6 +152,20 @@ struct Fighter {
   // current frame's collision boxes into the box lists, and one step of the tint fade.
   static void RegisterFrameBoxes(Guest g, GuestAddr fighter);
   static void StepColourFade(Guest g, GuestAddr fighter);
+
+  // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
+  // halfword); gauge B is capped at 100 while the profile's rule flag is set.
+  static void SetGaugeA(Guest g, GuestAddr fighter, uint32_t value);
+  static void SetGaugeB(Guest g, GuestAddr fighter, uint32_t value);
+  static void SetGaugeC(Guest g, GuestAddr fighter, uint32_t value);
+  static void SetGaugesAB(Guest g, GuestAddr fighter, uint32_t a, uint32_t b);
+  // The decision threshold +288 from stat +228 and the level; 256 for team 0 under the rule flag
+  // in game mode 0, otherwise halved below difficulty 2 and at least 20 there.
+  static void ComputeStat288(Guest g, GuestAddr fighter);
+  // Experience and levels (fighter_experience.cpp): adds `amount` (negative lowers it), raises
+  // the level up to 64 steps a call and, on a change of level, the sound, the effect, stat growth
+  // or the threshold, and the three gauges re-derived keeping what was spent.
+  static void AddExperience(Guest g, GuestAddr fighter, int32_t amount);
 };
 static_assert(offsetof(Fighter, half380) == 380);
 static_assert(offsetof(Fighter, frame_flags) == 382);

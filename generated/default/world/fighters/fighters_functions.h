@@ -9,6 +9,8 @@
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf {
@@ -18,6 +20,27 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x8243F258, TransformRecordSetDefaults),
     QF_ENTRY(0x8243F348, ResetTransformRecord),
     QF_ENTRY(0x82440230, ClearSpawnRecord),
+    QF_ENTRY(0x8243F370, FighterCostWaivedSetting),
+    QF_ENTRY(0x8243F3F0, ComputeGaugeAMax),
+    QF_ENTRY(0x8243F410, ComputeGaugeCMax),
+    QF_ENTRY(0x8243F7F8, Fighter::SetGaugeA),
+    QF_ENTRY(0x8243F808, Fighter::SetGaugeC),
+    QF_ENTRY(0x8243F818, ClearActionCounters),
+    QF_ENTRY(0x8243FDD0, GetKindRateRecordField),
+    QF_ENTRY(0x82440318, Fighter::ComputeStat288),
+    QF_ENTRY(0x824405B0, FighterCanAffordGaugeB),
+    QF_ENTRY(0x82440668, FighterCanAffordGaugeBPortion),
+    QF_ENTRY(0x82440778, ComputeGaugeBMax),
+    QF_ENTRY(0x824407E8, Fighter::SetGaugeB),
+    QF_ENTRY(0x82440858, Fighter::SetGaugesAB),
+    QF_ENTRY(0x824408D0, SetAccelerationFromKindRecord),
+    QF_ENTRY(0x82440A00, ScoreAddClamped),
+    QF_ENTRY(0x82440C68, ComputeHitValueFromState),
+    QF_ENTRY(0x82440DE8, ComputeFighterValueFromState),
+    QF_ENTRY(0x82441760, FighterSpendGaugeA),
+    QF_ENTRY(0x82442A38, Fighter::AddExperience),
+    QF_ENTRY(0x82443310, FighterSpendGaugeB),
+    QF_ENTRY(0x82443478, FighterSpendGaugeBPortion),
     QF_ENTRY(0x82440270, InitTransformRecordMember),
     QF_ENTRY(0x82468ED0, Fighter::Destruct),
     QF_RAW_ENTRY(0x82468F88, Fighter::ForwardSlot122),

@@ -1,0 +1,191 @@
+#include "quillfang_pch.h"
+
+#include "core/records/game_state.h"
+#include "core/records/profile_records.h"
+#include "core/records/save_blocks.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/fighter_progress.h"
+
+namespace qf {
+namespace {
+
+constexpr uint32_t kCostOptionSlot0 = 107;   // Settings: cost option of slot 0
+constexpr uint32_t kCostOptionOthers = 108;  // Settings: cost option of every other slot
+constexpr uint8_t kCostWaived = 2;
+constexpr uint8_t kWaivingGameMode = 2;
+constexpr uint16_t kExperienceBonus = 0x0002;  // profile flag word: payments earn a bonus
+
+ActorRecord& Actor(Guest g, GuestAddr f) {
+  return g.ref<Fighter>(f).object.actor;
+}
+
+GuestAddr Profile() {
+  return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile);
+}
+
+// The rule flag as the spending routines ask it: off while a stage event runs.
+bool RuleFlagAsked(Guest g) {
+  return IsObjectCollidable(g, Profile()) != 0;
+}
+
+// The rule flag as the gauge setters test it: the bit itself.
+bool RuleFlagBit(Guest g) {
+  return (GameStateView(g).profile.flags & ProfileRecord::kCollidable) != 0;
+}
+
+// The kind's rate in 1/256 units.
+int32_t KindRate(Guest g, GuestAddr f) {
+  uint8_t kind = g.ref<Fighter>(f).object.body.kind;
+  return int32_t(LookupWordByByte2(g, ProfileRecord::GetKindEntry(g, Profile(), kind)));
+}
+
+int16_t AtLeastOne(int16_t cost) {
+  return cost < 1 ? int16_t(1) : cost;
+}
+
+int16_t IntegerCost(Guest g, GuestAddr f, uint32_t cost, uint8_t exact) {
+  if (exact != 0) return int16_t(cost);
+  int32_t scaled = rex::ppc::DivS32(rex::ppc::MulW(int16_t(cost), KindRate(g, f)), 256);
+  return AtLeastOne(int16_t(scaled));
+}
+
+int16_t PortionCost(Guest g, GuestAddr f, float ratio) {
+  float p = rex::ppc::MulS(float(KindRate(g, f)), ratio);
+  p = rex::ppc::MulS(p, g.f32(kPortionScale));
+  float high = g.f32(addr::kCoordHigh);
+  float low = g.f32(kSpanFullFactor);
+  if (p > high) {
+    p = high;
+  } else if (p < low) {
+    p = low;
+  }
+  float c = rex::ppc::MulS(float(int16_t(Actor(g, f).gauge_b_max)), p);
+  return AtLeastOne(int16_t(rex::ppc::ToInt32(c)));
+}
+
+bool Payable(int16_t current, int16_t cost) {
+  return current > cost / 2;
+}
+
+// The experience a paid cost earns, unless the rule flag is asked and set. The draw is made
+// whether or not the bonus uses it.
+void PaymentExperience(Guest g, GuestAddr f, int16_t cost) {
+  if (RuleFlagAsked(g)) return;
+  const ActorRecord& a = Actor(g, f);
+  int32_t r = RandomBelow(g, a.stats[5]);
+  int32_t amount = int16_t(rex::ppc::DivS32(rex::ppc::MulW(cost * (a.stats[2] + 16), 16), 256));
+  if ((GameStateView(g).profile.flag_word & kExperienceBonus) != 0) {
+    amount = int16_t(rex::ppc::DivS32(rex::ppc::MulW(amount * (r + 32), 8), 256));
+  }
+  Fighter::AddExperience(g, f, amount);
+}
+
+}  // namespace
+
+void Fighter::SetGaugeA(Guest g, GuestAddr fighter, uint32_t value) {
+  ActorRecord& a = Actor(g, fighter);
+  a.gauge_a = int16_t(value);
+  a.gauge_a_max = int16_t(value);
+}
+
+void Fighter::SetGaugeB(Guest g, GuestAddr fighter, uint32_t value) {
+  int16_t v = int16_t(value);
+  if (RuleFlagBit(g) && v > kRuledGaugeB) v = kRuledGaugeB;
+  ActorRecord& a = Actor(g, fighter);
+  a.gauge_b = v;
+  a.gauge_b_max = v;
+}
+
+void Fighter::SetGaugeC(Guest g, GuestAddr fighter, uint32_t value) {
+  ActorRecord& a = Actor(g, fighter);
+  a.gauge_c = int16_t(value);
+  a.gauge_c_max = int16_t(value);
+}
+
+void Fighter::SetGaugesAB(Guest g, GuestAddr fighter, uint32_t a, uint32_t b) {
+  SetGaugeA(g, fighter, a);
+  SetGaugeB(g, fighter, b);
+}
+
+uint32_t ComputeGaugeAMax(Guest, GuestAddr, uint32_t level, uint32_t stat) {
+  return (uint8_t(level) + 2 * uint8_t(stat)) * 10;
+}
+
+uint32_t ComputeGaugeBMax(Guest g, GuestAddr, uint32_t level, uint32_t stat) {
+  if (RuleFlagBit(g)) return uint32_t(kRuledGaugeB);
+  return (uint8_t(level) + 2 * uint8_t(stat)) * 10;
+}
+
+uint32_t ComputeGaugeCMax(Guest, GuestAddr, uint32_t level, uint32_t a, uint32_t b) {
+  return uint32_t(uint8_t(level)) + uint8_t(a) + uint8_t(b);
+}
+
+void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
+  ActorRecord& a = Actor(g, fighter);
+  int16_t v = int16_t(4 * a.stats[2] + a.level);
+  const GameState& gs = GameStateView(g);
+  if (RuleFlagAsked(g) && gs.game_mode == 0) {
+    if (a.team_b == 0) {
+      v = 256;
+    } else {
+      if (gs.difficulty != 2) v = int16_t(v >> 1);
+      if (v < 20) v = 20;
+    }
+  }
+  a.half288 = v;
+}
+
+uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {
+  if (GameStateView(g).game_mode != kWaivingGameMode) return 0;
+  uint32_t option = Actor(g, fighter).slot == 0 ? kCostOptionSlot0 : kCostOptionOthers;
+  return g.u8(GlobalRecordAddress(GlobalRecord::kSettings) + option) == kCostWaived ? 1 : 0;
+}
+
+GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter) {
+  GuestAddr record = Actor(g, fighter).descriptor;
+  if (record == 0) return 0;
+  return record + (RuleFlagAsked(g) ? offsetof(FighterKindRecord, ruled)
+                                    : offsetof(FighterKindRecord, plain));
+}
+
+uint32_t FighterSpendGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact) {
+  if (FighterCostWaivedSetting(g, fighter) != 0) return 0;
+  int16_t c = IntegerCost(g, fighter, cost, exact);
+  ActorRecord& a = Actor(g, fighter);
+  if (!Payable(a.gauge_b, c)) return 1;
+  a.gauge_b = int16_t(a.gauge_b - c);
+  PaymentExperience(g, fighter, c);
+  return 0;
+}
+
+uint32_t FighterCanAffordGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact) {
+  if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
+  return Payable(Actor(g, fighter).gauge_b, IntegerCost(g, fighter, cost, exact)) ? 1 : 0;
+}
+
+uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint8_t force) {
+  if (FighterCostWaivedSetting(g, fighter) != 0) return 0;
+  int16_t c = PortionCost(g, fighter, ratio);
+  ActorRecord& a = Actor(g, fighter);
+  if (force == 0) {
+    if (a.gauge_b < c) return 1;
+    a.gauge_b = int16_t(a.gauge_b - c);
+  } else {
+    int16_t left = int16_t(a.gauge_b - c);
+    a.gauge_b = left < 0 ? int16_t(0) : left;
+  }
+  PaymentExperience(g, fighter, c);
+  return 0;
+}
+
+uint32_t FighterCanAffordGaugeBPortion(Guest g, GuestAddr fighter, float ratio) {
+  if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
+  return Actor(g, fighter).gauge_b >= PortionCost(g, fighter, ratio) ? 1 : 0;
+}
+
+}  // namespace qf

@@ -1,0 +1,48 @@
+// The data record of a fighter kind: game-image data, one per kind, whose address the kind's init
+// stores in the fighter's +168 (the actor record's descriptor word). Two parameter blocks follow
+// the base stats, one for each answer of the profile's rule flag. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/memory.h"
+
+namespace qf {
+
+using rex::be;
+
+// One parameter block of a kind record, read alike whichever block the rule flag chose.
+struct KindParameterBlock {
+  uint8_t bytes0[16];
+  be<uint32_t> word16;       // +16
+  be<uint32_t> start_value;  // +20: low half is the fighter's start value of +216
+};
+static_assert(offsetof(KindParameterBlock, word16) == 16);
+static_assert(offsetof(KindParameterBlock, start_value) == 20);
+static_assert(sizeof(KindParameterBlock) == 24);
+
+struct FighterKindRecord {
+  static constexpr int16_t kNoExperienceCode = 85;  // kind code that never gains experience
+  static constexpr uint32_t kStats = 6;
+
+  be<int16_t> kind_code;          // +0
+  uint8_t unused2[6];             // +2 .. +7
+  be<int32_t> height;             // +8: half of it lifts the level-up effect
+  be<int16_t> acceleration_base;  // +12
+  int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
+  KindParameterBlock plain;       // +20: while the rule flag is off
+  KindParameterBlock ruled;       // +44: while the rule flag is on
+  be<uint32_t> name;              // +68: the kind's name text
+};
+static_assert(offsetof(FighterKindRecord, height) == 8);
+static_assert(offsetof(FighterKindRecord, acceleration_base) == 12);
+static_assert(offsetof(FighterKindRecord, base_stats) == 14);
+static_assert(offsetof(FighterKindRecord, plain) == 20);
+static_assert(offsetof(FighterKindRecord, ruled) == 44);
+static_assert(offsetof(FighterKindRecord, plain) + offsetof(KindParameterBlock, start_value) == 40);
+static_assert(offsetof(FighterKindRecord, ruled) + offsetof(KindParameterBlock, start_value) == 64);
+static_assert(offsetof(FighterKindRecord, name) == 68);
+static_assert(sizeof(FighterKindRecord) == 72);
+
+}  // namespace qf

@@ -1,0 +1,363 @@
+#include "world/fighters/fighter_progress.h"
+
+#include "core/records/profile_records.h"
+#include "platform/guest_addresses.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighters/fighter_kind_record.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+constexpr GuestAddr kSpendGaugeB = 0x82443310;
+constexpr GuestAddr kCanAffordGaugeB = 0x824405B0;
+constexpr GuestAddr kSpendGaugeBPortion = 0x82443478;
+constexpr GuestAddr kCanAffordGaugeBPortion = 0x82440668;
+constexpr GuestAddr kAddExperience = 0x82442A38;
+constexpr uint8_t kKind = 5;
+constexpr uint32_t kNoDraw = ~0u;  // scripted draw making RandomBelow(n) answer n - 1
+
+class FighterProgressTest : public SlotFighterTest {
+ protected:
+  FighterProgressTest() {
+    Fake(kPlaySoundEffectByIdEntry, [](Guest g) { g.ctx.r3.u64 = 0; });
+    image().F32(kSpanFullFactor, 0.0f);
+    image().F32(kPortionScale, 1.0f / 256);
+    image().F32(addr::kCoordHigh, 1.0f);
+    State().profile.kinds[kKind].state = 1;
+    State().profile.kinds[kKind].value_b = 200;
+    SetRate(256);
+    ScriptDraws({});
+    f_ = NewFighter(1);
+    record_ = Alloc(sizeof(FighterKindRecord));
+    F(f_).object.body.kind = kKind;
+    A().descriptor = record_;
+    A().level = 10;
+    A().experience = 1500;  // 1,600 makes level 11
+  }
+  void SetRate(uint32_t rate) { image().U32(kWordTableA + 4, rate); }
+  ActorRecord& A() { return F(f_).object.actor; }
+  FighterKindRecord& Record() { return g().ref<FighterKindRecord>(record_); }
+  void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
+  size_t Sounds() const { return CallCount(kPlaySoundEffectByIdEntry); }
+  uint32_t Spend(uint32_t cost, uint32_t exact) {
+    return rex::CallGuest<uint32_t>(g(), kSpendGaugeB, f_, cost, exact);
+  }
+  uint32_t Afford(uint32_t cost, uint32_t exact) {
+    return rex::CallGuest<uint32_t>(g(), kCanAffordGaugeB, f_, cost, exact);
+  }
+  uint32_t SpendPortion(float ratio, uint32_t force) {
+    return rex::CallGuest<uint32_t>(g(), kSpendGaugeBPortion, f_, ratio, force);
+  }
+  uint32_t AffordPortion(float ratio) {
+    return rex::CallGuest<uint32_t>(g(), kCanAffordGaugeBPortion, f_, ratio);
+  }
+  void AddExperience(int32_t amount) {
+    rex::CallGuest<uint32_t>(g(), kAddExperience, f_, uint32_t(amount));
+  }
+
+  GuestAddr f_ = 0;
+  GuestAddr record_ = 0;
+};
+
+TEST_F(FighterProgressTest, IntegerCostsPayWhileTheGaugeIsAboveHalfTheCost) {
+  A().level = 200;  // no level-up disturbs the gauge
+  A().stats[5] = 1;
+  struct Case {
+    uint32_t rate;
+    int16_t cost;
+    uint8_t exact;
+    int16_t gauge;
+    uint32_t spent;  // answer of the spending routine
+    int16_t after;
+  };
+  for (const Case& c : {Case{256, 16, 0, 9, 0, -7}, Case{256, 16, 0, 8, 1, 8},
+                        Case{8, 1, 0, 1, 0, 0},  // 8 / 256 truncates, raised to 1
+                        Case{1, 16, 1, 9, 0, -7}, Case{256, 0, 1, 1, 0, 1},
+                        Case{256, 0, 1, 0, 1, 0}, Case{512, -4, 0, 1, 0, 0}}) {
+    SetRate(c.rate);
+    A().gauge_b = c.gauge;
+    EXPECT_EQ(Afford(uint16_t(c.cost), c.exact), c.spent == 0 ? 1u : 0u) << c.rate << " " << c.cost;
+    size_t draws = DrawsMade();
+    EXPECT_EQ(Spend(uint16_t(c.cost), c.exact), c.spent) << c.rate << " " << c.cost;
+    EXPECT_EQ(A().gauge_b, c.after) << c.rate << " " << c.cost;
+    EXPECT_EQ(DrawsMade(), draws + (c.spent == 0 ? 1 : 0)) << "a refusal draws nothing";
+  }
+}
+
+TEST_F(FighterProgressTest, PortionCostsComeFromTheGaugeMaximum) {
+  A().level = 200;
+  struct Case {
+    float ratio;
+    int16_t max;
+    uint8_t force;
+    int16_t gauge;
+    uint32_t spent;
+    int16_t after;
+  };
+  for (const Case& c : {Case{0.25f, 100, 0, 30, 0, 5}, Case{0.25f, 100, 0, 24, 1, 24},
+                        Case{0.25f, 100, 0, 25, 0, 0}, Case{0.25f, 100, 1, 20, 0, 0},
+                        Case{4.0f, 100, 0, 150, 0, 50},  // clamped to the whole maximum
+                        Case{-1.0f, 100, 0, 3, 0, 2},    // clamped to 0: the cost is 1
+                        Case{0.5f, 0, 0, 3, 0, 2}}) {
+    A().gauge_b_max = c.max;
+    A().gauge_b = c.gauge;
+    if (c.force == 0) {
+      EXPECT_EQ(AffordPortion(c.ratio), c.spent == 0 ? 1u : 0u) << c.ratio << " " << c.gauge;
+    }
+    EXPECT_EQ(SpendPortion(c.ratio, c.force), c.spent) << c.ratio << " " << c.gauge;
+    EXPECT_EQ(A().gauge_b, c.after) << c.ratio << " " << c.gauge;
+  }
+}
+
+TEST_F(FighterProgressTest, PaymentsEarnExperienceFromTheStatsAndTheBonus) {
+  struct Case {
+    uint8_t stat228;
+    uint8_t stat231;
+    bool bonus;
+    int32_t earned;
+  };
+  for (const Case& c : {Case{0, 0, false, 16}, Case{16, 0, false, 32}, Case{16, 33, true, 64},
+                        Case{0, 0, true, 16}}) {
+    A().experience = 1500;
+    A().gauge_b = 100;
+    A().stats[2] = c.stat228;
+    A().stats[5] = c.stat231;
+    State().profile.flag_word = c.bonus ? 0x0002 : 0;
+    ScriptDraws({kNoDraw});  // RandomBelow(33) = 32
+    EXPECT_EQ(Spend(16, 1), 0u);
+    EXPECT_EQ(A().experience, 1500 + c.earned) << int(c.stat228) << " " << int(c.stat231);
+    EXPECT_EQ(DrawsMade(), c.stat231 != 0 ? 1u : 0u);
+  }
+  // The rule flag withholds the experience, except while a stage event runs.
+  RuleFlag(true);
+  A().experience = 1500;
+  A().stats[2] = 0;
+  State().profile.flag_word = 0;
+  EXPECT_EQ(Spend(16, 1), 0u);
+  EXPECT_EQ(A().experience, 1500);
+  State().stage_event = 3;
+  A().gauge_b_max = 100;
+  EXPECT_EQ(SpendPortion(0.25f, 0), 0u);  // cost 25
+  EXPECT_EQ(A().experience, 1525);
+}
+
+TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
+  GuestAddr settings = GlobalRecordAddress(GlobalRecord::kSettings);
+  A().gauge_b = 0;
+  A().gauge_b_max = 100;
+  g().set_u8(settings + 107, 2);
+  for (int mode : {0, 1, 3}) {
+    State().game_mode = uint8_t(mode);
+    EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
+  }
+  State().game_mode = 2;
+  A().slot = 0;
+  EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 1u);
+  EXPECT_EQ(Spend(16, 0), 0u);
+  EXPECT_EQ(SpendPortion(0.5f, 0), 0u);
+  EXPECT_EQ(Afford(16, 0), 1u);
+  EXPECT_EQ(AffordPortion(0.5f), 1u);
+  EXPECT_EQ(A().gauge_b, 0);
+  EXPECT_EQ(DrawsMade(), 0u);
+  A().slot = 3;  // every other slot reads the option after
+  EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
+  g().set_u8(settings + 108, 2);
+  EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 1u);
+}
+
+TEST_F(FighterProgressTest, GaugeSettersStoreBothHalvesAndCapGaugeBUnderTheRuleFlag) {
+  Fighter::SetGaugesAB(g(), f_, 0x12345, 250);
+  EXPECT_EQ(A().gauge_a, 0x2345);
+  EXPECT_EQ(A().gauge_a_max, 0x2345);
+  EXPECT_EQ(A().gauge_b_max, 250);
+  Fighter::SetGaugeC(g(), f_, 0xFFFF);
+  EXPECT_EQ(A().gauge_c, -1);
+  EXPECT_EQ(A().gauge_c_max, -1);
+  RuleFlag(true);
+  State().stage_event = 1;  // the setter tests the bit itself
+  for (auto [in, out] : std::to_array<std::pair<int, int>>({{250, 100}, {-5, -5}, {100, 100}})) {
+    Fighter::SetGaugeB(g(), f_, uint32_t(in));
+    EXPECT_EQ(A().gauge_b, out);
+    EXPECT_EQ(A().gauge_b_max, out);
+  }
+  EXPECT_EQ(ComputeGaugeBMax(g(), 0, 50, 50), 100u);
+  RuleFlag(false);
+  EXPECT_EQ(ComputeGaugeBMax(g(), 0, 0x105, 0x102), 90u);  // low bytes
+  EXPECT_EQ(ComputeGaugeAMax(g(), 0, 3, 4), 110u);
+  EXPECT_EQ(ComputeGaugeCMax(g(), 0, 0x1FF, 1, 2), 258u);
+}
+
+TEST_F(FighterProgressTest, TheRuleFlagChoosesTheKindParameterBlock) {
+  EXPECT_EQ(GetKindRateRecordField(g(), f_), record_ + 20);
+  RuleFlag(true);
+  EXPECT_EQ(GetKindRateRecordField(g(), f_), record_ + 44);
+  State().stage_event = 2;
+  EXPECT_EQ(GetKindRateRecordField(g(), f_), record_ + 20);
+  A().descriptor = 0;
+  EXPECT_EQ(GetKindRateRecordField(g(), f_), 0u);
+}
+
+TEST_F(FighterProgressTest, DecisionThreshold) {
+  struct Case {
+    bool rule;
+    uint8_t event;
+    uint8_t mode;
+    uint8_t team;
+    int8_t difficulty;
+    uint8_t stat228;
+    uint8_t level;
+    int16_t value;
+  };
+  for (const Case& c : {Case{false, 0, 0, 1, 0, 2, 5, 13}, Case{true, 0, 0, 0, 0, 2, 5, 256},
+                        Case{true, 0, 0, 1, 0, 2, 5, 20}, Case{true, 0, 0, 1, 2, 2, 5, 20},
+                        Case{true, 0, 0, 1, 0, 20, 0, 40}, Case{true, 0, 0, 1, 2, 20, 0, 80},
+                        Case{true, 4, 0, 0, 0, 2, 5, 13}, Case{true, 0, 1, 0, 0, 2, 5, 13}}) {
+    RuleFlag(c.rule);
+    State().stage_event = c.event;
+    State().game_mode = c.mode;
+    State().difficulty = c.difficulty;
+    A().team_b = c.team;
+    A().stats[2] = c.stat228;
+    A().level = c.level;
+    Fighter::ComputeStat288(g(), f_);
+    EXPECT_EQ(A().half288, c.value) << c.rule << int(c.team) << int(c.difficulty);
+  }
+}
+
+TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
+  A().level = 1;
+  A().experience = 0;
+  A().stats[1] = 10;  // gauge A: (1 + 20) x 10 = 210 before
+  A().stats[3] = 5;
+  A().gauge_a = 30;
+  A().gauge_a_max = 200;
+  A().gauge_b = 7;
+  A().gauge_b_max = 100;
+  A().gauge_c = 3;
+  A().gauge_c_max = 99;
+  AddExperience(16);
+  EXPECT_EQ(A().level, 2);
+  EXPECT_EQ(A().experience, 16);
+  EXPECT_EQ(Sounds(), 1u);
+  EXPECT_EQ(calls().back().r3, uint64_t(kLevelUpSound));
+  EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 4);
+  EXPECT_EQ(A().gauge_a_max, 220);
+  EXPECT_EQ(A().gauge_a, 50);  // what was spent stays spent
+  EXPECT_EQ(A().gauge_b_max, 120);
+  EXPECT_EQ(A().gauge_b, 27);
+  EXPECT_EQ(A().gauge_c, 17);  // refilled
+  EXPECT_EQ(A().gauge_c_max, 17);
+  EXPECT_EQ(A().half288, 2);  // 4 x 0 + 2
+
+  // Under the rule flag gauge B stays at 100 and keeps its value; a sound still cooling down is
+  // skipped and keeps its byte.
+  RuleFlag(true);
+  A().gauge_b = 60;
+  A().gauge_b_max = 100;
+  g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound) = 2;
+  AddExperience(48);
+  EXPECT_EQ(A().level, 3);
+  EXPECT_EQ(Sounds(), 1u);
+  EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 2);
+  EXPECT_EQ(A().gauge_b, 60);
+  EXPECT_EQ(A().gauge_b_max, 100);
+  EXPECT_EQ(A().gauge_a_max, 230);
+}
+
+TEST_F(FighterProgressTest, TheLevelRisesAtMost64PerCallUpTo200) {
+  A().level = 1;
+  A().experience = 0;
+  AddExperience(700000);
+  EXPECT_EQ(A().experience, kExperienceCap);
+  EXPECT_EQ(A().level, 65);
+  for (uint8_t level : {129, 193, 200, 200}) {
+    AddExperience(0);
+    EXPECT_EQ(A().level, level);
+  }
+  AddExperience(-50);
+  EXPECT_EQ(A().experience, kExperienceCap - 50);
+  EXPECT_EQ(A().level, 200);
+}
+
+TEST_F(FighterProgressTest, ALossOrNoLevelChangeTouchesNothingElse) {
+  A().gauge_a = 5;
+  A().gauge_c = 1;
+  AddExperience(-50);
+  EXPECT_EQ(A().experience, 1450);
+  EXPECT_EQ(A().level, 10);
+  EXPECT_EQ(A().gauge_a, 5);
+  EXPECT_EQ(A().gauge_c, 1);
+  EXPECT_EQ(Sounds(), 0u);
+}
+
+TEST_F(FighterProgressTest, RefusedFightersKeepTheirExperience) {
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  };
+  for (const Case& c : {Case{"mode 2", [&] { State().game_mode = 2; }},
+                        Case{"code 85", [&] { Record().kind_code = 85; }},
+                        Case{"no record", [&] { A().descriptor = 0; }},
+                        Case{"gauge A < 0", [&] { A().gauge_a = -1; }}}) {
+    c.set();
+    AddExperience(5000);
+    EXPECT_EQ(A().experience, 1500) << c.what;
+    EXPECT_EQ(A().level, 10) << c.what;
+    State().game_mode = 0;
+    Record().kind_code = 0;
+    A().descriptor = record_;
+    A().gauge_a = 0;
+  }
+}
+
+TEST_F(FighterProgressTest, Mode1HoldsTheKindsLevelLimit) {
+  State().game_mode = 1;
+  State().profile.kinds[kKind].value_b = 50;
+  AddExperience(700000);
+  EXPECT_EQ(A().experience, 16 * 49 * 49);
+  EXPECT_EQ(A().level, 50);
+  State().profile.kinds[kKind].value_b = 0;
+  AddExperience(0);
+  EXPECT_EQ(A().experience, 0);
+  EXPECT_EQ(A().level, 0);
+}
+
+TEST_F(FighterProgressTest, Mode3GrowsAStatBelowItsBaseAndAHalfPerLevel) {
+  State().game_mode = 3;
+  for (uint32_t k = 0; k < 6; ++k) {
+    Record().base_stats[k] = int8_t(k == 0 ? -2 : 4);
+    A().stats[k] = uint8_t(k == 0 ? 29 : 36);  // only +226 and +231 have room
+  }
+  A().stats[5] = 35;
+  A().half288 = 77;
+  ScriptDraws({kNoDraw, 0});  // the last listed (+231), then the first (+226)
+  AddExperience(436);         // level 10 to 12: experience 1,936 passes 1,600 and 1,936
+  ASSERT_EQ(A().level, 12);
+  EXPECT_EQ(A().stats[5], 36);
+  EXPECT_EQ(A().stats[0], 30);
+  EXPECT_EQ(DrawsMade(), 2u);
+  EXPECT_EQ(A().half288, 77) << "the threshold is not computed in mode 3";
+
+  // Every stat maxed: no draw, gauges still re-derived.
+  AddExperience(2500);
+  EXPECT_GT(A().level, 12);
+  EXPECT_EQ(DrawsMade(), 2u);
+  EXPECT_EQ(A().gauge_c_max, A().level + 36 + 36);
+}
+
+TEST_F(FighterProgressTest, Mode3GrowthWithoutMemoryEndsWithALogLine) {
+  State().game_mode = 3;
+  heap().FailAll(true);
+  AddExperience(100);
+  heap().FailAll(false);
+  EXPECT_EQ(A().level, 11);
+  EXPECT_EQ(DrawsMade(), 0u);
+  EXPECT_EQ(logs().Count("stat growth"), 1u);
+  EXPECT_EQ(A().gauge_a_max, 110);  // gauges still follow the level
+}
+
+}  // namespace
+}  // namespace qf::test
