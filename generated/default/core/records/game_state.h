@@ -128,5 +128,11 @@ uint32_t IsObjectCollidable(Guest g, GuestAddr profile);
 inline GameState& GameStateView(Guest g) {
   return g.ref<GameState>(GlobalRecordAddress(GlobalRecord::kGameState));
 }
+// The game state's own profile record.
+inline constexpr GuestAddr GameStateProfile() {
+  return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile);
+}
+// The profile rule flag as the fighters ask it: IsObjectCollidable on the game state's profile.
+inline bool GameRuleFlagActive(Guest g) { return IsObjectCollidable(g, GameStateProfile()) != 0; }
 
 }  // namespace qf

@@ -18,11 +18,6 @@ GuestAddr OwnFighter(Guest g, GuestAddr controller) {
   return HandleGet(g, controller + offsetof(FighterController, fighter));
 }
 
-bool RuleFlag(Guest g) {
-  return IsObjectCollidable(
-             g, GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile)) != 0;
-}
-
 uint32_t RandomInputStepWith(Guest g, GuestAddr controller, uint8_t enable) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
@@ -55,7 +50,7 @@ uint32_t FighterController::RollDifficultyChance(Guest g, GuestAddr controller) 
   int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
   const auto& actor = g.ref<Fighter>(own).object.actor;
   int32_t r = RandomBelow(g, limit);
-  int32_t threshold = RuleFlag(g) ? int32_t(actor.half288) : 4 * actor.stats[2] + actor.level;
+  int32_t threshold = GameRuleFlagActive(g) ? int32_t(actor.half288) : 4 * actor.stats[2] + actor.level;
   return r <= threshold ? 1 : 0;
 }
 

@@ -25,11 +25,6 @@ constexpr int16_t kGaugeCRegenPeriod = 16;
 constexpr uint32_t kKnockBackWhole = 0xFFFF0000;
 constexpr int32_t kKnockBackDecay = 40960;  // 0.625
 
-bool RuleFlag(Guest g) {
-  return IsObjectCollidable(
-             g, GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile)) != 0;
-}
-
 uint8_t Hook(Guest g, GuestAddr f, uint32_t slot) {
   return uint8_t(rex::CallVirtual<uint32_t>(g, f, slot));
 }
@@ -132,7 +127,7 @@ void AnimationStep(Guest g, GuestAddr f) {
 int32_t ComputeFighterFrameSpeed(Guest g, GuestAddr fighter) {
   if (GameStateView(g).stage_event != 0) return kOneStep;
   int32_t s = g.ref<Fighter>(fighter).object.actor.stats[4];  // +230
-  int32_t speed = RuleFlag(g) ? s / 3 + 30 : s / 2 + 30;
+  int32_t speed = GameRuleFlagActive(g) ? s / 3 + 30 : s / 2 + 30;
   return speed < kOneStep ? kOneStep : speed;
 }
 
@@ -217,7 +212,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   int32_t speed;
   for (;;) {
     speed = ComputeFighterFrameSpeed(g, f);
-    if (RuleFlag(g) && FighterActionIn96To159(g, f) != 0) speed = kOneStep;
+    if (GameRuleFlagActive(g) && FighterActionIn96To159(g, f) != 0) speed = kOneStep;
     acc = body.frame_speed;
     if (acc >= speed) break;
     body.frame_speed = int16_t(acc + kOneStep);
@@ -225,7 +220,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   }
   body.frame_speed = int16_t(acc - speed);
 
-  if (RuleFlag(g)) {
+  if (GameRuleFlagActive(g)) {
     rex::CallVirtual<void>(g, f, kSlotAfterStepsA);
     int32_t v = int32_t(actor.word272.get());
     if (uint32_t(v) & kKnockBackWhole) {

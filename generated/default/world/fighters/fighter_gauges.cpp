@@ -24,14 +24,8 @@ ActorRecord& Actor(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.actor;
 }
 
-GuestAddr Profile() {
-  return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile);
-}
-
-// The rule flag as the spending routines ask it: off while a stage event runs.
-bool RuleFlagAsked(Guest g) {
-  return IsObjectCollidable(g, Profile()) != 0;
-}
+// The rule flag as the spending routines ask it (off while a stage event runs) is
+// GameRuleFlagActive.
 
 // The rule flag as the gauge setters test it: the bit itself.
 bool RuleFlagBit(Guest g) {
@@ -41,7 +35,7 @@ bool RuleFlagBit(Guest g) {
 // The kind's rate in 1/256 units.
 int32_t KindRate(Guest g, GuestAddr f) {
   uint8_t kind = g.ref<Fighter>(f).object.body.kind;
-  return int32_t(LookupWordByByte2(g, ProfileRecord::GetKindEntry(g, Profile(), kind)));
+  return int32_t(LookupWordByByte2(g, ProfileRecord::GetKindEntry(g, GameStateProfile(), kind)));
 }
 
 int16_t AtLeastOne(int16_t cost) {
@@ -75,7 +69,7 @@ bool Payable(int16_t current, int16_t cost) {
 // The experience a paid cost earns, unless the rule flag is asked and set. The draw is made
 // whether or not the bonus uses it.
 void PaymentExperience(Guest g, GuestAddr f, int16_t cost) {
-  if (RuleFlagAsked(g)) return;
+  if (GameRuleFlagActive(g)) return;
   const ActorRecord& a = Actor(g, f);
   int32_t r = RandomBelow(g, a.stats[5]);
   int32_t amount = int16_t(rex::ppc::DivS32(rex::ppc::MulW(cost * (a.stats[2] + 16), 16), 256));
@@ -129,7 +123,7 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
   ActorRecord& a = Actor(g, fighter);
   int16_t v = int16_t(4 * a.stats[2] + a.level);
   const GameState& gs = GameStateView(g);
-  if (RuleFlagAsked(g) && gs.game_mode == 0) {
+  if (GameRuleFlagActive(g) && gs.game_mode == 0) {
     if (a.team_b == 0) {
       v = 256;
     } else {
@@ -149,7 +143,7 @@ uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {
 GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter) {
   GuestAddr record = Actor(g, fighter).descriptor;
   if (record == 0) return 0;
-  return record + (RuleFlagAsked(g) ? offsetof(FighterKindRecord, ruled)
+  return record + (GameRuleFlagActive(g) ? offsetof(FighterKindRecord, ruled)
                                     : offsetof(FighterKindRecord, plain));
 }
 

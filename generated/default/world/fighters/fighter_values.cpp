@@ -40,8 +40,7 @@ void SetAccelerationFromKindRecord(Guest g, GuestAddr fighter) {
   GuestAddr record = Actor(g, fighter).descriptor;
   // A fighter without a kind record reads a record of zeros.
   int32_t w = record != 0 ? int32_t(g.ref<FighterKindRecord>(record).acceleration_base) : 0;
-  GuestAddr profile = GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile);
-  if (IsObjectCollidable(g, profile) == 1 && w > kRuledAccelerationBase) {
+  if (IsObjectCollidable(g, GameStateProfile()) == 1 && w > kRuledAccelerationBase) {
     w = kRuledAccelerationBase;
   }
   int32_t d = w + kAccelerationBias;
