@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/input/lockstep.h"
 #include "core/input/player_slots.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_service.h"
@@ -15,9 +16,9 @@ namespace {
 
 namespace xs = xsession;
 
-// Subsystem 5's registration routines, reached by address until the session listener lands.
-constexpr GuestAddr kRegisterBaseSessionEventHandlers = 0x8241B8F8;
-constexpr GuestAddr kRegisterSessionEventHandler = 0x8242D120;  // (id, handler)
+// The input exchange's and the session layer's registration routines are reached by address.
+constexpr GuestAddr kRegisterBaseSessionEventHandlers = kRegisterSyncEventHandlersEntry;
+constexpr GuestAddr kRegisterSessionEventHandler = kRegisterSessionEventHandlerEntry;
 constexpr GuestAddr kOnSessionEvent3 = 0x8248AB40;
 constexpr GuestAddr kOnSessionEvent4 = 0x8248AB78;
 constexpr GuestAddr kOnSessionEvent5 = 0x8248ABC0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/input/input_globals.h"
+#include "core/session/session_listener.h"  // kRegisterSessionEventHandlerEntry
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -25,8 +26,6 @@ inline constexpr GuestAddr kStartSynchronisedPlayEntry = 0x8241B1B0;
 inline constexpr GuestAddr kRegisterSyncEventHandlersEntry = 0x8241B8F8;
 inline constexpr GuestAddr kSortPlayOrderByConnectionEntry = 0x8241B9F0;
 inline constexpr GuestAddr kEstimateInputBandwidthEntry = 0x82432F00;
-// The session layer's handler registration: (event id 0..12, handler address).
-inline constexpr GuestAddr kRegisterSessionEventHandlerEntry = 0x8242D120;
 
 // The outgoing input packet: u32 newest frame, u16 frames per member, u16 member mask, then the
 // streams. Its data area holds 2,304 bytes, less than the largest packet (12 members of 72 frames,

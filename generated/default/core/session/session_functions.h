@@ -160,7 +160,7 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(0x8242CBD8, IsNatTypeOpen),
     QF_ENTRY(0x8242CC50, NatTypesCompatible),
     QF_ENTRY(0x8242CC98, IsEthernetLinkUp),
-    QF_ENTRY(0x8242D120, RegisterSessionEventHandler),
+    QF_ENTRY(kRegisterSessionEventHandlerEntry, RegisterSessionEventHandler),
     QF_ENTRY(kShutdownOnlineSessionEntry, ShutdownOnlineSession),
     QF_ENTRY(kSessionWorkerThreadEntry, SessionWorkerThread),
     QF_ENTRY(kQosLookupMachineEntry, QosLookupMachine),

@@ -68,7 +68,8 @@ void SessionListenerOnMessage(Guest g, GuestAddr listener, GuestAddr sender, uin
                               GuestAddr recipients, GuestAddr data, uint32_t size);
 void SessionListenerOnInviteAccepted(Guest g, GuestAddr listener, uint32_t pad, GuestAddr record);
 
-// Calls the listener's slot 12 when the listener exists.
+// Calls the listener's slot 12 when the listener exists: (event id 0..12, handler address).
+inline constexpr rex::GuestAddr kRegisterSessionEventHandlerEntry = 0x8242D120;
 void RegisterSessionEventHandler(Guest g, int32_t id, GuestAddr handler);
 // `InvitePad` = pad when below 4, else -1.
 void SetInvitePad(Guest g, uint32_t pad);
