@@ -10,6 +10,7 @@
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_setup.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
 
@@ -38,7 +39,10 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82440C68, ComputeHitValueFromState),
     QF_ENTRY(0x82440DE8, ComputeFighterValueFromState),
     QF_ENTRY(0x82441760, FighterSpendGaugeA),
+    QF_ENTRY(0x824417E8, Fighter::SetupStatsRandom),
+    QF_ENTRY(0x82441E68, Fighter::SetupStatsFromStatRecord),
     QF_ENTRY(0x82442A38, Fighter::AddExperience),
+    QF_ENTRY(0x82442EF8, Fighter::SetupStatsEven),
     QF_ENTRY(0x82443310, FighterSpendGaugeB),
     QF_ENTRY(0x82443478, FighterSpendGaugeBPortion),
     QF_ENTRY(0x82440270, InitTransformRecordMember),
@@ -48,6 +52,8 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_RAW_ENTRY(0x82468FA8, Fighter::ForwardSlot160),
     QF_RAW_ENTRY(0x82468FB8, Fighter::ForwardSlot167),
     QF_ENTRY(0x82468FC8, Fighter::GetDefaultFloat),
+    QF_ENTRY(0x82468FD8, RollGaugeCarryFraction),
+    QF_ENTRY(0x82469060, SaveFighterSlotRecord),
     QF_ENTRY(0x82477EF0, FighterController::ResetState),
     QF_ENTRY(0x82440960, ComputeFighterFrameSpeed),
     QF_ENTRY(0x82478890, Fighter::Construct),
