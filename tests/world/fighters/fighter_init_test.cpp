@@ -77,6 +77,11 @@ class FighterInitTest : public SpriteObjectTest {
     ResourceSet::AddFileData(g(), GetResourcePack(g()), pack_, Text("kindgfx"));
   }
 
+  GuestAddr Text(const std::string& text) {
+    GuestAddr a = Alloc(uint32_t(text.size()) + 1);
+    image().String(a, text);
+    return a;
+  }
   void Setup(Guest g, int which) {
     events_.push_back(which);
     EXPECT_EQ(g.ctx.r3.u32, f_);
