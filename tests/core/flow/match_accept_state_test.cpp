@@ -11,6 +11,7 @@
 #include "core/services/state_latch.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
+#include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -42,15 +43,7 @@ class MatchAcceptTest : public SessionTest {
     image().VTable(vtable, slots);
     Fake(update, [](rex::Guest) {});
     Fake(open, [](rex::Guest) {});
-    for (uint32_t k = 0; k < 4; ++k) g().set_u32(SystemFlow::DialogWidget(flow_, k), vtable);
-    for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
-                          offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
-                          offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-                          offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-                          offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
-                          offsetof(SystemFlow, flow_sprites)}) {
-      g().set_u32(flow_ + uint32_t(offset), vtable);
-    }
+    SetFlowMemberClasses(g(), flow_, vtable);
     TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
     TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
     Flow().flow_arg_f = 1;

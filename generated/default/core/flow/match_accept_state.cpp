@@ -113,14 +113,21 @@ bool AllPlayersReported(Guest g) {
   return true;
 }
 
+// The menu or panel at `offset`, opened with `phase` when the step was just entered.
+GuestAddr OpenOnEntry(Guest g, GuestAddr flow, size_t offset, uint32_t phase) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr panel = FlowMember(flow, offset);
+  if (f.flow_step.changed) {
+    f.flow_phase = phase;
+    OpenFlowPanel(g, panel, 0);
+  }
+  return panel;
+}
+
 uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr menu = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
-  if (f.flow_step.changed) {
-    f.flow_phase = kPhaseAccept;
-    OpenFlowPanel(g, menu, 0);
-    ClearTimerA(g, flow);
-  }
+  if (f.flow_step.changed) ClearTimerA(g, flow);
+  GuestAddr menu = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_menu_a), kPhaseAccept);
   if (!RemoteEntriesPresent(g)) {
     rex::CallGuest<void>(g, kWidgetRequestState4Entry, menu);
     return Lost(g, flow);
@@ -146,12 +153,7 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepHostChoice(Guest g, GuestAddr flow) {
-  auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_g));
-  if (f.flow_step.changed) {
-    f.flow_phase = kPhaseNone;
-    OpenFlowPanel(g, panel, 0);
-  }
+  GuestAddr panel = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_panel_g), kPhaseNone);
   if (!RemoteEntriesPresent(g)) {
     rex::CallGuest<void>(g, kWidgetRequestState4Entry, panel);
     return Lost(g, flow);
