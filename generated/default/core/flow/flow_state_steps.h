@@ -63,6 +63,7 @@ inline constexpr GuestAddr kPlayerRecordGetWordsEntry = 0x82432138;
 inline constexpr GuestAddr kShowPlayerRecordGamerCardEntry = 0x82432058;
 // Widgets and panels.
 inline constexpr GuestAddr kWidgetRequestState1Entry = 0x824A5290;
+inline constexpr GuestAddr kWidgetRequestState4Entry = 0x824A5330;  // closes the widget
 inline constexpr GuestAddr kWidgetForceState5Entry = 0x824A5360;
 inline constexpr GuestAddr kWidgetSetInputEnabledEntry = 0x824A4838;
 inline constexpr GuestAddr kSetPrimaryVec2XEntry = 0x824A6B98;

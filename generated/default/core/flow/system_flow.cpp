@@ -1,5 +1,7 @@
 #include "core/flow/system_flow.h"
 
+#include "core/flow/flow_state_steps.h"
+
 #include "core/composition/composition_area.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
@@ -19,7 +21,6 @@ namespace {
 // Widgets, menus, panels and display objects, reached by address until their modules land.
 constexpr GuestAddr kWidgetConstruct = 0x824AA6F8;
 constexpr GuestAddr kWidgetDestruct = 0x824A4740;
-constexpr GuestAddr kWidgetRequestState4 = 0x824A5330;
 constexpr GuestAddr kWidgetIsInStates1To3 = 0x824A5B10;
 constexpr GuestAddr kUiSpriteTripleConstruct = 0x824A6880;
 constexpr GuestAddr kUiSpriteTripleDestruct = 0x824A4B00;
@@ -256,7 +257,7 @@ GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flag
 void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
   auto close = [g](GuestAddr widget) {
     if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3, widget) & 0xFF) {
-      rex::CallGuest<void>(g, kWidgetRequestState4, widget);
+      rex::CallGuest<void>(g, kWidgetRequestState4Entry, widget);
     }
   };
   for (uint32_t k = 0; k < 4; ++k) close(DialogWidget(flow, k));

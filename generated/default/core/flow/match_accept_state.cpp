@@ -1,0 +1,405 @@
+// The acceptance state of the flow: after the session was created or joined, lets the user accept
+// or refuse the challenger (or offers the host a choice), waits until every console is ready,
+// starts the match on the session service, agrees on the shared timing byte from the latency
+// reports and copies the match data into the game's records. Ends the conversation with
+// FlowResult 1 (match ready) or 2 (refused, cancelled, lost).
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/flow/session_membership.h"
+#include "core/input/player_slots.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/progress_data.h"
+#include "core/services/primary_random.h"
+#include "core/services/state_latch.h"
+#include "core/session/link_quality.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
+#include "core/session/session_service.h"
+
+namespace qf {
+namespace {
+
+enum : int16_t {
+  kRoute,
+  kIntro,
+  kAcceptMenu,
+  kHostChoice,
+  kWaitReady,
+  kStartMatch,
+  kAllReported,
+  kTiming,
+  kCopyMatch,
+  kEndLost,
+  kLostMessage,
+  kEndRefused,
+  kRefusedMessage,
+};
+
+constexpr uint32_t kPhaseNone = 0, kPhaseAccept = 3, kPhaseWaitChallenger = 4, kPhaseShutdown = 16,
+                   kPhaseStartMatch = 18, kPhaseLost = 7, kPhaseRefused = 8;
+constexpr int32_t kSoundIntro = 335;
+constexpr uint32_t kRefuseIndex = 1;  // accept menu entry: refuse the challenger
+constexpr int32_t kChallenger = 1;    // session entry of the challenger
+constexpr int32_t kReminderFrames = 60, kLatencyReportFrames = 30;
+constexpr uint32_t kLatencyReportScale = 10000000;
+
+// The messages of this state (type word, then the payload).
+constexpr uint32_t kMessageLatencyReport = 6;  // LatencyReport, to the host
+constexpr uint32_t kMessageReminder = 8;       // 4 zero bytes: the guest still waits for type 3
+
+struct LatencyReport {
+  be<uint32_t> ping;  // largest ping this console measured, ms
+  be<uint32_t> scale;
+};
+static_assert(sizeof(LatencyReport) == 8);
+
+// Match words of GameState that the host publishes as session properties.
+constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
+// ProgressData: the next-stage byte of the resume point (set: the host may offer its choice).
+constexpr uint32_t kProgressNextStage = 4119;
+constexpr uint32_t kPlayerSetupSlotNumber = 18;
+
+// Display objects and the flow's menus, reached by address until their modules land.
+constexpr GuestAddr kSetUnitScaleAndFlagEntry = 0x82481980;
+constexpr GuestAddr kSetField358And363Entry = 0x82481990;
+constexpr GuestAddr kDisplayObjectStateIs3Entry = 0x824819D0;
+constexpr GuestAddr kSetFlowMenuTextEntry = 0x824BC960;
+constexpr GuestAddr kSetFlowMenuLevelEntry = 0x824BC220;
+
+// Another console is still in the session.
+bool RemoteEntriesPresent(Guest g) {
+  return int32_t(CountLocalSessionMembers(g)) < SessionServiceGetMemberCount(g);
+}
+
+// The link figures exchange of every waiting frame.
+void ExchangeLinkFigures(Guest g, GuestAddr flow) {
+  SendQosInfoToMembers(g, flow);
+  RequestQosInfoFromMembers(g, flow);
+  DropMembersWithOtherVersion(g, flow);
+}
+uint32_t Upkeep(Guest g, GuestAddr flow) {
+  ExchangeLinkFigures(g, flow);
+  return 1;
+}
+
+uint32_t SetStep(Guest g, GuestAddr flow, int16_t step, uint32_t result) {
+  g.ref<SystemFlow>(flow).flow_step.pending = step;
+  return result;
+}
+// The other console left: end the session.
+uint32_t Lost(Guest g, GuestAddr flow) {
+  return SetStep(g, flow, kEndLost, 1);
+}
+
+void ClearTimerA(Guest g, GuestAddr flow) {
+  auto& t = g.ref<SystemFlow>(flow).flow_timer_a;
+  t.count = 0;
+  t.total = 0;
+  t.floor = 0;
+}
+void StartTimer(Guest g, GuestAddr flow, size_t timer, int32_t frames) {
+  TimedCallbackSlot::Start(g, FlowMember(flow, timer), frames);
+}
+
+// Remote consoles that have not reported their link figures yet hold the match back; a player
+// without a session entry counts as reported.
+bool AllPlayersReported(Guest g) {
+  uint32_t players = GetSessionMemberCount(g);
+  for (uint32_t i = 0; i < players; ++i) {
+    GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
+    if (d && g.ref<MemberRecord>(d).probe_done == 0) return false;
+  }
+  return true;
+}
+
+// The menu or panel at `offset`, opened with `phase` when the step was just entered.
+GuestAddr OpenOnEntry(Guest g, GuestAddr flow, size_t offset, uint32_t phase) {
+  auto& f = g.ref<SystemFlow>(flow);
+  GuestAddr panel = FlowMember(flow, offset);
+  if (f.flow_step.changed) {
+    f.flow_phase = phase;
+    OpenFlowPanel(g, panel, 0);
+  }
+  return panel;
+}
+
+uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed) ClearTimerA(g, flow);
+  GuestAddr menu = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_menu_a), kPhaseAccept);
+  if (!RemoteEntriesPresent(g)) {
+    rex::CallGuest<void>(g, kWidgetRequestState4Entry, menu);
+    return Lost(g, flow);
+  }
+  rex::CallGuest<void>(g, kSetFlowMenuTextEntry, menu, SessionMemberGetName(g, kChallenger));
+  if (f.flow_mode == 0) {
+    rex::CallGuest<void>(g, kSetFlowMenuLevelEntry, menu, GetMemberPingBars(g, kChallenger));
+  }
+  SendMatchSetupToPlayer1(g);
+  ExchangeLinkFigures(g, flow);
+  if (g.u8(menu + kWidgetChosen) != 0) {
+    PlaySound(g, kSoundTake);
+    if (g.u32(menu + kWidgetSelected) != kRefuseIndex) return SetStep(g, flow, kWaitReady, 1);
+    SessionMemberSlot20IsZero(g, kChallenger);
+    return SetStep(g, flow, kEndRefused, 1);
+  }
+  if (g.u8(menu + kWidgetCancelled) != 0) {
+    PlaySound(g, kSoundCancel);
+    SessionMemberSlot20IsZero(g, kChallenger);
+    return SetStep(g, flow, kEndRefused, 0);
+  }
+  return 1;
+}
+
+uint32_t StepHostChoice(Guest g, GuestAddr flow) {
+  GuestAddr panel = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_panel_g), kPhaseNone);
+  if (!RemoteEntriesPresent(g)) {
+    rex::CallGuest<void>(g, kWidgetRequestState4Entry, panel);
+    return Lost(g, flow);
+  }
+  if (g.u8(panel + kWidgetChosen) != 0) {
+    rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+    if (g.u32(panel + kWidgetSelected) == 0) {
+      PlaySound(g, kSoundConfirm);
+      return SetStep(g, flow, kWaitReady, 0);
+    }
+    PlaySound(g, kSoundCancel);
+    return SetStep(g, flow, kEndRefused, 0);
+  }
+  if (g.u8(panel + kWidgetCancelled) != 0) {
+    PlaySound(g, kSoundCancel);
+    rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+    return SetStep(g, flow, kEndRefused, 0);
+  }
+  return Upkeep(g, flow);
+}
+
+uint32_t StepWaitReady(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  bool challenged = f.flow_arg_j != 0;
+  if (f.flow_step.changed) {
+    f.flow_phase = challenged ? kPhaseWaitChallenger : kPhaseAccept;
+    rex::CallGuest<void>(g, kReleaseSessionAuxObjectEntry);
+    StartTimer(g, flow, offsetof(SystemFlow, flow_timer_b), kReminderFrames);
+  }
+  if (!RemoteEntriesPresent(g) || SessionServiceSlot22Check(g)) return Lost(g, flow);
+  bool setup_received = SessionEventReceived(g, SessionEvent::k3) != 0;
+  if (challenged) {
+    SendMatchSetupToPlayer1(g);
+  } else if (!setup_received && f.flow_timer_b.count <= 0) {
+    // Remind the host that this console still waits for the match setup.
+    rex::GuestStackFrame frame(g, 8);
+    g.set_u32(frame.addr(), 0);
+    if (SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g), frame.addr(), 4,
+                                       kMessageReminder)) {
+      StartTimer(g, flow, offsetof(SystemFlow, flow_timer_b), kReminderFrames);
+    }
+  }
+  if ((challenged || setup_received) &&
+      !IndexedMemberSlot15IsOne(g, SessionFindLocalUserMemberIndex(g))) {
+    SetLocalMembersSlot18(g, 1);
+  }
+  if (SessionServiceSlot20IsOne(g)) return SetStep(g, flow, kStartMatch, 1);
+  if (FlowCancelPressed(g, flow)) {
+    PlaySound(g, kSoundCancel);
+    if (challenged) SetLocalMembersSlot18(g, 0);
+    SessionMemberSlot20IsZero(g, kChallenger);
+    return SetStep(g, flow, kEndRefused, 0);
+  }
+  return Upkeep(g, flow);
+}
+
+uint32_t StepStartMatch(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed) {
+    f.flow_phase = kPhaseStartMatch;
+    InitMemberReportWords(g);
+    ResetSessionMembership(g);
+    if (f.flow_arg_j != 0) SessionServiceRunSlot6WhenReady(g);
+  }
+  if (!RemoteEntriesPresent(g)) return Lost(g, flow);
+  if (SessionServiceGetState(g) == 6) {
+    RefreshSessionMemberTable(g);
+    return SetStep(g, flow, kAllReported, 0);
+  }
+  return Upkeep(g, flow);
+}
+
+// The largest ping this console measured to the match's players.
+uint32_t LargestPing(Guest g) {
+  int32_t largest = 0;
+  uint32_t players = GetSessionMemberCount(g);
+  for (uint32_t i = 0; i < players; ++i) {
+    GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
+    if (d && g.ref<MemberRecord>(d).round_trip >= largest) {
+      largest = g.ref<MemberRecord>(d).round_trip;
+    }
+  }
+  return uint32_t(largest);
+}
+
+uint32_t StepTiming(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (!RemoteEntriesPresent(g)) return Lost(g, flow);
+  if (f.flow_step.changed) ClearTimerA(g, flow);
+  ExchangeLinkFigures(g, flow);
+  rex::GuestStackFrame frame(g, sizeof(LatencyReport));
+  GuestAddr local = frame.addr();
+  if (GetCachedSlot11IsOne(g) != 0) {
+    if (AllLocalMembersReported(g)) {
+      // Unread properties copy as 0.
+      g.set_u32(local, 0);
+      if (SessionServiceGetIntProperty1A(g, local)) SessionServiceSetIntProperty18(g, g.u32(local));
+      if (SessionServiceGetIntProperty1B(g, local)) SessionServiceSetIntProperty19(g, g.u32(local));
+      g.set_u8(local, 0);
+      GetProperty1FByte1(g, local);
+      SetProperty1FTopByte(g, uint8_t(int8_t(g.u8(local) + LatencyStepsFromReports(g))));
+    }
+  } else if (f.flow_timer_a.count <= 0) {
+    StartTimer(g, flow, offsetof(SystemFlow, flow_timer_a), kLatencyReportFrames);
+    auto& report = g.ref<LatencyReport>(local);
+    report.ping = LargestPing(g);
+    report.scale = kLatencyReportScale;
+    if (!SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g), local,
+                                        sizeof(LatencyReport), kMessageLatencyReport)) {
+      return 1;
+    }
+  }
+  g.set_u8(local, 0);
+  if (GetProperty1FByte0(g, local) && (g.u8(local) & kSyncUndecided) == 0) {
+    SetInputDelayDefault(g, int8_t(g.u8(local)));
+    return SetStep(g, flow, kCopyMatch, 0);
+  }
+  return 1;
+}
+
+uint32_t StepCopyMatch(Guest g, GuestAddr flow) {
+  if (!RemoteEntriesPresent(g)) return Lost(g, flow);
+  if (FlowCancelPressed(g, flow)) {
+    PlaySound(g, kSoundCancel);
+    return SetStep(g, flow, kEndRefused, 0);
+  }
+  GuestAddr state = GetGameState(g);
+  if (GetCachedSlot11IsOne(g) != 0) {
+    rex::GuestStackFrame frame(g, 8);
+    GuestAddr w = frame.addr();
+    g.set_u32(w, 0);
+    if (SessionServiceGetIntProperty18(g, w)) g.set_u32(state + kGameStateMatchWordB, g.u32(w));
+    if (SessionServiceGetIntProperty19(g, w)) g.set_u32(state + kGameStateMatchWordC, g.u32(w));
+    if (SessionServiceGetIntProperty0A(g, w)) {
+      SetPrimaryRandomSeed(g, g.u32(w));
+    } else {
+      // Kept as the game has it: the match still starts, on this console's own seed.
+      EmptyFunction(g);
+    }
+    EndFlow(g, flow, 1);
+    return 1;
+  }
+  if (SessionEventReceived(g, SessionEvent::k3) == 0) return 1;
+  GuestAddr progress = GetProgressData(g);
+  for (uint32_t i = 0; i < kSessionEventRecord3Size; i += 4) {
+    g.set_u32(progress + kMatchSetupOffset + i, g.u32(kSessionEventRecord3 + i));
+  }
+  g.set_u8(GetPlayerSetup(g) + kPlayerSetupSlotNumber, 0);
+  InitGameState(g, state);
+  RestoreRunFromProgress(g, progress);
+  EndFlow(g, flow, 1);
+  return 1;
+}
+
+// Steps 9 and 11: winds the session down (at once, without a dialog, when this console was
+// challenged), then shows the message of `next`.
+uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed) {
+    if (f.flow_arg_j != 0) {
+      SetLocalMembersSlot18(g, 0);
+      SessionServiceSlot11Then(g);
+      rex::CallGuest<void>(g, kClearSessionEventFlagAEntry);
+      rex::CallGuest<void>(g, kClearSessionEventFlagBEntry);
+      rex::CallGuest<void>(g, kSetField358And363Entry,
+                           FlowMember(flow, offsetof(SystemFlow, flow_display)));
+      EndFlow(g, flow, 2);
+      return 1;
+    }
+    f.flow_phase = kPhaseShutdown;
+  }
+  switch (ServiceState(g)) {
+    case kServiceNone:
+    case kServiceIdle:
+      rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
+      return SetStep(g, flow, next, 1);
+    case 2:
+    case 3:
+    case 6:
+      rex::CallGuest<void>(g, kSessionServiceCallSlot5LockedEntry);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+uint32_t StepMessage(Guest g, GuestAddr flow, uint32_t phase) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed) f.flow_phase = phase;
+  if (FlowCancelPressed(g, flow)) {
+    PlaySound(g, kSoundCancel);
+    EndFlow(g, flow, 2);
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
+  auto& f = g.ref<SystemFlow>(flow);
+  switch (CommitFlowStep(g, flow)) {
+    case kRoute:
+      if (f.flow_arg_j != 0) return SetStep(g, flow, kIntro, 0);
+      if (g.u8(GetProgressData(g) + kProgressNextStage) != 0 && f.flow_arg_d != 0) {
+        return SetStep(g, flow, kHostChoice, 0);
+      }
+      return SetStep(g, flow, kWaitReady, 0);
+    case kIntro: {
+      GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
+      if (f.flow_step.changed) {
+        f.flow_phase = kPhaseNone;
+        rex::CallGuest<void>(g, kSetUnitScaleAndFlagEntry, display);
+        PlaySound(g, kSoundIntro);
+      }
+      if (!RemoteEntriesPresent(g)) return Lost(g, flow);
+      if (!FlowTest(g, kDisplayObjectStateIs3Entry, display)) return Upkeep(g, flow);
+      return SetStep(g, flow, kAcceptMenu, 0);
+    }
+    case kAcceptMenu:
+      return StepAcceptMenu(g, flow);
+    case kHostChoice:
+      return StepHostChoice(g, flow);
+    case kWaitReady:
+      return StepWaitReady(g, flow);
+    case kStartMatch:
+      return StepStartMatch(g, flow);
+    case kAllReported:
+      if (!RemoteEntriesPresent(g)) return Lost(g, flow);
+      ExchangeLinkFigures(g, flow);
+      if (!AllPlayersReported(g)) return 1;
+      return SetStep(g, flow, kTiming, 0);
+    case kTiming:
+      return StepTiming(g, flow);
+    case kCopyMatch:
+      return StepCopyMatch(g, flow);
+    case kEndLost:
+      return StepEndSession(g, flow, kLostMessage);
+    case kEndRefused:
+      return StepEndSession(g, flow, kRefusedMessage);
+    case kLostMessage:
+      return StepMessage(g, flow, kPhaseLost);
+    case kRefusedMessage:
+      return StepMessage(g, flow, kPhaseRefused);
+    default:
+      return 1;
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,277 @@
+// The acceptance state of the flow over the scripted session: this console and one other.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/flow/session_membership.h"
+#include "core/input/input_globals.h"
+#include "core/records/global_records.h"
+#include "core/services/state_latch.h"
+#include "generated/default/game_functions.h"
+#include "platform/guest_addresses.h"
+#include "tests/core/support/flow_members.h"
+#include "tests/core/support/session_fixture.h"
+
+namespace qf::test {
+namespace {
+
+namespace xs = xsession;
+
+constexpr uint32_t kSyncProperty = 0x1000001F;
+constexpr GuestAddr kDisplayObjectStateIs3 = 0x824819D0;
+constexpr GuestAddr kSetFlowMenuText = 0x824BC960;
+constexpr GuestAddr kSetFlowMenuLevel = 0x824BC220;
+constexpr GuestAddr kSetUnitScaleAndFlag = 0x82481980;
+constexpr GuestAddr kSetField358And363 = 0x82481990;
+
+// Sub-states of the acceptance state.
+constexpr int16_t kWaitReady = 4, kAllReported = 6, kTiming = 7, kCopyMatch = 8;
+
+class MatchAcceptTest : public SessionTest {
+ protected:
+  MatchAcceptTest() {
+    for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the countdown's tick
+    flow_ = Alloc(sizeof(SystemFlow));
+    GuestAddr vtable = Alloc(17 * 4);
+    GuestAddr update = NextFakeAddress();
+    GuestAddr open = NextFakeAddress();
+    std::initializer_list<uint32_t> slots = {0, update, 0, 0, 0, 0, 0, 0,   0,
+                                             0, 0,      0, 0, 0, 0, 0, open};
+    image().VTable(vtable, slots);
+    Fake(update, [](rex::Guest) {});
+    Fake(open, [](rex::Guest) {});
+    SetFlowMemberClasses(g(), flow_, vtable);
+    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
+    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
+    Flow().flow_arg_f = 1;
+    FakeReturning(0x82435150, 1);  // IsActivePadSignedIn
+    for (GuestAddr a : {kRequestSoundByIdEntry, kShutdownOnlineSessionEntry,
+                        kSessionServiceCallSlot5LockedEntry, kSetFlowMenuText, kSetFlowMenuLevel,
+                        kSetUnitScaleAndFlag, kSetField358And363, kWidgetRequestState4Entry}) {
+      Fake(a, [](rex::Guest) {});
+    }
+    FakeReturning(kDisplayObjectStateIs3, 1);
+
+    StartService();
+    script().state = 3;
+    script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
+                              GuestAddr block, uint32_t size) {
+      std::vector<uint32_t> words;
+      for (uint32_t i = 0; i < size; i += 4) words.push_back(g.u32(block + i));
+      sent_.push_back(words);
+      return 0;
+    };
+    AddMember(LocalXuid(), true);
+    AttachRecord(0, 0).probe_done = 1;
+    AddMember(0x21, false, 1, 5);
+    AttachRecord(1, 1);
+    library().SetContext(10, {{10, 0}});  // context 10 readable and not 1: the session goes on
+    ClearSessionEventsReceived(g());
+  }
+
+  SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
+  GuestAddr Member(size_t offset) { return flow_ + uint32_t(offset); }
+  MemberRecord& AttachRecord(uint32_t index, uint32_t slot) {
+    return g().ref<MemberRecord>(SessionTest::AttachRecord(index, slot));
+  }
+
+  void Enter() { StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), 5); }
+  // The state already running, at the first run of `step`.
+  void At(int16_t step) {
+    auto& s = Flow().flow_state;
+    s.current = s.pending = 5;
+    s.first = 0;
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
+  }
+  void Frame(uint32_t pressed = 0) {
+    Flow().flow_input.pad.pressed = pressed;
+    UpdateSystemFlow(g(), flow_);
+    Flow().flow_input.pad.pressed = 0;
+  }
+  int16_t State() { return Flow().flow_state.current; }
+  int16_t Step() { return Flow().flow_step.current; }
+  // The other console leaves: only this console's entry is left.
+  void OtherConsoleLeaves() {
+    library().member(1).absent = true;
+    script().member_count = 1;
+  }
+  size_t Sent(uint32_t type) {
+    size_t n = 0;
+    for (const auto& m : sent_) n += !m.empty() && m[0] == type;
+    return n;
+  }
+  size_t CallsTo(GuestAddr address) {
+    size_t n = 0;
+    for (const auto& c : calls()) n += c.address == address;
+    return n;
+  }
+  void SyncByte0(uint8_t b0, uint8_t b1 = 0) {
+    SetIntProperty(kSyncProperty, uint32_t(b0) << 24 | uint32_t(b1) << 16);
+  }
+
+  GuestAddr flow_ = 0;
+  std::vector<std::vector<uint32_t>> sent_;
+};
+
+TEST_F(MatchAcceptTest, GuestReportsLatencyEvery30FramesUntilTheHostDecides) {
+  script().designated = 1;  // the host is the other console
+  RefreshSessionMemberTable(g());
+  Record(1).round_trip = 120;
+  SyncByte0(0x80);  // not decided yet
+  At(kTiming);
+  for (int i = 0; i < 61; ++i) Frame();
+  ASSERT_EQ(Sent(6), 3u) << "frames 0, 30 and 60";
+  EXPECT_EQ(sent_.back(), (std::vector<uint32_t>{6, 120, 10000000}));
+  EXPECT_EQ(Step(), kTiming);
+
+  struct Case {
+    uint8_t byte;
+    uint32_t sync;
+  } cases[] = {{40, 36}, {0, 1}, {12, 12}};
+  for (const auto& c : cases) {
+    At(kTiming);
+    SyncByte0(c.byte);
+    Frame();
+    EXPECT_EQ(g().u32(kInputDelayDefault), c.sync) << int(c.byte);
+    EXPECT_EQ(Step(), kCopyMatch) << int(c.byte);
+  }
+}
+
+TEST_F(MatchAcceptTest, HostPublishesTimingAndCopiesTheMatchWords) {
+  script().query11 = 1;  // this console hosts
+  RefreshSessionMemberTable(g());
+  Record(1).tie_break = 100;  // the other console reported: 5 latency steps
+  SyncByte0(0x80, 20);
+  SetIntProperty(0x1000001A, 0x1111);
+  SetIntProperty(0x1000001B, 0x2222);
+  SetIntProperty(0x10000018, 0);
+  SetIntProperty(0x10000019, 0);
+  At(kTiming);
+  Frame();  // the timing byte, then the match words; the seed property is missing
+  EXPECT_EQ(IntProperty(kSyncProperty) >> 24, 25u) << "base 20 + 5 steps";
+  EXPECT_EQ(g().u32(kInputDelayDefault), 25u);
+  EXPECT_EQ(Sent(6), 0u) << "the host reports to nobody";
+  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(State(), 0);
+  GuestAddr state = GetGameState(g());
+  EXPECT_EQ(g().u32(state + 1936), 0x1111u);
+  EXPECT_EQ(g().u32(state + 1940), 0x2222u);
+}
+
+TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
+  script().designated = 1;
+  script().state = 6;
+  library().member(0).query15 = 0;  // this console is not ready yet
+  At(kWaitReady);
+  for (int i = 0; i < 121; ++i) Frame();
+  EXPECT_EQ(Flow().flow_phase, 3u);
+  EXPECT_EQ(Sent(8), 2u) << "frames 60 and 120";
+  EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberSetReady), 0u);
+
+  // The setup arrives: this console readies itself and the service reports every console ready.
+  for (uint32_t i = 0; i < kSessionEventRecord3Size; ++i) {
+    g().set_u8(kSessionEventRecord3 + i, uint8_t(i));
+  }
+  SetSessionEventReceived(g(), SessionEvent::k3);
+  Frame();
+  EXPECT_GE(library().CallCount(xs::Object::kMember, xs::kMemberSetReady), 1u);
+  script().query20 = 1;
+  Record(1).probe_done = 1;
+  SyncByte0(3);
+  Frame();  // every console is ready
+  EXPECT_EQ(Flow().flow_result, 0u);
+  Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
+  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(g().u8(GetProgressData(g()) + kMatchSetupOffset + 159), 159);
+  EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
+}
+
+TEST_F(MatchAcceptTest, APlayerWithoutEntryCountsAsReported) {
+  AddMember(0x22, false, 1, 6);
+  AttachRecord(2, 2);
+  RefreshSessionMemberTable(g());
+  ASSERT_EQ(GetSessionMemberCount(g()), 3u);
+  Record(1).probe_done = 1;
+  At(kAllReported);
+  Frame();
+  EXPECT_EQ(Step(), kAllReported) << "the third player has not reported";
+  library().member(2).absent = true;
+  SyncByte0(0x80);
+  Frame();
+  EXPECT_EQ(Step(), kTiming);
+}
+
+TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
+  Flow().flow_arg_j = 1;
+  Enter();
+  Frame();  // route, intro (its display object is done at once), the accept menu
+  EXPECT_EQ(Flow().flow_phase, 3u);
+  EXPECT_EQ(CallsTo(kSetFlowMenuText), 1u);
+  EXPECT_EQ(CallsTo(kSetFlowMenuLevel), 1u);
+  GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
+  g().set_u8(menu + kWidgetChosen, 1);
+  g().set_u32(menu + kWidgetSelected, 1);
+  Frame();
+  EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberQuery20), 1u) << "entry 1 dropped";
+  Frame();
+  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
+  EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), 0u);
+  EXPECT_EQ(CallsTo(kSetField358And363), 1u);
+}
+
+TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {
+  Flow().flow_arg_j = 1;
+  Enter();
+  Frame();
+  GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
+  g().set_u8(menu + kWidgetChosen, 1);
+  g().set_u32(menu + kWidgetSelected, 0);
+  Frame();
+  Frame();
+  EXPECT_EQ(Step(), kWaitReady);
+  EXPECT_EQ(Flow().flow_phase, 4u);
+  EXPECT_EQ(Flow().flow_result, 0u);
+}
+
+TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
+  for (uint8_t challenged : {0, 1}) {
+    SCOPED_TRACE(int(challenged));
+    library().member(1).absent = false;
+    script().member_count.reset();
+    Flow().flow_result = 0;
+    Flow().flow_arg_j = challenged;
+    script().state = 3;
+    At(kWaitReady);
+    Frame();
+    size_t shutdowns = CallsTo(kShutdownOnlineSessionEntry);
+    OtherConsoleLeaves();
+    Frame();  // lost
+    Frame();  // the session winds down
+    if (challenged) {
+      EXPECT_EQ(Flow().flow_result, 2u) << "at once";
+      EXPECT_EQ(State(), 0);
+      EXPECT_EQ(Flow().flow_phase, 4u);
+      EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), shutdowns);
+      continue;
+    }
+    EXPECT_EQ(Flow().flow_phase, 16u);
+    script().state = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), shutdowns + 1);
+    EXPECT_EQ(Flow().flow_phase, 7u);
+    EXPECT_EQ(Flow().flow_result, 0u) << "the message stays until cancelled";
+    Frame(kFlowButtonCancel);
+    EXPECT_EQ(Flow().flow_result, 2u);
+    EXPECT_EQ(State(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
