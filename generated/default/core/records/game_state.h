@@ -134,5 +134,10 @@ inline constexpr GuestAddr GameStateProfile() {
 }
 // The profile rule flag as the fighters ask it: IsObjectCollidable on the game state's profile.
 inline bool GameRuleFlagActive(Guest g) { return IsObjectCollidable(g, GameStateProfile()) != 0; }
+// The rule flag as the routines that test the profile's flags byte themselves read it: bit 1 of
+// GameState +1177, whether or not a stage event runs.
+inline bool GameRuleFlagBit(Guest g) {
+  return (GameStateView(g).profile.flags & ProfileRecord::kCollidable) != 0;
+}
 
 }  // namespace qf

@@ -170,6 +170,13 @@ struct Fighter {
   // the level up to 64 steps a call and, on a change of level, the sound, the effect, stat growth
   // or the threshold, and the three gauges re-derived keeping what was spent.
   static void AddExperience(Guest g, GuestAddr fighter, int32_t amount);
+  // Stat set-ups (fighter_setup.cpp): the level and six stats from the kind's base stats, then
+  // the threshold and the three gauges (A and B only while their maxima hold 0xFFFF). Random
+  // spreads the (difficulty-scaled) level over the stats at random, FromStatRecord adds the
+  // slot's stat record from the game state, Even spreads the level one point a stat in turn.
+  static void SetupStatsRandom(Guest g, GuestAddr fighter);
+  static void SetupStatsFromStatRecord(Guest g, GuestAddr fighter);
+  static void SetupStatsEven(Guest g, GuestAddr fighter);
 };
 static_assert(offsetof(Fighter, half380) == 380);
 static_assert(offsetof(Fighter, frame_flags) == 382);

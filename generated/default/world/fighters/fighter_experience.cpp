@@ -2,7 +2,6 @@
 
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
-#include "platform/crt.h"
 #include "platform/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -13,6 +12,7 @@
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_stat_list.h"
 
 namespace qf {
 namespace {
@@ -31,20 +31,12 @@ int32_t Threshold(int32_t level) {
 bool GrowOneStat(Guest g, GuestAddr f, const FighterKindRecord& record) {
   rex::GuestStackFrame frame(g, sizeof(stl::Vector));
   GuestAddr list = frame.addr();
-  auto& v = g.ref<stl::Vector>(list);
-  v = {};
-  GuestAddr stats =
-      f + offsetof(Fighter, object) + offsetof(GameObject, actor) + offsetof(ActorRecord, stats);
-  bool held = true;
-  for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
-    if (int32_t(g.u8(stats + k)) - record.base_stats[k] < int32_t(kStatGrowthRoom)) {
-      if (!stl::VectorAppendWord(g, list, stats + k)) {
-        REX_LOG_ONCE(rex::WorldLog(), warn, "no memory for the stat growth list; growth ended");
-        held = false;
-        break;
-      }
-    }
-  }
+  bool held = ListFighterStats(g, list, f, [&](uint32_t k, uint8_t value) {
+    return int32_t(value) - record.base_stats[k] < int32_t(kStatGrowthRoom);
+  });
+  if (!held)
+    REX_LOG_ONCE(rex::WorldLog(), warn, "no memory for the stat growth list; growth ended");
+  const auto& v = g.ref<stl::Vector>(list);
   uint32_t listed = (v.last - v.first) / 4;
   bool grown = false;
   if (held && listed != 0) {
@@ -53,7 +45,7 @@ bool GrowOneStat(Guest g, GuestAddr f, const FighterKindRecord& record) {
     g.set_u8(stat, uint8_t(g.u8(stat) + 1));
     grown = true;
   }
-  if (v.first != 0) crt::OperatorDelete(g, v.first);
+  ReleaseFighterStatList(g, list);
   return grown;
 }
 
@@ -95,7 +87,8 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
 
   TriggerSoundEffect(g, kLevelUpSound, 0);
   const BodyRecord& body = g.ref<Fighter>(fighter).object.body;
-  CreateEffectC24(g, body.position[0], rex::ppc::SubW(body.position[1], rex::ppc::DivS32(record.height, 2)),
+  CreateEffectC24(g, body.position[0],
+                  rex::ppc::SubW(body.position[1], rex::ppc::DivS32(record.height, 2)),
                   rex::ppc::SubW(body.position[2], kEffectDepthLift));
 
   if (gs.game_mode == kGrowthGameMode) {

@@ -27,11 +27,6 @@ ActorRecord& Actor(Guest g, GuestAddr f) {
 // The rule flag as the spending routines ask it (off while a stage event runs) is
 // GameRuleFlagActive.
 
-// The rule flag as the gauge setters test it: the bit itself.
-bool RuleFlagBit(Guest g) {
-  return (GameStateView(g).profile.flags & ProfileRecord::kCollidable) != 0;
-}
-
 // The kind's rate in 1/256 units.
 int32_t KindRate(Guest g, GuestAddr f) {
   uint8_t kind = g.ref<Fighter>(f).object.body.kind;
@@ -89,7 +84,7 @@ void Fighter::SetGaugeA(Guest g, GuestAddr fighter, uint32_t value) {
 
 void Fighter::SetGaugeB(Guest g, GuestAddr fighter, uint32_t value) {
   int16_t v = int16_t(value);
-  if (RuleFlagBit(g) && v > kRuledGaugeB) v = kRuledGaugeB;
+  if (GameRuleFlagBit(g) && v > kRuledGaugeB) v = kRuledGaugeB;
   ActorRecord& a = Actor(g, fighter);
   a.gauge_b = v;
   a.gauge_b_max = v;
@@ -111,7 +106,7 @@ uint32_t ComputeGaugeAMax(Guest, GuestAddr, uint32_t level, uint32_t stat) {
 }
 
 uint32_t ComputeGaugeBMax(Guest g, GuestAddr, uint32_t level, uint32_t stat) {
-  if (RuleFlagBit(g)) return uint32_t(kRuledGaugeB);
+  if (GameRuleFlagBit(g)) return uint32_t(kRuledGaugeB);
   return (uint8_t(level) + 2 * uint8_t(stat)) * 10;
 }
 
@@ -144,7 +139,7 @@ GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter) {
   GuestAddr record = Actor(g, fighter).descriptor;
   if (record == 0) return 0;
   return record + (GameRuleFlagActive(g) ? offsetof(FighterKindRecord, ruled)
-                                    : offsetof(FighterKindRecord, plain));
+                                         : offsetof(FighterKindRecord, plain));
 }
 
 uint32_t FighterSpendGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact) {

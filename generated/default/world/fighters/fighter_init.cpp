@@ -64,11 +64,10 @@ void InitFighterBase(Guest g, GuestAddr fighter) {
   a.slot_copy = a.slot;
 
   // The rule flag read as the bit itself, also while a stage event runs.
-  GameState& gs = GameStateView(g);
   GuestAddr record = GetKindRecord(g, fighter);
   if (record != 0) {
     const auto& k = g.ref<FighterKindRecord>(record);
-    bool ruled = (gs.profile.flags & ProfileRecord::kCollidable) != 0;
+    bool ruled = GameRuleFlagBit(g);
     a.attribute_codes = uint16_t(ruled ? k.ruled.start_value : k.plain.start_value);
   } else {
     a.attribute_codes = 0;

@@ -12,6 +12,7 @@
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_setup.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
 
@@ -43,8 +44,11 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82441310, RequestGlobalEffect),
     QF_ENTRY(0x824413C0, RequestGlobalEffectDefault),
     QF_ENTRY(0x82441760, FighterSpendGaugeA),
+    QF_ENTRY(0x824417E8, Fighter::SetupStatsRandom),
+    QF_ENTRY(0x82441E68, Fighter::SetupStatsFromStatRecord),
     QF_ENTRY(0x82442268, RequestGlobalEffect260),
     QF_ENTRY(0x82442A38, Fighter::AddExperience),
+    QF_ENTRY(0x82442EF8, Fighter::SetupStatsEven),
     QF_ENTRY(0x82443310, FighterSpendGaugeB),
     QF_ENTRY(0x82443478, FighterSpendGaugeBPortion),
     QF_ENTRY(0x82443648, BuildResourcePath),
@@ -55,6 +59,8 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_RAW_ENTRY(0x82468FA8, Fighter::ForwardSlot160),
     QF_RAW_ENTRY(0x82468FB8, Fighter::ForwardSlot167),
     QF_ENTRY(0x82468FC8, Fighter::GetDefaultFloat),
+    QF_ENTRY(0x82468FD8, RollGaugeCarryFraction),
+    QF_ENTRY(0x82469060, SaveFighterSlotRecord),
     QF_ENTRY(0x82477EF0, FighterController::ResetState),
     QF_ENTRY(0x82440960, ComputeFighterFrameSpeed),
     QF_ENTRY(0x82478890, Fighter::Construct),

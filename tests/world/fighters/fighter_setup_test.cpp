@@ -1,0 +1,364 @@
+#include "world/fighters/fighter_setup.h"
+
+#include <array>
+#include <vector>
+
+#include "core/records/profile_records.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighters/fighter_kind_record.h"
+
+namespace qf::test {
+namespace {
+
+constexpr GuestAddr kSetupRandom = 0x824417E8;
+constexpr GuestAddr kSetupFromStatRecord = 0x82441E68;
+constexpr GuestAddr kSetupEven = 0x82442EF8;
+constexpr GuestAddr kRollCarryFraction = 0x82468FD8;
+constexpr GuestAddr kSaveSlotRecord = 0x82469060;
+constexpr uint32_t kNoDraw = ~0u;  // scripted draw making RandomBelow(n) answer n - 1
+constexpr int16_t kUnset = -1;     // 0xFFFF: the gauge maximum is still to be derived
+
+using Stats = std::array<uint8_t, 6>;
+
+// The draw that makes RandomBelow(n) answer d.
+uint32_t Pick(uint32_t d, uint32_t n) {
+  return uint32_t(((uint64_t(d) << 32) + n - 1) / n);
+}
+
+class FighterSetupTest : public SlotFighterTest {
+ protected:
+  FighterSetupTest() {
+    ScriptDraws({});
+    f_ = NewFighter(1);
+    record_ = Alloc(sizeof(FighterKindRecord));
+    A().descriptor = record_;
+    A().gauge_a_max = kUnset;
+    A().gauge_b_max = kUnset;
+    State().game_mode = 1;  // no level scaling unless a test asks for it
+    State().difficulty = 1;
+  }
+  ActorRecord& A() { return F(f_).object.actor; }
+  void Base(Stats s) {
+    for (uint32_t k = 0; k < 6; ++k)
+      g().ref<FighterKindRecord>(record_).base_stats[k] = int8_t(s[k]);
+  }
+  Stats Got() {
+    Stats s;
+    for (uint32_t k = 0; k < 6; ++k) s[k] = A().stats[k];
+    return s;
+  }
+  void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
+  void Run(GuestAddr setup) { rex::CallGuest<uint32_t>(g(), setup, f_); }
+
+  GuestAddr f_ = 0;
+  GuestAddr record_ = 0;
+};
+
+TEST_F(FighterSetupTest, LevelZeroGivesNoPointsAndDerivesTheGauges) {
+  Base({3, 5, 7, 9, 11, 13});
+  A().stats[0] = 99;  // overwritten by the base stats
+  for (GuestAddr setup : {kSetupRandom, kSetupEven}) {
+    A().gauge_a_max = kUnset;
+    A().gauge_b_max = kUnset;
+    A().level = 0;
+    Run(setup);
+    EXPECT_EQ(Got(), (Stats{3, 5, 7, 9, 11, 13})) << std::hex << setup;
+    EXPECT_EQ(DrawsMade(), 0u);
+    EXPECT_EQ(A().gauge_a, 100);  // 20 x stat +227
+    EXPECT_EQ(A().gauge_a_max, 100);
+    EXPECT_EQ(A().gauge_b_max, 180);
+    EXPECT_EQ(A().gauge_c, 14);  // +227 + +229
+    EXPECT_EQ(A().gauge_c_max, 14);
+    EXPECT_EQ(A().half288, 28);  // 4 x stat +228, stored by the tail
+  }
+}
+
+TEST_F(FighterSetupTest, TheRandomSetUpScalesTheLevelInGameMode0) {
+  struct Case {
+    uint8_t mode;
+    int8_t difficulty;
+    bool rule;
+    uint8_t level;
+  };
+  for (const Case& c :
+       {Case{0, 0, false, 8}, Case{0, 1, false, 10}, Case{0, 2, false, 12}, Case{0, 2, true, 24},
+        Case{0, 0, true, 8}, Case{1, 0, false, 10}, Case{1, 2, true, 10}}) {
+    State().game_mode = c.mode;
+    State().difficulty = c.difficulty;
+    RuleFlag(c.rule);
+    A().level = 10;
+    Run(kSetupRandom);
+    EXPECT_EQ(A().level, c.level) << int(c.mode) << " " << int(c.difficulty) << " " << c.rule;
+  }
+  // Even and from-record keep the level.
+  State().game_mode = 0;
+  State().difficulty = 0;
+  RuleFlag(false);
+  for (GuestAddr setup : {kSetupEven, kSetupFromStatRecord}) {
+    A().level = 10;
+    Run(setup);
+    EXPECT_EQ(A().level, 10);
+  }
+}
+
+TEST_F(FighterSetupTest, RandomPassesVisitTheStatsInOrderFromTheWholeOrHalfPool) {
+  A().level = 6;
+  // +226 takes 1 of 7, +228 2 of 6, +230 0, +231 1 of 4, +229 draws below 2 / 2 + 1 and takes 1,
+  // +227 draws below 1 / 2 + 1 = 1 (0); the second pass gives +226 the last point.
+  ScriptDraws({Pick(1, 7), Pick(2, 6), 0, Pick(1, 4), kNoDraw, kNoDraw, kNoDraw});
+  Run(kSetupRandom);
+  EXPECT_EQ(Got(), (Stats{2, 0, 2, 1, 0, 1}));
+  EXPECT_EQ(DrawsMade(), 7u);
+}
+
+TEST_F(FighterSetupTest, RuleFlagStartsFromTheDifficultyAndAddsTheBaseAfter) {
+  RuleFlag(true);
+  State().stage_event = 3;  // the set-ups read the flag bit itself
+  Base({1, 2, 3, 4, 5, 6});
+  struct Case {
+    int8_t difficulty;
+    uint8_t b;
+  };
+  for (const Case& c : {Case{2, 16}, Case{1, 8}, Case{0, 0}}) {
+    State().difficulty = c.difficulty;
+    A().level = 0;
+    Run(kSetupRandom);
+    EXPECT_EQ(Got(),
+              (Stats{uint8_t(c.b + 1), 2, uint8_t(c.b + 3), 4, uint8_t(c.b + 5), uint8_t(c.b + 6)}))
+        << int(c.difficulty);
+  }
+  // Even starts from six zeros at any difficulty; its points come before the base.
+  State().difficulty = 2;
+  A().level = 7;
+  A().gauge_b_max = kUnset;  // (7 + 2 x 4) x 10 = 150 without the flag
+  Run(kSetupEven);
+  EXPECT_EQ(Got(), (Stats{3, 3, 4, 5, 6, 7}));
+  // Gauge B is 100 under the flag whatever the level and stats.
+  EXPECT_EQ(A().gauge_b, 100);
+  EXPECT_EQ(A().gauge_b_max, 100);
+}
+
+TEST_F(FighterSetupTest, AStatAbove32IsBroughtDownByRandomAndSkippedByEven) {
+  Base({40, 0, 0, 0, 0, 0});
+  A().level = 4;
+  ScriptDraws({0, kNoDraw});  // +226 drops to 32 (pool 12), +228 takes all 12
+  Run(kSetupRandom);
+  EXPECT_EQ(Got(), (Stats{32, 0, 12, 0, 0, 0}));
+  EXPECT_EQ(DrawsMade(), 2u);
+
+  A().level = 5;
+  Run(kSetupEven);
+  EXPECT_EQ(Got(), (Stats{40, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(FighterSetupTest, FourStatsAt32SplitTheRestBetween229And227) {
+  struct Case {
+    Stats base;
+    Stats after;
+  };
+  for (const Case& c : {Case{{32, 0, 32, 0, 32, 32}, {32, 4, 32, 5, 32, 32}},
+                        Case{{32, 30, 32, 31, 32, 32}, {32, 32, 32, 32, 32, 32}},
+                        Case{{32, 32, 32, 32, 32, 32}, {32, 32, 32, 32, 32, 32}}}) {
+    Base(c.base);
+    A().level = 9;
+    ScriptDraws({0, 0, 0, 0, 0, 0});
+    Run(kSetupRandom);
+    EXPECT_EQ(Got(), c.after);
+    EXPECT_EQ(DrawsMade(), 6u) << "one pass, then the split";
+  }
+  // Even: all at 32 ends at the empty list and the pool is lost.
+  A().level = 9;
+  Run(kSetupEven);
+  EXPECT_EQ(Got(), (Stats{32, 32, 32, 32, 32, 32}));
+}
+
+TEST_F(FighterSetupTest, RandomDistributionStopsAfter10000PassesOfZeroDraws) {
+  Base({1, 2, 3, 4, 5, 6});
+  A().level = 5;
+  ScriptDraws(std::vector<uint32_t>(60000, 0));
+  Run(kSetupRandom);
+  EXPECT_EQ(DrawsMade(), 60000u);
+  EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(logs().Count("10000 passes"), 1u);
+  EXPECT_EQ(A().gauge_c_max, 5 + 2 + 4) << "the tail still runs";
+}
+
+TEST_F(FighterSetupTest, EvenGivesOnePointAStatInTurn) {
+  A().level = 7;
+  size_t blocks = heap().live_blocks();
+  Run(kSetupEven);
+  EXPECT_EQ(Got(), (Stats{2, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(heap().live_blocks(), blocks) << "each pass frees its list";
+  EXPECT_EQ(DrawsMade(), 0u);
+}
+
+TEST_F(FighterSetupTest, EvenWithoutMemoryForItsListEndsWithALogLine) {
+  Base({1, 2, 3, 4, 5, 6});
+  A().level = 7;
+  size_t blocks = heap().live_blocks();
+  heap().FailAfter(1);  // the first stat is listed, the list cannot grow for the second
+  Run(kSetupEven);
+  heap().FailAll(false);
+  EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(heap().live_blocks(), blocks);
+  EXPECT_EQ(logs().Count("even stat list"), 1u);
+  EXPECT_EQ(A().gauge_a_max, (7 + 4) * 10) << "the tail still runs";
+}
+
+TEST_F(FighterSetupTest, MaximaAlreadySetAreKept) {
+  Base({0, 10, 0, 10, 0, 0});
+  A().level = 0;
+  A().gauge_a = 5;
+  A().gauge_a_max = 50;
+  A().gauge_b = -3;
+  A().gauge_b_max = 0;  // 0 is a maximum too
+  A().gauge_c = 1;
+  A().gauge_c_max = 1;
+  Run(kSetupFromStatRecord);
+  EXPECT_EQ(A().gauge_a, 5);
+  EXPECT_EQ(A().gauge_a_max, 50);
+  EXPECT_EQ(A().gauge_b, -3);
+  EXPECT_EQ(A().gauge_b_max, 0);
+  EXPECT_EQ(A().gauge_c, 20);
+  EXPECT_EQ(A().gauge_c_max, 20);
+
+  A().gauge_b_max = kUnset;
+  A().gauge_b = 7;
+  Run(kSetupFromStatRecord);
+  EXPECT_EQ(A().gauge_a_max, 50);
+  EXPECT_EQ(A().gauge_b, 200);
+  EXPECT_EQ(A().gauge_b_max, 200);
+}
+
+TEST_F(FighterSetupTest, FromStatRecordAddsTheSlotsRecordToTheBase) {
+  Base({1, 2, 3, 4, 5, 6});
+  const uint8_t rec[6] = {10, 20, 30, 40, 50, 250};
+  for (uint32_t k = 0; k < 6; ++k) State().stat_records[11][k] = rec[k];
+  A().slot = 11;
+  A().level = 3;
+  Run(kSetupFromStatRecord);
+  EXPECT_EQ(Got(), (Stats{11, 22, 33, 44, 55, 0}));  // bytes wrap
+  EXPECT_EQ(A().level, 3);
+  EXPECT_EQ(DrawsMade(), 0u);
+
+  // Slot 12 has no record (its six bytes would be the stage counter and the game mode).
+  A().slot = 12;
+  Run(kSetupFromStatRecord);
+  EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(logs().Count("no stat record"), 1u);
+}
+
+TEST_F(FighterSetupTest, Kind7AddsTheDefaultStatBytes) {
+  Base({1, 1, 1, 1, 1, 1});
+  A().level = 0;
+  F(f_).object.body.kind = 7;
+  for (GuestAddr setup : {kSetupFromStatRecord, kSetupRandom, kSetupEven}) {
+    Run(setup);
+    EXPECT_EQ(Got(), (Stats{9, 7, 5, 5, 7, 11})) << std::hex << setup;
+  }
+  RuleFlag(true);
+  State().difficulty = 0;
+  Run(kSetupEven);
+  EXPECT_EQ(Got(), (Stats{9, 7, 5, 5, 7, 11}));
+  F(f_).object.body.kind = 6;
+  Run(kSetupEven);
+  EXPECT_EQ(Got(), (Stats{1, 1, 1, 1, 1, 1}));
+}
+
+// ---- Carry-over into the slot record ----
+
+class FighterCarryTest : public FighterSetupTest {
+ protected:
+  uint32_t Roll(uint32_t n) { return rex::CallGuest<uint32_t>(g(), kRollCarryFraction, 0u, n); }
+  void Save() { rex::CallGuest<uint32_t>(g(), kSaveSlotRecord, f_); }
+  SlotRecord& Rec(uint32_t slot) { return State().slot_records[slot]; }
+};
+
+TEST_F(FighterCarryTest, TheFractionCountsNonZeroDrawsScaledByTheDifficulty) {
+  struct Case {
+    uint32_t n;
+    int8_t difficulty;
+    std::vector<uint32_t> draws;
+    uint32_t fraction;
+    size_t made;
+  };
+  const std::vector<uint32_t> all(16, kNoDraw);
+  for (const Case& c :
+       {Case{1, 0, {}, 2048, 1},      // RandomBelow(1) is 0
+        Case{0x100, 1, {}, 1248, 0},  // low byte 0: no draw
+        Case{0x101, 2, {}, 416, 1},   // low byte 1
+        Case{8, 2, {0}, 416, 1}, Case{8, 0, all, 4096, 16}, Case{8, 2, all, 2048, 16},
+        Case{8, 1, all, 2880, 16}, Case{8, 5, {kNoDraw, kNoDraw, kNoDraw, 0}, 1554, 4},
+        Case{8, 0, {kNoDraw, 0}, 2176, 2}}) {
+    State().difficulty = c.difficulty;
+    ScriptDraws(c.draws.empty() ? std::vector<uint32_t>{kNoDraw} : c.draws);
+    EXPECT_EQ(Roll(c.n), c.fraction) << c.n << " " << int(c.difficulty);
+    EXPECT_EQ(DrawsMade(), c.made) << c.n << " " << int(c.difficulty);
+  }
+}
+
+TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
+  State().difficulty = 0;
+  A().slot = 2;
+  A().experience = -5;
+  A().level = 42;
+  A().carried_counter = 65530;
+  A().stats[5] = 0;  // n = 1: both fractions are the minimum, 2048
+  A().gauge_a = 10;
+  A().gauge_a_max = 110;
+  A().gauge_b = -50;
+  A().gauge_b_max = 100;
+  Save();
+  const SlotRecord& r = Rec(2);
+  EXPECT_EQ(uint32_t(r.experience), 0xFFFFFFFBu);
+  EXPECT_EQ(r.level, 42);
+  EXPECT_EQ(r.counter, 4);  // 65,530 + 10 wraps
+  EXPECT_EQ(A().carried_counter, 4);
+  EXPECT_EQ(int16_t(r.halfwords[0]), 60);  // half of 100 missing
+  EXPECT_EQ(int16_t(r.halfwords[1]), 110);
+  EXPECT_EQ(int16_t(r.halfwords[2]), 25);  // half of 150 missing
+  EXPECT_EQ(int16_t(r.halfwords[3]), 100);
+  EXPECT_EQ(DrawsMade(), 2u);
+  EXPECT_EQ(A().gauge_a, 10) << "the fighter's own gauges stay";
+
+  // Full gauges stay full; the share truncates toward zero; a current value above the maximum is
+  // brought down to it. Stat 255 gives n = 0: no draw.
+  A().stats[5] = 255;
+  State().difficulty = 2;
+  struct Case {
+    int16_t current, maximum, carried;
+  };
+  for (const Case& c : {Case{100, 100, 100}, Case{0, 3, 0}, Case{-10, 0, -9}, Case{5, 2, 2}}) {
+    A().gauge_a = c.current;
+    A().gauge_a_max = c.maximum;
+    Save();
+    EXPECT_EQ(int16_t(Rec(2).halfwords[0]), c.carried) << c.current << " " << c.maximum;
+  }
+  EXPECT_EQ(DrawsMade(), 2u);
+}
+
+TEST_F(FighterCarryTest, EachSaveAddsTenToTheCounter) {
+  A().slot = 0;
+  A().carried_counter = 100;
+  Save();
+  Save();
+  EXPECT_EQ(A().carried_counter, 120);
+  EXPECT_EQ(Rec(0).counter, 120);
+}
+
+TEST_F(FighterCarryTest, ASlotWithoutARecordWritesNothing) {
+  A().slot = 24;
+  A().carried_counter = 7;
+  A().experience = 500;
+  std::vector<uint8_t> before(sizeof(GameState));
+  GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
+  for (uint32_t i = 0; i < before.size(); ++i) before[i] = g().u8(gs + i);
+  Save();
+  for (uint32_t i = 0; i < before.size(); ++i) ASSERT_EQ(g().u8(gs + i), before[i]) << i;
+  EXPECT_EQ(A().carried_counter, 7);
+  EXPECT_EQ(DrawsMade(), 0u);
+  EXPECT_EQ(logs().Count("no slot record"), 1u);
+}
+
+}  // namespace
+}  // namespace qf::test
