@@ -4,6 +4,7 @@
 // its link, hands over to the lobby (FlowArgA set) or to the acceptance state. Every failure shuts
 // the session down before its error dialog.
 #include <algorithm>
+#include <optional>
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
@@ -83,6 +84,17 @@ void SetStep(Guest g, GuestAddr flow, int16_t step) {
   g.ref<SystemFlow>(flow).flow_step.pending = step;
 }
 
+// The guard of the steps that need the other console: the shutdown when it has left (answer 1) or
+// the user cancelled (answer 0); nothing to go on.
+std::optional<uint32_t> OtherConsoleGoneOrCancelled(Guest g, GuestAddr flow) {
+  if (!RemoteEntriesPresent(g)) {
+    SetStep(g, flow, kShutDownFailed);
+    return 1;
+  }
+  if (CancelExit(g, flow)) return 0;
+  return std::nullopt;
+}
+
 uint32_t StepStartAttempts(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (CancelExit(g, flow)) return 0;
@@ -158,11 +170,7 @@ uint32_t StepSettle(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepMatchHeader(Guest g, GuestAddr flow) {
-  if (!RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kShutDownFailed);
-    return 1;
-  }
-  if (CancelExit(g, flow)) return 0;
+  if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
   if (!SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g),
                                       GetGameState(g) + kGameStateMatchHeader, kMatchHeaderSize,
                                       kMessageMatchHeader)) {
@@ -180,11 +188,7 @@ uint32_t StepProfileSource(Guest g, GuestAddr flow) {
   uint32_t value = g.u32(frame.addr());
   if (value == kProfileSessionContext) {
     // The host sends its own profile record; wait while the other console is there.
-    if (!RemoteEntriesPresent(g)) {
-      SetStep(g, flow, kShutDownFailed);
-      return 1;
-    }
-    if (CancelExit(g, flow)) return 0;
+    if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
   } else {
     ApplyProfilePreset(g, kSystemFlowShared, value);
     SetSessionEventReceived(g, SessionEvent::k4);
@@ -199,11 +203,7 @@ GuestAddr OwnMember(Guest g) {
 }
 
 uint32_t StepNatCheck(Guest g, GuestAddr flow) {
-  if (!RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kShutDownFailed);
-    return 1;
-  }
-  if (CancelExit(g, flow)) return 0;
+  if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
   int32_t count = SessionServiceGetMemberCount(g);
   GuestAddr self = OwnMember(g);
   uint32_t nat = GetNatType(g);
@@ -222,11 +222,7 @@ uint32_t StepNatCheck(Guest g, GuestAddr flow) {
 
 uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (!RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kShutDownFailed);
-    return 1;
-  }
-  if (CancelExit(g, flow)) return 0;
+  if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
   if (f.flow_step.changed) {
     if (f.flow_arg_a == 1) f.flow_phase = kPhaseLobbyWait;
     f.flow_wait_flag = 0;
