@@ -27,7 +27,7 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82495430, GetFloatConstantB),
     // The working states.
     QF_ENTRY(0x82494188, SystemFlow::RunState1),
-    QF_ENTRY(0x8248C740, RunStateNotBuilt<2>),  // SystemFlow::RunState2
+    QF_ENTRY(0x8248C740, SystemFlow::RunState2),
     QF_ENTRY(0x8248FAE0, SystemFlow::RunState3),
     QF_ENTRY(0x8248F318, SystemFlow::RunState4),
     QF_ENTRY(0x8248D0F8, SystemFlow::RunState5),

@@ -130,6 +130,10 @@ void SetSessionEventReceived(Guest g, SessionEvent event) {
   rex::ppc::StoreReleaseU8(g.base, FlagAddress(event), 1);
 }
 
+void ClearSessionEventReceived(Guest g, SessionEvent event) {
+  rex::ppc::StoreReleaseU8(g.base, FlagAddress(event), 0);
+}
+
 void ClearSessionEventsReceived(Guest g) {
   for (auto event : {SessionEvent::k4, SessionEvent::k3, SessionEvent::k5}) {
     rex::ppc::StoreReleaseU8(g.base, FlagAddress(event), 0);

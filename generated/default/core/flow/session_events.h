@@ -56,6 +56,8 @@ SessionEventGlobals& SessionEventGlobalsView(Guest g);
 uint8_t SessionEventReceived(Guest g, SessionEvent event);
 // A state that fills a record itself marks it as received the same way.
 void SetSessionEventReceived(Guest g, SessionEvent event);
+// One flag back to 0, for a state that waits for that event afresh.
+void ClearSessionEventReceived(Guest g, SessionEvent event);
 // The three flags back to 0 (each session start).
 void ClearSessionEventsReceived(Guest g);
 uint32_t LoadPeerSyncMask(Guest g);

@@ -124,6 +124,7 @@ struct SystemFlow {
   // The handlers of the working states (see RunSystemFlowStates): 1 when the frame's work is
   // done, 0 to run the driver again at once.
   static uint32_t RunState1(Guest g, GuestAddr flow);   // find and join a session
+  static uint32_t RunState2(Guest g, GuestAddr flow);   // create or join, then hand over
   static uint32_t RunState3(Guest g, GuestAddr flow);   // host a session
   static uint32_t RunState4(Guest g, GuestAddr flow);   // start the session layer
   static uint32_t RunState5(Guest g, GuestAddr flow);   // accept the challenger, start the match

@@ -1,0 +1,308 @@
+// The create-or-join state of the flow over the scripted session: start attempts, the version and
+// NAT checks, the hand-over and the four error dialogs.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/flow/system_flow.h"
+#include "core/records/global_records.h"
+#include "core/services/state_latch.h"
+#include "core/session/session_listener.h"
+#include "core/session/session_search.h"
+#include "generated/default/game_functions.h"
+#include "platform/xnet.h"
+#include "tests/core/support/session_fixture.h"
+
+namespace qf::test {
+namespace {
+
+namespace xs = xsession;
+
+constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
+constexpr uint32_t kCancel = 0x2000;
+constexpr uint32_t kLocalGroup = 1, kHostGroup = 2;
+
+class CreateJoinStateTest : public SessionTest {
+ protected:
+  CreateJoinStateTest() {
+    for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+    FakeReturning(kIsActivePadSignedIn, 1);
+    Fake(kRequestSoundByIdEntry, [](rex::Guest) {});
+    // Shutting the layer down releases the service.
+    Fake(kShutdownOnlineSessionEntry, [this](rex::Guest) { StopService(); });
+    script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
+                              GuestAddr block, uint32_t size) {
+      sent_.emplace_back(g.host(block), g.host(block) + size);
+      return 0;
+    };
+    flow_ = Alloc(sizeof(SystemFlow));
+    Flow().flow_arg_f = 1;
+    StartService();
+  }
+
+  SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
+  void Enter() { StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), 2); }
+  // The flow driver's passes of one frame.
+  void Frame(uint32_t pressed = 0) {
+    Flow().flow_input.pad.pressed = pressed;
+    for (int pass = 0; pass < 20 && (RunSystemFlowStates(g(), flow_) & 0xFF) == 0; ++pass) {
+    }
+    Flow().flow_input.pad.pressed = 0;
+  }
+  // Frames until sub-state `step` (at most `limit`); answers the frames run.
+  int FramesUntilStep(int16_t step, int limit = 400) {
+    int n = 0;
+    while (Step() != step && n < limit) {
+      Frame();
+      ++n;
+    }
+    return n;
+  }
+  int16_t Step() { return Flow().flow_step.current; }
+  int16_t PendingState() { return Flow().flow_state.pending; }
+  uint32_t Phase() { return Flow().flow_phase; }
+  size_t Joins() { return Calls(Object::kService, xs::kServiceJoinSearchResult); }
+  std::vector<uint32_t> Sounds() {
+    std::vector<uint32_t> ids;
+    for (const auto& c : calls()) {
+      if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
+    }
+    return ids;
+  }
+
+  // A search with one result for the guest's join.
+  void SearchDone() {
+    library().SetSearchResults({xs::SearchResult{}});
+    ASSERT_EQ(StartSessionSearch(g(), 0, 0, 0, 0, 0), 1u);
+  }
+  // The host's console (entry 0, its report in `host_record`) and this console (entry 1); more
+  // entries may follow.
+  MemberRecord& TwoConsoles(uint32_t host_nat = kNatOpen) {
+    uint32_t host = AddMember(0x900, false, 1, kHostGroup);
+    library().member(host).query6 = int32_t(host_nat);
+    AttachRecord(host, 0);
+    AddMember(LocalXuid(), true, 1, kLocalGroup);
+    script().designated = 0;
+    SetIntProperty(kPropertyInt08, 7);
+    return Record(0);
+  }
+  // The flow at the first run of sub-state `step`.
+  void At(int16_t step) {
+    auto& s = Flow().flow_state;
+    s.current = 2;
+    s.pending = 2;
+    s.first = 0;
+    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_step), step);
+  }
+
+  xnet::ScriptedQos qos_{g()};
+  GuestAddr flow_ = 0;
+  std::vector<std::vector<uint8_t>> sent_;
+};
+
+TEST_F(CreateJoinStateTest, ThreeAttemptsMakeTwoStartCallsThenTheFailureDialog) {
+  SearchDone();
+  Flow().flow_chosen_result = 0;
+  Enter();
+  Frame();
+  EXPECT_EQ(Joins(), 1u) << "the first pass of the attempts starts at once";
+  EXPECT_EQ(Flow().flow_attempts, 2);
+  EXPECT_EQ(FramesUntilStep(7), 120) << "60 frames before each further pass";
+  EXPECT_EQ(Joins(), 2u);
+  EXPECT_EQ(g().u32(kSessionService), 0u) << "shut down before the dialog";
+  Frame();
+  EXPECT_EQ(Step(), 8);
+  EXPECT_EQ(Phase(), 7u);
+  Frame();
+  EXPECT_EQ(Step(), 8) << "the dialog stays until cancelled";
+  Frame(0x800000);
+  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(PendingState(), 0);
+  EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
+}
+
+TEST_F(CreateJoinStateTest, SessionFullEndsInItsOwnDialog) {
+  struct Row {
+    const char* what;
+    int32_t join_result;
+    uint32_t query27;
+  } rows[] = {
+      {"the join answers it", int32_t(0x80155202), 0},
+      {"the service reports it after an attempt", 0, 0x80155202},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    StartService();
+    library().ClearCalls();
+    SearchDone();
+    script().join_result = r.join_result;
+    script().query27 = r.query27;
+    Enter();
+    Frame();
+    FramesUntilStep(12, 130);
+    EXPECT_EQ(Joins(), 1u);
+    EXPECT_EQ(Phase(), 9u);
+  }
+}
+
+TEST_F(CreateJoinStateTest, CancelGoesThroughTheShutdownToItsDialog) {
+  SearchDone();
+  Enter();
+  Frame(kCancel);
+  EXPECT_EQ(Joins(), 0u);
+  EXPECT_EQ(Step(), 9);
+  EXPECT_EQ(Phase(), 16u);
+  Frame();
+  EXPECT_EQ(Phase(), 8u);
+  Frame(kCancel);
+  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333, 333}));
+
+  // Without FlowArgF the buttons do nothing.
+  Flow().flow_arg_f = 0;
+  StartService();
+  Enter();
+  Frame(kCancel);
+  EXPECT_EQ(Joins(), 1u);
+}
+
+TEST_F(CreateJoinStateTest, AnotherProtocolVersionFails) {
+  TwoConsoles();
+  SetIntProperty(kPropertyInt08, 6);
+  Flow().flow_arg_a = 1;
+  Enter();
+  Frame();
+  EXPECT_EQ(Flow().flow_step.pending, 2);
+  EXPECT_EQ(Joins(), 0u) << "another console is already there";
+  EXPECT_EQ(FramesUntilStep(7), 9) << "eight frames of settling, then the shutdown";
+  Frame();
+  EXPECT_EQ(Phase(), 7u);
+  EXPECT_TRUE(sent_.empty());
+}
+
+struct NatRow {
+  uint32_t own, remote;
+  bool remote_behind_own;  // listed after this console's entry: never examined
+  bool passes;
+};
+class NatMatrixTest : public CreateJoinStateTest, public testing::WithParamInterface<NatRow> {};
+
+TEST_P(NatMatrixTest, RemoteConsolesUpToThisOne) {
+  const NatRow& r = GetParam();
+  qos_.nat_type = r.own;
+  MemberRecord& host = TwoConsoles(r.remote_behind_own ? kNatOpen : r.remote);
+  if (r.remote_behind_own) {
+    uint32_t late = AddMember(0x901, false, 1, 3);
+    library().member(late).query6 = int32_t(r.remote);
+  }
+  host.probe_done = 0;  // the passing case waits in the next step
+  At(5);
+  Frame();
+  Frame();
+  if (r.passes) {
+    EXPECT_EQ(Step(), 6);
+  } else {
+    EXPECT_EQ(Phase(), 10u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NatMatrixTest,
+                         testing::Values(NatRow{1, 1, false, true}, NatRow{1, 2, false, true},
+                                         NatRow{1, 3, false, true}, NatRow{2, 1, false, true},
+                                         NatRow{2, 2, false, true}, NatRow{2, 3, false, false},
+                                         NatRow{3, 1, false, true}, NatRow{3, 2, false, false},
+                                         NatRow{3, 3, false, false}, NatRow{3, 3, true, true}),
+                         [](const auto& info) {
+                           const NatRow& r = info.param;
+                           return "own" + std::to_string(r.own) + "_remote" +
+                                  std::to_string(r.remote) + (r.remote_behind_own ? "_behind" : "");
+                         });
+
+struct HandOverRow {
+  const char* what;
+  uint8_t host;
+  std::optional<uint32_t> context4;  // host: the kind of session
+  uint32_t arg_a;                    // guest: as requested
+  uint32_t arg_a_after;
+  int16_t next_state;
+};
+class HandOverTest : public CreateJoinStateTest, public testing::WithParamInterface<HandOverRow> {};
+
+TEST_P(HandOverTest, ByFlowArgA) {
+  const HandOverRow& r = GetParam();
+  GuestAddr header = GetGameState(g()) + 1936;
+  for (uint32_t i = 0; i < 8; ++i) g().set_u8(header + i, uint8_t(0xA0 + i));
+  MemberRecord& host = TwoConsoles();
+  if (r.context4) library().SetContext(4, std::pair<uint32_t, uint32_t>{4, *r.context4});
+  Flow().flow_arg_d = r.host;
+  Flow().flow_arg_a = r.arg_a;
+  Flow().flow_arg_j = 1;
+  Enter();
+  FramesUntilStep(6, 20);
+  ASSERT_EQ(Step(), 6);
+  EXPECT_EQ(Flow().flow_arg_a, r.arg_a_after);
+  EXPECT_EQ(Flow().flow_arg_j, r.arg_a_after == 0 ? 0 : 1);
+  if (r.host) {
+    EXPECT_EQ(g().u8(kSessionSlot5Flag), r.arg_a_after);
+  }
+  // The match header went to the host: type 5 and the eight GameState bytes.
+  ASSERT_FALSE(sent_.empty());
+  ASSERT_GE(sent_[0].size(), 12u);
+  EXPECT_EQ(sent_[0][3], 5);
+  EXPECT_EQ(sent_[0][4], 0xA0);
+  EXPECT_EQ(sent_[0][11], 0xA7);
+  // The lobby path read the profile source: no context 0 applies preset 0.
+  EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), r.arg_a_after != 0 ? 1 : 0);
+  Frame();
+  EXPECT_EQ(PendingState(), 2) << "the host's console has not reported yet";
+  host.probe_done = 1;
+  Frame();
+  EXPECT_EQ(PendingState(), r.next_state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HandOverTest,
+                         testing::Values(HandOverRow{"guest_lobby", 0, {}, 1, 1, 6},
+                                         HandOverRow{"guest_acceptance", 0, {}, 0, 0, 5},
+                                         HandOverRow{"host_quick_match", 1, 1, 9, 0, 5},
+                                         HandOverRow{"host_lobby", 1, {}, 9, 1, 6}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CreateJoinStateTest, ConsoleReportingIncompatibilityFails) {
+  MemberRecord& host = TwoConsoles();
+  host.probe_done = 1;
+  host.probe_failed = 1;
+  At(6);
+  Frame();
+  Frame();
+  EXPECT_EQ(Phase(), 10u);
+}
+
+TEST_F(CreateJoinStateTest, RunningSessionMustComeBackWithinTheWait) {
+  TwoConsoles();
+  Flow().flow_arg_a = 1;
+  At(6);
+  Frame();
+  EXPECT_EQ(Phase(), 26u);
+  script().state = 6;  // running, and the host's entry is not ready
+  library().member(0).query15 = 0;
+  Frame();
+  EXPECT_EQ(Flow().flow_wait_flag, 1);
+  EXPECT_EQ(Flow().flow_timer_a.count, 300);
+  script().state = 3;  // back: the wait ends
+  Frame();
+  EXPECT_EQ(Flow().flow_wait_flag, 0);
+  script().state = 6;
+  Frame();
+  Flow().flow_timer_a.count = 0;
+  script().state = 0;
+  Frame();
+  Frame();
+  EXPECT_EQ(Phase(), 7u);
+}
+
+}  // namespace
+}  // namespace qf::test
