@@ -126,6 +126,7 @@ struct SystemFlow {
   static uint32_t RunState1(Guest g, GuestAddr flow);   // find and join a session
   static uint32_t RunState3(Guest g, GuestAddr flow);   // host a session
   static uint32_t RunState4(Guest g, GuestAddr flow);   // start the session layer
+  static uint32_t RunState6(Guest g, GuestAddr flow);   // the online lobby
   static uint32_t RunState7(Guest g, GuestAddr flow);   // the player list
   static uint32_t RunState8(Guest g, GuestAddr flow);   // controller assignment
   static uint32_t RunState9(Guest g, GuestAddr flow);   // one-choice menu FlowMenuB
