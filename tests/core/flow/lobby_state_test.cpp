@@ -15,6 +15,7 @@
 #include "core/session/member_table.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
+#include "tests/core/flow/flow_test_members.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -55,15 +56,7 @@ class LobbyStateTest : public SessionTest {
     GuestAddr noop = NextFakeAddress();
     Fake(noop, [](rex::Guest) {});
     for (uint32_t slot : {1u, 16u}) g().set_u32(vtable + 4 * slot, noop);
-    for (uint32_t k = 0; k < 4; ++k) g().set_u32(SystemFlow::DialogWidget(flow_, k), vtable);
-    for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
-                          offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
-                          offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-                          offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-                          offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
-                          offsetof(SystemFlow, flow_sprites)}) {
-      g().set_u32(Member(offset), vtable);
-    }
+    PlantFlowMemberClasses(g(), flow_, vtable);
     TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
     TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
     Flow().flow_arg_f = 1;
@@ -115,13 +108,8 @@ class LobbyStateTest : public SessionTest {
   }
   int16_t Step() { return Flow().flow_step.current; }
   int16_t Pending() { return Flow().flow_step.pending; }
-  std::vector<uint32_t> Sounds() {
-    std::vector<uint32_t> ids;
-    for (const auto& c : calls()) {
-      if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
-    }
-    return ids;
-  }
+  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
+
   std::vector<Sent> SentOfType(uint32_t type) {
     std::vector<Sent> out;
     for (const auto& s : sent_) {

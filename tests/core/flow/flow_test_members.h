@@ -1,0 +1,37 @@
+// What the flow tests share: every widget, menu and panel of a flow given one class, and the ids of
+// the sounds the flow asked for.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/system_flow.h"
+#include "tests/support/guest_fixture.h"
+
+namespace qf::test {
+
+// The dialog widgets, menus, panels and sprites of `flow`, each with the class `vtable`.
+inline void PlantFlowMemberClasses(rex::Guest g, rex::GuestAddr flow, rex::GuestAddr vtable) {
+  for (uint32_t k = 0; k < 4; ++k) g.set_u32(SystemFlow::DialogWidget(flow, k), vtable);
+  for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
+                        offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
+                        offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
+                        offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
+                        offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
+                        offsetof(SystemFlow, flow_sprites)}) {
+    g.set_u32(flow + uint32_t(offset), vtable);
+  }
+}
+
+// The ids of the sound requests among `calls`, in order.
+template <class Calls>
+std::vector<uint32_t> SoundIds(const Calls& calls) {
+  std::vector<uint32_t> ids;
+  for (const auto& c : calls) {
+    if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
+  }
+  return ids;
+}
+
+}  // namespace qf::test
