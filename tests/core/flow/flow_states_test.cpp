@@ -76,13 +76,8 @@ class FlowStatesTest : public CoreTest {
   int16_t State() { return Flow().flow_state.current; }
   int16_t Pending() { return Flow().flow_state.pending; }
   int16_t Step() { return Flow().flow_step.current; }
-  std::vector<uint32_t> Sounds() {
-    std::vector<uint32_t> ids;
-    for (const auto& c : calls()) {
-      if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
-    }
-    return ids;
-  }
+  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
+
   void SetResults(std::vector<uint32_t> indices) {
     GuestAddr v = Member(offsetof(SystemFlow, flow_result_indices));
     ClearWordVector(g(), v);

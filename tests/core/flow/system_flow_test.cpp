@@ -35,6 +35,7 @@ class SystemFlowTest : public CoreTest {
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   // The widgets, menus and panels the driver updates and closes, each with the recording class.
   void PlantMemberClasses() { SetFlowMemberClasses(g(), flow_, member_vtable_); }
+
   void SetState(int16_t state) {
     StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), state);
   }

@@ -1,9 +1,12 @@
-// The widgets, menus and panels of a SystemFlow that the flow's update and close walk: tests give
-// them all one class of their own.
+// What the flow tests share: the widgets, menus and panels of a SystemFlow that the flow's update
+// and close walk, all given one class of the test's own, and the ids of the sounds the flow asked for.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
+#include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
 
 namespace qf::test {
@@ -18,6 +21,16 @@ inline void SetFlowMemberClasses(rex::Guest g, rex::GuestAddr flow, rex::GuestAd
                         offsetof(SystemFlow, flow_sprites)}) {
     g.set_u32(flow + uint32_t(offset), vtable);
   }
+}
+
+// The ids of the sound requests among `calls`, in order.
+template <class Calls>
+std::vector<uint32_t> SoundIds(const Calls& calls) {
+  std::vector<uint32_t> ids;
+  for (const auto& c : calls) {
+    if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
+  }
+  return ids;
 }
 
 }  // namespace qf::test

@@ -31,7 +31,7 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x8248FAE0, SystemFlow::RunState3),
     QF_ENTRY(0x8248F318, SystemFlow::RunState4),
     QF_ENTRY(0x8248D0F8, SystemFlow::RunState5),
-    QF_ENTRY(0x8248DBC0, RunStateNotBuilt<6>),  // SystemFlow::RunState6
+    QF_ENTRY(0x8248DBC0, SystemFlow::RunState6),
     QF_ENTRY(0x8248F638, SystemFlow::RunState7),
     QF_ENTRY(0x8248EF00, SystemFlow::RunState8),
     QF_ENTRY(0x8248BC70, SystemFlow::RunState9),

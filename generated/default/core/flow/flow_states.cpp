@@ -7,7 +7,6 @@
 #include "core/records/player_setup.h"
 #include "core/services/state_latch.h"
 #include "platform/std_vector.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -215,16 +214,5 @@ uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
       return 1;
   }
 }
-
-template <uint32_t State>
-uint32_t RunStateNotBuilt(Guest g, GuestAddr flow) {
-  static_assert(State >= 1 && State < SystemFlow::kStates);
-  REX_LOG_ONCE(rex::GameLog(), warn, "flow state {} is not built; the flow waits", State);
-  return 1;
-}
-
-template uint32_t RunStateNotBuilt<2>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<5>(Guest, GuestAddr);
-template uint32_t RunStateNotBuilt<6>(Guest, GuestAddr);
 
 }  // namespace qf

@@ -128,6 +128,7 @@ struct SystemFlow {
   static uint32_t RunState3(Guest g, GuestAddr flow);   // host a session
   static uint32_t RunState4(Guest g, GuestAddr flow);   // start the session layer
   static uint32_t RunState5(Guest g, GuestAddr flow);   // accept the challenger, start the match
+  static uint32_t RunState6(Guest g, GuestAddr flow);   // the online lobby
   static uint32_t RunState7(Guest g, GuestAddr flow);   // the player list
   static uint32_t RunState8(Guest g, GuestAddr flow);   // controller assignment
   static uint32_t RunState9(Guest g, GuestAddr flow);   // one-choice menu FlowMenuB
@@ -203,12 +204,6 @@ GuestAddr GetSystemFlowShared(Guest g);
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags);
 float GetFloatConstantA(Guest g);
 float GetFloatConstantB(Guest g);
-
-// The handler of working state `State` (1..11) until that state is built: logs once and answers
-// 1 ("done for this frame"), so that the driver, which repeats a handler answering 0, moves on.
-// Each state's module replaces its entry with the real handler.
-template <uint32_t State>
-uint32_t RunStateNotBuilt(Guest g, GuestAddr flow);
 
 // ---- Dialog requests ---------------------------------------------------------------------------
 

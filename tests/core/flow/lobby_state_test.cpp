@@ -1,0 +1,439 @@
+// The lobby state of the flow over the scripted session: readiness, the host's commands, the match
+// start, the timing agreement with its slot-order path, and the error steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_events.h"
+#include "core/flow/session_membership.h"
+#include "core/input/input_globals.h"
+#include "core/services/platform_services.h"
+#include "core/services/state_latch.h"
+#include "core/session/link_quality.h"
+#include "core/session/member_table.h"
+#include "generated/default/game_functions.h"
+#include "platform/guest_addresses.h"
+#include "tests/core/support/flow_members.h"
+#include "tests/core/support/session_fixture.h"
+
+namespace qf::test {
+namespace {
+
+namespace xs = xsession;
+
+constexpr uint64_t kRemoteXuid = 0x20;
+constexpr uint32_t kSyncProperty = 0x1000001F;
+constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
+constexpr GuestAddr kSetPanelEntry = 0x824BFA08;
+constexpr GuestAddr kWidgetRequestState3 = 0x824A5300;
+constexpr GuestAddr kBuildMenuPanelLayout = 0x824C9220;
+constexpr GuestAddr kRepeatStepUntilClear = 0x82485880;  // the flow's display object
+constexpr uint32_t kFriends = 0x10000, kSettings = 0x20000, kDropA = 0x40000, kDropB = 0x80000;
+constexpr uint32_t kUp = 0x11;
+
+uint32_t g_now = 5000;
+uint32_t Now() {
+  return g_now;
+}
+
+class LobbyStateTest : public SessionTest {
+ protected:
+  struct Sent {
+    uint32_t target;  // member index
+    uint32_t type;
+    std::vector<uint8_t> payload;
+  };
+
+  LobbyStateTest() {
+    for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+    SetTickCountSource(&Now);
+    flow_ = Alloc(sizeof(SystemFlow));
+    // Every member's class: slot 1 (update) does nothing, slot 16 (open) is recorded.
+    GuestAddr vtable = Alloc(17 * 4);
+    GuestAddr noop = NextFakeAddress();
+    Fake(noop, [](rex::Guest) {});
+    for (uint32_t slot : {1u, 16u}) g().set_u32(vtable + 4 * slot, noop);
+    SetFlowMemberClasses(g(), flow_, vtable);
+    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
+    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
+    Flow().flow_arg_f = 1;
+    FakeReturning(kIsActivePadSignedIn, 1);
+    for (GuestAddr a : {kRequestSoundByIdEntry, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
+                        kWidgetForceState5Entry, kWidgetRequestState3, kBuildMenuPanelLayout,
+                        kSetPanelEntry, kRepeatStepUntilClear}) {
+      Fake(a, [](rex::Guest) {});
+    }
+    g().set_u32(kInputDelayDefault, 3);
+
+    StartService();
+    script().state = 3;
+    AddMember(LocalXuid(), true, 0);   // 0: this console's user, not ready
+    AddMember(kRemoteXuid, false, 0);  // 1: the other console
+    script().designated = 1;           // the host's entry, for a guest
+    script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>& to,
+                              GuestAddr block, uint32_t size) {
+      uint32_t index = 0;
+      while (library().Peer(uint8_t(index)) != to.at(0)) ++index;
+      std::vector<uint8_t> payload(g.host(block + 4), g.host(block + size));
+      sent_.push_back({index, g.u32(block), payload});
+      return send_result_;
+    };
+    RefreshSessionMemberTable(g());
+  }
+  ~LobbyStateTest() override { SetTickCountSource(nullptr); }
+
+  SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
+  GuestAddr Member(size_t offset) { return flow_ + uint32_t(offset); }
+
+  // The flow in the lobby state, entering `step` at its next run.
+  void At(int16_t step) {
+    auto& s = Flow().flow_state;
+    s.current = 6;
+    s.pending = 6;
+    s.first = 0;
+    s.changed = 0;
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
+  }
+  void Frame(uint32_t pressed = 0, uint32_t held = 0) {
+    Flow().flow_input.pad.pressed = pressed;
+    Flow().flow_input.pad.held = held | pressed;
+    UpdateSystemFlow(g(), flow_);
+    Flow().flow_input.pad = {};
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  int16_t Step() { return Flow().flow_step.current; }
+  int16_t Pending() { return Flow().flow_step.pending; }
+  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
+
+  std::vector<Sent> SentOfType(uint32_t type) {
+    std::vector<Sent> out;
+    for (const auto& s : sent_) {
+      if (s.type == type) out.push_back(s);
+    }
+    return out;
+  }
+  size_t ReadyCalls(uint32_t flag) {
+    size_t n = 0;
+    for (const auto& c : library().calls()) {
+      n += c.object == xs::Object::kMember && c.slot == xs::kMemberSetReady && c.args.at(0) == flag;
+    }
+    return n;
+  }
+  void SyncProperty(uint32_t value) { library().SetProperty({kSyncProperty, 1, value, {}}); }
+  // The session running with both consoles ready and measured.
+  void MatchRunning() {
+    script().state = 6;
+    library().member(0).query15 = 1;
+    library().member(1).query15 = 1;
+    g().set_u8(kQosServiceResult, kQosResultComplete);
+    g().set_u32(kQosServiceResult + 16, 2000000);
+    g().set_u32(kQosServiceResult + 20, 2000000);
+    RefreshSessionMemberTable(g());
+  }
+
+  GuestAddr flow_ = 0;
+  std::vector<Sent> sent_;
+  int32_t send_result_ = 0;
+};
+
+// ---- The lobby
+// -----------------------------------------------------------------------------------
+
+TEST_F(LobbyStateTest, StartGoesToTheLobbyOrWaitsForTheSessionAfterALeftLobby) {
+  Flow().flow_selected_member = 1;
+  At(0);
+  Frame();
+  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(Flow().flow_phase, 5u);
+  EXPECT_EQ(Flow().flow_selected_member, 0);
+  Flow().flow_arg_e = 1;
+  At(0);
+  Frame();
+  EXPECT_EQ(Step(), 23);
+  EXPECT_EQ(Flow().flow_arg_e, 0);
+  EXPECT_EQ(Flow().flow_phase, 14u);
+}
+
+TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
+  script().query11 = 1;  // host
+  SetSessionEventReceived(g(), SessionEvent::k4);
+  struct Case {
+    uint32_t held, pressed;
+    int16_t step;
+  } cases[] = {
+      {kDropA, kDropB, 8},     {kDropB, kDropA, 8}, {0, kDropA | kDropB, 1},
+      {kDropA | kDropB, 0, 1}, {kDropA, kDropA, 1},
+  };
+  for (const auto& c : cases) {
+    At(1);
+    Frame();
+    Flow().flow_selected_member = 1;
+    Flow().flow_input.pad.held = c.held;
+    Flow().flow_input.pad.pressed = c.pressed;
+    UpdateSystemFlow(g(), flow_);
+    EXPECT_EQ(Step(), c.step) << std::hex << c.held << " " << c.pressed;
+  }
+  // The dialog names the selected entry; choice 0 drops it and the lobby returns after a pause.
+  At(1);
+  Frame();
+  Flow().flow_selected_member = 1;
+  Frame(kDropB, kDropA);
+  ASSERT_EQ(CallCount(kSetPanelEntry), 3u);
+  EXPECT_EQ(Flow().flow_phase, 24u);
+  for (const auto& c : calls()) {
+    if (c.address == kSetPanelEntry) {
+      EXPECT_EQ(c.r4, kRemoteXuid);
+    }
+  }
+  GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_e));
+  rex::StoreU64(base(), panel + 1720, kRemoteXuid);
+  g().set_u8(panel + kWidgetChosen, 1);
+  Frame();
+  EXPECT_EQ(Step(), 9);
+  EXPECT_EQ(Calls(xs::Object::kMember, 20), 1u);
+  Frames(12);
+  EXPECT_EQ(Pending(), 1);
+
+  // An entry of this console is never dropped: sound 339 and the lobby stays.
+  At(1);
+  Frame();
+  Flow().flow_selected_member = 0;
+  Frame(kDropB, kDropA);
+  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(Sounds().back(), uint32_t(kSoundRefused));
+}
+
+TEST_F(LobbyStateTest, GuestIsRefusedUntilTheProfileArrivesAndAsksForItEverySixtyFrames) {
+  At(1);
+  Frame(kFlowButtonConfirm);
+  EXPECT_EQ(ReadyCalls(1), 0u);
+  ASSERT_EQ(SentOfType(7).size(), 1u);
+  EXPECT_EQ(SentOfType(7)[0].target, 1u) << "to the host's entry";
+  EXPECT_EQ(SentOfType(7)[0].payload, std::vector<uint8_t>(4, 0));
+  for (int i = 0; i < 59; ++i) Frame(kFlowButtonConfirm);
+  EXPECT_EQ(SentOfType(7).size(), 1u);
+  Frame();
+  EXPECT_EQ(SentOfType(7).size(), 2u);
+  EXPECT_EQ(ReadyCalls(1), 0u);
+  // Only while the session is created.
+  script().state = 2;
+  Frames(130);
+  EXPECT_EQ(SentOfType(7).size(), 2u);
+  script().state = 3;
+  SetSessionEventReceived(g(), SessionEvent::k4);
+  Frame(kFlowButtonConfirm);
+  EXPECT_EQ(ReadyCalls(1), 1u);
+  EXPECT_EQ(Sounds().back(), 364u);
+}
+
+TEST_F(LobbyStateTest, SelectionWrapsAtBothEndsAndIsClampedToTheList) {
+  SetSessionEventReceived(g(), SessionEvent::k4);
+  At(1);
+  Frame();
+  Frame(kUp);
+  EXPECT_EQ(Flow().flow_selected_member, 1) << "up from the first entry";
+  Frame(kFlowButtonNext);
+  EXPECT_EQ(Flow().flow_selected_member, 0) << "down from the last entry";
+  Flow().flow_selected_member = 5;  // entries left
+  Frame();
+  EXPECT_EQ(Flow().flow_selected_member, 1);
+}
+
+TEST_F(LobbyStateTest, ModeOneIgnoresTheHostCommandsAndEndsWhenTheMatchStarts) {
+  script().query11 = 1;
+  script().query20 = 1;
+  SetSessionEventReceived(g(), SessionEvent::k4);
+  Flow().flow_mode = 1;
+  At(1);
+  Frame();
+  Frame(kSettings | kFriends);
+  EXPECT_EQ(Step(), 1);
+  library().member(0).query15 = 1;  // ready; every console is ready
+  Frame();
+  EXPECT_EQ(Pending(), 11);
+  EXPECT_EQ(Calls(xs::Object::kService, 6), 1u) << "the host starts the match";
+  Frame();
+  EXPECT_EQ(Step(), 11);
+  EXPECT_EQ(Sounds().back(), 366u);
+  EXPECT_EQ(Flow().flow_result, 0u) << "until the service runs the match";
+  script().state = 6;
+  Frame();
+  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flow_state.current, 0);
+  EXPECT_TRUE(SentOfType(6).empty());
+}
+
+TEST_F(LobbyStateTest, ReadyConsoleCancelsItsReadiness) {
+  SetSessionEventReceived(g(), SessionEvent::k4);
+  library().member(0).query15 = 1;
+  At(1);
+  Frame(kFlowButtonCancel);
+  EXPECT_EQ(Step(), 1) << "a ready console does not leave";
+  EXPECT_EQ(ReadyCalls(0), 1u);
+  EXPECT_EQ(Sounds().back(), 365u);
+  library().member(0).query15 = 0;
+  Frame(kFlowButtonCancel);
+  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Flow().flow_phase, 23u);
+}
+
+// ---- The timing agreement
+// ------------------------------------------------------------------------
+
+TEST_F(LobbyStateTest, GuestReportsEverySixtyFramesAndStoresTheHostsTiming) {
+  MatchRunning();
+  GuestAddr d = kMemberRecords;  // the host's entry has reported its figures
+  library().member(1).record = d;
+  g().ref<MemberRecord>(d).round_trip = 70;
+  SyncProperty(0x80140000u);  // not decided
+  At(13);
+  Frame();
+  ASSERT_EQ(SentOfType(6).size(), 1u);
+  Sent report = SentOfType(6)[0];
+  EXPECT_EQ(report.target, 1u);
+  EXPECT_EQ(report.payload, (std::vector<uint8_t>{0, 0, 0, 70, 0, 0x1E, 0x84, 0x80}));
+  Frames(59);
+  EXPECT_EQ(SentOfType(6).size(), 1u);
+  Frame();
+  EXPECT_EQ(SentOfType(6).size(), 2u);
+  EXPECT_EQ(Flow().flow_result, 0u);
+  SyncProperty(0x09140000u);
+  Frame();
+  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(g().u32(kInputDelayDefault), 9u);
+}
+
+TEST_F(LobbyStateTest, SlotOrderPathNeverStoresTheMarkerAndEndsWithTheRecomputedTiming) {
+  script().query11 = 1;
+  MatchRunning();
+  SyncProperty(0x80140002u);  // mode 2: the slot order is agreed first
+  At(13);
+  Frame();
+  EXPECT_EQ(Step(), 14);
+  EXPECT_EQ(g().u32(kInputDelayDefault), 3u) << "0xCE is never the sync value";
+  // The host repeats its table every 60 frames until the guest confirms.
+  Frame();
+  ASSERT_EQ(SentOfType(10).size(), 1u);
+  EXPECT_EQ(SentOfType(10)[0].target, 1u);
+  EXPECT_EQ(SentOfType(10)[0].payload.size(), 16u) << "13 bytes, padded to words";
+  EXPECT_EQ(SentOfType(10)[0].payload[0], 0u);
+  Frames(60);
+  EXPECT_EQ(SentOfType(10).size(), 2u);
+  EXPECT_EQ(Flow().flow_result, 0u);
+  GuestAddr confirm = Alloc(16);
+  g().set_u8(confirm, 1);
+  g().set_u8(confirm + 1, 0x02);  // the guest's entry 1
+  OnSessionEvent10(g(), kRemoteXuid, confirm, 13);
+  Frame();
+  EXPECT_EQ(Flow().flow_result, 1u);
+  uint32_t timing = IntProperty(kSyncProperty) >> 24;
+  EXPECT_LT(timing, 0x80u);
+  EXPECT_EQ(g().u32(kInputDelayDefault), std::clamp(timing, 1u, 36u));
+}
+
+TEST_F(LobbyStateTest, GuestWithoutAHostIndexConfirmsTheSlotOrderNextFrame) {
+  MatchRunning();
+  SyncProperty(0xCE140002u);
+  At(14);
+  Frame();  // entry
+  StorePeerSyncMask(g(), kPeerSyncAll);
+  script().designated = -1;
+  Frame();
+  EXPECT_TRUE(SentOfType(10).empty());
+  EXPECT_LE(Flow().flow_timer_a.count, 0) << "the timer is not restarted";
+  script().designated = 1;
+  RefreshSessionMemberTable(g());
+  Frame();
+  ASSERT_EQ(SentOfType(10).size(), 1u);
+  std::vector<uint8_t> expected(13, 0);
+  expected[0] = 1;
+  expected[1] = 0x01;  // entry 0 is this console's
+  std::vector<uint8_t> payload = SentOfType(10)[0].payload;
+  payload.resize(13);  // the block is padded to words
+  EXPECT_EQ(payload, expected);
+  Frames(30);
+  EXPECT_EQ(SentOfType(10).size(), 1u);
+}
+
+// ---- Errors and the way back
+// -----------------------------------------------------------------------
+
+TEST_F(LobbyStateTest, ErrorStepsShutDownThenWaitForCancel) {
+  struct Case {
+    int16_t step;
+    uint32_t phase;
+  } cases[] = {{15, 7}, {17, 8}, {19, 8}, {21, 11}};
+  for (const auto& c : cases) {
+    script().state = 3;
+    size_t ended = Calls(xs::Object::kService, 5);
+    Flow().flow_result = 0;
+    At(c.step);
+    Frame();
+    EXPECT_EQ(Flow().flow_phase, 16u);
+    EXPECT_EQ(Calls(xs::Object::kService, 5), ended + 1) << c.step;
+    script().state = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(Step(), c.step + 1);
+    EXPECT_EQ(Flow().flow_phase, c.phase) << c.step;
+    Flow().flow_arg_f = 0;
+    Frame(kFlowButtonCancel);
+    EXPECT_EQ(Flow().flow_result, 0u) << "without FlowArgF the dialog stays";
+    Flow().flow_arg_f = 1;
+    Frame(kFlowButtonCancel);
+    EXPECT_EQ(Flow().flow_result, 2u);
+    EXPECT_EQ(Flow().flow_state.current, 0);
+  }
+}
+
+TEST_F(LobbyStateTest, ErrorPathsFromTheLobbyAndTheMatchStart) {
+  // A host without the profile record, and a guest whose other consoles left.
+  script().query11 = 1;
+  At(1);
+  Frame();
+  EXPECT_EQ(Pending(), 15);
+  script().query11 = 0;
+  script().member_count = 1;
+  At(1);
+  Frame();
+  EXPECT_EQ(Pending(), 21);
+  At(11);
+  Frame();
+  EXPECT_EQ(Pending(), 15) << "no remote entry at the match start";
+  // The lost session while measuring.
+  script().member_count.reset();
+  script().state = 0;
+  At(12);
+  Frame();
+  EXPECT_EQ(Pending(), 24);
+  EXPECT_EQ(Flow().flow_phase, 15u);
+}
+
+TEST_F(LobbyStateTest, WaitingForTheSessionReturnsToTheLobbyOrEndsInADialog) {
+  At(23);
+  Frame();
+  EXPECT_EQ(Step(), 23);
+  Frames(59);
+  EXPECT_EQ(Pending(), 23);
+  Frame();
+  EXPECT_EQ(Pending(), 24) << "the 60 frames are over";
+  Frame();
+  EXPECT_EQ(Pending(), 1) << "back to the lobby: the session is created and not everyone ready";
+  EXPECT_EQ(Calls(xs::Object::kService, 33), 1u);
+  At(24);
+  script().state = 0;
+  g().set_u8(kMembershipEndFlag, 1);
+  Frame();
+  EXPECT_EQ(Pending(), 19);
+  At(24);
+  Frame(kFlowButtonCancel);
+  EXPECT_EQ(Step(), 17);
+}
+
+}  // namespace
+}  // namespace qf::test
