@@ -12,6 +12,7 @@
 #include "platform/crt.h"
 #include "platform/std_string.h"
 #include "platform/std_vector.h"
+#include "tests/core/flow/flow_widgets.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -32,15 +33,7 @@ class FlowStatesTest : public CoreTest {
     image().VTable(vtable, slots);
     Fake(update, [](rex::Guest) {});
     Fake(open_, [](rex::Guest) {});
-    for (uint32_t k = 0; k < 4; ++k) g().set_u32(SystemFlow::DialogWidget(flow_, k), vtable);
-    for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
-                          offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
-                          offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-                          offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-                          offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
-                          offsetof(SystemFlow, flow_sprites)}) {
-      g().set_u32(flow_ + uint32_t(offset), vtable);
-    }
+    SetFlowWidgetTables(g(), flow_, vtable);
     Flow().flow_arg_f = 1;
     FakeReturning(0x82435150, 1);  // IsActivePadSignedIn
     Fake(kRequestSoundByIdEntry, [](rex::Guest) {});
