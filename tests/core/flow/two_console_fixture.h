@@ -17,12 +17,14 @@
 //                                             // delivers what arrived), then the routine (the
 //                                             // flow's frame, UpdateSystemFlow, when none)
 //   Frames(n, fn);                            // n such frames
+//   Leave(c);                                 // console c leaves: the others see its members go
 //   Flow(c), flow(c), Record(c, member), Sounds(c), library(c), routed(), filter, refuse
 // Routines called outside Step run on the console in memory: Switch(c) first. A test sets up a
 // flow's fields (Flow(c).flow_mode ...) or a state with At-style helpers of its own before
 // stepping. The routine runs with the console's clock `now_` advanced by 16 ms per frame.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -160,6 +162,21 @@ class TwoConsoleFlowTest : public ConsolesTest {
     }
   }
 
+  // Console `c` leaves the session: the other consoles' libraries no longer list its members (their
+  // indices stay, answering no member), their listeners hear them leave at their next pump, and
+  // nothing console c sends from now on arrives.
+  void Leave(uint32_t c) {
+    left_.push_back(c);
+    for (uint32_t o = 0; o < ConsoleCount(); ++o) {
+      if (o == c) continue;
+      for (uint32_t i = 0; i < members().size(); ++i) {
+        if (members()[i].console != c) continue;
+        library(o).MemberLeft(g(), i, /*queued=*/true);
+        library(o).member(i).absent = true;
+      }
+    }
+  }
+
   // The first member of console `c` is its signed-in user.
   void OnEnter(uint32_t c) override {
     for (const auto& m : members()) {
@@ -171,6 +188,7 @@ class TwoConsoleFlowTest : public ConsolesTest {
 
   // The receiving console's listener gets the message (type word first) from its sender.
   void Dispatch(const Message& m) override {
+    if (std::find(left_.begin(), left_.end(), m.from_console) != left_.end()) return;
     std::vector<uint8_t> bytes = {uint8_t(m.event >> 24), uint8_t(m.event >> 16),
                                   uint8_t(m.event >> 8), uint8_t(m.event)};
     bytes.insert(bytes.end(), m.payload.begin(), m.payload.end());
@@ -179,6 +197,7 @@ class TwoConsoleFlowTest : public ConsolesTest {
 
  private:
   GuestAddr widgets_ = 0;
+  std::vector<uint32_t> left_;
   std::vector<GuestAddr> flows_;
   std::map<uint32_t, std::vector<uint32_t>> sounds_;
 };

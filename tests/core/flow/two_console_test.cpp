@@ -120,5 +120,19 @@ TEST_F(TwoConsoleUpkeepTest, EachFlowRunsItsOwnFrame) {
   EXPECT_EQ(Flow(kGuest).flow_state.first, 0);
 }
 
+// A console that leaves is heard at the other's next pump: the record is let go and the upkeep
+// plays the leaving sound once.
+TEST_F(TwoConsoleUpkeepTest, TheOtherConsoleHearsALeave) {
+  Frames(3, Upkeep);
+  Sounds(kGuest).clear();
+  GuestAddr record = library(kGuest).member(0).record;
+  Leave(kHost);
+  Frame(kGuest, Upkeep);
+  EXPECT_EQ(g().ref<MemberRecord>(record).member, 0u);
+  EXPECT_EQ(Sounds(kGuest), (std::vector<uint32_t>{363}));
+  Frame(kGuest, Upkeep);
+  EXPECT_EQ(Sounds(kGuest).size(), 1u);
+}
+
 }  // namespace
 }  // namespace qf::test
