@@ -6,6 +6,7 @@
 #include "core/records/player_setup.h"
 #include "platform/crt.h"
 #include "platform/std_string.h"
+#include "tests/core/flow/flow_widgets.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -33,18 +34,7 @@ class SystemFlowTest : public CoreTest {
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   // The widgets, menus and panels the driver updates and closes, each with the recording class.
-  void PlantMemberClasses() {
-    for (uint32_t k = 0; k < 4; ++k)
-      g().set_u32(SystemFlow::DialogWidget(flow_, k), member_vtable_);
-    for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
-                          offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
-                          offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-                          offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-                          offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
-                          offsetof(SystemFlow, flow_sprites)}) {
-      g().set_u32(flow_ + uint32_t(offset), member_vtable_);
-    }
-  }
+  void PlantMemberClasses() { SetFlowWidgetTables(g(), flow_, member_vtable_); }
   void SetState(int16_t state) {
     StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), state);
   }
