@@ -27,5 +27,6 @@ inline constexpr uint32_t kAngleScale =
 inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
 inline constexpr uint32_t kFloat82000B68 = 0x82000B68;  // debug overlay limit, cue level factor
 inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B
+inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
 }  // namespace qf::addr

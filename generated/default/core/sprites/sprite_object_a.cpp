@@ -265,7 +265,7 @@ void SpriteObjectA::UpdateVertices(Guest g, GuestAddr sprite) {
     float a = FmaddS(sn, g.f32(addr::kFloat8200F544), g.f32(kGlowCoefficientB));
     float b = AddS(g.f32(kGlowCoefficientC), sn);
     float d = AddS(g.f32(kGlowCoefficientD), cs);
-    float e = FmaddS(cs, g.f32(kGlowCoefficientE), g.f32(addr::kProfilerDisplayScale));
+    float e = FmaddS(cs, g.f32(addr::kFloat82008814), g.f32(addr::kProfilerDisplayScale));
     s.glow_phase = AddS(g.f32(addr::kKernelFactor), s.glow_phase);
     float gw = MulS(MulS(MulS(w, std::fabs(sx)), s.glow_size), k);
     float gh = MulS(MulS(MulS(h, std::fabs(sy)), s.glow_size), k);

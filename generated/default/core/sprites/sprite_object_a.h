@@ -26,8 +26,8 @@ inline constexpr GuestAddr kSpriteSizeFactor = 0x82008820;  // K
 inline constexpr GuestAddr kGlowCoefficientB = 0x8201239C;  // Gb
 inline constexpr GuestAddr kGlowCoefficientC = 0x8200881C;  // Gc
 inline constexpr GuestAddr kGlowCoefficientD = 0x82008818;  // Gd
-inline constexpr GuestAddr kGlowCoefficientE = 0x82008814;  // Ge
-// Gf is the profiler display scale word (addr::kProfilerDisplayScale); Ga is addr::kFloat8200F544.
+// Ge is addr::kFloat82008814, Gf is the profiler display scale word (addr::kProfilerDisplayScale);
+// Ga is addr::kFloat8200F544.
 
 struct SpriteObjectA {
   SpriteObject base;

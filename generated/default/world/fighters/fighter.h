@@ -142,6 +142,10 @@ struct Fighter {
   static void ForwardSlot167(PPCContext& ctx, uint8_t* base);
   // Virtual method: the image's 1.0.
   static float GetDefaultFloat(Guest g, GuestAddr fighter);
+  // Attaches the kind's graphics file (named by slot 13 from the kind record's name) to the
+  // sprite, the float of slot 255 into the sprite's +388, then slot 8 with 16. Run by the base
+  // init (fighter_init.cpp).
+  static void BindGraphics(Guest g, GuestAddr fighter);
 
   // The per-frame update every kind inherits (reached through the kinds' tables): gauge rules,
   // effective scales, hit-stop freeze and shake, the animation steps at the fighter's speed with

@@ -7,8 +7,10 @@
 #include "rex/ppc/function_table.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
+#include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
@@ -26,6 +28,7 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x8243F7F8, Fighter::SetGaugeA),
     QF_ENTRY(0x8243F808, Fighter::SetGaugeC),
     QF_ENTRY(0x8243F818, ClearActionCounters),
+    QF_ENTRY(0x8243FDC8, GetKindRecord),
     QF_ENTRY(0x8243FDD0, GetKindRateRecordField),
     QF_ENTRY(0x82440318, Fighter::ComputeStat288),
     QF_ENTRY(0x824405B0, FighterCanAffordGaugeB),
@@ -37,10 +40,14 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82440A00, ScoreAddClamped),
     QF_ENTRY(0x82440C68, ComputeHitValueFromState),
     QF_ENTRY(0x82440DE8, ComputeFighterValueFromState),
+    QF_ENTRY(0x82441310, RequestGlobalEffect),
+    QF_ENTRY(0x824413C0, RequestGlobalEffectDefault),
     QF_ENTRY(0x82441760, FighterSpendGaugeA),
+    QF_ENTRY(0x82442268, RequestGlobalEffect260),
     QF_ENTRY(0x82442A38, Fighter::AddExperience),
     QF_ENTRY(0x82443310, FighterSpendGaugeB),
     QF_ENTRY(0x82443478, FighterSpendGaugeBPortion),
+    QF_ENTRY(0x82443648, BuildResourcePath),
     QF_ENTRY(0x82440270, InitTransformRecordMember),
     QF_ENTRY(0x82468ED0, Fighter::Destruct),
     QF_RAW_ENTRY(0x82468F88, Fighter::ForwardSlot122),
@@ -56,10 +63,13 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(0x82479438, FighterController::ThinkApproach),
     QF_ENTRY(0x82479730, FighterController::ThinkApproachNear),
     QF_ENTRY(0x82479A28, FighterController::ThinkApproachBehind),
+    QF_ENTRY(0x82479CB0, Fighter::BindGraphics),
     QF_ENTRY(0x82479DC8, FighterController::Construct),
     QF_ENTRY(0x82479EB0, FighterController::DeletingDestructor),
+    QF_ENTRY(0x82479F00, InitFighterBase),
     QF_ENTRY(0x82479FE0, ControllerFactory),
     QF_ENTRY(0x8247A6B0, FighterFactory),
+    QF_ENTRY(0x8247AF60, BuildResourcePathFromTable),
     QF_ENTRY(0x8247AE40, SpawnFighter),
     QF_ENTRY(0x8247AEB0, SpawnCompanionFighter),
 });

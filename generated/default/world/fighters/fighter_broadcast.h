@@ -1,0 +1,34 @@
+// Two small families of fighter services. The broadcast hands one request to the fighters of
+// slots 1 and 2 at once (through their slot 3), in game mode 0 only. The path builders make a data
+// file's name from a resource name: the display mode's prefix, the name, the suffix. Main thread
+// only; the string object is the caller's, built here and destroyed by the caller.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The path suffix of the game image (4 characters); the prefixes are the member packs' own.
+inline constexpr GuestAddr kResourcePathSuffix = 0x8200E088;
+inline constexpr uint32_t kResourcePathSuffixLength = 4;
+
+inline constexpr uint32_t kBroadcastCount260 = 260;
+
+// Slot 3 of the slot 1 and slot 2 fighters with (f1, f2, count) while the game mode is 0.
+void RequestGlobalEffect(Guest g, float a, float b, uint32_t count);
+// The same with both floats the image's broadcast float.
+void RequestGlobalEffectDefault(Guest g, uint32_t count);
+void RequestGlobalEffect260(Guest g);
+
+// Constructs `string` as prefix + name + suffix and answers it; `name` is zero-terminated (0 reads
+// as empty). The second argument is not read.
+GuestAddr BuildResourcePath(Guest g, GuestAddr string, GuestAddr unused, GuestAddr name);
+// The same with the name of fighter kind `kind`'s data record.
+GuestAddr BuildResourcePathFromTable(Guest g, GuestAddr string, uint32_t kind);
+
+}  // namespace qf

@@ -1,0 +1,26 @@
+// The base part of every fighter kind's initialisation (also its reset): the graphics bound, the
+// base fields reset, the start value taken from the kind's data record, the stat set-up chosen by
+// the slot, and the kind's end-of-init slot. Each kind's init stores its data record (+168), its
+// animation data (+992) and the scale (+52) first. Main thread only; no locks.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The stat set-ups the base init chooses between (the stats module and the slot records own
+// them); reached by address.
+inline constexpr GuestAddr kSetupStatsRandomEntry = 0x824417E8;
+inline constexpr GuestAddr kSetupStatsFromSlotEntry = 0x82469178;
+inline constexpr uint8_t kRandomStatsSlotBit = 0x80;  // GameState +984 + slot
+
+// The word +168 of a world object: a fighter's kind record, an attack object's descriptor.
+GuestAddr GetKindRecord(Guest g, GuestAddr object);
+void InitFighterBase(Guest g, GuestAddr fighter);
+
+}  // namespace qf
