@@ -1,8 +1,11 @@
 // The flow's judgement of session members and its per-frame upkeep, over the scripted session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
+#include "core/flow/flow_state_steps.h"
 #include "core/flow/session_membership.h"
 #include "core/services/platform_services.h"
 #include "core/session/link_quality.h"
@@ -27,6 +30,7 @@ class SessionMembershipTest : public SessionTest {
   SessionMembershipTest() {
     flow_ = Alloc(sizeof(SystemFlow));
     SetTickCountSource(&Now);
+    Fake(kRequestSoundByIdEntry, [this](rex::Guest g) { sounds_.push_back(g.ctx.r3.u32); });
   }
   ~SessionMembershipTest() override { SetTickCountSource(nullptr); }
 
@@ -62,6 +66,7 @@ class SessionMembershipTest : public SessionTest {
 
   GuestAddr flow_ = 0;
   std::vector<Sent> sent_;
+  std::vector<uint32_t> sounds_;
 };
 
 TEST_F(SessionMembershipTest, LatencyStepsFromTheLargestReport) {
@@ -104,6 +109,109 @@ TEST_F(SessionMembershipTest, SyncPropertyBytes) {
     EXPECT_EQ(g().u8(p + 2), c.steps) << int(c.mode) << " " << c.tier_rate;
     EXPECT_EQ(g().u8(p + 0), c.timing) << int(c.mode) << " " << c.tier_rate;
   }
+}
+
+// The player count adds a step above 5, 7, 9 and 11 players, from either start.
+TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
+  StartService();
+  Add(LocalXuid(), true, 1);
+  for (uint32_t i = 1; i < 12; ++i) Add(0x100 + i, false, 2 + i / 2);  // consoles of two
+  g().set_u8(kQosServiceResult, 1);
+  struct Case {
+    uint32_t players;
+    uint8_t from_tier4_start1, from_tier1_start5;
+  } cases[] = {{5, 1, 8},  {6, 2, 9},   {7, 2, 9},   {8, 3, 10},
+               {9, 3, 10}, {10, 4, 11}, {11, 4, 11}, {12, 5, 12}};
+  GuestAddr p = Alloc(4);
+  for (const auto& c : cases) {
+    script().member_count = int32_t(c.players);
+    RefreshSessionMemberTable(g());
+    for (auto [mode, rate, steps] : {std::tuple{0u, 2000000u, c.from_tier4_start1},
+                                     std::tuple{1u, 500000u, c.from_tier1_start5}}) {
+      g().set_u32(kQosServiceResult + 16, rate);
+      g().set_u32(kQosServiceResult + 20, rate);
+      SyncProperty(0x80140000u | mode);
+      ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+      EXPECT_EQ(g().u8(p + 2), steps) << c.players << " players, mode " << mode;
+      // No reports: the latency gives 2 steps, below every count here but 1.
+      EXPECT_EQ(g().u8(p + 0), 20 + std::max<uint8_t>(steps, 2)) << c.players;
+      EXPECT_EQ(g().u8(p + 3), mode) << "byte 3 is read, never written";
+    }
+  }
+}
+
+// A console short of bandwidth adds a step (and the timing with it) until the cap of 12; the
+// slot-order mode (byte 3 = 2) and FlowMode 1 never add.
+TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
+  StartService();
+  Add(LocalXuid(), true, 1);
+  MemberRecord& r = Add(0x21, false, 2);
+  r.rates_known = 1;
+  r.downstream_rate = 1000;  // short of any need; no upstream figure, so no tier
+  RefreshSessionMemberTable(g());
+  g().set_u8(kQosServiceResult, 1);
+  g().set_u32(kQosServiceResult + 16, 2000000);
+  g().set_u32(kQosServiceResult + 20, 2000000);
+  struct Case {
+    uint32_t mode, flow_mode;
+    uint8_t steps, timing;
+  } cases[] = {
+      {0, 0, 12, 20 + 2 + 11},  // e = 1, timing base + 2; eleven passes to 12
+      {1, 0, 12, 20 + 5 + 7},   // e = 5: seven passes
+      {2, 0, 1, 20 + 2},        // the slot-order mode keeps e
+      {0, 1, 0, 20},            // FlowMode 1: no steps at all
+  };
+  GuestAddr p = Alloc(4);
+  for (const auto& c : cases) {
+    Flow().flow_mode = c.flow_mode;
+    SyncProperty(0x80140000u | c.mode);
+    ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+    EXPECT_EQ(g().u8(p + 2), c.steps) << c.mode << " " << c.flow_mode;
+    EXPECT_EQ(g().u8(p + 0), c.timing) << c.mode << " " << c.flow_mode;
+  }
+  r.downstream_rate = 10000000;
+  Flow().flow_mode = 0;
+  SyncProperty(0x80140000u);
+  ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+  EXPECT_EQ(g().u8(p + 2), 1) << "enough bandwidth: no pass adds";
+}
+
+// Joins (flag A) and leaves (flag B) each play once and are cleared; a change of an entry's flag B
+// plays 364 when it came on and 365 when it went off, both in one frame when two entries change in
+// opposite directions.
+TEST_F(SessionMembershipTest, MembershipSounds) {
+  StartService();
+  Add(LocalXuid(), true);
+  Add(0x21, false);
+  Add(0x22, false);
+  RefreshSessionMemberTable(g());
+  auto flag_b = [&](std::vector<uint32_t> now) {
+    for (uint32_t i = 0; i < now.size(); ++i) library().member(i).query15 = now[i];
+  };
+  flag_b({1, 1, 0});
+  SyncMemberFlagB(g(), flow_);  // the state's copy: silent
+  EXPECT_TRUE(sounds_.empty());
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_TRUE(sounds_.empty()) << "nothing changed";
+
+  g().set_u8(kSessionEventByteA, 1);
+  g().set_u8(kSessionEventByteB, 1);
+  flag_b({1, 0, 1});  // one goes off, one comes on
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_EQ(sounds_, (std::vector<uint32_t>{362, 363, 364, 365}));
+  EXPECT_EQ(g().u8(kSessionEventByteA), 0);
+  EXPECT_EQ(g().u8(kSessionEventByteB), 0);
+  EXPECT_EQ(GetMemberRecordByte23(g(), 1), 0);
+  EXPECT_EQ(GetMemberRecordByte23(g(), 2), 1);
+
+  sounds_.clear();
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_TRUE(sounds_.empty()) << "each change plays once";
+  flag_b({1, 1, 1});
+  PlayMembershipSounds(g(), flow_);
+  flag_b({0, 1, 0});
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_EQ(sounds_, (std::vector<uint32_t>{364, 365})) << "two going off play 365 once";
 }
 
 TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond) {

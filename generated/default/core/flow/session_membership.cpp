@@ -2,6 +2,7 @@
 
 #include "core/flow/session_membership.h"
 
+#include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
-#include "core/sound/cue_slot.h"
 #include "core/system/system_dialogs.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -307,11 +307,11 @@ void DropMembersWithOtherVersion(Guest g, GuestAddr flow) {
 
 void PlayMembershipSounds(Guest g, GuestAddr flow) {
   if (GetSessionEventFlagA(g)) {
-    RequestSoundById(g, kSoundMemberJoined, 0);
+    PlaySound(g, kSoundMemberJoined);
     ClearSessionEventFlagA(g);
   }
   if (GetSessionRecordByte(g)) {
-    RequestSoundById(g, kSoundMemberLeft, 0);
+    PlaySound(g, kSoundMemberLeft);
     ClearSessionEventFlagB(g);
   }
   SyncMemberFlagBWithSound(g, flow);
@@ -326,8 +326,8 @@ void SyncMemberFlagBWithSound(Guest g, GuestAddr flow) {
     SetMemberRecordByte23(g, i, now);
     if (now != before) (now ? on : off) = true;
   }
-  if (on) RequestSoundById(g, kSoundMemberReady, 0);
-  if (off) RequestSoundById(g, kSoundMemberNotReady, 0);
+  if (on) PlaySound(g, kSoundMemberReady);
+  if (off) PlaySound(g, kSoundMemberNotReady);
 }
 
 void SyncMemberFlagB(Guest g, GuestAddr flow) {
