@@ -259,7 +259,9 @@ TEST_F(LobbyStateTest, ModeOneIgnoresTheHostCommandsAndEndsWhenTheMatchStarts) {
   EXPECT_EQ(Calls(xs::Object::kService, 6), 1u) << "the host starts the match";
   Frame();
   EXPECT_EQ(Step(), 11);
-  EXPECT_EQ(Sounds().back(), 366u);
+  // The upkeep's membership sounds (the ready change) share the frame with the start sound.
+  const std::vector<uint32_t> sounds = Sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 366u), 1);
   EXPECT_EQ(Flow().flow_result, 0u) << "until the service runs the match";
   script().state = 6;
   Frame();
