@@ -84,6 +84,17 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
     }
     return until();
   }
+  // Both flows end with result 1, idle, with the session's decided timing byte (never the
+  // slot-order marker) as their sync value.
+  void ExpectBothMatchReady() {
+    ASSERT_TRUE(PlayUntil([&] { return done_[kHost] && done_[kGuest]; }));
+    for (uint32_t c : {kHost, kGuest}) {
+      EXPECT_EQ(Flow(c).flow_result, 1u) << c;
+      EXPECT_EQ(State(c), 0) << c;
+      EXPECT_EQ(Sync(c), SessionTimingByte()) << c;
+    }
+    EXPECT_LT(SessionTimingByte(), 0x80u);
+  }
   // Byte 0 of the timing property as the session holds it.
   uint32_t SessionTimingByte() {
     Switch(kGuest);
@@ -173,14 +184,7 @@ TEST_P(TwoConsoleLobbyTest, MatchEndsWithTheSameSyncValueOnBothConsoles) {
   EXPECT_EQ(Routed(kGuest, 5), 1u) << "the match header went to the host";
   ASSERT_TRUE(PlayUntil([&] { return Step(kHost) == 1 && Step(kGuest) == 1; }));
   Play(kFlowButtonConfirm, kFlowButtonConfirm);
-  ASSERT_TRUE(PlayUntil([&] { return done_[kHost] && done_[kGuest]; }));
-  for (uint32_t c : {kHost, kGuest}) {
-    EXPECT_EQ(Flow(c).flow_result, 1u) << c;
-    EXPECT_EQ(State(c), 0) << c;
-  }
-  EXPECT_EQ(Sync(kHost), SessionTimingByte());
-  EXPECT_EQ(Sync(kGuest), SessionTimingByte());
-  EXPECT_LT(SessionTimingByte(), 0x80u) << "decided, never the slot-order marker";
+  ExpectBothMatchReady();
   EXPECT_GE(Routed(kGuest, 6), 1u) << "the guest reported its latency";
   EXPECT_EQ(Routed(kHost, 10) > 0, r.slot_order) << "the host's order table";
   EXPECT_EQ(Routed(kGuest, 10) > 0, r.slot_order) << "the guest's confirmation";
@@ -235,14 +239,7 @@ TEST_F(TwoConsoleAcceptanceTest, AcceptedChallengeEndsWithTheSameSyncValueOnBoth
   EXPECT_EQ(Flow(kGuest).flow_arg_j, 0);
   EXPECT_EQ(Step(kHost), 2) << "the accept menu is open";
   Accept();
-  ASSERT_TRUE(PlayUntil([&] { return done_[kHost] && done_[kGuest]; }));
-  for (uint32_t c : {kHost, kGuest}) {
-    EXPECT_EQ(Flow(c).flow_result, 1u) << c;
-    EXPECT_EQ(State(c), 0) << c;
-  }
-  EXPECT_EQ(Sync(kHost), SessionTimingByte());
-  EXPECT_EQ(Sync(kGuest), SessionTimingByte());
-  EXPECT_LT(SessionTimingByte(), 0x80u);
+  ExpectBothMatchReady();
   // The first setup reached the challenger before its create-or-join state started (which clears
   // the received flag): its reminder brought the setup again.
   EXPECT_GE(Routed(kGuest, 8), 1u);
