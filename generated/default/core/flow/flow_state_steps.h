@@ -155,6 +155,9 @@ bool PanelClosed(Guest g, GuestAddr panel);
 // sub-state `next`.
 uint32_t StepChoicePanel(Guest g, GuestAddr flow, GuestAddr panel, GuestAddr builder,
                          uint32_t phase, int16_t next);
+// A dialog that tells how the session ended: shows `phase` from its first frame and is left only
+// by cancel, while the request lets the user cancel, with FlowResult 2.
+uint32_t StepResultDialog(Guest g, GuestAddr flow, uint32_t phase);
 // The 12-frame pause on FlowTimerA (the flow's update counts it down): true once it is over.
 bool StepPauseDone(Guest g, GuestAddr flow);
 // One frame of winding the online session down: releases a pending task unless the session is

@@ -574,16 +574,6 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
   return 1;
 }
 
-// Left only by cancel, and only while the request lets the user cancel.
-uint32_t StepResult(Guest g, GuestAddr flow, uint32_t phase) {
-  if (Entered(g, flow)) Flow(g, flow).flow_phase = phase;
-  if (FlowCancelPressed(g, flow)) {
-    PlaySound(g, kSoundCancel);
-    EndFlow(g, flow, 2);
-  }
-  return 1;
-}
-
 int16_t ShutDownAfterWaiting(Guest g) {
   return GetMembershipEndFlag(g) != 0 ? kShutDownSlots : kShutDownLost;
 }
@@ -674,12 +664,12 @@ uint32_t SystemFlow::RunState6(Guest g, GuestAddr flow) {
     case kShutDownGone:
       return StepShutDown(g, flow, step);
     case kResultLost:
-      return StepResult(g, flow, kPhaseResultLost);
+      return StepResultDialog(g, flow, kPhaseResultLost);
     case kResultLeft:
     case kResultSlots:
-      return StepResult(g, flow, kPhaseResultLeft);
+      return StepResultDialog(g, flow, kPhaseResultLeft);
     case kResultGone:
-      return StepResult(g, flow, kPhaseResultGone);
+      return StepResultDialog(g, flow, kPhaseResultGone);
     case kAfterLobby:
       return StepAfterLobby(g, flow);
     case kWaitForSession:

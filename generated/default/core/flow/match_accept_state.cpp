@@ -340,16 +340,6 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
   }
 }
 
-uint32_t StepMessage(Guest g, GuestAddr flow, uint32_t phase) {
-  auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) f.flow_phase = phase;
-  if (FlowCancelPressed(g, flow)) {
-    PlaySound(g, kSoundCancel);
-    EndFlow(g, flow, 2);
-  }
-  return 1;
-}
-
 }  // namespace
 
 uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
@@ -394,9 +384,9 @@ uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
     case kEndRefused:
       return StepEndSession(g, flow, kRefusedMessage);
     case kLostMessage:
-      return StepMessage(g, flow, kPhaseLost);
+      return StepResultDialog(g, flow, kPhaseLost);
     case kRefusedMessage:
-      return StepMessage(g, flow, kPhaseRefused);
+      return StepResultDialog(g, flow, kPhaseRefused);
     default:
       return 1;
   }

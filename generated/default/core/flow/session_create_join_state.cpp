@@ -288,16 +288,6 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
   }
 }
 
-uint32_t StepErrorDialog(Guest g, GuestAddr flow, uint32_t phase) {
-  auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) f.flow_phase = phase;
-  if (FlowCancelPressed(g, flow)) {
-    PlaySound(g, kSoundCancel);
-    EndFlow(g, flow, 2);
-  }
-  return 1;
-}
-
 }  // namespace
 
 uint32_t SystemFlow::RunState2(Guest g, GuestAddr flow) {
@@ -332,13 +322,13 @@ uint32_t SystemFlow::RunState2(Guest g, GuestAddr flow) {
     case kShutDownNat:
       return StepShutDown(g, flow, step);
     case kDialogFailed:
-      return StepErrorDialog(g, flow, kPhaseFailed);
+      return StepResultDialog(g, flow, kPhaseFailed);
     case kDialogCancelled:
-      return StepErrorDialog(g, flow, kPhaseCancelled);
+      return StepResultDialog(g, flow, kPhaseCancelled);
     case kDialogSessionFull:
-      return StepErrorDialog(g, flow, kPhaseSessionFull);
+      return StepResultDialog(g, flow, kPhaseSessionFull);
     case kDialogNat:
-      return StepErrorDialog(g, flow, kPhaseNat);
+      return StepResultDialog(g, flow, kPhaseNat);
     default:
       return 1;
   }

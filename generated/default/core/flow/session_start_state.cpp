@@ -89,6 +89,16 @@ uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
   return 1;
 }
 
+uint32_t StepResultDialog(Guest g, GuestAddr flow, uint32_t phase) {
+  auto& f = g.ref<SystemFlow>(flow);
+  if (f.flow_step.changed) f.flow_phase = phase;
+  if (FlowCancelPressed(g, flow)) {
+    PlaySound(g, kSoundCancel);
+    EndFlow(g, flow, 2);
+  }
+  return 1;
+}
+
 int16_t OfferFirstStep(Guest g, GuestAddr flow) {
   if (TryBeginFlowDialogOnce(g, flow) == 1) return kOfferPanelA;
   if (!FlowTest(g, kIsEthernetLinkUpEntry) && g.ref<SystemFlow>(flow).flow_mode == 1) {
