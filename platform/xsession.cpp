@@ -1,5 +1,6 @@
 #include "platform/xsession.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -146,11 +147,22 @@ struct ScriptedSession::Impl {
   static int32_t MemberCount(Guest g, GuestAddr self) {
     auto e = Enter(g, Object::kService, self, kServiceMemberCount, {});
     if (!e.s) return 0;
-    return e.s->script_.member_count.value_or(int32_t(e.s->members_.size()));
+    if (e.s->script_.member_count) return *e.s->script_.member_count;
+    if (!e.s->script_.compact) return int32_t(e.s->members_.size());
+    return int32_t(std::count_if(e.s->members_.begin(), e.s->members_.end(),
+                                 [](const MemberEntry& m) { return !m.script.absent; }));
   }
   static GuestAddr MemberByIndex(Guest g, GuestAddr self, uint32_t i) {
     auto e = Enter(g, Object::kService, self, kServiceMemberByIndex, {i});
-    if (!e.s || i >= e.s->members_.size() || e.s->members_[i].script.absent) return 0;
+    if (!e.s) return 0;
+    if (e.s->script_.compact) {
+      for (const auto& m : e.s->members_) {
+        if (m.script.absent) continue;
+        if (i-- == 0) return m.object;
+      }
+      return 0;
+    }
+    if (i >= e.s->members_.size() || e.s->members_[i].script.absent) return 0;
     return e.s->members_[i].object;
   }
   static GuestAddr MemberByXuid(Guest g, GuestAddr self, uint64_t xuid) {

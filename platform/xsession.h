@@ -173,13 +173,16 @@ struct ServiceScript {
   int32_t operation6 = 0, operation7 = 0, operation33 = 0;
   int32_t search = 0, search_one = 0;   // slots 9, 10: a search object is made when not negative
   std::optional<int32_t> member_count;  // slot 13; else the number of members
-  int32_t designated = -1;              // slot 12: the member at this index, none when negative
-  uint32_t set_context = 0;             // slot 21
-  int32_t set_property = 0;             // slot 23
-  int32_t write_option = 0;             // slot 30
-  std::vector<int32_t> send_results;    // slot 32 answers these, each once in order, then 0
-  int32_t peer_send = 0;                // peer slot 19 and member slot 19
-  uint32_t search_query2 = 0;           // search slot 2
+  // Members that left give up their indices, as the service lists its members: slots 13 and 14
+  // count and index only the members present, in order. Off: an absent member keeps its index.
+  bool compact = false;
+  int32_t designated = -1;            // slot 12: the member at this index, none when negative
+  uint32_t set_context = 0;           // slot 21
+  int32_t set_property = 0;           // slot 23
+  int32_t write_option = 0;           // slot 30
+  std::vector<int32_t> send_results;  // slot 32 answers these, each once in order, then 0
+  int32_t peer_send = 0;              // peer slot 19 and member slot 19
+  uint32_t search_query2 = 0;         // search slot 2
   // Called by the pump (slot 1) after it is recorded, outside the library's lock: a test can
   // deliver messages from there as the library does from its service calls.
   std::function<void(Guest)> on_pump;

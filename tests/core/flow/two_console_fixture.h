@@ -43,8 +43,8 @@
 #include "game_functions.h"
 #include "platform/platform_functions.h"
 #include "platform/std_string.h"
-#include "tests/core/support/flow_members.h"
 #include "tests/core/support/consoles_fixture.h"
+#include "tests/core/support/flow_members.h"
 
 namespace qf::test {
 
@@ -162,13 +162,15 @@ class TwoConsoleFlowTest : public ConsolesTest {
     }
   }
 
-  // Console `c` leaves the session: the other consoles' libraries no longer list its members (their
-  // indices stay, answering no member), their listeners hear them leave at their next pump, and
-  // nothing console c sends from now on arrives.
+  // Console `c` leaves the session: the other consoles' libraries no longer list its members (the
+  // members after them move up, as the service lists them; `library(o).member(i)` keeps the
+  // fixture's numbering), their listeners hear them leave at their next pump, and nothing console
+  // c sends from now on arrives.
   void Leave(uint32_t c) {
     left_.push_back(c);
     for (uint32_t o = 0; o < ConsoleCount(); ++o) {
       if (o == c) continue;
+      library(o).script().compact = true;
       for (uint32_t i = 0; i < members().size(); ++i) {
         if (members()[i].console != c) continue;
         library(o).MemberLeft(g(), i, /*queued=*/true);

@@ -168,6 +168,20 @@ TEST_F(SessionServiceTest, FindersAndCounts) {
   EXPECT_EQ(SessionFindLocalUserMemberIndex(g()), 255);
 }
 
+// A library that lists only the members present: the members after one that left move up.
+TEST_F(SessionServiceTest, MembersAfterOneThatLeftMoveUpWhenListedCompactly) {
+  StartService();
+  for (uint64_t x = 100; x < 103; ++x) AddMember(x);
+  library().member(0).absent = true;
+  EXPECT_EQ(SessionServiceGetMemberCount(g()), 3);
+  EXPECT_EQ(SessionServiceGetMember(g(), 0), 0u) << "by default the index stays, empty";
+  script().compact = true;
+  EXPECT_EQ(SessionServiceGetMemberCount(g()), 2);
+  EXPECT_EQ(SessionServiceGetMember(g(), 0), library().member_object(1));
+  EXPECT_EQ(SessionServiceGetMember(g(), 1), library().member_object(2));
+  EXPECT_EQ(SessionServiceGetMember(g(), 2), 0u);
+}
+
 TEST_F(SessionServiceTest, PropertyGettersAndSetters) {
   StartService();
   library().SetProperty({kPropertyInt1F, 1, 0x00010102, {}});
