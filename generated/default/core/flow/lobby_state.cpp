@@ -70,7 +70,6 @@ constexpr uint32_t kButtonFriends = 0x10000, kButtonSettings = 0x20000;
 constexpr uint32_t kButtonDropA = 0x40000, kButtonDropB = 0x80000;
 
 // Messages of the lobby and of the timing agreement.
-constexpr uint32_t kMessageQosReport = 6;   // {largest ping, bandwidth}
 constexpr uint32_t kMessageAskProfile = 7;  // 4 zero bytes
 constexpr uint32_t kMessageSlotOrder = 10;  // SlotOrderMessage
 constexpr uint8_t kSlotOrderTable = 0;      // host to guests: the order table
@@ -88,12 +87,6 @@ constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
 constexpr GuestAddr kWidgetRequestState3Entry = 0x824A5300;
 constexpr GuestAddr kSetPanelEntryEntry = 0x824BFA08;
 constexpr GuestAddr kBuildMenuPanelLayoutEntry = 0x824C9220;
-
-struct QosReportMessage {
-  be<uint32_t> largest_ping;
-  be<uint32_t> bandwidth;
-};
-static_assert(sizeof(QosReportMessage) == 8);
 
 struct SlotOrderMessage {
   uint8_t kind;
@@ -429,20 +422,14 @@ bool ReportQos(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
   if (f.flow_timer_a.count > 0) return true;
   TimedCallbackSlot::Start(g, TimerA(flow), kResendFrames);
-  int32_t largest = 0;
-  uint32_t players = GetSessionMemberCount(g);
-  for (uint32_t i = 0; i < players; ++i) {
-    GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && g.ref<MemberRecord>(d).round_trip >= largest)
-      largest = g.ref<MemberRecord>(d).round_trip;
-  }
+  uint32_t largest = LargestMemberPing(g);
   if (!IsConnectionMeasured(g)) return false;
-  rex::GuestStackFrame frame(g, sizeof(QosReportMessage));
-  auto& m = g.ref<QosReportMessage>(frame.addr());
-  m.largest_ping = uint32_t(largest);
-  m.bandwidth = GetConnectionRate(g);
+  rex::GuestStackFrame frame(g, sizeof(MemberReportMessage));
+  auto& m = g.ref<MemberReportMessage>(frame.addr());
+  m.ping = largest;
+  m.figure = GetConnectionRate(g);
   return SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g), frame.addr(),
-                                        sizeof(QosReportMessage), kMessageQosReport) != 0;
+                                        sizeof(MemberReportMessage), kMessageMemberReport) != 0;
 }
 
 // The host publishes the timing property once every console has reported.

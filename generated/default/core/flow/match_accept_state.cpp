@@ -45,14 +45,7 @@ constexpr int32_t kReminderFrames = 60, kLatencyReportFrames = 30;
 constexpr uint32_t kLatencyReportScale = 10000000;
 
 // The messages of this state (type word, then the payload).
-constexpr uint32_t kMessageLatencyReport = 6;  // LatencyReport, to the host
-constexpr uint32_t kMessageReminder = 8;       // 4 zero bytes: the guest still waits for type 3
-
-struct LatencyReport {
-  be<uint32_t> ping;  // largest ping this console measured, ms
-  be<uint32_t> scale;
-};
-static_assert(sizeof(LatencyReport) == 8);
+constexpr uint32_t kMessageReminder = 8;  // 4 zero bytes: the guest still waits for type 3
 
 // Match words of GameState that the host publishes as session properties.
 constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
@@ -226,25 +219,12 @@ uint32_t StepStartMatch(Guest g, GuestAddr flow) {
   return Upkeep(g, flow);
 }
 
-// The largest ping this console measured to the match's players.
-uint32_t LargestPing(Guest g) {
-  int32_t largest = 0;
-  uint32_t players = GetSessionMemberCount(g);
-  for (uint32_t i = 0; i < players; ++i) {
-    GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && g.ref<MemberRecord>(d).round_trip >= largest) {
-      largest = g.ref<MemberRecord>(d).round_trip;
-    }
-  }
-  return uint32_t(largest);
-}
-
 uint32_t StepTiming(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (!RemoteEntriesPresent(g)) return Lost(g, flow);
   if (f.flow_step.changed) ClearTimerA(g, flow);
   ExchangeLinkFigures(g, flow);
-  rex::GuestStackFrame frame(g, sizeof(LatencyReport));
+  rex::GuestStackFrame frame(g, sizeof(MemberReportMessage));
   GuestAddr local = frame.addr();
   if (GetCachedSlot11IsOne(g) != 0) {
     if (AllLocalMembersReported(g)) {
@@ -258,11 +238,11 @@ uint32_t StepTiming(Guest g, GuestAddr flow) {
     }
   } else if (f.flow_timer_a.count <= 0) {
     StartTimer(g, flow, offsetof(SystemFlow, flow_timer_a), kLatencyReportFrames);
-    auto& report = g.ref<LatencyReport>(local);
-    report.ping = LargestPing(g);
-    report.scale = kLatencyReportScale;
+    auto& report = g.ref<MemberReportMessage>(local);
+    report.ping = LargestMemberPing(g);
+    report.figure = kLatencyReportScale;
     if (!SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g), local,
-                                        sizeof(LatencyReport), kMessageLatencyReport)) {
+                                        sizeof(MemberReportMessage), kMessageMemberReport)) {
       return 1;
     }
   }

@@ -77,6 +77,18 @@ void MarkConsoleOf(Guest g, int32_t i, int32_t count, Mark mark) {
 
 // ---- Membership ------------------------------------------------------------------------------
 
+uint32_t LargestMemberPing(Guest g) {
+  int32_t largest = 0;
+  uint32_t players = GetSessionMemberCount(g);
+  for (uint32_t i = 0; i < players; ++i) {
+    GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
+    if (d && g.ref<MemberRecord>(d).round_trip >= largest) {
+      largest = g.ref<MemberRecord>(d).round_trip;
+    }
+  }
+  return uint32_t(largest);
+}
+
 uint32_t AllLocalMembersReported(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {

@@ -14,6 +14,7 @@ namespace qf {
 // The messages the consoles of a session exchange (type word, then the payload).
 inline constexpr uint32_t kMessageMatchSetup = 3;    // 160 bytes of ProgressData
 inline constexpr uint32_t kMessageProfile = 4;       // the 524-byte shared profile record
+inline constexpr uint32_t kMessageMemberReport = 6;  // MemberReportMessage, to the host
 inline constexpr uint32_t kMessageLinkFigures = 11;  // LinkFiguresMessage
 inline constexpr uint32_t kMessageAskFigures = 12;   // 4 zero bytes
 inline constexpr uint32_t kMatchSetupOffset = 4116;  // in ProgressData
@@ -31,6 +32,12 @@ struct LinkFiguresMessage {
 };
 static_assert(sizeof(LinkFiguresMessage) == 12);
 
+struct MemberReportMessage {
+  be<uint32_t> ping;    // the largest ping this console measured, ms
+  be<uint32_t> figure;  // its bandwidth (the lobby) or 10,000,000 (the acceptance)
+};
+static_assert(sizeof(MemberReportMessage) == 8);
+
 // The 4-byte value of session property 0x1000001F, byte 0 first.
 struct SyncProperty {
   uint8_t timing;  // bit 7 set: not decided yet
@@ -44,6 +51,8 @@ inline constexpr uint8_t kSyncStepCap = 12;
 
 // ---- Membership ------------------------------------------------------------------------------
 uint32_t AllLocalMembersReported(Guest g);
+// The largest round trip this console measured to the match's players (0 with none measured).
+uint32_t LargestMemberPing(Guest g);
 void InitMemberReportWords(Guest g);
 int8_t LatencyStepsFromReports(Guest g);
 uint32_t PeerSyncComplete(Guest g);
