@@ -68,7 +68,7 @@ TEST_F(SearchTest, OutOfPlayNeedsBothANegativeGaugeAndAnActionOf96To159) {
     F(f).object.actor.team_b = 0;  // the player search ignores teams
     PlaceInSlot(1, f);
     EXPECT_EQ(FindNearestPlayerFighter(g(), searcher_), c.target ? f : 0u);
-    HandleRelease(g(), SlotHandle(1), 0);
+    HandleRelease(g(), GameStateSlotHandle(1), 0);
   }
 }
 
@@ -83,8 +83,8 @@ TEST_F(SearchTest, RandomPickHonoursBothRangesInclusivelyAndDrawsOnlyWithCandida
   EXPECT_EQ(PrimaryDraws(), 1u) << "one candidate still draws";
 
   F(searcher_).object.actor.bytes234[6] = 1;  // +240: the window is not tested
-  HandleRelease(g(), SlotHandle(2), 0);
-  EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), HandleGet(g(), SlotHandle(1)));
+  HandleRelease(g(), GameStateSlotHandle(2), 0);
+  EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), HandleGet(g(), GameStateSlotHandle(1)));
 }
 
 TEST_F(SearchTest, RandomPickDrawsFromTheSelectedGenerator) {
@@ -95,7 +95,7 @@ TEST_F(SearchTest, RandomPickDrawsFromTheSelectedGenerator) {
   GuestAddr pick = PickRandomOpponentInView(g(), searcher_);
   EXPECT_EQ(Generator(kSecondaryRandomGenerator).draws, 1u);
   EXPECT_EQ(Generator(kPrimaryRandomGenerator).draws, 0u);
-  EXPECT_EQ(pick, HandleGet(g(), SlotHandle(1)));
+  EXPECT_EQ(pick, HandleGet(g(), GameStateSlotHandle(1)));
 }
 
 TEST_F(SearchTest, PlayerSearchLooksAtTheThreePlayerSlotsOnly) {
