@@ -8,6 +8,7 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kUnit = 0x10000;
+constexpr GuestAddr kRandomFloatEntry = 0x824401D0;
 
 class SearchTest : public SlotFighterTest {
  protected:
@@ -68,7 +69,7 @@ TEST_F(SearchTest, OutOfPlayNeedsBothANegativeGaugeAndAnActionOf96To159) {
     F(f).object.actor.team_b = 0;  // the player search ignores teams
     PlaceInSlot(1, f);
     EXPECT_EQ(FindNearestPlayerFighter(g(), searcher_), c.target ? f : 0u);
-    HandleRelease(g(), SlotHandle(1), 0);
+    HandleRelease(g(), GameStateSlotHandle(1), 0);
   }
 }
 
@@ -83,8 +84,8 @@ TEST_F(SearchTest, RandomPickHonoursBothRangesInclusivelyAndDrawsOnlyWithCandida
   EXPECT_EQ(PrimaryDraws(), 1u) << "one candidate still draws";
 
   F(searcher_).object.actor.bytes234[6] = 1;  // +240: the window is not tested
-  HandleRelease(g(), SlotHandle(2), 0);
-  EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), HandleGet(g(), SlotHandle(1)));
+  HandleRelease(g(), GameStateSlotHandle(2), 0);
+  EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), HandleGet(g(), GameStateSlotHandle(1)));
 }
 
 TEST_F(SearchTest, RandomPickDrawsFromTheSelectedGenerator) {
@@ -95,7 +96,7 @@ TEST_F(SearchTest, RandomPickDrawsFromTheSelectedGenerator) {
   GuestAddr pick = PickRandomOpponentInView(g(), searcher_);
   EXPECT_EQ(Generator(kSecondaryRandomGenerator).draws, 1u);
   EXPECT_EQ(Generator(kPrimaryRandomGenerator).draws, 0u);
-  EXPECT_EQ(pick, HandleGet(g(), SlotHandle(1)));
+  EXPECT_EQ(pick, HandleGet(g(), GameStateSlotHandle(1)));
 }
 
 TEST_F(SearchTest, PlayerSearchLooksAtTheThreePlayerSlotsOnly) {
@@ -127,9 +128,13 @@ TEST_F(SearchTest, RandomBelowFollowsTheExamples) {
   Generator(kSecondaryRandomGenerator).state = 1;
   EXPECT_EQ(RandomBelow(g(), 100), 25);
   EXPECT_EQ(PrimaryDraws(), draws) << "the primary generator is left alone";
-  float f = RandomFloat(g(), 2.0f);
+  // Through its entry: the range travels in f1 and r3 is not read.
+  g().ctx.r3.u64 = 0xDEADBEEF;
+  float f = rex::CallGuest<float>(g(), kRandomFloatEntry, 2.0f);
   EXPECT_EQ(Generator(kSecondaryRandomGenerator).draws, 2u);
   EXPECT_GE(f, 0.0f);
+  Generator(kSecondaryRandomGenerator).state = 1;
+  EXPECT_EQ(rex::CallGuest<float>(g(), kRandomFloatEntry, 4.0f), 2.0f * f);
 }
 
 }  // namespace

@@ -57,11 +57,7 @@ class SlotFighterTest : public CoreTest {
     return f;
   }
   // Puts `f` in the game state's fighter slot `slot`.
-  void PlaceInSlot(uint32_t slot, GuestAddr f) { HandleRelease(g(), SlotHandle(slot), f); }
-  GuestAddr SlotHandle(uint32_t slot) {
-    return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, slot_handles) +
-           sizeof(Handle) * slot;
-  }
+  void PlaceInSlot(uint32_t slot, GuestAddr f) { HandleRelease(g(), GameStateSlotHandle(slot), f); }
   // A base controller block whose own-fighter and target handles point at `own` and `target`.
   GuestAddr NewController(GuestAddr own, GuestAddr target) {
     GuestAddr c = Alloc(sizeof(FighterController));

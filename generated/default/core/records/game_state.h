@@ -132,6 +132,11 @@ inline GameState& GameStateView(Guest g) {
 inline constexpr GuestAddr GameStateProfile() {
   return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile);
 }
+// The handle of fighter slot `slot` in the game state's slot table.
+inline constexpr GuestAddr GameStateSlotHandle(uint32_t slot) {
+  return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, slot_handles) +
+         sizeof(Handle) * slot;
+}
 // The profile rule flag as the fighters ask it: IsObjectCollidable on the game state's profile.
 inline bool GameRuleFlagActive(Guest g) { return IsObjectCollidable(g, GameStateProfile()) != 0; }
 // The rule flag as the routines that test the profile's flags byte themselves read it: bit 1 of

@@ -50,7 +50,8 @@ uint32_t FighterController::RollDifficultyChance(Guest g, GuestAddr controller) 
   int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
   const auto& actor = g.ref<Fighter>(own).object.actor;
   int32_t r = RandomBelow(g, limit);
-  int32_t threshold = GameRuleFlagActive(g) ? int32_t(actor.half288) : 4 * actor.stats[2] + actor.level;
+  int32_t threshold =
+      GameRuleFlagActive(g) ? int32_t(actor.half288) : 4 * actor.stats[2] + actor.level;
   return r <= threshold ? 1 : 0;
 }
 
@@ -60,11 +61,9 @@ uint32_t FighterController::CountTeamOnSameLane(Guest g, GuestAddr controller) {
   const auto& o = g.ref<Fighter>(own);
   int32_t z = o.object.body.position[2];
   uint8_t team = o.object.actor.team_b;
-  GuestAddr handles =
-      GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, slot_handles);
   uint32_t count = 0;
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    GuestAddr f = HandleGet(g, handles + sizeof(Handle) * slot);
+    GuestAddr f = HandleGet(g, GameStateSlotHandle(slot));
     if (!f) continue;
     const auto& c = g.ref<Fighter>(f);
     if (c.object.body.position[2] != z || c.object.actor.team_b != team ||

@@ -17,8 +17,7 @@ constexpr uint32_t kPlayerFighterSlots = 3;
 constexpr uint8_t kPlayerSlotExcluded = 0x80;
 
 GuestAddr SlotFighter(Guest g, uint32_t slot) {
-  return HandleGet(g, GlobalRecordAddress(GlobalRecord::kGameState) +
-                          offsetof(GameState, slot_handles) + sizeof(Handle) * slot);
+  return HandleGet(g, GameStateSlotHandle(slot));
 }
 
 uint8_t TeamOf(Guest g, GuestAddr f) {

@@ -55,10 +55,7 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   HandleConstructEmpty(g, fighter + offsetof(Fighter, handle392));
   StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
 
-  f.step_callback.count = 0;
-  f.step_callback.table = addr::kDefaultCallbackTable;
-  f.step_callback.total = 0;
-  f.step_callback.floor = 0;
+  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, step_callback));
   for (ClampedCounter* c : {&f.step_counter, &f.update_counter_a, &f.update_counter_b}) {
     c->count = 0;
     c->unused4 = 0;
@@ -74,10 +71,7 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   }
   InitTripleCallbackRecord(g, fighter + offsetof(Fighter, chord), 4096, 256, 1);
 
-  f.tint_fade.table = addr::kDefaultCallbackTable;
-  f.tint_fade.count = 0;
-  f.tint_fade.total = 0;
-  f.tint_fade.floor = 0;
+  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, tint_fade));
   f.half380 = 0;
   ClearByteAt(g, fighter + offsetof(Fighter, frame_flags));
 

@@ -21,10 +21,6 @@ constexpr uint8_t kBroadcastGameMode = 0;
 constexpr uint32_t kBroadcastSlots[] = {1, 2};
 constexpr uint32_t kMode1 = 1;  // the display mode with the long prefix
 
-GuestAddr SlotHandle(Guest g, uint32_t slot) {
-  return GetGameState(g) + offsetof(GameState, slot_handles) + slot * sizeof(Handle);
-}
-
 GuestAddr KindName(Guest g, uint32_t kind) {
   if (kind >= kFighterKinds) {
     REX_LOG_ONCE(rex::WorldLog(), warn, "fighter kind {} has no data record; empty name", kind);
@@ -39,7 +35,7 @@ GuestAddr KindName(Guest g, uint32_t kind) {
 void RequestGlobalEffect(Guest g, float a, float b, uint32_t count) {
   if (GameStateView(g).game_mode != kBroadcastGameMode) return;
   for (uint32_t slot : kBroadcastSlots) {
-    GuestAddr fighter = HandleGet(g, SlotHandle(g, slot));
+    GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
     if (fighter != 0) rex::CallVirtual(g, fighter, Fighter::kSlotBroadcast, a, b, count);
   }
 }

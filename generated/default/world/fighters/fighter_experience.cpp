@@ -68,10 +68,8 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
 
   uint8_t limit = 0;
   if (gs.game_mode == kLimitedGameMode) {
-    GuestAddr profile =
-        GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile);
-    limit = g.ref<KindEntry>(
-                 ProfileRecord::GetKindEntry(g, profile, g.ref<Fighter>(fighter).object.body.kind))
+    limit = g.ref<KindEntry>(ProfileRecord::GetKindEntry(g, GameStateProfile(),
+                                                         g.ref<Fighter>(fighter).object.body.kind))
                 .value_b;
     int32_t m = limit != 0 ? limit - 1 : 0;
     if (a.experience > Threshold(m)) a.experience = Threshold(m);

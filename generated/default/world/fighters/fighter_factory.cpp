@@ -105,8 +105,7 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   BodyRecord& b = f.object.body;
   ActorRecord& a = f.object.actor;
   a.slot = uint8_t(slot);
-  GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
-  HandleRelease(g, gs + offsetof(GameState, slot_handles) + sizeof(Handle) * slot, fighter);
+  HandleRelease(g, GameStateSlotHandle(slot), fighter);
   b.kind = uint8_t(kind);
   b.half50 = r.spawn_value;
   b.half48 = r.spawn_value;
@@ -126,7 +125,7 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   a.level = r.level;
   rex::CallVirtual(g, fighter, Fighter::kSlotSpawned);
 
-  if (g.ref<GameState>(gs).game_mode == 0) {
+  if (GameStateView(g).game_mode == 0) {
     GuestAddr scene_work = GlobalRecordAddress(GlobalRecord::kSceneWork);
     for (uint32_t i = 0; i < 4; ++i) {
       g.set_u32(fighter + kFighterSceneFloats + 4 * i,
