@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/services/platform_services.h"
 #include "core/services/primary_random.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"
+#include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "platform/std_vector.h"
 #include "tests/core/support/session_fixture.h"
@@ -12,9 +14,6 @@ namespace qf::test {
 namespace {
 
 namespace xs = xsession;
-
-constexpr uint32_t kNatTypeRoutine = 0x8242CBD0;
-constexpr uint32_t kRegionRoutine = 0x82429D48;
 
 struct Prop {
   uint32_t id;
@@ -28,8 +27,8 @@ class SessionHostingTest : public SessionTest {
   SessionHostingTest() {
     StartService();
     g().set_u8(kSessionLayerStarted, 1);
-    FakeReturning(kNatTypeRoutine, 2);
-    FakeReturning(kRegionRoutine, 0x00FF0409);
+    FakeReturning(kGetNatTypeEntry, 2);
+    FakeReturning(kGetRegionAndLanguageEntry, 0x00FF0409);
   }
 
   std::vector<Prop> ReadProps(uint32_t at, uint32_t n) {
@@ -117,7 +116,7 @@ TEST_F(SessionHostingTest, HostPublishesTheSixteenPropertiesAndSlotCountsBFirst)
   EXPECT_EQ(captured, want);
 
   g().set_u32(kSessionModeWord, 2);
-  FakeReturning(kNatTypeRoutine, 1);  // the query failed: the system reports 1
+  FakeReturning(kGetNatTypeEntry, 1);  // the query failed: the system reports 1
   EXPECT_EQ(HostSession(g(), ctx, 7, 3, 1), 1u);
   EXPECT_EQ(captured[3].value, 0u);  // B is not 0
   EXPECT_EQ(captured[14].value, 1u);
@@ -160,7 +159,7 @@ TEST_F(SessionHostingTest, SearchWithDefaultsIgnoresTheCounts) {
     gg.ctx.r3.u64 = 0;
   });
   image().U32(table + 4 * xs::kServiceSearch, fake);
-  FakeReturning(kNatTypeRoutine, 3);
+  FakeReturning(kGetNatTypeEntry, 3);
   EXPECT_EQ(StartSessionSearch(g(), 9, 0, 5, 0, 9), 1u);
   EXPECT_EQ(captured, (std::vector<Prop>{{0x20000007, 2, LocalXuid()},
                                          {0x10000008, 1, 7},
@@ -188,7 +187,7 @@ TEST_F(SessionHostingTest, FillDefaultSearchPropertiesEmptiesThenAppendsFour) {
   uint32_t v = Alloc(12);
   uint32_t block = Alloc(24 * 8);
   image().Words(v, {block, block + 24 * 3, block + 24 * 8});
-  FakeReturning(kNatTypeRoutine, 1);
+  FakeReturning(kGetNatTypeEntry, 1);
   FillDefaultSearchProperties(g(), v);
   EXPECT_EQ(g().u32(v), block);
   EXPECT_EQ(g().u32(v + 4), block + 24 * 4);

@@ -28,6 +28,7 @@ inline constexpr uint32_t kLanguageIndexSpanish = 5;
 inline constexpr uint32_t kLanguageCount = 6;
 
 inline constexpr GuestAddr kGetLanguageIndexEntry = 0x82429D38;
+inline constexpr GuestAddr kGetRegionAndLanguageEntry = 0x82429D48;
 inline constexpr GuestAddr kStopwatchStartEntry = 0x82429DE0;
 inline constexpr GuestAddr kStopwatchStopEntry = 0x82429E08;
 inline constexpr GuestAddr kStopwatchReadEntry = 0x82429E38;

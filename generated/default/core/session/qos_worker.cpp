@@ -368,8 +368,7 @@ void QosRecordResult(Guest g, int16_t round_trip, uint8_t retry, uint32_t up, ui
   for (int32_t i = 0; i < SessionServiceGetMemberCount(g); ++i) {
     const GuestAddr other = SessionServiceGetMember(g, i);
     const GuestAddr probed = SessionServiceGetMemberByXuid(g, xuid);
-    if (!other || !probed) continue;
-    if (rex::CallVirtual<uint32_t>(g, other, xs::kMemberSameGroup, probed) != 1) continue;
+    if (!SessionMemberSlot17IsOne(g, other, probed)) continue;
     if (GuestAddr r = SessionServiceMemberLookupSlot14(g, i)) StoreResult(g, r, round_trip, retry);
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "platform/std_string.h"
 #include "platform/std_vector.h"
 #include "platform/xaudio2.h"
 #include "platform/xevent.h"
@@ -44,9 +45,8 @@ inline constexpr uint32_t kQosBlockBytes = 28;
 
 // A member name slot emptied in place: capacity and heap buffer stay.
 void EmptyNameSlot(Guest g, GuestAddr slot) {
-  g.set_u32(slot + 16, 0);
-  const GuestAddr text = g.u32(slot + 20) < 8 ? slot : g.u32(slot);
-  if (text) g.set_u16(text, 0);
+  g.ref<stl::WString>(slot).length = 0;
+  if (const GuestAddr text = stl::WString::Data(g, slot)) g.set_u16(text, 0);
 }
 
 // Stops one worker: clears its run flag, waits for its thread to end, closes the handle.

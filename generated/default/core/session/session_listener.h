@@ -82,6 +82,7 @@ uint32_t DeferredSessionEventThread(Guest g, uint32_t parameter);
 GuestAddr DeferredSessionEventThreadEntry(Guest g);
 
 // This console's NAT type: 1, 2 or 3; 1 when the system cannot tell.
+inline constexpr GuestAddr kGetNatTypeEntry = 0x8242CBD0;
 uint32_t GetNatType(Guest g);
 uint32_t IsNatTypeOpen(Guest g);
 uint32_t NatTypesCompatible(Guest g, uint32_t own, uint32_t other);

@@ -6,6 +6,7 @@
 #include "platform/xmutex.h"
 #include "platform/xuser.h"
 #include "rex/logging.h"
+#include "rex/ppc/sync.h"
 
 namespace qf {
 namespace {
@@ -92,7 +93,9 @@ int32_t SessionListUnmarkedCount(Guest g) {
 
 uint32_t SessionServicePump(Guest g) {
   SessionLock lock(g);
-  g.set_u32(kSessionPumpCount, g.u32(kSessionPumpCount) + 1);
+  // Others read the count without the mutex.
+  rex::ppc::StoreReleaseU32(g.base, kSessionPumpCount,
+                            rex::ppc::LoadAcquireU32(g.base, kSessionPumpCount) + 1);
   if (GuestAddr s = Service(g)) rex::CallVirtual<void>(g, s, xs::kServicePump);
   return 1;
 }

@@ -49,12 +49,7 @@ uint32_t SessionWorkerThread(Guest g, uint32_t parameter) {
 
 void SessionWorkerPass(Guest g) {
   if (SessionLayerRunning(g)) {
-    {
-      SessionLock lock(g);
-      rex::ppc::StoreReleaseU32(g.base, kSessionPumpCount,
-                                rex::ppc::LoadAcquireU32(g.base, kSessionPumpCount) + 1);
-      if (GuestAddr s = g.u32(kSessionService)) rex::CallVirtual<void>(g, s, xs::kServicePump);
-    }
+    SessionServicePump(g);
     RefreshLocalMembers(g);
   }
   if (GuestAddr s = g.u32(kSessionService)) {
