@@ -33,10 +33,9 @@ namespace qf::xam {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr uint32_t kFileNotFound = 2;
+using xapi::kErrorFileNotFound;
 constexpr uint32_t kWriteFault = 29;
 constexpr uint32_t kDiskFull = 112;
-constexpr uint32_t kNoMoreItemsExtended = 0x80070012u;
 
 // An error of a completed operation: the code as the status, its HRESULT as the extended error.
 Completion Failure(uint32_t code) {
@@ -179,14 +178,14 @@ class Package : public xapi::DeviceFiles {
   explicit Package(fs::path folder) : folder_(std::move(folder)) {}
 
   std::shared_ptr<xapi::FileSource> Open(const std::string& name, uint32_t& error) override {
-    error = kFileNotFound;
+    error = kErrorFileNotFound;
     std::string_view n = Strip(name);
     if (!IsSafeName(n, kMaxPackageFileName)) return nullptr;
     return xapi::OpenHostFile(folder_ / std::string(n), false, error);
   }
 
   std::shared_ptr<xapi::FileSink> Create(const std::string& name, uint32_t& error) override {
-    error = kFileNotFound;
+    error = kErrorFileNotFound;
     std::string_view n = Strip(name);
     if (!IsSafeName(n, kMaxPackageFileName)) return nullptr;
     auto w = std::make_shared<PendingWrite>();
@@ -529,7 +528,7 @@ uint32_t XamEnumerate(Guest g, uint32_t handle, uint32_t flags, GuestAddr buffer
   if (max == 0) return kInsufficientBuffer;
   auto work = [e, buffer, max] {
     std::vector<Listed> listed = ListNext(*e, max);
-    if (listed.empty()) return Completion{kNoMoreItems, kNoMoreItemsExtended, 0, nullptr};
+    if (listed.empty()) return Failure(kNoMoreItems);
     uint32_t count = uint32_t(listed.size());
     return Completion{kSuccess, 0, count, [buffer, type = e->type, listed](uint8_t* base) {
                         StoreDescriptors(base, buffer, type, listed);
@@ -563,13 +562,13 @@ uint32_t XContentCreate(Guest g, uint32_t user, GuestAddr root_name, GuestAddr c
   return RunAsync(g, overlapped, [root, ref, flags] {
     fs::path folder = ref.device_id == kContentDeviceId ? UsableFolder() : fs::path();
     if (folder.empty()) return Failure(kDeviceNotConnected);
-    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kFileNotFound);
+    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kErrorFileNotFound);
     fs::path package = folder / ref.file_name;
     std::error_code ec;
     if (flags == kContentOpenExisting) {
       if (!IsDirectory(package)) {
         return Failure(fs::exists(fs::symlink_status(package, ec)) ? kContentDamaged
-                                                                   : kFileNotFound);
+                                                                   : kErrorFileNotFound);
       }
       if (!ReadRecord(package)) return Failure(kContentDamaged);
     } else {
@@ -611,9 +610,9 @@ uint32_t XamContentDelete(Guest g, uint32_t user, GuestAddr content, GuestAddr o
   return RunAsync(g, overlapped, [ref] {
     fs::path folder = ref.device_id == kContentDeviceId ? UsableFolder() : fs::path();
     if (folder.empty()) return Failure(kDeviceNotConnected);
-    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kFileNotFound);
+    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kErrorFileNotFound);
     fs::path package = folder / ref.file_name;
-    if (!IsDirectory(package)) return Failure(kFileNotFound);
+    if (!IsDirectory(package)) return Failure(kErrorFileNotFound);
     // Out of the listing in one step, then removed at leisure: a crash in between leaves a hidden
     // folder, never half a package.
     static std::atomic<uint32_t> counter{0};

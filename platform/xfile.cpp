@@ -237,6 +237,13 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The key of a mounted device: its name in lower case.
+std::string DeviceKey(std::string_view device) {
+  std::string key(device);
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
 class HostFiles : public FileBackend {
  public:
   std::shared_ptr<FileSource> Open(const std::string& path, uint32_t& error) override {
@@ -376,8 +383,7 @@ void SetFileBackend(std::shared_ptr<FileBackend> backend) {
 }
 
 void MountDevice(const std::string& device, std::shared_ptr<DeviceFiles> files) {
-  std::string key = device;
-  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string key = DeviceKey(device);
   if (key.empty() || key == "game") return;
   auto& s = settings();
   std::lock_guard lock(s.mutex);
@@ -417,8 +423,7 @@ namespace {
 std::shared_ptr<DeviceFiles> MountedDevice(std::string_view name) {
   size_t colon = name.find(':');
   if (colon == std::string_view::npos || colon == 0) return nullptr;
-  std::string key(name.substr(0, colon));
-  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string key = DeviceKey(name.substr(0, colon));
   auto& s = settings();
   std::lock_guard lock(s.mutex);
   auto it = s.devices.find(key);

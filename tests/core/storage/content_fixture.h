@@ -52,14 +52,12 @@ class ContentTest : public SystemTest {
     image().String(kContentRootName, "save");
     image().String(kContentPathFormat, "%s:\\%s");
     for (int id = 0; id < int(kContentTextCount); ++id) {
-      uint32_t text = Alloc(16);
-      image().WideString(text, u"M" + ToU16(std::to_string(id)));
-      image().U32(kContentTextTables + 4 * uint32_t(id), text);
+      image().U32(kContentTextTables + 4 * uint32_t(id),
+                  WideText(u"M" + ToU16(std::to_string(id))));
     }
     name_ = Alloc(64);
     image().String(name_, kName);
-    display_ = Alloc(64);
-    image().WideString(display_, u"Quillfang");
+    display_ = WideText(u"Quillfang");
     image().U32(kPlatformHandle, 0xFFFFFFFFu);
   }
   ~ContentTest() override {

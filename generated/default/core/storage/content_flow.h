@@ -3,19 +3,20 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 
 #include "core/services/state_latch.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
+#include "platform/xfile.h"
 #include "platform/xobject.h"
 #include "platform/xoverlapped.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::content {
 
-inline constexpr uint32_t kFilePending = 259;
-inline constexpr GuestAddr kInvalidHandle = 0xFFFFFFFFu;
+using xapi::kInvalidHandleValue;
 inline constexpr uint32_t kEnumerationFlags = 0x1000;
 inline constexpr uint32_t kAccessDeniedError = 0x80070005u;
 
@@ -37,19 +38,19 @@ inline bool Pending(Guest g) {
   return PlatformOverlappedPending(g);
 }
 inline bool FilePending(Guest g) {
-  return rex::ppc::LoadAcquireU32(g.base, kFileOverlapped) == kFilePending;
+  return rex::ppc::LoadAcquireU32(g.base, kFileOverlapped) == xapi::kStatusPending;
 }
 inline void ZeroOverlapped(Guest g) {
   ZeroPlatformOverlapped(g);
 }
 inline void ZeroFileOverlapped(Guest g) {
-  std::memset(g.host(kFileOverlapped), 0, 20);
+  std::memset(g.host(kFileOverlapped), 0, sizeof(xapi::Overlapped));
 }
 inline void CloseRequestHandle(Guest g) {
   uint32_t h = g.u32(kPlatformHandle);
-  if (h != kInvalidHandle) {
+  if (h != kInvalidHandleValue) {
     xapi::CloseHandle(g, h);
-    g.set_u32(kPlatformHandle, kInvalidHandle);
+    g.set_u32(kPlatformHandle, kInvalidHandleValue);
   }
 }
 // The chosen device has gone (1167).
@@ -79,9 +80,16 @@ enum class OpenOutcome {
 };
 OpenOutcome PollPackageOpen(Guest g, uint32_t* error);
 
-// Deletes the package at the found index, entering with `entered`: waits, reports the device gone
-// (its id forgotten) or the delete failed, or that it is deleted.
-enum class DeleteOutcome { kWaiting, kDeviceGone, kFailed, kDeleted };
-DeleteOutcome StepFoundPackageDelete(Guest g, bool entered);
+// The states of a flow that the steps both flows share lead to.
+struct FlowStates {
+  int16_t select_device;
+  int16_t ask_no_device;
+  int16_t prompt;
+};
+
+// Deletes the damaged package at the found index, entering with `entered`. Answers the step's
+// answer while the delete runs, or once it has asked about the device (message 9: the device has
+// gone, its id forgotten, or the delete failed); nothing once the package is deleted.
+std::optional<uint32_t> StepDamagedDelete(Guest g, bool entered, const FlowStates& states);
 
 }  // namespace qf::content

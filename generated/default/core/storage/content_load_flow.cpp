@@ -40,6 +40,8 @@ constexpr uint32_t kResultNotFound = 1;
 constexpr uint32_t kResultNotStarted = 7;
 constexpr int kMaxDeletePasses = 10000;
 
+constexpr FlowStates kStates{kSelectDevice, kAskNoDevice, kPromptState};
+
 uint32_t Prompt(Guest g, int32_t message, LoadState first, LoadState other, uint32_t answer) {
   content::Prompt(g, message, first, other, kPromptState);
   return answer;
@@ -129,7 +131,7 @@ uint32_t ReadTheFile(Guest g) {
   uint32_t handle =
       xapi::CreateFileA(g, frame.addr(), xapi::kGenericRead, 1, 0, xapi::kOpenExisting, 0x80, 0);
   g.set_u32(kPlatformHandle, handle);
-  if (handle == kInvalidHandle) return ReadFailed(g);
+  if (handle == kInvalidHandleValue) return ReadFailed(g);
   const uint32_t size = xapi::GetFileSize(g, handle, 0);
   const GuestAddr given = g.u32(kLoadDestination);
   // A file that does not fit the caller's buffer is never read into it: it is treated as an
@@ -182,19 +184,10 @@ uint32_t Opened(Guest g) {
 }
 
 uint32_t DeleteDamaged(Guest g, bool entered) {
-  switch (StepFoundPackageDelete(g, entered)) {
-    case DeleteOutcome::kWaiting:
-      return 1;
-    case DeleteOutcome::kDeviceGone:
-      return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 1);
-    case DeleteOutcome::kFailed:
-      break;
-    case DeleteOutcome::kDeleted:
-      g.set_u32(kPlatformResult, kResultNotFound);
-      Request(g, kEnd);
-      return 0;
-  }
-  return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
+  if (auto answer = StepDamagedDelete(g, entered, kStates)) return *answer;
+  g.set_u32(kPlatformResult, kResultNotFound);
+  Request(g, kEnd);
+  return 0;
 }
 
 }  // namespace

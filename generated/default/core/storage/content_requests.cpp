@@ -9,6 +9,7 @@
 #include "core/storage/content_flow.h"
 #include "core/system/system_dialogs.h"
 #include "platform/crt.h"
+#include "platform/guest_string.h"
 #include "platform/xfile.h"
 
 namespace qf {
@@ -19,24 +20,12 @@ namespace {
 
 // Copies a narrow text into a field of `size` bytes, cut to fit and always terminated.
 void CopyNarrow(Guest g, GuestAddr dst, GuestAddr src, uint32_t size) {
-  uint32_t i = 0;
-  for (; i + 1 < size; ++i) {
-    uint8_t c = g.u8(src + i);
-    if (c == 0) break;
-    g.set_u8(dst + i, c);
-  }
-  g.set_u8(dst + i, 0);
+  WriteGuestString(g.base, dst, ReadGuestString(g.base, src, size - 1));
 }
 
 // Copies a UTF-16 text into a field of `length` units, cut to fit and always terminated.
 void CopyWide(Guest g, GuestAddr dst, GuestAddr src, uint32_t length) {
-  uint32_t i = 0;
-  for (; i + 1 < length; ++i) {
-    uint16_t c = g.u16(src + 2 * i);
-    if (c == 0) break;
-    g.set_u16(dst + 2 * i, c);
-  }
-  g.set_u16(dst + 2 * i, 0);
+  WriteGuestWideString(g.base, dst, ReadGuestWideString(g.base, src, length - 1));
 }
 
 }  // namespace
@@ -263,6 +252,11 @@ OpenOutcome PollPackageOpen(Guest g, uint32_t* error) {
   return (*error & 0xFFFF) == 0 ? OpenOutcome::kOpened : OpenOutcome::kFailed;
 }
 
+namespace {
+
+// Deletes the package at the found index, entering with `entered`: waits, reports the device gone
+// (its id forgotten) or the delete failed, or that it is deleted.
+enum class DeleteOutcome { kWaiting, kDeviceGone, kFailed, kDeleted };
 DeleteOutcome StepFoundPackageDelete(Guest g, bool entered) {
   if (entered) {
     if (DeviceGone(g)) {
@@ -283,6 +277,24 @@ DeleteOutcome StepFoundPackageDelete(Guest g, bool entered) {
   g.set_u8(kContentDeleting, 0);
   return xam::XGetOverlappedExtendedError(g, kPlatformOverlapped) == 0 ? DeleteOutcome::kDeleted
                                                                        : DeleteOutcome::kFailed;
+}
+
+}  // namespace
+
+std::optional<uint32_t> StepDamagedDelete(Guest g, bool entered, const FlowStates& states) {
+  switch (StepFoundPackageDelete(g, entered)) {
+    case DeleteOutcome::kWaiting:
+      return 1;
+    case DeleteOutcome::kDeviceGone:
+      Prompt(g, kTextDeviceGone, states.select_device, states.ask_no_device, states.prompt);
+      return 1;
+    case DeleteOutcome::kFailed:
+      break;
+    case DeleteOutcome::kDeleted:
+      return std::nullopt;
+  }
+  Prompt(g, kTextDeviceGone, states.select_device, states.ask_no_device, states.prompt);
+  return 0;
 }
 
 }  // namespace content

@@ -32,6 +32,8 @@ enum SaveState : int16_t {
   kDone = 20,
 };
 
+constexpr FlowStates kStates{kSelectDevice, kAskNoDevice, kPromptState};
+
 uint32_t Prompt(Guest g, int32_t message, SaveState first, SaveState other, uint32_t answer) {
   content::Prompt(g, message, first, other, kPromptState);
   return answer;
@@ -151,7 +153,7 @@ uint32_t CreateFile(Guest g) {
   uint32_t handle =
       xapi::CreateFileA(g, frame.addr(), xapi::kGenericWrite, 0, 0, xapi::kCreateAlways, 0x80, 0);
   g.set_u32(kPlatformHandle, handle);
-  if (handle == kInvalidHandle) {
+  if (handle == kInvalidHandleValue) {
     g.set_u32(kPlatformResult, 2);
     Request(g, kFailed);
   } else {
@@ -211,18 +213,9 @@ uint32_t Opened(Guest g) {
 }
 
 uint32_t DeleteDamaged(Guest g, bool entered) {
-  switch (StepFoundPackageDelete(g, entered)) {
-    case DeleteOutcome::kWaiting:
-      return 1;
-    case DeleteOutcome::kDeviceGone:
-      return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 1);
-    case DeleteOutcome::kFailed:
-      break;
-    case DeleteOutcome::kDeleted:
-      Request(g, kRoomCheck);  // make a new package
-      return 0;
-  }
-  return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
+  if (auto answer = StepDamagedDelete(g, entered, kStates)) return *answer;
+  Request(g, kRoomCheck);  // make a new package
+  return 0;
 }
 
 uint32_t Failed(Guest g, bool entered) {
