@@ -73,6 +73,24 @@ inline constexpr GuestAddr kCountAssignedPadsBelowEntry = 0x824BD7A0;
 inline constexpr GuestAddr kBuildFlowChoiceMenuAEntry = 0x824B6E68;
 inline constexpr GuestAddr kBuildFlowChoiceMenuBEntry = 0x824B6FF0;
 inline constexpr GuestAddr kCheckOnlineConnectionAndWarnEntry = 0x824BFBD0;
+inline constexpr GuestAddr kWidgetRequestState3Entry = 0x824A5300;
+inline constexpr GuestAddr kWidgetIsInStates1To3Entry = 0x824A5B10;
+inline constexpr GuestAddr kSetPanelEntryEntry = 0x824BFA08;
+inline constexpr GuestAddr kBuildMenuPanelLayoutEntry = 0x824C9220;
+inline constexpr GuestAddr kSetFlowMenuTextEntry = 0x824BC960;
+inline constexpr GuestAddr kSetFlowMenuLevelEntry = 0x824BC220;
+// Display objects.
+inline constexpr GuestAddr kSetUnitScaleAndFlagEntry = 0x82481980;
+inline constexpr GuestAddr kSetField358And363Entry = 0x82481990;
+inline constexpr GuestAddr kDisplayObjectStateIs3Entry = 0x824819D0;
+inline constexpr GuestAddr kRepeatStepUntilClearEntry = 0x82485880;
+// The sign-in of the active controller.
+inline constexpr GuestAddr kIsActivePadSignedInEntry = 0x82435150;
+
+// GameState match words the host publishes as session properties (the match header starts at the
+// first), and the ProgressData byte of the resume point's next stage type.
+inline constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
+inline constexpr uint32_t kProgressNextStage = 4119;
 
 // The bytes of a menu widget the flow reads.
 inline constexpr uint32_t kWidgetCurrentState = 4;  // s16 of its StateLatch

@@ -81,12 +81,6 @@ constexpr int32_t kAfterLobbyFrames = 60;
 constexpr uint32_t kViewPageLayout = 3;
 constexpr uint32_t kSettingsPanelValueA = 1724, kSettingsPanelValueB = 1728;  // in FlowPanelF
 constexpr uint32_t kDropPanelKey = 1720;                                      // in FlowPanelE
-constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
-
-// Widget and panel routines of the dialogs, by guest address.
-constexpr GuestAddr kWidgetRequestState3Entry = 0x824A5300;
-constexpr GuestAddr kSetPanelEntryEntry = 0x824BFA08;
-constexpr GuestAddr kBuildMenuPanelLayoutEntry = 0x824C9220;
 
 struct SlotOrderMessage {
   uint8_t kind;

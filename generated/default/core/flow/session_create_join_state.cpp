@@ -58,7 +58,7 @@ constexpr int32_t kSettleFrames = 8;
 constexpr int32_t kLobbyWaitFrames = 300;
 
 // The match header: the eight bytes of GameState from +1936, as message 5 to the host.
-constexpr uint32_t kGameStateMatchHeader = 1936, kMatchHeaderSize = 8;
+constexpr uint32_t kMatchHeaderSize = 8;
 constexpr uint32_t kMessageMatchHeader = 5;
 // PlayerSetup: set while the flow joins the session of a chosen player (its only result).
 constexpr uint32_t kPlayerSetupPrivateSession = 1068;
@@ -172,7 +172,7 @@ uint32_t StepSettle(Guest g, GuestAddr flow) {
 uint32_t StepMatchHeader(Guest g, GuestAddr flow) {
   if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
   if (!SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g),
-                                      GetGameState(g) + kGameStateMatchHeader, kMatchHeaderSize,
+                                      GetGameState(g) + kGameStateMatchWordB, kMatchHeaderSize,
                                       kMessageMatchHeader)) {
     return 1;  // again next frame
   }

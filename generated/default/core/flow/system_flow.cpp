@@ -21,7 +21,6 @@ namespace {
 // Widgets, menus, panels and display objects, reached by address until their modules land.
 constexpr GuestAddr kWidgetConstruct = 0x824AA6F8;
 constexpr GuestAddr kWidgetDestruct = 0x824A4740;
-constexpr GuestAddr kWidgetIsInStates1To3 = 0x824A5B10;
 constexpr GuestAddr kUiSpriteTripleConstruct = 0x824A6880;
 constexpr GuestAddr kUiSpriteTripleDestruct = 0x824A4B00;
 constexpr GuestAddr kUiSpriteTripleSetupVisuals = 0x824A6968;
@@ -30,16 +29,11 @@ constexpr GuestAddr kPanelUpdateFrameQuads = 0x824BD6B0;
 constexpr GuestAddr kBuildSessionMenuItemsA = 0x824BBC00;
 constexpr GuestAddr kBuildSessionMenuItemsB = 0x824BD268;
 constexpr GuestAddr kBuildFlowMenu = 0x824BCF88;
-constexpr GuestAddr kBuildMenuPanelLayout = 0x824C9220;
-constexpr GuestAddr kBuildFlowChoiceMenuA = 0x824B6E68;
-constexpr GuestAddr kBuildFlowChoiceMenuB = 0x824B6FF0;
 constexpr GuestAddr kBuildFlowPanelC = 0x824BF348;
 constexpr GuestAddr kBuildFlowPanelD = 0x824BF4A0;
 constexpr GuestAddr kBuildFlowPanelE = 0x824BF820;
 constexpr GuestAddr kBuildFlowPanelF = 0x824BF5F8;
 constexpr GuestAddr kDisplayObject55Construct = 0x82485638;
-constexpr GuestAddr kRepeatStepUntilClear = 0x82485880;
-constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
 
 // Virtual tables the constructor stores over the MenuWidget base's.
 constexpr GuestAddr kChoicePanelVTable = 0x82018BF0;
@@ -50,12 +44,6 @@ constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
 // Image floats: the dialog widgets' first position and the step between them.
 constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
 constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
-
-// The handlers of the working states, by state; the driver jumps through this table.
-constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
-    0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
-    0x8248DBC0, 0x8248F638, 0x8248EF00, 0x8248BC70, 0x8248BD48, 0x8248BE20,
-};
 
 constexpr uint32_t kWidgetSlotUpdate = 1;
 constexpr uint32_t kWidgetPadNumber = 55;  // u8
@@ -188,10 +176,12 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
 
   rex::CallGuest<void>(g, kBuildSessionMenuItemsA, Member(flow, offsetof(SystemFlow, flow_menu_b)));
   rex::CallGuest<void>(g, kBuildFlowMenu, menu_a);
-  rex::CallGuest<void>(g, kBuildMenuPanelLayout, Member(flow, offsetof(SystemFlow, flow_view)),
+  rex::CallGuest<void>(g, kBuildMenuPanelLayoutEntry, Member(flow, offsetof(SystemFlow, flow_view)),
                        kDialogViewLayout);
-  rex::CallGuest<void>(g, kBuildFlowChoiceMenuA, Member(flow, offsetof(SystemFlow, flow_panel_a)));
-  rex::CallGuest<void>(g, kBuildFlowChoiceMenuB, Member(flow, offsetof(SystemFlow, flow_panel_b)));
+  rex::CallGuest<void>(g, kBuildFlowChoiceMenuAEntry,
+                       Member(flow, offsetof(SystemFlow, flow_panel_a)));
+  rex::CallGuest<void>(g, kBuildFlowChoiceMenuBEntry,
+                       Member(flow, offsetof(SystemFlow, flow_panel_b)));
   rex::CallGuest<void>(g, kBuildFlowPanelC, Member(flow, offsetof(SystemFlow, flow_panel_c)));
   rex::CallGuest<void>(g, kBuildFlowPanelD, Member(flow, offsetof(SystemFlow, flow_panel_d)));
   rex::CallGuest<void>(g, kBuildFlowPanelE, Member(flow, offsetof(SystemFlow, flow_panel_e)));
@@ -256,7 +246,7 @@ GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flag
 
 void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
   auto close = [g](GuestAddr widget) {
-    if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3, widget) & 0xFF) {
+    if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3Entry, widget) & 0xFF) {
       rex::CallGuest<void>(g, kWidgetRequestState4Entry, widget);
     }
   };
@@ -267,7 +257,7 @@ void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
 uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   int16_t state = f.flow_state.current;
-  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, kIsActivePadSignedIn) & 0xFF) == 0 &&
+  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, kIsActivePadSignedInEntry) & 0xFF) == 0 &&
       state != 0 && state != SystemFlow::kStateConnectionLost) {
     SystemFlow::CloseDialogs(g, flow);
     f.flow_state.pending = SystemFlow::kStateConnectionLost;
@@ -299,7 +289,8 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
     rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), kWidgetSlotUpdate);
   }
   rex::CallVirtual<void>(g, Member(flow, offsetof(SystemFlow, flow_sprites)), kWidgetSlotUpdate);
-  rex::CallGuest<void>(g, kRepeatStepUntilClear, Member(flow, offsetof(SystemFlow, flow_display)));
+  rex::CallGuest<void>(g, kRepeatStepUntilClearEntry,
+                       Member(flow, offsetof(SystemFlow, flow_display)));
   TimedCallbackSlot::Invoke(g, Member(flow, offsetof(SystemFlow, flow_timer_a)));
   TimedCallbackSlot::Invoke(g, Member(flow, offsetof(SystemFlow, flow_timer_b)));
 
