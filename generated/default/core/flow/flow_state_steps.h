@@ -137,6 +137,13 @@ inline int32_t ServiceState(Guest g) {
 inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {
   return flow + uint32_t(offset);
 }
+inline GuestAddr FlowTimerA(GuestAddr flow) {
+  return FlowMember(flow, offsetof(SystemFlow, flow_timer_a));
+}
+// Requests sub-state `step` for the next commit of FlowStep.
+inline void SetFlowStep(Guest g, GuestAddr flow, int16_t step) {
+  g.ref<SystemFlow>(flow).flow_step.pending = step;
+}
 inline uint32_t FlowPressed(Guest g, GuestAddr flow) {
   return g.ref<SystemFlow>(flow).flow_input.pad.pressed;
 }
@@ -153,6 +160,8 @@ inline void FlowEnterState(Guest g, GuestAddr flow, int16_t state) {
 // The preamble of the handlers with sub-states: FlowStep starts at 0 whenever FlowState has just
 // changed, then is committed; answers the sub-state to run.
 int16_t CommitFlowStep(Guest g, GuestAddr flow);
+// Another console is still in the session.
+bool RemoteEntriesPresent(Guest g);
 // Ends the conversation with `result`; the flow is idle from its next run.
 void EndFlow(Guest g, GuestAddr flow, uint32_t result);
 

@@ -49,11 +49,6 @@ constexpr uint32_t kMessageReminder = 8;  // 4 zero bytes: the guest still waits
 
 constexpr uint32_t kPlayerSetupSlotNumber = 18;
 
-// Another console is still in the session.
-bool RemoteEntriesPresent(Guest g) {
-  return int32_t(CountLocalSessionMembers(g)) < SessionServiceGetMemberCount(g);
-}
-
 // The link figures exchange of every waiting frame.
 void ExchangeLinkFigures(Guest g, GuestAddr flow) {
   SendQosInfoToMembers(g, flow);
@@ -66,7 +61,7 @@ uint32_t Upkeep(Guest g, GuestAddr flow) {
 }
 
 uint32_t SetStep(Guest g, GuestAddr flow, int16_t step, uint32_t result) {
-  g.ref<SystemFlow>(flow).flow_step.pending = step;
+  SetFlowStep(g, flow, step);
   return result;
 }
 // The other console left: end the session.
