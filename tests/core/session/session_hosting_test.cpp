@@ -14,7 +14,6 @@ namespace {
 namespace xs = xsession;
 
 constexpr uint32_t kNatTypeRoutine = 0x8242CBD0;
-constexpr uint32_t kRegionRoutine = 0x82429D48;
 
 struct Prop {
   uint32_t id;
@@ -29,7 +28,7 @@ class SessionHostingTest : public SessionTest {
     StartService();
     g().set_u8(kSessionLayerStarted, 1);
     FakeReturning(kNatTypeRoutine, 2);
-    FakeReturning(kRegionRoutine, 0x00FF0409);
+    FakeReturning(kGetRegionAndLanguageEntry, 0x00FF0409);
   }
 
   std::vector<Prop> ReadProps(uint32_t at, uint32_t n) {

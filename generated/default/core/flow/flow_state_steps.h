@@ -7,15 +7,15 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
-#include "core/session/session_layer.h"  // kShutdownOnlineSessionEntry, kStartSessionLayerEntry
-#include "core/system/user_signin.h"     // kGetActivePadWordEntry
+#include "core/session/session_hosting.h"  // kGetRegionAndLanguageEntry
+#include "core/session/session_layer.h"    // kShutdownOnlineSessionEntry, kStartSessionLayerEntry
+#include "core/system/user_signin.h"       // kGetActivePadWordEntry
 #include "rex/ppc/guest.h"
 
 namespace qf {
 
 // ---- Routines of other modules, by guest address ------------------------------------------------
 inline constexpr GuestAddr kRequestSoundByIdEntry = 0x82425098;
-inline constexpr GuestAddr kGetRegionAndLanguageEntry = 0x82429D48;
 // The session layer.
 inline constexpr GuestAddr kSessionServiceGetStateEntry = 0x8242BAD0;
 inline constexpr GuestAddr kSessionServiceCallSlot5LockedEntry = 0x8242BAF8;

@@ -19,8 +19,6 @@ namespace xs = xsession;
 // This console's NAT type (1 open, 2 moderate, 3 strict; 1 when the system cannot tell), owned by
 // the session layer's start-up.
 constexpr GuestAddr kGetNatTypeRoutine = 0x8242CBD0;
-// The console's region and language setting, owned by the start-up platform set-up.
-constexpr GuestAddr kGetRegionAndLanguageRoutine = 0x82429D48;
 // A result lists at most this many properties; more is taken as corrupt.
 constexpr uint32_t kMaxResultProperties = 10000;
 constexpr uint32_t kPackedNameWords = 4;
@@ -96,7 +94,7 @@ uint32_t HostSession(Guest g, GuestAddr contexts, uint32_t context_count, uint32
              rex::LoadU64(g.base, kSessionCreateValues64 + 8 * k));
   }
   SetInt32(g, at(8), kPropertyInt16, g.u32(kSessionCreateValue16));
-  SetInt32(g, at(9), kPropertyInt17, rex::CallGuest<uint32_t>(g, kGetRegionAndLanguageRoutine));
+  SetInt32(g, at(9), kPropertyInt17, rex::CallGuest<uint32_t>(g, kGetRegionAndLanguageEntry));
   SetInt32(g, at(10), kPropertyInt18, g.u32(kSessionCreateValue18));
   SetInt32(g, at(11), kPropertyInt19, g.u32(kSessionCreateValue19));
   SetInt32(g, at(12), kPropertyInt1A, g.u32(kSessionCreateValue18));

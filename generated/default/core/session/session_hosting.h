@@ -11,6 +11,9 @@
 
 namespace qf {
 
+// The console's region and language setting, owned by the start-up platform set-up.
+inline constexpr GuestAddr kGetRegionAndLanguageEntry = 0x82429D48;
+
 // The slot counts of the last hosting call.
 inline constexpr GuestAddr kHostSlotCountA = 0x829A18E8;  // u32
 inline constexpr GuestAddr kHostSlotCountB = 0x829A18EC;  // u32
