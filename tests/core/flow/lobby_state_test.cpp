@@ -52,8 +52,7 @@ class LobbyStateTest : public SessionTest {
     Fake(noop, [](rex::Guest) {});
     for (uint32_t slot : {1u, 16u}) g().set_u32(vtable + 4 * slot, noop);
     SetFlowMemberClasses(g(), flow_, vtable);
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
+    InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
     FakeReturning(kIsActivePadSignedInEntry, 1);
     for (GuestAddr a :

@@ -39,8 +39,7 @@ class MatchAcceptTest : public SessionTest {
     Fake(update, [](rex::Guest) {});
     Fake(open, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
+    InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
     FakeReturning(kIsActivePadSignedInEntry, 1);
     for (GuestAddr a :

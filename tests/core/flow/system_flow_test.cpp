@@ -99,8 +99,7 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
 TEST_F(SystemFlowTest, TickCountersAndTimers) {
   PlantMemberClasses();
   SetState(0);
-  TimedCallbackSlot::Init(g(), flow_ + offsetof(SystemFlow, flow_timer_a));
-  TimedCallbackSlot::Init(g(), flow_ + offsetof(SystemFlow, flow_timer_b));
+  InitFlowTimers(g(), flow_);
   TimedCallbackSlot::Start(g(), flow_ + offsetof(SystemFlow, flow_timer_a), 5);
   std::vector<uint32_t> tick4;
   for (int i = 0; i < 50; ++i) {

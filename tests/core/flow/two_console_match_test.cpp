@@ -40,8 +40,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
       MeasurePing(c, 40);
       SystemFlow& f = Flow(c);
       f.flow_arg_f = 1;
-      TimedCallbackSlot::Init(g(), flow(c) + uint32_t(offsetof(SystemFlow, flow_timer_a)));
-      TimedCallbackSlot::Init(g(), flow(c) + uint32_t(offsetof(SystemFlow, flow_timer_b)));
+      InitFlowTimers(g(), flow(c));
       done_.push_back(0);
     }
     Flow(kHost).flow_arg_d = 1;  // the host creates the session (already created here)

@@ -17,13 +17,6 @@
 namespace qf::test {
 namespace {
 
-// Creators by scene id (ids 5/6, 15/16, 18/19 share one).
-constexpr GuestAddr kCreators[] = {
-    kCreateScene2,      kCreateScene3,  kCreateScene4,      kCreateScene5Or6,
-    kCreateScene7,      kCreateStage,   kCreateScene9,      kCreateScene10,
-    kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
-    kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
-
 class SceneSwitchTest : public CoreTest {
  protected:
   SceneSwitchTest() {
@@ -39,7 +32,7 @@ class SceneSwitchTest : public CoreTest {
       Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
     });
     Fake(update_, [](rex::Guest) {});
-    for (GuestAddr creator : kCreators) {
+    for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this, creator](rex::Guest g) {
         created_.push_back({creator, g.ctx.r3.u32});
         GuestAddr scene = crt::OperatorNew(g, 12);
@@ -101,7 +94,7 @@ TEST_F(SceneSwitchTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
 
   EXPECT_EQ(SceneSwitch(g()), 1u);
   ASSERT_EQ(created_.size(), 1u);
-  EXPECT_EQ(created_[0].creator, kCreators[0]);
+  EXPECT_EQ(created_[0].creator, kCreateScene2);
   GuestAddr logo = GetCurrentScene(g());
   EXPECT_NE(logo, 0u);
   UpdateCurrentScene(g());
@@ -195,9 +188,11 @@ TEST_F(SceneSwitchTest, CreatorsGetTheirArgument) {
     uint32_t argument;
   };
   const Row rows[] = {
-      {3, 12, kCreators[1], 12}, {5, 3, kCreators[3], 0},   {6, 3, kCreators[3], 1},
-      {12, 13, kCreators[9], 1}, {12, 8, kCreators[9], 0},  {15, 3, kCreators[12], 0},
-      {16, 3, kCreators[12], 1}, {18, 3, kCreators[14], 0}, {19, 3, kCreators[14], 1},
+      {3, 12, kCreateScene3, 12},     {5, 3, kCreateScene5Or6, 0},
+      {6, 3, kCreateScene5Or6, 1},    {12, 13, kCreateScene12, 1},
+      {12, 8, kCreateScene12, 0},     {15, 3, kCreateScene15Or16, 0},
+      {16, 3, kCreateScene15Or16, 1}, {18, 3, kCreateScene18Or19, 0},
+      {19, 3, kCreateScene18Or19, 1},
   };
   for (const Row& row : rows) {
     Enter(row.id, row.previous);

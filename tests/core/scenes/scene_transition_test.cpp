@@ -16,12 +16,6 @@
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kCreators[] = {
-    kCreateScene2,      kCreateScene3,  kCreateScene4,      kCreateScene5Or6,
-    kCreateScene7,      kCreateStage,   kCreateScene9,      kCreateScene10,
-    kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
-    kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
-
 class SceneTransitionTest : public CoreTest {
  protected:
   SceneTransitionTest() {
@@ -36,7 +30,7 @@ class SceneTransitionTest : public CoreTest {
       Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
     });
     Fake(hook_, [](rex::Guest) {});
-    for (GuestAddr creator : kCreators) {
+    for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
     }
     Fake(kShowLocalizedMessageBoxEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
