@@ -1,5 +1,6 @@
 #include "platform/xtime.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,7 +15,9 @@ namespace {
 struct TestClock {
   std::mutex mutex;
   std::condition_variable moved;
-  bool running = false;
+  // Written under the mutex; atomic so that GetTickCount takes the lock only while a test runs
+  // the clock.
+  std::atomic<bool> running{false};
   uint32_t now = 0;
   uint32_t sleepers = 0;
 };
@@ -71,8 +74,7 @@ uint32_t TestClockSleepers() {
 }
 
 uint32_t GetTickCount(Guest g) {
-  {
-    auto& c = test_clock();
+  if (auto& c = test_clock(); c.running.load(std::memory_order_relaxed)) {
     std::lock_guard lock(c.mutex);
     if (c.running) return c.now;
   }

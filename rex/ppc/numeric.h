@@ -63,13 +63,13 @@ inline float FloorS(float v) {
   return std::copysign(t, v);  // floor never changes the sign; this restores -0
 }
 
-// Division as the guest sees it, without ever faulting on the host: a zero divisor gives 0, and
-// the overflowing INT_MIN / -1 gives 0 as well (the PowerPC leaves both undefined). Where the guest
-// guards the division with a trap, the caller reports the trap through ppc_trap first.
 // 32-bit wrapping integer arithmetic, as the guest's add, subtract and low-word multiply.
 inline int32_t AddW(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t SubW(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t MulW(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// Division as the guest sees it, without ever faulting on the host: a zero divisor gives 0, and
+// the overflowing INT_MIN / -1 gives 0 as well (the PowerPC leaves both undefined). Where the guest
+// guards the division with a trap, the caller reports the trap through ppc_trap first.
 inline int32_t DivS32(int32_t a, int32_t b) {
   if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) return 0;
   return a / b;

@@ -20,18 +20,30 @@ TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
   Run(0x82900748);  // the empty scene handle, then its exit routine
   EXPECT_EQ(g().u32(kSceneHandle), 0x8200E040u);
   EXPECT_EQ(g().u32(kSceneHandle + 4), 0u);
+  // The scene handle takes a target, so that its exit routine has a holder to let go of.
+  const uint32_t target = Alloc(8);
+  HandleTarget::Construct(g(), target);
+  HandleRelease(g(), kSceneHandle, target);
+  ASSERT_NE(g().u32(kSceneHandle + 4), 0u);
+  const uint32_t live = heap().live_blocks();
   Run(0x82900B58);
   Run(0x82900B88);
   EXPECT_EQ(ctx().r3.u32, 0u) << "atexit's answer";
   ASSERT_EQ(crt::ExitListSize(), 3u);
-  for (uint32_t a : {0x82904D30u, 0x82904E38u}) Fake(a, [](rex::Guest) {});
+  bool handle_held = true;  // while the later-registered routines run
+  for (uint32_t a : {0x82904D30u, 0x82904E38u}) {
+    Fake(a, [&](rex::Guest t) { handle_held = handle_held && t.u32(kSceneHandle + 4) != 0; });
+  }
   crt::RunExitList(g());
   ASSERT_EQ(calls().size(), 2u);
   EXPECT_EQ(calls()[0].address, 0x82904E38u);
   EXPECT_EQ(calls()[1].address, 0x82904D30u);
-  // The scene handle's routine ran last; it destroyed the handle.
+  // The scene handle's routine, registered first, ran last: it destroyed the handle and freed its
+  // holder.
+  EXPECT_TRUE(handle_held);
   EXPECT_EQ(g().u32(kSceneHandle), 0x8200E040u);
   EXPECT_EQ(g().u32(kSceneHandle + 4), 0u);
+  EXPECT_EQ(heap().live_blocks(), live - 1);
 }
 
 TEST_F(ExitRoutines, VectorTeardownsFreeTheStorageAndClearAllThreeWords) {

@@ -61,7 +61,7 @@ class LockstepTest : public ConsolesTest {
     MakeLibraries(std::move(members), [this, settings](uint32_t c) {
       auto& lib = library(c);
       if (settings) lib.SetProperty({kPropertyInt1F, 1, settings, {}});
-      lib.script().state = kServicePlaying;
+      lib.script().state = kSessionStatePlaying;
       lib.script().on_pump = [this, c](rex::Guest) {
         ++now_;
         Deliver(c);

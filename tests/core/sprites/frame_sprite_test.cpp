@@ -14,6 +14,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/scripted_files.h"
+#include "platform/std_vector.h"
 #include "platform/xfile.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_fixture.h"
@@ -291,7 +292,7 @@ TEST_F(FrameSprites, NothingIsBuiltOrDrawnWithoutAnImage) {
 
 TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
   // Room in the deferred list beforehand, so that the heap shows only what the destructors free.
-  for (int i = 0; i < 8; ++i) GuestWordVectorPush(g(), gfx::kDeferredDeleteList, 0);
+  for (int i = 0; i < 8; ++i) stl::VectorAppendWord(g(), gfx::kDeferredDeleteList, 0);
   auto& deferred = g().ref<GuestWordVector>(gfx::kDeferredDeleteList);
   deferred.last = deferred.first.get();
 

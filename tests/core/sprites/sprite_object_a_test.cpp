@@ -390,9 +390,9 @@ TEST_F(FullSpriteVertices, GlowGrowsAroundTheSpriteRectAndAdvancesItsPhase) {
   a.position = {100.0f, 50.0f};
   image().F32(addr::kFloat8200F544, 0.0f);  // a = Gb
   image().F32(kGlowCoefficientB, 0.5f);
-  image().F32(kGlowCoefficientC, 0.25f);  // b = Gc + sin
-  image().F32(kGlowCoefficientD, 0.0f);   // d = Gd + cos
-  image().F32(addr::kFloat82008814, 0.0f);   // e = Gf
+  image().F32(kGlowCoefficientC, 0.25f);    // b = Gc + sin
+  image().F32(kGlowCoefficientD, 0.0f);     // d = Gd + cos
+  image().F32(addr::kFloat82008814, 0.0f);  // e = Gf
   image().F32(addr::kProfilerDisplayScale, 2.0f);
   image().F32(addr::kKernelFactor, 0.125f);  // the phase step
   a.glow_phase = 0.0f;                       // sin 0, cos 1

@@ -8,6 +8,7 @@
 #include "core/services/timed_callback_slot.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
+#include "platform/guest_string.h"
 #include "platform/xobject.h"
 #include "platform/xstats.h"
 #include "tests/core/system/system_fixture.h"
@@ -45,12 +46,6 @@ class RequestTest : public SystemTest {
 
 class SessionRequestTest : public RequestTest {
  protected:
-  std::u16string Text16(uint32_t a) {
-    std::u16string s;
-    while (char16_t c = char16_t(g().u16(a + 2 * uint32_t(s.size())))) s.push_back(c);
-    return s;
-  }
-
   // A vector of entries {view index, rank limit, rating, value1, value2}.
   uint32_t List(std::vector<std::array<int64_t, 5>> entries) {
     uint32_t v = Alloc(12), block = entries.empty() ? 0 : Alloc(uint32_t(24 * entries.size()));
@@ -258,12 +253,12 @@ TEST_F(SessionRequestTest, StoragePaths) {
 
   stats.SetPath(u"/clip/45");
   EXPECT_EQ(BuildStorageServerPath(g(), 0, 45), 1u);
-  EXPECT_EQ(Text16(kClipPathBuffer), u"/clip/45");
+  EXPECT_EQ(ReadGuestWideString(g().base, kClipPathBuffer), u"/clip/45");
   auto c = stats.calls().back();
   EXPECT_EQ(c.args, (std::vector<uint64_t>{0, 1, kViewBase + 45, kStorageItemName}));
   EXPECT_EQ(BuildStorageServerPathThunk(g(), 2, 0), 1u);
   EXPECT_EQ(stats.calls().back().args[1], 3u);
-  EXPECT_EQ(Text16(kUserTitlePathBuffer), u"/clip/45");
+  EXPECT_EQ(ReadGuestWideString(g().base, kUserTitlePathBuffer), u"/clip/45");
   stats.Answer(StatsCall::kPath, {87, 0});
   EXPECT_EQ(BuildStorageServerPath(g(), 1, 5), 0u);
   EXPECT_EQ(g().u32(kPlatformLastCode), 87u);

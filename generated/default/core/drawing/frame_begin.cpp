@@ -27,10 +27,6 @@ void Drain(Guest g, GuestAddr vector, F each) {
 
 }  // namespace
 
-void GuestWordVectorPush(Guest g, GuestAddr vector, uint32_t value) {
-  stl::VectorAppendWord(g, vector, value);
-}
-
 uint32_t GuestWordVectorSize(Guest g, GuestAddr vector) {
   return (Vec(g, vector).last - Vec(g, vector).first) / 4;
 }
@@ -69,9 +65,9 @@ void ResourceNodeInit(Guest g, GuestAddr node) {
 
 void ReleaseResourceNode(Guest g, GuestAddr node) {
   auto& n = g.ref<ResourceNode>(node);
-  // The resource word is the node's first: the node itself is the value pushed.
   if (n.resource) {
-    stl::WordVectorPushBack(g, n.kind ? gfx::kDeferredReleaseList : gfx::kDeferredDeleteList, node);
+    stl::VectorAppendWord(g, n.kind ? gfx::kDeferredReleaseList : gfx::kDeferredDeleteList,
+                          n.resource);
   }
   ResourceNodeInit(g, node);
 }
@@ -82,7 +78,7 @@ void ReleaseResourceNodeThunk(Guest g, GuestAddr node) {
 
 void DeferFreeGpuBlock(Guest g, GuestAddr slot) {
   if (GuestAddr block = g.u32(slot)) {
-    GuestWordVectorPush(g, gfx::kDeferredGpuFreeList, block);
+    stl::VectorAppendWord(g, gfx::kDeferredGpuFreeList, block);
     g.set_u32(slot, 0);
   }
 }

@@ -33,9 +33,8 @@ struct GuestWordVector {
   be<uint32_t> unused;
 };
 static_assert(sizeof(GuestWordVector) == 16);
-// Appends `value` as the library's vector does (platform/std_vector.h: one growth rule; without
-// memory the value is dropped with one log line). The first 12 bytes are that vector.
-void GuestWordVectorPush(Guest g, GuestAddr vector, uint32_t value);
+// The first 12 bytes are the library's vector: stl::VectorAppendWord (platform/std_vector.h)
+// appends to it.
 uint32_t GuestWordVectorSize(Guest g, GuestAddr vector);
 
 void FrameBegin(Guest g);

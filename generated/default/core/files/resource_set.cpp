@@ -11,6 +11,7 @@
 #include "core/services/string_routines.h"
 #include "platform/guest_string.h"
 #include "platform/std_string.h"
+#include "platform/std_vector.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -46,9 +47,7 @@ GuestAddr FindInFiles(Guest g, GuestAddr pack, GuestAddr name) {
 void AppendFile(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name) {
   GuestAddr r = NewLoadRequest(g, data, name);
   if (!r) return;
-  uint32_t before = GuestWordVectorSize(g, pack + kFiles);
-  GuestWordVectorPush(g, pack + kFiles, r);
-  if (GuestWordVectorSize(g, pack + kFiles) == before) {
+  if (!stl::VectorAppendWord(g, pack + kFiles, r)) {
     rex::GuestStackFrame frame(g, 4);
     g.set_u32(frame.addr(), r);
     ReleaseLoadRequestSlot(g, frame.addr());

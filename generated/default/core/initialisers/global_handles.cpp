@@ -17,9 +17,7 @@ void InitSlotPassVec2(Guest g) {
 }
 
 void InitCurrentSceneHandle(Guest g) {
-  HandleInit(g, kCurrentSceneHandle);
-  g.ref<Handle>(kCurrentSceneHandle).vtable = kHandleVTable;
-  HandleRelease(g, kCurrentSceneHandle, 0);
+  HandleConstructEmpty(g, kCurrentSceneHandle);
   crt::Atexit(g, kDestroyCurrentSceneHandleAtExitEntry);
 }
 

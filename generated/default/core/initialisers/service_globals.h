@@ -87,20 +87,20 @@ inline constexpr TableInitialiser<IdentityMatrix> kViewMatrixInit{0x828ECD88, {g
 // The float palette (white, black, red, green, blue, yellow, magenta, cyan; red and magenta have
 // initialisers of their own): the unit float where the packed palette has 255, the zero float
 // where it has 0.
-inline constexpr GuestAddr kOne = addr::kCoordHigh;  // 0x82000B44
-inline constexpr GuestAddr kZero = addr::kCoordLow;  // 0x82000B48
+inline constexpr GuestAddr kUnitFloat = addr::kCoordHigh;  // 0x82000B44
+inline constexpr GuestAddr kZeroFloat = addr::kCoordLow;   // 0x82000B48
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteWhite{
-    0x828ECF18, {{{{0x8297C058, {kOne, kOne, kOne, kOne}}}}}};
+    0x828ECF18, {{{{0x8297C058, {kUnitFloat, kUnitFloat, kUnitFloat, kUnitFloat}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteBlack{
-    0x828ECF38, {{{{0x8297C068, {kZero, kZero, kZero, kOne}}}}}};
+    0x828ECF38, {{{{0x8297C068, {kZeroFloat, kZeroFloat, kZeroFloat, kUnitFloat}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteGreen{
-    0x828ECF88, {{{{0x8297C088, {kZero, kOne, kZero, kOne}}}}}};
+    0x828ECF88, {{{{0x8297C088, {kZeroFloat, kUnitFloat, kZeroFloat, kUnitFloat}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteBlue{
-    0x828ECFB0, {{{{0x8297C098, {kZero, kZero, kOne, kOne}}}}}};
+    0x828ECFB0, {{{{0x8297C098, {kZeroFloat, kZeroFloat, kUnitFloat, kUnitFloat}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteYellow{
-    0x828ECFD8, {{{{0x8297C0A8, {kOne, kOne, kZero, kOne}}}}}};
+    0x828ECFD8, {{{{0x8297C0A8, {kUnitFloat, kUnitFloat, kZeroFloat, kUnitFloat}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteCyan{
-    0x828ED028, {{{{0x8297C0C8, {kZero, kOne, kOne, kOne}}}}}};
+    0x828ED028, {{{{0x8297C0C8, {kZeroFloat, kUnitFloat, kUnitFloat, kUnitFloat}}}}}};
 
 inline constexpr std::array<TableInitialiser<PackedColourBytes>, 7> kPackedPalette{{
     {0x828ED050, {0x8297C0D8, 255, 255, 255, 255}},
@@ -151,18 +151,18 @@ inline constexpr std::array<TableInitialiser<LatchStart>, 3> kLatches{{
 inline constexpr TableInitialiser<Vec4Table<12>> kColourTableInit{
     0x82900950,
     {{{
-        {0x829CC868, {0x820183A0, kZero, kZero, kOne}},
-        {0x829CC878, {0x82018398, kZero, 0x8201839C, kOne}},
-        {0x829CC888, {0x820183A0, 0x82018394, kZero, kOne}},
-        {0x829CC898, {kZero, 0x8201838C, 0x82018390, kOne}},
-        {0x829CC8A8, {0x820183A0, kZero, 0x8201839C, kOne}},
-        {0x829CC8B8, {0x82018384, 0x820183A0, 0x82018388, kOne}},
-        {0x829CC8C8, {0x820183A0, 0x82018380, kZero, kOne}},
-        {0x829CC8D8, {0x82018378, kZero, 0x8201837C, kOne}},
-        {0x829CC8E8, {0x820183A0, 0x82018370, 0x82018374, kOne}},
-        {0x829CC8F8, {0x8201836C, 0x82018388, kZero, kOne}},
-        {0x829CC908, {0x82018388, 0x820183A0, 0x820183A0, kOne}},
-        {0x829CC918, {0x82018368, 0x82018368, 0x82018368, kOne}},
+        {0x829CC868, {0x820183A0, kZeroFloat, kZeroFloat, kUnitFloat}},
+        {0x829CC878, {0x82018398, kZeroFloat, 0x8201839C, kUnitFloat}},
+        {0x829CC888, {0x820183A0, 0x82018394, kZeroFloat, kUnitFloat}},
+        {0x829CC898, {kZeroFloat, 0x8201838C, 0x82018390, kUnitFloat}},
+        {0x829CC8A8, {0x820183A0, kZeroFloat, 0x8201839C, kUnitFloat}},
+        {0x829CC8B8, {0x82018384, 0x820183A0, 0x82018388, kUnitFloat}},
+        {0x829CC8C8, {0x820183A0, 0x82018380, kZeroFloat, kUnitFloat}},
+        {0x829CC8D8, {0x82018378, kZeroFloat, 0x8201837C, kUnitFloat}},
+        {0x829CC8E8, {0x820183A0, 0x82018370, 0x82018374, kUnitFloat}},
+        {0x829CC8F8, {0x8201836C, 0x82018388, kZeroFloat, kUnitFloat}},
+        {0x829CC908, {0x82018388, 0x820183A0, 0x820183A0, kUnitFloat}},
+        {0x829CC918, {0x82018368, 0x82018368, 0x82018368, kUnitFloat}},
     }}}};
 constexpr bool ColourTableInOrder() {
   for (uint32_t i = 0; i < kColourTableCount; ++i) {

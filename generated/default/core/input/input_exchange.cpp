@@ -21,10 +21,10 @@ namespace {
 using lockstep::LoadBe16;
 using lockstep::LoadBe32;
 using lockstep::LoadBe64;
+using lockstep::MemberCount;
 
-uint32_t MemberCount(Guest g) {
-  return std::min(GetSessionMemberCount(g), kMembers);
-}
+// The host-only message checkers bound frames by the ring's rows.
+static_assert(lockstep::kRingFrames == kSyncInputRingRows);
 
 // The member an entry speaks for: the first member below the count with the entry's XUID, taken
 // only when it plays on another console, the sender's (every console sends only its own members).
@@ -33,7 +33,7 @@ uint32_t SendingMember(Guest g, uint64_t sender, uint64_t xuid) {
   uint32_t j = 0, count = MemberCount(g);
   while (j < count && GetSessionMemberXuid(g, j) != xuid) ++j;
   if (j == count) return kMembers;
-  if (IsUserBitSetInLocalMask(g, j)) {
+  if (lockstep::IsLocal(g, j)) {
     REX_LOG_ONCE(rex::SessionLog(), warn,
                  "a message about a member of this console was ignored (sender {:016X})", sender);
     return kMembers;

@@ -66,8 +66,6 @@ inline constexpr uint32_t kMemberWaitSliceMs = 48;
 inline constexpr uint32_t kMemberWaitLimitMs = 5000;
 inline constexpr uint32_t kSendRetryAttempts = 10;
 inline constexpr uint32_t kSendFlagsPlain = 3, kSendFlagsOrdered = 0x43, kNoticeSendFlags = 1;
-// Session state in which a match is played.
-inline constexpr int32_t kServicePlaying = 6;
 
 // One cell of the input ring: frame f of member i is at row f mod 720.
 inline GuestAddr RingCell(uint32_t frame, uint32_t member) {

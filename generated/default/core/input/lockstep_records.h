@@ -3,15 +3,33 @@
 // with an atomic OR, member frames raised with a compare-and-swap.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 
 #include "core/input/lockstep.h"
+#include "core/session/member_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::lockstep {
+
+// The four answer masks of the handshake rounds.
+inline constexpr GuestAddr kAnswerMasks[] = {kGreetedMask, kProfiledMask, kAckBMask, kAckAMask};
+
+inline void SetAnswerMasks(Guest g, uint16_t value) {
+  for (GuestAddr mask : kAnswerMasks) g.set_u16(mask, value);
+}
+
+// The session's member count, taken as at most the table's size.
+inline uint32_t MemberCount(Guest g) {
+  return std::min(GetSessionMemberCount(g), kMembers);
+}
+
+inline bool IsLocal(Guest g, uint32_t member) {
+  return IsUserBitSetInLocalMask(g, member) != 0;
+}
 
 inline void SetMaskBit(Guest g, GuestAddr mask, uint32_t bit) {
   if (bit >= 16) return;
@@ -51,10 +69,24 @@ inline void RaiseMemberWord(Guest g, GuestAddr word, uint32_t value) {
   }
 }
 
+// A packet due at `target` is not ready: once the frames of the sent delay have passed without one,
+// the last packet's frame is sent again. True (with `target` moved) when it is.
+inline bool ResendLastWhenStale(Guest g, uint32_t& target) {
+  uint32_t last = g.u32(kLastSentFrame);
+  if (last == kEmptyRingFrame) return false;
+  int32_t left = int32_t(g.u32(kSentDelayFrames)) - 1;
+  g.set_u32(kSentDelayFrames, uint32_t(left));
+  if (left >= 0) return false;
+  target = last;
+  return true;
+}
+
 inline GuestAddr MemberWord(GuestAddr table, uint32_t member) {
   return table + 4 * member;
 }
 
+// The membership countdown stopped: count, total and floor 0 (its callback table is kept).
+void ClearMembershipCountdown(Guest g);
 // The member tables back to a match's start: countdowns full, no notice sent, no frame received,
 // no wait running, nobody gone.
 void ResetMemberTables(Guest g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/input/lockstep.h"
+#include "core/input/lockstep_records.h"
 #include "core/input/player_slots.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -29,7 +30,7 @@ bool RankOf(Guest g, uint32_t member, Rank& rank) {
   const auto& r = g.ref<MemberRecord>(record);
   int32_t tie = r.tie_break;
   uint32_t figure = r.bandwidth_figure;
-  if (IsUserBitSetInLocalMask(g, member)) {
+  if (lockstep::IsLocal(g, member)) {
     tie = MaxMemberRecordField28(g);
     figure = GetConnectionRate(g);
   }
@@ -43,7 +44,7 @@ void SortPlayOrderByConnection(Guest g) {
   ResetPlayOrder(g);
   for (uint32_t pass = 0; pass < kMaxSortPasses; ++pass) {
     bool swapped = false;
-    for (uint32_t i = 0; i + 1 < std::min(GetSessionMemberCount(g), kMembers); ++i) {
+    for (uint32_t i = 0; i + 1 < lockstep::MemberCount(g); ++i) {
       uint8_t a = g.u8(kPlayOrder + i), b = g.u8(kPlayOrder + i + 1);
       Rank ra, rb;
       if (!RankOf(g, a, ra) || !RankOf(g, b, rb)) continue;
@@ -69,7 +70,7 @@ uint32_t RateBandwidth(uint32_t bits_per_second) {
 
 int32_t MaxMemberRecordField28(Guest g) {
   int32_t best = 0;
-  for (uint32_t i = 0, count = std::min(GetSessionMemberCount(g), kMembers); i < count; ++i) {
+  for (uint32_t i = 0, count = lockstep::MemberCount(g); i < count; ++i) {
     GuestAddr record = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
     if (record) best = std::max<int32_t>(best, g.ref<MemberRecord>(record).round_trip);
   }

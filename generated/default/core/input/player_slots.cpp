@@ -11,15 +11,6 @@
 #include "rex/logging.h"
 
 namespace qf {
-namespace {
-
-constexpr GuestAddr kAnswerMasks[] = {kGreetedMask, kProfiledMask, kAckBMask, kAckAMask};
-
-void ClearAnswerMasks(Guest g) {
-  for (GuestAddr mask : kAnswerMasks) g.set_u16(mask, 0);
-}
-
-}  // namespace
 
 uint8_t IsFrameGateOpen(Guest g) {
   return g.u8(kFrameGate);
@@ -36,7 +27,7 @@ uint8_t GetMembershipEndFlag(Guest g) {
 
 void ResetSessionMembership(Guest g) {
   StateLatchInit(g, kSessionMembershipLatch, 0);
-  ClearAnswerMasks(g);
+  lockstep::SetAnswerMasks(g, 0);
   g.set_u8(kSyncReadyFlag, 0);
 }
 

@@ -18,29 +18,12 @@
 namespace qf {
 namespace {
 
+using lockstep::IsLocal;
+using lockstep::MemberCount;
 using lockstep::SetMaskBit;
 
-constexpr GuestAddr kAnswerMasks[] = {kGreetedMask, kProfiledMask, kAckBMask, kAckAMask};
-
-uint32_t MemberCount(Guest g) {
-  return std::min(GetSessionMemberCount(g), kMembers);
-}
-bool IsLocal(Guest g, uint32_t i) {
-  return IsUserBitSetInLocalMask(g, i) != 0;
-}
 bool IsPresent(Guest g, uint32_t i) {
   return TableMemberSlot15IsOne(g, int32_t(i)) != 0;
-}
-
-void ClearAnswerMasks(Guest g) {
-  for (GuestAddr mask : kAnswerMasks) g.set_u16(mask, 0);
-}
-
-void ClearMembershipWords(Guest g) {
-  auto& countdown = g.ref<TimedCallbackSlot>(kMembershipCountdown);
-  countdown.count = 0;
-  countdown.total = 0;
-  countdown.floor = 0;
 }
 
 void ClearMemberInputWords(Guest g) {
@@ -89,8 +72,8 @@ uint32_t ProfileRound(Guest g, bool entered) {
   if (entered) {
     g.set_u32(kHandshakeFrameCount, 0);
     g.set_u8(kSyncReadyFlag, 0);
-    ClearAnswerMasks(g);
-    ClearMembershipWords(g);
+    lockstep::SetAnswerMasks(g, 0);
+    lockstep::ClearMembershipCountdown(g);
   }
   BeginHandshakeFrame(g);
   // The count runs only once the scene waiting for the session has marked the local members.
@@ -107,7 +90,7 @@ uint32_t ProfileRound(Guest g, bool entered) {
 
 uint32_t GreetingRound(Guest g, bool entered) {
   if (entered) {
-    ClearMembershipWords(g);
+    lockstep::ClearMembershipCountdown(g);
     g.set_u32(kHandshakeFrameCount, 1);
   } else {
     g.set_u32(kHandshakeFrameCount, g.u32(kHandshakeFrameCount) + 1);
@@ -193,7 +176,7 @@ void RunSessionMembership(Guest g) {
   int32_t state = SessionServiceGetState(g);
   bool changed = uint32_t(state) != g.u32(kLastServiceState);
   g.set_u32(kLastServiceState, uint32_t(state));
-  if (state != kServicePlaying) return;
+  if (state != kSessionStatePlaying) return;
   // A service that left the playing state and came back ends a running match.
   if (changed && g.ref<StateLatch>(kSessionMembershipLatch).current == 3) {
     StateLatchInit(g, kSessionMembershipLatch, 0);
@@ -209,7 +192,7 @@ uint32_t SessionMembershipStep(Guest g) {
   bool entered = latch.changed == 1;
   switch (uint32_t(int32_t(latch.current))) {
     case 0:
-      ClearAnswerMasks(g);
+      lockstep::SetAnswerMasks(g, 0);
       return 1;
     case 1:
       return ProfileRound(g, entered);
@@ -283,8 +266,8 @@ uint32_t SendOrderedInputPacket(Guest g, uint32_t option) {
   }
   if (!host_lead && !IsLocal(g, g.u8(kPlayOrder + p))) return 0;
 
-  uint32_t delay = g.u32(kInputDelayFrames), last = g.u32(kLastSentFrame);
-  uint32_t target = last + delay;
+  uint32_t delay = g.u32(kInputDelayFrames);
+  uint32_t target = g.u32(kLastSentFrame) + delay;
   bool ready = true;
   for (uint32_t i = 0, count = MemberCount(g); i < count; ++i) {
     if (!IsPresent(g, i)) continue;
@@ -295,14 +278,7 @@ uint32_t SendOrderedInputPacket(Guest g, uint32_t option) {
       break;
     }
   }
-  if (!ready && last != kEmptyRingFrame) {
-    int32_t left = int32_t(g.u32(kSentDelayFrames)) - 1;
-    g.set_u32(kSentDelayFrames, uint32_t(left));
-    if (left < 0) {
-      target = last;  // nothing new for too long: the last packet again
-      ready = true;
-    }
-  }
+  if (!ready) ready = lockstep::ResendLastWhenStale(g, target);
   return ready ? SendInputPacket(g, target, option) : 0;
 }
 

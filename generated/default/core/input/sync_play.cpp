@@ -29,10 +29,7 @@ void StartSynchronisedPlay(Guest g) {
   auto& latch = g.ref<StateLatch>(kSessionMembershipLatch);
   latch.pending = 1;
   latch.first = 1;
-  auto& countdown = g.ref<TimedCallbackSlot>(kMembershipCountdown);
-  countdown.count = 0;
-  countdown.total = 0;
-  countdown.floor = 0;
+  lockstep::ClearMembershipCountdown(g);
   g.set_u8(kFrameGate, 1);
 
   ClearFramesMessage(g, kFramesMessage);
@@ -67,12 +64,10 @@ void StartSynchronisedPlay(Guest g) {
   g.set_u32(kPlayOrderMode, !mode_one && settings.play_order == kPlayOrderSelector ? 1 : 0);
 
   uint16_t unanswered = 0x0FFF;
-  for (uint32_t i = 0, count = std::min(GetSessionMemberCount(g), kMembers); i < count; ++i) {
+  for (uint32_t i = 0, count = lockstep::MemberCount(g); i < count; ++i) {
     unanswered = uint16_t(unanswered & ~(1u << i));
   }
-  for (GuestAddr mask : {kGreetedMask, kProfiledMask, kAckBMask, kAckAMask}) {
-    g.set_u16(mask, unanswered);
-  }
+  lockstep::SetAnswerMasks(g, unanswered);
 
   g.set_u8(kSyncReadyFlag, 0);
   g.set_u8(kInputExchangeActive, 1);
@@ -89,19 +84,17 @@ uint32_t FinishSynchronisedPlay(Guest g) {
       p = 0;
       force = SessionServiceSlot11IsOne(g) == 1;
     }
-    if (force || IsUserBitSetInLocalMask(g, g.u8(kPlayOrder + p))) {
+    if (force || lockstep::IsLocal(g, g.u8(kPlayOrder + p))) {
       uint32_t oldest = 0xFFFFFFFF;
-      for (uint32_t i = 0, count = std::min(GetSessionMemberCount(g), kMembers); i < count; ++i) {
-        if (TableMemberSlot15IsOne(g, int32_t(i)) && !IsUserBitSetInLocalMask(g, i)) {
+      for (uint32_t i = 0, count = lockstep::MemberCount(g); i < count; ++i) {
+        if (TableMemberSlot15IsOne(g, int32_t(i)) && !lockstep::IsLocal(g, i)) {
           oldest = std::min(oldest, g.u32(kMemberNextFrame + 4 * i));
         }
       }
       result = SendInputPacket(g, oldest, 0);
     }
   }
-  StateLatchInit(g, kSessionMembershipLatch, 0);
-  for (GuestAddr mask : {kGreetedMask, kProfiledMask, kAckBMask, kAckAMask}) g.set_u16(mask, 0);
-  g.set_u8(kSyncReadyFlag, 0);
+  ResetSessionMembership(g);
   return result;
 }
 
@@ -123,6 +116,13 @@ void SetInputSendSpacing(Guest g, uint32_t n) {
 
 namespace lockstep {
 
+void ClearMembershipCountdown(Guest g) {
+  auto& countdown = g.ref<TimedCallbackSlot>(kMembershipCountdown);
+  countdown.count = 0;
+  countdown.total = 0;
+  countdown.floor = 0;
+}
+
 void ResetMemberTables(Guest g) {
   for (uint32_t i = 0; i < kMembers; ++i) {
     g.set_u16(kMemberCountdowns + 2 * i, kMemberCountdownStart);
@@ -136,7 +136,7 @@ void ResetMemberTables(Guest g) {
 
 void PrefillRing(Guest g) {
   uint32_t delay = g.u32(kInputDelayFrames);
-  uint32_t members = std::min(GetSessionMemberCount(g), kMembers);
+  uint32_t members = MemberCount(g);
   for (uint32_t f = 0; f < 2 * delay; ++f) {
     for (uint32_t i = 0; i < members; ++i) StoreRingCell(g, f, i, g.u32(kMemberInputWords + 4 * i));
   }

@@ -22,12 +22,8 @@ namespace {
 constexpr uint32_t kPacedPositions = 32;
 constexpr uint32_t kLongHistoryFrames = 30;
 
-uint32_t MemberCount(Guest g) {
-  return std::min(GetSessionMemberCount(g), kMembers);
-}
-bool IsLocal(Guest g, uint32_t i) {
-  return IsUserBitSetInLocalMask(g, i) != 0;
-}
+using lockstep::IsLocal;
+using lockstep::MemberCount;
 
 // A typed message has room for four entries: members of this console past the fourth are left
 // out of it (one log line).
@@ -45,19 +41,26 @@ void WriteHeader(Guest g, GuestAddr message, uint16_t type, uint16_t count) {
   g.set_u16(message + 6, g.u16(kGreetedMask));
 }
 
-// Sends `size` bytes of `message` paced to the remote members from a fresh copy; a failure is
-// counted.
-uint32_t SendTypedMessage(Guest g, GuestAddr message, uint32_t size, uint32_t flag_choice) {
+// Sends a message paced to the remote members from a fresh copy of at most `size` bytes that
+// `fill(copy)` writes, answering the bytes to send; a failure is counted.
+template <class Fill>
+uint32_t SendFreshCopy(Guest g, uint32_t size, uint32_t flag_choice, Fill&& fill) {
   GuestAddr copy = crt::OperatorNewArray(g, size);
   uint32_t sent = 0;
   if (copy) {
-    std::memcpy(g.host(copy), g.host(message), size);
-    sent = SendToRemoteMembersPaced(g, copy, size, kSyncMessageEvent, flag_choice);
+    sent = SendToRemoteMembersPaced(g, copy, fill(copy), kSyncMessageEvent, flag_choice);
     crt::OperatorDeleteArray(g, copy);
   }
   if (sent) return 1;
   g.set_u32(kSyncSendFailures, g.u32(kSyncSendFailures) + 1);
   return 0;
+}
+
+uint32_t SendTypedMessage(Guest g, GuestAddr message, uint32_t size, uint32_t flag_choice) {
+  return SendFreshCopy(g, size, flag_choice, [&](GuestAddr copy) {
+    std::memcpy(g.host(copy), g.host(message), size);
+    return size;
+  });
 }
 
 // Frames a type-0 message repeats: D + max(D, 6), or a longer history after a member wait gave
@@ -97,10 +100,7 @@ uint32_t SendFramesMessage(Guest g) {
     ++k;
   }
 
-  uint32_t size = FramesMessageSize(g, kFramesMessage);
-  GuestAddr copy = crt::OperatorNewArray(g, size);
-  uint32_t sent = 0;
-  if (copy) {
+  return SendFreshCopy(g, FramesMessageSize(g, kFramesMessage), 1, [&](GuestAddr copy) {
     std::memcpy(g.host(copy), g.host(kFramesMessage), 8);
     uint32_t at = 8;
     for (uint32_t e = 0; e < local; ++e) {
@@ -111,18 +111,13 @@ uint32_t SendFramesMessage(Guest g) {
         g.set_u32(copy + at + 12, uint32_t(-int32_t(frames)));
         std::memcpy(g.host(copy + at + 16), packed[e].data(), packed_size[e]);
         at += 16 + packed_size[e];
-        size -= 4 * frames - packed_size[e];
       } else {
         std::memcpy(g.host(copy + at), g.host(entry), 16 + 4 * frames);
         at += 16 + 4 * frames;
       }
     }
-    sent = SendToRemoteMembersPaced(g, copy, size, kSyncMessageEvent, 1);
-    crt::OperatorDeleteArray(g, copy);
-  }
-  if (sent) return 1;
-  g.set_u32(kSyncSendFailures, g.u32(kSyncSendFailures) + 1);
-  return 0;
+    return at;
+  });
 }
 
 // The follower's packet to the lead member in play-order mode.
@@ -136,18 +131,9 @@ uint32_t SendFollowerPacket(Guest g, uint32_t after_stall) {
   uint8_t lead = g.u8(kPlayOrder + p);
   if (!to_first && IsLocal(g, lead)) return 1;  // this console leads
 
-  uint32_t delay = g.u32(kInputDelayFrames), last = g.u32(kLastSentFrame);
-  uint32_t target = last + delay;
-  bool ready = g.u32(kLocalFrame) > target;
-  if (!ready && last != kEmptyRingFrame) {
-    int32_t left = int32_t(g.u32(kSentDelayFrames)) - 1;
-    g.set_u32(kSentDelayFrames, uint32_t(left));
-    if (left < 0) {
-      target = last;
-      ready = true;
-    }
-  }
-  if (!ready) return 1;
+  uint32_t delay = g.u32(kInputDelayFrames);
+  uint32_t target = g.u32(kLastSentFrame) + delay;
+  if (g.u32(kLocalFrame) <= target && !lockstep::ResendLastWhenStale(g, target)) return 1;
   uint32_t frames = std::min<uint32_t>(uint16_t(2 * delay), target + 1);
   uint32_t locals = 0;
   for (uint32_t i = 0, count = MemberCount(g); i < count; ++i) {

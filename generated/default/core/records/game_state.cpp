@@ -55,10 +55,7 @@ void InitGameState(Guest g, GuestAddr gs) {
 
 GuestAddr InitGameStateSlotHandles(Guest g, GuestAddr gs) {
   for (uint32_t n = 0; n < GameState::kFighterSlots; ++n) {
-    GuestAddr h = SlotHandle(gs, n);
-    HandleInit(g, h);
-    g.ref<Handle>(h).vtable = kHandleVTable;
-    HandleRelease(g, h, 0);
+    HandleConstructEmpty(g, SlotHandle(gs, n));
   }
   return gs;
 }
