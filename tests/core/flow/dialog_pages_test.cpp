@@ -22,7 +22,6 @@ namespace {
 namespace xs = xsession;
 
 constexpr uint32_t kStrings = 1024;
-constexpr GuestAddr kLegendEntryBase = 0x82017384;
 
 // What one queued string holds.
 struct Drawn {
@@ -41,7 +40,7 @@ class DialogTest : public SessionTest {
     empty_ = Wide(u"");
     // Icons are single letters from 'A' (0x82017384) on; the other literals are marks.
     for (uint32_t i = 0; i < 39; ++i) {
-      image().WideString(kLegendEntryBase + 4 * i, std::u16string(1, char16_t(u'A' + i)));
+      image().WideString(kDialogIcons + 4 * i, std::u16string(1, char16_t(u'A' + i)));
     }
     image().WideString(kLegendSeparator, u"|");
     image().WideString(kLegendTrailer, u";");

@@ -35,7 +35,7 @@ class FlowStatesTest : public CoreTest {
     Fake(open_, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
     Flow().flow_arg_f = 1;
-    FakeReturning(0x82435150, 1);  // IsActivePadSignedIn
+    FakeReturning(kIsActivePadSignedInEntry, 1);
     Fake(kRequestSoundByIdEntry, [](rex::Guest) {});
     Fake(kSessionServiceGetStateEntry, [this](rex::Guest g) { g.ctx.r3.u64 = uint32_t(service_); });
     Fake(kSessionAuxTaskPendingEntry, [this](rex::Guest g) { g.ctx.r3.u64 = aux_pending_; });
@@ -400,7 +400,7 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
   };
   GuestAddr progress = GetProgressData(g());
   for (const Row& r : rows) {
-    g().set_u8(progress + 4119, uint8_t(r.next_stage));
+    g().set_u8(progress + kProgressNextStage, uint8_t(r.next_stage));
     g().set_u8(0x82914848 + 2, r.table_byte);
     g().set_u8(GetPlayerSetup(g()) + 18, uint8_t(r.slot));
     g().set_u8(progress + 4260 + uint32_t(r.slot + 1) % 3, r.level);
@@ -576,7 +576,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   };
   for (const Row& r : rows) {
     ways = r.ways;
-    g().set_u8(GetProgressData(g()) + 4119, r.next_stage);
+    g().set_u8(GetProgressData(g()) + kProgressNextStage, r.next_stage);
     Flow().flow_arg_a = 9;
     At(7, 0);
     Frame(0x1000);

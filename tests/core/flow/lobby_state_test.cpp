@@ -25,11 +25,6 @@ namespace xs = xsession;
 
 constexpr uint64_t kRemoteXuid = 0x20;
 constexpr uint32_t kSyncProperty = 0x1000001F;
-constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
-constexpr GuestAddr kSetPanelEntry = 0x824BFA08;
-constexpr GuestAddr kWidgetRequestState3 = 0x824A5300;
-constexpr GuestAddr kBuildMenuPanelLayout = 0x824C9220;
-constexpr GuestAddr kRepeatStepUntilClear = 0x82485880;  // the flow's display object
 constexpr uint32_t kFriends = 0x10000, kSettings = 0x20000, kDropA = 0x40000, kDropB = 0x80000;
 constexpr uint32_t kUp = 0x11;
 
@@ -57,13 +52,13 @@ class LobbyStateTest : public SessionTest {
     Fake(noop, [](rex::Guest) {});
     for (uint32_t slot : {1u, 16u}) g().set_u32(vtable + 4 * slot, noop);
     SetFlowMemberClasses(g(), flow_, vtable);
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
+    InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(kIsActivePadSignedIn, 1);
-    for (GuestAddr a : {kRequestSoundByIdEntry, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
-                        kWidgetForceState5Entry, kWidgetRequestState3, kBuildMenuPanelLayout,
-                        kSetPanelEntry, kRepeatStepUntilClear}) {
+    FakeReturning(kIsActivePadSignedInEntry, 1);
+    for (GuestAddr a :
+         {kRequestSoundByIdEntry, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
+          kWidgetForceState5Entry, kWidgetRequestState3Entry, kBuildMenuPanelLayoutEntry,
+          kSetPanelEntryEntry, kRepeatStepUntilClearEntry}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);
@@ -183,10 +178,10 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   Frame();
   Flow().flow_selected_member = 1;
   Frame(kDropB, kDropA);
-  ASSERT_EQ(CallCount(kSetPanelEntry), 3u);
+  ASSERT_EQ(CallCount(kSetPanelEntryEntry), 3u);
   EXPECT_EQ(Flow().flow_phase, 24u);
   for (const auto& c : calls()) {
-    if (c.address == kSetPanelEntry) {
+    if (c.address == kSetPanelEntryEntry) {
       EXPECT_EQ(c.r4, kRemoteXuid);
     }
   }

@@ -20,11 +20,6 @@ namespace {
 namespace xs = xsession;
 
 constexpr uint32_t kSyncProperty = 0x1000001F;
-constexpr GuestAddr kDisplayObjectStateIs3 = 0x824819D0;
-constexpr GuestAddr kSetFlowMenuText = 0x824BC960;
-constexpr GuestAddr kSetFlowMenuLevel = 0x824BC220;
-constexpr GuestAddr kSetUnitScaleAndFlag = 0x82481980;
-constexpr GuestAddr kSetField358And363 = 0x82481990;
 
 // Sub-states of the acceptance state.
 constexpr int16_t kWaitReady = 4, kAllReported = 6, kTiming = 7, kCopyMatch = 8;
@@ -44,16 +39,16 @@ class MatchAcceptTest : public SessionTest {
     Fake(update, [](rex::Guest) {});
     Fake(open, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_a)));
-    TimedCallbackSlot::Init(g(), Member(offsetof(SystemFlow, flow_timer_b)));
+    InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(0x82435150, 1);  // IsActivePadSignedIn
-    for (GuestAddr a : {kRequestSoundByIdEntry, kShutdownOnlineSessionEntry,
-                        kSessionServiceCallSlot5LockedEntry, kSetFlowMenuText, kSetFlowMenuLevel,
-                        kSetUnitScaleAndFlag, kSetField358And363, kWidgetRequestState4Entry}) {
+    FakeReturning(kIsActivePadSignedInEntry, 1);
+    for (GuestAddr a :
+         {kRequestSoundByIdEntry, kShutdownOnlineSessionEntry, kSessionServiceCallSlot5LockedEntry,
+          kSetFlowMenuTextEntry, kSetFlowMenuLevelEntry, kSetUnitScaleAndFlagEntry,
+          kSetField358And363Entry, kWidgetRequestState4Entry}) {
       Fake(a, [](rex::Guest) {});
     }
-    FakeReturning(kDisplayObjectStateIs3, 1);
+    FakeReturning(kDisplayObjectStateIs3Entry, 1);
 
     StartService();
     script().state = 3;
@@ -157,8 +152,8 @@ TEST_F(MatchAcceptTest, HostPublishesTimingAndCopiesTheMatchWords) {
   EXPECT_EQ(Flow().flow_result, 1u);
   EXPECT_EQ(State(), 0);
   GuestAddr state = GetGameState(g());
-  EXPECT_EQ(g().u32(state + 1936), 0x1111u);
-  EXPECT_EQ(g().u32(state + 1940), 0x2222u);
+  EXPECT_EQ(g().u32(state + kGameStateMatchWordB), 0x1111u);
+  EXPECT_EQ(g().u32(state + kGameStateMatchWordC), 0x2222u);
 }
 
 TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
@@ -210,8 +205,8 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   Enter();
   Frame();  // route, intro (its display object is done at once), the accept menu
   EXPECT_EQ(Flow().flow_phase, 3u);
-  EXPECT_EQ(CallsTo(kSetFlowMenuText), 1u);
-  EXPECT_EQ(CallsTo(kSetFlowMenuLevel), 1u);
+  EXPECT_EQ(CallsTo(kSetFlowMenuTextEntry), 1u);
+  EXPECT_EQ(CallsTo(kSetFlowMenuLevelEntry), 1u);
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
   g().set_u8(menu + kWidgetChosen, 1);
   g().set_u32(menu + kWidgetSelected, 1);
@@ -222,7 +217,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
   EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), 0u);
-  EXPECT_EQ(CallsTo(kSetField358And363), 1u);
+  EXPECT_EQ(CallsTo(kSetField358And363Entry), 1u);
 }
 
 TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {

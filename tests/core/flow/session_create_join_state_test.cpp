@@ -22,7 +22,6 @@ namespace {
 
 namespace xs = xsession;
 
-constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
 constexpr uint32_t kCancel = 0x2000;
 constexpr uint32_t kLocalGroup = 1, kHostGroup = 2;
 
@@ -30,7 +29,7 @@ class CreateJoinStateTest : public SessionTest {
  protected:
   CreateJoinStateTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    FakeReturning(kIsActivePadSignedIn, 1);
+    FakeReturning(kIsActivePadSignedInEntry, 1);
     Fake(kRequestSoundByIdEntry, [](rex::Guest) {});
     // Shutting the layer down releases the service.
     Fake(kShutdownOnlineSessionEntry, [this](rex::Guest) { StopService(); });
@@ -234,7 +233,7 @@ class HandOverTest : public CreateJoinStateTest, public testing::WithParamInterf
 
 TEST_P(HandOverTest, ByFlowArgA) {
   const HandOverRow& r = GetParam();
-  GuestAddr header = GetGameState(g()) + 1936;
+  GuestAddr header = GetGameState(g()) + kGameStateMatchWordB;
   for (uint32_t i = 0; i < 8; ++i) g().set_u8(header + i, uint8_t(0xA0 + i));
   MemberRecord& host = TwoConsoles();
   if (r.context4) library().SetContext(4, std::pair<uint32_t, uint32_t>{4, *r.context4});

@@ -7,19 +7,15 @@
 #include "core/flow/flow_functions.h"
 #include "core/flow/session_events.h"
 #include "core/input/input_globals.h"
+#include "core/input/lockstep.h"
 #include "core/session/member_queries.h"
+#include "core/session/session_listener.h"
 #include "core/session/session_service.h"
 #include "rex/ppc/guest.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
 namespace {
-
-constexpr GuestAddr kRegisterBase = 0x8241B8F8;
-constexpr GuestAddr kRegisterHandler = 0x8242D120;
-constexpr GuestAddr kEvent3 = 0x8248AB40, kEvent4 = 0x8248AB78, kEvent5 = 0x8248ABC0,
-                    kEvent6 = 0x8248AC80, kEvent7 = 0x8248AED0, kEvent8 = 0x8248AF18,
-                    kEvent10 = 0x8248AF60, kEvent11 = 0x8248BA78, kEvent12 = 0x8248BBA0;
 
 // Keys of the session below: this console, the host's console (host and a second player), and a
 // third console with two players.
@@ -66,22 +62,22 @@ TEST_F(SessionEventsTest, RegistrationOrderClearsTheSyncMaskBeforeElevenAndTwelv
   StorePeerSyncMask(g(), 0xABCD);
   std::vector<std::pair<uint32_t, uint32_t>> registered;
   std::vector<uint32_t> mask_at;
-  Fake(kRegisterBase, [&](rex::Guest) { registered.push_back({0xFF, 0}); });
-  Fake(kRegisterHandler, [&](rex::Guest gg) {
+  Fake(kRegisterSyncEventHandlersEntry, [&](rex::Guest) { registered.push_back({0xFF, 0}); });
+  Fake(kRegisterSessionEventHandlerEntry, [&](rex::Guest gg) {
     registered.push_back({gg.ctx.r3.u32, gg.ctx.r4.u32});
     mask_at.push_back(LoadPeerSyncMask(gg));
   });
   RegisterSessionEventHandlers(g());
   EXPECT_EQ(registered, (std::vector<std::pair<uint32_t, uint32_t>>{{0xFF, 0},
-                                                                    {3, kEvent3},
-                                                                    {4, kEvent4},
-                                                                    {5, kEvent5},
-                                                                    {6, kEvent6},
-                                                                    {7, kEvent7},
-                                                                    {8, kEvent8},
-                                                                    {10, kEvent10},
-                                                                    {11, kEvent11},
-                                                                    {12, kEvent12}}));
+                                                                    {3, kOnSessionEvent3Entry},
+                                                                    {4, kOnSessionEvent4Entry},
+                                                                    {5, kOnSessionEvent5Entry},
+                                                                    {6, kOnSessionEvent6Entry},
+                                                                    {7, kOnSessionEvent7Entry},
+                                                                    {8, kOnSessionEvent8Entry},
+                                                                    {10, kOnSessionEvent10Entry},
+                                                                    {11, kOnSessionEvent11Entry},
+                                                                    {12, kOnSessionEvent12Entry}}));
   EXPECT_EQ(mask_at[6], 0xABCDu) << "still set while 10 is registered";
   EXPECT_EQ(mask_at[7], 0u);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
@@ -111,18 +107,25 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
     Writes writes;
   };
   const Row rows[] = {
-      {"6 from the third console", kEvent6, kThird, k6, 8, 0, {3, 4}, kEvent6Writes},
-      {"6 from the host", kEvent6, kHost, k6, 8, 0, {1, 2}, kEvent6Writes},
-      {"6 short", kEvent6, kThird, k6, 7, 0, {}, {}},
-      {"6 unknown key", kEvent6, kUnknown, k6, 8, 0, {}, {}},
-      {"6 from this console", kEvent6, kLocal, k6, 8, 0, {}, {}},
-      {"11 from the second host player", kEvent11, kHostSecond, k11, 12, 0, {1, 2}, kEvent11Writes},
-      {"11 short", kEvent11, kThird, k11, 11, 0, {}, {}},
-      {"12, null payload", kEvent12, kThirdSecond, {}, 0, 0, {3, 4}, {{41, {0}}}},
-      {"7 on the host", kEvent7, kThird, {0, 0, 0, 0}, 4, 1, {3}, {{20, {0}}}},
-      {"7 on a guest", kEvent7, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
-      {"8 on the host", kEvent8, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, {{22, {0}}}},
-      {"8 on a guest", kEvent8, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
+      {"6 from the third console", kOnSessionEvent6Entry, kThird, k6, 8, 0, {3, 4}, kEvent6Writes},
+      {"6 from the host", kOnSessionEvent6Entry, kHost, k6, 8, 0, {1, 2}, kEvent6Writes},
+      {"6 short", kOnSessionEvent6Entry, kThird, k6, 7, 0, {}, {}},
+      {"6 unknown key", kOnSessionEvent6Entry, kUnknown, k6, 8, 0, {}, {}},
+      {"6 from this console", kOnSessionEvent6Entry, kLocal, k6, 8, 0, {}, {}},
+      {"11 from the second host player",
+       kOnSessionEvent11Entry,
+       kHostSecond,
+       k11,
+       12,
+       0,
+       {1, 2},
+       kEvent11Writes},
+      {"11 short", kOnSessionEvent11Entry, kThird, k11, 11, 0, {}, {}},
+      {"12, null payload", kOnSessionEvent12Entry, kThirdSecond, {}, 0, 0, {3, 4}, {{41, {0}}}},
+      {"7 on the host", kOnSessionEvent7Entry, kThird, {0, 0, 0, 0}, 4, 1, {3}, {{20, {0}}}},
+      {"7 on a guest", kOnSessionEvent7Entry, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
+      {"8 on the host", kOnSessionEvent8Entry, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, {{22, {0}}}},
+      {"8 on a guest", kOnSessionEvent8Entry, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -130,7 +133,7 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
     for (uint32_t i = 0; i < 5; ++i) {
       std::memset(g().host(kMemberRecords + 48 * i + 4), kPreset, 44);
     }
-    if (row.handler == kEvent12) {
+    if (row.handler == kOnSessionEvent12Entry) {
       rex::CallGuest<void>(g(), row.handler, row.key, 0u, 0u);
     } else {
       Deliver(row.handler, row.key, row.payload, row.size);
@@ -158,21 +161,21 @@ TEST_F(SessionEventsTest, HostMessagesComeOnlyFromTheHostsConsole) {
     bool taken;
   };
   const Row rows[] = {
-      {"3 from the host", kEvent3, kHost, 160, true},
-      {"3 from the host's second player", kEvent3, kHostSecond, 160, true},
-      {"3 from another console", kEvent3, kThird, 160, false},
-      {"3 from this console", kEvent3, kLocal, 160, false},
-      {"3 short", kEvent3, kHost, 159, false},
-      {"4 from the host", kEvent4, kHost, 524, true},
-      {"4 from another console", kEvent4, kThirdSecond, 524, false},
-      {"4 unknown key", kEvent4, kUnknown, 524, false},
+      {"3 from the host", kOnSessionEvent3Entry, kHost, 160, true},
+      {"3 from the host's second player", kOnSessionEvent3Entry, kHostSecond, 160, true},
+      {"3 from another console", kOnSessionEvent3Entry, kThird, 160, false},
+      {"3 from this console", kOnSessionEvent3Entry, kLocal, 160, false},
+      {"3 short", kOnSessionEvent3Entry, kHost, 159, false},
+      {"4 from the host", kOnSessionEvent4Entry, kHost, 524, true},
+      {"4 from another console", kOnSessionEvent4Entry, kThirdSecond, 524, false},
+      {"4 unknown key", kOnSessionEvent4Entry, kUnknown, 524, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ClearSessionEventsReceived(g());
     std::memset(&Events().record4, 0, 524);
     std::memset(&Events().record3, 0, 160);
-    bool three = row.handler == kEvent3;
+    bool three = row.handler == kOnSessionEvent3Entry;
     Deliver(row.handler, row.key, Filled(three ? 160 : 524, 1), row.size);
     const uint8_t* record = three ? Events().record3 : Events().record4;
     EXPECT_EQ(SessionEventReceived(g(), three ? SessionEvent::k3 : SessionEvent::k4),
@@ -192,7 +195,7 @@ TEST_F(SessionEventsTest, SyncMessagesAccumulateThenTheHostsTableCompletesThem) 
     if (kind == 0) {
       for (uint8_t i = 0; i < 12; ++i) m[1 + i] = uint8_t(11 - i);
     }
-    Deliver(kEvent10, key, m);
+    Deliver(kOnSessionEvent10Entry, key, m);
   };
   sync(kThird, 1, 0x08, 0);
   sync(kThirdSecond, 1, 0x10, 0);
@@ -214,7 +217,7 @@ TEST_F(SessionEventsTest, SyncMessagesAccumulateThenTheHostsTableCompletesThem) 
   EXPECT_EQ(g().u8(kPlayOrder + 11), 0);
 
   StorePeerSyncMask(g(), 0);
-  Deliver(kEvent10, kHost, {1, 0x06}, 12);  // short
+  Deliver(kOnSessionEvent10Entry, kHost, {1, 0x06}, 12);  // short
   EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
 }
 
@@ -222,20 +225,20 @@ TEST_F(SessionEventsTest, PropertyMasksOnlyGainBits) {
   SetIntProperty(kPropertyInt1A, 0x5);
   SetIntProperty(kPropertyInt1B, 0x30);
   Events().property_mask_a = 0xF000;  // stale: the service's values win
-  Deliver(kEvent5, kThird, {0, 0, 0, 0, 0, 0, 0, 0});
+  Deliver(kOnSessionEvent5Entry, kThird, {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k5), 1);
   EXPECT_EQ(uint32_t(Events().property_mask_a), 0x5u);
   EXPECT_EQ(Calls(Object::kService, xsession::kServiceSetProperty), 2u);
   EXPECT_EQ(IntProperty(kPropertyInt1A), 0x5u);
   EXPECT_EQ(IntProperty(kPropertyInt1B), 0x30u);
 
-  Deliver(kEvent5, kThird, {0, 0, 0, 0x0A, 0, 0, 1, 0});
+  Deliver(kOnSessionEvent5Entry, kThird, {0, 0, 0, 0x0A, 0, 0, 1, 0});
   EXPECT_EQ(IntProperty(kPropertyInt1A), 0xFu);
   EXPECT_EQ(IntProperty(kPropertyInt1B), 0x130u);
 
   // Without a service the saved masks are kept and still merged.
   StopService();
-  Deliver(kEvent5, kThird, {0, 0, 0, 0x10, 0, 0, 0, 0});
+  Deliver(kOnSessionEvent5Entry, kThird, {0, 0, 0, 0x10, 0, 0, 0, 0});
   EXPECT_EQ(uint32_t(Events().property_mask_a), 0x1Fu);
   EXPECT_EQ(uint32_t(Events().property_mask_b), 0x130u);
 }

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/records/global_records.h"
@@ -12,13 +13,6 @@
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
-constexpr GuestAddr kWidgetIsInStates1To3 = 0x824A5B10;
-constexpr GuestAddr kWidgetRequestState4 = 0x824A5330;
-constexpr GuestAddr kRunState3 = 0x8248FAE0;
-constexpr GuestAddr kRunState11 = 0x8248BE20;
-constexpr GuestAddr kGraphicsObjectVTable = 0x820088F8;
-
 class SystemFlowTest : public CoreTest {
  protected:
   SystemFlowTest() {
@@ -28,7 +22,7 @@ class SystemFlowTest : public CoreTest {
     member_update_ = NextFakeAddress();
     image().VTable(member_vtable_, {0, member_update_});
     Fake(member_update_, [](rex::Guest) {});
-    Fake(kIsActivePadSignedIn, [this](rex::Guest g) { g.ctx.r3.u64 = signed_in_; });
+    Fake(kIsActivePadSignedInEntry, [this](rex::Guest g) { g.ctx.r3.u64 = signed_in_; });
   }
   ~SystemFlowTest() override { crt::OperatorDelete(g(), flow_); }
 
@@ -48,11 +42,11 @@ TEST_F(SystemFlowTest, DriverRunsAgainWhileAHandlerAnswersZero) {
   PlantMemberClasses();
   SetState(3);
   int answers = 0;
-  Fake(kRunState3, [&answers](rex::Guest g) { g.ctx.r3.u64 = ++answers >= 3 ? 1 : 0; });
+  Fake(kFlowStateHandlers[3], [&answers](rex::Guest g) { g.ctx.r3.u64 = ++answers >= 3 ? 1 : 0; });
   UpdateSystemFlow(g(), flow_);
-  EXPECT_EQ(CallCount(kRunState3), 3u);
+  EXPECT_EQ(CallCount(kFlowStateHandlers[3]), 3u);
   for (const auto& c : calls()) {
-    if (c.address == kRunState3) {
+    if (c.address == kFlowStateHandlers[3]) {
       EXPECT_EQ(c.r3, flow_);
     }
   }
@@ -77,36 +71,35 @@ TEST_F(SystemFlowTest, IdleAndUnknownStatesEndTheFrameWithoutAHandler) {
 
 TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) {
   PlantMemberClasses();
-  FakeReturning(kWidgetIsInStates1To3, 1);
-  Fake(kWidgetRequestState4, [](rex::Guest) {});
-  FakeReturning(kRunState3, 1);
-  FakeReturning(kRunState11, 1);
+  FakeReturning(kWidgetIsInStates1To3Entry, 1);
+  Fake(kWidgetRequestState4Entry, [](rex::Guest) {});
+  FakeReturning(kFlowStateHandlers[3], 1);
+  FakeReturning(kFlowStateHandlers[11], 1);
   signed_in_ = 0;
 
   Flow().flow_mode = 1;  // keeps running
   SetState(3);
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
-  EXPECT_EQ(CallCount(kRunState3), 1u);
-  EXPECT_EQ(CallCount(kWidgetRequestState4), 0u);
+  EXPECT_EQ(CallCount(kFlowStateHandlers[3]), 1u);
+  EXPECT_EQ(CallCount(kWidgetRequestState4Entry), 0u);
 
   Flow().flow_mode = 0;
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
-  EXPECT_EQ(CallCount(kRunState11), 1u);
-  EXPECT_EQ(CallCount(kWidgetRequestState4), 14u);
+  EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 1u);
+  EXPECT_EQ(CallCount(kWidgetRequestState4Entry), 14u);
   EXPECT_EQ(Flow().flow_lost, 1);
   EXPECT_EQ(Flow().flow_state.current, 11);
 
   RunSystemFlowStates(g(), flow_);  // state 11 is not forced again
-  EXPECT_EQ(CallCount(kWidgetRequestState4), 14u);
-  EXPECT_EQ(CallCount(kRunState11), 2u);
+  EXPECT_EQ(CallCount(kWidgetRequestState4Entry), 14u);
+  EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 2u);
   EXPECT_EQ(Flow().flow_state.changed, 0);
 }
 
 TEST_F(SystemFlowTest, TickCountersAndTimers) {
   PlantMemberClasses();
   SetState(0);
-  TimedCallbackSlot::Init(g(), flow_ + offsetof(SystemFlow, flow_timer_a));
-  TimedCallbackSlot::Init(g(), flow_ + offsetof(SystemFlow, flow_timer_b));
+  InitFlowTimers(g(), flow_);
   TimedCallbackSlot::Start(g(), flow_ + offsetof(SystemFlow, flow_timer_a), 5);
   std::vector<uint32_t> tick4;
   for (int i = 0; i < 50; ++i) {
@@ -288,9 +281,9 @@ TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {
     uint32_t count = first == SystemDialogView::kFirstElements ? 12 : 45;
     for (uint32_t i = 0; i < count; ++i) {
       GuestAddr element = view + first + i * SystemDialogView::kElementSize;
-      destroyed += g().u32(element) == kGraphicsObjectVTable;
+      destroyed += g().u32(element) == kGraphicsObjectTable;
       destroyed +=
-          g().u32(element + SystemDialogView::kElementSecondObject) == kGraphicsObjectVTable;
+          g().u32(element + SystemDialogView::kElementSecondObject) == kGraphicsObjectTable;
     }
   }
   EXPECT_EQ(destroyed, 114u);

@@ -24,14 +24,13 @@ namespace xs = xsession;
 constexpr uint64_t kHostKey = 0xE000000000000A01, kGuestKey = 0xE000000000000B01;
 constexpr uint32_t kHost = 0, kGuest = 1;
 constexpr uint32_t kVersionProperty = 0x10000008, kSyncProperty = 0x1000001F;
-constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
 constexpr int16_t kStateCreateJoin = 2, kStateAcceptance = 5, kStateLobby = 6;
 
 class TwoConsoleMatchTest : public TwoConsoleFlowTest {
  protected:
   TwoConsoleMatchTest() {
     image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the timers' tick
-    FakeReturning(kIsActivePadSignedIn, 1);
+    FakeReturning(kIsActivePadSignedInEntry, 1);
     MakeConsoles({{kHostKey, kHost}, {kGuestKey, kGuest}});
     for (uint32_t c : {kHost, kGuest}) {
       // The members came in not ready; the session speaks protocol version 7.
@@ -41,8 +40,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
       MeasurePing(c, 40);
       SystemFlow& f = Flow(c);
       f.flow_arg_f = 1;
-      TimedCallbackSlot::Init(g(), flow(c) + uint32_t(offsetof(SystemFlow, flow_timer_a)));
-      TimedCallbackSlot::Init(g(), flow(c) + uint32_t(offsetof(SystemFlow, flow_timer_b)));
+      InitFlowTimers(g(), flow(c));
       done_.push_back(0);
     }
     Flow(kHost).flow_arg_d = 1;  // the host creates the session (already created here)
@@ -212,14 +210,13 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
     QuickMatch();
     // The intro animation of the challenged console is a display object whose state routine is
     // not built here (it would answer 0 for ever): it has finished.
-    FakeReturning(kDisplayObjectStateIs3, 1);
+    FakeReturning(kDisplayObjectStateIs3Entry, 1);
     Flow(kHost).flow_arg_j = 1;
     Flow(kGuest).flow_arg_a = 0;
     Flow(kGuest).flow_arg_j = 1;  // cleared by the quick match
     Enter(kHost, kStateAcceptance);
     Enter(kGuest, kStateCreateJoin);
   }
-  static constexpr GuestAddr kDisplayObjectStateIs3 = 0x824819D0;
 
   // The challenged user accepts entry 1 in the accept menu.
   void Accept() {

@@ -4,29 +4,18 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/global_startup.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/services/state_latch.h"
+#include "core/session/session_service.h"
 #include "platform/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
 namespace {
-
-// Creators by scene id (ids 5/6, 15/16, 18/19 share one).
-constexpr GuestAddr kCreators[] = {
-    0x824EE038, 0x824F3458, 0x824F4B90, 0x82502D08, 0x825001E0, 0x824E1750, 0x824EB0C0, 0x824E9138,
-    0x8243E810, 0x82505460, 0x82508CD8, 0x8250A170, 0x8250C7D8, 0x8250F790, 0x82512BC0, 0x8250D7B0};
-constexpr GuestAddr kCreateStage = 0x824E1750;
-constexpr GuestAddr kMarkKindInBitSet = 0x8249A3B0;
-constexpr GuestAddr kStoreSlotStates = 0x8249A200;
-constexpr GuestAddr kSessionServiceExists = 0x8242B990;
-constexpr GuestAddr kSessionServiceIsState6 = 0x8242ECA0;
-constexpr GuestAddr kInitSceneWork = 0x82496FC0;
-constexpr GuestAddr kStageRecordTable = 0x82017B08;
-constexpr GuestAddr kNextStageTypeTable = 0x82914890;
 
 class SceneSwitchTest : public CoreTest {
  protected:
@@ -43,7 +32,7 @@ class SceneSwitchTest : public CoreTest {
       Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
     });
     Fake(update_, [](rex::Guest) {});
-    for (GuestAddr creator : kCreators) {
+    for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this, creator](rex::Guest g) {
         created_.push_back({creator, g.ctx.r3.u32});
         GuestAddr scene = crt::OperatorNew(g, 12);
@@ -52,10 +41,10 @@ class SceneSwitchTest : public CoreTest {
         g.ctx.r3.u64 = scene;
       });
     }
-    Fake(kSessionServiceExists, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
-    Fake(kSessionServiceIsState6, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
-    Fake(kMarkKindInBitSet, [](rex::Guest) {});
-    Fake(kStoreSlotStates, [](rex::Guest) {});
+    Fake(kSessionServiceExistsEntry, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
+    Fake(kSessionServiceIsState6Entry, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
+    Fake(kMarkKindInBitSetEntry, [](rex::Guest) {});
+    Fake(kStoreRunStateInProgressEntry, [](rex::Guest) {});
   }
 
   StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
@@ -77,7 +66,7 @@ class SceneSwitchTest : public CoreTest {
   std::vector<uint32_t> MarkedKinds() const {
     std::vector<uint32_t> kinds;
     for (const auto& c : calls()) {
-      if (c.address == kMarkKindInBitSet) kinds.push_back(uint32_t(c.r4));
+      if (c.address == kMarkKindInBitSetEntry) kinds.push_back(uint32_t(c.r4));
     }
     return kinds;
   }
@@ -105,7 +94,7 @@ TEST_F(SceneSwitchTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
 
   EXPECT_EQ(SceneSwitch(g()), 1u);
   ASSERT_EQ(created_.size(), 1u);
-  EXPECT_EQ(created_[0].creator, kCreators[0]);
+  EXPECT_EQ(created_[0].creator, kCreateScene2);
   GuestAddr logo = GetCurrentScene(g());
   EXPECT_NE(logo, 0u);
   UpdateCurrentScene(g());
@@ -199,9 +188,11 @@ TEST_F(SceneSwitchTest, CreatorsGetTheirArgument) {
     uint32_t argument;
   };
   const Row rows[] = {
-      {3, 12, kCreators[1], 12}, {5, 3, kCreators[3], 0},   {6, 3, kCreators[3], 1},
-      {12, 13, kCreators[9], 1}, {12, 8, kCreators[9], 0},  {15, 3, kCreators[12], 0},
-      {16, 3, kCreators[12], 1}, {18, 3, kCreators[14], 0}, {19, 3, kCreators[14], 1},
+      {3, 12, kCreateScene3, 12},     {5, 3, kCreateScene5Or6, 0},
+      {6, 3, kCreateScene5Or6, 1},    {12, 13, kCreateScene12, 1},
+      {12, 8, kCreateScene12, 0},     {15, 3, kCreateScene15Or16, 0},
+      {16, 3, kCreateScene15Or16, 1}, {18, 3, kCreateScene18Or19, 0},
+      {19, 3, kCreateScene18Or19, 1},
   };
   for (const Row& row : rows) {
     Enter(row.id, row.previous);
@@ -225,7 +216,7 @@ TEST_F(SceneSwitchTest, StageChosenAheadByIndexComesFromTheStageTable) {
   GuestAddr switches = GetSystemSwitches(g());
   g().set_u8(switches + 15, 1);
   g().ref<SystemSwitches>(switches).word_16 = 3;
-  image().U32(kStageRecordTable + 3 * 8 + 4, 0x1234'5609);
+  image().U32(kStageTypeRecords + 3 * 8 + 4, 0x1234'5609);
   State().words[3] = 0x6;
   Enter(8, 4);
   EXPECT_EQ(State().stage_type, 9);
@@ -235,7 +226,7 @@ TEST_F(SceneSwitchTest, StageChosenAheadByIndexComesFromTheStageTable) {
 }
 
 TEST_F(SceneSwitchTest, StageExitPicksTheNextStageType) {
-  image().U8(kNextStageTypeTable + 10, 42);
+  image().U8(kStageTypeProgressBytes + 10, 42);
   struct Row {
     uint32_t code;
     uint8_t type;
@@ -305,11 +296,11 @@ TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
 TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   GuestAddr scene = crt::OperatorNew(g(), 12);
   g().set_u32(scene + 8, 99);
-  Fake(kInitSceneWork, [](rex::Guest) {});
+  Fake(kInitSceneWorkEntry, [](rex::Guest) {});
   EXPECT_EQ(Scene::Construct(g(), scene), scene);
   EXPECT_EQ(g().u32(scene), kSceneVTable);
   EXPECT_EQ(g().ref<Scene>(scene).exit_code, 0u);
-  ASSERT_EQ(CallCount(kInitSceneWork), 1u);
+  ASSERT_EQ(CallCount(kInitSceneWorkEntry), 1u);
   EXPECT_EQ(calls().back().r3, GetSceneWork(g()));
   EXPECT_EQ(Scene::Destroy(g(), scene, 0), scene);
   EXPECT_EQ(g().u32(scene), kHandleTargetVTable);

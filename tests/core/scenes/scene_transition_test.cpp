@@ -2,10 +2,12 @@
 
 #include "core/flow/session_events.h"
 #include "core/handles/handle.h"
+#include "core/input/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
 #include "core/services/state_latch.h"
+#include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
 #include "platform/crt.h"
@@ -13,15 +15,6 @@
 
 namespace qf::test {
 namespace {
-
-constexpr GuestAddr kCreators[] = {
-    0x824EE038, 0x824F3458, 0x824F4B90, 0x82502D08, 0x825001E0, 0x824E1750, 0x824EB0C0, 0x824E9138,
-    0x8243E810, 0x82505460, 0x82508CD8, 0x8250A170, 0x8250C7D8, 0x8250F790, 0x82512BC0, 0x8250D7B0};
-constexpr GuestAddr kCreateLogo = 0x824EE038, kCreateMainMenu = 0x824F3458;
-constexpr GuestAddr kMessageBox = 0x824BFAA8, kMessageBoxB = 0x824BFED8;
-constexpr GuestAddr kShutdownOnlineSession = 0x8242FA38;
-constexpr GuestAddr kRegisterBase = 0x8241B8F8;
-constexpr GuestAddr kTimer = 0x82913CA8;
 
 class SceneTransitionTest : public CoreTest {
  protected:
@@ -37,18 +30,18 @@ class SceneTransitionTest : public CoreTest {
       Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
     });
     Fake(hook_, [](rex::Guest) {});
-    for (GuestAddr creator : kCreators) {
+    for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
     }
-    Fake(kMessageBox, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
-    Fake(kMessageBoxB, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
-    Fake(kShutdownOnlineSession, [](rex::Guest) {});
+    Fake(kShowLocalizedMessageBoxEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    Fake(kShowLocalizedMessageBoxBEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    Fake(kShutdownOnlineSessionEntry, [](rex::Guest) {});
     // The timer's table: a tick routine that records its calls.
     GuestAddr table = Alloc(4);
     timer_tick_ = NextFakeAddress();
     image().U32(table, timer_tick_);
     Fake(timer_tick_, [](rex::Guest) {});
-    image().Words(kTimer, {table, 0, 0, 0});
+    image().Words(kTransitionTimer, {table, 0, 0, 0});
   }
 
   GuestAddr NewScene() {
@@ -80,16 +73,16 @@ TEST_F(SceneTransitionTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 1);
   EXPECT_EQ(Latch().pending, 2);
-  EXPECT_EQ(CallCount(kCreateLogo), 0u);
+  EXPECT_EQ(CallCount(kCreateScene2), 0u);
   EXPECT_EQ(CallCount(hook_), 0u) << "no scene yet";
 
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 2);
-  ASSERT_EQ(CallCount(kCreateLogo), 1u);
+  ASSERT_EQ(CallCount(kCreateScene2), 1u);
   ASSERT_EQ(CallCount(hook_), 1u) << "the hook also runs in the run that created the scene";
   EXPECT_EQ(calls().back().r3, GetCurrentScene(g()));
   SceneTransition(g());
-  EXPECT_EQ(CallCount(kCreateLogo), 1u);
+  EXPECT_EQ(CallCount(kCreateScene2), 1u);
   EXPECT_EQ(CallCount(hook_), 2u);
 }
 
@@ -105,9 +98,9 @@ TEST_F(SceneTransitionTest, ConsoleChecksRunOnlyOutsideTheFrontEndAndLateIds) {
     SCOPED_TRACE(row.id);
     Current(row.id);
     UserEvent(1, 0);
-    size_t boxes = CallCount(kMessageBox), hooks = CallCount(hook_);
+    size_t boxes = CallCount(kShowLocalizedMessageBoxEntry), hooks = CallCount(hook_);
     SceneTransition(g());
-    EXPECT_EQ(CallCount(kMessageBox) - boxes, row.checked ? 1u : 0u);
+    EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry) - boxes, row.checked ? 1u : 0u);
     EXPECT_EQ(CallCount(hook_) - hooks, row.checked ? 0u : 1u);
     EXPECT_EQ(g().u8(kUserEventFlag), 1);
     HandleDeleteTarget(g(), kCurrentSceneHandle);
@@ -118,15 +111,15 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   GuestAddr scene = Current(21);
   UserEvent(1, 1);  // the system interface is busy: the run ends after the switch
   SceneTransition(g());
-  EXPECT_EQ(CallCount(kMessageBox), 0u);
+  EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry), 0u);
   EXPECT_EQ(CallCount(hook_), 0u);
   EXPECT_EQ(CallCount(timer_tick_), 0u);
 
   g().set_u8(kSystemUiVisible, 0);
   box_result_ = 0;  // refused: postponed, nothing else changes
   SceneTransition(g());
-  EXPECT_EQ(CallCount(kMessageBox), 1u);
-  EXPECT_EQ(CallCount(kShutdownOnlineSession), 0u);
+  EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry), 1u);
+  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 0u);
   EXPECT_EQ(g().u8(kUserEventFlag), 1);
   EXPECT_EQ(GetCurrentScene(g()), scene);
   EXPECT_EQ(Latch().pending, 21);
@@ -134,7 +127,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   box_result_ = 1;
   SceneTransition(g());
   EXPECT_EQ(g().u8(kUserEventFlag), 0);
-  EXPECT_EQ(CallCount(kShutdownOnlineSession), 1u);
+  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 1u);
   EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).byte_1048, 1);
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   EXPECT_EQ(Latch().pending, 3);
@@ -143,7 +136,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
 
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 3);
-  EXPECT_EQ(CallCount(kCreateMainMenu), 1u);
+  EXPECT_EQ(CallCount(kCreateScene3), 1u);
   EXPECT_EQ(CallCount(hook_), 1u);
 }
 
@@ -161,7 +154,7 @@ TEST_F(SceneTransitionTest, PendingJoinShowsTheSecondBoxAndCarriesOn) {
     EXPECT_EQ(CallCount(hook_) - hooks, 1u);
     HandleDeleteTarget(g(), kCurrentSceneHandle);
   }
-  EXPECT_EQ(CallCount(kMessageBoxB), 2u);
+  EXPECT_EQ(CallCount(kShowLocalizedMessageBoxBEntry), 2u);
 }
 
 TEST_F(SceneTransitionTest, TimerTicksOnlyAboveItsFloor) {
@@ -172,16 +165,16 @@ TEST_F(SceneTransitionTest, TimerTicksOnlyAboveItsFloor) {
     int32_t count_after;
   };
   for (const Row& row : {Row{2, 1, 1, 2}, Row{1, 1, 0, 1}, Row{0, 1, 0, 0}}) {
-    g().set_u32(kTimer + 4, uint32_t(row.count));
-    g().set_u32(kTimer + 12, uint32_t(row.floor));
+    g().set_u32(kTransitionTimer + 4, uint32_t(row.count));
+    g().set_u32(kTransitionTimer + 12, uint32_t(row.floor));
     size_t ticks = CallCount(timer_tick_);
     SceneTransition(g());
     EXPECT_EQ(CallCount(timer_tick_) - ticks, row.ticks) << row.count;
-    EXPECT_EQ(g().s32(kTimer + 4), row.count_after) << row.count;
+    EXPECT_EQ(g().s32(kTransitionTimer + 4), row.count_after) << row.count;
   }
   for (const auto& c : calls()) {
     if (c.address == timer_tick_) {
-      EXPECT_EQ(c.r3, kTimer);
+      EXPECT_EQ(c.r3, kTransitionTimer);
     }
   }
 }
@@ -190,11 +183,11 @@ TEST_F(SceneTransitionTest, StartScenesClearsItsWordsDeletesTheSceneAndRegisters
   GuestAddr scene = Current(2);
   image().Words(0x829B2118, {7, 8, 9});
   StorePeerSyncMask(g(), 0x55);
-  Fake(kRegisterBase, [](rex::Guest) {});
+  Fake(kRegisterSyncEventHandlersEntry, [](rex::Guest) {});
   StartScenes(g());
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   for (GuestAddr word : {0x829B2118u, 0x829B211Cu, 0x829B2120u}) EXPECT_EQ(g().u32(word), 0u);
-  EXPECT_EQ(CallCount(kRegisterBase), 1u);
+  EXPECT_EQ(CallCount(kRegisterSyncEventHandlersEntry), 1u);
   EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
 }

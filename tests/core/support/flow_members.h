@@ -1,5 +1,6 @@
 // What the flow tests share: the widgets, menus and panels of a SystemFlow that the flow's update
-// and close walk, all given one class of the test's own, and the ids of the sounds the flow asked for.
+// and close walk, all given one class of the test's own, its timers, and the ids of the sounds the
+// flow asked for.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
+#include "core/services/timed_callback_slot.h"
 
 namespace qf::test {
 
@@ -21,6 +23,12 @@ inline void SetFlowMemberClasses(rex::Guest g, rex::GuestAddr flow, rex::GuestAd
                         offsetof(SystemFlow, flow_sprites)}) {
     g.set_u32(flow + uint32_t(offset), vtable);
   }
+}
+
+// Both timers of the flow, ready to count (the flow's constructor does this in the game).
+inline void InitFlowTimers(rex::Guest g, rex::GuestAddr flow) {
+  TimedCallbackSlot::Init(g, FlowTimerA(flow));
+  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
 }
 
 // The ids of the sound requests among `calls`, in order.

@@ -26,17 +26,17 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82495420, GetFloatConstantA),
     QF_ENTRY(0x82495430, GetFloatConstantB),
     // The working states.
-    QF_ENTRY(0x82494188, SystemFlow::RunState1),
-    QF_ENTRY(0x8248C740, SystemFlow::RunState2),
-    QF_ENTRY(0x8248FAE0, SystemFlow::RunState3),
-    QF_ENTRY(0x8248F318, SystemFlow::RunState4),
-    QF_ENTRY(0x8248D0F8, SystemFlow::RunState5),
-    QF_ENTRY(0x8248DBC0, SystemFlow::RunState6),
-    QF_ENTRY(0x8248F638, SystemFlow::RunState7),
-    QF_ENTRY(0x8248EF00, SystemFlow::RunState8),
-    QF_ENTRY(0x8248BC70, SystemFlow::RunState9),
-    QF_ENTRY(0x8248BD48, SystemFlow::RunState10),
-    QF_ENTRY(0x8248BE20, SystemFlow::RunState11),
+    QF_ENTRY(kFlowStateHandlers[1], SystemFlow::RunState1),
+    QF_ENTRY(kFlowStateHandlers[2], SystemFlow::RunState2),
+    QF_ENTRY(kFlowStateHandlers[3], SystemFlow::RunState3),
+    QF_ENTRY(kFlowStateHandlers[4], SystemFlow::RunState4),
+    QF_ENTRY(kFlowStateHandlers[5], SystemFlow::RunState5),
+    QF_ENTRY(kFlowStateHandlers[6], SystemFlow::RunState6),
+    QF_ENTRY(kFlowStateHandlers[7], SystemFlow::RunState7),
+    QF_ENTRY(kFlowStateHandlers[8], SystemFlow::RunState8),
+    QF_ENTRY(kFlowStateHandlers[9], SystemFlow::RunState9),
+    QF_ENTRY(kFlowStateHandlers[10], SystemFlow::RunState10),
+    QF_ENTRY(kFlowStateHandlers[11], SystemFlow::RunState11),
     // What the find, host and start states share, and the searches.
     QF_ENTRY(0x8248B258, StartSessionForFlow),
     QF_ENTRY(0x8248B508, TryBeginFlowDialogOnce),
@@ -99,7 +99,7 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82490FB0, AppendIndexedIconA),
     QF_ENTRY(0x824910C8, AppendIndexedIconB),
     QF_ENTRY(0x824911E0, AppendIndexedIconC),
-    QF_ENTRY(0x82493DB0, BuildDialogPage0),             // SystemFlow::BuildDialogPage0
+    QF_ENTRY(0x82493DB0, BuildDialogPage0),  // SystemFlow::BuildDialogPage0
     QF_ENTRY(0x824912F8, DrawDialogListRowA),
     QF_ENTRY(0x824917B8, DrawDialogListRowB),
     QF_ENTRY(0x82492340, BuildDialogPage2And3),         // SystemFlow::BuildDialogPage2And3
@@ -109,15 +109,15 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x82493908, BuildDialogPage18And23And24),  // SystemFlow::BuildDialogPage18And23And24
     // Session events from the other consoles.
     QF_ENTRY(0x8248C668, RegisterSessionEventHandlers),
-    QF_ENTRY(0x8248AB40, OnSessionEvent3),
-    QF_ENTRY(0x8248AB78, OnSessionEvent4),
-    QF_ENTRY(0x8248ABC0, OnSessionEvent5),
-    QF_ENTRY(0x8248AC80, OnSessionEvent6),
-    QF_ENTRY(0x8248AED0, OnSessionEvent7),
-    QF_ENTRY(0x8248AF18, OnSessionEvent8),
-    QF_ENTRY(0x8248AF60, OnSessionEvent10),
-    QF_ENTRY(0x8248BA78, OnSessionEvent11),
-    QF_ENTRY(0x8248BBA0, OnSessionEvent12),
+    QF_ENTRY(kOnSessionEvent3Entry, OnSessionEvent3),
+    QF_ENTRY(kOnSessionEvent4Entry, OnSessionEvent4),
+    QF_ENTRY(kOnSessionEvent5Entry, OnSessionEvent5),
+    QF_ENTRY(kOnSessionEvent6Entry, OnSessionEvent6),
+    QF_ENTRY(kOnSessionEvent7Entry, OnSessionEvent7),
+    QF_ENTRY(kOnSessionEvent8Entry, OnSessionEvent8),
+    QF_ENTRY(kOnSessionEvent10Entry, OnSessionEvent10),
+    QF_ENTRY(kOnSessionEvent11Entry, OnSessionEvent11),
+    QF_ENTRY(kOnSessionEvent12Entry, OnSessionEvent12),
 });
 
 // The twelve single-text pages join at their own addresses.

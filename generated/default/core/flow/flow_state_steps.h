@@ -73,6 +73,24 @@ inline constexpr GuestAddr kCountAssignedPadsBelowEntry = 0x824BD7A0;
 inline constexpr GuestAddr kBuildFlowChoiceMenuAEntry = 0x824B6E68;
 inline constexpr GuestAddr kBuildFlowChoiceMenuBEntry = 0x824B6FF0;
 inline constexpr GuestAddr kCheckOnlineConnectionAndWarnEntry = 0x824BFBD0;
+inline constexpr GuestAddr kWidgetRequestState3Entry = 0x824A5300;
+inline constexpr GuestAddr kWidgetIsInStates1To3Entry = 0x824A5B10;
+inline constexpr GuestAddr kSetPanelEntryEntry = 0x824BFA08;
+inline constexpr GuestAddr kBuildMenuPanelLayoutEntry = 0x824C9220;
+inline constexpr GuestAddr kSetFlowMenuTextEntry = 0x824BC960;
+inline constexpr GuestAddr kSetFlowMenuLevelEntry = 0x824BC220;
+// Display objects.
+inline constexpr GuestAddr kSetUnitScaleAndFlagEntry = 0x82481980;
+inline constexpr GuestAddr kSetField358And363Entry = 0x82481990;
+inline constexpr GuestAddr kDisplayObjectStateIs3Entry = 0x824819D0;
+inline constexpr GuestAddr kRepeatStepUntilClearEntry = 0x82485880;
+// The sign-in of the active controller.
+inline constexpr GuestAddr kIsActivePadSignedInEntry = 0x82435150;
+
+// GameState match words the host publishes as session properties (the match header starts at the
+// first), and the ProgressData byte of the resume point's next stage type.
+inline constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
+inline constexpr uint32_t kProgressNextStage = 4119;
 
 // The bytes of a menu widget the flow reads.
 inline constexpr uint32_t kWidgetCurrentState = 4;  // s16 of its StateLatch
@@ -119,6 +137,13 @@ inline int32_t ServiceState(Guest g) {
 inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {
   return flow + uint32_t(offset);
 }
+inline GuestAddr FlowTimerA(GuestAddr flow) {
+  return FlowMember(flow, offsetof(SystemFlow, flow_timer_a));
+}
+// Requests sub-state `step` for the next commit of FlowStep.
+inline void SetFlowStep(Guest g, GuestAddr flow, int16_t step) {
+  g.ref<SystemFlow>(flow).flow_step.pending = step;
+}
 inline uint32_t FlowPressed(Guest g, GuestAddr flow) {
   return g.ref<SystemFlow>(flow).flow_input.pad.pressed;
 }
@@ -135,6 +160,8 @@ inline void FlowEnterState(Guest g, GuestAddr flow, int16_t state) {
 // The preamble of the handlers with sub-states: FlowStep starts at 0 whenever FlowState has just
 // changed, then is committed; answers the sub-state to run.
 int16_t CommitFlowStep(Guest g, GuestAddr flow);
+// Another console is still in the session.
+bool RemoteEntriesPresent(Guest g);
 // Ends the conversation with `result`; the flow is idle from its next run.
 void EndFlow(Guest g, GuestAddr flow, uint32_t result);
 

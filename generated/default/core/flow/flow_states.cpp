@@ -20,8 +20,6 @@ constexpr uint32_t kAssignConfirm = 0x400000, kAssignCancel = 0x802000;
 constexpr int16_t kWidgetShown = 3;
 // The first word of a player record: how the player can be joined.
 constexpr uint64_t kPlayerJoinBySearch = 0x1, kPlayerJoinByPads = 0x2;
-// ProgressData: the next stage type of the resume point.
-constexpr uint32_t kProgressNextStage = 4119;
 
 uint32_t ListCount(Guest g, GuestAddr flow) {
   const auto& v = g.ref<SystemFlow>(flow).flow_list_b;

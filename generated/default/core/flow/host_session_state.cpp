@@ -37,15 +37,13 @@ constexpr uint32_t kSettingsMatch = 211, kSettingsMatchB = 212, kSettingsSlotsMo
                    kSettingsSecondSlots = 222, kSettingsOpenJoin = 224;
 // ProgressData bytes of the resume point.
 constexpr uint32_t kProgressMatchG = 4116, kProgressMatchH = 4117, kProgressMatchCode = 4118,
-                   kProgressNextStage = 4119, kProgressLevels = 4260;
+                   kProgressLevels = 4260;
 constexpr uint32_t kProgressLevelCount = 3;
 // The byte per next-stage type (66 entries) that the session's difficulty is read from.
 constexpr GuestAddr kStageDifficultyTable = 0x82914848;
 constexpr int32_t kStageTypes = 66;
 // PlayerSetup bytes.
 constexpr uint32_t kPlayerSetupSlotNumber = 18, kPlayerSetupPrivateSession = 1068;
-// GameState match words published as session properties.
-constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
 constexpr uint32_t kPresetSources = 2;  // +219 below this: a preset, else a saved profile
 
 struct ContextPair {

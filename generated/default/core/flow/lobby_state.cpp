@@ -81,12 +81,6 @@ constexpr int32_t kAfterLobbyFrames = 60;
 constexpr uint32_t kViewPageLayout = 3;
 constexpr uint32_t kSettingsPanelValueA = 1724, kSettingsPanelValueB = 1728;  // in FlowPanelF
 constexpr uint32_t kDropPanelKey = 1720;                                      // in FlowPanelE
-constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
-
-// Widget and panel routines of the dialogs, by guest address.
-constexpr GuestAddr kWidgetRequestState3Entry = 0x824A5300;
-constexpr GuestAddr kSetPanelEntryEntry = 0x824BFA08;
-constexpr GuestAddr kBuildMenuPanelLayoutEntry = 0x824C9220;
 
 struct SlotOrderMessage {
   uint8_t kind;
@@ -96,15 +90,6 @@ static_assert(sizeof(SlotOrderMessage) == 13);
 
 SystemFlow& Flow(Guest g, GuestAddr flow) {
   return g.ref<SystemFlow>(flow);
-}
-GuestAddr Member(GuestAddr flow, size_t offset) {
-  return FlowMember(flow, offset);
-}
-GuestAddr TimerA(GuestAddr flow) {
-  return Member(flow, offsetof(SystemFlow, flow_timer_a));
-}
-void SetStep(Guest g, GuestAddr flow, int16_t step) {
-  Flow(g, flow).flow_step.pending = step;
 }
 bool Entered(Guest g, GuestAddr flow) {
   return Flow(g, flow).flow_step.changed != 0;
@@ -116,9 +101,6 @@ bool SelfReady(Guest g) {
 }
 bool IsHost(Guest g) {
   return SessionServiceSlot11IsOne(g) != 0;
-}
-bool RemoteEntriesPresent(Guest g) {
-  return int32_t(CountLocalSessionMembers(g)) < SessionServiceGetMemberCount(g);
 }
 bool ProfileReceived(Guest g) {
   return SessionEventReceived(g, SessionEvent::k4) != 0;
@@ -135,7 +117,7 @@ uint32_t Upkeep(Guest g, GuestAddr flow) {
 
 uint32_t Fail(Guest g, GuestAddr flow) {
   Flow(g, flow).flow_phase = kPhaseWaitForSession;
-  SetStep(g, flow, kWaitForSession);
+  SetFlowStep(g, flow, kWaitForSession);
   return 1;
 }
 
@@ -172,7 +154,7 @@ void CopyIntProperty(Guest g, uint32_t (*from)(Guest, GuestAddr), uint32_t (*to)
 // Asks the host for the profile record every 60 frames while the session is created.
 void AskForProfile(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
-  GuestAddr timer = Member(flow, offsetof(SystemFlow, flow_timer_b));
+  GuestAddr timer = FlowMember(flow, offsetof(SystemFlow, flow_timer_b));
   if (SessionServiceGetState(g) != kServiceCreated)
     TimedCallbackSlot::Start(g, timer, kResendFrames);
   if (f.flow_timer_b.count > 0) return;
@@ -192,8 +174,8 @@ void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
   if (moved > count - 1) moved = 0;
   if (moved < 0) moved = count - 1;
   f.flow_selected_member = moved;
-  rex::CallGuest<void>(g, kSetPrimaryVec2XEntry, Member(flow, offsetof(SystemFlow, flow_sprites)),
-                       GetFloatConstantB(g));
+  rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+                       FlowMember(flow, offsetof(SystemFlow, flow_sprites)), GetFloatConstantB(g));
 }
 
 uint32_t StepLobby(Guest g, GuestAddr flow) {
@@ -202,7 +184,7 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
   uint32_t held = f.flow_input.pad.held;
   if (!SelfReady(g) && FlowCancelPressed(g, flow)) {
     PlaySound(g, kSoundCancel);
-    SetStep(g, flow, kLeaveDialog);
+    SetFlowStep(g, flow, kLeaveDialog);
     return 0;
   }
   if (Entered(g, flow)) {
@@ -217,19 +199,19 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
       AskForProfile(g, flow);
     } else if (pressed & kFlowButtonSearchAgain) {
       PlaySound(g, kSoundConfirm);
-      SetStep(g, flow, kViewPage);
+      SetFlowStep(g, flow, kViewPage);
       return 1;
     }
   }
   RunSessionUpkeep(g, flow);
   bool host = IsHost(g);
   if (!host && !RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kShutDownGone);
+    SetFlowStep(g, flow, kShutDownGone);
     return 1;
   }
   if (host) {
     if (!ProfileReceived(g)) {
-      SetStep(g, flow, kShutDownLost);
+      SetFlowStep(g, flow, kShutDownLost);
       return 1;
     }
     if (!SelfReady(g) && f.flow_mode != 1) {
@@ -239,7 +221,7 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
       }
       if (pressed & kButtonSettings) {
         PlaySound(g, kSoundConfirm);
-        SetStep(g, flow, kSettings);
+        SetFlowStep(g, flow, kSettings);
         return 1;
       }
     }
@@ -273,7 +255,7 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
         return 1;
       }
       PlaySound(g, kSoundConfirm);
-      SetStep(g, flow, kDropDialog);
+      SetFlowStep(g, flow, kDropDialog);
       return 0;
     }
     return 1;
@@ -285,13 +267,13 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
   }
   if (SessionServiceSlot20IsOne(g)) {
     if (host) SessionServiceRunSlot6WhenReady(g);
-    SetStep(g, flow, kMatchStarting);
+    SetFlowStep(g, flow, kMatchStarting);
   }
   return 1;
 }
 
 uint32_t StepViewPage(Guest g, GuestAddr flow) {
-  GuestAddr view = Member(flow, offsetof(SystemFlow, flow_view));
+  GuestAddr view = FlowMember(flow, offsetof(SystemFlow, flow_view));
   if (Entered(g, flow)) {
     Flow(g, flow).flow_phase = kPhaseViewPage;
     GuestAddr state = GetGameState(g);
@@ -308,7 +290,7 @@ uint32_t StepViewPage(Guest g, GuestAddr flow) {
   if (g.u8(view + kWidgetCancelled) == 0) return Upkeep(g, flow);
   PlaySound(g, kSoundCancel);
   rex::CallGuest<void>(g, kWidgetForceState5Entry, view);
-  SetStep(g, flow, kLobby);
+  SetFlowStep(g, flow, kLobby);
   return 1;
 }
 
@@ -324,19 +306,19 @@ uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, 
   if (g.u8(panel + kWidgetChosen) != 0 && g.u32(panel + kWidgetSelected) == 0) {
     PlaySound(g, kSoundConfirm);
     on_yes();
-    SetStep(g, flow, yes);
+    SetFlowStep(g, flow, yes);
     return 0;
   }
   if (PanelClosed(g, panel)) {
     PlaySound(g, kSoundCancel);
-    SetStep(g, flow, no);
+    SetFlowStep(g, flow, no);
     return 0;
   }
   return Upkeep(g, flow);
 }
 
 uint32_t StepSettings(Guest g, GuestAddr flow) {
-  GuestAddr panel = Member(flow, offsetof(SystemFlow, flow_panel_f));
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_f));
   if (Entered(g, flow)) {
     Flow(g, flow).flow_phase = kPhaseSettings;
     OpenFlowPanel(g, panel, 0);
@@ -352,12 +334,12 @@ uint32_t StepSettings(Guest g, GuestAddr flow) {
     p.base = uint8_t(g.u32(panel + kSettingsPanelValueB));
     SessionServiceSetIntProperty1F(g, property);
   }
-  SetStep(g, flow, kPauseAfterSettings);
+  SetFlowStep(g, flow, kPauseAfterSettings);
   return 0;
 }
 
 uint32_t StepDropDialog(Guest g, GuestAddr flow) {
-  GuestAddr panel = Member(flow, offsetof(SystemFlow, flow_panel_e));
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
   if (Entered(g, flow)) {
     int32_t selected = Flow(g, flow).flow_selected_member;
     rex::CallGuest<void>(g, kSetPanelEntryEntry, panel, SessionMemberGetXuid(g, selected),
@@ -371,7 +353,7 @@ uint32_t StepDropDialog(Guest g, GuestAddr flow) {
 // The 12-frame pauses between the dialogs and the lobby.
 uint32_t StepPause(Guest g, GuestAddr flow, int16_t next, uint32_t result) {
   if (!StepPauseDone(g, flow)) return Upkeep(g, flow);
-  SetStep(g, flow, next);
+  SetFlowStep(g, flow, next);
   return result;
 }
 
@@ -387,7 +369,7 @@ uint32_t StepMatchStarting(Guest g, GuestAddr flow) {
     PlaySound(g, kSoundMatchStarting);
   }
   if (!RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kShutDownLost);
+    SetFlowStep(g, flow, kShutDownLost);
     return 1;
   }
   RunSessionUpkeep(g, flow);
@@ -397,7 +379,7 @@ uint32_t StepMatchStarting(Guest g, GuestAddr flow) {
     EndFlow(g, flow, 1);
     return 1;
   }
-  SetStep(g, flow, kAllMeasured);
+  SetFlowStep(g, flow, kAllMeasured);
   return 0;
 }
 
@@ -412,7 +394,7 @@ uint32_t StepAllMeasured(Guest g, GuestAddr flow) {
                                                        : g.ref<MemberRecord>(d).rates_known != 0;
     if (!ok) return 1;
   }
-  SetStep(g, flow, kTiming);
+  SetFlowStep(g, flow, kTiming);
   return 0;
 }
 
@@ -421,7 +403,7 @@ uint32_t StepAllMeasured(Guest g, GuestAddr flow) {
 bool ReportQos(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
   if (f.flow_timer_a.count > 0) return true;
-  TimedCallbackSlot::Start(g, TimerA(flow), kResendFrames);
+  TimedCallbackSlot::Start(g, FlowTimerA(flow), kResendFrames);
   uint32_t largest = LargestMemberPing(g);
   if (!IsConnectionMeasured(g)) return false;
   rex::GuestStackFrame frame(g, sizeof(MemberReportMessage));
@@ -464,7 +446,7 @@ uint32_t StepTiming(Guest g, GuestAddr flow) {
   auto timing = TimingByte(g);
   if (!timing) return 1;
   if (*timing == kTimingNeedsSlotOrder) {
-    SetStep(g, flow, kSlotOrder);
+    SetFlowStep(g, flow, kSlotOrder);
     return 0;
   }
   if (*timing & kSyncUndecided) return 1;
@@ -491,7 +473,7 @@ void ConfirmSlotOrder(Guest g, GuestAddr flow) {
   if (SendMessageToMemberIndexFlags3(g, host, frame.addr(), sizeof(SlotOrderMessage),
                                      kMessageSlotOrder)) {
     DebugLine(g, "slot order confirmed");
-    TimedCallbackSlot::Start(g, TimerA(flow), kResendFrames);
+    TimedCallbackSlot::Start(g, FlowTimerA(flow), kResendFrames);
   } else {
     DebugLine(g, "slot order confirmation not sent");
   }
@@ -511,7 +493,7 @@ void SendSlotOrder(Guest g, GuestAddr flow) {
       rex::SessionLog().warn("slot order not sent to session player {}", i);
     }
   }
-  TimedCallbackSlot::Start(g, TimerA(flow), kResendFrames);
+  TimedCallbackSlot::Start(g, FlowTimerA(flow), kResendFrames);
 }
 
 uint32_t StepSlotOrder(Guest g, GuestAddr flow) {
@@ -556,7 +538,7 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
     SessionServiceCallSlot5Locked(g);
   } else if (t == kServiceNone || t == kServiceIdle) {
     ShutdownOnlineSession(g);
-    SetStep(g, flow, int16_t(step + 1));
+    SetFlowStep(g, flow, int16_t(step + 1));
   }
   return 1;
 }
@@ -567,15 +549,15 @@ int16_t ShutDownAfterWaiting(Guest g) {
 
 uint32_t StepAfterLobby(Guest g, GuestAddr flow) {
   if (Entered(g, flow)) {
-    TimedCallbackSlot::Start(g, TimerA(flow), kAfterLobbyFrames);
+    TimedCallbackSlot::Start(g, FlowTimerA(flow), kAfterLobbyFrames);
     g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1078 = 0;
   }
   if (Flow(g, flow).flow_timer_a.count <= 0) {
-    SetStep(g, flow, kWaitForSession);
+    SetFlowStep(g, flow, kWaitForSession);
     return 1;
   }
   if (SessionServiceGetState(g) != kServiceIdle) return 1;
-  SetStep(g, flow, ShutDownAfterWaiting(g));
+  SetFlowStep(g, flow, ShutDownAfterWaiting(g));
   return 1;
 }
 
@@ -585,17 +567,17 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
   }
   if (FlowCancelPressed(g, flow)) {
     PlaySound(g, kSoundCancel);
-    SetStep(g, flow, kShutDownLeft);
+    SetFlowStep(g, flow, kShutDownLeft);
     return 0;
   }
   int32_t t = SessionServiceGetState(g);
   if (t == kServiceCreated && !SessionServiceSlot20IsOne(g)) {
     SessionServiceCallSlot33(g);
-    SetStep(g, flow, kLobby);
+    SetFlowStep(g, flow, kLobby);
     return 1;
   }
   if (t != kServiceIdle) return 1;
-  SetStep(g, flow, ShutDownAfterWaiting(g));
+  SetFlowStep(g, flow, ShutDownAfterWaiting(g));
   return 1;
 }
 
@@ -611,20 +593,20 @@ uint32_t SystemFlow::RunState6(Guest g, GuestAddr flow) {
       if (f.flow_arg_e != 0) {
         f.flow_arg_e = 0;
         f.flow_phase = kPhaseAfterLobby;
-        SetStep(g, flow, kAfterLobby);
+        SetFlowStep(g, flow, kAfterLobby);
         return 0;
       }
       g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1078 = 0;
       SyncMemberFlagB(g, flow);
-      SetStep(g, flow, kLobby);
+      SetFlowStep(g, flow, kLobby);
       return 0;
     case kLobby:
       return StepLobby(g, flow);
     case kViewPage:
       return StepViewPage(g, flow);
     case kLeaveDialog:
-      return StepQuestion(g, flow, Member(flow, offsetof(SystemFlow, flow_panel_d)), kPhaseLeave,
-                          kPauseThenLeave, kPauseThenLobby, [] {});
+      return StepQuestion(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)),
+                          kPhaseLeave, kPauseThenLeave, kPauseThenLobby, [] {});
     case kPauseThenLeave:
       return StepPause(g, flow, kShutDownLeft, 0);
     case kPauseThenLobby:

@@ -47,23 +47,7 @@ constexpr uint32_t kLatencyReportScale = 10000000;
 // The messages of this state (type word, then the payload).
 constexpr uint32_t kMessageReminder = 8;  // 4 zero bytes: the guest still waits for type 3
 
-// Match words of GameState that the host publishes as session properties.
-constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
-// ProgressData: the next-stage byte of the resume point (set: the host may offer its choice).
-constexpr uint32_t kProgressNextStage = 4119;
 constexpr uint32_t kPlayerSetupSlotNumber = 18;
-
-// Display objects and the flow's menus, reached by address until their modules land.
-constexpr GuestAddr kSetUnitScaleAndFlagEntry = 0x82481980;
-constexpr GuestAddr kSetField358And363Entry = 0x82481990;
-constexpr GuestAddr kDisplayObjectStateIs3Entry = 0x824819D0;
-constexpr GuestAddr kSetFlowMenuTextEntry = 0x824BC960;
-constexpr GuestAddr kSetFlowMenuLevelEntry = 0x824BC220;
-
-// Another console is still in the session.
-bool RemoteEntriesPresent(Guest g) {
-  return int32_t(CountLocalSessionMembers(g)) < SessionServiceGetMemberCount(g);
-}
 
 // The link figures exchange of every waiting frame.
 void ExchangeLinkFigures(Guest g, GuestAddr flow) {
@@ -77,7 +61,7 @@ uint32_t Upkeep(Guest g, GuestAddr flow) {
 }
 
 uint32_t SetStep(Guest g, GuestAddr flow, int16_t step, uint32_t result) {
-  g.ref<SystemFlow>(flow).flow_step.pending = step;
+  SetFlowStep(g, flow, step);
   return result;
 }
 // The other console left: end the session.

@@ -58,7 +58,7 @@ constexpr int32_t kSettleFrames = 8;
 constexpr int32_t kLobbyWaitFrames = 300;
 
 // The match header: the eight bytes of GameState from +1936, as message 5 to the host.
-constexpr uint32_t kGameStateMatchHeader = 1936, kMatchHeaderSize = 8;
+constexpr uint32_t kMatchHeaderSize = 8;
 constexpr uint32_t kMessageMatchHeader = 5;
 // PlayerSetup: set while the flow joins the session of a chosen player (its only result).
 constexpr uint32_t kPlayerSetupPrivateSession = 1068;
@@ -80,15 +80,11 @@ bool CancelExit(Guest g, GuestAddr flow) {
   return true;
 }
 
-void SetStep(Guest g, GuestAddr flow, int16_t step) {
-  g.ref<SystemFlow>(flow).flow_step.pending = step;
-}
-
 // The guard of the steps that need the other console: the shutdown when it has left (answer 1) or
 // the user cancelled (answer 0); nothing to go on.
 std::optional<uint32_t> OtherConsoleGoneOrCancelled(Guest g, GuestAddr flow) {
   if (!RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kShutDownFailed);
+    SetFlowStep(g, flow, kShutDownFailed);
     return 1;
   }
   if (CancelExit(g, flow)) return 0;
@@ -100,18 +96,18 @@ uint32_t StepStartAttempts(Guest g, GuestAddr flow) {
   if (CancelExit(g, flow)) return 0;
   f.flow_retry_delay = std::max(int32_t(f.flow_retry_delay) - 1, 0);
   if (RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kSettle);
+    SetFlowStep(g, flow, kSettle);
     return 1;
   }
   if (f.flow_retry_delay > 0 || SessionServiceGetState(g) != kServiceIdle) return 1;
   if (f.flow_attempts != kStartAttemptCount && IsSlot27ResultExpected(g)) {
-    SetStep(g, flow, kShutDownSessionFull);
+    SetFlowStep(g, flow, kShutDownSessionFull);
     return 1;
   }
   int32_t attempts = f.flow_attempts;
   f.flow_attempts = attempts - 1;
   if (attempts <= 1) {
-    SetStep(g, flow, kShutDownFailed);
+    SetFlowStep(g, flow, kShutDownFailed);
     return 0;
   }
   uint32_t ok;
@@ -124,7 +120,7 @@ uint32_t StepStartAttempts(Guest g, GuestAddr flow) {
     ok = JoinSessionFromSearchResult(g, index);
   }
   if (!(ok & 0xFF) && IsLastJoinResultCode80155202(g)) {
-    SetStep(g, flow, kShutDownSessionFull);
+    SetFlowStep(g, flow, kShutDownSessionFull);
     return 0;
   }
   f.flow_retry_delay = kRetryFrames;
@@ -134,7 +130,7 @@ uint32_t StepStartAttempts(Guest g, GuestAddr flow) {
 uint32_t StepSettle(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (!RemoteEntriesPresent(g)) {
-    SetStep(g, flow, kStartAttempts);
+    SetFlowStep(g, flow, kStartAttempts);
     return 1;
   }
   if (f.flow_step.changed) f.flow_settle_delay = kSettleFrames;
@@ -165,18 +161,18 @@ uint32_t StepSettle(Guest g, GuestAddr flow) {
   g.set_u32(frame.addr(), 0);
   bool same_version =
       SessionServiceGetIntProperty08(g, frame.addr()) && g.u32(frame.addr()) == ReturnConstant7(g);
-  SetStep(g, flow, same_version ? kMatchHeader : kShutDownFailed);
+  SetFlowStep(g, flow, same_version ? kMatchHeader : kShutDownFailed);
   return 1;
 }
 
 uint32_t StepMatchHeader(Guest g, GuestAddr flow) {
   if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
   if (!SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g),
-                                      GetGameState(g) + kGameStateMatchHeader, kMatchHeaderSize,
+                                      GetGameState(g) + kGameStateMatchWordB, kMatchHeaderSize,
                                       kMessageMatchHeader)) {
     return 1;  // again next frame
   }
-  SetStep(g, flow, g.ref<SystemFlow>(flow).flow_arg_a != 0 ? kProfileSource : kNatCheck);
+  SetFlowStep(g, flow, g.ref<SystemFlow>(flow).flow_arg_a != 0 ? kProfileSource : kNatCheck);
   return 0;
 }
 
@@ -193,7 +189,7 @@ uint32_t StepProfileSource(Guest g, GuestAddr flow) {
     ApplyProfilePreset(g, kSystemFlowShared, value);
     SetSessionEventReceived(g, SessionEvent::k4);
   }
-  SetStep(g, flow, kNatCheck);
+  SetFlowStep(g, flow, kNatCheck);
   return 0;
 }
 
@@ -212,11 +208,11 @@ uint32_t StepNatCheck(Guest g, GuestAddr flow) {
     if (!m) continue;
     if (SessionMemberSlot17IsOne(g, self, m)) break;
     if (!NatTypesCompatible(g, nat, uint32_t(SessionMemberGetSlot6(g, i)))) {
-      SetStep(g, flow, kShutDownNat);
+      SetFlowStep(g, flow, kShutDownNat);
       return 0;
     }
   }
-  SetStep(g, flow, kWaitForConsoles);
+  SetFlowStep(g, flow, kWaitForConsoles);
   return 0;
 }
 
@@ -234,14 +230,13 @@ uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
       if (SessionServiceGetState(g) == kServiceCreated) {
         f.flow_wait_flag = 0;
       } else if (f.flow_timer_a.count <= 0) {
-        SetStep(g, flow, kShutDownFailed);
+        SetFlowStep(g, flow, kShutDownFailed);
         return 0;
       }
     } else if (SessionServiceGetState(g) == kSessionStatePlaying && SessionServiceGetMember(g, 0) &&
                !IndexedMemberSlot15IsOne(g, 0)) {
       f.flow_wait_flag = 1;
-      TimedCallbackSlot::Start(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)),
-                               kLobbyWaitFrames);
+      TimedCallbackSlot::Start(g, FlowTimerA(flow), kLobbyWaitFrames);
     }
   }
   int32_t count = SessionServiceGetMemberCount(g);
@@ -255,7 +250,7 @@ uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
     const auto& r = g.ref<MemberRecord>(d);
     if (r.probe_done == 0) return 1;  // that console has not reported yet
     if (r.probe_failed != 0) {
-      SetStep(g, flow, kShutDownNat);
+      SetFlowStep(g, flow, kShutDownNat);
       return 0;
     }
   }
@@ -281,7 +276,7 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
     case kServiceNone:
     case kServiceIdle:
       rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
-      SetStep(g, flow, int16_t(step + 1));
+      SetFlowStep(g, flow, int16_t(step + 1));
       return 1;
     default:
       return 1;  // starting or ending: wait
@@ -302,7 +297,7 @@ uint32_t SystemFlow::RunState2(Guest g, GuestAddr flow) {
       f.flow_attempts = kStartAttemptCount;
       f.flow_settle_delay = 0;
       ClearSessionEventReceived(g, SessionEvent::k3);
-      SetStep(g, flow, kStartAttempts);
+      SetFlowStep(g, flow, kStartAttempts);
       return StepStartAttempts(g, flow);
     case kStartAttempts:
       return StepStartAttempts(g, flow);

@@ -16,18 +16,6 @@ namespace {
 
 namespace xs = xsession;
 
-// The input exchange's and the session layer's registration routines are reached by address.
-constexpr GuestAddr kRegisterBaseSessionEventHandlers = kRegisterSyncEventHandlersEntry;
-constexpr GuestAddr kRegisterSessionEventHandler = kRegisterSessionEventHandlerEntry;
-constexpr GuestAddr kOnSessionEvent3 = 0x8248AB40;
-constexpr GuestAddr kOnSessionEvent4 = 0x8248AB78;
-constexpr GuestAddr kOnSessionEvent5 = 0x8248ABC0;
-constexpr GuestAddr kOnSessionEvent6 = 0x8248AC80;
-constexpr GuestAddr kOnSessionEvent7 = 0x8248AED0;
-constexpr GuestAddr kOnSessionEvent8 = 0x8248AF18;
-constexpr GuestAddr kOnSessionEvent10 = 0x8248AF60;
-constexpr GuestAddr kOnSessionEvent11 = 0x8248BA78;
-constexpr GuestAddr kOnSessionEvent12 = 0x8248BBA0;
 // The session layer's word that SessionLayerInit also sets to this value.
 constexpr uint32_t kSessionLayerSetting = 20;
 
@@ -149,20 +137,20 @@ void StorePeerSyncMask(Guest g, uint32_t mask) {
 }
 
 void RegisterSessionEventHandlers(Guest g) {
-  rex::CallGuest<void>(g, kRegisterBaseSessionEventHandlers);
+  rex::CallGuest<void>(g, kRegisterSyncEventHandlersEntry);
   auto add = [g](uint32_t id, GuestAddr handler) {
-    rex::CallGuest<void>(g, kRegisterSessionEventHandler, id, handler);
+    rex::CallGuest<void>(g, kRegisterSessionEventHandlerEntry, id, handler);
   };
-  add(3, kOnSessionEvent3);
-  add(4, kOnSessionEvent4);
-  add(5, kOnSessionEvent5);
-  add(6, kOnSessionEvent6);
-  add(7, kOnSessionEvent7);
-  add(8, kOnSessionEvent8);
-  add(10, kOnSessionEvent10);
+  add(3, kOnSessionEvent3Entry);
+  add(4, kOnSessionEvent4Entry);
+  add(5, kOnSessionEvent5Entry);
+  add(6, kOnSessionEvent6Entry);
+  add(7, kOnSessionEvent7Entry);
+  add(8, kOnSessionEvent8Entry);
+  add(10, kOnSessionEvent10Entry);
   StorePeerSyncMask(g, 0);
-  add(11, kOnSessionEvent11);
-  add(12, kOnSessionEvent12);
+  add(11, kOnSessionEvent11Entry);
+  add(12, kOnSessionEvent12Entry);
   SetSessionSearchLimit(g, kSessionLayerSetting);
 }
 

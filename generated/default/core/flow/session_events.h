@@ -64,9 +64,20 @@ uint32_t LoadPeerSyncMask(Guest g);
 // Replaces the mask whole; a handler's concurrent OR lands either before or after.
 void StorePeerSyncMask(Guest g, uint32_t mask);
 
-// Registers subsystem 5's handlers, then the nine below, and clears PeerSyncMask. Once at start-up,
-// after the session layer's listener exists.
+// Registers the input exchange's handlers, then the nine below, and clears PeerSyncMask. Once at
+// start-up, after the session layer's listener exists.
 void RegisterSessionEventHandlers(Guest g);
+
+// The guest addresses the handlers below are registered by.
+inline constexpr GuestAddr kOnSessionEvent3Entry = 0x8248AB40;
+inline constexpr GuestAddr kOnSessionEvent4Entry = 0x8248AB78;
+inline constexpr GuestAddr kOnSessionEvent5Entry = 0x8248ABC0;
+inline constexpr GuestAddr kOnSessionEvent6Entry = 0x8248AC80;
+inline constexpr GuestAddr kOnSessionEvent7Entry = 0x8248AED0;
+inline constexpr GuestAddr kOnSessionEvent8Entry = 0x8248AF18;
+inline constexpr GuestAddr kOnSessionEvent10Entry = 0x8248AF60;
+inline constexpr GuestAddr kOnSessionEvent11Entry = 0x8248BA78;
+inline constexpr GuestAddr kOnSessionEvent12Entry = 0x8248BBA0;
 
 // The handlers: `key` is the sender's member key, `payload` a zero-filled copy of the message after
 // its type word, `size` the number of bytes the message carried there. A message shorter than its

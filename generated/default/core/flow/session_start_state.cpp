@@ -5,6 +5,8 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/services/state_latch.h"
+#include "core/session/member_queries.h"
+#include "core/session/session_service.h"
 #include "rex/ppc/numeric.h"
 
 namespace qf {
@@ -22,6 +24,10 @@ GuestAddr StepLatch(GuestAddr flow) {
 }
 
 }  // namespace
+
+bool RemoteEntriesPresent(Guest g) {
+  return int32_t(CountLocalSessionMembers(g)) < SessionServiceGetMemberCount(g);
+}
 
 int16_t CommitFlowStep(Guest g, GuestAddr flow) {
   if (g.ref<SystemFlow>(flow).flow_state.changed) StateLatchInit(g, StepLatch(flow), 0);
@@ -69,8 +75,7 @@ uint32_t StepChoicePanel(Guest g, GuestAddr flow, GuestAddr panel, GuestAddr bui
 
 bool StepPauseDone(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed)
-    TimedCallbackSlot::Start(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)), kPauseFrames);
+  if (f.flow_step.changed) TimedCallbackSlot::Start(g, FlowTimerA(flow), kPauseFrames);
   return f.flow_timer_a.count <= 0;
 }
 

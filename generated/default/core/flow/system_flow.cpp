@@ -21,7 +21,6 @@ namespace {
 // Widgets, menus, panels and display objects, reached by address until their modules land.
 constexpr GuestAddr kWidgetConstruct = 0x824AA6F8;
 constexpr GuestAddr kWidgetDestruct = 0x824A4740;
-constexpr GuestAddr kWidgetIsInStates1To3 = 0x824A5B10;
 constexpr GuestAddr kUiSpriteTripleConstruct = 0x824A6880;
 constexpr GuestAddr kUiSpriteTripleDestruct = 0x824A4B00;
 constexpr GuestAddr kUiSpriteTripleSetupVisuals = 0x824A6968;
@@ -30,16 +29,11 @@ constexpr GuestAddr kPanelUpdateFrameQuads = 0x824BD6B0;
 constexpr GuestAddr kBuildSessionMenuItemsA = 0x824BBC00;
 constexpr GuestAddr kBuildSessionMenuItemsB = 0x824BD268;
 constexpr GuestAddr kBuildFlowMenu = 0x824BCF88;
-constexpr GuestAddr kBuildMenuPanelLayout = 0x824C9220;
-constexpr GuestAddr kBuildFlowChoiceMenuA = 0x824B6E68;
-constexpr GuestAddr kBuildFlowChoiceMenuB = 0x824B6FF0;
 constexpr GuestAddr kBuildFlowPanelC = 0x824BF348;
 constexpr GuestAddr kBuildFlowPanelD = 0x824BF4A0;
 constexpr GuestAddr kBuildFlowPanelE = 0x824BF820;
 constexpr GuestAddr kBuildFlowPanelF = 0x824BF5F8;
 constexpr GuestAddr kDisplayObject55Construct = 0x82485638;
-constexpr GuestAddr kRepeatStepUntilClear = 0x82485880;
-constexpr GuestAddr kIsActivePadSignedIn = 0x82435150;
 
 // Virtual tables the constructor stores over the MenuWidget base's.
 constexpr GuestAddr kChoicePanelVTable = 0x82018BF0;
@@ -50,12 +44,6 @@ constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
 // Image floats: the dialog widgets' first position and the step between them.
 constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
 constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
-
-// The handlers of the working states, by state; the driver jumps through this table.
-constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
-    0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
-    0x8248DBC0, 0x8248F638, 0x8248EF00, 0x8248BC70, 0x8248BD48, 0x8248BE20,
-};
 
 constexpr uint32_t kWidgetSlotUpdate = 1;
 constexpr uint32_t kWidgetPadNumber = 55;  // u8
@@ -69,10 +57,6 @@ constexpr uint16_t kFlowInputInterval = 2;
 constexpr uint32_t kTextWord4 = 4, kTextWord8 = 8, kTextScaleX = 12, kTextScaleY = 16;
 constexpr uint32_t kTextMode160 = 160, kTextMode162 = 162;
 constexpr uint32_t kFlowUpdatePassLimit = 10000;
-
-GuestAddr Member(GuestAddr flow, size_t offset) {
-  return flow + uint32_t(offset);
-}
 
 // The members CloseDialogs closes, in its order; UpdateSystemFlow updates the same members less
 // the dialog widgets first, then the widgets.
@@ -101,14 +85,14 @@ void SetUpFlowText(Guest g, GuestAddr text) {
 GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   f.vtable = kSystemFlowVTable;
-  StateLatchInit(g, Member(flow, offsetof(SystemFlow, flow_state)), 0);
-  StateLatchInit(g, Member(flow, offsetof(SystemFlow, flow_step)), 0);
-  TimedCallbackSlot::Init(g, Member(flow, offsetof(SystemFlow, flow_timer_a)));
-  TimedCallbackSlot::Init(g, Member(flow, offsetof(SystemFlow, flow_timer_b)));
-  GuestAddr input = Member(flow, offsetof(SystemFlow, flow_input));
+  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)), 0);
+  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_step)), 0);
+  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));
+  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
+  GuestAddr input = FlowMember(flow, offsetof(SystemFlow, flow_input));
   InputListener::Construct(g, input);
-  GuestAddr text_a = Member(flow, offsetof(SystemFlow, flow_text_a));
-  GuestAddr text_b = Member(flow, offsetof(SystemFlow, flow_text_b));
+  GuestAddr text_a = FlowMember(flow, offsetof(SystemFlow, flow_text_a));
+  GuestAddr text_b = FlowMember(flow, offsetof(SystemFlow, flow_text_b));
   TextObjectConstruct(g, text_a);
   TextObjectConstruct(g, text_b);
   for (uint32_t k = 0; k < 4; ++k) {
@@ -117,25 +101,25 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     g.set_u32(widget, kSystemFlowDialogWidgetVTable);
     TextObjectConstruct(g, widget + kWidgetTextObject);
   }
-  GuestAddr menu_a = Member(flow, offsetof(SystemFlow, flow_menu_a));
+  GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
   ConstructMenu(g, menu_a, kFlowMenuWidgetVTable);
   stl::WString::Construct(g, menu_a + kFlowMenuWidgetString);
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
-  SystemDialogView::Construct(g, Member(flow, offsetof(SystemFlow, flow_view)));
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_a)), kChoicePanelVTable);
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_b)), kChoicePanelVTable);
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
-  MessagePanelConstruct(g, Member(flow, offsetof(SystemFlow, flow_panel_e)));
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
-  ConstructMenu(g, Member(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
-  GuestAddr sprites = Member(flow, offsetof(SystemFlow, flow_sprites));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
+  SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)), kChoicePanelVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)), kChoicePanelVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
+  MessagePanelConstruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
+  GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flow_sprites));
   rex::CallGuest<GuestAddr>(g, kUiSpriteTripleConstruct, sprites);
-  stl::WString::Construct(g, Member(flow, offsetof(SystemFlow, flow_text)));
+  stl::WString::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_text)));
   f.flow_result_indices = {};
   f.flow_list_b = {};
   rex::CallGuest<GuestAddr>(g, kDisplayObject55Construct,
-                            Member(flow, offsetof(SystemFlow, flow_display)));
+                            FlowMember(flow, offsetof(SystemFlow, flow_display)));
 
   InputListener::SetActive(g, input, 1);
   f.flow_input.frozen_with_game = 1;
@@ -186,18 +170,21 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     position = rex::ppc::AddS(position, step);
   }
 
-  rex::CallGuest<void>(g, kBuildSessionMenuItemsA, Member(flow, offsetof(SystemFlow, flow_menu_b)));
+  rex::CallGuest<void>(g, kBuildSessionMenuItemsA,
+                       FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
   rex::CallGuest<void>(g, kBuildFlowMenu, menu_a);
-  rex::CallGuest<void>(g, kBuildMenuPanelLayout, Member(flow, offsetof(SystemFlow, flow_view)),
-                       kDialogViewLayout);
-  rex::CallGuest<void>(g, kBuildFlowChoiceMenuA, Member(flow, offsetof(SystemFlow, flow_panel_a)));
-  rex::CallGuest<void>(g, kBuildFlowChoiceMenuB, Member(flow, offsetof(SystemFlow, flow_panel_b)));
-  rex::CallGuest<void>(g, kBuildFlowPanelC, Member(flow, offsetof(SystemFlow, flow_panel_c)));
-  rex::CallGuest<void>(g, kBuildFlowPanelD, Member(flow, offsetof(SystemFlow, flow_panel_d)));
-  rex::CallGuest<void>(g, kBuildFlowPanelE, Member(flow, offsetof(SystemFlow, flow_panel_e)));
-  rex::CallGuest<void>(g, kBuildFlowPanelF, Member(flow, offsetof(SystemFlow, flow_panel_f)));
+  rex::CallGuest<void>(g, kBuildMenuPanelLayoutEntry,
+                       FlowMember(flow, offsetof(SystemFlow, flow_view)), kDialogViewLayout);
+  rex::CallGuest<void>(g, kBuildFlowChoiceMenuAEntry,
+                       FlowMember(flow, offsetof(SystemFlow, flow_panel_a)));
+  rex::CallGuest<void>(g, kBuildFlowChoiceMenuBEntry,
+                       FlowMember(flow, offsetof(SystemFlow, flow_panel_b)));
+  rex::CallGuest<void>(g, kBuildFlowPanelC, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
+  rex::CallGuest<void>(g, kBuildFlowPanelD, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
+  rex::CallGuest<void>(g, kBuildFlowPanelE, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
+  rex::CallGuest<void>(g, kBuildFlowPanelF, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
   rex::CallGuest<void>(g, kBuildSessionMenuItemsB,
-                       Member(flow, offsetof(SystemFlow, flow_panel_g)));
+                       FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
 
   float line = rex::ppc::MulAddS(FontGetLineHeight(g, text_a), g.f32(text_a + kTextScaleY),
                                  g.f32(comp::kBlurRectNear));
@@ -209,26 +196,26 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
 void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   f.vtable = kSystemFlowVTable;
-  GuestAddr display = Member(flow, offsetof(SystemFlow, flow_display));
+  GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
   QuadSprite::Destruct(g, display + kDisplayObject55Quad);
   GraphicsObject::Destruct(g, display);
-  VectorFreeStorage(g, Member(flow, offsetof(SystemFlow, flow_list_b)));
-  VectorFreeStorage(g, Member(flow, offsetof(SystemFlow, flow_result_indices)));
-  stl::WString::Destruct(g, Member(flow, offsetof(SystemFlow, flow_text)));
+  VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_list_b)));
+  VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
+  stl::WString::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text)));
   rex::CallGuest<void>(g, kUiSpriteTripleDestruct,
-                       Member(flow, offsetof(SystemFlow, flow_sprites)));
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_g)));
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_f)));
-  GuestAddr panel_e = Member(flow, offsetof(SystemFlow, flow_panel_e));
+                       FlowMember(flow, offsetof(SystemFlow, flow_sprites)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
+  GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
   stl::WString::Destruct(g, panel_e + kMessagePanelSenderName);
   MenuWidgetDestruct(g, panel_e);
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_d)));
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_c)));
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_b)));
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_panel_a)));
-  SystemDialogView::Destruct(g, Member(flow, offsetof(SystemFlow, flow_view)));
-  MenuWidgetDestruct(g, Member(flow, offsetof(SystemFlow, flow_menu_b)));
-  GuestAddr menu_a = Member(flow, offsetof(SystemFlow, flow_menu_a));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)));
+  SystemDialogView::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
+  GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
   stl::WString::Destruct(g, menu_a + kFlowMenuWidgetString);
   MenuWidgetDestruct(g, menu_a);
   for (uint32_t k = 4; k-- > 0;) {
@@ -236,9 +223,9 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
     TextObjectDestruct(g, widget + kWidgetTextObject);
     rex::CallGuest<void>(g, kWidgetDestruct, widget);
   }
-  TextObjectDestruct(g, Member(flow, offsetof(SystemFlow, flow_text_b)));
-  TextObjectDestruct(g, Member(flow, offsetof(SystemFlow, flow_text_a)));
-  InputListener::Destruct(g, Member(flow, offsetof(SystemFlow, flow_input)));
+  TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_b)));
+  TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_a)));
+  InputListener::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_input)));
 }
 
 GuestAddr SystemFlow::Destroy(Guest g, GuestAddr flow, uint32_t flags) {
@@ -256,24 +243,24 @@ GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flag
 
 void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
   auto close = [g](GuestAddr widget) {
-    if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3, widget) & 0xFF) {
+    if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3Entry, widget) & 0xFF) {
       rex::CallGuest<void>(g, kWidgetRequestState4Entry, widget);
     }
   };
   for (uint32_t k = 0; k < 4; ++k) close(DialogWidget(flow, k));
-  for (size_t offset : kMenusAndPanels) close(Member(flow, offset));
+  for (size_t offset : kMenusAndPanels) close(FlowMember(flow, offset));
 }
 
 uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   int16_t state = f.flow_state.current;
-  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, kIsActivePadSignedIn) & 0xFF) == 0 &&
+  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, kIsActivePadSignedInEntry) & 0xFF) == 0 &&
       state != 0 && state != SystemFlow::kStateConnectionLost) {
     SystemFlow::CloseDialogs(g, flow);
     f.flow_state.pending = SystemFlow::kStateConnectionLost;
     f.flow_lost = 1;
   }
-  StateLatchCommit(g, Member(flow, offsetof(SystemFlow, flow_state)));
+  StateLatchCommit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)));
   uint32_t current = uint32_t(int32_t(f.flow_state.current));
   if (current >= SystemFlow::kStates) return 1;
   if (current == 0) {
@@ -293,15 +280,17 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
     }
   }
   for (size_t offset : kMenusAndPanels) {
-    rex::CallVirtual<void>(g, Member(flow, offset), kWidgetSlotUpdate);
+    rex::CallVirtual<void>(g, FlowMember(flow, offset), kWidgetSlotUpdate);
   }
   for (uint32_t k = 0; k < 4; ++k) {
     rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), kWidgetSlotUpdate);
   }
-  rex::CallVirtual<void>(g, Member(flow, offsetof(SystemFlow, flow_sprites)), kWidgetSlotUpdate);
-  rex::CallGuest<void>(g, kRepeatStepUntilClear, Member(flow, offsetof(SystemFlow, flow_display)));
-  TimedCallbackSlot::Invoke(g, Member(flow, offsetof(SystemFlow, flow_timer_a)));
-  TimedCallbackSlot::Invoke(g, Member(flow, offsetof(SystemFlow, flow_timer_b)));
+  rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
+                         kWidgetSlotUpdate);
+  rex::CallGuest<void>(g, kRepeatStepUntilClearEntry,
+                       FlowMember(flow, offsetof(SystemFlow, flow_display)));
+  TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));
+  TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
 
   auto& f = g.ref<SystemFlow>(flow);
   f.flow_frames = f.flow_frames + 1;

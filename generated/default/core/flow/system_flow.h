@@ -139,6 +139,11 @@ struct SystemFlow {
     return flow + offsetof(SystemFlow, flow_dialogs) + k * kSystemFlowDialogWidgetSize;
   }
 };
+// The handlers of the working states, by state; the driver jumps through this table.
+inline constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
+    0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
+    0x8248DBC0, 0x8248F638, 0x8248EF00, 0x8248BC70, 0x8248BD48, 0x8248BE20,
+};
 static_assert(offsetof(SystemFlow, flow_state) == 8);
 static_assert(offsetof(SystemFlow, flow_step) == 18);
 static_assert(offsetof(SystemFlow, flow_timer_a) == 28);

@@ -11,7 +11,6 @@
 namespace qf {
 namespace {
 
-constexpr GuestAddr kInitSceneWork = 0x82496FC0;
 constexpr uint32_t kGraphicsStateSceneFloat = 12;
 
 }  // namespace
@@ -24,7 +23,7 @@ GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
   // The store goes to the global graphics-state block, not to the scene.
   g.set_f32(GetGraphicsState(g) + kGraphicsStateSceneFloat, g.f32(addr::kCoordHigh));
   SetTextFontFlags(g, 0);
-  rex::CallGuest<void>(g, kInitSceneWork, GetSceneWork(g));
+  rex::CallGuest<void>(g, kInitSceneWorkEntry, GetSceneWork(g));
   g.ref<Scene>(scene).exit_code = 0;
   return scene;
 }

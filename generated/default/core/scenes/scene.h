@@ -20,6 +20,43 @@ inline constexpr GuestAddr kSceneVTable = 0x82016F38;
 inline constexpr GuestAddr kCurrentSceneHandle = 0x829B2190;
 // StateLatch of the scene ids: current, pending (requested), previous, changed, first.
 inline constexpr GuestAddr kSceneSwitchLatch = 0x829B2184;
+// A countdown whose table and numbers are initial data of the image; every transition run ticks it.
+inline constexpr GuestAddr kTransitionTimer = 0x82913CA8;
+// Image table of 8-byte stage records whose word +4 is a stage type.
+inline constexpr GuestAddr kStageTypeRecords = 0x82017B08;
+
+// Creators of the scene classes (each allocates, constructs and answers the scene, 0 without one).
+inline constexpr GuestAddr kCreateScene2 = 0x824EE038;
+inline constexpr GuestAddr kCreateScene3 = 0x824F3458;  // (previous id)
+inline constexpr GuestAddr kCreateScene4 = 0x824F4B90;
+inline constexpr GuestAddr kCreateScene5Or6 = 0x82502D08;  // (1 for id 6)
+inline constexpr GuestAddr kCreateScene7 = 0x825001E0;
+inline constexpr GuestAddr kCreateStage = 0x824E1750;
+inline constexpr GuestAddr kCreateScene9 = 0x824EB0C0;
+inline constexpr GuestAddr kCreateScene10 = 0x824E9138;
+inline constexpr GuestAddr kCreateScene11 = 0x8243E810;
+inline constexpr GuestAddr kCreateScene12 = 0x82505460;  // (1 when coming from scene 13)
+inline constexpr GuestAddr kCreateScene13 = 0x82508CD8;
+inline constexpr GuestAddr kCreateScene14 = 0x8250A170;
+inline constexpr GuestAddr kCreateScene15Or16 = 0x8250C7D8;  // (1 for id 16)
+inline constexpr GuestAddr kCreateScene17 = 0x8250F790;
+inline constexpr GuestAddr kCreateScene18Or19 = 0x82512BC0;  // (1 for id 19)
+inline constexpr GuestAddr kCreateScene20 = 0x8250D7B0;
+// Every creator, in the order of the scene ids it serves.
+inline constexpr GuestAddr kSceneCreators[] = {
+    kCreateScene2,      kCreateScene3,  kCreateScene4,      kCreateScene5Or6,
+    kCreateScene7,      kCreateStage,   kCreateScene9,      kCreateScene10,
+    kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
+    kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
+
+// Routines of other subsystems the scenes reach by address.
+inline constexpr GuestAddr kInitSceneWorkEntry = 0x82496FC0;
+inline constexpr GuestAddr kRefreshActivePadUserMaskEntry = 0x824352F0;
+inline constexpr GuestAddr kSessionServiceExistsEntry = 0x8242B990;
+inline constexpr GuestAddr kStoreRunStateInProgressEntry = 0x8249A200;   // (progress, flag)
+inline constexpr GuestAddr kMarkKindInBitSetEntry = 0x8249A3B0;          // (progress, kind)
+inline constexpr GuestAddr kShowLocalizedMessageBoxEntry = 0x824BFAA8;   // non-zero when shown
+inline constexpr GuestAddr kShowLocalizedMessageBoxBEntry = 0x824BFED8;  // non-zero when shown
 
 struct Scene {
   HandleTarget base;

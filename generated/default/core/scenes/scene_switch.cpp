@@ -2,47 +2,20 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/global_startup.h"
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/services/state_latch.h"
+#include "core/session/session_service.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
 namespace {
 
-// Creators of the scene classes (each allocates, constructs and answers the scene, 0 without one).
-constexpr GuestAddr kCreateScene2 = 0x824EE038;
-constexpr GuestAddr kCreateScene3 = 0x824F3458;  // (previous id)
-constexpr GuestAddr kCreateScene4 = 0x824F4B90;
-constexpr GuestAddr kCreateScene5Or6 = 0x82502D08;  // (1 for id 6)
-constexpr GuestAddr kCreateScene7 = 0x825001E0;
-constexpr GuestAddr kCreateStage = 0x824E1750;
-constexpr GuestAddr kCreateScene9 = 0x824EB0C0;
-constexpr GuestAddr kCreateScene10 = 0x824E9138;
-constexpr GuestAddr kCreateScene11 = 0x8243E810;
-constexpr GuestAddr kCreateScene12 = 0x82505460;  // (1 when coming from scene 13)
-constexpr GuestAddr kCreateScene13 = 0x82508CD8;
-constexpr GuestAddr kCreateScene14 = 0x8250A170;
-constexpr GuestAddr kCreateScene15Or16 = 0x8250C7D8;  // (1 for id 16)
-constexpr GuestAddr kCreateScene17 = 0x8250F790;
-constexpr GuestAddr kCreateScene18Or19 = 0x82512BC0;  // (1 for id 19)
-constexpr GuestAddr kCreateScene20 = 0x8250D7B0;
-
-// Routines of other subsystems reached by address.
-constexpr GuestAddr kRefreshActivePadUserMask = 0x824352F0;
-constexpr GuestAddr kSessionServiceIsState6 = 0x8242ECA0;
-constexpr GuestAddr kSessionServiceExists = 0x8242B990;
-constexpr GuestAddr kStoreSlotStatesInGameState = 0x8249A200;  // (progress, flag)
-constexpr GuestAddr kMarkKindInBitSet = 0x8249A3B0;            // (progress, kind)
-
-// Image tables: 8-byte stage records whose word +4 is a stage type, and the next stage type of
-// each stage type.
-constexpr GuestAddr kStageRecordTable = 0x82017B08;
-constexpr GuestAddr kNextStageTypeTable = 0x82914890;
 constexpr int32_t kLastStageType = 65;
 
 // Fields of the records the enter routines prepare that their views keep in arrays.
@@ -89,7 +62,7 @@ void ClearRecordCounters(Guest g) {
 }
 
 uint8_t StageTypeOfRecord(Guest g, uint32_t index) {
-  return uint8_t(g.u32(kStageRecordTable + 8 * index + 4));
+  return uint8_t(g.u32(kStageTypeRecords + 8 * index + 4));
 }
 
 // The shape every enter routine of ids 2 to 20 shares. `create` answers the new scene; `leave`
@@ -127,7 +100,7 @@ uint8_t NextStageTypeOf(Guest g, int8_t type) {
     REX_LOG_ONCE(rex::GameLog(), warn, "stage type {} has no next stage type; 0 taken", type);
     return 0;
   }
-  return g.u8(kNextStageTypeTable + uint32_t(type));
+  return g.u8(kStageTypeProgressBytes + uint32_t(type));
 }
 
 void StageSetUp(Guest g) {
@@ -175,16 +148,16 @@ int16_t StageExit(Guest g, uint32_t code) {
     case 3: {
       g.set_u8(progress + kProgressResumeStage, 0);
       CopyResultWordsToProgress(g);
-      rex::CallGuest<void>(g, kMarkKindInBitSet, progress, 1u);
+      rex::CallGuest<void>(g, kMarkKindInBitSetEntry, progress, 1u);
       uint32_t w = Progress(g).bits_b;
       bool all_of_0_1_4 = (w & 0x13) == 0x13;
       if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
-        rex::CallGuest<void>(g, kMarkKindInBitSet, progress, 0u);
+        rex::CallGuest<void>(g, kMarkKindInBitSetEntry, progress, 0u);
       }
       return 12;
     }
     case 4:
-      rex::CallGuest<void>(g, kStoreSlotStatesInGameState, progress, 0u);
+      rex::CallGuest<void>(g, kStoreRunStateInProgressEntry, progress, 0u);
       CopyResultWordsToProgress(g);
       return 5;
     case 5:
@@ -256,7 +229,7 @@ uint32_t EnterScene3(Guest g) {
     ps.byte_1077 = 1;
     ps.byte_1078 = 0;
     State(g).random_select = 0;
-    rex::CallGuest<GuestAddr>(g, kRefreshActivePadUserMask);
+    rex::CallGuest<GuestAddr>(g, kRefreshActivePadUserMaskEntry);
     switch (code) {
       case 2:
         return 17;
@@ -307,7 +280,7 @@ uint32_t EnterScene4(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     if (code == 1) {
       BeginRunFromSettings(g, GetProgressData(g));
-      rex::CallGuest<void>(g, kStoreSlotStatesInGameState, GetProgressData(g), 0u);
+      rex::CallGuest<void>(g, kStoreRunStateInProgressEntry, GetProgressData(g), 0u);
       ClearRecordCounters(g);
       return 8;
     }
@@ -364,7 +337,7 @@ uint32_t EnterScene8(Guest g) {
 uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
-    if (rex::CallGuest<uint32_t>(g, kSessionServiceIsState6) != 0) {
+    if (rex::CallGuest<uint32_t>(g, kSessionServiceIsState6Entry) != 0) {
       SetSourceBytes(g, Setup(g).byte_129, Setup(g).byte_130);
     } else {
       SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
@@ -373,7 +346,7 @@ uint32_t EnterScene9(Guest g) {
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
-    if (rex::CallGuest<uint32_t>(g, kSessionServiceExists) == 0) return 7;
+    if (rex::CallGuest<uint32_t>(g, kSessionServiceExistsEntry) == 0) return 7;
     Setup(g).byte_1077 = 1;
     return Setup(g).flow_byte ? 18 : 15;
   };

@@ -8,6 +8,7 @@
 #include "core/scenes/scene.h"
 #include "core/services/state_latch.h"
 #include "core/services/timed_callback_slot.h"
+#include "core/session/session_layer.h"
 #include "core/sound/sound.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr GuestAddr kSceneWordA = 0x829B2118;
 constexpr GuestAddr kSceneWordB = 0x829B211C;
 constexpr GuestAddr kSceneWordC = 0x829B2120;
-// A countdown whose table and numbers are initial data of the image; every transition run ticks it.
-constexpr GuestAddr kTransitionTimer = 0x82913CA8;
-
-// Routines of other subsystems reached by address until they land.
-constexpr GuestAddr kShowLocalizedMessageBox = 0x824BFAA8;   // answers non-zero when shown
-constexpr GuestAddr kShowLocalizedMessageBoxB = 0x824BFED8;  // answers non-zero when shown
-constexpr GuestAddr kShutdownOnlineSession = 0x8242FA38;
 
 constexpr int16_t kMainMenuScene = 3;
 
@@ -39,9 +33,9 @@ bool RunsConsoleChecks(int16_t id) {
 bool ConsoleChecks(Guest g) {
   if (GetUserEventFlag(g) != 0 && IsSystemUiBusy(g) == 0) {
     // Back to the main menu, once the box has been shown.
-    if (rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBox) == 0) return false;
+    if (rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxEntry) == 0) return false;
     ClearUserEventFlag(g);
-    rex::CallGuest<void>(g, kShutdownOnlineSession);
+    rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
     g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1048 = 1;
     SoundStopAll(g, 0);
     HandleDeleteTarget(g, kCurrentSceneHandle);
@@ -49,7 +43,8 @@ bool ConsoleChecks(Guest g) {
     return false;
   }
   if (GetUserEventFlag(g) != 0) return false;  // waits for the system interface
-  if (FetchAcceptedInvite(g) != 0 && rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxB) != 0) {
+  if (FetchAcceptedInvite(g) != 0 &&
+      rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxBEntry) != 0) {
     ClearInviteAcceptedRequest(g);
   }
   return true;
