@@ -16,11 +16,19 @@ constexpr uint32_t kWords = 4096;
 
 // Translated code makes single scattered accesses, not array sweeps, so both sides of the
 // load/store comparison are kept scalar: the floor is a native scalar load and store.
+// (GCC takes it for a whole function, clang for one loop.)
+#if defined(__clang__)
+#define QF_SCALAR
+#define QF_SCALAR_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
+#else
 #define QF_SCALAR __attribute__((optimize("no-tree-vectorize")))
+#define QF_SCALAR_LOOP
+#endif
 
 QF_SCALAR void BM_NativeLoadStore(benchmark::State& state) {
   std::vector<uint32_t> data(kWords, 1);
   for (auto _ : state) {
+    QF_SCALAR_LOOP
     for (uint32_t i = 0; i < kWords; ++i) data[i] = data[i] + 1;
     benchmark::ClobberMemory();
   }
@@ -33,6 +41,7 @@ QF_SCALAR void BM_GuestLoadStore(benchmark::State& state) {
   uint8_t* base = rt.base();
   uint32_t a = rt.heap().Alloc(kWords * 4);
   for (auto _ : state) {
+    QF_SCALAR_LOOP
     for (uint32_t i = 0; i < kWords; ++i) {
       uint32_t at = a + 4 * i;
       rex::StoreU32(base, at, rex::LoadU32(base, at) + 1);

@@ -91,7 +91,7 @@ std::optional<MenuWindowControl> WindowControl(rex::ui::Window* window) {
 
 QfMenu::QfMenu(rex::ui::ImGuiDrawer* drawer, rex::ui::Window* window,
                std::filesystem::path config_path)
-    : ImGuiDialog(drawer), window_(window), model_(WindowControl(window), std::move(config_path)) {}
+    : ImGuiDialog(drawer), model_(WindowControl(window), std::move(config_path)) {}
 
 QfMenu::~QfMenu() {
   if (g_open_menu == this) g_open_menu = nullptr;

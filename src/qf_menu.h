@@ -55,7 +55,6 @@ class QfMenu final : public rex::ui::ImGuiDialog {
   bool Draw(float display_width, float display_height);
   void DrawControl(const MenuControl& control, float display_height);
 
-  rex::ui::Window* window_;
   SettingsMenuModel model_;
   MenuPadNavigation navigation_;
   MenuPadFrame pad_;

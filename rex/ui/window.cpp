@@ -193,7 +193,7 @@ void Window::DispatchKey(const SDL_Event& event, bool down) {
   auto snapshot = input_listeners_;
   for (const auto& [listener, z] : snapshot) {
     bool still = std::any_of(input_listeners_.begin(), input_listeners_.end(),
-                             [&](const auto& entry) { return entry.first == listener; });
+                             [l = listener](const auto& entry) { return entry.first == l; });
     if (!still) continue;
     if (down) {
       listener->OnKeyDown(e);

@@ -51,8 +51,16 @@ __attribute__((noinline)) int Recurse(int depth) {
 // The fault inside the allocator: the program's own malloc wraps the C library's under one lock,
 // so that a fault raised while holding it leaves the allocator locked, as a fault inside malloc
 // does. Anything the crash handler allocated would then wait forever. (A sanitizer build brings
-// its own allocator and cannot take this one.)
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// its own allocator and cannot take this one: GCC says so with its macros, clang with
+// __has_feature.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VICTIM_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VICTIM_SANITIZED 1
+#endif
+#endif
+#ifndef VICTIM_SANITIZED
 #define VICTIM_OWN_ALLOCATOR 1
 pthread_mutex_t g_allocator_lock = PTHREAD_MUTEX_INITIALIZER;
 

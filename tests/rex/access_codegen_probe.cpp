@@ -44,8 +44,14 @@ uint32_t qf_probe_record_field(PPCContext& ctx, uint8_t* base, uint32_t record) 
 }
 
 // The loops of the benchmark program: a load+store sweep and a dependent walk.
+// Kept scalar, as the benchmark's loop is (GCC takes that for a whole function, clang for a loop).
+#if defined(__clang__)
+void qf_probe_sweep(uint8_t* base, uint32_t a, uint32_t words) {
+#pragma clang loop vectorize(disable) interleave(disable)
+#else
 __attribute__((optimize("no-tree-vectorize"))) void qf_probe_sweep(uint8_t* base, uint32_t a,
                                                                    uint32_t words) {
+#endif
   for (uint32_t i = 0; i < words; ++i) {
     uint32_t at = a + 4 * i;
     rex::StoreU32(base, at, rex::LoadU32(base, at) + 1);

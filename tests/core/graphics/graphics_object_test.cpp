@@ -27,7 +27,6 @@ namespace {
 using rex::GuestAddr;
 using ::testing::ElementsAre;
 
-constexpr uint32_t kReleaseList = gfx::kDeferredReleaseList;
 constexpr uint32_t kDeleteList = gfx::kDeferredDeleteList;
 
 class GraphicsObjects : public SpriteObjectTest {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kBoxStatus = kMessageBoxState + 20;
 constexpr uint32_t kBoxError = kMessageBoxState + 44;
-constexpr uint32_t kBoxButton = kMessageBoxState + 12;
 
 // A host that keeps the dialogs it is asked for, for the test to answer.
 class RecordingHost : public xam::SystemUiHost {

@@ -61,8 +61,8 @@ class FighterInitTest : public SpriteObjectTest {
     slot(Fighter::kSlotGraphicsFloat, [](Guest g) { g.ctx.f[1].f64 = kGraphicsFloat; });
     slot(Fighter::kSlotBindGraphicsA, [this](Guest g) { slot8_r4_ = g.ctx.r4.u32; });
     slot(Fighter::kSlotInitLast, [](Guest) {});
-    Fake(kSetupStatsRandomEntry, [this](Guest g) { Setup(g, kRandomSetup); });
-    Fake(kSetupStatsFromSlotEntry, [this](Guest g) { Setup(g, kSlotSetup); });
+    Fake(kSetupStatsRandomEntry, [this](Guest g) { StatSetup(g, kRandomSetup); });
+    Fake(kSetupStatsFromSlotEntry, [this](Guest g) { StatSetup(g, kSlotSetup); });
 
     f_ = Alloc(sizeof(Fighter));
     g().set_u32(f_, vtable);
@@ -82,7 +82,7 @@ class FighterInitTest : public SpriteObjectTest {
     image().String(a, text);
     return a;
   }
-  void Setup(Guest g, int which) {
+  void StatSetup(Guest g, int which) {
     events_.push_back(which);
     EXPECT_EQ(g.ctx.r3.u32, f_);
   }

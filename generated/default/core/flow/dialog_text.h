@@ -16,8 +16,9 @@ namespace qf::dialog {
 
 using LocalWString = stl::LocalString<stl::WString>;
 
-// The row of the text getter of `bank` and `map` (-1: the bank's direct getter).
-consteval size_t TextGetterRow(uint8_t bank, int16_t map) {
+// The row of the text getter of `bank` and `map` (-1: the bank's direct getter); evaluated where
+// a constant is needed, so an unknown pair does not compile.
+constexpr size_t TextGetterRow(uint8_t bank, int16_t map) {
   for (size_t i = 0; i < text_getters::kTextGetters.size(); ++i) {
     const TextGetter& t = text_getters::kTextGetters[i];
     if (t.bank == bank && t.map == map) return i;

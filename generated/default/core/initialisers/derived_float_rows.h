@@ -4,6 +4,7 @@
 // initialisers in ascending order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -394,12 +395,30 @@ constexpr std::array<DerivedFloat, kRowCount> AllRows() {
 }
 inline constexpr auto kAll = AllRows();
 
+// The rows ordered by target and by initialiser, so that the checks below stay within what every
+// compiler evaluates at compile time (a comparison of every row with every other does not).
+constexpr std::array<DerivedFloat, kRowCount> Sorted(auto key) {
+  std::array<DerivedFloat, kRowCount> rows = kAll;
+  std::sort(rows.begin(), rows.end(),
+            [&](const DerivedFloat& a, const DerivedFloat& b) { return key(a) < key(b); });
+  return rows;
+}
+inline constexpr auto kByTarget = Sorted([](const DerivedFloat& r) { return r.target; });
+inline constexpr auto kByInitialiser = Sorted([](const DerivedFloat& r) { return r.initialiser; });
+
+// The row that writes `target`, or the row count.
+constexpr size_t WriterOf(GuestAddr target) {
+  auto it = std::lower_bound(kByTarget.begin(), kByTarget.end(), target,
+                             [](const DerivedFloat& r, GuestAddr t) { return r.target < t; });
+  return it != kByTarget.end() && it->target == target ? size_t(it - kByTarget.begin())
+                                                       : kByTarget.size();
+}
+
 constexpr bool TargetsDistinct() {
-  for (size_t i = 0; i < kAll.size(); ++i) {
-    for (size_t j = i + 1; j < kAll.size(); ++j) {
-      if (kAll[i].target == kAll[j].target || kAll[i].initialiser == kAll[j].initialiser) {
-        return false;
-      }
+  for (size_t i = 1; i < kRowCount; ++i) {
+    if (kByTarget[i].target == kByTarget[i - 1].target ||
+        kByInitialiser[i].initialiser == kByInitialiser[i - 1].initialiser) {
+      return false;
     }
   }
   return true;
@@ -412,17 +431,15 @@ inline constexpr std::array<GuestAddr, 8> kChainTargets = {
     0x829B2134, 0x829B2138, 0x829B2170, 0x829B2178, 0x829CCEC0, 0x829CCEC4, 0x829CCEFC, 0x829CCF04};
 constexpr bool ChainsInOrder() {
   size_t chains_written = 0;
-  for (GuestAddr chain : kChainTargets) {
-    for (const DerivedFloat& writer : kAll) chains_written += writer.target == chain;
-  }
+  for (GuestAddr chain : kChainTargets) chains_written += WriterOf(chain) != kRowCount;
   for (const DerivedFloat& reader : kAll) {
     for (uint32_t k = 0; k < OperandCount(reader.form); ++k) {
-      for (const DerivedFloat& writer : kAll) {
-        if (writer.target != reader.operands[k]) continue;
-        bool listed = false;
-        for (GuestAddr chain : kChainTargets) listed |= chain == writer.target;
-        if (!listed || writer.initialiser >= reader.initialiser) return false;
-      }
+      size_t w = WriterOf(reader.operands[k]);
+      if (w == kRowCount) continue;
+      const DerivedFloat& writer = kByTarget[w];
+      bool listed = false;
+      for (GuestAddr chain : kChainTargets) listed |= chain == writer.target;
+      if (!listed || writer.initialiser >= reader.initialiser) return false;
     }
   }
   return chains_written == kChainTargets.size();
