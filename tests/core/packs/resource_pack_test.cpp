@@ -37,6 +37,13 @@ Bytes Tagged(uint32_t tag) {
   return {uint8_t(tag >> 8), uint8_t(tag), 0xA5, 0x5A, uint8_t(tag), 1, 2, 3};
 }
 
+uint32_t Word(const Bytes& b, uint32_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+void SetWord(Bytes& b, uint32_t at, uint32_t w) {
+  for (int s = 0; s < 4; ++s) b[at + s] = uint8_t(w >> (24 - 8 * s));
+}
+
 class ResourcePackTest : public CoreTest {
  protected:
   static constexpr GuestAddr kRecord = 0x829CC79C;
@@ -84,6 +91,15 @@ class ResourcePackTest : public CoreTest {
   }
   static Bytes MemberPack(uint32_t family) {
     return MakePack(kPackMembers, [&](uint32_t n) { return LzEncoder::Blob(Tagged(family + n)); });
+  }
+  // A member pack of 4096 bytes (the loader reads whole sectors of 2048) whose last member's
+  // stream runs to `past` bytes after the pack's last byte: empty blocks (0 codes) fill it.
+  static Bytes MemberPackOf4096(uint32_t family, uint32_t past) {
+    Bytes pack = MemberPack(family);
+    uint32_t last = Word(pack, 32 * kPackMembers);
+    pack.resize(4096);
+    SetWord(pack, last + 4, 4096 - last - 8 + past);
+    return pack;
   }
   void AddPacks(const Bytes& main, const Bytes& members, const Bytes& members1) {
     files().AddFile("main.pak", LzEncoder::Blob(main));
@@ -203,6 +219,56 @@ TEST_F(ResourcePackTest, PacksThatPointOutsideThemselvesAreRefused) {
   EXPECT_EQ(Call(0x8249A150, 0), 0u);
   EXPECT_TRUE(SlotBinds().empty());  // no block for the graphics slots
   EXPECT_EQ(logs().Count("points outside itself"), 2u);
+}
+
+// The unpacker reads a member's header and then its whole stream: the pack must hold both.
+TEST_F(ResourcePackTest, MemberBlobsMustEndInsideTheirPack) {
+  Bytes exact = MemberPackOf4096(1000, 0);
+  Bytes short_by_one = MemberPackOf4096(2000, 1);
+  AddPacks(MainPack(), exact, short_by_one);
+  ASSERT_GT(LoadAll(), 0);
+  ASSERT_NE(h().member_pack, 0u);
+  EXPECT_EQ(h().member_pack_mode1, 0u);
+  EXPECT_EQ(logs().Count("\"members1.pak\" (4096 bytes) holds a packed member that runs past its end"),
+            1u);
+  GuestAddr blob = Call(0x8249BAC0, Text("abcdefm54"));  // FindMemberBlob
+  EXPECT_EQ(Read(UnpackToGpuMemory(g(), blob), 8), Tagged(1055));
+}
+
+// Blocks are read as words and records: a directory entry off a word boundary is a damaged pack.
+TEST_F(ResourcePackTest, BlocksOffAWordBoundaryAreRefused) {
+  Bytes main = MainPack();
+  SetWord(main, 32 * 7, 1801);
+  Bytes members = MemberPack(1000);
+  SetWord(members, 32 * 3, 1801);
+  AddPacks(main, members, MemberPack(2000));
+  ASSERT_GT(LoadAll(), 0);
+  EXPECT_EQ(h().main_pack, 0u);
+  EXPECT_EQ(h().member_pack, 0u);
+  EXPECT_NE(h().member_pack_mode1, 0u);
+  EXPECT_EQ(logs().Count("has a block off a word boundary; it is not used"), 2u);
+}
+
+// The accessors reach blocks past the 154 the loader checks: those are checked where they are read.
+TEST_F(ResourcePackTest, BlocksPastTheCheckedDirectoryAreCheckedWhenRead) {
+  Bytes main = MainPack();
+  SetWord(main, 32 * 158, 1801);
+  SetWord(main, 32 * 159, uint32_t(main.size()));
+  AddPacks(main, MemberPack(1000), MemberPack(2000));
+  ASSERT_GT(LoadAll(), 0);
+  ASSERT_NE(h().main_pack, 0u);
+  struct Case {
+    uint32_t index;  // GetBlockAfter100: block 101 + index
+    uint32_t tag;    // 0: no block
+  } cases[] = {{56, 157}, {57, 0}, {58, 0}, {59, 160}, {60, 0}, {0xFFFFFFFF, 0}};
+  for (const Case& c : cases) {
+    GuestAddr block = Call(0x8249A150, c.index);
+    if (c.tag) {
+      EXPECT_EQ(Read(block, 8), Tagged(c.tag)) << c.index;
+    } else {
+      EXPECT_EQ(block, 0u) << c.index;
+    }
+  }
 }
 
 TEST_F(ResourcePackTest, AccessorsAnswerZeroWithoutData) {

@@ -45,19 +45,25 @@ std::string Text(Guest g, GuestAddr text, uint32_t limit = kNameLimit) {
   return text ? ReadGuestString(g.base, text, limit) : std::string();
 }
 
-// Whether the first `entries` directory entries of the pack at `base` (`size` bytes) name blocks
-// inside the pack; with `members`, each block must also hold a packed blob that fits in the pack.
-bool DirectoryFits(Guest g, GuestAddr base, uint32_t size, uint32_t entries, bool members) {
-  if (uint64_t(size) < uint64_t(kPackDirectoryEntrySize) * (entries + 1)) return false;
+// What is wrong with the first `entries` directory entries of the pack at `base` (`size` bytes),
+// or null when each names a block inside the pack, on a word boundary (blocks are read as words
+// and records); with `members`, each block must also hold a packed blob, header and stream, that
+// ends inside the pack.
+const char* DirectoryFault(Guest g, GuestAddr base, uint32_t size, uint32_t entries,
+                           bool members) {
+  if (uint64_t(size) < uint64_t(kPackDirectoryEntrySize) * (entries + 1)) {
+    return "is shorter than its directory";
+  }
   for (uint32_t n = 1; n <= entries; ++n) {
     uint32_t offset = g.u32(base + kPackDirectoryEntrySize * uint32_t(n));
-    if (offset >= size) return false;
-    if (members) {
-      if (size - offset < 8) return false;
-      if (g.u32(base + offset + 4) > size - offset) return false;
+    if (offset >= size) return "points outside itself";
+    if (offset % 4 != 0) return "has a block off a word boundary";
+    if (members && (size - offset < kPackedBlobStream ||
+                    g.u32(base + offset + 4) > size - offset - kPackedBlobStream)) {
+      return "holds a packed member that runs past its end";
     }
   }
-  return true;
+  return nullptr;
 }
 
 // A pack that comes in: a new LoadRequest when its directory fits, otherwise the data goes to the
@@ -65,9 +71,9 @@ bool DirectoryFits(Guest g, GuestAddr base, uint32_t size, uint32_t entries, boo
 void InstallPack(Guest g, GuestAddr slot, GuestAddr data, uint32_t size, GuestAddr name,
                  uint32_t entries, bool members) {
   ReleaseLoadRequestSlot(g, slot);
-  if (data && !DirectoryFits(g, data, size, entries, members)) {
-    rex::FileLog().error("pack \"{}\" ({} bytes) points outside itself; it is not used",
-                         Text(g, name), size);
+  const char* fault = data ? DirectoryFault(g, data, size, entries, members) : nullptr;
+  if (fault) {
+    rex::FileLog().error("pack \"{}\" ({} bytes) {}; it is not used", Text(g, name), size, fault);
     rex::GuestStackFrame frame(g, 4);
     g.set_u32(frame.addr(), data);
     DeferFreeGpuBlock(g, frame.addr());
@@ -272,8 +278,9 @@ GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n) {
     return 0;
   }
   uint32_t offset = g.u32(base + kPackDirectoryEntrySize * uint32_t(n));
-  if (offset >= size) {
-    REX_LOG_ONCE(rex::FileLog(), warn, "main-pack block {} points outside the pack", n);
+  if (offset >= size || offset % 4 != 0) {
+    REX_LOG_ONCE(rex::FileLog(), warn, "main-pack block {} points outside the pack or off a word",
+                 n);
     return 0;
   }
   return base + offset;

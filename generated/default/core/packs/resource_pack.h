@@ -2,8 +2,10 @@
 // unpacked by an unpack worker, and the two member packs whose members are packed files looked up
 // by name. Everything loaded lives in the ResourcePackHandle record (view in the files module).
 // A pack opens with a directory of 32-byte entries; the first word of entry n is the offset of
-// block n from the pack's base. Directories are checked when a pack comes in: a pack that points
-// outside itself is refused, so the accessors read only inside their pack. Main thread only; the
+// block n from the pack's base. Directories are checked when a pack comes in: a pack with a block
+// outside itself or off a word boundary, or a member whose packed blob (header and stream) does not
+// end inside the pack, is refused, so the accessors and the unpacker read only inside their pack;
+// blocks past the checked entries are checked where they are read. Main thread only; the
 // unpack worker and the file loader's I/O hand over through their own protocols, and the loader
 // stops the file loader before taking data out of it.
 #pragma once
