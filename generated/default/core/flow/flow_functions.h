@@ -122,6 +122,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
 
 // The twelve single-text pages join at their own addresses.
 inline constexpr auto kFlowFunctions =
-    rex::JoinFunctionLists(kFlowRoutines, SingleTextPageEntries());
+    rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>());
 
 }  // namespace qf
