@@ -1,6 +1,7 @@
 #include "platform/xcontent.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -213,6 +214,7 @@ class Package : public xapi::DeviceFiles {
     std::lock_guard lock(mutex_);
     return std::exchange(writes_, {});
   }
+  const fs::path& folder() const { return folder_; }
 
  private:
   // The game names files "<root>:\<name>".
@@ -312,7 +314,14 @@ uint32_t RunAsync(Guest g, GuestAddr overlapped, std::function<Completion()> wor
   return kIoPending;
 }
 
-// The folder, created when missing; empty when it cannot be used.
+// Paths already reported, each once (bounded: the names come from the folder).
+rex::OnceKeys<std::string>& reported() {
+  static auto* keys = new rex::OnceKeys<std::string>(1024);
+  return *keys;
+}
+
+// The folder, created when missing; empty when it cannot be used. Listing and loading need it
+// readable only (a shared or backed-up home may hold it read-only); see Writable.
 fs::path UsableFolder() {
   fs::path folder = ContentFolder();
   if (folder.empty()) return {};
@@ -320,16 +329,86 @@ fs::path UsableFolder() {
   fs::create_directories(folder, ec);
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-      ::access(folder.c_str(), W_OK | X_OK) != 0) {
+      ::access(folder.c_str(), R_OK | X_OK) != 0) {
     REX_LOG_ONCE(rex::FileLog(), warn, "the saved-game folder {} cannot be used", folder.string());
     return {};
   }
   return folder;
 }
 
+// Whether packages can be made and deleted in the usable `folder` (or, for a package folder, its
+// files replaced); said once per folder when not.
+bool Writable(const fs::path& folder) {
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+  if (reported().First(folder.string())) {
+    rex::FileLog().error("the saved-game folder {} is read-only: saved games load, but the game "
+                         "cannot be saved there",
+                         folder.string());
+  }
+  return false;
+}
+
 bool IsDirectory(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() == fs::file_type::directory;
+}
+
+// A package folder holds regular files only: its record, the saved files and their temporaries.
+// Anything else where a package or a saved file goes (a link, a folder, a file in a package's
+// place) could not be replaced by a save, and a link leads out of the content folder: the package
+// is taken as damaged, so that the game deletes it as it deletes any damaged package (the delete
+// removes the entries themselves and follows no link). Said once per path.
+bool SoundPackagePlace(const fs::path& package) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(package, ec).type();
+  fs::path odd;
+  if (type != fs::file_type::directory) {
+    odd = package;
+  } else {
+    for (const auto& entry : fs::directory_iterator(package, ec)) {
+      if (entry.symlink_status(ec).type() != fs::file_type::regular) {
+        odd = entry.path();
+        break;
+      }
+    }
+  }
+  if (odd.empty()) return true;
+  if (reported().First(odd.string())) {
+    const fs::file_type odd_type = fs::symlink_status(odd, ec).type();
+    const char* what = odd_type == fs::file_type::symlink     ? "link"
+                       : odd_type == fs::file_type::directory ? "folder"
+                                                              : "file";
+    rex::FileLog().error("{} is a {} where the saved game's {} goes: the saved game is taken as "
+                         "damaged",
+                         odd.string(), what, odd == package ? "package" : "file");
+  }
+  return false;
+}
+
+// Removes what killed writers of this program left in `package`: regular files named
+// "<name>.tmp.<process>.<n>" (rex::filesystem::CreateTemporaryBeside) whose process has ended.
+// Files of this process, of a process still running and anything else named stay.
+void RemoveStaleTemporaries(const fs::path& package) {
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(package, ec)) {
+    const std::string name = entry.path().filename().string();
+    const size_t tmp = name.rfind(".tmp.");
+    if (tmp == std::string::npos || tmp == 0) continue;
+    std::string_view rest = std::string_view(name).substr(tmp + 5);
+    const size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) ||
+        !digits(rest.substr(dot + 1))) {
+      continue;
+    }
+    const long pid = std::stol(std::string(rest.substr(0, dot)));
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    if (entry.symlink_status(ec).type() != fs::file_type::regular) continue;
+    ::unlink(entry.path().c_str());
+  }
 }
 
 // The package's record: its content type and display name, or nothing when it is unreadable.
@@ -417,9 +496,10 @@ std::vector<Listed> ListNext(ContentEnumerator& e, uint32_t max) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       std::string name = entry.path().filename().string();
       // A name that does not fit the record's field could not be opened again: it is skipped.
-      if (!IsSafeName(name, kContentFileNameLength - 1) || !IsDirectory(entry.path())) continue;
-      auto record = ReadRecord(entry.path());
-      // A package whose record is unreadable is listed, so that opening it reports it damaged.
+      if (!IsSafeName(name, kContentFileNameLength - 1)) continue;
+      // A package whose record is unreadable, or anything else in a package's place, is listed,
+      // so that opening it reports it damaged and the game can delete it.
+      auto record = IsDirectory(entry.path()) ? ReadRecord(entry.path()) : std::nullopt;
       if (record && record->content_type != e.type) continue;
       all.push_back({name, record ? record->display_name : u""});
     }
@@ -565,21 +645,21 @@ uint32_t XContentCreate(Guest g, uint32_t user, GuestAddr root_name, GuestAddr c
     if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kErrorFileNotFound);
     fs::path package = folder / ref.file_name;
     std::error_code ec;
+    const bool is_new = !fs::exists(fs::symlink_status(package, ec));
     if (flags == kContentOpenExisting) {
-      if (!IsDirectory(package)) {
-        return Failure(fs::exists(fs::symlink_status(package, ec)) ? kContentDamaged
-                                                                   : kErrorFileNotFound);
-      }
-      if (!ReadRecord(package)) return Failure(kContentDamaged);
+      if (is_new) return Failure(kErrorFileNotFound);
+      if (!SoundPackagePlace(package) || !ReadRecord(package)) return Failure(kContentDamaged);
     } else {
-      const bool is_new = !fs::exists(fs::symlink_status(package, ec));
+      if (!is_new && !SoundPackagePlace(package)) return Failure(kContentDamaged);
+      // A new package goes into the folder; an existing one is written inside.
+      if (!Writable(is_new ? folder : package)) return Failure(kWriteFault);
       if (is_new && !fs::create_directory(package, ec)) return Failure(kWriteFault);
-      if (!IsDirectory(package)) return Failure(kContentDamaged);
       // Only the record is replaced now; the package's files stay until the new ones are put in
       // place by the close.
       if (!WriteRecord(package, {ref.content_type, ref.display_name})) return Failure(kWriteFault);
       if (is_new) rex::filesystem::SyncFolder(folder);
     }
+    RemoveStaleTemporaries(package);
     Mount(root, std::make_shared<Package>(package));
     return Completion{};
   });
@@ -596,6 +676,7 @@ uint32_t XamContentClose(Guest g, GuestAddr root_name, GuestAddr overlapped) {
       uint32_t e = Commit(*w);
       if (!error) error = e;
     }
+    RemoveStaleTemporaries(package->folder());
     return error ? Failure(error) : Completion{};
   };
   if (overlapped) return RunAsync(g, overlapped, std::move(work));
@@ -612,15 +693,22 @@ uint32_t XamContentDelete(Guest g, uint32_t user, GuestAddr content, GuestAddr o
     if (folder.empty()) return Failure(kDeviceNotConnected);
     if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kErrorFileNotFound);
     fs::path package = folder / ref.file_name;
-    if (!IsDirectory(package)) return Failure(kErrorFileNotFound);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(package, ec))) return Failure(kErrorFileNotFound);
+    if (!Writable(folder)) return Failure(kWriteFault);
+    if (!IsDirectory(package)) {
+      // A link or a file in the package's place: the entry itself goes, never what a link names.
+      if (::unlink(package.c_str()) != 0) return Failure(kWriteFault);
+      rex::filesystem::SyncFolder(folder);
+      return Completion{};
+    }
     // Out of the listing in one step, then removed at leisure: a crash in between leaves a hidden
-    // folder, never half a package.
+    // folder, never half a package. (Removing follows no link inside it.)
     static std::atomic<uint32_t> counter{0};
     fs::path doomed =
         folder / (".deleting." + std::to_string(::getpid()) + "." + std::to_string(counter++));
     if (::rename(package.c_str(), doomed.c_str()) != 0) return Failure(kWriteFault);
     rex::filesystem::SyncFolder(folder);
-    std::error_code ec;
     fs::remove_all(doomed, ec);
     return Completion{};
   });

@@ -5,7 +5,14 @@
 // Saving is durable: a file the game creates in an open package goes to a new temporary file
 // beside its target, and only closing the package (on the content I/O thread) flushes it, renames
 // it over the old file and flushes the folder. Creating or replacing a package deletes nothing
-// before that, so a crash or a failed write at any moment leaves the previous save whole.
+// before that, so a crash or a failed write at any moment leaves the previous save whole; the
+// temporary files that killed writers left are removed when their package is opened or closed.
+//
+// A read-only folder still lists and loads; making, replacing or deleting a package there fails
+// (29) with one log line. A package holds regular files only: a link, a folder or a file where a
+// package or a saved file goes makes the saved game damaged (1392, logged once with its path), so
+// that the game deletes it as it deletes any damaged package; the delete removes the entries and
+// never what a link leads to.
 //
 // Every asynchronous call answers 997 and does its disk work on the content I/O thread, which then
 // completes the caller's record through the completion engine (xoverlapped.h): no frame waits for

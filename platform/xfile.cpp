@@ -566,7 +566,13 @@ uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high) {
     return 0xFFFFFFFFu;
   }
   uint64_t size = file->source().size();
-  if (high) g.set_u32(high, uint32_t(size >> 32));
+  if (high) {
+    g.set_u32(high, uint32_t(size >> 32));
+  } else if (size >= 0xFFFFFFFFu) {
+    REX_LOG_ONCE(rex::FileLog(), error, "a file of {} bytes is refused as too large", size);
+    SetLastErrorCode(kErrorFileTooLarge);
+    return 0xFFFFFFFFu;
+  }
   return uint32_t(size);
 }
 

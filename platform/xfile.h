@@ -194,6 +194,8 @@ std::optional<std::string> ResolveGuestPath(std::string_view guest_name);
 uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, GuestAddr security,
                      uint32_t disposition, uint32_t flags, GuestAddr template_file);
 // The size's low word (the high word stored at `high` when it is not 0); 0xFFFFFFFF (error 6).
+// A file of 4 GiB or more (no console file is) asked for without `high` is refused as too large:
+// 0xFFFFFFFF (error 223), never its low word.
 uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high);
 // A synchronous handle reads at its file pointer and blocks; fewer bytes than asked only at the end
 // of the file. An overlapped handle needs an OVERLAPPED record: the read starts at its offset and

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/xfile.h"
 #include "platform/xobject.h"
@@ -92,6 +95,30 @@ class XContentTest : public GuestTest {
     ASSERT_EQ(Close(), 0u);
   }
   fs::path SavedFile() const { return dir_ / "content" / "QFSAVE" / "QFSAVE"; }
+  // The names of the packages an enumeration of `items` a call lists, in order.
+  std::vector<std::string> List() {
+    uint32_t handle = Alloc(4), buffer = Alloc(308);
+    EXPECT_EQ(xam::XamContentCreateEnumerator(g(), 0, xam::kContentDeviceId, 1, 0x1000, 1, 0,
+                                              handle),
+              0u);
+    std::vector<std::string> names;
+    while (xam::XamEnumerate(g(), g().u32(handle), 0, buffer, 308, 0, ov_) == xam::kIoPending &&
+           Wait() == 0) {
+      names.emplace_back(g().ref<xam::ContentDescriptor>(buffer).file_name);
+    }
+    xapi::CloseHandle(g(), g().u32(handle));
+    return names;
+  }
+  // Reads a whole file of the package open as "save".
+  std::string ReadFile(const std::string& name) {
+    uint32_t h = OpenFile("save:\\" + name, false);
+    if (h == xapi::kInvalidHandleValue) return "(cannot open)";
+    uint32_t size = xapi::GetFileSize(g(), h, 0), buffer = Alloc(size + 1);
+    xapi::ReadFile(g(), h, buffer, size, 0, 0);
+    xapi::CloseHandle(g(), h);
+    return std::string(reinterpret_cast<char*>(g().host(buffer)), size);
+  }
+  void ReadOnlyFolderChecks();
 
   TempDir dir_;
   uint32_t ov_ = 0, root_ = 0;
@@ -162,7 +189,7 @@ TEST_F(XContentTest, EnumerationListsPackagesByNameAndSkipsWhatCannotBeOpened) {
   SaveFile("x");
   dir_.Write("content/BAD/.package", "");                    // damaged: listed
   dir_.Write("content/" + std::string(42, 'L') + "/f", "");  // name too long: skipped
-  dir_.Write("content/FILE", "");                            // not a package: skipped
+  dir_.Write("content/FILE", "");                            // in a package's place: damaged
   uint32_t handle = Alloc(4), size = Alloc(4), buffer = Alloc(2 * 308);
   ASSERT_EQ(
       xam::XamContentCreateEnumerator(g(), 0, xam::kContentDeviceId, 1, 0x1000, 1, size, handle),
@@ -181,7 +208,7 @@ TEST_F(XContentTest, EnumerationListsPackagesByNameAndSkipsWhatCannotBeOpened) {
   }
   EXPECT_EQ(g().u32(ov_), xam::kNoMoreItems);
   EXPECT_EQ(g().u32(ov_ + 24) & 0xFFFF, xam::kNoMoreItems);
-  EXPECT_EQ(names, (std::vector<std::string>{"BAD", "QFSAVE"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"BAD", "FILE", "QFSAVE"}));
   xapi::CloseHandle(g(), g().u32(handle));
 }
 
@@ -207,6 +234,80 @@ TEST_F(XContentTest, DeviceIsMissingWhenItsFolderCannotBeUsed) {
   EXPECT_EQ(g().u32(id), 0u);  // as when the player backs out
 }
 
+void XContentTest::ReadOnlyFolderChecks() {
+  TempDir own;  // made by the user who runs the checks
+  const fs::path content = own / "content";
+  xam::SetContentFolder(content);
+  SaveFile("the save");
+  const fs::path package = content / "QFSAVE";
+  fs::permissions(package / "QFSAVE", fs::perms::owner_read);
+  fs::permissions(package / ".package", fs::perms::owner_read);
+  const auto read_only = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(package, read_only);
+  fs::permissions(content, read_only);
+  ASSERT_NE(::access(content.c_str(), W_OK), 0) << "the folder is not read-only for this user";
+
+  uint32_t id = Alloc(4);
+  EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0), 0u);
+  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), xam::kIoPending);
+  EXPECT_EQ(Wait(), 0u);
+  EXPECT_EQ(g().u32(id), xam::kContentDeviceId);
+  EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"});
+  ASSERT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), 0u);
+  EXPECT_EQ(ReadFile("QFSAVE"), "the save");
+  EXPECT_EQ(Close(), 0u);
+
+  EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 29u);
+  EXPECT_EQ(Create(Content("NEW"), xam::kContentCreateAlways), 29u);
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(Wait(), 29u);
+  EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 29u);
+  EXPECT_EQ(logs().Count("is read-only: saved games load, but the game cannot be saved there"), 2u);
+  EXPECT_EQ(logs().Count(package.string() + " is read-only"), 1u);
+  EXPECT_EQ(logs().Count(content.string() + " is read-only"), 1u);
+  EXPECT_EQ(TempDir::Read(package / "QFSAVE"), "the save");
+  EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"});
+
+  fs::permissions(content, fs::perms::owner_all);  // for the folder's removal
+  fs::permissions(package, fs::perms::owner_all);
+  xam::ResetContent();
+}
+
+// A read-only saved-game folder, as a shared or backed-up home holds it: listing and loading work;
+// saving and deleting are refused, each folder said once. Run by the test below, directly or (as
+// root, who may write anywhere) in a child process of this program as the user "nobody".
+constexpr char kReadOnlyVariable[] = "QF_CONTENT_READ_ONLY";
+
+TEST_F(XContentTest, ReadOnlyHelper) {
+  if (!std::getenv(kReadOnlyVariable)) GTEST_SKIP() << "run by ReadOnlyFolderLoadsButRefusesSaves";
+  if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(77);
+  ReadOnlyFolderChecks();
+}
+
+TEST_F(XContentTest, ReadOnlyFolderLoadsButRefusesSaves) {
+  if (::geteuid() != 0) {
+    ReadOnlyFolderChecks();
+    return;
+  }
+  std::string variable = std::string(kReadOnlyVariable) + "=1";
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(variable.data());
+  env.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=XContentTest.ReadOnlyHelper";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+    GTEST_SKIP() << "this test program cannot be run again to check as an unprivileged user";
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "root cannot become the user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as the user nobody (output above)";
+}
+
 TEST_F(XContentTest, DeletingRemovesThePackageWhole) {
   SaveFile("x");
   EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
@@ -214,6 +315,98 @@ TEST_F(XContentTest, DeletingRemovesThePackageWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "content"), {}), 0);
   EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
   EXPECT_EQ(Wait(), 2u);
+}
+
+// Temporary files of saves that were killed pile up beside the package's files: opening or closing
+// the package removes those of processes that have ended, and nothing else.
+TEST_F(XContentTest, TemporariesOfEndedWritersGoWhenThePackageIsOpenedOrClosed) {
+  SaveFile("the save");
+  // No process has a number above the system's highest.
+  std::ifstream max_file("/proc/sys/kernel/pid_max");
+  long pid_max = 0;
+  max_file >> pid_max;
+  ASSERT_GT(pid_max, 0);
+  const std::string ended = std::to_string(pid_max + 1);
+  const fs::path package = SavedFile().parent_path();
+  for (int n = 0; n < 200; ++n) {
+    dir_.Write("content/QFSAVE/QFSAVE.tmp." + ended + "." + std::to_string(n), "half a save");
+  }
+  dir_.Write("content/QFSAVE/.package.tmp." + ended + ".0", "half a record");
+  const std::vector<std::string> kept = {
+      "QFSAVE.tmp." + std::to_string(::getpid()) + ".9",  // this process may still write it
+      "QFSAVE.tmp.1.3",                                   // a process that runs
+      "QFSAVE.tmp." + ended,                              // not a name this program makes
+      "QFSAVE.tmp." + ended + ".x",
+      "notes.txt"};
+  for (const std::string& name : kept) dir_.Write("content/QFSAVE/" + name, "keep");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(package)) {
+      out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {".package", "QFSAVE"});
+  std::sort(expected.begin(), expected.end());
+
+  ASSERT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), 0u);
+  EXPECT_EQ(names(), expected);
+  dir_.Write("content/QFSAVE/QFSAVE.tmp." + ended + ".200", "half a save");
+  EXPECT_EQ(Close(), 0u);
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(TempDir::Read(SavedFile()), "the save");
+}
+
+// Whatever stands where a package or its saved file goes, a save can follow: the saved game is
+// taken as damaged (said once with the path), and deleting it removes the entries themselves,
+// never what a link leads to outside the folder.
+TEST_F(XContentTest, ALinkOrFolderWhereTheSaveGoesIsDamagedAndDeletedInPlace) {
+  TempDir outside;
+  outside.Write("kept/QFSAVE", "outside");
+  outside.Write("kept/.package", "QFCP");
+  const fs::path content = dir_ / "content", package = content / "QFSAVE";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    fs::path odd;
+  } cases[] = {
+      {"a link in the package's place",
+       [&] {
+         fs::create_directories(content);
+         fs::create_directory_symlink(outside / "kept", package);
+       },
+       package},
+      {"a folder in the saved file's place",
+       [&] {
+         SaveFile("x");
+         fs::remove(SavedFile());
+         dir_.Write("content/QFSAVE/QFSAVE/inner", "inner");
+       },
+       SavedFile()},
+      {"a link in a saved file's place",
+       [&] {
+         SaveFile("x");
+         fs::create_symlink(outside / "kept" / "QFSAVE", package / "OTHER");
+       },
+       package / "OTHER"},
+  };
+  for (const Case& c : cases) {
+    logs().Clear();
+    c.make();
+    EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"}) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), xam::kContentDamaged) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), xam::kContentDamaged) << c.what;
+    EXPECT_EQ(logs().Count(c.odd.string() + " is a "), 1u) << c.what;
+    EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+    EXPECT_EQ(Wait(), 0u) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(package))) << c.what;
+    EXPECT_EQ(TempDir::Read(outside / "kept" / "QFSAVE"), "outside") << c.what;
+    SaveFile("saved again");
+    EXPECT_EQ(TempDir::Read(SavedFile()), "saved again") << c.what;
+    fs::remove_all(package);
+  }
 }
 
 // --- A save killed at each moment ----------------------------------------------------------------

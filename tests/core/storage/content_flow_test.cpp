@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/services/state_latch.h"
 #include "platform/xfile.h"
 #include "tests/core/storage/content_fixture.h"
@@ -185,6 +189,79 @@ TEST_F(ContentTest, LoadTooBigForTheBufferIsNeverReadIntoIt) {
   EXPECT_EQ(g().u32(kLoadCapacity), 50u);
   for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(g().u8(dest + i), 0) << i;
   EXPECT_EQ(g().u8(kStorageDeviceChosen), 0);
+}
+
+// A file of more than 4 GiB is not read by the low word of its size (16 here): it is refused as too
+// large, and nothing is read.
+TEST_F(ContentTest, LoadRefusesAFileOver4GiB) {
+  Save(16, 1);
+  host.shown.clear();
+  fs::resize_file(SavedFile(), (uint64_t(1) << 32) + 16);  // sparse: nothing is written
+  uint32_t dest = Alloc(64);
+  host.buttons = {kSecond, kFirst};  // 9: other; 4: give up
+  ASSERT_EQ(RequestContentLoad(g(), name_, dest, 64), 1u);
+  RunRequest();
+  EXPECT_EQ(host.shown.front(), kTextDeviceGone);  // as for any file that cannot be read
+  EXPECT_EQ(g().u32(kBytesRead), 0u);
+  for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(g().u8(dest + i), 0) << i;
+  EXPECT_EQ(logs().Count("a file of 4294967312 bytes is refused as too large"), 1u);
+}
+
+// However many packages come before the game's own, in batches of 100 it is found: loaded, and
+// replaced by the next save without a new one being made.
+TEST_F(ContentTest, TheSaveIsFoundBehind300OtherPackages) {
+  Save(32, 5);
+  host.shown.clear();
+  for (int i = 0; i < 300; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "A%03d", i);
+    // A package record of saved-game content: tag, type 1, no display name.
+    std::string record(8 + 256, '\0');
+    record.replace(0, 8, std::string("QFCP\0\0\0\1", 8));
+    dir_.Write(std::string("content/") + name + "/.package", record);
+  }
+  uint32_t dest = Alloc(32);
+  ASSERT_EQ(RequestContentLoad(g(), name_, dest, 32), 1u);
+  RunRequest();
+  EXPECT_EQ(g().u32(kPlatformResult), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(g().host(dest)), 32), Expected(32, 5));
+  Save(24, 6);
+  EXPECT_TRUE(host.shown.empty());  // replaced silently: no "create a new saved game?"
+  EXPECT_EQ(TempDir::Read(SavedFile()), Expected(24, 6));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "content"), {}), 301);
+  ASSERT_EQ(RequestContentDelete(g(), name_), 1u);
+  RunRequest();
+  EXPECT_EQ(g().u32(kPlatformResult), 0u);
+  EXPECT_FALSE(fs::exists(SavedFile()));
+}
+
+// A link where the package goes, or a folder where its file goes, blocked every save: the saved
+// game is now damaged, and the player's answers lead to its delete and a new save. Nothing outside
+// the content folder is touched.
+TEST_F(ContentTest, ALinkOrFolderInTheSavesPlaceGivesWayToTheNextSave) {
+  TempDir outside;
+  outside.Write("kept/QFSAVE", "outside");
+  for (bool link : {true, false}) {
+    if (link) {
+      fs::create_directories(dir_ / "content");
+      fs::create_directory_symlink(outside / "kept", SavedFile().parent_path());
+    } else {
+      Save(8, 1);
+      fs::remove(SavedFile());
+      dir_.Write("content/QFSAVE/QFSAVE/inner", "inner");
+    }
+    host.shown.clear();
+    ChooseDevice();
+    // 12 save failed: choose the device again; 8 damaged: delete; 5: create.
+    ASSERT_EQ(RequestContentSave(g(), name_, display_, Data(40, 3), 40), 1u);
+    RunRequest();
+    EXPECT_EQ(host.shown, (std::vector<int>{kTextSaveFailed, kTextDamaged, kTextCreateNew}))
+        << link;
+    EXPECT_EQ(g().u32(kPlatformResult), 0u) << link;
+    EXPECT_EQ(TempDir::Read(SavedFile()), Expected(40, 3)) << link;
+    EXPECT_EQ(TempDir::Read(outside / "kept" / "QFSAVE"), "outside") << link;
+    fs::remove_all(dir_ / "content");
+  }
 }
 
 // A package file whose reads fail; it remembers where it was asked to read into.

@@ -68,6 +68,10 @@ inline void Prompt(Guest g, int32_t message, int16_t first, int16_t other, int16
   Request(g, prompt_state);
 }
 
+// The listing holds `count` packages (kEnumeratedCount) and not the one looked for: when the batch
+// was full, the next one is asked for on the same enumeration and true answered (the caller waits
+// for it in its listing state), so that the package is found however many others come before it.
+bool ListFurther(Guest g, uint32_t count);
 // Polls the opening of the found package (flags 3) in the request's completion record. A damaged
 // package (or one the platform refuses access to) sets the damaged byte and is closed without a
 // completion record; an open package is left open for the caller.

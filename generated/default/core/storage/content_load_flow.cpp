@@ -98,19 +98,20 @@ uint32_t ListSaves(Guest g) {
 
 uint32_t Listed(Guest g) {
   if (Pending(g)) return 1;
-  CloseRequestHandle(g);
   rex::GuestStackFrame frame(g, 4);
   uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, frame.addr(), 0);
   if (r != 0) {
     if (r == xam::kIoIncomplete) return 1;
+    CloseRequestHandle(g);
     uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
     if ((error & 0xFFFF) == xam::kNoMoreItems) return End(g, kResultNotFound, 1);
     return End(g, kResultNotStarted, 0);  // the saved games could not be listed
   }
   uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
   g.set_u32(kEnumeratedCount, count);
-  if (count == 0) return End(g, kResultNotFound, 0);
   int32_t index = FindContentByFileName(g, kLoadFileName);
+  if (index < 0 && ListFurther(g, count)) return 1;
+  CloseRequestHandle(g);
   if (index < 0) return End(g, kResultNotFound, 0);
   g.set_u32(kFoundIndex, uint32_t(index));
   ZeroOverlapped(g);
@@ -137,7 +138,7 @@ uint32_t ReadTheFile(Guest g) {
   // A file that does not fit the caller's buffer is never read into it: it is treated as an
   // unreadable file, and the capacity is kept for another attempt.
   if (size == 0 || size == 0xFFFFFFFFu || (given != 0 && size > g.u32(kLoadCapacity))) {
-    if (size != 0) {
+    if (size != 0 && size != 0xFFFFFFFFu) {  // (a file too large to say its size is logged)
       REX_LOG_ONCE(rex::FileLog(), warn, "the saved file has {} bytes, more than the {} expected",
                    size, g.u32(kLoadCapacity));
     }
@@ -253,8 +254,9 @@ void DeleteContent(Guest g) {
         if (Pending(g)) return;
         uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
         g.set_u32(kEnumeratedCount, count);
-        CloseRequestHandle(g);
         int32_t index = count ? FindContentByFileName(g, kDeleteFileName) : -1;
+        if (index < 0 && ListFurther(g, count)) return;
+        CloseRequestHandle(g);
         g.set_u32(kFoundIndex, uint32_t(index));
         if (index < 0) {
           g.set_u32(kPlatformResult, kResultNotFound);

@@ -231,6 +231,13 @@ uint32_t RunContentPrompt(Guest g) {
 
 namespace content {
 
+bool ListFurther(Guest g, uint32_t count) {
+  if (count < kContentEnumCapacity) return false;
+  ZeroOverlapped(g);
+  return xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer,
+                           kContentEnumBufferSize, 0, kPlatformOverlapped) == xam::kIoPending;
+}
+
 OpenOutcome PollPackageOpen(Guest g, uint32_t* error) {
   uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, 0, 0);
   if (r == xam::kIoIncomplete) return OpenOutcome::kWaiting;

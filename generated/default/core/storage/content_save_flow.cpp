@@ -99,8 +99,10 @@ uint32_t Listed(Guest g) {
     Request(g, kSaveFailed);
     return 0;
   }
-  g.set_u32(kEnumeratedCount, g.ref<xam::XOverlapped>(kPlatformOverlapped).length);
+  const uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
+  g.set_u32(kEnumeratedCount, count);
   int32_t index = FindContentByFileName(g, kSaveFileName);
+  if (index < 0 && ListFurther(g, count)) return 1;
   if (index < 0 || !g.u8(kDeviceChosenInSave)) {
     // A new package, or the package on the device the player chose before: replaced silently.
     Request(g, index < 0 ? kRoomCheck : kCreatePackage);
