@@ -33,6 +33,11 @@ __attribute__((noinline)) void WriteReadOnly() {
   asm volatile("movl $1, (%0)" : : "r"(page) : "memory");
 }
 
+// (clang's function-type check would read the target's first bytes before the call, and fault
+// reading instead of executing.)
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
 __attribute__((noinline)) void JumpOutsideEveryModule() {
   auto fn = reinterpret_cast<void (*)()>(uintptr_t{0x1000});
   fn();

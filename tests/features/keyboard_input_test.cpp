@@ -16,7 +16,7 @@ namespace {
 using namespace rex::input;
 using rex::cvar::SetFlagByName;
 
-constexpr uint16_t kW = 0x57, kD = 0x44, kA = 0x41, kLeft = 0x25, kRight = 0x27, kShift = 0xA0,
+constexpr uint16_t kW = 0x57, kD = 0x44, kA = 0x41, kLeft = 0x25, kShift = 0xA0,
                    kK = 0x4B, kZ = 0x5A, kQ = 0x51, kE = 0x45, kX = 0x58;
 
 class KeyboardTest : public ::testing::Test {

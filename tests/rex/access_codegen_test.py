@@ -3,9 +3,11 @@
 access helper turns a flag into a register (setcc: seta, setae, setne, ...): the address mapping
 must be a conditional move or plain arithmetic, never a flag result that the next access waits on.
 
-    access_codegen_test.py --objdump /usr/bin/objdump probe.o [more.o ...]
+    access_codegen_test.py --objdump /usr/bin/objdump --compiler GNU probe.o [more.o ...]
 
-Exits 77 (skipped) when objdump is not there.
+Exits 77 (skipped) when objdump is not there, and for a compiler other than GCC: the program is
+built and measured with GCC, and the helpers are written for its code; clang (the sanitizer build)
+turns the same choice of base into setae and a shift.
 """
 import argparse
 import re
@@ -25,8 +27,13 @@ INSTRUCTION = re.compile(r"^\s*[0-9a-f]+:\s+(\S+)")
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--objdump", default="objdump")
+    parser.add_argument("--compiler", default="GNU")
     parser.add_argument("objects", nargs="+")
     args = parser.parse_args()
+    if args.compiler != "GNU":
+        print("SKIPPED: the helpers are written for GCC's code, and %s builds them otherwise"
+              % args.compiler)
+        return SKIP
     objdump = shutil.which(args.objdump)
     if not objdump:
         print("SKIPPED: no objdump")

@@ -1,14 +1,19 @@
-// libFuzzer target of the resource-bundle check: the input is the loaded image. An image the check
-// accepts is then walked as the bundle routines walk it (the header block copied in whole words,
-// every entry read, every texture header rewritten in place, every name looked up again) over
-// buffers of exactly the loaded and copied sizes, so that AddressSanitizer sees any read or write
-// the check should have refused.
+// Fuzz target of the resource bundles (XPR2): the input is the loaded image. An image the check
+// accepts is walked as the bundle routines walk it (the header block copied in whole words, every
+// entry read, every texture header rewritten in place, every name looked up again) over buffers of
+// exactly the loaded and copied sizes, so that AddressSanitizer sees any read or write the check
+// should have refused. The image then goes to the game's routines on guest memory, loaded into GPU
+// memory as the loader leaves it: a bundle is created from it (which must succeed when the check
+// accepts), every entry is found again by its name, and the bundle is destroyed.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "core/files/memory_kinds.h"
+#include "core/files/xpr2_bundle.h"
 #include "core/files/xpr2_format.h"
+#include "tests/core/support/core_fixture.h"
 
 namespace {
 
@@ -25,13 +30,44 @@ bool SameName(const char* a, const char* b) {
   }
 }
 
+class OnGuestMemory : public qf::test::CoreTest {
+ public:
+  void TestBody() override {}
+
+  void Run(const uint8_t* data, size_t size, bool accepted) {
+    using qf::Xpr2Bundle;
+    const rex::GuestAddr source =
+        qf::AllocMemoryOfKind(g(), uint32_t(size ? size : 1), qf::kMemoryKindGpu);
+    if (!source) return;
+    std::memcpy(g().host(source), data, size);
+    const rex::GuestAddr bundle = Alloc(sizeof(Xpr2Bundle));
+    Xpr2Bundle::Construct(g(), bundle);
+    if (Xpr2Bundle::CreateFromMemory(g(), bundle, source) != 0) {
+      if (accepted) std::abort();
+      qf::FreeMemoryOfKind(g(), source, qf::kMemoryKindGpu);  // refused: still the caller's
+      return;
+    }
+    const auto& b = g().ref<Xpr2Bundle>(bundle);
+    const uint32_t count = b.count;
+    for (uint32_t i = 0; i < count && i < 4096; ++i) {
+      const rex::GuestAddr entry = b.table + 16 * i;
+      const rex::GuestAddr found = Xpr2Bundle::FindEntry(g(), bundle, g().u32(entry + 12));
+      if (found == 0 || found > entry) std::abort();  // the first entry of that name
+    }
+    Xpr2Bundle::FindResource(g(), bundle, Text("FontTex"));
+    Xpr2Bundle::Destroy(g(), bundle);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<uint8_t[]> image(new uint8_t[size ? size : 1]);
   if (size) std::memcpy(image.get(), data, size);
   Layout layout;
-  if (Check(size ? image.get() : nullptr, size, &layout) != Verdict::kOk) return 0;
+  const bool accepted = Check(size ? image.get() : nullptr, size, &layout) == Verdict::kOk;
+  OnGuestMemory().Run(image.get(), size, accepted);
+  if (!accepted) return 0;
   uint32_t h = layout.header_size;
   if (LoadBe32(image.get()) != kMagic) std::abort();
   // The copy: whole words, what lies past the loaded bytes as zeros.

@@ -1,9 +1,11 @@
-// libFuzzer target of the save-image checker. An input describes a save file as changes to a
-// sound image (all blocks zero, sealed): byte 0 holds flags (bit 0: reseal the checksums after the
-// changes, bit 1: the next byte, signed, changes the file's length), then triples {offset high,
-// offset low, value} set single bytes. The checker's verdict is compared with a plain checker
-// written from the file format alone, and the file buffer is exactly the file's length, so that
-// AddressSanitizer sees any read past it.
+// Fuzz target of the save image. An input describes a save file as changes to a sound image (all
+// blocks zero, sealed): byte 0 holds flags (bit 0: reseal the checksums after the changes, bit 1:
+// the next byte, signed, changes the file's length), then triples {offset high, offset low, value}
+// set single bytes. The checker's verdict is compared with a plain checker written from the file
+// format alone, over a buffer of exactly the file's length, so that AddressSanitizer sees any read
+// past it. A file of the save's size then goes through the game's routines on guest memory, as a
+// loaded save does: validated (the same verdict), installed into the live blocks when sound, read
+// by the readers of those blocks, and saved again, which must give a sound image again.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/records/profile_records.h"
+#include "core/records/progress_data.h"
+#include "core/records/save_image.h"
 #include "core/records/save_image_format.h"
+#include "core/records/settings.h"
+#include "generated/default/core/image_constants.h"
+#include "tests/core/records/records_fixture.h"
 
 namespace {
 
@@ -70,6 +78,68 @@ Verdict Reference(const uint8_t* f, size_t n) {
   return {};
 }
 
+class OnGuestMemory : public qf::test::RecordsTest {
+ public:
+  void TestBody() override {}
+
+  void Run(const uint8_t* file, const Verdict& want) {
+    using qf::GlobalRecord;
+    image().F32(qf::kPictureScale, 0.25f);
+    image().F32(qf::addr::kFloat82000D98, 0.5f);
+    const GuestAddr save = Live(GlobalRecord::kSaveImage);
+    const GuestAddr progress = Live(GlobalRecord::kProgressData);
+    const GuestAddr settings = Live(GlobalRecord::kSettings);
+    const GuestAddr profiles = Live(GlobalRecord::kProfileTable);
+    qf::SetDefaultProgressData(g(), progress);
+    qf::SetDefaultSettings(g(), settings);
+    qf::SetDefaultProfileTable(g(), profiles);
+    qf::BuildDefaultSaveImage(g(), save);
+
+    const GuestAddr loaded = Alloc(kSize);
+    std::memcpy(g().host(loaded), file, kSize);
+    g().ctx.r3.u64 = loaded;
+    runtime().LookupFunction(0x824984C0)(g().ctx, base());  // ValidateSaveImage
+    const bool sound = want.fault == SaveImageFault::kNone;
+    if (uint32_t(g().ctx.r3.u64) != (sound ? 0u : 1u)) std::abort();
+    qf::LoadSaveImage(g(), loaded);
+    if (std::memcmp(g().host(loaded), file, kSize) != 0) std::abort();  // the load changes nothing
+    if (sound && (std::memcmp(g().host(progress), file, 4276) != 0 ||
+                  std::memcmp(g().host(settings), file + 4276, 229) != 0 ||
+                  std::memcmp(g().host(profiles), file + 4506, 47160) != 0)) {
+      std::abort();
+    }
+
+    // The readers of the live blocks.
+    for (uint32_t r = 0; r < 90; ++r) {
+      const GuestAddr record = profiles + 524 * r;
+      qf::LookupWordByByte2(g(), record);
+      qf::LookupWordTableBByByte4(g(), record);
+      qf::MapRecordByte5ThroughTable(g(), record);
+      qf::LookupKindStatCode(g(), record);
+      qf::AllMarkedKindsFlagged(g(), record);
+    }
+    qf::FindFreeProfile(g(), profiles);
+    qf::HasTwoProfilesInUse(g(), profiles);
+    qf::AnyKindBitSet(g(), progress);
+    qf::AnyProgressBitA(g(), progress);
+    qf::AnyProgressBitB(g(), progress);
+    qf::AllProgressBitsB(g(), progress);
+    qf::CountTailResultsFlags(g(), progress);
+    for (uint32_t c = 0; c < 4; ++c) {
+      qf::ApplyButtonConfig(g(), settings + offsetof(qf::Settings, controllers) +
+                                     uint32_t(sizeof(qf::ControllerConfig)) * c);
+    }
+    qf::ApplyPictureFactor(g(), settings);
+
+    // Saved again from what was loaded: a sound image.
+    qf::UpdateSaveImage(g(), save, false);
+    if (qf::CheckSaveImageAt(g(), save).fault != SaveImageFault::kNone) std::abort();
+  }
+
+ private:
+  using GuestAddr = rex::GuestAddr;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(shifted.get() + 1, exact.get(), kSize);
     qf::SaveImageVerdict again = qf::CheckSaveImage(shifted.get() + 1, kSize);
     if (again.fault != got.fault || again.offset != got.offset) std::abort();
+    OnGuestMemory().Run(exact.get(), want);
   }
   return 0;
 }
