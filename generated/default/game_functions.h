@@ -11,6 +11,7 @@
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/input/input_functions.h"
+#include "generated/default/core/lockstep/lockstep_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/packs/packs_functions.h"
@@ -42,6 +43,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kHandlesFunctions,
     kInitialisersFunctions,
     kInputFunctions,
+    kLockstepFunctions,
     kMainLoopFunctions,
     kMovieFunctions,
     kPacksFunctions,

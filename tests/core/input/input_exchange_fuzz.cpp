@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/input/input_exchange_format.h"
+#include "core/lockstep/input_exchange_format.h"
 
 namespace {
 

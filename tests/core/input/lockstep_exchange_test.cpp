@@ -2,8 +2,8 @@
 // from other consoles), the packets and messages it sends, and the paced senders.
 #include <cstring>
 
-#include "core/input/input_exchange_format.h"
-#include "core/input/lockstep_records.h"
+#include "core/lockstep/input_exchange_format.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/session/member_queries.h"
 #include "tests/core/input/lockstep_fixture.h"
 

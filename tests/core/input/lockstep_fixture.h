@@ -16,7 +16,7 @@
 
 #include "core/input/input.h"
 #include "core/input/input_globals.h"
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/input/player_slots.h"
 #include "core/input/session_queries.h"
 #include "core/services/platform_services.h"

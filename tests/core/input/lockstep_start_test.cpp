@@ -1,7 +1,7 @@
 // Match start and finish from the host's settings, the play order by connection, and the
 // bandwidth a console needs for a match's settings.
-#include "core/input/input_exchange_format.h"
-#include "core/input/lockstep_records.h"
+#include "core/lockstep/input_exchange_format.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/services/state_latch.h"
 #include "core/session/member_queries.h"
 #include "tests/core/input/lockstep_fixture.h"

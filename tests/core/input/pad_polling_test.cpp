@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/main_loop/display_flags.h"
 #include "core/services/state_latch.h"
 #include "core/session/member_table.h"

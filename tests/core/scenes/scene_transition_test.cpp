@@ -2,7 +2,7 @@
 
 #include "core/flow/session_events.h"
 #include "core/handles/handle.h"
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"

@@ -12,7 +12,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/session_membership.h"
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"

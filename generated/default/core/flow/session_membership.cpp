@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/services/platform_services.h"

@@ -6,7 +6,6 @@
 
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
-#include "core/input/lockstep.h"
 #include "core/input/player_slots.h"
 #include "core/input/session_queries.h"
 #include "rex/ppc/function_table.h"
@@ -23,11 +22,8 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8241A088, SetPlayOrder),
     QF_ENTRY(0x8241A170, GetPlayOrderEntry),
     QF_ENTRY(kSyncInputInitEntry, SyncInputInit),
-    QF_ENTRY(kStartSynchronisedPlayEntry, StartSynchronisedPlay),
     QF_ENTRY(kGetPadRecordEntry, GetPadRecord),
-    QF_ENTRY(kRegisterSyncEventHandlersEntry, RegisterSyncEventHandlers),
     QF_ENTRY(0x8241B950, SetInputDelayDefault),
-    QF_ENTRY(kSortPlayOrderByConnectionEntry, SortPlayOrderByConnection),
     QF_ENTRY(0x8241BBA8, PadRecordClear),
     QF_ENTRY(0x8241BBC8, InputListener::FetchPadState),
     QF_ENTRY(0x8241BD60, InputListener::StepVibration),
@@ -38,7 +34,6 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8241D8E8, InputListener::Destruct),
     QF_ENTRY(0x8241DA00, InputListener::SetActive),
     QF_ENTRY(0x8241DA78, InputListener::Update),
-    QF_ENTRY(kEstimateInputBandwidthEntry, EstimateInputBandwidth),
 });
 
 }  // namespace qf

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/input/lockstep.h"
-#include "core/input/lockstep_records.h"
+#include "core/lockstep/lockstep.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"

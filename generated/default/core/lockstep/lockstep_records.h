@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/session/member_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/sync.h"

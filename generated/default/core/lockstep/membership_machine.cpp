@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/input/input.h"
-#include "core/input/lockstep.h"
-#include "core/input/lockstep_records.h"
+#include "core/lockstep/lockstep.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
 #include "core/services/platform_services.h"
 #include "core/services/state_latch.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "core/input/input_exchange_format.h"
-#include "core/input/lockstep.h"
-#include "core/input/lockstep_records.h"
+#include "core/lockstep/input_exchange_format.h"
+#include "core/lockstep/lockstep.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
 #include "core/services/platform_services.h"
 #include "core/session/link_quality.h"

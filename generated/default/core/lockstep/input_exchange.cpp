@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/input/input_exchange_format.h"
-#include "core/input/lockstep.h"
-#include "core/input/lockstep_records.h"
+#include "core/lockstep/input_exchange_format.h"
+#include "core/lockstep/lockstep.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
