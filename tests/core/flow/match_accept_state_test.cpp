@@ -5,7 +5,7 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
 #include "core/services/state_latch.h"

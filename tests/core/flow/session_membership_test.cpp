@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/flow/flow_state_steps.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/services/platform_services.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/services/timed_callback_slot.h"
 #include "platform/guest_addresses.h"

@@ -18,7 +18,7 @@
 #include "core/input/input_globals.h"
 #include "core/lockstep/lockstep.h"
 #include "core/input/player_slots.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "core/services/platform_services.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"

@@ -4,7 +4,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/input/input_globals.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/services/platform_services.h"

@@ -11,7 +11,7 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/lockstep/lockstep.h"
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"

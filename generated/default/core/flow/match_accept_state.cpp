@@ -5,7 +5,7 @@
 // FlowResult 1 (match ready) or 2 (refused, cancelled, lost).
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/player_slots.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"

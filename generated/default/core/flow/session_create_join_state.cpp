@@ -8,7 +8,7 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/services/shared_bodies.h"

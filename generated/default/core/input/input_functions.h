@@ -7,7 +7,6 @@
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
 #include "core/input/player_slots.h"
-#include "core/input/session_queries.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {

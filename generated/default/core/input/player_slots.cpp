@@ -5,7 +5,7 @@
 #include "core/input/input_globals.h"
 #include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "core/services/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "core/records/foreign_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"

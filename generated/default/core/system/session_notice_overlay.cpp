@@ -4,7 +4,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/input/input.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "core/services/platform_services.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"

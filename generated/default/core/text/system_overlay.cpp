@@ -2,7 +2,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/input/input_globals.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "core/services/platform_services.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/overlays.h"

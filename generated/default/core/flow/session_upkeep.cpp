@@ -1,6 +1,6 @@
 #include "quillfang_pch.h"
 
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"

@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/input/input_globals.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 
 namespace qf {
 
