@@ -11,7 +11,7 @@
 #include "bench/ratios.h"
 #include "core/flow/dialog_pages.h"
 #include "core/packs/text_lookup.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "core/text/text_object.h"

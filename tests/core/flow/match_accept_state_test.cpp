@@ -8,7 +8,7 @@
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"

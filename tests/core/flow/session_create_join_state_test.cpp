@@ -10,7 +10,7 @@
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
 #include "core/records/global_records.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "generated/default/game_functions.h"

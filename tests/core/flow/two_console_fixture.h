@@ -34,7 +34,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_table.h"
 #include "core/session/session_layer.h"

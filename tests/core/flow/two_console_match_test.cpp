@@ -12,7 +12,7 @@
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/flow/two_console_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
 #include "core/session/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "platform/xinput.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/support/fake_input_driver.h"

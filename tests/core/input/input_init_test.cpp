@@ -1,6 +1,6 @@
 #include "core/drawing/graphics_area.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "platform/xevent.h"

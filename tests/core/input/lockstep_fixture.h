@@ -19,7 +19,7 @@
 #include "core/lockstep/lockstep.h"
 #include "core/input/player_slots.h"
 #include "core/session/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
 #include "platform/crt.h"

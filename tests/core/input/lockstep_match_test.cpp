@@ -2,7 +2,7 @@
 // through lost and late messages, a member leaving, and the waits that give up.
 #include "tests/core/input/lockstep_fixture.h"
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 
 namespace qf::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/lockstep/lockstep.h"
 #include "core/main_loop/display_flags.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/member_table.h"
 #include "tests/core/input/input_fixture.h"
 

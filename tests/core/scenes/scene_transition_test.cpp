@@ -6,7 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"

@@ -1,8 +1,8 @@
 // The award queue: queuing for the signed-in active user, one request in flight at a time, the
 // failure message, and the start-up and notification resets.
-#include "core/services/award_queue.h"
+#include "core/system/award_queue.h"
 #include "core/drawing/draw_lists.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "platform/xnotify.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <random>
 
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

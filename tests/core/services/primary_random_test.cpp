@@ -1,4 +1,4 @@
-#include "core/services/primary_random.h"
+#include "core/random/primary_random.h"
 
 #include "core/random/random_generator.h"
 

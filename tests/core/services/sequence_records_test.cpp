@@ -1,4 +1,4 @@
-#include "core/services/sequence_records.h"
+#include "core/input/sequence_records.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "core/services/string_routines.h"
+#include "core/text/string_routines.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The text verification request: the thread on hardware thread 3, the platform call's arguments,
 // polling the record, the verdict, and the refusals.
-#include "core/services/text_verify.h"
-#include "core/services/platform_services.h"
+#include "core/system/text_verify.h"
+#include "core/system/platform_services.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/xobject.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/initialisers/initialisers.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/qos_worker.h"
 #include "platform/xnet.h"

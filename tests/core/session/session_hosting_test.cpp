@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/services/platform_services.h"
-#include "core/services/primary_random.h"
+#include "core/system/platform_services.h"
+#include "core/random/primary_random.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"

@@ -5,7 +5,7 @@
 
 #include "core/initialisers/initialisers.h"
 #include "core/input/input_globals.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/qos_worker.h"
 #include "core/system/notification_pump.h"
 #include "platform/std_vector.h"

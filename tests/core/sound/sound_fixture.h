@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "platform/std_string.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 #include "core/sound/cue_slot.h"
 #include "platform/std_string.h"
 #include "platform/system_time.h"

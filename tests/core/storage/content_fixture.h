@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_request.h"
 #include "platform/xcontent.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/session/session_service.h"
 #include "platform/xmutex.h"
 #include "platform/xobject.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/system/platform_request.h"
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_string.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "core/session/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "tests/core/system/system_fixture.h"
 #include "tests/support/fake_input_driver.h"

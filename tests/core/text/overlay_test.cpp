@@ -7,7 +7,7 @@
 #include "core/session/session_queries.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/text/overlays.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"

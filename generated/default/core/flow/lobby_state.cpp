@@ -16,7 +16,7 @@
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"

@@ -7,7 +7,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "platform/crt.h"
 
 namespace qf {

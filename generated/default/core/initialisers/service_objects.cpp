@@ -4,8 +4,8 @@
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
-#include "core/services/state_latch.h"
+#include "core/containers/guest_containers.h"
+#include "core/timing/state_latch.h"
 #include "core/sound/sound_globals.h"
 #include "platform/std_string.h"
 

@@ -1,5 +1,5 @@
-// Function-table entries of the controller layer: pad records, input listeners, player slots and
-// the synchronised-input records' readers and setters.
+// Function-table entries of the controller layer: pad records, input listeners, player slots, the
+// synchronised-input records' readers and setters, and the sequence recognisers' patterns.
 #pragma once
 
 #include <array>
@@ -7,6 +7,7 @@
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
 #include "core/input/player_slots.h"
+#include "core/input/sequence_records.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -33,6 +34,20 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8241D8E8, InputListener::Destruct),
     QF_ENTRY(0x8241DA00, InputListener::SetActive),
     QF_ENTRY(0x8241DA78, InputListener::Update),
+    QF_ENTRY(0x8241ED88, SequencePattern01),
+    QF_ENTRY(0x8241EF90, SequencePattern02),
+    QF_ENTRY(0x8241F198, SequencePattern03),
+    QF_ENTRY(0x8241F3A0, SequencePattern04),
+    QF_ENTRY(0x8241F520, SequencePattern05),
+    QF_ENTRY(0x8241F6A0, SequencePattern06),
+    QF_ENTRY(0x8241F8F8, SequencePattern07),
+    QF_ENTRY(0x8241FB78, SequencePattern08),
+    QF_ENTRY(0x8241FDC0, SequencePattern09),
+    QF_ENTRY(0x8241FF90, SequencePattern10),
+    QF_ENTRY(0x824201E0, SequencePattern11),
+    QF_ENTRY(0x82420370, SequencePattern12),
+    QF_ENTRY(0x82420500, SequencePattern13),
+    QF_ENTRY(0x82420750, SequencePattern14),
 });
 
 }  // namespace qf

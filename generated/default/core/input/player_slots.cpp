@@ -6,7 +6,7 @@
 #include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
 #include "core/session/session_queries.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -8,7 +8,7 @@
 #include "core/lockstep/lockstep.h"
 #include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"

@@ -10,7 +10,7 @@
 #include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 
 namespace qf {
 namespace {

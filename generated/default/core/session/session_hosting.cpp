@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
 #include "core/random/random_generator.h"
-#include "core/services/platform_services.h"
-#include "core/services/primary_random.h"
+#include "core/system/platform_services.h"
+#include "core/random/primary_random.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"
 #include "core/session/session_listener.h"

@@ -5,7 +5,7 @@
 #include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
 #include "core/main_loop/thread_start.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"

@@ -1,6 +1,6 @@
 #include "quillfang_pch.h"
 
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "platform/xact3.h"

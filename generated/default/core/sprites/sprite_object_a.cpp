@@ -8,7 +8,7 @@
 #include "core/drawing/graphics_init.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/random/random_generator.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"

@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
-#include "core/services/state_latch.h"
-#include "core/services/string_routines.h"
+#include "core/timing/state_latch.h"
+#include "core/text/string_routines.h"
 #include "core/system/leaderboards.h"
 #include "core/system/platform_request.h"
 #include "core/system/session_request.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/services/string_routines.h"
+#include "core/text/string_routines.h"
 #include "core/system/online_group.h"
 #include "core/system/user_signin.h"
 #include "platform/std_string.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/session/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "platform/std_string.h"

@@ -3,7 +3,7 @@
 
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
-#include "core/services/primary_random.h"
+#include "core/random/primary_random.h"
 
 namespace qf {
 

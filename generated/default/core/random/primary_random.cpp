@@ -1,6 +1,6 @@
 #include "quillfang_pch.h"
 
-#include "core/services/primary_random.h"
+#include "core/random/primary_random.h"
 
 #include "core/random/random_generator.h"
 

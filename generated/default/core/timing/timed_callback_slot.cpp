@@ -1,4 +1,4 @@
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 
 #include "platform/guest_addresses.h"
 

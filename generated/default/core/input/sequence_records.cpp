@@ -1,4 +1,4 @@
-#include "core/services/sequence_records.h"
+#include "core/input/sequence_records.h"
 
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"

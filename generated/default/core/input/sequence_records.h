@@ -8,8 +8,8 @@
 // keeps the current and previous word and the pressed bits (newly set this frame).
 #pragma once
 
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

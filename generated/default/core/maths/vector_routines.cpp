@@ -1,4 +1,4 @@
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 
 #include <cmath>
 

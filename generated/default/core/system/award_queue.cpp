@@ -1,10 +1,10 @@
 #include "quillfang_pch.h"
 
-#include "core/services/award_queue.h"
+#include "core/system/award_queue.h"
 
 #include "core/drawing/draw_lists.h"
-#include "core/services/guest_containers.h"
-#include "core/services/platform_services.h"
+#include "core/containers/guest_containers.h"
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "platform/std_string.h"

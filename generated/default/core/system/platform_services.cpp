@@ -1,11 +1,11 @@
 #include "quillfang_pch.h"
 
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 
 #include "core/files/unpack_workers.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/random/random_generator.h"
-#include "core/services/award_queue.h"
+#include "core/system/award_queue.h"
 #include "core/system/notification_pump.h"
 #include "core/system/platform_request.h"
 #include "core/system/service_overlays.h"

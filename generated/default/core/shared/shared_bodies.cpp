@@ -1,6 +1,6 @@
 #include "quillfang_pch.h"
 
-#include "core/services/shared_bodies.h"
+#include "core/shared/shared_bodies.h"
 
 namespace qf {
 

@@ -1,9 +1,9 @@
 #include "quillfang_pch.h"
 
-#include "core/services/text_verify.h"
+#include "core/system/text_verify.h"
 
 #include "core/main_loop/thread_start.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "platform/guest_string.h"
 #include "platform/xobject.h"
 #include "platform/xoverlapped.h"

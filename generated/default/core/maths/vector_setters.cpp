@@ -1,4 +1,4 @@
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

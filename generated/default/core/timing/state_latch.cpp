@@ -1,4 +1,4 @@
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 
 namespace qf {
 

@@ -1,6 +1,6 @@
 #include "quillfang_pch.h"
 
-#include "core/services/string_routines.h"
+#include "core/text/string_routines.h"
 
 #include "core/text/string_format.h"
 #include "platform/guest_string.h"

@@ -1,6 +1,6 @@
 #include "quillfang_pch.h"
 
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 
 #include <vector>
 
