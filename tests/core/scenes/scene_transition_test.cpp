@@ -6,10 +6,10 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
-#include "core/timing/state_latch.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt.h"
 #include "tests/core/support/core_fixture.h"
 

@@ -9,15 +9,15 @@
 #include <bit>
 
 #include "core/lockstep/lockstep.h"
+#include "core/random/primary_random.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
-#include "core/system/platform_services.h"
-#include "core/random/primary_random.h"
-#include "core/shared/shared_bodies.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
+#include "core/shared/shared_bodies.h"
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/input/input_globals.h"
-#include "core/lockstep/lockstep_records.h"
 #include "core/input/player_slots.h"
+#include "core/lockstep/lockstep_records.h"
 #include "core/session/session_queries.h"
 #include "core/timing/state_latch.h"
 #include "rex/log_once.h"

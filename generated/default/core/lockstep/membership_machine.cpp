@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "core/input/input.h"
+#include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
 #include "core/lockstep/lockstep_records.h"
-#include "core/input/player_slots.h"
+#include "core/session/member_table.h"
+#include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "core/session/member_table.h"
-#include "core/session/session_service.h"
 #include "platform/xevent.h"
 #include "platform/xmutex.h"
 #include "platform/xobject.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
 #include "core/lockstep/lockstep_records.h"
-#include "core/input/player_slots.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"

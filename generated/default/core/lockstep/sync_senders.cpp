@@ -4,14 +4,14 @@
 #include <array>
 #include <cstring>
 
+#include "core/input/player_slots.h"
 #include "core/lockstep/input_exchange_format.h"
 #include "core/lockstep/lockstep.h"
 #include "core/lockstep/lockstep_records.h"
-#include "core/input/player_slots.h"
-#include "core/system/platform_services.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
+#include "core/system/platform_services.h"
 #include "platform/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

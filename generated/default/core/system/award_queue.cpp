@@ -2,8 +2,8 @@
 
 #include "core/system/award_queue.h"
 
-#include "core/drawing/draw_lists.h"
 #include "core/containers/guest_containers.h"
+#include "core/drawing/draw_lists.h"
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"

@@ -4,11 +4,11 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/input/input.h"
-#include "core/session/session_queries.h"
-#include "core/system/platform_services.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
+#include "core/session/session_queries.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/platform_services.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"

@@ -5,7 +5,7 @@
 #include "core/lockstep/input_exchange_format.h"
 #include "core/lockstep/lockstep_records.h"
 #include "core/session/member_queries.h"
-#include "tests/core/input/lockstep_fixture.h"
+#include "tests/core/lockstep/lockstep_fixture.h"
 
 namespace qf::test {
 namespace {

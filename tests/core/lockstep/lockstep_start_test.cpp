@@ -2,9 +2,9 @@
 // bandwidth a console needs for a match's settings.
 #include "core/lockstep/input_exchange_format.h"
 #include "core/lockstep/lockstep_records.h"
-#include "core/timing/state_latch.h"
 #include "core/session/member_queries.h"
-#include "tests/core/input/lockstep_fixture.h"
+#include "core/timing/state_latch.h"
+#include "tests/core/lockstep/lockstep_fixture.h"
 
 namespace qf::test {
 namespace {

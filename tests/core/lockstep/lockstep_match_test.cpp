@@ -1,6 +1,6 @@
 // Whole matches between consoles: the handshake, hundreds of frames played alike on every console
 // through lost and late messages, a member leaving, and the waits that give up.
-#include "tests/core/input/lockstep_fixture.h"
+#include "tests/core/lockstep/lockstep_fixture.h"
 
 #include "core/timing/state_latch.h"
 

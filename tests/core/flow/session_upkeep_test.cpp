@@ -7,10 +7,10 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_upkeep.h"
-#include "core/system/platform_services.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/system/platform_services.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
