@@ -9,8 +9,8 @@
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_string.h"
-#include "platform/xobject.h"
-#include "platform/xstats.h"
+#include "platform/xam/xstats.h"
+#include "platform/xapi/xobject.h"
 #include "tests/core/system/system_fixture.h"
 
 namespace qf::test {

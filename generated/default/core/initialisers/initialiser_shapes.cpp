@@ -9,7 +9,7 @@
 #include "core/services/state_latch.h"
 #include "core/services/vector_routines.h"
 #include "core/services/vector_setters.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 
 namespace qf::init {
 

@@ -21,8 +21,8 @@
 #include "core/session/member_table.h"
 #include "core/sound/sound_globals.h"
 #include "core/text/font_table.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

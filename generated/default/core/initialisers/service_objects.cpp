@@ -7,7 +7,7 @@
 #include "core/services/guest_containers.h"
 #include "core/services/state_latch.h"
 #include "core/sound/sound_globals.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 // Both globals come empty with the image; only their exit routines are registered.

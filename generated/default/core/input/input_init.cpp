@@ -10,7 +10,7 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "platform/guest_string.h"
-#include "platform/xmutex.h"
+#include "platform/xapi/xmutex.h"
 
 namespace qf {
 namespace {

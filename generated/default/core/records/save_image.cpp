@@ -12,7 +12,7 @@
 #include "core/services/platform_services.h"
 #include "core/services/primary_random.h"
 #include "core/storage/content_requests.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/logging.h"
 
 namespace qf {
