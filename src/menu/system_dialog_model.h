@@ -1,7 +1,7 @@
 // The console's message box and keyboard as the host shows them in the game window: the queue of
 // dialogs the game asked for and the player's answer, driven by pad edges and keys. No ImGui here:
-// system_dialogs.cpp draws the front dialog and feeds this model. Thread-safe: the game's threads
-// add dialogs, the UI thread answers them.
+// host_system_dialogs.cpp draws the front dialog and feeds this model. Thread-safe: the game's
+// threads add dialogs, the UI thread answers them.
 #pragma once
 
 #include <cstdint>
