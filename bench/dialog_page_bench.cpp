@@ -15,12 +15,12 @@
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 
 namespace {
 

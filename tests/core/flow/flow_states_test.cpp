@@ -9,9 +9,9 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/flow_members.h"
 

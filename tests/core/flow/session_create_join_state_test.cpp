@@ -14,7 +14,7 @@
 #include "core/session/session_search.h"
 #include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
-#include "platform/xnet.h"
+#include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

@@ -41,8 +41,8 @@
 #include "core/session/session_service.h"
 #include "core/timing/state_latch.h"
 #include "game_functions.h"
+#include "platform/crt/std_string.h"
 #include "platform/platform_functions.h"
-#include "platform/std_string.h"
 #include "tests/core/support/consoles_fixture.h"
 #include "tests/core/support/flow_members.h"
 

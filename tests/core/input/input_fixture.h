@@ -11,7 +11,7 @@
 #include "core/input/input_listener.h"
 #include "core/session/session_queries.h"
 #include "core/system/platform_services.h"
-#include "platform/xinput.h"
+#include "platform/xam/xinput.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/support/fake_input_driver.h"
 

@@ -3,8 +3,8 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {

@@ -10,7 +10,7 @@
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/core_fixture.h"
 

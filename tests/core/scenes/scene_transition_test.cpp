@@ -10,7 +10,7 @@
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

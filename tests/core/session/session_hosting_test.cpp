@@ -7,7 +7,7 @@
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/system/platform_services.h"
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

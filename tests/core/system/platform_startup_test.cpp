@@ -8,7 +8,7 @@
 #include "core/system/service_overlays.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/core_fixture.h"
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/timing/state_latch.h"
-#include "platform/std_string.h"
-#include "platform/xfile.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/xfile.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"

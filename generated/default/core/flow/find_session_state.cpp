@@ -4,7 +4,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/records/global_records.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -6,7 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/logging.h"
 
 namespace qf {

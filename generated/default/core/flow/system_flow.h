@@ -11,7 +11,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

@@ -8,7 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 
 namespace qf {
 

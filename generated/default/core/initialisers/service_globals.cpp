@@ -21,8 +21,8 @@
 #include "core/text/font_table.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

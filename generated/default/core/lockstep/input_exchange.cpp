@@ -9,9 +9,9 @@
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
 #include "platform/host_thunk.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

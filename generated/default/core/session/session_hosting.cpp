@@ -7,9 +7,9 @@
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/system/platform_services.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
-#include "platform/xuser.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
+#include "platform/xam/xuser.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

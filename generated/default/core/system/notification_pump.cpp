@@ -5,9 +5,9 @@
 #include "core/system/platform_request.h"
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
-#include "platform/xnotify.h"
-#include "platform/xoverlapped.h"
-#include "platform/xuser.h"
+#include "platform/xam/xnotify.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

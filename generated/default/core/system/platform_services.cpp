@@ -11,9 +11,9 @@
 #include "core/system/service_overlays.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "platform/xawards.h"
-#include "platform/xconfig.h"
-#include "platform/xtime.h"
+#include "platform/xam/xawards.h"
+#include "platform/xam/xconfig.h"
+#include "platform/xapi/xtime.h"
 
 namespace qf {
 namespace {

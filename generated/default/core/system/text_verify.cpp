@@ -5,8 +5,8 @@
 #include "core/main_loop/thread_start.h"
 #include "core/system/platform_services.h"
 #include "platform/guest_string.h"
-#include "platform/xobject.h"
-#include "platform/xoverlapped.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/logging.h"
 
 namespace qf {
