@@ -11,16 +11,16 @@
 #include "bench/ratios.h"
 #include "core/flow/dialog_pages.h"
 #include "core/packs/text_lookup.h"
-#include "core/services/platform_services.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/system/platform_services.h"
 #include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 
 namespace {
 

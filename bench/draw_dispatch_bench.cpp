@@ -11,7 +11,7 @@
 
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"

@@ -9,7 +9,7 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"

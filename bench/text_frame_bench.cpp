@@ -20,7 +20,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/platform_functions.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xobject.h"
 #include "rex/ppc/image.h"
 #include "rex/ppc/sync.h"
 #include "rex/runtime.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "generated/default/game_functions.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
 #include "world/objects/game_object.h"

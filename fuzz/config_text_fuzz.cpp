@@ -10,7 +10,7 @@
 
 #include "rex/cvar.h"
 #include "rex/logging.h"
-#include "src/config_writer.h"
+#include "src/app/config_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 

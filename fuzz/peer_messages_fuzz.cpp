@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/flow/session_events.h"
-#include "core/input/input_exchange_format.h"
+#include "core/lockstep/input_exchange_format.h"
 #include "fuzz/support/fuzz_input.h"
 #include "generated/default/game_functions.h"
 #include "tests/core/support/session_layer_fixture.h"

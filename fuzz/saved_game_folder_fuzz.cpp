@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_input.h"
-#include "tests/platform/xcontent_fixture.h"
+#include "tests/platform/xam/xcontent_fixture.h"
 
 namespace {
 

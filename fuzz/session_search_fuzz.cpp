@@ -15,7 +15,7 @@
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "fuzz/support/fuzz_input.h"
-#include "platform/xuser.h"
+#include "platform/xam/xuser.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace {

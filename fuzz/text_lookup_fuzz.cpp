@@ -15,7 +15,7 @@
 #include "core/flow/dialog_text.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "fuzz/support/fuzz_input.h"
 #include "tests/core/support/core_fixture.h"
 

@@ -12,8 +12,8 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
-#include "platform/crt.h"
-#include "platform/crt_exit.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/crt_exit.h"
 #include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "core/files/memory_kinds.h"
-#include "platform/crt.h"
-#include "platform/xfile.h"
+#include "platform/crt/crt.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

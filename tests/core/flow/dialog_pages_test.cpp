@@ -8,12 +8,12 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/packs/text_getter_rows.h"
-#include "core/services/platform_services.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/system/platform_services.h"
 #include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

@@ -10,11 +10,11 @@
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
 #include "core/records/global_records.h"
-#include "core/services/state_latch.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
+#include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
-#include "platform/xnet.h"
+#include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

@@ -5,8 +5,8 @@
 #include "core/graphics/graphics_object.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/flow_members.h"
 

@@ -9,9 +9,9 @@
 #include "core/input/input.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
-#include "platform/xinput.h"
+#include "core/session/session_queries.h"
+#include "core/system/platform_services.h"
+#include "platform/xam/xinput.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/support/fake_input_driver.h"
 

@@ -1,10 +1,10 @@
 #include "core/drawing/graphics_area.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/state_latch.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
+#include "core/timing/state_latch.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {

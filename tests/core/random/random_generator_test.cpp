@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

@@ -8,9 +8,9 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
-#include "core/services/state_latch.h"
 #include "core/session/session_service.h"
-#include "platform/crt.h"
+#include "core/timing/state_latch.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/core_fixture.h"
 

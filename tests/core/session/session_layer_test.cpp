@@ -5,12 +5,12 @@
 
 #include "core/initialisers/initialisers.h"
 #include "core/input/input_globals.h"
-#include "core/services/state_latch.h"
 #include "core/session/qos_worker.h"
 #include "core/system/notification_pump.h"
-#include "platform/std_vector.h"
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "core/timing/state_latch.h"
+#include "platform/crt/std_vector.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {

@@ -2,13 +2,13 @@
 // the data file, the engine, the banks and the categories, and start-up failures.
 #include <algorithm>
 
+#include "core/containers/guest_containers.h"
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
 #include "core/sound/cue_slot.h"
-#include "platform/std_string.h"
-#include "platform/system_time.h"
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/system_time.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "tests/core/sound/sound_fixture.h"
 
 namespace qf::test {

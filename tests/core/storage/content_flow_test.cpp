@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/services/state_latch.h"
-#include "platform/xfile.h"
+#include "core/timing/state_latch.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/storage/content_fixture.h"
 
 namespace qf::test {

@@ -12,7 +12,7 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/graphics/graphics_object.h"
 #include "core/packs/resource_pack.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/sound/sound_globals.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"

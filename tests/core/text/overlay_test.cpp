@@ -4,14 +4,14 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/input/input_globals.h"
-#include "core/input/session_queries.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/platform_services.h"
+#include "core/session/session_queries.h"
+#include "core/system/platform_services.h"
 #include "core/text/overlays.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {

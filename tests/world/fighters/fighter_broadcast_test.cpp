@@ -7,7 +7,7 @@
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_kind_record.h"
 

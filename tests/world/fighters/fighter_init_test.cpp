@@ -10,7 +10,7 @@
 #include "core/records/save_blocks.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/sprite_object_a.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/sprite_object_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"

@@ -5,10 +5,10 @@
 
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
-#include "core/services/string_routines.h"
-#include "platform/crt.h"
+#include "core/text/string_routines.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_string.h"
-#include "platform/xevent.h"
+#include "platform/xapi/xevent.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -5,9 +5,9 @@
 // record, which the loader leaves alone until the read has ended.
 #pragma once
 
-#include "core/services/state_latch.h"
-#include "platform/std_string.h"
-#include "platform/xfile.h"
+#include "core/timing/state_latch.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/xfile.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/input/lockstep.h"
 #include "core/input/player_slots.h"
+#include "core/lockstep/lockstep.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_service.h"
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/sync.h"

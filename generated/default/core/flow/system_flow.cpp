@@ -8,7 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/sprites/quad_sprite.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

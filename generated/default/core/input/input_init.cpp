@@ -3,14 +3,14 @@
 #include "core/input/input.h"
 #include "core/input/input_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/platform_services.h"
-#include "core/services/state_latch.h"
-#include "core/services/vector_routines.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/platform_services.h"
 #include "core/text/text_object.h"
+#include "core/timing/state_latch.h"
 #include "platform/guest_string.h"
-#include "platform/xmutex.h"
+#include "platform/xapi/xmutex.h"
 
 namespace qf {
 namespace {

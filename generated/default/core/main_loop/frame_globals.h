@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {

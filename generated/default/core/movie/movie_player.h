@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

@@ -4,7 +4,7 @@
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/records/global_records.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/placeholder.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

@@ -2,16 +2,16 @@
 
 #include <atomic>
 
+#include "core/containers/guest_containers.h"
 #include "core/files/file_loading.h"
 #include "core/main_loop/thread_start.h"
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/sound/sound.h"
-#include "platform/std_string.h"
-#include "platform/xact3.h"
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/audio/xact3.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

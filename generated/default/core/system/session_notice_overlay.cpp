@@ -4,15 +4,15 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/input/input.h"
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
-#include "core/services/vector_routines.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
+#include "core/session/session_queries.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/platform_services.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
 
 namespace qf {
 namespace {

@@ -1,13 +1,13 @@
 #include "quillfang_pch.h"
 
-#include "core/services/platform_services.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "core/storage/content_requests.h"
+#include "core/system/platform_services.h"
 #include "core/system/service_overlays.h"
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 

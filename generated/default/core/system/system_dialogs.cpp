@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/session/session_queries.h"
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "platform/std_string.h"
-#include "platform/xinput.h"
-#include "platform/xoverlapped.h"
-#include "platform/xsystem_ui.h"
+#include "platform/crt/std_string.h"
+#include "platform/xam/xinput.h"
+#include "platform/xam/xsystem_ui.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -2,11 +2,11 @@
 
 #include "rex/logging.h"
 
-#include "core/services/string_routines.h"
 #include "core/system/user_signin.h"
-#include "platform/std_string.h"
-#include "platform/xoverlapped.h"
-#include "platform/xuser.h"
+#include "core/text/string_routines.h"
+#include "platform/crt/std_string.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xoverlapped.h"
 
 namespace qf {
 namespace {

@@ -5,13 +5,13 @@
 #include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/platform_services.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "core/sound/audio_device.h"
+#include "core/system/platform_services.h"
 #include "core/text/overlays.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

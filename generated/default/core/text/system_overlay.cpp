@@ -2,14 +2,14 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/input/input_globals.h"
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/session/session_queries.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/platform_services.h"
 #include "core/text/overlays.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

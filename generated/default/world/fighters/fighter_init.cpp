@@ -8,7 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/sprite_object_a.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 

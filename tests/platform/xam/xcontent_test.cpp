@@ -1,0 +1,273 @@
+#include "platform/xam/xcontent.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/xapi/xfile.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xoverlapped.h"
+#include "rex/ppc/sync.h"
+#include "tests/platform/xam/xcontent_fixture.h"
+
+extern char** environ;
+
+namespace qf::test {
+namespace {
+
+// A read-only saved-game folder, as a shared or backed-up home holds it: listing and loading work;
+// saving and deleting are refused, each folder said once. Run directly or (as root, who may write
+// anywhere) in a child process of this program as the user "nobody".
+class XContentReadOnly : public XContentTest {
+ protected:
+  void Checks();
+};
+
+void XContentReadOnly::Checks() {
+  TempDir own;  // made by the user who runs the checks
+  const fs::path content = own / "content";
+  xam::SetContentFolder(content);
+  SaveFile("the save");
+  const fs::path package = content / "QFSAVE";
+  fs::permissions(package / "QFSAVE", fs::perms::owner_read);
+  fs::permissions(package / ".package", fs::perms::owner_read);
+  const auto read_only = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(package, read_only);
+  fs::permissions(content, read_only);
+  ASSERT_NE(::access(content.c_str(), W_OK), 0) << "the folder is not read-only for this user";
+
+  uint32_t id = Alloc(4);
+  EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0), 0u);
+  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), xam::kIoPending);
+  EXPECT_EQ(Wait(), 0u);
+  EXPECT_EQ(g().u32(id), xam::kContentDeviceId);
+  EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"});
+  ASSERT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), 0u);
+  EXPECT_EQ(ReadFile("QFSAVE"), "the save");
+  EXPECT_EQ(Close(), 0u);
+
+  EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 29u);
+  EXPECT_EQ(Create(Content("NEW"), xam::kContentCreateAlways), 29u);
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(Wait(), 29u);
+  EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 29u);
+  EXPECT_EQ(logs().Count("is read-only: saved games load, but the game cannot be saved there"), 2u);
+  EXPECT_EQ(logs().Count(package.string() + " is read-only"), 1u);
+  EXPECT_EQ(logs().Count(content.string() + " is read-only"), 1u);
+  EXPECT_EQ(TempDir::Read(package / "QFSAVE"), "the save");
+  EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"});
+
+  fs::permissions(content, fs::perms::owner_all);  // for the folder's removal
+  fs::permissions(package, fs::perms::owner_all);
+  xam::ResetContent();
+}
+
+constexpr char kReadOnlyVariable[] = "QF_CONTENT_READ_ONLY";
+
+TEST_F(XContentReadOnly, Helper) {
+  if (!std::getenv(kReadOnlyVariable)) GTEST_SKIP() << "run by FolderLoadsButRefusesSaves";
+  if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(77);
+  Checks();
+}
+
+TEST_F(XContentReadOnly, FolderLoadsButRefusesSaves) {
+  if (::geteuid() != 0) {
+    Checks();
+    return;
+  }
+  std::string variable = std::string(kReadOnlyVariable) + "=1";
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(variable.data());
+  env.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=XContentReadOnly.Helper";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+    GTEST_SKIP() << "this test program cannot be run again to check as an unprivileged user";
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "root cannot become the user nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as the user nobody (output above)";
+}
+
+TEST_F(XContentTest, DeletingRemovesThePackageWhole) {
+  SaveFile("x");
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(Wait(), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "content"), {}), 0);
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(Wait(), 2u);
+}
+
+// Temporary files of saves that were killed pile up beside the package's files: opening or closing
+// the package removes those of processes that have ended, and nothing else.
+TEST_F(XContentTest, TemporariesOfEndedWritersGoWhenThePackageIsOpenedOrClosed) {
+  SaveFile("the save");
+  // No process has a number above the system's highest.
+  std::ifstream max_file("/proc/sys/kernel/pid_max");
+  long pid_max = 0;
+  max_file >> pid_max;
+  ASSERT_GT(pid_max, 0);
+  const std::string ended = std::to_string(pid_max + 1);
+  const fs::path package = SavedFile().parent_path();
+  for (int n = 0; n < 200; ++n) {
+    dir_.Write("content/QFSAVE/QFSAVE.tmp." + ended + "." + std::to_string(n), "half a save");
+  }
+  dir_.Write("content/QFSAVE/.package.tmp." + ended + ".0", "half a record");
+  const std::vector<std::string> kept = {
+      "QFSAVE.tmp." + std::to_string(::getpid()) + ".9",  // this process may still write it
+      "QFSAVE.tmp.1.3",                                   // a process that runs
+      "QFSAVE.tmp." + ended,                              // not a name this program makes
+      "QFSAVE.tmp." + ended + ".x",
+      "notes.txt"};
+  for (const std::string& name : kept) dir_.Write("content/QFSAVE/" + name, "keep");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(package)) {
+      out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {".package", "QFSAVE"});
+  std::sort(expected.begin(), expected.end());
+
+  ASSERT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), 0u);
+  EXPECT_EQ(names(), expected);
+  dir_.Write("content/QFSAVE/QFSAVE.tmp." + ended + ".200", "half a save");
+  EXPECT_EQ(Close(), 0u);
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(TempDir::Read(SavedFile()), "the save");
+}
+
+// Whatever stands where a package or its saved file goes, a save can follow: the saved game is
+// taken as damaged (said once with the path), and deleting it removes the entries themselves,
+// never what a link leads to outside the folder.
+TEST_F(XContentTest, ALinkOrFolderWhereTheSaveGoesIsDamagedAndDeletedInPlace) {
+  TempDir outside;
+  outside.Write("kept/QFSAVE", "outside");
+  outside.Write("kept/.package", "QFCP");
+  const fs::path content = dir_ / "content", package = content / "QFSAVE";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    fs::path odd;
+  } cases[] = {
+      {"a link in the package's place",
+       [&] {
+         fs::create_directories(content);
+         fs::create_directory_symlink(outside / "kept", package);
+       },
+       package},
+      {"a folder in the saved file's place",
+       [&] {
+         SaveFile("x");
+         fs::remove(SavedFile());
+         dir_.Write("content/QFSAVE/QFSAVE/inner", "inner");
+       },
+       SavedFile()},
+      {"a link in a saved file's place",
+       [&] {
+         SaveFile("x");
+         fs::create_symlink(outside / "kept" / "QFSAVE", package / "OTHER");
+       },
+       package / "OTHER"},
+  };
+  for (const Case& c : cases) {
+    logs().Clear();
+    c.make();
+    EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"}) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), xam::kContentDamaged) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), xam::kContentDamaged) << c.what;
+    EXPECT_EQ(logs().Count(c.odd.string() + " is a "), 1u) << c.what;
+    EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+    EXPECT_EQ(Wait(), 0u) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(package))) << c.what;
+    EXPECT_EQ(TempDir::Read(outside / "kept" / "QFSAVE"), "outside") << c.what;
+    SaveFile("saved again");
+    EXPECT_EQ(TempDir::Read(SavedFile()), "saved again") << c.what;
+    fs::remove_all(package);
+  }
+}
+
+// --- A save killed at each moment ----------------------------------------------------------------
+
+constexpr char kPhaseVariable[] = "QF_CONTENT_KILL_PHASE";
+constexpr char kFolderVariable[] = "QF_CONTENT_KILL_FOLDER";
+
+// Run in a child process by the test below: saves a new file up to the phase named, marks it
+// reached, and waits to be killed.
+TEST_F(XContentTest, KillHelper) {
+  const char* phase = std::getenv(kPhaseVariable);
+  const char* folder = std::getenv(kFolderVariable);
+  if (!phase || !folder) GTEST_SKIP() << "run by SaveSurvivesAKillAtEveryMoment";
+  xam::SetContentFolder(fs::path(folder) / "content");
+  const std::string p = phase;
+  ASSERT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 0u);
+  uint32_t h = OpenFile("save:\\QFSAVE", true);
+  ASSERT_TRUE(Write(h, std::string(40000, 'N')));
+  if (p != "writing") {
+    ASSERT_TRUE(Write(h, std::string(40000, 'N')));
+    xapi::CloseHandle(g(), h);
+  }
+  if (p == "closed") {
+    ASSERT_EQ(Close(), 0u);
+  }
+  std::ofstream(fs::path(folder) / "reached") << p;
+  for (;;) pause();
+}
+
+TEST_F(XContentTest, SaveSurvivesAKillAtEveryMoment) {
+  const std::string old_save(50000, 'O');
+  struct Case {
+    const char* phase;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"writing", old_save}, Case{"written", old_save},
+                        Case{"closed", std::string(80000, 'N')}}) {
+    SaveFile(old_save);
+    fs::remove(dir_ / "reached");
+    std::string phase = std::string(kPhaseVariable) + "=" + c.phase;
+    std::string folder = std::string(kFolderVariable) + "=" + dir_.path().string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(phase.data());
+    env.push_back(folder.data());
+    env.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=XContentTest.KillHelper";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (!fs::exists(dir_ / "reached") && std::chrono::steady_clock::now() < deadline &&
+           waitpid(pid, &status, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "reached")) << c.phase;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(TempDir::Read(SavedFile()), c.expected) << c.phase;
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
