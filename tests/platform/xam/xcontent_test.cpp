@@ -27,6 +27,19 @@ extern char** environ;
 namespace qf::test {
 namespace {
 
+// Runs this test program again for the one test `test`, with `variables` added to its environment.
+// posix_spawn's answer; the child's id at `pid`.
+int SpawnSelf(const std::string& test, std::vector<std::string> variables, pid_t* pid) {
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (std::string& v : variables) env.push_back(v.data());
+  env.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=" + test;
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  return posix_spawn(pid, self.c_str(), nullptr, nullptr, argv, env.data());
+}
+
 // A read-only saved-game folder, as a shared or backed-up home holds it: listing and loading work;
 // saving and deleting are refused, each folder said once. Run directly or (as root, who may write
 // anywhere) in a child process of this program as the user "nobody".
@@ -87,16 +100,8 @@ TEST_F(XContentReadOnly, FolderLoadsButRefusesSaves) {
     Checks();
     return;
   }
-  std::string variable = std::string(kReadOnlyVariable) + "=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(variable.data());
-  env.push_back(nullptr);
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=XContentReadOnly.Helper";
-  char* argv[] = {self.data(), filter.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+  if (SpawnSelf("XContentReadOnly.Helper", {std::string(kReadOnlyVariable) + "=1"}, &pid) != 0) {
     GTEST_SKIP() << "this test program cannot be run again to check as an unprivileged user";
   }
   int status = 0;
@@ -244,18 +249,12 @@ TEST_F(XContentTest, SaveSurvivesAKillAtEveryMoment) {
                         Case{"closed", std::string(80000, 'N')}}) {
     SaveFile(old_save);
     fs::remove(dir_ / "reached");
-    std::string phase = std::string(kPhaseVariable) + "=" + c.phase;
-    std::string folder = std::string(kFolderVariable) + "=" + dir_.path().string();
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(phase.data());
-    env.push_back(folder.data());
-    env.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=XContentTest.KillHelper";
-    char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    ASSERT_EQ(SpawnSelf("XContentTest.KillHelper",
+                        {std::string(kPhaseVariable) + "=" + c.phase,
+                         std::string(kFolderVariable) + "=" + dir_.path().string()},
+                        &pid),
+              0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int status = 0;
     while (!fs::exists(dir_ / "reached") && std::chrono::steady_clock::now() < deadline &&
