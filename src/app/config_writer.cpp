@@ -214,6 +214,15 @@ std::string RewriteConfigText(const std::string& old_text,
   scans.reserve(lines.size());
   StringState state = StringState::kNone;
   for (const Line& line : lines) scans.push_back(ScanLine(line.text, state));
+  // A multi-line string that never ends: the file is not TOML, and the program reads it line by
+  // line, so each line is scanned on its own here too. (Otherwise every save would add its block
+  // inside the string, where nothing reads it, and the file would grow with each save.)
+  if (state != StringState::kNone) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      StringState own = StringState::kNone;
+      scans[i] = ScanLine(lines[i].text, own);
+    }
+  }
 
   std::vector<bool> written(changes.size(), false);
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -202,6 +202,23 @@ TEST_F(ConfigWriterTest, SavingTwiceReplacesInPlaceWithoutASecondMarker) {
   EXPECT_NE(PythonReadBack(config_).find("\nvsync=false\n"), std::string::npos);
 }
 
+// A multi-line string that never ends (a stray """ in a value) leaves a file the program reads
+// line by line: the settings saved below it are found again, not added once more by every save.
+TEST_F(ConfigWriterTest, AnUnendedMultiLineStringDoesNotMakeEverySaveGrowTheFile) {
+  WriteFile(config_, "vsync = false\nfullscreen = t\"\"\"rue\n");
+  ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
+  std::string first = ReadFile(config_);
+  ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
+  EXPECT_EQ(ReadFile(config_), first);
+  EXPECT_EQ(first.find(kConfigMarkerLine), first.rfind(kConfigMarkerLine));
+  rex::cvar::ResetForTesting();
+  ASSERT_TRUE(rex::cvar::LoadConfig(config_));
+  for (const ConfigChange& change : kAllSettings) {
+    EXPECT_EQ(rex::cvar::QueryText(change.name).value_or("<unknown>"), change.value)
+        << change.name;
+  }
+}
+
 // What Save must keep of the file itself: a link stays a link to its target, which is replaced
 // beside itself; the permissions stay; a file the player made read-only stays as it is.
 TEST_F(ConfigWriterTest, TheFileKeepsWhatItIs) {
