@@ -9,8 +9,10 @@
 namespace rex {
 
 // The image is one mapping of 4 GiB + 4 KiB; guest addresses from 0xE0000000 up live 4 KiB
-// further on, as on the console.
-inline constexpr uint64_t kGuestMappingSize = (1ull << 32) + 0x1000;
+// further on, as on the console. One more page follows the last guest byte, so that an access of
+// up to 16 bytes that starts in the last bytes of the address space (an address from outside data
+// may land there) stays in the mapping instead of faulting the host.
+inline constexpr uint64_t kGuestMappingSize = (1ull << 32) + 0x1000 + 0x1000;
 inline constexpr uint32_t kGuestShiftedBase = 0xE0000000u;
 
 constexpr uint64_t HostOffset(uint32_t a) {

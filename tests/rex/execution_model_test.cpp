@@ -19,8 +19,14 @@ TEST_F(ExecutionModel, AddressMapShiftsFromE0000000) {
   EXPECT_EQ(rex::HostPtr(base(), 0xDFFFFFFC), base() + 0xDFFFFFFCull);
   EXPECT_EQ(rex::HostPtr(base(), 0xE0000000), base() + 0xE0001000ull);
   EXPECT_EQ(rex::HostPtr(base(), 0xFFFFFFFC), base() + 0xFFFFFFFCull + 0x1000);
-  // The last word of the address space is mapped.
+  // The last word of the address space is mapped, and so is what an access that starts in its
+  // last bytes reaches past it.
   rex::StoreU32(base(), 0xFFFFFFFC, 0x11223344);
+  EXPECT_EQ(rex::LoadU32(base(), 0xFFFFFFFC), 0x11223344u);
+  for (uint32_t a = 0xFFFFFFF1; a != 0; ++a) {
+    rex::StoreV128(base(), a, rex::LoadV128(base(), a));
+    rex::StoreU64(base(), a, rex::LoadU64(base(), a));
+  }
   EXPECT_EQ(rex::LoadU32(base(), 0xFFFFFFFC), 0x11223344u);
 }
 
