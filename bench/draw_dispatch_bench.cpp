@@ -39,7 +39,7 @@ struct Scene {
     qf::crt::ResetCrtState();
     rt.RegisterFunction(kDrawAddress, &EmptyDraw);
     rt.RegisterFunction(kNotInPassAddress, &NotInPass);
-    rt.RegisterFunction(qf::kCompareSortKeyGreater, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
+    rt.RegisterFunction(qf::CompareSortKeyGreaterAddress, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
     rt.RegisterFunction(qf::addr::kOperatorNew, &rex::GuestEntry<&qf::crt::OperatorNew>);
     rex::Guest g{ctx, rt.base()};
     uint32_t table = rt.heap().Alloc(7 * 4);

@@ -41,7 +41,7 @@ struct Frame : bench::BenchGuest {
     MakeDevice();
     // The jitter generator, drawn from through its slot.
     uint32_t table = rt.heap().Alloc(4);
-    rex::StoreU32(g.base, table, kRandomGeneratorNextEntry);
+    rex::StoreU32(g.base, table, RandomGeneratorNextAddress);
     rex::StoreU32(g.base, kSpriteJitterGenerator, table);
     rex::StoreU32(g.base, kSpriteJitterGenerator + 4, 12345);
 

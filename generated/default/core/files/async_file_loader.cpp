@@ -395,7 +395,7 @@ void InitAsyncFileLoader(Guest g) {
   // The guest's initialiser sets the latch up once more before the loader's own constructor.
   StateLatchInit(g, LatchOf(kLoader), AsyncFileLoader::kIdle);
   FileLoaderInit(g, kLoader);
-  crt::Atexit(g, kDestroyAsyncFileLoaderEntry);
+  crt::Atexit(g, DestroyAsyncFileLoaderAddress);
 }
 
 void DestroyAsyncFileLoader(Guest g) {

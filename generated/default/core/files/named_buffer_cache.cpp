@@ -138,7 +138,7 @@ void NamedBufferCacheFreeAll(Guest g) {
 void InitNamedBufferNames(Guest g) {
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
     stl::String::Construct(g, NamedBufferRecordAt(i) + kName);
-  crt::Atexit(g, kDestroyNamedBufferNamesEntry);
+  crt::Atexit(g, DestroyNamedBufferNamesAddress);
 }
 
 void DestroyNamedBufferNames(Guest g) {

@@ -12,10 +12,10 @@
 namespace qf {
 // Both globals come empty with the image; only their exit routines are registered.
 void RegisterSoundPathStringDestructor(Guest g) {
-  crt::Atexit(g, kDestroySoundPathStringEntry);
+  crt::Atexit(g, DestroySoundPathStringAddress);
 }
 void RegisterSoundVectorDestructor(Guest g) {
-  crt::Atexit(g, kDestroySoundVectorEntry);
+  crt::Atexit(g, DestroySoundVectorAddress);
 }
 
 void InitPrimaryRandomGenerator(Guest g) {

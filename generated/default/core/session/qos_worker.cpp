@@ -257,7 +257,7 @@ uint32_t StartQosWorker(Guest g) {
   g.set_u32(kQosServiceLookupTick, 0);
   GuestMemset(g.base, kQosServiceResult, 0, sizeof(QosServiceResult));
   GuestMemset(g.base, kQosListenSessionId, 0, 8);
-  const uint32_t handle = ThreadStart(g, kQosWorkerThreadEntry, kQosWorkerProcessor);
+  const uint32_t handle = ThreadStart(g, QosWorkerThreadAddress, kQosWorkerProcessor);
   g.set_u32(kQosThreadHandle, handle);
   if (!handle) {
     rex::ppc::StoreReleaseU8(g.base, kQosRunFlag, 0);

@@ -25,7 +25,7 @@ constexpr uint32_t kSessionMode1 = 1;
 
 // Through its guest entry, as the game calls it.
 uint32_t NatType(Guest g) {
-  return rex::CallGuest<uint32_t>(g, kGetNatTypeEntry);
+  return rex::CallGuest<uint32_t>(g, GetNatTypeAddress);
 }
 
 void SetInt32(Guest g, GuestAddr p, uint32_t id, uint32_t value) {

@@ -225,7 +225,7 @@ uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word) {
   ReleaseSessionSearch(g);
   if (!g.u32(kSessionWorkerThreadHandle)) {
     rex::ppc::StoreReleaseU8(g.base, kSessionWorkerRunFlag, 1);
-    const uint32_t handle = ThreadStart(g, kSessionWorkerThreadEntry, kSessionWorkerProcessor);
+    const uint32_t handle = ThreadStart(g, SessionWorkerThreadAddress, kSessionWorkerProcessor);
     g.set_u32(kSessionWorkerThreadHandle, handle);
     if (!handle) rex::ppc::StoreReleaseU8(g.base, kSessionWorkerRunFlag, 0);
   }

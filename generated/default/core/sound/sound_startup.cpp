@@ -139,7 +139,7 @@ void SoundInit(Guest g) {
   g.set_u8(kMusicPaused, 0);
   g.set_u32(kActiveMusicSlot, 0);
   g.set_u32(kMusicFadeFrames, kDefaultMusicFadeFrames);
-  g.set_u32(kSoundThreadHandle, ThreadStart(g, kSoundThreadEntry, kSoundThreadHardwareThread));
+  g.set_u32(kSoundThreadHandle, ThreadStart(g, SoundThreadAddress, kSoundThreadHardwareThread));
   rex::ppc::StoreReleaseU8(g.base, kSoundStartByte, 0);
   StoreSoundMode(g, kSoundModeConfigPending);
   LoadSoundConfig(g, kSoundConfig);
@@ -237,7 +237,7 @@ void SoundEngineCreate(Guest g, int32_t record) {
   p.settings = settings;
   p.settings_size = settings_size;
   p.settings_flags = 1;
-  p.notification_callback = kSoundNotificationCallbackEntry;
+  p.notification_callback = SoundNotificationCallbackAddress;
   hr = rex::CallVirtual<int32_t>(g, engine, kEngineInitialize, frame.addr());
   if (hr < 0) {
     // An engine that did not take its settings is not used: the mode never becomes ready.

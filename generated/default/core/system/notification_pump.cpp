@@ -1,3 +1,4 @@
+#include "core/system/award_queue.h"
 #include "quillfang_pch.h"
 
 #include "core/system/notification_pump.h"
@@ -145,7 +146,7 @@ void NotificationPump(Guest g) {
     }
     g.set_u8(kSignOutTimerRunning, 0);
     g.set_u8(kUserEventFlag, 1);
-    rex::CallGuest(g, kAwardQueueClearEntry);
+    rex::CallGuest(g, AwardQueueClearAddress);
     SetStorageDeviceChosenFlag(g, 1);
     ForgetStorageDevice(g);
     RefreshSignInState(g);

@@ -5,6 +5,7 @@
 #include "core/files/unpack_workers.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/random/random_generator.h"
+#include "core/session/session_layer.h"
 #include "core/system/award_queue.h"
 #include "core/system/notification_pump.h"
 #include "core/system/platform_request.h"
@@ -55,7 +56,7 @@ void SelectLanguageFromSystem(Guest g) {
   StartUnpackWorkers(g);
   CreateNotificationListener(g);
   ResetKeyboardRequest(g);
-  rex::CallGuest(g, kSessionLayerInitEntry);
+  rex::CallGuest(g, SessionLayerInitAddress);
   AwardQueueInit(g);
 }
 

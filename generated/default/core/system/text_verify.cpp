@@ -72,7 +72,7 @@ uint32_t TextVerifyStart(Guest g, GuestAddr text) {
   WriteGuestWideString(g.base, kTextVerifyText, units);
   g.set_u16(kTextVerifyStringData, uint16_t(units.size()));
   g.set_u32(kTextVerifyStringData + 2, kTextVerifyText);
-  uint32_t thread = ThreadStart(g, kTextVerifyThreadEntry, kTextVerifyHardwareThread);
+  uint32_t thread = ThreadStart(g, TextVerifyThreadAddress, kTextVerifyHardwareThread);
   g.set_u32(kTextVerifyThreadHandle, thread);
   if (thread) return 1;
   Fail(g);

@@ -76,7 +76,7 @@ void InitFighterBase(Guest g, GuestAddr fighter) {
   // The slot byte indexes the per-slot bytes as the guest does, from +984 on.
   uint8_t slot_byte = g.u8(GetGameState(g) + offsetof(GameState, slot_entries) + a.slot);
   bool random = (slot_byte & kRandomStatsSlotBit) != 0;
-  rex::CallGuest(g, random ? kSetupStatsRandomEntry : kSetupStatsFromSlotEntry, fighter);
+  rex::CallGuest(g, random ? Fighter::SetupStatsRandomAddress : kSetupStatsFromSlotEntry, fighter);
   rex::CallVirtual(g, fighter, Fighter::kSlotInitLast);
 }
 
