@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -405,7 +406,10 @@ void RemoveStaleTemporaries(const fs::path& package) {
       continue;
     }
     const long pid = std::stol(std::string(rest.substr(0, dot)));
-    if (pid <= 0 || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    if (pid <= 0 || pid > INT32_MAX || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 ||
+        errno != ESRCH) {
+      continue;
+    }
     if (entry.symlink_status(ec).type() != fs::file_type::regular) continue;
     ::unlink(entry.path().c_str());
   }
