@@ -249,6 +249,7 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
 // ---- configuration file ---------------------------------------------------------------------
 
 constexpr std::string_view kLogLevelsTable = "log_levels";
+using toml_text::FirstHeaderWithoutName;
 using toml_text::FirstLineTooDeep;
 using toml_text::kMaxNesting;
 // Lines not understood that are named one by one; the rest are counted.
@@ -350,6 +351,10 @@ class ConfigReader {
       if (FirstLineTooDeep(body) != 0) {
         BadLine(number, fmt::format("keys or tables nested deeper than {} levels", kMaxNesting),
                 body);
+        continue;
+      }
+      if (FirstHeaderWithoutName(body) != 0) {
+        BadLine(number, "a table header without a name", body);
         continue;
       }
       toml::parse_result parsed = toml::parse(body);
@@ -506,6 +511,12 @@ bool LoadConfig(const std::filesystem::path& path) {
         "{}:{}: keys or tables nested deeper than {} levels; reading the file line by "
         "line",
         file_name, line, kMaxNesting);
+    reader.ReadLines(content);
+    return true;
+  }
+  if (uint32_t line = FirstHeaderWithoutName(content); line != 0) {
+    CoreLog().error("{}:{}: a table header without a name; reading the file line by line",
+                    file_name, line);
     reader.ReadLines(content);
     return true;
   }

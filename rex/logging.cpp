@@ -196,7 +196,7 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) 
   }
   // LoadConfig reports the file's faults; nesting the parser must not recurse into is skipped
   // here, and a file that is not TOML as a whole is read line by line.
-  if (toml_text::FirstLineTooDeep(content) == 0) {
+  if (toml_text::ParserTakes(content)) {
     toml::parse_result root = toml::parse(content, path.string());
     if (root) {
       if (auto* t = root.table()[kLogLevelsTable].as_table()) {
@@ -221,7 +221,7 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) 
     // Outside the table only its header matters.
     if (!inside && body.front() != '[') continue;
     toml::parse_result parsed =
-        toml_text::FirstLineTooDeep(body) == 0 ? toml::parse(body) : toml::parse_result{};
+        toml_text::ParserTakes(body) ? toml::parse(body) : toml::parse_result{};
     if (!parsed) {
       if (body.front() == '[') inside = false;
       continue;

@@ -101,4 +101,44 @@ uint32_t FirstLineTooDeep(std::string_view text) {
   return 0;
 }
 
+uint32_t FirstHeaderWithoutName(std::string_view text) {
+  auto starts_key = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '"' || c == '\'' || c == ']';
+  };
+  uint32_t line = 1;
+  size_t open = 0;           // brackets and braces of a value still open (a statement goes on)
+  bool statement = true;     // nothing but blanks yet on a line that starts a statement
+  bool in_value = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      if (open == 0) in_value = false;
+      statement = open == 0;
+      continue;
+    }
+    if (statement && (c == ' ' || c == '\t' || c == '\r')) continue;
+    if (statement && c == '[') {
+      size_t j = i + 1;
+      if (j < text.size() && text[j] == '[') ++j;
+      while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+      if (j < text.size() && !starts_key(text[j])) return line;
+    }
+    statement = false;
+    if (c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+    } else if (c == '"' || c == '\'') {
+      i = SkipString(text, i, line);
+    } else if (c == '=') {
+      in_value = true;
+    } else if (in_value && (c == '[' || c == '{')) {
+      ++open;
+    } else if (in_value && (c == ']' || c == '}') && open > 0) {
+      --open;
+    }
+  }
+  return 0;
+}
+
 }  // namespace rex::toml_text

@@ -25,4 +25,14 @@ inline constexpr size_t kMaxNesting = 32;
 // inline table; strings and comments are skipped. Linear in the text, no recursion.
 uint32_t FirstLineTooDeep(std::string_view text);
 
+// The first line (1-based) of `text` with a table header whose name starts with a character no
+// key starts with ("[#a]", "[ =]"), or 0. The parser takes for granted that such a header never
+// reaches it (it stops at an assertion, or assumes it cannot happen), so it is refused before.
+uint32_t FirstHeaderWithoutName(std::string_view text);
+
+// Whether the parser may be given `text`: nothing nested too deeply, no header without a name.
+inline bool ParserTakes(std::string_view text) {
+  return FirstLineTooDeep(text) == 0 && FirstHeaderWithoutName(text) == 0;
+}
+
 }  // namespace rex::toml_text

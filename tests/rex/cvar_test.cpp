@@ -337,6 +337,36 @@ TEST(TomlNesting, EachKeyPartArrayAndInlineTableIsALevel) {
   }
 }
 
+// A table header whose name starts with a character no key starts with stops the parser at an
+// assertion (or, built without them, at something it assumes cannot happen): such headers are
+// found first. Brackets in strings, comments and multi-line values are no headers.
+TEST(TomlHeaders, AHeaderWithoutANameIsFoundBeforeTheParser) {
+  struct Case {
+    std::string text;
+    uint32_t line;
+  } cases[] = {
+      {"[#log_levels]\n", 1},
+      {"x = 1\n  [[ =]]\n", 2},
+      {"[a]\n[ 'b' ]\n[[\"c\"]]\n[-d]\n[ ]\n[a] # [#\n", 0},
+      {"s = \"\"\"\n[#x]\n\"\"\"\nt = '''\n[,]\n'''\n", 0},
+      {"x = [\n  [ ,1], # [#\n]\ny = {a = [\n[=]]}\n[,]\n", 6},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rex::toml_text::FirstHeaderWithoutName(c.text), c.line) << c.text;
+  }
+}
+
+TEST_F(CvarTest, AHeaderWithoutANameIsRefusedAndTheRestLoads) {
+  ASSERT_TRUE(Load("test_int = 6\n[#log_levels]\ntest_text = \"read\"\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 6);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "read");
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a table header without a name; reading the file "
+                             "line by line"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a table header without a name; ignored: [#"));
+  rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
+  EXPECT_TRUE(levels.empty());
+}
+
 // Nesting deep enough to overflow the stack of a recursive parser is refused, with the line
 // named, before any parsing; the rest of the file still loads.
 TEST_F(CvarTest, KeysNestedTooDeeplyAreRefusedAndTheRestLoads) {
