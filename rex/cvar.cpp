@@ -249,9 +249,7 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
 // ---- configuration file ---------------------------------------------------------------------
 
 constexpr std::string_view kLogLevelsTable = "log_levels";
-using toml_text::FirstHeaderWithoutName;
-using toml_text::FirstLineTooDeep;
-using toml_text::kMaxNesting;
+using toml_text::CheckBeforeParser;
 // Lines not understood that are named one by one; the rest are counted.
 constexpr uint32_t kMaxBadLinesLogged = 100;
 
@@ -348,13 +346,8 @@ class ConfigReader {
       size_t first = line.find_first_not_of(" \t");
       if (first == std::string_view::npos || line[first] == '#') continue;
       std::string_view body = line.substr(first);
-      if (FirstLineTooDeep(body) != 0) {
-        BadLine(number, fmt::format("keys or tables nested deeper than {} levels", kMaxNesting),
-                body);
-        continue;
-      }
-      if (FirstHeaderWithoutName(body) != 0) {
-        BadLine(number, "a table header without a name", body);
+      if (toml_text::ParserRefusal refused = CheckBeforeParser(body); refused.line != 0) {
+        BadLine(number, refused.why, body);
         continue;
       }
       toml::parse_result parsed = toml::parse(body);
@@ -506,17 +499,9 @@ bool LoadConfig(const std::filesystem::path& path) {
   }
   const std::string file_name = path.filename().string();
   ConfigReader reader(file_name);
-  if (uint32_t line = FirstLineTooDeep(content); line != 0) {
-    CoreLog().error(
-        "{}:{}: keys or tables nested deeper than {} levels; reading the file line by "
-        "line",
-        file_name, line, kMaxNesting);
-    reader.ReadLines(content);
-    return true;
-  }
-  if (uint32_t line = FirstHeaderWithoutName(content); line != 0) {
-    CoreLog().error("{}:{}: a table header without a name; reading the file line by line",
-                    file_name, line);
+  if (toml_text::ParserRefusal refused = CheckBeforeParser(content); refused.line != 0) {
+    CoreLog().error("{}:{}: {}; reading the file line by line", file_name, refused.line,
+                    refused.why);
     reader.ReadLines(content);
     return true;
   }

@@ -1,5 +1,6 @@
 #include "rex/toml_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rex::toml_text {
@@ -139,6 +140,43 @@ uint32_t FirstHeaderWithoutName(std::string_view text) {
     }
   }
   return 0;
+}
+
+uint32_t FirstLineOutsideAscii(std::string_view text) {
+  uint32_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      return line;
+    } else if (c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+    } else if (c == '"' || c == '\'') {
+      const uint32_t first = line;
+      const size_t end = SkipString(text, i, line);
+      if (text.substr(i, 3) == "\"\"\"") {
+        for (size_t j = i; j <= end; ++j) {
+          if (static_cast<unsigned char>(text[j]) >= 0x80) {
+            return first + uint32_t(std::count(text.begin() + i, text.begin() + j, '\n'));
+          }
+        }
+      }
+      i = end;
+    }
+  }
+  return 0;
+}
+
+ParserRefusal CheckBeforeParser(std::string_view text) {
+  if (uint32_t line = FirstLineTooDeep(text)) {
+    return {line, "keys or tables nested deeper than " + std::to_string(kMaxNesting) + " levels"};
+  }
+  if (uint32_t line = FirstHeaderWithoutName(text)) return {line, "a table header without a name"};
+  if (uint32_t line = FirstLineOutsideAscii(text)) {
+    return {line, "a character outside ASCII outside a string or comment"};
+  }
+  return {};
 }
 
 }  // namespace rex::toml_text

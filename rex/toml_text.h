@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #undef TOML_HEADER_ONLY
@@ -30,9 +31,21 @@ uint32_t FirstLineTooDeep(std::string_view text);
 // reaches it (it stops at an assertion, or assumes it cannot happen), so it is refused before.
 uint32_t FirstHeaderWithoutName(std::string_view text);
 
-// Whether the parser may be given `text`: nothing nested too deeply, no header without a name.
+// The first line (1-based) of `text` with a character outside ASCII outside a string or comment,
+// or inside a multi-line basic string, or 0. TOML allows them only in strings and comments, and
+// the parser's test for whitespace, which it makes of such a character, ends in code it takes for
+// unreachable for most of them ("résolution = 1" is enough); in a multi-line basic string it makes
+// that test after a line-ending backslash.
+uint32_t FirstLineOutsideAscii(std::string_view text);
+
+// What must not reach the parser: the first such line of `text` and why, or line 0.
+struct ParserRefusal {
+  uint32_t line = 0;
+  std::string why;
+};
+ParserRefusal CheckBeforeParser(std::string_view text);
 inline bool ParserTakes(std::string_view text) {
-  return FirstLineTooDeep(text) == 0 && FirstHeaderWithoutName(text) == 0;
+  return CheckBeforeParser(text).line == 0;
 }
 
 }  // namespace rex::toml_text

@@ -367,6 +367,34 @@ TEST_F(CvarTest, AHeaderWithoutANameIsRefusedAndTheRestLoads) {
   EXPECT_TRUE(levels.empty());
 }
 
+// TOML allows characters outside ASCII only in strings and comments, and the parser's whitespace
+// test ends in code it takes for unreachable for most of them ("résolution"): they are found
+// first, and so are those of a multi-line basic string, where that test follows a line-ending
+// backslash.
+TEST(TomlCharacters, OutsideAsciiOutsideStringsIsFoundBeforeTheParser) {
+  struct Case {
+    std::string text;
+    uint32_t line;
+  } cases[] = {
+      {"r\u00e9solution = 2\n", 1},
+      {"a = \"jos\u00e9\" # \u00e7a\nb = 'na\u00efve'\n", 0},
+      {"a = 1\nb = '''\n\u00f1\n'''\n", 0},
+      {"a = 1\nb = \"\"\"\\\n\n  \u00e9\"\"\"\n", 4},
+      {"a = 1\n[tabl\u00e9]\n", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rex::toml_text::FirstLineOutsideAscii(c.text), c.line) << c.text;
+  }
+}
+
+TEST_F(CvarTest, ACharacterOutsideAsciiOutsideAStringIsRefusedAndTheRestLoads) {
+  ASSERT_TRUE(Load("test_int = 7\nr\u00e9solution = 2\ntest_text = \"jos\u00e9\"\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 7);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "jos\u00e9");
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a character outside ASCII outside a string or "
+                             "comment; reading the file line by line"));
+}
+
 // Nesting deep enough to overflow the stack of a recursive parser is refused, with the line
 // named, before any parsing; the rest of the file still loads.
 TEST_F(CvarTest, KeysNestedTooDeeplyAreRefusedAndTheRestLoads) {
