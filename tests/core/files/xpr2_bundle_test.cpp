@@ -167,6 +167,7 @@ TEST_F(Xpr2Bundles, ImagesThatDoNotFitAreRefusedAndLeftToTheCaller) {
       {"resource past the block", 12 + 4 + 16 + 4, h, 0, "a resource lies outside"},
       {"texture header cut by the block", 12 + 4 + 4, h - 20, 0, "texture header"},
       {"texture header over the table", 12 + 4 + 4, 20, 0, "texture header"},
+      {"texture header off a word", 12 + 4 + 4, good.offsets[0] + 2, 0, "off a word boundary"},
       {"name past the block", 12 + 4 + 16 + 12, h + 4, 0, "resource name"},
       {"name not terminated", SIZE_MAX, 0, 0, "resource name"},
   };

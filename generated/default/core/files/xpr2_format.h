@@ -10,7 +10,7 @@
 // An image passes when everything the bundle routines read or write lies inside it: the header
 // block and the data block inside the loaded bytes, the entry table inside the header block, every
 // name starting and ending inside it, every resource header starting inside it and every texture
-// header wholly inside it, after the table (creating the bundle adds the data block's address to
+// header wholly inside it, on a word boundary, after the table (creating the bundle adds the data block's address to
 // two words of each texture header in place; a name that shares those bytes may change, and name
 // comparisons are bounded, so that stays safe).
 #pragma once
@@ -38,6 +38,7 @@ enum class Verdict {
   kResourceOutside,
   kNameOutside,
   kTextureOutside,
+  kTextureOffWord,
 };
 
 constexpr const char* VerdictText(Verdict v) {
@@ -60,6 +61,8 @@ constexpr const char* VerdictText(Verdict v) {
       return "a resource name lies outside the header block or is not terminated in it";
     case Verdict::kTextureOutside:
       return "a texture header overlaps the resource table or runs past the header block";
+    case Verdict::kTextureOffWord:
+      return "a texture header lies off a word boundary";
   }
   return "refused";
 }
@@ -106,6 +109,8 @@ inline Verdict Check(const uint8_t* image, size_t size, Layout* layout = nullptr
         (e.offset < 4 + kEntryBytes * count || uint64_t(e.offset) + kTextureHeaderBytes > h)) {
       return Verdict::kTextureOutside;
     }
+    // A texture header is a record of words, read and rewritten as one.
+    if (IsTexture(e.type) && e.offset % 4 != 0) return Verdict::kTextureOffWord;
     if (e.name >= h || !std::memchr(block + e.name, 0, size_t(h - e.name))) {
       return Verdict::kNameOutside;
     }
