@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "bench/ratios.h"
-#include "core/input/input_exchange_format.h"
+#include "core/lockstep/input_exchange_format.h"
 
 namespace {
 

@@ -22,17 +22,12 @@ inline constexpr auto kLibraryInitialisers = std::to_array<uint32_t>({
 });
 static_assert(kLibraryInitialisers.size() == 14);
 
-// The routine of initialiser I: nothing to set up. (One routine per address: the function table
-// holds no host routine twice.)
-template <size_t I>
-void LibraryInitialiser(rex::Guest) {}
-
-inline constexpr auto LibraryInitialiserEntries() {
-  return []<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
-        kLibraryInitialisers[I], &rex::GuestEntry<&LibraryInitialiser<I>>}...};
-  }
-  (std::make_index_sequence<kLibraryInitialisers.size()>());
-}
+// Initialiser I: nothing to set up. (One routine per address: the function table holds no host
+// routine twice.)
+template <const auto& Rows, size_t I>
+struct LibraryInitialiser {
+  static constexpr rex::GuestAddr kAddress = Rows[I];
+  static void Run(rex::Guest) {}
+};
 
 }  // namespace qf::platform_init

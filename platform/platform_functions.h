@@ -50,6 +50,6 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
 });
 
 inline constexpr auto kPlatformFunctions =
-    rex::JoinFunctionLists(kPlatformRoutines, platform_init::LibraryInitialiserEntries());
+    rex::JoinFunctionLists(kPlatformRoutines, rex::RowEntries<platform_init::LibraryInitialiser, platform_init::kLibraryInitialisers>());
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "generated/default/core/containers/containers_functions.h"
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
 #include "generated/default/core/flow/flow_functions.h"
@@ -11,18 +12,21 @@
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/input/input_functions.h"
+#include "generated/default/core/lockstep/lockstep_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
+#include "generated/default/core/maths/maths_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/packs/packs_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/scenes/scenes_functions.h"
-#include "generated/default/core/services/services_functions.h"
 #include "generated/default/core/session/session_functions.h"
+#include "generated/default/core/shared/shared_functions.h"
 #include "generated/default/core/sound/sound_functions.h"
 #include "generated/default/core/sprites/sprites_functions.h"
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
+#include "generated/default/core/timing/timing_functions.h"
 #include "generated/default/world/actions/actions_functions.h"
 #include "generated/default/world/collision/collision_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
@@ -35,6 +39,7 @@ namespace qf {
 
 // clang-format off
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
+    kContainersFunctions,
     kDrawingFunctions,
     kFilesFunctions,
     kFlowFunctions,
@@ -42,18 +47,21 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kHandlesFunctions,
     kInitialisersFunctions,
     kInputFunctions,
+    kLockstepFunctions,
     kMainLoopFunctions,
+    kMathsFunctions,
     kMovieFunctions,
     kPacksFunctions,
     kRandomFunctions,
     kRecordsFunctions,
     kScenesFunctions,
-    kServicesFunctions,
     kSessionFunctions,
+    kSharedFunctions,
     kSoundFunctions,
     kSpritesFunctions,
     kSystemFunctions,
     kTextFunctions,
+    kTimingFunctions,
     kActionsFunctions,
     kCollisionFunctions,
     kFighterServicesFunctions,

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
@@ -18,6 +20,17 @@ namespace rex {
 // An entry for a routine that already is a GuestFunction (host overrides, raw stand-ins).
 #define QF_RAW_ENTRY(address, function) \
   ::rex::GuestFunctionRecord { (address), &function }
+
+// One entry per row of a family of alike routines (rows in a constexpr table, one shape): row I is
+// the routine Member<Rows, I>::Run, registered at Member<Rows, I>::kAddress. A family writes its
+// shape once as such a member template, and its entry list is RowEntries<Member, kRows>().
+template <template <const auto&, size_t> class Member, const auto& Rows>
+constexpr auto RowEntries() {
+  return []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<GuestFunctionRecord, sizeof...(I)>{
+        GuestFunctionRecord{Member<Rows, I>::kAddress, &GuestEntry<&Member<Rows, I>::Run>}...};
+  }(std::make_index_sequence<std::size(Rows)>());
+}
 
 // One entry list made of several (the per-folder lists of a layer), in the order given.
 template <size_t... N>

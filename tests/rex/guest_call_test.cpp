@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rex/ppc/numeric.h"
+#include "rex/ppc/routine.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -28,6 +29,33 @@ int32_t Negate(Guest, int32_t v) { return -v; }
 bool IsOdd(Guest, uint32_t v) { return v & 1; }
 
 class GuestCall : public GuestTest {};
+
+// One routine declared built, one declared with its owner not built yet.
+QF_ROUTINE(0x82800010, float, ScaleBy, GuestAddr obj, float t, int16_t bias);
+QF_FORWARDER(0x82800014, uint32_t, NotBuiltYet, GuestAddr obj, float t, uint8_t flag);
+float ScaleBy(Guest g, GuestAddr obj, float t, int16_t bias) { return g.f32(obj) * t + bias; }
+
+TEST_F(GuestCall, DeclaredRoutineIsRegisteredAtItsDeclaredAddress) {
+  constexpr rex::GuestFunctionRecord kEntry = QF_ROUTINE_ENTRY(ScaleBy);
+  static_assert(kEntry.guest == 0x82800010);
+  runtime().RegisterFunction(kEntry.guest, kEntry.host);
+  uint32_t obj = Alloc(16);
+  image().F32(obj, 3.0f);
+  EXPECT_FLOAT_EQ(rex::CallGuest<float>(g(), ScaleByAddress, obj, 2.0f, int16_t(-1)), 5.0f);
+  EXPECT_FLOAT_EQ(ScaleBy(g(), obj, 2.0f, -1), 5.0f);  // called by name: directly
+}
+
+TEST_F(GuestCall, ForwarderTakesTheTablePathWithArgumentsByPosition) {
+  // Not built: the resolver's answer, 0, logged once.
+  EXPECT_EQ(NotBuiltYet(g(), 0x1000, 1.5f, 7), 0u);
+  // A fake at the declared address answers, and reads each argument where its position puts it.
+  Fake(NotBuiltYetAddress, [](Guest g) {
+    g.ctx.r3.u64 = g.ctx.r3.u32 + uint32_t(g.ctx.f[1].f64 * 10) + g.ctx.r5.u32;
+  });
+  EXPECT_EQ(NotBuiltYet(g(), 0x1000, 1.5f, 7), 0x1000u + 15u + 7u);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].address, NotBuiltYetAddress);
+}
 
 TEST_F(GuestCall, TypedRoutineThroughItsRegisteredAddress) {
   constexpr uint32_t kBlend = 0x82800000, kNegate = 0x82800004, kOdd = 0x82800008;

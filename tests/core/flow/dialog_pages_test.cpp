@@ -8,9 +8,9 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/packs/text_getter_rows.h"
-#include "core/services/platform_services.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/system/platform_services.h"
 #include "core/text/text_object.h"
 #include "platform/guest_addresses.h"
 #include "platform/std_string.h"
@@ -249,7 +249,7 @@ TEST_F(DialogTest, SuffixGrowsEverySixteenFrames) {
            {0, 1}, {15, 1}, {16, 2}, {63, 4}, {64, 1}, {-1, 4}}) {
     ClearQueues();
     Flow().flow_frames = uint32_t(frames);
-    BuildSingleTextPageRow<1>(g(), flow_);  // page 5: message with suffix, then legend
+    SingleTextPageRow<kSingleTextPages, 1>::Run(g(), flow_);  // page 5: message with suffix, then legend
     auto a = A();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0].text, u"msg");
@@ -264,7 +264,7 @@ TEST_F(DialogTest, SuffixGrowsEverySixteenFrames) {
 
 TEST_F(DialogTest, BodyLineSitsAtTheBasePlusItsOffsetAndTheShift) {
   PlantText(4, 46, 0, u"six");
-  BuildSingleTextPageRow<2>(g(), flow_);  // page 6: legend first, no suffix
+  SingleTextPageRow<kSingleTextPages, 2>::Run(g(), flow_);  // page 6: legend first, no suffix
   auto a = A();
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[0].y, 400.0f);  // legend
@@ -274,7 +274,7 @@ TEST_F(DialogTest, BodyLineSitsAtTheBasePlusItsOffsetAndTheShift) {
   ClearQueues();
   Flow().flow_arg_j = 1;
   Flow().flow_arg_g = 0;  // the legend is composed but not drawn
-  BuildSingleTextPageRow<2>(g(), flow_);
+  SingleTextPageRow<kSingleTextPages, 2>::Run(g(), flow_);
   a = A();
   ASSERT_EQ(a.size(), 1u);
   EXPECT_EQ(a[0].y, 107.0f);
@@ -283,7 +283,7 @@ TEST_F(DialogTest, BodyLineSitsAtTheBasePlusItsOffsetAndTheShift) {
 TEST_F(DialogTest, LegendEntriesKeepSeparatorAndTrailerAroundAnEmptyText) {
   PlantText(4, 45, 0, u"one");
   PlantText(4, 60, 0, u"back");
-  BuildSingleTextPageRow<0>(g(), flow_);  // page 1: Map60 then Map61, whose text is empty
+  SingleTextPageRow<kSingleTextPages, 0>::Run(g(), flow_);  // page 1: Map60 then Map61, whose text is empty
   auto a = A();
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[0].text, u"one");

@@ -8,7 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt.h"
 #include "platform/std_string.h"
 #include "platform/std_vector.h"

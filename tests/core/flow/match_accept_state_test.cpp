@@ -5,10 +5,10 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"

@@ -7,7 +7,7 @@
 #include "core/flow/flow_functions.h"
 #include "core/flow/session_events.h"
 #include "core/input/input_globals.h"
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_service.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/flow/two_console_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/session/member_queries.h"
 #include "tests/core/flow/two_console_fixture.h"
 

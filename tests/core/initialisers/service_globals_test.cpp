@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "core/containers/guest_containers.h"
 #include "core/main_loop/standard_exception.h"
-#include "core/services/guest_containers.h"
 #include "platform/crt.h"
 #include "platform/crt_exit.h"
 #include "platform/system_time.h"

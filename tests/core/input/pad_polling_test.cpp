@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/main_loop/display_flags.h"
-#include "core/services/state_latch.h"
 #include "core/session/member_table.h"
+#include "core/timing/state_latch.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {

@@ -1,6 +1,6 @@
 #include "core/input/player_slots.h"
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {

@@ -10,8 +10,8 @@
 #include "core/graphics/graphics_object.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
-#include "core/services/platform_services.h"
 #include "core/sound/sound_globals.h"
+#include "core/system/platform_services.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
 

@@ -1,6 +1,6 @@
 #include "core/packs/text_lookup.h"
 
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

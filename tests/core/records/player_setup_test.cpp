@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "tests/core/records/records_fixture.h"
 
 namespace qf::test {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/random/primary_random.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
-#include "core/services/primary_random.h"
 #include "generated/default/core/image_constants.h"
 #include "tests/core/records/records_fixture.h"
 

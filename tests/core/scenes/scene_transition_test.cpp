@@ -2,14 +2,14 @@
 
 #include "core/flow/session_events.h"
 #include "core/handles/handle.h"
-#include "core/input/lockstep.h"
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
-#include "core/services/state_latch.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt.h"
 #include "tests/core/support/core_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/initialisers/initialisers.h"
-#include "core/services/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/qos_worker.h"
+#include "core/timing/state_latch.h"
 #include "platform/xnet.h"
 #include "tests/core/support/session_layer_fixture.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/services/platform_services.h"
-#include "core/services/primary_random.h"
+#include "core/random/primary_random.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
+#include "core/system/platform_services.h"
 #include "platform/std_vector.h"
 #include "tests/core/support/session_fixture.h"
 

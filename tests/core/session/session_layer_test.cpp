@@ -5,9 +5,9 @@
 
 #include "core/initialisers/initialisers.h"
 #include "core/input/input_globals.h"
-#include "core/services/state_latch.h"
 #include "core/session/qos_worker.h"
 #include "core/system/notification_pump.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_vector.h"
 #include "platform/xevent.h"
 #include "platform/xthread.h"

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/services/timed_callback_slot.h"
 #include "core/sound/sound.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "platform/std_string.h"
 #include "platform/xact3.h"

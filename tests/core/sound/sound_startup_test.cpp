@@ -2,8 +2,8 @@
 // the data file, the engine, the banks and the categories, and start-up failures.
 #include <algorithm>
 
+#include "core/containers/guest_containers.h"
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
 #include "core/sound/cue_slot.h"
 #include "platform/std_string.h"
 #include "platform/system_time.h"

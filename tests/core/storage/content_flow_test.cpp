@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/xfile.h"
 #include "tests/core/storage/content_fixture.h"
 

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/services/platform_services.h"
 #include "core/session/session_service.h"
+#include "core/system/platform_services.h"
 #include "platform/xmutex.h"
 #include "platform/xobject.h"
 #include "platform/xsession.h"

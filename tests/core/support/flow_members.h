@@ -9,7 +9,7 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 
 namespace qf::test {
 

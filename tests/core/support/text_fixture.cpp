@@ -1,7 +1,7 @@
 #include "tests/core/support/text_fixture.h"
 
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "generated/default/game_functions.h"
 #include "platform/movie_player.h"
 #include "platform/platform_functions.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/services/state_latch.h"
 #include "core/system/platform_request.h"
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
 #include "platform/xobject.h"
 #include "platform/xstats.h"
 #include "tests/core/system/system_fixture.h"

@@ -4,9 +4,9 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/session/session_queries.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/platform_services.h"
 #include "core/system/session_notice_overlay.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/guest_string.h"
 #include "platform/xobject.h"
 #include "platform/xstats.h"

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/session/session_queries.h"
+#include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "tests/core/system/system_fixture.h"
 #include "tests/support/fake_input_driver.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "platform/std_string.h"
 #include "platform/xnotify.h"
 #include "platform/xoverlapped.h"

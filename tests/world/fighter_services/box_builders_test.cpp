@@ -1,6 +1,6 @@
 #include "world/fighter_services/box_builders.h"
 
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
 

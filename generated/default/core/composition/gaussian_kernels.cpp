@@ -4,7 +4,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/composition/gaussian_kernels.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "generated/default/core/image_constants.h"
 
 namespace qf {

@@ -4,8 +4,8 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
-#include "core/services/vector_routines.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

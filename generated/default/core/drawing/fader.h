@@ -4,9 +4,9 @@
 // message window and some effects embed faders of their own.
 #pragma once
 
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
-#include "core/services/string_routines.h"
+#include "core/text/string_routines.h"
 #include "platform/crt.h"
 #include "platform/guest_string.h"
 #include "platform/xevent.h"

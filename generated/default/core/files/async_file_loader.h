@@ -5,7 +5,7 @@
 // record, which the loader leaves alone until the read has ended.
 #pragma once
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_string.h"
 #include "platform/xfile.h"
 #include "rex/ppc/guest.h"

@@ -4,7 +4,7 @@
 
 #include "core/files/lz_stream.h"
 #include "core/files/memory_kinds.h"
-#include "core/services/string_routines.h"
+#include "core/text/string_routines.h"
 #include "platform/guest_string.h"
 #include "platform/std_string.h"
 #include "rex/logging.h"

@@ -8,7 +8,7 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
-#include "core/services/string_routines.h"
+#include "core/text/string_routines.h"
 #include "platform/guest_string.h"
 #include "platform/std_string.h"
 #include "platform/std_vector.h"

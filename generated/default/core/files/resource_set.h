@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"

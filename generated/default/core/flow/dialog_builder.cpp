@@ -29,7 +29,7 @@ constexpr auto kPageBuilders = [] {
   t[16] = BuildDialogPage16;
   t[18] = t[23] = t[24] = BuildDialogPage18And23And24;
   [&]<size_t... I>(std::index_sequence<I...>) {
-    ((t[kSingleTextPages[I].kind] = &BuildSingleTextPageRow<I>), ...);
+    ((t[kSingleTextPages[I].kind] = &SingleTextPageRow<kSingleTextPages, I>::Run), ...);
   }
   (std::make_index_sequence<std::size(kSingleTextPages)>());
   return t;

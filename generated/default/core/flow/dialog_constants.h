@@ -5,9 +5,9 @@
 #include "core/composition/composition_area.h"
 #include "core/drawing/graphics_area.h"
 #include "core/image_constants.h"
-#include "core/services/string_routines.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/overlays.h"
+#include "core/text/string_routines.h"
 #include "platform/guest_addresses.h"
 
 namespace qf::dialog {

@@ -136,16 +136,11 @@ inline constexpr SingleTextPage kSingleTextPages[] = {
 static_assert(std::size(kSingleTextPages) == 12);
 
 void BuildSingleTextPage(Guest g, GuestAddr flow, const SingleTextPage& page);
-template <size_t I>
-void BuildSingleTextPageRow(Guest g, GuestAddr flow) {
-  BuildSingleTextPage(g, flow, kSingleTextPages[I]);
-}
-constexpr auto SingleTextPageEntries() {
-  return []<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
-        kSingleTextPages[I].address, &rex::GuestEntry<&BuildSingleTextPageRow<I>>}...};
-  }
-  (std::make_index_sequence<std::size(kSingleTextPages)>());
-}
+// Row I of the single-text pages (rex::RowEntries<SingleTextPageRow, kSingleTextPages>()).
+template <const auto& Rows, size_t I>
+struct SingleTextPageRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr flow) { BuildSingleTextPage(g, flow, Rows[I]); }
+};
 
 }  // namespace qf

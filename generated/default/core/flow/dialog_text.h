@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
+#include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/packs/text_getter_rows.h"
-#include "core/services/vector_routines.h"
-#include "core/services/vector_setters.h"
 #include "core/text/text_object.h"
 #include "platform/std_string.h"
 #include "rex/ppc/guest.h"

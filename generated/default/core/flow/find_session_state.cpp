@@ -3,7 +3,7 @@
 // the join over to the session-calls state.
 #include "core/flow/flow_state_steps.h"
 #include "core/records/global_records.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

@@ -7,7 +7,7 @@
 #include "core/flow/dialog_pages.h"
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/flow/system_flow.h"
 #include "rex/ppc/function_table.h"
 
@@ -122,6 +122,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
 
 // The twelve single-text pages join at their own addresses.
 inline constexpr auto kFlowFunctions =
-    rex::JoinFunctionLists(kFlowRoutines, SingleTextPageEntries());
+    rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>());
 
 }  // namespace qf

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
-#include "core/services/platform_services.h"  // kGetRegionAndLanguageEntry
-#include "core/session/session_layer.h"  // kShutdownOnlineSessionEntry, kStartSessionLayerEntry
-#include "core/system/user_signin.h"     // kGetActivePadWordEntry
+#include "core/session/session_layer.h"     // kShutdownOnlineSessionEntry, kStartSessionLayerEntry
+#include "core/system/platform_services.h"  // kGetRegionAndLanguageEntry
+#include "core/system/user_signin.h"        // kGetActivePadWordEntry
 #include "rex/ppc/guest.h"
 
 namespace qf {

@@ -5,7 +5,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_vector.h"
 #include "rex/logging.h"
 

@@ -6,7 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/save_blocks.h"
-#include "core/services/state_latch.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

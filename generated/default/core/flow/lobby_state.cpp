@@ -11,18 +11,18 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
-#include "core/input/lockstep.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/player_slots.h"
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "core/services/state_latch.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
+#include "core/timing/state_latch.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -5,17 +5,17 @@
 // FlowResult 1 (match ready) or 2 (refused, cancelled, lost).
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/input/player_slots.h"
+#include "core/random/primary_random.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/progress_data.h"
-#include "core/services/primary_random.h"
-#include "core/services/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
+#include "core/timing/state_latch.h"
 
 namespace qf {
 namespace {

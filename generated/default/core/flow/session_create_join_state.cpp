@@ -8,20 +8,20 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
-#include "core/flow/session_membership.h"
+#include "core/flow/session_upkeep.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
-#include "core/services/shared_bodies.h"
-#include "core/services/state_latch.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/shared/shared_bodies.h"
 #include "core/system/leaderboards.h"
 #include "core/system/online_group.h"
 #include "core/system/system_dialogs.h"
+#include "core/timing/state_latch.h"
 
 namespace qf {
 namespace {

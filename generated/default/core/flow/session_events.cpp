@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/input/lockstep.h"
 #include "core/input/player_slots.h"
+#include "core/lockstep/lockstep.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_service.h"
 #include "platform/xsession.h"

@@ -4,9 +4,9 @@
 #include "core/flow/session_events.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "core/services/state_latch.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_service.h"
+#include "core/timing/state_latch.h"
 #include "rex/ppc/numeric.h"
 
 namespace qf {

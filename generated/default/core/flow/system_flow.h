@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "core/containers/guest_containers.h"
 #include "core/input/input_listener.h"
-#include "core/services/guest_containers.h"
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/text/text_object.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"

@@ -5,7 +5,7 @@
 #include "core/drawing/graphics_init.h"
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/log_once.h"

@@ -14,7 +14,7 @@
 
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/render_states.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "core/sprites/vector16.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"

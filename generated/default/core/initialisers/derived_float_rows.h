@@ -1,5 +1,5 @@
 // The derived float constants: one table of rows per run of targets, each row its own initialiser
-// at its own guest address, all run by InitDerivedFloat. Where a formula reads the target of
+// at its own guest address, all run by DerivedFloatRow. Where a formula reads the target of
 // another row, the writer lies below the reader in guest order, and the start-up code runs the
 // initialisers in ascending order.
 #pragma once
@@ -482,8 +482,8 @@ static_assert(check::ChainsInOrder());
 static_assert(check::SecondRunPairs());
 
 inline constexpr auto kEntries = rex::JoinFunctionLists(
-    DerivedFloatEntries<kServiceRows>(), DerivedFloatEntries<kBeforeQuadTables>(),
-    DerivedFloatEntries<kFirstRun>(), DerivedFloatEntries<kFirstRunContinued>(),
-    DerivedFloatEntries<kSecondRun>());
+    rex::RowEntries<DerivedFloatRow, kServiceRows>(), rex::RowEntries<DerivedFloatRow, kBeforeQuadTables>(),
+    rex::RowEntries<DerivedFloatRow, kFirstRun>(), rex::RowEntries<DerivedFloatRow, kFirstRunContinued>(),
+    rex::RowEntries<DerivedFloatRow, kSecondRun>());
 
 }  // namespace qf::init::derived_floats

@@ -68,7 +68,7 @@ constexpr bool RegistrationsNameTeardowns() {
 static_assert(RegistrationsNameTeardowns());
 
 inline constexpr auto kEntries =
-    rex::JoinFunctionLists(FamilyEntries<TeardownVectorAtExit, kVectorTeardowns>(),
-                           FamilyEntries<RegisterExitRoutine, kExitRegistrations>());
+    rex::JoinFunctionLists(rex::RowEntries<TeardownVectorAtExit, kVectorTeardowns>(),
+                           rex::RowEntries<RegisterExitRoutine, kExitRegistrations>());
 
 }  // namespace qf::init::exit_routines

@@ -4,10 +4,10 @@
 #include "core/drawing/graphics_area.h"
 #include "core/handles/handle.h"
 #include "core/initialisers/initialisers.h"
+#include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
-#include "core/services/vector_routines.h"
 #include "platform/crt.h"
 
 namespace qf {

@@ -4,11 +4,11 @@
 
 #include <bit>
 
+#include "core/containers/guest_containers.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/guest_containers.h"
-#include "core/services/state_latch.h"
-#include "core/services/vector_routines.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt.h"
 
 namespace qf::init {

@@ -393,11 +393,6 @@ struct DerivedFloat {
 // single); the result stored at the target.
 void StoreDerivedFloat(Guest g, const DerivedFloat& d);
 
-// The routine of row I of a table of derived floats.
-template <const auto& Rows, size_t I>
-void InitDerivedFloat(Guest g) {
-  StoreDerivedFloat(g, Rows[I]);
-}
 
 // --- Word copies ----------------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 
 namespace qf {
 namespace {

@@ -204,12 +204,12 @@ inline constexpr auto kNamedEntries = std::to_array<rex::GuestFunctionRecord>({
 });
 
 inline constexpr auto kEntries = rex::JoinFunctionLists(
-    kNamedEntries, DerivedFloatEntries<kDerivedFloats>(),
+    kNamedEntries, rex::RowEntries<DerivedFloatRow, kDerivedFloats>(),
     TableEntries<kFrameProfilers, kMembershipTimerInit, kMemberTimersInit, kTextOriginInit,
                  kTextScaleInit, kIdentityMatrixInit, kProjectionMatrixInit, kViewMatrixInit,
                  kPaletteWhite, kPaletteBlack, kPaletteGreen, kPaletteBlue, kPaletteYellow,
                  kPaletteCyan, kColourTableInit>(),
-    TableRowEntries<kPackedPalette>(), TableRowEntries<kPointGrids>(), TableRowEntries<kLatches>());
+    rex::RowEntries<TableRow, kPackedPalette>(), rex::RowEntries<TableRow, kPointGrids>(), rex::RowEntries<TableRow, kLatches>());
 
 }  // namespace init::service_globals
 }  // namespace qf

@@ -1,12 +1,12 @@
 #include "quillfang_pch.h"
 
+#include "core/containers/guest_containers.h"
 #include "core/drawing/render_states.h"
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
-#include "core/services/state_latch.h"
 #include "core/sound/sound_globals.h"
+#include "core/timing/state_latch.h"
 #include "platform/std_string.h"
 
 namespace qf {

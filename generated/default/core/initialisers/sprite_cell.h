@@ -3,7 +3,7 @@
 // them afterwards.
 #pragma once
 
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "rex/ppc/memory.h"
 
 namespace qf {

@@ -3,7 +3,7 @@
 // comes with the image.
 #pragma once
 
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "rex/ppc/memory.h"
 
 namespace qf {

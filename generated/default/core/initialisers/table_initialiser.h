@@ -70,39 +70,19 @@ constexpr std::array<rex::GuestFunctionRecord, sizeof...(I)> TableEntries() {
   return {QF_ENTRY(I.initialiser, InitTable<I>)...};
 }
 
-// The routine of row I of an array of such initialisers, and one entry per row.
+// Row I of an array of such initialisers (registered with rex::RowEntries<TableRow, kRows>()).
 template <const auto& Rows, size_t I>
-void InitTableRow(Guest g) {
-  Fill(g, Rows[I].data);
-}
-template <const auto& Rows>
-constexpr auto TableRowEntries() {
-  return [&]<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{
-        rex::GuestFunctionRecord{Rows[I].initialiser, &rex::GuestEntry<&InitTableRow<Rows, I>>}...};
-  }
-  (std::make_index_sequence<Rows.size()>());
-}
+struct TableRow {
+  static constexpr GuestAddr kAddress = Rows[I].initialiser;
+  static void Run(Guest g) { Fill(g, Rows[I].data); }
+};
 
-// One function-table entry per row of a table of derived floats, at the row's initialiser.
-template <const auto& Rows>
-constexpr auto DerivedFloatEntries() {
-  return [&]<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
-        Rows[I].initialiser, &rex::GuestEntry<&InitDerivedFloat<Rows, I>>}...};
-  }
-  (std::make_index_sequence<Rows.size()>());
-}
-
-// One function-table entry per row of a family of one-line routines (see TeardownVectorAtExit).
-template <template <const auto&, size_t> class Member, const auto& Rows>
-constexpr auto FamilyEntries() {
-  return [&]<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
-        Member<Rows, I>::kAddress, &rex::GuestEntry<&Member<Rows, I>::Run>}...};
-  }
-  (std::make_index_sequence<Rows.size()>());
-}
+// Row I of a table of derived floats (rex::RowEntries<DerivedFloatRow, kRows>()).
+template <const auto& Rows, size_t I>
+struct DerivedFloatRow {
+  static constexpr GuestAddr kAddress = Rows[I].initialiser;
+  static void Run(Guest g) { StoreDerivedFloat(g, Rows[I]); }
+};
 
 // The number of Set2Floats calls a cell table's initialiser makes.
 template <size_t N, size_t F>

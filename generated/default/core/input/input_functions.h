@@ -1,14 +1,13 @@
-// Function-table entries of the controller layer: pad records, input listeners, player slots and
-// the synchronised-input records' readers and setters.
+// Function-table entries of the controller layer: pad records, input listeners, player slots, the
+// synchronised-input records' readers and setters, and the sequence recognisers' patterns.
 #pragma once
 
 #include <array>
 
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
-#include "core/input/lockstep.h"
 #include "core/input/player_slots.h"
-#include "core/input/session_queries.h"
+#include "core/input/sequence_records.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -23,11 +22,8 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8241A088, SetPlayOrder),
     QF_ENTRY(0x8241A170, GetPlayOrderEntry),
     QF_ENTRY(kSyncInputInitEntry, SyncInputInit),
-    QF_ENTRY(kStartSynchronisedPlayEntry, StartSynchronisedPlay),
     QF_ENTRY(kGetPadRecordEntry, GetPadRecord),
-    QF_ENTRY(kRegisterSyncEventHandlersEntry, RegisterSyncEventHandlers),
     QF_ENTRY(0x8241B950, SetInputDelayDefault),
-    QF_ENTRY(kSortPlayOrderByConnectionEntry, SortPlayOrderByConnection),
     QF_ENTRY(0x8241BBA8, PadRecordClear),
     QF_ENTRY(0x8241BBC8, InputListener::FetchPadState),
     QF_ENTRY(0x8241BD60, InputListener::StepVibration),
@@ -38,7 +34,20 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(0x8241D8E8, InputListener::Destruct),
     QF_ENTRY(0x8241DA00, InputListener::SetActive),
     QF_ENTRY(0x8241DA78, InputListener::Update),
-    QF_ENTRY(kEstimateInputBandwidthEntry, EstimateInputBandwidth),
+    QF_ENTRY(0x8241ED88, SequencePattern01),
+    QF_ENTRY(0x8241EF90, SequencePattern02),
+    QF_ENTRY(0x8241F198, SequencePattern03),
+    QF_ENTRY(0x8241F3A0, SequencePattern04),
+    QF_ENTRY(0x8241F520, SequencePattern05),
+    QF_ENTRY(0x8241F6A0, SequencePattern06),
+    QF_ENTRY(0x8241F8F8, SequencePattern07),
+    QF_ENTRY(0x8241FB78, SequencePattern08),
+    QF_ENTRY(0x8241FDC0, SequencePattern09),
+    QF_ENTRY(0x8241FF90, SequencePattern10),
+    QF_ENTRY(0x824201E0, SequencePattern11),
+    QF_ENTRY(0x82420370, SequencePattern12),
+    QF_ENTRY(0x82420500, SequencePattern13),
+    QF_ENTRY(0x82420750, SequencePattern14),
 });
 
 }  // namespace qf

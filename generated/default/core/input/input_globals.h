@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"

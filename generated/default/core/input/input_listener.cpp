@@ -2,7 +2,7 @@
 
 #include "core/drawing/fader.h"
 #include "core/input/input_listener.h"
-#include "core/input/session_queries.h"
+#include "core/session/session_queries.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/input/input_globals.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "world/lists/list_node.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/input/input_globals.h"
-#include "core/input/lockstep_records.h"
 #include "core/input/player_slots.h"
-#include "core/input/session_queries.h"
-#include "core/services/state_latch.h"
+#include "core/lockstep/lockstep_records.h"
+#include "core/session/session_queries.h"
+#include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "core/text/text_object.h"
 #include "platform/guest_string.h"
 

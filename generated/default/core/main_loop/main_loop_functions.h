@@ -25,6 +25,7 @@ inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ENTRY(kCrtStartupInitAddress, CrtStartupInit),
     QF_ENTRY(0x82410600, SetTextFontFlags),
     QF_ENTRY(0x82421F30, DisplayFlagsClear),
+    QF_ENTRY(0x82429D58, ExitToDashboard),
 });
 
 }  // namespace qf

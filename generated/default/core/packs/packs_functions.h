@@ -36,7 +36,7 @@ inline constexpr auto kPackRoutines = std::to_array<rex::GuestFunctionRecord>({
 });
 
 inline constexpr auto kPacksFunctions =
-    rex::JoinFunctionLists(kPackRoutines, BlockAccessorEntries<block_accessors::kBlockAccessors>(),
-                           TextGetterEntries<text_getters::kTextGetters>());
+    rex::JoinFunctionLists(kPackRoutines, rex::RowEntries<GetBlockRow, block_accessors::kBlockAccessors>(),
+                           rex::RowEntries<TextGetterRow, text_getters::kTextGetters>());
 
 }  // namespace qf

@@ -14,9 +14,9 @@
 #include "core/files/unpack_workers.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
-#include "core/services/platform_services.h"
-#include "core/services/state_latch.h"
 #include "core/sound/sound.h"
+#include "core/system/platform_services.h"
+#include "core/timing/state_latch.h"
 #include "platform/guest_string.h"
 #include "rex/logging.h"
 

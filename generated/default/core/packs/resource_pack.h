@@ -74,17 +74,10 @@ struct BlockAccessor {
   uint8_t block;
 };
 template <const auto& Rows, size_t I>
-GuestAddr GetBlockRow(Guest g, GuestAddr record) {
-  return MainPackBlock(g, record, Rows[I].block);
-}
-template <const auto& Rows>
-constexpr auto BlockAccessorEntries() {
-  return []<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{
-        rex::GuestFunctionRecord{Rows[I].address, &rex::GuestEntry<&GetBlockRow<Rows, I>>}...};
-  }
-  (std::make_index_sequence<Rows.size()>());
-}
+struct GetBlockRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr record) { return MainPackBlock(g, record, Rows[I].block); }
+};
 
 // The accessors of the handle's loaded files.
 GuestAddr GetFirstWordOfMember(Guest g, GuestAddr record);

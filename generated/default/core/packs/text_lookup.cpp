@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/packs/text_getter_rows.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 
 namespace qf {
 namespace {

@@ -87,23 +87,17 @@ inline constexpr GuestAddr kGetStageTypeWordEntry = 0x824D0B00;
 
 // One getter of the family, by its row. First-entry getters take no argument: r3 is not read.
 template <const auto& Rows, size_t I>
-GuestAddr LookupTextRow(Guest g, int32_t id) {
-  return LookupText(g, Rows[I], id);
-}
+struct LookupTextRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, int32_t id) { return LookupText(g, Rows[I], id); }
+};
 template <const auto& Rows, size_t I>
-GuestAddr LookupTextFirstRow(Guest g) {
-  return LookupText(g, Rows[I], 0);
-}
-
-template <const auto& Rows>
-constexpr auto TextGetterEntries() {
-  return []<size_t... I>(std::index_sequence<I...>) {
-    return std::array<rex::GuestFunctionRecord, sizeof...(I)>{rex::GuestFunctionRecord{
-        Rows[I].address, Rows[I].shape == TextGetterShape::kFirstEntry
-                             ? &rex::GuestEntry<&LookupTextFirstRow<Rows, I>>
-                             : &rex::GuestEntry<&LookupTextRow<Rows, I>>}...};
-  }
-  (std::make_index_sequence<Rows.size()>());
-}
+struct LookupTextFirstRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g) { return LookupText(g, Rows[I], 0); }
+};
+template <const auto& Rows, size_t I>
+using TextGetterRow = std::conditional_t<Rows[I].shape == TextGetterShape::kFirstEntry,
+                                         LookupTextFirstRow<Rows, I>, LookupTextRow<Rows, I>>;
 
 }  // namespace qf

@@ -25,7 +25,7 @@ static_assert(sizeof(RandomGenerator) == 12);
 
 inline constexpr uint32_t kRandomGeneratorSlotNext = 0;
 
-// The primary generator (the random routines of the shared services draw from it) and the
+// The primary generator (the primary-random routines of primary_random.h draw from it) and the
 // secondary one (game play draws from it while the game state selects it).
 inline constexpr GuestAddr kPrimaryRandomGenerator = 0x82911D7C;
 inline constexpr GuestAddr kSecondaryRandomGenerator = 0x82912068;

@@ -7,10 +7,10 @@
 #include "core/composition/composition_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/image_constants.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
-#include "core/services/vector_setters.h"
 
 namespace qf {
 namespace {

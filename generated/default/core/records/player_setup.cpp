@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/input/session_queries.h"
 #include "core/records/foreign_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/settings.h"
+#include "core/session/session_queries.h"
 
 namespace qf {
 namespace {

@@ -19,11 +19,12 @@
 
 namespace qf {
 
-template <size_t... I>
-constexpr auto GlobalRecordEntries(std::index_sequence<I...>) {
-  return std::to_array<rex::GuestFunctionRecord>(
-      {QF_ENTRY(kGlobalRecordRows[I].getter_address, GetGlobalRecord<GlobalRecord(I)>)...});
-}
+// The getter of global record I, at the address its row gives.
+template <const auto& Rows, size_t I>
+struct GlobalRecordGetter {
+  static constexpr GuestAddr kAddress = Rows[I].getter_address;
+  static GuestAddr Run(Guest g) { return GetGlobalRecord<GlobalRecord(I)>(g); }
+};
 
 inline constexpr auto kRecordRoutines = std::to_array<rex::GuestFunctionRecord>({
     // Game state, scale record.
@@ -146,6 +147,6 @@ inline constexpr auto kRecordRoutines = std::to_array<rex::GuestFunctionRecord>(
 });
 
 inline constexpr auto kRecordsFunctions = rex::JoinFunctionLists(
-    GlobalRecordEntries(std::make_index_sequence<kGlobalRecordRows.size()>{}), kRecordRoutines);
+    rex::RowEntries<GlobalRecordGetter, kGlobalRecordRows>(), kRecordRoutines);
 
 }  // namespace qf

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "core/input/player_slots.h"
+#include "core/random/primary_random.h"
 #include "core/records/foreign_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
-#include "core/services/platform_services.h"
-#include "core/services/primary_random.h"
 #include "core/storage/content_requests.h"
+#include "core/system/platform_services.h"
 #include "platform/crt.h"
 #include "rex/logging.h"
 

@@ -8,8 +8,8 @@
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
-#include "core/services/state_latch.h"
 #include "core/session/session_service.h"
+#include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

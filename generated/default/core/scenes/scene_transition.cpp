@@ -6,12 +6,12 @@
 #include "core/records/global_startup.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/session/session_layer.h"
 #include "core/sound/sound.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 
 namespace qf {
 namespace {

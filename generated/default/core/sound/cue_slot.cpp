@@ -2,7 +2,7 @@
 
 #include "core/sound/cue_slot.h"
 
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 #include "core/sound/sound_globals.h"
 #include "platform/xact3.h"
 #include "rex/log_once.h"

@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
-#include "core/services/timed_callback_slot.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/xact3.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

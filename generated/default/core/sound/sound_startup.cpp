@@ -2,12 +2,12 @@
 
 #include <atomic>
 
+#include "core/containers/guest_containers.h"
 #include "core/files/file_loading.h"
 #include "core/main_loop/thread_start.h"
 #include "core/random/random_generator.h"
-#include "core/services/guest_containers.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/sound/sound.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/std_string.h"
 #include "platform/xact3.h"
 #include "platform/xevent.h"

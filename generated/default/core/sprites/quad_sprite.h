@@ -11,7 +11,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/render_states.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"

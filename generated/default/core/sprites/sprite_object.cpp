@@ -5,7 +5,7 @@
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/loaded_extent.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"

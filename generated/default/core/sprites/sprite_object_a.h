@@ -8,7 +8,7 @@
 // every frame; the draws only read the vertices.
 #pragma once
 
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "core/sound/sound_globals.h"  // kSpriteJitterGenerator, seeded at start-up
 #include "core/sprites/sprite_object.h"
 

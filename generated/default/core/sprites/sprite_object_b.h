@@ -3,7 +3,7 @@
 // objects embed it, construct it and bind it with SpriteObjectCreateTexture64.
 #pragma once
 
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "core/sprites/sprite_object.h"
 
 namespace qf {

@@ -3,7 +3,7 @@
 #include "core/sprites/sprite_object_c.h"
 
 #include "core/drawing/graphics_init.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/ppc/numeric.h"

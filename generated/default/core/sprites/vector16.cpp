@@ -2,7 +2,7 @@
 
 #include "core/sprites/vector16.h"
 
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <optional>
 
-#include "core/services/state_latch.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
 #include "platform/xfile.h"
 #include "platform/xobject.h"
 #include "platform/xoverlapped.h"

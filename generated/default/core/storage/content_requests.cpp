@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/services/platform_services.h"
 #include "core/storage/content_flow.h"
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "platform/crt.h"
 #include "platform/guest_string.h"

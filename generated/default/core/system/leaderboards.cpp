@@ -1,11 +1,11 @@
 #include "quillfang_pch.h"
 
-#include "core/services/state_latch.h"
-#include "core/services/string_routines.h"
 #include "core/system/leaderboards.h"
 #include "core/system/platform_request.h"
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"
+#include "core/text/string_routines.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt.h"
 #include "platform/std_string.h"
 #include "platform/xcontent.h"

@@ -1,9 +1,9 @@
 #include "quillfang_pch.h"
 
-#include "core/services/platform_services.h"
 #include "core/system/notification_pump.h"
 #include "core/system/online_group.h"
 #include "core/system/platform_request.h"
+#include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "platform/xnotify.h"
 #include "platform/xoverlapped.h"

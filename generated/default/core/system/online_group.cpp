@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/services/string_routines.h"
 #include "core/system/online_group.h"
 #include "core/system/user_signin.h"
+#include "core/text/string_routines.h"
 #include "platform/std_string.h"
 #include "platform/xoverlapped.h"
 #include "platform/xuser.h"

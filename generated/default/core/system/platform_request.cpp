@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
-#include "core/services/timed_callback_slot.h"
 #include "core/system/platform_request.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

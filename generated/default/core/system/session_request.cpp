@@ -1,10 +1,10 @@
 #include "quillfang_pch.h"
 
-#include "core/services/state_latch.h"
-#include "core/services/timed_callback_slot.h"
 #include "core/system/platform_request.h"
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/crt.h"
 #include "platform/std_vector.h"
 #include "platform/xobject.h"

@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
-#include "core/services/platform_services.h"
-#include "core/services/vector_routines.h"
+#include "core/maths/vector_routines.h"
 #include "core/storage/content_requests.h"
+#include "core/system/platform_services.h"
 #include "core/system/service_overlays.h"
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/input/session_queries.h"
-#include "core/services/platform_services.h"
+#include "core/session/session_queries.h"
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "platform/std_string.h"

@@ -2,8 +2,8 @@
 
 #include "rex/logging.h"
 
-#include "core/services/string_routines.h"
 #include "core/system/user_signin.h"
+#include "core/text/string_routines.h"
 #include "platform/std_string.h"
 #include "platform/xoverlapped.h"
 #include "platform/xuser.h"

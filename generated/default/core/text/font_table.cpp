@@ -4,7 +4,7 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/xpr2_bundle.h"
-#include "core/services/platform_services.h"
+#include "core/system/platform_services.h"
 #include "core/text/font_table.h"
 #include "platform/guest_string.h"
 #include "rex/logging.h"

@@ -1,7 +1,7 @@
 #include "world/collision/box_records.h"
 #include "quillfang_pch.h"
 
-#include "core/services/guest_containers.h"
+#include "core/containers/guest_containers.h"
 
 namespace qf {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/image_constants.h"
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 

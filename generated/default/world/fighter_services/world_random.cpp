@@ -1,9 +1,9 @@
 #include "world/fighter_services/world_random.h"
 #include "quillfang_pch.h"
 
+#include "core/random/primary_random.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
-#include "core/services/primary_random.h"
 
 namespace qf {
 

@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"

@@ -2,7 +2,7 @@
 
 #include "core/main_loop/thread_start.h"
 #include "core/records/game_state.h"
-#include "core/services/timed_callback_slot.h"
+#include "core/timing/timed_callback_slot.h"
 #include "world/actions/fighter_queries.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"

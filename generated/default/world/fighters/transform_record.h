@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/services/vector_setters.h"
+#include "core/maths/vector_setters.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 

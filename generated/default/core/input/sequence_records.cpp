@@ -1,0 +1,469 @@
+#include "core/input/sequence_records.h"
+
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+
+namespace qf {
+namespace {
+
+constexpr uint32_t kButtonBits[4] = {0x100, 0x200, 0x400, 0x1000};
+constexpr int32_t kButtonWindow = 6;  // frames a changed button counts
+constexpr int32_t kButtonStateWindow = 16;
+constexpr int32_t kMultiPressGap = 12;
+constexpr int32_t kChordWindow = 6;
+constexpr int kMaxPasses = 10000;
+
+SequenceTimer& Timer(Guest g, GuestAddr t) {
+  return g.ref<SequenceTimer>(t);
+}
+
+GuestAddr ButtonSlot(GuestAddr t, int i) {
+  return t + 4 + 16 * uint32_t(i);
+}
+constexpr uint32_t kOutputSlot = 100;
+constexpr uint32_t kWindowSlot = 116;
+constexpr uint32_t kTimerLatch = 88;
+
+void ZeroSlotNumbers(TimedCallbackSlot& s) {
+  s.count = 0;
+  s.total = 0;
+  s.floor = 0;
+}
+
+uint32_t ArmingMask(uint8_t kind) {
+  switch (kind) {
+    case 2:
+      return 0x700;
+    case 3:
+      return 0x400;
+    case 4:
+      return 0x1000;
+    default:
+      return 0x300;
+  }
+}
+
+// The three input words of a record, updated from this frame's input.
+void TakeEdges(be<uint32_t>& current, be<uint32_t>& previous, be<uint32_t>& pressed,
+               uint32_t input) {
+  uint32_t old = current;
+  previous = old;
+  current = input;
+  pressed = input & (old ^ input);
+}
+
+// --- The pattern state machines --------------------------------------------------------------
+
+enum class Test : uint8_t { kPressed, kHeld, kNew };
+enum class Pick : uint8_t {
+  kPlain,   // test a
+  kBySide,  // test a when the pending side is set, b when it is 0
+  kChoose,  // test a, setting the side to side_a; else test b, setting it to side_b
+};
+struct Condition {
+  Test test;
+  Pick pick;
+  uint32_t a, b;
+  uint8_t side_a, side_b;
+};
+struct Waiting {
+  int32_t window;
+  Condition condition;
+};
+struct Pattern {
+  Condition opening;
+  int waits;
+  Waiting wait[3];
+};
+
+constexpr Condition Plain(Test t, uint32_t v) {
+  return {t, Pick::kPlain, v, 0, 0, 0};
+}
+constexpr Condition BySide(Test t, uint32_t when_set, uint32_t when_clear) {
+  return {t, Pick::kBySide, when_set, when_clear, 0, 0};
+}
+constexpr Condition Choose(Test t, uint32_t a, uint8_t side_a, uint32_t b, uint8_t side_b) {
+  return {t, Pick::kChoose, a, b, side_a, side_b};
+}
+constexpr Test P = Test::kPressed, H = Test::kHeld, N = Test::kNew;
+
+constexpr Pattern kPatterns[14] = {
+    /* 01 */ {Plain(P, 2), 1, {{16, Choose(N, 4, 1, 8, 0)}}},
+    /* 02 */ {Choose(H, 4, 1, 8, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
+    /* 03 */ {Choose(H, 8, 1, 4, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
+    /* 04 */ {Plain(N, 2), 1, {{16, Plain(P, 2)}}},
+    /* 05 */ {Plain(N, 2), 1, {{16, Plain(P, 1)}}},
+    /* 06 */
+    {Choose(H, 4, 1, 8, 0), 3, {{24, BySide(P, 8, 4)}, {16, Plain(P, 2)}, {16, Plain(P, 1)}}},
+    /* 07 */
+    {Choose(H, 4, 1, 8, 0), 3, {{16, Plain(P, 2)}, {16, BySide(P, 8, 4)}, {16, BySide(P, 4, 8)}}},
+    /* 08 */
+    {Choose(H, 4, 0, 8, 1), 3, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}, {16, Plain(P, 1)}}},
+    /* 09 */ {Choose(P, 4, 1, 8, 0), 1, {{16, BySide(P, 4, 8)}}},
+    /* 10 */ {Choose(H, 8, 1, 4, 0), 2, {{24, BySide(P, 4, 8)}, {16, BySide(P, 4, 8)}}},
+    /* 11 */ {Choose(N, 5, 1, 9, 0), 0, {}},
+    /* 12 */ {Choose(N, 6, 1, 10, 0), 0, {}},
+    /* 13 */ {Choose(N, 10, 1, 6, 0), 1, {{16, BySide(N, 10, 6)}}},
+    /* 14 */ {Choose(N, 8, 1, 4, 0), 1, {{16, BySide(N, 10, 6)}}},
+};
+
+bool Holds(const SequenceTimer& s, Test test, uint32_t v) {
+  switch (test) {
+    case Test::kPressed:
+      return (s.pressed & v) != 0;
+    case Test::kHeld:
+      return (s.current & 0xF) == v;
+    case Test::kNew:
+      return (s.previous & 0xF) != v && (s.current & 0xF) == v;
+  }
+  return false;
+}
+
+bool Check(SequenceTimer& s, const Condition& c) {
+  switch (c.pick) {
+    case Pick::kPlain:
+      return Holds(s, c.test, c.a);
+    case Pick::kBySide:
+      return Holds(s, c.test, s.pending_side ? c.a : c.b);
+    case Pick::kChoose:
+      if (Holds(s, c.test, c.a)) {
+        s.pending_side = c.side_a;
+        return true;
+      }
+      if (Holds(s, c.test, c.b)) {
+        s.pending_side = c.side_b;
+        return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+uint32_t RunPattern(Guest g, GuestAddr t, const Pattern& p) {
+  StateLatchCommit(g, t + kTimerLatch);
+  auto& s = Timer(g, t);
+  int32_t state = s.latch.current;
+  int32_t button_state = p.waits + 1, output_state = p.waits + 2;
+  if (state == 0) {
+    if (!Check(s, p.opening)) return 1;
+    s.latch.pending = 1;
+    return 0;
+  }
+  if (state > 0 && state <= button_state) {
+    bool is_button = state == button_state;
+    if (s.latch.changed) {
+      TimedCallbackSlot::Start(g, t + kWindowSlot,
+                               is_button ? kButtonStateWindow : p.wait[state - 1].window);
+      return 1;
+    }
+    bool holds =
+        is_button ? StepSequenceByKind(g, t, 1) == 1 : Check(s, p.wait[state - 1].condition);
+    if (holds) {
+      s.latch.pending = int16_t(state + 1);
+      return 0;
+    }
+    if (s.window.count > 0) return 1;
+    s.latch.pending = 0;
+    return 0;
+  }
+  if (state == output_state) {
+    TimedCallbackSlot::Start(g, t + kOutputSlot, s.output_length);
+    s.latch.pending = 0;
+    return 1;
+  }
+  return 1;
+}
+
+// Calls `step` until it answers non-zero; a machine that never does (an entry of the image that
+// is not built answers 0) is stopped for the frame and reported once.
+template <class Step>
+void StepUntilDone(Step step, const char* what) {
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    if (step()) return;
+  }
+  REX_LOG_ONCE(rex::CoreLog(), warn, "{} did not settle in {} passes; stopped for this frame", what,
+               kMaxPasses);
+}
+
+}  // namespace
+
+// --- SequenceTimer ---------------------------------------------------------------------------
+
+void SequenceTimer::Construct(Guest g, GuestAddr t) {
+  auto& s = Timer(g, t);
+  s.vtable = addr::kSequenceTimerVTable;
+  for (int i = 0; i < 4; ++i) TimedCallbackSlot::Init(g, ButtonSlot(t, i));
+  s.current = 0;
+  s.previous = 0;
+  s.pressed = 0;
+  s.kind = 0;
+  s.button_flags = 0;
+  s.output_length = 8;
+  s.hold_mode = 0;
+  s.output_side = 0;
+  s.completion_value = 1;
+  s.output_value = 0;
+  StateLatchInit(g, t + kTimerLatch, 0);
+  TimedCallbackSlot::Init(g, t + kOutputSlot);
+  TimedCallbackSlot::Init(g, t + kWindowSlot);
+  s.pending_side = 0;
+}
+
+void SetSequenceKindByte(Guest g, GuestAddr t, uint32_t kind) {
+  Timer(g, t).kind = uint8_t(kind);
+}
+
+void SequenceTimerReset(Guest g, GuestAddr t) {
+  StateLatchInit(g, t + kTimerLatch, 0);
+  ZeroSlotNumbers(Timer(g, t).output);
+}
+
+void SequenceSetButtonFlags(Guest g, GuestAddr t, uint32_t bits) {
+  auto& s = Timer(g, t);
+  uint8_t flags;
+  if (s.kind == 2) {
+    flags = uint8_t(((bits & 0x100) ? 1 : 0) | ((bits & 0x200) ? 2 : 0) | ((bits & 0x400) ? 4 : 0));
+  } else if (s.kind == 3 || s.kind == 4) {
+    flags = 7;
+  } else {
+    flags = uint8_t(((bits & 0x100) ? 1 : 0) | ((bits & 0x200) ? 2 : 0));
+  }
+  s.button_flags = flags;
+}
+
+void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32_t length) {
+  auto& s = Timer(g, t);
+  uint32_t m = bits & ArmingMask(s.kind);
+  if (!m) return;
+  SequenceSetButtonFlags(g, t, m);
+  TimedCallbackSlot::Start(g, t + kOutputSlot, length);
+  s.pending_side = uint8_t(side);
+  s.output_side = uint8_t(side);
+  s.output_value = 1;
+}
+
+uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
+  auto& s = Timer(g, t);
+  bool a = s.button[0].count != 0, b = s.button[1].count != 0, c = s.button[2].count != 0,
+       d = s.button[3].count != 0;
+  bool complete;
+  uint32_t bits = 0;
+  switch (s.kind) {
+    case 1:
+      complete = a && b;
+      bits = 0x300;
+      break;
+    case 2:
+      complete = a || b || c;
+      bits = (a ? 0x100 : 0) | (b ? 0x200 : 0) | (c ? 0x400 : 0);
+      break;
+    case 3:
+      complete = c;
+      break;
+    case 4:
+      complete = d;
+      break;
+    default:
+      complete = a || b;
+      bits = (a ? 0x100 : 0) | (b ? 0x200 : 0);
+      break;
+  }
+  if (!complete) return 0;
+  if (!(act & 0xFF)) return 1;
+  if (s.kind == 3 || s.kind == 4) {
+    s.button_flags = 7;
+  } else {
+    SequenceSetButtonFlags(g, t, bits);
+  }
+  s.output_side = s.pending_side;
+  s.output_value = s.completion_value;
+  return 1;
+}
+
+void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, uint32_t hold_off) {
+  auto& s = Timer(g, t);
+  if (s.hold_mode) {
+    bool keep = s.output.count == int32_t(s.output_length) && (input & ArmingMask(s.kind)) == 0;
+    if (!keep) ZeroSlotNumbers(s.output);
+  } else if (!(hold_off & 0xFF)) {
+    TimedCallbackSlot::Invoke(g, t + kOutputSlot);
+  }
+  if (!active) return;
+  uint32_t old = s.current;
+  TakeEdges(s.current, s.previous, s.pressed, input);
+  for (int i = 0; i < 4; ++i) {
+    if ((old ^ input) & kButtonBits[i])
+      TimedCallbackSlot::Start(g, ButtonSlot(t, i), kButtonWindow);
+  }
+  for (int i = 0; i < 4; ++i) TimedCallbackSlot::Invoke(g, ButtonSlot(t, i));
+  TimedCallbackSlot::Invoke(g, t + kWindowSlot);
+  StepUntilDone([&] { return rex::CallVirtual<uint32_t>(g, t, 0) != 0; },
+                "a sequence pattern machine");
+}
+
+uint32_t SequencePattern01(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[0]);
+}
+uint32_t SequencePattern02(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[1]);
+}
+uint32_t SequencePattern03(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[2]);
+}
+uint32_t SequencePattern04(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[3]);
+}
+uint32_t SequencePattern05(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[4]);
+}
+uint32_t SequencePattern06(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[5]);
+}
+uint32_t SequencePattern07(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[6]);
+}
+uint32_t SequencePattern08(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[7]);
+}
+uint32_t SequencePattern09(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[8]);
+}
+uint32_t SequencePattern10(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[9]);
+}
+uint32_t SequencePattern11(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[10]);
+}
+uint32_t SequencePattern12(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[11]);
+}
+uint32_t SequencePattern13(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[12]);
+}
+uint32_t SequencePattern14(Guest g, GuestAddr t) {
+  return RunPattern(g, t, kPatterns[13]);
+}
+
+// --- MultiPressRecord ------------------------------------------------------------------------
+
+void SequenceInit(Guest g, GuestAddr record, uint32_t mask, uint32_t presses_required) {
+  auto& r = g.ref<MultiPressRecord>(record);
+  StateLatchInit(g, record, 0);
+  TimedCallbackSlot::Init(g, record + 12);
+  TimedCallbackSlot::Init(g, record + 28);
+  r.output_length = 1;
+  r.hold_mode = 0;
+  r.mask = 0;
+  r.current = 0;
+  r.previous = 0;
+  r.pressed = 0;
+  r.presses_required = 2;
+  r.presses_counted = 0;
+  r.mask = mask;
+  r.presses_required = uint8_t(presses_required);
+}
+
+void LatchRecordInit(Guest g, GuestAddr record) {
+  StateLatchInit(g, record, 0);
+  ZeroSlotNumbers(g.ref<MultiPressRecord>(record).output);
+}
+
+void StepSequenceRecordB(Guest g, GuestAddr record, uint32_t input, uint32_t active,
+                         uint32_t hold_off) {
+  auto& r = g.ref<MultiPressRecord>(record);
+  if (r.hold_mode) {
+    bool keep = r.output.count == int32_t(r.output_length) && (input & r.mask) != 0;
+    if (!keep) ZeroSlotNumbers(r.output);
+  } else if (!(hold_off & 0xFF)) {
+    TimedCallbackSlot::Invoke(g, record + 12);
+  }
+  if (!active) return;
+  TakeEdges(r.current, r.previous, r.pressed, input);
+  TimedCallbackSlot::Invoke(g, record + 28);
+  while (MultiPressStateStep(g, record) == 0) {
+  }
+}
+
+uint32_t MultiPressStateStep(Guest g, GuestAddr record) {
+  StateLatchCommit(g, record);
+  auto& r = g.ref<MultiPressRecord>(record);
+  bool pressed = (r.pressed & r.mask) != 0;
+  switch (r.latch.current) {
+    case 0:
+      if (!pressed) return 1;
+      r.presses_counted = 1;
+      r.latch.pending = 1;
+      return 0;
+    case 1:
+      if (r.latch.changed) {
+        TimedCallbackSlot::Start(g, record + 28, kMultiPressGap);
+        return 1;
+      }
+      if (pressed) {
+        r.presses_counted = uint8_t(r.presses_counted + 1);
+        if (r.presses_counted >= r.presses_required) {
+          r.latch.pending = 2;
+          return 0;
+        }
+        r.latch.first = 1;  // the next commit enters state 1 again: the gap window restarts
+        return 1;
+      }
+      if (r.gap.count <= 0) r.latch.pending = 0;
+      return 1;
+    case 2:
+      TimedCallbackSlot::Start(g, record + 12, r.output_length);
+      r.latch.pending = 0;
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+// --- ChordRecord -----------------------------------------------------------------------------
+
+void InitTripleCallbackRecord(Guest g, GuestAddr record, uint32_t mask_a, uint32_t mask_b,
+                              uint32_t mode) {
+  auto& r = g.ref<ChordRecord>(record);
+  TimedCallbackSlot::Init(g, record);
+  TimedCallbackSlot::Init(g, record + 32);
+  TimedCallbackSlot::Init(g, record + 48);
+  r.output_length = 8;
+  r.hold = 0;
+  r.current = 0;
+  r.previous = 0;
+  r.pressed = 0;
+  r.mask_a = mask_a;
+  r.mask_b = mask_b;
+  r.mode = uint8_t(mode);
+}
+
+void ClearSequenceWords(Guest g, GuestAddr record) {
+  auto& r = g.ref<ChordRecord>(record);
+  ZeroSlotNumbers(r.output);
+  ZeroSlotNumbers(r.window_a);
+  ZeroSlotNumbers(r.window_b);
+}
+
+void StepSequenceRecordC(Guest g, GuestAddr record, uint32_t input, uint32_t active,
+                         uint32_t hold_off) {
+  auto& r = g.ref<ChordRecord>(record);
+  if (!r.hold && !(hold_off & 0xFF)) TimedCallbackSlot::Invoke(g, record);
+  if (!active) return;
+  TakeEdges(r.current, r.previous, r.pressed, input);
+  if (r.mode) {
+    if ((r.current & r.mask_a) && (r.pressed & r.mask_b)) {
+      TimedCallbackSlot::Start(g, record, r.output_length);
+    }
+    return;
+  }
+  if (r.pressed & r.mask_a) TimedCallbackSlot::Start(g, record + 32, kChordWindow);
+  if (r.pressed & r.mask_b) TimedCallbackSlot::Start(g, record + 48, kChordWindow);
+  TimedCallbackSlot::Invoke(g, record + 32);
+  TimedCallbackSlot::Invoke(g, record + 48);
+  if (r.window_a.count > 0 && r.window_b.count > 0) {
+    TimedCallbackSlot::Start(g, record, r.output_length);
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,21 @@
+#include "quillfang_pch.h"
+
+#include "core/input/input_globals.h"
+#include "core/session/session_queries.h"
+
+namespace qf {
+
+uint32_t SessionMemberCount(Guest g) {
+  uint32_t count = rex::CallGuest<uint32_t>(g, kGetSessionMemberCountEntry);
+  return count < kMembers ? count : kMembers;
+}
+
+bool IsLocalSessionMember(Guest g, uint32_t member) {
+  return rex::CallGuest<uint32_t>(g, kIsUserBitSetInLocalMaskEntry, member) != 0;
+}
+
+bool IsMemberInSession(Guest g, uint32_t member) {
+  return rex::CallGuest<uint32_t>(g, kTableMemberSlot15IsOneEntry, member) != 0;
+}
+
+}  // namespace qf

@@ -1,0 +1,11 @@
+#include "quillfang_pch.h"
+
+#include "core/shared/shared_bodies.h"
+
+namespace qf {
+
+uint32_t ReturnConstant7(Guest) {
+  return 7;
+}
+
+}  // namespace qf

@@ -1,0 +1,312 @@
+// The flow's judgement of session members and its per-frame upkeep, over the scripted session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/session_upkeep.h"
+#include "core/session/link_quality.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
+#include "core/system/platform_services.h"
+#include "tests/core/support/session_fixture.h"
+
+namespace qf::test {
+namespace {
+
+namespace xs = xsession;
+
+constexpr uint32_t kSyncProperty = 0x1000001F;
+
+uint32_t g_now = 0;
+uint32_t Now() {
+  return g_now;
+}
+
+class SessionMembershipTest : public SessionTest {
+ protected:
+  SessionMembershipTest() {
+    flow_ = Alloc(sizeof(SystemFlow));
+    SetTickCountSource(&Now);
+    Fake(kRequestSoundByIdEntry, [this](rex::Guest g) { sounds_.push_back(g.ctx.r3.u32); });
+  }
+  ~SessionMembershipTest() override { SetTickCountSource(nullptr); }
+
+  struct Sent {
+    uint32_t target;  // member index
+    uint32_t type;
+    uint32_t size;  // the whole block
+  };
+
+  // Member `i` (added in order) with its record at pool entry `i`.
+  MemberRecord& Add(uint64_t xuid, bool local, uint32_t group = 0) {
+    uint32_t i = AddMember(xuid, local, 1, group);
+    GuestAddr rec = kMemberRecords + uint32_t(sizeof(MemberRecord)) * i;
+    library().member(i).record = rec;
+    return g().ref<MemberRecord>(rec);
+  }
+  // Every send between peers lands here (peer slot 19) and succeeds.
+  void RecordSends() {
+    RefreshSessionMemberTable(g());
+    GuestAddr fake = NextFakeAddress();
+    GuestAddr table = g().u32(library().Peer(0));
+    g().set_u32(table + 4 * xs::kPeerSend, fake);
+    Fake(fake, [this](rex::Guest g) {
+      uint32_t target = g.ctx.r4.u32;
+      uint32_t index = 0;
+      while (library().Peer(uint8_t(index)) != target) ++index;
+      sent_.push_back({index, g.u32(g.ctx.r5.u32), g.ctx.r6.u32});
+      g.ctx.r3.u64 = 0;
+    });
+  }
+  void SyncProperty(uint32_t value) { library().SetProperty({kSyncProperty, 1, value, {}}); }
+  SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
+
+  GuestAddr flow_ = 0;
+  std::vector<Sent> sent_;
+  std::vector<uint32_t> sounds_;
+};
+
+TEST_F(SessionMembershipTest, LatencyStepsFromTheLargestReport) {
+  StartService();
+  MemberRecord& r = Add(0x10, false);
+  RefreshSessionMemberTable(g());
+  for (auto [report, steps] :
+       std::vector<std::pair<int16_t, int8_t>>{{0, 2}, {100, 5}, {200, 8}, {-1, 2}}) {
+    r.tie_break = report;
+    EXPECT_EQ(LatencyStepsFromReports(g()), steps) << report;
+  }
+  EXPECT_EQ(AllLocalMembersReported(g()), 0u) << "a remote entry still at -1";
+  r.tie_break = 0;
+  EXPECT_EQ(AllLocalMembersReported(g()), 1u);
+}
+
+TEST_F(SessionMembershipTest, SyncPropertyBytes) {
+  StartService();
+  Add(LocalXuid(), true);
+  RefreshSessionMemberTable(g());
+  struct Case {
+    uint8_t mode;
+    uint32_t tier_rate;  // this console's figures: decide the tier
+    uint32_t flow_mode;
+    uint8_t steps, timing;
+  } cases[] = {
+      {0, 2000000, 0, 1, 20 + 2},  // tier 4, start 1: 1 step; latency 2 wins
+      {1, 2000000, 0, 5, 20 + 5},  // start 5
+      {1, 500000, 0, 8, 20 + 8},   // start 5, tier 1: 8, not the cap
+      {0, 2000000, 1, 0, 20},      // FlowMode set: no steps, byte 0 = base
+  };
+  for (const auto& c : cases) {
+    g().set_u8(kQosServiceResult, 1);
+    g().set_u32(kQosServiceResult + 16, c.tier_rate);
+    g().set_u32(kQosServiceResult + 20, c.tier_rate);
+    Flow().flow_mode = c.flow_mode;
+    SyncProperty(0x80140000u | c.mode | 2u << 8);  // byte 1 base 20; 2 in byte 2 is replaced
+    GuestAddr p = Alloc(4);
+    ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+    EXPECT_EQ(g().u8(p + 2), c.steps) << int(c.mode) << " " << c.tier_rate;
+    EXPECT_EQ(g().u8(p + 0), c.timing) << int(c.mode) << " " << c.tier_rate;
+  }
+}
+
+// The player count adds a step above 5, 7, 9 and 11 players, from either start.
+TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
+  StartService();
+  Add(LocalXuid(), true, 1);
+  for (uint32_t i = 1; i < 12; ++i) Add(0x100 + i, false, 2 + i / 2);  // consoles of two
+  g().set_u8(kQosServiceResult, 1);
+  struct Case {
+    uint32_t players;
+    uint8_t from_tier4_start1, from_tier1_start5;
+  } cases[] = {{5, 1, 8},  {6, 2, 9},   {7, 2, 9},   {8, 3, 10},
+               {9, 3, 10}, {10, 4, 11}, {11, 4, 11}, {12, 5, 12}};
+  GuestAddr p = Alloc(4);
+  for (const auto& c : cases) {
+    script().member_count = int32_t(c.players);
+    RefreshSessionMemberTable(g());
+    for (auto [mode, rate, steps] : {std::tuple{0u, 2000000u, c.from_tier4_start1},
+                                     std::tuple{1u, 500000u, c.from_tier1_start5}}) {
+      g().set_u32(kQosServiceResult + 16, rate);
+      g().set_u32(kQosServiceResult + 20, rate);
+      SyncProperty(0x80140000u | mode);
+      ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+      EXPECT_EQ(g().u8(p + 2), steps) << c.players << " players, mode " << mode;
+      // No reports: the latency gives 2 steps, below every count here but 1.
+      EXPECT_EQ(g().u8(p + 0), 20 + std::max<uint8_t>(steps, 2)) << c.players;
+      EXPECT_EQ(g().u8(p + 3), mode) << "byte 3 is read, never written";
+    }
+  }
+}
+
+// A console short of bandwidth adds a step (and the timing with it) until the cap of 12; the
+// slot-order mode (byte 3 = 2) and FlowMode 1 never add.
+TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
+  StartService();
+  Add(LocalXuid(), true, 1);
+  MemberRecord& r = Add(0x21, false, 2);
+  r.rates_known = 1;
+  r.downstream_rate = 1000;  // short of any need; no upstream figure, so no tier
+  RefreshSessionMemberTable(g());
+  g().set_u8(kQosServiceResult, 1);
+  g().set_u32(kQosServiceResult + 16, 2000000);
+  g().set_u32(kQosServiceResult + 20, 2000000);
+  struct Case {
+    uint32_t mode, flow_mode;
+    uint8_t steps, timing;
+  } cases[] = {
+      {0, 0, 12, 20 + 2 + 11},  // e = 1, timing base + 2; eleven passes to 12
+      {1, 0, 12, 20 + 5 + 7},   // e = 5: seven passes
+      {2, 0, 1, 20 + 2},        // the slot-order mode keeps e
+      {0, 1, 0, 20},            // FlowMode 1: no steps at all
+  };
+  GuestAddr p = Alloc(4);
+  for (const auto& c : cases) {
+    Flow().flow_mode = c.flow_mode;
+    SyncProperty(0x80140000u | c.mode);
+    ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+    EXPECT_EQ(g().u8(p + 2), c.steps) << c.mode << " " << c.flow_mode;
+    EXPECT_EQ(g().u8(p + 0), c.timing) << c.mode << " " << c.flow_mode;
+  }
+  r.downstream_rate = 10000000;
+  Flow().flow_mode = 0;
+  SyncProperty(0x80140000u);
+  ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
+  EXPECT_EQ(g().u8(p + 2), 1) << "enough bandwidth: no pass adds";
+}
+
+// Joins (flag A) and leaves (flag B) each play once and are cleared; a change of an entry's flag B
+// plays 364 when it came on and 365 when it went off, both in one frame when two entries change in
+// opposite directions.
+TEST_F(SessionMembershipTest, MembershipSounds) {
+  StartService();
+  Add(LocalXuid(), true);
+  Add(0x21, false);
+  Add(0x22, false);
+  RefreshSessionMemberTable(g());
+  auto flag_b = [&](std::vector<uint32_t> now) {
+    for (uint32_t i = 0; i < now.size(); ++i) library().member(i).query15 = now[i];
+  };
+  flag_b({1, 1, 0});
+  SyncMemberFlagB(g(), flow_);  // the state's copy: silent
+  EXPECT_TRUE(sounds_.empty());
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_TRUE(sounds_.empty()) << "nothing changed";
+
+  g().set_u8(kSessionEventByteA, 1);
+  g().set_u8(kSessionEventByteB, 1);
+  flag_b({1, 0, 1});  // one goes off, one comes on
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_EQ(sounds_, (std::vector<uint32_t>{362, 363, 364, 365}));
+  EXPECT_EQ(g().u8(kSessionEventByteA), 0);
+  EXPECT_EQ(g().u8(kSessionEventByteB), 0);
+  EXPECT_EQ(GetMemberRecordByte23(g(), 1), 0);
+  EXPECT_EQ(GetMemberRecordByte23(g(), 2), 1);
+
+  sounds_.clear();
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_TRUE(sounds_.empty()) << "each change plays once";
+  flag_b({1, 1, 1});
+  PlayMembershipSounds(g(), flow_);
+  flag_b({0, 1, 0});
+  PlayMembershipSounds(g(), flow_);
+  EXPECT_EQ(sounds_, (std::vector<uint32_t>{364, 365})) << "two going off play 365 once";
+}
+
+TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond) {
+  StartService();
+  script().state = 3;
+  Add(LocalXuid(), true);
+  MemberRecord& a = Add(0x21, false, 5);
+  MemberRecord& b = Add(0x22, false, 5);  // same console as a
+  for (MemberRecord* r : {&a, &b}) {
+    r->probe_done = 1;
+    r->round_trip = 40;
+  }
+  RecordSends();
+  g().set_u8(kQosServiceResult, kQosResultComplete);
+  g_now = 0xFFFFFF00;  // the tick count wraps between the requests
+  SendQosInfoToMembers(g(), flow_);
+  RequestQosInfoFromMembers(g(), flow_);
+  ASSERT_EQ(sent_.size(), 2u);
+  EXPECT_EQ(sent_[0].type, kMessageLinkFigures);
+  EXPECT_EQ(sent_[0].size, 16u);
+  EXPECT_EQ(sent_[1].type, kMessageAskFigures);
+  EXPECT_EQ(b.rates_known2, 1) << "marked by the message to its console";
+  EXPECT_EQ(b.spare, 0xFFFFFF00u);
+  sent_.clear();
+  g_now = 0xFFFFFF00 + 999;
+  RequestQosInfoFromMembers(g(), flow_);
+  EXPECT_TRUE(sent_.empty());
+  g_now = 0xFFFFFF00 + 1000;
+  RequestQosInfoFromMembers(g(), flow_);
+  EXPECT_EQ(sent_.size(), 1u);
+  // Known figures are never asked for again.
+  sent_.clear();
+  a.rates_known = b.rates_known = 1;
+  g_now += 5000;
+  RequestQosInfoFromMembers(g(), flow_);
+  SendQosInfoToMembers(g(), flow_);
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(SessionMembershipTest, ModeOneSendsNoFiguresButTheHostDropsOtherVersions) {
+  StartService();
+  script().state = 3;
+  script().query11 = 1;  // this console hosts
+  Add(LocalXuid(), true);
+  MemberRecord& r = Add(0x21, false);
+  r.probe_done = 1;
+  r.rates_known = 1;
+  r.link_class = 6;
+  RecordSends();
+  Flow().flow_mode = 1;
+  RunSessionUpkeep(g(), flow_);
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(Calls(Object::kMember, xs::kMemberQuery20), 1u);
+  r.link_class = 7;
+  DropMembersWithOtherVersion(g(), flow_);
+  EXPECT_EQ(Calls(Object::kMember, xs::kMemberQuery20), 1u);
+}
+
+TEST_F(SessionMembershipTest, ProfileRecordOnlyForProfileSessions) {
+  StartService();
+  script().query11 = 1;
+  Add(LocalXuid(), true);
+  MemberRecord& r = Add(0x21, false);
+  RecordSends();
+  SendProfileToReadyMembers(g(), flow_);  // no context 0: treated as 0
+  EXPECT_TRUE(sent_.empty());
+  library().SetContext(0, std::pair<uint32_t, uint32_t>{0, kProfileSessionContext});
+  SendProfileToReadyMembers(g(), flow_);
+  SendProfileToReadyMembers(g(), flow_);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0].type, kMessageProfile);
+  EXPECT_EQ(sent_[0].size, 528u);
+  EXPECT_EQ(r.sent_mark_a, 1);
+}
+
+TEST_F(SessionMembershipTest, BandwidthNotYetReportedNeverFails) {
+  StartService();
+  Add(LocalXuid(), true, 1);
+  MemberRecord& r = Add(0x21, false, 2);
+  RefreshSessionMemberTable(g());
+  GuestAddr p = Alloc(4);
+  g().set_u32(p, 0x80000000);  // timing not decided: the property itself needs nothing
+  EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 1u);
+  r.rates_known = 1;
+  r.downstream_rate = 127999;
+  EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 0u);
+  r.downstream_rate = 128000;
+  EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 1u);
+}
+
+TEST_F(SessionMembershipTest, PrepareFlowForSession) {
+  Flow().flow_arg_e = 0;
+  PrepareFlowForSession(g(), flow_);
+  EXPECT_EQ(Flow().flow_arg_e, 0) << "no service";
+}
+
+}  // namespace
+}  // namespace qf::test
