@@ -4,6 +4,8 @@
 // - a walk through guest words against a native walk;
 // - a call through the indirect-call table against a native call through a function-pointer table
 //   of the same size, the slow path against it too, a direct call beside them;
+// - the typed call of a routine declared once whose owner is not built (its forwarder) against the
+//   table call;
 // - the guest heap's small blocks on the per-thread path against the shared, locked one.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include "bench/ratios.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 #include "rex/runtime.h"
 
 namespace {
@@ -108,6 +111,23 @@ void BM_TableCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TableCall);
+
+// A routine declared once whose owner is not built: its typed call takes the table path.
+QF_FORWARDER(0x82500000, void, ForwardedTarget);
+
+void BM_ForwarderCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  rt.RegisterFunction(ForwardedTargetAddress, &Target);
+  rex::Guest g{ctx, rt.base()};
+  for (auto _ : state) {
+    ForwardedTarget(g);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+BENCHMARK(BM_ForwarderCall);
+QF_BENCH_RATIO("typed call of a declared routine (forwarder) / table call", "BM_ForwarderCall",
+               "BM_TableCall");
 
 void BM_SlowPathCall(benchmark::State& state) {
   rex::Runtime rt;
