@@ -11,16 +11,17 @@
 #include "bench/ratios.h"
 #include "core/flow/dialog_pages.h"
 #include "core/packs/text_lookup.h"
+#include "core/session/session_hosting.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ struct Dialog : bench::BenchGuest {
     WriteGuestWideString(g.base, kSlotCountFormat, u"%d/%d");
     g_name_text = Wide(u"PlayerName01");
     g_title_text = Wide(u"A title of the session");
-    rt.RegisterFunction(kSearchResultNameEntry, &SearchResultNameStandIn);
-    rt.RegisterFunction(kSearchResultTitleEntry, &SearchResultTitleStandIn);
+    rt.RegisterFunction(GetSearchResultHostNameAddress, &SearchResultNameStandIn);
+    rt.RegisterFunction(GetSearchResultPackedNameAddress, &SearchResultTitleStandIn);
     rt.RegisterFunction(kSetSecondaryFloatPairEntry, &Nothing);
 
     rex::StoreU32(g.base, kSessionMutex, xapi::CreateMutexA(g, 0, 0, 0));

@@ -15,7 +15,7 @@
 
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
@@ -43,7 +43,7 @@ struct Scene {
     qf::crt::ResetCrtState();
     rt.RegisterFunction(kDrawAddress, &EmptyDraw);
     rt.RegisterFunction(kNotInPassAddress, &NotInPass);
-    rt.RegisterFunction(qf::kCompareSortKeyGreater, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
+    rt.RegisterFunction(qf::CompareSortKeyGreaterAddress, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
     rt.RegisterFunction(qf::addr::kOperatorNew, &rex::GuestEntry<&qf::crt::OperatorNew>);
     rex::Guest g{ctx, rt.base()};
     uint32_t table = rt.heap().Alloc(7 * 4);

@@ -9,7 +9,8 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
-#include "platform/crt.h"
+#include "core/sprites/sprite_object.h"
+#include "platform/crt/crt.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr uint32_t kFighters = 32;
 constexpr uint32_t kCallsPerUpdate = 12;
 constexpr uint32_t kSlotAddress = 0x82880000;
-constexpr uint32_t kSpriteStep = 0x82425BE0;
 
 // Every hook answers 1: a new frame is entered at every step.
 __attribute__((noinline)) void AnswerOne(rex::PPCContext& ctx, uint8_t*) {
@@ -34,7 +34,7 @@ struct Fighters : qf::bench::BenchGuest {
   Fighters() {
     qf::crt::ResetCrtState();
     rt.RegisterFunction(kSlotAddress, &AnswerOne);
-    rt.RegisterFunction(kSpriteStep, &AnswerOne);
+    rt.RegisterFunction(qf::SpriteObjectStepAnimationAddress, &AnswerOne);
     uint32_t table = rt.heap().Alloc(4 * 256);
     for (uint32_t slot = 0; slot < 256; ++slot) g.set_u32(table + 4 * slot, kSlotAddress);
     uint32_t frames = rt.heap().Alloc(sizeof(qf::FighterFrameRecord));

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "src/perf_tools.h"
+#include "src/diagnostics/perf_tools.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "core/session/member_table.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
 #include "world/fighters/fighter.h"
@@ -97,8 +97,6 @@ constexpr GuestAddr kFighterDraw = 0x82880008;
 constexpr GuestAddr kEffectUpdate = 0x8288000C;
 constexpr GuestAddr kEffectDraw = 0x82880010;
 constexpr GuestAddr kSceneUpdate = 0x82880014;
-constexpr GuestAddr kFighterUpdateEntry = 0x82478B08;  // Fighter::FrameUpdate
-constexpr GuestAddr kThinkApproachEntry = 0x82479438;  // FighterController::ThinkApproach
 
 // An effect: a world object that owns a full sprite.
 struct Effect {
@@ -119,7 +117,7 @@ void FighterUpdate(rex::PPCContext& ctx, uint8_t* base) {
   if (GuestAddr c = HandleGet(g, f + offsetof(GameObject, control_link))) {
     rex::CallVirtual(g, c, FighterController::kSlotThink);
   }
-  rex::CallGuest(g, kFighterUpdateEntry, f);
+  rex::CallGuest(g, Fighter::FrameUpdateAddress, f);
   SpriteObjectA::UpdateVertices(g, f + offsetof(Fighter, sprite));
 }
 void FighterDraw(rex::PPCContext& ctx, uint8_t* base) {
@@ -173,7 +171,7 @@ struct Match : bench::StartedGame {
   void MakeFighters(uint32_t pack) {
     GuestAddr fighter_table = Table(256, {{kGameObjectSlotUpdate, kFighterUpdate},
                                           {kGameObjectSlotDraw, kFighterDraw}});
-    GuestAddr controller_table = Table(2, {{FighterController::kSlotThink, kThinkApproachEntry}});
+    GuestAddr controller_table = Table(2, {{FighterController::kSlotThink, FighterController::ThinkApproachAddress}});
     for (uint32_t i = 0; i < kFighters; ++i) {
       GuestAddr f = crt::OperatorNew(g, sizeof(Fighter));
       Fighter::Construct(g, f);  // registered last in category 0

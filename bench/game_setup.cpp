@@ -14,7 +14,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xobject.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::bench {
@@ -52,13 +52,16 @@ void SetSpriteImageWords(BenchGuest& b) {
   rex::StoreF64(g.base, kRandomFractionScale, 1.0 / 4294967296.0);
   // The jitter generator, drawn from through its slot.
   uint32_t table = b.rt.heap().Alloc(4);
-  rex::StoreU32(g.base, table, kRandomGeneratorNextEntry);
+  rex::StoreU32(g.base, table, RandomGeneratorNextAddress);
   rex::StoreU32(g.base, kSpriteJitterGenerator, table);
   rex::StoreU32(g.base, kSpriteJitterGenerator + 4, 12345);
   // Draw, the two pass draws, the two pass questions, the deleting destructor, the vertex update
   // and an empty operation.
-  constexpr uint32_t kSlots[] = {0x824262C8, 0x82426690, 0x824266B0, 0x82425D80,
-                                 0x82425DA8, 0x82427108, 0x824272D0, 0x824266AC};
+  using A = SpriteObjectA;
+  constexpr GuestAddr kSlots[] = {A::DrawAddress,       A::DrawPass0Address,
+                                  A::DrawPass1Address,  A::WantsPass0Address,
+                                  A::WantsPass1Address, A::DeletingDestructorAddress,
+                                  A::UpdateVerticesAddress, A::EmptyVirtualAddress};
   for (uint32_t i = 0; i < std::size(kSlots); ++i) {
     rex::StoreU32(g.base, kSpriteObjectATable + 4 * i, kSlots[i]);
   }

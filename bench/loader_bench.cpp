@@ -21,8 +21,8 @@
 #include "core/files/async_file_loader.h"
 #include "core/files/memory_kinds.h"
 #include "platform/guest_string.h"
-#include "platform/xfile.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xfile.h"
+#include "platform/xapi/xobject.h"
 #include "rex/runtime.h"
 
 namespace {

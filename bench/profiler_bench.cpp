@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "src/sampling_profiler.h"
+#include "src/diagnostics/sampling_profiler.h"
 
 namespace {
 

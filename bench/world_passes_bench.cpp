@@ -9,7 +9,7 @@
 
 #include "bench/ratios.h"
 #include "generated/default/game_functions.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
 #include "world/objects/game_object.h"

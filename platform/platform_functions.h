@@ -4,20 +4,20 @@
 
 #include <array>
 
-#include "platform/crt.h"
-#include "platform/crt_exit.h"
+#include "platform/audio/xact3.h"
+#include "platform/audio/xaudio2.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/crt_exit.h"
+#include "platform/crt/std_vector.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/library_initialisers.h"
-#include "platform/std_vector.h"
-#include "platform/xact3.h"
-#include "platform/xaudio2.h"
-#include "platform/xawards.h"
-#include "platform/xconfig.h"
-#include "platform/xnet.h"
-#include "platform/xsession.h"
-#include "platform/xstring_verify.h"
-#include "platform/xtime.h"
+#include "platform/net/xnet.h"
+#include "platform/net/xsession.h"
+#include "platform/xam/xawards.h"
+#include "platform/xam/xconfig.h"
+#include "platform/xam/xstring_verify.h"
+#include "platform/xapi/xtime.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {

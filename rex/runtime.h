@@ -13,15 +13,15 @@
 #include <unordered_map>
 
 #include "rex/audio/audio_system.h"
+#include "rex/graphics/graphics_system.h"
 #include "rex/guest_heap.h"
 #include "rex/guest_thread.h"
 #include "rex/input/input_system.h"
 #include "rex/kernel/kernel_state.h"
-#include "rex/kernel/xthread.h"
+#include "rex/kernel/kernel_thread.h"
 #include "rex/log_once.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/image.h"
-#include "rex/system/graphics_system.h"
 #include "rex/xex/xex_module.h"
 
 namespace rex::ui {

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/placeholder.h"
+#include "rex/ppc/ppc_trap.h"
 #include "rex/ppc/sync.h"
 
 namespace qf {
@@ -21,7 +22,3 @@ using rex::Guest;
 using rex::GuestAddr;
 using rex::PPCContext;
 }  // namespace qf
-
-// Host handler of guest trap instructions (tw/td and the service traps). Logs under "cpu" and
-// returns; a trap never stops the program.
-void ppc_trap(rex::PPCContext& ctx, uint8_t* base, uint16_t type);

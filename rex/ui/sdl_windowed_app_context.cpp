@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "rex/input/sdl_controller_driver.h"
 #include "rex/logging.h"
 #include "rex/ui/presenter.h"
-#include "rex/ui/sdl_controller_driver.h"
 #include "rex/ui/window.h"
 
 namespace rex::ui {

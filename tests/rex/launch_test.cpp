@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rex/kernel/crt.h"
+#include "rex/kernel/crt_heap.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/runtime.h"
 #include "rex/xstatus.h"

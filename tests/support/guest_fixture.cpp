@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/mmio.h"

@@ -12,8 +12,8 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
-#include "platform/crt.h"
-#include "platform/crt_exit.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/crt_exit.h"
 #include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {
@@ -172,7 +172,7 @@ TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
       bool on_host;
     };
     std::vector<std::vector<uint32_t>> orders;
-    for (Run run : {Run{greater, false}, Run{kCompareSortKeyGreater, true}, Run{less, false}}) {
+    for (Run run : {Run{greater, false}, Run{CompareSortKeyGreaterAddress, true}, Run{less, false}}) {
       for (const auto& r : reg) RegisterDrawable(g(), r.second);
       uint32_t blocks = heap().live_blocks();
       DrawLayerSortCounts before = DrawLayerSortPaths();

@@ -6,7 +6,7 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/files/memory_kinds.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/draw_fixture.h"
 

@@ -12,8 +12,8 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/graphics_support.h"
 #include "platform/guest_addresses.h"
-#include "platform/scripted_files.h"
-#include "platform/xfile.h"
+#include "platform/xapi/scripted_files.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/support/draw_fixture.h"
 
 namespace qf::test {

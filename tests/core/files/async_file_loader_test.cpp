@@ -3,8 +3,8 @@
 #include <set>
 
 #include "core/files/memory_kinds.h"
-#include "platform/crt.h"
-#include "platform/xfile.h"
+#include "platform/crt/crt.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -339,7 +339,7 @@ TEST_F(Loader, BuffersSurviveTheGrowthOfTheList) {
 
 TEST_F(Loader, TheGlobalsInitialiserRegistersTheExitDestructorThatFreesEverything) {
   uint32_t blocks = heap().live_blocks();
-  rex::CallGuest(g(), kInitAsyncFileLoaderEntry);
+  rex::CallGuest(g(), InitAsyncFileLoaderAddress);
   EXPECT_EQ(crt::ExitListSize(), 1u);
   EXPECT_EQ(loader().latch.first, 1u);
   files().AddPatternFile("a.bin", 3000);

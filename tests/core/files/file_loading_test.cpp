@@ -1,10 +1,10 @@
 #include "core/files/file_loading.h"
 
 #include "core/files/memory_kinds.h"
-#include "platform/crt_exit.h"
+#include "platform/crt/crt_exit.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

@@ -62,7 +62,7 @@ TEST_F(LzUnpackTest, TheWorkedExampleUnpacksIntoGpuMemory) {
   g().ctx.r3.u64 = b + 8;
   g().ctx.r4.u64 = dst;
   g().ctx.r5.u64 = 11;
-  runtime().LookupFunction(kLzUnpackEntry)(g().ctx, base());
+  runtime().LookupFunction(LzUnpackAddress)(g().ctx, base());
   EXPECT_EQ(Read(dst, 20), Chars("abcdabcdddddddabcddd"));
 }
 

@@ -9,8 +9,8 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/records/global_records.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
 

@@ -11,7 +11,7 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/xpr2_format.h"
 #include "core/text/font_table.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"

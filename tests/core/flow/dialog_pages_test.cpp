@@ -8,12 +8,14 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/packs/text_getter_rows.h"
+#include "core/session/group_entries.h"
+#include "core/session/session_hosting.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -90,7 +92,7 @@ class DialogTest : public SessionTest {
     Fake(kSetSecondaryFloatPairEntry, [this](rex::Guest g) {
       marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)});
     });
-    FakeReturning(kAreSessionBytesSetAndReadyEntry, 0);
+    FakeReturning(AreSessionBytesSetAndReadyAddress, 0);
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
@@ -343,7 +345,7 @@ class Page0Test : public DialogTest {
     ASSERT_EQ(rex::CallVirtual<int32_t>(g(), library().service(), xs::kServiceSearchOne, 0u,
                                         uint64_t(1), kSessionSearch),
               0);
-    Fake(kSearchResultNameEntry, [this](rex::Guest g) {
+    Fake(GetSearchResultHostNameAddress, [this](rex::Guest g) {
       uint32_t key = uint32_t(g.ctx.r4.u64);
       bool found = !missing_names_.contains(key);
       if (found) {
@@ -352,7 +354,7 @@ class Page0Test : public DialogTest {
       }
       g.ctx.r3.u64 = found ? 1 : 0;
     });
-    FakeReturning(kSearchResultTitleEntry, 0);
+    FakeReturning(GetSearchResultPackedNameAddress, 0);
   }
   // The name lines of the drawn rows (code 4 on FlowTextA, starting with 'n').
   std::vector<Drawn> Names() {
@@ -577,10 +579,10 @@ class Page16Test : public DialogTest {
       stl::WString::AssignText(g, uint32_t(g.ctx.r3.u64), Wide(name));
       g.ctx.r3.u64 = 1;
     });
-    Fake(kPlayerRecordIsSameTitleEntry,
+    Fake(IsRemoteGroupEntryInThisTitleAddress,
          [this](rex::Guest g) { g.ctx.r3.u64 = gone_.contains(uint32_t(g.ctx.r3.u64)) ? 0 : 1; });
     FakeReturning(kPlayerRecordHasFlag8Entry, 1);
-    Fake(kPlayerRecordGetWordsEntry, [this](rex::Guest g) {
+    Fake(GetRemoteGroupEntryPairAddress, [this](rex::Guest g) {
       rex::StoreU64(g.base, uint32_t(g.ctx.r3.u64), flags_[uint32_t(g.ctx.r5.u64)]);
       g.ctx.r3.u64 = 1;
     });

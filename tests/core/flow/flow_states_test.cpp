@@ -5,13 +5,24 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
+#include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
+#include "core/session/group_entries.h"
+#include "core/session/link_quality.h"
+#include "core/session/session_hosting.h"
+#include "core/session/session_layer.h"
+#include "core/session/session_listener.h"
+#include "core/session/session_search.h"
+#include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/flow_members.h"
 
@@ -35,15 +46,15 @@ class FlowStatesTest : public CoreTest {
     Fake(open_, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
     Flow().flow_arg_f = 1;
-    FakeReturning(kIsActivePadSignedInEntry, 1);
-    Fake(kRequestSoundByIdEntry, [](rex::Guest) {});
-    Fake(kSessionServiceGetStateEntry, [this](rex::Guest g) { g.ctx.r3.u64 = uint32_t(service_); });
-    Fake(kSessionAuxTaskPendingEntry, [this](rex::Guest g) { g.ctx.r3.u64 = aux_pending_; });
-    Fake(kSessionAuxResultCountEntry, [this](rex::Guest g) { g.ctx.r3.u64 = results_; });
-    Fake(kStartSessionLayerEntry, [this](rex::Guest g) { g.ctx.r3.u64 = layer_started_; });
-    Fake(kShutdownOnlineSessionEntry, [](rex::Guest) {});
-    Fake(kSessionServiceCallSlot5LockedEntry, [](rex::Guest) {});
-    Fake(kHostSessionWithContextsEntry, [this](rex::Guest g) {
+    FakeReturning(IsActivePadSignedInAddress, 1);
+    Fake(RequestSoundByIdAddress, [](rex::Guest) {});
+    Fake(SessionServiceGetStateAddress, [this](rex::Guest g) { g.ctx.r3.u64 = uint32_t(service_); });
+    Fake(SessionSearchSlot2IsZeroAddress, [this](rex::Guest g) { g.ctx.r3.u64 = aux_pending_; });
+    Fake(SessionSearchGetCountAddress, [this](rex::Guest g) { g.ctx.r3.u64 = results_; });
+    Fake(StartSessionLayerAddress, [this](rex::Guest g) { g.ctx.r3.u64 = layer_started_; });
+    Fake(ShutdownOnlineSessionAddress, [](rex::Guest) {});
+    Fake(SessionServiceCallSlot5LockedAddress, [](rex::Guest) {});
+    Fake(HostSessionAddress, [this](rex::Guest g) {
       hosted_.clear();
       for (uint32_t i = 0; i < g.ctx.r4.u32; ++i) {
         hosted_.emplace_back(g.u32(g.ctx.r3.u32 + 8 * i), g.u32(g.ctx.r3.u32 + 8 * i + 4));
@@ -104,15 +115,15 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   Flow().flow_panel_shown = 1;  // the choice panel was offered before
   results_ = 4;
   std::map<uint32_t, int16_t> probe = {{0, 5}, {1, -1}, {2, 7}, {3, 9}};
-  Fake(kSearchResultProbeValueEntry,
+  Fake(SessionSearchResultGetRttAddress,
        [&](rex::Guest g) { g.ctx.r3.u64 = uint16_t(probe[g.ctx.r3.u32]); });
   // Result 2 asks for the region filter and is of another region; result 3 is of ours.
-  Fake(kSearchResultContext9IsOneEntry,
+  Fake(SearchResultContext9IsOneAddress,
        [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 >= 2 ? 1 : 0; });
-  Fake(kSearchResultRegionEntry, [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 == 3 ? 7 : 8; });
+  Fake(SearchResultProperty17Address, [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 == 3 ? 7 : 8; });
   FakeReturning(kGetRegionAndLanguageEntry, 7);
   std::vector<uint32_t> search;
-  Fake(kStartSessionSearchEntry, [&](rex::Guest g) {
+  Fake(StartSessionSearchAddress, [&](rex::Guest g) {
     search = {g.ctx.r3.u32, g.ctx.r5.u32, g.ctx.r7.u32};
     for (uint32_t i = 0; i < g.ctx.r5.u32; ++i) search.push_back(g.u32(g.ctx.r4.u32 + 8 * i));
   });
@@ -176,9 +187,9 @@ TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
     uint32_t chosen;
   } rows[] = {{{0, 1, 1}, 0}, {{1, 3, 4, 4}, 2}, {{2}, 0}};
   Flow().flow_arg_c = 1;
-  FakeReturning(kSearchResultProbeValueEntry, 0);
+  FakeReturning(SessionSearchResultGetRttAddress, 0);
   std::vector<uint32_t> ratings;
-  Fake(kSearchResultRatingEntry, [&](rex::Guest g) { g.ctx.r3.u64 = ratings[g.ctx.r3.u32]; });
+  Fake(GetSearchResultPingBarsAddress, [&](rex::Guest g) { g.ctx.r3.u64 = ratings[g.ctx.r3.u32]; });
   for (const Row& r : rows) {
     ratings = r.ratings;
     results_ = uint32_t(r.ratings.size());
@@ -195,28 +206,28 @@ TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
 TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
   SetResults({4});
   results_ = 1;
-  FakeReturning(kSearchResultContextValueEntry, 12);
-  FakeReturning(kCheckPrivilege247Entry, 0);
-  FakeReturning(kCheckPrivilege246Entry, 0);
-  Fake(kShowSearchResultHostGamerCardEntry, [](rex::Guest) {});
+  FakeReturning(SessionSearchResultGetContextAddress, 12);
+  FakeReturning(CheckPrivilege247Address, 0);
+  FakeReturning(CheckPrivilege246Address, 0);
+  Fake(ShowSearchResultHostGamerCardAddress, [](rex::Guest) {});
   // Refused privilege: sound 339 and the list stays.
   Flow().flow_arg_a = 1;
   At(1, 8);
   Frame(0x8000);
-  EXPECT_EQ(CallCount(kShowSearchResultHostGamerCardEntry), 1u);
+  EXPECT_EQ(CallCount(ShowSearchResultHostGamerCardAddress), 1u);
   Frame(0x1000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{339}));
   EXPECT_EQ(Step(), 8);
   // Mode 1 skips the gamer card, the privileges and the confirmation.
   Flow().flow_mode = 1;
   Frame(0x8000);
-  EXPECT_EQ(CallCount(kShowSearchResultHostGamerCardEntry), 1u);
+  EXPECT_EQ(CallCount(ShowSearchResultHostGamerCardAddress), 1u);
   Frame(0x1000);
   EXPECT_EQ(Pending(), 2);
   EXPECT_EQ(Flow().flow_chosen_result, 4u);
   // With the privilege in mode 0 the confirmation panel asks first; declining returns to the list.
   Flow().flow_mode = 0;
-  FakeReturning(kCheckPrivilege247Entry, 1);
+  FakeReturning(CheckPrivilege247Address, 1);
   At(1, 8);
   Frame(0x1000);
   Frame();
@@ -235,10 +246,10 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   g().set_u8(GetPlayerSetup(g()) + 1068, 1);
-  Fake(kJoinSessionByKeyEntry, [](rex::Guest) {});
+  Fake(SearchRemoteGroupEntrySessionAddress, [](rex::Guest) {});
   At(1, 7);
   Frame();  // no player list: nothing to join
-  EXPECT_EQ(CallCount(kJoinSessionByKeyEntry), 0u);
+  EXPECT_EQ(CallCount(SearchRemoteGroupEntrySessionAddress), 0u);
   EXPECT_TRUE(logs().Contains("no chosen player"));
   Frame();
   EXPECT_EQ(Step(), 11);
@@ -250,8 +261,8 @@ TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   Flow().flow_list_selected = 1;
   Frame(0x1000);  // search again
   Frame();
-  ASSERT_EQ(CallCount(kJoinSessionByKeyEntry), 1u);
-  EXPECT_EQ(LastCall(kJoinSessionByKeyEntry).r3, 41u);
+  ASSERT_EQ(CallCount(SearchRemoteGroupEntrySessionAddress), 1u);
+  EXPECT_EQ(LastCall(SearchRemoteGroupEntrySessionAddress).r3, 41u);
   results_ = 1;
   Frame();
   EXPECT_EQ(Pending(), 2);
@@ -356,7 +367,7 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
        1},
   };
   std::vector<uint32_t> words_a;
-  Fake(kSetSessionPropertyWordAEntry, [&](rex::Guest g) { words_a.push_back(g.ctx.r3.u32); });
+  Fake(SetSessionCreateValue16Address, [&](rex::Guest g) { words_a.push_back(g.ctx.r3.u32); });
   for (const Row& r : rows) {
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_mode = r.mode;
@@ -371,8 +382,8 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
     At(3, 6);
     Frame();
     EXPECT_EQ(hosted_, r.expected) << int(r.s219) << " " << int(r.s220);
-    EXPECT_EQ(LastCall(kHostSessionWithContextsEntry).r5, r.slots_a);
-    EXPECT_EQ(LastCall(kHostSessionWithContextsEntry).r6, r.slots_b);
+    EXPECT_EQ(LastCall(HostSessionAddress).r5, r.slots_a);
+    EXPECT_EQ(LastCall(HostSessionAddress).r6, r.slots_b);
     EXPECT_EQ(Flow().flow_step.pending, 7);
   }
   EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // +211 = 1 with FlowArgH gives M = 9
@@ -413,8 +424,8 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
 }
 
 TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
-  Fake(kShowFriendsOrSessionUiEntry, [](rex::Guest) {});
-  FakeReturning(kIsSystemUiBusyEntry, 0);
+  Fake(ShowFriendsOrSessionUiAddress, [](rex::Guest) {});
+  FakeReturning(IsSystemUiBusyAddress, 0);
   struct Row {
     int32_t service;
     uint32_t arg_a;
@@ -443,7 +454,7 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
   // The friends interface ends the conversation with code 1 once it has closed.
   At(3, 8);
   Frame();
-  EXPECT_EQ(CallCount(kShowFriendsOrSessionUiEntry), 1u);
+  EXPECT_EQ(CallCount(ShowFriendsOrSessionUiAddress), 1u);
   Frame();
   EXPECT_EQ(Flow().flow_result, 1u);
 }
@@ -452,7 +463,7 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
 
 TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   Fake(kBuildFlowChoiceMenuAEntry, [](rex::Guest) {});
-  FakeReturning(kIsPlatformQueryOneEntry, 0);
+  FakeReturning(IsNatTypeOpenAddress, 0);
   // Mode 1 never shows the panel.
   Flow().flow_mode = 1;
   Enter(4);
@@ -489,8 +500,8 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
 
 TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
   std::vector<uint64_t> user_words;
-  Fake(kSetSlotUserWordEntry, [&](rex::Guest g) { user_words.push_back(g.ctx.r3.u64); });
-  FakeReturning(kGetActivePadWordEntry, 2);
+  Fake(SetSlotUserWordAddress, [&](rex::Guest g) { user_words.push_back(g.ctx.r3.u64); });
+  FakeReturning(GetActivePadWordAddress, 2);
   GuestAddr setup = GetPlayerSetup(g());
   for (int32_t slot = 0; slot < 12; ++slot) PlayerSetup::SetPad(g(), setup, slot, 0xFF);
   struct Row {
@@ -508,8 +519,8 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
     Flow().flow_arg_d = r.arg_d;
     for (auto [slot, pad] : r.pads) PlayerSetup::SetPad(g(), setup, slot, pad);
     StartSessionForFlow(g(), flow_);
-    EXPECT_EQ(LastCall(kStartSessionLayerEntry).r3, 2u);
-    EXPECT_EQ(LastCall(kStartSessionLayerEntry).r4, r.mask) << r.arg_a << int(r.arg_d);
+    EXPECT_EQ(LastCall(StartSessionLayerAddress).r3, 2u);
+    EXPECT_EQ(LastCall(StartSessionLayerAddress).r4, r.mask) << r.arg_a << int(r.arg_d);
   }
   EXPECT_EQ(user_words, (std::vector<uint64_t>{2}));
   // A failed start ends the conversation with code 2 and no shutdown.
@@ -520,7 +531,7 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
   EXPECT_EQ(Flow().flow_result, 2u);
   EXPECT_EQ(State(), 0);
   Frame();
-  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 0u);
+  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 0u);
 }
 
 TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
@@ -531,11 +542,11 @@ TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
   aux_pending_ = 1;
   Frame();
   EXPECT_EQ(Flow().flow_phase, 16u);
-  EXPECT_EQ(CallCount(kReleaseSessionAuxObjectEntry), 0u);  // created session: keep the task
-  EXPECT_EQ(CallCount(kSessionServiceCallSlot5LockedEntry), 1u);
+  EXPECT_EQ(CallCount(ReleaseSessionSearchAddress), 0u);  // created session: keep the task
+  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
   service_ = -1;
   Frame();
-  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 1u);
+  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 2u);
 }
 
@@ -543,11 +554,11 @@ TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
 
 TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   uint32_t players = 1;
-  Fake(kCountOtherPlayerRecordsEntry, [&](rex::Guest g) { g.ctx.r3.u64 = players; });
-  FakeReturning(kPlayerRecordIsSameTitleEntry, 1);
+  Fake(SessionListUnmarkedCountAddress, [&](rex::Guest g) { g.ctx.r3.u64 = players; });
+  FakeReturning(IsRemoteGroupEntryInThisTitleAddress, 1);
   FakeReturning(kPlayerRecordHasFlag8Entry, 1);
   uint32_t ways = 0;
-  Fake(kPlayerRecordGetWordsEntry, [&](rex::Guest g) {
+  Fake(GetRemoteGroupEntryPairAddress, [&](rex::Guest g) {
     g.set_u32(g.ctx.r3.u32, 0);
     g.set_u32(g.ctx.r3.u32 + 4, ways);
     g.ctx.r3.u64 = 1;
@@ -593,7 +604,7 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
     g.ctx.r3.u64 = g.ctx.r3.u32 == SystemFlow::DialogWidget(flow_, 1) ? 0 : uint32_t(-1);
   });
   FakeReturning(kCountAssignedPadsBelowEntry, 3);
-  Fake(kSetSlotUserWordEntry, [](rex::Guest) {});
+  Fake(SetSlotUserWordAddress, [](rex::Guest) {});
   for (GuestAddr a : {kWidgetRequestState1Entry, kWidgetForceState5Entry,
                       kWidgetSetInputEnabledEntry, kSetPanelFlagByteEntry}) {
     Fake(a, [](rex::Guest) {});
@@ -608,9 +619,9 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
   Frame(0x400000 | 0x800000);  // confirm and cancel together confirm
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
   EXPECT_EQ(CallCount(kWidgetForceState5Entry), 4u);
-  ASSERT_EQ(CallCount(kSetSlotUserWordEntry), 1u);  // only the widget whose pad has a slot
-  EXPECT_EQ(LastCall(kSetSlotUserWordEntry).r3, 1u);
-  EXPECT_EQ(LastCall(kSetSlotUserWordEntry).r4, 3u);
+  ASSERT_EQ(CallCount(SetSlotUserWordAddress), 1u);  // only the widget whose pad has a slot
+  EXPECT_EQ(LastCall(SetSlotUserWordAddress).r3, 1u);
+  EXPECT_EQ(LastCall(SetSlotUserWordAddress).r4, 3u);
   EXPECT_EQ(Pending(), 1);
   At(8, 0);
   Frame(0x2000);
@@ -660,14 +671,14 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   service_ = 2;
   Frame();
   EXPECT_EQ(CallCount(kCheckOnlineConnectionAndWarnEntry), 2u);
-  EXPECT_EQ(CallCount(kSessionServiceCallSlot5LockedEntry), 1u);
+  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
   service_ = 4;
   Frame();
-  EXPECT_EQ(CallCount(kSessionServiceCallSlot5LockedEntry), 1u);
+  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 0u);
   service_ = 0;
   Frame();
-  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 1u);
+  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 2u);
   EXPECT_EQ(State(), 0);
 }

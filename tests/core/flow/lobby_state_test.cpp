@@ -11,7 +11,9 @@
 #include "core/input/input_globals.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_table.h"
+#include "core/sound/cue_slot.h"
 #include "core/system/platform_services.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
@@ -54,9 +56,9 @@ class LobbyStateTest : public SessionTest {
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(kIsActivePadSignedInEntry, 1);
+    FakeReturning(IsActivePadSignedInAddress, 1);
     for (GuestAddr a :
-         {kRequestSoundByIdEntry, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
+         {RequestSoundByIdAddress, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
           kWidgetForceState5Entry, kWidgetRequestState3Entry, kBuildMenuPanelLayoutEntry,
           kSetPanelEntryEntry, kRepeatStepUntilClearEntry}) {
       Fake(a, [](rex::Guest) {});

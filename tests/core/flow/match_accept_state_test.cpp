@@ -8,6 +8,10 @@
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
+#include "core/session/session_layer.h"
+#include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
@@ -41,9 +45,9 @@ class MatchAcceptTest : public SessionTest {
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(kIsActivePadSignedInEntry, 1);
+    FakeReturning(IsActivePadSignedInAddress, 1);
     for (GuestAddr a :
-         {kRequestSoundByIdEntry, kShutdownOnlineSessionEntry, kSessionServiceCallSlot5LockedEntry,
+         {RequestSoundByIdAddress, ShutdownOnlineSessionAddress, SessionServiceCallSlot5LockedAddress,
           kSetFlowMenuTextEntry, kSetFlowMenuLevelEntry, kSetUnitScaleAndFlagEntry,
           kSetField358And363Entry, kWidgetRequestState4Entry}) {
       Fake(a, [](rex::Guest) {});
@@ -216,7 +220,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(Flow().flow_result, 2u);
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
-  EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), 0u);
+  EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), 0u);
   EXPECT_EQ(CallsTo(kSetField358And363Entry), 1u);
 }
 
@@ -244,7 +248,7 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     script().state = 3;
     At(kWaitReady);
     Frame();
-    size_t shutdowns = CallsTo(kShutdownOnlineSessionEntry);
+    size_t shutdowns = CallsTo(ShutdownOnlineSessionAddress);
     OtherConsoleLeaves();
     Frame();  // lost
     Frame();  // the session winds down
@@ -252,14 +256,14 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
       EXPECT_EQ(Flow().flow_result, 2u) << "at once";
       EXPECT_EQ(State(), 0);
       EXPECT_EQ(Flow().flow_phase, 4u);
-      EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), shutdowns);
+      EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), shutdowns);
       continue;
     }
     EXPECT_EQ(Flow().flow_phase, 16u);
     script().state = 0;
     Frame();
     Frame();
-    EXPECT_EQ(CallsTo(kShutdownOnlineSessionEntry), shutdowns + 1);
+    EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), shutdowns + 1);
     EXPECT_EQ(Flow().flow_phase, 7u);
     EXPECT_EQ(Flow().flow_result, 0u) << "the message stays until cancelled";
     Frame(kFlowButtonCancel);

@@ -10,11 +10,14 @@
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
 #include "core/records/global_records.h"
+#include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
+#include "core/sound/cue_slot.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
-#include "platform/xnet.h"
+#include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -29,10 +32,10 @@ class CreateJoinStateTest : public SessionTest {
  protected:
   CreateJoinStateTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    FakeReturning(kIsActivePadSignedInEntry, 1);
-    Fake(kRequestSoundByIdEntry, [](rex::Guest) {});
+    FakeReturning(IsActivePadSignedInAddress, 1);
+    Fake(RequestSoundByIdAddress, [](rex::Guest) {});
     // Shutting the layer down releases the service.
-    Fake(kShutdownOnlineSessionEntry, [this](rex::Guest) { StopService(); });
+    Fake(ShutdownOnlineSessionAddress, [this](rex::Guest) { StopService(); });
     script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
                               GuestAddr block, uint32_t size) {
       sent_.emplace_back(g.host(block), g.host(block) + size);
@@ -68,7 +71,7 @@ class CreateJoinStateTest : public SessionTest {
   std::vector<uint32_t> Sounds() {
     std::vector<uint32_t> ids;
     for (const auto& c : calls()) {
-      if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
+      if (c.address == RequestSoundByIdAddress) ids.push_back(uint32_t(c.r3));
     }
     return ids;
   }

@@ -62,22 +62,22 @@ TEST_F(SessionEventsTest, RegistrationOrderClearsTheSyncMaskBeforeElevenAndTwelv
   StorePeerSyncMask(g(), 0xABCD);
   std::vector<std::pair<uint32_t, uint32_t>> registered;
   std::vector<uint32_t> mask_at;
-  Fake(kRegisterSyncEventHandlersEntry, [&](rex::Guest) { registered.push_back({0xFF, 0}); });
-  Fake(kRegisterSessionEventHandlerEntry, [&](rex::Guest gg) {
+  Fake(RegisterSyncEventHandlersAddress, [&](rex::Guest) { registered.push_back({0xFF, 0}); });
+  Fake(RegisterSessionEventHandlerAddress, [&](rex::Guest gg) {
     registered.push_back({gg.ctx.r3.u32, gg.ctx.r4.u32});
     mask_at.push_back(LoadPeerSyncMask(gg));
   });
   RegisterSessionEventHandlers(g());
   EXPECT_EQ(registered, (std::vector<std::pair<uint32_t, uint32_t>>{{0xFF, 0},
-                                                                    {3, kOnSessionEvent3Entry},
-                                                                    {4, kOnSessionEvent4Entry},
-                                                                    {5, kOnSessionEvent5Entry},
-                                                                    {6, kOnSessionEvent6Entry},
-                                                                    {7, kOnSessionEvent7Entry},
-                                                                    {8, kOnSessionEvent8Entry},
-                                                                    {10, kOnSessionEvent10Entry},
-                                                                    {11, kOnSessionEvent11Entry},
-                                                                    {12, kOnSessionEvent12Entry}}));
+                                                                    {3, OnSessionEvent3Address},
+                                                                    {4, OnSessionEvent4Address},
+                                                                    {5, OnSessionEvent5Address},
+                                                                    {6, OnSessionEvent6Address},
+                                                                    {7, OnSessionEvent7Address},
+                                                                    {8, OnSessionEvent8Address},
+                                                                    {10, OnSessionEvent10Address},
+                                                                    {11, OnSessionEvent11Address},
+                                                                    {12, OnSessionEvent12Address}}));
   EXPECT_EQ(mask_at[6], 0xABCDu) << "still set while 10 is registered";
   EXPECT_EQ(mask_at[7], 0u);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
@@ -107,25 +107,25 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
     Writes writes;
   };
   const Row rows[] = {
-      {"6 from the third console", kOnSessionEvent6Entry, kThird, k6, 8, 0, {3, 4}, kEvent6Writes},
-      {"6 from the host", kOnSessionEvent6Entry, kHost, k6, 8, 0, {1, 2}, kEvent6Writes},
-      {"6 short", kOnSessionEvent6Entry, kThird, k6, 7, 0, {}, {}},
-      {"6 unknown key", kOnSessionEvent6Entry, kUnknown, k6, 8, 0, {}, {}},
-      {"6 from this console", kOnSessionEvent6Entry, kLocal, k6, 8, 0, {}, {}},
+      {"6 from the third console", OnSessionEvent6Address, kThird, k6, 8, 0, {3, 4}, kEvent6Writes},
+      {"6 from the host", OnSessionEvent6Address, kHost, k6, 8, 0, {1, 2}, kEvent6Writes},
+      {"6 short", OnSessionEvent6Address, kThird, k6, 7, 0, {}, {}},
+      {"6 unknown key", OnSessionEvent6Address, kUnknown, k6, 8, 0, {}, {}},
+      {"6 from this console", OnSessionEvent6Address, kLocal, k6, 8, 0, {}, {}},
       {"11 from the second host player",
-       kOnSessionEvent11Entry,
+       OnSessionEvent11Address,
        kHostSecond,
        k11,
        12,
        0,
        {1, 2},
        kEvent11Writes},
-      {"11 short", kOnSessionEvent11Entry, kThird, k11, 11, 0, {}, {}},
-      {"12, null payload", kOnSessionEvent12Entry, kThirdSecond, {}, 0, 0, {3, 4}, {{41, {0}}}},
-      {"7 on the host", kOnSessionEvent7Entry, kThird, {0, 0, 0, 0}, 4, 1, {3}, {{20, {0}}}},
-      {"7 on a guest", kOnSessionEvent7Entry, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
-      {"8 on the host", kOnSessionEvent8Entry, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, {{22, {0}}}},
-      {"8 on a guest", kOnSessionEvent8Entry, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
+      {"11 short", OnSessionEvent11Address, kThird, k11, 11, 0, {}, {}},
+      {"12, null payload", OnSessionEvent12Address, kThirdSecond, {}, 0, 0, {3, 4}, {{41, {0}}}},
+      {"7 on the host", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 1, {3}, {{20, {0}}}},
+      {"7 on a guest", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
+      {"8 on the host", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, {{22, {0}}}},
+      {"8 on a guest", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -133,7 +133,7 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
     for (uint32_t i = 0; i < 5; ++i) {
       std::memset(g().host(kMemberRecords + 48 * i + 4), kPreset, 44);
     }
-    if (row.handler == kOnSessionEvent12Entry) {
+    if (row.handler == OnSessionEvent12Address) {
       rex::CallGuest<void>(g(), row.handler, row.key, 0u, 0u);
     } else {
       Deliver(row.handler, row.key, row.payload, row.size);
@@ -161,21 +161,21 @@ TEST_F(SessionEventsTest, HostMessagesComeOnlyFromTheHostsConsole) {
     bool taken;
   };
   const Row rows[] = {
-      {"3 from the host", kOnSessionEvent3Entry, kHost, 160, true},
-      {"3 from the host's second player", kOnSessionEvent3Entry, kHostSecond, 160, true},
-      {"3 from another console", kOnSessionEvent3Entry, kThird, 160, false},
-      {"3 from this console", kOnSessionEvent3Entry, kLocal, 160, false},
-      {"3 short", kOnSessionEvent3Entry, kHost, 159, false},
-      {"4 from the host", kOnSessionEvent4Entry, kHost, 524, true},
-      {"4 from another console", kOnSessionEvent4Entry, kThirdSecond, 524, false},
-      {"4 unknown key", kOnSessionEvent4Entry, kUnknown, 524, false},
+      {"3 from the host", OnSessionEvent3Address, kHost, 160, true},
+      {"3 from the host's second player", OnSessionEvent3Address, kHostSecond, 160, true},
+      {"3 from another console", OnSessionEvent3Address, kThird, 160, false},
+      {"3 from this console", OnSessionEvent3Address, kLocal, 160, false},
+      {"3 short", OnSessionEvent3Address, kHost, 159, false},
+      {"4 from the host", OnSessionEvent4Address, kHost, 524, true},
+      {"4 from another console", OnSessionEvent4Address, kThirdSecond, 524, false},
+      {"4 unknown key", OnSessionEvent4Address, kUnknown, 524, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ClearSessionEventsReceived(g());
     std::memset(&Events().record4, 0, 524);
     std::memset(&Events().record3, 0, 160);
-    bool three = row.handler == kOnSessionEvent3Entry;
+    bool three = row.handler == OnSessionEvent3Address;
     Deliver(row.handler, row.key, Filled(three ? 160 : 524, 1), row.size);
     const uint8_t* record = three ? Events().record3 : Events().record4;
     EXPECT_EQ(SessionEventReceived(g(), three ? SessionEvent::k3 : SessionEvent::k4),
@@ -195,7 +195,7 @@ TEST_F(SessionEventsTest, SyncMessagesAccumulateThenTheHostsTableCompletesThem) 
     if (kind == 0) {
       for (uint8_t i = 0; i < 12; ++i) m[1 + i] = uint8_t(11 - i);
     }
-    Deliver(kOnSessionEvent10Entry, key, m);
+    Deliver(OnSessionEvent10Address, key, m);
   };
   sync(kThird, 1, 0x08, 0);
   sync(kThirdSecond, 1, 0x10, 0);
@@ -217,7 +217,7 @@ TEST_F(SessionEventsTest, SyncMessagesAccumulateThenTheHostsTableCompletesThem) 
   EXPECT_EQ(g().u8(kPlayOrder + 11), 0);
 
   StorePeerSyncMask(g(), 0);
-  Deliver(kOnSessionEvent10Entry, kHost, {1, 0x06}, 12);  // short
+  Deliver(OnSessionEvent10Address, kHost, {1, 0x06}, 12);  // short
   EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
 }
 
@@ -225,20 +225,20 @@ TEST_F(SessionEventsTest, PropertyMasksOnlyGainBits) {
   SetIntProperty(kPropertyInt1A, 0x5);
   SetIntProperty(kPropertyInt1B, 0x30);
   Events().property_mask_a = 0xF000;  // stale: the service's values win
-  Deliver(kOnSessionEvent5Entry, kThird, {0, 0, 0, 0, 0, 0, 0, 0});
+  Deliver(OnSessionEvent5Address, kThird, {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k5), 1);
   EXPECT_EQ(uint32_t(Events().property_mask_a), 0x5u);
   EXPECT_EQ(Calls(Object::kService, xsession::kServiceSetProperty), 2u);
   EXPECT_EQ(IntProperty(kPropertyInt1A), 0x5u);
   EXPECT_EQ(IntProperty(kPropertyInt1B), 0x30u);
 
-  Deliver(kOnSessionEvent5Entry, kThird, {0, 0, 0, 0x0A, 0, 0, 1, 0});
+  Deliver(OnSessionEvent5Address, kThird, {0, 0, 0, 0x0A, 0, 0, 1, 0});
   EXPECT_EQ(IntProperty(kPropertyInt1A), 0xFu);
   EXPECT_EQ(IntProperty(kPropertyInt1B), 0x130u);
 
   // Without a service the saved masks are kept and still merged.
   StopService();
-  Deliver(kOnSessionEvent5Entry, kThird, {0, 0, 0, 0x10, 0, 0, 0, 0});
+  Deliver(OnSessionEvent5Address, kThird, {0, 0, 0, 0x10, 0, 0, 0, 0});
   EXPECT_EQ(uint32_t(Events().property_mask_a), 0x1Fu);
   EXPECT_EQ(uint32_t(Events().property_mask_b), 0x130u);
 }

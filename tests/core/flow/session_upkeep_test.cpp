@@ -10,6 +10,7 @@
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/sound/cue_slot.h"
 #include "core/system/platform_services.h"
 #include "tests/core/support/session_fixture.h"
 
@@ -30,7 +31,7 @@ class SessionMembershipTest : public SessionTest {
   SessionMembershipTest() {
     flow_ = Alloc(sizeof(SystemFlow));
     SetTickCountSource(&Now);
-    Fake(kRequestSoundByIdEntry, [this](rex::Guest g) { sounds_.push_back(g.ctx.r3.u32); });
+    Fake(RequestSoundByIdAddress, [this](rex::Guest g) { sounds_.push_back(g.ctx.r3.u32); });
   }
   ~SessionMembershipTest() override { SetTickCountSource(nullptr); }
 

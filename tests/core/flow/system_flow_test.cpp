@@ -5,8 +5,9 @@
 #include "core/graphics/graphics_object.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "core/system/user_signin.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/flow_members.h"
 
@@ -22,7 +23,7 @@ class SystemFlowTest : public CoreTest {
     member_update_ = NextFakeAddress();
     image().VTable(member_vtable_, {0, member_update_});
     Fake(member_update_, [](rex::Guest) {});
-    Fake(kIsActivePadSignedInEntry, [this](rex::Guest g) { g.ctx.r3.u64 = signed_in_; });
+    Fake(IsActivePadSignedInAddress, [this](rex::Guest g) { g.ctx.r3.u64 = signed_in_; });
   }
   ~SystemFlowTest() override { crt::OperatorDelete(g(), flow_); }
 

@@ -39,10 +39,11 @@
 #include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
 #include "core/timing/state_latch.h"
 #include "game_functions.h"
+#include "platform/crt/std_string.h"
 #include "platform/platform_functions.h"
-#include "platform/std_string.h"
 #include "tests/core/support/consoles_fixture.h"
 #include "tests/core/support/flow_members.h"
 
@@ -62,7 +63,7 @@ class TwoConsoleFlowTest : public ConsolesTest {
     AddConsoleRange(0x8297EC00, 0x82991600);
     AddConsoleRange(0x829A0700, 0x829A2220);
     AddConsoleRange(kPeerSyncMask, 0x829CC868);
-    Fake(kRequestSoundByIdEntry,
+    Fake(RequestSoundByIdAddress,
          [this](rex::Guest t) { sounds_[Current()].push_back(t.ctx.r3.u32); });
     // Every widget of the flows: update (slot 1) and open (slot 16) do nothing.
     widgets_ = Alloc(17 * 4);

@@ -12,6 +12,7 @@
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
+#include "core/system/user_signin.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/flow/two_console_fixture.h"
@@ -30,7 +31,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
  protected:
   TwoConsoleMatchTest() {
     image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the timers' tick
-    FakeReturning(kIsActivePadSignedInEntry, 1);
+    FakeReturning(IsActivePadSignedInAddress, 1);
     MakeConsoles({{kHostKey, kHost}, {kGuestKey, kGuest}});
     for (uint32_t c : {kHost, kGuest}) {
       // The members came in not ready; the session speaks protocol version 7.

@@ -16,8 +16,8 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/scripted_files.h"
-#include "platform/xfile.h"
+#include "platform/xapi/scripted_files.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_object_fixture.h"
 

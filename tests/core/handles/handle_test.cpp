@@ -1,6 +1,6 @@
 #include "core/handles/handle.h"
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

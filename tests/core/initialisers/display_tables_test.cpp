@@ -28,7 +28,7 @@ TEST_F(DisplayTables, CopiedFloatsKeepEveryBitInVectorFloatMode) {
   image().U32(0x82014068, kSubnormal);
   image().U32(0x82014030, kNegativeZero);
   EnterVectorMode();
-  Run(kInitCellTableSingleEntry);
+  Run(InitCellTableSingleAddress);
   EXPECT_EQ(g().u32(kTable), kSignallingNan);
   EXPECT_EQ(g().u32(kTable + 4), kQuietNanWithPayload);
   EXPECT_EQ(g().u32(kTable + 8), kSubnormal);
@@ -62,7 +62,7 @@ TEST_F(DisplayTables, TheComputedCellsRoundEachStepAndFuseWhereSaid) {
   ASSERT_LT(std::fabs(ul_x), 0x1p-126f);  // subnormal
 
   EnterVectorMode();  // the routine leaves it before its arithmetic
-  Run(kInitCellTableComputed3Entry);
+  Run(InitCellTableComputed3Address);
   const float want[2][8] = {{ul_x, ul_y, br_x, br_y, w, h, 0, 0},
                             {ul2_x, ul_y, br2_x, br_y, w, h, d, 0}};
   for (int cell = 0; cell < 2; ++cell) {

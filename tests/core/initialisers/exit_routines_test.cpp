@@ -4,7 +4,7 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/handles/handle.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {

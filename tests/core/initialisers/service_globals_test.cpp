@@ -8,9 +8,9 @@
 
 #include "core/containers/guest_containers.h"
 #include "core/main_loop/standard_exception.h"
-#include "platform/crt.h"
-#include "platform/crt_exit.h"
-#include "platform/system_time.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/crt_exit.h"
+#include "platform/xapi/system_time.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {

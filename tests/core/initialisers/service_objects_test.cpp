@@ -1,10 +1,10 @@
 #include "core/files/async_file_loader.h"
 #include "core/initialisers/initialisers.h"
 #include "core/main_loop/startup.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {

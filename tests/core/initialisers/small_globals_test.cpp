@@ -16,10 +16,10 @@ TEST_F(SmallGlobals, PaletteEntriesTakeTheirComponentsBitForBit) {
   image().U32(kFull, 0x3F800001);
   image().U32(kAbsent, 0x00000002);  // a subnormal stays what it is
   PlantTarget(0x8297C078, 0x8297C088);
-  Run(kInitPaletteVec4RedEntry);
+  Run(InitPaletteVec4RedAddress);
   ExpectGuards(0x8297C078, 0x8297C088);
   PlantTarget(0x8297C0B8, 0x8297C0C8);
-  Run(kInitPaletteVec4MagentaEntry);
+  Run(InitPaletteVec4MagentaAddress);
   ExpectGuards(0x8297C0B8, 0x8297C0C8);
   const uint32_t red[] = {0x3F800001, 2, 2, 0x3F800001},
                  magenta[] = {0x3F800001, 2, 0x3F800001, 0x3F800001};
@@ -29,7 +29,7 @@ TEST_F(SmallGlobals, PaletteEntriesTakeTheirComponentsBitForBit) {
   }
 
   PlantTarget(0x8297C0E4, 0x8297C0E8);
-  Run(kInitPalettePackedGreenEntry);
+  Run(InitPalettePackedGreenAddress);
   EXPECT_EQ(g().u32(0x8297C0E4), 0xFF00FF00u);  // alpha, red, green, blue
   ExpectGuards(0x8297C0E4, 0x8297C0E8);
 }
@@ -38,8 +38,8 @@ TEST_F(SmallGlobals, KernelRecordsGetTheirLeadingVec2AndNothingElse) {
   image().U32(kAbsent, 0x12345678);
   struct Case {
     uint32_t initialiser, first, records;
-  } cases[] = {{kInitFilterKernelTable7x7Entry, 0x8297C318, 49},
-               {kInitFilterKernelTable15x15Entry, 0x8297DD58, 225}};
+  } cases[] = {{InitFilterKernelTable7x7Address, 0x8297C318, 49},
+               {InitFilterKernelTable15x15Address, 0x8297DD58, 225}};
   for (const auto& c : cases) {
     uint32_t end = c.first + 16 * c.records;
     PlantTarget(c.first, end);

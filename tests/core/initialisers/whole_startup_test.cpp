@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/main_loop/startup.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/core/support/initialiser_fixture.h"
 

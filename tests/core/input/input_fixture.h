@@ -9,9 +9,10 @@
 #include "core/input/input.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
+#include "core/session/member_table.h"
 #include "core/session/session_queries.h"
 #include "core/system/platform_services.h"
-#include "platform/xinput.h"
+#include "platform/xam/xinput.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/support/fake_input_driver.h"
 
@@ -54,12 +55,12 @@ class InputTest : public CoreTest {
     image().U32(kLanguageIndex, 2);
 
     // The member table: `members_` members, local where `local_mask_` has their bit.
-    Fake(kGetSessionMemberCountEntry, [this](rex::Guest t) { t.ctx.r3.u64 = members_; });
-    Fake(kIsUserBitSetInLocalMaskEntry, [this](rex::Guest t) {
+    Fake(GetSessionMemberCountAddress, [this](rex::Guest t) { t.ctx.r3.u64 = members_; });
+    Fake(IsUserBitSetInLocalMaskAddress, [this](rex::Guest t) {
       uint32_t i = t.ctx.r3.u32;
       t.ctx.r3.u64 = i < 32 ? (local_mask_ >> i) & 1 : 0;
     });
-    Fake(kTableMemberSlot15IsOneEntry, [this](rex::Guest t) {
+    Fake(TableMemberSlot15IsOneAddress, [this](rex::Guest t) {
       uint32_t i = t.ctx.r3.u32;
       t.ctx.r3.u64 = i < 32 ? (in_session_mask_ >> i) & 1 : 0;
     });

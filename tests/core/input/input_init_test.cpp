@@ -1,10 +1,11 @@
 #include "core/drawing/graphics_area.h"
+#include "core/input/input.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {
@@ -78,7 +79,7 @@ TEST_F(InputStartup, ControllerRecordsConfigurationsAndOverlayObjects) {
 }
 
 TEST_F(InputStartup, SynchronisedInputStartValues) {
-  rex::CallGuest(g(), kSyncInputInitEntry);
+  rex::CallGuest(g(), SyncInputInitAddress);
   const auto& latch = g().ref<StateLatch>(kSessionMembershipLatch);
   EXPECT_EQ(latch.current, 0);
   EXPECT_EQ(latch.first, 1);

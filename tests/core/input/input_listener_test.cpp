@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "core/input/input.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {
@@ -186,7 +187,7 @@ TEST_F(Listener, FetchCopiesThePadRecordAndAnIndexOutsideTheTableReadsNothing) {
   EXPECT_EQ(listener(l).source, kListenerSourcePad);
   EXPECT_EQ(listener(l).pad.released, 3u);
   EXPECT_EQ(listener(l).pad.previous, 5u);
-  EXPECT_EQ(g().u32(rex::CallGuest<uint32_t>(g(), kGetPadRecordEntry, 3u)), 2u);
+  EXPECT_EQ(g().u32(rex::CallGuest<uint32_t>(g(), GetPadRecordAddress, 3u)), 2u);
 
   GuestAddr wild = NewListener(-1);
   SetWord(0, kButtonA);

@@ -1,4 +1,5 @@
 #include "core/input/player_slots.h"
+#include "core/session/session_service.h"
 
 #include "core/timing/state_latch.h"
 #include "tests/core/input/input_fixture.h"
@@ -164,7 +165,7 @@ TEST_F(PlayerSlots, ControllerSettingsStayInsideTheirTables) {
 }
 
 TEST_F(PlayerSlots, SessionStateQuery) {
-  auto state6 = [&] { return rex::CallGuest<uint32_t>(g(), kSessionServiceIsState6Entry); };
+  auto state6 = [&] { return rex::CallGuest<uint32_t>(g(), SessionServiceIsState6Address); };
   EXPECT_EQ(state6(), 0u) << "no service";
   SetSessionState(3);
   EXPECT_EQ(state6(), 0u);

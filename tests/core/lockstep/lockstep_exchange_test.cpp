@@ -5,6 +5,7 @@
 #include "core/lockstep/input_exchange_format.h"
 #include "core/lockstep/lockstep_records.h"
 #include "core/session/member_queries.h"
+#include "core/session/session_listener.h"
 #include "tests/core/lockstep/lockstep_fixture.h"
 
 namespace qf::test {
@@ -280,7 +281,7 @@ TEST_F(LockstepExchangeTest, HandlersAreRegisteredByTheirOwnAddresses) {
   std::vector<uint64_t> ids;
   std::vector<uint32_t> handlers;
   for (const auto& c : calls()) {
-    if (c.address != kRegisterSessionEventHandlerEntry) continue;
+    if (c.address != RegisterSessionEventHandlerAddress) continue;
     ids.push_back(c.r3);
     handlers.push_back(uint32_t(c.r4));
   }

@@ -19,14 +19,15 @@
 #include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
 #include "core/session/member_table.h"
+#include "core/session/session_listener.h"
 #include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
-#include "platform/crt.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
-#include "platform/xsession.h"
-#include "platform/xuser.h"
+#include "platform/crt/crt.h"
+#include "platform/net/xsession.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 #include "rex/ppc/memory.h"
 #include "tests/core/support/consoles_fixture.h"
 
@@ -47,10 +48,10 @@ class LockstepTest : public ConsolesTest {
     auto entry = [this](uint32_t address, rex::GuestFunction fn) {
       Fake(address, [fn](rex::Guest t) { fn(t.ctx, t.base); });
     };
-    entry(kGetSessionMemberCountEntry, &rex::GuestEntry<&GetSessionMemberCount>);
-    entry(kIsUserBitSetInLocalMaskEntry, &rex::GuestEntry<&IsUserBitSetInLocalMask>);
-    entry(kTableMemberSlot15IsOneEntry, &rex::GuestEntry<&TableMemberSlot15IsOne>);
-    FakeReturning(kRegisterSessionEventHandlerEntry, 0);
+    entry(GetSessionMemberCountAddress, &rex::GuestEntry<&GetSessionMemberCount>);
+    entry(IsUserBitSetInLocalMaskAddress, &rex::GuestEntry<&IsUserBitSetInLocalMask>);
+    entry(TableMemberSlot15IsOneAddress, &rex::GuestEntry<&TableMemberSlot15IsOne>);
+    FakeReturning(RegisterSessionEventHandlerAddress, 0);
     SyncInputInit(g());
   }
 

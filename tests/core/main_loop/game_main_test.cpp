@@ -10,7 +10,7 @@
 #include "core/main_loop/frame_profiler.h"
 #include "core/main_loop/game_main.h"
 #include "platform/guest_addresses.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xobject.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/text_draw_fixture.h"
 

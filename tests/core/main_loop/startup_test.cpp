@@ -47,7 +47,7 @@ TEST_F(Startup, AFailingStatusInitialiserStopsBeforeTheObjectsAndTheGame) {
 
 TEST_F(Startup, TheEntryPointIsReachedByItsAddress) {
   image().Words(addr::kInitTablePre, {Init(1, 3)});
-  rex::CallGuest(g(), kProgramEntryAddress);
+  rex::CallGuest(g(), ProgramEntryAddress);
   EXPECT_EQ(order_, (std::vector<int>{1}));
 }
 

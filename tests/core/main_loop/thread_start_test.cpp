@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

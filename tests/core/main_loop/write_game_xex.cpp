@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   qf::test::XexSpec spec;
   spec.image.assign(rex::kImageSize, 0);
   spec.compression = 1;
-  spec.entry_point = qf::kProgramEntryAddress;
+  spec.entry_point = qf::ProgramEntryAddress;
   spec.title_id = 0x51460001;
   auto& image = spec.image;
   PutF32(image, qf::addr::kCoordLow, 0.0f);

@@ -2,9 +2,9 @@
 #include "core/movie/movie_player.h"
 #include "core/sound/audio_device.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/movie_player.h"
-#include "platform/std_string.h"
+#include "platform/movie/movie_library.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {

@@ -95,14 +95,14 @@ TEST_F(TextLookupTest, LastGettersOfEachRunAreBoundToTheirOwnMaps) {
 }
 
 TEST_F(TextLookupTest, TableGettersComputeTheirAddresses) {
-  EXPECT_EQ(Call(kGetTextTableEntry8AEntry, 0), 0x82915408u);
-  EXPECT_EQ(Call(kGetTextTableEntry8AEntry, 3), 0x82915420u);
-  EXPECT_EQ(Call(kGetTextTableEntry8BCEntry, 2, 0x100), 0x82915CE8u + 16);
-  EXPECT_EQ(Call(kGetTextTableEntry8BCEntry, 2, 1), 0x82915EB8u + 16);
-  EXPECT_EQ(Call(kGetTextTableEntry8BCEntry, 2, 2), 0x82915EB8u + 16);
-  EXPECT_EQ(Call(kGetStageTypeRecord12Entry, 2), 0x829151A8u);
+  EXPECT_EQ(Call(GetTextTableEntry8AAddress, 0), 0x82915408u);
+  EXPECT_EQ(Call(GetTextTableEntry8AAddress, 3), 0x82915420u);
+  EXPECT_EQ(Call(GetTextTableEntry8BCAddress, 2, 0x100), 0x82915CE8u + 16);
+  EXPECT_EQ(Call(GetTextTableEntry8BCAddress, 2, 1), 0x82915EB8u + 16);
+  EXPECT_EQ(Call(GetTextTableEntry8BCAddress, 2, 2), 0x82915EB8u + 16);
+  EXPECT_EQ(Call(GetStageTypeRecord12Address, 2), 0x829151A8u);
   image().U32(0x82019874, 0x1234);
-  EXPECT_EQ(Call(kGetStageTypeWordEntry, 65), 0x1234u);
+  EXPECT_EQ(Call(GetStageTypeWordAddress, 65), 0x1234u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -11,7 +11,7 @@ namespace {
 class RandomTest : public CoreTest {
  protected:
   RandomTest() {
-    image().VTable(kTable, {kRandomGeneratorNextEntry});
+    image().VTable(kTable, {RandomGeneratorNextAddress});
     gen().vtable = kTable;
   }
   ~RandomTest() override { xapi::SetFixedSystemTime(std::nullopt); }
@@ -86,7 +86,7 @@ TEST_F(RandomTest, SeedingClearsTheCountAndStoresTheUtcTimeSeed) {
   FixClock({.year = 2009, .month = 3, .day = 15, .hour = 12});
   gen().state = 1;
   gen().draws = 40;
-  uint64_t seed = rex::CallGuest<uint32_t>(g(), kSeedGeneratorFromTimeEntry, at_);
+  uint64_t seed = rex::CallGuest<uint32_t>(g(), SeedGeneratorFromTimeAddress, at_);
   EXPECT_EQ(seed, 174997650u);
   EXPECT_EQ(gen().state, 0x0A6E4092u);
   EXPECT_EQ(gen().draws, 0u);
@@ -115,7 +115,7 @@ TEST_F(RandomTest, TimeSeedCountsMonthsAsThirtyDaysAndIgnoresMilliseconds) {
   };
   for (const auto& c : cases) {
     FixClock(c.t);
-    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), kGetTimeSeedEntry), c.expected)
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), GetTimeSeedAddress), c.expected)
         << c.t.year << "-" << c.t.month << "-" << c.t.day;
   }
 }

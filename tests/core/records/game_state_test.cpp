@@ -2,6 +2,7 @@
 
 #include "core/handles/handle.h"
 #include "core/records/profile_records.h"
+#include "core/system/award_queue.h"
 #include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
@@ -129,15 +130,15 @@ TEST_F(GameStateTest, PlayerChoiceBytes) {
 TEST_F(GameStateTest, DefeatCountAwardsFromThreeHundredSixty) {
   s().defeat_count = 358;
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 0u);
-  EXPECT_TRUE(Awards(kQueueAwardKind1).empty());
+  EXPECT_TRUE(Awards(QueueAwardKind1Address).empty());
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);  // 360: the award queue's answer
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);
-  EXPECT_EQ(Awards(kQueueAwardKind1), (std::vector<uint32_t>{1, 1}));
+  EXPECT_EQ(Awards(QueueAwardKind1Address), (std::vector<uint32_t>{1, 1}));
   EXPECT_EQ(s().defeat_count, 361u);
   s().defeat_count = GameState::kDefeatCountingOff;
   GameState::AddDefeatCount(g(), gs);
   EXPECT_EQ(s().defeat_count, 0xFFFFFFFFu);
-  EXPECT_EQ(Awards(kQueueAwardKind1).size(), 2u);
+  EXPECT_EQ(Awards(QueueAwardKind1Address).size(), 2u);
 }
 
 TEST_F(GameStateTest, PlayTimeStopsAtItsLimitAndTalliesClamp) {

@@ -4,6 +4,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/save_blocks.h"
+#include "core/system/award_queue.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/records/records_fixture.h"
 
@@ -207,7 +208,7 @@ TEST_F(PlayWorkTest, MarkingKindsSetsBitsFromDifficultyOneAndRequestsAwards) {
   image().U16(kKindProgressCodes + 2 * 4, 0xFFFF);
   GameStateView(g()).difficulty = 0;
   MarkKindInBitSet(g(), progress, 3);
-  EXPECT_EQ(Awards(kQueueAwardKind0), (std::vector<uint32_t>{6}));
+  EXPECT_EQ(Awards(QueueAwardKind0Address), (std::vector<uint32_t>{6}));
   EXPECT_EQ(g().u32(progress), 0u);
   GameStateView(g()).difficulty = 1;
   MarkKindInBitSet(g(), progress, 3);

@@ -1,4 +1,6 @@
+#include "core/lockstep/lockstep.h"
 #include "core/records/player_setup.h"
+#include "core/session/member_table.h"
 
 #include <array>
 
@@ -28,8 +30,8 @@ class PlayerSetupTest : public RecordsTest {
     g().set_u32(table + 4 * kSessionServiceSlotState, slot);
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
-    FakeReturning(kGetLocalUserCount, users);
-    FakeReturning(kResetPlayerSlotState, 0);
+    FakeReturning(GetSessionMemberCountAddress, users);
+    FakeReturning(StartSynchronisedPlayAddress, 0);
   }
 };
 
@@ -104,7 +106,7 @@ TEST_F(PlayerSetupTest, SavePadsOutsideStateSixKeepsTheTable) {
   EXPECT_EQ(Pads(), table);
   EXPECT_EQ(Pads(32), table);
   EXPECT_EQ(g().u8(ps + 44), 0);
-  EXPECT_EQ(CallCount(kResetPlayerSlotState), 0u);
+  EXPECT_EQ(CallCount(StartSynchronisedPlayAddress), 0u);
   SetPads({});
   PlayerSetup::RestorePads(g(), ps);
   EXPECT_EQ(Pads(), (std::array<uint8_t, 12>{}));  // the flag is clear: nothing restored
@@ -119,12 +121,12 @@ TEST_F(PlayerSetupTest, SavePadsInStateSixAssignsLocalUsersAndRestores) {
     const std::array<uint8_t, 12> table = {5, 255, 255, 4, 255, 255, 255, 255, 255, 255, 255, 9};
     SetPads(table);
     Session(6, c.users);
-    size_t resets = CallCount(kResetPlayerSlotState);
+    size_t resets = CallCount(StartSynchronisedPlayAddress);
     PlayerSetup::SavePads(g(), ps);
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(Pads()[i], i < c.assigned ? i : 255) << c.users;
     EXPECT_EQ(Pads(32), table) << c.users;
     EXPECT_EQ(g().u8(ps + 44), 1);
-    EXPECT_EQ(CallCount(kResetPlayerSlotState), resets + 1);
+    EXPECT_EQ(CallCount(StartSynchronisedPlayAddress), resets + 1);
     PlayerSetup::RestorePads(g(), ps);
     EXPECT_EQ(Pads(), table);
     EXPECT_EQ(g().u8(ps + 44), 1);

@@ -6,20 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/session/member_table.h"
+#include "core/sound/sound.h"
+#include "core/system/award_queue.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
 
 class RecordsTest : public CoreTest {
  protected:
-  static constexpr uint32_t kQueueAwardKind0 = 0x8242A1E0;
-  static constexpr uint32_t kQueueAwardKind1 = 0x8242A268;
-  static constexpr uint32_t kQueueAwardKind2 = 0x8242A2F0;
-  static constexpr uint32_t kSetSoundCategoryLevelA = 0x824237C8;
-  static constexpr uint32_t kGetLocalUserCount = 0x8242ECF0;
-  static constexpr uint32_t kResetPlayerSlotState = 0x8241B1B0;
   static constexpr uint32_t kGetLocalTime = 0x825CF7A8;
   // Where the pads' output records and binding words live.
   static constexpr uint32_t kPadOutputRecords = 0x82990FD0;
@@ -29,8 +27,8 @@ class RecordsTest : public CoreTest {
   static constexpr float kLevelStep = 0.125f;
 
   RecordsTest() {
-    for (uint32_t a : {kQueueAwardKind0, kQueueAwardKind1, kQueueAwardKind2}) FakeReturning(a, 1);
-    FakeReturning(kSetSoundCategoryLevelA, 0);
+    for (uint32_t a : {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address}) FakeReturning(a, 1);
+    FakeReturning(SetSoundCategoryLevelAAddress, 0);
     image().F32(0x8200EDBC, kLevelStep);
   }
 
@@ -51,7 +49,7 @@ class RecordsTest : public CoreTest {
   std::vector<std::pair<uint32_t, double>> SoundLevels() const {
     std::vector<std::pair<uint32_t, double>> levels;
     for (const auto& c : calls())
-      if (c.address == kSetSoundCategoryLevelA) levels.emplace_back(uint32_t(c.r4), c.f1);
+      if (c.address == SetSoundCategoryLevelAAddress) levels.emplace_back(uint32_t(c.r4), c.f1);
     return levels;
   }
   uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadOutputRecords + 12 * pad); }

@@ -8,6 +8,8 @@
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
+#include "core/sound/sound.h"
+#include "core/system/award_queue.h"
 #include "generated/default/core/image_constants.h"
 #include "tests/core/records/records_fixture.h"
 
@@ -218,7 +220,7 @@ TEST_F(SaveImageTest, RoundTripThroughAFile) {
   // What the loaded blocks imply: sound levels, the picture factor, the pads' output flags.
   std::vector<std::pair<uint32_t, double>> levels;
   for (size_t i = before; i < calls().size(); ++i)
-    if (calls()[i].address == kSetSoundCategoryLevelA)
+    if (calls()[i].address == SetSoundCategoryLevelAAddress)
       levels.emplace_back(uint32_t(calls()[i].r4), calls()[i].f1);
   EXPECT_EQ(levels,
             (decltype(levels){{1, 3 * kLevelStep}, {2, 6 * kLevelStep}, {3, 10 * kLevelStep}}));
@@ -334,7 +336,7 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     LoadSaveImage(g(), save);
     std::vector<uint32_t> got[3];
     for (size_t i = before; i < calls().size(); ++i) {
-      const uint32_t routines[3] = {kQueueAwardKind0, kQueueAwardKind1, kQueueAwardKind2};
+      const uint32_t routines[3] = {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address};
       for (int k = 0; k < 3; ++k)
         if (calls()[i].address == routines[k]) got[k].push_back(uint32_t(calls()[i].r3));
     }

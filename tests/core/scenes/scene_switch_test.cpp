@@ -5,12 +5,14 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
+#include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
+#include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/core_fixture.h"
 
@@ -41,10 +43,10 @@ class SceneSwitchTest : public CoreTest {
         g.ctx.r3.u64 = scene;
       });
     }
-    Fake(kSessionServiceExistsEntry, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
-    Fake(kSessionServiceIsState6Entry, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
-    Fake(kMarkKindInBitSetEntry, [](rex::Guest) {});
-    Fake(kStoreRunStateInProgressEntry, [](rex::Guest) {});
+    Fake(SessionServiceExistsAddress, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
+    Fake(SessionServiceIsState6Address, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
+    Fake(MarkKindInBitSetAddress, [](rex::Guest) {});
+    Fake(StoreRunStateInProgressAddress, [](rex::Guest) {});
   }
 
   StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
@@ -66,7 +68,7 @@ class SceneSwitchTest : public CoreTest {
   std::vector<uint32_t> MarkedKinds() const {
     std::vector<uint32_t> kinds;
     for (const auto& c : calls()) {
-      if (c.address == kMarkKindInBitSetEntry) kinds.push_back(uint32_t(c.r4));
+      if (c.address == MarkKindInBitSetAddress) kinds.push_back(uint32_t(c.r4));
     }
     return kinds;
   }
@@ -296,11 +298,11 @@ TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
 TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   GuestAddr scene = crt::OperatorNew(g(), 12);
   g().set_u32(scene + 8, 99);
-  Fake(kInitSceneWorkEntry, [](rex::Guest) {});
+  Fake(InitSceneWorkAddress, [](rex::Guest) {});
   EXPECT_EQ(Scene::Construct(g(), scene), scene);
   EXPECT_EQ(g().u32(scene), kSceneVTable);
   EXPECT_EQ(g().ref<Scene>(scene).exit_code, 0u);
-  ASSERT_EQ(CallCount(kInitSceneWorkEntry), 1u);
+  ASSERT_EQ(CallCount(InitSceneWorkAddress), 1u);
   EXPECT_EQ(calls().back().r3, GetSceneWork(g()));
   EXPECT_EQ(Scene::Destroy(g(), scene, 0), scene);
   EXPECT_EQ(g().u32(scene), kHandleTargetVTable);

@@ -10,7 +10,7 @@
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -35,7 +35,7 @@ class SceneTransitionTest : public CoreTest {
     }
     Fake(kShowLocalizedMessageBoxEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
     Fake(kShowLocalizedMessageBoxBEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
-    Fake(kShutdownOnlineSessionEntry, [](rex::Guest) {});
+    Fake(ShutdownOnlineSessionAddress, [](rex::Guest) {});
     // The timer's table: a tick routine that records its calls.
     GuestAddr table = Alloc(4);
     timer_tick_ = NextFakeAddress();
@@ -119,7 +119,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   box_result_ = 0;  // refused: postponed, nothing else changes
   SceneTransition(g());
   EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry), 1u);
-  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 0u);
+  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 0u);
   EXPECT_EQ(g().u8(kUserEventFlag), 1);
   EXPECT_EQ(GetCurrentScene(g()), scene);
   EXPECT_EQ(Latch().pending, 21);
@@ -127,7 +127,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   box_result_ = 1;
   SceneTransition(g());
   EXPECT_EQ(g().u8(kUserEventFlag), 0);
-  EXPECT_EQ(CallCount(kShutdownOnlineSessionEntry), 1u);
+  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
   EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).byte_1048, 1);
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   EXPECT_EQ(Latch().pending, 3);
@@ -183,11 +183,11 @@ TEST_F(SceneTransitionTest, StartScenesClearsItsWordsDeletesTheSceneAndRegisters
   GuestAddr scene = Current(2);
   image().Words(0x829B2118, {7, 8, 9});
   StorePeerSyncMask(g(), 0x55);
-  Fake(kRegisterSyncEventHandlersEntry, [](rex::Guest) {});
+  Fake(RegisterSyncEventHandlersAddress, [](rex::Guest) {});
   StartScenes(g());
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   for (GuestAddr word : {0x829B2118u, 0x829B211Cu, 0x829B2120u}) EXPECT_EQ(g().u32(word), 0u);
-  EXPECT_EQ(CallCount(kRegisterSyncEventHandlersEntry), 1u);
+  EXPECT_EQ(CallCount(RegisterSyncEventHandlersAddress), 1u);
   EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/member_table.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

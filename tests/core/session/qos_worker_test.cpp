@@ -6,7 +6,7 @@
 #include "core/session/link_quality.h"
 #include "core/session/qos_worker.h"
 #include "core/timing/state_latch.h"
-#include "platform/xnet.h"
+#include "platform/net/xnet.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {

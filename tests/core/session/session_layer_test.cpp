@@ -8,9 +8,9 @@
 #include "core/session/qos_worker.h"
 #include "core/system/notification_pump.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_vector.h"
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "platform/crt/std_vector.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {

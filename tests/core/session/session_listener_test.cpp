@@ -5,7 +5,7 @@
 #include "core/session/link_quality.h"
 #include "core/system/session_notice_overlay.h"
 #include "core/system/user_signin.h"
-#include "platform/xnet.h"
+#include "platform/net/xnet.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {

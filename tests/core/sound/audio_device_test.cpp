@@ -1,6 +1,6 @@
 // Audio engine start-up, the start-up floats and the memory read-out.
 #include "core/sound/audio_device.h"
-#include "platform/xaudio2.h"
+#include "platform/audio/xaudio2.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {

@@ -1,6 +1,6 @@
 // Cue slots, the cue dispatcher, voices and sound effects, on a started front-end.
 #include "core/sound/cue_slot.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/sound/sound_fixture.h"
 
 namespace qf::test {

@@ -10,9 +10,9 @@
 
 #include "core/sound/sound.h"
 #include "core/timing/timed_callback_slot.h"
+#include "platform/audio/xact3.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
-#include "platform/xact3.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/core_fixture.h"
 

@@ -5,10 +5,11 @@
 #include "core/containers/guest_containers.h"
 #include "core/random/random_generator.h"
 #include "core/sound/cue_slot.h"
-#include "platform/std_string.h"
-#include "platform/system_time.h"
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "core/sound/sound.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/system_time.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "tests/core/sound/sound_fixture.h"
 
 namespace qf::test {
@@ -73,7 +74,7 @@ TEST_F(SoundStartup, TheThreadLoadsEverythingThenReportsReadyAndPumpsTheEngine) 
   EXPECT_EQ(init[0].c, 1u);
   {
     std::lock_guard lock(xact3::Mutex());
-    EXPECT_EQ(xact3::State().notification_callback, kSoundNotificationCallbackEntry);
+    EXPECT_EQ(xact3::State().notification_callback, SoundNotificationCallbackAddress);
   }
 
   auto memory = Calls("CreateInMemoryWaveBank");
@@ -185,7 +186,7 @@ TEST_F(SoundStartup, TheNotificationCallbackSetsTheEventInTheRecordsContextWord)
   uint32_t event = xapi::CreateEventA(g(), 0, 1, 0, 0);
   GuestAddr record = Alloc(16);
   g().set_u32(record + 5, event);  // packed: the context word is not aligned
-  rex::CallGuest(g(), kSoundNotificationCallbackEntry, record);
+  rex::CallGuest(g(), SoundNotificationCallbackAddress, record);
   EXPECT_EQ(xapi::WaitForSingleObject(g(), event, 0), xapi::kWaitObject0);
   // A record without a context, and no record, do nothing.
   xapi::ResetEvent(g(), event);

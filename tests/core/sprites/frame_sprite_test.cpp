@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "core/drawing/graphics_area.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_vector.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/scripted_files.h"
-#include "platform/std_vector.h"
-#include "platform/xfile.h"
+#include "platform/xapi/scripted_files.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/drawing/graphics_area.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/support/draw_fixture.h"
 
 namespace qf::test {

@@ -10,7 +10,7 @@
 #include "core/storage/content_requests.h"
 #include "core/system/platform_request.h"
 #include "core/timing/state_latch.h"
-#include "platform/xcontent.h"
+#include "platform/xam/xcontent.h"
 #include "tests/core/system/system_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/timing/state_latch.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 #include "tests/core/storage/content_fixture.h"
 
 namespace qf::test {

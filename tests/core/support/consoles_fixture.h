@@ -20,10 +20,10 @@
 
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
-#include "platform/xsession.h"
-#include "platform/xuser.h"
+#include "platform/net/xsession.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 #include "rex/ppc/memory.h"
 #include "tests/support/guest_fixture.h"
 

@@ -1,10 +1,10 @@
 #include "tests/core/support/core_fixture.h"
 
 #include "generated/default/game_functions.h"
-#include "platform/crt_exit.h"
+#include "platform/crt/crt_exit.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 
 namespace qf::test {
 

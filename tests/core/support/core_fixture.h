@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scripted_files.h"
+#include "platform/xapi/scripted_files.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {

@@ -9,6 +9,7 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
+#include "core/sound/cue_slot.h"
 #include "core/timing/timed_callback_slot.h"
 
 namespace qf::test {
@@ -36,7 +37,7 @@ template <class Calls>
 std::vector<uint32_t> SoundIds(const Calls& calls) {
   std::vector<uint32_t> ids;
   for (const auto& c : calls) {
-    if (c.address == kRequestSoundByIdEntry) ids.push_back(uint32_t(c.r3));
+    if (c.address == RequestSoundByIdAddress) ids.push_back(uint32_t(c.r3));
   }
   return ids;
 }

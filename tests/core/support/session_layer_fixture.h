@@ -9,10 +9,10 @@
 #include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_worker.h"
+#include "platform/audio/xaudio2.h"
 #include "platform/guest_string.h"
 #include "platform/platform_functions.h"
-#include "platform/xaudio2.h"
-#include "platform/xtime.h"
+#include "platform/xapi/xtime.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

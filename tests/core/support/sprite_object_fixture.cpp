@@ -25,8 +25,7 @@ SpriteObjectTest::SpriteObjectTest() {
   // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
   // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where
   // the strip sprite's begins).
-  constexpr uint32_t kEmpty = 0x82425E50;
-  image().VTable(kSpriteObjectTable, {kEmpty, kEmpty, kEmpty, 0, 0, 0x82425DB0, kEmpty, kEmpty});
+  image().VTable(kSpriteObjectTable, {SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress, 0, 0, 0x82425DB0, SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress});
   image().VTable(kSpriteObjectATable, {0x824262C8, 0x82426690, 0x824266B0, 0x82425D80, 0x82425DA8,
                                        0x82427108, 0x824272D0, 0x824266AC});
   image().VTable(kSpriteObjectBTable, {0x82426C38, 0x82426D20, 0x82426D40, 0x824277B0, 0x824277B0,

@@ -3,9 +3,9 @@
 #include "core/main_loop/frame_profiler.h"
 #include "core/system/platform_services.h"
 #include "generated/default/game_functions.h"
-#include "platform/movie_player.h"
+#include "platform/audio/xaudio2.h"
+#include "platform/movie/movie_library.h"
 #include "platform/platform_functions.h"
-#include "platform/xaudio2.h"
 
 namespace qf::test {
 

@@ -5,9 +5,9 @@
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
-#include "platform/xnotify.h"
-#include "platform/xoverlapped.h"
-#include "platform/xsystem_ui.h"
+#include "platform/xam/xnotify.h"
+#include "platform/xam/xsystem_ui.h"
+#include "platform/xapi/xoverlapped.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

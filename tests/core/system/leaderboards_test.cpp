@@ -6,8 +6,8 @@
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/xobject.h"
-#include "platform/xstats.h"
+#include "platform/xam/xstats.h"
+#include "platform/xapi/xobject.h"
 #include "tests/core/system/system_fixture.h"
 
 namespace qf::test {

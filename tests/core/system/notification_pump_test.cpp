@@ -1,3 +1,4 @@
+#include "core/system/award_queue.h"
 #include "core/system/notification_pump.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class NotificationPumpTest : public SystemTest {
     CreateNotificationListener(g());
   }
   void Post(uint32_t id, uint32_t parameter) { xam::PostNotification(id, parameter); }
-  size_t AwardClears() { return CallCount(kAwardQueueClearEntry); }
+  size_t AwardClears() { return CallCount(AwardQueueClearAddress); }
 };
 
 TEST_F(NotificationPumpTest, StartUpValues) {
@@ -129,7 +130,7 @@ TEST_F(NotificationPumpTest, SignOutResetsOneSecondLater) {
   EXPECT_EQ(g().u8(kSignOutTimerRunning), 1u);
   EXPECT_EQ(g().u32(kSignOutTick), 5000u);
 
-  FakeReturning(kAwardQueueClearEntry, 0);
+  FakeReturning(AwardQueueClearAddress, 0);
   g().set_u32(kStorageDeviceId, 5);
   tick = 5999;
   NotificationPump(g());

@@ -3,12 +3,13 @@
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/random/random_generator.h"
+#include "core/session/session_layer.h"
 #include "core/system/award_queue.h"
 #include "core/system/platform_services.h"
 #include "core/system/service_overlays.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/core_fixture.h"
 
@@ -37,8 +38,8 @@ TEST_F(PlatformStartup, SelectLanguageSetsUpThePlatformInItsOrder) {
     order.push_back(addr::kGetLocalTime);
     EXPECT_EQ(t.ctx.r3.u32, kStartupDateTime);
   });
-  Fake(kSessionLayerInitEntry, [&](rex::Guest t) {
-    order.push_back(kSessionLayerInitEntry);
+  Fake(SessionLayerInitAddress, [&](rex::Guest t) {
+    order.push_back(SessionLayerInitAddress);
     // The workers run by now; the award queue is not reset yet.
     EXPECT_EQ(rex::ppc::LoadAcquireU8(t.base, UnpackJobAt(2) + offsetof(UnpackJob, running)), 1);
     EXPECT_EQ(t.u8(kAwardInFlight), 1);
@@ -49,7 +50,7 @@ TEST_F(PlatformStartup, SelectLanguageSetsUpThePlatformInItsOrder) {
 
   SelectLanguageFromSystem(g());
   EXPECT_EQ(order, (std::vector<uint32_t>{addr::kXGetLanguage, addr::kGetLocalTime,
-                                          kSessionLayerInitEntry}));
+                                          SessionLayerInitAddress}));
   EXPECT_EQ(GetLanguageIndex(g()), 2u);
   EXPECT_EQ(g().u32(kPrimaryRandomGenerator + 4), 0x0A0C08D2u);
   EXPECT_EQ(g().u32(kPrimaryRandomGenerator + 8), 0u);

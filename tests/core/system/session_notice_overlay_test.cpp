@@ -9,8 +9,8 @@
 #include "core/system/platform_services.h"
 #include "core/system/session_notice_overlay.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {

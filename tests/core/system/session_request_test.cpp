@@ -9,8 +9,8 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_string.h"
-#include "platform/xobject.h"
-#include "platform/xstats.h"
+#include "platform/xam/xstats.h"
+#include "platform/xapi/xobject.h"
 #include "tests/core/system/system_fixture.h"
 
 namespace qf::test {

@@ -2,7 +2,7 @@
 
 #include "core/storage/content_requests.h"
 #include "core/system/service_overlays.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/system/platform_services.h"
-#include "platform/std_string.h"
-#include "platform/xnotify.h"
-#include "platform/xoverlapped.h"
-#include "platform/xsystem_ui.h"
-#include "platform/xuser.h"
+#include "platform/crt/std_string.h"
+#include "platform/xam/xnotify.h"
+#include "platform/xam/xsystem_ui.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/memory.h"
 #include "tests/support/guest_fixture.h"
 

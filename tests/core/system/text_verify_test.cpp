@@ -4,10 +4,10 @@
 #include "core/system/platform_services.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/xobject.h"
-#include "platform/xoverlapped.h"
-#include "platform/xstring_verify.h"
-#include "platform/xthread.h"
+#include "platform/xam/xstring_verify.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xoverlapped.h"
+#include "platform/xapi/xthread.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/xcodepage.h"
+#include "platform/xapi/xcodepage.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {

@@ -6,7 +6,7 @@
 
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 
 namespace qf::test {

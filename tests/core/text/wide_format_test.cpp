@@ -2,9 +2,9 @@
 #include <bit>
 
 #include "core/text/string_format.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {

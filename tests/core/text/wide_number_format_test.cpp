@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "tests/core/support/text_fixture.h"
 

@@ -49,10 +49,10 @@ TEST_F(StateLatchTest, OnlyTheLastRequestIsEnteredAndTheSpareByteIsKept) {
 }
 
 TEST_F(StateLatchTest, GuestEntriesArmOnTheLowHalfAndCommit) {
-  rex::CallGuest(g(), kStateLatchInitEntry, at_, 0x12340002u);
+  rex::CallGuest(g(), StateLatchInitAddress, at_, 0x12340002u);
   Expect(2, 2, 0, 1, "low half");
   latch().pending = 9;
-  rex::CallGuest(g(), kStateLatchCommitEntry, at_);
+  rex::CallGuest(g(), StateLatchCommitAddress, at_);
   Expect(9, 2, 1, 0, "entered through the table");
 }
 

@@ -8,7 +8,6 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kUnit = 0x10000;
-constexpr GuestAddr kRandomFloatEntry = 0x824401D0;
 
 class SearchTest : public SlotFighterTest {
  protected:
@@ -130,11 +129,11 @@ TEST_F(SearchTest, RandomBelowFollowsTheExamples) {
   EXPECT_EQ(PrimaryDraws(), draws) << "the primary generator is left alone";
   // Through its entry: the range travels in f1 and r3 is not read.
   g().ctx.r3.u64 = 0xDEADBEEF;
-  float f = rex::CallGuest<float>(g(), kRandomFloatEntry, 2.0f);
+  float f = rex::CallGuest<float>(g(), RandomFloatAddress, 2.0f);
   EXPECT_EQ(Generator(kSecondaryRandomGenerator).draws, 2u);
   EXPECT_GE(f, 0.0f);
   Generator(kSecondaryRandomGenerator).state = 1;
-  EXPECT_EQ(rex::CallGuest<float>(g(), kRandomFloatEntry, 4.0f), 2.0f * f);
+  EXPECT_EQ(rex::CallGuest<float>(g(), RandomFloatAddress, 4.0f), 2.0f * f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "world/fighter_services/sound_trigger.h"
 
 #include "core/records/play_work.h"
+#include "core/sound/cue_slot.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/objects/object_registry.h"
 
@@ -10,12 +11,12 @@ namespace {
 class SoundTriggerTest : public SlotFighterTest {
  protected:
   SoundTriggerTest() {
-    Fake(kPlaySoundEffectByIdEntry, [](Guest g) { g.ctx.r3.u64 = 0; });
+    Fake(PlaySoundEffectByIdAddress, [](Guest g) { g.ctx.r3.u64 = 0; });
   }
   std::vector<std::pair<int32_t, GuestAddr>> Played() const {
     std::vector<std::pair<int32_t, GuestAddr>> out;
     for (const auto& c : calls()) {
-      if (c.address == kPlaySoundEffectByIdEntry) out.push_back({int32_t(c.r3), GuestAddr(c.r4)});
+      if (c.address == PlaySoundEffectByIdAddress) out.push_back({int32_t(c.r3), GuestAddr(c.r4)});
     }
     return out;
   }

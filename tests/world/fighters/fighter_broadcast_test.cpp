@@ -7,18 +7,13 @@
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kRequest = 0x82441310;
-constexpr GuestAddr kRequestDefault = 0x824413C0;
-constexpr GuestAddr kRequest260 = 0x82442268;
-constexpr GuestAddr kBuildPath = 0x82443648;
-constexpr GuestAddr kBuildPathFromTable = 0x8247AF60;
 constexpr float kImageFloat = 0.75f;
 
 class FighterBroadcastTest : public SlotFighterTest {
@@ -57,7 +52,7 @@ TEST_F(FighterBroadcastTest, ReachesTheFightersOfSlotsOneAndTwoInGameModeZeroOnl
     for (uint32_t s : c.placed) PlaceInSlot(s, fighters_[s]);
     State().game_mode = c.mode;
     received_.clear();
-    rex::CallGuest(g(), kRequest260);
+    rex::CallGuest(g(), RequestGlobalEffect260Address);
     std::vector<Received> want;
     for (uint32_t s : c.reached) want.push_back({fighters_[s], kImageFloat, kImageFloat, 260});
     EXPECT_EQ(received_, want) << int(c.mode) << " " << c.placed.size();
@@ -66,8 +61,8 @@ TEST_F(FighterBroadcastTest, ReachesTheFightersOfSlotsOneAndTwoInGameModeZeroOnl
 
 TEST_F(FighterBroadcastTest, CountTravelsFromItsPositionToSlotThreesR6) {
   PlaceInSlot(1, fighters_[1]);
-  rex::CallGuest(g(), kRequestDefault, 130u);
-  rex::CallGuest(g(), kRequest, 1.5f, -2.0f, 77u);
+  rex::CallGuest(g(), RequestGlobalEffectDefaultAddress, 130u);
+  rex::CallGuest(g(), RequestGlobalEffectAddress, 1.5f, -2.0f, 77u);
   EXPECT_EQ(received_, (std::vector<Received>{{fighters_[1], kImageFloat, kImageFloat, 130},
                                               {fighters_[1], 1.5, -2.0, 77}}));
 }
@@ -102,7 +97,7 @@ TEST_F(ResourcePathTest, PrefixOfTheDisplayModeThenNameThenSuffix) {
                         {0, "k", "gfx/a/k.bin"}};
   for (const Case& c : cases) {
     Mode(c.mode);
-    GuestAddr r = rex::CallGuest<uint32_t>(g(), kBuildPath, string_, 0xDEADu, Text(c.name));
+    GuestAddr r = rex::CallGuest<uint32_t>(g(), BuildResourcePathAddress, string_, 0xDEADu, Text(c.name));
     EXPECT_EQ(r, string_);
     EXPECT_EQ(Path(), c.path) << int(c.mode) << " " << c.name;
     EXPECT_EQ(stl::String::Length(g(), string_), c.path.size());
@@ -116,14 +111,14 @@ TEST_F(ResourcePathTest, TableFormTakesTheKindRecordsName) {
   g().ref<FighterKindRecord>(record).name = Text("boss");
   image().U32(kFighterKindRecordTable + 4 * 56, record);
   Mode(0);
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), kBuildPathFromTable, string_, 56u), string_);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), BuildResourcePathFromTableAddress, string_, 56u), string_);
   EXPECT_EQ(Path(), "gfx/a/boss.bin");
   stl::String::Destruct(g(), string_);
 
   // A kind past the table, or one without a record, has no name.
   image().U32(kFighterKindRecordTable + 4 * 57, record);
   for (uint32_t kind : {57u, 3u}) {
-    rex::CallGuest<uint32_t>(g(), kBuildPathFromTable, string_, kind);
+    rex::CallGuest<uint32_t>(g(), BuildResourcePathFromTableAddress, string_, kind);
     EXPECT_EQ(Path(), "gfx/a/.bin") << kind;
   }
 }

@@ -1,4 +1,6 @@
 #include "core/records/game_state.h"
+#include "core/sound/cue_slot.h"
+#include "core/sprites/sprite_object.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter_animation.h"
@@ -7,7 +9,6 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kUnit = 0x10000;
-constexpr GuestAddr kSpriteStep = 0x82425BE0;
 
 class FrameUpdateTest : public SlotFighterTest {
  protected:
@@ -18,8 +19,8 @@ class FrameUpdateTest : public SlotFighterTest {
              Fighter::kSlotMode3Action114, Fighter::kSlotPinGaugeA, Fighter::kSlotNotFrozen,
              Fighter::kSlotAfterStepsA, Fighter::kSlotGaugeCRules, Fighter::kSlotAnimationNumber,
              Fighter::kSlotNewFrameA, Fighter::kSlotNewFrameB}) {
-    Fake(kPlaySoundEffectByIdEntry, [](Guest g) { g.ctx.r3.u64 = 0; });
-    Fake(kSpriteStep, [](Guest) {});
+    Fake(PlaySoundEffectByIdAddress, [](Guest g) { g.ctx.r3.u64 = 0; });
+    Fake(SpriteObjectStepAnimationAddress, [](Guest) {});
     f_ = NewFighter();
     F(f_).frame_sounds = 1;
     AnswerConst(Fighter::kSlotGaugeCRules, 1);
@@ -40,7 +41,7 @@ class FrameUpdateTest : public SlotFighterTest {
   std::vector<int32_t> Sounds() const {
     std::vector<int32_t> out;
     for (const auto& c : calls()) {
-      if (c.address == kPlaySoundEffectByIdEntry) out.push_back(int32_t(c.r3));
+      if (c.address == PlaySoundEffectByIdAddress) out.push_back(int32_t(c.r3));
     }
     return out;
   }
@@ -159,7 +160,7 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EXPECT_TRUE(CallsOf(Fighter::kSlotStep).empty());
   EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
   size_t holds = 0;
-  for (const auto& c : calls()) holds += c.address == kSpriteStep && c.r4 == 1;
+  for (const auto& c : calls()) holds += c.address == SpriteObjectStepAnimationAddress && c.r4 == 1;
   EXPECT_EQ(holds, 1u) << "the sprite steps with its hold flag";
 
   Update();

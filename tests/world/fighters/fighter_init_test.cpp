@@ -10,7 +10,7 @@
 #include "core/records/save_blocks.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/sprite_object_a.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "tests/core/support/sprite_object_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -18,9 +18,6 @@
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kInitFighterBase = 0x82479F00;
-constexpr GuestAddr kBindGraphics = 0x82479CB0;
-constexpr GuestAddr kGetKindRecord = 0x8243FDC8;
 constexpr uint32_t kSlotCount = 256;
 constexpr int kRandomSetup = 1000;
 constexpr int kSlotSetup = 1001;
@@ -61,7 +58,7 @@ class FighterInitTest : public SpriteObjectTest {
     slot(Fighter::kSlotGraphicsFloat, [](Guest g) { g.ctx.f[1].f64 = kGraphicsFloat; });
     slot(Fighter::kSlotBindGraphicsA, [this](Guest g) { slot8_r4_ = g.ctx.r4.u32; });
     slot(Fighter::kSlotInitLast, [](Guest) {});
-    Fake(kSetupStatsRandomEntry, [this](Guest g) { Setup(g, kRandomSetup); });
+    Fake(Fighter::SetupStatsRandomAddress, [this](Guest g) { Setup(g, kRandomSetup); });
     Fake(kSetupStatsFromSlotEntry, [this](Guest g) { Setup(g, kSlotSetup); });
 
     f_ = Alloc(sizeof(Fighter));
@@ -93,7 +90,7 @@ class FighterInitTest : public SpriteObjectTest {
   GameState& State() { return GameStateView(g()); }
   Settings& Options() { return g().ref<Settings>(GetSettings(g())); }
   GuestAddr HandleAt(uint32_t offset) { return HandleGet(g(), f_ + offset); }
-  void Init() { rex::CallGuest(g(), kInitFighterBase, f_); }
+  void Init() { rex::CallGuest(g(), InitFighterBaseAddress, f_); }
 
   GuestAddr f_ = 0;
   GuestAddr record_ = 0;
@@ -127,7 +124,7 @@ TEST_F(FighterInitTest, ResetsTheBaseFieldsWhateverTheyHeld) {
             (std::vector<int>{int(Fighter::kSlotGraphicsFileName), int(Fighter::kSlotGraphicsFloat),
                               int(Fighter::kSlotBindGraphicsA), kSlotSetup,
                               int(Fighter::kSlotInitLast)}));
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), kGetKindRecord, f_), record_);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), GetKindRecordAddress, f_), record_);
 }
 
 TEST_F(FighterInitTest, StartValueIsTheLowHalfOfTheWordTheRuleFlagBitChooses) {
@@ -167,7 +164,7 @@ TEST_F(FighterInitTest, GraphicsAttachFollowsTheDisplayMode) {
   for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{2, 1}}) {
     Options().display_mode = c.mode;
     Sprite().glow_size = 0.0f;
-    rex::CallGuest(g(), kBindGraphics, f_);
+    rex::CallGuest(g(), Fighter::BindGraphicsAddress, f_);
     EXPECT_EQ(Sprite().base.pack, pack_) << int(c.mode);
     EXPECT_EQ(Sprite().tint, c.full) << int(c.mode);
     EXPECT_EQ(Sprite().soft_shadow, c.full) << int(c.mode);
@@ -182,7 +179,7 @@ TEST_F(FighterInitTest, GraphicsAttachFollowsTheDisplayMode) {
 
 TEST_F(FighterInitTest, PageIsTheUnsignedHalfword) {
   B().half48 = -1;
-  rex::CallGuest(g(), kBindGraphics, f_);
+  rex::CallGuest(g(), Fighter::BindGraphicsAddress, f_);
   EXPECT_EQ(Sprite().base.page, 65535);
 }
 
@@ -198,7 +195,7 @@ TEST_F(FighterInitTest, FileNotLoadedAttachesNothingAndTheInitGoesOn) {
 TEST_F(FighterInitTest, LongFileNameBufferIsFreedAfterUse) {
   file_name_ = "a-graphics-file-name-of-30-chr";
   ResourceSet::AddFileData(g(), GetResourcePack(g()), pack_, Text(file_name_));
-  rex::CallGuest(g(), kBindGraphics, f_);
+  rex::CallGuest(g(), Fighter::BindGraphicsAddress, f_);
   ASSERT_NE(name_text_, 0u);
   EXPECT_EQ(Sprite().base.pack, pack_);  // the heap text was the name looked up
   EXPECT_EQ(heap().BlockSize(name_text_), 0u);

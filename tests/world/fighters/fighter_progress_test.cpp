@@ -1,28 +1,25 @@
 #include "world/fighters/fighter_progress.h"
 
 #include "core/records/profile_records.h"
+#include "core/sound/cue_slot.h"
 #include "platform/guest_addresses.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/view_projection.h"
+#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kSpendGaugeB = 0x82443310;
-constexpr GuestAddr kCanAffordGaugeB = 0x824405B0;
-constexpr GuestAddr kSpendGaugeBPortion = 0x82443478;
-constexpr GuestAddr kCanAffordGaugeBPortion = 0x82440668;
-constexpr GuestAddr kAddExperience = 0x82442A38;
 constexpr uint8_t kKind = 5;
 constexpr uint32_t kNoDraw = ~0u;  // scripted draw making RandomBelow(n) answer n - 1
 
 class FighterProgressTest : public SlotFighterTest {
  protected:
   FighterProgressTest() {
-    Fake(kPlaySoundEffectByIdEntry, [](Guest g) { g.ctx.r3.u64 = 0; });
+    Fake(PlaySoundEffectByIdAddress, [](Guest g) { g.ctx.r3.u64 = 0; });
     image().F32(kSpanFullFactor, 0.0f);
     image().F32(kPortionScale, 1.0f / 256);
     image().F32(addr::kCoordHigh, 1.0f);
@@ -41,21 +38,21 @@ class FighterProgressTest : public SlotFighterTest {
   ActorRecord& A() { return F(f_).object.actor; }
   FighterKindRecord& Record() { return g().ref<FighterKindRecord>(record_); }
   void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
-  size_t Sounds() const { return CallCount(kPlaySoundEffectByIdEntry); }
+  size_t Sounds() const { return CallCount(PlaySoundEffectByIdAddress); }
   uint32_t Spend(uint32_t cost, uint32_t exact) {
-    return rex::CallGuest<uint32_t>(g(), kSpendGaugeB, f_, cost, exact);
+    return rex::CallGuest<uint32_t>(g(), FighterSpendGaugeBAddress, f_, cost, exact);
   }
   uint32_t Afford(uint32_t cost, uint32_t exact) {
-    return rex::CallGuest<uint32_t>(g(), kCanAffordGaugeB, f_, cost, exact);
+    return rex::CallGuest<uint32_t>(g(), FighterCanAffordGaugeBAddress, f_, cost, exact);
   }
   uint32_t SpendPortion(float ratio, uint32_t force) {
-    return rex::CallGuest<uint32_t>(g(), kSpendGaugeBPortion, f_, ratio, force);
+    return rex::CallGuest<uint32_t>(g(), FighterSpendGaugeBPortionAddress, f_, ratio, force);
   }
   uint32_t AffordPortion(float ratio) {
-    return rex::CallGuest<uint32_t>(g(), kCanAffordGaugeBPortion, f_, ratio);
+    return rex::CallGuest<uint32_t>(g(), FighterCanAffordGaugeBPortionAddress, f_, ratio);
   }
   void AddExperience(int32_t amount) {
-    rex::CallGuest<uint32_t>(g(), kAddExperience, f_, uint32_t(amount));
+    rex::CallGuest<uint32_t>(g(), Fighter::AddExperienceAddress, f_, uint32_t(amount));
   }
 
   GuestAddr f_ = 0;

@@ -5,16 +5,12 @@
 
 #include "core/records/profile_records.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kSetupRandom = 0x824417E8;
-constexpr GuestAddr kSetupFromStatRecord = 0x82441E68;
-constexpr GuestAddr kSetupEven = 0x82442EF8;
-constexpr GuestAddr kRollCarryFraction = 0x82468FD8;
-constexpr GuestAddr kSaveSlotRecord = 0x82469060;
 constexpr uint32_t kNoDraw = ~0u;  // scripted draw making RandomBelow(n) answer n - 1
 constexpr int16_t kUnset = -1;     // 0xFFFF: the gauge maximum is still to be derived
 
@@ -57,7 +53,7 @@ class FighterSetupTest : public SlotFighterTest {
 TEST_F(FighterSetupTest, LevelZeroGivesNoPointsAndDerivesTheGauges) {
   Base({3, 5, 7, 9, 11, 13});
   A().stats[0] = 99;  // overwritten by the base stats
-  for (GuestAddr setup : {kSetupRandom, kSetupEven}) {
+  for (GuestAddr setup : {Fighter::SetupStatsRandomAddress, Fighter::SetupStatsEvenAddress}) {
     A().gauge_a_max = kUnset;
     A().gauge_b_max = kUnset;
     A().level = 0;
@@ -87,14 +83,14 @@ TEST_F(FighterSetupTest, TheRandomSetUpScalesTheLevelInGameMode0) {
     State().difficulty = c.difficulty;
     RuleFlag(c.rule);
     A().level = 10;
-    Run(kSetupRandom);
+    Run(Fighter::SetupStatsRandomAddress);
     EXPECT_EQ(A().level, c.level) << int(c.mode) << " " << int(c.difficulty) << " " << c.rule;
   }
   // Even and from-record keep the level.
   State().game_mode = 0;
   State().difficulty = 0;
   RuleFlag(false);
-  for (GuestAddr setup : {kSetupEven, kSetupFromStatRecord}) {
+  for (GuestAddr setup : {Fighter::SetupStatsEvenAddress, Fighter::SetupStatsFromStatRecordAddress}) {
     A().level = 10;
     Run(setup);
     EXPECT_EQ(A().level, 10);
@@ -106,7 +102,7 @@ TEST_F(FighterSetupTest, RandomPassesVisitTheStatsInOrderFromTheWholeOrHalfPool)
   // +226 takes 1 of 7, +228 2 of 6, +230 0, +231 1 of 4, +229 draws below 2 / 2 + 1 and takes 1,
   // +227 draws below 1 / 2 + 1 = 1 (0); the second pass gives +226 the last point.
   ScriptDraws({Pick(1, 7), Pick(2, 6), 0, Pick(1, 4), kNoDraw, kNoDraw, kNoDraw});
-  Run(kSetupRandom);
+  Run(Fighter::SetupStatsRandomAddress);
   EXPECT_EQ(Got(), (Stats{2, 0, 2, 1, 0, 1}));
   EXPECT_EQ(DrawsMade(), 7u);
 }
@@ -122,7 +118,7 @@ TEST_F(FighterSetupTest, RuleFlagStartsFromTheDifficultyAndAddsTheBaseAfter) {
   for (const Case& c : {Case{2, 16}, Case{1, 8}, Case{0, 0}}) {
     State().difficulty = c.difficulty;
     A().level = 0;
-    Run(kSetupRandom);
+    Run(Fighter::SetupStatsRandomAddress);
     EXPECT_EQ(Got(),
               (Stats{uint8_t(c.b + 1), 2, uint8_t(c.b + 3), 4, uint8_t(c.b + 5), uint8_t(c.b + 6)}))
         << int(c.difficulty);
@@ -131,7 +127,7 @@ TEST_F(FighterSetupTest, RuleFlagStartsFromTheDifficultyAndAddsTheBaseAfter) {
   State().difficulty = 2;
   A().level = 7;
   A().gauge_b_max = kUnset;  // (7 + 2 x 4) x 10 = 150 without the flag
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{3, 3, 4, 5, 6, 7}));
   // Gauge B is 100 under the flag whatever the level and stats.
   EXPECT_EQ(A().gauge_b, 100);
@@ -142,12 +138,12 @@ TEST_F(FighterSetupTest, AStatAbove32IsBroughtDownByRandomAndSkippedByEven) {
   Base({40, 0, 0, 0, 0, 0});
   A().level = 4;
   ScriptDraws({0, kNoDraw});  // +226 drops to 32 (pool 12), +228 takes all 12
-  Run(kSetupRandom);
+  Run(Fighter::SetupStatsRandomAddress);
   EXPECT_EQ(Got(), (Stats{32, 0, 12, 0, 0, 0}));
   EXPECT_EQ(DrawsMade(), 2u);
 
   A().level = 5;
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{40, 1, 1, 1, 1, 1}));
 }
 
@@ -162,13 +158,13 @@ TEST_F(FighterSetupTest, FourStatsAt32SplitTheRestBetween229And227) {
     Base(c.base);
     A().level = 9;
     ScriptDraws({0, 0, 0, 0, 0, 0});
-    Run(kSetupRandom);
+    Run(Fighter::SetupStatsRandomAddress);
     EXPECT_EQ(Got(), c.after);
     EXPECT_EQ(DrawsMade(), 6u) << "one pass, then the split";
   }
   // Even: all at 32 ends at the empty list and the pool is lost.
   A().level = 9;
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{32, 32, 32, 32, 32, 32}));
 }
 
@@ -176,7 +172,7 @@ TEST_F(FighterSetupTest, RandomDistributionStopsAfter10000PassesOfZeroDraws) {
   Base({1, 2, 3, 4, 5, 6});
   A().level = 5;
   ScriptDraws(std::vector<uint32_t>(60000, 0));
-  Run(kSetupRandom);
+  Run(Fighter::SetupStatsRandomAddress);
   EXPECT_EQ(DrawsMade(), 60000u);
   EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(logs().Count("10000 passes"), 1u);
@@ -186,7 +182,7 @@ TEST_F(FighterSetupTest, RandomDistributionStopsAfter10000PassesOfZeroDraws) {
 TEST_F(FighterSetupTest, EvenGivesOnePointAStatInTurn) {
   A().level = 7;
   size_t blocks = heap().live_blocks();
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{2, 1, 1, 1, 1, 1}));
   EXPECT_EQ(heap().live_blocks(), blocks) << "each pass frees its list";
   EXPECT_EQ(DrawsMade(), 0u);
@@ -197,7 +193,7 @@ TEST_F(FighterSetupTest, EvenWithoutMemoryForItsListEndsWithALogLine) {
   A().level = 7;
   size_t blocks = heap().live_blocks();
   heap().FailAfter(1);  // the first stat is listed, the list cannot grow for the second
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   heap().FailAll(false);
   EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(heap().live_blocks(), blocks);
@@ -214,7 +210,7 @@ TEST_F(FighterSetupTest, MaximaAlreadySetAreKept) {
   A().gauge_b_max = 0;  // 0 is a maximum too
   A().gauge_c = 1;
   A().gauge_c_max = 1;
-  Run(kSetupFromStatRecord);
+  Run(Fighter::SetupStatsFromStatRecordAddress);
   EXPECT_EQ(A().gauge_a, 5);
   EXPECT_EQ(A().gauge_a_max, 50);
   EXPECT_EQ(A().gauge_b, -3);
@@ -224,7 +220,7 @@ TEST_F(FighterSetupTest, MaximaAlreadySetAreKept) {
 
   A().gauge_b_max = kUnset;
   A().gauge_b = 7;
-  Run(kSetupFromStatRecord);
+  Run(Fighter::SetupStatsFromStatRecordAddress);
   EXPECT_EQ(A().gauge_a_max, 50);
   EXPECT_EQ(A().gauge_b, 200);
   EXPECT_EQ(A().gauge_b_max, 200);
@@ -236,14 +232,14 @@ TEST_F(FighterSetupTest, FromStatRecordAddsTheSlotsRecordToTheBase) {
   for (uint32_t k = 0; k < 6; ++k) State().stat_records[11][k] = rec[k];
   A().slot = 11;
   A().level = 3;
-  Run(kSetupFromStatRecord);
+  Run(Fighter::SetupStatsFromStatRecordAddress);
   EXPECT_EQ(Got(), (Stats{11, 22, 33, 44, 55, 0}));  // bytes wrap
   EXPECT_EQ(A().level, 3);
   EXPECT_EQ(DrawsMade(), 0u);
 
   // Slot 12 has no record (its six bytes would be the stage counter and the game mode).
   A().slot = 12;
-  Run(kSetupFromStatRecord);
+  Run(Fighter::SetupStatsFromStatRecordAddress);
   EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(logs().Count("no stat record"), 1u);
 }
@@ -252,16 +248,16 @@ TEST_F(FighterSetupTest, Kind7AddsTheDefaultStatBytes) {
   Base({1, 1, 1, 1, 1, 1});
   A().level = 0;
   F(f_).object.body.kind = 7;
-  for (GuestAddr setup : {kSetupFromStatRecord, kSetupRandom, kSetupEven}) {
+  for (GuestAddr setup : {Fighter::SetupStatsFromStatRecordAddress, Fighter::SetupStatsRandomAddress, Fighter::SetupStatsEvenAddress}) {
     Run(setup);
     EXPECT_EQ(Got(), (Stats{9, 7, 5, 5, 7, 11})) << std::hex << setup;
   }
   RuleFlag(true);
   State().difficulty = 0;
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{9, 7, 5, 5, 7, 11}));
   F(f_).object.body.kind = 6;
-  Run(kSetupEven);
+  Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{1, 1, 1, 1, 1, 1}));
 }
 
@@ -269,8 +265,8 @@ TEST_F(FighterSetupTest, Kind7AddsTheDefaultStatBytes) {
 
 class FighterCarryTest : public FighterSetupTest {
  protected:
-  uint32_t Roll(uint32_t n) { return rex::CallGuest<uint32_t>(g(), kRollCarryFraction, 0u, n); }
-  void Save() { rex::CallGuest<uint32_t>(g(), kSaveSlotRecord, f_); }
+  uint32_t Roll(uint32_t n) { return rex::CallGuest<uint32_t>(g(), RollGaugeCarryFractionAddress, 0u, n); }
+  void Save() { rex::CallGuest<uint32_t>(g(), SaveFighterSlotRecordAddress, f_); }
   SlotRecord& Rec(uint32_t slot) { return State().slot_records[slot]; }
 };
 

@@ -6,11 +6,6 @@
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kSetAcceleration = 0x824408D0;
-constexpr GuestAddr kFighterValue = 0x82440DE8;
-constexpr GuestAddr kHitValue = 0x82440C68;
-constexpr GuestAddr kScoreAddClamped = 0x82440A00;
-constexpr GuestAddr kSpendGaugeA = 0x82441760;
 
 class FighterValuesTest : public SlotFighterTest {
  protected:
@@ -56,14 +51,14 @@ TEST_F(FighterValuesTest, AccelerationsFollowTheKindValue) {
     g().ref<FighterKindRecord>(record_).acceleration_base = c.w;
     State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
     State().stage_event = c.event;
-    rex::CallGuest<uint32_t>(g(), kSetAcceleration, f_);
+    rex::CallGuest<uint32_t>(g(), SetAccelerationFromKindRecordAddress, f_);
     EXPECT_EQ(B().acceleration[0], c.x) << c.w;
     EXPECT_EQ(B().acceleration[1], c.y) << c.w;
   }
   EXPECT_EQ(logs().Count("trap"), 0u);
   g().ref<FighterKindRecord>(record_).acceleration_base = -128;
   B().acceleration[2] = 5;
-  rex::CallGuest<uint32_t>(g(), kSetAcceleration, f_);
+  rex::CallGuest<uint32_t>(g(), SetAccelerationFromKindRecordAddress, f_);
   EXPECT_EQ(B().acceleration[0], 0);
   EXPECT_EQ(B().acceleration[1], 0);
   EXPECT_EQ(B().acceleration[2], 5);
@@ -95,10 +90,10 @@ TEST_F(FighterValuesTest, AdjustersReadTheAttributeCodes) {
            Case{5, false, 7, 7, 7},
        }) {
     Switch(c.on);
-    EXPECT_EQ(rex::CallGuest<int32_t>(g(), kFighterValue, f_, c.attribute, uint16_t(c.value)),
+    EXPECT_EQ(rex::CallGuest<int32_t>(g(), ComputeFighterValueFromStateAddress, f_, c.attribute, uint16_t(c.value)),
               c.fighter)
         << c.attribute << " " << c.value;
-    EXPECT_EQ(rex::CallGuest<int32_t>(g(), kHitValue, f_, c.attribute, uint16_t(c.value)), c.hit)
+    EXPECT_EQ(rex::CallGuest<int32_t>(g(), ComputeHitValueFromStateAddress, f_, c.attribute, uint16_t(c.value)), c.hit)
         << c.attribute << " " << c.value;
   }
 }
@@ -119,7 +114,7 @@ TEST_F(FighterValuesTest, TheTallyFollowsTheGaugeALost) {
     A().gauge_a = c.gauge;
     SetTally(c.before);
     g().ctx.r3.u64 = 0x1234;
-    rex::CallGuest<uint32_t>(g(), kScoreAddClamped, 0x1234u, c.fighter, uint32_t(c.change));
+    rex::CallGuest<uint32_t>(g(), ScoreAddClampedAddress, 0x1234u, c.fighter, uint32_t(c.change));
     EXPECT_EQ(g().ctx.r3.u64, 0x1234u) << "r3 is left as the caller set it";
     EXPECT_EQ(Tally(), c.after) << c.gauge << " " << c.change;
   }
@@ -137,7 +132,7 @@ TEST_F(FighterValuesTest, GaugeAIsSpentWhileAboveHalfTheCost) {
                         Case{30, 20, 0, 10, -20}, Case{1, -4, 0, 5, 0}}) {
     A().gauge_a = c.gauge;
     SetTally(0);
-    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), kSpendGaugeA, f_, uint16_t(c.cost)), c.result)
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterSpendGaugeAAddress, f_, uint16_t(c.cost)), c.result)
         << c.gauge << " " << c.cost;
     EXPECT_EQ(A().gauge_a, c.after) << c.gauge << " " << c.cost;
     EXPECT_EQ(Tally(), c.tally) << c.gauge << " " << c.cost;

@@ -124,16 +124,16 @@ TEST_F(OrderedListTest, LinkFormsAtBothEndsMovesAndUnlinks) {
     for (const Op& op : c.ops) {
       switch (op.kind) {
         case O::kFront:
-          rex::CallGuest(g(), kListNodeLinkFrontEntry, N(op.node), H(op.other - '0'));
+          rex::CallGuest(g(), ListNodeLinkFrontAddress, N(op.node), H(op.other - '0'));
           break;
         case O::kBack:
-          rex::CallGuest(g(), kListNodeLinkBackEntry, N(op.node), H(op.other - '0'));
+          rex::CallGuest(g(), ListNodeLinkBackAddress, N(op.node), H(op.other - '0'));
           break;
         case O::kBefore:
-          rex::CallGuest(g(), kListNodeLinkBeforeEntry, N(op.node), N(op.other));
+          rex::CallGuest(g(), ListNodeLinkBeforeAddress, N(op.node), N(op.other));
           break;
         case O::kAfter:
-          rex::CallGuest(g(), kListNodeLinkAfterEntry, N(op.node), N(op.other));
+          rex::CallGuest(g(), ListNodeLinkAfterAddress, N(op.node), N(op.other));
           break;
         case O::kUnlink:
           OrderedListUnlink(g(), N(op.node));
@@ -170,11 +170,11 @@ TEST_F(OrderedListTest, TheOnlyNodeHasNoLinksAndAnUnlinkKeepsTheStaleOnes) {
 TEST_F(OrderedListTest, RequestsThatWouldWriteAtZeroOrLinkANodeToItselfChangeNothing) {
   ListNodeLinkBack(g(), N('a'), H(0));
   ListNodeLinkBack(g(), N('b'), H(0));
-  rex::CallGuest(g(), kListNodeLinkFrontEntry, N('c'), 0u);
-  rex::CallGuest(g(), kListNodeLinkBackEntry, N('b'), 0u);
-  rex::CallGuest(g(), kListNodeLinkAfterEntry, N('c'), N('d'));   // reference not linked
-  rex::CallGuest(g(), kListNodeLinkBeforeEntry, N('a'), N('a'));  // itself
-  rex::CallGuest(g(), kListNodeLinkAfterEntry, N('a'), 0u);
+  rex::CallGuest(g(), ListNodeLinkFrontAddress, N('c'), 0u);
+  rex::CallGuest(g(), ListNodeLinkBackAddress, N('b'), 0u);
+  rex::CallGuest(g(), ListNodeLinkAfterAddress, N('c'), N('d'));   // reference not linked
+  rex::CallGuest(g(), ListNodeLinkBeforeAddress, N('a'), N('a'));  // itself
+  rex::CallGuest(g(), ListNodeLinkAfterAddress, N('a'), 0u);
   EXPECT_EQ(Names(0), "ab");
   EXPECT_EQ(Node(N('c')).list, 0u);
   for (GuestAddr a = 0; a < 16; a += 4) EXPECT_EQ(g().u32(a), 0u);
@@ -214,7 +214,7 @@ class ListNodeTest : public CoreTest {
   }
   ListNode& node(GuestAddr a) { return g().ref<ListNode>(a); }
   void MoveToFront(GuestAddr n, GuestAddr head) {
-    rex::CallGuest(g(), kListNodeMoveToFrontEntry, n, head);
+    rex::CallGuest(g(), ListNodeMoveToFrontAddress, n, head);
   }
   // The list from its head along the next links, checking every back link and list word.
   std::vector<GuestAddr> Walk(GuestAddr head) {

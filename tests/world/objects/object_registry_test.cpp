@@ -5,7 +5,7 @@
 #include "core/drawing/graphics_init.h"
 #include "core/main_loop/display_flags.h"
 #include "core/random/random_generator.h"
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "tests/world/support/world_fixture.h"
 
 namespace qf::test {

@@ -43,7 +43,7 @@ class SlotFighterTest : public CoreTest {
       g().set_u32(vtable_ + 4 * slot, fake);
     }
     InitGameStateSlotHandles(g(), GlobalRecordAddress(GlobalRecord::kGameState));
-    image().VTable(kGeneratorTable, {kRandomGeneratorNextEntry});
+    image().VTable(kGeneratorTable, {RandomGeneratorNextAddress});
     for (GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
       g().ref<RandomGenerator>(gen).vtable = kGeneratorTable;
     }

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "tests/core/support/core_fixture.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"

@@ -6,13 +6,14 @@
 
 #include "core/containers/guest_containers.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kContainersFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x8242A040, VectorFreeStorage),
-    QF_ENTRY(0x82424300, OrderedMapInit),
-    QF_ENTRY(0x82424A10, OrderedMapEraseRange),
+    QF_ROUTINE_ENTRY(VectorFreeStorage),
+    QF_ROUTINE_ENTRY(OrderedMapInit),
+    QF_ROUTINE_ENTRY(OrderedMapEraseRange),
 });
 
 }  // namespace qf

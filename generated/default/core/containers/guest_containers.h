@@ -14,9 +14,10 @@
 
 #include <cstdint>
 
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -35,7 +36,7 @@ uint32_t GuestVectorCount(Guest g, GuestAddr vector, uint32_t element_size);
 // No elements; the storage stays.
 void GuestVectorClear(Guest g, GuestAddr vector);
 // Frees the storage (when there is one) and zeroes the three words.
-void VectorFreeStorage(Guest g, GuestAddr vector);
+QF_ROUTINE(0x8242A040, void, VectorFreeStorage, GuestAddr vector);
 
 struct OrderedMap {
   be<uint32_t> unused;
@@ -66,12 +67,11 @@ bool OrderedMapReset(Guest g, GuestAddr map);
 // Guest 0x82424300: size 0 and a new head node linked to itself, black, the nil byte set. With no
 // memory for the head the out-of-memory exception is raised (which ends the program). Answers the
 // head, or 0 where the raise returned (tests).
-GuestAddr OrderedMapInit(Guest g, GuestAddr map);
+QF_ROUTINE(0x82424300, GuestAddr, OrderedMapInit, GuestAddr map);
 // Guest 0x82424A10: erases the elements from `first` up to, not including, `last` and stores the
 // iterator after them at `result`. From the first element to the head it frees every element node
 // and leaves the map empty; other ranges are not built here: they log once and erase nothing.
-void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr first,
-                          GuestAddr last);
+QF_ROUTINE(0x82424A10, void, OrderedMapEraseRange, GuestAddr result, GuestAddr map, GuestAddr first, GuestAddr last);
 // Inserts {key, value} unless the key is present (the map keeps the first value). False when the
 // key was present, the map has no head or no node could be had.
 bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value);

@@ -434,7 +434,7 @@ void RegisterDrawableFront(Guest g, GuestAddr drawable) {
 
 void DrawDispatch(Guest g) {
   for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
-    DrawLayerSort(g, LayerList(layer), kCompareSortKeyGreater);
+    DrawLayerSort(g, LayerList(layer), CompareSortKeyGreaterAddress);
   }
   DrawAndEmpty(g, gfx::kFirstPassList, kDrawableSlotDrawFirstPass);
   for (uint32_t layer = 0; layer <= 2; ++layer)
@@ -448,10 +448,10 @@ void DrawDispatch(Guest g) {
 }
 
 void InitDrawLayerLists(Guest g) {
-  InitLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount, kTeardownDrawLayerLists);
+  InitLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount, TeardownDrawLayerListsAddress);
 }
 void InitDrawPassLists(Guest g) {
-  InitLists(g, gfx::kFirstPassList, 2, kTeardownDrawPassLists);
+  InitLists(g, gfx::kFirstPassList, 2, TeardownDrawPassListsAddress);
 }
 void TeardownDrawLayerLists(Guest g) {
   TeardownLists(g, gfx::kDrawLayerLists, gfx::kDrawLayerCount);

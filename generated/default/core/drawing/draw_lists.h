@@ -5,6 +5,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -52,7 +53,7 @@ GuestAddr ListConstruct(Guest g, GuestAddr list);
 // Links a new node holding the word at `value_addr` before `position`; count + 1.
 void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr);
 // Unlinks and frees every node; the sentinel stays, linked to itself; count 0.
-void ListClearAndFree(Guest g, GuestAddr list);
+QF_ROUTINE(0x82413CC8, void, ListClearAndFree, GuestAddr list);
 // Merges the sorted `other` into the sorted `list`: an element of `other` goes before the current
 // element of `list` when comparator(element of other, element of list) answers non-zero.
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator);
@@ -68,26 +69,23 @@ struct DrawLayerSortCounts {
 };
 DrawLayerSortCounts DrawLayerSortPaths();
 // Guest 0x824119D0: 1 when a's sort key is greater than b's (signed), else 0.
-uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b);
+QF_ROUTINE(0x824119D0, uint8_t, CompareSortKeyGreater, GuestAddr a, GuestAddr b);
 
 // Registers a drawable for this frame, at the back of its layer (and in the pass lists it asks
 // for). A drawable with no address or with a layer of 16 or more is refused with a log line.
-void RegisterDrawable(Guest g, GuestAddr drawable);
+QF_ROUTINE(0x82414828, void, RegisterDrawable, GuestAddr drawable);
 void RegisterDrawableImpl(Guest g, GuestAddr drawable);
 // The same, at the front of its layer.
 void RegisterDrawableFront(Guest g, GuestAddr drawable);
 // Sorts layers 5, 7, 8, 11 and 12, draws the first pass list, layers 0-2, the second pass list,
 // layers 3-6, the screen composition and layers 7-15, emptying each list after its walk.
-void DrawDispatch(Guest g);
+QF_ROUTINE(0x82414D48, void, DrawDispatch);
 
 // Initialisers of the game's globals and their exit routines.
-void InitDrawLayerLists(Guest g);      // guest 0x828ECE28
-void InitDrawPassLists(Guest g);       // guest 0x828ECEA0
-void TeardownDrawLayerLists(Guest g);  // guest 0x82904710
-void TeardownDrawPassLists(Guest g);   // guest 0x82904788
+QF_ROUTINE(0x828ECE28, void, InitDrawLayerLists);      // guest 0x828ECE28
+QF_ROUTINE(0x828ECEA0, void, InitDrawPassLists);       // guest 0x828ECEA0
+QF_ROUTINE(0x82904710, void, TeardownDrawLayerLists);  // guest 0x82904710
+QF_ROUTINE(0x82904788, void, TeardownDrawPassLists);   // guest 0x82904788
 
-inline constexpr GuestAddr kCompareSortKeyGreater = 0x824119D0;
-inline constexpr GuestAddr kTeardownDrawLayerLists = 0x82904710;
-inline constexpr GuestAddr kTeardownDrawPassLists = 0x82904788;
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -37,32 +38,30 @@ inline constexpr int16_t kFaderFresh = 0;
 inline constexpr int16_t kFaderFading = 1;
 inline constexpr int16_t kFaderSettled = 2;
 
-GuestAddr FaderInit(Guest g, GuestAddr fader);
+QF_ROUTINE(0x82415540, GuestAddr, FaderInit, GuestAddr fader);
 // Steps the state machine until it answers non-zero, then ticks the countdown.
-void FaderUpdate(Guest g, GuestAddr fader);
+QF_ROUTINE(0x82415440, void, FaderUpdate, GuestAddr fader);
 // 0 when the step asked for a new state and must run again, 1 otherwise.
 uint32_t FaderStateStep(Guest g, GuestAddr fader);
 // Registers the quad with the current colour while the alpha is above kCoordLow.
-void FaderSubmitQuad(Guest g, GuestAddr fader);
-void FaderFadeToClear(Guest g, GuestAddr fader, int32_t frames);
-void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, float green, float blue,
-                       float alpha);
-void FaderSetDrawLayer(Guest g, GuestAddr fader, uint32_t layer);
-void FaderSetSortKey(Guest g, GuestAddr fader, int32_t key);
+QF_ROUTINE(0x82415130, void, FaderSubmitQuad, GuestAddr fader);
+QF_ROUTINE(0x824151B0, void, FaderFadeToClear, GuestAddr fader, int32_t frames);
+QF_ROUTINE(0x82415248, void, FaderFadeToColour, GuestAddr fader, int32_t frames, float red, float green, float blue, float alpha);
+QF_ROUTINE(0x82415310, void, FaderSetDrawLayer, GuestAddr fader, uint32_t layer);
+QF_ROUTINE(0x82415318, void, FaderSetSortKey, GuestAddr fader, int32_t key);
 
 // count / total of a countdown slot in single precision; kCoordLow when total is 0.
-float GetProgressRatio(Guest g, GuestAddr slot);
+QF_ROUTINE(0x82414FF8, float, GetProgressRatio, GuestAddr slot);
 
 // The screen faders. Requests take the frame count first and the fader index (0 or 1) second; an
 // index outside the table is refused with a log line (and reads as idle).
 void ScreenFadersCreate(Guest g);
 void ScreenFadersUpdate(Guest g);
 void ScreenFadersSubmit(Guest g);
-void ScreenFadeToClear(Guest g, int32_t frames, uint32_t index);
-void ScreenFadeToColour(Guest g, int32_t frames, uint32_t index, float red, float green, float blue,
-                        float alpha);
+QF_ROUTINE(0x824153B0, void, ScreenFadeToClear, int32_t frames, uint32_t index);
+QF_ROUTINE(0x824153C8, void, ScreenFadeToColour, int32_t frames, uint32_t index, float red, float green, float blue, float alpha);
 void ScreenFadeToColourDefault(Guest g, int32_t frames, uint32_t index, float alpha);
 void ScreenFadeToInitialColour(Guest g, int32_t frames, uint32_t index, float alpha);
-uint8_t ScreenFaderIsIdle(Guest g, uint32_t index);
+QF_ROUTINE(0x82415048, uint8_t, ScreenFaderIsIdle, uint32_t index);
 
 }  // namespace qf

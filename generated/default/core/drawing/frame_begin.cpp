@@ -5,9 +5,9 @@
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/memory_kinds.h"
+#include "platform/crt/std_vector.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
-#include "platform/std_vector.h"
 #include "rex/logging.h"
 
 namespace qf {

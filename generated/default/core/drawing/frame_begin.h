@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -37,16 +38,16 @@ static_assert(sizeof(GuestWordVector) == 16);
 // appends to it.
 uint32_t GuestWordVectorSize(Guest g, GuestAddr vector);
 
-void FrameBegin(Guest g);
+QF_ROUTINE(0x82413E50, void, FrameBegin);
 void FramePresent(Guest g);
 
 void ResourceNodeInit(Guest g, GuestAddr node);
 // Hands the node's resource to the deferred release (kind 1) or delete (kind 0) list; the node
 // is {0, 0, 1} afterwards in every case.
 // Also called ScheduleReleaseAndSetKey (and its forwarder ScheduleReleaseAndSetKeyThunk).
-void ReleaseResourceNode(Guest g, GuestAddr node);
+QF_ROUTINE(0x82414148, void, ReleaseResourceNode, GuestAddr node);
 // The forwarding entry the graphics object classes use.
-void ReleaseResourceNodeThunk(Guest g, GuestAddr node);
+QF_ROUTINE(0x82414718, void, ReleaseResourceNodeThunk, GuestAddr node);
 // Lists the GPU block a slot holds for freeing at the next frame begin and clears the slot.
 void DeferFreeGpuBlock(Guest g, GuestAddr slot);
 // Destroys and frees the object a slot holds (its virtual slot 5 with 1) and clears the slot.

@@ -7,6 +7,7 @@
 #include "core/drawing/render_states.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -60,8 +61,8 @@ static_assert(sizeof(TextureDescriptor) == 16);
 void GraphicsInit(Guest g);
 // The clear colour, the graphics-state block and the composition parameters back to their start
 // values, and screen fader 0 clear at once. Every scene's constructor runs it.
-void GraphicsStateReset(Guest g);
-void GraphicsStateBlockInit(Guest g, GuestAddr block);
+QF_ROUTINE(0x82412B40, void, GraphicsStateReset);
+QF_ROUTINE(0x82412560, void, GraphicsStateBlockInit, GuestAddr block);
 
 // The steps of GraphicsInit.
 void VideoDeviceCreate(Guest g);
@@ -70,13 +71,13 @@ void BuildRenderPresetTableB(Guest g);
 void BuildRenderPresetTableA(Guest g);
 void CreateRenderTargets(Guest g);
 void CreateTextureNodes(Guest g);
-void CameraMatricesInit(Guest g);
+QF_ROUTINE(0x824123D8, void, CameraMatricesInit);
 // Fills the device-dependent fields of the composition context from the full-screen target's
 // description (whose width and height words it divides by 4); 1 when every creation succeeded.
 uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, GuestAddr desc);
 
-GuestAddr GetD3DDevice(Guest g);
-GuestAddr GetGraphicsState(Guest g);
+QF_ROUTINE(0x824118F0, GuestAddr, GetD3DDevice);
+QF_ROUTINE(0x82411930, GuestAddr, GetGraphicsState);
 GuestAddr GetGraphicsAuxPointer(Guest g);
 uint8_t GetScreenFlag0(Guest g);
 uint8_t GetScreenFlagA(Guest g);

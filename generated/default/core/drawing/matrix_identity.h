@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -9,6 +10,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Writes sixteen big-endian floats, row by row; `m` need not be aligned.
-void MatrixIdentity(Guest g, GuestAddr m);
+QF_ROUTINE(0x82411CE8, void, MatrixIdentity, GuestAddr m);
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -67,30 +68,30 @@ void ApplyMaterialSampler(Guest g, GuestAddr material);
 void ApplyMaterialDrawStates(Guest g, GuestAddr material);
 void ApplyMaterialPresets(Guest g, GuestAddr material, int32_t declaration);
 
-void InitSamplerState(Guest g, GuestAddr state);      // {0, 0, 2}
+QF_ROUTINE(0x824119F0, void, InitSamplerState, GuestAddr state);      // {0, 0, 2}
 void SetQuadStateDefaults(Guest g, GuestAddr state);  // {1, 1, 2}
-void SetAddressClampUV(Guest g, GuestAddr pair);      // {2, 2}
+QF_ROUTINE(0x82411A50, void, SetAddressClampUV, GuestAddr pair);      // {2, 2}
 void SetWordPairOne(Guest g, GuestAddr pair);         // {1, 1}; also SetAddressModeOneUV
 void SetBlendAlpha(Guest g, GuestAddr blend);         // {1, 6, 7, 0}
 void SetBlendAdditive(Guest g, GuestAddr blend);      // {1, 6, 1, 0}
 void SetBlendSubtract(Guest g, GuestAddr blend);      // {1, 6, 1, 1}
 void ClearStateWord(Guest g, GuestAddr word);
-void SetStateWordOne(Guest g, GuestAddr word);
+QF_ROUTINE(0x82411A40, void, SetStateWordOne, GuestAddr word);
 void SetStateWordTwo(Guest g, GuestAddr word);
 
 // Apply entry `index` of a preset table (A vertex declarations, B pixel shaders, C vertex
 // shaders) unless it is already the cached one. A table entry that is 0 (no GPU program file) is
 // never handed to the device.
-void SelectRenderPresetA(Guest g, int32_t index);
-void SelectRenderPresetB(Guest g, int32_t index);
-void SelectRenderPresetC(Guest g, int32_t index);
+QF_ROUTINE(0x82411EA0, void, SelectRenderPresetA, int32_t index);
+QF_ROUTINE(0x82411E38, void, SelectRenderPresetB, int32_t index);
+QF_ROUTINE(0x82411DD0, void, SelectRenderPresetC, int32_t index);
 // Apply the cached entry again; nothing when nothing is cached.
 void ReapplyRenderPresetA(Guest g);
 void ReapplyRenderPresetB(Guest g);
 void ReapplyRenderPresetC(Guest g);
 
 // Sets the texture that is the first word of `object` (a ResourceNode or the like) on a sampler.
-void BindTextureToStage(Guest g, uint32_t sampler, GuestAddr object);
+QF_ROUTINE(0x82411F08, void, BindTextureToStage, uint32_t sampler, GuestAddr object);
 void SetStageTexture(Guest g, uint32_t sampler, GuestAddr texture);  // also SetTextureOnStage
 // The palette of an indexed image: the texture of `node` on sampler 1, sampled without filtering
 // (magnification and minification 0, mip filter 2).

@@ -6,9 +6,9 @@
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
 #include "core/text/string_routines.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_string.h"
-#include "platform/xevent.h"
+#include "platform/xapi/xevent.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -395,7 +395,7 @@ void InitAsyncFileLoader(Guest g) {
   // The guest's initialiser sets the latch up once more before the loader's own constructor.
   StateLatchInit(g, LatchOf(kLoader), AsyncFileLoader::kIdle);
   FileLoaderInit(g, kLoader);
-  crt::Atexit(g, kDestroyAsyncFileLoaderEntry);
+  crt::Atexit(g, DestroyAsyncFileLoaderAddress);
 }
 
 void DestroyAsyncFileLoader(Guest g) {

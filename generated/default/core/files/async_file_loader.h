@@ -6,11 +6,12 @@
 #pragma once
 
 #include "core/timing/state_latch.h"
-#include "platform/std_string.h"
-#include "platform/xfile.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/xfile.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -96,9 +97,7 @@ void FileLoaderClearRequests(Guest g);
 
 // The global's initialiser among the game's global-object initialisers (guest 0x828ED380) and the
 // exit-time destructor it registers (guest 0x82904890).
-inline constexpr GuestAddr kInitAsyncFileLoaderEntry = 0x828ED380;
-inline constexpr GuestAddr kDestroyAsyncFileLoaderEntry = 0x82904890;
-void InitAsyncFileLoader(Guest g);
-void DestroyAsyncFileLoader(Guest g);
+QF_ROUTINE(0x828ED380, void, InitAsyncFileLoader);
+QF_ROUTINE(0x82904890, void, DestroyAsyncFileLoader);
 
 }  // namespace qf

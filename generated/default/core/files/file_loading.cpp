@@ -2,12 +2,12 @@
 
 #include "core/files/memory_kinds.h"
 #include "core/main_loop/exit_to_dashboard.h"
-#include "platform/crt.h"
-#include "platform/crt_exit.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/crt_exit.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 #include "rex/logging.h"
 
 namespace qf {

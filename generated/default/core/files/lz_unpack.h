@@ -7,6 +7,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -21,8 +22,6 @@ struct PackedBlob {
 static_assert(sizeof(PackedBlob) == 8);
 inline constexpr uint32_t kPackedBlobStream = 8;
 
-inline constexpr GuestAddr kLzUnpackEntry = 0x8242A9F0;
-inline constexpr GuestAddr kUnpackToGpuMemoryEntry = 0x8242AB88;
 
 // Decodes `length` bytes of stream at `stream` into `dst`, which holds `capacity` bytes. A stream
 // that would read past its end, copy from before its block or write past `capacity` is refused:
@@ -31,12 +30,12 @@ bool LzUnpackInto(Guest g, GuestAddr stream, uint32_t length, GuestAddr dst, uin
 
 // The game's entry: the stream of a packed blob (every caller hands blob + 8, so the blob's header
 // stands just before it) into a destination of the blob's unpacked size rounded up to 4 bytes.
-void LzUnpack(Guest g, GuestAddr stream, GuestAddr dst, uint32_t length);
+QF_ROUTINE(0x8242A9F0, void, LzUnpack, GuestAddr stream, GuestAddr dst, uint32_t length);
 
 // A new block of GPU memory (kind 1) of the blob's unpacked size rounded up to 4, with the blob
 // unpacked into it; the caller owns it and frees it with FreeMemoryOfKind kind 1. The blob is
 // neither changed nor freed. 0 when the memory cannot be had or the stream is refused (the block
 // is freed again then).
-GuestAddr UnpackToGpuMemory(Guest g, GuestAddr blob);
+QF_ROUTINE(0x8242AB88, GuestAddr, UnpackToGpuMemory, GuestAddr blob);
 
 }  // namespace qf

@@ -1,6 +1,6 @@
 #include "core/files/memory_kinds.h"
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 
 namespace qf {
 

@@ -5,8 +5,8 @@
 #include "core/files/lz_stream.h"
 #include "core/files/memory_kinds.h"
 #include "core/text/string_routines.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -138,7 +138,7 @@ void NamedBufferCacheFreeAll(Guest g) {
 void InitNamedBufferNames(Guest g) {
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
     stl::String::Construct(g, NamedBufferRecordAt(i) + kName);
-  crt::Atexit(g, kDestroyNamedBufferNamesEntry);
+  crt::Atexit(g, DestroyNamedBufferNamesAddress);
 }
 
 void DestroyNamedBufferNames(Guest g) {

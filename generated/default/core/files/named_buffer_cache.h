@@ -17,9 +17,10 @@
 
 #include <cstdint>
 
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -57,7 +58,6 @@ inline constexpr GuestAddr kNamedBufferRecords = 0x82991C60;          // 50 reco
 inline constexpr uint32_t kNamedBufferCount = 50;
 inline constexpr uint32_t kUnpackWorkerCount = 3;
 // The exit-time destructor of the 50 names, which their initialiser registers.
-inline constexpr GuestAddr kDestroyNamedBufferNamesEntry = 0x82904B98;
 
 constexpr GuestAddr NamedBufferRecordAt(uint32_t i) {
   return kNamedBufferRecords + uint32_t(sizeof(NamedBufferRecord)) * i;
@@ -71,25 +71,25 @@ constexpr GuestAddr UnpackJobAt(uint32_t j) {
 // answers its record and queues nothing. Answers 0, queuing nothing, when all 50 records are in
 // use, the blob is 0, or the destination memory or the name's memory cannot be had; the record
 // then stays free and the turn does not move.
-GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAddr name);
+QF_ROUTINE(0x8242B1B0, GuestAddr, NamedBufferCacheLoad, GuestAddr blob, int32_t worker, GuestAddr name);
 // The first record in use whose non-empty name equals `name` byte for byte; 0 when none or for a
 // name of 0. Pending and loaded records are both found.
-GuestAddr NamedBufferCacheFind(Guest g, GuestAddr name);
+QF_ROUTINE(0x8242A958, GuestAddr, NamedBufferCacheFind, GuestAddr name);
 // The unpacked data of a loaded record of that name, whose record becomes free (the caller owns
 // the data, memory kind 1); 0 and nothing changed when the name is absent or still pending.
-GuestAddr NamedBufferCacheTake(Guest g, GuestAddr name);
+QF_ROUTINE(0x8242B128, GuestAddr, NamedBufferCacheTake, GuestAddr name);
 // 1 when every record in use is unpacked (also for an empty cache), else 0.
-uint32_t NamedBufferCacheAllLoaded(Guest g);
+QF_ROUTINE(0x8242A898, uint32_t, NamedBufferCacheAllLoaded);
 // Records not in use (50 for an empty cache).
-uint32_t NamedBufferCacheCountFree(Guest g);
+QF_ROUTINE(0x8242A8E0, uint32_t, NamedBufferCacheCountFree);
 // Frees the data of every record and makes every record free; blobs are not freed. Only while the
 // workers are paused.
-void NamedBufferCacheFreeAll(Guest g);
+QF_ROUTINE(0x8242B0A0, void, NamedBufferCacheFreeAll);
 
 // The 50 names constructed empty, the destructor registered for exit (initialiser of the game's
 // globals); the destructor frees their heap texts, last record first, and leaves them empty.
-void InitNamedBufferNames(Guest g);
-void DestroyNamedBufferNames(Guest g);
+QF_ROUTINE(0x828ED678, void, InitNamedBufferNames);
+QF_ROUTINE(0x82904B98, void, DestroyNamedBufferNames);
 
 // A record's state made free: fields 0, done 1, name empty (its heap text is kept).
 void MakeNamedBufferRecordFree(Guest g, GuestAddr record);

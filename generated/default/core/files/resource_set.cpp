@@ -9,9 +9,9 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/text/string_routines.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "core/timing/state_latch.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -27,7 +28,7 @@ struct LoadRequest {
 
   // Constructs the record in `memory`: `data`, the name copied from the C string `name`, the flag
   // 1. Answers `memory`. Without memory for a long name the name stays empty (logged).
-  static GuestAddr Construct(Guest g, GuestAddr memory, GuestAddr data, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249BC78, GuestAddr, Construct, GuestAddr memory, GuestAddr data, GuestAddr name);
 };
 static_assert(offsetof(LoadRequest, name) == 4);
 static_assert(offsetof(LoadRequest, release_on_clear) == 32);
@@ -68,37 +69,37 @@ inline constexpr GuestAddr kComposedFileSuffix = 0x82018304;
 GuestAddr NewLoadRequest(Guest g, GuestAddr data, GuestAddr name);
 // Releases the record a slot holds (data to the deferred free, name text freed, record deleted)
 // and leaves the slot 0.
-void ReleaseLoadRequestSlot(Guest g, GuestAddr slot);
+QF_ROUTINE(0x8249B2A8, void, ReleaseLoadRequestSlot, GuestAddr slot);
 
 // The file set's operations; the first argument of each is the ResourcePackHandle. Names match
 // byte for byte (StringsEqual) and never match 0.
 struct ResourceSet {
   // The loader's finished data of that name into the slot, replacing what it held; nothing when
   // the loader has none.
-  static void SetMainFile(Guest g, GuestAddr pack, GuestAddr name);
-  static void SetSecondFile(Guest g, GuestAddr pack, GuestAddr name);
-  static void SetSecondFileData(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C248, void, SetMainFile, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C1D8, void, SetSecondFile, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C128, void, SetSecondFileData, GuestAddr pack, GuestAddr data, GuestAddr name);
   // Loads the packed file "<name><suffix>" and unpacks it into the slot under `name`; a record
   // with data 0 when it cannot be read. Nothing when the slot already holds that name or the name
   // is 0.
-  static void AddComposedFile(Guest g, GuestAddr pack, GuestAddr name);
-  static void AddComposedSecondFile(Guest g, GuestAddr pack, GuestAddr name);
-  static uint32_t MainFileNameEquals(Guest g, GuestAddr pack, GuestAddr name);
-  static uint32_t SecondFileNameEquals(Guest g, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C4B0, void, AddComposedFile, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C3D0, void, AddComposedSecondFile, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249AF48, uint32_t, MainFileNameEquals, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249AF18, uint32_t, SecondFileNameEquals, GuestAddr pack, GuestAddr name);
 
   // Appends the named buffer's unpacked data under its name; nothing while it is absent or still
   // being unpacked.
-  static void AddCachedFile(Guest g, GuestAddr pack, GuestAddr name);
-  static void AddFileData(Guest g, GuestAddr pack, GuestAddr data, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C2B8, void, AddCachedFile, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C180, void, AddFileData, GuestAddr pack, GuestAddr data, GuestAddr name);
   // Only the vector is searched; the first match counts.
-  static uint32_t HasFile(Guest g, GuestAddr pack, GuestAddr name);
-  static GuestAddr FindFileData(Guest g, GuestAddr pack, GuestAddr name);
-  static void SetFileFlag(Guest g, GuestAddr pack, GuestAddr name, uint8_t flag);
+  QF_STATIC_ROUTINE(0x8249B020, uint32_t, HasFile, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249AF78, GuestAddr, FindFileData, GuestAddr pack, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249AE70, void, SetFileFlag, GuestAddr pack, GuestAddr name, uint8_t flag);
 
   // The flag into both slots (when set) and every record of the vector.
-  static void SetAllFlags(Guest g, GuestAddr pack, uint8_t flag);
+  QF_STATIC_ROUTINE(0x82499118, void, SetAllFlags, GuestAddr pack, uint8_t flag);
   // Releases the flagged records; the others stay, the vector's in their old order.
-  static void Clear(Guest g, GuestAddr pack);
+  QF_STATIC_ROUTINE(0x8249B968, void, Clear, GuestAddr pack);
 };
 
 }  // namespace qf

@@ -6,7 +6,7 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/main_loop/thread_start.h"
-#include "platform/xthread.h"
+#include "platform/xapi/xthread.h"
 
 namespace qf {
 namespace {

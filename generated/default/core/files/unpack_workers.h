@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -20,17 +21,17 @@ inline constexpr GuestAddr kUnpackWorkerName2 = 0x820093A8;
 
 // Resets the jobs, the busy byte, the turn and the 50 records, then starts the workers. Once, at
 // start-up, on the main thread.
-void StartUnpackWorkers(Guest g);
+QF_ROUTINE(0x8242AED0, void, StartUnpackWorkers);
 
 // Thread bodies of workers 0, 1 and 2; each answers 0 when it finds its job's `running` cleared.
-uint32_t UnpackWorkerThread(Guest g, uint32_t parameter);
-uint32_t UnpackWorkerThread1(Guest g, uint32_t parameter);
-uint32_t UnpackWorkerThread2(Guest g, uint32_t parameter);
+QF_ROUTINE(0x8242ABE8, uint32_t, UnpackWorkerThread, uint32_t parameter);
+QF_ROUTINE(0x8242ACE0, uint32_t, UnpackWorkerThread1, uint32_t parameter);
+QF_ROUTINE(0x8242ADD8, uint32_t, UnpackWorkerThread2, uint32_t parameter);
 
 // Pause: clears the three idle bytes, then sets the busy byte. Resume: clears the busy byte.
-void NamedBufferCacheSetBusy(Guest g);
-void NamedBufferCacheClearBusy(Guest g);
+QF_ROUTINE(0x8242A850, void, NamedBufferCacheSetBusy);
+QF_ROUTINE(0x8242A840, void, NamedBufferCacheClearBusy);
 // 1 when all three workers have seen the pause (none is unpacking or will start), else 0.
-uint32_t UnpackWorkersIdle(Guest g);
+QF_ROUTINE(0x8242A860, uint32_t, UnpackWorkersIdle);
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -29,20 +30,20 @@ struct Xpr2Bundle {
   be<uint32_t> source;       // +28 the source image (GPU memory), 0 = none
 
   // Words +0 to +24 to 0.
-  static void Construct(Guest g, GuestAddr bundle);
+  QF_STATIC_ROUTINE(0x82422FB0, void, Construct, GuestAddr bundle);
   // 0 on success; 0x80004005 for no image, an image that is not a bundle or does not fit its
   // loaded block, or no memory for the copy. A refused image is left to the caller.
-  static uint32_t CreateFromMemory(Guest g, GuestAddr bundle, GuestAddr source);
+  QF_STATIC_ROUTINE(0x82423128, uint32_t, CreateFromMemory, GuestAddr bundle, GuestAddr source);
   // The named resource's header in the copy, or 0. Names compare with ASCII case folded; the
   // first match in table order wins.
-  static GuestAddr FindResource(Guest g, GuestAddr bundle, GuestAddr name);
+  QF_STATIC_ROUTINE(0x82422FD8, GuestAddr, FindResource, GuestAddr bundle, GuestAddr name);
   // The entry of the named resource, or 0 (same rule as FindResource).
   static GuestAddr FindEntry(Guest g, GuestAddr bundle, GuestAddr name);
   // Frees the copy and the image (or, for a bundle without a source, the data block through the
   // system allocator) and clears all eight words.
-  static void Destroy(Guest g, GuestAddr bundle);
+  QF_STATIC_ROUTINE(0x82423070, void, Destroy, GuestAddr bundle);
   // `Xpr2Bundle::~Xpr2Bundle`: the same as Destroy.
-  static void Destruct(Guest g, GuestAddr bundle);
+  QF_STATIC_ROUTINE(0x82423120, void, Destruct, GuestAddr bundle);
 };
 static_assert(sizeof(Xpr2Bundle) == 32);
 

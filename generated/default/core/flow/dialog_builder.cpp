@@ -7,6 +7,7 @@
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
+#include "core/session/group_entries.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
@@ -170,7 +171,7 @@ void AppendLegendBank4Map69(Guest g, GuestAddr, GuestAddr string) {
 void AppendLegendBank4Map63Or64(Guest g, GuestAddr, GuestAddr string) {
   AppendText(g, string, Icon(0));
   AppendText(g, string, kLegendSeparator);
-  bool ready = rex::CallGuest<uint32_t>(g, kAreSessionBytesSetAndReadyEntry) != 0;
+  bool ready = rex::CallGuest<uint32_t>(g, AreSessionBytesSetAndReadyAddress) != 0;
   AppendText(g, string, ready ? dialog::Text<4, 64>(g) : dialog::Text<4, 63>(g));
   AppendText(g, string, kLegendTrailer);
 }

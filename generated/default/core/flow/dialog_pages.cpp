@@ -7,9 +7,11 @@
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_text.h"
 #include "core/flow/session_events.h"
+#include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/session/session_hosting.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
@@ -92,7 +94,7 @@ bool TitleAllowed(Guest g, GuestAddr flow, uint32_t key) {
 }
 
 uint32_t SearchResultTitle(Guest g, GuestAddr flow, uint32_t key) {
-  return rex::CallGuest<uint32_t>(g, kSearchResultTitleEntry, key,
+  return rex::CallGuest<uint32_t>(g, GetSearchResultPackedNameAddress, key,
                                   flow + offsetof(SystemFlow, flow_text));
 }
 
@@ -157,7 +159,7 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
   for (uint32_t i = 0; i < kListRows && start < count && i < count - start; ++i) {
     uint32_t key = entry(start + i);
     LocalWString name(g);
-    if (rex::CallGuest<uint32_t>(g, kSearchResultNameEntry, name.addr(), key) == 0) continue;
+    if (rex::CallGuest<uint32_t>(g, GetSearchResultHostNameAddress, name.addr(), key) == 0) continue;
     if (selected < count && entry(selected) == key) {
       colour.SetRgb(c, g.f32(dialog::kHighlight), g.f32(dialog::kHighlight));
       dialog::PlaceMarker(g, flow, x0, y);
@@ -457,9 +459,9 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
     uint64_t w1 = 0;
     {
       rex::GuestStackFrame words(g, 16);
-      if (rex::CallGuest<uint32_t>(g, kPlayerRecordIsSameTitleEntry, key) != 0 &&
+      if (rex::CallGuest<uint32_t>(g, IsRemoteGroupEntryInThisTitleAddress, key) != 0 &&
           rex::CallGuest<uint32_t>(g, kPlayerRecordHasFlag8Entry, key) != 0 &&
-          rex::CallGuest<uint32_t>(g, kPlayerRecordGetWordsEntry, words.addr(), words.addr() + 8,
+          rex::CallGuest<uint32_t>(g, GetRemoteGroupEntryPairAddress, words.addr(), words.addr() + 8,
                                    key) != 0) {
         w1 = rex::LoadU64(g.base, words.addr());
       }

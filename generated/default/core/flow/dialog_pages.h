@@ -11,8 +11,11 @@
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
+#include "core/session/group_entries.h"
+#include "core/session/session_hosting.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -47,9 +50,6 @@ inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
 inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
 
 // Routines of the session and UI layers not built yet, reached by their guest addresses.
-inline constexpr GuestAddr kAreSessionBytesSetAndReadyEntry = 0x82431430;
-inline constexpr GuestAddr kSearchResultNameEntry = 0x824341D8;     // (string, result) -> found
-inline constexpr GuestAddr kSearchResultTitleEntry = 0x82433D40;    // (result, string) -> non-empty
 inline constexpr GuestAddr kPlayerRecordGetNameEntry = 0x82434D50;  // (string, key)
 // The other player-record routines (same title, flag 8, the word pair (first, second, key)) are
 // named with the flow states' steps.
@@ -63,44 +63,42 @@ inline constexpr uint32_t kFlowDisplayShown = 388;  // byte of the overlay displ
 
 // The flow's draw slot: the page of FlowPhase - 1, the members' draw steps, the overlay and the
 // two text objects' quads.
-void DialogBuilder(Guest g, GuestAddr flow);
+QF_ROUTINE(0x82494C28, void, DialogBuilder, GuestAddr flow);
 // One centred body line at the base height plus `offset`, followed by 1 to 4 copies of the
 // animated suffix when `suffix` is set.
-void DrawDialogTextLine(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset);
+QF_ROUTINE(0x824904D0, void, DrawDialogTextLine, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset);
 // The button legend, only while the legend flag is set.
-void DrawDialogLegend(Guest g, GuestAddr flow, GuestAddr text);
+QF_ROUTINE(0x8248F048, void, DrawDialogLegend, GuestAddr flow, GuestAddr text);
 
 // Legend entries: icon(s), separator, text, trailer. The first argument is not read.
-void AppendLegendBank4Map61(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map65(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map62(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank3Map5(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map55(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map60(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map66(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map68(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map69(Guest g, GuestAddr unused, GuestAddr string);
-void AppendLegendBank4Map63Or64(Guest g, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490968, void, AppendLegendBank4Map61, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490758, void, AppendLegendBank4Map65, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490808, void, AppendLegendBank4Map62, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x824908B8, void, AppendLegendBank3Map5, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490A18, void, AppendLegendBank4Map55, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490AC8, void, AppendLegendBank4Map60, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490B78, void, AppendLegendBank4Map66, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490C28, void, AppendLegendBank4Map68, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490CD8, void, AppendLegendBank4Map69, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490690, void, AppendLegendBank4Map63Or64, GuestAddr unused, GuestAddr string);
 // One icon per slot of the session, with the trailer between two icons.
-void AppendSessionSlotIconsA(Guest g, GuestAddr unused, GuestAddr string);
-void AppendSessionSlotIconsB(Guest g, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490DC8, void, AppendSessionSlotIconsA, GuestAddr unused, GuestAddr string);
+QF_ROUTINE(0x82490EF0, void, AppendSessionSlotIconsB, GuestAddr unused, GuestAddr string);
 // One tier icon: 1..4 fixed (1 also above 4), 0 animated by the flow's icon phase.
-void AppendIndexedIconA(Guest g, GuestAddr flow, GuestAddr string, uint32_t index);
-void AppendIndexedIconB(Guest g, GuestAddr flow, GuestAddr string, uint32_t index);
-void AppendIndexedIconC(Guest g, GuestAddr flow, GuestAddr string, uint32_t index);
+QF_ROUTINE(0x82490FB0, void, AppendIndexedIconA, GuestAddr flow, GuestAddr string, uint32_t index);
+QF_ROUTINE(0x824910C8, void, AppendIndexedIconB, GuestAddr flow, GuestAddr string, uint32_t index);
+QF_ROUTINE(0x824911E0, void, AppendIndexedIconC, GuestAddr flow, GuestAddr string, uint32_t index);
 
 // The page builders (r3 = the flow).
-void BuildDialogPage0(Guest g, GuestAddr flow);
-void BuildDialogPage2And3(Guest g, GuestAddr flow);
-void BuildDialogPage4And25(Guest g, GuestAddr flow);
-void BuildDialogPage12(Guest g, GuestAddr flow);
-void BuildDialogPage16(Guest g, GuestAddr flow);
-void BuildDialogPage18And23And24(Guest g, GuestAddr flow);
+QF_ROUTINE(0x82493DB0, void, BuildDialogPage0, GuestAddr flow);
+QF_ROUTINE(0x82492340, void, BuildDialogPage2And3, GuestAddr flow);
+QF_ROUTINE(0x82492500, void, BuildDialogPage4And25, GuestAddr flow);
+QF_ROUTINE(0x82491D88, void, BuildDialogPage12, GuestAddr flow);
+QF_ROUTINE(0x824933A0, void, BuildDialogPage16, GuestAddr flow);
+QF_ROUTINE(0x82493908, void, BuildDialogPage18And23And24, GuestAddr flow);
 // The row drawers of page 0; r6 is not read. `colour` is the row's Vec4, `name` a wide string.
-void DrawDialogListRowA(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused,
-                        GuestAddr colour, GuestAddr name, float y);
-void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused,
-                        GuestAddr colour, GuestAddr name, float y);
+QF_ROUTINE(0x824912F8, void, DrawDialogListRowA, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused, GuestAddr colour, GuestAddr name, float y);
+QF_ROUTINE(0x824917B8, void, DrawDialogListRowB, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused, GuestAddr colour, GuestAddr name, float y);
 
 // The twelve pages that show one message and at most a one-line legend: one shape over the rows
 // of their table, each row a routine at its own address (SystemFlow::BuildDialogPage<kind>).

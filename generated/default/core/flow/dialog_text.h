@@ -9,7 +9,7 @@
 #include "core/maths/vector_setters.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/text/text_object.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 
 namespace qf::dialog {

@@ -3,8 +3,14 @@
 // the join over to the session-calls state.
 #include "core/flow/flow_state_steps.h"
 #include "core/records/global_records.h"
+#include "core/session/group_entries.h"
+#include "core/session/link_quality.h"
+#include "core/session/member_queries.h"
+#include "core/session/session_hosting.h"
+#include "core/session/session_search.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -75,19 +81,19 @@ class SearchRequest {
     p.id = id;
     p.value = value;
   }
-  void InitProperties() { rex::CallGuest<void>(g_, kInitSearchPropertiesEntry, properties()); }
+  void InitProperties() { rex::CallGuest<void>(g_, FillDefaultSearchPropertiesAddress, properties()); }
   void AddRegionProperty() {
     GuestAddr record = frame_.addr(sizeof(ContextPair) * kMaxPairs + sizeof(stl::Vector));
     auto& p = g_.ref<SearchProperty>(record);
     p.id = kRegionProperty;
     p.type = 1;
     p.value = FlowCall(g_, kGetRegionAndLanguageEntry);
-    rex::CallGuest<void>(g_, kPushBackSessionPropertyEntry, properties(), record);
+    rex::CallGuest<void>(g_, PushBackSessionPropertyAddress, properties(), record);
   }
   void Start(uint32_t query) {
     const auto& v = g_.ref<stl::Vector>(properties());
     uint32_t properties_count = (uint32_t(v.last) - uint32_t(v.first)) / sizeof(SearchProperty);
-    rex::CallGuest<void>(g_, kStartSessionSearchEntry, query, pairs(), count_, uint32_t(v.first),
+    rex::CallGuest<void>(g_, StartSessionSearchAddress, query, pairs(), count_, uint32_t(v.first),
                          properties_count);
   }
 
@@ -151,7 +157,7 @@ void BeginSearch(Guest g, GuestAddr flow) {
     f.flow_step.pending = kNothingFound;
     return;
   }
-  rex::CallGuest<void>(g, kJoinSessionByKeyEntry,
+  rex::CallGuest<void>(g, SearchRemoteGroupEntrySessionAddress,
                        g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected)));
 }
 
@@ -162,8 +168,8 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
     BeginSearch(g, flow);
     return 1;
   }
-  if ((FlowCall(g, kSessionAuxTaskPendingEntry) & 0xFF) == 1) return 1;
-  if (FlowCall(g, kSessionAuxResultCountEntry) == 0) {
+  if ((FlowCall(g, SessionSearchSlot2IsZeroAddress) & 0xFF) == 1) return 1;
+  if (FlowCall(g, SessionSearchGetCountAddress) == 0) {
     f.flow_step.pending = kNothingFound;
     return 1;
   }
@@ -184,7 +190,7 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
   PlaySound(g, kSoundTake);
   uint32_t best = kRatingFloor, at = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    uint32_t rating = FlowCall(g, kSearchResultRatingEntry, ResultAt(g, flow, i));
+    uint32_t rating = FlowCall(g, GetSearchResultPingBarsAddress, ResultAt(g, flow, i));
     if (rating > best) {
       best = rating;
       at = i;
@@ -221,18 +227,18 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   uint32_t row = f.flow_result_selected;
   if ((pressed & kFlowButtonGamerCard) && f.flow_mode != 1) {
     if (row < n)
-      rex::CallGuest<void>(g, kShowSearchResultHostGamerCardEntry, ResultAt(g, flow, row));
+      rex::CallGuest<void>(g, ShowSearchResultHostGamerCardAddress, ResultAt(g, flow, row));
     return 1;
   }
   if (!(pressed & kFlowButtonConfirm)) return 1;
-  if (FlowCall(g, kSessionAuxResultCountEntry) == 0 || row >= n) return 1;
+  if (FlowCall(g, SessionSearchGetCountAddress) == 0 || row >= n) return 1;
   uint32_t r = ResultAt(g, flow, row);
   bool private_game = f.flow_mode == 0 && f.flow_arg_a == 1 &&
-                      FlowCall(g, kSearchResultContextValueEntry, r, 0u) == kPrivateSessionContext;
+                      FlowCall(g, SessionSearchResultGetContextAddress, r, 0u) == kPrivateSessionContext;
   if (private_game) {
-    bool allowed = (FlowCall(g, kCheckPrivilege247Entry) & 0xFF) == 1 ||
-                   ((FlowCall(g, kCheckPrivilege246Entry) & 0xFF) == 1 &&
-                    (FlowCall(g, kIsSearchResultHostFriendEntry, r) & 0xFF) == 1);
+    bool allowed = (FlowCall(g, CheckPrivilege247Address) & 0xFF) == 1 ||
+                   ((FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 &&
+                    (FlowCall(g, IsSearchResultHostFriendAddress, r) & 0xFF) == 1);
     if (!allowed) {
       PlaySound(g, kSoundRefused);
       return 1;
@@ -242,7 +248,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   f.flow_chosen_result = r;
   if (f.flow_mode == 0 && f.flow_arg_a == 1 && f.flow_arg_c == 0 &&
       SettingsByte(g, kSettingsNoConfirmation) != 1 &&
-      !FlowTest(g, kSearchResultContext9IsOneEntry, r)) {
+      !FlowTest(g, SearchResultContext9IsOneAddress, r)) {
     f.flow_step.pending = kConfirmation;
     return 1;
   }
@@ -307,8 +313,8 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
   }
   bool quick = f.flow_arg_c != 0;
   uint32_t query = quick ? kQueryProfileQuick : kQueryProfile;
-  if (f.flow_mode == 0 && (FlowCall(g, kCheckPrivilege247Entry) & 0xFF) != 1 &&
-      (FlowCall(g, kCheckPrivilege246Entry) & 0xFF) != 1) {
+  if (f.flow_mode == 0 && (FlowCall(g, CheckPrivilege247Address) & 0xFF) != 1 &&
+      (FlowCall(g, CheckPrivilege246Address) & 0xFF) != 1) {
     query = quick ? kQueryProfileQuickUnprivileged : kQueryProfileUnprivileged;
   }
   request.Start(query);
@@ -318,11 +324,11 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
 void CollectSearchResults(Guest g, GuestAddr flow) {
   ClearWordVector(g, Indices(flow));
   uint32_t region = FlowCall(g, kGetRegionAndLanguageEntry);
-  uint32_t n = FlowCall(g, kSessionAuxResultCountEntry);
+  uint32_t n = FlowCall(g, SessionSearchGetCountAddress);
   for (uint32_t i = 0; i < n; ++i) {
-    if (int16_t(FlowCall(g, kSearchResultProbeValueEntry, i)) < 0) continue;
-    if (!FlowTest(g, kSearchResultContext9IsOneEntry, i) ||
-        FlowCall(g, kSearchResultRegionEntry, i) == region) {
+    if (int16_t(FlowCall(g, SessionSearchResultGetRttAddress, i)) < 0) continue;
+    if (!FlowTest(g, SearchResultContext9IsOneAddress, i) ||
+        FlowCall(g, SearchResultProperty17Address, i) == region) {
       stl::VectorAppendWord(g, Indices(flow), i);
     }
   }
@@ -355,7 +361,7 @@ uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
     case kWaitForService:
       if (Cancelled(g, flow)) return 1;
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, kSessionServiceClearOption17Entry);
+      FlowCall(g, ClearSessionOption17Address);
       f.flow_step.pending = kSearch;
       return 1;
     case kSearch: {

@@ -7,60 +7,30 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
-#include "core/session/session_layer.h"     // kShutdownOnlineSessionEntry, kStartSessionLayerEntry
+#include "core/input/player_slots.h"
+#include "core/session/group_entries.h"
+#include "core/session/link_quality.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
+#include "core/session/session_hosting.h"
+#include "core/session/session_layer.h"     // ShutdownOnlineSessionAddress, StartSessionLayerAddress
+#include "core/session/session_listener.h"
+#include "core/session/session_search.h"
+#include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
+#include "core/system/online_group.h"
 #include "core/system/platform_services.h"  // kGetRegionAndLanguageEntry
-#include "core/system/user_signin.h"        // kGetActivePadWordEntry
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"        // GetActivePadWordAddress
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 // ---- Routines of other modules, by guest address ------------------------------------------------
-inline constexpr GuestAddr kRequestSoundByIdEntry = 0x82425098;
 // The session layer.
-inline constexpr GuestAddr kSessionServiceGetStateEntry = 0x8242BAD0;
-inline constexpr GuestAddr kSessionServiceCallSlot5LockedEntry = 0x8242BAF8;
-inline constexpr GuestAddr kSessionAuxTaskPendingEntry = 0x8242C328;
-inline constexpr GuestAddr kReleaseSessionAuxObjectEntry = 0x8242BBC0;
-inline constexpr GuestAddr kSessionServiceClearOption17Entry = 0x8242F7B8;
-inline constexpr GuestAddr kSessionAuxResultCountEntry = 0x8242C088;
-inline constexpr GuestAddr kJoinSessionByKeyEntry = 0x824324C8;
-inline constexpr GuestAddr kStartSessionSearchEntry = 0x8242FB20;
-inline constexpr GuestAddr kInitSearchPropertiesEntry = 0x82434C08;
-inline constexpr GuestAddr kPushBackSessionPropertyEntry = 0x82434AF8;
-inline constexpr GuestAddr kSearchResultProbeValueEntry = 0x8242D3D0;
-inline constexpr GuestAddr kSearchResultRatingEntry = 0x82431500;
-inline constexpr GuestAddr kSearchResultContextValueEntry = 0x8242C1C0;
-inline constexpr GuestAddr kSearchResultContext9IsOneEntry = 0x8242D550;
-inline constexpr GuestAddr kSearchResultRegionEntry = 0x8242D4C8;
-inline constexpr GuestAddr kIsSearchResultHostFriendEntry = 0x8242D320;
-inline constexpr GuestAddr kShowSearchResultHostGamerCardEntry = 0x8242D208;
-inline constexpr GuestAddr kCheckPrivilege247Entry = 0x82435538;
-inline constexpr GuestAddr kCheckPrivilege246Entry = 0x82435598;
-inline constexpr GuestAddr kIsEthernetLinkUpEntry = 0x8242CC98;
-inline constexpr GuestAddr kHostSessionWithContextsEntry = 0x8242FD38;
-inline constexpr GuestAddr kSetSessionNameBlockEntry = 0x824325A8;
-inline constexpr GuestAddr kClearSessionNameBlockEntry = 0x8242BC58;
-inline constexpr GuestAddr kSetSessionPropertyWordAEntry = 0x8242BC88;
-inline constexpr GuestAddr kSetSessionPropertyWordBEntry = 0x8242BC98;
-inline constexpr GuestAddr kSetSessionPropertyWordCEntry = 0x8242BCA8;
-inline constexpr GuestAddr kClearSessionEventFlagAEntry = 0x8242F868;
-inline constexpr GuestAddr kClearSessionEventFlagBEntry = 0x8242F888;
-inline constexpr GuestAddr kShowFriendsOrSessionUiEntry = 0x82432658;
-inline constexpr GuestAddr kIsSystemUiBusyEntry = 0x82435018;
-inline constexpr GuestAddr kSetSessionModeOneEntry = 0x8242C868;
-inline constexpr GuestAddr kSetSessionModeTwoEntry = 0x8242C858;
-inline constexpr GuestAddr kSendSessionContextEntry = 0x8242F198;
-inline constexpr GuestAddr kSetSessionEndArgumentEntry = 0x8242BBB0;
-inline constexpr GuestAddr kIsPlatformQueryOneEntry = 0x8242CBD8;
-inline constexpr GuestAddr kSetSlotUserWordEntry = 0x82419E30;
-inline constexpr GuestAddr kClearMessageBoxRequestEntry = 0x82435098;
-inline constexpr GuestAddr kClearJoinRequestStartedEntry = 0x824350B8;
 inline constexpr GuestAddr kOpenSystemUiForActivePadEntry = 0x8242F218;
-inline constexpr GuestAddr kCountOtherPlayerRecordsEntry = 0x8242C918;
-inline constexpr GuestAddr kPlayerRecordIsSameTitleEntry = 0x824320D0;
 inline constexpr GuestAddr kPlayerRecordHasFlag8Entry = 0x82430888;
-inline constexpr GuestAddr kPlayerRecordGetWordsEntry = 0x82432138;
-inline constexpr GuestAddr kShowPlayerRecordGamerCardEntry = 0x82432058;
 // Widgets and panels.
 inline constexpr GuestAddr kWidgetRequestState1Entry = 0x824A5290;
 inline constexpr GuestAddr kWidgetRequestState4Entry = 0x824A5330;  // closes the widget
@@ -85,7 +55,6 @@ inline constexpr GuestAddr kSetField358And363Entry = 0x82481990;
 inline constexpr GuestAddr kDisplayObjectStateIs3Entry = 0x824819D0;
 inline constexpr GuestAddr kRepeatStepUntilClearEntry = 0x82485880;
 // The sign-in of the active controller.
-inline constexpr GuestAddr kIsActivePadSignedInEntry = 0x82435150;
 
 // GameState match words the host publishes as session properties (the match header starts at the
 // first), and the ProgressData byte of the resume point's next stage type.
@@ -128,10 +97,10 @@ bool FlowTest(Guest g, GuestAddr target, A... args) {
   return (FlowCall(g, target, args...) & 0xFF) != 0;
 }
 inline void PlaySound(Guest g, int32_t id) {
-  rex::CallGuest<void>(g, kRequestSoundByIdEntry, id, 0u);
+  rex::CallGuest<void>(g, RequestSoundByIdAddress, id, 0u);
 }
 inline int32_t ServiceState(Guest g) {
-  return int32_t(FlowCall(g, kSessionServiceGetStateEntry));
+  return int32_t(FlowCall(g, SessionServiceGetStateAddress));
 }
 
 inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {
@@ -206,15 +175,15 @@ uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step);
 
 // Starts the session layer for the flow's controllers; the low byte of the result is non-zero
 // when it started.
-uint32_t StartSessionForFlow(Guest g, GuestAddr flow);
+QF_ROUTINE(0x8248B258, uint32_t, StartSessionForFlow, GuestAddr flow);
 // 1 the first time in the life of the flow that it may show its choice panel, else 0.
-uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow);
+QF_ROUTINE(0x8248B508, uint32_t, TryBeginFlowDialogOnce, GuestAddr flow);
 // Empties a vector of words without releasing its storage.
-void ClearWordVector(Guest g, GuestAddr vector);
+QF_ROUTINE(0x8248F168, void, ClearWordVector, GuestAddr vector);
 // Start the session searches of the find state; both answer 1.
-uint32_t StartSessionSearchA(Guest g, GuestAddr flow);
-uint32_t StartSessionSearchB(Guest g, GuestAddr flow);
+QF_ROUTINE(0x82493A88, uint32_t, StartSessionSearchA, GuestAddr flow);
+QF_ROUTINE(0x82493C70, uint32_t, StartSessionSearchB, GuestAddr flow);
 // Fills FlowResultIndices with the usable results of the last search, in the service's order.
-void CollectSearchResults(Guest g, GuestAddr flow);
+QF_ROUTINE(0x8248FA28, void, CollectSearchResults, GuestAddr flow);
 
 }  // namespace qf

@@ -3,10 +3,13 @@
 // its state's steps for one frame; a state not built yet logs once and answers "done", so the
 // driver never spins on it.
 #include "core/flow/flow_state_steps.h"
+#include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/session/group_entries.h"
+#include "core/session/session_service.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -31,10 +34,10 @@ uint32_t ListKey(Guest g, GuestAddr flow, uint32_t row) {
 
 // A pick from the player list: where the player can be joined from, or 0 when not at all.
 uint64_t PickedPlayerWays(Guest g, uint32_t key) {
-  if ((FlowCall(g, kPlayerRecordIsSameTitleEntry, key) & 0xFF) != 1) return 0;
+  if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) != 1) return 0;
   if ((FlowCall(g, kPlayerRecordHasFlag8Entry, key) & 0xFF) != 1) return 0;
   rex::GuestStackFrame frame(g, 16);
-  if ((FlowCall(g, kPlayerRecordGetWordsEntry, frame.addr(), frame.addr(8), key) & 0xFF) != 1) {
+  if ((FlowCall(g, GetRemoteGroupEntryPairAddress, frame.addr(), frame.addr(8), key) & 0xFF) != 1) {
     return 0;
   }
   uint64_t first = (uint64_t(g.u32(frame.addr())) << 32) | g.u32(frame.addr(4));
@@ -59,9 +62,9 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
     ClearWordVector(g, list);
   }
   ClearWordVector(g, list);
-  uint32_t n = FlowCall(g, kCountOtherPlayerRecordsEntry);
+  uint32_t n = FlowCall(g, SessionListUnmarkedCountAddress);
   for (uint32_t key = 0; key < n; ++key) {
-    if ((FlowCall(g, kPlayerRecordIsSameTitleEntry, key) & 0xFF) == 1) {
+    if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) == 1) {
       stl::VectorAppendWord(g, list, key);
     }
   }
@@ -93,7 +96,7 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   }
   uint32_t key = ListKey(g, flow, f.flow_list_selected);
   if (pressed & kFlowButtonGamerCard) {
-    rex::CallGuest<void>(g, kShowPlayerRecordGamerCardEntry, key);
+    rex::CallGuest<void>(g, ShowRemoteGroupEntryGamerCardAddress, key);
     return 1;
   }
   if (!(pressed & kFlowButtonConfirm)) return 1;
@@ -138,7 +141,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
       rex::CallGuest<void>(g, kWidgetForceState5Entry, widget);
       int32_t slot = int32_t(FlowCall(g, kFindSlotOfPanelPadEntry, widget));
       if (PlayerSetup::HasPad(g, GetPlayerSetup(g), slot) != 0) {
-        rex::CallGuest<void>(g, kSetSlotUserWordEntry, k,
+        rex::CallGuest<void>(g, SetSlotUserWordAddress, k,
                              FlowCall(g, kCountAssignedPadsBelowEntry, widget));
       }
     }

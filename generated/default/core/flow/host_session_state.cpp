@@ -6,8 +6,15 @@
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/save_blocks.h"
+#include "core/session/group_entries.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
+#include "core/session/session_hosting.h"
+#include "core/session/session_service.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -88,7 +95,7 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
       uint32_t units = 0;
       while (units < ProfileRecord::kNameUnits && g.u16(name + 2 * units) != 0) ++units;
       stl::WString::Assign(g, text, name, units);
-      rex::CallGuest<void>(g, kSetSessionNameBlockEntry, text);
+      rex::CallGuest<void>(g, SetPackedSessionNameAddress, text);
       for (uint32_t i = 0; i < sizeof(ProfileRecord); i += 4) {
         g.set_u32(kSystemFlowShared + i, g.u32(record + i));
       }
@@ -102,21 +109,21 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
   }
   uint32_t preset = index + (source != 0 ? 6 : 0);
   stl::WString::AssignText(g, text, 0);
-  rex::CallGuest<void>(g, kClearSessionNameBlockEntry);
+  rex::CallGuest<void>(g, ClearSessionCreateValues64Address);
   ApplyProfilePreset(g, kSystemFlowShared, preset);
   return preset;
 }
 
 void PublishMatchWords(Guest g) {
   GuestAddr state = GetGameState(g);
-  rex::CallGuest<void>(g, kSetSessionPropertyWordBEntry, g.u32(state + kGameStateMatchWordB));
-  rex::CallGuest<void>(g, kSetSessionPropertyWordCEntry, g.u32(state + kGameStateMatchWordC));
+  rex::CallGuest<void>(g, SetSessionCreateValue18Address, g.u32(state + kGameStateMatchWordB));
+  rex::CallGuest<void>(g, SetSessionCreateValue19Address, g.u32(state + kGameStateMatchWordC));
 }
 
 // Describes the session and asks the service to host it; true when the request was accepted.
 bool HostSession(Guest g, GuestAddr flow) {
   const auto& f = g.ref<SystemFlow>(flow);
-  uint32_t privileged = (FlowCall(g, kCheckPrivilege246Entry) & 0xFF) == 1 ? 1 : 0;
+  uint32_t privileged = (FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 ? 1 : 0;
   uint32_t private_session = g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0 ? 1 : 0;
   rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
   GuestAddr pairs = frame.addr();
@@ -142,7 +149,7 @@ bool HostSession(Guest g, GuestAddr flow) {
     slots_a = f.flow_mode == 1 ? 0 : Setting(g, kSettingsSecondSlots);
     slots_b = Setting(g, kSettingsTotalSlots) - slots_a;
   } else {
-    rex::CallGuest<void>(g, kClearSessionNameBlockEntry);
+    rex::CallGuest<void>(g, ClearSessionCreateValues64Address);
     int32_t match, difficulty, level, match_g;
     uint32_t match_h;
     if (f.flow_arg_h != 0) {
@@ -172,7 +179,7 @@ bool HostSession(Guest g, GuestAddr flow) {
       match_g = int8_t(g.u8(progress + kProgressMatchG));
       match_h = g.u8(progress + kProgressMatchH);
     }
-    rex::CallGuest<void>(g, kSetSessionPropertyWordAEntry, uint32_t(match));
+    rex::CallGuest<void>(g, SetSessionCreateValue16Address, uint32_t(match));
     uint32_t open_join =
         Setting(g, kSettingsSlotsMode) == 1 && Setting(g, kSettingsSlotsModeB) == 0 ? 1 : 0;
     PublishMatchWords(g);
@@ -190,7 +197,7 @@ bool HostSession(Guest g, GuestAddr flow) {
     slots_a = private_session ? 0 : (Setting(g, kSettingsSlotsMode) == 2 ? 1 : 0);
     slots_b = 2 - slots_a;
   }
-  return FlowTest(g, kHostSessionWithContextsEntry, pairs, count, slots_a, slots_b);
+  return FlowTest(g, HostSessionAddress, pairs, count, slots_a, slots_b);
 }
 
 uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
@@ -207,8 +214,8 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
     return 1;
   }
   if (t != kServiceCreated) return 1;
-  rex::CallGuest<void>(g, kClearSessionEventFlagAEntry);
-  rex::CallGuest<void>(g, kClearSessionEventFlagBEntry);
+  rex::CallGuest<void>(g, ClearSessionEventFlagAAddress);
+  rex::CallGuest<void>(g, ClearSessionEventFlagBAddress);
   PlaySound(g, kSoundCreated);
   if (f.flow_arg_a != 0) {
     f.flow_state.pending = kStateLobby;
@@ -254,7 +261,7 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, kSessionServiceClearOption17Entry);
+      FlowCall(g, ClearSessionOption17Address);
       if (HostSession(g, flow)) {
         f.flow_step.pending = kWaitForSession;
       } else {
@@ -266,10 +273,10 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       return StepWaitForSession(g, flow);
     case kFriendsUi:
       if (f.flow_step.changed) {
-        rex::CallGuest<void>(g, kShowFriendsOrSessionUiEntry);
+        rex::CallGuest<void>(g, ShowFriendsOrSessionUiAddress);
         return 1;
       }
-      if ((FlowCall(g, kIsSystemUiBusyEntry) & 0xFF) == 1) return 1;
+      if ((FlowCall(g, IsSystemUiBusyAddress) & 0xFF) == 1) return 1;
       EndFlow(g, flow, 1);
       return 1;
     case kShutDown:

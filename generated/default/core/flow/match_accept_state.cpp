@@ -14,6 +14,7 @@
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/timing/state_latch.h"
 
@@ -157,7 +158,7 @@ uint32_t StepWaitReady(Guest g, GuestAddr flow) {
   bool challenged = f.flow_arg_j != 0;
   if (f.flow_step.changed) {
     f.flow_phase = challenged ? kPhaseWaitChallenger : kPhaseAccept;
-    rex::CallGuest<void>(g, kReleaseSessionAuxObjectEntry);
+    rex::CallGuest<void>(g, ReleaseSessionSearchAddress);
     StartTimer(g, flow, offsetof(SystemFlow, flow_timer_b), kReminderFrames);
   }
   if (!RemoteEntriesPresent(g) || SessionServiceSlot22Check(g)) return Lost(g, flow);
@@ -280,8 +281,8 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
     if (f.flow_arg_j != 0) {
       SetLocalMembersSlot18(g, 0);
       SessionServiceSlot11Then(g);
-      rex::CallGuest<void>(g, kClearSessionEventFlagAEntry);
-      rex::CallGuest<void>(g, kClearSessionEventFlagBEntry);
+      rex::CallGuest<void>(g, ClearSessionEventFlagAAddress);
+      rex::CallGuest<void>(g, ClearSessionEventFlagBAddress);
       rex::CallGuest<void>(g, kSetField358And363Entry,
                            FlowMember(flow, offsetof(SystemFlow, flow_display)));
       EndFlow(g, flow, 2);
@@ -292,12 +293,12 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
   switch (ServiceState(g)) {
     case kServiceNone:
     case kServiceIdle:
-      rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
+      rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
       return SetStep(g, flow, next, 1);
     case 2:
     case 3:
     case 6:
-      rex::CallGuest<void>(g, kSessionServiceCallSlot5LockedEntry);
+      rex::CallGuest<void>(g, SessionServiceCallSlot5LockedAddress);
       return 1;
     default:
       return 1;

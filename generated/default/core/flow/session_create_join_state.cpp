@@ -14,6 +14,7 @@
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
@@ -275,7 +276,7 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
       return 1;
     case kServiceNone:
     case kServiceIdle:
-      rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
+      rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
       SetFlowStep(g, flow, int16_t(step + 1));
       return 1;
     default:

@@ -5,8 +5,9 @@
 #include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
 #include "core/session/member_queries.h"
+#include "core/session/session_listener.h"
 #include "core/session/session_service.h"
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/sync.h"
@@ -137,20 +138,20 @@ void StorePeerSyncMask(Guest g, uint32_t mask) {
 }
 
 void RegisterSessionEventHandlers(Guest g) {
-  rex::CallGuest<void>(g, kRegisterSyncEventHandlersEntry);
+  rex::CallGuest<void>(g, RegisterSyncEventHandlersAddress);
   auto add = [g](uint32_t id, GuestAddr handler) {
-    rex::CallGuest<void>(g, kRegisterSessionEventHandlerEntry, id, handler);
+    rex::CallGuest<void>(g, RegisterSessionEventHandlerAddress, id, handler);
   };
-  add(3, kOnSessionEvent3Entry);
-  add(4, kOnSessionEvent4Entry);
-  add(5, kOnSessionEvent5Entry);
-  add(6, kOnSessionEvent6Entry);
-  add(7, kOnSessionEvent7Entry);
-  add(8, kOnSessionEvent8Entry);
-  add(10, kOnSessionEvent10Entry);
+  add(3, OnSessionEvent3Address);
+  add(4, OnSessionEvent4Address);
+  add(5, OnSessionEvent5Address);
+  add(6, OnSessionEvent6Address);
+  add(7, OnSessionEvent7Address);
+  add(8, OnSessionEvent8Address);
+  add(10, OnSessionEvent10Address);
   StorePeerSyncMask(g, 0);
-  add(11, kOnSessionEvent11Entry);
-  add(12, kOnSessionEvent12Entry);
+  add(11, OnSessionEvent11Address);
+  add(12, OnSessionEvent12Address);
   SetSessionSearchLimit(g, kSessionLayerSetting);
 }
 

@@ -15,6 +15,7 @@
 #include "core/flow/system_flow.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -66,30 +67,21 @@ void StorePeerSyncMask(Guest g, uint32_t mask);
 
 // Registers the input exchange's handlers, then the nine below, and clears PeerSyncMask. Once at
 // start-up, after the session layer's listener exists.
-void RegisterSessionEventHandlers(Guest g);
+QF_ROUTINE(0x8248C668, void, RegisterSessionEventHandlers);
 
 // The guest addresses the handlers below are registered by.
-inline constexpr GuestAddr kOnSessionEvent3Entry = 0x8248AB40;
-inline constexpr GuestAddr kOnSessionEvent4Entry = 0x8248AB78;
-inline constexpr GuestAddr kOnSessionEvent5Entry = 0x8248ABC0;
-inline constexpr GuestAddr kOnSessionEvent6Entry = 0x8248AC80;
-inline constexpr GuestAddr kOnSessionEvent7Entry = 0x8248AED0;
-inline constexpr GuestAddr kOnSessionEvent8Entry = 0x8248AF18;
-inline constexpr GuestAddr kOnSessionEvent10Entry = 0x8248AF60;
-inline constexpr GuestAddr kOnSessionEvent11Entry = 0x8248BA78;
-inline constexpr GuestAddr kOnSessionEvent12Entry = 0x8248BBA0;
 
 // The handlers: `key` is the sender's member key, `payload` a zero-filled copy of the message after
 // its type word, `size` the number of bytes the message carried there. A message shorter than its
 // type's payload, or from a console that may not send its type, is dropped with a log line.
-void OnSessionEvent3(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent4(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent5(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent6(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent7(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent8(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent10(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent11(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
-void OnSessionEvent12(Guest g, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248AB40, void, OnSessionEvent3, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248AB78, void, OnSessionEvent4, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248ABC0, void, OnSessionEvent5, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248AC80, void, OnSessionEvent6, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248AED0, void, OnSessionEvent7, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248AF18, void, OnSessionEvent8, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248AF60, void, OnSessionEvent10, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248BA78, void, OnSessionEvent11, uint64_t key, GuestAddr payload, uint32_t size);
+QF_ROUTINE(0x8248BBA0, void, OnSessionEvent12, uint64_t key, GuestAddr payload, uint32_t size);
 
 }  // namespace qf

@@ -2,10 +2,17 @@
 // session layer, the one-time choice panel, the pause and the shutdown), and the start state.
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
+#include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/session/member_queries.h"
+#include "core/session/session_layer.h"
+#include "core/session/session_listener.h"
+#include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/system/online_group.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/numeric.h"
 
@@ -80,16 +87,16 @@ bool StepPauseDone(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
-  if (FlowTest(g, kSessionAuxTaskPendingEntry) && ServiceState(g) != kServiceCreated) {
-    rex::CallGuest<void>(g, kReleaseSessionAuxObjectEntry);
+  if (FlowTest(g, SessionSearchSlot2IsZeroAddress) && ServiceState(g) != kServiceCreated) {
+    rex::CallGuest<void>(g, ReleaseSessionSearchAddress);
   }
   int32_t t = ServiceState(g);
   if (t == kServiceNone || t == kServiceIdle) {
-    rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
+    rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
     EndFlow(g, flow, 2);
     if (ended) *ended = true;
   } else if (t == kServiceCreated || t == 6 || (also_state_2 && t == 2)) {
-    rex::CallGuest<void>(g, kSessionServiceCallSlot5LockedEntry);
+    rex::CallGuest<void>(g, SessionServiceCallSlot5LockedAddress);
   }
   return 1;
 }
@@ -106,7 +113,7 @@ uint32_t StepResultDialog(Guest g, GuestAddr flow, uint32_t phase) {
 
 int16_t OfferFirstStep(Guest g, GuestAddr flow) {
   if (TryBeginFlowDialogOnce(g, flow) == 1) return kOfferPanelA;
-  if (!FlowTest(g, kIsEthernetLinkUpEntry) && g.ref<SystemFlow>(flow).flow_mode == 1) {
+  if (!FlowTest(g, IsEthernetLinkUpAddress) && g.ref<SystemFlow>(flow).flow_mode == 1) {
     return kOfferPanelB;
   }
   return kOfferStart;
@@ -138,8 +145,8 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
   g.set_u8(switches + kSwitchStageOverride, 0);
   g.set_u8(switches + kSwitch20, 0);
   ClearSessionEventsReceived(g);
-  rex::CallGuest<void>(g, f.flow_mode != 0 ? kSetSessionModeOneEntry : kSetSessionModeTwoEntry);
-  uint32_t pad = FlowCall(g, kGetActivePadWordEntry);
+  rex::CallGuest<void>(g, f.flow_mode != 0 ? SetSessionModeOneAddress : SetSessionModeTwoAddress);
+  uint32_t pad = FlowCall(g, GetActivePadWordAddress);
   uint32_t mask = 0;
   if (f.flow_arg_d != 0 || f.flow_arg_a != 0) {
     GuestAddr setup = GetPlayerSetup(g);
@@ -150,21 +157,21 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
     }
   } else {
     mask = rex::ppc::Slw(1, pad);
-    rex::CallGuest<void>(g, kSetSlotUserWordEntry, pad, 0u);
+    rex::CallGuest<void>(g, SetSlotUserWordAddress, pad, 0u);
   }
-  uint32_t result = FlowCall(g, kStartSessionLayerEntry, pad, mask);
+  uint32_t result = FlowCall(g, StartSessionLayerAddress, pad, mask);
   uint32_t everyone = f.flow_arg_a != 0 ? 1 : 0;
   if (result & 0xFF) {
-    rex::CallGuest<uint32_t>(g, kSendSessionContextEntry, uint64_t(everyone ? 2 : 1), uint64_t(0));
+    rex::CallGuest<uint32_t>(g, GroupCallWithPairAddress, uint64_t(everyone ? 2 : 1), uint64_t(0));
   }
-  rex::CallGuest<void>(g, kSetSessionEndArgumentEntry, everyone);
+  rex::CallGuest<void>(g, SetSessionSlot5FlagAddress, everyone);
   return result;
 }
 
 uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (f.flow_mode == 1 || f.flow_panel_shown != 0) return 0;
-  if ((FlowCall(g, kIsPlatformQueryOneEntry) & 0xFF) == 1) return 0;
+  if ((FlowCall(g, IsNatTypeOpenAddress) & 0xFF) == 1) return 0;
   f.flow_panel_shown = 1;
   return 1;
 }
@@ -208,13 +215,13 @@ uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, kSessionServiceClearOption17Entry);
+      FlowCall(g, ClearSessionOption17Address);
       FlowEnterState(g, flow, kStateSessionCalls);
       return 0;
     case 5:
       if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
-      rex::CallGuest<void>(g, kClearMessageBoxRequestEntry);
-      rex::CallGuest<void>(g, kClearJoinRequestStartedEntry);
+      rex::CallGuest<void>(g, ClearInviteAcceptedRequestAddress);
+      rex::CallGuest<void>(g, ClearInviteInfoReadyAddress);
       return StepShutdown(g, flow);
     default:
       return 1;

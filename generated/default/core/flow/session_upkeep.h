@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -50,25 +51,25 @@ inline constexpr uint8_t kSyncUndecided = 0x80;
 inline constexpr uint8_t kSyncStepCap = 12;
 
 // ---- Membership ------------------------------------------------------------------------------
-uint32_t AllLocalMembersReported(Guest g);
+QF_ROUTINE(0x8248AD70, uint32_t, AllLocalMembersReported);
 // The largest round trip this console measured to the match's players (0 with none measured).
 uint32_t LargestMemberPing(Guest g);
-void InitMemberReportWords(Guest g);
-int8_t LatencyStepsFromReports(Guest g);
-uint32_t PeerSyncComplete(Guest g);
-void PrepareFlowForSession(Guest g, GuestAddr flow);
-void SendMatchSetupToPlayer1(Guest g);
-uint32_t CheckMemberBandwidth(Guest g, GuestAddr flow, GuestAddr property);
-uint32_t ComputeSyncPropertyBytes(Guest g, GuestAddr flow, GuestAddr property);
+QF_ROUTINE(0x8248ADD8, void, InitMemberReportWords);
+QF_ROUTINE(0x8248AE48, int8_t, LatencyStepsFromReports);
+QF_ROUTINE(0x8248B038, uint32_t, PeerSyncComplete);
+QF_ROUTINE(0x8248B170, void, PrepareFlowForSession, GuestAddr flow);
+QF_ROUTINE(0x8248B498, void, SendMatchSetupToPlayer1);
+QF_ROUTINE(0x8248B6A0, uint32_t, CheckMemberBandwidth, GuestAddr flow, GuestAddr property);
+QF_ROUTINE(0x8248C3D0, uint32_t, ComputeSyncPropertyBytes, GuestAddr flow, GuestAddr property);
 
 // ---- Upkeep ----------------------------------------------------------------------------------
-void RunSessionUpkeep(Guest g, GuestAddr flow);
-void SendProfileToReadyMembers(Guest g, GuestAddr flow);
-void SendQosInfoToMembers(Guest g, GuestAddr flow);
-void RequestQosInfoFromMembers(Guest g, GuestAddr flow);
-void DropMembersWithOtherVersion(Guest g, GuestAddr flow);
-void PlayMembershipSounds(Guest g, GuestAddr flow);
-void SyncMemberFlagBWithSound(Guest g, GuestAddr flow);
-void SyncMemberFlagB(Guest g, GuestAddr flow);
+QF_ROUTINE(0x8248C5E0, void, RunSessionUpkeep, GuestAddr flow);
+QF_ROUTINE(0x8248B3E0, void, SendProfileToReadyMembers, GuestAddr flow);
+QF_ROUTINE(0x8248BF60, void, SendQosInfoToMembers, GuestAddr flow);
+QF_ROUTINE(0x8248C108, void, RequestQosInfoFromMembers, GuestAddr flow);
+QF_ROUTINE(0x8248C278, void, DropMembersWithOtherVersion, GuestAddr flow);
+QF_ROUTINE(0x8248C360, void, PlayMembershipSounds, GuestAddr flow);
+QF_ROUTINE(0x8248B5E8, void, SyncMemberFlagBWithSound, GuestAddr flow);
+QF_ROUTINE(0x8248B588, void, SyncMemberFlagB, GuestAddr flow);
 
 }  // namespace qf

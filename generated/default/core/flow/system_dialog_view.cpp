@@ -3,7 +3,7 @@
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/sprites/quad_sprite.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 
 namespace qf {
 namespace {

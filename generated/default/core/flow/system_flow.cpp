@@ -8,7 +8,8 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/sprites/quad_sprite.h"
-#include "platform/crt.h"
+#include "core/system/user_signin.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -254,7 +255,7 @@ void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
 uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   int16_t state = f.flow_state.current;
-  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, kIsActivePadSignedInEntry) & 0xFF) == 0 &&
+  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, IsActivePadSignedInAddress) & 0xFF) == 0 &&
       state != 0 && state != SystemFlow::kStateConnectionLost) {
     SystemFlow::CloseDialogs(g, flow);
     f.flow_state.pending = SystemFlow::kStateConnectionLost;

@@ -11,9 +11,10 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -113,13 +114,13 @@ struct SystemFlow {
   static constexpr uint32_t kStates = 12;  // 0 idle, 1..11 the working states
   static constexpr int16_t kStateConnectionLost = 11;
 
-  static GuestAddr Construct(Guest g, GuestAddr flow);
-  static void Destruct(Guest g, GuestAddr flow);
-  static GuestAddr Destroy(Guest g, GuestAddr flow, uint32_t flags);
+  QF_STATIC_ROUTINE(0x824958B0, GuestAddr, Construct, GuestAddr flow);
+  QF_STATIC_ROUTINE(0x824956F8, void, Destruct, GuestAddr flow);
+  QF_STATIC_ROUTINE(0x82495D50, GuestAddr, Destroy, GuestAddr flow, uint32_t flags);
   // Closes every open widget, menu and panel of the flow.
-  static void CloseDialogs(Guest g, GuestAddr flow);
+  QF_STATIC_ROUTINE(0x8248B760, void, CloseDialogs, GuestAddr flow);
   // Restarts the flow in the start state of `request` (a DialogRequest).
-  static void PostDialogRequest(Guest g, GuestAddr flow, GuestAddr request);
+  QF_STATIC_ROUTINE(0x8248F1B0, void, PostDialogRequest, GuestAddr flow, GuestAddr request);
 
   // The handlers of the working states (see RunSystemFlowStates): 1 when the frame's work is
   // done, 0 to run the driver again at once.
@@ -202,13 +203,13 @@ inline constexpr GuestAddr kSystemFlowShared = 0x829B21A8;
 
 // The flow's per-frame update: the state driver until it is done for the frame, then the members'
 // updates, the display object, the two timers and the frame counters.
-void UpdateSystemFlow(Guest g, GuestAddr flow);
+QF_ROUTINE(0x82495130, void, UpdateSystemFlow, GuestAddr flow);
 // The flow's state machine; 1 when the frame's work is done, 0 to run again at once.
-uint32_t RunSystemFlowStates(Guest g, GuestAddr flow);
-GuestAddr GetSystemFlowShared(Guest g);
-GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags);
-float GetFloatConstantA(Guest g);
-float GetFloatConstantB(Guest g);
+QF_ROUTINE(0x82494F00, uint32_t, RunSystemFlowStates, GuestAddr flow);
+QF_ROUTINE(0x8248ABB0, GuestAddr, GetSystemFlowShared);
+QF_ROUTINE(0x8248B110, GuestAddr, SystemFlowDialogWidgetDestroy, GuestAddr widget, uint32_t flags);
+QF_ROUTINE(0x82495420, float, GetFloatConstantA);
+QF_ROUTINE(0x82495430, float, GetFloatConstantB);
 
 // ---- Dialog requests ---------------------------------------------------------------------------
 
@@ -236,13 +237,13 @@ static_assert(sizeof(DialogRequest) == 28);
 // s16 per request kind: the flow state a request of that kind starts in (image data).
 inline constexpr GuestAddr kStateKindTable = 0x82017340;
 
-void InitDialogRequest(Guest g, GuestAddr request);
-void InitDialogRequestKind0(Guest g, GuestAddr request);
-void InitDialogRequestKind0Arg1(Guest g, GuestAddr request);
-void InitDialogRequestKind2(Guest g, GuestAddr request);
-void InitDialogRequestKind3(Guest g, GuestAddr request);
-void InitDialogRequestKind4(Guest g, GuestAddr request);
-void InitDialogRequestKind5(Guest g, GuestAddr request);
+QF_ROUTINE(0x8248C630, void, InitDialogRequest, GuestAddr request);
+QF_ROUTINE(0x8248B908, void, InitDialogRequestKind0, GuestAddr request);
+QF_ROUTINE(0x8248B940, void, InitDialogRequestKind0Arg1, GuestAddr request);
+QF_ROUTINE(0x8248B978, void, InitDialogRequestKind2, GuestAddr request);
+QF_ROUTINE(0x8248B9B8, void, InitDialogRequestKind3, GuestAddr request);
+QF_ROUTINE(0x8248B9F8, void, InitDialogRequestKind4, GuestAddr request);
+QF_ROUTINE(0x8248BA38, void, InitDialogRequestKind5, GuestAddr request);
 
 // ---- The dialog page set -----------------------------------------------------------------------
 
@@ -257,9 +258,9 @@ struct SystemDialogView {
                             kPanel5 = 80916;
   static constexpr uint32_t kSize = kSystemDialogViewSize;
 
-  static GuestAddr Construct(Guest g, GuestAddr view);
-  static void Destruct(Guest g, GuestAddr view);
-  static GuestAddr Destroy(Guest g, GuestAddr view, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82495448, GuestAddr, Construct, GuestAddr view);
+  QF_STATIC_ROUTINE(0x82495540, void, Destruct, GuestAddr view);
+  QF_STATIC_ROUTINE(0x824956A8, GuestAddr, Destroy, GuestAddr view, uint32_t flags);
 };
 static_assert(SystemDialogView::kSecondElements + 45 * SystemDialogView::kElementSize ==
               SystemDialogView::kTexts[0]);
@@ -268,14 +269,14 @@ static_assert(SystemDialogView::kFirstElements + 12 * SystemDialogView::kElement
 inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
 
 // The 33,868-byte page-set panel: a MenuWidget and 47 elements of 684 bytes from +1720.
-void DialogPageSetPanelDestruct(Guest g, GuestAddr panel);
-GuestAddr FlowMenuWidgetDestroy(Guest g, GuestAddr menu, uint32_t flags);
+QF_ROUTINE(0x824953D8, void, DialogPageSetPanelDestruct, GuestAddr panel);
+QF_ROUTINE(0x82495640, GuestAddr, FlowMenuWidgetDestroy, GuestAddr menu, uint32_t flags);
 // Releases the item records and ids of a menu, then the Widget base.
-void MenuWidgetDestruct(Guest g, GuestAddr menu);
+QF_ROUTINE(0x82495360, void, MenuWidgetDestruct, GuestAddr menu);
 // Empties both strings of each 80-byte text item in [first, end); the items' memory stays.
-void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end);
-void DestroyTextItemStrings(Guest g, GuestAddr item);
+QF_ROUTINE(0x82494108, void, DestroyWideStringRange, GuestAddr first, GuestAddr end);
+QF_ROUTINE(0x8248F100, void, DestroyTextItemStrings, GuestAddr item);
 // The one empty body the whole game shares.
-void EmptyFunction(Guest g);
+QF_ROUTINE(0x82495440, void, EmptyFunction);
 
 }  // namespace qf

@@ -6,35 +6,36 @@
 
 #include "core/graphics/graphics_object.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kGraphicsFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x82428A18, GraphicsObject::Destruct),
-    QF_ENTRY(0x82428A60, GraphicsObject::ResetMaterial),
-    QF_ENTRY(0x82428B08, GraphicsObjectReleaseTextures),
-    QF_ENTRY(0x82428B40, GraphicsObject::LoadTextureFile),
-    QF_ENTRY(0x82428BA8, GraphicsObjectCreateTextures),
-    QF_ENTRY(0x82428D70, GraphicsObject::CreateTexturesFromImageFile),
-    QF_ENTRY(0x82428DB8, SetBlendAlphaAt100),
-    QF_ENTRY(0x82428DC0, SetBlendAdditiveAt100),
-    QF_ENTRY(0x82428DC8, GraphicsObject::Construct),
-    QF_ENTRY(0x82428E40, ApplyGraphicsObjectRenderStates),
-    QF_ENTRY(0x82428F88, GraphicsObjectQuad::UpdateVertices),
-    QF_ENTRY(0x82429078, GraphicsObjectQuad::Draw),
-    QF_ENTRY(0x82429190, GraphicsObjectRotatedQuad::UpdateVertices),
-    QF_ENTRY(0x82429348, GraphicsObjectRotatedQuad::Draw),
-    QF_ENTRY(0x82429460, GraphicsObjectFixedRect::UpdateVertices),
-    QF_ENTRY(0x82429498, GraphicsObjectFixedRect::Draw),
-    QF_ENTRY(0x824295B0, GraphicsObjectQuad::Construct),
-    QF_ENTRY(0x82429698, GraphicsObject::DeletingDestructor),
-    QF_ENTRY(0x82429700, GraphicsObjectRotatedQuad::Construct),
-    QF_ENTRY(0x824297E8, GraphicsObjectFixedRect::Construct),
-    QF_ENTRY(0x824298C0, GraphicsObjectBandStrip::Draw),
-    QF_ENTRY(0x82429A08, GraphicsObjectBandStrip::Construct),
-    QF_ENTRY(0x82429A80, GraphicsObjectBandStrip::Destruct),
-    QF_ENTRY(0x82429B18, GraphicsObjectBandStrip::DeletingDestructor),
-    QF_ENTRY(0x82429B68, GraphicsObjectBandStrip::UpdateVertices),
+    QF_ROUTINE_ENTRY(GraphicsObject::Destruct),
+    QF_ROUTINE_ENTRY(GraphicsObject::ResetMaterial),
+    QF_ROUTINE_ENTRY(GraphicsObjectReleaseTextures),
+    QF_ROUTINE_ENTRY(GraphicsObject::LoadTextureFile),
+    QF_ROUTINE_ENTRY(GraphicsObjectCreateTextures),
+    QF_ROUTINE_ENTRY(GraphicsObject::CreateTexturesFromImageFile),
+    QF_ROUTINE_ENTRY(SetBlendAlphaAt100),
+    QF_ROUTINE_ENTRY(SetBlendAdditiveAt100),
+    QF_ROUTINE_ENTRY(GraphicsObject::Construct),
+    QF_ROUTINE_ENTRY(ApplyGraphicsObjectRenderStates),
+    QF_ROUTINE_ENTRY(GraphicsObjectQuad::UpdateVertices),
+    QF_ROUTINE_ENTRY(GraphicsObjectQuad::Draw),
+    QF_ROUTINE_ENTRY(GraphicsObjectRotatedQuad::UpdateVertices),
+    QF_ROUTINE_ENTRY(GraphicsObjectRotatedQuad::Draw),
+    QF_ROUTINE_ENTRY(GraphicsObjectFixedRect::UpdateVertices),
+    QF_ROUTINE_ENTRY(GraphicsObjectFixedRect::Draw),
+    QF_ROUTINE_ENTRY(GraphicsObjectQuad::Construct),
+    QF_ROUTINE_ENTRY(GraphicsObject::DeletingDestructor),
+    QF_ROUTINE_ENTRY(GraphicsObjectRotatedQuad::Construct),
+    QF_ROUTINE_ENTRY(GraphicsObjectFixedRect::Construct),
+    QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::Draw),
+    QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::Construct),
+    QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::Destruct),
+    QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::DeletingDestructor),
+    QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::UpdateVertices),
 });
 
 }  // namespace qf

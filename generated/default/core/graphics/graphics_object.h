@@ -18,6 +18,7 @@
 #include "core/sprites/vector16.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -79,21 +80,21 @@ struct GraphicsObject {
   static constexpr uint32_t kSlotUpdateVertices = 9;
 
   // Builds the base in place (layer 5, empty textures, default material); answers the object.
-  static GuestAddr Construct(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82428DC8, GuestAddr, Construct, GuestAddr object);
   // The default material and colours; width and height 0; the textures stay.
-  static void ResetMaterial(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82428A60, void, ResetMaterial, GuestAddr object);
   // `GraphicsObject::~GraphicsObject`: the base table back, then the palette and the main texture
   // to the deferred-release lists. Does not free the object.
-  static void Destruct(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82428A18, void, Destruct, GuestAddr object);
   // Destruct, and operator delete of the object when bit 0 of `flags` is set; answers the object.
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr object, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82429698, GuestAddr, DeletingDestructor, GuestAddr object, uint32_t flags);
   // Slot 6: releases both textures and makes the main texture from an image file in memory
   // through the texture-file loader, which also gives the width and height. A file of 0 (one
   // that could not be loaded) leaves the object without textures.
-  static void CreateTexturesFromImageFile(Guest g, GuestAddr object, GuestAddr file);
+  QF_STATIC_ROUTINE(0x82428D70, void, CreateTexturesFromImageFile, GuestAddr object, GuestAddr file);
   // Loads the named file (GPU-visible memory), hands it to slot 6 and frees it again: slot 6 must
   // copy what it keeps.
-  static void LoadTextureFile(Guest g, GuestAddr object, GuestAddr name);
+  QF_STATIC_ROUTINE(0x82428B40, void, LoadTextureFile, GuestAddr object, GuestAddr name);
 };
 static_assert(offsetof(GraphicsObject, texture) == 16);
 static_assert(offsetof(GraphicsObject, palette) == 28);
@@ -104,16 +105,16 @@ static_assert(offsetof(GraphicsObject, material) == 80);
 static_assert(sizeof(GraphicsObject) == 132);
 
 // Releases the main texture and then the palette.
-void GraphicsObjectReleaseTextures(Guest g, GuestAddr object);
+QF_ROUTINE(0x82428B08, void, GraphicsObjectReleaseTextures, GuestAddr object);
 // Releases both textures and makes new ones from the image header `header` (0: none), which the
 // object remembers at +12. The textures view the image in place.
-void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header);
+QF_ROUTINE(0x82428BA8, void, GraphicsObjectCreateTextures, GuestAddr object, GuestAddr header);
 // Pushes the material block to the device: sampler 0, blending, cull mode, viewport, fill mode 0
 // without depth test, and the presets of the block with preset A 1.
-void ApplyGraphicsObjectRenderStates(Guest g, GuestAddr object);
+QF_ROUTINE(0x82428E40, void, ApplyGraphicsObjectRenderStates, GuestAddr object);
 // The blend block at +100: alpha {1, 6, 7, 0} or additive {1, 6, 1, 0}.
-void SetBlendAlphaAt100(Guest g, GuestAddr object);
-void SetBlendAdditiveAt100(Guest g, GuestAddr object);
+QF_ROUTINE(0x82428DB8, void, SetBlendAlphaAt100, GuestAddr object);
+QF_ROUTINE(0x82428DC0, void, SetBlendAdditiveAt100, GuestAddr object);
 
 // The rectangle drawn as one rectangle-list entry: its three corners.
 struct GraphicsObjectQuad {
@@ -128,9 +129,9 @@ struct GraphicsObjectQuad {
   Vec2 uv0;                // +208: texture coordinates of the first corner
   Vec2 uv1;                // +216: and of the opposite corner
 
-  static GuestAddr Construct(Guest g, GuestAddr object);
-  static void UpdateVertices(Guest g, GuestAddr object);
-  static void Draw(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x824295B0, GuestAddr, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82428F88, void, UpdateVertices, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429078, void, Draw, GuestAddr object);
 };
 static_assert(offsetof(GraphicsObjectQuad, position) == 132);
 static_assert(offsetof(GraphicsObjectQuad, flip_u) == 156);
@@ -152,9 +153,9 @@ struct GraphicsObjectRotatedQuad {
   Vec2 uv1;                // +232
   be<float> angle;         // +240: scaled by the image's angle factor before sine and cosine
 
-  static GuestAddr Construct(Guest g, GuestAddr object);
-  static void UpdateVertices(Guest g, GuestAddr object);
-  static void Draw(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429700, GuestAddr, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429190, void, UpdateVertices, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429348, void, Draw, GuestAddr object);
 };
 static_assert(offsetof(GraphicsObjectRotatedQuad, vertex) == 160);
 static_assert(offsetof(GraphicsObjectRotatedQuad, uv0) == 224);
@@ -169,9 +170,9 @@ struct GraphicsObjectFixedRect {
   Vec2 uv0;                // +180
   Vec2 uv1;                // +188
 
-  static GuestAddr Construct(Guest g, GuestAddr object);
-  static void UpdateVertices(Guest g, GuestAddr object);
-  static void Draw(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x824297E8, GuestAddr, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429460, void, UpdateVertices, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429498, void, Draw, GuestAddr object);
 };
 static_assert(offsetof(GraphicsObjectFixedRect, vertex) == 132);
 static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
@@ -196,11 +197,11 @@ struct GraphicsObjectBandStrip {
   be<uint32_t> rows_last;   // +152
   be<uint32_t> rows_end;    // +156
 
-  static GuestAddr Construct(Guest g, GuestAddr object);
-  static void Destruct(Guest g, GuestAddr object);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr object, uint32_t flags);
-  static void UpdateVertices(Guest g, GuestAddr object);
-  static void Draw(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429A08, GuestAddr, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429A80, void, Destruct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82429B18, GuestAddr, DeletingDestructor, GuestAddr object, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82429B68, void, UpdateVertices, GuestAddr object);
+  QF_STATIC_ROUTINE(0x824298C0, void, Draw, GuestAddr object);
 };
 static_assert(offsetof(GraphicsObjectBandStrip, vertices) == 132);
 static_assert(offsetof(GraphicsObjectBandStrip, rows_first) == 148);

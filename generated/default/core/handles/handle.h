@@ -9,6 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -25,10 +26,10 @@ struct Handle {
   be<uint32_t> holder;  // 0 when the handle is empty
 
   // Writes the vtable word and lets go of the holder as HandleRelease(handle, 0) does.
-  static void Destruct(Guest g, GuestAddr handle);
+  QF_STATIC_ROUTINE(0x8242B4F8, void, Destruct, GuestAddr handle);
   // Destruct, then operator delete of the 8-byte handle when bit 0 of `flags` is set; answers the
   // handle. Reached through a virtual table only.
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr handle, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82440F18, GuestAddr, DeletingDestructor, GuestAddr handle, uint32_t flags);
 };
 static_assert(sizeof(Handle) == 8);
 
@@ -40,12 +41,12 @@ struct HandleTarget {
   static constexpr uint32_t kSlotDeletingDestructor = 0;
 
   // vtable = kHandleTargetVTable, holder = 0.
-  static void Construct(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x8242B2D8, void, Construct, GuestAddr object);
   // vtable = kHandleTargetVTable; detaches the holder (its target becomes 0, its count and result
   // stay) and clears the object's holder word. Derived destructors call it last.
-  static void Destruct(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x8242B338, void, Destruct, GuestAddr object);
   // Destruct, then operator delete of the object when bit 0 of `flags` is set; answers the object.
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr object, uint32_t flags);
+  QF_STATIC_ROUTINE(0x8242B3D0, GuestAddr, DeletingDestructor, GuestAddr object, uint32_t flags);
 };
 static_assert(sizeof(HandleTarget) == 8);
 
@@ -58,22 +59,22 @@ struct HandleHolder {
 static_assert(sizeof(HandleHolder) == 12);
 
 // vtable word, empty holder.
-void HandleInit(Guest g, GuestAddr handle);
+QF_ROUTINE(0x8242B2F0, void, HandleInit, GuestAddr handle);
 // An embedded handle built as the compiler builds one: HandleInit, its table stored again, and
 // HandleRelease with 0.
 void HandleConstructEmpty(Guest g, GuestAddr handle);
 // Lets go of the handle's holder (freeing it, and clearing its live target's holder word, when it
 // was the last handle), then refers the handle to `target` (0: stays empty), creating the target's
 // holder when it has none. Without memory for a new holder the handle stays empty (logged).
-void HandleRelease(Guest g, GuestAddr handle, GuestAddr target);
+QF_ROUTINE(0x8242B438, void, HandleRelease, GuestAddr handle, GuestAddr target);
 // The target, or 0 for an empty handle or a destroyed object. Two loads, no writes.
-GuestAddr HandleGet(Guest g, GuestAddr handle);
+QF_ROUTINE(0x8242B3B0, GuestAddr, HandleGet, GuestAddr handle);
 // The holder's target without testing for an empty handle; callers know the handle is set.
-GuestAddr HandleGetUnchecked(Guest g, GuestAddr handle);
+QF_ROUTINE(0x8242B370, GuestAddr, HandleGetUnchecked, GuestAddr handle);
 // The holder's result word, or 0 for an empty handle; it outlives the object.
-uint32_t HandleGetResult(Guest g, GuestAddr handle);
+QF_ROUTINE(0x8242B390, uint32_t, HandleGetResult, GuestAddr handle);
 // Destroys and frees the target through its virtual slot 0 (flags 1) when the handle has a live
 // target; the handle keeps its holder and reads 0 afterwards.
-void HandleDeleteTarget(Guest g, GuestAddr handle);
+QF_ROUTINE(0x8242B308, void, HandleDeleteTarget, GuestAddr handle);
 
 }  // namespace qf

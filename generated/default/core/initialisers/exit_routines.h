@@ -43,7 +43,7 @@ inline constexpr std::array<ExitRegistration, 15> kExitRegistrations{{
     {0x828ECDA8, 0x82904608},
     {0x828ECDB8, 0x82904660},
     {0x828ECDC8, 0x829046B8},
-    {0x828ED500, service_globals::kDestroySoundFolderEntry},
+    {0x828ED500, DestroySoundFolderAddress},
     {0x828ED520, 0x829049B8},
     {0x828ED530, 0x82904AC0},
     {0x828ED580, 0x82904A10},
@@ -59,7 +59,7 @@ inline constexpr std::array<ExitRegistration, 15> kExitRegistrations{{
 // Every registration names one of the teardowns (or the sound folder's release).
 constexpr bool RegistrationsNameTeardowns() {
   for (const ExitRegistration& r : kExitRegistrations) {
-    bool found = r.exit_routine == service_globals::kDestroySoundFolderEntry;
+    bool found = r.exit_routine == DestroySoundFolderAddress;
     for (const VectorTeardown& t : kVectorTeardowns) found |= t.exit_routine == r.exit_routine;
     if (!found) return false;
   }

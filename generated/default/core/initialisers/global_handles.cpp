@@ -8,7 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 
 namespace qf {
 
@@ -18,7 +18,7 @@ void InitSlotPassVec2(Guest g) {
 
 void InitCurrentSceneHandle(Guest g) {
   HandleConstructEmpty(g, kCurrentSceneHandle);
-  crt::Atexit(g, kDestroyCurrentSceneHandleAtExitEntry);
+  crt::Atexit(g, DestroyCurrentSceneHandleAtExitAddress);
 }
 
 void DestroyCurrentSceneHandleAtExit(Guest g) {
@@ -27,7 +27,7 @@ void DestroyCurrentSceneHandleAtExit(Guest g) {
 
 void RegisterGameStateSlotHandles(Guest g) {
   InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
-  crt::Atexit(g, kDestroyGameStateSlotHandlesAtExitEntry);
+  crt::Atexit(g, DestroyGameStateSlotHandlesAtExitAddress);
 }
 
 void DestroyGameStateSlotHandlesAtExit(Guest g) {
@@ -38,7 +38,7 @@ void InitGraphicsNodes(Guest g) {
   for (uint32_t n = 0; n < gfx::kTargetTextureCount; ++n) {
     ResourceNodeInit(g, gfx::kTargetTextureTable + sizeof(ResourceNode) * n);
   }
-  crt::Atexit(g, kReleaseGraphicsNodesAtExitEntry);
+  crt::Atexit(g, ReleaseGraphicsNodesAtExitAddress);
 }
 
 void ReleaseGraphicsNodesAtExit(Guest g) {

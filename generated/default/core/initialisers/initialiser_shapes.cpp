@@ -9,7 +9,7 @@
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 
 namespace qf::init {
 

@@ -21,8 +21,8 @@
 #include "core/text/font_table.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {
@@ -61,7 +61,7 @@ void InitGraphicsState(Guest g) {
 
 void InitFontBundle(Guest g) {
   Xpr2Bundle::Construct(g, kFontBundle);
-  crt::Atexit(g, kReleaseFontBundleEntry);
+  crt::Atexit(g, ReleaseFontBundleAddress);
 }
 
 void ReleaseFontBundle(Guest g) {
@@ -77,7 +77,7 @@ void InitPadRecords(Guest g) {
 void InitSoundBankMap(Guest g) {
   // A failed head allocation ends the program in the raise; the release is never registered.
   if (!OrderedMapInit(g, kSoundBankMap)) return;
-  crt::Atexit(g, kReleaseSoundBankMapEntry);
+  crt::Atexit(g, ReleaseSoundBankMapAddress);
 }
 
 void ReleaseSoundBankMap(Guest g) {
@@ -106,7 +106,7 @@ void InitAwardPendingList(Guest g) {
   g.ref<ListObject>(kAwardPendingList).sentinel = sentinel;
   g.ref<DrawListNode>(sentinel).next = sentinel;
   g.ref<DrawListNode>(sentinel).prev = sentinel;
-  crt::Atexit(g, kReleaseAwardPendingListEntry);
+  crt::Atexit(g, ReleaseAwardPendingListAddress);
 }
 
 void ReleaseAwardPendingList(Guest g) {
@@ -118,7 +118,7 @@ void InitSessionPlayerNames(Guest g) {
   for (uint32_t i = 0; i < kSessionPlayerNameCount; ++i) {
     stl::WString::Construct(g, kSessionMemberNames + kSessionMemberNameStride * i);
   }
-  crt::Atexit(g, kReleaseSessionPlayerNamesEntry);
+  crt::Atexit(g, ReleaseSessionPlayerNamesAddress);
 }
 
 void ReleaseSessionPlayerNames(Guest g) {
@@ -149,7 +149,7 @@ void InitSessionRequestSlots(Guest g) {
     r.rates_known2 = 0;
     r.spare = 0;
   }
-  crt::Atexit(g, kReleaseSessionRequestSlotsEntry);
+  crt::Atexit(g, ReleaseSessionRequestSlotsAddress);
 }
 
 // The request slots own nothing.
@@ -178,7 +178,7 @@ void InitResourcePackRecord(Guest g) {
   StateLatchInit(g, latch, 0);
   r.packed_main_pack = 0;
   r.ready = 0;
-  crt::Atexit(g, kReleaseResourcePackRecordEntry);
+  crt::Atexit(g, ReleaseResourcePackRecordAddress);
 }
 
 void ReleaseResourcePackRecord(Guest g) {

@@ -14,6 +14,7 @@
 #include "core/scenes/scene.h"
 #include "core/system/platform_request.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -24,39 +25,39 @@ inline constexpr uint32_t kColourTableCount = 12;
 
 // --- Routines of their own ------------------------------------------------------------------
 // The text colour's Vec4 has an empty constructor: the frame-globals start-up gives it its value.
-void InitTextColour(Guest g);
+QF_ROUTINE(0x828ECCC8, void, InitTextColour);
 // The graphics state record: its two Vec4 members' empty constructors, the default Vec2 at +76,
 // then every field through the block's reset.
-void InitGraphicsState(Guest g);
+QF_ROUTINE(0x828ECDD8, void, InitGraphicsState);
 // The font bundle's words +0 to +24 cleared (+28 is the image's); registers its release.
-void InitFontBundle(Guest g);
-void ReleaseFontBundle(Guest g);
+QF_ROUTINE(0x828ED420, void, InitFontBundle);
+QF_ROUTINE(0x829048F8, void, ReleaseFontBundle);
 // The twelve pad records, all five words of each 0.
-void InitPadRecords(Guest g);
+QF_ROUTINE(0x828ED458, void, InitPadRecords);
 // The sound bank map, empty with its head node; registers its release.
-void InitSoundBankMap(Guest g);
+QF_ROUTINE(0x828ED540, void, InitSoundBankMap);
 // Every element and then the head node freed; the map keeps the freed head's address.
-void ReleaseSoundBankMap(Guest g);
+QF_ROUTINE(0x82904B18, void, ReleaseSoundBankMap);
 // The two music fade slots: the default callback table, the three words 0.
-void InitMusicFadeRecords(Guest g);
-void InitSpriteJitterGenerator(Guest g);
+QF_ROUTINE(0x828ED5A0, void, InitMusicFadeRecords);
+QF_ROUTINE(0x828ED5E8, void, InitSpriteJitterGenerator);
 // The award list's sentinel (16 bytes), linked to itself; registers its release. The count word is
 // left to the image.
-void InitAwardPendingList(Guest g);
+QF_ROUTINE(0x828ED608, void, InitAwardPendingList);
 // Every node and then the sentinel freed; the head keeps the freed sentinel's address.
-void ReleaseAwardPendingList(Guest g);
+QF_ROUTINE(0x82904B60, void, ReleaseAwardPendingList);
 // The twelve session player names empty; registers their release (the last first).
-void InitSessionPlayerNames(Guest g);
-void ReleaseSessionPlayerNames(Guest g);
+QF_ROUTINE(0x828ED748, void, InitSessionPlayerNames);
+QF_ROUTINE(0x82904BF8, void, ReleaseSessionPlayerNames);
 // The thirty-six session request slots free; registers the exit routine, which has nothing to do.
-void InitSessionRequestSlots(Guest g);
-void ReleaseSessionRequestSlots(Guest g);
-void DestroySoundFolder(Guest g);
+QF_ROUTINE(0x828ED7C0, void, InitSessionRequestSlots);
+QF_ROUTINE(0x82904BF0, void, ReleaseSessionRequestSlots);
+QF_ROUTINE(0x82904908, void, DestroySoundFolder);
 // The resource-pack record cleared (its vector emptied, not freed); registers its release.
-void InitResourcePackRecord(Guest g);
-void ReleaseResourcePackRecord(Guest g);
+QF_ROUTINE(0x82900860, void, InitResourcePackRecord);
+QF_ROUTINE(0x82904D20, void, ReleaseResourcePackRecord);
 // SceneWork's nine Vec4: their empty constructors, then the scene work's start values.
-void InitSceneWorkRecord(Guest g);
+QF_ROUTINE(0x82900910, void, InitSceneWorkRecord);
 
 namespace init::service_globals {
 
@@ -173,34 +174,27 @@ constexpr bool ColourTableInOrder() {
 static_assert(ColourTableInOrder());
 
 // --- Named routines -------------------------------------------------------------------------
-inline constexpr GuestAddr kReleaseFontBundleEntry = 0x829048F8;
-inline constexpr GuestAddr kDestroySoundFolderEntry = 0x82904908;
-inline constexpr GuestAddr kReleaseSoundBankMapEntry = 0x82904B18;
-inline constexpr GuestAddr kReleaseAwardPendingListEntry = 0x82904B60;
-inline constexpr GuestAddr kReleaseSessionRequestSlotsEntry = 0x82904BF0;
-inline constexpr GuestAddr kReleaseSessionPlayerNamesEntry = 0x82904BF8;
-inline constexpr GuestAddr kReleaseResourcePackRecordEntry = 0x82904D20;
 
 inline constexpr auto kNamedEntries = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x828ECCC8, InitTextColour),
-    QF_ENTRY(0x828ECDD8, InitGraphicsState),
-    QF_ENTRY(0x828ED420, InitFontBundle),
-    QF_ENTRY(0x828ED458, InitPadRecords),
-    QF_ENTRY(0x828ED540, InitSoundBankMap),
-    QF_ENTRY(0x828ED5A0, InitMusicFadeRecords),
-    QF_ENTRY(0x828ED5E8, InitSpriteJitterGenerator),
-    QF_ENTRY(0x828ED608, InitAwardPendingList),
-    QF_ENTRY(0x828ED748, InitSessionPlayerNames),
-    QF_ENTRY(0x828ED7C0, InitSessionRequestSlots),
-    QF_ENTRY(0x82900860, InitResourcePackRecord),
-    QF_ENTRY(0x82900910, InitSceneWorkRecord),
-    QF_ENTRY(kReleaseFontBundleEntry, ReleaseFontBundle),
-    QF_ENTRY(kDestroySoundFolderEntry, DestroySoundFolder),
-    QF_ENTRY(kReleaseSoundBankMapEntry, ReleaseSoundBankMap),
-    QF_ENTRY(kReleaseAwardPendingListEntry, ReleaseAwardPendingList),
-    QF_ENTRY(kReleaseSessionRequestSlotsEntry, ReleaseSessionRequestSlots),
-    QF_ENTRY(kReleaseSessionPlayerNamesEntry, ReleaseSessionPlayerNames),
-    QF_ENTRY(kReleaseResourcePackRecordEntry, ReleaseResourcePackRecord),
+    QF_ROUTINE_ENTRY(InitTextColour),
+    QF_ROUTINE_ENTRY(InitGraphicsState),
+    QF_ROUTINE_ENTRY(InitFontBundle),
+    QF_ROUTINE_ENTRY(InitPadRecords),
+    QF_ROUTINE_ENTRY(InitSoundBankMap),
+    QF_ROUTINE_ENTRY(InitMusicFadeRecords),
+    QF_ROUTINE_ENTRY(InitSpriteJitterGenerator),
+    QF_ROUTINE_ENTRY(InitAwardPendingList),
+    QF_ROUTINE_ENTRY(InitSessionPlayerNames),
+    QF_ROUTINE_ENTRY(InitSessionRequestSlots),
+    QF_ROUTINE_ENTRY(InitResourcePackRecord),
+    QF_ROUTINE_ENTRY(InitSceneWorkRecord),
+    QF_ROUTINE_ENTRY(ReleaseFontBundle),
+    QF_ROUTINE_ENTRY(DestroySoundFolder),
+    QF_ROUTINE_ENTRY(ReleaseSoundBankMap),
+    QF_ROUTINE_ENTRY(ReleaseAwardPendingList),
+    QF_ROUTINE_ENTRY(ReleaseSessionRequestSlots),
+    QF_ROUTINE_ENTRY(ReleaseSessionPlayerNames),
+    QF_ROUTINE_ENTRY(ReleaseResourcePackRecord),
 });
 
 inline constexpr auto kEntries = rex::JoinFunctionLists(

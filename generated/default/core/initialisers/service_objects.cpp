@@ -7,15 +7,15 @@
 #include "core/random/random_generator.h"
 #include "core/sound/sound_globals.h"
 #include "core/timing/state_latch.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 // Both globals come empty with the image; only their exit routines are registered.
 void RegisterSoundPathStringDestructor(Guest g) {
-  crt::Atexit(g, kDestroySoundPathStringEntry);
+  crt::Atexit(g, DestroySoundPathStringAddress);
 }
 void RegisterSoundVectorDestructor(Guest g) {
-  crt::Atexit(g, kDestroySoundVectorEntry);
+  crt::Atexit(g, DestroySoundVectorAddress);
 }
 
 void InitPrimaryRandomGenerator(Guest g) {

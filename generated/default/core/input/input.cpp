@@ -4,7 +4,7 @@
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
 #include "core/main_loop/display_flags.h"
-#include "platform/xinput.h"
+#include "platform/xam/xinput.h"
 #include "rex/input/input_types.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

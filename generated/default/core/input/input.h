@@ -7,21 +7,19 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kIsPadConnectedEntry = 0x82419D10;
-inline constexpr GuestAddr kSyncInputInitEntry = 0x8241A248;
-inline constexpr GuestAddr kGetPadRecordEntry = 0x8241B8D8;
 
 // Start-up: the controller records, the listeners' active list, the button configurations and
 // member languages, the system overlay's objects, then SyncInputInit.
 void InputInit(Guest g);
 // The synchronised-input records' start-up values and the layer's mutex.
-void SyncInputInit(Guest g);
+QF_ROUTINE(0x8241A248, void, SyncInputInit);
 // A profile message with a zero header and four entries: no user, the default button words and
 // the current language.
 void PrepareProfileMessage(Guest g, GuestAddr message);
@@ -36,9 +34,9 @@ GuestAddr CreateOverlayPanel(Guest g);
 void InputUpdate(Guest g);
 // The address of the `pressed` word of a member's pad record (held is 4 bytes before it; released,
 // changed and previous follow it).
-GuestAddr GetPadRecord(Guest g, uint32_t member);
+QF_ROUTINE(0x8241B8D8, GuestAddr, GetPadRecord, uint32_t member);
 // Bit 0 of the member's status word: the last poll read that controller.
-uint32_t IsPadConnected(Guest g, uint32_t member);
+QF_ROUTINE(0x82419D10, uint32_t, IsPadConnected, uint32_t member);
 
 // The session-membership machine's frame run (lockstep.h): it may replace the members' words by
 // the agreed ones and close the frame gate; offline play leaves the words and the gate as they are.

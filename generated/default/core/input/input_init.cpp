@@ -10,7 +10,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "platform/guest_string.h"
-#include "platform/xmutex.h"
+#include "platform/xapi/xmutex.h"
 
 namespace qf {
 namespace {

@@ -12,6 +12,7 @@
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
 
 namespace qf {
@@ -65,24 +66,23 @@ struct InputListener {
   static constexpr uint32_t kSlotReadSource = 0;   // writes `input` (source 2)
   static constexpr uint32_t kSlotAfterSource = 1;  // every unsuppressed update
 
-  static GuestAddr Construct(Guest g, GuestAddr listener);
+  QF_STATIC_ROUTINE(0x8241D820, GuestAddr, Construct, GuestAddr listener);
   // Leaves the active list, frees the action records and, for a local controller 0-3, sets that
   // port's levels to the default. The listener's memory belongs to its owner.
-  static void Destruct(Guest g, GuestAddr listener);
+  QF_STATIC_ROUTINE(0x8241D8E8, void, Destruct, GuestAddr listener);
   // Back to the constructed state in place (the table, the node's owner and links and the timer's
   // callback table kept).
   static void Reset(Guest g, GuestAddr listener);
   // Non-zero: first in the active list (nothing when already in it). 0: out of it.
-  static void SetActive(Guest g, GuestAddr listener, uint8_t active);
+  QF_STATIC_ROUTINE(0x8241DA00, void, SetActive, GuestAddr listener, uint8_t active);
   // Source 1, and the member's pad record copied into the five words.
-  static void FetchPadState(Guest g, GuestAddr listener);
+  QF_STATIC_ROUTINE(0x8241BBC8, void, FetchPadState, GuestAddr listener);
   // A new key-repeat record for every action slot whose table entry meets `mask`.
-  static void BindActions(Guest g, GuestAddr listener, uint32_t mask, uint16_t delay,
-                          uint16_t interval);
-  static void Update(Guest g, GuestAddr listener);
+  QF_STATIC_ROUTINE(0x8241D5E8, void, BindActions, GuestAddr listener, uint32_t mask, uint16_t delay, uint16_t interval);
+  QF_STATIC_ROUTINE(0x8241DA78, void, Update, GuestAddr listener);
   static void ReadPad(Guest g, GuestAddr listener);
   static void RunActions(Guest g, GuestAddr listener);
-  static void StepVibration(Guest g, GuestAddr listener);
+  QF_STATIC_ROUTINE(0x8241BD60, void, StepVibration, GuestAddr listener);
 };
 static_assert(offsetof(InputListener, node) == 4);
 static_assert(offsetof(InputListener, frozen_with_game) == 20);
@@ -98,11 +98,11 @@ static_assert(offsetof(InputListener, vibration_active) == 204);
 static_assert(sizeof(InputListener) == 208);
 
 // Starts a vibration request of `duration` updates with the two levels.
-void FloatPairBlockSet(Guest g, GuestAddr listener, float level_a, float level_b, int32_t duration);
+QF_ROUTINE(0x8241BF18, void, FloatPairBlockSet, GuestAddr listener, float level_a, float level_b, int32_t duration);
 // Default levels and an empty timer: a running request ends at the next vibration step.
-void FloatPairBlockReset(Guest g, GuestAddr listener);
+QF_ROUTINE(0x8241BF38, void, FloatPairBlockReset, GuestAddr listener);
 // The five words of a pad-record block = 0.
-void PadRecordClear(Guest g, GuestAddr record);
+QF_ROUTINE(0x8241BBA8, void, PadRecordClear, GuestAddr record);
 // Frees the 25 blocks a record points to from +76 on (a listener's action records) and clears the
 // pointers.
 void ReleaseOwnedBlocks(Guest g, GuestAddr record);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -16,13 +17,13 @@ using rex::GuestAddr;
 uint8_t IsFrameGateOpen(Guest g);
 uint8_t IsSyncFailed(Guest g);
 uint8_t IsSyncReady(Guest g);
-uint8_t GetMembershipEndFlag(Guest g);
+QF_ROUTINE(0x82419E78, uint8_t, GetMembershipEndFlag);
 // Membership latch back to state 0, the four answer masks and the ready flag cleared.
-void ResetSessionMembership(Guest g);
+QF_ROUTINE(0x82419DB0, void, ResetSessionMembership);
 // The failure flag cleared, then the membership latch back to state 0.
 void ResetSessionMembershipAndResume(Guest g);
 // The delay setting of the session modes other than one, clamped to 1..36.
-void SetInputDelayDefault(Guest g, int32_t frames);
+QF_ROUTINE(0x8241B950, void, SetInputDelayDefault, int32_t frames);
 
 // 1 when the member is local or its inputs have reached the frame being played.
 uint32_t IsMemberFrameAvailable(Guest g, uint32_t member);
@@ -32,20 +33,20 @@ void MarkLocalMembersAnswered(Guest g);
 // handlers set bits in them too).
 void MarkLocalMembers(Guest g, GuestAddr a, GuestAddr b);
 // 1 when two or more members play and some member's language differs from member 0's.
-uint32_t MemberLanguagesDiffer(Guest g);
+QF_ROUTINE(0x82419E98, uint32_t, MemberLanguagesDiffer);
 
 // Local player slot k = `slot`; k is 0-3 (how many assigned controllers lie below the one given).
-void SetSlotUserWord(Guest g, uint32_t slot, uint32_t k);
+QF_ROUTINE(0x82419E30, void, SetSlotUserWord, uint32_t slot, uint32_t k);
 // The player slot of member `user` when it is local (by its rank among the local members), else
 // -1.
 uint32_t GetLocalPlayerUserWord(Guest g, uint32_t user);
 
-void ResetPlayOrder(Guest g);
+QF_ROUTINE(0x82419F80, void, ResetPlayOrder);
 // 1 after copying `count` (1..12) member indexes from `order`; else 0 after ResetPlayOrder.
-uint32_t SetPlayOrder(Guest g, GuestAddr order, int32_t count);
+QF_ROUTINE(0x8241A088, uint32_t, SetPlayOrder, GuestAddr order, int32_t count);
 // The entry at `position`; -1 stands for the cursor; a cursor of -1 or a position outside 0..11
 // reads position 0.
-uint8_t GetPlayOrderEntry(Guest g, int32_t position);
+QF_ROUTINE(0x8241A170, uint8_t, GetPlayOrderEntry, int32_t position);
 // The position to act on: from the cursor forward, the first entry whose member is in the session
 // (the cursor moves there); 12 when none; 0 while the play order is not in force.
 uint32_t FindPlayOrderPosition(Guest g);

@@ -12,6 +12,7 @@
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -127,19 +128,19 @@ void StepSequenceRecordC(Guest g, GuestAddr record, uint32_t input, uint32_t act
 
 // The fourteen pattern state machines, reached only as the first virtual entry of a
 // SequenceTimer: 0 to be stepped again in this frame, 1 when done for it.
-uint32_t SequencePattern01(Guest g, GuestAddr timer);  // guest 0x8241ED88
-uint32_t SequencePattern02(Guest g, GuestAddr timer);  // guest 0x8241EF90
-uint32_t SequencePattern03(Guest g, GuestAddr timer);  // guest 0x8241F198
-uint32_t SequencePattern04(Guest g, GuestAddr timer);  // guest 0x8241F3A0
-uint32_t SequencePattern05(Guest g, GuestAddr timer);  // guest 0x8241F520
-uint32_t SequencePattern06(Guest g, GuestAddr timer);  // guest 0x8241F6A0
-uint32_t SequencePattern07(Guest g, GuestAddr timer);  // guest 0x8241F8F8
-uint32_t SequencePattern08(Guest g, GuestAddr timer);  // guest 0x8241FB78
-uint32_t SequencePattern09(Guest g, GuestAddr timer);  // guest 0x8241FDC0
-uint32_t SequencePattern10(Guest g, GuestAddr timer);  // guest 0x8241FF90
-uint32_t SequencePattern11(Guest g, GuestAddr timer);  // guest 0x824201E0
-uint32_t SequencePattern12(Guest g, GuestAddr timer);  // guest 0x82420370
-uint32_t SequencePattern13(Guest g, GuestAddr timer);  // guest 0x82420500
-uint32_t SequencePattern14(Guest g, GuestAddr timer);  // guest 0x82420750
+QF_ROUTINE(0x8241ED88, uint32_t, SequencePattern01, GuestAddr timer);  // guest 0x8241ED88
+QF_ROUTINE(0x8241EF90, uint32_t, SequencePattern02, GuestAddr timer);  // guest 0x8241EF90
+QF_ROUTINE(0x8241F198, uint32_t, SequencePattern03, GuestAddr timer);  // guest 0x8241F198
+QF_ROUTINE(0x8241F3A0, uint32_t, SequencePattern04, GuestAddr timer);  // guest 0x8241F3A0
+QF_ROUTINE(0x8241F520, uint32_t, SequencePattern05, GuestAddr timer);  // guest 0x8241F520
+QF_ROUTINE(0x8241F6A0, uint32_t, SequencePattern06, GuestAddr timer);  // guest 0x8241F6A0
+QF_ROUTINE(0x8241F8F8, uint32_t, SequencePattern07, GuestAddr timer);  // guest 0x8241F8F8
+QF_ROUTINE(0x8241FB78, uint32_t, SequencePattern08, GuestAddr timer);  // guest 0x8241FB78
+QF_ROUTINE(0x8241FDC0, uint32_t, SequencePattern09, GuestAddr timer);  // guest 0x8241FDC0
+QF_ROUTINE(0x8241FF90, uint32_t, SequencePattern10, GuestAddr timer);  // guest 0x8241FF90
+QF_ROUTINE(0x824201E0, uint32_t, SequencePattern11, GuestAddr timer);  // guest 0x824201E0
+QF_ROUTINE(0x82420370, uint32_t, SequencePattern12, GuestAddr timer);  // guest 0x82420370
+QF_ROUTINE(0x82420500, uint32_t, SequencePattern13, GuestAddr timer);  // guest 0x82420500
+QF_ROUTINE(0x82420750, uint32_t, SequencePattern14, GuestAddr timer);  // guest 0x82420750
 
 }  // namespace qf

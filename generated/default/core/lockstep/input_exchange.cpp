@@ -7,11 +7,12 @@
 #include "core/lockstep/lockstep_records.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_table.h"
+#include "core/session/session_listener.h"
 #include "core/session/session_service.h"
 #include "platform/host_thunk.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -124,7 +125,7 @@ void RegisterSyncEventHandlers(Guest g) {
       {kMemberLeftEvent, &rex::GuestEntry<&HandleMemberLeftNotice>}};
   for (const auto& [id, fn] : handlers) {
     GuestAddr handler = MakeHostThunk(g, fn);
-    if (handler) rex::CallGuest<void>(g, kRegisterSessionEventHandlerEntry, id, handler);
+    if (handler) rex::CallGuest<void>(g, RegisterSessionEventHandlerAddress, id, handler);
   }
 }
 

@@ -14,18 +14,15 @@
 #include <cstdint>
 
 #include "core/input/input_globals.h"
-#include "core/session/session_listener.h"  // kRegisterSessionEventHandlerEntry
+#include "core/session/session_listener.h"  // RegisterSessionEventHandlerAddress
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kStartSynchronisedPlayEntry = 0x8241B1B0;
-inline constexpr GuestAddr kRegisterSyncEventHandlersEntry = 0x8241B8F8;
-inline constexpr GuestAddr kSortPlayOrderByConnectionEntry = 0x8241B9F0;
-inline constexpr GuestAddr kEstimateInputBandwidthEntry = 0x82432F00;
 
 // The outgoing input packet: u32 newest frame, u16 frames per member, u16 member mask, then the
 // streams. Its data area holds 2,304 bytes, less than the largest packet (12 members of 72 frames,
@@ -73,7 +70,7 @@ inline GuestAddr RingCell(uint32_t frame, uint32_t member) {
 }
 
 // --- Match start and finish ---------------------------------------------------------------------
-void StartSynchronisedPlay(Guest g);
+QF_ROUTINE(0x8241B1B0, void, StartSynchronisedPlay);
 uint32_t FinishSynchronisedPlay(Guest g);
 void ClearFramesMessage(Guest g, GuestAddr message);
 void InitMatchSettings(Guest g, GuestAddr block);
@@ -82,7 +79,7 @@ void SetInputSendSpacing(Guest g, uint32_t n);
 
 // --- Exchange messages
 // ----------------------------------------------------------------------------
-void RegisterSyncEventHandlers(Guest g);
+QF_ROUTINE(0x8241B8F8, void, RegisterSyncEventHandlers);
 // The handlers as the session dispatch calls them: the sender's XUID, a copy of the payload and
 // the payload's size in bytes.
 void HandleSyncMessage(Guest g, uint64_t sender, GuestAddr message, uint32_t size);
@@ -98,11 +95,11 @@ uint32_t BuildInputPacket(Guest g, GuestAddr packet, uint32_t newest, uint32_t f
                           uint32_t members);
 
 // --- Play order and bandwidth estimate ----------------------------------------------------------
-void SortPlayOrderByConnection(Guest g);
+QF_ROUTINE(0x8241B9F0, void, SortPlayOrderByConnection);
 uint32_t RateBandwidth(uint32_t bits_per_second);
 int32_t MaxMemberRecordField28(Guest g);
 uint32_t FramesMessageSize(Guest g, GuestAddr message);
-uint32_t EstimateInputBandwidth(Guest g, GuestAddr settings, int32_t consoles_members);
+QF_ROUTINE(0x82432F00, uint32_t, EstimateInputBandwidth, GuestAddr settings, int32_t consoles_members);
 // Calls a member waits after it was sent to, for a send class and spacing.
 uint32_t SendInterval(uint32_t send_class, uint32_t spacing);
 

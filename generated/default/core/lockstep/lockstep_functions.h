@@ -6,14 +6,15 @@
 
 #include "core/lockstep/lockstep.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kLockstepFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kStartSynchronisedPlayEntry, StartSynchronisedPlay),
-    QF_ENTRY(kRegisterSyncEventHandlersEntry, RegisterSyncEventHandlers),
-    QF_ENTRY(kSortPlayOrderByConnectionEntry, SortPlayOrderByConnection),
-    QF_ENTRY(kEstimateInputBandwidthEntry, EstimateInputBandwidth),
+    QF_ROUTINE_ENTRY(StartSynchronisedPlay),
+    QF_ROUTINE_ENTRY(RegisterSyncEventHandlers),
+    QF_ROUTINE_ENTRY(SortPlayOrderByConnection),
+    QF_ROUTINE_ENTRY(EstimateInputBandwidth),
 });
 
 }  // namespace qf

@@ -11,9 +11,9 @@
 #include "core/system/platform_services.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
 
 namespace qf {
 namespace {

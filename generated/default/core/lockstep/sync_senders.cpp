@@ -12,7 +12,7 @@
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -17,7 +18,7 @@ inline constexpr GuestAddr kDisplayRunningFrameCounter = 0x82991510;  // frames 
 
 void DisplayFlagsInit(Guest g);
 // Unfreezes at once and drops a pending request.
-void DisplayFlagsClear(Guest g);
+QF_ROUTINE(0x82421F30, void, DisplayFlagsClear);
 // Request a freeze / a release for the next frame step; a later request replaces an earlier one.
 void DisplayFlagsSetModeOne(Guest g);
 void DisplayFlagsSetModeTwo(Guest g);

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
-void ExitToDashboard(rex::Guest g);
+QF_ROUTINE(0x82429D58, void, ExitToDashboard);
 
 }  // namespace qf

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -36,7 +37,7 @@ void PrintTextFormatted(Guest g, GuestAddr format, A... args) {
   PrintTextFormattedV(g, format, crt::VarArgs(slots));
 }
 // Outline byte = b; drop shadow on exactly when b is 0.
-void SetTextFontFlags(Guest g, uint8_t b);
+QF_ROUTINE(0x82410600, void, SetTextFontFlags, uint8_t b);
 void ClearFrameModeBits(Guest g);
 void SetFrameModeOne(Guest g);
 void SetFrameModeTwo(Guest g);

@@ -2,7 +2,7 @@
 
 #include "core/main_loop/frame_profiler.h"
 
-#include "platform/xtime.h"
+#include "platform/xapi/xtime.h"
 
 namespace qf {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -38,7 +39,7 @@ inline constexpr GuestAddr kProfilerSections = 0x8297B198;
 inline constexpr uint32_t kProfilerHoldFrames = 60;
 
 void ProfilerSectionInit(Guest g, GuestAddr section);
-GuestAddr ProfilerSectionConstruct(Guest g, GuestAddr section);
+QF_ROUTINE(0x8243B270, GuestAddr, ProfilerSectionConstruct, GuestAddr section);
 void ProfilerSectionStart(Guest g, GuestAddr section);
 void ProfilerSectionStop(Guest g, GuestAddr section);
 void ProfilerBegin(Guest g, uint32_t index);

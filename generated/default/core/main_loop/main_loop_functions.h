@@ -14,18 +14,19 @@
 #include "core/main_loop/startup.h"
 #include "core/main_loop/thread_start.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x82410278, RaiseStandardException),
-    QF_ENTRY(0x8243B270, ProfilerSectionConstruct),
-    QF_ENTRY(kProgramEntryAddress, ProgramEntry),
-    QF_ENTRY(kRunInitTableAddress, RunInitTable),
-    QF_ENTRY(kCrtStartupInitAddress, CrtStartupInit),
-    QF_ENTRY(0x82410600, SetTextFontFlags),
-    QF_ENTRY(0x82421F30, DisplayFlagsClear),
-    QF_ENTRY(0x82429D58, ExitToDashboard),
+    QF_ROUTINE_ENTRY(RaiseStandardException),
+    QF_ROUTINE_ENTRY(ProfilerSectionConstruct),
+    QF_ROUTINE_ENTRY(ProgramEntry),
+    QF_ROUTINE_ENTRY(RunInitTable),
+    QF_ROUTINE_ENTRY(CrtStartupInit),
+    QF_ROUTINE_ENTRY(SetTextFontFlags),
+    QF_ROUTINE_ENTRY(DisplayFlagsClear),
+    QF_ROUTINE_ENTRY(ExitToDashboard),
 });
 
 }  // namespace qf

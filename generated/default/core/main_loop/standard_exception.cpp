@@ -2,7 +2,7 @@
 
 #include "core/main_loop/standard_exception.h"
 
-#include "platform/crt_exit.h"
+#include "platform/crt/crt_exit.h"
 
 namespace qf {
 

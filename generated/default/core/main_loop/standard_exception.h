@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -18,7 +19,7 @@ inline constexpr uint32_t kExceptionSlotRaised = 2;
 
 // The raise handler, if any, then the object's slot 2, then the runtime's fatal-error stop. Does
 // not return in the game; returns only when a test replaced the end of the process.
-void RaiseStandardException(Guest g, GuestAddr exception);
+QF_ROUTINE(0x82410278, void, RaiseStandardException, GuestAddr exception);
 
 // Builds the out-of-memory exception {kOutOfMemoryExceptionVTable, 0} on the guest stack and
 // raises it: what a start-up routine does when operator new answers 0.

@@ -5,25 +5,23 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kProgramEntryAddress = 0x825D0FD0;
-inline constexpr GuestAddr kRunInitTableAddress = 0x825D2D80;
-inline constexpr GuestAddr kCrtStartupInitAddress = 0x825D2CA0;
 
 // The entry point: the short table, the runtime library's start-up passes, then GameMain, which
 // does not return. A failed status initialiser ends the entry before GameMain.
-void ProgramEntry(Guest g);
+QF_ROUTINE(0x825D0FD0, void, ProgramEntry);
 // Calls each non-zero entry of [begin, end) in ascending order through the indirect-call path and
 // stops at the first that answers non-zero in r3; answers that value, or 0.
-uint32_t RunInitTable(Guest g, GuestAddr begin, GuestAddr end);
+QF_ROUTINE(0x825D2D80, uint32_t, RunInitTable, GuestAddr begin, GuestAddr end);
 // The runtime library's start-up: the optional hook, the status initialisers (stopping at the
 // first failure, whose value it answers) and then every object initialiser (entries 0 and
 // 0xFFFFFFFF skipped, results ignored).
-uint32_t CrtStartupInit(Guest g, uint32_t flag);
+QF_ROUTINE(0x825D2CA0, uint32_t, CrtStartupInit, uint32_t flag);
 
 }  // namespace qf

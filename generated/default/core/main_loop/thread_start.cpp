@@ -1,6 +1,6 @@
 #include "core/main_loop/thread_start.h"
 
-#include "platform/xthread.h"
+#include "platform/xapi/xthread.h"
 
 namespace qf {
 

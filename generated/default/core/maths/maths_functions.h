@@ -7,19 +7,20 @@
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kMathsFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kSet2FloatsEntry, Set2Floats),
+    QF_ROUTINE_ENTRY(Set2Floats),
     QF_RAW_ENTRY(kSetVec2DefaultEntry, SetVec2DefaultEntry),
-    QF_ENTRY(0x82418EA0, MatrixIdentityReturn),
-    QF_ENTRY(0x8242A730, Set3Floats),
-    QF_ENTRY(0x8242A740, SetPackedColour),
-    QF_ENTRY(0x8242A758, Set4Floats),
-    QF_ENTRY(0x8242A770, LerpFloat),
-    QF_ENTRY(0x8242A790, LerpVec3),
-    QF_ENTRY(0x8242A7E0, LerpVec4),
+    QF_ROUTINE_ENTRY(MatrixIdentityReturn),
+    QF_ROUTINE_ENTRY(Set3Floats),
+    QF_ROUTINE_ENTRY(SetPackedColour),
+    QF_ROUTINE_ENTRY(Set4Floats),
+    QF_ROUTINE_ENTRY(LerpFloat),
+    QF_ROUTINE_ENTRY(LerpVec3),
+    QF_ROUTINE_ENTRY(LerpVec4),
 });
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -18,8 +19,7 @@ struct Vec2 {
 static_assert(sizeof(Vec2) == 8);
 
 // x, y rounded to single at +0 and +4.
-inline constexpr GuestAddr kSet2FloatsEntry = 0x82418E28;
-void Set2Floats(Guest g, GuestAddr v, float x, float y);
+QF_ROUTINE(0x82418E28, void, Set2Floats, GuestAddr v, float x, float y);
 // Copy the image's default float (kCoordLow) into +4, +0 / into all four floats (+0 first, or
 // +12 first for the Alt form).
 inline constexpr GuestAddr kSetVec2DefaultEntry = 0x82418E10;
@@ -45,6 +45,6 @@ float SqrtOrDefault(Guest g, float x);
 // The low halves of a, b, c at +0, +2, +4.
 void Set3Shorts(Guest g, GuestAddr v, int32_t a, int32_t b, int32_t c);
 // MatrixIdentity on `m`; answers `m`.
-GuestAddr MatrixIdentityReturn(Guest g, GuestAddr m);
+QF_ROUTINE(0x82418EA0, GuestAddr, MatrixIdentityReturn, GuestAddr m);
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -25,19 +26,18 @@ struct PackedColour {
 static_assert(sizeof(PackedColour) == 4);
 
 // Stores x, y, z at +0, +4, +8, each rounded to single; a fourth float is left alone.
-void Set3Floats(Guest g, GuestAddr v, float x, float y, float z);
+QF_ROUTINE(0x8242A730, void, Set3Floats, GuestAddr v, float x, float y, float z);
 // Stores the low bytes of alpha at +0 and of red, green, blue at +1, +2, +3: the big-endian word
 // 0xAARRGGBB every reader of a packed colour expects. Also called Set4Bytes.
-void SetPackedColour(Guest g, GuestAddr colour, uint32_t red, uint32_t green, uint32_t blue,
-                     uint32_t alpha);
+QF_ROUTINE(0x8242A740, void, SetPackedColour, GuestAddr colour, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
 // Stores x, y, z, w at +0, +4, +8, +12, each rounded to single. Runs in scalar floating-point mode.
-void Set4Floats(Guest g, GuestAddr v, float x, float y, float z, float w);
+QF_ROUTINE(0x8242A758, void, Set4Floats, GuestAddr v, float x, float y, float z, float w);
 // Stores the interpolation of a and b at `out`. The guest passes a, b, t in f1 to f3 and `out` in
 // r4 (r3 is the place of a, unread).
-void LerpFloat(Guest g, float a, GuestAddr out, float b, float t);
+QF_ROUTINE(0x8242A770, void, LerpFloat, float a, GuestAddr out, float b, float t);
 // out = the interpolation of a and b, component by component; each component is stored before the
 // next is read, so `out` may be `a` or `b`.
-void LerpVec3(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t);
-void LerpVec4(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t);
+QF_ROUTINE(0x8242A790, void, LerpVec3, GuestAddr out, GuestAddr a, GuestAddr b, float t);
+QF_ROUTINE(0x8242A7E0, void, LerpVec4, GuestAddr out, GuestAddr a, GuestAddr b, float t);
 
 }  // namespace qf

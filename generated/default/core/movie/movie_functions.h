@@ -6,12 +6,13 @@
 
 #include "core/movie/movie_player.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kMovieFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x82419150, MovieDraw),
-    QF_ENTRY(0x824193C0, MovieRecordDelete),
+    QF_ROUTINE_ENTRY(MovieDraw),
+    QF_ROUTINE_ENTRY(MovieRecordDelete),
 });
 
 }  // namespace qf

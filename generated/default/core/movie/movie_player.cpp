@@ -5,9 +5,9 @@
 #include "core/movie/movie_player.h"
 #include "core/sound/audio_device.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/d3d/d3d_device.h"
-#include "platform/movie_player.h"
-#include "platform/std_string.h"
+#include "platform/movie/movie_library.h"
 
 namespace qf {
 

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -41,11 +42,11 @@ inline constexpr uint32_t kMoviePathOffset = offsetof(MovieRecord, path);
 
 void MovieRecordInit(Guest g, GuestAddr record);
 void MovieStart(Guest g, GuestAddr record, GuestAddr name, int32_t fit);
-void MovieDraw(Guest g, GuestAddr record);
+QF_ROUTINE(0x82419150, void, MovieDraw, GuestAddr record);
 void MovieStop(Guest g, GuestAddr record);
 void MovieRelease(Guest g, GuestAddr record);
 void MovieRecordDestroy(Guest g, GuestAddr record);
-GuestAddr MovieRecordDelete(Guest g, GuestAddr record, uint32_t flags);
+QF_ROUTINE(0x824193C0, GuestAddr, MovieRecordDelete, GuestAddr record, uint32_t flags);
 
 void MovieSetPictureQuad(Guest g, GuestAddr record, int32_t fit);
 uint32_t MovieIsClosed(Guest g, GuestAddr record);

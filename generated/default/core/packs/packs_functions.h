@@ -8,31 +8,32 @@
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kPackRoutines = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x8249B740, InitResourcePackHandle),
-    QF_ENTRY(0x8249C6F8, LoadStartupResources),
-    QF_ENTRY(0x8249C650, LoadLanguagePackFile),
-    QF_ENTRY(0x8249C360, LoadFileIntoSlot),
-    QF_ENTRY(0x8249C320, RunResourcePackLoader),
-    QF_ENTRY(0x8249BD80, ResourcePackLoaderStep),
-    QF_ENTRY(0x8249BAC0, FindMemberBlob),
-    QF_ENTRY(0x8249C5B8, LoadPackMemberSync),
-    QF_ENTRY(0x8249BCF0, FreeLoadedResources),
-    QF_ENTRY(0x8249A150, GetBlockAfter100),
-    QF_ENTRY(0x82496F78, GetFirstWordOfMember),
-    QF_ENTRY(0x82496F90, GetFirstWordOfBlockAt16),
-    QF_ENTRY(0x82496FA8, GetFirstWordOfBlockAt20),
-    QF_ENTRY(0x82496F48, SetFlagByteOfBlockAt16),
-    QF_ENTRY(0x82496F60, SetFlagByteOfOwner),
-    QF_ENTRY(0x82496F40, GetByteAt56),
+    QF_ROUTINE_ENTRY(InitResourcePackHandle),
+    QF_ROUTINE_ENTRY(LoadStartupResources),
+    QF_ROUTINE_ENTRY(LoadLanguagePackFile),
+    QF_ROUTINE_ENTRY(LoadFileIntoSlot),
+    QF_ROUTINE_ENTRY(RunResourcePackLoader),
+    QF_ROUTINE_ENTRY(ResourcePackLoaderStep),
+    QF_ROUTINE_ENTRY(FindMemberBlob),
+    QF_ROUTINE_ENTRY(LoadPackMemberSync),
+    QF_ROUTINE_ENTRY(FreeLoadedResources),
+    QF_ROUTINE_ENTRY(GetBlockAfter100),
+    QF_ROUTINE_ENTRY(GetFirstWordOfMember),
+    QF_ROUTINE_ENTRY(GetFirstWordOfBlockAt16),
+    QF_ROUTINE_ENTRY(GetFirstWordOfBlockAt20),
+    QF_ROUTINE_ENTRY(SetFlagByteOfBlockAt16),
+    QF_ROUTINE_ENTRY(SetFlagByteOfOwner),
+    QF_ROUTINE_ENTRY(GetByteAt56),
     // The four table getters among the text getters.
-    QF_ENTRY(kGetTextTableEntry8AEntry, GetTextTableEntry8A),
-    QF_ENTRY(kGetTextTableEntry8BCEntry, GetTextTableEntry8BC),
-    QF_ENTRY(kGetStageTypeRecord12Entry, GetStageTypeRecord12),
-    QF_ENTRY(kGetStageTypeWordEntry, GetStageTypeWord),
+    QF_ROUTINE_ENTRY(GetTextTableEntry8A),
+    QF_ROUTINE_ENTRY(GetTextTableEntry8BC),
+    QF_ROUTINE_ENTRY(GetStageTypeRecord12),
+    QF_ROUTINE_ENTRY(GetStageTypeWord),
 });
 
 inline constexpr auto kPacksFunctions =

@@ -14,6 +14,7 @@
 #include "core/files/resource_set.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -51,22 +52,22 @@ enum PackLoaderState : int16_t {
   kPackFinished,
 };
 
-void InitResourcePackHandle(Guest g, GuestAddr record);
-void LoadStartupResources(Guest g, GuestAddr record);
-void LoadLanguagePackFile(Guest g, GuestAddr record);
-void LoadFileIntoSlot(Guest g, GuestAddr record, GuestAddr name);
-void RunResourcePackLoader(Guest g, GuestAddr record);
+QF_ROUTINE(0x8249B740, void, InitResourcePackHandle, GuestAddr record);
+QF_ROUTINE(0x8249C6F8, void, LoadStartupResources, GuestAddr record);
+QF_ROUTINE(0x8249C650, void, LoadLanguagePackFile, GuestAddr record);
+QF_ROUTINE(0x8249C360, void, LoadFileIntoSlot, GuestAddr record, GuestAddr name);
+QF_ROUTINE(0x8249C320, void, RunResourcePackLoader, GuestAddr record);
 // 0 after advancing the state (call again), 1 to wait or when finished.
-uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record);
+QF_ROUTINE(0x8249BD80, uint32_t, ResourcePackLoaderStep, GuestAddr record);
 // The packed blob of the member pack's member `name` (composed as prefix + member name), or 0.
-GuestAddr FindMemberBlob(Guest g, GuestAddr record, GuestAddr name);
-void LoadPackMemberSync(Guest g, GuestAddr record, GuestAddr name);
-void FreeLoadedResources(Guest g, GuestAddr record);
+QF_ROUTINE(0x8249BAC0, GuestAddr, FindMemberBlob, GuestAddr record, GuestAddr name);
+QF_ROUTINE(0x8249C5B8, void, LoadPackMemberSync, GuestAddr record, GuestAddr name);
+QF_ROUTINE(0x8249BCF0, void, FreeLoadedResources, GuestAddr record);
 
 // Block n of the main pack; 0 while no main pack with data is loaded or n lies beyond its
 // directory.
 GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n);
-GuestAddr GetBlockAfter100(Guest g, GuestAddr record, uint32_t index);
+QF_ROUTINE(0x8249A150, GuestAddr, GetBlockAfter100, GuestAddr record, uint32_t index);
 
 // The block accessors GetBlock1 .. GetBlock154: one row each, in guest order (40 bytes apart).
 struct BlockAccessor {
@@ -80,11 +81,11 @@ struct GetBlockRow {
 };
 
 // The accessors of the handle's loaded files.
-GuestAddr GetFirstWordOfMember(Guest g, GuestAddr record);
-GuestAddr GetFirstWordOfBlockAt16(Guest g, GuestAddr record);
-GuestAddr GetFirstWordOfBlockAt20(Guest g, GuestAddr record);
-void SetFlagByteOfBlockAt16(Guest g, GuestAddr record, uint8_t flag);
-void SetFlagByteOfOwner(Guest g, GuestAddr record, uint8_t flag);
-uint8_t GetByteAt56(Guest g, GuestAddr record);
+QF_ROUTINE(0x82496F78, GuestAddr, GetFirstWordOfMember, GuestAddr record);
+QF_ROUTINE(0x82496F90, GuestAddr, GetFirstWordOfBlockAt16, GuestAddr record);
+QF_ROUTINE(0x82496FA8, GuestAddr, GetFirstWordOfBlockAt20, GuestAddr record);
+QF_ROUTINE(0x82496F48, void, SetFlagByteOfBlockAt16, GuestAddr record, uint8_t flag);
+QF_ROUTINE(0x82496F60, void, SetFlagByteOfOwner, GuestAddr record, uint8_t flag);
+QF_ROUTINE(0x82496F40, uint8_t, GetByteAt56, GuestAddr record);
 
 }  // namespace qf

@@ -26,10 +26,10 @@ struct CodeSpan {
   GuestAddr start;
   uint32_t size;
 };
-inline constexpr CodeSpan kTableGetterCode[] = {{kGetTextTableEntry8AEntry, 24},
-                                                {kGetTextTableEntry8BCEntry, 56},
-                                                {kGetStageTypeRecord12Entry, 32},
-                                                {kGetStageTypeWordEntry, 88}};
+inline constexpr CodeSpan kTableGetterCode[] = {{GetTextTableEntry8AAddress, 24},
+                                                {GetTextTableEntry8BCAddress, 56},
+                                                {GetStageTypeRecord12Address, 32},
+                                                {GetStageTypeWordAddress, 88}};
 constexpr bool TilesCodeRange(GuestAddr first, GuestAddr end) {
   GuestAddr at = first;
   size_t row = 0;

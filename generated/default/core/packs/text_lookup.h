@@ -11,6 +11,7 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -75,15 +76,11 @@ inline constexpr GuestAddr kTextListTableB = 0x82915CE8;    // by a clear profil
 inline constexpr GuestAddr kTextListTableC = 0x82915EB8;    // by a set profile flag
 inline constexpr GuestAddr kStageRecordTable = 0x82915190;  // 12-byte records
 inline constexpr GuestAddr kStageIndexTable = 0x82019770;   // 66 words, by stage type
-GuestAddr GetTextTableEntry8A(Guest g, uint32_t id);
-GuestAddr GetTextTableEntry8BC(Guest g, uint32_t id, uint8_t flag);
-GuestAddr GetStageTypeRecord12(Guest g, uint32_t index);
-uint32_t GetStageTypeWord(Guest g, uint32_t type);
+QF_ROUTINE(0x824D06A0, GuestAddr, GetTextTableEntry8A, uint32_t id);
+QF_ROUTINE(0x824D0700, GuestAddr, GetTextTableEntry8BC, uint32_t id, uint8_t flag);
+QF_ROUTINE(0x824D0AE0, GuestAddr, GetStageTypeRecord12, uint32_t index);
+QF_ROUTINE(0x824D0B00, uint32_t, GetStageTypeWord, uint32_t type);
 
-inline constexpr GuestAddr kGetTextTableEntry8AEntry = 0x824D06A0;
-inline constexpr GuestAddr kGetTextTableEntry8BCEntry = 0x824D0700;
-inline constexpr GuestAddr kGetStageTypeRecord12Entry = 0x824D0AE0;
-inline constexpr GuestAddr kGetStageTypeWordEntry = 0x824D0B00;
 
 // One getter of the family, by its row. First-entry getters take no argument: r3 is not read.
 template <const auto& Rows, size_t I>

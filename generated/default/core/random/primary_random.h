@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -13,14 +14,14 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Stores `seed` as the primary generator's state (its draw count stays) and answers it.
-uint32_t SetPrimaryRandomSeed(Guest g, uint32_t seed);
+QF_ROUTINE(0x82429F28, uint32_t, SetPrimaryRandomSeed, uint32_t seed);
 // RandomFromGenerator and RandomFloatFromGenerator on the primary generator.
-int32_t RandomBelowPrimary(Guest g, int32_t n);
-float RandomFloatPrimary(Guest g, float range);
+QF_ROUTINE(0x82429F38, int32_t, RandomBelowPrimary, int32_t n);
+QF_ROUTINE(0x82429F48, float, RandomFloatPrimary, float range);
 // The time seed of the calendar clock; the generator is not changed.
-uint32_t PrimaryRandomTimeSeed(Guest g);
+QF_ROUTINE(0x82429E70, uint32_t, PrimaryRandomTimeSeed);
 
 // Sum of byte[i] + i over the block, modulo 256.
-uint32_t ComputeBlockChecksum(Guest g, GuestAddr block, uint32_t length);
+QF_ROUTINE(0x82429D68, uint32_t, ComputeBlockChecksum, GuestAddr block, uint32_t length);
 
 }  // namespace qf

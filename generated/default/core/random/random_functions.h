@@ -7,18 +7,19 @@
 #include "core/random/primary_random.h"
 #include "core/random/random_generator.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kRandomFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kGetTimeSeedEntry, GetTimeSeed),
-    QF_ENTRY(kRandomGeneratorNextEntry, RandomGeneratorNext),
-    QF_ENTRY(kSeedGeneratorFromTimeEntry, SeedGeneratorFromTime),
-    QF_ENTRY(0x82429D68, ComputeBlockChecksum),
-    QF_ENTRY(0x82429E70, PrimaryRandomTimeSeed),
-    QF_ENTRY(0x82429F28, SetPrimaryRandomSeed),
-    QF_ENTRY(0x82429F38, RandomBelowPrimary),
-    QF_ENTRY(0x82429F48, RandomFloatPrimary),
+    QF_ROUTINE_ENTRY(GetTimeSeed),
+    QF_ROUTINE_ENTRY(RandomGeneratorNext),
+    QF_ROUTINE_ENTRY(SeedGeneratorFromTime),
+    QF_ROUTINE_ENTRY(ComputeBlockChecksum),
+    QF_ROUTINE_ENTRY(PrimaryRandomTimeSeed),
+    QF_ROUTINE_ENTRY(SetPrimaryRandomSeed),
+    QF_ROUTINE_ENTRY(RandomBelowPrimary),
+    QF_ROUTINE_ENTRY(RandomFloatPrimary),
 });
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/random/random_generator.h"
-#include "platform/system_time.h"
+#include "platform/xapi/system_time.h"
 #include "rex/runtime.h"
 
 namespace qf {

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -32,21 +33,18 @@ inline constexpr GuestAddr kSecondaryRandomGenerator = 0x82912068;
 // Image double that turns a 32-bit draw into a fraction of one.
 inline constexpr GuestAddr kRandomFractionScale = 0x8200ACF8;
 
-inline constexpr GuestAddr kRandomGeneratorNextEntry = 0x82434FB0;
-inline constexpr GuestAddr kGetTimeSeedEntry = 0x82434F38;
-inline constexpr GuestAddr kSeedGeneratorFromTimeEntry = 0x82434FE0;
 
 // Virtual slot 0: draws += 1, state = state * 1103515245 + 12345; returns the new state.
-uint32_t RandomGeneratorNext(Guest g, GuestAddr generator);
+QF_ROUTINE(0x82434FB0, uint32_t, RandomGeneratorNext, GuestAddr generator);
 // 0 to n - 1 from the top bits of one draw through slot 0; 0 without a draw when n < 1.
 int32_t RandomFromGenerator(Guest g, GuestAddr generator, int32_t n);
 // A draw as a fraction of `x`, rounded to single twice as the game does.
 float RandomFloatFromGenerator(Guest g, GuestAddr generator, float x);
 // draws = 0, then state = GetTimeSeed(). Returns the seed (it is still in r3 on the way out).
-uint32_t SeedGeneratorFromTime(Guest g, GuestAddr generator);
+QF_ROUTINE(0x82434FE0, uint32_t, SeedGeneratorFromTime, GuestAddr generator);
 // A 32-bit seed from the UTC calendar fields of the system clock (months of 30 days, years of
 // 365), wrapping.
-uint32_t GetTimeSeed(Guest g);
+QF_ROUTINE(0x82434F38, uint32_t, GetTimeSeed);
 
 // Answers the routine in slot 0 of the generator's image table with RandomGeneratorNext when
 // nothing answers that address yet. Seeding calls it, so every generator the start-up seeds draws.

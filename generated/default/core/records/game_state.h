@@ -10,6 +10,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -55,17 +56,17 @@ struct GameState {
   be<uint32_t> word_1952;
   be<uint32_t> tallies[4];  // A, B, C, D: 0..99,999
 
-  static void ResetForScene(Guest g, GuestAddr gs);
-  static void FillRecord36FromTable(Guest g, GuestAddr gs, uint32_t slot, uint32_t entry);
-  static uint32_t MatchPairByte(Guest g, GuestAddr gs, int32_t value);
-  static uint32_t CountSetPlayerChoices(Guest g);
-  static uint32_t AddDefeatCount(Guest g, GuestAddr gs);
-  static void StepPlayTime(Guest g, GuestAddr gs);
+  QF_STATIC_ROUTINE(0x8249AD90, void, ResetForScene, GuestAddr gs);
+  QF_STATIC_ROUTINE(0x82496BB0, void, FillRecord36FromTable, GuestAddr gs, uint32_t slot, uint32_t entry);
+  QF_STATIC_ROUTINE(0x82496C50, uint32_t, MatchPairByte, GuestAddr gs, int32_t value);
+  QF_STATIC_ROUTINE(0x82496C88, uint32_t, CountSetPlayerChoices);
+  QF_STATIC_ROUTINE(0x82496CC0, uint32_t, AddDefeatCount, GuestAddr gs);
+  QF_STATIC_ROUTINE(0x82496CF0, void, StepPlayTime, GuestAddr gs);
   // SetTallyA..SetTallyD: tally T stored, then stored again clamped to 0..99,999.
   template <uint32_t T>
   static void SetTally(Guest g, GuestAddr gs, int32_t value);
-  static void SetDefaultSlot0Record(Guest g, GuestAddr gs);
-  static void DestroySlotHandles(Guest g, GuestAddr gs);
+  QF_STATIC_ROUTINE(0x824970B8, void, SetDefaultSlot0Record, GuestAddr gs);
+  QF_STATIC_ROUTINE(0x82497070, void, DestroySlotHandles, GuestAddr gs);
 };
 static_assert(offsetof(GameState, stat_records) == 864);
 static_assert(offsetof(GameState, stage_frames) == 936);
@@ -94,7 +95,7 @@ struct ScaleRecord {
   be<uint32_t> half_width;  // 16.16
   be<float> ratio;
 
-  static void Reset(Guest g, GuestAddr record);
+  QF_STATIC_ROUTINE(0x82496D10, void, Reset, GuestAddr record);
 };
 static_assert(offsetof(ScaleRecord, low_bound) == 18);
 static_assert(offsetof(ScaleRecord, half_width) == 24);
@@ -118,12 +119,12 @@ static_assert(offsetof(SystemSwitches, collision_enabled) == 21);
 static_assert(offsetof(SystemSwitches, bytes_22) + 3 ==
               GlobalRecordSize(GlobalRecord::kSystemSwitches));
 
-void InitGameState(Guest g, GuestAddr gs);
-GuestAddr InitGameStateSlotHandles(Guest g, GuestAddr gs);
+QF_ROUTINE(0x8249AB28, void, InitGameState, GuestAddr gs);
+QF_ROUTINE(0x8249A180, GuestAddr, InitGameStateSlotHandles, GuestAddr gs);
 // Live slots among first..last (both included, signed); 0 when last < first.
-uint32_t CountLiveSlots(Guest g, GuestAddr gs, int32_t first, int32_t last);
+QF_ROUTINE(0x8249AE18, uint32_t, CountLiveSlots, GuestAddr gs, int32_t first, int32_t last);
 // 0 while a stage event runs, else bit 1 of the profile's flags; `profile` is the game state's own.
-uint32_t IsObjectCollidable(Guest g, GuestAddr profile);
+QF_ROUTINE(0x82497118, uint32_t, IsObjectCollidable, GuestAddr profile);
 
 inline GameState& GameStateView(Guest g) {
   return g.ref<GameState>(GlobalRecordAddress(GlobalRecord::kGameState));

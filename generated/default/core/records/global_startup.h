@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -17,13 +18,13 @@ inline constexpr GuestAddr kRefreshedSlots = 0x8201806C;     // 3 slot numbers
 inline constexpr GuestAddr kStageTypeProgressBytes = 0x82914890;
 
 // Every global record to its start-up contents, in a fixed order; once, before the first scene.
-void InitGlobalsAtStartup(Guest g);
+QF_ROUTINE(0x8249B7C0, void, InitGlobalsAtStartup);
 // The run state of GameState into the progress record's tail; with `refresh`, the listed slots'
 // records first take their fighters' experience and level.
-void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh);
+QF_ROUTINE(0x8249A200, void, StoreRunStateInProgress, GuestAddr progress, uint8_t refresh);
 // A fighter kind met or beaten: its award, its progress bit (from difficulty 1 on) and the
 // awards of the counts.
-void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind);
-uint32_t ProfileHasAllMarkedKinds(Guest g, GuestAddr profile);
+QF_ROUTINE(0x8249A3B0, void, MarkKindInBitSet, GuestAddr progress, int32_t kind);
+QF_ROUTINE(0x8249A1D0, uint32_t, ProfileHasAllMarkedKinds, GuestAddr profile);
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include "core/records/global_records.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -53,7 +54,7 @@ struct PlayWork {
   uint8_t snap;  // the next update with points jumps to its targets
   uint8_t spare818[2];
 
-  static void ResetForScene(Guest g, GuestAddr work);
+  QF_STATIC_ROUTINE(0x82496E10, void, ResetForScene, GuestAddr work);
 };
 static_assert(offsetof(PlayWork, x) == 4);
 static_assert(offsetof(PlayWork, h) == 260);
@@ -82,7 +83,7 @@ struct CountdownRecord {
   uint8_t end_sound;
   uint8_t unused15;
 
-  static void ClearCountdown(Guest g, GuestAddr record);
+  QF_STATIC_ROUTINE(0x82496F00, void, ClearCountdown, GuestAddr record);
 };
 static_assert(offsetof(CountdownRecord, countdown) == 12);
 static_assert(offsetof(CountdownRecord, end_sound) == 14);
@@ -94,23 +95,23 @@ inline constexpr uint32_t kScenePulseCounter = 1072;  // s32
 inline constexpr uint32_t kScenePulseFlag = 1076;     // u8
 inline constexpr int32_t kScenePulsePeriod = 300;
 
-void InitPlayWork(Guest g, GuestAddr work);
-void InitSceneWork(Guest g, GuestAddr work);
+QF_ROUTINE(0x82496DA8, void, InitPlayWork, GuestAddr work);
+QF_ROUTINE(0x82496FC0, void, InitSceneWork, GuestAddr work);
 // Drops the point when 64 are already tracked this frame.
-void PushScaledEntry(Guest g, GuestAddr work, int32_t x, int32_t height, int32_t z);
-void InitScenePulseAndScreen(Guest g, GuestAddr scene);
-void AdvanceScenePulse(Guest g, GuestAddr scene);
+QF_ROUTINE(0x82496E70, void, PushScaledEntry, GuestAddr work, int32_t x, int32_t height, int32_t z);
+QF_ROUTINE(0x82496B40, void, InitScenePulseAndScreen, GuestAddr scene);
+QF_ROUTINE(0x82498770, void, AdvanceScenePulse, GuestAddr scene);
 
 // (v x base) / (base + depth), a zero divisor taken as 1.
-int32_t ScaleByRatio(Guest g, GuestAddr scale, int32_t value, int16_t depth);
-float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth);
-void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word);
+QF_ROUTINE(0x82496D60, int32_t, ScaleByRatio, GuestAddr scale, int32_t value, int16_t depth);
+QF_ROUTINE(0x82498A08, float, RecordValueRatio, GuestAddr scale, int32_t value, int32_t depth);
+QF_ROUTINE(0x82498A60, void, ClampWordToRange, GuestAddr scale, GuestAddr word);
 // The first argument is not read.
-void ClampWordAboveFloor(Guest g, GuestAddr unused, GuestAddr word);
-int32_t ScaleBySettingOption(Guest g, GuestAddr word);
+QF_ROUTINE(0x82498AA8, void, ClampWordAboveFloor, GuestAddr unused, GuestAddr word);
+QF_ROUTINE(0x82496F10, int32_t, ScaleBySettingOption, GuestAddr word);
 
 // Once per game-play frame: the shake countdown of PlayCounters, then the view from the tracked
 // points, which it empties.
-void UpdateViewTracking(Guest g, GuestAddr work);
+QF_ROUTINE(0x82498AC8, void, UpdateViewTracking, GuestAddr work);
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -54,18 +55,18 @@ struct PlayerSetup {
   uint8_t byte_1078;
   uint8_t bytes_1079[9];
 
-  static void ResetNameRecords(Guest g, GuestAddr setup);
-  static int32_t GetPad(Guest g, GuestAddr setup, int32_t slot);
-  static void SetPad(Guest g, GuestAddr setup, int32_t slot, uint8_t pad);
-  static void ClearPad(Guest g, GuestAddr setup, int32_t slot);
-  static uint32_t HasPad(Guest g, GuestAddr setup, int32_t slot);
-  static int32_t FindPlayerByPad(Guest g, GuestAddr setup, int32_t pad);
-  static uint32_t CountPads(Guest g, GuestAddr setup);
-  static void ClearAllPads(Guest g, GuestAddr setup);
-  static void ResetPads(Guest g, GuestAddr setup);
-  static void SavePads(Guest g, GuestAddr setup);
-  static void RestorePads(Guest g, GuestAddr setup);
-  static int32_t LookupWordOf46(Guest g, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x82496A68, void, ResetNameRecords, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x82496980, int32_t, GetPad, GuestAddr setup, int32_t slot);
+  QF_STATIC_ROUTINE(0x824969E8, void, SetPad, GuestAddr setup, int32_t slot, uint8_t pad);
+  QF_STATIC_ROUTINE(0x824967F8, void, ClearPad, GuestAddr setup, int32_t slot);
+  QF_STATIC_ROUTINE(0x824967C8, uint32_t, HasPad, GuestAddr setup, int32_t slot);
+  QF_STATIC_ROUTINE(0x824969F8, int32_t, FindPlayerByPad, GuestAddr setup, int32_t pad);
+  QF_STATIC_ROUTINE(0x82496808, uint32_t, CountPads, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x82496730, void, ClearAllPads, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x82496760, void, ResetPads, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x824986C0, void, SavePads, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x82496790, void, RestorePads, GuestAddr setup);
+  QF_STATIC_ROUTINE(0x82496B10, int32_t, LookupWordOf46, GuestAddr setup);
 };
 static_assert(offsetof(PlayerSetup, halfword_8) == 8);
 static_assert(offsetof(PlayerSetup, pads) == 20);
@@ -84,8 +85,8 @@ static_assert(offsetof(PlayerSetup, word_1072) == 1072);
 static_assert(offsetof(PlayerSetup, byte_1076) == 1076);
 static_assert(sizeof(PlayerSetup) == GlobalRecordSize(GlobalRecord::kPlayerSetup));
 
-void InitPlayerSetup(Guest g, GuestAddr setup);
+QF_ROUTINE(0x82498568, void, InitPlayerSetup, GuestAddr setup);
 // The word of the 46-word table at `index`; -1 outside 0..45. The first argument is not read.
-int32_t LookupWordOf46(Guest g, GuestAddr unused, int32_t index);
+QF_ROUTINE(0x82496AE0, int32_t, LookupWordOf46, GuestAddr unused, int32_t index);
 
 }  // namespace qf

@@ -7,7 +7,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/text/string_format.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -19,32 +20,32 @@ inline constexpr GuestAddr kLevelSelectorTable = 0x82017E94;  // bytes by level 
 inline constexpr GuestAddr kProfileNameFormat = 0x82018078;   // wide: five integers
 inline constexpr uint32_t kKindStatCodes = 47;
 
-void InitProfileRecord(Guest g, GuestAddr record);
-void SetDefaultProfileTable(Guest g, GuestAddr table);
-void SetProfileGroupMode(Guest g, GuestAddr record, uint8_t mode);
-void MarkProfileStarted(Guest g, GuestAddr record);
-void InitPlainProfile(Guest g, GuestAddr record);
-void ApplyProfilePreset(Guest g, GuestAddr record, uint32_t preset);
-void ApplyProfilePresetShifted(Guest g, GuestAddr record, uint32_t selector, uint32_t preset);
+QF_ROUTINE(0x82495F48, void, InitProfileRecord, GuestAddr record);
+QF_ROUTINE(0x824965B8, void, SetDefaultProfileTable, GuestAddr table);
+QF_ROUTINE(0x82496020, void, SetProfileGroupMode, GuestAddr record, uint8_t mode);
+QF_ROUTINE(0x824976E8, void, MarkProfileStarted, GuestAddr record);
+QF_ROUTINE(0x82497770, void, InitPlainProfile, GuestAddr record);
+QF_ROUTINE(0x824971C0, void, ApplyProfilePreset, GuestAddr record, uint32_t preset);
+QF_ROUTINE(0x82496220, void, ApplyProfilePresetShifted, GuestAddr record, uint32_t selector, uint32_t preset);
 // 0 when the entry's state is 2 and the selected halfword (B when `selector` is set) is none.
-uint32_t KindEntryCheck(Guest g, GuestAddr entry, uint32_t selector);
+QF_ROUTINE(0x82495F00, uint32_t, KindEntryCheck, GuestAddr entry, uint32_t selector);
 // 1 when every kind id marked in the live progress record has its kind enabled in `record`.
-uint32_t AllMarkedKindsFlagged(Guest g, GuestAddr record);
-int32_t FindFreeProfile(Guest g, GuestAddr table);
-uint32_t HasTwoProfilesInUse(Guest g, GuestAddr table);
+QF_ROUTINE(0x82497140, uint32_t, AllMarkedKindsFlagged, GuestAddr record);
+QF_ROUTINE(0x82498328, int32_t, FindFreeProfile, GuestAddr table);
+QF_ROUTINE(0x82498360, uint32_t, HasTwoProfilesInUse, GuestAddr table);
 
-uint32_t LookupWordByByte2(Guest g, GuestAddr record);
-uint32_t LookupWordTableB(Guest g, uint32_t index);
-uint32_t LookupWordTableBByByte4(Guest g, GuestAddr record);
-uint32_t MapRecordByte5ThroughTable(Guest g, GuestAddr record);
-int32_t LookupKindStatCode(Guest g, GuestAddr record);
-uint32_t IsSecondWordValid(Guest g, GuestAddr pair);
-uint32_t GetByteIfGameModeOne(Guest g, GuestAddr byte);
-void ClearStatBytes(Guest g, GuestAddr stats);
-void SetDefaultStatBytes(Guest g, GuestAddr stats);
+QF_ROUTINE(0x82495EE0, uint32_t, LookupWordByByte2, GuestAddr record);
+QF_ROUTINE(0x824960F8, uint32_t, LookupWordTableB, uint32_t index);
+QF_ROUTINE(0x82496110, uint32_t, LookupWordTableBByByte4, GuestAddr record);
+QF_ROUTINE(0x82496130, uint32_t, MapRecordByte5ThroughTable, GuestAddr record);
+QF_ROUTINE(0x82495EB0, int32_t, LookupKindStatCode, GuestAddr record);
+QF_ROUTINE(0x82496238, uint32_t, IsSecondWordValid, GuestAddr pair);
+QF_ROUTINE(0x82495FF8, uint32_t, GetByteIfGameModeOne, GuestAddr byte);
+QF_ROUTINE(0x82495E60, void, ClearStatBytes, GuestAddr stats);
+QF_ROUTINE(0x82495E80, void, SetDefaultStatBytes, GuestAddr stats);
 
 // Gives a profile whose 17 name units are all blank (0, space or ideographic space) a name made of
 // the local date and time.
-void FillBlankProfileName(Guest g, GuestAddr record);
+QF_ROUTINE(0x8249B0C0, void, FillBlankProfileName, GuestAddr record);
 
 }  // namespace qf

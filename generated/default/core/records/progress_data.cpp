@@ -6,7 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/logging.h"
 
 namespace qf {

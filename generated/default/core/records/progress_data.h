@@ -7,6 +7,7 @@
 
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -20,23 +21,23 @@ struct U32Vector {
 };
 static_assert(sizeof(U32Vector) == 12);
 
-void SetDefaultProgressData(Guest g, GuestAddr progress);
-void SetDefaultProgressTail(Guest g, GuestAddr tail);
+QF_ROUTINE(0x82497A20, void, SetDefaultProgressData, GuestAddr progress);
+QF_ROUTINE(0x82497950, void, SetDefaultProgressTail, GuestAddr tail);
 // Enters the last stage's defeat count and play time into the score table of slot 0's fighter
 // kind, and notes the table and place in the player set-up.
-void RecordStageResult(Guest g, GuestAddr progress);
+QF_ROUTINE(0x824964B8, void, RecordStageResult, GuestAddr progress);
 // The marked kind ids among 0..44, leaving out 0, 2, 3, 4 and 39 (set by default).
-uint32_t CountMarkedKinds(Guest g, GuestAddr kind_bits);
-uint32_t AnyKindBitSet(Guest g, GuestAddr progress);
-uint32_t AnyProgressBitA(Guest g, GuestAddr progress);
-uint32_t AnyProgressBitB(Guest g, GuestAddr progress);
-uint32_t AllProgressBitsB(Guest g, GuestAddr progress);
+QF_ROUTINE(0x82497DF8, uint32_t, CountMarkedKinds, GuestAddr kind_bits);
+QF_ROUTINE(0x82497828, uint32_t, AnyKindBitSet, GuestAddr progress);
+QF_ROUTINE(0x82497F70, uint32_t, AnyProgressBitA, GuestAddr progress);
+QF_ROUTINE(0x82497FB8, uint32_t, AnyProgressBitB, GuestAddr progress);
+QF_ROUTINE(0x82498000, uint32_t, AllProgressBitsB, GuestAddr progress);
 // How many of the tail's player choices 1 and 2 are set (below 128).
-uint32_t CountTailResultsFlags(Guest g, GuestAddr progress);
-void BeginRunFromSettings(Guest g, GuestAddr progress);
-void RestoreRunFromProgress(Guest g, GuestAddr progress);
+QF_ROUTINE(0x82496568, uint32_t, CountTailResultsFlags, GuestAddr progress);
+QF_ROUTINE(0x82497B58, void, BeginRunFromSettings, GuestAddr progress);
+QF_ROUTINE(0x82497C10, void, RestoreRunFromProgress, GuestAddr progress);
 // Merges the 45 score tables into `table`; `list` (a U32Vector, resized to ten) gets the number of
 // the table each place came from. Without memory for the list it stays empty (logged).
-void BuildTopEntryList(Guest g, GuestAddr progress, GuestAddr table, GuestAddr list);
+QF_ROUTINE(0x8249B320, void, BuildTopEntryList, GuestAddr progress, GuestAddr table, GuestAddr list);
 
 }  // namespace qf

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace rex {
 struct Guest;
@@ -62,8 +63,8 @@ struct ProfileRecord {
   static constexpr uint8_t kCollidable = 2;
   static constexpr uint32_t kNameUnits = 17;
 
-  static GuestAddr GetKindEntry(Guest g, GuestAddr record, uint32_t kind);
-  static GuestAddr GetKindEntryById(Guest g, GuestAddr record, uint32_t id);
+  QF_STATIC_ROUTINE(0x82496150, GuestAddr, GetKindEntry, GuestAddr record, uint32_t kind);
+  QF_STATIC_ROUTINE(0x824961B0, GuestAddr, GetKindEntryById, GuestAddr record, uint32_t id);
 };
 static_assert(offsetof(ProfileRecord, slot_bytes) == 7);
 static_assert(offsetof(ProfileRecord, group_positions) == 19);
@@ -78,7 +79,7 @@ struct ProfileTable {
   ProfileRecord records[kRecords];
 
   // Removes record `index` by moving the records above it down, up to the first free one.
-  static void RemoveAt(Guest g, GuestAddr table, int32_t index);
+  QF_STATIC_ROUTINE(0x824983A8, void, RemoveAt, GuestAddr table, int32_t index);
 };
 static_assert(sizeof(ProfileTable) == 47160);
 
@@ -93,7 +94,7 @@ struct ControllerConfig {
 
   static constexpr uint8_t kChoices = 10;
 
-  static void SetOutputFlag(Guest g, GuestAddr config, uint8_t flag);
+  QF_STATIC_ROUTINE(0x82496338, void, SetOutputFlag, GuestAddr config, uint8_t flag);
 };
 static_assert(sizeof(ControllerConfig) == 20);
 
@@ -119,12 +120,12 @@ struct Settings {
   uint8_t run_collidable;   // +212: a run's collidable-objects option
   uint8_t options_213[16];  // +213..+228
 
-  static uint32_t GetDisplayMode(Guest g, GuestAddr settings);
-  static uint32_t GetByte126(Guest g, GuestAddr settings);
-  static void SetByte126(Guest g, GuestAddr settings, uint8_t value);
-  static float GetByte126Factor(Guest g, GuestAddr settings);
-  static void ResetSoundLevels(Guest g, GuestAddr settings);
-  static void ApplySoundLevels(Guest g, GuestAddr settings);
+  QF_STATIC_ROUTINE(0x824965A8, uint32_t, GetDisplayMode, GuestAddr settings);
+  QF_STATIC_ROUTINE(0x82496598, uint32_t, GetByte126, GuestAddr settings);
+  QF_STATIC_ROUTINE(0x8249A7F8, void, SetByte126, GuestAddr settings, uint8_t value);
+  QF_STATIC_ROUTINE(0x82498048, float, GetByte126Factor, GuestAddr settings);
+  QF_STATIC_ROUTINE(0x824982B0, void, ResetSoundLevels, GuestAddr settings);
+  QF_STATIC_ROUTINE(0x824981A8, void, ApplySoundLevels, GuestAddr settings);
   // SetSoundLevel1..3: the level byte of category C and its sound category.
   template <uint32_t C>
   static void SetSoundLevel(Guest g, GuestAddr settings, int32_t level);
@@ -165,8 +166,8 @@ struct TopTenTable {
   static constexpr int32_t kEmpty = -1;
   Entry entries[kEntries];
 
-  static void Clear(Guest g, GuestAddr table);
-  static int32_t Insert(Guest g, GuestAddr table, uint32_t score, int32_t id);
+  QF_STATIC_ROUTINE(0x82496250, void, Clear, GuestAddr table);
+  QF_STATIC_ROUTINE(0x824962B0, int32_t, Insert, GuestAddr table, uint32_t score, int32_t id);
 };
 static_assert(sizeof(TopTenTable) == 80);
 

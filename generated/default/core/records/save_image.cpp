@@ -12,7 +12,7 @@
 #include "core/records/settings.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_services.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -9,6 +9,7 @@
 
 #include "core/records/save_image_format.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -17,16 +18,16 @@ namespace qf {
 inline constexpr GuestAddr kSaveFileNames = 0x82913CD4;
 
 // Stores the three block checksums of the image.
-void ComputeSaveChecksums(Guest g, GuestAddr image);
+QF_ROUTINE(0x824966C0, void, ComputeSaveChecksums, GuestAddr image);
 // Default contents in all three blocks (with the live effects of the default settings: sound
 // levels and pad output flags), sealed.
-void BuildDefaultSaveImage(Guest g, GuestAddr image);
+QF_ROUTINE(0x8249A868, void, BuildDefaultSaveImage, GuestAddr image);
 
 // The image's verdict; reads nothing outside it and changes nothing.
 SaveImageVerdict CheckSaveImageAt(Guest g, GuestAddr image);
 // 0 when the image is sound, 1 otherwise (wrong trailer, a checksum that does not match, or a
 // table index out of range); the image is left as it was, so asking again gives the same answer.
-uint32_t ValidateSaveImage(Guest g, GuestAddr image);
+QF_ROUTINE(0x824984C0, uint32_t, ValidateSaveImage, GuestAddr image);
 
 // True when the live blocks differ from the image's (the pad byte is not compared).
 bool LiveBlocksDifferFromSaveImage(Guest g, GuestAddr image);
@@ -37,16 +38,16 @@ void UpdateSaveImage(Guest g, GuestAddr image, bool reset);
 // `force` is set). Answers the storage request's result (1 queued, 0 refused), or 0 when the image
 // was already up to date. A refused write gives the image back the contents it had, so that the
 // next call finds the change again and writes it.
-uint32_t WriteSaveImage(Guest g, GuestAddr image, uint32_t reset, uint32_t force);
+QF_ROUTINE(0x8249A8F8, uint32_t, WriteSaveImage, GuestAddr image, uint32_t reset, uint32_t force);
 // Installs a sound image into the live blocks and applies what they imply (sound levels, picture
 // factor, pad output flags, awards). An image that does not pass the checks is refused (logged)
 // and the live blocks stay as they were.
-void LoadSaveImage(Guest g, GuestAddr image);
+QF_ROUTINE(0x8249B458, void, LoadSaveImage, GuestAddr image);
 
 // Queues a read of the save file into `destination`, or into `image` when it is 0.
-uint32_t RequestSaveLoad(Guest g, GuestAddr image, GuestAddr destination);
+QF_ROUTINE(0x82496688, uint32_t, RequestSaveLoad, GuestAddr image, GuestAddr destination);
 // Starts the request that enumerates the saved-game packages and removes the one holding the save
 // file. Neither argument is read by the request.
-uint32_t RequestSaveFileSearch(Guest g, GuestAddr unused, uint32_t passed_on);
+QF_ROUTINE(0x824966B0, uint32_t, RequestSaveFileSearch, GuestAddr unused, uint32_t passed_on);
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -23,14 +24,14 @@ inline constexpr std::array<uint8_t, 10> kDefaultChoicesB = {2, 3, 1, 0, 9, 5, 7
 
 // Writes every default, gives sound categories 1..3 the maximum level and clears the four pads'
 // output flags. `settings` is the live record or the settings block of a save image.
-void SetDefaultSettings(Guest g, GuestAddr settings);
-void SetDefaultChoicesA(Guest g, GuestAddr config);
-void SetDefaultChoicesB(Guest g, GuestAddr config);
+QF_ROUTINE(0x8249A548, void, SetDefaultSettings, GuestAddr settings);
+QF_ROUTINE(0x82496348, void, SetDefaultChoicesA, GuestAddr config);
+QF_ROUTINE(0x82496390, void, SetDefaultChoicesB, GuestAddr config);
 // The ten group-B (eight group-A) bindings of the configuration's pad.
-void ApplyButtonConfig(Guest g, GuestAddr config);
-void ApplyButtonConfigGroupA(Guest g, GuestAddr config);
+QF_ROUTINE(0x824978E0, void, ApplyButtonConfig, GuestAddr config);
+QF_ROUTINE(0x82497870, void, ApplyButtonConfigGroupA, GuestAddr config);
 // i for the lowest set bit 12 + i among bits 12..21; 0 when none is set.
-uint32_t ButtonBitToChoice(Guest g, uint32_t buttons);
+QF_ROUTINE(0x824963E8, uint32_t, ButtonBitToChoice, uint32_t buttons);
 
 // The graphics-state factor of a picture option value.
 float PictureFactor(Guest g, int8_t option);

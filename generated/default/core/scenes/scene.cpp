@@ -4,7 +4,8 @@
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/records/global_records.h"
-#include "platform/crt.h"
+#include "core/records/play_work.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/placeholder.h"
 
@@ -23,7 +24,7 @@ GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
   // The store goes to the global graphics-state block, not to the scene.
   g.set_f32(GetGraphicsState(g) + kGraphicsStateSceneFloat, g.f32(addr::kCoordHigh));
   SetTextFontFlags(g, 0);
-  rex::CallGuest<void>(g, kInitSceneWorkEntry, GetSceneWork(g));
+  rex::CallGuest<void>(g, InitSceneWorkAddress, GetSceneWork(g));
   g.ref<Scene>(scene).exit_code = 0;
   return scene;
 }

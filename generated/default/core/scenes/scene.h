@@ -5,8 +5,13 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -50,11 +55,6 @@ inline constexpr GuestAddr kSceneCreators[] = {
     kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
 
 // Routines of other subsystems the scenes reach by address.
-inline constexpr GuestAddr kInitSceneWorkEntry = 0x82496FC0;
-inline constexpr GuestAddr kRefreshActivePadUserMaskEntry = 0x824352F0;
-inline constexpr GuestAddr kSessionServiceExistsEntry = 0x8242B990;
-inline constexpr GuestAddr kStoreRunStateInProgressEntry = 0x8249A200;   // (progress, flag)
-inline constexpr GuestAddr kMarkKindInBitSetEntry = 0x8249A3B0;          // (progress, kind)
 inline constexpr GuestAddr kShowLocalizedMessageBoxEntry = 0x824BFAA8;   // non-zero when shown
 inline constexpr GuestAddr kShowLocalizedMessageBoxBEntry = 0x824BFED8;  // non-zero when shown
 
@@ -68,48 +68,48 @@ struct Scene {
 
   // Every scene's constructor starts here: the display, graphics state, text flags and scene work
   // record all go back to their start values.
-  static GuestAddr Construct(Guest g, GuestAddr scene);
-  static void Destruct(Guest g, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824891C0, GuestAddr, Construct, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x82489230, void, Destruct, GuestAddr scene);
   // Destruct, then operator delete when bit 0 of `flags` is set; answers the scene.
-  static GuestAddr Destroy(Guest g, GuestAddr scene, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82489328, GuestAddr, Destroy, GuestAddr scene, uint32_t flags);
 };
 static_assert(offsetof(Scene, exit_code) == 8);
 static_assert(sizeof(Scene) == 12);
 
 // The current scene, or 0 while there is none.
-GuestAddr GetCurrentScene(Guest g);
+QF_ROUTINE(0x82489318, GuestAddr, GetCurrentScene);
 // The current scene's per-frame update; nothing while there is no scene.
-void UpdateCurrentScene(Guest g);
+QF_ROUTINE(0x8248A698, void, UpdateCurrentScene);
 
-void StartScenes(Guest g);
-void SceneTransition(Guest g);
+QF_ROUTINE(0x82489270, void, StartScenes);
+QF_ROUTINE(0x8248A9B0, void, SceneTransition);
 // The current scene as the game-play scene, or 0 when there is none.
 GuestAddr GetCurrentGamePlayScene(Guest g);
 
 // Asks for scene `id` at the next commit of the switch latch, also when it is the current id.
 void RequestScene(Guest g, int16_t id);
 // 1 when the switch is done for this call, 0 when the caller must run it again at once.
-uint32_t SceneSwitch(Guest g);
+QF_ROUTINE(0x8248A6F0, uint32_t, SceneSwitch);
 
 // The enter routine of each scene id: creates the scene when its id was just entered, and once the
 // scene has posted an exit code deletes it, prepares the records and requests the next id. All
 // answer 1.
-uint32_t EnterScene1(Guest g);
-uint32_t EnterScene2(Guest g);
-uint32_t EnterScene3(Guest g);
-uint32_t EnterScene4(Guest g);
-uint32_t EnterScene5Or6(Guest g);
-uint32_t EnterScene7(Guest g);
-uint32_t EnterScene8(Guest g);
-uint32_t EnterScene9(Guest g);
-uint32_t EnterScene10(Guest g);
-uint32_t EnterScene11(Guest g);
-uint32_t EnterScene12(Guest g);
-uint32_t EnterScene13(Guest g);
-uint32_t EnterScene14(Guest g);
-uint32_t EnterScene15Or16(Guest g);
-uint32_t EnterScene17(Guest g);
-uint32_t EnterScene18Or19(Guest g);
-uint32_t EnterScene20(Guest g);
+QF_ROUTINE(0x824892D0, uint32_t, EnterScene1);
+QF_ROUTINE(0x82489390, uint32_t, EnterScene2);
+QF_ROUTINE(0x82489418, uint32_t, EnterScene3);
+QF_ROUTINE(0x82489660, uint32_t, EnterScene4);
+QF_ROUTINE(0x824897C0, uint32_t, EnterScene5Or6);
+QF_ROUTINE(0x824898A8, uint32_t, EnterScene7);
+QF_ROUTINE(0x824899E8, uint32_t, EnterScene8);
+QF_ROUTINE(0x82489D80, uint32_t, EnterScene9);
+QF_ROUTINE(0x82489F38, uint32_t, EnterScene10);
+QF_ROUTINE(0x8248A030, uint32_t, EnterScene11);
+QF_ROUTINE(0x8248A130, uint32_t, EnterScene12);
+QF_ROUTINE(0x8248A1D8, uint32_t, EnterScene13);
+QF_ROUTINE(0x8248A258, uint32_t, EnterScene14);
+QF_ROUTINE(0x8248A2E0, uint32_t, EnterScene15Or16);
+QF_ROUTINE(0x8248A3A8, uint32_t, EnterScene17);
+QF_ROUTINE(0x8248A480, uint32_t, EnterScene18Or19);
+QF_ROUTINE(0x8248A568, uint32_t, EnterScene20);
 
 }  // namespace qf

@@ -9,6 +9,8 @@
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -148,16 +150,16 @@ int16_t StageExit(Guest g, uint32_t code) {
     case 3: {
       g.set_u8(progress + kProgressResumeStage, 0);
       CopyResultWordsToProgress(g);
-      rex::CallGuest<void>(g, kMarkKindInBitSetEntry, progress, 1u);
+      rex::CallGuest<void>(g, MarkKindInBitSetAddress, progress, 1u);
       uint32_t w = Progress(g).bits_b;
       bool all_of_0_1_4 = (w & 0x13) == 0x13;
       if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
-        rex::CallGuest<void>(g, kMarkKindInBitSetEntry, progress, 0u);
+        rex::CallGuest<void>(g, MarkKindInBitSetAddress, progress, 0u);
       }
       return 12;
     }
     case 4:
-      rex::CallGuest<void>(g, kStoreRunStateInProgressEntry, progress, 0u);
+      rex::CallGuest<void>(g, StoreRunStateInProgressAddress, progress, 0u);
       CopyResultWordsToProgress(g);
       return 5;
     case 5:
@@ -229,7 +231,7 @@ uint32_t EnterScene3(Guest g) {
     ps.byte_1077 = 1;
     ps.byte_1078 = 0;
     State(g).random_select = 0;
-    rex::CallGuest<GuestAddr>(g, kRefreshActivePadUserMaskEntry);
+    rex::CallGuest<GuestAddr>(g, RefreshActivePadUserMaskAddress);
     switch (code) {
       case 2:
         return 17;
@@ -280,7 +282,7 @@ uint32_t EnterScene4(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     if (code == 1) {
       BeginRunFromSettings(g, GetProgressData(g));
-      rex::CallGuest<void>(g, kStoreRunStateInProgressEntry, GetProgressData(g), 0u);
+      rex::CallGuest<void>(g, StoreRunStateInProgressAddress, GetProgressData(g), 0u);
       ClearRecordCounters(g);
       return 8;
     }
@@ -337,7 +339,7 @@ uint32_t EnterScene8(Guest g) {
 uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
-    if (rex::CallGuest<uint32_t>(g, kSessionServiceIsState6Entry) != 0) {
+    if (rex::CallGuest<uint32_t>(g, SessionServiceIsState6Address) != 0) {
       SetSourceBytes(g, Setup(g).byte_129, Setup(g).byte_130);
     } else {
       SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
@@ -346,7 +348,7 @@ uint32_t EnterScene9(Guest g) {
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
-    if (rex::CallGuest<uint32_t>(g, kSessionServiceExistsEntry) == 0) return 7;
+    if (rex::CallGuest<uint32_t>(g, SessionServiceExistsAddress) == 0) return 7;
     Setup(g).byte_1077 = 1;
     return Setup(g).flow_byte ? 18 : 15;
   };

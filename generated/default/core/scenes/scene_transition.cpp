@@ -35,7 +35,7 @@ bool ConsoleChecks(Guest g) {
     // Back to the main menu, once the box has been shown.
     if (rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxEntry) == 0) return false;
     ClearUserEventFlag(g);
-    rex::CallGuest<void>(g, kShutdownOnlineSessionEntry);
+    rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
     g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1048 = 1;
     SoundStopAll(g, 0);
     HandleDeleteTarget(g, kCurrentSceneHandle);

@@ -6,10 +6,10 @@
 #include "core/session/session_search.h"
 #include "core/system/online_group.h"
 #include "core/system/user_signin.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
-#include "platform/xstats.h"
-#include "platform/xuser.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
+#include "platform/xam/xstats.h"
+#include "platform/xam/xuser.h"
 
 namespace qf {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/session/session_service.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -19,21 +20,21 @@ inline constexpr uint32_t kGroupEntryPairSecond = 0x70;         // u64
 inline constexpr GuestAddr kPackedNameFactors = 0x8200A898;
 inline constexpr uint32_t kPackedNameCharacters = 16;
 
-uint32_t IsRemoteGroupEntryInThisTitle(Guest g, int32_t k);
+QF_ROUTINE(0x824320D0, uint32_t, IsRemoteGroupEntryInThisTitle, int32_t k);
 // The address of the entry's session id when the k-th remote entry plays this game, else 0.
 GuestAddr GetRemoteGroupEntrySessionId(Guest g, int32_t k);
-uint32_t GetRemoteGroupEntryPair(Guest g, GuestAddr a, GuestAddr b, int32_t k);
+QF_ROUTINE(0x82432138, uint32_t, GetRemoteGroupEntryPair, GuestAddr a, GuestAddr b, int32_t k);
 // The k-th remote entry's gamer card, when the active user may view it (as ShowGamerCardForXuid).
-uint32_t ShowRemoteGroupEntryGamerCard(Guest g, int32_t k);
-uint32_t SearchRemoteGroupEntrySession(Guest g, int32_t k);
-uint32_t AreSessionBytesSetAndReady(Guest g);
-uint32_t ShowFriendsOrSessionUi(Guest g);
-uint32_t ShowMemberGamerCard(Guest g, uint32_t index);
+QF_ROUTINE(0x82432058, uint32_t, ShowRemoteGroupEntryGamerCard, int32_t k);
+QF_ROUTINE(0x824324C8, uint32_t, SearchRemoteGroupEntrySession, int32_t k);
+QF_ROUTINE(0x82431430, uint32_t, AreSessionBytesSetAndReady);
+QF_ROUTINE(0x82432658, uint32_t, ShowFriendsOrSessionUi);
+QF_ROUTINE(0x82431488, uint32_t, ShowMemberGamerCard, uint32_t index);
 // The name text of member name slot `index`, or the shared empty text.
-GuestAddr GetSessionPlayerName(Guest g, uint32_t index);
+QF_ROUTINE(0x824326F8, GuestAddr, GetSessionPlayerName, uint32_t index);
 // Packs the first 16 characters of the wide string `text` into the session's name words.
-void SetPackedSessionName(Guest g, GuestAddr text);
+QF_ROUTINE(0x824325A8, void, SetPackedSessionName, GuestAddr text);
 // std::vector<SessionProperty>::push_back.
-void PushBackSessionProperty(Guest g, GuestAddr vector, GuestAddr property);
+QF_ROUTINE(0x82434AF8, void, PushBackSessionProperty, GuestAddr vector, GuestAddr property);
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/session/session_service.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -30,20 +31,20 @@ inline constexpr int32_t kPingFourBars = 51, kPingThreeBars = 102, kPingTwoBars 
 uint32_t RateToBars(uint32_t rate);
 uint32_t PingToBars(int32_t ms);
 
-uint32_t IsConnectionMeasured(Guest g);
-uint32_t GetUpstreamRate(Guest g);
-uint32_t GetDownstreamRate(Guest g);
-uint32_t GetUpstreamBars(Guest g);
-uint32_t GetDownstreamBars(Guest g);
-uint32_t GetConnectionRate(Guest g);
+QF_ROUTINE(0x824301A0, uint32_t, IsConnectionMeasured);
+QF_ROUTINE(0x824301C8, uint32_t, GetUpstreamRate);
+QF_ROUTINE(0x82430298, uint32_t, GetDownstreamRate);
+QF_ROUTINE(0x82430208, uint32_t, GetUpstreamBars);
+QF_ROUTINE(0x824302D8, uint32_t, GetDownstreamBars);
+QF_ROUTINE(0x82430368, uint32_t, GetConnectionRate);
 
-uint32_t GetMemberPingBars(Guest g, uint32_t member);
-uint32_t GetSearchResultPingBars(Guest g, uint32_t result);
+QF_ROUTINE(0x82431578, uint32_t, GetMemberPingBars, uint32_t member);
+QF_ROUTINE(0x82431500, uint32_t, GetSearchResultPingBars, uint32_t result);
 uint32_t GetMemberUpstreamRate(Guest g, uint32_t member);
-uint32_t GetMemberDownstreamRate(Guest g, uint32_t member);
-uint32_t GetMemberUpstreamBars(Guest g, uint32_t member);
-uint32_t GetMemberDownstreamBars(Guest g, uint32_t member);
-uint32_t GetMemberConnectionBars(Guest g, uint32_t member);
+QF_ROUTINE(0x82431748, uint32_t, GetMemberDownstreamRate, uint32_t member);
+QF_ROUTINE(0x824316D0, uint32_t, GetMemberUpstreamBars, uint32_t member);
+QF_ROUTINE(0x82431820, uint32_t, GetMemberDownstreamBars, uint32_t member);
+QF_ROUTINE(0x82431898, uint32_t, GetMemberConnectionBars, uint32_t member);
 // The input send class for a session setting record (its byte +1).
 uint32_t SendClassForSelector(Guest g, GuestAddr record);
 
@@ -59,8 +60,7 @@ uint8_t SendMessageToMember(Guest g, uint32_t member, GuestAddr block, uint32_t 
                             uint32_t flags);
 uint8_t SendMessageToMemberIndex(Guest g, uint8_t member, GuestAddr data, uint32_t size,
                                  uint32_t flags, uint32_t id);
-uint8_t SendMessageToMemberIndexFlags3(Guest g, uint8_t member, GuestAddr data, uint32_t size,
-                                       uint32_t id);
+QF_ROUTINE(0x82432648, uint8_t, SendMessageToMemberIndexFlags3, uint8_t member, GuestAddr data, uint32_t size, uint32_t id);
 uint8_t SendGameData(Guest g, int32_t target, GuestAddr data, uint32_t size, uint8_t reliable,
                      uint8_t ordered);
 

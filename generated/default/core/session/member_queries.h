@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/session/session_service.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -51,39 +52,39 @@ inline constexpr uint32_t kLinkClassLocal = 7;
 inline constexpr int16_t kRoundTripNone = -1, kRoundTripLocal = 0;
 inline constexpr uint8_t kSentMarksLocal = 1, kProbeDoneLocal = 1;
 
-GuestAddr SessionServiceMemberLookupSlot14(Guest g, int32_t index);
-GuestAddr SessionServiceMemberLookupSlot15(Guest g, uint64_t xuid);
-uint8_t GetMemberRecordByte20(Guest g, int32_t index);
-void SetMemberRecordByte20(Guest g, int32_t index, uint8_t value);
-void SetMemberRecordByte20ByXuid(Guest g, uint64_t xuid, uint8_t value);
-uint8_t GetMemberRecordByte22(Guest g, int32_t index);
-void SetMemberRecordByte22(Guest g, int32_t index, uint8_t value);
-void SetMemberRecordByte22ByXuid(Guest g, uint64_t xuid, uint8_t value);
-uint8_t GetMemberRecordByte23(Guest g, int32_t index);
-void SetMemberRecordByte23(Guest g, int32_t index, uint8_t value);
+QF_ROUTINE(0x8242E998, GuestAddr, SessionServiceMemberLookupSlot14, int32_t index);
+QF_ROUTINE(0x8242EA30, GuestAddr, SessionServiceMemberLookupSlot15, uint64_t xuid);
+QF_ROUTINE(0x8242EAC8, uint8_t, GetMemberRecordByte20, int32_t index);
+QF_ROUTINE(0x8242EB08, void, SetMemberRecordByte20, int32_t index, uint8_t value);
+QF_ROUTINE(0x8242EB40, void, SetMemberRecordByte20ByXuid, uint64_t xuid, uint8_t value);
+QF_ROUTINE(0x8242EB78, uint8_t, GetMemberRecordByte22, int32_t index);
+QF_ROUTINE(0x8242EBB8, void, SetMemberRecordByte22, int32_t index, uint8_t value);
+QF_ROUTINE(0x8242EBF0, void, SetMemberRecordByte22ByXuid, uint64_t xuid, uint8_t value);
+QF_ROUTINE(0x8242EC28, uint8_t, GetMemberRecordByte23, int32_t index);
+QF_ROUTINE(0x8242EC68, void, SetMemberRecordByte23, int32_t index, uint8_t value);
 
-uint32_t SessionServiceQuery26State(Guest g);
-uint32_t CountLocalSessionMembers(Guest g);
-void SetLocalMembersSlot18(Guest g, uint8_t flag);
+QF_ROUTINE(0x8242EF60, uint32_t, SessionServiceQuery26State);
+QF_ROUTINE(0x824303E0, uint32_t, CountLocalSessionMembers);
+QF_ROUTINE(0x82430510, void, SetLocalMembersSlot18, uint8_t flag);
 
-int32_t SessionServiceSlot11Then(Guest g);
-uint32_t SetProperty1FTopByte(Guest g, uint8_t value);
+QF_ROUTINE(0x824305D8, int32_t, SessionServiceSlot11Then);
+QF_ROUTINE(0x8242E5F8, uint32_t, SetProperty1FTopByte, uint8_t value);
 
 inline constexpr uint32_t kContextSession8 = 8, kContextSession10 = 10;
 uint32_t SetSessionContextValue(Guest g, uint32_t id, uint32_t value);
 uint32_t SetSessionContext8(Guest g, uint32_t value);
 uint32_t SessionServiceCall10(Guest g);
-uint32_t SessionServiceGetSlot22Value(Guest g, GuestAddr out);
-uint32_t GetContextRecord4IsOne(Guest g, GuestAddr out);
+QF_ROUTINE(0x8242E788, uint32_t, SessionServiceGetSlot22Value, GuestAddr out);
+QF_ROUTINE(0x8242E6D8, uint32_t, GetContextRecord4IsOne, GuestAddr out);
 uint32_t GetContextRecord10Value(Guest g, GuestAddr out);
 uint32_t IsContextRecord0Twelve(Guest g);
-uint32_t SessionServiceSlot22Check(Guest g);
+QF_ROUTINE(0x8242E930, uint32_t, SessionServiceSlot22Check);
 
-uint32_t GetSessionOptionValue1(Guest g);
-uint32_t GetSessionOptionValue2(Guest g);
-uint32_t SumSessionOptions1And2(Guest g);
-uint32_t ClearSessionOption17(Guest g);
-uint32_t IsSlot27ResultExpected(Guest g);
+QF_ROUTINE(0x8242F6D8, uint32_t, GetSessionOptionValue1);
+QF_ROUTINE(0x8242F748, uint32_t, GetSessionOptionValue2);
+QF_ROUTINE(0x8242F820, uint32_t, SumSessionOptions1And2);
+QF_ROUTINE(0x8242F7B8, uint32_t, ClearSessionOption17);
+QF_ROUTINE(0x8242F688, uint32_t, IsSlot27ResultExpected);
 
 uint8_t SendToSessionMember(Guest g, uint8_t target, GuestAddr data, uint32_t size, uint32_t flags);
 uint8_t GetMemberPeerKey(Guest g, int32_t index);

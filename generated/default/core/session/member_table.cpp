@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/session/member_table.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

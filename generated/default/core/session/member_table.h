@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/session/session_service.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -57,30 +58,27 @@ inline constexpr uint32_t kInputSendClassDefault = 12;
 inline constexpr GuestAddr kSessionEventByteA = 0x829A1951;
 inline constexpr GuestAddr kSessionEventByteB = 0x829A1952;
 
-inline constexpr GuestAddr kGetSessionMemberCountEntry = 0x8242ECF0;
-inline constexpr GuestAddr kIsUserBitSetInLocalMaskEntry = 0x8242ED10;
-inline constexpr GuestAddr kTableMemberSlot15IsOneEntry = 0x8242ED40;
 
-void RefreshSessionMemberTable(Guest g);
+QF_ROUTINE(0x82434290, void, RefreshSessionMemberTable);
 // Bit i: member i is on another console and in the session, one member per group.
 uint32_t BuildRemoteMemberMask(Guest g);
-uint32_t GetSessionMemberCount(Guest g);
-uint32_t IsUserBitSetInLocalMask(Guest g, uint32_t member);
+QF_ROUTINE(0x8242ECF0, uint32_t, GetSessionMemberCount);
+QF_ROUTINE(0x8242ED10, uint32_t, IsUserBitSetInLocalMask, uint32_t member);
 uint32_t GetLocalSessionMemberCount(Guest g);
 // Not bounded: callers pass an index below the count.
-uint64_t GetSessionMemberXuid(Guest g, uint32_t member);
-uint8_t GetCachedSlot11IsOne(Guest g);
-uint32_t IsSlot12MemberPresent(Guest g);
-uint32_t TableMemberSlot15IsOne(Guest g, int32_t member);
+QF_ROUTINE(0x8242EE70, uint64_t, GetSessionMemberXuid, uint32_t member);
+QF_ROUTINE(0x8242EEE8, uint8_t, GetCachedSlot11IsOne);
+QF_ROUTINE(0x8242EEF8, uint32_t, IsSlot12MemberPresent);
+QF_ROUTINE(0x8242ED40, uint32_t, TableMemberSlot15IsOne, int32_t member);
 uint32_t TableMemberSlot10IsOne(Guest g, int32_t member);
 uint32_t TableMemberSlot14IsOne(Guest g, int32_t member);
 uint32_t TableMemberSlot12IsOne(Guest g, int32_t member);
 uint32_t XuidMemberSlot14IsOne(Guest g, uint64_t xuid);
 uint32_t XuidMemberSlot12IsOne(Guest g, uint64_t xuid);
-uint32_t IndexedMemberSlot15IsOne(Guest g, int32_t index);
-uint8_t GetSessionEventFlagA(Guest g);
-void ClearSessionEventFlagA(Guest g);
-uint8_t GetSessionRecordByte(Guest g);
-void ClearSessionEventFlagB(Guest g);
+QF_ROUTINE(0x82430490, uint32_t, IndexedMemberSlot15IsOne, int32_t index);
+QF_ROUTINE(0x8242F858, uint8_t, GetSessionEventFlagA);
+QF_ROUTINE(0x8242F868, void, ClearSessionEventFlagA);
+QF_ROUTINE(0x8242F878, uint8_t, GetSessionRecordByte);
+QF_ROUTINE(0x8242F888, void, ClearSessionEventFlagB);
 
 }  // namespace qf

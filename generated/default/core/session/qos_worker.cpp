@@ -12,13 +12,13 @@
 #include "core/session/session_service.h"
 #include "core/session/session_worker.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_string.h"
-#include "platform/xevent.h"
-#include "platform/xnet.h"
-#include "platform/xobject.h"
-#include "platform/xthread.h"
-#include "platform/xtime.h"
+#include "platform/net/xnet.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xthread.h"
+#include "platform/xapi/xtime.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/sync.h"
@@ -257,7 +257,7 @@ uint32_t StartQosWorker(Guest g) {
   g.set_u32(kQosServiceLookupTick, 0);
   GuestMemset(g.base, kQosServiceResult, 0, sizeof(QosServiceResult));
   GuestMemset(g.base, kQosListenSessionId, 0, 8);
-  const uint32_t handle = ThreadStart(g, kQosWorkerThreadEntry, kQosWorkerProcessor);
+  const uint32_t handle = ThreadStart(g, QosWorkerThreadAddress, kQosWorkerProcessor);
   g.set_u32(kQosThreadHandle, handle);
   if (!handle) {
     rex::ppc::StoreReleaseU8(g.base, kQosRunFlag, 0);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -44,16 +45,13 @@ inline constexpr uint32_t kQosRetryMs = 10'000, kQosServiceProbeMs = 10'000;
 // Machine states.
 inline constexpr int16_t kQosIdle = 0, kQosMemberProbe = 1, kQosServiceProbe = 2;
 
-inline constexpr GuestAddr kQosLookupMachineEntry = 0x82432740;
-inline constexpr GuestAddr kStartQosWorkerEntry = 0x824337E8;
 
-uint32_t StartQosWorker(Guest g);
-inline constexpr GuestAddr kQosWorkerThreadEntry = 0x824336B8;
-uint32_t QosWorkerThread(Guest g, uint32_t parameter);
+QF_ROUTINE(0x824337E8, uint32_t, StartQosWorker);
+QF_ROUTINE(0x824336B8, uint32_t, QosWorkerThread, uint32_t parameter);
 // The machine until it is done for this pass (the thread's loop body without its sleep).
 void QosWorkerPass(Guest g);
 // 0: run again at once; 1: done for this pass.
-uint8_t QosLookupMachine(Guest g);
+QF_ROUTINE(0x82432740, uint8_t, QosLookupMachine);
 void RefreshQosSessionInfo(Guest g);
 void QosListen(Guest g);
 void QosRecordResult(Guest g, int16_t round_trip, uint8_t retry, uint32_t up, uint32_t down);

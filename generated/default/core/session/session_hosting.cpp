@@ -7,9 +7,9 @@
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/system/platform_services.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
-#include "platform/xuser.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
+#include "platform/xam/xuser.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -25,7 +25,7 @@ constexpr uint32_t kSessionMode1 = 1;
 
 // Through its guest entry, as the game calls it.
 uint32_t NatType(Guest g) {
-  return rex::CallGuest<uint32_t>(g, kGetNatTypeEntry);
+  return rex::CallGuest<uint32_t>(g, GetNatTypeAddress);
 }
 
 void SetInt32(Guest g, GuestAddr p, uint32_t id, uint32_t value) {

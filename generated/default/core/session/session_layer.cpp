@@ -18,18 +18,18 @@
 #include "core/system/session_notice_overlay.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt.h"
+#include "platform/audio/xaudio2.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
+#include "platform/crt/std_vector.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/std_vector.h"
-#include "platform/xaudio2.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
-#include "platform/xobject.h"
-#include "platform/xthread.h"
-#include "platform/xtime.h"
-#include "platform/xuser.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xthread.h"
+#include "platform/xapi/xtime.h"
 #include "rex/logging.h"
 #include "rex/ppc/sync.h"
 
@@ -225,7 +225,7 @@ uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word) {
   ReleaseSessionSearch(g);
   if (!g.u32(kSessionWorkerThreadHandle)) {
     rex::ppc::StoreReleaseU8(g.base, kSessionWorkerRunFlag, 1);
-    const uint32_t handle = ThreadStart(g, kSessionWorkerThreadEntry, kSessionWorkerProcessor);
+    const uint32_t handle = ThreadStart(g, SessionWorkerThreadAddress, kSessionWorkerProcessor);
     g.set_u32(kSessionWorkerThreadHandle, handle);
     if (!handle) rex::ppc::StoreReleaseU8(g.base, kSessionWorkerRunFlag, 0);
   }

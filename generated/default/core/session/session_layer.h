@@ -12,6 +12,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "rex/ppc/sync.h"
 
 namespace qf {
@@ -39,17 +40,15 @@ inline constexpr uint32_t kSessionAudioProcessor = 0x10;
 inline constexpr uint32_t kSessionModeDefault = 2;
 inline constexpr uint32_t kSessionSearchLimitDefault = 20;
 
-inline constexpr GuestAddr kStartSessionLayerEntry = 0x824338E8;
-inline constexpr GuestAddr kShutdownOnlineSessionEntry = 0x8242FA38;
 
 // Once at start-up, before any other routine of the layer.
-void SessionLayerInit(Guest g);
+QF_ROUTINE(0x82433170, void, SessionLayerInit);
 // 1 when the layer runs for `user_index` (0..3); `users_word` the users' mask to create with, 0 to
 // collect it. 0 on failure (the invite pad becomes -1).
-uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word);
+QF_ROUTINE(0x824338E8, uint32_t, StartSessionLayer, uint32_t user_index, uint32_t users_word);
 // Stops both workers and releases the service when the layer runs; always resets the
 // synchronised-input membership. Safe while idle.
-void ShutdownOnlineSession(Guest g);
+QF_ROUTINE(0x8242FA38, void, ShutdownOnlineSession);
 void StopSessionWorker(Guest g);
 void StopQosWorker(Guest g);
 void ClearMembershipEndFlag(Guest g);

@@ -10,9 +10,10 @@
 
 #include <cstdint>
 
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -69,8 +70,7 @@ void SessionListenerOnMessage(Guest g, GuestAddr listener, GuestAddr sender, uin
 void SessionListenerOnInviteAccepted(Guest g, GuestAddr listener, uint32_t pad, GuestAddr record);
 
 // Calls the listener's slot 12 when the listener exists: (event id 0..12, handler address).
-inline constexpr rex::GuestAddr kRegisterSessionEventHandlerEntry = 0x8242D120;
-void RegisterSessionEventHandler(Guest g, int32_t id, GuestAddr handler);
+QF_ROUTINE(0x8242D120, void, RegisterSessionEventHandler, int32_t id, GuestAddr handler);
 // `InvitePad` = pad when below 4, else -1.
 void SetInvitePad(Guest g, uint32_t pad);
 // Copies the 84-byte invite record; marks the invite fetched.
@@ -82,13 +82,12 @@ uint32_t DeferredSessionEventThread(Guest g, uint32_t parameter);
 GuestAddr DeferredSessionEventThreadEntry(Guest g);
 
 // This console's NAT type: 1, 2 or 3; 1 when the system cannot tell.
-inline constexpr GuestAddr kGetNatTypeEntry = 0x8242CBD0;
-uint32_t GetNatType(Guest g);
-uint32_t IsNatTypeOpen(Guest g);
-uint32_t NatTypesCompatible(Guest g, uint32_t own, uint32_t other);
+QF_ROUTINE(0x8242CBD0, uint32_t, GetNatType);
+QF_ROUTINE(0x8242CBD8, uint32_t, IsNatTypeOpen);
+QF_ROUTINE(0x8242CC50, uint32_t, NatTypesCompatible, uint32_t own, uint32_t other);
 // Appends the text naming NAT type `type` to the wide string `out` with two further format values;
 // any other type appends nothing.
 void FormatNatTypeText(Guest g, uint32_t type, GuestAddr out, uint32_t a, uint32_t b);
-uint32_t IsEthernetLinkUp(Guest g);
+QF_ROUTINE(0x8242CC98, uint32_t, IsEthernetLinkUp);
 
 }  // namespace qf

@@ -4,7 +4,7 @@
 #include "core/session/session_search.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "platform/xuser.h"
+#include "platform/xam/xuser.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/session/session_service.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -15,24 +16,24 @@ inline constexpr uint32_t kPrivilegeViewProfiles = 249, kPrivilegeViewFriendProf
 // Characters of a host name the game keeps (the 32-byte text keeps its terminator).
 inline constexpr uint32_t kHostNameCharacters = 15;
 
-uint32_t SessionSearchGetCount(Guest g);
-uint32_t SessionSearchSlot2IsZero(Guest g);
-GuestAddr SessionSearchGetResult(Guest g, uint32_t index);
-GuestAddr SessionSearchGetProbeRecord(Guest g, uint32_t index);
-uint32_t SessionSearchResultGetContext(Guest g, uint32_t index, uint32_t id);
-uint32_t SearchResultContext5(Guest g, uint32_t index);
-uint32_t SearchResultContext6(Guest g, uint32_t index);
-uint32_t SearchResultContext7(Guest g, uint32_t index);
-uint32_t SearchResultContext8(Guest g, uint32_t index);
-uint32_t SearchResultContext9IsOne(Guest g, uint32_t index);
-uint32_t SearchResultProperty16(Guest g, uint32_t index);
-uint32_t SearchResultProperty17(Guest g, uint32_t index);
-uint32_t SearchResultFilledSlots(Guest g, uint32_t index);
-uint32_t SearchResultTotalSlots(Guest g, uint32_t index);
-int32_t SessionSearchResultGetRtt(Guest g, uint32_t index);
+QF_ROUTINE(0x8242C088, uint32_t, SessionSearchGetCount);
+QF_ROUTINE(0x8242C328, uint32_t, SessionSearchSlot2IsZero);
+QF_ROUTINE(0x8242C0D0, GuestAddr, SessionSearchGetResult, uint32_t index);
+QF_ROUTINE(0x8242C268, GuestAddr, SessionSearchGetProbeRecord, uint32_t index);
+QF_ROUTINE(0x8242C1C0, uint32_t, SessionSearchResultGetContext, uint32_t index, uint32_t id);
+QF_ROUTINE(0x8242D420, uint32_t, SearchResultContext5, uint32_t index);
+QF_ROUTINE(0x8242D430, uint32_t, SearchResultContext6, uint32_t index);
+QF_ROUTINE(0x8242D438, uint32_t, SearchResultContext7, uint32_t index);
+QF_ROUTINE(0x8242D428, uint32_t, SearchResultContext8, uint32_t index);
+QF_ROUTINE(0x8242D550, uint32_t, SearchResultContext9IsOne, uint32_t index);
+QF_ROUTINE(0x8242D440, uint32_t, SearchResultProperty16, uint32_t index);
+QF_ROUTINE(0x8242D4C8, uint32_t, SearchResultProperty17, uint32_t index);
+QF_ROUTINE(0x8242D580, uint32_t, SearchResultFilledSlots, uint32_t index);
+QF_ROUTINE(0x8242D5E0, uint32_t, SearchResultTotalSlots, uint32_t index);
+QF_ROUTINE(0x8242D3D0, int32_t, SessionSearchResultGetRtt, uint32_t index);
 
-uint32_t JoinSessionFromSearchResult(Guest g, uint32_t index);
-uint32_t JoinSessionFromInvite(Guest g);
+QF_ROUTINE(0x8242BE40, uint32_t, JoinSessionFromSearchResult, uint32_t index);
+QF_ROUTINE(0x8242BCB8, uint32_t, JoinSessionFromInvite);
 GuestAddr GetInviteInfoRecord(Guest g);
 
 uint32_t CanViewProfiles(Guest g);
@@ -41,7 +42,7 @@ uint32_t ShowGamerCardForXuid(Guest g, uint64_t xuid);
 // Whether the active user may see the gamer card of `xuid` (profiles, or friends' profiles of a
 // friend).
 uint32_t MayShowGamerCard(Guest g, uint64_t xuid);
-uint32_t ShowSearchResultHostGamerCard(Guest g, uint32_t index);
-uint32_t IsSearchResultHostFriend(Guest g, uint32_t index);
+QF_ROUTINE(0x8242D208, uint32_t, ShowSearchResultHostGamerCard, uint32_t index);
+QF_ROUTINE(0x8242D320, uint32_t, IsSearchResultHostFriend, uint32_t index);
 
 }  // namespace qf

@@ -2,9 +2,9 @@
 
 #include "core/session/session_service.h"
 #include "core/system/online_group.h"
-#include "platform/xevent.h"
-#include "platform/xmutex.h"
-#include "platform/xuser.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xmutex.h"
 #include "rex/logging.h"
 #include "rex/ppc/sync.h"
 

@@ -10,9 +10,10 @@
 
 #include <cstdint>
 
-#include "platform/xsession.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -117,55 +118,54 @@ class SessionLock {
 };
 
 // --- Session state words -------------------------------------------------------------------------
-void SetSessionModeOne(Guest g);
-void SetSessionModeTwo(Guest g);
+QF_ROUTINE(0x8242C868, void, SetSessionModeOne);
+QF_ROUTINE(0x8242C858, void, SetSessionModeTwo);
 uint32_t IsSessionModeOne(Guest g);
-void SetSessionSlot5Flag(Guest g, uint8_t flag);
-void ClearSessionCreateValues64(Guest g);
-void SetSessionCreateValue16(Guest g, uint32_t value);
-void SetSessionCreateValue18(Guest g, uint32_t value);
-void SetSessionCreateValue19(Guest g, uint32_t value);
-void SetSessionSearchLimit(Guest g, uint32_t value);
-uint32_t IsLastJoinResultCode80155202(Guest g);
+QF_ROUTINE(0x8242BBB0, void, SetSessionSlot5Flag, uint8_t flag);
+QF_ROUTINE(0x8242BC58, void, ClearSessionCreateValues64);
+QF_ROUTINE(0x8242BC88, void, SetSessionCreateValue16, uint32_t value);
+QF_ROUTINE(0x8242BC98, void, SetSessionCreateValue18, uint32_t value);
+QF_ROUTINE(0x8242BCA8, void, SetSessionCreateValue19, uint32_t value);
+QF_ROUTINE(0x8242C0C0, void, SetSessionSearchLimit, uint32_t value);
+QF_ROUTINE(0x8242C068, uint32_t, IsLastJoinResultCode80155202);
 // Entries of the online group list minus its marked entries (may be negative).
-int32_t SessionListUnmarkedCount(Guest g);
+QF_ROUTINE(0x8242C918, int32_t, SessionListUnmarkedCount);
 
 // --- Service-level wrappers ----------------------------------------------------------------------
-inline constexpr GuestAddr kSessionServiceIsState6Entry = 0x8242ECA0;
 uint32_t SessionServicePump(Guest g);
 // The service's state number; -1 without a service.
-int32_t SessionServiceGetState(Guest g);
-uint32_t SessionServiceIsState6(Guest g);
-uint32_t SessionServiceCallSlot5Locked(Guest g);
-uint32_t SessionServiceSlot11IsOne(Guest g);
-int32_t SessionServiceGetMemberCount(Guest g);
-uint32_t SessionServiceSlot20IsOne(Guest g);
-uint32_t SessionServiceCallSlot33(Guest g);
-void SessionServiceRunSlot6WhenReady(Guest g);
-void ReleaseSessionSearch(Guest g);
+QF_ROUTINE(0x8242BAD0, int32_t, SessionServiceGetState);
+QF_ROUTINE(0x8242ECA0, uint32_t, SessionServiceIsState6);
+QF_ROUTINE(0x8242BAF8, uint32_t, SessionServiceCallSlot5Locked);
+QF_ROUTINE(0x8242C390, uint32_t, SessionServiceSlot11IsOne);
+QF_ROUTINE(0x8242C3E8, int32_t, SessionServiceGetMemberCount);
+QF_ROUTINE(0x8242C410, uint32_t, SessionServiceSlot20IsOne);
+QF_ROUTINE(0x8242C9B8, uint32_t, SessionServiceCallSlot33);
+QF_ROUTINE(0x8242C468, void, SessionServiceRunSlot6WhenReady);
+QF_ROUTINE(0x8242BBC0, void, ReleaseSessionSearch);
 
 // --- Member wrappers (member N from slot 14, member X from slot 15) ------------------------------
-GuestAddr SessionServiceGetMember(Guest g, int32_t index);
-GuestAddr SessionServiceGetMemberByXuid(Guest g, uint64_t xuid);
-uint64_t SessionMemberGetXuid(Guest g, int32_t index);
-GuestAddr SessionMemberGetName(Guest g, int32_t index);
-int32_t SessionMemberGetSlot6(Guest g, int32_t index);
-uint32_t SessionServiceMemberReady(Guest g, int32_t index);
-uint32_t SessionMemberSlot11IsOne(Guest g, int32_t index);
-uint32_t SessionMemberSlot12IsOne(Guest g, int32_t index);
-uint32_t SessionMemberSlot14IsOne(Guest g, int32_t index);
-uint32_t SessionMemberSlot20IsZero(Guest g, int32_t index);
-uint32_t SessionMemberByXuidSlot20IsZero(Guest g, uint64_t xuid);
-uint32_t SessionMemberSlot17IsOne(Guest g, GuestAddr a, GuestAddr b);
+QF_ROUTINE(0x8242D660, GuestAddr, SessionServiceGetMember, int32_t index);
+QF_ROUTINE(0x8242D690, GuestAddr, SessionServiceGetMemberByXuid, uint64_t xuid);
+QF_ROUTINE(0x8242DD28, uint64_t, SessionMemberGetXuid, int32_t index);
+QF_ROUTINE(0x8242C570, GuestAddr, SessionMemberGetName, int32_t index);
+QF_ROUTINE(0x8242DBC8, int32_t, SessionMemberGetSlot6, int32_t index);
+QF_ROUTINE(0x8242DA58, uint32_t, SessionServiceMemberReady, int32_t index);
+QF_ROUTINE(0x8242DCA8, uint32_t, SessionMemberSlot11IsOne, int32_t index);
+QF_ROUTINE(0x8242D958, uint32_t, SessionMemberSlot12IsOne, int32_t index);
+QF_ROUTINE(0x8242D858, uint32_t, SessionMemberSlot14IsOne, int32_t index);
+QF_ROUTINE(0x8242DAD8, uint32_t, SessionMemberSlot20IsZero, int32_t index);
+QF_ROUTINE(0x8242DB50, uint32_t, SessionMemberByXuidSlot20IsZero, uint64_t xuid);
+QF_ROUTINE(0x8242D6C0, uint32_t, SessionMemberSlot17IsOne, GuestAddr a, GuestAddr b);
 
 // --- Member-index finders and counts ---------------------------------------------------------
 uint8_t SessionFindMemberIndex(Guest g, GuestAddr member);
-uint8_t SessionFindMemberIndexByXuid(Guest g, uint64_t xuid);
-uint8_t SessionFindLocalUserMemberIndex(Guest g);
+QF_ROUTINE(0x8242DD98, uint8_t, SessionFindMemberIndexByXuid, uint64_t xuid);
+QF_ROUTINE(0x8242C710, uint8_t, SessionFindLocalUserMemberIndex);
 uint64_t SessionServiceGetSlot12MemberXuid(Guest g);
-uint8_t SessionServiceGetSlot12MemberIndex(Guest g);
+QF_ROUTINE(0x8242DEA0, uint8_t, SessionServiceGetSlot12MemberIndex);
 uint32_t CountMembersWithSlot17(Guest g, GuestAddr member);
-uint32_t CountMembersWithSlot17ForXuid(Guest g, uint64_t xuid);
+QF_ROUTINE(0x8242D7F8, uint32_t, CountMembersWithSlot17ForXuid, uint64_t xuid);
 
 // --- Session properties -------------------------------------------------------------------------
 inline constexpr uint32_t kPropertyInt08 = 0x10000008, kPropertyInt0A = 0x1000000A;
@@ -176,26 +176,26 @@ inline constexpr uint32_t kPropertyInt1F = 0x1000001F;
 
 // Copies property `id`'s word +16 to `out`; 1, or 0 with `out` unchanged.
 uint32_t SessionServiceGetIntProperty(Guest g, uint32_t id, GuestAddr out);
-uint32_t SessionServiceGetIntProperty08(Guest g, GuestAddr out);
-uint32_t SessionServiceGetIntProperty0A(Guest g, GuestAddr out);
-uint32_t SessionServiceGetIntProperty18(Guest g, GuestAddr out);
-uint32_t SessionServiceGetIntProperty19(Guest g, GuestAddr out);
-uint32_t SessionServiceGetIntProperty1A(Guest g, GuestAddr out);
-uint32_t SessionServiceGetIntProperty1B(Guest g, GuestAddr out);
+QF_ROUTINE(0x8242E4E0, uint32_t, SessionServiceGetIntProperty08, GuestAddr out);
+QF_ROUTINE(0x8242DFD8, uint32_t, SessionServiceGetIntProperty0A, GuestAddr out);
+QF_ROUTINE(0x8242E080, uint32_t, SessionServiceGetIntProperty18, GuestAddr out);
+QF_ROUTINE(0x8242E128, uint32_t, SessionServiceGetIntProperty19, GuestAddr out);
+QF_ROUTINE(0x8242E1D0, uint32_t, SessionServiceGetIntProperty1A, GuestAddr out);
+QF_ROUTINE(0x8242E278, uint32_t, SessionServiceGetIntProperty1B, GuestAddr out);
 uint32_t SessionServiceGetIntProperty1F(Guest g, GuestAddr out);
-uint32_t SessionServiceGetProperty1FThunk(Guest g, GuestAddr out);
-uint32_t GetProperty1FByte0(Guest g, GuestAddr out);
-uint32_t GetProperty1FByte1(Guest g, GuestAddr out);
-uint32_t IsProperty1FByte3Two(Guest g);
+QF_ROUTINE(0x8242E3C8, uint32_t, SessionServiceGetProperty1FThunk, GuestAddr out);
+QF_ROUTINE(0x8242E3D0, uint32_t, GetProperty1FByte0, GuestAddr out);
+QF_ROUTINE(0x8242E430, uint32_t, GetProperty1FByte1, GuestAddr out);
+QF_ROUTINE(0x8242E490, uint32_t, IsProperty1FByte3Two);
 
-uint32_t SessionServiceSetIntProperty(Guest g, uint32_t id, uint32_t value);
-uint32_t SessionServiceSetIntProperty0A(Guest g, uint32_t value);
+QF_ROUTINE(0x8242DF00, uint32_t, SessionServiceSetIntProperty, uint32_t id, uint32_t value);
+QF_ROUTINE(0x8242E588, uint32_t, SessionServiceSetIntProperty0A, uint32_t value);
 uint32_t SessionServiceSetIntProperty16(Guest g, uint32_t value);
-uint32_t SessionServiceSetIntProperty18(Guest g, uint32_t value);
-uint32_t SessionServiceSetIntProperty19(Guest g, uint32_t value);
-uint32_t SessionServiceSetIntProperty1A(Guest g, uint32_t value);
-uint32_t SessionServiceSetIntProperty1B(Guest g, uint32_t value);
+QF_ROUTINE(0x8242E5A8, uint32_t, SessionServiceSetIntProperty18, uint32_t value);
+QF_ROUTINE(0x8242E5B8, uint32_t, SessionServiceSetIntProperty19, uint32_t value);
+QF_ROUTINE(0x8242E5C8, uint32_t, SessionServiceSetIntProperty1A, uint32_t value);
+QF_ROUTINE(0x8242E5D8, uint32_t, SessionServiceSetIntProperty1B, uint32_t value);
 // Writes the 32-bit word at `value` as property 0x1000001F.
-uint32_t SessionServiceSetIntProperty1F(Guest g, GuestAddr value);
+QF_ROUTINE(0x8242E5E8, uint32_t, SessionServiceSetIntProperty1F, GuestAddr value);
 
 }  // namespace qf

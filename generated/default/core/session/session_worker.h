@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -29,8 +30,7 @@ inline constexpr uint32_t kHandOffDelayMs = 1000;
 inline constexpr uint32_t kWorkerSleepMs = 5;
 inline constexpr int32_t kServiceStateIdle = 0, kServiceStateInSession = 5;
 
-inline constexpr GuestAddr kSessionWorkerThreadEntry = 0x82430B28;
-uint32_t SessionWorkerThread(Guest g, uint32_t parameter);
+QF_ROUTINE(0x82430B28, uint32_t, SessionWorkerThread, uint32_t parameter);
 // One pass of the worker without its sleep (the thread's loop body).
 void SessionWorkerPass(Guest g);
 uint32_t RefreshLocalMembers(Guest g);

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 using rex::Guest;
 
 // Returns 7; the flow reads it as the session protocol version.
-uint32_t ReturnConstant7(Guest g);
+QF_ROUTINE(0x8257A118, uint32_t, ReturnConstant7);
 
 }  // namespace qf

@@ -6,11 +6,12 @@
 
 #include "core/shared/shared_bodies.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kSharedFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x8257A118, ReturnConstant7),
+    QF_ROUTINE_ENTRY(ReturnConstant7),
 });
 
 }  // namespace qf

@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
 #include "core/sound/audio_device.h"
-#include "platform/memory_status.h"
-#include "platform/xaudio2.h"
+#include "platform/audio/xaudio2.h"
+#include "platform/xapi/memory_status.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -4,7 +4,7 @@
 
 #include "core/containers/guest_containers.h"
 #include "core/sound/sound_globals.h"
-#include "platform/xact3.h"
+#include "platform/audio/xact3.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

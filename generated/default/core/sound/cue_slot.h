@@ -9,6 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -24,7 +25,7 @@ struct CueSlot {
 
   // Stops the cue (flags 1) and destroys it like CueStopAndReleaseB, then frees the slot with
   // operator delete when bit 0 of `flags` is set.
-  static void DeletingDestructor(Guest g, GuestAddr slot, uint32_t flags);
+  QF_STATIC_ROUTINE(0x824235C8, void, DeletingDestructor, GuestAddr slot, uint32_t flags);
 };
 static_assert(offsetof(CueSlot, variable_index) == 4);
 static_assert(offsetof(CueSlot, level) == 8);
@@ -33,23 +34,23 @@ static_assert(sizeof(CueSlot) == 12);
 // Plays the cue `name` from bank slot `bank_slot`, or from the first loaded sound bank (in record
 // order) that knows it; into `holder` when it is not 0. 1 when a cue was started; 0 before the
 // sound mode is ready or when no bank knows the name (the holder is then left untouched).
-uint32_t CueDispatcher(Guest g, GuestAddr name, uint32_t bank_slot, GuestAddr holder);
+QF_ROUTINE(0x82424CA8, uint32_t, CueDispatcher, GuestAddr name, uint32_t bank_slot, GuestAddr holder);
 // Voice or system sound `id` (0..366) from bank slot 0.
-uint32_t RequestSoundById(Guest g, int32_t id, GuestAddr holder);
+QF_ROUTINE(0x82425098, uint32_t, RequestSoundById, int32_t id, GuestAddr holder);
 // Sound effect `id` (0..1202) through the sound-effect table; 0 for a silent effect.
-uint32_t PlaySoundEffectById(Guest g, int32_t id, GuestAddr holder);
+QF_ROUTINE(0x82425108, uint32_t, PlaySoundEffectById, int32_t id, GuestAddr holder);
 
 // Empty: no cue, no variable, level at the top of the range.
-void CueSlotInit(Guest g, GuestAddr slot);
+QF_ROUTINE(0x824234D0, void, CueSlotInit, GuestAddr slot);
 // Stops (flags 1) and destroys the held cue and empties the slot; nothing for 0 or an empty slot.
-void CueStopAndRelease(Guest g, GuestAddr slot);
+QF_ROUTINE(0x82423380, void, CueStopAndRelease, GuestAddr slot);
 // The destructor of an embedded slot: stops and destroys the cue, leaves the word as it is.
-void CueStopAndReleaseB(Guest g, GuestAddr slot);
+QF_ROUTINE(0x824234F0, void, CueStopAndReleaseB, GuestAddr slot);
 // Looks up the held cue's variable `name`; nothing for an empty slot.
-void CueSlotBindVariable(Guest g, GuestAddr slot, GuestAddr name);
+QF_ROUTINE(0x82423550, void, CueSlotBindVariable, GuestAddr slot, GuestAddr name);
 // Sets the held cue's level variable to the value of `level` (below) and remembers the level;
 // nothing for an empty slot or a cue without the variable. The level is not clamped.
-void CueSlotSetLevel(Guest g, GuestAddr slot, float level);
+QF_ROUTINE(0x824239C8, void, CueSlotSetLevel, GuestAddr slot, float level);
 
 // The variable value of a level L: (A - L)·C + L·B with A, B, C the image's level constants,
 // each step rounded to single and the last one fused.

@@ -3,7 +3,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/xact3.h"
+#include "platform/audio/xact3.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -13,6 +13,7 @@
 
 #include "core/sound/sound_globals.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -20,28 +21,28 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // --- Start-up and the sound thread --------------------------------------------------------------
-void SoundInit(Guest g);
+QF_ROUTINE(0x82425758, void, SoundInit);
 // Copies the configuration record into the globals once (mode 1 only): 1, else 0.
-uint32_t LoadSoundConfig(Guest g, GuestAddr config);
-void StartSoundLoading(Guest g);
-uint32_t IsSoundReady(Guest g);
+QF_ROUTINE(0x82425580, uint32_t, LoadSoundConfig, GuestAddr config);
+QF_ROUTINE(0x82423318, void, StartSoundLoading);
+QF_ROUTINE(0x82423300, uint32_t, IsSoundReady);
 // The thread body. Runs for the life of the process once the engine is up; returns only when the
 // sound cannot start (logged) or the runtime ends its threads.
-uint32_t SoundThread(Guest g, uint32_t parameter);
+QF_ROUTINE(0x824251C0, uint32_t, SoundThread, uint32_t parameter);
 // Loads folder + name (a stl::String) into memory of kind 2 and stores it at kSoundDataFile.
-void LoadSoundDataFile(Guest g, GuestAddr name);
+QF_ROUTINE(0x82424E70, void, LoadSoundDataFile, GuestAddr name);
 // Creates the engine and initialises it with the global settings in `record`.
-void SoundEngineCreate(Guest g, int32_t record);
+QF_ROUTINE(0x82423648, void, SoundEngineCreate, int32_t record);
 // A sound bank from `record`, stored in bank slot `slot` and answered (0 when it failed).
-GuestAddr CreateSoundBankFromRecord(Guest g, int32_t record, uint32_t slot);
-void CreateInMemoryWaveBankFromRecord(Guest g, int32_t record);
+QF_ROUTINE(0x82423710, GuestAddr, CreateSoundBankFromRecord, int32_t record, uint32_t slot);
+QF_ROUTINE(0x82424C08, void, CreateInMemoryWaveBankFromRecord, int32_t record);
 // Opens folder + name (a stl::String) and creates a streaming wave bank on it.
-void OpenStreamingWaveBank(Guest g, GuestAddr name);
+QF_ROUTINE(0x82424F40, void, OpenStreamingWaveBank, GuestAddr name);
 // The engine's notification callback: sets the event named by the record's context word (+5).
-void SoundNotificationCallback(Guest g, GuestAddr notification);
-void SeedJitterRandomFromTime(Guest g);
-void SoundEmptyFunctionA(Guest g);
-void SoundEmptyFunctionB(Guest g);
+QF_ROUTINE(0x824232E0, void, SoundNotificationCallback, GuestAddr notification);
+QF_ROUTINE(0x82425968, void, SeedJitterRandomFromTime);
+QF_ROUTINE(0x824232F8, void, SoundEmptyFunctionA);
+QF_ROUTINE(0x82424220, void, SoundEmptyFunctionB);
 
 // The bytes of record `record` of the loaded sound data file, when the file has them. A record
 // outside the file (its descriptor or its data past the end) is refused with one log line.
@@ -49,23 +50,23 @@ bool SoundDataRecord(Guest g, int32_t record, GuestAddr* data, uint32_t* size);
 
 // --- Music
 // ------------------------------------------------------------------------------------------
-uint32_t RequestMusicTrack(Guest g, int32_t track, uint32_t unused);
-uint32_t PlayMusicTrack(Guest g, int32_t track, uint32_t unused);
-uint32_t StartMusicCue(Guest g, GuestAddr name);
-void StopMusic(Guest g, int32_t fade_frames);
-void SetMusicFadeFrames(Guest g, int32_t frames);
-void SetMusicLevel(Guest g, float level);
-void PauseSoundCategory(Guest g);
-void ResumeSoundCategory(Guest g);
-uint8_t IsMusicPaused(Guest g);
-void SoundFrameUpdate(Guest g);
-int32_t IntTimesConstantK(Guest g, int32_t n);
+QF_ROUTINE(0x82424940, uint32_t, RequestMusicTrack, int32_t track, uint32_t unused);
+QF_ROUTINE(0x82424228, uint32_t, PlayMusicTrack, int32_t track, uint32_t unused);
+QF_ROUTINE(0x82423EA0, uint32_t, StartMusicCue, GuestAddr name);
+QF_ROUTINE(0x82424070, void, StopMusic, int32_t fade_frames);
+QF_ROUTINE(0x82423340, void, SetMusicFadeFrames, int32_t frames);
+QF_ROUTINE(0x824241C8, void, SetMusicLevel, float level);
+QF_ROUTINE(0x824233F0, void, PauseSoundCategory);
+QF_ROUTINE(0x82423458, void, ResumeSoundCategory);
+QF_ROUTINE(0x824234C0, uint8_t, IsMusicPaused);
+QF_ROUTINE(0x82423D18, void, SoundFrameUpdate);
+QF_ROUTINE(0x82423350, int32_t, IntTimesConstantK, int32_t n);
 
 // --- Categories ---------------------------------------------------------------------------------
-float GetSoundCategoryLevel(Guest g, int32_t category);
-void SetSoundCategoryLevelA(Guest g, uint32_t unused, int32_t category, float level);
-void SetSoundCategory2Level(Guest g, float level);
-void SetSoundCategoryLevelB(Guest g, uint32_t unused, int32_t category, float factor);
-void SoundStopAll(Guest g, uint8_t stop_music);
+QF_ROUTINE(0x82423328, float, GetSoundCategoryLevel, int32_t category);
+QF_ROUTINE(0x824237C8, void, SetSoundCategoryLevelA, uint32_t unused, int32_t category, float level);
+QF_ROUTINE(0x82423C48, void, SetSoundCategory2Level, float level);
+QF_ROUTINE(0x824238C8, void, SetSoundCategoryLevelB, uint32_t unused, int32_t category, float factor);
+QF_ROUTINE(0x82424130, void, SoundStopAll, uint8_t stop_music);
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/sound/sound.h"
-#include "platform/xact3.h"
+#include "platform/audio/xact3.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/image_constants.h"
+#include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -46,8 +47,6 @@ inline constexpr GuestAddr kSoundVector = 0x82991714;       // GuestVector, clea
 inline constexpr GuestAddr kMusicFadeRecords = 0x82991724;  // TimedCallbackSlot[2]
 
 // Guest entries that the start-up hands out by address.
-inline constexpr GuestAddr kSoundThreadEntry = 0x824251C0;
-inline constexpr GuestAddr kSoundNotificationCallbackEntry = 0x824232E0;
 
 // --- Image data
 // ------------------------------------------------------------------------------------

@@ -8,10 +8,10 @@
 #include "core/random/random_generator.h"
 #include "core/sound/sound.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/std_string.h"
-#include "platform/xact3.h"
-#include "platform/xevent.h"
-#include "platform/xthread.h"
+#include "platform/audio/xact3.h"
+#include "platform/crt/std_string.h"
+#include "platform/xapi/xevent.h"
+#include "platform/xapi/xthread.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -139,7 +139,7 @@ void SoundInit(Guest g) {
   g.set_u8(kMusicPaused, 0);
   g.set_u32(kActiveMusicSlot, 0);
   g.set_u32(kMusicFadeFrames, kDefaultMusicFadeFrames);
-  g.set_u32(kSoundThreadHandle, ThreadStart(g, kSoundThreadEntry, kSoundThreadHardwareThread));
+  g.set_u32(kSoundThreadHandle, ThreadStart(g, SoundThreadAddress, kSoundThreadHardwareThread));
   rex::ppc::StoreReleaseU8(g.base, kSoundStartByte, 0);
   StoreSoundMode(g, kSoundModeConfigPending);
   LoadSoundConfig(g, kSoundConfig);
@@ -237,7 +237,7 @@ void SoundEngineCreate(Guest g, int32_t record) {
   p.settings = settings;
   p.settings_size = settings_size;
   p.settings_flags = 1;
-  p.notification_callback = kSoundNotificationCallbackEntry;
+  p.notification_callback = SoundNotificationCallbackAddress;
   hr = rex::CallVirtual<int32_t>(g, engine, kEngineInitialize, frame.addr());
   if (hr < 0) {
     // An engine that did not take its settings is not used: the mode never becomes ready.

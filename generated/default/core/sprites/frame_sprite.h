@@ -22,6 +22,7 @@
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -93,7 +94,7 @@ struct FrameSprite {
   static GuestAddr Construct(Guest g, GuestAddr sprite);
   // `FrameSprite::~FrameSprite`, for owners that embed a sprite: the base table back, the palette
   // and then the image released to the deferred lists.
-  static void Destruct(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82420F68, void, Destruct, GuestAddr sprite);
   // Slot 5 of the base and rectangle tables: Destruct, and the sprite freed when bit 0 of `flags`
   // is set. Result: the sprite.
   static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
@@ -107,7 +108,7 @@ struct FrameSprite {
   // whose record or data lie outside the block is refused and the sprite keeps its frame.
   static void SetFrame(Guest g, GuestAddr sprite, int32_t frame);
   // The current FrameRecord, or 0.
-  static GuestAddr CurrentFrameRecord(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824212A8, GuestAddr, CurrentFrameRecord, GuestAddr sprite);
   // Slots with nothing to do (the pass draws; slots 0 and 8 of the base table) and the pass-list
   // queries (frame sprites join no pass list).
   static void Nothing(Guest g, GuestAddr sprite);
@@ -128,7 +129,7 @@ void FrameSpriteInitCommon(Guest g, GuestAddr sprite);
 // Records the index and shows the frame the attached block's table names for it. Refused (and
 // nothing changes) without a block, or when the index or the frame it names lies outside the
 // block.
-void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index);
+QF_ROUTINE(0x824212E0, void, SetFrameFromTable, GuestAddr sprite, uint32_t index);
 // The steps of QuadSpriteApplyStates on the material block at +68.
 void FrameSpriteApplyStates(Guest g, GuestAddr sprite);
 
@@ -143,7 +144,7 @@ struct FrameSpriteRect {
   be<float> uv_top_left[2];      // +224
   be<float> uv_bottom_right[2];  // +232
 
-  static GuestAddr Construct(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82421680, GuestAddr, Construct, GuestAddr sprite);
   // Slot 8: the corners from position, scale, flips and the frame's size and origin.
   static void BuildVertices(Guest g, GuestAddr sprite);
   // Slot 0.
@@ -164,9 +165,9 @@ struct FrameSpriteStrip {
   be<float> v_raised;  // +188: v of the raised edge
   be<float> v_spine;   // +192: v of the spine edge
 
-  static GuestAddr Construct(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82421B18, GuestAddr, Construct, GuestAddr sprite);
   // `FrameSpriteStrip::~FrameSpriteStrip`: both lists' storage freed, then as FrameSprite.
-  static void Destruct(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82421BA8, void, Destruct, GuestAddr sprite);
   static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
   // Slot 8: two vertices a spine point (raised edge, then spine edge); none with fewer than two
   // points.

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -61,7 +62,7 @@ struct QuadSprite {
   // presets C and B 0.
   static void InitCommon(Guest g, GuestAddr quad);
   // `QuadSprite::~QuadSprite`: only puts the base table back.
-  static void Destruct(Guest g, GuestAddr quad);
+  QF_STATIC_ROUTINE(0x82422020, void, Destruct, GuestAddr quad);
   // Virtual slot 5: the base table back, and the quad freed when bit 0 of `flags` is set.
   static GuestAddr DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags);
   // Sets the sampler, blend and draw states of the material block and selects its presets.
@@ -78,8 +79,8 @@ struct QuadSpriteA {
   QuadVertex vertex[3];
   QuadRectangle rectangle;  // +116
 
-  static GuestAddr Construct(Guest g, GuestAddr quad);
-  static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
+  QF_STATIC_ROUTINE(0x82422A00, GuestAddr, Construct, GuestAddr quad);
+  QF_STATIC_ROUTINE(0x82422AC0, void, Place, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
   static void BuildVertices(Guest g, GuestAddr quad);
   static void Draw(Guest g, GuestAddr quad);
 };
@@ -91,7 +92,7 @@ struct QuadSpriteB {
   QuadVertex vertex[16];
   QuadRectangle rectangle;  // +272
 
-  static GuestAddr Construct(Guest g, GuestAddr quad);
+  QF_STATIC_ROUTINE(0x82422AF0, GuestAddr, Construct, GuestAddr quad);
   static void Place(Guest g, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
   // Colours from four floats: all sixteen vertices, the top edge (0, 1, 4, 5) or the bottom edge
   // (10, 11, 14, 15).
@@ -111,7 +112,7 @@ struct QuadSpriteC {
   Vec2 second;      // +112
   be<float> width;  // +120
 
-  static GuestAddr Construct(Guest g, GuestAddr quad);
+  QF_STATIC_ROUTINE(0x82422F20, GuestAddr, Construct, GuestAddr quad);
   static void InitFields(Guest g, GuestAddr quad);
   static void SetPoints(Guest g, GuestAddr quad, GuestAddr first, GuestAddr second, float width);
   static void BuildVertices(Guest g, GuestAddr quad);
@@ -155,7 +156,7 @@ static_assert(sizeof(QuadSpriteE) == 136);
 // {1, 6, 1, 1}.
 void SetBlendAlphaAt48(Guest g, GuestAddr quad);
 void SetBlendAdditiveAt48(Guest g, GuestAddr quad);
-void SetBlendSubtractAt48(Guest g, GuestAddr quad);
+QF_ROUTINE(0x824220B8, void, SetBlendSubtractAt48, GuestAddr quad);
 
 // What the virtual tables of the image hold, slot by slot: the table words themselves are image
 // data (the guest addresses of these routines); this says which routine answers each slot, for

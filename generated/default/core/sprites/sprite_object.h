@@ -19,6 +19,7 @@
 #include "core/drawing/render_states.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -109,14 +110,14 @@ struct SpriteObject {
 
   // `SpriteObject::SpriteObject`: builds a complete SpriteObjectA (the base part alone has no
   // routine of its own; every derived constructor builds it inline with ConstructBase).
-  static GuestAddr Construct(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426FC8, GuestAddr, Construct, GuestAddr sprite);
   // The base part of every constructor: base table, empty nodes, layer 5, InitBase.
   static void ConstructBase(Guest g, GuestAddr sprite);
   // `SpriteObject::~SpriteObject`: the base table back, then the palette and the cell texture to
   // the deferred-release lists. Derived destructors end with it.
-  static void Destruct(Guest g, GuestAddr sprite);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
-  static void EmptyVirtual(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82425978, void, Destruct, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82425DB0, GuestAddr, DeletingDestructor, GuestAddr sprite, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82425E50, void, EmptyVirtual, GuestAddr sprite);
 };
 static_assert(offsetof(SpriteObject, cell_texture) == 12);
 static_assert(offsetof(SpriteObject, palette_texture) == 24);
@@ -134,41 +135,40 @@ static_assert(sizeof(SpriteObject) == 192);
 
 // Every field of the base to its start value (colour, material, no pack, no cell or page,
 // finished and holding).
-void SpriteObjectInitBase(Guest g, GuestAddr sprite);
+QF_ROUTINE(0x824259C0, void, SpriteObjectInitBase, GuestAddr sprite);
 // Binds `pack` and starts `animation` (showing its first frame at once); page -1 leaves the
 // palette texture as it is. Nothing for a pack of 0 or one that does not fit its loaded block.
-void SpriteObjectBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
-                          int32_t page);
+QF_ROUTINE(0x82426ED0, void, SpriteObjectBindPack, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page);
 // SpriteObjectBindPack answering whether the pack was bound.
 bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
                              int32_t page);
 // Shows palette page `page` unless it is already shown.
-void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page);
+QF_ROUTINE(0x82425E18, void, SpriteObjectSelectPage, GuestAddr sprite, int32_t page);
 // Makes `node` a view of palette page `page` of the bound pack; a page outside the pack's block
 // leaves the node empty.
 void SpriteObjectMakePaletteView(Guest g, GuestAddr sprite, int32_t page, GuestAddr node);
 // Shows cell `cell` (-1: none) unless it is already shown. The animation step calls it.
-void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell);
+QF_ROUTINE(0x82425AB8, void, SpriteObjectSetCell, GuestAddr sprite, int32_t cell);
 // Starts `animation` from frame 0 unless it is the current one.
-void SpriteObjectPlayAnimation(Guest g, GuestAddr sprite, int32_t animation);
+QF_ROUTINE(0x82426090, void, SpriteObjectPlayAnimation, GuestAddr sprite, int32_t animation);
 // Starts `animation` from frame 0 even when it is the current one.
-void SpriteObjectRestartAnimation(Guest g, GuestAddr sprite, int32_t animation);
+QF_ROUTINE(0x82425B88, void, SpriteObjectRestartAnimation, GuestAddr sprite, int32_t animation);
 // Restarts the current animation at `frame` (clamped to the last frame); nothing for an empty
 // animation.
-void SpriteObjectSetFrame(Guest g, GuestAddr sprite, int32_t frame);
+QF_ROUTINE(0x824260C8, void, SpriteObjectSetFrame, GuestAddr sprite, int32_t frame);
 // Leaves a holding frame at the next step.
-void SpriteObjectResumeHold(Guest g, GuestAddr sprite);
+QF_ROUTINE(0x82425BB8, void, SpriteObjectResumeHold, GuestAddr sprite);
 // One animation step; `refresh` 1 applies a pending restart without consuming time.
-void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh);
+QF_ROUTINE(0x82425BE0, void, SpriteObjectStepAnimation, GuestAddr sprite, uint8_t refresh);
 // The entered byte when the current frame is `frame`, else 0.
-uint32_t SpriteObjectIsEnteringFrame(Guest g, GuestAddr sprite, int32_t frame);
+QF_ROUTINE(0x82426118, uint32_t, SpriteObjectIsEnteringFrame, GuestAddr sprite, int32_t frame);
 // The blend block at +72 to additive {1, 6, 1, 0}.
-void SetBlendAdditiveAt72(Guest g, GuestAddr sprite);
+QF_ROUTINE(0x82425B80, void, SetBlendAdditiveAt72, GuestAddr sprite);
 
 // Every sprite draw starts here: sampler 0 from the material block, sampler 1 (the palette)
 // unfiltered and clamped, sampler 2 filtered and wrapped, the draw states, and the presets of the
 // block with preset A 1.
-void SpriteObjectApplyRenderStates(Guest g, GuestAddr sprite);
+QF_ROUTINE(0x82425E58, void, SpriteObjectApplyRenderStates, GuestAddr sprite);
 // The device states of the shadow, glow and effect passes: alpha blending, sampler 0 with
 // `filter` as its magnification, minification and mip filter, and preset B `preset_b`. The glow,
 // the soft shadow and the effect passes use filter 1 and preset 1; the hard shadow 0 and 2.

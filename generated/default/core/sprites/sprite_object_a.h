@@ -11,6 +11,7 @@
 #include "core/maths/vector_routines.h"
 #include "core/sound/sound_globals.h"  // kSpriteJitterGenerator, seeded at start-up
 #include "core/sprites/sprite_object.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -63,19 +64,19 @@ struct SpriteObjectA {
   be<float> glow_colour[4];     // +512: red, green and blue of the glow
 
   // Default field values (the base's material words included).
-  static void InitFields(Guest g, GuestAddr sprite);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82426138, void, InitFields, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82427108, GuestAddr, DeletingDestructor, GuestAddr sprite, uint32_t flags);
   // Remakes alternative palette 2 from page +152 after the owner changed it.
-  static void RefreshAltPalette2(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82425D50, void, RefreshAltPalette2, GuestAddr sprite);
   // Drawable slots: 3 and 4 ask for the two passes, 1 and 2 draw them, 0 is the layer draw.
-  static uint32_t WantsPass0(Guest g, GuestAddr sprite);
-  static uint8_t WantsPass1(Guest g, GuestAddr sprite);
-  static void DrawPass0(Guest g, GuestAddr sprite);
-  static void DrawPass1(Guest g, GuestAddr sprite);
-  static void Draw(Guest g, GuestAddr sprite);
-  static void EmptyVirtual(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82425D80, uint32_t, WantsPass0, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82425DA8, uint8_t, WantsPass1, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426690, void, DrawPass0, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824266B0, void, DrawPass1, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824262C8, void, Draw, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824266AC, void, EmptyVirtual, GuestAddr sprite);
   // Fills the x and y of the three rectangles and runs the tint jitter and the glow pulse.
-  static void UpdateVertices(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824272D0, void, UpdateVertices, GuestAddr sprite);
 
   static constexpr uint32_t kSlotWantsPass0 = 3;
 };
@@ -101,8 +102,6 @@ static_assert(sizeof(SpriteObjectA) == 528);
 // off), makes the tint and alternative palettes, and the effect texture when the sprite wants pass
 // 0 (that is, with the soft shadow). Nothing for a pack of 0 or one that does not fit. The eighth
 // argument position is not read.
-void SpriteObjectAttachData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
-                            int32_t page, uint8_t tint, uint32_t unused, uint8_t shadow,
-                            uint8_t soft_shadow);
+QF_ROUTINE(0x82427198, void, SpriteObjectAttachData, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page, uint8_t tint, uint32_t unused, uint8_t shadow, uint8_t soft_shadow);
 
 }  // namespace qf

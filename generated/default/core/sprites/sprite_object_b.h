@@ -5,6 +5,7 @@
 
 #include "core/maths/vector_routines.h"
 #include "core/sprites/sprite_object.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -26,16 +27,16 @@ struct SpriteObjectB {
   uint8_t pad361[3];
   be<float> angle;  // +364: scaled by the image's angle factor before sine and cosine
 
-  static GuestAddr Construct(Guest g, GuestAddr sprite);
-  static void InitFields(Guest g, GuestAddr sprite);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
-  static uint8_t GetEffectFlag(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824276E0, GuestAddr, Construct, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426940, void, InitFields, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824277B8, GuestAddr, DeletingDestructor, GuestAddr sprite, uint32_t flags);
+  QF_STATIC_ROUTINE(0x824277B0, uint8_t, GetEffectFlag, GuestAddr sprite);
   // The x and y of the quad, and of the shadow while the effect byte is set.
-  static void UpdateVertices(Guest g, GuestAddr sprite);
-  static void Draw(Guest g, GuestAddr sprite);
-  static void DrawPass0(Guest g, GuestAddr sprite);
-  static void DrawPass1(Guest g, GuestAddr sprite);
-  static void EmptyVirtual(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426A20, void, UpdateVertices, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426C38, void, Draw, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426D20, void, DrawPass0, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426D40, void, DrawPass1, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82426D3C, void, EmptyVirtual, GuestAddr sprite);
 };
 static_assert(offsetof(SpriteObjectB, quad) == 212);
 static_assert(offsetof(SpriteObjectB, effect_texture) == 276);
@@ -47,7 +48,6 @@ static_assert(sizeof(SpriteObjectB) == 368);
 
 // Binds the pack (nothing for 0 or a pack that does not fit), stores the effect byte and, when it
 // is set, makes the 64 x 64 effect texture.
-void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
-                                 int32_t page, uint8_t effect);
+QF_ROUTINE(0x82427828, void, SpriteObjectCreateTexture64, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page, uint8_t effect);
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/vector16.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -26,14 +27,14 @@ struct SpriteObjectC {
   be<int32_t> u_span;  // +224: texels the strip covers across
   be<int32_t> v_span;  // +228: texels per unit of the point parameter
 
-  static GuestAddr Construct(Guest g, GuestAddr sprite);
-  static void InitFields(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82427A38, GuestAddr, Construct, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824279B8, void, InitFields, GuestAddr sprite);
   // `SpriteObjectC::~SpriteObjectC`: frees both vectors' storage, then the base sequence.
-  static void Destruct(Guest g, GuestAddr sprite);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
-  static void UpdateVertices(Guest g, GuestAddr sprite);
-  static void Draw(Guest g, GuestAddr sprite);
-  static void EmptyVirtual(Guest g, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82427AD8, void, Destruct, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x82427B60, GuestAddr, DeletingDestructor, GuestAddr sprite, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82427BB0, void, UpdateVertices, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x824278A0, void, Draw, GuestAddr sprite);
+  QF_STATIC_ROUTINE(0x8242789C, void, EmptyVirtual, GuestAddr sprite);
 };
 static_assert(offsetof(SpriteObjectC, vertices) == 192);
 static_assert(offsetof(SpriteObjectC, points) == 208);
@@ -41,7 +42,6 @@ static_assert(offsetof(SpriteObjectC, u_span) == 224);
 static_assert(sizeof(SpriteObjectC) == 232);
 
 // SpriteObjectBindPack when `pack` is not 0.
-void SpriteObjectAttachIfData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
-                              int32_t page);
+QF_ROUTINE(0x82427890, void, SpriteObjectAttachIfData, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page);
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -26,7 +27,7 @@ inline constexpr uint32_t kVector16MaxElements = 0x0FFFFFFF;
 // Appends a copy of the 16 bytes at `element` (which may lie inside the vector's own storage),
 // growing the storage by half when it is full. Without memory for the larger storage, or past
 // 0x0FFFFFFF elements, the element is not added; that is logged.
-void Vector16Push(Guest g, GuestAddr vector, GuestAddr element);
+QF_ROUTINE(0x82421C40, void, Vector16Push, GuestAddr vector, GuestAddr element);
 uint32_t Vector16Size(Guest g, GuestAddr vector);
 // Frees the storage (operator delete) and sets the first three words to 0; the fourth is not
 // touched, so this also serves vectors that end before it.

@@ -9,9 +9,9 @@
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "platform/xfile.h"
-#include "platform/xobject.h"
-#include "platform/xoverlapped.h"
+#include "platform/xapi/xfile.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::content {

@@ -1,7 +1,7 @@
 #include "core/files/memory_kinds.h"
 #include "core/storage/content_flow.h"
 #include "core/system/system_dialogs.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

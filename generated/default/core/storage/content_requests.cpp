@@ -8,9 +8,9 @@
 #include "core/storage/content_flow.h"
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/guest_string.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 
 namespace qf {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/xcontent.h"
+#include "platform/xam/xcontent.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {

@@ -1,6 +1,6 @@
 #include "core/storage/content_flow.h"
 #include "core/system/system_dialogs.h"
-#include "platform/xfile.h"
+#include "platform/xapi/xfile.h"
 
 namespace qf {
 

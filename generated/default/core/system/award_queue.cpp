@@ -7,9 +7,9 @@
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "platform/std_string.h"
-#include "platform/xawards.h"
-#include "platform/xoverlapped.h"
+#include "platform/crt/std_string.h"
+#include "platform/xam/xawards.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

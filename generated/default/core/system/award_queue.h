@@ -9,6 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -56,23 +57,23 @@ static_assert(offsetof(AwardNode, pair) == 8);
 static_assert(sizeof(AwardNode) == 16);
 
 // Start-up: nothing in flight, the pending list emptied, the request record cleared.
-void AwardQueueInit(Guest g);
+QF_ROUTINE(0x82429FB0, void, AwardQueueInit);
 // Empties the pending list; a request in flight is left to finish.
-void AwardQueueClear(Guest g);
+QF_ROUTINE(0x8242A030, void, AwardQueueClear);
 // Queue {kind, id} for the active pad's user when that user is signed in: 1, else 0 (nothing
 // queued).
-uint32_t QueueAwardKind0(Guest g, uint32_t id);
-uint32_t QueueAwardKind1(Guest g, uint32_t id);
-uint32_t QueueAwardKind2(Guest g, uint32_t id);
+QF_ROUTINE(0x8242A1E0, uint32_t, QueueAwardKind0, uint32_t id);
+QF_ROUTINE(0x8242A268, uint32_t, QueueAwardKind1, uint32_t id);
+QF_ROUTINE(0x8242A2F0, uint32_t, QueueAwardKind2, uint32_t id);
 // Appends the pair at `pair` unless the same pair is pending already.
-void AwardQueueAdd(Guest g, GuestAddr pair);
+QF_ROUTINE(0x8242A190, void, AwardQueueAdd, GuestAddr pair);
 // Links a new node holding the pair at `pair` before `sentinel`. Without memory (or past the
 // list's bound) the pair is dropped with one log line.
-void AwardListPushBack(Guest g, GuestAddr list, GuestAddr sentinel, GuestAddr pair);
-void AwardListPopFront(Guest g, GuestAddr list);
+QF_ROUTINE(0x8242A0E8, void, AwardListPushBack, GuestAddr list, GuestAddr sentinel, GuestAddr pair);
+QF_ROUTINE(0x8242A088, void, AwardListPopFront, GuestAddr list);
 // Once per frame.
-void AwardQueueStep(Guest g);
+QF_ROUTINE(0x8242A378, void, AwardQueueStep);
 // Empty, as the game's.
-void AwardEmptyFunction(Guest g);
+QF_ROUTINE(0x8242A1DC, void, AwardEmptyFunction);
 
 }  // namespace qf

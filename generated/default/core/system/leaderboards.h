@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -62,7 +63,7 @@ uint32_t ReadLeaderboardRow(Guest g, GuestAddr record, uint32_t row, uint32_t vi
 uint32_t ReadLeaderboardRowEntry(Guest g, GuestAddr record, uint32_t row, uint32_t view);
 
 // Rich presence: the active user gets the mode's value, users 0..3 otherwise 0.
-uint32_t SetPresenceForActiveUser(Guest g, int32_t mode);
+QF_ROUTINE(0x824356B8, uint32_t, SetPresenceForActiveUser, int32_t mode);
 uint32_t SetPresenceForUser(Guest g, int32_t user, int32_t mode);
 
 }  // namespace qf

@@ -1,3 +1,4 @@
+#include "core/system/award_queue.h"
 #include "quillfang_pch.h"
 
 #include "core/system/notification_pump.h"
@@ -5,9 +6,9 @@
 #include "core/system/platform_request.h"
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
-#include "platform/xnotify.h"
-#include "platform/xoverlapped.h"
-#include "platform/xuser.h"
+#include "platform/xam/xnotify.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -145,7 +146,7 @@ void NotificationPump(Guest g) {
     }
     g.set_u8(kSignOutTimerRunning, 0);
     g.set_u8(kUserEventFlag, 1);
-    rex::CallGuest(g, kAwardQueueClearEntry);
+    rex::CallGuest(g, AwardQueueClearAddress);
     SetStorageDeviceChosenFlag(g, 1);
     ForgetStorageDevice(g);
     RefreshSignInState(g);

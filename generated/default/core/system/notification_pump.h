@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/system/award_queue.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -22,7 +23,6 @@ inline constexpr GuestAddr kSignOutTick = 0x829A21EC;                 // u32, mi
 inline constexpr GuestAddr kNotificationListenerList = 0x829A2248;
 
 // The guest routine that empties the pending award queue (its owner is the platform frame step).
-inline constexpr GuestAddr kAwardQueueClearEntry = 0x8242A030;
 
 inline constexpr uint32_t kNotificationAreas = 0x83;
 inline constexpr uint32_t kSignOutDelayMs = 1000;

@@ -5,9 +5,9 @@
 #include "core/system/online_group.h"
 #include "core/system/user_signin.h"
 #include "core/text/string_routines.h"
-#include "platform/std_string.h"
-#include "platform/xoverlapped.h"
-#include "platform/xuser.h"
+#include "platform/crt/std_string.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -43,7 +44,7 @@ uint32_t RemoteGroupEntryFlag3(Guest g, uint32_t k);
 uint32_t GetRemoteGroupEntryName(Guest g, GuestAddr out, uint32_t k);
 uint32_t IsGroupCallUnavailable(Guest g);
 uint32_t ShowGroupUiForActiveUser(Guest g);
-uint32_t GroupCallWithPair(Guest g, uint64_t a, uint64_t b);
+QF_ROUTINE(0x8242F198, uint32_t, GroupCallWithPair, uint64_t a, uint64_t b);
 uint32_t GroupCallForActiveUser(Guest g);
 
 }  // namespace qf

@@ -5,15 +5,16 @@
 #include "core/files/unpack_workers.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/random/random_generator.h"
+#include "core/session/session_layer.h"
 #include "core/system/award_queue.h"
 #include "core/system/notification_pump.h"
 #include "core/system/platform_request.h"
 #include "core/system/service_overlays.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "platform/xawards.h"
-#include "platform/xconfig.h"
-#include "platform/xtime.h"
+#include "platform/xam/xawards.h"
+#include "platform/xam/xconfig.h"
+#include "platform/xapi/xtime.h"
 
 namespace qf {
 namespace {
@@ -55,7 +56,7 @@ void SelectLanguageFromSystem(Guest g) {
   StartUnpackWorkers(g);
   CreateNotificationListener(g);
   ResetKeyboardRequest(g);
-  rex::CallGuest(g, kSessionLayerInitEntry);
+  rex::CallGuest(g, SessionLayerInitAddress);
   AwardQueueInit(g);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -27,42 +28,37 @@ inline constexpr uint32_t kLanguageIndexGerman = 4;
 inline constexpr uint32_t kLanguageIndexSpanish = 5;
 inline constexpr uint32_t kLanguageCount = 6;
 
-inline constexpr GuestAddr kGetLanguageIndexEntry = 0x82429D38;
 inline constexpr GuestAddr kGetRegionAndLanguageEntry = 0x82429D48;
-inline constexpr GuestAddr kStopwatchStartEntry = 0x82429DE0;
-inline constexpr GuestAddr kStopwatchStopEntry = 0x82429E08;
-inline constexpr GuestAddr kStopwatchReadEntry = 0x82429E38;
-inline constexpr GuestAddr kStopwatchSecondsEntry = 0x82429E48;
 
 // Once, early in start-up: the language index from the console's language, the start-up date and
 // time, the primary generator's seed, then the unpack workers, the notification listener, the
 // keyboard request, the session layer and the award queue.
-void SelectLanguageFromSystem(Guest g);
+QF_ROUTINE(0x82429E80, void, SelectLanguageFromSystem);
 // The language index of a console language code (English for any the game does not carry).
 uint32_t LanguageIndexFromConsole(uint32_t language);
 // Last in start-up: the two console-services overlays.
-void PlatformOverlaysCreate(Guest g);
+QF_ROUTINE(0x82429C88, void, PlatformOverlaysCreate);
 // Each frame after the sound update: notifications, the platform request step, the award queue.
-void PlatformFrameUpdate(Guest g);
+QF_ROUTINE(0x82429CB0, void, PlatformFrameUpdate);
 // Each frame after the scene update: the two console-services overlays.
-void PlatformOverlaysDraw(Guest g);
+QF_ROUTINE(0x82429CD8, void, PlatformOverlaysDraw);
 // Reads the debug-hook flag; the two hooks it would then call are empty.
-void DebugHooksStep(Guest g);
+QF_ROUTINE(0x82429D00, void, DebugHooksStep);
 
-uint32_t GetLanguageIndex(Guest g);
+QF_ROUTINE(0x82429D38, uint32_t, GetLanguageIndex);
 // Forwards every argument register to the platform's console-locale routine and returns its r3.
 void GetRegionAndLanguageThunk(PPCContext& ctx, uint8_t* base);
 uint32_t XGetGameRegion(Guest g);
 // 1 when the console's achievements view opened for the active pad's signed-in user, else 0.
-uint32_t ShowAchievementsForActivePad(Guest g);
-uint32_t IsSystemUiBusyThunk(Guest g);
+QF_ROUTINE(0x82429F58, uint32_t, ShowAchievementsForActivePad);
+QF_ROUTINE(0x82429FA8, uint32_t, IsSystemUiBusyThunk);
 
 // Stopwatch in milliseconds of the platform's tick count. Start and Stop keep the current tick
 // count in r3, as the guest leaves it.
-uint32_t StopwatchStart(Guest g);
-uint32_t StopwatchStop(Guest g);
-uint32_t StopwatchRead(Guest g);
-float StopwatchSeconds(Guest g);
+QF_ROUTINE(0x82429DE0, uint32_t, StopwatchStart);
+QF_ROUTINE(0x82429E08, uint32_t, StopwatchStop);
+QF_ROUTINE(0x82429E38, uint32_t, StopwatchRead);
+QF_ROUTINE(0x82429E48, float, StopwatchSeconds);
 
 // The platform's millisecond tick count; tests replace it (nullptr restores it).
 uint32_t TickCount(Guest g);

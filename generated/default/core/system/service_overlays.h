@@ -4,6 +4,7 @@
 // layer, not built yet, is reached by its address.
 #pragma once
 
+#include "core/session/session_layer.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -11,7 +12,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSessionLayerInitEntry = 0x82433170;
 
 void CreateStorageIndicator(Guest g);
 void CreateSessionNoticeOverlay(Guest g);

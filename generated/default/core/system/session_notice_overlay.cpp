@@ -11,8 +11,8 @@
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "platform/std_string.h"
 
 namespace qf {
 namespace {

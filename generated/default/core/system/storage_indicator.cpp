@@ -6,8 +6,8 @@
 #include "core/system/service_overlays.h"
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"
-#include "platform/crt.h"
-#include "platform/std_string.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 

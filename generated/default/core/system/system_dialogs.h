@@ -9,6 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -45,11 +46,11 @@ uint32_t IsMessageBoxDone(Guest g);
 uint32_t HasMessageBoxFailed(Guest g);
 uint32_t HasMessageBoxResult(Guest g);
 uint32_t GetMessageBoxButton(Guest g);
-uint32_t IsSystemUiBusy(Guest g);
-void ClearInviteAcceptedRequest(Guest g);
+QF_ROUTINE(0x82435018, uint32_t, IsSystemUiBusy);
+QF_ROUTINE(0x82435098, void, ClearInviteAcceptedRequest);
 uint32_t GetInviteAcceptedUser(Guest g);
-void ClearInviteInfoReady(Guest g);
-uint32_t SessionServiceExists(Guest g);
+QF_ROUTINE(0x824350B8, void, ClearInviteInfoReady);
+QF_ROUTINE(0x8242B990, uint32_t, SessionServiceExists);
 
 // Opens the keyboard into `buffer` of `length` characters; 1 when it is pending.
 uint32_t ShowKeyboard(Guest g, GuestAddr buffer, uint32_t length, GuestAddr default_text,
@@ -61,6 +62,6 @@ uint32_t HasKeyboardFailed(Guest g);
 void ResetKeyboardRequest(Guest g);
 // Replaces the wide string `out` with at most `max` characters of `source`, each reverse solidus
 // and currency sign replaced by its display text.
-void CopyWideTextToString(Guest g, GuestAddr source, int32_t max, GuestAddr out);
+QF_ROUTINE(0x8242B710, void, CopyWideTextToString, GuestAddr source, int32_t max, GuestAddr out);
 
 }  // namespace qf

@@ -5,8 +5,8 @@
 #include "core/main_loop/thread_start.h"
 #include "core/system/platform_services.h"
 #include "platform/guest_string.h"
-#include "platform/xobject.h"
-#include "platform/xoverlapped.h"
+#include "platform/xapi/xobject.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -72,7 +72,7 @@ uint32_t TextVerifyStart(Guest g, GuestAddr text) {
   WriteGuestWideString(g.base, kTextVerifyText, units);
   g.set_u16(kTextVerifyStringData, uint16_t(units.size()));
   g.set_u32(kTextVerifyStringData + 2, kTextVerifyText);
-  uint32_t thread = ThreadStart(g, kTextVerifyThreadEntry, kTextVerifyHardwareThread);
+  uint32_t thread = ThreadStart(g, TextVerifyThreadAddress, kTextVerifyHardwareThread);
   g.set_u32(kTextVerifyThreadHandle, thread);
   if (thread) return 1;
   Fail(g);

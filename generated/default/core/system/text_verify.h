@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -26,22 +27,21 @@ inline constexpr GuestAddr kTextVerifyStringData = 0x82991B58;
 inline constexpr GuestAddr kTextVerifyOverlapped = 0x82991B60;  // xam::XOverlapped
 // Image data: the locale text of each language index.
 inline constexpr GuestAddr kTextVerifyLocales = 0x82911D60;
-inline constexpr GuestAddr kTextVerifyThreadEntry = 0x82427DF0;
 
 inline constexpr uint32_t kTextVerifyCapacity = 512;  // units, the terminator included
 inline constexpr uint32_t kTextVerifyHardwareThread = 3;
 
-void TextVerifyInit(Guest g);
+QF_ROUTINE(0x82427D28, void, TextVerifyInit);
 // Submits the zero-terminated wide text at `text`: 1 when the thread was started. Refused (0) while
 // a request is running or the platform still holds the previous one, and (0, counted as failed)
 // for a text of 512 units or more or a thread that cannot start.
-uint32_t TextVerifyStart(Guest g, GuestAddr text);
-uint32_t TextVerifyThread(Guest g, uint32_t parameter);
+QF_ROUTINE(0x82428020, uint32_t, TextVerifyStart, GuestAddr text);
+QF_ROUTINE(0x82427DF0, uint32_t, TextVerifyThread, uint32_t parameter);
 // 1 once the thread has ended and the platform has answered (the thread's handle is then closed).
-uint32_t TextVerifyFinish(Guest g);
+QF_ROUTINE(0x82427EB0, uint32_t, TextVerifyFinish);
 // 1 only for a request that did not fail and that the platform accepted.
-uint32_t TextVerifyPassed(Guest g);
+QF_ROUTINE(0x82427F90, uint32_t, TextVerifyPassed);
 // 1 while the request runs or when it failed; 0 once it completed without error.
-uint32_t TextVerifyPoll(Guest g);
+QF_ROUTINE(0x82427F30, uint32_t, TextVerifyPoll);
 
 }  // namespace qf

@@ -4,9 +4,9 @@
 
 #include "core/system/user_signin.h"
 #include "core/text/string_routines.h"
-#include "platform/std_string.h"
-#include "platform/xoverlapped.h"
-#include "platform/xuser.h"
+#include "platform/crt/std_string.h"
+#include "platform/xam/xuser.h"
+#include "platform/xapi/xoverlapped.h"
 
 namespace qf {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -44,10 +45,9 @@ inline constexpr uint32_t kLocalUsers = 4;
 // Privileges the game checks.
 inline constexpr uint32_t kPrivilegeMultiplayer = 254;
 
-inline constexpr GuestAddr kGetActivePadWordEntry = 0x82435188;
 
 // Active user.
-int32_t GetActivePadWord(Guest g);
+QF_ROUTINE(0x82435188, int32_t, GetActivePadWord);
 // Makes `user` the active user: its id fetched (left as it was when the fetch fails), the change
 // flag cleared, the mask set to its bit (0 for a user of 32 or more).
 void SetActivePad(Guest g, uint32_t user);
@@ -56,16 +56,16 @@ uint64_t GetActiveUserId64(Guest g);
 uint64_t ActiveUserXuidFromSystem(Guest g);
 // The mask becomes the active user's bit (0 without one). Answers the mask's address, which some
 // callers take as its result.
-GuestAddr RefreshActivePadUserMask(Guest g);
+QF_ROUTINE(0x824352F0, GuestAddr, RefreshActivePadUserMask);
 void SetActivePadUserMask(Guest g, uint32_t mask);
-uint8_t GetUserEventFlag(Guest g);
-void ClearUserEventFlag(Guest g);
+QF_ROUTINE(0x82435200, uint8_t, GetUserEventFlag);
+QF_ROUTINE(0x82435210, void, ClearUserEventFlag);
 
 // Sign-in queries.
 uint32_t IsUserSignedIn(Guest g, int32_t user);
 uint32_t IsActivePadSignedInA(Guest g);
 // The active user is signed in online.
-uint32_t IsActivePadSignedIn(Guest g);
+QF_ROUTINE(0x82435150, uint32_t, IsActivePadSignedIn);
 // Bit 0 of the user's sign-in information flags (user -1: the active user); 0 for a user outside
 // 0..3 or when the information cannot be read.
 uint32_t IsUserLiveEnabled(Guest g, int32_t user);
@@ -82,15 +82,15 @@ uint32_t RequestSignInUi(Guest g, uint8_t option, uint32_t panes);
 // Privileges: every user of the active mask holds the multiplayer privilege (1 also for an empty
 // mask); the active user holds privilege 247 or 246.
 uint32_t CheckMultiplayerPrivilege(Guest g);
-uint32_t CheckPrivilege247(Guest g);
-uint32_t CheckPrivilege246(Guest g);
+QF_ROUTINE(0x82435538, uint32_t, CheckPrivilege247);
+QF_ROUTINE(0x82435598, uint32_t, CheckPrivilege246);
 
 // 1 when an accepted invite from another console waits for the game. Fetches the invite's record
 // once; an invite sent from this console's own users is dropped.
-uint32_t FetchAcceptedInvite(Guest g);
+QF_ROUTINE(0x82435868, uint32_t, FetchAcceptedInvite);
 
 // The signed-in user's name into the wide string `out`; 1 when stored, 0 (string unchanged)
 // otherwise.
-uint32_t GetUserName(Guest g, int32_t user, GuestAddr out);
+QF_ROUTINE(0x82435FA8, uint32_t, GetUserName, int32_t user, GuestAddr out);
 
 }  // namespace qf

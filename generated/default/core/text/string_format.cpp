@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
 
 namespace qf {
 namespace {

@@ -2,7 +2,7 @@
 // narrow ones to a narrow string. The text is appended, never assigned.
 #pragma once
 
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {

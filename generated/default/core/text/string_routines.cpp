@@ -3,9 +3,9 @@
 #include "core/text/string_routines.h"
 
 #include "core/text/string_format.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "platform/std_string.h"
-#include "platform/xcodepage.h"
+#include "platform/xapi/xcodepage.h"
 
 namespace qf {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -24,18 +25,17 @@ inline constexpr uint32_t kFramesPerHour = 60 * kFramesPerMinute;
 
 // Appends `number` formatted with the image's number format, with the separator text after every
 // group of three characters counted from the right (never first or last): 1234567 -> 1,234,567.
-void AppendGroupedNumber(Guest g, GuestAddr dst, int32_t number);
+QF_ROUTINE(0x824286B8, void, AppendGroupedNumber, GuestAddr dst, int32_t number);
 // Appends a frame count (60 a second) as hours (only from one hour on), minutes and seconds, each
 // with its image format; the frames within the second are dropped.
-void AppendFrameCountAsTime(Guest g, GuestAddr dst, uint32_t frames);
+QF_ROUTINE(0x82428850, void, AppendFrameCountAsTime, GuestAddr dst, uint32_t frames);
 
 // Constructs the wide string at `dst` from the narrow string at `src` in `code_page`; an empty
 // source or a text the code page yields nothing for gives an empty string.
-void MultiByteToWideString(Guest g, GuestAddr dst, GuestAddr src, uint32_t code_page,
-                           uint32_t flags);
+QF_ROUTINE(0x824288D0, void, MultiByteToWideString, GuestAddr dst, GuestAddr src, uint32_t code_page, uint32_t flags);
 
 // 1 when both addresses are non-zero and the texts are equal byte for byte (case matters);
 // otherwise 0.
-uint32_t StringsEqual(Guest g, GuestAddr a, GuestAddr b);
+QF_ROUTINE(0x82427DA0, uint32_t, StringsEqual, GuestAddr a, GuestAddr b);
 
 }  // namespace qf

@@ -9,7 +9,7 @@
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 
 namespace qf {
 namespace {

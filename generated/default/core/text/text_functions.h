@@ -10,19 +10,20 @@
 #include "core/text/string_routines.h"
 #include "core/text/text_object.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kTextFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_RAW_ENTRY(kFormatNarrowStringEntry, FormatNarrowStringEntry),
     QF_RAW_ENTRY(kFormatWideStringEntry, FormatWideStringEntry),
-    QF_ENTRY(0x82417340, FontGetLineHeight),
-    QF_ENTRY(0x82418408, TextObjectConstruct),
-    QF_ENTRY(0x82418540, TextObjectDestruct),
-    QF_ENTRY(0x82427DA0, StringsEqual),
-    QF_ENTRY(0x824286B8, AppendGroupedNumber),
-    QF_ENTRY(0x82428850, AppendFrameCountAsTime),
-    QF_ENTRY(0x824288D0, MultiByteToWideString),
+    QF_ROUTINE_ENTRY(FontGetLineHeight),
+    QF_ROUTINE_ENTRY(TextObjectConstruct),
+    QF_ROUTINE_ENTRY(TextObjectDestruct),
+    QF_ROUTINE_ENTRY(StringsEqual),
+    QF_ROUTINE_ENTRY(AppendGroupedNumber),
+    QF_ROUTINE_ENTRY(AppendFrameCountAsTime),
+    QF_ROUTINE_ENTRY(MultiByteToWideString),
 });
 
 }  // namespace qf

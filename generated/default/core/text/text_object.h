@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -95,8 +96,8 @@ inline constexpr uint32_t kTextAlignRight = 1;
 inline constexpr uint32_t kTextAlignCentre = 2;
 inline constexpr uint32_t kTextCentreVertically = 4;
 
-void TextObjectConstruct(Guest g, GuestAddr object);
-void TextObjectDestruct(Guest g, GuestAddr object);
+QF_ROUTINE(0x82418408, void, TextObjectConstruct, GuestAddr object);
+QF_ROUTINE(0x82418540, void, TextObjectDestruct, GuestAddr object);
 void TextObjectInitDisplayRect(Guest g, GuestAddr object);
 void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour,
                           GuestAddr text, uint32_t flags);
@@ -106,7 +107,7 @@ void RegisterQuadListIfAny(Guest g, GuestAddr object);
 // The object's FontRecord, or 0 when its font index is out of range or the font is missing.
 GuestAddr TextObjectGetFont(Guest g, GuestAddr object);
 float GetTextWidth(Guest g, GuestAddr object, GuestAddr text);
-float FontGetLineHeight(Guest g, GuestAddr object);
+QF_ROUTINE(0x82417340, float, FontGetLineHeight, GuestAddr object);
 // The text (or 0) comes second, in r4; the limit and the scale in f1 and f2.
 float TextSetScaleAndMeasure(Guest g, GuestAddr object, GuestAddr text, float max_width,
                              float scale);

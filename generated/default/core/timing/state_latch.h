@@ -4,6 +4,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -28,12 +29,10 @@ static_assert(offsetof(StateLatch, first) == 7);
 static_assert(offsetof(StateLatch, spare) == 8);
 static_assert(sizeof(StateLatch) == 10);
 
-inline constexpr GuestAddr kStateLatchInitEntry = 0x82436078;
-inline constexpr GuestAddr kStateLatchCommitEntry = 0x824360A0;
 
 // Arms the latch on `value` (low 16 bits) so that the next commit reports a change.
-void StateLatchInit(Guest g, GuestAddr latch, int32_t value);
+QF_ROUTINE(0x82436078, void, StateLatchInit, GuestAddr latch, int32_t value);
 // Enters the pending state when it differs from the current one or when the latch is armed.
-void StateLatchCommit(Guest g, GuestAddr latch);
+QF_ROUTINE(0x824360A0, void, StateLatchCommit, GuestAddr latch);
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -32,6 +33,6 @@ static_assert(sizeof(TimedCallbackSlot) == 16);
 
 // The default table's tick routine (guest 0x8243B0F8): the count at +4 goes down by one, wrapping.
 // Reached only through the callback table.
-void CountdownTick(Guest g, GuestAddr slot);
+QF_ROUTINE(0x8243B0F8, void, CountdownTick, GuestAddr slot);
 
 }  // namespace qf

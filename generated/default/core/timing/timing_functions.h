@@ -7,13 +7,14 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr auto kTimingFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x8243B0F8, CountdownTick),
-    QF_ENTRY(kStateLatchInitEntry, StateLatchInit),
-    QF_ENTRY(kStateLatchCommitEntry, StateLatchCommit),
+    QF_ROUTINE_ENTRY(CountdownTick),
+    QF_ROUTINE_ENTRY(StateLatchInit),
+    QF_ROUTINE_ENTRY(StateLatchCommit),
 });
 
 }  // namespace qf

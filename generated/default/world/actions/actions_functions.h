@@ -4,17 +4,18 @@
 #include <array>
 
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 #include "world/actions/fighter_queries.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
 inline constexpr auto kActionsFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x8246B0E0, FighterActionIn96To159),
-    QF_ENTRY(0x8246C588, FighterController::RollDifficultyChance),
-    QF_ENTRY(0x824782B8, FighterController::RandomInputStepB),
-    QF_ENTRY(0x824783E0, FighterController::RandomInputStep),
-    QF_ENTRY(0x82478778, FighterController::CountTeamOnSameLane),
+    QF_ROUTINE_ENTRY(FighterActionIn96To159),
+    QF_ROUTINE_ENTRY(FighterController::RollDifficultyChance),
+    QF_ROUTINE_ENTRY(FighterController::RandomInputStepB),
+    QF_ROUTINE_ENTRY(FighterController::RandomInputStep),
+    QF_ROUTINE_ENTRY(FighterController::CountTeamOnSameLane),
 });
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -13,6 +14,6 @@ using rex::GuestAddr;
 
 // 1 when the fighter's current action (its slot 7, asked a second time once the first answer is
 // 96 or more) lies in 96 .. 159, the actions of a fighter out of play; else 0.
-uint32_t FighterActionIn96To159(Guest g, GuestAddr fighter);
+QF_ROUTINE(0x8246B0E0, uint32_t, FighterActionIn96To159, GuestAddr fighter);
 
 }  // namespace qf

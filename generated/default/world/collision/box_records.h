@@ -12,6 +12,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -95,28 +96,21 @@ inline constexpr std::array<uint32_t, 5> kBoxListRecordBytes = {
 // Writes owner, extents and centre: each triple value times the owner's scale word for its axis
 // (x +56, y +60, z +52; 8.8) shifted right by 8; the x offset is negated when bit 0 of `mirror` is
 // set, the y offset when bit 1 is, z never; offsets add to the base point (x, y, z).
-void BuildBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
-                      uint8_t mirror, GuestAddr offsets, GuestAddr extents);
+QF_ROUTINE(0x8249E410, void, BuildBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents);
 // The geometry, then the four timer flags from `flags` (four zeros when it is 0).
-void BuildBoxRecordFromOwner(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
-                             int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
-                             GuestAddr flags);
+QF_ROUTINE(0x8249E5A8, void, BuildBoxRecordFromOwner, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, GuestAddr flags);
 // The geometry, then the hurt kind: `kind` without bit 7. (Also called BuildList3BoxRecord.)
-void BuildBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
-                            int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
-                            uint8_t kind);
+QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t kind);
 // The geometry, then the two reaction codes and the hold offsets scaled like the extents.
 // (Also called BuildList5BoxRecord.)
-void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
-                        uint8_t mirror, GuestAddr offsets, GuestAddr extents,
-                        uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
 
 // Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
 // with one log line and the list keeps what it holds.
-void RegisterBoxList1(Guest g, GuestAddr record);
-void RegisterBoxList2(Guest g, GuestAddr record);
-void RegisterBoxList3(Guest g, GuestAddr record);
-void RegisterBoxList4(Guest g, GuestAddr record);
-void RegisterBoxList5(Guest g, GuestAddr record);
+QF_ROUTINE(0x824A4238, void, RegisterBoxList1, GuestAddr record);
+QF_ROUTINE(0x824A4248, void, RegisterBoxList2, GuestAddr record);
+QF_ROUTINE(0x824A4258, void, RegisterBoxList3, GuestAddr record);
+QF_ROUTINE(0x824A4268, void, RegisterBoxList4, GuestAddr record);
+QF_ROUTINE(0x824A4278, void, RegisterBoxList5, GuestAddr record);
 
 }  // namespace qf

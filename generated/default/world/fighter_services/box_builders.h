@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -20,14 +21,10 @@ inline constexpr GuestAddr kBoxRecordVTable = 0x8200DEBC;      // list 4
 inline constexpr GuestAddr kGrabBoxRecordVTable = 0x8200DEC4;  // list 5
 
 // `attributes`: a 12-byte hit record (s16 +0, s16 +2, bytes +5 .. +11; +4 unused).
-void RegisterBoxList1Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
-                            GuestAddr attributes);
-void RegisterBoxList2Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
-                            GuestAddr attributes);
-void RegisterBoxList3Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
-                            uint8_t kind);
-void RegisterBoxList4Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents);
-void RegisterFighterBoxList5(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
-                             uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+QF_ROUTINE(0x824416A8, void, RegisterBoxList1Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, GuestAddr attributes);
+QF_ROUTINE(0x824403D0, void, RegisterBoxList2Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, GuestAddr attributes);
+QF_ROUTINE(0x82440488, void, RegisterBoxList3Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, uint8_t kind);
+QF_ROUTINE(0x824404F0, void, RegisterBoxList4Record, GuestAddr object, GuestAddr offsets, GuestAddr extents);
+QF_ROUTINE(0x82440548, void, RegisterFighterBoxList5, GuestAddr object, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
 
 }  // namespace qf

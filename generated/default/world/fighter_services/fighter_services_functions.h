@@ -5,6 +5,7 @@
 #include <array>
 
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -16,23 +17,23 @@ namespace qf {
 
 inline constexpr auto kFighterServicesFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(0x8243F0A0, TriggerSoundEffect),
-    QF_ENTRY(0x8243F430, PlayHitSound),
-    QF_ENTRY(0x8243F838, ComputeObjectViewPositionC),
-    QF_ENTRY(0x8243F8D0, SetVec3Preset),
-    QF_ENTRY(0x8243F9B0, SetVec3FromPalette),
-    QF_ENTRY(0x82440168, RandomBelow),
-    QF_ENTRY(0x824401D0, RandomFloat),
-    QF_ENTRY(0x824403D0, RegisterBoxList2Record),
-    QF_ENTRY(0x82440488, RegisterBoxList3Record),
-    QF_ENTRY(0x824404F0, RegisterBoxList4Record),
-    QF_ENTRY(0x82440548, RegisterFighterBoxList5),
-    QF_ENTRY(0x82440A80, ComputeObjectViewPosition),
-    QF_ENTRY(0x82440B80, ComputeObjectViewPositionB),
-    QF_ENTRY(0x82440BF0, RecordSpanToFloat),
-    QF_ENTRY(0x82440FF0, FindNearestOpponent),
-    QF_ENTRY(0x824410D0, PickRandomOpponentInView),
-    QF_ENTRY(0x82441218, FindNearestPlayerFighter),
-    QF_ENTRY(0x824416A8, RegisterBoxList1Record),
+    QF_ROUTINE_ENTRY(PlayHitSound),
+    QF_ROUTINE_ENTRY(ComputeObjectViewPositionC),
+    QF_ROUTINE_ENTRY(SetVec3Preset),
+    QF_ROUTINE_ENTRY(SetVec3FromPalette),
+    QF_ROUTINE_ENTRY(RandomBelow),
+    QF_ROUTINE_ENTRY(RandomFloat),
+    QF_ROUTINE_ENTRY(RegisterBoxList2Record),
+    QF_ROUTINE_ENTRY(RegisterBoxList3Record),
+    QF_ROUTINE_ENTRY(RegisterBoxList4Record),
+    QF_ROUTINE_ENTRY(RegisterFighterBoxList5),
+    QF_ROUTINE_ENTRY(ComputeObjectViewPosition),
+    QF_ROUTINE_ENTRY(ComputeObjectViewPositionB),
+    QF_ROUTINE_ENTRY(RecordSpanToFloat),
+    QF_ROUTINE_ENTRY(FindNearestOpponent),
+    QF_ROUTINE_ENTRY(PickRandomOpponentInView),
+    QF_ROUTINE_ENTRY(FindNearestPlayerFighter),
+    QF_ROUTINE_ENTRY(RegisterBoxList1Record),
 });
 
 }  // namespace qf

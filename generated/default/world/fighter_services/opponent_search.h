@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -19,12 +20,12 @@ inline constexpr int32_t kSearchDistanceLimit = 0x7FFE0000;
 // |dx| + |dy| + |dz| over the two positions, in 32-bit wrap-around arithmetic.
 int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b);
 // The nearest fighter of another team, the lower slot on a tie; 0 when there is none.
-GuestAddr FindNearestOpponent(Guest g, GuestAddr searcher);
+QF_ROUTINE(0x82440FF0, GuestAddr, FindNearestOpponent, GuestAddr searcher);
 // A fighter of another team inside the first x range (and the visible window unless the
 // searcher's byte +240 is set), drawn like RandomBelow; 0 without a draw when there is none.
-GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher);
+QF_ROUTINE(0x824410D0, GuestAddr, PickRandomOpponentInView, GuestAddr searcher);
 // The nearest fighter of player slots 0 .. 2 whatever its team, other than the searcher, leaving
 // out slots whose per-slot byte has bit 7 set; 0 when there is none.
-GuestAddr FindNearestPlayerFighter(Guest g, GuestAddr searcher);
+QF_ROUTINE(0x82441218, GuestAddr, FindNearestPlayerFighter, GuestAddr searcher);
 
 }  // namespace qf

@@ -1,11 +1,12 @@
-#include "world/fighter_services/sound_trigger.h"
 #include "quillfang_pch.h"
+#include "world/fighter_services/sound_trigger.h"
 
 #include <array>
 #include <utility>
 
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "core/sound/cue_slot.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
@@ -46,7 +47,7 @@ void TriggerSoundEffect(Guest g, int32_t id, GuestAddr cue_slot) {
   if (GameStateView(g).effects_muted != 0) return;
   auto& cooldown = g.ref<int8_t>(kSoundCooldownTable + uint32_t(id));
   if (cooldown > 0) return;
-  rex::CallGuest<uint32_t>(g, kPlaySoundEffectByIdEntry, id, cue_slot);
+  rex::CallGuest<uint32_t>(g, PlaySoundEffectByIdAddress, id, cue_slot);
   g.ref<int8_t>(kSoundCooldownTable + uint32_t(id)) = int8_t(kSoundCooldownSteps);
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+#include "core/sound/cue_slot.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -16,7 +18,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The sound front-end's request by id (reached by address, as the front-end's entry).
-inline constexpr GuestAddr kPlaySoundEffectByIdEntry = 0x82425108;
 inline constexpr uint32_t kSoundCooldownSteps = 4;
 
 // Plays `id` into `cue_slot` (or none) unless muted or cooling down; the cooldown restarts
@@ -25,7 +26,7 @@ void TriggerSoundEffect(Guest g, int32_t id, GuestAddr cue_slot);
 // Starts the screen shake (amplitude strength / 2 in 16.16 over `frames`) and, with `sound`, the
 // hit sound of the fighter's kind or of the strength (the strength tiers also ask for the end
 // sound of the shake). Frames 0 does nothing at all.
-void PlayHitSound(Guest g, GuestAddr fighter, int32_t strength, int16_t frames, uint8_t sound);
+QF_ROUTINE(0x8243F430, void, PlayHitSound, GuestAddr fighter, int32_t strength, int16_t frames, uint8_t sound);
 // The kind's own hit sound, or 0 when the kind takes the strength tiers.
 int32_t KindHitSound(uint8_t kind);
 

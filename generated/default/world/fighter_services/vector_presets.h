@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -19,10 +20,9 @@ inline constexpr GuestAddr kPaletteTables[12] = {0x8200DFF4, 0x8200DFC0, 0x8200D
                                                  0,          0,          0,          0x8200DF30};
 
 // Presets 0 .. 6; any other number (unsigned) leaves the vector as it is. `object` is not read.
-void SetVec3Preset(Guest g, GuestAddr object, uint32_t preset, GuestAddr vector);
+QF_ROUTINE(0x8243F8D0, void, SetVec3Preset, GuestAddr object, uint32_t preset, GuestAddr vector);
 // Entry `entry` (taken into 0 .. 15) of palette `palette` times the palette scale; palettes
 // without a table give (1, 1, 1). `object` is not read.
-void SetVec3FromPalette(Guest g, GuestAddr object, uint32_t palette, int32_t entry,
-                        GuestAddr vector);
+QF_ROUTINE(0x8243F9B0, void, SetVec3FromPalette, GuestAddr object, uint32_t palette, int32_t entry, GuestAddr vector);
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -18,13 +19,13 @@ inline constexpr GuestAddr kSpanSlope = 0x8200E03C;       // size factor per who
 inline constexpr GuestAddr kSpanFullFactor = 0x8200E034;  // size factor at full height
 
 // Screen x and y of the object (plus a 16.16 offset) as two floats at `out`.
-void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy);
+QF_ROUTINE(0x82440A80, void, ComputeObjectViewPosition, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy);
 // On-screen size of the object's two scale words at its depth, as two floats at `out`.
-void ComputeObjectViewPositionB(Guest g, GuestAddr object, GuestAddr out);
+QF_ROUTINE(0x82440B80, void, ComputeObjectViewPositionB, GuestAddr object, GuestAddr out);
 // Screen y of the object's reference height (its word +8).
-float ComputeObjectViewPositionC(Guest g, GuestAddr object);
+QF_ROUTINE(0x8243F838, float, ComputeObjectViewPositionC, GuestAddr object);
 // A size factor from 1 towards the full-height factor as the object rises above its reference
 // height.
-float RecordSpanToFloat(Guest g, GuestAddr object);
+QF_ROUTINE(0x82440BF0, float, RecordSpanToFloat, GuestAddr object);
 
 }  // namespace qf

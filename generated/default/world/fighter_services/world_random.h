@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -13,8 +14,8 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // 0 .. n - 1 from one draw of the selected generator; 0 without a draw when n < 1.
-int32_t RandomBelow(Guest g, int32_t n);
+QF_ROUTINE(0x82440168, int32_t, RandomBelow, int32_t n);
 // One draw of the selected generator as a fraction of `range`.
-float RandomFloat(Guest g, float range);
+QF_ROUTINE(0x824401D0, float, RandomFloat, float range);
 
 }  // namespace qf

@@ -22,6 +22,7 @@
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 
@@ -129,11 +130,11 @@ struct Fighter {
   // The base constructor: the GameObject, the members, the three record initialisers, then the
   // object registered last in category 0. Kind, slot, team, position and spawn values are the
   // factory's to write. Answers the fighter.
-  static GuestAddr Construct(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82478890, GuestAddr, Construct, GuestAddr fighter);
   // The base destructor, run by the kinds' destructors after their own teardown: counts the
   // removal in game mode 3 for a slot other than 0, tears the members down and ends in
   // GameObject::Destruct. Does not free the memory.
-  static void Destruct(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82468ED0, void, Destruct, GuestAddr fighter);
   // Virtual methods that call slot 122, 157, 160, 167 of the same fighter with every register as
   // the caller left it, and answer what the slot answers.
   static void ForwardSlot122(PPCContext& ctx, uint8_t* base);
@@ -141,17 +142,17 @@ struct Fighter {
   static void ForwardSlot160(PPCContext& ctx, uint8_t* base);
   static void ForwardSlot167(PPCContext& ctx, uint8_t* base);
   // Virtual method: the image's 1.0.
-  static float GetDefaultFloat(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82468FC8, float, GetDefaultFloat, GuestAddr fighter);
   // Attaches the kind's graphics file (named by slot 13 from the kind record's name) to the
   // sprite, the float of slot 255 into the sprite's +388, then slot 8 with 16. Run by the base
   // init (fighter_init.cpp).
-  static void BindGraphics(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82479CB0, void, BindGraphics, GuestAddr fighter);
 
   // The per-frame update every kind inherits (reached through the kinds' tables): gauge rules,
   // effective scales, hit-stop freeze and shake, the animation steps at the fighter's speed with
   // the motion, hit flag and sounds of each frame entered, knock-back, timers, and the kinds'
   // hooks. Defined with the frame routines (fighter_frame_update.cpp).
-  static void FrameUpdate(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82478B08, void, FrameUpdate, GuestAddr fighter);
   // Routines of the common action handlers (world/actions) that the base update calls: the
   // current frame's collision boxes into the box lists, and one step of the tint fade.
   static void RegisterFrameBoxes(Guest g, GuestAddr fighter);
@@ -159,24 +160,24 @@ struct Fighter {
 
   // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
   // halfword); gauge B is capped at 100 while the profile's rule flag is set.
-  static void SetGaugeA(Guest g, GuestAddr fighter, uint32_t value);
-  static void SetGaugeB(Guest g, GuestAddr fighter, uint32_t value);
-  static void SetGaugeC(Guest g, GuestAddr fighter, uint32_t value);
-  static void SetGaugesAB(Guest g, GuestAddr fighter, uint32_t a, uint32_t b);
+  QF_STATIC_ROUTINE(0x8243F7F8, void, SetGaugeA, GuestAddr fighter, uint32_t value);
+  QF_STATIC_ROUTINE(0x824407E8, void, SetGaugeB, GuestAddr fighter, uint32_t value);
+  QF_STATIC_ROUTINE(0x8243F808, void, SetGaugeC, GuestAddr fighter, uint32_t value);
+  QF_STATIC_ROUTINE(0x82440858, void, SetGaugesAB, GuestAddr fighter, uint32_t a, uint32_t b);
   // The decision threshold +288 from stat +228 and the level; 256 for team 0 under the rule flag
   // in game mode 0, otherwise halved below difficulty 2 and at least 20 there.
-  static void ComputeStat288(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82440318, void, ComputeStat288, GuestAddr fighter);
   // Experience and levels (fighter_experience.cpp): adds `amount` (negative lowers it), raises
   // the level up to 64 steps a call and, on a change of level, the sound, the effect, stat growth
   // or the threshold, and the three gauges re-derived keeping what was spent.
-  static void AddExperience(Guest g, GuestAddr fighter, int32_t amount);
+  QF_STATIC_ROUTINE(0x82442A38, void, AddExperience, GuestAddr fighter, int32_t amount);
   // Stat set-ups (fighter_setup.cpp): the level and six stats from the kind's base stats, then
   // the threshold and the three gauges (A and B only while their maxima hold 0xFFFF). Random
   // spreads the (difficulty-scaled) level over the stats at random, FromStatRecord adds the
   // slot's stat record from the game state, Even spreads the level one point a stat in turn.
-  static void SetupStatsRandom(Guest g, GuestAddr fighter);
-  static void SetupStatsFromStatRecord(Guest g, GuestAddr fighter);
-  static void SetupStatsEven(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824417E8, void, SetupStatsRandom, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82441E68, void, SetupStatsFromStatRecord, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82442EF8, void, SetupStatsEven, GuestAddr fighter);
 };
 static_assert(offsetof(Fighter, half380) == 380);
 static_assert(offsetof(Fighter, frame_flags) == 382);
@@ -239,6 +240,6 @@ static_assert(kSpriteColour == 960);
 }  // namespace fighter_offsets
 
 // Stores 0 into the byte at `address`.
-void ClearByteAt(Guest g, GuestAddr address);
+QF_ROUTINE(0x8243F198, void, ClearByteAt, GuestAddr address);
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -52,7 +53,7 @@ inline constexpr uint8_t kFrameFlagsAtBody = 0x07;
 
 // Animation speed in 1/32 steps per update (32: one step): 32 during a stage event, else from the
 // speed stat (+230), 32 .. 157.
-int32_t ComputeFighterFrameSpeed(Guest g, GuestAddr fighter);
+QF_ROUTINE(0x82440960, int32_t, ComputeFighterFrameSpeed, GuestAddr fighter);
 // Which of the five gauge C effects a draining gauge of `gauge_c` (below 0) creates: 3 for -64
 // and below, 4, 5, 6 for the next steps of 16, 7 for -15 .. -1.
 uint32_t GaugeCEffectNumber(int16_t gauge_c);

@@ -8,7 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/fighters/fighter.h"

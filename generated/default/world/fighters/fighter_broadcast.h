@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -20,15 +21,15 @@ inline constexpr uint32_t kResourcePathSuffixLength = 4;
 inline constexpr uint32_t kBroadcastCount260 = 260;
 
 // Slot 3 of the slot 1 and slot 2 fighters with (f1, f2, count) while the game mode is 0.
-void RequestGlobalEffect(Guest g, float a, float b, uint32_t count);
+QF_ROUTINE(0x82441310, void, RequestGlobalEffect, float a, float b, uint32_t count);
 // The same with both floats the image's broadcast float.
-void RequestGlobalEffectDefault(Guest g, uint32_t count);
-void RequestGlobalEffect260(Guest g);
+QF_ROUTINE(0x824413C0, void, RequestGlobalEffectDefault, uint32_t count);
+QF_ROUTINE(0x82442268, void, RequestGlobalEffect260);
 
 // Constructs `string` as prefix + name + suffix and answers it; `name` is zero-terminated (0 reads
 // as empty). The second argument is not read.
-GuestAddr BuildResourcePath(Guest g, GuestAddr string, GuestAddr unused, GuestAddr name);
+QF_ROUTINE(0x82443648, GuestAddr, BuildResourcePath, GuestAddr string, GuestAddr unused, GuestAddr name);
 // The same with the name of fighter kind `kind`'s data record.
-GuestAddr BuildResourcePathFromTable(Guest g, GuestAddr string, uint32_t kind);
+QF_ROUTINE(0x8247AF60, GuestAddr, BuildResourcePathFromTable, GuestAddr string, uint32_t kind);
 
 }  // namespace qf

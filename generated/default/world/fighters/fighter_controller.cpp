@@ -4,7 +4,7 @@
 
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/fighters/fighter.h"

@@ -13,6 +13,7 @@
 #include "core/handles/handle.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
@@ -44,35 +45,35 @@ struct FighterController {
 
   // Builds the base: handle target, base table, four empty handles, the node first on the
   // registry's controller list when there is one, then ResetState. Answers the controller.
-  static GuestAddr Construct(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82479DC8, GuestAddr, Construct, GuestAddr controller);
   // Base table again, the four handles destroyed (the last first), the node out of its list,
   // and every handle to the controller left reading null.
-  static void Destruct(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82479390, void, Destruct, GuestAddr controller);
   // Slot 0 of the base table: Destruct, then operator delete when bit 0 of `flags` is set.
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr controller, uint32_t flags);
+  QF_STATIC_ROUTINE(0x82479EB0, GuestAddr, DeletingDestructor, GuestAddr controller, uint32_t flags);
   // dropped = 0, parameter = 0, the four handles emptied in order, the four words 0.
   // (Also called ClearLinks.)
-  static void ResetState(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82477EF0, void, ResetState, GuestAddr controller);
 
   // Thinks of the base class's own code, reached through controller tables: one frame of
   // movement of the own fighter towards the target (ThinkApproach, ThinkApproachNear: its x;
   // ThinkApproachBehind: 96.0 behind it), written into the fighter's input words. Without an own
   // fighter or a target they write nothing. (controller_think.cpp)
-  static void ThinkApproach(Guest g, GuestAddr controller);
-  static void ThinkApproachNear(Guest g, GuestAddr controller);
-  static void ThinkApproachBehind(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82479438, void, ThinkApproach, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82479730, void, ThinkApproachNear, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82479A28, void, ThinkApproachBehind, GuestAddr controller);
 
   // Routines of the common controller code (world/actions/controller_routines.cpp).
   // 1 when one draw below the difficulty's limit is at most the own fighter's decision threshold.
-  static uint32_t RollDifficultyChance(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x8246C588, uint32_t, RollDifficultyChance, GuestAddr controller);
   // Fighters of the slot table on the own fighter's lane (same z) and team (not 255), leaving
   // out those in action 101; the own fighter counts. (Also called CountTeamAtSameDepth.)
-  static uint32_t CountTeamOnSameLane(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82478778, uint32_t, CountTeamOnSameLane, GuestAddr controller);
   // While bit 0x80 (RandomInputStep) or 0x40 (RandomInputStepB, also called
   // RandomInputStepLeft) of the own fighter's byte +248 is set: ORs a random act or depth bit
   // into its input word and answers 1; otherwise 0 and nothing written.
-  static uint32_t RandomInputStep(Guest g, GuestAddr controller);
-  static uint32_t RandomInputStepB(Guest g, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x824783E0, uint32_t, RandomInputStep, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x824782B8, uint32_t, RandomInputStepB, GuestAddr controller);
 };
 static_assert(offsetof(FighterController, node) == kControllerListNode);
 static_assert(offsetof(FighterController, parameter) == 24);
@@ -175,6 +176,6 @@ inline constexpr uint32_t kGamePlaySceneSlotControllerMode2 = 11;
 // parameter, and links it (0 for kind 0, a failed allocation, a kind not built yet, or kinds 47 and
 // up without a scene to make them; the fighter's old controller is dropped in every case). Then
 // calls the fighter's slot 189. Answers the controller or 0.
-GuestAddr ControllerFactory(Guest g, GuestAddr fighter, uint32_t word);
+QF_ROUTINE(0x82479FE0, GuestAddr, ControllerFactory, GuestAddr fighter, uint32_t word);
 
 }  // namespace qf

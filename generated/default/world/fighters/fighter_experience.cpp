@@ -2,7 +2,7 @@
 
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
-#include "platform/std_vector.h"
+#include "platform/crt/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"

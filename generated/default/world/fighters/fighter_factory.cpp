@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/records/game_state.h"
-#include "platform/crt.h"
+#include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/fighters/fighter.h"

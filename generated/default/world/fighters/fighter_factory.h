@@ -13,6 +13,7 @@
 #include "core/records/save_blocks.h"  // kFighterKinds
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -160,16 +161,15 @@ GuestAddr ConstructKindObject(Guest g, const char* family, uint32_t kind, uint32
                               GuestAddr constructor);
 
 // Clears +0 .. +6, the four halfwords and the two positions; +7 keeps what it held.
-void ClearSpawnRecord(Guest g, GuestAddr record);
+QF_ROUTINE(0x82440230, void, ClearSpawnRecord, GuestAddr record);
 // Slot, kind, position and the kind's defaults into the record (the team unless the record's flags
 // keep the caller's), then FighterFactory. Answers the fighter or 0.
-GuestAddr SpawnFighter(Guest g, GuestAddr record, uint32_t kind, uint32_t slot, int32_t x,
-                       int32_t z);
+QF_ROUTINE(0x8247AE40, GuestAddr, SpawnFighter, GuestAddr record, uint32_t kind, uint32_t slot, int32_t x, int32_t z);
 // Builds the record's kind and fills the fighter from the record. Answers the fighter, or 0 with
 // nothing written (no memory, the kind's class not built, a slot outside the table).
-GuestAddr FighterFactory(Guest g, GuestAddr record);
+QF_ROUTINE(0x8247A6B0, GuestAddr, FighterFactory, GuestAddr record);
 // The kind-6 companion of `owner` (which may be 0) at x, z, with controller kind 5; the controller
 // keeps the owner in its fourth handle and, with an owner, takes 17 as its parameter.
-GuestAddr SpawnCompanionFighter(Guest g, GuestAddr owner, int32_t x, int32_t z);
+QF_ROUTINE(0x8247AEB0, GuestAddr, SpawnCompanionFighter, GuestAddr owner, int32_t x, int32_t z);
 
 }  // namespace qf

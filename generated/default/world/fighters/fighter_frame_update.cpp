@@ -2,6 +2,7 @@
 
 #include "core/main_loop/thread_start.h"
 #include "core/records/game_state.h"
+#include "core/sprites/sprite_object.h"
 #include "core/timing/timed_callback_slot.h"
 #include "world/actions/fighter_queries.h"
 #include "world/effects/effect_creators.h"
@@ -13,7 +14,6 @@ namespace qf {
 namespace {
 
 // The sprite's animation step (by address: the sprite routines' entry).
-constexpr GuestAddr kSpriteObjectStepAnimationEntry = 0x82425BE0;
 
 constexpr int16_t kPinnedGauge = 9999;
 constexpr int32_t kOneStep = 32;
@@ -82,7 +82,7 @@ void AnimationStep(Guest g, GuestAddr f) {
   if (Hook(g, f, Fighter::kSlotNewFrameA) != 0) {
     entered = Hook(g, f, Fighter::kSlotNewFrameB) != 0 ? 1 : 0;
   }
-  rex::CallGuest<void>(g, kSpriteObjectStepAnimationEntry, f + offsetof(Fighter, sprite),
+  rex::CallGuest<void>(g, SpriteObjectStepAnimationAddress, f + offsetof(Fighter, sprite),
                        uint8_t(actor.freeze_timer != 0 ? 1 : 0));
   uint8_t again = Hook(g, f, Fighter::kSlotNewFrameB);
   fr.frame_flags = 0;

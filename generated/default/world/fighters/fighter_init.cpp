@@ -8,7 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/sprite_object_a.h"
-#include "platform/std_string.h"
+#include "platform/crt/std_string.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -76,7 +76,7 @@ void InitFighterBase(Guest g, GuestAddr fighter) {
   // The slot byte indexes the per-slot bytes as the guest does, from +984 on.
   uint8_t slot_byte = g.u8(GetGameState(g) + offsetof(GameState, slot_entries) + a.slot);
   bool random = (slot_byte & kRandomStatsSlotBit) != 0;
-  rex::CallGuest(g, random ? kSetupStatsRandomEntry : kSetupStatsFromSlotEntry, fighter);
+  rex::CallGuest(g, random ? Fighter::SetupStatsRandomAddress : kSetupStatsFromSlotEntry, fighter);
   rex::CallVirtual(g, fighter, Fighter::kSlotInitLast);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
 
 namespace qf {
 
@@ -15,12 +17,11 @@ using rex::GuestAddr;
 
 // The stat set-ups the base init chooses between (the stats module and the slot records own
 // them); reached by address.
-inline constexpr GuestAddr kSetupStatsRandomEntry = 0x824417E8;
 inline constexpr GuestAddr kSetupStatsFromSlotEntry = 0x82469178;
 inline constexpr uint8_t kRandomStatsSlotBit = 0x80;  // GameState +984 + slot
 
 // The word +168 of a world object: a fighter's kind record, an attack object's descriptor.
-GuestAddr GetKindRecord(Guest g, GuestAddr object);
-void InitFighterBase(Guest g, GuestAddr fighter);
+QF_ROUTINE(0x8243FDC8, GuestAddr, GetKindRecord, GuestAddr object);
+QF_ROUTINE(0x82479F00, void, InitFighterBase, GuestAddr fighter);
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -24,22 +25,22 @@ inline constexpr int32_t kLevelUpSound = 48;
 inline constexpr uint32_t kStatGrowthRoom = 32;  // a stat grows while below base + 32
 
 // 1 in game mode 2 when the cost option of the fighter's slot (slot 0 or any other) is 2.
-uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter);
+QF_ROUTINE(0x8243F370, uint32_t, FighterCostWaivedSetting, GuestAddr fighter);
 // The kind record's parameter block chosen by the rule flag; 0 without a kind record.
-GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter);
+QF_ROUTINE(0x8243FDD0, GuestAddr, GetKindRateRecordField, GuestAddr fighter);
 // Pays `cost` (scaled by the kind's rate unless `exact`) out of gauge B while its current value is
 // above half the cost; the gauge may go negative.
-uint32_t FighterSpendGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact);
-uint32_t FighterCanAffordGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact);
+QF_ROUTINE(0x82443310, uint32_t, FighterSpendGaugeB, GuestAddr fighter, uint32_t cost, uint8_t exact);
+QF_ROUTINE(0x824405B0, uint32_t, FighterCanAffordGaugeB, GuestAddr fighter, uint32_t cost, uint8_t exact);
 // Pays a portion of the gauge B maximum; with `force` the payment always goes through and the
 // gauge stops at 0.
-uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint8_t force);
-uint32_t FighterCanAffordGaugeBPortion(Guest g, GuestAddr fighter, float ratio);
+QF_ROUTINE(0x82443478, uint32_t, FighterSpendGaugeBPortion, GuestAddr fighter, float ratio, uint8_t force);
+QF_ROUTINE(0x82440668, uint32_t, FighterCanAffordGaugeBPortion, GuestAddr fighter, float ratio);
 
 // Gauge maxima from a level and stats (low bytes of each; the first argument is not read):
 // A = (level + 2 x stat) x 10, B the same or 100 under the rule flag, C the sum of the three.
-uint32_t ComputeGaugeAMax(Guest g, GuestAddr unused, uint32_t level, uint32_t stat);
-uint32_t ComputeGaugeBMax(Guest g, GuestAddr unused, uint32_t level, uint32_t stat);
-uint32_t ComputeGaugeCMax(Guest g, GuestAddr unused, uint32_t level, uint32_t a, uint32_t b);
+QF_ROUTINE(0x8243F3F0, uint32_t, ComputeGaugeAMax, GuestAddr unused, uint32_t level, uint32_t stat);
+QF_ROUTINE(0x82440778, uint32_t, ComputeGaugeBMax, GuestAddr unused, uint32_t level, uint32_t stat);
+QF_ROUTINE(0x8243F410, uint32_t, ComputeGaugeCMax, GuestAddr unused, uint32_t level, uint32_t a, uint32_t b);
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -19,9 +20,9 @@ inline constexpr uint16_t kCarriedCounterStep = 10;   // added by every save
 // The share of a gauge's missing amount a save refills, in 1/4096: up to 16 draws below the low
 // byte of `n`, two steps per non-zero draw, scaled by the difficulty (0: 2048 .. 4096, 2: 416 ..
 // 2048, otherwise 1248 .. 2880). The first argument is not read.
-uint32_t RollGaugeCarryFraction(Guest g, GuestAddr unused, uint32_t n);
+QF_ROUTINE(0x82468FD8, uint32_t, RollGaugeCarryFraction, GuestAddr unused, uint32_t n);
 // Writes the fighter's progress into the slot record of its slot (0 .. 23) and adds 10 to its
 // carried counter; a fighter of a later slot has no record and nothing is written.
-void SaveFighterSlotRecord(Guest g, GuestAddr fighter);
+QF_ROUTINE(0x82469060, void, SaveFighterSlotRecord, GuestAddr fighter);
 
 }  // namespace qf

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/crt.h"
-#include "platform/std_vector.h"
+#include "platform/crt/crt.h"
+#include "platform/crt/std_vector.h"
 #include "rex/ppc/guest.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"

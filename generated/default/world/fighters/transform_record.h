@@ -11,6 +11,7 @@
 #include "core/maths/vector_setters.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -76,11 +77,11 @@ static_assert(sizeof(TransformRecord) == 148);
 
 // The record's constructor: the colour member (which does nothing), then SetDefaults. Answers the
 // record.
-GuestAddr InitTransformRecordMember(Guest g, GuestAddr record);
+QF_ROUTINE(0x82440270, GuestAddr, InitTransformRecordMember, GuestAddr record);
 // Every field to its start value: 0, except +68 (0.0 of the image), +84 and +124 (1), the colour
 // and +144 (1.0 of the image).
-void TransformRecordSetDefaults(Guest g, GuestAddr record);
+QF_ROUTINE(0x8243F258, void, TransformRecordSetDefaults, GuestAddr record);
 // Before a fighter refills its record: +84 = 1, +120 = 0, +124 = 1, +144 = 1.0; the rest is kept.
-void ResetTransformRecord(Guest g, GuestAddr record);
+QF_ROUTINE(0x8243F348, void, ResetTransformRecord, GuestAddr record);
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -42,11 +43,6 @@ struct OrderedListHead {
 static_assert(offsetof(OrderedListHead, last) == 4);
 static_assert(sizeof(OrderedListHead) == 8);
 
-inline constexpr GuestAddr kListNodeMoveToFrontEntry = 0x82478820;
-inline constexpr GuestAddr kListNodeLinkFrontEntry = 0x82442028;
-inline constexpr GuestAddr kListNodeLinkBackEntry = 0x824420B8;
-inline constexpr GuestAddr kListNodeLinkBeforeEntry = 0x82442148;
-inline constexpr GuestAddr kListNodeLinkAfterEntry = 0x824421D8;
 
 // --- Plain lists ---------------------------------------------------------------------------------
 
@@ -56,7 +52,7 @@ inline constexpr GuestAddr kListNodeLinkAfterEntry = 0x824421D8;
 void PlainListUnlink(Guest g, GuestAddr node);
 // Unlinks the node from any plain list, then links it first in the list whose head word is at
 // `head`.
-void ListNodeMoveToFront(Guest g, GuestAddr node, GuestAddr head);
+QF_ROUTINE(0x82478820, void, ListNodeMoveToFront, GuestAddr node, GuestAddr head);
 // Links an unlinked `node` just after the linked `reference` of a plain list (a walk's bookmark).
 void PlainListLinkAfter(Guest g, GuestAddr node, GuestAddr reference);
 
@@ -69,9 +65,9 @@ void OrderedListUnlink(Guest g, GuestAddr node);
 // within its list or to another list), then links it where it says. A head of 0, or a reference
 // that is not linked or is the node itself, would make the guest write at address 0 or link a node
 // to itself: such a request is refused (logged once) and nothing changes.
-void ListNodeLinkFront(Guest g, GuestAddr node, GuestAddr head);
-void ListNodeLinkBack(Guest g, GuestAddr node, GuestAddr head);
-void ListNodeLinkBefore(Guest g, GuestAddr node, GuestAddr reference);
-void ListNodeLinkAfter(Guest g, GuestAddr node, GuestAddr reference);
+QF_ROUTINE(0x82442028, void, ListNodeLinkFront, GuestAddr node, GuestAddr head);
+QF_ROUTINE(0x824420B8, void, ListNodeLinkBack, GuestAddr node, GuestAddr head);
+QF_ROUTINE(0x82442148, void, ListNodeLinkBefore, GuestAddr node, GuestAddr reference);
+QF_ROUTINE(0x824421D8, void, ListNodeLinkAfter, GuestAddr node, GuestAddr reference);
 
 }  // namespace qf

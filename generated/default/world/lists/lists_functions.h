@@ -4,16 +4,17 @@
 #include <array>
 
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
 
 namespace qf {
 
 inline constexpr auto kListsFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kListNodeMoveToFrontEntry, ListNodeMoveToFront),
-    QF_ENTRY(kListNodeLinkFrontEntry, ListNodeLinkFront),
-    QF_ENTRY(kListNodeLinkBackEntry, ListNodeLinkBack),
-    QF_ENTRY(kListNodeLinkBeforeEntry, ListNodeLinkBefore),
-    QF_ENTRY(kListNodeLinkAfterEntry, ListNodeLinkAfter),
+    QF_ROUTINE_ENTRY(ListNodeMoveToFront),
+    QF_ROUTINE_ENTRY(ListNodeLinkFront),
+    QF_ROUTINE_ENTRY(ListNodeLinkBack),
+    QF_ROUTINE_ENTRY(ListNodeLinkBefore),
+    QF_ROUTINE_ENTRY(ListNodeLinkAfter),
 });
 
 }  // namespace qf

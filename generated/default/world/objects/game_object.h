@@ -14,6 +14,7 @@
 #include "core/handles/handle.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
 
 namespace qf {
@@ -131,9 +132,9 @@ struct ActorRecord {
   uint8_t unused305[3];
 
   // Builds the ten handles empty. Run only by GameObject::Construct.
-  static void Construct(Guest g, GuestAddr actor);
+  QF_STATIC_ROUTINE(0x82441560, void, Construct, GuestAddr actor);
   // Destroys the ten handles, the last first. Run only by GameObject::Destruct.
-  static void Destruct(Guest g, GuestAddr actor);
+  QF_STATIC_ROUTINE(0x824402B0, void, Destruct, GuestAddr actor);
 };
 static_assert(sizeof(ActorRecord) == 220);
 
@@ -166,27 +167,27 @@ struct GameObject {
   // Runs the handle-target base, stores the GameObject table, builds the handles and both nodes
   // unlinked, and puts the object first on the all-objects list when a scene registry exists.
   // Answers the object. The three records are left for the family's initialisers.
-  static GuestAddr Construct(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82442970, GuestAddr, Construct, GuestAddr object);
   // The end of every family destructor chain: marks and drops the controller, takes the object
   // out of both lists, destroys the handles, and leaves every handle to the object reading null.
   // Answers the object.
-  static GuestAddr Destruct(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82442280, GuestAddr, Destruct, GuestAddr object);
 
   // The record initialisers take the record's address (object + 8, + 88, + 308); each may run
   // again on a live object to reset it. InitRecord88 empties the first five handles and leaves
   // the other five as they are.
-  static void InitRecord8(Guest g, GuestAddr body);
-  static void InitRecord88(Guest g, GuestAddr actor);
-  static void InitRecord308(Guest g, GuestAddr small);
+  QF_STATIC_ROUTINE(0x8243F1E0, void, InitRecord8, GuestAddr body);
+  QF_STATIC_ROUTINE(0x824413D8, void, InitRecord88, GuestAddr actor);
+  QF_STATIC_ROUTINE(0x8243F1A8, void, InitRecord308, GuestAddr small);
 
   // Marks the controller the link holds (its dropped byte = 1) and drops it, then links
   // `controller` (0: the link stays empty). Linking the controller the link already holds marks
   // it all the same: the next reaping pass destroys it and the link then reads null.
-  static void SetControlLink(Guest g, GuestAddr object, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82442528, void, SetControlLink, GuestAddr object, GuestAddr controller);
   // Marks the controller the link holds and drops the link.
-  static void ClearControlLink(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82441650, void, ClearControlLink, GuestAddr object);
   // Reached through virtual tables only.
-  static void ClearByte233(Guest g, GuestAddr object);
+  QF_STATIC_ROUTINE(0x824423A8, void, ClearByte233, GuestAddr object);
 };
 static_assert(offsetof(GameObject, body) == 8);
 static_assert(offsetof(GameObject, actor) == 88);
@@ -267,7 +268,7 @@ static_assert(kSmall + offsetof(SmallRecord, bytes4) == 312);
 }  // namespace detail
 
 // Empty operations of the virtual tables: they return at once.
-void EmptyOperationA(Guest g);
-void EmptyOperationB(Guest g);
+QF_ROUTINE(0x8243F9A8, void, EmptyOperationA);
+QF_ROUTINE(0x82442630, void, EmptyOperationB);
 
 }  // namespace qf

@@ -18,6 +18,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
 
 namespace qf {
@@ -103,42 +104,42 @@ struct ObjectRegistry {
   // Allocates the three heads afresh (any old ones are freed, their objects left alone), empty;
   // a head whose allocation fails stays 0 and the registry works without that list. Clears the
   // freeze byte and both cooldowns, and seeds the secondary random generator from the clock.
-  static void Init(Guest g, int32_t category_count);
+  QF_STATIC_ROUTINE(0x8243FE40, void, Init, int32_t category_count);
   // Takes the object out of its category, then links it as the record asks. A category outside
   // the registry (or no registry), or a reference that is no registered object, is refused with a
   // log line and the object stays out of the categories.
-  static void Register(Guest g, GuestAddr object, GuestAddr record);
+  QF_STATIC_ROUTINE(0x824423B8, void, Register, GuestAddr object, GuestAddr record);
 
   // Virtual slot 2 of every registered object. Nothing while the display is frozen.
-  static void UpdatePass(Guest g);
+  QF_STATIC_ROUTINE(0x8243FFB0, void, UpdatePass);
   // Virtual slot 1 of every registered object (objects with the freeze exemption byte set are
   // skipped while the freeze byte is set), then the cooldowns tick. Nothing while the display is
   // frozen. A node without an owner ends its category's walk.
-  static void PassB(Guest g);
+  QF_STATIC_ROUTINE(0x82442638, void, PassB);
   // Each sound cooldown down by one to no less than 0 (counts above 128 read negative and become
   // 0); the voice word down by one while positive.
-  static void TickCooldowns(Guest g);
+  QF_STATIC_ROUTINE(0x8243F120, void, TickCooldowns);
   // Destroys the finished objects of every category, then the controllers their objects dropped.
   // Nothing while the display is frozen.
-  static void ReapPass(Guest g);
+  QF_STATIC_ROUTINE(0x82442710, void, ReapPass);
   // Links the cursor's bookmark after its current node and destroys that node's controller.
-  static void DestroyControllerAtCursor(Guest g, GuestAddr cursor);
+  QF_STATIC_ROUTINE(0x82442598, void, DestroyControllerAtCursor, GuestAddr cursor);
   // Clears the graphics state's per-frame request byte, then virtual slot 4 of every registered
   // object. Runs while the display is frozen too.
-  static void DrawPass(Guest g);
+  QF_STATIC_ROUTINE(0x82440038, void, DrawPass);
   // Destroys everything on the all-objects list, then everything on the controller list. A node
   // still first after its owner's destructor ran (a class not built) is unlinked with a log line,
   // so the walk always ends.
-  static void DestroyAll(Guest g);
+  QF_STATIC_ROUTINE(0x824400B8, void, DestroyAll);
   // DestroyAll, then frees the three heads; the count, the freeze byte and the cooldowns stay.
-  static void Shutdown(Guest g);
+  QF_STATIC_ROUTINE(0x82440F68, void, Shutdown);
 };
 
 // The voice cooldown word.
-int32_t GetObjectRegistryWord(Guest g);
-void SetObjectRegistryWord(Guest g, int32_t value);
+QF_ROUTINE(0x8243F178, int32_t, GetObjectRegistryWord);
+QF_ROUTINE(0x8243F188, void, SetObjectRegistryWord, int32_t value);
 // The address of the controller list's head, or 0 without a registry. (Also called
 // GetControllerListHead.)
-GuestAddr GetObjectRegistryHeadWord(Guest g);
+QF_ROUTINE(0x8243F090, GuestAddr, GetObjectRegistryHeadWord);
 
 }  // namespace qf

@@ -1,0 +1,112 @@
+#include "src/app/quillfang_app.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/xam/xcontent.h"
+#include "platform/xapi/xfile.h"
+#include "rex/cvar.h"
+#include "rex/filesystem.h"
+#include "rex/input/input_system.h"
+#include "rex/ui/binds.h"
+#include "rex/ui/sdl_windowed_app_context.h"
+#include "src/app/game_exit.h"
+#include "src/app/keyboard_input.h"
+#include "src/app/startup_checks.h"
+#include "src/diagnostics/crash_report.h"
+#include "src/diagnostics/perf_tools.h"
+#include "src/diagnostics/sampling_profiler.h"
+#include "src/menu/host_system_dialogs.h"
+#include "src/menu/qf_menu.h"
+
+namespace qf {
+
+QuillfangApp::QuillfangApp(rex::ui::WindowedAppContext& app_context,
+                           const rex::PPCImageInfo& image_info)
+    : rex::ReXApp(app_context, "quillfang", image_info, "") {}
+
+void ChooseDefaultGpuPlugin(rex::RuntimeConfig& config) {
+  if (!config.graphics && config.gpu_plugin.empty() && !std::getenv("QF_NO_GPU")) {
+    config.gpu_plugin = "xenos";
+  }
+}
+
+void QuillfangApp::OnConfigure(rex::RuntimeConfig& config) {
+  RaiseTimerResolution();
+  ChooseDefaultGpuPlugin(config);
+}
+
+std::filesystem::path FindGameDataRoot(const std::filesystem::path& executable_folder) {
+  for (const std::filesystem::path& candidate : {executable_folder / "assets", executable_folder}) {
+    if (rex::ProbePath(candidate / "default.xex").exists) return candidate;
+  }
+  return executable_folder / "assets";
+}
+
+void QuillfangApp::ResolveGameDataRoot(std::filesystem::path& game_data_root) {
+  if (!game_data_root.empty()) return;
+  game_data_root = FindGameDataRoot(rex::filesystem::GetExecutableFolder());
+}
+
+void QuillfangApp::OnPostSetup() {
+  if (rex::cvar::Query<bool>("qf_crash_handler")) InstallCrashHandler();
+  SetFrameStatsProvider([] { return ReadFrameStats(); });
+  StartProfilerIfEnabled();
+  StartTitleExitWatcher();
+  // The game opens its files (game:\...) under the game data folder.
+  if (runtime()) xapi::SetGameDataRoot(runtime()->game_data_root());
+  // Saved games live in the user data folder; without one the storage device is not there.
+  if (runtime() && !runtime()->user_data_root().empty()) {
+    xam::SetContentFolder(runtime()->user_data_root() / "content");
+  }
+  rex::input::InputSystem* input = runtime() ? runtime()->input_system() : nullptr;
+  if (!input) return;
+  input->AddDriver(CreateKeyboardDriver(window()));
+  if (rex::cvar::Query<bool>("qf_all_controllers_player1")) {
+    input->SetDeviceAssignment(std::make_unique<rex::input::SharedAssignment>());
+  }
+  ConnectQfMenuInput(input);
+}
+
+void QuillfangApp::OnCreateDialogs(rex::ui::ImGuiDrawer* drawer) {
+  std::filesystem::path config_path = rex::filesystem::GetExecutableFolder() / "quillfang.toml";
+  SetUpSettingsMenu(drawer, window(), config_path);
+  SetUpSystemDialogs(drawer);
+  rex::ui::RegisterBind("bind_qf_menu", "F1", "Toggle the Quillfang settings menu",
+                        [] { ToggleSettingsMenu(); });
+}
+
+void QuillfangApp::OnBeforeDestroy() {
+  TearDownSystemDialogs();
+  StartShutdownWatchdogOnce();
+}
+
+bool QuillfangApp::OnCloseRequested() {
+  StartShutdownWatchdogOnce();
+  return true;
+}
+
+int RunApp(int argc, char** argv, AppCreator creator) {
+  // Arguments arrive as UTF-8 already; one pointer per argument, as the cvar parser expects.
+  std::vector<std::string> positional = rex::cvar::Init(argc, argv);
+  rex::cvar::ApplyEnvironment();
+  rex::InitLoggingEarly();
+
+  auto context = std::make_unique<rex::ui::SDLWindowedAppContext>();
+  if (!context->Initialize()) return 1;
+
+  std::unique_ptr<rex::ui::WindowedApp> app = creator(*context);
+  app->SetParsedPositionalOptions(
+      rex::ui::PairPositionalOptions(app->GetPositionalOptions(), positional));
+
+  int exit_code = 1;
+  if (app->OnInitialize()) exit_code = context->RunMainMessageLoop();
+  context->ExecutePendingFunctionsFromUIThread(false);
+  app->OnDestroy();
+  app.reset();
+  context.reset();
+  return exit_code;
+}
+
+}  // namespace qf

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""The built program run as a process against temporary folders: under Xvfb with a real SDL
+window, and with SDL's dummy video driver. Checks exit codes and the texts of start-up failures,
+the successful launch, the dashboard exit and closing the window.
+
+    e2e_test.py --program build/.../quillfang --xex-writer build/.../qf_write_test_xex
+
+Exits 77 (skipped) only when Xvfb cannot start at all.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from xserver import TITLE, X11, start_xvfb, stop_xvfb  # noqa: E402
+
+SKIP = 77
+ARGS = None
+XVFB = None  # (process, display name)
+
+
+# ---- running the program ---------------------------------------------------------------------
+
+class Run:
+    def __init__(self, code, out, log, boxes, closed_window=None):
+        self.code, self.out, self.log, self.boxes = code, out, log, boxes
+        self.closed_window = closed_window
+
+    def text(self):
+        return self.out + "\n" + self.log
+
+
+# The core fonts SDL's X11 message box asks the X server for.
+MESSAGE_BOX_FONTS = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*"
+
+
+def no_box_reason(out, x11):
+    """Why the program showed no message box where one was expected, for the failure message."""
+    match = re.search(r"\(no message box: (.*)\)", out)
+    why = ("the program could not show its message box (SDL: %s)." % match.group(1) if match
+           else "no message box was shown, and the program did not say why.")
+    if x11.font_count(MESSAGE_BOX_FONTS) == 0:
+        why += (" The X server has none of the core fonts SDL's message box needs: "
+                "scripts/setup.sh installs them (Debian package xfonts-base).")
+    return why
+
+
+class ProgramTest(unittest.TestCase):
+    """One temporary folder per test, with a copy of the program in it (so that the program's own
+    folder, its "assets" folder and its logs folder are the test's)."""
+
+    video = "x11"
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="qf-e2e-")
+        self.program = os.path.join(self.dir, "quillfang")
+        shutil.copy2(ARGS.program, self.program)
+        self.x11 = X11(XVFB[1]) if self.video == "x11" else None
+
+    def tearDown(self):
+        if self.x11:
+            self.x11.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def write_xex(self, where, kind="loads"):
+        os.makedirs(os.path.dirname(where), exist_ok=True)
+        subprocess.run([ARGS.xex_writer, where, kind], check=True)
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
+               and not k.startswith("REX_")}
+        env["XDG_DATA_HOME"] = self.path("xdg")
+        # Under the sanitizer build: what system libraries keep for the whole process is theirs.
+        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
+        env["SDL_AUDIODRIVER"] = "dummy"
+        if self.video == "x11":
+            env["DISPLAY"] = XVFB[1]
+        else:
+            env["SDL_VIDEODRIVER"] = "dummy"
+        return env
+
+    def run_program(self, *args, close_window=False, timeout=30):
+        proc = subprocess.Popen([self.program, "--log_level=debug", *args], cwd=self.dir,
+                                env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True)
+        boxes, closed = [], None
+        deadline = time.monotonic() + timeout
+        while proc.poll() is None:
+            if time.monotonic() > deadline:
+                proc.kill()
+                out = proc.communicate()[0]
+                self.fail("the program did not end in %d s; output:\n%s" % (timeout, out))
+            if self.x11:
+                for window, name in self.x11.windows():
+                    if name == "Error" and window not in [b[0] for b in boxes]:
+                        # A person reads the message and presses OK (here: closes the box).
+                        boxes.append((window, name))
+                        self.x11.request_close(window)
+                    elif close_window and closed is None and name == TITLE:
+                        closed = name
+                        self.x11.request_close(window)
+            time.sleep(0.001 if close_window and closed is None else 0.02)
+        out = proc.communicate()[0]
+        log = ""
+        log_file = self.path("logs", "quillfang.log")
+        if os.path.exists(log_file):
+            with open(log_file, encoding="utf-8", errors="replace") as f:
+                log = f.read()
+        return Run(proc.returncode, out, log, boxes, closed)
+
+    def expect_failure(self, run, message):
+        self.assertEqual(run.code, 1, run.text())
+        # Failures found before the log file exists are on standard error only.
+        self.assertIn(message, run.text(), run.text())
+        if self.video == "x11":
+            if not run.boxes:
+                self.fail(no_box_reason(run.out, self.x11) + "\n" + run.text())
+            self.assertEqual(len(run.boxes), 1, "one message box: " + run.text())
+        else:
+            self.assertIn("Error: " + message, run.out)
+            self.assertIn("(no message box: ", run.out)
+
+    # ---- start-up failures ----
+
+    def test_no_game_data_folder(self):
+        run = self.run_program()
+        self.expect_failure(run, "--game_data_root does not exist: " + self.path("assets"))
+
+    def test_a_file_given_as_the_folder(self):
+        with open(self.path("not_a_folder"), "w") as f:
+            f.write("x")
+        run = self.run_program("--game_data_root=" + self.path("not_a_folder"))
+        self.expect_failure(run, "--game_data_root does not exist: " + self.path("not_a_folder"))
+
+    def test_missing_default_xex(self):
+        os.makedirs(self.path("game"))
+        run = self.run_program("--game_data_root=" + self.path("game"))
+        self.expect_failure(run, "Entrypoint XEX not found: " + self.path("game", "default.xex"))
+
+    def test_image_that_cannot_load(self):
+        for kind in ("encrypted", "garbage"):
+            with self.subTest(kind=kind):
+                self.write_xex(self.path("game", "default.xex"), kind)
+                run = self.run_program("--game_data_root=" + self.path("game"))
+                self.expect_failure(run, "Failed to load XEX (game:\\default.xex): C")
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+
+    def test_unreadable_configuration_file_is_reported_not_crashed(self):
+        # quillfang.toml as a symbolic link loop: looking at it fails with an error other than
+        # "not found", which ends start-up with a message instead of an uncaught exception.
+        os.symlink("quillfang.toml", self.path("quillfang.toml"))
+        run = self.run_program()
+        self.expect_failure(run, "Cannot read the configuration file " +
+                            self.path("quillfang.toml"))
+
+    def test_bad_gpu_plugin_names(self):
+        for name, why in (("other", "Unknown GPU plugin 'other'"),
+                          ("../libevil.so", "looks like a path")):
+            with self.subTest(name=name):
+                run = self.run_program("--gpu_plugin=" + name)
+                self.expect_failure(run, "Failed to load GPU plugin '%s'. See log for details."
+                                    % name)
+                self.assertIn(why, run.log)
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+
+    def test_configuration_file_with_bad_lines_still_starts(self):
+        self.write_xex(self.path("assets", "default.xex"))
+        with open(self.path("quillfang.toml"), "w") as f:
+            f.write("this is not toml\nno_such_setting = 3\nqf_fps_cap = \"fast\"\n")
+        run = self.run_program()
+        self.assertEqual(run.code, 0, run.text())
+        self.assertIn("Loaded config: quillfang.toml", run.log)
+        self.assertIn("Execution complete", run.log)
+        # Each bad line is named in the log, and start-up goes on.
+        self.assertIn("quillfang.toml:1: line not understood", run.log)
+        self.assertIn("unknown setting 'no_such_setting'", run.log)
+        self.assertIn("for setting 'qf_fps_cap'", run.log)
+
+    # ---- launches ----
+
+    def test_synthetic_image_runs_until_its_main_thread_ends(self):
+        self.write_xex(self.path("game", "default.xex"))
+        run = self.run_program("--game_data_root=" + self.path("game"))
+        self.assertEqual(run.code, 0, run.text())
+        self.assertIn("Execution complete", run.log)
+        self.assertIn("quillfang starting", run.log)
+        self.assertIn("  Game directory: " + self.path("game"), run.log)
+        self.assertEqual(run.boxes, [])
+
+    def test_assets_folder_wins_over_the_program_folder(self):
+        for layout, expected in ((("assets", "."), "assets"), ((".",), None)):
+            with self.subTest(layout=layout):
+                for where in layout:
+                    self.write_xex(self.path(where, "default.xex"))
+                run = self.run_program()
+                self.assertEqual(run.code, 0, run.text())
+                folder = self.path(expected) if expected else self.dir
+                self.assertIn("  Game directory: %s\n" % folder, run.log)
+                shutil.rmtree(self.path("assets"), ignore_errors=True)
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+                os.remove(self.path("default.xex"))
+
+    def test_return_to_dashboard_quits_at_once(self):
+        self.write_xex(self.path("game", "default.xex"), "dashboard")
+        run = self.run_program("--game_data_root=" + self.path("game"))
+        self.assertEqual(run.code, 0, run.text())
+        self.assertIn("[exit] game asked to quit (return to dashboard); closing", run.log)
+        self.assertNotIn("Execution complete", run.log)
+
+
+class DummyVideoTest(ProgramTest):
+    """The same program and cases with SDL's dummy video driver and no display: message boxes
+    fall back to standard error."""
+    video = "dummy"
+
+
+class WindowTest(ProgramTest):
+    """The real window under Xvfb."""
+
+    def test_closing_the_window_hard_exits_through_the_watchdog_path(self):
+        self.write_xex(self.path("game", "default.xex"))
+        # The game here ends at once, so the close races the end of the game: the close is sent
+        # as soon as the window exists, and a run where the game ended first is tried again.
+        for attempt in range(5):
+            run = self.run_program("--game_data_root=" + self.path("game"), close_window=True)
+            self.assertEqual(run.closed_window, TITLE, "the window was titled: " + run.text())
+            if "Window closing, shutting down..." in run.log:
+                break
+            shutil.rmtree(self.path("logs"), ignore_errors=True)
+        else:
+            self.fail("the game always ended before the window could be closed")
+        self.assertEqual(run.code, 0, run.text())
+        self.assertIn("Title terminated; hard-exiting process.", run.log)
+        self.assertEqual(run.log.count("[exit] shutdown watchdog armed"), 1, run.text())
+
+
+def main():
+    global ARGS, XVFB
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--xex-writer", required=True)
+    ARGS, rest = parser.parse_known_args()
+    XVFB = start_xvfb()
+    if XVFB is None:
+        print("SKIPPED: Xvfb could not start")
+        return SKIP
+    try:
+        suite = unittest.TestSuite()
+        loader = unittest.TestLoader()
+        for case in (ProgramTest, DummyVideoTest, WindowTest):
+            names = loader.getTestCaseNames(case)
+            if case is WindowTest:
+                names = [n for n in names if n.startswith("test_closing")]
+            suite.addTests(case(n) for n in names)
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+        failed = len(result.failures) + len(result.errors)
+        print("%d passed, %d failed" % (result.testsRun - failed, failed))
+        return 0 if result.wasSuccessful() else 1
+    finally:
+        stop_xvfb(XVFB[0])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

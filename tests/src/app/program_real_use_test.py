@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The program used as a player would, under Xvfb: F1 opens the settings menu (a screenshot is
+taken), Save writes quillfang.toml (read back by Python's TOML parser), F1 closes it, Q+E+X
+opens it from the keyboard; a SIGSEGV sent with kill leaves a readable crash.txt, and none is
+written with qf_crash_handler off.
+
+    real_use_test.py --program <qf_program_harness> --xex-writer <qf_write_test_xex>
+                     --screenshots <folder>
+
+The harness is the real program with a stand-in for the game's entry point that keeps it running
+(the game itself is not built yet). Exits 77 (skipped) only when Xvfb cannot start.
+"""
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tomllib
+import unittest
+import zlib
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from xserver import TITLE, X11, start_xvfb, stop_xvfb, wait_until  # noqa: E402
+
+SKIP = 77
+SCREEN = (1280, 1024)
+ARGS = None
+DISPLAY = None
+
+# Colours of ImGui's default dark style as they land on the screen.
+TITLE_BAR = (41, 74, 122)      # the focused menu window's title bar
+BUTTON = (34, 68, 108)         # a button at rest
+STATUS_OK = (102, 230, 102)    # the green status text ("Saved")
+
+
+class Screen:
+    """Screenshots of the whole X screen."""
+
+    def __init__(self, display):
+        self.x11 = X11(display)
+
+    def close(self):
+        self.x11.close()
+
+    def grab(self):
+        return Shot(self.x11.grab_rows(*SCREEN))
+
+
+class Shot:
+    def __init__(self, rows):
+        self.rows = rows
+
+    def pixels(self, colour, tolerance=3):
+        """(x, y) of every pixel within `tolerance` of `colour`."""
+        out = []
+        for y, row in enumerate(self.rows):
+            for x in range(0, len(row), 3):
+                if all(abs(row[x + i] - colour[i]) <= tolerance for i in range(3)):
+                    out.append((x // 3, y))
+        return out
+
+    def count(self, colour):
+        needle = bytes(colour)
+        return sum(sum(1 for x in range(0, len(r), 3) if r[x:x + 3] == needle) for r in self.rows)
+
+    def save_png(self, path):
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        width, height = len(self.rows[0]) // 3, len(self.rows)
+        data = zlib.compress(b"".join(b"\0" + r for r in self.rows))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" +
+                    chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                    chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+class Program:
+    """A copy of the harness in a folder of its own, running under Xvfb."""
+
+    def __init__(self, folder, *args):
+        self.folder = folder
+        program = os.path.join(folder, "quillfang")
+        shutil.copy2(ARGS.program, program)
+        os.makedirs(os.path.join(folder, "assets"))
+        subprocess.run([ARGS.xex_writer, os.path.join(folder, "assets", "default.xex"), "loads"],
+                       check=True)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
+               and not k.startswith("REX_")}
+        env.update(DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=os.path.join(folder, "xdg"))
+        self.proc = subprocess.Popen([program, "--log_level=debug", *args], cwd=folder, env=env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        # The console output as it comes (the log file is written in the background).
+        self.output = []
+        self.reader = threading.Thread(target=lambda: self.output.extend(self.proc.stdout),
+                                       daemon=True)
+        self.reader.start()
+        self.window = wait_until("the window", self._find_window)
+        # The game's entry point runs once the UI loop has started.
+        wait_until("the launch", lambda: "guest main thread" in self.console())
+        self.xdotool("windowfocus", "--sync", self.window)
+
+    def _find_window(self):
+        if self.proc.poll() is not None:
+            self.reader.join(5)
+            raise AssertionError("the program ended early:\n" + self.console())
+        found = subprocess.run(["xdotool", "search", "--name", "^%s$" % TITLE.replace("[", "\\[")
+                                .replace("]", "\\]")], env={"DISPLAY": DISPLAY},
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env={"DISPLAY": DISPLAY}, check=True)
+
+    def console(self):
+        return "".join(self.output)
+
+    def log(self):
+        path = os.path.join(self.folder, "logs", "quillfang.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.reader.join(5)
+
+
+class RealUseTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="qf-real-use-")
+        self.screen = Screen(DISPLAY)
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            self.program.end()
+        self.screen.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def menu_visible(self):
+        return self.screen.grab().count(TITLE_BAR) > 500
+
+    def test_f1_opens_the_menu_save_writes_the_file_and_f1_closes_it(self):
+        self.program = p = Program(self.dir)
+        with open(p.path("quillfang.toml"), "w") as f:
+            f.write("# my own notes\nlog_level = \"debug\"\n\n[log_levels]\ncore = \"debug\"\n")
+        self.assertFalse(self.menu_visible())
+
+        p.xdotool("key", "F1")
+        wait_until("the menu", self.menu_visible)
+        shot = self.screen.grab()
+        shot.save_png(os.path.join(ARGS.screenshots, "settings_menu.png"))
+
+        # Save: the left one of the two buttons at the bottom of the window.
+        buttons = shot.pixels(BUTTON, tolerance=2)
+        self.assertTrue(buttons, "no button on the screen")
+        bottom = max(y for _, y in buttons)
+        row = [x for x, y in buttons if y == bottom - 4]
+        p.xdotool("mousemove", str(min(row) + 12), str(bottom - 4), "click", "1")
+        saved = wait_until("the saved file",
+                           lambda: os.path.exists(p.path("quillfang.toml")) and
+                           "Set from the in-game menu" in open(p.path("quillfang.toml")).read())
+        self.assertTrue(saved)
+        wait_until("the status line", lambda: self.screen.grab().count(STATUS_OK) > 20)
+        self.screen.grab().save_png(os.path.join(ARGS.screenshots, "settings_menu_saved.png"))
+
+        with open(p.path("quillfang.toml"), "rb") as f:
+            text = f.read().decode()
+        self.assertTrue(text.startswith("# my own notes\nlog_level = \"debug\"\n"), text)
+        with open(p.path("quillfang.toml"), "rb") as f:
+            values = tomllib.load(f)
+        # The menu's block stands above the [log_levels] table, so its keys are top-level.
+        self.assertEqual(values["log_levels"], {"core": "debug"})
+        for key, want in (("resolution_scale", 1), ("vsync", True), ("fullscreen", False),
+                          ("qf_keyboard", True), ("qf_fps_cap", 0), ("qf_menu_size", 0),
+                          ("qf_all_controllers_player1", False)):
+            self.assertEqual(values[key], want, key)
+        wait_until("the log line", lambda: "[menu] settings saved to " + p.path("quillfang.toml")
+                   in p.console())
+
+        p.xdotool("key", "F1")
+        wait_until("the menu to close", lambda: not self.menu_visible())
+
+        # Q + E + X on the keyboard opens it like the controller chord.
+        p.xdotool("keydown", "q", "keydown", "e")
+        time.sleep(0.2)
+        p.xdotool("keydown", "x")  # held for a few frames, as a person would
+        time.sleep(0.2)
+        p.xdotool("keyup", "x", "keyup", "e", "keyup", "q")
+        wait_until("the menu from Q+E+X", self.menu_visible)
+        self.assertIsNone(p.proc.poll())
+        # Real controllers would arrive through the runtime's SDL driver.
+        self.assertIn("[input] game controllers through SDL (0 connected)", p.console())
+
+    def test_a_sigsegv_sent_with_kill_leaves_a_readable_crash_report(self):
+        self.program = p = Program(self.dir)
+        os.kill(p.proc.pid, signal.SIGSEGV)
+        p.proc.wait(timeout=15)
+        self.assertEqual(p.proc.returncode, -signal.SIGSEGV)
+        with open(p.path("crash.txt"), encoding="utf-8") as f:
+            report = f.read()
+        lines = report.split("\n")
+        self.assertEqual(lines[0:2], ["Quillfang crashed", ""])
+        self.assertTrue(lines[2].startswith("Exception 0xC0000005 at   "), report)
+        self.assertIn("Thread id ", report)
+        stack = report.split("Call stack:\n", 1)[1].rstrip("\n").split("\n")
+        self.assertTrue(1 <= len(stack) <= 48, report)
+        self.assertTrue(all(line.startswith("  ") and "+0x" in line for line in stack), report)
+        self.assertTrue(any(line.startswith("  quillfang+0x") for line in stack), report)
+        # The log was flushed: its last lines are on disk.
+        self.assertIn("guest main thread", p.log())
+
+    def test_no_report_with_the_crash_handler_off(self):
+        self.program = p = Program(self.dir, "--qf_crash_handler=false")
+        os.kill(p.proc.pid, signal.SIGSEGV)
+        p.proc.wait(timeout=15)
+        # The signal's default action (or, in a sanitizer build, the sanitizer's own report).
+        self.assertNotEqual(p.proc.returncode, 0)
+        self.assertFalse(os.path.exists(p.path("crash.txt")))
+
+
+def main():
+    global ARGS, DISPLAY
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--xex-writer", required=True)
+    parser.add_argument("--screenshots", required=True)
+    ARGS, rest = parser.parse_known_args()
+    os.makedirs(ARGS.screenshots, exist_ok=True)
+    if not shutil.which("xdotool"):
+        print("SKIPPED: xdotool is missing")
+        return SKIP
+    xvfb = start_xvfb(SCREEN)
+    if xvfb is None:
+        print("SKIPPED: Xvfb could not start")
+        return SKIP
+    DISPLAY = xvfb[1]
+    try:
+        suite = unittest.TestLoader().loadTestsFromTestCase(RealUseTest)
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+        return 0 if result.wasSuccessful() else 1
+    finally:
+        stop_xvfb(xvfb[0])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

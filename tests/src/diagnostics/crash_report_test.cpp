@@ -1,0 +1,236 @@
+#include "src/diagnostics/crash_report.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/src/support/host_test_util.h"
+
+namespace qf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Death {
+  bool signaled = false;
+  int signal = 0;
+  std::string report;  // crash.txt next to the program, empty when none was written
+};
+
+size_t CountOf(const std::string& text, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// Runs a copy of the victim program from a folder of its own (the report lands next to the
+// program); with `kill_with`, waits for it to be ready and sends it that signal.
+class CrashReportTest : public ::testing::Test {
+ protected:
+  // Starts the copy; its standard output comes back through `*output`.
+  pid_t Start(const std::string& mode, int* output) {
+    fs::path program = dir_ / "crash_victim";
+    fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    *output = out[0];
+    return pid;
+  }
+
+  Death Run(const std::string& mode, int kill_with = 0) {
+    int out = -1;
+    pid_t pid = Start(mode, &out);
+    if (kill_with) {
+      char buf[16];
+      EXPECT_GT(::read(out, buf, sizeof buf), 0);  // "ready"
+      ::kill(pid, kill_with);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out);
+    Death d;
+    d.signaled = WIFSIGNALED(status);
+    d.signal = d.signaled ? WTERMSIG(status) : 0;
+    d.report = ReadFile(dir_ / "crash.txt");
+    pid_ = pid;
+    return d;
+  }
+  TempDir dir_;
+  pid_t pid_ = 0;
+};
+
+TEST_F(CrashReportTest, ASigsegvSentByAnotherProcessIsReported) {
+  Death d = Run("wait", SIGSEGV);
+  EXPECT_TRUE(d.signaled);
+  EXPECT_EQ(d.signal, SIGSEGV);
+  EXPECT_TRUE(std::regex_search(
+      d.report,
+      std::regex("^Quillfang crashed\n\nException 0xC0000005 at   [^\n]+\\+0x[0-9A-F]+[^\n]*\n"
+                 "Thread id " +
+                 std::to_string(pid_) + "\n\nCall stack:\n  ")))
+      << d.report;
+  // Nothing faulted, so there is no access to describe.
+  EXPECT_EQ(d.report.find("Access violation"), std::string::npos);
+}
+
+TEST_F(CrashReportTest, RealFaultsNameTheAccessAndTheFaultingFunction) {
+  struct Case {
+    const char* mode;
+    const char* first_frame;  // pattern of the line after "Exception 0xC0000005 at "
+    const char* access;       // pattern of the access-violation line
+  };
+  const Case cases[] = {
+      {"read-null", "  crash_victim\\+0x[0-9A-F]+  victim::ReadNull\\+0x[0-9A-F]+\n",
+       "Access violation reading address 0x0\n"},
+      {"write-read-only", "  crash_victim\\+0x[0-9A-F]+  victim::WriteReadOnly\\+0x[0-9A-F]+\n",
+       "Access violation writing address 0x[0-9A-F]+000\n"},
+      // Outside every module: no module name, the full address as the offset.
+      {"jump-outside", "  \\?\\+0x1000\n", "Access violation executing address 0x1000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Death d = Run(c.mode);
+    EXPECT_EQ(d.signal, SIGSEGV);
+    EXPECT_TRUE(std::regex_search(
+        d.report, std::regex(std::string("^Quillfang crashed\n\nException 0xC0000005 at ") +
+                             c.first_frame + c.access + "Thread id [0-9]+\n\nCall stack:\n")))
+        << d.report;
+  }
+}
+
+TEST_F(CrashReportTest, ADeepStackIsCutAt48Frames) {
+  Death d = Run("deep");
+  EXPECT_EQ(d.signal, SIGSEGV);
+  std::string stack = d.report.substr(d.report.find("Call stack:\n") + 12);
+  EXPECT_EQ(CountOf(stack, "\n"), 48u) << d.report;
+  EXPECT_EQ(CountOf(stack, "victim::Recurse"), 47u) << d.report;
+}
+
+TEST_F(CrashReportTest, OnlyTheFirstOfTwoCrashingThreadsWrites) {
+  Death d = Run("two-threads");
+  EXPECT_EQ(d.signal, SIGSEGV);
+  EXPECT_EQ(CountOf(d.report, "Quillfang crashed"), 1u) << d.report;
+  EXPECT_EQ(CountOf(d.report, "Thread id"), 1u) << d.report;
+  EXPECT_EQ(CountOf(d.report, "Access violation"), 1u) << d.report;
+}
+
+// A fault while the allocator's lock is held: the report is written without allocating, and the
+// log flush after it, which hangs on that lock, is cut short by the handler's time limit.
+TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
+  int out = -1;
+  pid_t pid = Start("in-allocator", &out);
+  char buf[16];
+  ssize_t got = ::read(out, buf, sizeof buf);  // "faulting", or nothing when not available
+  const auto fault = std::chrono::steady_clock::now();
+  ::close(out);
+  int status = 0;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() - fault < std::chrono::seconds(10)) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const auto took = std::chrono::steady_clock::now() - fault;
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the crashed program hung";
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+    GTEST_SKIP() << "this build has the sanitizer's allocator";
+  }
+  EXPECT_GT(got, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_LT(took, std::chrono::seconds(2));
+  std::string report = ReadFile(dir_ / "crash.txt");
+  EXPECT_TRUE(std::regex_search(
+      report,
+      std::regex("^Quillfang crashed\n\nException 0xC0000005 at   crash_victim\\+0x[0-9A-F]+  "
+                 "victim::ReadNull\\+0x[0-9A-F]+\nAccess violation reading address 0x0\n"
+                 "Thread id [0-9]+\n\nCall stack:\n")))
+      << report;
+  EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
+}
+
+TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
+  Death d = Run("terminate");
+  EXPECT_EQ(d.signal, SIGABRT);
+  EXPECT_EQ(d.report, "Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
+}
+
+// The stack walks link libunwind, which carries an unwinder for C++ exceptions as well (about 30
+// times slower per exception); exceptions must keep going through the system's.
+// The first library in the program's lookup order that defines the unwinder's entry point
+// (sanitizer runtimes, which wrap it and pass the call on, left aside).
+std::string UnwinderLibrary() {
+  std::vector<std::string> libraries;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0]) {
+          static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &libraries);
+  for (const std::string& library : libraries) {
+    if (library.find("san.so") != std::string::npos) continue;
+    void* handle = ::dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) continue;
+    void* entry = ::dlsym(handle, "_Unwind_RaiseException");
+    Dl_info info{};
+    const bool own = entry && ::dladdr(entry, &info) && library == info.dli_fname;
+    ::dlclose(handle);
+    if (own) return library;
+  }
+  return "";
+}
+
+TEST(ExceptionUnwinder, ExceptionsGoThroughTheSystemUnwinder) {
+  std::string library = UnwinderLibrary();
+  EXPECT_NE(library.find("libgcc_s"), std::string::npos) << library;
+}
+
+TEST(ReadableSymbolName, SpellsPlainNamesAndLeavesTheRestMangled) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"_ZN6victim8ReadNullEv", "victim::ReadNull"},
+      {"_ZN2qf6QfMenu4SaveEv", "qf::QfMenu::Save"},
+      {"_ZN2qf14KeyboardDriverC2EPN3rex2ui6WindowE", "qf::KeyboardDriver::KeyboardDriver"},
+      {"_ZN2qf14KeyboardDriverD0Ev", "qf::KeyboardDriver::~KeyboardDriver"},
+      {"_ZN12_GLOBAL__N_15TouchEi", "(anonymous namespace)::Touch"},
+      {"_ZL9LocalFuncv", "LocalFunc"},
+      {"_Z4mainv.cold", "main.cold"},
+      {"_ZNKSt6vector4sizeEv", "std::vector::size"},
+      {"main", "main"},
+      {"_ZN3rex10GuestEntryIXadL_Z3FooEEEEvRNS_10PPCContextEPh",
+       "_ZN3rex10GuestEntryIXadL_Z3FooEEEEvRNS_10PPCContextEPh"},
+      {"_Z99short", "_Z99short"},
+  };
+  for (auto [in, want] : cases) {
+    char out[256];
+    ReadableSymbolName(in, out, sizeof out);
+    EXPECT_STREQ(out, want) << in;
+  }
+  char tiny[8];
+  ReadableSymbolName("_ZN6victim8ReadNullEv", tiny, sizeof tiny);
+  EXPECT_STREQ(tiny, "victim:");
+}
+
+}  // namespace
+}  // namespace qf::test
