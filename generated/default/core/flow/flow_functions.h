@@ -85,15 +85,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(DialogBuilder),
     QF_ROUTINE_ENTRY(DrawDialogTextLine),
     QF_ROUTINE_ENTRY(DrawDialogLegend),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map61),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map65),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map62),
-    QF_ROUTINE_ENTRY(AppendLegendBank3Map5),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map55),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map60),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map66),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map68),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map69),
     QF_ROUTINE_ENTRY(AppendLegendBank4Map63Or64),
     QF_ROUTINE_ENTRY(AppendSessionSlotIconsA),
     QF_ROUTINE_ENTRY(AppendSessionSlotIconsB),
@@ -121,8 +112,9 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(OnSessionEvent12),
 });
 
-// The twelve single-text pages join at their own addresses.
+// The twelve single-text pages join at their own addresses, as do the legend entries.
 inline constexpr auto kFlowFunctions =
-    rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>());
+    rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>(),
+                           rex::RowEntries<LegendEntryRow, kLegendEntries>());
 
 }  // namespace qf
