@@ -37,7 +37,7 @@ inline constexpr auto kInputRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(InputListener::Update),
 });
 
-inline constexpr auto kInputFunctions =
-    rex::JoinFunctionLists(kInputRoutines, rex::RowEntries<sequence::PatternRow, sequence::kSequencePatterns>());
+inline constexpr auto kInputFunctions = rex::JoinFunctionLists(
+    kInputRoutines, rex::RowEntries<sequence::PatternRow, sequence::kSequencePatterns>());
 
 }  // namespace qf

@@ -99,14 +99,6 @@ inline constexpr auto kSessionRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(SessionServiceSlot22Check),
     QF_ROUTINE_ENTRY(SessionServiceMemberLookupSlot14),
     QF_ROUTINE_ENTRY(SessionServiceMemberLookupSlot15),
-    QF_ROUTINE_ENTRY(GetMemberRecordByte20),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte20),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte20ByXuid),
-    QF_ROUTINE_ENTRY(GetMemberRecordByte22),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte22),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte22ByXuid),
-    QF_ROUTINE_ENTRY(GetMemberRecordByte23),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte23),
     QF_ROUTINE_ENTRY(SessionServiceQuery26State),
     QF_ROUTINE_ENTRY(IsSlot27ResultExpected),
     QF_ROUTINE_ENTRY(GetSessionOptionValue1),
@@ -159,8 +151,11 @@ inline constexpr auto kSessionRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(StartSessionLayer),
 });
 
-inline constexpr auto kSessionFunctions =
-    rex::JoinFunctionLists(kSessionRoutines, rex::RowEntries<IntPropertyGetter, kIntPropertyGetters>(),
-                           rex::RowEntries<IntPropertySetter, kIntPropertySetters>());
+inline constexpr auto kSessionFunctions = rex::JoinFunctionLists(
+    kSessionRoutines, rex::RowEntries<IntPropertyGetter, kIntPropertyGetters>(),
+    rex::RowEntries<IntPropertySetter, kIntPropertySetters>(),
+    rex::RowEntries<MemberByteGetter, kMemberByteGetters>(),
+    rex::RowEntries<MemberByteSetter, kMemberByteSetters>(),
+    rex::RowEntries<MemberByteSetterByXuid, kMemberByteSettersByXuid>());
 
 }  // namespace qf

@@ -191,7 +191,9 @@ static_assert(std::size(kIntPropertyGetters) == 6);
 template <const auto& Rows, size_t I>
 struct IntPropertyGetter {
   static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr out) { return SessionServiceGetIntProperty(g, Rows[I].id, out); }
+  static uint32_t Run(Guest g, GuestAddr out) {
+    return SessionServiceGetIntProperty(g, Rows[I].id, out);
+  }
 };
 QF_ROW_ROUTINE(SessionServiceGetIntProperty0A, IntPropertyGetter, kIntPropertyGetters, 0);
 QF_ROW_ROUTINE(SessionServiceGetIntProperty18, IntPropertyGetter, kIntPropertyGetters, 1);
