@@ -158,7 +158,7 @@ BENCHMARK(BM_UnpackWorkers)->Arg(1)->Arg(3)->UseRealTime()->Unit(benchmark::kMil
 
 QF_BENCH_RATIO("LZ unpack, 16 MiB stream / memcpy of the unpacked size", "BM_LzUnpack16MiBStream",
                "BM_MemcpyUnpackedSize");
-QF_BENCH_RATIO("unpack workers, 48 MiB on three workers / on one", "BM_UnpackWorkers/3/real_time",
-               "BM_UnpackWorkers/1/real_time");
+QF_BENCH_RATIO("unpack workers, 48 MiB on three workers / on one", "BM_UnpackWorkers/3",
+               "BM_UnpackWorkers/1");
 
 }  // namespace
