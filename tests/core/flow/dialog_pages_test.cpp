@@ -89,7 +89,7 @@ class DialogTest : public SessionTest {
     image().VTable(sprites_vtable_, {0, 0, sprites_draw_});
     g().set_u32(flow_ + offsetof(SystemFlow, flow_sprites), sprites_vtable_);
     Fake(sprites_draw_, [](rex::Guest) {});
-    Fake(kSetSecondaryFloatPairEntry, [this](rex::Guest g) {
+    Fake(SetSecondaryFloatPairAddress, [this](rex::Guest g) {
       marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)});
     });
     FakeReturning(AreSessionBytesSetAndReadyAddress, 0);
@@ -572,7 +572,7 @@ TEST_F(DialogTest, SlotRowsOfPages18To24) {
 class Page16Test : public DialogTest {
  protected:
   Page16Test() {
-    Fake(kPlayerRecordGetNameEntry, [this](rex::Guest g) {
+    Fake(PlayerRecordGetNameAddress, [this](rex::Guest g) {
       uint32_t key = uint32_t(g.ctx.r4.u64);
       std::u16string name =
           gone_.contains(key) ? u"?" : u"p" + std::u16string(1, char16_t(u'a' + key));
@@ -581,7 +581,7 @@ class Page16Test : public DialogTest {
     });
     Fake(IsRemoteGroupEntryInThisTitleAddress,
          [this](rex::Guest g) { g.ctx.r3.u64 = gone_.contains(uint32_t(g.ctx.r3.u64)) ? 0 : 1; });
-    FakeReturning(kPlayerRecordHasFlag8Entry, 1);
+    FakeReturning(PlayerRecordHasFlag8Address, 1);
     Fake(GetRemoteGroupEntryPairAddress, [this](rex::Guest g) {
       rex::StoreU64(g.base, uint32_t(g.ctx.r3.u64), flags_[uint32_t(g.ctx.r5.u64)]);
       g.ctx.r3.u64 = 1;

@@ -58,9 +58,9 @@ class LobbyStateTest : public SessionTest {
     Flow().flow_arg_f = 1;
     FakeReturning(IsActivePadSignedInAddress, 1);
     for (GuestAddr a :
-         {RequestSoundByIdAddress, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
-          kWidgetForceState5Entry, kWidgetRequestState3Entry, kBuildMenuPanelLayoutEntry,
-          kSetPanelEntryEntry, kRepeatStepUntilClearEntry}) {
+         {RequestSoundByIdAddress, SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
+          Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress,
+          SetPanelEntryAddress, DisplayObject55::UpdateAddress}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);
@@ -180,10 +180,10 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   Frame();
   Flow().flow_selected_member = 1;
   Frame(kDropB, kDropA);
-  ASSERT_EQ(CallCount(kSetPanelEntryEntry), 3u);
+  ASSERT_EQ(CallCount(SetPanelEntryAddress), 3u);
   EXPECT_EQ(Flow().flow_phase, 24u);
   for (const auto& c : calls()) {
-    if (c.address == kSetPanelEntryEntry) {
+    if (c.address == SetPanelEntryAddress) {
       EXPECT_EQ(c.r4, kRemoteXuid);
     }
   }

@@ -48,11 +48,11 @@ class MatchAcceptTest : public SessionTest {
     FakeReturning(IsActivePadSignedInAddress, 1);
     for (GuestAddr a :
          {RequestSoundByIdAddress, ShutdownOnlineSessionAddress, SessionServiceCallSlot5LockedAddress,
-          kSetFlowMenuTextEntry, kSetFlowMenuLevelEntry, kSetUnitScaleAndFlagEntry,
-          kSetField358And363Entry, kWidgetRequestState4Entry}) {
+          SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
+          DisplayObject55::HideAddress, Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
     }
-    FakeReturning(kDisplayObjectStateIs3Entry, 1);
+    FakeReturning(DisplayObject55::IsSteadyAddress, 1);
 
     StartService();
     script().state = 3;
@@ -209,8 +209,8 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   Enter();
   Frame();  // route, intro (its display object is done at once), the accept menu
   EXPECT_EQ(Flow().flow_phase, 3u);
-  EXPECT_EQ(CallsTo(kSetFlowMenuTextEntry), 1u);
-  EXPECT_EQ(CallsTo(kSetFlowMenuLevelEntry), 1u);
+  EXPECT_EQ(CallsTo(SetFlowMenuTextAddress), 1u);
+  EXPECT_EQ(CallsTo(SetFlowMenuLevelAddress), 1u);
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
   g().set_u8(menu + kWidgetChosen, 1);
   g().set_u32(menu + kWidgetSelected, 1);
@@ -221,7 +221,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
   EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), 0u);
-  EXPECT_EQ(CallsTo(kSetField358And363Entry), 1u);
+  EXPECT_EQ(CallsTo(DisplayObject55::HideAddress), 1u);
 }
 
 TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {

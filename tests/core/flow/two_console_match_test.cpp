@@ -211,7 +211,7 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
     QuickMatch();
     // The intro animation of the challenged console is a display object whose state routine is
     // not built here (it would answer 0 for ever): it has finished.
-    FakeReturning(kDisplayObjectStateIs3Entry, 1);
+    FakeReturning(DisplayObject55::IsSteadyAddress, 1);
     Flow(kHost).flow_arg_j = 1;
     Flow(kGuest).flow_arg_a = 0;
     Flow(kGuest).flow_arg_j = 1;  // cleared by the quick match

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/containers/guest_containers.h"
+#include "core/drawing/draw_lists.h"
+#include "core/initialisers/service_globals.h"
 #include "core/main_loop/standard_exception.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/crt_exit.h"
@@ -52,8 +54,8 @@ class ServiceGlobals : public InitialiserTest {
 
 TEST_F(ServiceGlobals, ListHeadsAreEmptyWithTheirOwnSentinels) {
   PlantTarget(0x8297BF80, 0x8297C058);
-  Run(0x828ECE28);
-  Run(0x828ECEA0);
+  Run(InitDrawLayerListsAddress);
+  Run(InitDrawPassListsAddress);
   ExpectGuards(0x8297BF80, 0x8297C058);
   std::set<uint32_t> sentinels;
   for (uint32_t h = 0x8297BF80; h < 0x8297C058; h += 12) {
@@ -204,7 +206,7 @@ TEST_F(ServiceGlobals, SceneAndRecordGlobalsStartState) {
   PlantTarget(r, r + 60);
   uint32_t block = Alloc(16);
   image().Words(r + 24, {block, block + 8, block + 16});
-  Run(0x82900860);
+  Run(InitResourcePackRecordAddress);
   ExpectGuards(r, r + 60);
   EXPECT_EQ(Words(r, 10),
             (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, block, block, block + 16, kSentinel}));
@@ -242,7 +244,7 @@ TEST_F(ServiceGlobals, TheSeedOfTheEffectGenerator) {
   xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(
       {.year = 2009, .month = 3, .day = 15, .hour = 12, .minute = 0, .second = 0}));
   image().Words(0x82911D54, {0x12345678, 0xAAAAAAAA, 0xBBBBBBBB});
-  Run(0x828ED5E8);
+  Run(InitSpriteJitterGeneratorAddress);
   EXPECT_EQ(Words(0x82911D54, 3), (std::vector<uint32_t>{0x12345678, 174997650u, 0}));
 }
 
@@ -333,14 +335,14 @@ TEST_F(ServiceGlobals, TheFontBundlesGpuBranchKeepsTheSdkBlock) {
   const uint32_t copy = crt::OperatorNewArray(g(), 64);
   const uint32_t gpu = crt::SdkAlloc(g(), 64, 0x807F0000);
   image().Words(0x8297ECA4, {copy, 64, 0x12340000, 64, copy + 4, 0, 1, gpu});
-  Run(0x829048F8);
+  Run(ReleaseFontBundleAddress);
   EXPECT_EQ(heap().live_blocks(), blocks);
   EXPECT_EQ(Words(0x8297ECA4, 8), std::vector<uint32_t>(8, 0u));
   EXPECT_FALSE(logs().Contains("not an allocated block"));
 }
 
 TEST_F(ServiceGlobals, ErasingTheWholeMapAndPartOfIt) {
-  Run(0x828ED540);
+  Run(InitSoundBankMapAddress);
   for (uint32_t k = 1; k <= 5; ++k) ASSERT_TRUE(OrderedMapInsert(g(), 0x829916F4, k, k));
   const uint32_t head = g().u32(0x829916F8);
   const uint32_t result = Alloc(4);

@@ -1,4 +1,5 @@
 #include "core/files/async_file_loader.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/initialisers/initialisers.h"
 #include "core/main_loop/startup.h"
 #include "platform/crt/crt.h"
@@ -26,7 +27,7 @@ class ServiceObjects : public InitialiserTest {
 TEST_F(ServiceObjects, TheLoaderLatchEndsAsTheSecondInitLeavesItAndTheVectorIsNotWritten) {
   constexpr uint32_t kLoader = 0x8297EC48;
   PlantTarget(kLoader, kLoader + 72);
-  Run(0x828ED380);
+  Run(InitAsyncFileLoaderAddress);
   EXPECT_EQ(g().u32(kLoader), 0u);
   for (uint32_t at = 4; at < 24; ++at) EXPECT_EQ(g().u8(kLoader + at), 0u) << at;
   for (uint32_t at : {24u, 28u, 32u, 52u, 68u}) EXPECT_EQ(g().u32(kLoader + at), 0u) << at;
@@ -40,7 +41,7 @@ TEST_F(ServiceObjects, TheLoaderLatchEndsAsTheSecondInitLeavesItAndTheVectorIsNo
 
 TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHeapText) {
   PlantTarget(kNames, kNames + 48 * 50);
-  Run(0x828ED678);
+  Run(InitNamedBufferNamesAddress);
   for (uint32_t r = 0; r < 50; ++r) {
     uint32_t rec = kNames + 48 * r;
     EXPECT_EQ(g().u32(rec + 40), 15u) << r;
@@ -69,8 +70,8 @@ TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHea
 TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) {
   PlantTarget(kSoundPath, kSoundPath + 28);
   PlantTarget(kSoundVector, kSoundVector + 12);
-  Run(0x828ED510);
-  Run(0x828ED590);
+  Run(RegisterSoundPathStringDestructorAddress);
+  Run(RegisterSoundVectorDestructorAddress);
   for (uint32_t at = 0; at < 28; at += 4) EXPECT_EQ(g().u32(kSoundPath + at), kSentinel);
   for (uint32_t at = 0; at < 12; at += 4) EXPECT_EQ(g().u32(kSoundVector + at), kSentinel);
   EXPECT_EQ(crt::ExitListSize(), 2u);
@@ -108,7 +109,7 @@ TEST_F(ServiceObjects, ExitRoutinesRunInTheReverseOrderOfTheirInitialisers) {
 TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
   constexpr uint32_t kLatch = 0x829A196C;
   PlantTarget(kLatch, kLatch + 9);
-  Run(0x828ED838);
+  Run(InitQosStateLatchAddress);
   const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
   for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kLatch + i), latch[i]) << i;
 }

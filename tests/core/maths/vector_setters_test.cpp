@@ -83,7 +83,7 @@ TEST_F(VectorSetters, LerpFloatStoresThroughTheAddressInR4) {
   g().ctx.f[1].f64 = 2.0;
   g().ctx.f[2].f64 = 6.0;
   g().ctx.f[3].f64 = 0.25;
-  runtime().LookupFunction(0x8242A770)(g().ctx, base());
+  runtime().LookupFunction(LerpFloatAddress)(g().ctx, base());
   EXPECT_EQ(g().f32(out), 3.0f);
 }
 
@@ -94,7 +94,7 @@ TEST_F(VectorSetters, PackedColourIsTheBigEndianWordAlphaRedGreenBlue) {
   g().ctx.r5.u64 = 0x80;
   g().ctx.r6.u64 = 0x01;
   g().ctx.r7.u64 = 0xFFFFFF40;  // alpha
-  runtime().LookupFunction(0x8242A740)(g().ctx, base());
+  runtime().LookupFunction(SetPackedColourAddress)(g().ctx, base());
   EXPECT_EQ(g().u32(c), 0x40FF8001u);
 }
 

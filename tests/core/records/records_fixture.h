@@ -18,7 +18,6 @@ namespace qf::test {
 
 class RecordsTest : public CoreTest {
  protected:
-  static constexpr uint32_t kGetLocalTime = 0x825CF7A8;
   // Where the pads' output records and binding words live.
   static constexpr uint32_t kPadOutputRecords = 0x82990FD0;
   static constexpr uint32_t kPadButtonWords = 0x82990EE0;

@@ -69,7 +69,7 @@ class SaveImageTest : public RecordsTest {
   void Copy(GuestAddr to, GuestAddr from) { std::memcpy(g().host(to), g().host(from), kImageSize); }
   uint32_t Validate(GuestAddr a) {
     g().ctx.r3.u64 = a;
-    runtime().LookupFunction(0x824984C0)(g().ctx, base());
+    runtime().LookupFunction(ValidateSaveImageAddress)(g().ctx, base());
     return uint32_t(g().ctx.r3.u64);
   }
 };

@@ -1,3 +1,4 @@
+#include "core/records/save_blocks.h"
 #include "core/records/settings.h"
 
 #include "generated/default/core/image_constants.h"
@@ -96,7 +97,7 @@ TEST_F(SettingsTest, PictureFactorGoesToTheGraphicsState) {
     EXPECT_EQ(Settings::GetByte126(g(), st), c.option);
     EXPECT_EQ(g().f32(kGraphicsState + 12), c.factor) << int(c.option);
     g().ctx.r3.u64 = st;
-    runtime().LookupFunction(0x82498048)(g().ctx, base());
+    runtime().LookupFunction(Settings::GetByte126FactorAddress)(g().ctx, base());
     EXPECT_EQ(g().ctx.f[1].f64, double(c.factor));
   }
 }

@@ -12,12 +12,15 @@ namespace qf::test {
 
 SpriteObjectTest::SpriteObjectTest() {
   // Graphics objects: slot 0 draw, 5 deleting destructor, 6 texture creation, 9 vertex update.
-  constexpr uint32_t kDelete = 0x82429698, kCreate = 0x82428D70;
+  constexpr GuestAddr kDelete = GraphicsObject::DeletingDestructorAddress;
+  constexpr GuestAddr kCreate = GraphicsObject::CreateTexturesFromImageFileAddress;
   image().VTable(kGraphicsObjectTable, {0, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0});
   image().VTable(kGraphicsObjectQuadTable,
-                 {0x82429078, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82428F88});
+                 {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                  GraphicsObjectQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectRotatedQuadTable,
-                 {0x82429348, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82429190});
+                 {GraphicsObjectRotatedQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                  GraphicsObjectRotatedQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectFixedRectTable,
                  {0x82429498, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82429460});
   image().VTable(kGraphicsObjectBandStripTable,

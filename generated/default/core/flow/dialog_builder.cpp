@@ -258,7 +258,7 @@ void DrawMessage(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float 
 }
 
 void PlaceMarker(Guest g, GuestAddr flow, float x, float y) {
-  rex::CallGuest(g, kSetSecondaryFloatPairEntry, Sprites(flow), x, y);
+  SetSecondaryFloatPair(g, Sprites(flow), x, y);
 }
 
 void DrawMarker(Guest g, GuestAddr flow) {

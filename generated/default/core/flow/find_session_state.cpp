@@ -81,14 +81,14 @@ class SearchRequest {
     p.id = id;
     p.value = value;
   }
-  void InitProperties() { rex::CallGuest<void>(g_, FillDefaultSearchPropertiesAddress, properties()); }
+  void InitProperties() { FillDefaultSearchProperties(g_, properties()); }
   void AddRegionProperty() {
     GuestAddr record = frame_.addr(sizeof(ContextPair) * kMaxPairs + sizeof(stl::Vector));
     auto& p = g_.ref<SearchProperty>(record);
     p.id = kRegionProperty;
     p.type = 1;
     p.value = FlowCall(g_, kGetRegionAndLanguageEntry);
-    rex::CallGuest<void>(g_, PushBackSessionPropertyAddress, properties(), record);
+    PushBackSessionProperty(g_, properties(), record);
   }
   void Start(uint32_t query) {
     const auto& v = g_.ref<stl::Vector>(properties());
@@ -219,7 +219,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
         MoveListRow(f.flow_result_selected, f.flow_result_top, n, (pressed & kFlowButtonNext) != 0);
     f.flow_result_selected = m.row;
     f.flow_result_top = m.top;
-    rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+    SetPrimaryVec2X(g,
                          FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
                          GetFloatConstantB(g));
     return 1;
@@ -238,7 +238,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   if (private_game) {
     bool allowed = (FlowCall(g, CheckPrivilege247Address) & 0xFF) == 1 ||
                    ((FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 &&
-                    (FlowCall(g, IsSearchResultHostFriendAddress, r) & 0xFF) == 1);
+                    (IsSearchResultHostFriend(g, r) & 0xFF) == 1);
     if (!allowed) {
       PlaySound(g, kSoundRefused);
       return 1;
@@ -361,7 +361,7 @@ uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
     case kWaitForService:
       if (Cancelled(g, flow)) return 1;
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, ClearSessionOption17Address);
+      ClearSessionOption17(g);
       f.flow_step.pending = kSearch;
       return 1;
     case kSearch: {

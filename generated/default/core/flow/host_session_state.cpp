@@ -95,7 +95,7 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
       uint32_t units = 0;
       while (units < ProfileRecord::kNameUnits && g.u16(name + 2 * units) != 0) ++units;
       stl::WString::Assign(g, text, name, units);
-      rex::CallGuest<void>(g, SetPackedSessionNameAddress, text);
+      SetPackedSessionName(g, text);
       for (uint32_t i = 0; i < sizeof(ProfileRecord); i += 4) {
         g.set_u32(kSystemFlowShared + i, g.u32(record + i));
       }
@@ -109,15 +109,15 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
   }
   uint32_t preset = index + (source != 0 ? 6 : 0);
   stl::WString::AssignText(g, text, 0);
-  rex::CallGuest<void>(g, ClearSessionCreateValues64Address);
+  ClearSessionCreateValues64(g);
   ApplyProfilePreset(g, kSystemFlowShared, preset);
   return preset;
 }
 
 void PublishMatchWords(Guest g) {
   GuestAddr state = GetGameState(g);
-  rex::CallGuest<void>(g, SetSessionCreateValue18Address, g.u32(state + kGameStateMatchWordB));
-  rex::CallGuest<void>(g, SetSessionCreateValue19Address, g.u32(state + kGameStateMatchWordC));
+  SetSessionCreateValue18(g, g.u32(state + kGameStateMatchWordB));
+  SetSessionCreateValue19(g, g.u32(state + kGameStateMatchWordC));
 }
 
 // Describes the session and asks the service to host it; true when the request was accepted.
@@ -149,7 +149,7 @@ bool HostSession(Guest g, GuestAddr flow) {
     slots_a = f.flow_mode == 1 ? 0 : Setting(g, kSettingsSecondSlots);
     slots_b = Setting(g, kSettingsTotalSlots) - slots_a;
   } else {
-    rex::CallGuest<void>(g, ClearSessionCreateValues64Address);
+    ClearSessionCreateValues64(g);
     int32_t match, difficulty, level, match_g;
     uint32_t match_h;
     if (f.flow_arg_h != 0) {
@@ -214,8 +214,8 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
     return 1;
   }
   if (t != kServiceCreated) return 1;
-  rex::CallGuest<void>(g, ClearSessionEventFlagAAddress);
-  rex::CallGuest<void>(g, ClearSessionEventFlagBAddress);
+  ClearSessionEventFlagA(g);
+  ClearSessionEventFlagB(g);
   PlaySound(g, kSoundCreated);
   if (f.flow_arg_a != 0) {
     f.flow_state.pending = kStateLobby;
@@ -261,7 +261,7 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, ClearSessionOption17Address);
+      ClearSessionOption17(g);
       if (HostSession(g, flow)) {
         f.flow_step.pending = kWaitForSession;
       } else {

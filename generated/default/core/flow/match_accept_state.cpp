@@ -107,12 +107,12 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
   if (f.flow_step.changed) ClearTimerA(g, flow);
   GuestAddr menu = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_menu_a), kPhaseAccept);
   if (!RemoteEntriesPresent(g)) {
-    rex::CallGuest<void>(g, kWidgetRequestState4Entry, menu);
+    Widget::RequestState4(g, menu);
     return Lost(g, flow);
   }
-  rex::CallGuest<void>(g, kSetFlowMenuTextEntry, menu, SessionMemberGetName(g, kChallenger));
+  SetFlowMenuText(g, menu, SessionMemberGetName(g, kChallenger));
   if (f.flow_mode == 0) {
-    rex::CallGuest<void>(g, kSetFlowMenuLevelEntry, menu, GetMemberPingBars(g, kChallenger));
+    SetFlowMenuLevel(g, menu, GetMemberPingBars(g, kChallenger));
   }
   SendMatchSetupToPlayer1(g);
   ExchangeLinkFigures(g, flow);
@@ -133,11 +133,11 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
 uint32_t StepHostChoice(Guest g, GuestAddr flow) {
   GuestAddr panel = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_panel_g), kPhaseNone);
   if (!RemoteEntriesPresent(g)) {
-    rex::CallGuest<void>(g, kWidgetRequestState4Entry, panel);
+    Widget::RequestState4(g, panel);
     return Lost(g, flow);
   }
   if (g.u8(panel + kWidgetChosen) != 0) {
-    rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+    Widget::ForceState5(g, panel);
     if (g.u32(panel + kWidgetSelected) == 0) {
       PlaySound(g, kSoundConfirm);
       return SetStep(g, flow, kWaitReady, 0);
@@ -147,7 +147,7 @@ uint32_t StepHostChoice(Guest g, GuestAddr flow) {
   }
   if (g.u8(panel + kWidgetCancelled) != 0) {
     PlaySound(g, kSoundCancel);
-    rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+    Widget::ForceState5(g, panel);
     return SetStep(g, flow, kEndRefused, 0);
   }
   return Upkeep(g, flow);
@@ -281,9 +281,9 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
     if (f.flow_arg_j != 0) {
       SetLocalMembersSlot18(g, 0);
       SessionServiceSlot11Then(g);
-      rex::CallGuest<void>(g, ClearSessionEventFlagAAddress);
-      rex::CallGuest<void>(g, ClearSessionEventFlagBAddress);
-      rex::CallGuest<void>(g, kSetField358And363Entry,
+      ClearSessionEventFlagA(g);
+      ClearSessionEventFlagB(g);
+      DisplayObject55::Hide(g,
                            FlowMember(flow, offsetof(SystemFlow, flow_display)));
       EndFlow(g, flow, 2);
       return 1;
@@ -320,11 +320,11 @@ uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
       GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
       if (f.flow_step.changed) {
         f.flow_phase = kPhaseNone;
-        rex::CallGuest<void>(g, kSetUnitScaleAndFlagEntry, display);
+        DisplayObject55::Show(g, display);
         PlaySound(g, kSoundIntro);
       }
       if (!RemoteEntriesPresent(g)) return Lost(g, flow);
-      if (!FlowTest(g, kDisplayObjectStateIs3Entry, display)) return Upkeep(g, flow);
+      if (!LowByte(DisplayObject55::IsSteady(g, display))) return Upkeep(g, flow);
       return SetStep(g, flow, kAcceptMenu, 0);
     }
     case kAcceptMenu:

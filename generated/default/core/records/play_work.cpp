@@ -11,6 +11,7 @@
 #include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
+#include "world/fighter_services/sound_trigger.h"
 
 namespace qf {
 namespace {
@@ -54,7 +55,7 @@ void StepShake(Guest g, CountdownRecord& c) {
   if (next < -256) next = -1;
   c.countdown = int16_t(next);
   if (next == 0 && c.end_sound) {
-    for (uint32_t effect : {43u, 44u, 45u}) records_calls::TriggerSoundEffect(g, effect, 0);
+    for (int32_t effect : {43, 44, 45}) TriggerSoundEffect(g, effect, 0);
     c.end_sound = 0;
   }
 }

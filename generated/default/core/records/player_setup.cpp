@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/records/foreign_routines.h"
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/settings.h"
@@ -119,7 +120,7 @@ void PlayerSetup::SavePads(Guest g, GuestAddr setup) {
     global.pads[i] = int8_t(i);
   }
   s.pads_saved = 1;
-  records_calls::ResetPlayerSlotState(g);
+  StartSynchronisedPlay(g);
 }
 
 void PlayerSetup::RestorePads(Guest g, GuestAddr setup) {

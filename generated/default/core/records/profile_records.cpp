@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/text/string_format.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_addresses.h"
 
 namespace qf {
 namespace {
@@ -240,7 +241,8 @@ void FillBlankProfileName(Guest g, GuestAddr record) {
   // {year, month, weekday, day, hour, minute, second, milliseconds}, then the text.
   rex::GuestStackFrame frame(g, 16 + sizeof(stl::WString));
   GuestAddr time = frame.addr(), text = frame.addr() + 16;
-  records_calls::GetLocalTime(g, time);
+  // The platform's clock: the host may stand in for it.
+  rex::CallGuest<void>(g, addr::kGetLocalTime, time);
   stl::WString::Construct(g, text);
   FormatWideString(g, text, kProfileNameFormat, uint32_t(g.u16(time) % 100),
                    uint32_t(g.u16(time + 2)), uint32_t(g.u16(time + 6)), uint32_t(g.u16(time + 8)),

@@ -24,7 +24,7 @@ GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
   // The store goes to the global graphics-state block, not to the scene.
   g.set_f32(GetGraphicsState(g) + kGraphicsStateSceneFloat, g.f32(addr::kCoordHigh));
   SetTextFontFlags(g, 0);
-  rex::CallGuest<void>(g, InitSceneWorkAddress, GetSceneWork(g));
+  InitSceneWork(g, GetSceneWork(g));
   g.ref<Scene>(scene).exit_code = 0;
   return scene;
 }

@@ -150,16 +150,16 @@ int16_t StageExit(Guest g, uint32_t code) {
     case 3: {
       g.set_u8(progress + kProgressResumeStage, 0);
       CopyResultWordsToProgress(g);
-      rex::CallGuest<void>(g, MarkKindInBitSetAddress, progress, 1u);
+      MarkKindInBitSet(g, progress, 1);
       uint32_t w = Progress(g).bits_b;
       bool all_of_0_1_4 = (w & 0x13) == 0x13;
       if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
-        rex::CallGuest<void>(g, MarkKindInBitSetAddress, progress, 0u);
+        MarkKindInBitSet(g, progress, 0);
       }
       return 12;
     }
     case 4:
-      rex::CallGuest<void>(g, StoreRunStateInProgressAddress, progress, 0u);
+      StoreRunStateInProgress(g, progress, 0);
       CopyResultWordsToProgress(g);
       return 5;
     case 5:
@@ -231,7 +231,7 @@ uint32_t EnterScene3(Guest g) {
     ps.byte_1077 = 1;
     ps.byte_1078 = 0;
     State(g).random_select = 0;
-    rex::CallGuest<GuestAddr>(g, RefreshActivePadUserMaskAddress);
+    RefreshActivePadUserMask(g);
     switch (code) {
       case 2:
         return 17;
@@ -282,7 +282,7 @@ uint32_t EnterScene4(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     if (code == 1) {
       BeginRunFromSettings(g, GetProgressData(g));
-      rex::CallGuest<void>(g, StoreRunStateInProgressAddress, GetProgressData(g), 0u);
+      StoreRunStateInProgress(g, GetProgressData(g), 0);
       ClearRecordCounters(g);
       return 8;
     }

@@ -146,7 +146,7 @@ void NotificationPump(Guest g) {
     }
     g.set_u8(kSignOutTimerRunning, 0);
     g.set_u8(kUserEventFlag, 1);
-    rex::CallGuest(g, AwardQueueClearAddress);
+    AwardQueueClear(g);
     SetStorageDeviceChosenFlag(g, 1);
     ForgetStorageDevice(g);
     RefreshSignInState(g);
