@@ -15,6 +15,7 @@
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
@@ -45,7 +46,7 @@ class LobbyStateTest : public SessionTest {
 
   LobbyStateTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     SetTickCountSource(&Now);
     flow_ = Alloc(sizeof(SystemFlow));
     // Every member's class: slot 1 (update) does nothing, slot 16 (open) is recorded.

@@ -13,6 +13,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
@@ -32,7 +33,7 @@ class MatchAcceptTest : public SessionTest {
  protected:
   MatchAcceptTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the countdown's tick
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);  // the countdown's tick
     flow_ = Alloc(sizeof(SystemFlow));
     GuestAddr vtable = Alloc(17 * 4);
     GuestAddr update = NextFakeAddress();

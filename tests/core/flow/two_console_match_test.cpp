@@ -30,7 +30,7 @@ constexpr int16_t kStateCreateJoin = 2, kStateAcceptance = 5, kStateLobby = 6;
 class TwoConsoleMatchTest : public TwoConsoleFlowTest {
  protected:
   TwoConsoleMatchTest() {
-    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the timers' tick
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);  // the timers' tick
     FakeReturning(IsActivePadSignedInAddress, 1);
     MakeConsoles({{kHostKey, kHost}, {kGuestKey, kGuest}});
     for (uint32_t c : {kHost, kGuest}) {

@@ -80,19 +80,19 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
   ExpectGuards(0x8297B240, 0x8297B250);
   EXPECT_EQ(Words(0x8297B240, 4), std::vector<uint32_t>(4, g().u32(kZero)));
   // The text colour keeps what the image holds.
-  RunOver(0x828ECCC8, 0x8297B250, 0x8297B260);
+  RunOver(InitTextColourAddress, 0x8297B250, 0x8297B260);
   EXPECT_EQ(Words(0x8297B250, 4), std::vector<uint32_t>(4, kSentinel));
   for (uint32_t m : {0x8297BE28u, 0x8297BE68u, 0x8297BEA8u}) {
     RunOver(0x828ECD68 + (m - 0x8297BE28) / 64 * 16, m, m + 64);
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(g().f32(m + 4 * i), i % 5 == 0 ? 1.0f : 0.0f);
   }
-  RunOver(0x828ECDD8, 0x8297BF28, 0x8297BF80);
+  RunOver(InitGraphicsStateAddress, 0x8297BF28, 0x8297BF80);
   EXPECT_EQ(g().u8(0x8297BF28 + 16), 1u);
   EXPECT_EQ(g().u32(0x8297BF28 + 20), 6u);
   EXPECT_EQ(Vec4Sources(0x8297BF28 + 32), (std::vector<uint32_t>{kOne, kOne, kOne, 0x82000D9C}));
   EXPECT_EQ(Decode(g().f32(0x8297BF28 + 84)), 0x82000D90u);
   // The font bundle: words +0 to +24 cleared, +28 the image's.
-  RunOver(0x828ED420, 0x8297ECA4, 0x8297ECC0);
+  RunOver(InitFontBundleAddress, 0x8297ECA4, 0x8297ECC0);
   EXPECT_EQ(Words(0x8297ECA4, 7), std::vector<uint32_t>(7, 0u));
   EXPECT_EQ(g().u32(0x8297ECA4 + 28), kGuard);
   EXPECT_EQ(crt::ExitListSize(), 1u);
@@ -154,7 +154,7 @@ TEST_F(ServiceGlobals, PointGridsWriteOnlyTheLeadingVec2OfTheirEntries) {
 }
 
 TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
-  RunOver(0x828ED458, 0x82991138, 0x82991228);  // all twelve pad records: 240 bytes
+  RunOver(InitPadRecordsAddress, 0x82991138, 0x82991228);  // all twelve pad records: 240 bytes
   EXPECT_EQ(Words(0x82991138, 60), std::vector<uint32_t>(60, 0u));
   for (uint32_t latch : {0x828ED490u, 0x828ED858u, 0x82900738u}) {
     uint32_t at = latch == 0x828ED490 ? 0x82991228 : latch == 0x828ED858 ? 0x829AAEC0 : 0x829B2184;
@@ -163,11 +163,11 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
     EXPECT_EQ(g().u8(at + 8), 0u);
   }
   RunOver(0x828ED4B0, 0x82991270, 0x82991270 + 12 * 56);
-  RunOver(0x828ED5A0, 0x82991724, 0x82991744);
+  RunOver(InitMusicFadeRecordsAddress, 0x82991724, 0x82991744);
   EXPECT_EQ(Words(0x82991724, 8),
             (std::vector<uint32_t>{0x82001008, 0, 0, 0, 0x82001008, 0, 0, 0}));
 
-  RunOver(0x828ED540, 0x829916F4, 0x82991700);
+  RunOver(InitSoundBankMapAddress, 0x829916F4, 0x82991700);
   EXPECT_EQ(g().u32(0x829916F4), kSentinel);
   EXPECT_EQ(g().u32(0x829916FC), 0u);
   uint32_t head = g().u32(0x829916F8);
@@ -175,18 +175,18 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
   EXPECT_EQ(g().u8(head + 20), 1u);
   EXPECT_EQ(g().u8(head + 21), 1u);
 
-  RunOver(0x828ED608, 0x82991C34, 0x82991C38);
+  RunOver(InitAwardPendingListAddress, 0x82991C34, 0x82991C38);
   uint32_t sentinel = g().u32(0x82991C34);
   EXPECT_EQ(heap().BlockSize(sentinel), 16u);
   EXPECT_EQ(Words(sentinel, 2), std::vector<uint32_t>(2, sentinel));
 
-  RunOver(0x828ED748, 0x829A1978, 0x829A1978 + 12 * 28);
+  RunOver(InitSessionPlayerNamesAddress, 0x829A1978, 0x829A1978 + 12 * 28);
   for (uint32_t e = 0x829A1978; e < 0x829A1978 + 12 * 28; e += 28) {
     EXPECT_EQ(g().u16(e), 0u);
     EXPECT_EQ(g().u32(e + 16), 0u);
     EXPECT_EQ(g().u32(e + 20), 7u);
   }
-  RunOver(0x828ED7C0, 0x829A1AC8, 0x829A1AC8 + 36 * 48);
+  RunOver(InitSessionRequestSlotsAddress, 0x829A1AC8, 0x829A1AC8 + 36 * 48);
   for (uint32_t s = 0x829A1AC8; s < 0x829A1AC8 + 36 * 48; s += 48) {
     ASSERT_EQ(Words(s, 12), (std::vector<uint32_t>{0, 0, 0, 0xFFFFBEEF, 0, 0, 0xFFFFFFFF,
                                                    0xFFFF0000, 0, 0, 0x0000BEEF, 0}));
@@ -195,7 +195,7 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
 }
 
 TEST_F(ServiceGlobals, SceneAndRecordGlobalsStartState) {
-  RunOver(0x82900910, 0x829CC7D8, 0x829CC868);
+  RunOver(InitSceneWorkRecordAddress, 0x829CC7D8, 0x829CC868);
   for (uint32_t i = 0; i < 9; ++i) {
     std::vector<uint32_t> want(4, i < 4 ? kOne : kZero);
     if (i == 8) want[3] = kOne;
@@ -249,7 +249,7 @@ TEST_F(ServiceGlobals, TheSeedOfTheEffectGenerator) {
 }
 
 TEST_F(ServiceGlobals, NoMemoryForAHeadIsFatalAndRegistersNothing) {
-  for (uint32_t init : {0x828ED540u, 0x828ED608u}) {
+  for (uint32_t init : {InitSoundBankMapAddress, InitAwardPendingListAddress}) {
     SCOPED_TRACE(init);
     ends_.clear();
     image().Words(0x829916F4, {kSentinel, kSentinel, kSentinel});
@@ -288,7 +288,7 @@ TEST_F(ServiceGlobals, TheExitListReleasesFilledGlobals) {
   image().U32(0x8297ECA4 + 28, 0);
   const uint32_t blocks = heap().live_blocks();
   for (uint32_t init :
-       {0x828ED420u, 0x828ED540u, 0x828ED608u, 0x828ED748u, 0x828ED7C0u, 0x82900860u}) {
+       {InitFontBundleAddress, InitSoundBankMapAddress, InitAwardPendingListAddress, InitSessionPlayerNamesAddress, InitSessionRequestSlotsAddress, InitResourcePackRecordAddress}) {
     Run(init);
   }
   EXPECT_EQ(crt::ExitListSize(), 6u);

@@ -90,20 +90,20 @@ TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) 
   ExpectGuards(kSoundVector, kSoundVector + 12);
 
   // Run again on what they left: nothing is freed twice.
-  rex::CallGuest(g(), 0x82904960);
-  rex::CallGuest(g(), 0x82904A68);
+  rex::CallGuest(g(), DestroySoundPathStringAddress);
+  rex::CallGuest(g(), DestroySoundVectorAddress);
   EXPECT_EQ(heap().live_blocks(), blocks);
   EXPECT_FALSE(logs().Contains("unknown"));
 }
 
 TEST_F(ServiceObjects, ExitRoutinesRunInTheReverseOrderOfTheirInitialisers) {
   std::vector<uint32_t> ran;
-  for (uint32_t exit : {0x82904890u, 0x82904B98u, 0x82904960u, 0x82904A68u}) {
+  for (uint32_t exit : {DestroyAsyncFileLoaderAddress, DestroyNamedBufferNamesAddress, DestroySoundPathStringAddress, DestroySoundVectorAddress}) {
     Fake(exit, [&ran, exit](rex::Guest) { ran.push_back(exit); });
   }
-  for (uint32_t init : {0x828ED380u, 0x828ED510u, 0x828ED590u, 0x828ED678u}) Run(init);
+  for (uint32_t init : {InitAsyncFileLoaderAddress, RegisterSoundPathStringDestructorAddress, RegisterSoundVectorDestructorAddress, InitNamedBufferNamesAddress}) Run(init);
   crt::RunExitList(g());
-  EXPECT_EQ(ran, (std::vector<uint32_t>{0x82904B98, 0x82904A68, 0x82904960, 0x82904890}));
+  EXPECT_EQ(ran, (std::vector<uint32_t>{DestroyNamedBufferNamesAddress, DestroySoundVectorAddress, DestroySoundPathStringAddress, DestroyAsyncFileLoaderAddress}));
 }
 
 TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
@@ -117,7 +117,7 @@ TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
 TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
   struct Case {
     uint32_t initialiser, generator;
-  } cases[] = {{0x828ED5F8, 0x82911D7C}, {0x828ED8F8, 0x82912068}};  // primary, secondary
+  } cases[] = {{InitPrimaryRandomGeneratorAddress, 0x82911D7C}, {InitSecondaryRandomGeneratorAddress, 0x82912068}};  // primary, secondary
   for (const Case& c : cases) {
     PlantTarget(c.generator, c.generator + 12);
     g().set_u32(c.generator, 0);  // no image table to bind
@@ -136,12 +136,12 @@ TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
 // objects, palette, kernels, derived floats and display tables (and a skipped 0 and 0xFFFFFFFF).
 TEST_F(ServiceObjects, TheObjectPassRunsEveryInitialiserByAddress) {
   const uint32_t initialisers[] = {
-      0x828ECF60, 0x828ED000, 0x828ED0B0, 0x828ED1F0, 0x828ED330, 0x828ED380, 0x828ED678,
-      0x828ED510, 0x828ED590, 0x828ED5F8, 0x828ED838, 0x828ED898, 0x828ED920, 0x828ED980,
-      0x828EDA38, 0x828EDA90, 0x828EDAB0, 0x828EDBD0, 0x828EEBB0, 0x828EEFB8, 0x828EFAB0,
-      0x828EFC18, 0x828F0228, 0x828F05D0, 0x828F0800, 0x828F1390, 0x828F2298, 0x828F2680,
-      0x828F3778, 0x828F5F68, 0x828F6FE8, 0x828F1790, 0x828F2028, 0x828F4530, 0x828F5490,
-      0x828F61F0, 0x828F6888, 0x828F7F88};
+      InitPaletteVec4RedAddress, InitPaletteVec4MagentaAddress, InitPalettePackedGreenAddress, InitFilterKernelTable7x7Address, InitFilterKernelTable15x15Address, InitAsyncFileLoaderAddress, InitNamedBufferNamesAddress,
+      RegisterSoundPathStringDestructorAddress, RegisterSoundVectorDestructorAddress, InitPrimaryRandomGeneratorAddress, InitQosStateLatchAddress, 0x828ED898, 0x828ED920, 0x828ED980,
+      0x828EDA38, 0x828EDA90, 0x828EDAB0, InitCellTableColumn8Address, InitCellTableSingleAddress, InitCellTableGrid4x6Address, InitCellTableComputed3Address,
+      InitCellTableGrid5x2Address, InitCellTableRow12Address, InitFrameTable16Address, InitDisplayObject25CellTableAddress, InitSheetCellTable4x2Address, InitDisplayObject29CellTableAddress, InitDisplayObject30CellTableAddress,
+      InitDisplayObject33CellTableAddress, InitDisplayObject46VariantCellTableAddress, InitDisplayObject48CellTableAddress, InitFrameTable4Address, InitFrameTable18Address, InitFrameTable17Address, InitFrameTable8Address,
+      InitEffectC31CellTableAddress, InitCounterGlyphCellTableAddress, InitNumberGlyphCellTableMode1Address};
   static_assert(std::size(initialisers) == 38);
   uint32_t at = addr::kInitTableObjects;
   image().U32(at, 0);

@@ -99,7 +99,7 @@ TEST_F(VectorSetters, PackedColourIsTheBigEndianWordAlphaRedGreenBlue) {
 }
 
 TEST_F(VectorSetters, TheSettersAreReachedAtTheirAddresses) {
-  for (uint32_t a : {0x8242A730u, 0x8242A758u, 0x8242A770u, 0x8242A790u, 0x8242A7E0u}) {
+  for (uint32_t a : {Set3FloatsAddress, Set4FloatsAddress, LerpFloatAddress, LerpVec3Address, LerpVec4Address}) {
     EXPECT_NE(runtime().LookupFunction(a), nullptr) << std::hex << a;
   }
 }

@@ -10,8 +10,8 @@
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "ui/panels/online_panels.h"
 #include "platform/crt/crt.h"
+#include "ui/panels/online_panels.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

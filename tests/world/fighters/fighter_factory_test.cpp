@@ -195,7 +195,7 @@ TEST_F(FighterFactoryTest, SpawnFighterAddsTheKindsDefaultsAndKeepsTheTeamOnlyWh
 TEST_F(FighterFactoryTest, ClearingTheRecordKeepsByteSeven) {
   GuestAddr r = frame_.addr();
   std::memset(g().host(r), 0xA5, sizeof(SpawnRecord));
-  rex::CallGuest(g(), 0x82440230, r);
+  rex::CallGuest(g(), ClearSpawnRecordAddress, r);
   for (uint32_t off = 0; off < sizeof(SpawnRecord); ++off) {
     EXPECT_EQ(g().u8(r + off), off == 7 ? 0xA5 : 0) << off;
   }

@@ -153,10 +153,10 @@ TEST_F(FighterTest, ForwardersCallTheirSlotWithEveryRegisterAsTheCallerLeftIt) {
 
 TEST_F(FighterTest, DefaultFloatIsTheImageOneAndClearByteAtClearsOneByte) {
   GuestAddr f = NewFighter();
-  EXPECT_EQ(rex::CallGuest<float>(g(), 0x82468FC8, f), kImageOne);
+  EXPECT_EQ(rex::CallGuest<float>(g(), Fighter::GetDefaultFloatAddress, f), kImageOne);
   GuestAddr bytes = Alloc(4);
   g().set_u32(bytes, 0xFFFFFFFF);
-  rex::CallGuest(g(), 0x8243F198, bytes + 1);
+  rex::CallGuest(g(), ClearByteAtAddress, bytes + 1);
   EXPECT_EQ(g().u32(bytes), 0xFF00FFFFu);
 }
 

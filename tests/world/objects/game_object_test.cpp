@@ -1,5 +1,6 @@
 #include "world/objects/game_object.h"
 
+#include "core/handles/handle.h"
 #include "tests/world/support/world_fixture.h"
 
 namespace qf::test {
@@ -98,7 +99,7 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   auto marked = [&](GuestAddr c) { return g().u8(c + kControllerDroppedByte); };
   auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, control_link)); };
 
-  rex::CallGuest(g(), 0x82442528u, o, c1);  // SetControlLink on an empty link
+  rex::CallGuest(g(), GameObject::SetControlLinkAddress, o, c1);  // SetControlLink on an empty link
   EXPECT_EQ(linked(), c1);
   EXPECT_EQ(marked(c1), 0);
 
@@ -120,7 +121,7 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   EXPECT_EQ(linked(), 0u);
   EXPECT_EQ(marked(c3), 1);
   GameObject::SetControlLink(g(), o, c4);
-  rex::CallGuest(g(), 0x82441650u, o);  // ClearControlLink
+  rex::CallGuest(g(), GameObject::ClearControlLinkAddress, o);
   EXPECT_EQ(linked(), 0u);
   EXPECT_EQ(marked(c4), 1);
   EXPECT_EQ(g().ref<Handle>(o + offsetof(GameObject, control_link)).holder, 0u);
@@ -150,7 +151,7 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
   GuestAddr t = NewObject();
   for (uint32_t h = 88; h <= 160; h += 8) HandleRelease(g(), o + h, t);
   g().set_u8(o + 233, 7);
-  rex::CallGuest(g(), 0x824413D8u, o + 88);
+  rex::CallGuest(g(), GameObject::InitRecord88Address, o + 88);
   for (uint32_t h = 88; h <= 160; h += 8) {
     EXPECT_EQ(HandleGet(g(), o + h), h >= 128 ? t : 0u) << h;
   }
@@ -160,7 +161,7 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
 
 TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
   GuestAddr table = Alloc(16);
-  image().VTable(table, {0x824423A8, 0x8243F9A8, 0x82442630, 0x82440F18});
+  image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress, EmptyOperationBAddress, Handle::DeletingDestructorAddress});
   GuestAddr o = NewObject();
   g().set_u32(o, table);
   g().set_u8(o + 233, 9);

@@ -44,9 +44,9 @@ TEST_F(ObjectRegistryTest, PassesWalkCategoriesInIndexOrderAndEachListAsRegister
   EXPECT_EQ(Category(1), (Objects{h, after_h}));
 
   Objects order{first, a, after_a, before_b, b, h, after_h};
-  rex::CallGuest(g(), 0x8243FFB0u);  // UpdatePass
-  rex::CallGuest(g(), 0x82442638u);  // PassB
-  rex::CallGuest(g(), 0x82440038u);  // DrawPass
+  rex::CallGuest(g(), ObjectRegistry::UpdatePassAddress);
+  rex::CallGuest(g(), ObjectRegistry::PassBAddress);
+  rex::CallGuest(g(), ObjectRegistry::DrawPassAddress);
   EXPECT_EQ(Visited(kGameObjectSlotUpdate), order);
   EXPECT_EQ(Visited(kGameObjectSlotSecondStep), order);
   EXPECT_EQ(Visited(kGameObjectSlotDraw), order);
@@ -161,7 +161,7 @@ TEST_F(ObjectRegistryTest, AnObjectOutOfTheCategoriesIsStillDestroyedAtSceneEnd)
   EXPECT_FALSE(Freed(a));
 
   GuestAddr ctl = NewController();
-  rex::CallGuest(g(), 0x82440F68u);  // Shutdown
+  rex::CallGuest(g(), ObjectRegistry::ShutdownAddress);
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{c, b, a, ctl}));
   for (GuestAddr o : {a, b, c, ctl}) EXPECT_TRUE(Freed(o));
   for (GuestAddr w : {kAllObjectsHeadAddress, kCategoryArrayAddress, kControllerHeadAddress}) {
@@ -199,8 +199,8 @@ TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
               {9, 129, 0, 0}, {10, 0, 0, 0},   {11, 0xFF, 0, 0}};
   for (const auto& r : rows) g().set_u8(kSoundCooldownTable + r.id, r.count);
   g().set_u8(kRegistryFreezeByte, 1);    // the byte after the table
-  rex::CallGuest(g(), 0x8243F188u, 15);  // SetObjectRegistryWord
-  auto voice = [&] { return rex::CallGuest<int32_t>(g(), 0x8243F178u); };
+  rex::CallGuest(g(), SetObjectRegistryWordAddress, 15);
+  auto voice = [&] { return rex::CallGuest<int32_t>(g(), GetObjectRegistryWordAddress); };
 
   ObjectRegistry::PassB(g());
   for (const auto& r : rows) EXPECT_EQ(Cooldown(r.id), r.after1) << r.id;
@@ -211,7 +211,7 @@ TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
   EXPECT_EQ(voice(), 0);
   ObjectRegistry::PassB(g());
   EXPECT_EQ(voice(), 0);
-  rex::CallGuest(g(), 0x8243F120u);  // TickCooldowns alone
+  rex::CallGuest(g(), ObjectRegistry::TickCooldownsAddress);  // TickCooldowns alone
   EXPECT_EQ(g().u8(kRegistryFreezeByte), 1);
   SetObjectRegistryWord(g(), -3);
   ObjectRegistry::TickCooldowns(g());
@@ -227,7 +227,7 @@ TEST_F(ObjectRegistryTest, InitClearsTheBlockAndSeedsTheSecondaryGeneratorFromTh
   SetObjectRegistryWord(g(), 15);
   g().set_u32(kSecondaryRandomGenerator + 8, 77);
 
-  rex::CallGuest(g(), 0x8243FE40u, 3);  // Init
+  rex::CallGuest(g(), ObjectRegistry::InitAddress, 3);
   EXPECT_EQ(g().u32(kSecondaryRandomGenerator + 4), 174997650u);
   EXPECT_EQ(g().u32(kSecondaryRandomGenerator + 8), 0u);
   EXPECT_EQ(g().s32(kRegistryCategoryCount), 3);
@@ -239,7 +239,7 @@ TEST_F(ObjectRegistryTest, InitClearsTheBlockAndSeedsTheSecondaryGeneratorFromTh
   GuestAddr controllers = g().u32(kControllerHeadAddress);
   EXPECT_NE(controllers, 0u);
   EXPECT_EQ(g().u32(controllers), 0u);
-  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x8243F090u), controllers);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), GetObjectRegistryHeadWordAddress), controllers);
   EXPECT_FALSE(Freed(a));
 }
 
