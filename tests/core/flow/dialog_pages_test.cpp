@@ -12,6 +12,7 @@
 #include "core/session/session_hosting.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/system/online_group.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
 #include "platform/crt/std_string.h"
@@ -92,7 +93,8 @@ class DialogTest : public SessionTest {
     Fake(SetSecondaryFloatPairAddress, [this](rex::Guest g) {
       marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)});
     });
-    FakeReturning(AreSessionBytesSetAndReadyAddress, 0);
+    // No local user in the online group: the session bytes are not ready.
+    g().set_u8(kGroupLocalUserCount, 0);
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }

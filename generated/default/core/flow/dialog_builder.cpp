@@ -171,7 +171,7 @@ void AppendLegendBank4Map69(Guest g, GuestAddr, GuestAddr string) {
 void AppendLegendBank4Map63Or64(Guest g, GuestAddr, GuestAddr string) {
   AppendText(g, string, Icon(0));
   AppendText(g, string, kLegendSeparator);
-  bool ready = rex::CallGuest<uint32_t>(g, AreSessionBytesSetAndReadyAddress) != 0;
+  bool ready = AreSessionBytesSetAndReady(g) != 0;
   AppendText(g, string, ready ? dialog::Text<4, 64>(g) : dialog::Text<4, 63>(g));
   AppendText(g, string, kLegendTrailer);
 }
