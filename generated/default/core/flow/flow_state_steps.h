@@ -1,7 +1,6 @@
-// What the working states of the flow share: the routines of the session layer, the sound front
-// end and the widgets they reach by guest address (so that the flow does not change when those
-// modules land, and tests answer them), and the sub-states that the find, host and start states
-// have in common (choice panel, pause, shutdown). Main thread only.
+// What the working states of the flow share: the declarations of the session, sound, widget and
+// panel routines they call, the helpers of their handlers, and the sub-states that the find, host
+// and start states have in common (choice panel, pause, shutdown). Main thread only.
 #pragma once
 
 #include <cstdint>
