@@ -10,7 +10,7 @@ class HandleTest : public CoreTest {
  protected:
   HandleTest() {
     // The plain base's table: slot 0 is its deleting destructor, reached through its address.
-    image().VTable(kHandleTargetVTable, {HandleTarget::DeletingDestructorAddress});
+    image().VTable(kHandleTargetVTable, {0x8242B3D0});
   }
   GuestAddr NewHandle() {
     GuestAddr h = Alloc(8);

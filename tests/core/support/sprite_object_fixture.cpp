@@ -12,8 +12,8 @@ namespace qf::test {
 
 SpriteObjectTest::SpriteObjectTest() {
   // Graphics objects: slot 0 draw, 5 deleting destructor, 6 texture creation, 9 vertex update.
-  constexpr GuestAddr kDelete = GraphicsObject::DeletingDestructorAddress;
-  constexpr GuestAddr kCreate = GraphicsObject::CreateTexturesFromImageFileAddress;
+  constexpr uint32_t kDelete = 0x82429698,
+                     kCreate = GraphicsObject::CreateTexturesFromImageFileAddress;
   image().VTable(kGraphicsObjectTable, {0, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0});
   image().VTable(kGraphicsObjectQuadTable,
                  {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
@@ -22,19 +22,32 @@ SpriteObjectTest::SpriteObjectTest() {
                  {GraphicsObjectRotatedQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
                   GraphicsObjectRotatedQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectFixedRectTable,
-                 {GraphicsObjectFixedRect::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0, GraphicsObjectFixedRect::UpdateVerticesAddress});
+                 {GraphicsObjectFixedRect::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                  GraphicsObjectFixedRect::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectBandStripTable,
-                 {GraphicsObjectBandStrip::DrawAddress, 0, 0, 0, 0, GraphicsObjectBandStrip::DeletingDestructorAddress, kCreate, 0, 0, GraphicsObjectBandStrip::UpdateVerticesAddress});
+                 {GraphicsObjectBandStrip::DrawAddress, 0, 0, 0, 0, 0x82429B18, kCreate, 0, 0,
+                  GraphicsObjectBandStrip::UpdateVerticesAddress});
   // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
   // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where
   // the strip sprite's begins).
-  image().VTable(kSpriteObjectTable, {SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress, 0, 0, SpriteObject::DeletingDestructorAddress, SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress});
-  image().VTable(kSpriteObjectATable, {SpriteObjectA::DrawAddress, SpriteObjectA::DrawPass0Address, SpriteObjectA::DrawPass1Address, SpriteObjectA::WantsPass0Address, SpriteObjectA::WantsPass1Address,
-                                       SpriteObjectA::DeletingDestructorAddress, SpriteObjectA::UpdateVerticesAddress, SpriteObjectA::EmptyVirtualAddress});
-  image().VTable(kSpriteObjectBTable, {SpriteObjectB::DrawAddress, SpriteObjectB::DrawPass0Address, SpriteObjectB::DrawPass1Address, SpriteObjectB::GetEffectFlagAddress, SpriteObjectB::GetEffectFlagAddress,
-                                       SpriteObjectB::DeletingDestructorAddress, SpriteObjectB::UpdateVerticesAddress});
+  image().VTable(kSpriteObjectTable,
+                 {SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress,
+                  SpriteObject::EmptyVirtualAddress, 0, 0, 0x82425DB0,
+                  SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress});
+  image().VTable(kSpriteObjectATable,
+                 {SpriteObjectA::DrawAddress, SpriteObjectA::DrawPass0Address,
+                  SpriteObjectA::DrawPass1Address, SpriteObjectA::WantsPass0Address,
+                  SpriteObjectA::WantsPass1Address, SpriteObjectA::DeletingDestructorAddress,
+                  SpriteObjectA::UpdateVerticesAddress, SpriteObjectA::EmptyVirtualAddress});
+  image().VTable(
+      kSpriteObjectBTable,
+      {SpriteObjectB::DrawAddress, SpriteObjectB::DrawPass0Address, SpriteObjectB::DrawPass1Address,
+       SpriteObjectB::GetEffectFlagAddress, SpriteObjectB::GetEffectFlagAddress,
+       SpriteObjectB::DeletingDestructorAddress, SpriteObjectB::UpdateVerticesAddress});
   image().VTable(kSpriteObjectCTable,
-                 {SpriteObjectC::DrawAddress, SpriteObjectC::EmptyVirtualAddress, SpriteObjectC::EmptyVirtualAddress, 0, 0, SpriteObjectC::DeletingDestructorAddress, SpriteObjectC::UpdateVerticesAddress, SpriteObjectC::EmptyVirtualAddress});
+                 {SpriteObjectC::DrawAddress, SpriteObjectC::EmptyVirtualAddress,
+                  SpriteObjectC::EmptyVirtualAddress, 0, 0, 0x82427B60,
+                  SpriteObjectC::UpdateVerticesAddress, SpriteObjectC::EmptyVirtualAddress});
   image().F32(addr::kAngleScale, 1.0f);
   image().F32(kSpriteSizeFactor, 1.0f);
   d3d::Recording().Clear();

@@ -66,10 +66,10 @@ class ControllerTest : public FighterTest {
  protected:
   ControllerTest() {
     // The classes' tables are image data: slot 0 of each is the base's deleting destructor here.
-    image().U32(kFighterControllerVTable, FighterController::DeletingDestructorAddress);
+    image().U32(kFighterControllerVTable, 0x82479EB0);
     for (const KindRow& row : kKindRows) {
       PlantControllerConstructor(row.constructor);
-      image().U32(row.vtable, FighterController::DeletingDestructorAddress);
+      image().U32(row.vtable, 0x82479EB0);
     }
   }
   GuestAddr NewBaseController() {
@@ -189,7 +189,7 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   GuestAddr f = NewFighter();
   HandleRelease(g(), b + offsetof(FighterController, target), f);
   uint32_t live = heap().live_blocks();
-  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), FighterController::DeletingDestructorAddress, b, uint32_t(1)), b);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82479EB0, b, uint32_t(1)), b);
   EXPECT_EQ(Controllers(), (std::vector<GuestAddr>{a}));
   EXPECT_EQ(g().ref<ListNode>(a + kControllerListNode).prev, 0u);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);

@@ -161,7 +161,7 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
 
 TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
   GuestAddr table = Alloc(16);
-  image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress, EmptyOperationBAddress, Handle::DeletingDestructorAddress});
+  image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress, EmptyOperationBAddress, 0x82440F18});
   GuestAddr o = NewObject();
   g().set_u32(o, table);
   g().set_u8(o + 233, 9);
