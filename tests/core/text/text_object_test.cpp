@@ -527,22 +527,24 @@ TEST_F(TextObjectTest, SetScaleAndMeasureFitsTheWidth) {
 }
 
 TEST_F(TextObjectTest, DestructorUnlinksFromItsOwnersList) {
-  uint32_t list = Alloc(8), a = NewText(), b = NewText(), c = NewText();
-  // list {first a, last c}; a <-> b <-> c, links at +172 (list), +180 prev, +184 next; the
-  // neighbours' fields are at +8 (prev) and +12 (next) of their link.
-  uint32_t la = a + 172, lb = b + 172, lc = c + 172;
-  image().Words(list, {la, lc});
-  image().Words(la, {list, 0, 0, lb});
-  image().Words(lb, {list, 0, la, lc});
-  image().Words(lc, {list, 0, lb, 0});
+  uint32_t list = Alloc(sizeof(OrderedListHead)), a = NewText(), b = NewText(), c = NewText();
+  // list {first a, last c}; a <-> b <-> c through their links.
+  auto link = [&](uint32_t t) { return t + uint32_t(offsetof(TextObject, link)); };
+  uint32_t la = link(a), lb = link(b), lc = link(c);
+  auto& head = g().ref<OrderedListHead>(list);
+  head.first = la;
+  head.last = lc;
+  T(a).link = {list, 0u, 0u, lb};
+  T(b).link = {list, 0u, la, lc};
+  T(c).link = {list, 0u, lb, 0u};
   TextObjectDestruct(g(), b);
-  EXPECT_EQ(rex::LoadU32(base(), la + 12), lc);
-  EXPECT_EQ(rex::LoadU32(base(), lc + 8), la);
-  EXPECT_EQ(T(b).link_list.get(), 0u);
+  EXPECT_EQ(T(a).link.next, lc);
+  EXPECT_EQ(T(c).link.prev, la);
+  EXPECT_EQ(T(b).link.list, 0u);
   TextObjectDestruct(g(), a);
-  EXPECT_EQ(rex::LoadU32(base(), list), lc);
+  EXPECT_EQ(head.first, lc);
   TextObjectDestruct(g(), c);
-  EXPECT_EQ(rex::LoadU32(base(), list + 4), 0u);
+  EXPECT_EQ(head.last, 0u);
 }
 
 }  // namespace
