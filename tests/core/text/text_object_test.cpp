@@ -48,19 +48,22 @@ std::vector<Quad> Quads(const d3d::DrawRecord& d) {
   return out;
 }
 
-TEST_F(TextObjectTest, ConstructorDefaults) {
+// What construction leaves shows in the first string drawn: scale 1, no slant, no rotation, no
+// origin, a drop shadow one unit right and down in the shadow colour, no outline, and an empty
+// queue afterwards.
+TEST_F(TextObjectTest, AFreshObjectDrawsPlainlyWithAOneUnitShadow) {
   uint32_t t = NewText();
-  EXPECT_EQ(T(t).vtable.get(), kTextObjectVTable);
-  EXPECT_EQ(T(t).layer.get(), 15u);
-  EXPECT_EQ(T(t).scale_x.get(), 1.0f);
-  EXPECT_EQ(T(t).rot_cos.get(), 1.0f);
-  EXPECT_EQ(T(t).rot_sin.get(), 0.0f);
-  EXPECT_EQ(T(t).display_width.get(), 1280.0f);
-  EXPECT_EQ(T(t).display_height.get(), 720.0f);
-  EXPECT_EQ(T(t).shadow, 1);
-  EXPECT_EQ(T(t).outline, 0);
-  EXPECT_EQ(T(t).shadow_x.get(), 1.0f);
-  EXPECT_EQ(T(t).nodes_begin.get(), 0u);
+  d3d::StartRecording();
+  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
+  TextObjectDraw(g(), t);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 2u);
+  const std::vector<Point> a = {{100, 200}, {114, 200}, {114, 224}, {100, 224}};
+  EXPECT_EQ(Corners(draws[0]), Shifted(a, 1, 1)) << "the shadow";
+  EXPECT_EQ(draws[0].Constant(1), (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.5f}));
+  EXPECT_EQ(Corners(draws[1]), a) << "the string";
+  EXPECT_EQ(draws[1].Constant(1), (std::array<float, 4>{0.9f, 0.8f, 0.7f, 0.5f}));
+  EXPECT_TRUE(Nodes(t).empty());
 }
 
 TEST_F(TextObjectTest, NodeOrderShadowFourOutlinesThenTheString) {

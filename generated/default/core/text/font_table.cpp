@@ -68,7 +68,7 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
   f.highest_code = highest;
   f.char_map = glyph_data + kMapOffset;
   f.glyph_count = count;
-  f.glyphs = glyph_data + uint32_t(glyphs_at);
+  f.glyphs = rex::GuestPtr<GlyphRecord>(glyph_data + uint32_t(glyphs_at));
   return 0;
 }
 
@@ -82,7 +82,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   f.highest_code = 0u;
   f.char_map = 0u;
   f.glyph_count = 0u;
-  f.glyphs = 0u;
+  f.glyphs = rex::GuestPtr<GlyphRecord>();
   f.texture = 0u;
   rex::FontLog().debug("font from \"{}\" and \"{}\"", NameOf(g, texture_name),
                        NameOf(g, glyph_name));
@@ -159,11 +159,12 @@ GuestAddr FontTableEntry(Guest g, uint32_t index) {
 GuestAddr FontGlyph(Guest g, GuestAddr font, uint32_t code) {
   if (!font) return 0;
   const auto& f = g.ref<FontRecord>(font);
-  GuestAddr map = f.char_map, glyphs = f.glyphs;
+  GuestAddr map = f.char_map;
+  rex::GuestPtr<GlyphRecord> glyphs = f.glyphs;
   if (!map || !glyphs) return 0;
   uint32_t index = code > f.highest_code ? 0 : g.u16(map + 2 * code);
   if (index >= f.glyph_count) return 0;
-  return glyphs + uint32_t(sizeof(GlyphRecord)) * index;
+  return (glyphs + index).addr();
 }
 
 }  // namespace qf
