@@ -239,7 +239,7 @@ TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
   EXPECT_EQ(A().level, 2);
   EXPECT_EQ(A().experience, 16);
   EXPECT_EQ(Sounds(), 1u);
-  EXPECT_EQ(calls().back().r3, uint64_t(kLevelUpSound));
+  EXPECT_EQ(Played().back().id, kLevelUpSound);
   EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 4);
   EXPECT_EQ(A().gauge_a_max, 220);
   EXPECT_EQ(A().gauge_a, 50);  // what was spent stays spent
