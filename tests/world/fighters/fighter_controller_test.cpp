@@ -191,7 +191,7 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   uint32_t live = heap().live_blocks();
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82479EB0, b, uint32_t(1)), b);
   EXPECT_EQ(Controllers(), (std::vector<GuestAddr>{a}));
-  EXPECT_EQ(g().ref<ListNode>(a + kControllerListNode).prev, 0u);
+  EXPECT_EQ(g().ref<ListNode>(a + offsetof(FighterController, node)).prev, 0u);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_LT(heap().live_blocks(), live) << "the block is freed";
   EXPECT_EQ(F(f).object.base.holder, 0u) << "its handle on f was f's last";

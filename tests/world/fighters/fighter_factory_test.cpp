@@ -130,7 +130,7 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   for (int16_t h : v.object.actor.halves254) EXPECT_EQ(h, 0);
   EXPECT_EQ(v.object.actor.halves264[0], 9);
   EXPECT_EQ(v.action_byte1870, 0);
-  EXPECT_EQ(g().u8(f + fighter_offsets::kSpriteLoop), 1);
+  EXPECT_EQ(v.sprite.base.loop, 1);
   EXPECT_EQ(v.action_state.current, 0);
   EXPECT_EQ(v.object.actor.command, 1);
   EXPECT_EQ(v.object.actor.byte224, 255);
@@ -144,7 +144,7 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   }
   EXPECT_EQ(order, (std::vector<uint32_t>{16, 189}));
   EXPECT_EQ(Link(f), 0u);
-  EXPECT_EQ(g().u8(old + kControllerDroppedByte), 0) << "another fighter's controller";
+  EXPECT_EQ(g().ref<FighterController>(old).dropped, 0) << "another fighter's controller";
 }
 
 TEST_F(FighterFactoryTest, GameModeZeroCopiesTheSceneFloatsBitForBit) {

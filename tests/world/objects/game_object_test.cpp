@@ -2,6 +2,7 @@
 
 #include "core/handles/handle.h"
 #include "tests/world/support/world_fixture.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   EXPECT_EQ(GameObject::Destruct(g(), o), o);
   EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
-  EXPECT_EQ(g().u8(controller + kControllerDroppedByte), 1);
+  EXPECT_EQ(g().ref<FighterController>(controller).dropped, 1);
   EXPECT_EQ(Obj(o).control_link.holder, 0u);
   EXPECT_EQ(Obj(o).actor.handles[5].holder, 0u);
   EXPECT_EQ(Obj(a).base.holder, 0u) << "the last handle on a freed its holder";
@@ -88,15 +89,15 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   GuestAddr c2 = NewController();
   GameObject::SetControlLink(g(), a, c2);
   rex::CallVirtual(g(), c2, 0, 1u);
-  g().set_u8(c2 + kControllerDroppedByte, 0);  // the freed block is not written again
+  g().ref<FighterController>(c2).dropped = 0;  // the freed block is not written again
   GameObject::Destruct(g(), a);
-  EXPECT_EQ(g().u8(c2 + kControllerDroppedByte), 0);
+  EXPECT_EQ(g().ref<FighterController>(c2).dropped, 0);
 }
 
 TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   GuestAddr o = NewObject();
   GuestAddr c1 = NewController(), c2 = NewController();
-  auto marked = [&](GuestAddr c) { return g().u8(c + kControllerDroppedByte); };
+  auto marked = [&](GuestAddr c) { return g().ref<FighterController>(c).dropped; };
   auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, control_link)); };
 
   rex::CallGuest(g(), GameObject::SetControlLinkAddress, o, c1);  // SetControlLink on an empty link

@@ -7,6 +7,7 @@
 #include "core/random/random_generator.h"
 #include "platform/xapi/system_time.h"
 #include "tests/world/support/world_fixture.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ObjectRegistryTest, TheDisplayFreezeStopsAllButTheDrawPass) {
     GuestAddr a = NewObject();
     Finish(a);
     GuestAddr c = NewController();
-    g().set_u8(c + kControllerDroppedByte, 1);
+    g().ref<FighterController>(c).dropped = 1;
     g().set_u8(kSoundCooldownTable, 4);
     SetObjectRegistryWord(g(), 3);
     SetRequestByte(1);
@@ -289,7 +290,7 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     GuestAddr a = NewObject(0), b = NewObject(1);
     Finish(a);
     GuestAddr ctl = NewController();
-    g().set_u8(ctl + kControllerDroppedByte, 1);
+    g().ref<FighterController>(ctl).dropped = 1;
     EXPECT_EQ(Obj(a).all_objects_node.list != 0, c.all_objects);
     bool registered = c.categories && g().s32(kRegistryCategoryCount) > 0;
     EXPECT_EQ(Obj(b).category_node.list != 0, registered);
@@ -362,7 +363,7 @@ TEST_F(ObjectRegistryTest, SceneEndUnlinksWhatAClassNotBuiltLeavesListed) {
   ObjectRegistry::Shutdown(g());
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{b, a, c1}));
   EXPECT_EQ(Obj(orphan).all_objects_node.list, 0u);
-  EXPECT_EQ(g().ref<ListNode>(lost + kControllerListNode).list, 0u);
+  EXPECT_EQ(g().ref<ListNode>(lost + offsetof(FighterController, node)).list, 0u);
   EXPECT_EQ(logs().Count("still listed"), 2u);
   EXPECT_TRUE(logs().Contains("0x82870000"));  // the resolver's note of the missing routine
 }

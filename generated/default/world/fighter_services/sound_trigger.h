@@ -17,7 +17,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// The sound front-end's request by id (reached by address, as the front-end's entry).
 inline constexpr uint32_t kSoundCooldownSteps = 4;
 
 // Plays `id` into `cue_slot` (or none) unless muted or cooling down; the cooldown restarts
