@@ -91,13 +91,13 @@ uint32_t CompletedReadError(Guest g, GuestAddr loader) {
   if (!xapi::GetOverlappedResult(g, l.file, self.field(&AsyncFileLoader::overlapped).addr(),
                                  self.field(&AsyncFileLoader::bytes_read).addr(), 0)) {
     uint32_t error = xapi::LastError();
-    return error ? error : xapi::kErrorReadFault;
+    return error ? error : rex::kErrorReadFault;
   }
   uint64_t file_size = xapi::GetFileSize(g, l.file, 0);
   uint64_t expected = 0;
   if (file_size > l.bytes_done)
     expected = std::min<uint64_t>(l.chunk_length, file_size - l.bytes_done);
-  return l.bytes_read < expected ? xapi::kErrorHandleEof : 0;
+  return l.bytes_read < expected ? rex::kErrorHandleEof : 0;
 }
 
 // A read that failed: the request starts again from its open in the next frame.
@@ -266,7 +266,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       }
       uint32_t error = xapi::LastError();
       l.last_error = error;
-      if (error == xapi::kErrorIoPending) return advance();
+      if (error == rex::kErrorIoPending) return advance();
       return RetryFromOpen(g, loader, error);
     }
 

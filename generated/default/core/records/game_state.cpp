@@ -11,7 +11,7 @@ namespace qf {
 namespace {
 
 GuestAddr SlotHandle(GuestAddr gs, uint32_t slot) {
-  return gs + offsetof(GameState, slot_handles) + sizeof(Handle) * slot;
+  return (GuestPtr<GameState>(gs).field(&GameState::slot_handles) + slot).addr();
 }
 
 // Lets go of every slot handle from slot 0 upward; the fighters themselves stay.

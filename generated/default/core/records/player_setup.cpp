@@ -26,6 +26,10 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   s.halfword_8 = 0;
   s.halfword_10 = 0;
   std::memset(s.bytes_12, 0, sizeof(s.bytes_12));
+  s.session_kind = 0;
+  s.byte_17 = 0;
+  s.slot_number = 0;
+  s.byte_19 = 0;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   std::memset(s.saved_pads, kNoPadByte, sizeof(s.saved_pads));
   PlayerSetup::ResetNameRecords(g, setup);
@@ -44,7 +48,7 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   s.result_id = 0;
   s.result_table = -1;
   s.result_position = -1;
-  s.flow_byte = 0;
+  s.private_session = 0;
   s.word_1072 = 0;
   s.byte_1076 = 0;
   s.byte_1077 = 1;

@@ -6,6 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
+#include "core/records/settings.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
 
@@ -19,12 +20,6 @@ constexpr uint32_t kListEntries = TopTenTable::kEntries;
 
 ProgressData& View(Guest g, GuestAddr progress) {
   return g.ref<ProgressData>(progress);
-}
-Settings& LiveSettings(Guest g) {
-  return g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
-}
-PlayerSetup& LivePlayerSetup(Guest g) {
-  return g.ref<PlayerSetup>(GlobalRecordAddress(GlobalRecord::kPlayerSetup));
 }
 
 bool AnyBit(const be<uint32_t>* words, uint32_t count) {
@@ -121,7 +116,7 @@ int32_t TopTenTable::Insert(Guest g, GuestAddr table, uint32_t score, int32_t id
 
 void RecordStageResult(Guest g, GuestAddr progress) {
   const GameState& s = GameStateView(g);
-  PlayerSetup& setup = LivePlayerSetup(g);
+  PlayerSetup& setup = PlayerSetupView(g);
   uint32_t score = s.defeat_count, id = s.play_time;
   setup.result_score = 0;
   setup.result_id = 0;
@@ -171,7 +166,7 @@ uint32_t CountTailResultsFlags(Guest g, GuestAddr progress) {
 }
 
 void BeginRunFromSettings(Guest g, GuestAddr progress) {
-  const Settings& settings = LiveSettings(g);
+  const Settings& settings = SettingsView(g);
   ProgressTail& t = View(g, progress).tail;
   uint8_t d = settings.run_difficulty;
   t.difficulty = d;
@@ -195,7 +190,7 @@ void RestoreRunFromProgress(Guest g, GuestAddr progress) {
     s.slot_bytes_b[k] = t.slot_bytes_b[k];
     s.slot_halfwords[k] = t.slot_halfwords[k];
   }
-  if (LivePlayerSetup(g).bytes_12[18 - 12] == 1) {
+  if (PlayerSetupView(g).slot_number == 1) {
     SlotRecord first = s.slot_records[1];
     s.slot_records[1] = s.slot_records[2];
     s.slot_records[2] = first;

@@ -184,7 +184,7 @@ void AwardListPopFront(Guest g, GuestAddr list) {
 void AwardQueueStep(Guest g) {
   if (!ActiveUserSignedIn(g)) return;
   if (g.u8(kAwardInFlight)) {
-    if (rex::ppc::LoadAcquireU32(g.base, kAwardOverlapped) == xam::kIoPending) return;
+    if (rex::ppc::LoadAcquireU32(g.base, kAwardOverlapped) == rex::kErrorIoPending) return;
     uint32_t error = xam::XGetOverlappedExtendedError(g, kAwardOverlapped);
     if (error != 0 && error != 1) {
       uint32_t kind = g.u32(kAwardKindInFlight);
