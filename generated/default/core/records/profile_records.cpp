@@ -29,7 +29,7 @@ KindEntry& KindById(Guest g, GuestAddr record, uint32_t id) {
 void ApplyFullPreset(Guest g, GuestAddr record, bool shifted) {
   SetProfileGroupMode(g, record, 5);
   ProfileRecord& r = View(g, record);
-  r.option4 = 2;
+  r.rate = 2;
   r.flags = shifted ? 7 : 5;
   r.flag_word &= uint16_t(~kStartedClears);
   for (uint32_t id = 0; id < kKindIds; ++id) {
@@ -55,7 +55,7 @@ bool IsBlankUnit(uint16_t unit) {
 
 void InitProfileRecord(Guest g, GuestAddr record) {
   ProfileRecord& r = View(g, record);
-  r.option0 = r.option1 = r.group_mode = r.option3 = r.option4 = 0;
+  r.option0 = r.option1 = r.group_mode = r.option3 = r.rate = 0;
   r.level_selector = 4;
   r.option6 = 0;
   for (uint32_t i = 0; i < kPlayerSlots; ++i) {
@@ -101,7 +101,7 @@ void MarkProfileStarted(Guest g, GuestAddr record) {
 void InitPlainProfile(Guest g, GuestAddr record) {
   InitProfileRecord(g, record);
   ProfileRecord& r = View(g, record);
-  r.option4 = 2;
+  r.rate = 2;
   r.flags |= 3;
 }
 
@@ -116,14 +116,14 @@ void ApplyProfilePreset(Guest g, GuestAddr record, uint32_t preset) {
       ApplyFullPreset(g, record, shifted);
       break;
     case 1:
-      r.option4 = 2;
+      r.rate = 2;
       r.flags = shifted ? 3 : 1;
       break;
     case 2:
       r.option1 = 1;
       SetProfileGroupMode(g, record, 1);
       r.option3 = 1;
-      r.option4 = 2;
+      r.rate = 2;
       r.flags = shifted ? 3 : 1;
       break;
     default:  // 3, 4, 5: the full preset with groups of 2, 4 or 6
@@ -194,7 +194,7 @@ void ProfileTable::RemoveAt(Guest g, GuestAddr table, int32_t index) {
 }
 
 uint32_t LookupWordByByte2(Guest g, GuestAddr record) {
-  return g.u32(kWordTableA + 4 * g.u8(record + 2));
+  return g.u32(kWordTableA + 4 * g.ref<KindEntry>(record).state);
 }
 
 uint32_t LookupWordTableB(Guest g, uint32_t index) {
@@ -202,11 +202,11 @@ uint32_t LookupWordTableB(Guest g, uint32_t index) {
 }
 
 uint32_t LookupWordTableBByByte4(Guest g, GuestAddr record) {
-  return LookupWordTableB(g, g.u8(record + 4));
+  return LookupWordTableB(g, g.ref<ProfileRecord>(record).rate);
 }
 
 uint32_t MapRecordByte5ThroughTable(Guest g, GuestAddr record) {
-  return g.u8(kLevelSelectorTable + g.u8(record + 5));
+  return g.u8(kLevelSelectorTable + g.ref<ProfileRecord>(record).level_selector);
 }
 
 int32_t LookupKindStatCode(Guest g, GuestAddr record) {

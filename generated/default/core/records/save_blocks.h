@@ -47,9 +47,9 @@ static_assert(sizeof(KindEntry) == 8);
 struct ProfileRecord {
   uint8_t option0;
   uint8_t option1;
-  uint8_t group_mode;  // 2..5 rebuild the group positions; an index of LookupWordByByte2's table
+  uint8_t group_mode;  // 2..5 rebuild the group positions
   uint8_t option3;
-  uint8_t option4;         // an index of the word table B
+  uint8_t rate;            // an index of the word table B: the damage factor (also "option 4")
   uint8_t level_selector;  // an index of the byte table MapRecordByte5ThroughTable reads
   uint8_t option6;
   uint8_t slot_bytes[kPlayerSlots];

@@ -106,7 +106,7 @@ float PictureFactor(Guest g, int8_t option) {
 
 void ApplyPictureFactor(Guest g, GuestAddr settings) {
   float factor = PictureFactor(g, g.ref<Settings>(settings).picture_option);
-  g.set_f32(GetGraphicsState(g) + 12, factor);
+  g.ref<GraphicsStateBlock>(GetGraphicsState(g)).adjust[3] = factor;
 }
 
 void Settings::SetByte126(Guest g, GuestAddr settings, uint8_t value) {
