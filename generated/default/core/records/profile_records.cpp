@@ -17,10 +17,6 @@ constexpr uint16_t kStartedClears = 0x01D0;
 constexpr uint32_t kLastPreset = 11;
 constexpr uint32_t kPresetShift = 6;
 
-ProfileRecord& View(Guest g, GuestAddr record) {
-  return g.ref<ProfileRecord>(record);
-}
-
 KindEntry& KindById(Guest g, GuestAddr record, uint32_t id) {
   return g.ref<KindEntry>(ProfileRecord::GetKindEntryById(g, record, id));
 }
@@ -28,7 +24,7 @@ KindEntry& KindById(Guest g, GuestAddr record, uint32_t id) {
 // Presets 0 and 6: every kind id gets its preset values, and some kinds are switched off.
 void ApplyFullPreset(Guest g, GuestAddr record, bool shifted) {
   SetProfileGroupMode(g, record, 5);
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.rate = 2;
   r.flags = shifted ? 7 : 5;
   r.flag_word &= uint16_t(~kStartedClears);
@@ -54,7 +50,7 @@ bool IsBlankUnit(uint16_t unit) {
 }  // namespace
 
 void InitProfileRecord(Guest g, GuestAddr record) {
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.option0 = r.option1 = r.group_mode = r.option3 = r.rate = 0;
   r.level_selector = 4;
   r.option6 = 0;
@@ -82,7 +78,7 @@ void SetDefaultProfileTable(Guest g, GuestAddr table) {
 }
 
 void SetProfileGroupMode(Guest g, GuestAddr record, uint8_t mode) {
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.group_mode = mode;
   // Modes 2..5 split the twelve slots into groups of 2, 4, 6 and 12 positions.
   static constexpr uint8_t kGroupSize[] = {2, 4, 6, 12};
@@ -93,14 +89,14 @@ void SetProfileGroupMode(Guest g, GuestAddr record, uint8_t mode) {
 
 void MarkProfileStarted(Guest g, GuestAddr record) {
   InitProfileRecord(g, record);
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.flags |= 7;
   r.flag_word &= uint16_t(~kStartedClears);
 }
 
 void InitPlainProfile(Guest g, GuestAddr record) {
   InitProfileRecord(g, record);
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.rate = 2;
   r.flags |= 3;
 }
@@ -110,7 +106,7 @@ void ApplyProfilePreset(Guest g, GuestAddr record, uint32_t preset) {
   if (preset > kLastPreset) return;
   bool shifted = preset >= kPresetShift;
   uint32_t base = preset % kPresetShift;
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   switch (base) {
     case 0:
       ApplyFullPreset(g, record, shifted);
@@ -233,7 +229,7 @@ void SetDefaultStatBytes(Guest g, GuestAddr stats) {
 }
 
 void FillBlankProfileName(Guest g, GuestAddr record) {
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   for (const auto& unit : r.name) {
     if (!IsBlankUnit(unit)) return;
   }
