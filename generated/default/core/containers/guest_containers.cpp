@@ -12,102 +12,100 @@
 namespace qf {
 namespace {
 
+using Node = OrderedMapNode;
+
 constexpr uint8_t kRed = 0;
 constexpr uint8_t kBlack = 1;
 
 bool IsNil(Guest g, GuestAddr n) {
-  return g.ref<OrderedMapNode>(n).is_nil != 0;
+  return g.ref<Node>(n).is_nil != 0;
 }
 
 void RotateLeft(Guest g, GuestAddr head, GuestAddr x) {
-  GuestAddr y = g.ref<OrderedMapNode>(x).right;
-  g.ref<OrderedMapNode>(x).right = g.ref<OrderedMapNode>(y).left.get();
-  if (!IsNil(g, g.ref<OrderedMapNode>(y).left))
-    g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(y).left).parent = x;
-  g.ref<OrderedMapNode>(y).parent = g.ref<OrderedMapNode>(x).parent.get();
-  GuestAddr p = g.ref<OrderedMapNode>(x).parent;
-  if (x == g.ref<OrderedMapNode>(head).parent) {
-    g.ref<OrderedMapNode>(head).parent = y;
-  } else if (x == g.ref<OrderedMapNode>(p).left) {
-    g.ref<OrderedMapNode>(p).left = y;
+  GuestAddr y = g.ref<Node>(x).right;
+  g.ref<Node>(x).right = g.ref<Node>(y).left.get();
+  if (!IsNil(g, g.ref<Node>(y).left)) g.ref<Node>(g.ref<Node>(y).left).parent = x;
+  g.ref<Node>(y).parent = g.ref<Node>(x).parent.get();
+  GuestAddr p = g.ref<Node>(x).parent;
+  if (x == g.ref<Node>(head).parent) {
+    g.ref<Node>(head).parent = y;
+  } else if (x == g.ref<Node>(p).left) {
+    g.ref<Node>(p).left = y;
   } else {
-    g.ref<OrderedMapNode>(p).right = y;
+    g.ref<Node>(p).right = y;
   }
-  g.ref<OrderedMapNode>(y).left = x;
-  g.ref<OrderedMapNode>(x).parent = y;
+  g.ref<Node>(y).left = x;
+  g.ref<Node>(x).parent = y;
 }
 
 void RotateRight(Guest g, GuestAddr head, GuestAddr x) {
-  GuestAddr y = g.ref<OrderedMapNode>(x).left;
-  g.ref<OrderedMapNode>(x).left = g.ref<OrderedMapNode>(y).right.get();
-  if (!IsNil(g, g.ref<OrderedMapNode>(y).right))
-    g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(y).right).parent = x;
-  g.ref<OrderedMapNode>(y).parent = g.ref<OrderedMapNode>(x).parent.get();
-  GuestAddr p = g.ref<OrderedMapNode>(x).parent;
-  if (x == g.ref<OrderedMapNode>(head).parent) {
-    g.ref<OrderedMapNode>(head).parent = y;
-  } else if (x == g.ref<OrderedMapNode>(p).right) {
-    g.ref<OrderedMapNode>(p).right = y;
+  GuestAddr y = g.ref<Node>(x).left;
+  g.ref<Node>(x).left = g.ref<Node>(y).right.get();
+  if (!IsNil(g, g.ref<Node>(y).right)) g.ref<Node>(g.ref<Node>(y).right).parent = x;
+  g.ref<Node>(y).parent = g.ref<Node>(x).parent.get();
+  GuestAddr p = g.ref<Node>(x).parent;
+  if (x == g.ref<Node>(head).parent) {
+    g.ref<Node>(head).parent = y;
+  } else if (x == g.ref<Node>(p).right) {
+    g.ref<Node>(p).right = y;
   } else {
-    g.ref<OrderedMapNode>(p).left = y;
+    g.ref<Node>(p).left = y;
   }
-  g.ref<OrderedMapNode>(y).right = x;
-  g.ref<OrderedMapNode>(x).parent = y;
+  g.ref<Node>(y).right = x;
+  g.ref<Node>(x).parent = y;
 }
 
 // Restores the red-black rules after `z` (red) was linked in.
 void Rebalance(Guest g, GuestAddr head, GuestAddr z) {
-  while (g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).colour == kRed) {
-    GuestAddr p = g.ref<OrderedMapNode>(z).parent;
-    GuestAddr gp = g.ref<OrderedMapNode>(p).parent;
-    bool left_side = p == g.ref<OrderedMapNode>(gp).left;
-    GuestAddr uncle = left_side ? g.ref<OrderedMapNode>(gp).right : g.ref<OrderedMapNode>(gp).left;
-    if (g.ref<OrderedMapNode>(uncle).colour == kRed) {
-      g.ref<OrderedMapNode>(p).colour = kBlack;
-      g.ref<OrderedMapNode>(uncle).colour = kBlack;
-      g.ref<OrderedMapNode>(gp).colour = kRed;
+  while (g.ref<Node>(g.ref<Node>(z).parent).colour == kRed) {
+    GuestAddr p = g.ref<Node>(z).parent;
+    GuestAddr gp = g.ref<Node>(p).parent;
+    bool left_side = p == g.ref<Node>(gp).left;
+    GuestAddr uncle = left_side ? g.ref<Node>(gp).right : g.ref<Node>(gp).left;
+    if (g.ref<Node>(uncle).colour == kRed) {
+      g.ref<Node>(p).colour = kBlack;
+      g.ref<Node>(uncle).colour = kBlack;
+      g.ref<Node>(gp).colour = kRed;
       z = gp;
       continue;
     }
     if (left_side) {
-      if (z == g.ref<OrderedMapNode>(p).right) {
+      if (z == g.ref<Node>(p).right) {
         z = p;
         RotateLeft(g, head, z);
       }
-      g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).colour = kBlack;
-      g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).parent).colour =
-          kRed;
-      RotateRight(g, head, g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).parent);
+      g.ref<Node>(g.ref<Node>(z).parent).colour = kBlack;
+      g.ref<Node>(g.ref<Node>(g.ref<Node>(z).parent).parent).colour = kRed;
+      RotateRight(g, head, g.ref<Node>(g.ref<Node>(z).parent).parent);
     } else {
-      if (z == g.ref<OrderedMapNode>(p).left) {
+      if (z == g.ref<Node>(p).left) {
         z = p;
         RotateRight(g, head, z);
       }
-      g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).colour = kBlack;
-      g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).parent).colour =
-          kRed;
-      RotateLeft(g, head, g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(z).parent).parent);
+      g.ref<Node>(g.ref<Node>(z).parent).colour = kBlack;
+      g.ref<Node>(g.ref<Node>(g.ref<Node>(z).parent).parent).colour = kRed;
+      RotateLeft(g, head, g.ref<Node>(g.ref<Node>(z).parent).parent);
     }
   }
-  g.ref<OrderedMapNode>(g.ref<OrderedMapNode>(head).parent).colour = kBlack;
+  g.ref<Node>(g.ref<Node>(head).parent).colour = kBlack;
 }
 
 // Frees every element node under `head`, children before parents; the head's links are left
 // as they were.
 void EraseTree(Guest g, GuestAddr head) {
-  std::vector<GuestAddr> pending{g.ref<OrderedMapNode>(head).parent};
+  std::vector<GuestAddr> pending{g.ref<Node>(head).parent};
   while (!pending.empty()) {
     GuestAddr n = pending.back();
     pending.pop_back();
     if (n == head || IsNil(g, n)) continue;
-    pending.push_back(g.ref<OrderedMapNode>(n).left);
-    pending.push_back(g.ref<OrderedMapNode>(n).right);
+    pending.push_back(g.ref<Node>(n).left);
+    pending.push_back(g.ref<Node>(n).right);
     crt::OperatorDelete(g, n);
   }
 }
 
 void LinkHeadToItself(Guest g, GuestAddr head) {
-  auto& h = g.ref<OrderedMapNode>(head);
+  auto& h = g.ref<Node>(head);
   h.left = head;
   h.parent = head;
   h.right = head;
@@ -150,8 +148,8 @@ bool OrderedMapReset(Guest g, GuestAddr map) {
       rex::CoreLog().error("no memory for the head node of the map at 0x{:08X}", map);
       return false;
     }
-    g.ref<OrderedMapNode>(head).colour = kBlack;
-    g.ref<OrderedMapNode>(head).is_nil = 1;
+    g.ref<Node>(head).colour = kBlack;
+    g.ref<Node>(head).is_nil = 1;
     m.head = head;
   } else {
     EraseTree(g, head);
@@ -171,8 +169,8 @@ GuestAddr OrderedMapInit(Guest g, GuestAddr map) {
   }
   m.head = head;
   LinkHeadToItself(g, head);
-  g.ref<OrderedMapNode>(head).colour = kBlack;
-  g.ref<OrderedMapNode>(head).is_nil = 1;
+  g.ref<Node>(head).colour = kBlack;
+  g.ref<Node>(head).is_nil = 1;
   return head;
 }
 
@@ -180,7 +178,7 @@ void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr fi
                           GuestAddr last) {
   auto& m = g.ref<OrderedMap>(map);
   GuestAddr head = m.head;
-  if (head && first == g.ref<OrderedMapNode>(head).left && last == head) {
+  if (head && first == g.ref<Node>(head).left && last == head) {
     EraseTree(g, head);
     LinkHeadToItself(g, head);
     m.size = 0;
@@ -200,12 +198,12 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
   if (!head) return false;
   GuestAddr parent = head;
   bool left = true;
-  for (GuestAddr x = g.ref<OrderedMapNode>(head).parent; !IsNil(g, x);) {
+  for (GuestAddr x = g.ref<Node>(head).parent; !IsNil(g, x);) {
     parent = x;
-    uint32_t k = g.ref<OrderedMapNode>(x).key;
+    uint32_t k = g.ref<Node>(x).key;
     if (key == k) return false;
     left = key < k;
-    x = left ? g.ref<OrderedMapNode>(x).left : g.ref<OrderedMapNode>(x).right;
+    x = left ? g.ref<Node>(x).left : g.ref<Node>(x).right;
   }
   GuestAddr z = crt::OperatorNew(g, sizeof(OrderedMapNode));
   if (!z) {
@@ -213,7 +211,7 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
                          key);
     return false;
   }
-  auto& n = g.ref<OrderedMapNode>(z);
+  auto& n = g.ref<Node>(z);
   n.left = head;
   n.right = head;
   n.parent = parent;
@@ -221,16 +219,16 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
   n.value = value;
   n.colour = kRed;
   n.is_nil = 0;
-  auto& h = g.ref<OrderedMapNode>(head);
+  auto& h = g.ref<Node>(head);
   if (parent == head) {
     h.parent = z;
     h.left = z;
     h.right = z;
   } else if (left) {
-    g.ref<OrderedMapNode>(parent).left = z;
+    g.ref<Node>(parent).left = z;
     if (parent == h.left) h.left = z;
   } else {
-    g.ref<OrderedMapNode>(parent).right = z;
+    g.ref<Node>(parent).right = z;
     if (parent == h.right) h.right = z;
   }
   m.size = m.size + 1;
@@ -241,21 +239,21 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
 GuestAddr OrderedMapFirst(Guest g, GuestAddr map) {
   GuestAddr head = g.ref<OrderedMap>(map).head;
   if (!head) return 0;
-  GuestAddr first = g.ref<OrderedMapNode>(head).left;
+  GuestAddr first = g.ref<Node>(head).left;
   return first == head ? 0 : first;
 }
 
 GuestAddr OrderedMapNext(Guest g, GuestAddr node) {
-  GuestAddr right = g.ref<OrderedMapNode>(node).right;
+  GuestAddr right = g.ref<Node>(node).right;
   if (!IsNil(g, right)) {
     GuestAddr n = right;
-    while (!IsNil(g, g.ref<OrderedMapNode>(n).left)) n = g.ref<OrderedMapNode>(n).left;
+    while (!IsNil(g, g.ref<Node>(n).left)) n = g.ref<Node>(n).left;
     return n;
   }
-  GuestAddr p = g.ref<OrderedMapNode>(node).parent;
-  while (!IsNil(g, p) && node == g.ref<OrderedMapNode>(p).right) {
+  GuestAddr p = g.ref<Node>(node).parent;
+  while (!IsNil(g, p) && node == g.ref<Node>(p).right) {
     node = p;
-    p = g.ref<OrderedMapNode>(p).parent;
+    p = g.ref<Node>(p).parent;
   }
   return IsNil(g, p) ? 0 : p;
 }
