@@ -27,7 +27,6 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kPlayerSetupSessionKind = 16;  // PlayerSetup byte: how this console joined
 constexpr uint32_t kBandwidthHeadroom = 128000;   // bits per second above the property's need
 
 constexpr int32_t kSoundMemberJoined = 362;
