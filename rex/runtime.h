@@ -99,13 +99,13 @@ class Runtime {
   bool Setup(const PPCImageInfo& info);
   // The full set-up: the image description as above, then the kernel state, the kernel's set-up,
   // the graphics system given, and the input and audio systems the factories make. Returns
-  // X_STATUS_SUCCESS or a failure status (0x40000000 and above) with a log line.
+  // rex::kStatusSuccess or a failure status (0x40000000 and above) with a log line.
   uint32_t Setup(const PPCImageInfo& info, RuntimeConfig config);
 
   // Loads the executable image at a guest path ("game:\default.xex"; "game:\" and "d:\" lead
   // to the game data root, a path without a device is taken inside it) into guest memory. The
   // image must lie inside the image range of the description given to Setup (or this program's
-  // layout). Returns X_STATUS_SUCCESS or a failure status with a log line that says why.
+  // layout). Returns rex::kStatusSuccess or a failure status with a log line that says why.
   uint32_t LoadXexImage(std::string_view guest_path);
   // The host file a guest path names, or nothing (with the reason) for a device this runtime
   // does not have, a path that leaves its device's folder, or no game data root.

@@ -51,7 +51,7 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
                       uint32_t parameter, uint32_t flags, GuestAddr thread_id) {
   rex::Runtime* runtime = rex::Runtime::current();
   if (!entry || !runtime) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0;
   }
   auto& t = threads();
@@ -68,7 +68,7 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
   options.name = fmt::format("guest {:08X}", entry);
   auto guest = std::make_unique<rex::GuestThread>(*runtime, std::move(options));
   if (!guest->started()) {
-    SetLastErrorCode(kErrorNotEnoughMemory);
+    SetLastErrorCode(rex::kErrorNotEnoughMemory);
     return 0;
   }
   auto thread = std::make_shared<Thread>(std::move(guest));
@@ -84,11 +84,11 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
 uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor) {
   auto thread = LookupObjectAs<Thread>(handle);
   if (!thread) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0xFFFFFFFFu;
   }
   if (processor > 5) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0xFFFFFFFFu;
   }
   int previous = thread->SetProcessor(int(processor));
@@ -98,7 +98,7 @@ uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor) {
 uint32_t ResumeThread(Guest g, uint32_t handle) {
   auto thread = LookupObjectAs<Thread>(handle);
   if (!thread) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0xFFFFFFFFu;
   }
   return thread->guest_thread().Resume();
@@ -107,11 +107,11 @@ uint32_t ResumeThread(Guest g, uint32_t handle) {
 uint32_t GetExitCodeThread(Guest g, uint32_t handle, GuestAddr exit_code) {
   auto thread = LookupObjectAs<Thread>(handle);
   if (!thread) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   if (!exit_code) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0;
   }
   const rex::GuestThread& t = thread->guest_thread();

@@ -29,7 +29,7 @@ uint32_t XenosGraphicsSystem::Setup(WindowedAppContext& app_context) {
     presenter_ = std::make_unique<Presenter>();
     presenter_->AddUIDrawer(&notice_, kNoticeZOrder);
   }
-  return system::kStatusSuccess;
+  return rex::kStatusSuccess;
 }
 
 std::unique_ptr<ImmediateDrawer> XenosGraphicsSystem::CreateImmediateDrawer() {

@@ -31,7 +31,7 @@ rex::cvar::FlagRegistrar qf_keyboard_smoothing_flag(
     "instant (all or nothing)",
     Lifecycle::kHotReload, 0, 1000);
 
-constexpr uint32_t kNotConnected = rex::X_ERROR_DEVICE_NOT_CONNECTED;
+constexpr uint32_t kNotConnected = rex::kErrorDeviceNotConnected;
 
 bool KeyboardOn() {
   return rex::cvar::Query<bool>("qf_keyboard");

@@ -114,7 +114,7 @@ TEST_F(Loader, PendingReadsArePolledWithoutBlockingFrameAfterFrame) {
   Frame(3);
   EXPECT_EQ(state(), AsyncFileLoader::kPoll);
   EXPECT_FALSE(Ready("a.bin"));
-  EXPECT_EQ(loader().last_error, xapi::kErrorIoPending);
+  EXPECT_EQ(loader().last_error, rex::kErrorIoPending);
   files().CompleteNext();
   Frame();
   EXPECT_TRUE(Ready("a.bin"));
@@ -283,8 +283,8 @@ TEST_F(Loader, FailedReadsStartOverFromTheOpenInTheNextFrame) {
     uint32_t error;
   } cases[] = {
       {"refused", Read::Refused(23), 23},
-      {"failed on completion", Read::Failing(xapi::kErrorReadFault), xapi::kErrorReadFault},
-      {"short before the end", Read::Short(2048), xapi::kErrorHandleEof},
+      {"failed on completion", Read::Failing(rex::kErrorReadFault), rex::kErrorReadFault},
+      {"short before the end", Read::Short(2048), rex::kErrorHandleEof},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -306,9 +306,9 @@ TEST_F(DialogTest, EachLegendEntryAtItsAddressAppendsItsIconsAndText) {
     int16_t map;
   };
   const Row rows[] = {
-      {0x82490968, u"E", 4, 61}, {0x82490758, u"B", 4, 65},   {0x82490808, u"C", 4, 62},
-      {0x824908B8, u"D", 3, 5},  {0x82490A18, u"D", 4, 55},   {0x82490AC8, u"D", 4, 60},
-      {0x82490B78, u"C", 4, 66}, {0x82490C28, u"F", 4, 68},   {0x82490CD8, u"IHG", 4, 69},
+      {0x82490968, u"E", 4, 61}, {0x82490758, u"B", 4, 65}, {0x82490808, u"C", 4, 62},
+      {0x824908B8, u"D", 3, 5},  {0x82490A18, u"D", 4, 55}, {0x82490AC8, u"D", 4, 60},
+      {0x82490B78, u"C", 4, 66}, {0x82490C28, u"F", 4, 68}, {0x82490CD8, u"IHG", 4, 69},
   };
   for (const Row& r : rows) {
     PlantText(r.bank, r.map, 0, u"t" + std::u16string(1, char16_t(u'0' + r.map % 10)));
@@ -317,8 +317,8 @@ TEST_F(DialogTest, EachLegendEntryAtItsAddressAppendsItsIconsAndText) {
     stl::LocalString<stl::WString> s(g());
     rex::CallGuest<void>(g(), r.address, 0u, s.addr());
     std::u16string text = u"t" + std::u16string(1, char16_t(u'0' + r.map % 10));
-    EXPECT_EQ(stl::WString::Read(g(), s.addr()), r.icons + u"|" + text + u";") << std::hex
-                                                                               << r.address;
+    EXPECT_EQ(stl::WString::Read(g(), s.addr()), r.icons + u"|" + text + u";")
+        << std::hex << r.address;
   }
 }
 

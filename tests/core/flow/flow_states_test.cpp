@@ -8,6 +8,7 @@
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
@@ -61,7 +62,7 @@ class FlowStatesTest : public CoreTest {
       }
       g.ctx.r3.u64 = host_accepted_;
     });
-    g().set_u8(GetPlayerSetup(g()) + 1068, 0);
+    PlayerSetupView(g()).private_session = 0;
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
@@ -245,7 +246,7 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
 }
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
-  g().set_u8(GetPlayerSetup(g()) + 1068, 1);
+  PlayerSetupView(g()).private_session = 1;
   Fake(SearchRemoteGroupEntrySessionAddress, [](rex::Guest) {});
   At(1, 7);
   Frame();  // no player list: nothing to join
@@ -409,12 +410,12 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
       {70, 0, 5, 3, 0, 1},  // next stage outside the table: D = 0
       {-1, 5, 5, 3, 0, 0},  // slot number outside the three levels: L = 0
   };
-  GuestAddr progress = GetProgressData(g());
   for (const Row& r : rows) {
-    g().set_u8(progress + kProgressNextStage, uint8_t(r.next_stage));
+    ProgressTail& tail = ProgressDataView(g()).tail;
+    tail.stage_type = uint8_t(r.next_stage);
     g().set_u8(0x82914848 + 2, r.table_byte);
-    g().set_u8(GetPlayerSetup(g()) + 18, uint8_t(r.slot));
-    g().set_u8(progress + 4260 + uint32_t(r.slot + 1) % 3, r.level);
+    PlayerSetupView(g()).slot_number = int8_t(r.slot);
+    tail.slot_entries[uint32_t(r.slot + 1) % 3] = r.level;
     At(3, 6);
     Frame();
     ASSERT_EQ(hosted_.size(), 11u);
@@ -587,7 +588,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   };
   for (const Row& r : rows) {
     ways = r.ways;
-    g().set_u8(GetProgressData(g()) + kProgressNextStage, r.next_stage);
+    ProgressDataView(g()).tail.stage_type = r.next_stage;
     Flow().flow_arg_a = 9;
     At(7, 0);
     Frame(0x1000);

@@ -8,6 +8,7 @@
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
@@ -186,7 +187,7 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
   EXPECT_EQ(Flow().flow_result, 1u);
   EXPECT_EQ(State(), 0);
-  EXPECT_EQ(g().u8(GetProgressData(g()) + kMatchSetupOffset + 159), 159);
+  EXPECT_EQ(g().u8(GetProgressData(g()) + offsetof(ProgressData, tail) + 159), 159);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
 }
 

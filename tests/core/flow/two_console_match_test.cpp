@@ -12,6 +12,7 @@
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
+#include "core/records/save_blocks.h"
 #include "core/system/user_signin.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
@@ -231,7 +232,7 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
 TEST_F(TwoConsoleAcceptanceTest, AcceptedChallengeEndsWithTheSameSyncValueOnBothConsoles) {
   SessionTiming(/*base=*/4, /*mode=*/0);
   Switch(kHost);
-  GuestAddr setup = GetProgressData(g()) + kMatchSetupOffset;
+  GuestAddr setup = GetProgressData(g()) + offsetof(ProgressData, tail);
   for (uint32_t k = 0; k < kSessionEventRecord3Size; ++k) g().set_u8(setup + k, uint8_t(k ^ 0x5A));
   ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == kStateAcceptance; }));
   EXPECT_EQ(Flow(kGuest).flow_arg_j, 0);

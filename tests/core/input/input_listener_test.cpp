@@ -18,7 +18,7 @@ class Listener : public InputTest {
     }
     return out;
   }
-  GuestAddr Action(GuestAddr l, uint32_t slot) { return listener(l).actions[slot]; }
+  GuestAddr Action(GuestAddr l, uint32_t slot) { return listener(l).actions[slot].get().addr(); }
   // Runs `updates` updates of `l` with `word` held on member 0 and answers the updates on which
   // `bit` was newly pressed.
   std::vector<int> Edges(GuestAddr l, uint32_t word, uint32_t bit, int updates) {
@@ -50,7 +50,7 @@ TEST_F(Listener, ConstructionLeavesItIdleAndReadyToLink) {
   EXPECT_EQ(v.pad.previous, 0u);
   EXPECT_EQ(v.unused48[5], 0u);
   EXPECT_EQ(v.unused72, 0);
-  EXPECT_EQ(v.actions[24], 0u);
+  EXPECT_EQ(v.actions[24].get().addr(), 0u);
   EXPECT_EQ(v.mapped, 0);
   EXPECT_EQ(v.level_a, 0.25f);
   EXPECT_EQ(v.level_b, 0.25f);

@@ -85,7 +85,7 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
     EXPECT_EQ(v.option1, c.option1) << c.p;
     EXPECT_EQ(v.group_mode, c.mode) << c.p;
     EXPECT_EQ(v.option3, c.option3) << c.p;
-    EXPECT_EQ(v.option4, 2) << c.p;
+    EXPECT_EQ(v.rate, 2) << c.p;
     EXPECT_EQ(v.flags, c.flags) << c.p;
     EXPECT_EQ(v.flag_word, c.flag_word) << c.p;
     for (uint32_t id = 0; id < 45; ++id) {
@@ -108,7 +108,7 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
   EXPECT_EQ(g().ref<ProfileRecord>(r).flag_word, 0xFE2F);
   InitPlainProfile(g(), r);
   EXPECT_EQ(g().ref<ProfileRecord>(r).flags, 3);
-  EXPECT_EQ(g().ref<ProfileRecord>(r).option4, 2);
+  EXPECT_EQ(g().ref<ProfileRecord>(r).rate, 2);
 }
 
 TEST_F(ProfileTest, KindEntriesAndMarkedKinds) {

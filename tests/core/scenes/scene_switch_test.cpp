@@ -7,6 +7,7 @@
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
@@ -172,7 +173,7 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     GuestAddr scene = GetCurrentScene(g());
     ASSERT_NE(scene, 0u);
     if (row.mode != kAny) State().game_mode = row.mode;
-    if (row.flow != kAny) Players().flow_byte = row.flow;
+    if (row.flow != kAny) Players().private_session = row.flow;
     session_exists_ = row.session;
     End(row.code);
     EXPECT_EQ(destroyed_.back(), scene);
@@ -264,7 +265,7 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
     progress.bits_b = w;
     State().flag_words[2] = 11;
     State().flag_words[3] = 12;
-    g().set_u8(GetProgressData(g()) + 4119, 9);
+    ProgressDataView(g()).tail.stage_type = 9;
     progress.kind_bits[1] = 0;
     image().U16(kKindProgressCodes, 32);
     image().U16(kKindProgressCodes + 2, 33);
@@ -274,7 +275,7 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
     EXPECT_EQ(MarkedKinds(), (w == 0x37 ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{1}));
     EXPECT_EQ(progress.flags_20, 11u);
     EXPECT_EQ(progress.flags_24, 12u);
-    EXPECT_EQ(g().u8(GetProgressData(g()) + 4119), 0);
+    EXPECT_EQ(ProgressDataView(g()).tail.stage_type, 0);
     Enter(8, 4);
   }
 }

@@ -77,7 +77,7 @@ TEST_F(NotificationPumpTest, SystemUiNotificationAndTheSignInRequest) {
 
   // A UI that cannot open consumes the request all the same.
   xam::ResetNotifications();  // the opened UI's own open and closed notifications
-  xam::SetSigninUiResult(xam::kAccessDenied);
+  xam::SetSigninUiResult(rex::kErrorAccessDenied);
   g().set_u8(kSystemUiVisible, 0);
   RequestSignInUi(g(), 0, 1);
   NotificationPump(g());
@@ -114,7 +114,7 @@ TEST_F(NotificationPumpTest, SignInChangeFlagsOnlyUsersOfTheActiveMask) {
   EXPECT_EQ(g().u8(kUserEventFlag), 1u);
   EXPECT_EQ(g().u32(kStorageDeviceId), 0u);
   EXPECT_EQ(U64(kKnownUserXuids), 0x101u);
-  EXPECT_EQ(g().u32(kKnownUserSigninResults + 8), xam::kNoSuchUser);
+  EXPECT_EQ(g().u32(kKnownUserSigninResults + 8), rex::kErrorNoSuchUser);
 
   ClearUserEventFlag(g());
   Post(xam::kNotifySigninChanged, 0);

@@ -39,7 +39,7 @@ TEST_F(Events, ManualEventsStaySetAutoEventsServeOneWait) {
 
 TEST_F(Events, HandlesThatCannotBeWaitedOnFail) {
   EXPECT_EQ(WaitForSingleObject(g(), 0, 0), kWaitFailed);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
   EXPECT_EQ(SetEvent(g(), 0x1234), 0u);
   uint32_t e = CreateEventA(g(), 0, 1, 0, 0);
   EXPECT_EQ(CloseHandle(g(), e), 1u);
@@ -73,11 +73,11 @@ TEST_F(Mutexes, OwnerTakesItAgainOthersWaitUntilEveryLevelIsGivenBack) {
   EXPECT_EQ(other_wait, kWaitObject0);
 
   EXPECT_EQ(ReleaseMutex(g(), m), 0u) << "not owned any more";
-  EXPECT_EQ(GetLastError(g()), kErrorNotOwner);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorNotOwner);
   uint32_t owned = CreateMutexA(g(), 0, 1, 0);
   EXPECT_EQ(ReleaseMutex(g(), owned), 1u) << "created owned";
   EXPECT_EQ(ReleaseMutex(g(), CreateEventA(g(), 0, 1, 0, 0)), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
 }
 
 using Threads = XapiTest;
@@ -127,13 +127,13 @@ TEST_F(Threads, ClosingTheHandleOfARunningThreadDoesNotWaitForIt) {
 
 TEST_F(Threads, RefusalsAnswerZeroOrAllOnes) {
   EXPECT_EQ(CreateThread(g(), 0, 0, 0, 0, kCreateSuspended, 0), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidParameter);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidParameter);
   uint32_t e = CreateEventA(g(), 0, 1, 0, 0);
   EXPECT_EQ(ResumeThread(g(), e), 0xFFFFFFFFu);
   EXPECT_EQ(XSetThreadProcessor(g(), e, 1), 0xFFFFFFFFu);
   heap().FailAll(true);  // no stack to be had
   EXPECT_EQ(CreateThread(g(), 0, 0, NextFakeAddress(), 0, kCreateSuspended, 0), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorNotEnoughMemory);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorNotEnoughMemory);
 }
 
 TEST_F(Threads, ExitCodeIsStillActiveUntilTheEntryReturns) {
@@ -158,9 +158,9 @@ TEST_F(Threads, ExitCodeIsStillActiveUntilTheEntryReturns) {
 
   g().set_u32(code, 0xAAAAAAAA);
   EXPECT_EQ(GetExitCodeThread(g(), CreateEventA(g(), 0, 1, 0, 0), code), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
   EXPECT_EQ(GetExitCodeThread(g(), h, 0), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidParameter);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidParameter);
   EXPECT_EQ(g().u32(code), 0xAAAAAAAAu) << "a refused query writes nothing";
 }
 

@@ -40,7 +40,7 @@ class FakePads final : public InputDriver {
   uint32_t GetCapabilities(uint64_t, uint32_t, X_INPUT_CAPABILITIES*) override { return 0; }
   uint32_t SetState(uint64_t, X_INPUT_VIBRATION*) override { return 0; }
   uint32_t GetKeystroke(uint64_t, uint32_t, X_INPUT_KEYSTROKE*) override {
-    return rex::X_ERROR_EMPTY;
+    return rex::kErrorEmpty;
   }
   PadReading& pad(size_t i) { return pads_[i]; }
 
@@ -175,7 +175,7 @@ TEST_F(MenuTest, TheKeyboardChordQEXTogglesTheMenuLikeThePad) {
   EXPECT_NE(OpenSettingsMenu(), nullptr);
   // The game reads no keystrokes while the menu is open.
   X_INPUT_KEYSTROKE k{};
-  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorEmpty);
   kb->OnKeyChange(0x58, false);
   Frame();
   kb->OnKeyChange(0x58, true);

@@ -3,6 +3,8 @@
 // the join over to the session-calls state.
 #include "core/flow/flow_state_steps.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -42,7 +44,6 @@ enum : int16_t {
 constexpr uint32_t kSettingsMatchFilterA = 215, kSettingsMatchFilterB = 216,
                    kSettingsAnyRegion = 217, kSettingsNoConfirmation = 225;
 // PlayerSetup: set while the flow joins the session of a chosen player.
-constexpr uint32_t kPlayerSetupPrivateSession = 1068;
 
 // Query ids of the searches.
 constexpr uint32_t kQueryQuick = 4, kQueryOrdinary = 5, kQueryProfileQuick = 1, kQueryProfile = 6,
@@ -111,7 +112,7 @@ uint8_t SettingsByte(Guest g, uint32_t offset) {
   return g.u8(GetSettings(g) + offset);
 }
 bool PrivateSession(Guest g) {
-  return g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0;
+  return PlayerSetupView(g).private_session != 0;
 }
 uint32_t Count(Guest g, GuestAddr flow) {
   const auto& v = g.ref<SystemFlow>(flow).flow_result_indices;

@@ -33,7 +33,6 @@ namespace qf {
 // GameState match words the host publishes as session properties (the match header starts at the
 // first), and the ProgressData byte of the resume point's next stage type.
 inline constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
-inline constexpr uint32_t kProgressNextStage = 4119;
 
 // The bytes of a menu widget the flow reads.
 inline constexpr uint32_t kWidgetCurrentState = 4;  // s16 of its StateLatch

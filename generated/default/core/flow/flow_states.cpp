@@ -6,6 +6,7 @@
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/session/group_entries.h"
 #include "core/session/session_service.h"
 #include "core/timing/state_latch.h"
@@ -107,7 +108,7 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   }
   PlaySound(g, kSoundTake);
   if (ways & kPlayerJoinBySearch) {
-    if (g.u8(GetProgressData(g) + kProgressNextStage) != 0) {
+    if (ProgressDataView(g).tail.stage_type != 0) {
       f.flow_state.pending = kStateChoiceG;
       return 0;
     }

@@ -1,10 +1,14 @@
 // The host state of the flow: starts the session layer, describes the session to the session
 // service (context pairs and two slot counts) from the saved settings or the progress, waits until
 // the service has created it and hands over to the lobby, the friends interface or the owner.
+#include <iterator>
+
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
+#include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_queries.h"
@@ -42,15 +46,10 @@ constexpr uint32_t kSettingsMatch = 211, kSettingsMatchB = 212, kSettingsSlotsMo
                    kSettingsSlotsModeB = 214, kSettingsProfileSource = 219,
                    kSettingsProfileIndex = 220, kSettingsTotalSlots = 221,
                    kSettingsSecondSlots = 222, kSettingsOpenJoin = 224;
-// ProgressData bytes of the resume point.
-constexpr uint32_t kProgressMatchG = 4116, kProgressMatchH = 4117, kProgressMatchCode = 4118,
-                   kProgressLevels = 4260;
-constexpr uint32_t kProgressLevelCount = 3;
 // The byte per next-stage type (66 entries) that the session's difficulty is read from.
 constexpr GuestAddr kStageDifficultyTable = 0x82914848;
 constexpr int32_t kStageTypes = 66;
 // PlayerSetup bytes.
-constexpr uint32_t kPlayerSetupSlotNumber = 18, kPlayerSetupPrivateSession = 1068;
 constexpr uint32_t kPresetSources = 2;  // +219 below this: a preset, else a saved profile
 
 struct ContextPair {
@@ -124,7 +123,7 @@ void PublishMatchWords(Guest g) {
 bool HostSession(Guest g, GuestAddr flow) {
   const auto& f = g.ref<SystemFlow>(flow);
   uint32_t privileged = (FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 ? 1 : 0;
-  uint32_t private_session = g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0 ? 1 : 0;
+  uint32_t private_session = PlayerSetupView(g).private_session != 0 ? 1 : 0;
   rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
   GuestAddr pairs = frame.addr();
   uint32_t count = 0;
@@ -160,24 +159,24 @@ bool HostSession(Guest g, GuestAddr flow) {
       match_g = setting;
       match_h = Setting(g, kSettingsMatchB);
     } else {
-      GuestAddr progress = GetProgressData(g);
-      match = int8_t(g.u8(progress + kProgressMatchCode));
-      int32_t stage = int8_t(g.u8(progress + kProgressNextStage));
+      const ProgressTail& tail = ProgressDataView(g).tail;
+      match = int8_t(tail.run_byte);
+      int32_t stage = int8_t(tail.stage_type);
       if (stage >= 0 && stage < kStageTypes) {
         difficulty = int32_t(g.u8(kStageDifficultyTable + uint32_t(stage))) - 1;
       } else {
         REX_LOG_ONCE(rex::SessionLog(), warn, "saved next stage {} is out of range", stage);
         difficulty = 0;
       }
-      int32_t slot = int32_t(int8_t(g.u8(GetPlayerSetup(g) + kPlayerSetupSlotNumber))) + 1;
-      if (slot >= 0 && slot < int32_t(kProgressLevelCount)) {
-        level = int8_t(g.u8(progress + kProgressLevels + uint32_t(slot)));
+      int32_t slot = int32_t(PlayerSetupView(g).slot_number) + 1;
+      if (slot >= 0 && slot < int32_t(std::size(tail.slot_entries))) {
+        level = int8_t(tail.slot_entries[slot]);
       } else {
         REX_LOG_ONCE(rex::SessionLog(), warn, "player slot number {} is out of range", slot - 1);
         level = 0;
       }
-      match_g = int8_t(g.u8(progress + kProgressMatchG));
-      match_h = g.u8(progress + kProgressMatchH);
+      match_g = int8_t(tail.difficulty);
+      match_h = tail.collidable;
     }
     rex::CallGuest<void>(g, SetSessionCreateValue16Address, uint32_t(match));
     uint32_t open_join =
@@ -219,8 +218,7 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
   PlaySound(g, kSoundCreated);
   if (f.flow_arg_a != 0) {
     f.flow_state.pending = kStateLobby;
-  } else if (Setting(g, kSettingsSlotsMode) == 2 ||
-             g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0) {
+  } else if (Setting(g, kSettingsSlotsMode) == 2 || PlayerSetupView(g).private_session != 0) {
     f.flow_step.pending = kFriendsUi;
   } else {
     EndFlow(g, flow, 1);

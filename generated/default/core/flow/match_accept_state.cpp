@@ -3,6 +3,8 @@
 // starts the match on the session service, agrees on the shared timing byte from the latency
 // reports and copies the match data into the game's records. Ends the conversation with
 // FlowResult 1 (match ready) or 2 (refused, cancelled, lost).
+#include <cstring>
+
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
@@ -10,6 +12,7 @@
 #include "core/random/primary_random.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -47,8 +50,6 @@ constexpr uint32_t kLatencyReportScale = 10000000;
 
 // The messages of this state (type word, then the payload).
 constexpr uint32_t kMessageReminder = 8;  // 4 zero bytes: the guest still waits for type 3
-
-constexpr uint32_t kPlayerSetupSlotNumber = 18;
 
 // The link figures exchange of every waiting frame.
 void ExchangeLinkFigures(Guest g, GuestAddr flow) {
@@ -263,10 +264,10 @@ uint32_t StepCopyMatch(Guest g, GuestAddr flow) {
   }
   if (SessionEventReceived(g, SessionEvent::k3) == 0) return 1;
   GuestAddr progress = GetProgressData(g);
-  for (uint32_t i = 0; i < kSessionEventRecord3Size; i += 4) {
-    g.set_u32(progress + kMatchSetupOffset + i, g.u32(kSessionEventRecord3 + i));
-  }
-  g.set_u8(GetPlayerSetup(g) + kPlayerSetupSlotNumber, 0);
+  static_assert(kSessionEventRecord3Size == sizeof(ProgressTail));
+  std::memcpy(&g.ref<ProgressData>(progress).tail, g.host(kSessionEventRecord3),
+              sizeof(ProgressTail));
+  PlayerSetupView(g).slot_number = 0;
   InitGameState(g, state);
   RestoreRunFromProgress(g, progress);
   EndFlow(g, flow, 1);
@@ -312,7 +313,7 @@ uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
   switch (CommitFlowStep(g, flow)) {
     case kRoute:
       if (f.flow_arg_j != 0) return SetStep(g, flow, kIntro, 0);
-      if (g.u8(GetProgressData(g) + kProgressNextStage) != 0 && f.flow_arg_d != 0) {
+      if (ProgressDataView(g).tail.stage_type != 0 && f.flow_arg_d != 0) {
         return SetStep(g, flow, kHostChoice, 0);
       }
       return SetStep(g, flow, kWaitReady, 0);

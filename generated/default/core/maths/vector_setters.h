@@ -14,6 +14,11 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+struct Vec3 {
+  be<float> x, y, z;
+};
+static_assert(sizeof(Vec3) == 12);
+
 struct Vec4 {
   be<float> r, g, b, a;
 };
