@@ -13,6 +13,7 @@
 #include "platform/xapi/xtime.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
+#include "rex/thread_name.h"
 
 namespace qf::xapi {
 namespace {
@@ -65,7 +66,7 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
   options.argument = parameter;
   options.stack_size = stack_size;
   options.suspended = (flags & kCreateSuspended) != 0;
-  options.name = fmt::format("guest {:08X}", entry);
+  options.name = rex::GuestThreadName(entry);
   auto guest = std::make_unique<rex::GuestThread>(*runtime, std::move(options));
   if (!guest->started()) {
     SetLastErrorCode(kErrorNotEnoughMemory);
