@@ -1,11 +1,9 @@
 #include "platform/xapi/xthread.h"
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
-
 #include <mutex>
 #include <vector>
 
@@ -132,8 +130,9 @@ uint32_t GetCurrentThreadId(Guest g) {
 void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name) {
   if (!name) return;
   if (thread_id != 0xFFFFFFFFu && thread_id != GetCurrentThreadId(g)) return;
-  std::string text = ReadGuestString(g.base, name, 15);
-  pthread_setname_np(pthread_self(), text.c_str());
+  std::string text = ReadGuestString(g.base, name, rex::kMaxThreadNameLength);
+  // An empty name would only wipe out the one the thread has.
+  if (!text.empty()) rex::SetCurrentThreadName(text);
 }
 
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable) {
