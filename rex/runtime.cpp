@@ -145,8 +145,10 @@ std::optional<std::filesystem::path> Runtime::ResolveGuestPath(std::string_view 
 uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
   auto fail = [&](uint32_t status, std::string_view why) {
     CoreLog().error("Cannot load {}: {}", guest_path, why);
+    last_load_error_ = why;
     return status;
   };
+  last_load_error_.clear();
   std::string why;
   auto host = ResolveGuestPath(guest_path, &why);
   if (!host) return fail(rex::kStatusObjectNameInvalid, why);

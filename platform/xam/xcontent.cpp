@@ -28,6 +28,7 @@
 #include "rex/durable_file.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 
 namespace qf::xam {
 namespace fs = std::filesystem;
@@ -283,7 +284,10 @@ class Worker {
 
  private:
   Worker() {
-    std::thread([this] { Run(); }).detach();
+    std::thread([this] {
+      rex::SetCurrentThreadName("content io");
+      Run();
+    }).detach();
   }
   void Run() {
     std::unique_lock lock(mutex_);

@@ -15,6 +15,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 
 namespace qf::xapi {
 namespace fs = std::filesystem;
@@ -153,7 +154,10 @@ class IoWorker {
     std::shared_ptr<IoRequest> request;
   };
   IoWorker() {
-    std::thread([this] { Run(); }).detach();
+    std::thread([this] {
+      rex::SetCurrentThreadName("file reads");
+      Run();
+    }).detach();
   }
   void Run() {
     for (;;) {

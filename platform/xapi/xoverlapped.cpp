@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "rex/ppc/sync.h"
+#include "rex/thread_name.h"
 
 namespace qf::xam {
 
@@ -117,7 +118,10 @@ class Engine {
 
  private:
   Engine() {
-    std::thread([this] { Run(); }).detach();
+    std::thread([this] {
+      rex::SetCurrentThreadName("overlapped io");
+      Run();
+    }).detach();
   }
 
   bool IsHeld(const Operation& op) const {

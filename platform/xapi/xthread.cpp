@@ -1,11 +1,9 @@
 #include "platform/xapi/xthread.h"
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
-
 #include <mutex>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/xapi/xtime.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
+#include "rex/thread_name.h"
 
 namespace qf::xapi {
 namespace {
@@ -65,7 +64,7 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
   options.argument = parameter;
   options.stack_size = stack_size;
   options.suspended = (flags & kCreateSuspended) != 0;
-  options.name = fmt::format("guest {:08X}", entry);
+  options.name = rex::GuestThreadName(entry);
   auto guest = std::make_unique<rex::GuestThread>(*runtime, std::move(options));
   if (!guest->started()) {
     SetLastErrorCode(rex::kErrorNotEnoughMemory);
@@ -131,8 +130,9 @@ uint32_t GetCurrentThreadId(Guest g) {
 void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name) {
   if (!name) return;
   if (thread_id != 0xFFFFFFFFu && thread_id != GetCurrentThreadId(g)) return;
-  std::string text = ReadGuestString(g.base, name, 15);
-  pthread_setname_np(pthread_self(), text.c_str());
+  std::string text = ReadGuestString(g.base, name, rex::kMaxThreadNameLength);
+  // An empty name would only wipe out the one the thread has.
+  if (!text.empty()) rex::SetCurrentThreadName(text);
 }
 
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable) {

@@ -7,6 +7,7 @@
 
 #include "rex/kernel/kernel_state.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 
 namespace qf {
 
@@ -44,7 +45,10 @@ void ShutdownWatchdog() {
 }  // namespace
 
 void StartTitleExitWatcher() {
-  std::thread(TitleExitWatcher).detach();
+  std::thread([] {
+    rex::SetCurrentThreadName("exit watcher");
+    TitleExitWatcher();
+  }).detach();
 }
 
 bool StartShutdownWatchdogOnce() {
@@ -53,7 +57,10 @@ bool StartShutdownWatchdogOnce() {
   std::call_once(once, [&] {
     rex::CoreLog().debug("[exit] shutdown watchdog armed: the process ends within {} ms",
                          kShutdownWatchdogMs);
-    std::thread(ShutdownWatchdog).detach();
+    std::thread([] {
+      rex::SetCurrentThreadName("exit watchdog");
+      ShutdownWatchdog();
+    }).detach();
     started = true;
   });
   return started;

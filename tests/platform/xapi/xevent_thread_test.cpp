@@ -1,12 +1,15 @@
 // Events, mutexes, waits with time-outs, guest threads on host threads, and the clocks.
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xthread.h"
 #include "platform/xapi/xtime.h"
+#include "rex/thread_name.h"
 #include "tests/platform/support/xapi_fixture.h"
 
 namespace qf::test {
@@ -107,6 +110,30 @@ TEST_F(Threads, ASuspendedThreadRunsItsEntryOnlyOnceResumedOnItsOwnStack) {
   EXPECT_NE(stack.load(), ctx().r1.u64);
   EXPECT_EQ(LookupObjectAs<Thread>(h)->guest_thread().exit_code(), 5u);
   EXPECT_EQ(ResumeThread(g(), h), 0u);
+}
+
+// A thread starts with the name the host gave its entry; the game's own name replaces it, except
+// an empty one.
+TEST_F(Threads, ThreadsStartWithTheHostsNameAndTakeTheGamesOwnUnlessEmpty) {
+  uint32_t entry = NextFakeAddress();
+  rex::NameGuestThreadEntry(entry, "loader 1");
+  const GuestAddr empty = Alloc(4), own = Alloc(32);
+  g().set_u32(empty, 0);
+  const char text[] = "the game's own long name";
+  for (size_t i = 0; i < sizeof text; ++i) g().set_u8(own + uint32_t(i), uint8_t(text[i]));
+  std::vector<std::string> names;
+  Fake(entry, [&](rex::Guest t) {
+    names.push_back(rex::CurrentThreadName());
+    SetThreadName(t, 0xFFFFFFFFu, empty);
+    names.push_back(rex::CurrentThreadName());
+    SetThreadName(t, 0xFFFFFFFFu, own);
+    names.push_back(rex::CurrentThreadName());
+  });
+  uint32_t h = CreateThread(g(), 0, 0, entry, 0, 0, 0);
+  ASSERT_NE(h, 0u);
+  ASSERT_EQ(WaitForSingleObject(g(), h, 5000), kWaitObject0);
+  EXPECT_EQ(names, (std::vector<std::string>{"loader 1", "loader 1", "the game's own "}));
+  CloseHandle(g(), h);
 }
 
 TEST_F(Threads, ClosingTheHandleOfARunningThreadDoesNotWaitForIt) {
