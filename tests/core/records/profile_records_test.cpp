@@ -223,7 +223,7 @@ class ProfileNameTest : public ProfileTest {
  protected:
   ProfileNameTest() {
     image().WideString(kProfileNameFormat, u"%02d%02d%02d-%d:%02d");
-    Fake(kGetLocalTime, [this](rex::Guest t) {
+    Fake(addr::kGetLocalTime, [this](rex::Guest t) {
       uint16_t fields[8] = {year_, 3, 0, 15, 12, 7, 59, 999};
       for (uint32_t i = 0; i < 8; ++i) t.set_u16(uint32_t(t.ctx.r3.u64) + 2 * i, fields[i]);
     });
@@ -257,7 +257,7 @@ TEST_F(ProfileNameTest, BlankNamesGetTheDateAndTime) {
     FillBlankProfileName(g(), r);
     EXPECT_EQ(Name(r), c.after);
   }
-  EXPECT_EQ(CallCount(kGetLocalTime), 3u);
+  EXPECT_EQ(CallCount(addr::kGetLocalTime), 3u);
 }
 
 TEST_F(ProfileNameTest, ALongTextFillsTheSeventeenUnitsAndIsFreed) {

@@ -18,16 +18,13 @@ namespace qf::test {
 
 class RecordsTest : public CoreTest {
  protected:
-  static constexpr uint32_t kGetLocalTime = 0x825CF7A8;
   // Where the pads' output records and binding words live.
-  static constexpr uint32_t kPadOutputRecords = 0x82990FD0;
-  static constexpr uint32_t kPadButtonWords = 0x82990EE0;
-  static constexpr uint32_t kGraphicsState = 0x8297BF28;
 
   static constexpr float kLevelStep = 0.125f;
 
   RecordsTest() {
-    for (uint32_t a : {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address}) FakeReturning(a, 1);
+    for (uint32_t a : {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address})
+      FakeReturning(a, 1);
     FakeReturning(SetSoundCategoryLevelAAddress, 0);
     image().F32(0x8200EDBC, kLevelStep);
   }
@@ -52,7 +49,7 @@ class RecordsTest : public CoreTest {
       if (c.address == SetSoundCategoryLevelAAddress) levels.emplace_back(uint32_t(c.r4), c.f1);
     return levels;
   }
-  uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadOutputRecords + 12 * pad); }
+  uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadVibrationRecords + 12 * pad); }
 };
 
 }  // namespace qf::test
