@@ -11,7 +11,7 @@
 namespace qf {
 
 void QuitNow(std::string_view reason) {
-  rex::CoreLog().warn("[exit] game asked to quit ({}); closing", reason);
+  rex::CoreLog().warn("game asked to quit ({}); closing", reason);
   rex::FlushLogging();
   std::_Exit(0);
 }
@@ -51,7 +51,7 @@ bool StartShutdownWatchdogOnce() {
   static std::once_flag once;
   bool started = false;
   std::call_once(once, [&] {
-    rex::CoreLog().debug("[exit] shutdown watchdog armed: the process ends within {} ms",
+    rex::CoreLog().debug("shutdown watchdog armed: the process ends within {} ms",
                          kShutdownWatchdogMs);
     std::thread(ShutdownWatchdog).detach();
     started = true;
