@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "core/drawing/draw_lists.h"
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
@@ -48,19 +49,27 @@ std::vector<Quad> Quads(const d3d::DrawRecord& d) {
   return out;
 }
 
-TEST_F(TextObjectTest, ConstructorDefaults) {
+// A constructed object draws through its table, in the text layer, with a shadow one unit to the
+// right and down in the shadow colour, no outlines, unscaled and unturned, and takes the display
+// rect of the video mode.
+TEST_F(TextObjectTest, AFreshObjectDrawsThroughItsTableWithAShadowAndNoOutline) {
+  const std::vector<Point> a = {{100, 200}, {114, 200}, {114, 224}, {100, 224}};
   uint32_t t = NewText();
-  EXPECT_EQ(T(t).vtable.get(), kTextObjectVTable);
-  EXPECT_EQ(T(t).layer.get(), 15u);
-  EXPECT_EQ(T(t).scale_x.get(), 1.0f);
-  EXPECT_EQ(T(t).rot_cos.get(), 1.0f);
-  EXPECT_EQ(T(t).rot_sin.get(), 0.0f);
-  EXPECT_EQ(T(t).display_width.get(), 1280.0f);
-  EXPECT_EQ(T(t).display_height.get(), 720.0f);
-  EXPECT_EQ(T(t).shadow, 1);
-  EXPECT_EQ(T(t).outline, 0);
-  EXPECT_EQ(T(t).shadow_x.get(), 1.0f);
-  EXPECT_EQ(T(t).nodes_begin.get(), 0u);
+  EXPECT_EQ(g().ref<Drawable>(t).layer.get(), 15u) << "the layer the draw lists sort it into";
+  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
+  d3d::StartRecording();
+  rex::CallVirtual<void>(g(), t, kDrawableSlotDraw);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 2u) << "the shadow, then the string";
+  EXPECT_EQ(Corners(draws[0]), Shifted(a, 1, 1));
+  EXPECT_EQ(draws[0].Constant(1), (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.5f}));
+  EXPECT_EQ(Corners(draws[1]), a);
+  EXPECT_EQ(draws[1].Constant(1), (std::array<float, 4>{0.9f, 0.8f, 0.7f, 0.5f}));
+
+  GuestAddr mode = Alloc(sizeof(d3d::VideoMode));
+  d3d::XGetVideoMode(g(), mode);
+  EXPECT_EQ(T(t).display_width.get(), float(g().ref<d3d::VideoMode>(mode).width.get()));
+  EXPECT_EQ(T(t).display_height.get(), float(g().ref<d3d::VideoMode>(mode).height.get()));
 }
 
 TEST_F(TextObjectTest, NodeOrderShadowFourOutlinesThenTheString) {
