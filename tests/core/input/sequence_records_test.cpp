@@ -31,7 +31,7 @@ class Sequences : public CoreTest {
 };
 
 // A timer constructed over junk takes the timer's virtual table and, from its first step, runs a
-// pattern to completion with the documented output: eight frames of output value 1.
+// pattern to completion with its usual output: eight frames of output value 1.
 TEST_F(Sequences, ATimerConstructedOverJunkCompletesAPatternFromItsFirstStep) {
   GuestAddr t = Alloc(136);
   std::memset(g().host(t), 0xCD, 136);
@@ -47,7 +47,7 @@ TEST_F(Sequences, ATimerConstructedOverJunkCompletesAPatternFromItsFirstStep) {
   EXPECT_EQ(s.button_flags, 1);
 }
 
-TEST_F(Sequences, TheDocumentedPattern04Example) {
+TEST_F(Sequences, Pattern04CompletesOnTheButtonAfterTwoTaps) {
   UsePattern(0x8241F3A0);
   FeedTimer({2, 0, 2});
   EXPECT_EQ(timer().output.count, 0);

@@ -1,5 +1,5 @@
 // The fixture of the global-record tests: the core fixture with recording fakes at the guest
-// addresses of the routines the records reach in other subsystems (the award queue, the sound
+// addresses of the routines the records reach in other modules (the award queue, the sound
 // category level, the session queries, the local time), and the option constants planted.
 #pragma once
 
