@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "generated/default/game_functions.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/drawing/graphics_area.h"
+#include "core/input/input_globals.h"
 #include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"

@@ -216,7 +216,7 @@ class ProgramTest(unittest.TestCase):
         self.write_xex(self.path("game", "default.xex"), "dashboard")
         run = self.run_program("--game_data_root=" + self.path("game"))
         self.assertEqual(run.code, 0, run.text())
-        self.assertIn("[core] [warn] game asked to quit (return to dashboard); closing", run.log)
+        self.assertIn("[core] [warning] game asked to quit (return to dashboard); closing", run.log)
         self.assertNotIn("Execution complete", run.log)
 
 
