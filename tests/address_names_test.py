@@ -20,11 +20,11 @@ same word for different reasons; such a word gets one name (in the image-constan
 comment with its roles, never a second name in another module.
 """
 import collections
-import os
 import re
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tree_sources import report, sources
+
 FOLDERS = ["generated", "platform", "rex", "src", "tests", "bench"]
 SUFFIXES = (".h", ".cpp", ".cc", ".inc")
 FIRST_GUEST_ADDRESS = 0x82000000
@@ -56,24 +56,7 @@ ROW = re.compile(
 CONSTANT = re.compile(
     rf"\b(?:constexpr|const)\s+(?:(?:unsigned|signed|long|int|uint32_t|uint64_t|int32_t|int64_t|"
     rf"(?:rex::)?GuestAddr|auto)\s+)+(?P<name>{IDENT})\s*(?:=\s*|\{{\s*)"
-    rf"(?P<value>{HEX}|{QUALIFIED})\s*(?:u|U|ull|ULL)?\s*\}}?\s*;")
-
-
-def strip_comments(text):
-    """Blanks out comments and string literals, keeping line numbers."""
-    def blank(m):
-        return re.sub(r"[^\n]", " ", m.group(0))
-    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', blank, text, flags=re.S)
-
-
-def sources(root):
-    for folder in FOLDERS:
-        for directory, _, files in os.walk(os.path.join(root, folder)):
-            for name in sorted(files):
-                if name.endswith(SUFFIXES):
-                    path = os.path.join(directory, name)
-                    with open(path, encoding="utf-8") as f:
-                        yield os.path.relpath(path, root), strip_comments(f.read())
+    rf"(?P<address>{HEX}|{QUALIFIED})\s*(?:u|U|ull|ULL)?\s*\}}?\s*;")
 
 
 def short(name):
@@ -91,26 +74,18 @@ class Gathered:
         self.places[value].append((short(name), where, kind))
 
 
-def gather(root):
+def gather():
     found = Gathered()
-    for path, text in sources(root):
-        def line(m):
-            return f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
-        for m in DECLARATION.finditer(text):
-            address = m.group("address")
-            if address.startswith("0x"):
-                found.add(int(address, 16), m.group("name"), line(m), "declaration")
-            else:
-                found.aliases.append((m.group("name"), address, line(m), "declaration"))
-        for m in ROW.finditer(text):
-            if m.group("address").startswith("0x"):
-                found.add(int(m.group("address"), 16), m.group("name"), line(m), "row")
-        for m in CONSTANT.finditer(text):
-            value = m.group("value")
-            if value.startswith("0x"):
-                found.add(int(value, 16), m.group("name"), line(m), "constant")
-            else:
-                found.aliases.append((m.group("name"), value, line(m), "alias"))
+    for path, text in sources(FOLDERS, SUFFIXES):
+        for pattern, kind, renames in ((DECLARATION, "declaration", "declaration"),
+                                       (ROW, "row", None), (CONSTANT, "constant", "alias")):
+            for m in pattern.finditer(text):
+                address, name = m.group("address"), m.group("name")
+                where = f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
+                if address.startswith("0x"):
+                    found.add(int(address, 16), name, where, kind)
+                elif renames:  # a name for the address another name gives
+                    found.aliases.append((name, address, where, renames))
     return found
 
 
@@ -170,22 +145,15 @@ def clashes(found):
 
 
 def main():
-    found = gather(ROOT)
+    found = gather()
     resolve_aliases(found)
     problems = clashes(found)
     listed = [p for p in problems if int(p[2:10], 16) in BEING_RENAMED]
     new = [p for p in problems if int(p[2:10], 16) not in BEING_RENAMED]
-    for problem in listed:
-        print("being renamed:", problem)
-    for value in sorted(BEING_RENAMED - {int(p[2:10], 16) for p in problems}):
-        print(f"0x{value:08X} has one name now: take it off BEING_RENAMED")
-    for problem in new:
-        print(problem)
-    if new:
-        print(f"{len(new)} guest addresses with more than one name or definition")
-        return 1
-    print(f"every named guest address has one name, given once ({len(listed)} being renamed)")
-    return 0
+    gone = [f"0x{value:08X} has one name now: take it off BEING_RENAMED"
+            for value in sorted(BEING_RENAMED - {int(p[2:10], 16) for p in problems})]
+    return report(new, gone, listed, "guest addresses with more than one name or definition",
+                  "every named guest address has one name, given once")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ import os
 import re
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tree_sources import ROOT, report, sources
 VIEW_FOLDERS = ["generated", "platform"]
 CODE_FOLDERS = ["generated", "platform", "src", "tests", "bench"]
 # Words too generic to say which record a variable holds when they are only the end of its name
@@ -50,22 +50,6 @@ ACCESS = re.compile(
 OFFSET_CONSTANT = re.compile(
     rf"\bconstexpr\s+(?:u?int(?:8|16|32|64)_t|size_t|unsigned|int)\s+(?P<name>k{IDENT})\s*="
     r"\s*(?P<value>0x[0-9A-Fa-f]+|\d+)\s*;")
-
-
-def strip_comments(text):
-    def blank(m):
-        return re.sub(r"[^\n]", " ", m.group(0))
-    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', blank, text, flags=re.S)
-
-
-def walk(folders, suffixes):
-    for folder in folders:
-        for directory, _, files in os.walk(os.path.join(ROOT, folder)):
-            for name in sorted(files):
-                if name.endswith(suffixes):
-                    path = os.path.join(directory, name)
-                    with open(path, encoding="utf-8") as f:
-                        yield os.path.relpath(path, ROOT), strip_comments(f.read())
 
 
 class View:
@@ -241,7 +225,7 @@ def includes(text):
 
 
 def scan():
-    view_sources = list(walk(VIEW_FOLDERS, (".h",)))
+    view_sources = list(sources(VIEW_FOLDERS, (".h",)))
     views = parse_views(view_sources)
     for v in views.values():
         layout(v, views)
@@ -253,7 +237,7 @@ def scan():
     by_joined = {"".join(words(n)): n for n in offsets}
 
     hits = []
-    code = list(walk(CODE_FOLDERS, (".h", ".cpp")))
+    code = list(sources(CODE_FOLDERS, (".h", ".cpp")))
     used_as_offset = set()
     for _, text in code:
         used_as_offset.update(re.findall(rf"[\w)\]]\s*\+\s*(?:\w+::)*(k{IDENT})\s*[),;]", text))
@@ -328,17 +312,14 @@ def main():
         for path, record, offset in sorted({(h[0], h[2], h[3]) for h in hits}):
             print(path, record, offset)
         return 0
-    for path, record, offset in sorted(gone):
-        print(f"{path}: {record} +{offset} is read through the view now: take it off "
-              f"{os.path.basename(KNOWN)}")
-    for path, line, record, offset, text, field in new:
-        print(f"{path}:{line}: {text} is {record}::{field}: read it through the view")
-    listed = len(hits) - len(new)
-    if new:
-        print(f"{len(new)} raw accesses at offsets that a view names")
-        return 1
-    print(f"no raw access at an offset that a view names ({listed} listed as being converted)")
-    return 0
+    return report(
+        [f"{path}:{line}: {text} is {record}::{field}: read it through the view"
+         for path, line, record, offset, text, field in new],
+        [f"{path}: {record} +{offset} is read through the view now: take it off "
+         f"{os.path.basename(KNOWN)}" for path, record, offset in sorted(gone)],
+        [f"{path}:{line}: {text} is {record}::{field}"
+         for path, line, record, offset, text, field in hits if (path, record, offset) in known],
+        "raw accesses at offsets that a view names", "no raw access at an offset that a view names")
 
 
 if __name__ == "__main__":
