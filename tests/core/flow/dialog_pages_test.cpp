@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/flow/dialog_pages.h"
+#include "core/flow/flow_functions.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/session/group_entries.h"
 #include "core/session/session_hosting.h"
@@ -290,6 +291,33 @@ TEST_F(DialogTest, LegendEntriesKeepSeparatorAndTrailerAroundAnEmptyText) {
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[0].text, u"one");
   EXPECT_EQ(a[1].text, u"D|back;E|;");
+}
+
+// Each legend entry run at its guest address: its icons (letters from 'A' at 0x82017384), the
+// separator, the text of its bank and map, the trailer, as the game's table of entries gives them.
+TEST_F(DialogTest, EachLegendEntryAtItsAddressAppendsItsIconsAndText) {
+  for (const auto& r : kFlowFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  struct Row {
+    GuestAddr address;
+    std::u16string icons;
+    uint8_t bank;
+    int16_t map;
+  };
+  const Row rows[] = {
+      {0x82490968, u"E", 4, 61}, {0x82490758, u"B", 4, 65},   {0x82490808, u"C", 4, 62},
+      {0x824908B8, u"D", 3, 5},  {0x82490A18, u"D", 4, 55},   {0x82490AC8, u"D", 4, 60},
+      {0x82490B78, u"C", 4, 66}, {0x82490C28, u"F", 4, 68},   {0x82490CD8, u"IHG", 4, 69},
+  };
+  for (const Row& r : rows) {
+    PlantText(r.bank, r.map, 0, u"t" + std::u16string(1, char16_t(u'0' + r.map % 10)));
+  }
+  for (const Row& r : rows) {
+    stl::LocalString<stl::WString> s(g());
+    rex::CallGuest<void>(g(), r.address, 0u, s.addr());
+    std::u16string text = u"t" + std::u16string(1, char16_t(u'0' + r.map % 10));
+    EXPECT_EQ(stl::WString::Read(g(), s.addr()), r.icons + u"|" + text + u";") << std::hex
+                                                                               << r.address;
+  }
 }
 
 TEST_F(DialogTest, SlotIconsAndIndexedIcons) {

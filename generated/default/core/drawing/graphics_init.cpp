@@ -58,11 +58,6 @@ void BuildShaderTable(Guest g, GuestAddr entries, GuestAddr table, uint32_t coun
   g.set_u32(cache, 0xFFFFFFFF);
 }
 
-uint8_t SetFlag(Guest g, uint32_t offset, uint8_t value) {
-  g.set_u8(gfx::kGraphicsStateBlock + offset, value);
-  return value;
-}
-
 GuestAddr CreateTextureInto(Guest g, GuestAddr slot, uint32_t width, uint32_t height,
                             uint32_t format) {
   if (GuestAddr old = g.u32(slot)) d3d::D3DResource_Release(g, old);
@@ -285,30 +280,6 @@ GuestAddr GetGraphicsState(Guest g) {
 }
 GuestAddr GetGraphicsAuxPointer(Guest g) {
   return g.u32(gfx::kCompositionContext);
-}
-uint8_t GetScreenFlag0(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 64);
-}
-uint8_t GetScreenFlagA(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 65);
-}
-uint8_t GetScreenFlagC(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 66);
-}
-uint8_t GetScreenFlagB(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 67);
-}
-uint8_t SetScreenFlag0(Guest g, uint8_t value) {
-  return SetFlag(g, 64, value);
-}
-uint8_t SetScreenFlagA(Guest g, uint8_t value) {
-  return SetFlag(g, 65, value);
-}
-uint8_t SetScreenFlagC(Guest g, uint8_t value) {
-  return SetFlag(g, 66, value);
-}
-uint8_t SetScreenFlagB(Guest g, uint8_t value) {
-  return SetFlag(g, 67, value);
 }
 GuestAddr GetRenderPresetB(Guest g, int32_t n) {
   return g.u32(gfx::kPresetTableB + 4 * n);

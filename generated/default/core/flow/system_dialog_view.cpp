@@ -78,12 +78,6 @@ void SystemDialogView::Destruct(Guest g, GuestAddr view) {
   MenuWidgetDestruct(g, view);
 }
 
-GuestAddr SystemDialogView::Destroy(Guest g, GuestAddr view, uint32_t flags) {
-  Destruct(g, view);
-  if (flags & 1) crt::OperatorDelete(g, view);
-  return view;
-}
-
 void DialogPageSetPanelDestruct(Guest g, GuestAddr panel) {
   DestructElements(g, panel + kPageSetElements, kPageSetElementCount);
   MenuWidgetDestruct(g, panel);

@@ -229,12 +229,6 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   InputListener::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_input)));
 }
 
-GuestAddr SystemFlow::Destroy(Guest g, GuestAddr flow, uint32_t flags) {
-  Destruct(g, flow);
-  if (flags & 1) crt::OperatorDelete(g, flow);
-  return flow;
-}
-
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
   TextObjectDestruct(g, widget + kWidgetTextObject);
   rex::CallGuest<void>(g, kWidgetDestruct, widget);

@@ -99,12 +99,6 @@ void GraphicsObject::Destruct(Guest g, GuestAddr object) {
   ReleaseResourceNodeThunk(g, TextureNodeOf(object));
 }
 
-GuestAddr GraphicsObject::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
-  Destruct(g, object);
-  if (flags & 1) crt::OperatorDelete(g, object);
-  return object;
-}
-
 void GraphicsObject::CreateTexturesFromImageFile(Guest g, GuestAddr object, GuestAddr file) {
   ReleaseResourceNode(g, TextureNodeOf(object));
   ReleaseResourceNode(g, PaletteNodeOf(object));
@@ -230,12 +224,6 @@ void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
   Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rows_first));
   Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, vertices));
   GraphicsObject::Destruct(g, object);
-}
-
-GuestAddr GraphicsObjectBandStrip::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
-  Destruct(g, object);
-  if (flags & 1) crt::OperatorDelete(g, object);
-  return object;
 }
 
 }  // namespace qf

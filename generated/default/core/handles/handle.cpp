@@ -86,12 +86,6 @@ void Handle::Destruct(Guest g, GuestAddr handle) {
   LetGo(g, handle);
 }
 
-GuestAddr Handle::DeletingDestructor(Guest g, GuestAddr handle, uint32_t flags) {
-  Destruct(g, handle);
-  if (flags & 1) crt::OperatorDelete(g, handle);
-  return handle;
-}
-
 void HandleTarget::Construct(Guest g, GuestAddr object) {
   auto& t = g.ref<HandleTarget>(object);
   t.vtable = kHandleTargetVTable;
@@ -103,12 +97,6 @@ void HandleTarget::Destruct(Guest g, GuestAddr object) {
   t.vtable = kHandleTargetVTable;
   if (GuestAddr holder = t.holder) Holder(g, holder).target = 0;
   t.holder = 0;
-}
-
-GuestAddr HandleTarget::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
-  Destruct(g, object);
-  if (flags & 1) crt::OperatorDelete(g, object);
-  return object;
 }
 
 }  // namespace qf

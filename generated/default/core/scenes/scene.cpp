@@ -35,12 +35,6 @@ void Scene::Destruct(Guest g, GuestAddr scene) {
   HandleTarget::Destruct(g, scene);
 }
 
-GuestAddr Scene::Destroy(Guest g, GuestAddr scene, uint32_t flags) {
-  Destruct(g, scene);
-  if (flags & 1) crt::OperatorDelete(g, scene);
-  return scene;
-}
-
 GuestAddr GetCurrentScene(Guest g) {
   return HandleGet(g, kCurrentSceneHandle);
 }

@@ -7,6 +7,7 @@
 #include "core/handles/handle.h"
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "rex/ppc/guest.h"
@@ -71,7 +72,7 @@ struct Scene {
   QF_STATIC_ROUTINE(0x824891C0, GuestAddr, Construct, GuestAddr scene);
   QF_STATIC_ROUTINE(0x82489230, void, Destruct, GuestAddr scene);
   // Destruct, then operator delete when bit 0 of `flags` is set; answers the scene.
-  QF_STATIC_ROUTINE(0x82489328, GuestAddr, Destroy, GuestAddr scene, uint32_t flags);
+  static constexpr auto& Destroy = DeleteThrough<&Destruct>;
 };
 static_assert(offsetof(Scene, exit_code) == 8);
 static_assert(sizeof(Scene) == 12);

@@ -5,14 +5,15 @@
 #include <array>
 
 #include "core/scenes/scene.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
-inline constexpr auto kScenesFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kScenesRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(Scene::Construct),   QF_ROUTINE_ENTRY(Scene::Destruct),
-    QF_ROUTINE_ENTRY(GetCurrentScene),    QF_ROUTINE_ENTRY(Scene::Destroy),
+    QF_ROUTINE_ENTRY(GetCurrentScene),
     QF_ROUTINE_ENTRY(UpdateCurrentScene), QF_ROUTINE_ENTRY(SceneSwitch),
     QF_ROUTINE_ENTRY(EnterScene1),        QF_ROUTINE_ENTRY(EnterScene2),
     QF_ROUTINE_ENTRY(EnterScene3),        QF_ROUTINE_ENTRY(EnterScene4),
@@ -25,5 +26,14 @@ inline constexpr auto kScenesFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(EnterScene20),       QF_ROUTINE_ENTRY(StartScenes),
     QF_ROUTINE_ENTRY(SceneTransition),
 });
+
+// The scene base class's deleting destructor: rows {address, destructor}.
+inline constexpr DeletingDestructorOf kSceneDeletingDestructors[] = {
+    {0x82489328, &Scene::Destruct},
+};
+
+inline constexpr auto kScenesFunctions =
+    rex::JoinFunctionLists(kScenesRoutines,
+                           rex::RowEntries<DeletingDestructorRow, kSceneDeletingDestructors>());
 
 }  // namespace qf

@@ -135,12 +135,6 @@ void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
   ReleaseBoth(g, sprite);
 }
 
-GuestAddr FrameSprite::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
-}
-
 void FrameSprite::LoadFile(Guest g, GuestAddr sprite, GuestAddr name) {
   GuestAddr block = LoadFileSync(g, name, 0, kMemoryKindGpu);
   View(g, sprite).block = block;
@@ -318,12 +312,6 @@ void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
   Vector16Free(g, sprite + offsetof(FrameSpriteStrip, spine));
   Vector16Free(g, sprite + offsetof(FrameSpriteStrip, vertices));
   FrameSprite::Destruct(g, sprite);
-}
-
-GuestAddr FrameSpriteStrip::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
 }
 
 void FrameSpriteStrip::BuildVertices(Guest g, GuestAddr sprite) {

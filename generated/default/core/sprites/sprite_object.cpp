@@ -165,12 +165,6 @@ void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cell_texture));
 }
 
-GuestAddr SpriteObject::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
-}
-
 void SpriteObject::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 // --- Pack, page and cell ----------------------------------------------------------------------

@@ -62,12 +62,6 @@ void SpriteObjectC::Destruct(Guest g, GuestAddr sprite) {
   SpriteObject::Destruct(g, sprite);
 }
 
-GuestAddr SpriteObjectC::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
-}
-
 void SpriteObjectC::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 void SpriteObjectAttachIfData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,

@@ -19,10 +19,6 @@ OwnerScales ScalesOf(Guest g, GuestAddr owner) {
   return {g.s32(owner + 56), g.s32(owner + 60), g.s32(owner + 52)};
 }
 
-void Register(Guest g, size_t list, GuestAddr record) {
-  GuestVectorPush(g, kBoxLists[list], record, kBoxListRecordBytes[list]);
-}
-
 }  // namespace
 
 void BuildBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
@@ -73,20 +69,8 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
   r.hold_offset[2] = Scaled(h.v[2], s.z);
 }
 
-void RegisterBoxList1(Guest g, GuestAddr record) {
-  Register(g, 0, record);
-}
-void RegisterBoxList2(Guest g, GuestAddr record) {
-  Register(g, 1, record);
-}
-void RegisterBoxList3(Guest g, GuestAddr record) {
-  Register(g, 2, record);
-}
-void RegisterBoxList4(Guest g, GuestAddr record) {
-  Register(g, 3, record);
-}
-void RegisterBoxList5(Guest g, GuestAddr record) {
-  Register(g, 4, record);
+void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
+  GuestVectorPush(g, kBoxLists[list - 1], record, kBoxListRecordBytes[list - 1]);
 }
 
 }  // namespace qf

@@ -106,11 +106,36 @@ QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr
 QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
 
 // Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
-// with one log line and the list keeps what it holds.
-QF_ROUTINE(0x824A4238, void, RegisterBoxList1, GuestAddr record);
-QF_ROUTINE(0x824A4248, void, RegisterBoxList2, GuestAddr record);
-QF_ROUTINE(0x824A4258, void, RegisterBoxList3, GuestAddr record);
-QF_ROUTINE(0x824A4268, void, RegisterBoxList4, GuestAddr record);
-QF_ROUTINE(0x824A4278, void, RegisterBoxList5, GuestAddr record);
+// with one log line and the list keeps what it holds. Rows {append, list number}.
+struct BoxListAppend {
+  GuestAddr address;
+  uint8_t list;  // 1 .. 5
+};
+inline constexpr BoxListAppend kBoxListAppends[] = {
+    {0x824A4238, 1}, {0x824A4248, 2}, {0x824A4258, 3}, {0x824A4268, 4}, {0x824A4278, 5},
+};
+// One append per list, in list order, 16 bytes apart.
+constexpr bool BoxListAppendsAreWellFormed() {
+  for (size_t i = 0; i < std::size(kBoxListAppends); ++i) {
+    if (kBoxListAppends[i].list != i + 1) return false;
+    if (kBoxListAppends[i].address != kBoxListAppends[0].address + 16 * i) return false;
+  }
+  return true;
+}
+static_assert(std::size(kBoxListAppends) == kBoxLists.size());
+static_assert(BoxListAppendsAreWellFormed());
+
+void AppendToBoxList(Guest g, size_t list, GuestAddr record);
+// Row I of the list appends (rex::RowEntries<BoxListAppendRow, kBoxListAppends>()).
+template <const auto& Rows, size_t I>
+struct BoxListAppendRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr record) { AppendToBoxList(g, Rows[I].list, record); }
+};
+QF_ROW_ROUTINE(RegisterBoxList1, BoxListAppendRow, kBoxListAppends, 0);
+QF_ROW_ROUTINE(RegisterBoxList2, BoxListAppendRow, kBoxListAppends, 1);
+QF_ROW_ROUTINE(RegisterBoxList3, BoxListAppendRow, kBoxListAppends, 2);
+QF_ROW_ROUTINE(RegisterBoxList4, BoxListAppendRow, kBoxListAppends, 3);
+QF_ROW_ROUTINE(RegisterBoxList5, BoxListAppendRow, kBoxListAppends, 4);
 
 }  // namespace qf

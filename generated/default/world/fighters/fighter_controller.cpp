@@ -80,12 +80,6 @@ void FighterController::Destruct(Guest g, GuestAddr controller) {
   HandleTarget::Destruct(g, controller);
 }
 
-GuestAddr FighterController::DeletingDestructor(Guest g, GuestAddr controller, uint32_t flags) {
-  Destruct(g, controller);
-  if (flags & 1) crt::OperatorDelete(g, controller);
-  return controller;
-}
-
 void FighterController::ResetState(Guest g, GuestAddr controller) {
   FighterController& c = View(g, controller);
   c.dropped = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -50,7 +51,7 @@ struct FighterController {
   // and every handle to the controller left reading null.
   QF_STATIC_ROUTINE(0x82479390, void, Destruct, GuestAddr controller);
   // Slot 0 of the base table: Destruct, then operator delete when bit 0 of `flags` is set.
-  QF_STATIC_ROUTINE(0x82479EB0, GuestAddr, DeletingDestructor, GuestAddr controller, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // dropped = 0, parameter = 0, the four handles emptied in order, the four words 0.
   // (Also called ClearLinks.)
   QF_STATIC_ROUTINE(0x82477EF0, void, ResetState, GuestAddr controller);
