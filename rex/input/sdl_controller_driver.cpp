@@ -59,13 +59,13 @@ SDLControllerDriver::~SDLControllerDriver() {
 uint32_t SDLControllerDriver::Setup() {
   std::lock_guard lock(mutex_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    CoreLog().warn("[input] controllers unavailable: {}", SDL_GetError());
+    InputLog().warn("controllers unavailable: {}", SDL_GetError());
     return rex::kStatusUnsuccessful;
   }
   sdl_ready_ = true;
   last_refresh_ = std::chrono::steady_clock::now();
   Refresh();
-  CoreLog().debug("[input] game controllers through SDL ({} connected)", pads_.size());
+  InputLog().debug("game controllers through SDL ({} connected)", pads_.size());
   return rex::kStatusSuccess;
 }
 
@@ -77,7 +77,7 @@ void SDLControllerDriver::Refresh() {
       ++it;
       continue;
     }
-    CoreLog().info("[input] controller disconnected: {}", it->name);
+    InputLog().info("controller disconnected: {}", it->name);
     SDL_GameControllerClose(it->controller);
     it = pads_.erase(it);
   }
@@ -92,7 +92,7 @@ void SDLControllerDriver::Refresh() {
     if (!controller) continue;
     const char* name = SDL_GameControllerName(controller);
     pads_.push_back(Pad{instance, controller, name ? name : "Controller"});
-    CoreLog().info("[input] controller connected: {}", pads_.back().name);
+    InputLog().info("controller connected: {}", pads_.back().name);
   }
   SDL_UnlockJoysticks();
 }

@@ -12,7 +12,7 @@
 namespace qf {
 
 void QuitNow(std::string_view reason) {
-  rex::CoreLog().warn("[exit] game asked to quit ({}); closing", reason);
+  rex::CoreLog().warn("game asked to quit ({}); closing", reason);
   rex::FlushLogging();
   std::_Exit(0);
 }
@@ -55,7 +55,7 @@ bool StartShutdownWatchdogOnce() {
   static std::once_flag once;
   bool started = false;
   std::call_once(once, [&] {
-    rex::CoreLog().debug("[exit] shutdown watchdog armed: the process ends within {} ms",
+    rex::CoreLog().debug("shutdown watchdog armed: the process ends within {} ms",
                          kShutdownWatchdogMs);
     std::thread([] {
       rex::SetCurrentThreadName("exit watchdog");

@@ -394,7 +394,7 @@ void SamplingProfiler::WriteProfile() {
 
 void StartProfilerIfEnabled() {
   if (!rex::cvar::Query<bool>("qf_profile")) return;
-  rex::CoreLog().warn("qf_profile: writing profile.txt every 10 seconds");
+  rex::ProfileLog().warn("writing profile.txt every 10 seconds (qf_profile is on)");
   SamplingProfilerOptions options;
   options.frame_counts = [] {
     rex::ui::FrameStats stats = ReadFrameStats();  // under the frame-statistics mutex

@@ -140,11 +140,11 @@ void SettingsMenuModel::Save() {
   }
   ConfigWriteResult result = WriteConfiguration(changes, config_path_);
   if (result.ok) {
-    rex::CoreLog().info("[menu] settings saved to {}", config_path_.string());
+    rex::MenuLog().info("settings saved to {}", config_path_.string());
     status_ok_ = true;
     status_text_ = "Saved";
   } else {
-    rex::CoreLog().error("[menu] save failed: {}", result.error);
+    rex::MenuLog().error("save failed: {}", result.error);
     status_ok_ = false;
     status_text_ = "Couldn't save: " + result.error;
   }

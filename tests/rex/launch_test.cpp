@@ -15,7 +15,6 @@
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kBase = 0x82000000;
 constexpr uint32_t kEntry = 0x82000400;
 
 // What the guest main thread's entry saw.

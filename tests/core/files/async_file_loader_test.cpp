@@ -15,16 +15,14 @@ using Read = ScriptedFiles::Read;
 
 class Loader : public CoreTest {
  protected:
-  static constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
-
-  Loader() { FileLoaderInit(g(), kLoader); }
-  AsyncFileLoader& loader() { return g().ref<AsyncFileLoader>(kLoader); }
+  Loader() { FileLoaderInit(g(), AsyncFileLoader::kGlobal); }
+  AsyncFileLoader& loader() { return g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal); }
   FileLoaderEntry& entry(uint32_t i) { return (loader().entries_begin.get() + i).ref(g()); }
   uint32_t entries() { return loader().entries_end.get() - loader().entries_begin.get(); }
   GuestAddr storage() { return loader().entries_begin.get().addr(); }
   int16_t state() { return loader().latch.current; }
   void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) FileLoaderFrameStep(g(), kLoader);
+    for (int i = 0; i < n; ++i) FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
   }
   void Add(const std::string& name) { FileLoaderAddRequest(g(), Text(name)); }
   bool Ready(const std::string& name) { return FileLoaderIsReady(g(), Text(name)) == 1; }

@@ -4,6 +4,7 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/handles/handle.h"
+#include "core/scenes/scene.h"
 #include "platform/crt/crt.h"
 #include "core/initialisers/initialisers.h"
 #include "tests/core/support/initialiser_fixture.h"
@@ -13,19 +14,18 @@ namespace {
 
 using ExitRoutines = InitialiserTest;
 
-constexpr uint32_t kSceneHandle = 0x829B2190;
 constexpr uint32_t kGameState = 0x829CBFE8;
 
 TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
-  image().Words(kSceneHandle, {0xFFFFFFFF, 0});
+  image().Words(kCurrentSceneHandle, {0xFFFFFFFF, 0});
   Run(InitCurrentSceneHandleAddress);  // the empty scene handle, then its exit routine
-  EXPECT_EQ(g().u32(kSceneHandle), 0x8200E040u);
-  EXPECT_EQ(g().u32(kSceneHandle + 4), 0u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle), 0x8200E040u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle + 4), 0u);
   // The scene handle takes a target, so that its exit routine has a holder to let go of.
   const uint32_t target = Alloc(8);
   HandleTarget::Construct(g(), target);
-  HandleRelease(g(), kSceneHandle, target);
-  ASSERT_NE(g().u32(kSceneHandle + 4), 0u);
+  HandleRelease(g(), kCurrentSceneHandle, target);
+  ASSERT_NE(g().u32(kCurrentSceneHandle + 4), 0u);
   const uint32_t live = heap().live_blocks();
   Run(0x82900B58);
   Run(0x82900B88);
@@ -33,7 +33,8 @@ TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
   ASSERT_EQ(crt::ExitListSize(), 3u);
   bool handle_held = true;  // while the later-registered routines run
   for (uint32_t a : {0x82904D30u, 0x82904E38u}) {
-    Fake(a, [&](rex::Guest t) { handle_held = handle_held && t.u32(kSceneHandle + 4) != 0; });
+    Fake(a,
+         [&](rex::Guest t) { handle_held = handle_held && t.u32(kCurrentSceneHandle + 4) != 0; });
   }
   crt::RunExitList(g());
   ASSERT_EQ(calls().size(), 2u);
@@ -42,8 +43,8 @@ TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
   // The scene handle's routine, registered first, ran last: it destroyed the handle and freed its
   // holder.
   EXPECT_TRUE(handle_held);
-  EXPECT_EQ(g().u32(kSceneHandle), 0x8200E040u);
-  EXPECT_EQ(g().u32(kSceneHandle + 4), 0u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle), 0x8200E040u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle + 4), 0u);
   EXPECT_EQ(heap().live_blocks(), live - 1);
 }
 

@@ -10,16 +10,15 @@
 #include "core/drawing/draw_lists.h"
 #include "core/initialisers/service_globals.h"
 #include "core/main_loop/standard_exception.h"
+#include "core/records/global_records.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/crt_exit.h"
+#include "platform/guest_addresses.h"
 #include "platform/xapi/system_time.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
 namespace {
-
-constexpr uint32_t kOne = 0x82000B44;
-constexpr uint32_t kZero = 0x82000B48;
 
 class ServiceGlobals : public InitialiserTest {
  protected:
@@ -78,7 +77,7 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
   Run(0x828ECCA8);
   Run(0x828ECCB8);
   ExpectGuards(0x8297B240, 0x8297B250);
-  EXPECT_EQ(Words(0x8297B240, 4), std::vector<uint32_t>(4, g().u32(kZero)));
+  EXPECT_EQ(Words(0x8297B240, 4), std::vector<uint32_t>(4, g().u32(addr::kCoordLow)));
   // The text colour keeps what the image holds.
   RunOver(InitTextColourAddress, 0x8297B250, 0x8297B260);
   EXPECT_EQ(Words(0x8297B250, 4), std::vector<uint32_t>(4, kSentinel));
@@ -89,7 +88,8 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
   RunOver(InitGraphicsStateAddress, 0x8297BF28, 0x8297BF80);
   EXPECT_EQ(g().u8(0x8297BF28 + 16), 1u);
   EXPECT_EQ(g().u32(0x8297BF28 + 20), 6u);
-  EXPECT_EQ(Vec4Sources(0x8297BF28 + 32), (std::vector<uint32_t>{kOne, kOne, kOne, 0x82000D9C}));
+  EXPECT_EQ(Vec4Sources(0x8297BF28 + 32), (std::vector<uint32_t>{addr::kCoordHigh, addr::kCoordHigh,
+                                                                 addr::kCoordHigh, 0x82000D9C}));
   EXPECT_EQ(Decode(g().f32(0x8297BF28 + 84)), 0x82000D90u);
   // The font bundle: words +0 to +24 cleared, +28 the image's.
   RunOver(InitFontBundleAddress, 0x8297ECA4, 0x8297ECC0);
@@ -100,9 +100,12 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
 
 TEST_F(ServiceGlobals, PalettesAndTheColourTable) {
   const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> floats = {
-      {0x828ECF18, {kOne, kOne, kOne, kOne}},   {0x828ECF38, {kZero, kZero, kZero, kOne}},
-      {0x828ECF88, {kZero, kOne, kZero, kOne}}, {0x828ECFB0, {kZero, kZero, kOne, kOne}},
-      {0x828ECFD8, {kOne, kOne, kZero, kOne}},  {0x828ED028, {kZero, kOne, kOne, kOne}},
+      {0x828ECF18, {addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh}},
+      {0x828ECF38, {addr::kCoordLow, addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh}},
+      {0x828ECF88, {addr::kCoordLow, addr::kCoordHigh, addr::kCoordLow, addr::kCoordHigh}},
+      {0x828ECFB0, {addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh, addr::kCoordHigh}},
+      {0x828ECFD8, {addr::kCoordHigh, addr::kCoordHigh, addr::kCoordLow, addr::kCoordHigh}},
+      {0x828ED028, {addr::kCoordLow, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh}},
   };
   const uint32_t entries[] = {0x8297C058, 0x8297C068, 0x8297C088,
                               0x8297C098, 0x8297C0A8, 0x8297C0C8};
@@ -122,15 +125,15 @@ TEST_F(ServiceGlobals, PalettesAndTheColourTable) {
   }
   RunOver(0x82900950, 0x829CC868, 0x829CC928);
   const uint32_t rgb[12][3] = {
-      {0x820183A0, kZero, kZero},           {0x82018398, kZero, 0x8201839C},
-      {0x820183A0, 0x82018394, kZero},      {kZero, 0x8201838C, 0x82018390},
-      {0x820183A0, kZero, 0x8201839C},      {0x82018384, 0x820183A0, 0x82018388},
-      {0x820183A0, 0x82018380, kZero},      {0x82018378, kZero, 0x8201837C},
-      {0x820183A0, 0x82018370, 0x82018374}, {0x8201836C, 0x82018388, kZero},
-      {0x82018388, 0x820183A0, 0x820183A0}, {0x82018368, 0x82018368, 0x82018368}};
+      {0x820183A0, addr::kCoordLow, addr::kCoordLow}, {0x82018398, addr::kCoordLow, 0x8201839C},
+      {0x820183A0, 0x82018394, addr::kCoordLow},      {addr::kCoordLow, 0x8201838C, 0x82018390},
+      {0x820183A0, addr::kCoordLow, 0x8201839C},      {0x82018384, 0x820183A0, 0x82018388},
+      {0x820183A0, 0x82018380, addr::kCoordLow},      {0x82018378, addr::kCoordLow, 0x8201837C},
+      {0x820183A0, 0x82018370, 0x82018374},           {0x8201836C, 0x82018388, addr::kCoordLow},
+      {0x82018388, 0x820183A0, 0x820183A0},           {0x82018368, 0x82018368, 0x82018368}};
   for (uint32_t i = 0; i < 12; ++i) {
     EXPECT_EQ(Vec4Sources(0x829CC868 + 16 * i),
-              (std::vector<uint32_t>{rgb[i][0], rgb[i][1], rgb[i][2], kOne}))
+              (std::vector<uint32_t>{rgb[i][0], rgb[i][1], rgb[i][2], addr::kCoordHigh}))
         << i;
   }
 }
@@ -145,8 +148,8 @@ TEST_F(ServiceGlobals, PointGridsWriteOnlyTheLeadingVec2OfTheirEntries) {
     RunOver(init, first, first + 16 * n);
     for (uint32_t k = 0; k < n; ++k) {
       uint32_t e = first + 16 * k;
-      ASSERT_EQ(Decode(g().f32(e)), kZero);
-      ASSERT_EQ(Decode(g().f32(e + 4)), kZero);
+      ASSERT_EQ(Decode(g().f32(e)), addr::kCoordLow);
+      ASSERT_EQ(Decode(g().f32(e + 4)), addr::kCoordLow);
       ASSERT_EQ(g().u32(e + 8), kSentinel);
       ASSERT_EQ(g().u32(e + 12), kSentinel);
     }
@@ -197,12 +200,12 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
 TEST_F(ServiceGlobals, SceneAndRecordGlobalsStartState) {
   RunOver(InitSceneWorkRecordAddress, 0x829CC7D8, 0x829CC868);
   for (uint32_t i = 0; i < 9; ++i) {
-    std::vector<uint32_t> want(4, i < 4 ? kOne : kZero);
-    if (i == 8) want[3] = kOne;
+    std::vector<uint32_t> want(4, i < 4 ? addr::kCoordHigh : addr::kCoordLow);
+    if (i == 8) want[3] = addr::kCoordHigh;
     EXPECT_EQ(Vec4Sources(0x829CC7D8 + 16 * i), want) << i;
   }
   // The pack record's vector is emptied, not freed.
-  const uint32_t r = 0x829CC79C;
+  const uint32_t r = GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
   PlantTarget(r, r + 60);
   uint32_t block = Alloc(16);
   image().Words(r + 24, {block, block + 8, block + 16});

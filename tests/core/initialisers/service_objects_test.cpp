@@ -13,7 +13,6 @@ namespace {
 
 class ServiceObjects : public InitialiserTest {
  protected:
-  static constexpr uint32_t kNames = 0x82991C60;  // 50 records of 48 bytes, the name at +20
   static constexpr uint32_t kSoundPath = 0x829109F0, kSoundVector = 0x82991714;
 
   // A name string with its text on the heap (capacity 16 and more) or inline (capacity 15).
@@ -25,44 +24,46 @@ class ServiceObjects : public InitialiserTest {
 };
 
 TEST_F(ServiceObjects, TheLoaderLatchEndsAsTheSecondInitLeavesItAndTheVectorIsNotWritten) {
-  constexpr uint32_t kLoader = 0x8297EC48;
-  PlantTarget(kLoader, kLoader + 72);
+  PlantTarget(AsyncFileLoader::kGlobal, AsyncFileLoader::kGlobal + 72);
   Run(InitAsyncFileLoaderAddress);
-  EXPECT_EQ(g().u32(kLoader), 0u);
-  for (uint32_t at = 4; at < 24; ++at) EXPECT_EQ(g().u8(kLoader + at), 0u) << at;
-  for (uint32_t at : {24u, 28u, 32u, 52u, 68u}) EXPECT_EQ(g().u32(kLoader + at), 0u) << at;
-  for (uint32_t at = 36; at < 52; at += 4) EXPECT_EQ(g().u32(kLoader + at), kSentinel) << at;
+  EXPECT_EQ(g().u32(AsyncFileLoader::kGlobal), 0u);
+  for (uint32_t at = 4; at < 24; ++at) EXPECT_EQ(g().u8(AsyncFileLoader::kGlobal + at), 0u) << at;
+  for (uint32_t at : {24u, 28u, 32u, 52u, 68u})
+    EXPECT_EQ(g().u32(AsyncFileLoader::kGlobal + at), 0u) << at;
+  for (uint32_t at = 36; at < 52; at += 4)
+    EXPECT_EQ(g().u32(AsyncFileLoader::kGlobal + at), kSentinel) << at;
   // current, pending, previous 0, changed 0, first 1, spare 0; +65 is not the latch's.
   const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0xAD};
-  for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(g().u8(kLoader + 56 + i), latch[i]) << i;
-  EXPECT_EQ(g().u16(kLoader + 66), 0u);
-  ExpectGuards(kLoader, kLoader + 72);
+  for (uint32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(g().u8(AsyncFileLoader::kGlobal + 56 + i), latch[i]) << i;
+  EXPECT_EQ(g().u16(AsyncFileLoader::kGlobal + 66), 0u);
+  ExpectGuards(AsyncFileLoader::kGlobal, AsyncFileLoader::kGlobal + 72);
 }
 
 TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHeapText) {
-  PlantTarget(kNames, kNames + 48 * 50);
+  PlantTarget(kNamedBufferRecords, kNamedBufferRecords + 48 * 50);
   Run(InitNamedBufferNamesAddress);
   for (uint32_t r = 0; r < 50; ++r) {
-    uint32_t rec = kNames + 48 * r;
+    uint32_t rec = kNamedBufferRecords + 48 * r;
     EXPECT_EQ(g().u32(rec + 40), 15u) << r;
     EXPECT_EQ(g().u32(rec + 36), 0u) << r;
     EXPECT_EQ(g().u8(rec + 20), 0u) << r;
     EXPECT_EQ(g().u32(rec + 16), kSentinel) << r;  // the record's other words are not the names'
     EXPECT_EQ(g().u32(rec + 44), kSentinel) << r;
   }
-  ExpectGuards(kNames, kNames + 48 * 50);
+  ExpectGuards(kNamedBufferRecords, kNamedBufferRecords + 48 * 50);
   EXPECT_EQ(crt::ExitListSize(), 1u);
 
   uint32_t blocks = heap().live_blocks();
-  PlantName(kNames + 20, 16);            // record 0: freed
-  PlantName(kNames + 48 * 7 + 20, 15);   // inline: nothing to free
-  PlantName(kNames + 48 * 49 + 20, 40);  // the last record: freed
+  PlantName(kNamedBufferRecords + 20, 16);            // record 0: freed
+  PlantName(kNamedBufferRecords + 48 * 7 + 20, 15);   // inline: nothing to free
+  PlantName(kNamedBufferRecords + 48 * 49 + 20, 40);  // the last record: freed
   EXPECT_EQ(heap().live_blocks(), blocks + 2);
   crt::RunExitList(g());
   EXPECT_EQ(heap().live_blocks(), blocks);
   for (uint32_t r : {0u, 7u, 49u}) {
-    EXPECT_EQ(stl::String::Capacity(g(), kNames + 48 * r + 20), 15u) << r;
-    EXPECT_EQ(stl::String::Length(g(), kNames + 48 * r + 20), 0u) << r;
+    EXPECT_EQ(stl::String::Capacity(g(), kNamedBufferRecords + 48 * r + 20), 15u) << r;
+    EXPECT_EQ(stl::String::Length(g(), kNamedBufferRecords + 48 * r + 20), 0u) << r;
   }
   EXPECT_FALSE(logs().Contains("unknown"));
 }
@@ -107,11 +108,10 @@ TEST_F(ServiceObjects, ExitRoutinesRunInTheReverseOrderOfTheirInitialisers) {
 }
 
 TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
-  constexpr uint32_t kLatch = 0x829A196C;
-  PlantTarget(kLatch, kLatch + 9);
+  PlantTarget(kQosStateLatch, kQosStateLatch + 9);
   Run(InitQosStateLatchAddress);
   const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
-  for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kLatch + i), latch[i]) << i;
+  for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kQosStateLatch + i), latch[i]) << i;
 }
 
 TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {

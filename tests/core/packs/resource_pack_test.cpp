@@ -8,6 +8,7 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/graphics/graphics_object.h"
+#include "core/packs/block_accessor_rows.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
@@ -39,8 +40,6 @@ Bytes Tagged(uint32_t tag) {
 
 class ResourcePackTest : public CoreTest {
  protected:
-  static constexpr GuestAddr kRecord = 0x829CC79C;
-  static constexpr GuestAddr kGetBlock1 = 0x82499188;
   static constexpr GuestAddr kGetBlock154 = 0x824991D8 + 6 * 40;
   static constexpr GuestAddr kGetBlock100 = 0x8249A128;
   static constexpr GuestAddr kFakeSlotBind = 0x82FF0000;
@@ -61,14 +60,16 @@ class ResourcePackTest : public CoreTest {
     image().Words(kGraphicsSlotBlocks, {4, 9, 19});
     image().U32(kGraphicsObjectTable + 4 * 6, kFakeSlotBind);
     FakeReturning(kFakeSlotBind, 0);
-    InitResourcePackHandle(g(), kRecord);
+    InitResourcePackHandle(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
   }
   ~ResourcePackTest() override { xapi::ResetObjects(); }
 
-  ResourcePackHandle& h() { return g().ref<ResourcePackHandle>(kRecord); }
+  ResourcePackHandle& h() {
+    return g().ref<ResourcePackHandle>(GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
+  }
   GuestAddr Data(GuestAddr request) { return request ? g().u32(request) : 0; }
   GuestAddr Call(GuestAddr routine, uint64_t r4 = 0) {
-    ctx().r3.u64 = kRecord;
+    ctx().r3.u64 = GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
     ctx().r4.u64 = r4;
     runtime().LookupFunction(routine)(ctx(), base());
     return GuestAddr(ctx().r3.u64);
@@ -95,7 +96,7 @@ class ResourcePackTest : public CoreTest {
   // an unpack worker that finishes whatever is queued.
   void Frame() {
     FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
-    RunResourcePackLoader(g(), kRecord);
+    RunResourcePackLoader(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
     for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
       auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
       if (r.packed && !r.done) {
@@ -126,11 +127,12 @@ class ResourcePackTest : public CoreTest {
 
 TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   AddPacks(MainPack(), MemberPack(1000), MemberPack(2000));
-  EXPECT_EQ(Call(kGetBlock1), 0u);  // nothing before the loader has run
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);  // nothing before the loader has run
   Frame();
   EXPECT_EQ(h().loader_state.current, kPackReadMain);  // the read is queued, then it waits
-  EXPECT_EQ(ResourcePackLoaderStep(g(), kRecord), 1u);
-  EXPECT_EQ(Call(kGetBlock1), 0u);
+  EXPECT_EQ(ResourcePackLoaderStep(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle)),
+            1u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   int frames = LoadAll();
   ASSERT_GT(frames, 2);
 
@@ -138,7 +140,7 @@ TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   ASSERT_NE(main, 0u);
   EXPECT_EQ(h().ready, 1);
   EXPECT_EQ(h().packed_main_pack, 0u);
-  EXPECT_EQ(Call(kGetBlock1), main + g().u32(main + 32));
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), main + g().u32(main + 32));
   EXPECT_EQ(Read(Call(kGetBlock154), 8), Tagged(154));
   EXPECT_EQ(Read(Call(kGetBlock100), 8), Tagged(100));
   EXPECT_EQ(Read(Call(GetBlockAfter100Address, 0), 8), Tagged(101));
@@ -199,7 +201,7 @@ TEST_F(ResourcePackTest, PacksThatPointOutsideThemselvesAreRefused) {
   EXPECT_EQ(h().member_pack, 0u);
   EXPECT_NE(h().member_pack_mode1, 0u);
   EXPECT_EQ(h().ready, 1);
-  EXPECT_EQ(Call(kGetBlock1), 0u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   EXPECT_EQ(Call(GetBlockAfter100Address, 0), 0u);
   EXPECT_TRUE(SlotBinds().empty());  // no block for the graphics slots
   EXPECT_EQ(logs().Count("points outside itself"), 2u);
@@ -210,7 +212,7 @@ TEST_F(ResourcePackTest, AccessorsAnswerZeroWithoutData) {
   GuestAddr request = Alloc(36);
   h().main_pack = request;
   h().main_pack_size = 0x10000;
-  EXPECT_EQ(Call(kGetBlock1), 0u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   EXPECT_EQ(Call(GetBlockAfter100Address, 3), 0u);
   // The loaded-file accessors and flag setters on empty slots.
   EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);

@@ -179,11 +179,11 @@ TEST_F(PlayWorkTest, ScenePulseFlipsEvery300Frames) {
   AdvanceScenePulse(g(), scene);
   EXPECT_EQ(g().u32(scene + kScenePulseCounter), 299u);
   EXPECT_EQ(g().u8(scene + kScenePulseFlag), 0);
-  EXPECT_EQ(g().f32(kGraphicsState + 4), 0.5f);
+  EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 4), 0.5f);
   AdvanceScenePulse(g(), scene);
   EXPECT_EQ(g().u32(scene + kScenePulseCounter), 0u);
   EXPECT_EQ(g().u8(scene + kScenePulseFlag), 1);
-  EXPECT_EQ(g().f32(kGraphicsState + 4), 0.75f);
+  EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 4), 0.75f);
 }
 
 TEST_F(PlayWorkTest, StartUpGivesTheRecordsTheirInitialContents) {

@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "core/drawing/draw_lists.h"
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
@@ -48,22 +49,28 @@ std::vector<Quad> Quads(const d3d::DrawRecord& d) {
   return out;
 }
 
-// What construction leaves shows in the first string drawn: scale 1, no slant, no rotation, no
-// origin, a drop shadow one unit right and down in the shadow colour, no outline, and an empty
-// queue afterwards.
-TEST_F(TextObjectTest, AFreshObjectDrawsPlainlyWithAOneUnitShadow) {
-  uint32_t t = NewText();
-  d3d::StartRecording();
-  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
-  TextObjectDraw(g(), t);
-  auto draws = TextDraws();
-  ASSERT_EQ(draws.size(), 2u);
+// A constructed object draws through its table, in the text layer, with a shadow one unit to the
+// right and down in the shadow colour, no outlines, unscaled and unturned, and takes the display
+// rect of the video mode.
+TEST_F(TextObjectTest, AFreshObjectDrawsThroughItsTableWithAShadowAndNoOutline) {
   const std::vector<Point> a = {{100, 200}, {114, 200}, {114, 224}, {100, 224}};
-  EXPECT_EQ(Corners(draws[0]), Shifted(a, 1, 1)) << "the shadow";
+  uint32_t t = NewText();
+  EXPECT_EQ(g().ref<Drawable>(t).layer.get(), 15u) << "the layer the draw lists sort it into";
+  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
+  d3d::StartRecording();
+  rex::CallVirtual<void>(g(), t, kDrawableSlotDraw);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 2u) << "the shadow, then the string";
+  EXPECT_EQ(Corners(draws[0]), Shifted(a, 1, 1));
   EXPECT_EQ(draws[0].Constant(1), (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.5f}));
-  EXPECT_EQ(Corners(draws[1]), a) << "the string";
+  EXPECT_EQ(Corners(draws[1]), a);
   EXPECT_EQ(draws[1].Constant(1), (std::array<float, 4>{0.9f, 0.8f, 0.7f, 0.5f}));
-  EXPECT_TRUE(Nodes(t).empty());
+
+  GuestAddr mode = Alloc(sizeof(d3d::VideoMode));
+  d3d::XGetVideoMode(g(), mode);
+  EXPECT_EQ(T(t).display_width.get(), float(g().ref<d3d::VideoMode>(mode).width.get()));
+  EXPECT_EQ(T(t).display_height.get(), float(g().ref<d3d::VideoMode>(mode).height.get()));
+  EXPECT_TRUE(Nodes(t).empty()) << "the queue is empty after the draw";
 }
 
 TEST_F(TextObjectTest, NodeOrderShadowFourOutlinesThenTheString) {

@@ -216,7 +216,8 @@ struct CountingDialog : ImGuiDialog {
 TEST_F(UITest, XenosPresenterPaintsTheOverlaysOnTheWindow) {
   auto graphics = system::LoadGpuPlugin("xenos", "any");
   ASSERT_EQ(graphics->Setup(*context_), 0u);
-  EXPECT_EQ(logs_.Count("the console's GPU is not emulated"), logs_.Count("xenos: stand-in"));
+  EXPECT_EQ(logs_.Count("the console's GPU is not emulated"),
+            logs_.Count("stand-in graphics system"));
   auto window = Window::Create(*context_, "overlays", 640, 360);
   ASSERT_TRUE(window->Open());
   Presenter* presenter = graphics->presenter();

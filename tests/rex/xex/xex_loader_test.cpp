@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rex/ppc/image.h"
 #include "rex/ppc/memory.h"
 #include "rex/runtime.h"
 #include "rex/xstatus.h"
@@ -14,19 +15,17 @@
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kBase = 0x82000000;
-
 // A small image: a marker at the start, data in the third page, zeros between and after.
 XexSpec SmallImage() {
   XexSpec spec;
   spec.image.assign(5 * 4096, 0);
   std::memcpy(spec.image.data(), "IMAGE START", 11);
   for (int i = 0; i < 4096; ++i) spec.image[2 * 4096 + i] = uint8_t(i * 7 + 1);
-  spec.entry_point = kBase + 0x2000;
+  spec.entry_point = rex::kImageBase + 0x2000;
   spec.title_id = 0x51460001;
   spec.stack_size = 0x40000;
-  spec.imports = {{"xboxkrnl.exe", 0x20000000, {kBase + 0x100, kBase + 0x104}},
-                  {"xam.xex", 0x20010000, {kBase + 0x200}}};
+  spec.imports = {{"xboxkrnl.exe", 0x20000000, {rex::kImageBase + 0x100, rex::kImageBase + 0x104}},
+                  {"xam.xex", 0x20010000, {rex::kImageBase + 0x200}}};
   return spec;
 }
 
@@ -51,20 +50,21 @@ TEST_F(XexLoaderTest, StoredAndBasicCompressedImagesLoadAtTheirBase) {
   for (uint16_t compression : {0, 1}) {
     XexSpec spec = SmallImage();
     spec.compression = compression;
-    std::memset(At(kBase), 0xEE, 5 * 4096);  // what a previous image left behind
+    std::memset(At(rex::kImageBase), 0xEE, 5 * 4096);  // what a previous image left behind
     ASSERT_EQ(Load(BuildXex(spec)), rex::kStatusSuccess) << compression;
-    EXPECT_EQ(std::memcmp(At(kBase), spec.image.data(), spec.image.size()), 0) << compression;
+    EXPECT_EQ(std::memcmp(At(rex::kImageBase), spec.image.data(), spec.image.size()), 0)
+        << compression;
 
     const rex::xex::XexModule* m = runtime_.executable_module();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->image_base, kBase);
+    EXPECT_EQ(m->image_base, rex::kImageBase);
     EXPECT_EQ(m->image_size, 5u * 4096);
-    EXPECT_EQ(m->entry_point, kBase + 0x2000);
+    EXPECT_EQ(m->entry_point, rex::kImageBase + 0x2000);
     EXPECT_EQ(m->default_stack_size, 0x40000u);
     ASSERT_EQ(m->import_libraries.size(), 2u);
     EXPECT_EQ(m->import_libraries[0].name, "xboxkrnl.exe");
     EXPECT_EQ(m->import_libraries[0].records,
-              (std::vector<uint32_t>{kBase + 0x100, kBase + 0x104}));
+              (std::vector<uint32_t>{rex::kImageBase + 0x100, rex::kImageBase + 0x104}));
     EXPECT_EQ(m->import_libraries[1].name, "xam.xex");
     EXPECT_EQ(m->import_libraries[1].version, 0x20010000u);
     EXPECT_EQ(runtime_.kernel_state()->title_id(), 0x51460001u);
@@ -87,7 +87,7 @@ TEST_F(XexLoaderTest, ImageBaseFromTheSecurityInfoAndGuestPathForms) {
                std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
     EXPECT_EQ(runtime_.LoadXexImage(guest), rex::kStatusSuccess) << guest;
   }
-  EXPECT_EQ(runtime_.executable_module()->image_base, kBase);
+  EXPECT_EQ(runtime_.executable_module()->image_base, rex::kImageBase);
   EXPECT_EQ(runtime_.kernel_state()->title_id(), 0u);
 }
 
@@ -121,7 +121,7 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
        rex::kStatusNotSupported, "compression type 9"},
       {"no entry point", spec_only([](XexSpec& s) { s.entry_point.reset(); }),
        rex::kStatusInvalidImageFormat, "no entry point"},
-      {"entry outside", spec_only([](XexSpec& s) { s.entry_point = kBase + 0x5000; }),
+      {"entry outside", spec_only([](XexSpec& s) { s.entry_point = rex::kImageBase + 0x5000; }),
        rex::kStatusInvalidImageFormat, "entry point 0x82005000 lies outside the image"},
       {"outside the image range", spec_only([](XexSpec& s) {
          s.image_base = 0x90000000;
@@ -129,8 +129,8 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
        }),
        rex::kStatusConflictingAddresses, "lies outside the translated code's image range"},
       {"image base inside a page", spec_only([](XexSpec& s) {
-         s.image_base = kBase + 0x10;
-         s.entry_point = kBase + 0x10;
+         s.image_base = rex::kImageBase + 0x10;
+         s.entry_point = rex::kImageBase + 0x10;
        }),
        rex::kStatusInvalidImageFormat, "the image base 0x82000010 is not page-aligned"},
       {"over the indirect-call table", spec_only([](XexSpec& s) { s.image_size = 0xA51000; }),

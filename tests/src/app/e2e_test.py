@@ -258,7 +258,7 @@ class ProgramTest(unittest.TestCase):
         self.write_xex(self.path("game", "default.xex"), "dashboard")
         run = self.run_program("--game_data_root=" + self.path("game"))
         self.assertEqual(run.code, 0, run.text())
-        self.assertIn("[exit] game asked to quit (return to dashboard); closing", run.log)
+        self.assertIn("[core] [warning] game asked to quit (return to dashboard); closing", run.log)
         self.assertNotIn("Execution complete", run.log)
 
 
@@ -285,7 +285,7 @@ class WindowTest(ProgramTest):
             self.fail("the game always ended before the window could be closed")
         self.assertEqual(run.code, 0, run.text())
         self.assertIn("Title terminated; hard-exiting process.", run.log)
-        self.assertEqual(run.log.count("[exit] shutdown watchdog armed"), 1, run.text())
+        self.assertEqual(run.log.count("[core] [debug] shutdown watchdog armed"), 1, run.text())
 
 
 def main():

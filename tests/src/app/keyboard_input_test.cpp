@@ -113,7 +113,7 @@ TEST_F(KeyboardTest, KeystrokesForPressesRepeatsAndReleases) {
   ASSERT_EQ(Keystroke(&code, &flags), 0u);
   EXPECT_EQ(flags, 2);
   EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);
-  EXPECT_TRUE(logs.Contains("[input] keyboard -> game: button event 5800 flags 1"));
+  EXPECT_TRUE(logs.Contains("keyboard -> game: button event 5800 flags 1"));
 
   // The queue keeps 64; only the first four keystrokes the game reads are logged.
   for (int i = 0; i < 40; ++i) {
@@ -123,7 +123,7 @@ TEST_F(KeyboardTest, KeystrokesForPressesRepeatsAndReleases) {
   int read = 0;
   while (Keystroke(&code, &flags) == 0) ++read;
   EXPECT_EQ(read, 64);
-  EXPECT_EQ(logs.Count("[input] keyboard -> game"), 4u);
+  EXPECT_EQ(logs.Count("keyboard -> game"), 4u);
 }
 
 TEST_F(KeyboardTest, TurnedOffItIsNotConnectedButStillTracksTheKeys) {

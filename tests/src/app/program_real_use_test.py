@@ -197,8 +197,8 @@ class RealUseTest(unittest.TestCase):
                           ("qf_keyboard", True), ("qf_fps_cap", 0), ("qf_menu_size", 0),
                           ("qf_all_controllers_player1", False)):
             self.assertEqual(values[key], want, key)
-        wait_until("the log line", lambda: "[menu] settings saved to " + p.path("quillfang.toml")
-                   in p.console())
+        saved = "[menu] [info] settings saved to " + p.path("quillfang.toml")
+        wait_until("the log line", lambda: saved in p.console())
 
         p.xdotool("key", "F1")
         wait_until("the menu to close", lambda: not self.menu_visible())
@@ -212,7 +212,7 @@ class RealUseTest(unittest.TestCase):
         wait_until("the menu from Q+E+X", self.menu_visible)
         self.assertIsNone(p.proc.poll())
         # Real controllers would arrive through the runtime's SDL driver.
-        self.assertIn("[input] game controllers through SDL (0 connected)", p.console())
+        self.assertIn("[input] [debug] game controllers through SDL (0 connected)", p.console())
 
     def test_a_sigsegv_sent_with_kill_leaves_a_readable_crash_report(self):
         self.program = p = Program(self.dir)

@@ -148,7 +148,7 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_TRUE(Query<bool>("qf_all_controllers_player1"));
   EXPECT_EQ(menu.status_text(), "Saved");
   EXPECT_TRUE(menu.status_ok());
-  EXPECT_TRUE(logs_.Contains("[menu] settings saved to " + config_.string()));
+  EXPECT_TRUE(logs_.Contains("settings saved to " + config_.string()));
 
   // The player made the file read-only: it is not replaced, the cvars stay applied.
   fs::permissions(config_, fs::perms::owner_read);
@@ -157,7 +157,7 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_TRUE(Query<bool>("vsync"));
   EXPECT_FALSE(menu.status_ok());
   EXPECT_EQ(menu.status_text(), "Couldn't save: " + config_.string() + " is read-only");
-  EXPECT_TRUE(logs_.Contains("[menu] save failed: " + config_.string() + " is read-only"));
+  EXPECT_TRUE(logs_.Contains("save failed: " + config_.string() + " is read-only"));
   EXPECT_NE(ReadFile(config_).find("\nvsync = false\n"), std::string::npos);
 }
 

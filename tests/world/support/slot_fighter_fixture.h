@@ -26,7 +26,6 @@ namespace qf::test {
 class SlotFighterTest : public CoreTest {
  protected:
   static constexpr uint32_t kSlots = 256;
-  static constexpr GuestAddr kGeneratorTable = 0x82009100;
 
   struct SlotCall {
     uint32_t slot;
@@ -47,9 +46,9 @@ class SlotFighterTest : public CoreTest {
       g().set_u32(vtable_ + 4 * slot, fake);
     }
     InitGameStateSlotHandles(g(), GlobalRecordAddress(GlobalRecord::kGameState));
-    image().VTable(kGeneratorTable, {RandomGeneratorNextAddress});
+    image().VTable(kRandomGeneratorTable, {RandomGeneratorNextAddress});
     for (GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
-      g().ref<RandomGenerator>(gen).vtable = kGeneratorTable;
+      g().ref<RandomGenerator>(gen).vtable = kRandomGeneratorTable;
     }
   }
 
@@ -82,7 +81,7 @@ class SlotFighterTest : public CoreTest {
         g.ctx.r3.u64 = next_draw_ < draws_.size() ? draws_[next_draw_] : 0xFFFFFFFFu;
         ++next_draw_;
       });
-      image().VTable(kGeneratorTable, {draw_fake_});
+      image().VTable(kRandomGeneratorTable, {draw_fake_});
     }
   }
   size_t DrawsMade() const { return next_draw_; }

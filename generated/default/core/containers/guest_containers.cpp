@@ -145,7 +145,7 @@ bool OrderedMapReset(Guest g, GuestAddr map) {
   if (!head) {
     head = crt::OperatorNew(g, sizeof(OrderedMapNode));
     if (!head) {
-      rex::CoreLog().error("no memory for the head node of the map at 0x{:08X}", map);
+      rex::ContainerLog().error("no memory for the head node of the map at 0x{:08X}", map);
       return false;
     }
     g.ref<Node>(head).colour = kBlack;
@@ -186,7 +186,7 @@ void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr fi
     return;
   }
   if (first != last) {
-    REX_LOG_ONCE(rex::CoreLog(), warn,
+    REX_LOG_ONCE(rex::ContainerLog(), warn,
                  "erasing part of an ordered map is not built; the elements stay");
   }
   g.set_u32(result, first);
@@ -207,8 +207,8 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
   }
   GuestAddr z = crt::OperatorNew(g, sizeof(OrderedMapNode));
   if (!z) {
-    rex::CoreLog().error("no memory for a node of the map at 0x{:08X}; key {} is dropped", map,
-                         key);
+    rex::ContainerLog().error("no memory for a node of the map at 0x{:08X}; key {} is dropped", map,
+                              key);
     return false;
   }
   auto& n = g.ref<Node>(z);

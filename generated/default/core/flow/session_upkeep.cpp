@@ -130,7 +130,7 @@ uint32_t PeerSyncComplete(Guest g) {
     if (!SessionServiceMemberReady(g, int32_t(i)) && TableMemberSlot15IsOne(g, int32_t(i)) &&
         (LoadPeerSyncMask(g) & mask) == 0) {
       EmptyFunction(g);
-      REX_LOG_ONCE(rex::CoreLog(), debug, "session player {} has not confirmed its sync", i + 1);
+      REX_LOG_ONCE(rex::SessionLog(), debug, "session player {} has not confirmed its sync", i + 1);
       result = 0;
     }
     mask = std::rotl(mask, 1);

@@ -253,7 +253,7 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
   uint32_t passes = 0;
   while ((RunSystemFlowStates(g, flow) & 0xFF) == 0) {
     if (++passes >= kFlowUpdatePassLimit) {
-      REX_LOG_ONCE(rex::GameLog(), warn, "flow state {} did not finish its frame in {} passes",
+      REX_LOG_ONCE(rex::FlowLog(), warn, "flow state {} did not finish its frame in {} passes",
                    int16_t(g.ref<SystemFlow>(flow).flow_state.current), kFlowUpdatePassLimit);
       break;
     }

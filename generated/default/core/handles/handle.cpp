@@ -44,7 +44,7 @@ void HandleRelease(Guest g, GuestAddr handle, GuestAddr target) {
   }
   GuestAddr holder = crt::OperatorNew(g, sizeof(HandleHolder));
   if (!holder) {
-    rex::CoreLog().error("no memory for the holder of 0x{:08X}; the handle stays empty", target);
+    rex::HandleLog().error("no memory for the holder of 0x{:08X}; the handle stays empty", target);
     return;
   }
   g.ref<HandleHolder>(holder).target = target;

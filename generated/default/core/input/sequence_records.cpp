@@ -95,8 +95,8 @@ void StepUntilDone(Step step, const char* what) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     if (step()) return;
   }
-  REX_LOG_ONCE(rex::CoreLog(), warn, "{} did not settle in {} passes; stopped for this frame", what,
-               kMaxPasses);
+  REX_LOG_ONCE(rex::InputLog(), warn, "{} did not settle in {} passes; stopped for this frame",
+               what, kMaxPasses);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Setters and interpolation of the small records almost every subsystem embeds: Vec3 (three
+// Setters and interpolation of the small records almost every module embeds: Vec3 (three
 // big-endian singles), Vec4 (four; colours keep r, g, b, a in that order) and the packed colour.
 // Interpolation is a * (U - t) + b * t per component with U the image's unit float (kCoordHigh),
 // b * t and U - t rounded to single, and one fused multiply-add for the rest; t is not clamped.

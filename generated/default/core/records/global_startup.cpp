@@ -89,7 +89,7 @@ void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh) {
     for (uint32_t j = 0; j < 3; ++j) {
       uint32_t slot = g.u32(kRefreshedSlots + 4 * j);
       if (slot >= GameState::kSlotRecords) {
-        REX_LOG_ONCE(rex::CoreLog(), warn, "progress slot number {} is out of range", slot);
+        REX_LOG_ONCE(rex::RecordLog(), warn, "progress slot number {} is out of range", slot);
         continue;
       }
       if (gs.slot_entries[slot] < 0) continue;
@@ -125,7 +125,7 @@ void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
   auto& p = g.ref<ProgressData>(progress);
   if (uint32_t(code) >= 32 * kKindBitWords) {
     // The code comes from the image; the bit set holds 64 bits.
-    REX_LOG_ONCE(rex::CoreLog(), warn, "progress code {} of kind {} is beyond the bit set", code,
+    REX_LOG_ONCE(rex::RecordLog(), warn, "progress code {} of kind {} is beyond the bit set", code,
                  kind);
   } else {
     p.kind_bits[code >> 5] = uint32_t(p.kind_bits[code >> 5]) | (1u << (code & 31));

@@ -97,7 +97,7 @@ int16_t StartMatchFromProgress(Guest g) {
 // from a save or from another console, so one outside the table reads as the fallback type 0.
 uint8_t NextStageTypeOf(Guest g, int8_t type) {
   if (type < 0 || type > kLastStageType) {
-    REX_LOG_ONCE(rex::GameLog(), warn, "stage type {} has no next stage type; 0 taken", type);
+    REX_LOG_ONCE(rex::SceneLog(), warn, "stage type {} has no next stage type; 0 taken", type);
     return 0;
   }
   return g.u8(kStageTypeProgressBytes + uint32_t(type));
