@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -88,32 +90,42 @@ rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
 // order, computed on the host and written back into the list's nodes in order (the nodes are the
 // list's own; which node holds which drawable is not visible outside the list routines).
 //
-// A least-significant-digit radix sort over the key bytes: stable by construction, linear in the
-// layer's size, and it skips every byte in which all keys agree (the usual small keys need one or
-// two passes). Keys are mapped so that ascending unsigned order is descending signed order.
+// Keys are mapped so that ascending unsigned order is descending signed order. A layer already in
+// order (the usual case when the same objects register in the same order frame after frame) is left
+// as it is; a short one is sorted by insertion; a long one by a least-significant-digit radix sort
+// over the key bytes in which the keys differ (the usual small keys need one or two passes). All
+// three are stable.
 struct KeyedDrawable {
   uint32_t key;
   GuestAddr value;
 };
 
-void StableSortDescending(std::vector<KeyedDrawable>& items, std::vector<KeyedDrawable>& scratch) {
+constexpr size_t kInsertionSortLimit = 32;
+
+void StableSortAscending(std::vector<KeyedDrawable>& items, std::vector<KeyedDrawable>& scratch,
+                         uint32_t differing_bits) {
   const size_t n = items.size();
-  if (n < 2) return;
-  uint32_t counts[4][256] = {};
-  for (const KeyedDrawable& e : items) {
-    for (int b = 0; b < 4; ++b) ++counts[b][(e.key >> (8 * b)) & 0xFF];
+  if (n <= kInsertionSortLimit) {
+    for (size_t i = 1; i < n; ++i) {
+      KeyedDrawable e = items[i];
+      size_t j = i;
+      for (; j > 0 && items[j - 1].key > e.key; --j) items[j] = items[j - 1];
+      items[j] = e;
+    }
+    return;
   }
   scratch.resize(n);
   KeyedDrawable* from = items.data();
   KeyedDrawable* to = scratch.data();
-  for (int b = 0; b < 4; ++b) {
-    const int shift = 8 * b;
-    if (counts[b][(from[0].key >> shift) & 0xFF] == n) continue;  // one value in this byte
-    uint32_t at[256];
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (((differing_bits >> shift) & 0xFF) == 0) continue;  // one value in this byte
+    uint32_t at[256] = {};
+    for (size_t i = 0; i < n; ++i) ++at[(from[i].key >> shift) & 0xFF];
     uint32_t sum = 0;
-    for (int d = 0; d < 256; ++d) {
-      at[d] = sum;
-      sum += counts[b][d];
+    for (uint32_t& a : at) {
+      uint32_t count = a;
+      a = sum;
+      sum += count;
     }
     for (size_t i = 0; i < n; ++i) to[at[(from[i].key >> shift) & 0xFF]++] = from[i];
     std::swap(from, to);
@@ -125,13 +137,20 @@ void SortBySortKey(Guest g, GuestAddr list) {
   thread_local std::vector<KeyedDrawable> items, scratch;
   items.clear();
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
-  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
-       n = g.ref<DrawListNode>(n).next) {
+  bool in_order = true;
+  uint32_t previous = 0, differing_bits = 0;
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel; n = g.ref<DrawListNode>(n).next) {
     GuestAddr value = g.ref<DrawListNode>(n).value;
-    uint32_t key = uint32_t(int32_t(g.ref<Drawable>(value).sort_key));
-    items.push_back({~(key ^ 0x80000000u), value});
+    uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sort_key)) ^ 0x80000000u);
+    if (!items.empty()) {
+      in_order &= previous <= key;
+      differing_bits |= key ^ items.front().key;
+    }
+    previous = key;
+    items.push_back({key, value});
   }
-  StableSortDescending(items, scratch);
+  if (in_order) return;
+  StableSortAscending(items, scratch, differing_bits);
   size_t i = 0;
   for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
        n = g.ref<DrawListNode>(n).next) {
@@ -146,16 +165,45 @@ bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
   return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
 }
 
+// Unlinks every node from the sentinel and gives them back to the heap in one batch, in list order.
+void EmptyInto(Guest g, ListObject& l, GuestAddr sentinel, std::span<const GuestAddr> nodes) {
+  g.ref<DrawListNode>(sentinel).next = sentinel;
+  g.ref<DrawListNode>(sentinel).prev = sentinel;
+  l.count = 0;
+  crt::OperatorDeleteMany(g, nodes);
+}
+
 // Walks a list calling one virtual slot of each drawable, then empties it. The next node is read
 // only after the call returns, so what a drawable registers into this list is drawn in this walk.
+// The nodes walked are the list's nodes when the walk ends unless a draw changed the list other
+// than by adding at the back (then the list is walked again to empty it).
 void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   if (!sentinel) return;
-  for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel;
-       node = g.ref<DrawListNode>(node).next) {
+  // One record of the walk per nesting level: a draw may dispatch again.
+  thread_local std::deque<std::vector<GuestAddr>> walks;
+  thread_local size_t depth = 0;
+  if (walks.size() == depth) walks.emplace_back();
+  std::vector<GuestAddr>& walked = walks[depth];
+  walked.clear();
+  struct Nesting {
+    size_t& depth;
+    explicit Nesting(size_t& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+  } nesting(depth);
+  for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel; node = g.ref<DrawListNode>(node).next) {
+    walked.push_back(node);
     rex::CallVirtual(g, g.ref<DrawListNode>(node).value, slot);
   }
-  ListClearAndFree(g, list);
+  ListObject& l = g.ref<ListObject>(list);
+  bool unchanged = l.sentinel == sentinel && l.count == walked.size() &&
+                   (walked.empty() || (g.ref<DrawListNode>(sentinel).next == walked.front() &&
+                                       g.ref<DrawListNode>(sentinel).prev == walked.back()));
+  if (unchanged) {
+    if (!walked.empty()) EmptyInto(g, l, sentinel, walked);
+  } else {
+    ListClearAndFree(g, list);
+  }
 }
 
 bool Admit(Guest g, GuestAddr drawable) {
@@ -273,18 +321,11 @@ void ListClearAndFree(Guest g, GuestAddr list) {
   ListObject& l = g.ref<ListObject>(list);
   GuestAddr s = l.sentinel;
   if (!s) return;
-  GuestAddr n = g.ref<DrawListNode>(s).next;
-  g.ref<DrawListNode>(s).next = s;
-  g.ref<DrawListNode>(s).prev = s;
-  l.count = 0;
   // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
   thread_local std::vector<GuestAddr> nodes;
   nodes.clear();
-  while (n != s) {
-    nodes.push_back(n);
-    n = g.ref<DrawListNode>(n).next;
-  }
-  crt::OperatorDeleteMany(g, nodes);
+  for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next) nodes.push_back(n);
+  EmptyInto(g, l, s, nodes);
 }
 
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {

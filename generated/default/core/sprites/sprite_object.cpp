@@ -406,9 +406,10 @@ void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
 }
 
 void SpriteObjectSetColourConstant(Guest g, uint32_t n, float r, float gr, float b, float a) {
-  rex::GuestStackFrame frame(g, 16);
-  Set4Floats(g, frame.addr(), r, gr, b, a);
-  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), frame.addr());
+  // The game builds the four floats on its stack and copies them into the constant; the stack copy
+  // is dead once the routine returns, so the floats go into the constant directly.
+  rex::ppc::EnterScalarFp(g.ctx);
+  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), {r, gr, b, a});
 }
 
 }  // namespace qf

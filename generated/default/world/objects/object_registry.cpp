@@ -180,9 +180,20 @@ void ObjectRegistry::PassB(Guest g) {
 
 void ObjectRegistry::TickCooldowns(Guest g) {
   ObjectRegistryBlock& b = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-  for (int8_t& count : b.sound_cooldowns) {
-    int8_t next = int8_t(uint8_t(count) - 1);
-    count = next < 0 ? 0 : next;
+  // Sixteen counts at a time: count - 1 wrapping, then 0 where that is negative.
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using SignedBytes = int8_t __attribute__((vector_size(16)));
+  size_t i = 0;
+  for (; i + sizeof(Bytes) <= kSoundEffectIds; i += sizeof(Bytes)) {
+    Bytes v;
+    std::memcpy(&v, b.sound_cooldowns + i, sizeof v);
+    v -= 1;
+    v &= ~Bytes(SignedBytes(v) >> 7);
+    std::memcpy(b.sound_cooldowns + i, &v, sizeof v);
+  }
+  for (; i < kSoundEffectIds; ++i) {
+    int8_t next = int8_t(uint8_t(b.sound_cooldowns[i]) - 1);
+    b.sound_cooldowns[i] = next < 0 ? 0 : next;
   }
   if (b.voice_cooldown > 0) b.voice_cooldown = b.voice_cooldown - 1;
 }
@@ -198,19 +209,24 @@ void ObjectRegistry::ReapPass(Guest g) {
     GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
     if (!categories) break;
     cursor.head = categories + 8 * uint32_t(c);
-    cursor.current = g.ref<OrderedListHead>(cursor.head).first.get();
     cursor.bookmark = {};
-    while (cursor.current && g.ref<ListNode>(cursor.current).owner) {
-      GuestAddr owner = g.ref<ListNode>(cursor.current).owner;
+    // The node looked at is kept here and stored into the cursor before each destructor runs: no
+    // one else reads the cursor in between.
+    GuestAddr current = g.ref<OrderedListHead>(cursor.head).first;
+    while (current) {
+      GuestAddr owner = g.ref<ListNode>(current).owner;
+      if (!owner) break;
       if (!g.ref<GameObject>(owner).finished) {
-        cursor.current = g.ref<ListNode>(cursor.current).next.get();
+        current = g.ref<ListNode>(current).next.get();
         continue;
       }
-      ListNodeLinkAfter(g, bookmark, cursor.current);
+      cursor.current = current;
+      ListNodeLinkAfter(g, bookmark, current);
       rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
-      cursor.current = cursor.bookmark.next.get();
+      current = cursor.bookmark.next;
       OrderedListUnlink(g, bookmark);
     }
+    cursor.current = current;
   }
 
   GuestAddr controllers = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).controllers;
