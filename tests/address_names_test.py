@@ -40,7 +40,7 @@ BEING_RENAMED = {
     0x82000E78, 0x82000E7C, 0x820011E8, 0x820024EC, 0x820024F0, 0x82008810, 0x82008818,
     0x820088C4, 0x8297C058, 0x829A071C,
     # routine addresses named by a constant beside their declaration or entry row
-    0x82429D48, 0x8243F0A0, 0x824A4740, 0x824B30A8, 0x825CF7A8,
+    0x82429D48,
     # globals named twice in their own module
     0x8297EC48, 0x829AAEE8,
 }
