@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "platform/crt/crt.h"
@@ -22,9 +23,10 @@
 
 namespace {
 
+using qf::bench::kStandInAddress;
+
 constexpr uint32_t kDrawables = 10000;
-constexpr uint32_t kDrawAddress = 0x82880000;
-constexpr uint32_t kNotInPassAddress = 0x82880004;
+constexpr uint32_t kNotInPassAddress = kStandInAddress + 4;
 
 __attribute__((noinline)) void EmptyDraw(rex::PPCContext& ctx, uint8_t*) {
   benchmark::DoNotOptimize(ctx.r3.u64);
@@ -41,14 +43,20 @@ struct Scene {
   Scene() {
     rt.InitContext(ctx);
     qf::crt::ResetCrtState();
-    rt.RegisterFunction(kDrawAddress, &EmptyDraw);
+    rt.RegisterFunction(kStandInAddress, &EmptyDraw);
     rt.RegisterFunction(kNotInPassAddress, &NotInPass);
-    rt.RegisterFunction(qf::CompareSortKeyGreaterAddress, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
+    rt.RegisterFunction(qf::CompareSortKeyGreaterAddress,
+                        &rex::GuestEntry<&qf::CompareSortKeyGreater>);
     rt.RegisterFunction(qf::addr::kOperatorNew, &rex::GuestEntry<&qf::crt::OperatorNew>);
     rex::Guest g{ctx, rt.base()};
     uint32_t table = rt.heap().Alloc(7 * 4);
-    uint32_t slots[7] = {
-        kDrawAddress, kDrawAddress, kDrawAddress, kNotInPassAddress, kNotInPassAddress, 0, 0};
+    uint32_t slots[7] = {kStandInAddress,
+                         kStandInAddress,
+                         kStandInAddress,
+                         kNotInPassAddress,
+                         kNotInPassAddress,
+                         0,
+                         0};
     for (uint32_t i = 0; i < 7; ++i) g.set_u32(table + 4 * i, slots[i]);
     std::mt19937 rng(1);
     for (uint32_t i = 0; i < kDrawables; ++i) {

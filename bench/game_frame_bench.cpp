@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/game_setup.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
@@ -91,7 +92,6 @@ class AreaClock {
 AreaClock* g_clock = nullptr;
 
 // Host stand-ins for the classes not built yet, reached through the bench's tables.
-constexpr GuestAddr kAnswerZero = 0x82880000;
 constexpr GuestAddr kFighterUpdate = 0x82880004;
 constexpr GuestAddr kFighterDraw = 0x82880008;
 constexpr GuestAddr kEffectUpdate = 0x8288000C;
@@ -146,7 +146,7 @@ struct Match : bench::StartedGame {
     for (uint32_t i = 0; i < gfx::kPresetCountB; ++i) {
       g.set_u32(gfx::kPresetTableB + 4 * i, 0x7000 + 4 * i);
     }
-    for (auto [address, fn] : {std::pair{kAnswerZero, &AnswerZero}, {kFighterUpdate, &FighterUpdate},
+    for (auto [address, fn] : {std::pair{qf::bench::kStandInAddress, &AnswerZero}, {kFighterUpdate, &FighterUpdate},
                                {kFighterDraw, &FighterDraw}, {kEffectUpdate, &EffectUpdate},
                                {kEffectDraw, &EffectDraw}, {kSceneUpdate, &SceneUpdate}}) {
       rt.RegisterFunction(address, fn);
@@ -163,7 +163,7 @@ struct Match : bench::StartedGame {
 
   GuestAddr Table(uint32_t slots, std::initializer_list<std::pair<uint32_t, GuestAddr>> set) {
     GuestAddr table = rt.heap().Alloc(4 * slots);
-    for (uint32_t s = 0; s < slots; ++s) g.set_u32(table + 4 * s, kAnswerZero);
+    for (uint32_t s = 0; s < slots; ++s) g.set_u32(table + 4 * s, qf::bench::kStandInAddress);
     for (auto [slot, address] : set) g.set_u32(table + 4 * slot, address);
     return table;
   }

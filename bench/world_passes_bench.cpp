@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "generated/default/game_functions.h"
 #include "platform/crt/crt.h"
@@ -17,8 +18,9 @@
 
 namespace {
 
+using qf::bench::kStandInAddress;
+
 constexpr uint32_t kObjects = 2000;
-constexpr uint32_t kSlotAddress = 0x82880000;
 
 __attribute__((noinline)) void EmptySlot(rex::PPCContext& ctx, uint8_t*) {
   benchmark::DoNotOptimize(ctx.r3.u64);
@@ -33,10 +35,10 @@ struct World {
     rt.InitContext(ctx);
     qf::crt::ResetCrtState();
     for (const auto& r : qf::kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
-    rt.RegisterFunction(kSlotAddress, &EmptySlot);
+    rt.RegisterFunction(kStandInAddress, &EmptySlot);
     rex::Guest g{ctx, rt.base()};
     uint32_t table = rt.heap().Alloc(5 * 4);
-    for (uint32_t slot = 0; slot < 5; ++slot) g.set_u32(table + 4 * slot, kSlotAddress);
+    for (uint32_t slot = 0; slot < 5; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
     qf::ObjectRegistry::Init(g, 2);
     rex::GuestStackFrame frame(g, sizeof(qf::RegistrationRecord));
     auto& record = g.ref<qf::RegistrationRecord>(frame.addr());

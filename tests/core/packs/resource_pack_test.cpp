@@ -8,6 +8,7 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/graphics/graphics_object.h"
+#include "core/packs/block_accessor_rows.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
@@ -39,8 +40,6 @@ Bytes Tagged(uint32_t tag) {
 
 class ResourcePackTest : public CoreTest {
  protected:
-  static constexpr GuestAddr kRecord = 0x829CC79C;
-  static constexpr GuestAddr kGetBlock1 = 0x82499188;
   static constexpr GuestAddr kGetBlock154 = 0x824991D8 + 6 * 40;
   static constexpr GuestAddr kGetBlock100 = 0x8249A128;
   static constexpr GuestAddr kFakeSlotBind = 0x82FF0000;
@@ -61,14 +60,16 @@ class ResourcePackTest : public CoreTest {
     image().Words(kGraphicsSlotBlocks, {4, 9, 19});
     image().U32(kGraphicsObjectTable + 4 * 6, kFakeSlotBind);
     FakeReturning(kFakeSlotBind, 0);
-    InitResourcePackHandle(g(), kRecord);
+    InitResourcePackHandle(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
   }
   ~ResourcePackTest() override { xapi::ResetObjects(); }
 
-  ResourcePackHandle& h() { return g().ref<ResourcePackHandle>(kRecord); }
+  ResourcePackHandle& h() {
+    return g().ref<ResourcePackHandle>(GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
+  }
   GuestAddr Data(GuestAddr request) { return request ? g().u32(request) : 0; }
   GuestAddr Call(GuestAddr routine, uint64_t r4 = 0) {
-    ctx().r3.u64 = kRecord;
+    ctx().r3.u64 = GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
     ctx().r4.u64 = r4;
     runtime().LookupFunction(routine)(ctx(), base());
     return GuestAddr(ctx().r3.u64);
@@ -95,7 +96,7 @@ class ResourcePackTest : public CoreTest {
   // an unpack worker that finishes whatever is queued.
   void Frame() {
     FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
-    RunResourcePackLoader(g(), kRecord);
+    RunResourcePackLoader(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
     for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
       auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
       if (r.packed && !r.done) {
@@ -126,11 +127,12 @@ class ResourcePackTest : public CoreTest {
 
 TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   AddPacks(MainPack(), MemberPack(1000), MemberPack(2000));
-  EXPECT_EQ(Call(kGetBlock1), 0u);  // nothing before the loader has run
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);  // nothing before the loader has run
   Frame();
   EXPECT_EQ(h().loader_state.current, kPackReadMain);  // the read is queued, then it waits
-  EXPECT_EQ(ResourcePackLoaderStep(g(), kRecord), 1u);
-  EXPECT_EQ(Call(kGetBlock1), 0u);
+  EXPECT_EQ(ResourcePackLoaderStep(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle)),
+            1u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   int frames = LoadAll();
   ASSERT_GT(frames, 2);
 
@@ -138,12 +140,12 @@ TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   ASSERT_NE(main, 0u);
   EXPECT_EQ(h().ready, 1);
   EXPECT_EQ(h().packed_main_pack, 0u);
-  EXPECT_EQ(Call(kGetBlock1), main + g().u32(main + 32));
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), main + g().u32(main + 32));
   EXPECT_EQ(Read(Call(kGetBlock154), 8), Tagged(154));
   EXPECT_EQ(Read(Call(kGetBlock100), 8), Tagged(100));
-  EXPECT_EQ(Read(Call(0x8249A150, 0), 8), Tagged(101));  // GetBlockAfter100
-  EXPECT_EQ(Read(Call(0x8249A150, 59), 8), Tagged(160));
-  EXPECT_EQ(Call(0x8249A150, 60), 0u);  // beyond the directory
+  EXPECT_EQ(Read(Call(GetBlockAfter100Address, 0), 8), Tagged(101));
+  EXPECT_EQ(Read(Call(GetBlockAfter100Address, 59), 8), Tagged(160));
+  EXPECT_EQ(Call(GetBlockAfter100Address, 60), 0u);  // beyond the directory
   ASSERT_EQ(SlotBinds().size(), 3u);
   EXPECT_EQ(Read(GuestAddr(SlotBinds()[0]), 8), Tagged(5));
   EXPECT_EQ(Read(GuestAddr(SlotBinds()[1]), 8), Tagged(10));
@@ -168,7 +170,7 @@ TEST_F(ResourcePackTest, MembersAreFoundByPrefixAndDisplayModeAndLoadedOnce) {
                {1, "abcdefm3", 0},    {0, "ABCDEFGHIm3", 0},  {0, "abcdefm55", 0}};
   for (const Case& c : cases) {
     settings.display_mode = c.mode;
-    GuestAddr blob = Call(0x8249BAC0, Text(c.name));  // FindMemberBlob
+    GuestAddr blob = Call(FindMemberBlobAddress, Text(c.name));
     if (!c.tag) {
       EXPECT_EQ(blob, 0u) << c.name;
       continue;
@@ -180,9 +182,9 @@ TEST_F(ResourcePackTest, MembersAreFoundByPrefixAndDisplayModeAndLoadedOnce) {
 
   settings.display_mode = 0;
   GuestAddr name = Text("abcdefm7");
-  Call(0x8249C5B8, name);  // LoadPackMemberSync
-  Call(0x8249C5B8, name);
-  Call(0x8249C5B8, Text("abcdefnothing"));  // missing: skipped
+  Call(LoadPackMemberSyncAddress, name);
+  Call(LoadPackMemberSyncAddress, name);
+  Call(LoadPackMemberSyncAddress, Text("abcdefnothing"));  // missing: skipped
   ASSERT_EQ(h().files_last - h().files_first, 4u);
   EXPECT_EQ(Read(Data(g().u32(h().files_first)), 8), Tagged(1008));
   EXPECT_TRUE(logs().Contains("abcdefnothing"));
@@ -199,8 +201,8 @@ TEST_F(ResourcePackTest, PacksThatPointOutsideThemselvesAreRefused) {
   EXPECT_EQ(h().member_pack, 0u);
   EXPECT_NE(h().member_pack_mode1, 0u);
   EXPECT_EQ(h().ready, 1);
-  EXPECT_EQ(Call(kGetBlock1), 0u);
-  EXPECT_EQ(Call(0x8249A150, 0), 0u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
+  EXPECT_EQ(Call(GetBlockAfter100Address, 0), 0u);
   EXPECT_TRUE(SlotBinds().empty());  // no block for the graphics slots
   EXPECT_EQ(logs().Count("points outside itself"), 2u);
 }
@@ -210,27 +212,27 @@ TEST_F(ResourcePackTest, AccessorsAnswerZeroWithoutData) {
   GuestAddr request = Alloc(36);
   h().main_pack = request;
   h().main_pack_size = 0x10000;
-  EXPECT_EQ(Call(kGetBlock1), 0u);
-  EXPECT_EQ(Call(0x8249A150, 3), 0u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
+  EXPECT_EQ(Call(GetBlockAfter100Address, 3), 0u);
   // The loaded-file accessors and flag setters on empty slots.
-  EXPECT_EQ(Call(0x82496F78), 0u);
-  EXPECT_EQ(Call(0x82496F90), 0u);
-  EXPECT_EQ(Call(0x82496FA8), 0u);
-  Call(0x82496F48, 0);
-  Call(0x82496F60, 0);
+  EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt16Address), 0u);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt20Address), 0u);
+  Call(SetFlagByteOfBlockAt16Address, 0);
+  Call(SetFlagByteOfOwnerAddress, 0);
   GuestAddr second = Alloc(36), file = Alloc(36);
   g().set_u32(second, 0x1234);
   g().set_u32(file, 0x5678);
   h().second_file = second;
   h().main_file = file;
-  EXPECT_EQ(Call(0x82496F90), 0x1234u);
-  EXPECT_EQ(Call(0x82496FA8), 0x5678u);
-  Call(0x82496F48, 7);
-  Call(0x82496F60, 9);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt16Address), 0x1234u);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt20Address), 0x5678u);
+  Call(SetFlagByteOfBlockAt16Address, 7);
+  Call(SetFlagByteOfOwnerAddress, 9);
   EXPECT_EQ(g().u8(second + 32), 7);
   EXPECT_EQ(g().u8(file + 32), 9);
   h().ready = 1;
-  EXPECT_EQ(Call(0x82496F40), 1u);
+  EXPECT_EQ(Call(GetByteAt56Address), 1u);
 }
 
 TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
@@ -241,14 +243,14 @@ TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
     image().String(name, file);
     files().AddFile(file, Tagged(language));
     image().U32(kLanguageIndex, language);
-    Call(0x8249C6F8);  // LoadStartupResources
-    EXPECT_EQ(Read(Call(0x82496F78), 8), Tagged(language)) << language;
+    Call(LoadStartupResourcesAddress);
+    EXPECT_EQ(Read(Call(GetFirstWordOfMemberAddress), 8), Tagged(language)) << language;
   }
   image().U32(kLanguageIndex, 2);  // a missing file leaves a record without data
   image().String(0x82018348, "absent.bin");
-  Call(0x8249C650);
+  Call(LoadLanguagePackFileAddress);
   EXPECT_NE(h().language_pack, 0u);
-  EXPECT_EQ(Call(0x82496F78), 0u);
+  EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
 }
 
 }  // namespace

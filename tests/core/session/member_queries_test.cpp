@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/session/member_queries.h"
-#include "core/session/session_functions.h"
 #include "core/session/member_table.h"
+#include "core/session/session_functions.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {

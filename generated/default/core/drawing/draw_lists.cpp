@@ -20,13 +20,6 @@
 namespace qf {
 namespace {
 
-ListObject& List(Guest g, GuestAddr list) {
-  return g.ref<ListObject>(list);
-}
-DrawListNode& Node(Guest g, GuestAddr node) {
-  return g.ref<DrawListNode>(node);
-}
-
 GuestAddr LayerList(uint32_t layer) {
   return gfx::kDrawLayerLists + 12 * layer;
 }
@@ -36,47 +29,47 @@ rex::OnceKeys<uint32_t> g_reported_layers;
 
 // Moves `node` out of its list and links it before `position` (in the same or another list).
 void Relink(Guest g, GuestAddr node, GuestAddr position) {
-  DrawListNode& n = Node(g, node);
-  Node(g, n.prev).next = n.next.get();
-  Node(g, n.next).prev = n.prev.get();
-  DrawListNode& p = Node(g, position);
+  DrawListNode& n = g.ref<DrawListNode>(node);
+  g.ref<DrawListNode>(n.prev).next = n.next.get();
+  g.ref<DrawListNode>(n.next).prev = n.prev.get();
+  DrawListNode& p = g.ref<DrawListNode>(position);
   GuestAddr before = p.prev;
   n.next = position;
   n.prev = before;
-  Node(g, before).next = node;
+  g.ref<DrawListNode>(before).next = node;
   p.prev = node;
 }
 
 // Moves the first element of `from` to the front of `to`.
 void SpliceFirst(Guest g, GuestAddr to, GuestAddr from) {
-  ListObject& f = List(g, from);
-  ListObject& t = List(g, to);
-  Relink(g, Node(g, f.sentinel).next, Node(g, t.sentinel).next);
+  ListObject& f = g.ref<ListObject>(from);
+  ListObject& t = g.ref<ListObject>(to);
+  Relink(g, g.ref<DrawListNode>(f.sentinel).next, g.ref<DrawListNode>(t.sentinel).next);
   f.count = f.count.get() - 1;
   t.count = t.count.get() + 1;
 }
 
 // Moves every element of `from` to the front of `to`, in order.
 void SpliceAll(Guest g, GuestAddr to, GuestAddr from) {
-  ListObject& f = List(g, from);
+  ListObject& f = g.ref<ListObject>(from);
   if (f.count == 0u) return;
-  ListObject& t = List(g, to);
+  ListObject& t = g.ref<ListObject>(to);
   GuestAddr fs = f.sentinel, ts = t.sentinel;
-  GuestAddr first = Node(g, fs).next, last = Node(g, fs).prev;
-  GuestAddr front = Node(g, ts).next;
-  Node(g, first).prev = ts;
-  Node(g, ts).next = first;
-  Node(g, last).next = front;
-  Node(g, front).prev = last;
-  Node(g, fs).next = fs;
-  Node(g, fs).prev = fs;
+  GuestAddr first = g.ref<DrawListNode>(fs).next, last = g.ref<DrawListNode>(fs).prev;
+  GuestAddr front = g.ref<DrawListNode>(ts).next;
+  g.ref<DrawListNode>(first).prev = ts;
+  g.ref<DrawListNode>(ts).next = first;
+  g.ref<DrawListNode>(last).next = front;
+  g.ref<DrawListNode>(front).prev = last;
+  g.ref<DrawListNode>(fs).next = fs;
+  g.ref<DrawListNode>(fs).prev = fs;
   t.count = t.count.get() + f.count.get();
   f.count = 0;
 }
 
 void Swap(Guest g, GuestAddr a, GuestAddr b) {
-  ListObject& x = List(g, a);
-  ListObject& y = List(g, b);
+  ListObject& x = g.ref<ListObject>(a);
+  ListObject& y = g.ref<ListObject>(b);
   uint32_t s = x.sentinel, c = x.count;
   x.sentinel = y.sentinel.get();
   x.count = y.count.get();
@@ -143,11 +136,11 @@ void StableSortAscending(std::vector<KeyedDrawable>& items, std::vector<KeyedDra
 void SortBySortKey(Guest g, GuestAddr list) {
   thread_local std::vector<KeyedDrawable> items, scratch;
   items.clear();
-  GuestAddr sentinel = List(g, list).sentinel;
+  GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   bool in_order = true;
   uint32_t previous = 0, differing_bits = 0;
-  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
-    GuestAddr value = Node(g, n).value;
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel; n = g.ref<DrawListNode>(n).next) {
+    GuestAddr value = g.ref<DrawListNode>(n).value;
     uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sort_key)) ^ 0x80000000u);
     if (!items.empty()) {
       in_order &= previous <= key;
@@ -159,8 +152,9 @@ void SortBySortKey(Guest g, GuestAddr list) {
   if (in_order) return;
   StableSortAscending(items, scratch, differing_bits);
   size_t i = 0;
-  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
-    Node(g, n).value = items[i++].value;
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
+       n = g.ref<DrawListNode>(n).next) {
+    g.ref<DrawListNode>(n).value = items[i++].value;
   }
 }
 
@@ -173,8 +167,8 @@ bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
 
 // Unlinks every node from the sentinel and gives them back to the heap in one batch, in list order.
 void EmptyInto(Guest g, ListObject& l, GuestAddr sentinel, std::span<const GuestAddr> nodes) {
-  Node(g, sentinel).next = sentinel;
-  Node(g, sentinel).prev = sentinel;
+  g.ref<DrawListNode>(sentinel).next = sentinel;
+  g.ref<DrawListNode>(sentinel).prev = sentinel;
   l.count = 0;
   crt::OperatorDeleteMany(g, nodes);
 }
@@ -184,7 +178,7 @@ void EmptyInto(Guest g, ListObject& l, GuestAddr sentinel, std::span<const Guest
 // The nodes walked are the list's nodes when the walk ends unless a draw changed the list other
 // than by adding at the back (then the list is walked again to empty it).
 void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
-  GuestAddr sentinel = List(g, list).sentinel;
+  GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   if (!sentinel) return;
   // One record of the walk per nesting level: a draw may dispatch again.
   thread_local std::deque<std::vector<GuestAddr>> walks;
@@ -197,14 +191,14 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
     explicit Nesting(size_t& d) : depth(++d) {}
     ~Nesting() { --depth; }
   } nesting(depth);
-  for (GuestAddr node = Node(g, sentinel).next; node != sentinel; node = Node(g, node).next) {
+  for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel; node = g.ref<DrawListNode>(node).next) {
     walked.push_back(node);
-    rex::CallVirtual(g, Node(g, node).value, slot);
+    rex::CallVirtual(g, g.ref<DrawListNode>(node).value, slot);
   }
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   bool unchanged = l.sentinel == sentinel && l.count == walked.size() &&
-                   (walked.empty() || (Node(g, sentinel).next == walked.front() &&
-                                       Node(g, sentinel).prev == walked.back()));
+                   (walked.empty() || (g.ref<DrawListNode>(sentinel).next == walked.front() &&
+                                       g.ref<DrawListNode>(sentinel).prev == walked.back()));
   if (unchanged) {
     if (!walked.empty()) EmptyInto(g, l, sentinel, walked);
   } else {
@@ -233,16 +227,18 @@ void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t val
 
 void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
-    InsertValueBefore(g, gfx::kFirstPassList, List(g, gfx::kFirstPassList).sentinel, drawable);
+    InsertValueBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
+                      drawable);
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInSecondPass)) {
-    InsertValueBefore(g, gfx::kSecondPassList, List(g, gfx::kSecondPassList).sentinel, drawable);
+    InsertValueBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
+                      drawable);
   }
 }
 
 // ListInsertBefore with the value itself rather than its address.
 void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   if (!l.sentinel) return;
   if (l.count >= kListMaxCount) {
     REX_LOG_ONCE(rex::DrawLog(), warn, "a list is at its largest size; the element is dropped");
@@ -253,24 +249,24 @@ void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t val
     REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list node; the element is dropped");
     return;
   }
-  DrawListNode& n = Node(g, node);
-  DrawListNode& p = Node(g, position);
+  DrawListNode& n = g.ref<DrawListNode>(node);
+  DrawListNode& p = g.ref<DrawListNode>(position);
   GuestAddr before = p.prev;
   n.value = value;
   n.next = position;
   n.prev = before;
   l.count = l.count.get() + 1;
   p.prev = node;
-  Node(g, before).next = node;
+  g.ref<DrawListNode>(before).next = node;
 }
 
 void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
   for (uint32_t i = 0; i < count; ++i) {
     GuestAddr head = first + 12 * i;
-    List(g, head).count = 0;
-    List(g, head).sentinel = 0;
+    g.ref<ListObject>(head).count = 0;
+    g.ref<ListObject>(head).sentinel = 0;
     ListConstruct(g, head);
-    if (!List(g, head).sentinel) {
+    if (!g.ref<ListObject>(head).sentinel) {
       // Before GameMain no memory ends the program; the exit routine is not registered.
       RaiseOutOfMemory(g);
       return;
@@ -285,19 +281,19 @@ void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
 void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t i = count; i-- > 0;) {
     GuestAddr head = first + 12 * i;
-    GuestAddr s = List(g, head).sentinel;
+    GuestAddr s = g.ref<ListObject>(head).sentinel;
     if (!s) continue;
-    GuestAddr n = Node(g, s).next;
-    Node(g, s).next = s;
-    Node(g, s).prev = s;
-    List(g, head).count = 0;
+    GuestAddr n = g.ref<DrawListNode>(s).next;
+    g.ref<DrawListNode>(s).next = s;
+    g.ref<DrawListNode>(s).prev = s;
+    g.ref<ListObject>(head).count = 0;
     while (n != s) {
-      GuestAddr next = Node(g, n).next;
+      GuestAddr next = g.ref<DrawListNode>(n).next;
       crt::OperatorDelete(g, n);
       n = next;
     }
     crt::OperatorDelete(g, s);
-    List(g, head).sentinel = 0;
+    g.ref<ListObject>(head).sentinel = 0;
   }
 }
 
@@ -305,15 +301,15 @@ void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
 
 GuestAddr ListConstruct(Guest g, GuestAddr list) {
   GuestAddr s = crt::OperatorNew(g, sizeof(DrawListNode));
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   l.count = 0;
   l.sentinel = s;
   if (!s) {
     REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list sentinel; the list stays empty");
     return list;
   }
-  Node(g, s).next = s;
-  Node(g, s).prev = s;
+  g.ref<DrawListNode>(s).next = s;
+  g.ref<DrawListNode>(s).prev = s;
   return list;
 }
 
@@ -322,37 +318,37 @@ void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr val
 }
 
 void ListClearAndFree(Guest g, GuestAddr list) {
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   GuestAddr s = l.sentinel;
   if (!s) return;
   // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
   thread_local std::vector<GuestAddr> nodes;
   nodes.clear();
-  for (GuestAddr n = Node(g, s).next; n != s; n = Node(g, n).next) nodes.push_back(n);
+  for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next) nodes.push_back(n);
   EmptyInto(g, l, s, nodes);
 }
 
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
   if (list == other) return;
-  ListObject& l = List(g, list);
-  ListObject& o = List(g, other);
+  ListObject& l = g.ref<ListObject>(list);
+  ListObject& o = g.ref<ListObject>(other);
   if (!l.sentinel || !o.sentinel) return;
   GuestAddr ls = l.sentinel, os = o.sentinel;
-  GuestAddr at = Node(g, ls).next;
-  GuestAddr from = Node(g, os).next;
+  GuestAddr at = g.ref<DrawListNode>(ls).next;
+  GuestAddr from = g.ref<DrawListNode>(os).next;
   while (at != ls && from != os) {
-    if (Compare(g, comparator, Node(g, from).value, Node(g, at).value)) {
-      GuestAddr next = Node(g, from).next;
+    if (Compare(g, comparator, g.ref<DrawListNode>(from).value, g.ref<DrawListNode>(at).value)) {
+      GuestAddr next = g.ref<DrawListNode>(from).next;
       Relink(g, from, at);
       o.count = o.count.get() - 1;
       l.count = l.count.get() + 1;
       from = next;
     } else {
-      at = Node(g, at).next;
+      at = g.ref<DrawListNode>(at).next;
     }
   }
   while (from != os) {
-    GuestAddr next = Node(g, from).next;
+    GuestAddr next = g.ref<DrawListNode>(from).next;
     Relink(g, from, ls);
     o.count = o.count.get() - 1;
     l.count = l.count.get() + 1;
@@ -362,7 +358,7 @@ void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
 
 void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
-  if (List(g, list).count < 2u || !List(g, list).sentinel) return;
+  if (g.ref<ListObject>(list).count < 2u || !g.ref<ListObject>(list).sentinel) return;
   if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
     g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
@@ -375,18 +371,19 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
     GuestAddr l = frame.addr(12 * i);
     ListConstruct(g, l);
-    if (!List(g, l).sentinel) {
-      for (uint32_t j = 0; j < i; ++j) crt::OperatorDelete(g, List(g, frame.addr(12 * j)).sentinel);
+    if (!g.ref<ListObject>(l).sentinel) {
+      for (uint32_t j = 0; j < i; ++j)
+        crt::OperatorDelete(g, g.ref<ListObject>(frame.addr(12 * j)).sentinel);
       REX_LOG_ONCE(rex::DrawLog(), warn, "no memory to sort a draw layer; it is drawn unsorted");
       return;
     }
   }
   g_sorted_through_comparator.fetch_add(1, std::memory_order_relaxed);
   uint32_t max_bin = 0;
-  while (List(g, list).count != 0u) {
+  while (g.ref<ListObject>(list).count != 0u) {
     SpliceFirst(g, carry, list);
     uint32_t b = 0;
-    for (; b < max_bin && List(g, bin(b)).count != 0u; ++b) {
+    for (; b < max_bin && g.ref<ListObject>(bin(b)).count != 0u; ++b) {
       ListMerge(g, bin(b), carry, comparator);
       Swap(g, bin(b), carry);
     }
@@ -400,7 +397,7 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   for (uint32_t b = 1; b < max_bin; ++b) ListMerge(g, bin(b), bin(b - 1), comparator);
   SpliceAll(g, list, bin(max_bin - 1));
   for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
-    crt::OperatorDelete(g, List(g, frame.addr(12 * i)).sentinel);
+    crt::OperatorDelete(g, g.ref<ListObject>(frame.addr(12 * i)).sentinel);
   }
 }
 
@@ -420,15 +417,15 @@ void RegisterDrawable(Guest g, GuestAddr drawable) {
 void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
   GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
-  InsertValueBefore(g, list, List(g, list).sentinel, drawable);
+  InsertValueBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
   JoinPassLists(g, drawable);
 }
 
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
   GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
-  GuestAddr sentinel = List(g, list).sentinel;
-  if (sentinel) InsertValueBefore(g, list, Node(g, sentinel).next, drawable);
+  GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
+  if (sentinel) InsertValueBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
   JoinPassLists(g, drawable);
 }
 

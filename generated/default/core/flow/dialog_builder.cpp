@@ -144,7 +144,7 @@ void AppendLegendEntry(Guest g, GuestAddr string, const LegendEntry& entry) {
 void AppendLegendBank4Map63Or64(Guest g, GuestAddr, GuestAddr string) {
   AppendText(g, string, Icon(0));
   AppendText(g, string, kLegendSeparator);
-  bool ready = rex::CallGuest<uint32_t>(g, AreSessionBytesSetAndReadyAddress) != 0;
+  bool ready = AreSessionBytesSetAndReady(g) != 0;
   AppendText(g, string, ready ? dialog::Text<4, 64>(g) : dialog::Text<4, 63>(g));
   AppendText(g, string, kLegendTrailer);
 }
@@ -231,7 +231,7 @@ void DrawMessage(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float 
 }
 
 void PlaceMarker(Guest g, GuestAddr flow, float x, float y) {
-  rex::CallGuest(g, kSetSecondaryFloatPairEntry, Sprites(flow), x, y);
+  SetSecondaryFloatPair(g, Sprites(flow), x, y);
 }
 
 void DrawMarker(Guest g, GuestAddr flow) {

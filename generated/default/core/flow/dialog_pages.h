@@ -49,12 +49,6 @@ inline constexpr GuestAddr kIndexedIconsA = 0x820173C0;  // 4 fixed, then 4 anim
 inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
 inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
 
-// Routines of the session and UI layers not built yet, reached by their guest addresses.
-inline constexpr GuestAddr kPlayerRecordGetNameEntry = 0x82434D50;  // (string, key)
-// The other player-record routines (same title, flag 8, the word pair (first, second, key)) are
-// named with the flow states' steps.
-inline constexpr GuestAddr kSetSecondaryFloatPairEntry = 0x824A6B88;  // (object, x, y)
-
 // The flow's members that take a draw step, in the order the builder calls them.
 inline constexpr uint32_t kUiSpriteTripleSlotDraw = 2;
 inline constexpr uint32_t kWidgetSlotDraw = 12;

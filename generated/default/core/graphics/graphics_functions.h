@@ -43,8 +43,7 @@ inline constexpr DeletingDestructorOf kGraphicsDeletingDestructors[] = {
     {0x82429B18, &GraphicsObjectBandStrip::Destruct},
 };
 
-inline constexpr auto kGraphicsFunctions =
-    rex::JoinFunctionLists(kGraphicsRoutines,
-                           rex::RowEntries<DeletingDestructorRow, kGraphicsDeletingDestructors>());
+inline constexpr auto kGraphicsFunctions = rex::JoinFunctionLists(
+    kGraphicsRoutines, rex::RowEntries<DeletingDestructorRow, kGraphicsDeletingDestructors>());
 
 }  // namespace qf

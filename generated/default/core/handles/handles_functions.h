@@ -29,8 +29,7 @@ inline constexpr DeletingDestructorOf kHandleDeletingDestructors[] = {
     {0x82440F18, &Handle::Destruct},
 };
 
-inline constexpr auto kHandlesFunctions =
-    rex::JoinFunctionLists(kHandlesRoutines,
-                           rex::RowEntries<DeletingDestructorRow, kHandleDeletingDestructors>());
+inline constexpr auto kHandlesFunctions = rex::JoinFunctionLists(
+    kHandlesRoutines, rex::RowEntries<DeletingDestructorRow, kHandleDeletingDestructors>());
 
 }  // namespace qf

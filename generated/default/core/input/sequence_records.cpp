@@ -14,10 +14,6 @@ constexpr int32_t kMultiPressGap = 12;
 constexpr int32_t kChordWindow = 6;
 constexpr int kMaxPasses = 10000;
 
-SequenceTimer& Timer(Guest g, GuestAddr t) {
-  return g.ref<SequenceTimer>(t);
-}
-
 GuestAddr ButtonSlot(GuestAddr t, int i) {
   return t + 4 + 16 * uint32_t(i);
 }
@@ -99,8 +95,8 @@ void StepUntilDone(Step step, const char* what) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     if (step()) return;
   }
-  REX_LOG_ONCE(rex::CoreLog(), warn, "{} did not settle in {} passes; stopped for this frame", what,
-               kMaxPasses);
+  REX_LOG_ONCE(rex::InputLog(), warn, "{} did not settle in {} passes; stopped for this frame",
+               what, kMaxPasses);
 }
 
 }  // namespace
@@ -108,7 +104,7 @@ void StepUntilDone(Step step, const char* what) {
 // --- SequenceTimer ---------------------------------------------------------------------------
 
 void SequenceTimer::Construct(Guest g, GuestAddr t) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   s.vtable = addr::kSequenceTimerVTable;
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Init(g, ButtonSlot(t, i));
   s.current = 0;
@@ -128,16 +124,16 @@ void SequenceTimer::Construct(Guest g, GuestAddr t) {
 }
 
 void SetSequenceKindByte(Guest g, GuestAddr t, uint32_t kind) {
-  Timer(g, t).kind = uint8_t(kind);
+  g.ref<SequenceTimer>(t).kind = uint8_t(kind);
 }
 
 void SequenceTimerReset(Guest g, GuestAddr t) {
   StateLatchInit(g, t + kTimerLatch, 0);
-  ZeroSlotNumbers(Timer(g, t).output);
+  ZeroSlotNumbers(g.ref<SequenceTimer>(t).output);
 }
 
 void SequenceSetButtonFlags(Guest g, GuestAddr t, uint32_t bits) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   uint8_t flags;
   if (s.kind == 2) {
     flags = uint8_t(((bits & 0x100) ? 1 : 0) | ((bits & 0x200) ? 2 : 0) | ((bits & 0x400) ? 4 : 0));
@@ -150,7 +146,7 @@ void SequenceSetButtonFlags(Guest g, GuestAddr t, uint32_t bits) {
 }
 
 void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32_t length) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   uint32_t m = bits & ArmingMask(s.kind);
   if (!m) return;
   SequenceSetButtonFlags(g, t, m);
@@ -161,7 +157,7 @@ void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32
 }
 
 uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   bool a = s.button[0].count != 0, b = s.button[1].count != 0, c = s.button[2].count != 0,
        d = s.button[3].count != 0;
   bool complete;
@@ -199,7 +195,7 @@ uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
 }
 
 void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, uint32_t hold_off) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   if (s.hold_mode) {
     bool keep = s.output.count == int32_t(s.output_length) && (input & ArmingMask(s.kind)) == 0;
     if (!keep) ZeroSlotNumbers(s.output);
@@ -221,7 +217,7 @@ void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, 
 
 uint32_t sequence::RunPattern(Guest g, GuestAddr t, const Pattern& p) {
   StateLatchCommit(g, t + kTimerLatch);
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   int32_t state = s.latch.current;
   int32_t button_state = p.waits + 1, output_state = p.waits + 2;
   if (state == 0) {

@@ -20,8 +20,7 @@ inline constexpr DeletingDestructorOf kMovieDeletingDestructors[] = {
     {0x824193C0, &MovieRecordDestroy},
 };
 
-inline constexpr auto kMovieFunctions =
-    rex::JoinFunctionLists(kMovieRoutines,
-                           rex::RowEntries<DeletingDestructorRow, kMovieDeletingDestructors>());
+inline constexpr auto kMovieFunctions = rex::JoinFunctionLists(
+    kMovieRoutines, rex::RowEntries<DeletingDestructorRow, kMovieDeletingDestructors>());
 
 }  // namespace qf

@@ -55,10 +55,6 @@ inline constexpr GuestAddr kSceneCreators[] = {
     kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
     kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
 
-// Routines of other subsystems the scenes reach by address.
-inline constexpr GuestAddr kShowLocalizedMessageBoxEntry = 0x824BFAA8;   // non-zero when shown
-inline constexpr GuestAddr kShowLocalizedMessageBoxBEntry = 0x824BFED8;  // non-zero when shown
-
 struct Scene {
   HandleTarget base;
   be<uint32_t> exit_code;  // 0 while the scene runs

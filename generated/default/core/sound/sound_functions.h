@@ -60,8 +60,7 @@ inline constexpr DeletingDestructorOf kSoundDeletingDestructors[] = {
     {0x824235C8, &CueStopAndReleaseB},
 };
 
-inline constexpr auto kSoundFunctions =
-    rex::JoinFunctionLists(kSoundRoutines,
-                           rex::RowEntries<DeletingDestructorRow, kSoundDeletingDestructors>());
+inline constexpr auto kSoundFunctions = rex::JoinFunctionLists(
+    kSoundRoutines, rex::RowEntries<DeletingDestructorRow, kSoundDeletingDestructors>());
 
 }  // namespace qf

@@ -83,8 +83,7 @@ inline constexpr DeletingDestructorOf kSpriteDeletingDestructors[] = {
     {0x82427B60, &SpriteObjectC::Destruct},
 };
 
-inline constexpr auto kSpritesFunctions =
-    rex::JoinFunctionLists(kSpritesRoutines,
-                           rex::RowEntries<DeletingDestructorRow, kSpriteDeletingDestructors>());
+inline constexpr auto kSpritesFunctions = rex::JoinFunctionLists(
+    kSpritesRoutines, rex::RowEntries<DeletingDestructorRow, kSpriteDeletingDestructors>());
 
 }  // namespace qf

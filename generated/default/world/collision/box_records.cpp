@@ -2,6 +2,7 @@
 #include "quillfang_pch.h"
 
 #include "core/containers/guest_containers.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -16,7 +17,8 @@ struct OwnerScales {
 };
 
 OwnerScales ScalesOf(Guest g, GuestAddr owner) {
-  return {g.s32(owner + 56), g.s32(owner + 60), g.s32(owner + 52)};
+  const BodyRecord& b = g.ref<GameObject>(owner).body;
+  return {b.scale_x, b.scale_y, b.scale};
 }
 
 }  // namespace

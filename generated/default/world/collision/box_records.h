@@ -60,6 +60,25 @@ static_assert(offsetof(HitBoxRecord, hit_mode) == 34);
 static_assert(offsetof(HitBoxRecord, timer_flags) == 36);
 static_assert(sizeof(HitBoxRecord) == 40);
 
+// The 12-byte hit attributes a hit box is built from (the frame data's hit record). The two bytes
+// at +8 and +9 lie in the other order than in HitBoxRecord.
+struct HitAttributes {
+  be<int16_t> power;   // +0
+  be<int16_t> power2;  // +2
+  uint8_t unused4;
+  uint8_t hit_reaction;  // +5
+  uint8_t effect_code;   // +6
+  uint8_t pause;         // +7
+  uint8_t heavy_hit;     // +8
+  uint8_t strength;      // +9
+  uint8_t hit_class;     // +10
+  uint8_t hit_mode;      // +11
+};
+static_assert(offsetof(HitAttributes, hit_reaction) == 5);
+static_assert(offsetof(HitAttributes, heavy_hit) == 8);
+static_assert(offsetof(HitAttributes, hit_mode) == 11);
+static_assert(sizeof(HitAttributes) == 12);
+
 // List 3: a vulnerable box. 28 bytes.
 struct HurtBoxRecord {
   BoxRecord box;

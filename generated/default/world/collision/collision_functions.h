@@ -16,8 +16,7 @@ inline constexpr auto kCollisionRoutines = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(BuildGrabBoxRecord),
 });
 
-inline constexpr auto kCollisionFunctions =
-    rex::JoinFunctionLists(kCollisionRoutines,
-                           rex::RowEntries<BoxListAppendRow, kBoxListAppends>());
+inline constexpr auto kCollisionFunctions = rex::JoinFunctionLists(
+    kCollisionRoutines, rex::RowEntries<BoxListAppendRow, kBoxListAppends>());
 
 }  // namespace qf

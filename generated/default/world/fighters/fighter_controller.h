@@ -76,14 +76,14 @@ struct FighterController {
   QF_STATIC_ROUTINE(0x824783E0, uint32_t, RandomInputStep, GuestAddr controller);
   QF_STATIC_ROUTINE(0x824782B8, uint32_t, RandomInputStepB, GuestAddr controller);
 };
-static_assert(offsetof(FighterController, node) == kControllerListNode);
+static_assert(offsetof(FighterController, node) == 8);
 static_assert(offsetof(FighterController, parameter) == 24);
 static_assert(offsetof(FighterController, fighter) == 28);
 static_assert(offsetof(FighterController, target) == 36);
 static_assert(offsetof(FighterController, third) == 44);
 static_assert(offsetof(FighterController, fourth) == 52);
 static_assert(offsetof(FighterController, words) == 60);
-static_assert(offsetof(FighterController, dropped) == kControllerDroppedByte);
+static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);
 
 // The class of controller kinds 25 to 29: 84 bytes.

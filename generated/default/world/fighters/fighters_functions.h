@@ -86,8 +86,7 @@ inline constexpr DeletingDestructorOf kFighterDeletingDestructors[] = {
     {0x82479EB0, &FighterController::Destruct},
 };
 
-inline constexpr auto kFightersFunctions =
-    rex::JoinFunctionLists(kFightersRoutines,
-                           rex::RowEntries<DeletingDestructorRow, kFighterDeletingDestructors>());
+inline constexpr auto kFightersFunctions = rex::JoinFunctionLists(
+    kFightersRoutines, rex::RowEntries<DeletingDestructorRow, kFighterDeletingDestructors>());
 
 }  // namespace qf
