@@ -3,6 +3,8 @@
 // registered, as the program has them.
 #pragma once
 
+#include <utility>
+
 #include "bench/bench_image.h"
 #include "generated/default/game_functions.h"
 #include "platform/platform_functions.h"
@@ -17,6 +19,16 @@ struct BenchGuest {
 
   BenchGuest() : g{ctx, rt.base()} {
     rt.Setup(kImageInfo);
+    RegisterFunctions();
+  }
+  // With the systems the configuration makes (an input system, for one).
+  explicit BenchGuest(rex::RuntimeConfig config) : g{ctx, rt.base()} {
+    rt.Setup(kImageInfo, std::move(config));
+    RegisterFunctions();
+  }
+
+ private:
+  void RegisterFunctions() {
     rt.InitContext(ctx);
     for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);

@@ -17,5 +17,8 @@ inline const rex::PPCImageInfo kImageInfo{rex::kCodeBase,
                                           {},
                                           nullptr,
                                           0};
+// A code address that no routine of the game holds: the benchmarks answer it with a stand-in
+// routine of their own (a draw routine, a virtual slot), the next word with a second one.
+inline constexpr uint32_t kStandInAddress = 0x82880000;
 
 }  // namespace qf::bench

@@ -1,15 +1,18 @@
 // The benchmark program's entry: Google Benchmark's runs and console table as usual, then every
 // figure as a ratio to its floor from the same run. With --benchmark_repetitions=N the figures use
-// medians. Machine-readable results: --benchmark_out=<file> --benchmark_out_format=json.
+// medians. Machine-readable results: --benchmark_out=<file> --benchmark_out_format=json. What the
+// code under test logs goes to logs/qf_bench.log next to the program, not between the table's rows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/ratios.h"
+#include "rex/logging.h"
 
 namespace qf::bench {
 namespace {
@@ -17,6 +20,7 @@ namespace {
 struct Figure {
   std::string label, run, floor;
   double budget_ns = 0;  // a share of a budget when floor is empty
+  std::string counter;   // the share of a counter of the run (microseconds) when not empty
 };
 
 std::vector<Figure>& Figures() {
@@ -56,7 +60,10 @@ class Reporter : public benchmark::ConsoleReporter {
       double t =
           r.run_name.time_type == "real_time" ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
       Measure& m = times_[name];
-      if (median || !m.median) m = {t * Nanoseconds(r.time_unit), median};
+      if (median || !m.median) {
+        m = {t * Nanoseconds(r.time_unit), median, {}};
+        for (const auto& [counter, value] : r.counters) m.counters[counter] = value.value;
+      }
       repetitions_ = std::max<int64_t>(repetitions_, r.repetitions);
     }
   }
@@ -73,6 +80,14 @@ class Reporter : public benchmark::ConsoleReporter {
                                 : std::string("one run each");
         std::printf("\nAgainst the floor (%s):\n", basis.c_str());
         any = true;
+      }
+      if (!f.counter.empty()) {
+        auto counter = run->second.counters.find(f.counter);
+        if (counter == run->second.counters.end()) continue;
+        std::printf("  %-64s %6.2f%% of %.2f ms (%.1f us)\n", f.label.c_str(),
+                    counter->second * 1e3 / f.budget_ns * 100.0, f.budget_ns / 1e6,
+                    counter->second);
+        continue;
       }
       if (f.floor.empty()) {
         std::printf("  %-64s %6.2f%% of %.2f ms (%.1f us)\n", f.label.c_str(),
@@ -104,6 +119,7 @@ class Reporter : public benchmark::ConsoleReporter {
   struct Measure {
     double ns = 0;
     bool median = false;
+    std::map<std::string, double> counters;
   };
   std::map<std::string, Measure> times_;
   int64_t repetitions_ = 1;
@@ -117,14 +133,26 @@ void AddRatio(const char* label, const char* run, const char* floor) {
 void AddShare(const char* label, const char* run, double budget_ns) {
   Figures().push_back({label, run, "", budget_ns});
 }
+void AddCounterShare(const char* label, const char* run, const char* counter, double budget_ns) {
+  Figures().push_back({label, run, "", budget_ns, counter});
+}
 
 }  // namespace qf::bench
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  rex::LogConfig log;
+  log.app_name = "qf_bench";
+  log.log_folder = std::filesystem::absolute(argv[0]).parent_path() / "logs";
+  log.log_to_console = false;
+  rex::InitLogging(log);  // without a file the lines are dropped rather than printed
   qf::bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  rex::FlushLogging();
+  if (auto file = rex::CurrentLogFile(); !file.empty()) {
+    std::printf("\nThe program's log: %s\n", file.string().c_str());
+  }
   return 0;
 }

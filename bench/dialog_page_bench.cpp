@@ -22,6 +22,7 @@
 #include "platform/net/xsession.h"
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xobject.h"
+#include "ui/widgets/widget.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ struct Dialog : bench::BenchGuest {
     g_title_text = Wide(u"A title of the session");
     rt.RegisterFunction(GetSearchResultHostNameAddress, &SearchResultNameStandIn);
     rt.RegisterFunction(GetSearchResultPackedNameAddress, &SearchResultTitleStandIn);
-    rt.RegisterFunction(kSetSecondaryFloatPairEntry, &Nothing);
+    rt.RegisterFunction(SetSecondaryFloatPairAddress, &Nothing);
 
     rex::StoreU32(g.base, kSessionMutex, xapi::CreateMutexA(g, 0, 0, 0));
     session = std::make_unique<xsession::ScriptedSession>(g, kSessionMutex);

@@ -1,14 +1,19 @@
-// DrawDispatch over 10,000 drawables in 16 layers (registration, the sort of the five sorted
-// layers, dispatch to a draw method that does nothing, emptying the lists) against three floors:
-// 10,000 direct calls of that draw method; 10,000 calls of it through the drawables' virtual
-// tables (what any translated caller pays); and the virtual calls the dispatch itself cannot avoid,
-// three a drawable (the two pass-membership questions at registration and the draw). What the
-// draw-layer machinery costs per drawable is the distance to the last.
+// Calls through guest virtual tables, and DrawDispatch over 10,000 drawables in 16 layers
+// (registration, the sort of the five sorted layers, dispatch to a draw method that does nothing,
+// emptying the lists).
+// - A call through a guest virtual table (10,000 drawables' draw method through their tables and
+//   the indirect-call table) against its floor, the same method called as a C++ virtual method of
+//   10,000 host objects; 10,000 direct calls beside it.
+// - DrawDispatch against its floor, the virtual calls it cannot avoid, three a drawable (the two
+//   pass-membership questions at registration and the draw): what the draw-layer machinery costs
+//   per drawable is the distance to it.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "platform/crt/crt.h"
@@ -18,9 +23,10 @@
 
 namespace {
 
+using qf::bench::kStandInAddress;
+
 constexpr uint32_t kDrawables = 10000;
-constexpr uint32_t kDrawAddress = 0x82880000;
-constexpr uint32_t kNotInPassAddress = 0x82880004;
+constexpr uint32_t kNotInPassAddress = kStandInAddress + 4;
 
 __attribute__((noinline)) void EmptyDraw(rex::PPCContext& ctx, uint8_t*) {
   benchmark::DoNotOptimize(ctx.r3.u64);
@@ -37,14 +43,20 @@ struct Scene {
   Scene() {
     rt.InitContext(ctx);
     qf::crt::ResetCrtState();
-    rt.RegisterFunction(kDrawAddress, &EmptyDraw);
+    rt.RegisterFunction(kStandInAddress, &EmptyDraw);
     rt.RegisterFunction(kNotInPassAddress, &NotInPass);
-    rt.RegisterFunction(qf::CompareSortKeyGreaterAddress, &rex::GuestEntry<&qf::CompareSortKeyGreater>);
+    rt.RegisterFunction(qf::CompareSortKeyGreaterAddress,
+                        &rex::GuestEntry<&qf::CompareSortKeyGreater>);
     rt.RegisterFunction(qf::addr::kOperatorNew, &rex::GuestEntry<&qf::crt::OperatorNew>);
     rex::Guest g{ctx, rt.base()};
     uint32_t table = rt.heap().Alloc(7 * 4);
-    uint32_t slots[7] = {
-        kDrawAddress, kDrawAddress, kDrawAddress, kNotInPassAddress, kNotInPassAddress, 0, 0};
+    uint32_t slots[7] = {kStandInAddress,
+                         kStandInAddress,
+                         kStandInAddress,
+                         kNotInPassAddress,
+                         kNotInPassAddress,
+                         0,
+                         0};
     for (uint32_t i = 0; i < 7; ++i) g.set_u32(table + 4 * i, slots[i]);
     std::mt19937 rng(1);
     for (uint32_t i = 0; i < kDrawables; ++i) {
@@ -94,6 +106,35 @@ void BM_VirtualDrawCalls10000(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualDrawCalls10000)->Unit(benchmark::kMicrosecond);
 
+// The floor of a guest virtual call: the same draw method as a C++ virtual method of 10,000 host
+// objects, each allocated on its own as the drawables are.
+struct HostDrawable {
+  virtual ~HostDrawable() = default;
+  virtual void Draw(rex::PPCContext& ctx, uint8_t* base) = 0;
+};
+struct EmptyHostDrawable final : HostDrawable {
+  __attribute__((noinline)) void Draw(rex::PPCContext& ctx, uint8_t*) override {
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+};
+
+// Kept an indirect call: every drawable here is of one class, which the compiler would otherwise
+// see and call directly.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_NativeVirtualDrawCalls10000(benchmark::State& state) {
+  Scene s;
+  std::vector<std::unique_ptr<HostDrawable>> objects;
+  for (uint32_t i = 0; i < kDrawables; ++i) objects.push_back(std::make_unique<EmptyHostDrawable>());
+  std::vector<HostDrawable*> order;
+  for (auto& o : objects) order.push_back(o.get());
+  uint8_t* base = s.rt.base();
+  for (auto _ : state) {
+    for (HostDrawable* o : order) o->Draw(s.ctx, base);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_NativeVirtualDrawCalls10000)->Unit(benchmark::kMicrosecond);
+
 // The virtual calls DrawDispatch makes for each drawable, alone: in the first pass? in the second
 // pass? then draw.
 void BM_DrawDispatchVirtualCalls10000(benchmark::State& state) {
@@ -110,13 +151,13 @@ void BM_DrawDispatchVirtualCalls10000(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawDispatchVirtualCalls10000)->Unit(benchmark::kMicrosecond);
 
+QF_BENCH_RATIO("call through a guest virtual table / native C++ virtual call",
+               "BM_VirtualDrawCalls10000", "BM_NativeVirtualDrawCalls10000");
 QF_BENCH_RATIO("call through a guest virtual table / direct call", "BM_VirtualDrawCalls10000",
                "BM_DirectDrawCalls10000");
+QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / its own virtual calls (3 a drawable)",
+               "BM_DrawDispatch10000", "BM_DrawDispatchVirtualCalls10000");
 QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / 10,000 direct calls", "BM_DrawDispatch10000",
                "BM_DirectDrawCalls10000");
-QF_BENCH_RATIO("DrawDispatch / 10,000 virtual calls", "BM_DrawDispatch10000",
-               "BM_VirtualDrawCalls10000");
-QF_BENCH_RATIO("DrawDispatch / its own virtual calls (3 a drawable)", "BM_DrawDispatch10000",
-               "BM_DrawDispatchVirtualCalls10000");
 
 }  // namespace

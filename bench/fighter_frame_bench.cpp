@@ -17,9 +17,10 @@
 
 namespace {
 
+using qf::bench::kStandInAddress;
+
 constexpr uint32_t kFighters = 32;
 constexpr uint32_t kCallsPerUpdate = 12;
-constexpr uint32_t kSlotAddress = 0x82880000;
 
 // Every hook answers 1: a new frame is entered at every step.
 __attribute__((noinline)) void AnswerOne(rex::PPCContext& ctx, uint8_t*) {
@@ -33,10 +34,10 @@ struct Fighters : qf::bench::BenchGuest {
 
   Fighters() {
     qf::crt::ResetCrtState();
-    rt.RegisterFunction(kSlotAddress, &AnswerOne);
+    rt.RegisterFunction(kStandInAddress, &AnswerOne);
     rt.RegisterFunction(qf::SpriteObjectStepAnimationAddress, &AnswerOne);
     uint32_t table = rt.heap().Alloc(4 * 256);
-    for (uint32_t slot = 0; slot < 256; ++slot) g.set_u32(table + 4 * slot, kSlotAddress);
+    for (uint32_t slot = 0; slot < 256; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
     uint32_t frames = rt.heap().Alloc(sizeof(qf::FighterFrameRecord));
     for (uint32_t i = 0; i < sizeof(qf::FighterFrameRecord); ++i) g.set_u8(frames + i, 0);
     g.ref<qf::FighterFrameRecord>(frames).forward_step = 1;

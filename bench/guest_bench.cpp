@@ -1,13 +1,19 @@
-// The hot paths of translated code against their physical floor, in one run:
-// a guest word load+store against a native one, a walk through guest words against a native walk,
-// a table call and the slow path against a direct call, and the guest heap's small blocks on the
-// per-thread path against the shared, locked one.
+// The hot paths of translated code against their physical floors, in one run:
+// - a guest word load+store against a native scalar loop that byte-swaps each load and store (what
+//   any big-endian guest must do on this host), the plain native loop beside it;
+// - a walk through guest words against a native walk;
+// - a call through the indirect-call table against a native call through a function-pointer table
+//   of the same size, the slow path against it too, a direct call beside them;
+// - the typed call of a routine declared once whose owner is not built (its forwarder) against the
+//   table call;
+// - the guest heap's small blocks on the per-thread path against the shared, locked one.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/ratios.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 #include "rex/runtime.h"
 
 namespace {
@@ -36,6 +42,19 @@ QF_SCALAR void BM_NativeLoadStore(benchmark::State& state) {
 }
 BENCHMARK(BM_NativeLoadStore);
 
+// The floor: the same loop with each word byte-swapped on load and on store.
+QF_SCALAR void BM_NativeSwappedLoadStore(benchmark::State& state) {
+  std::vector<uint32_t> data(kWords, 1);
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kWords; ++i) {
+      data[i] = __builtin_bswap32(__builtin_bswap32(data[i]) + 1);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_NativeSwappedLoadStore);
+
 QF_SCALAR void BM_GuestLoadStore(benchmark::State& state) {
   rex::Runtime rt;
   uint8_t* base = rt.base();
@@ -51,7 +70,10 @@ QF_SCALAR void BM_GuestLoadStore(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWords);
 }
 BENCHMARK(BM_GuestLoadStore);
-QF_BENCH_RATIO("guest 32-bit load+store sweep / native", "BM_GuestLoadStore", "BM_NativeLoadStore");
+QF_BENCH_RATIO("guest 32-bit load+store sweep / native byte-swapping loop", "BM_GuestLoadStore",
+               "BM_NativeSwappedLoadStore");
+QF_BENCH_RATIO("guest 32-bit load+store sweep / plain native loop", "BM_GuestLoadStore",
+               "BM_NativeLoadStore");
 
 __attribute__((noinline)) void Target(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 += 1;
@@ -68,18 +90,53 @@ void BM_DirectCall(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCall);
 
+// The floor of a table call: a native call through a table of host function pointers as large as
+// the indirect-call table, at the slot the guest call uses.
+void BM_NativePointerTableCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  uint8_t* base = rt.base();
+  std::vector<rex::GuestFunction> table(rex::kIndirectBound / 4);
+  uint32_t slot = (0x82500000 - rex::kCodeBase) / 4;
+  table[slot] = &Target;
+  benchmark::DoNotOptimize(slot);
+  for (auto _ : state) {
+    table[slot](ctx, base);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+BENCHMARK(BM_NativePointerTableCall);
+
 void BM_TableCall(benchmark::State& state) {
   rex::Runtime rt;
   rex::PPCContext ctx{};
   rt.RegisterFunction(0x82500000, &Target);
   uint32_t target = 0x82500000;
   benchmark::DoNotOptimize(target);
+  uint8_t* base = rt.base();
   for (auto _ : state) {
-    rex::CallIndirect(ctx, rt.base(), target);
+    rex::CallIndirect(ctx, base, target);
     benchmark::DoNotOptimize(ctx.r3.u64);
   }
 }
 BENCHMARK(BM_TableCall);
+
+// A routine declared once whose owner is not built: its typed call takes the table path.
+QF_FORWARDER(0x82500000, void, ForwardedTarget);
+
+void BM_ForwarderCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  rt.RegisterFunction(ForwardedTargetAddress, &Target);
+  rex::Guest g{ctx, rt.base()};
+  for (auto _ : state) {
+    ForwardedTarget(g);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+BENCHMARK(BM_ForwarderCall);
+QF_BENCH_RATIO("typed call of a declared routine (forwarder) / table call", "BM_ForwarderCall",
+               "BM_TableCall");
 
 void BM_SlowPathCall(benchmark::State& state) {
   rex::Runtime rt;
@@ -87,16 +144,19 @@ void BM_SlowPathCall(benchmark::State& state) {
   rt.RegisterFunction(0x8291AB40, &Target);  // past the table bound: always the slow path
   uint32_t target = 0x8291AB40;
   benchmark::DoNotOptimize(target);
+  uint8_t* base = rt.base();
   for (auto _ : state) {
-    rex::CallIndirect(ctx, rt.base(), target);
+    rex::CallIndirect(ctx, base, target);
     benchmark::DoNotOptimize(ctx.r3.u64);
   }
 }
 BENCHMARK(BM_SlowPathCall);
+QF_BENCH_RATIO("call through the indirect-call table / native pointer-table call", "BM_TableCall",
+               "BM_NativePointerTableCall");
 QF_BENCH_RATIO("call through the indirect-call table / direct call", "BM_TableCall",
                "BM_DirectCall");
-QF_BENCH_RATIO("call to an address past the table / direct call", "BM_SlowPathCall",
-               "BM_DirectCall");
+QF_BENCH_RATIO("call to an address past the table / native pointer-table call", "BM_SlowPathCall",
+               "BM_NativePointerTableCall");
 
 }  // namespace
 

@@ -5,16 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
-#include "bench/bench_image.h"
+#include "bench/bench_guest.h"
+#include "bench/game_setup.h"
+#include "bench/ratios.h"
 #include "core/input/input.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
-#include "generated/default/game_functions.h"
-#include "platform/platform_functions.h"
-#include "rex/input/input_system.h"
 #include "rex/runtime.h"
 
 namespace {
@@ -24,49 +22,10 @@ using namespace qf;
 constexpr uint32_t kListeners = 256;
 constexpr uint32_t kEmptySlot = 0x82880100;
 
-// One pad with every button down and both sticks pushed.
-class HeldPad final : public rex::input::InputDriver {
- public:
-  HeldPad() : InputDriver(nullptr) {}
-  uint32_t Setup() override { return 0; }
-  void EnumerateDevices(std::vector<rex::input::DeviceInfo>& out) override {
-    out.push_back({.id = 1, .name = "held pad"});
-  }
-  uint32_t GetState(uint64_t, rex::input::X_INPUT_STATE* s) override {
-    s->packet_number = 1;
-    s->gamepad.buttons = 0xFFFF;
-    s->gamepad.thumb_lx = 20000;
-    s->gamepad.thumb_ry = -20000;
-    s->gamepad.left_trigger = 255;
-    return 0;
-  }
-  uint32_t GetCapabilities(uint64_t, uint32_t, rex::input::X_INPUT_CAPABILITIES*) override {
-    return 0;
-  }
-  uint32_t SetState(uint64_t, rex::input::X_INPUT_VIBRATION*) override { return 0; }
-  uint32_t GetKeystroke(uint64_t, uint32_t, rex::input::X_INPUT_KEYSTROKE*) override {
-    return 4306;
-  }
-};
-
 void EmptySlot(rex::PPCContext&, uint8_t*) {}
 
-struct Game {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
-  rex::Guest g{ctx, nullptr};
-
-  Game() : g{ctx, rt.base()} {
-    rex::RuntimeConfig config;
-    config.input_factory = [](bool) {
-      auto input = std::make_unique<rex::input::InputSystem>();
-      input->AddDriver(std::make_unique<HeldPad>());
-      return input;
-    };
-    rt.Setup(bench::kImageInfo, std::move(config));
-    rt.InitContext(ctx);
-    for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
-    for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
+struct Game : bench::BenchGuest {
+  Game() : BenchGuest(bench::WithHeldPad()) {
     rt.RegisterFunction(kEmptySlot, &EmptySlot);
     g.set_u32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the countdown tick
     g.set_u32(kInputListenerVTable, kEmptySlot);
@@ -168,5 +127,8 @@ void BM_HostLoop256Listeners(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kListeners);
 }
 BENCHMARK(BM_HostLoop256Listeners)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("InputUpdate, 256 listeners / the same work in a host loop",
+               "BM_InputUpdate256Listeners", "BM_HostLoop256Listeners");
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ratios.h"
 #include "core/files/lz_stream.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
@@ -154,5 +155,10 @@ void BM_UnpackWorkers(benchmark::State& state) {
   qf::xapi::ResetObjects();
 }
 BENCHMARK(BM_UnpackWorkers)->Arg(1)->Arg(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+QF_BENCH_RATIO("LZ unpack, 16 MiB stream / memcpy of the unpacked size", "BM_LzUnpack16MiBStream",
+               "BM_MemcpyUnpackedSize");
+QF_BENCH_RATIO("unpack workers, 48 MiB on three workers / on one", "BM_UnpackWorkers/3",
+               "BM_UnpackWorkers/1");
 
 }  // namespace

@@ -9,6 +9,9 @@ namespace qf::bench {
 void AddRatio(const char* label, const char* run, const char* floor);
 // Prints `label`: time of `run` as a percentage of `budget_ns`.
 void AddShare(const char* label, const char* run, double budget_ns);
+// Prints `label`: the counter `counter` of `run`, a time in microseconds, as a percentage of
+// `budget_ns` (a part of a run that the run measures itself, one area of a frame).
+void AddCounterShare(const char* label, const char* run, const char* counter, double budget_ns);
 
 struct RatioRegistration {
   RatioRegistration(const char* label, const char* run, const char* floor) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/game_setup.h"
 #include "bench/ratios.h"
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
@@ -22,6 +23,8 @@
 namespace {
 
 using namespace qf;
+using qf::bench::BuildSpritePack;
+using qf::bench::SetSpriteImageWords;
 
 constexpr int kSprites = 2000;
 constexpr double kFrameBudget = 1.0 / 60.0;
@@ -32,21 +35,9 @@ struct Frame : bench::BenchGuest {
   Frame() {
     d3d::Reset();
     d3d::StopRecording();
-    rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
-    rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
-    rex::StoreF32(g.base, addr::kHalf, 0.5f);
-    rex::StoreF32(g.base, addr::kLevelWeight, 0.3f);
-    rex::StoreF32(g.base, kSpriteSizeFactor, 1.0f);
-    rex::StoreF64(g.base, kRandomFractionScale, 1.0 / 4294967296.0);
+    SetSpriteImageWords(*this);
     MakeDevice();
-    // The jitter generator, drawn from through its slot.
-    uint32_t table = rt.heap().Alloc(4);
-    rex::StoreU32(g.base, table, RandomGeneratorNextAddress);
-    rex::StoreU32(g.base, kSpriteJitterGenerator, table);
-    rex::StoreU32(g.base, kSpriteJitterGenerator + 4, 12345);
-
-    rex::StoreU32(g.base, kSpriteObjectATable + 4 * SpriteObjectA::kSlotWantsPass0, 0x82425D80);
-    uint32_t pack = BuildPack();
+    uint32_t pack = BuildSpritePack(*this);
     for (int i = 0; i < kSprites; ++i) {
       uint32_t s = rt.heap().Alloc(sizeof(SpriteObjectA));
       SpriteObject::Construct(g, s);
@@ -72,36 +63,6 @@ struct Frame : bench::BenchGuest {
     rex::StoreU32(g.base, gfx::kPresetCacheA, 0xFFFFFFFF);
     rex::StoreU32(g.base, gfx::kPresetCacheB, 0xFFFFFFFF);
     rex::StoreU32(g.base, gfx::kPresetCacheC, 0xFFFFFFFF);
-  }
-
-  // Two animations of four frames over four 32 x 48 cells, sixteen palette pages.
-  uint32_t BuildPack() {
-    constexpr uint32_t kCells = 4, kFrames = 8, kImage = 32 * 48;
-    uint32_t cells = 24, animations = cells + 12 * kCells, frames = animations + 8;
-    uint32_t images = frames + 4 * kFrames;
-    uint32_t palettes = (images + kCells * kImage + 4095) & ~4095u;
-    uint32_t pack = rt.heap().Alloc(palettes + 16 * 4096, 4096);
-    rex::StoreU32(g.base, pack + 8, cells);
-    rex::StoreU32(g.base, pack + 12, animations);
-    rex::StoreU32(g.base, pack + 16, frames);
-    rex::StoreU32(g.base, pack + 20, palettes);
-    for (uint32_t c = 0; c < kCells; ++c) {
-      uint32_t r = pack + cells + 12 * c;
-      rex::StoreU16(g.base, r, 32);
-      rex::StoreU16(g.base, r + 2, 48);
-      rex::StoreU16(g.base, r + 4, uint16_t(-16));
-      rex::StoreU16(g.base, r + 6, uint16_t(-48));
-      rex::StoreU32(g.base, r + 8, images + kImage * c);
-    }
-    for (uint32_t a = 0; a < 2; ++a) {
-      rex::StoreU16(g.base, pack + animations + 4 * a, uint16_t(4 * a));
-      rex::StoreU16(g.base, pack + animations + 4 * a + 2, 4);
-    }
-    for (uint32_t f = 0; f < kFrames; ++f) {
-      rex::StoreU16(g.base, pack + frames + 4 * f, uint16_t(f % kCells));
-      rex::StoreU16(g.base, pack + frames + 4 * f + 2, 3);
-    }
-    return pack;
   }
 
   // Bits of `parts`: 1 vertex update and layer draw (what every shown sprite costs), 2 the

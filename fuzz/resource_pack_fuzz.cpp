@@ -42,8 +42,8 @@ class PackFuzz : public qf::test::ResourcePackTest {
     for (GuestAddr name : qf::kLanguagePackNames) image().String(name, "language.bin");
     files().AddFile("language.bin", ToVector(in.Rest()));
 
-    Call(0x8249C6F8);  // LoadStartupResources: the language pack
-    (void)Call(0x82496F78);
+    Call(qf::LoadStartupResourcesAddress);  // the language pack
+    (void)Call(qf::GetFirstWordOfMemberAddress);
     if (LoadAll() < 0) std::abort();  // the loader always finishes
 
     const GuestAddr main_base = Data(h().main_pack);
@@ -51,7 +51,7 @@ class PackFuzz : public qf::test::ResourcePackTest {
       InsidePack(main_base, Call(row.address), 4);
     }
     for (uint64_t index : {0ull, 1ull, 53ull, 59ull, 60ull, 155ull, 0xFFFFFFFFull}) {
-      InsidePack(main_base, Call(0x8249A150, index), 4);  // GetBlockAfter100
+      InsidePack(main_base, Call(qf::GetBlockAfter100Address, index), 4);
     }
     auto& settings = g().ref<qf::Settings>(qf::GlobalRecordAddress(qf::GlobalRecord::kSettings));
     for (uint8_t mode : {0, 1}) {
@@ -60,16 +60,16 @@ class PackFuzz : public qf::test::ResourcePackTest {
       const std::string prefix = mode == 1 ? "ABCDEFGHI" : "abcdef";
       for (uint32_t i = 0; i < qf::kPackMembers; ++i) {
         const GuestAddr name = Text(prefix + "m" + std::to_string(i));
-        const GuestAddr blob = Call(0x8249BAC0, name);  // FindMemberBlob
+        const GuestAddr blob = Call(qf::FindMemberBlobAddress, name);
         if (!blob) continue;
         InsidePack(base, blob, 8 + uint64_t(g().u32(blob + 4)));
         if (GuestAddr data = qf::UnpackToGpuMemory(g(), blob)) {
           qf::FreeMemoryOfKind(g(), data, qf::kMemoryKindGpu);
         }
-        Call(0x8249C5B8, name);  // LoadPackMemberSync
+        Call(qf::LoadPackMemberSyncAddress, name);
       }
     }
-    qf::FreeLoadedResources(g(), kRecord);
+    qf::FreeLoadedResources(g(), qf::GlobalRecordAddress(qf::GlobalRecord::kResourcePackHandle));
   }
 
  private:

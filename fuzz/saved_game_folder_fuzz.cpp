@@ -71,7 +71,7 @@ class FolderFuzz : public qf::test::XContentTest {
       }
     }
     for (const std::string& name : List(batch)) {
-      EXPECT_EQ(qf::xam::XamContentDelete(g(), 0, Content(name), ov_), qf::xam::kIoPending);
+      EXPECT_EQ(qf::xam::XamContentDelete(g(), 0, Content(name), ov_), rex::kErrorIoPending);
       Wait();
     }
     if (Snapshot(outside) != before) std::abort();

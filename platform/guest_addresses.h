@@ -50,7 +50,7 @@ inline constexpr uint32_t kXAudio2Create = 0x82634B08;
 // --- XACT3 of the game image ---------------------------------------------------------------
 inline constexpr uint32_t kXact3CreateEngine = 0x8267F788;
 // --- Routines and imports the host answers itself ------------------------------------------
-inline constexpr uint32_t kFrameHook = kD3DFrameHook;  // answered by OnGuestFrame
+// kD3DFrameHook above, answered by OnGuestFrame.
 inline constexpr uint32_t kImpXamInputGetCapabilities = 0x82904F6C;
 inline constexpr uint32_t kImpXamInputGetState = 0x82904F7C;
 inline constexpr uint32_t kImpXamInputSetState = 0x82904F8C;

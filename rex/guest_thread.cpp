@@ -1,10 +1,9 @@
 #include "rex/guest_thread.h"
 
-#include <pthread.h>
-
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
+#include "rex/thread_name.h"
 
 namespace rex {
 
@@ -83,9 +82,7 @@ bool GuestThread::Wait(std::optional<std::chrono::milliseconds> timeout) {
 }
 
 void GuestThread::Run() {
-  if (!options_.name.empty()) {
-    pthread_setname_np(pthread_self(), options_.name.substr(0, 15).c_str());
-  }
+  if (!options_.name.empty()) SetCurrentThreadName(options_.name);
   bool cancelled;
   {
     std::unique_lock lock(mutex_);

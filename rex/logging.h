@@ -31,23 +31,32 @@ void FlushLogging();
 // The "core" category, registered on first use: host log lines and runtime notes.
 spdlog::logger& CoreLog();
 
-// The categories the translated game and the platform stand-ins log under, one per topic, each
-// registered on first use (thread-safe). A line's topic is its category, so the configuration's
-// [log_levels] table can set each one apart.
-spdlog::logger& AudioLog();    // "audio": the audio engine and its voices
-spdlog::logger& D3DLog();      // "d3d": the Direct3D device and texture loader stand-ins
-spdlog::logger& DrawLog();     // "draw": draw lists, faders, deferred releases, growable vectors
-spdlog::logger& FileLog();     // "file": game files and the loaders
-spdlog::logger& FontLog();     // "font": fonts and their glyph data
-spdlog::logger& GameLog();     // "game": start-up and the frame loop
-spdlog::logger& GfxLog();      // "gfx": graphics set-up, GPU programs, graphics slots
-spdlog::logger& InputLog();    // "input": controllers, pad records, input listeners, player slots
-spdlog::logger& MovieLog();    // "movie": the movie player stand-in
-spdlog::logger& SessionLog();  // "session": the network session library and the session layer
-spdlog::logger& SpriteLog();   // "sprite": sprites and their frame data
-spdlog::logger& SystemLog();   // "system": users, notifications, the system UI, platform requests
-spdlog::logger& TextLog();     // "text": text objects and their layout
-spdlog::logger& WorldLog();    // "world": world objects, their registry and lists
+// The categories the translated game, the platform stand-ins and the host log under, one per
+// module or topic, each registered on first use (thread-safe). A line's topic is its category,
+// never a word in its text, so the configuration's [log_levels] table can set each one apart.
+spdlog::logger& AudioLog();      // "audio": the audio engine, its voices and the audio output
+spdlog::logger& ContainerLog();  // "container": the game's maps, lists and vectors
+spdlog::logger& CrtLog();        // "crt": the runtime library stand-ins (heap, vectors, exit)
+spdlog::logger& D3DLog();        // "d3d": the Direct3D device and texture loader stand-ins
+spdlog::logger& DrawLog();       // "draw": draw lists, faders, deferred releases, growable vectors
+spdlog::logger& FileLog();       // "file": game files and the loaders
+spdlog::logger& FlowLog();       // "flow": the system flow and its states
+spdlog::logger& FontLog();       // "font": fonts and their glyph data
+spdlog::logger& GameLog();       // "game": start-up and the frame loop
+spdlog::logger& GfxLog();        // "gfx": graphics set-up, GPU programs, graphics slots
+spdlog::logger& GpuLog();        // "gpu": the host graphics system and its presenter
+spdlog::logger& HandleLog();     // "handle": handles and their holders
+spdlog::logger& InputLog();      // "input": controllers, keyboard, pad records, listeners, slots
+spdlog::logger& MenuLog();       // "menu": the host's settings menu
+spdlog::logger& MovieLog();      // "movie": the movie player stand-in
+spdlog::logger& ProfileLog();    // "profile": the sampling profiler and performance tools
+spdlog::logger& RecordLog();     // "record": the global records and the play progress
+spdlog::logger& SceneLog();      // "scene": scenes and the switches between them
+spdlog::logger& SessionLog();    // "session": the network session library and the session layer
+spdlog::logger& SpriteLog();     // "sprite": sprites and their frame data
+spdlog::logger& SystemLog();     // "system": users, notifications, the system UI, platform requests
+spdlog::logger& TextLog();       // "text": text objects and their layout
+spdlog::logger& WorldLog();      // "world": world objects, their registry and lists
 
 // ---- configuration --------------------------------------------------------------------------
 

@@ -87,7 +87,7 @@ bool Runtime::Setup(const PPCImageInfo& info) {
 }
 
 uint32_t Runtime::Setup(const PPCImageInfo& info, RuntimeConfig config) {
-  if (!Setup(info)) return X_STATUS_INVALID_PARAMETER;
+  if (!Setup(info)) return rex::kStatusInvalidParameter;
   if (!kernel_state_) kernel_state_ = std::make_unique<system::KernelState>(*this);
   if (config.kernel_init) {
     if (uint32_t status = config.kernel_init(*kernel_state_); XFailed(status)) {
@@ -107,7 +107,7 @@ uint32_t Runtime::Setup(const PPCImageInfo& info, RuntimeConfig config) {
       }
     }
   }
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 
 std::optional<std::filesystem::path> Runtime::ResolveGuestPath(std::string_view guest_path,
@@ -145,31 +145,33 @@ std::optional<std::filesystem::path> Runtime::ResolveGuestPath(std::string_view 
 uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
   auto fail = [&](uint32_t status, std::string_view why) {
     CoreLog().error("Cannot load {}: {}", guest_path, why);
+    last_load_error_ = why;
     return status;
   };
+  last_load_error_.clear();
   std::string why;
   auto host = ResolveGuestPath(guest_path, &why);
-  if (!host) return fail(X_STATUS_OBJECT_NAME_INVALID, why);
+  if (!host) return fail(rex::kStatusObjectNameInvalid, why);
   std::error_code ec;
   auto status = std::filesystem::status(*host, ec);
   if (!std::filesystem::exists(status)) {
-    return fail(X_STATUS_OBJECT_NAME_NOT_FOUND, fmt::format("no file {}", host->string()));
+    return fail(rex::kStatusObjectNameNotFound, fmt::format("no file {}", host->string()));
   }
   if (!std::filesystem::is_regular_file(status)) {
-    return fail(X_STATUS_OBJECT_NAME_NOT_FOUND, fmt::format("{} is not a file", host->string()));
+    return fail(rex::kStatusObjectNameNotFound, fmt::format("{} is not a file", host->string()));
   }
   constexpr uintmax_t kMaxImageFile = 256u << 20;
   uintmax_t size = std::filesystem::file_size(*host, ec);
-  if (ec) return fail(X_STATUS_IO_DEVICE_ERROR, ec.message());
+  if (ec) return fail(rex::kStatusIoDeviceError, ec.message());
   if (size > kMaxImageFile) {
-    return fail(X_STATUS_INVALID_IMAGE_FORMAT,
+    return fail(rex::kStatusInvalidImageFormat,
                 fmt::format("the file is {} bytes, larger than any image", size));
   }
   std::vector<uint8_t> file(size);
   {
     std::ifstream in(*host, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size))) {
-      return fail(X_STATUS_IO_DEVICE_ERROR, fmt::format("cannot read {}", host->string()));
+      return fail(rex::kStatusIoDeviceError, fmt::format("cannot read {}", host->string()));
     }
   }
   xex::XexModule module;
@@ -180,7 +182,7 @@ uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
   uint64_t lo = image_info_ ? image_info_->image_base : kImageBase;
   uint64_t hi = image_info_ ? lo + image_info_->image_size : uint64_t(kIndirectTableBase);
   if (module.image_base < lo || uint64_t(module.image_base) + module.image_size > hi) {
-    return fail(X_STATUS_CONFLICTING_ADDRESSES,
+    return fail(rex::kStatusConflictingAddresses,
                 fmt::format("the image at 0x{:08X} (0x{:X} bytes) lies outside the translated "
                             "code's image range 0x{:08X}-0x{:08X}",
                             module.image_base, module.image_size, lo, hi));
@@ -198,7 +200,7 @@ uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
                     lib.records.size());
   }
   module_ = std::move(module);
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 
 system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {

@@ -99,14 +99,16 @@ class Runtime {
   bool Setup(const PPCImageInfo& info);
   // The full set-up: the image description as above, then the kernel state, the kernel's set-up,
   // the graphics system given, and the input and audio systems the factories make. Returns
-  // X_STATUS_SUCCESS or a failure status (0x40000000 and above) with a log line.
+  // rex::kStatusSuccess or a failure status (0x40000000 and above) with a log line.
   uint32_t Setup(const PPCImageInfo& info, RuntimeConfig config);
 
   // Loads the executable image at a guest path ("game:\default.xex"; "game:\" and "d:\" lead
   // to the game data root, a path without a device is taken inside it) into guest memory. The
   // image must lie inside the image range of the description given to Setup (or this program's
-  // layout). Returns X_STATUS_SUCCESS or a failure status with a log line that says why.
+  // layout). Returns rex::kStatusSuccess or a failure status with a log line that says why; the
+  // reason stays readable through last_load_error() until the next load.
   uint32_t LoadXexImage(std::string_view guest_path);
+  const std::string& last_load_error() const { return last_load_error_; }
   // The host file a guest path names, or nothing (with the reason) for a device this runtime
   // does not have, a path that leaves its device's folder, or no game data root.
   std::optional<std::filesystem::path> ResolveGuestPath(std::string_view guest_path,
@@ -180,6 +182,7 @@ class Runtime {
   ui::ImGuiDrawer* imgui_drawer_ = nullptr;
   std::string gpu_plugin_;
   std::optional<xex::XexModule> module_;
+  std::string last_load_error_;
   uint32_t crt_heap_base_ = 0, crt_heap_size_ = 0;
   // Declared last so that they go first: they use guest memory and the heap.
   std::unique_ptr<system::KernelState> kernel_state_;

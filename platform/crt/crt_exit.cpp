@@ -35,8 +35,8 @@ void Exit(rex::Guest g, int32_t status) {
 }
 
 void FatalErrorStop(rex::Guest) {
-  rex::CoreLog().critical("fatal error: status 0x{:08X}, stop code {}", kFatalErrorStatus,
-                          kFatalStopCode);
+  rex::CrtLog().critical("fatal error: status 0x{:08X}, stop code {}",
+                         rex::kStatusInvalidCruntimeParameter, kFatalStopCode);
   EndProcess(kFatalStopCode);
 }
 

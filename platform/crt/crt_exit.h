@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "rex/ppc/guest.h"
+#include "rex/xstatus.h"
 
 namespace qf::crt {
 
 void Exit(rex::Guest g, int32_t status);
 
-// The status the fatal-error stop reports and the stop code it ends with.
-inline constexpr uint32_t kFatalErrorStatus = 0xC0000417;
+// The stop code the fatal-error stop ends with (its status: rex::kStatusInvalidCruntimeParameter).
 inline constexpr int32_t kFatalStopCode = 30;
 // The runtime's fatal-error stop: one critical line with the status and the stop code, then the
 // process ends with the stop code through the same final step as Exit, without the exit list.

@@ -23,7 +23,7 @@ bool Append(Guest g, GuestAddr vector, std::span<const uint8_t> copy) {
     GuestAddr storage =
         grown * size <= kMaxVectorBytes ? crt::OperatorNew(g, uint32_t(grown * size)) : 0;
     if (!storage) {
-      rex::CoreLog().error(
+      rex::CrtLog().error(
           "no memory to grow the vector at 0x{:08X} to {} elements of {} bytes; the element is "
           "dropped",
           vector, grown, size);

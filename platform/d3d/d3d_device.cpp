@@ -50,7 +50,8 @@ struct State {
   Recorder recorder;
 };
 
-State& S() {
+// Inlined into every device call: most of them do little else.
+[[gnu::always_inline]] inline State& S() {
   static State* state = new State;
   return *state;
 }
@@ -75,9 +76,13 @@ uint64_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
 
-Call* Record(const char* name, std::initializer_list<uint64_t> args) {
-  if (!S().recording) return nullptr;
+[[gnu::noinline]] Call* RecordCall(const char* name, std::initializer_list<uint64_t> args) {
   return &S().recorder.Add(name, args);
+}
+// Inlined, so that a device that is not recording does not build the argument list.
+[[gnu::always_inline]] inline Call* Record(const char* name, std::initializer_list<uint64_t> args) {
+  if (!S().recording) [[likely]] return nullptr;
+  return RecordCall(name, args);
 }
 
 void SetDefaults(State& s) {
@@ -165,8 +170,7 @@ void Draw(Guest g, Call* call, GuestAddr device, uint32_t primitive, uint32_t co
 void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::array<float, 4>& v) {
   if (!device || reg >= kFloatConstantCount) return;
   for (int i = 0; i < 4; ++i) g.set_f32(device + kDeviceFloatConstants + 16 * reg + 4 * i, v[i]);
-  auto& mask = DeviceView(g, device).constant_pending[reg / 256];
-  mask = mask.get() | ConstantPendingBit(reg);
+  SetPendingBits(DeviceView(g, device).constant_pending[reg / 256], ConstantPendingBit(reg));
 }
 
 // --- Creation ------------------------------------------------------------------------------
@@ -417,10 +421,7 @@ void D3DDevice_Resolve(Guest g, GuestAddr device, uint32_t flags, GuestAddr sour
 void D3DDevice_SetTexture(Guest g, GuestAddr device, uint32_t sampler, GuestAddr texture,
                           uint64_t pending_bit) {
   if (sampler < kSamplerCount) S().textures[sampler] = texture;
-  if (device) {
-    auto& mask = DeviceView(g, device).fetch_pending;
-    mask = mask.get() | pending_bit;
-  }
+  if (device) SetPendingBits(DeviceView(g, device).fetch_pending, pending_bit);
   Record("D3DDevice_SetTexture", {device, sampler, texture, pending_bit});
 }
 

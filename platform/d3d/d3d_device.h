@@ -274,6 +274,12 @@ inline DeviceRecord& DeviceView(Guest g, GuestAddr device) {
 
 // These are inline, as the game's own are: a draw writes a dozen of them.
 
+// ORs `bits` into a pending mask, writing it only when a bit is new.
+inline void SetPendingBits(be<uint64_t>& mask, uint64_t bits) {
+  uint64_t old = mask.get();
+  if ((old & bits) != bits) mask = old | bits;
+}
+
 // Replaces one sampler-state field of sampler `sampler`'s fetch constant (value masked to the
 // field) and marks the fetch constant pending.
 inline void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field,
@@ -282,8 +288,11 @@ inline void WriteFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchFi
   auto& d = DeviceView(g, device);
   uint32_t mask = ((1u << field.width) - 1) << field.shift;
   auto& w = d.fetch[sampler].word[field.word];
-  w = (w.get() & ~mask) | ((value << field.shift) & mask);
-  d.fetch_pending = d.fetch_pending.get() | SamplerPendingBit(sampler);
+  uint32_t old = w.get(), next = (old & ~mask) | ((value << field.shift) & mask);
+  // Words that already hold the value are not written again: a draw sets the same fields and
+  // pending bits many times, and each write would wait on the one before.
+  if (next != old) w = next;
+  SetPendingBits(d.fetch_pending, SamplerPendingBit(sampler));
 }
 inline uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, FetchField field) {
   if (!device || sampler >= kFetchConstantCount) return 0;
@@ -296,8 +305,7 @@ inline void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAdd
   if (!device || reg >= kFloatConstantCount) return;
   auto& d = DeviceView(g, device);
   std::memmove(d.float_constants[reg], g.host(vec4), 16);
-  auto& mask = d.constant_pending[reg / 256];
-  mask = mask.get() | ConstantPendingBit(reg);
+  SetPendingBits(d.constant_pending[reg / 256], ConstantPendingBit(reg));
 }
 // The same with host values.
 void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::array<float, 4>& v);

@@ -31,13 +31,13 @@ void ResetCameraNoteForTesting() {
     ctx.r3.u64 = (result);                                  \
   }
 
-QF_CAMERA_STUB(XUsbcamCreate, kErrorDeviceNotConnected)
+QF_CAMERA_STUB(XUsbcamCreate, rex::kErrorDeviceNotConnected)
 QF_CAMERA_STUB(XUsbcamDestroy, 0)
 QF_CAMERA_STUB(XUsbcamGetState, 0)
-QF_CAMERA_STUB(XUsbcamSetConfig, kErrorDeviceNotConnected)
-QF_CAMERA_STUB(XUsbcamSetView, kErrorDeviceNotConnected)
-QF_CAMERA_STUB(XUsbcamSetCaptureMode, kErrorDeviceNotConnected)
-QF_CAMERA_STUB(XUsbcamReadFrame, kErrorDeviceNotConnected)
+QF_CAMERA_STUB(XUsbcamSetConfig, rex::kErrorDeviceNotConnected)
+QF_CAMERA_STUB(XUsbcamSetView, rex::kErrorDeviceNotConnected)
+QF_CAMERA_STUB(XUsbcamSetCaptureMode, rex::kErrorDeviceNotConnected)
+QF_CAMERA_STUB(XUsbcamReadFrame, rex::kErrorDeviceNotConnected)
 
 #undef QF_CAMERA_STUB
 

@@ -31,7 +31,7 @@ void ForEachEntry(Guest g, uint32_t count, GuestAddr entries, Each each) {
 
 // Every award request succeeds, afterwards (at once without a completion record).
 uint32_t Complete(Guest g, GuestAddr overlapped) {
-  return overlapped ? xam::CompleteAsync(g, overlapped, {}) : xam::kSuccess;
+  return overlapped ? xam::CompleteAsync(g, overlapped, {}) : rex::kErrorSuccess;
 }
 
 void Report(const char* what, uint32_t kind, uint32_t user, uint32_t number) {
@@ -67,7 +67,7 @@ uint32_t XamShowAchievementsUI(Guest g, uint32_t user) {
   REX_LOG_ONCE(rex::SystemLog(), info,
                "the console's achievements view cannot be shown; the runtime's achievements "
                "overlay lists them");
-  return xam::kFunctionFailed;
+  return rex::kErrorFunctionFailed;
 }
 
 }  // namespace qf::xapi

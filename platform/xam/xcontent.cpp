@@ -30,12 +30,13 @@
 #include "rex/durable_file.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 
 namespace qf::xam {
 namespace fs = std::filesystem;
 namespace {
 
-using xapi::kErrorFileNotFound;
+using rex::kErrorFileNotFound;
 constexpr uint32_t kWriteFault = 29;
 constexpr uint32_t kDiskFull = 112;
 
@@ -157,7 +158,7 @@ class PackageFile : public xapi::FileSink {
   uint32_t Write(uint64_t offset, const uint8_t* data, uint32_t count) override {
     const bool inject = TakeWriteFailure();
     std::lock_guard lock(w_->mutex);
-    if (w_->fd < 0) return xapi::kErrorInvalidHandle;  // the package was closed under it
+    if (w_->fd < 0) return rex::kErrorInvalidHandle;  // the package was closed under it
     uint32_t done = 0;
     while (!inject && done < count) {
       ssize_t n = ::pwrite(w_->fd, data + done, count - done, off_t(offset + done));
@@ -180,21 +181,21 @@ class Package : public xapi::DeviceFiles {
   explicit Package(fs::path folder) : folder_(std::move(folder)) {}
 
   std::shared_ptr<xapi::FileSource> Open(const std::string& name, uint32_t& error) override {
-    error = kErrorFileNotFound;
+    error = rex::kErrorFileNotFound;
     std::string_view n = Strip(name);
     if (!IsSafeName(n, kMaxPackageFileName)) return nullptr;
     return xapi::OpenHostFile(folder_ / std::string(n), false, error);
   }
 
   std::shared_ptr<xapi::FileSink> Create(const std::string& name, uint32_t& error) override {
-    error = kErrorFileNotFound;
+    error = rex::kErrorFileNotFound;
     std::string_view n = Strip(name);
     if (!IsSafeName(n, kMaxPackageFileName)) return nullptr;
     auto w = std::make_shared<PendingWrite>();
     w->target = folder_ / std::string(n);
     w->fd = rex::filesystem::CreateTemporaryBeside(w->target, &w->tmp);
     if (w->fd < 0) {
-      error = errno == ENOSPC ? kDiskFull : xapi::kErrorAccessDenied;
+      error = errno == ENOSPC ? kDiskFull : rex::kErrorAccessDenied;
       return nullptr;
     }
     std::shared_ptr<PendingWrite> replaced;
@@ -286,7 +287,10 @@ class Worker {
 
  private:
   Worker() {
-    std::thread([this] { Run(); }).detach();
+    std::thread([this] {
+      rex::SetCurrentThreadName("content io");
+      Run();
+    }).detach();
   }
   void Run() {
     std::unique_lock lock(mutex_);
@@ -312,7 +316,7 @@ class Worker {
 uint32_t RunAsync(Guest g, GuestAddr overlapped, std::function<Completion()> work) {
   Operation op = BeginAsync(g, overlapped);
   Worker::Get().Post([op, work = std::move(work)] { Finish(op, work()); });
-  return kIoPending;
+  return rex::kErrorIoPending;
 }
 
 // Paths already reported, each once (bounded: the names come from the folder).
@@ -548,27 +552,29 @@ uint32_t XamShowDeviceSelectorUI(Guest g, uint32_t user, uint32_t content_type,
                                  uint32_t content_flags, uint64_t bytes, GuestAddr device_id,
                                  GuestAddr overlapped) {
   (void)user, (void)content_type, (void)content_flags, (void)bytes;
-  if (!device_id || !overlapped) return kInvalidParameter;
+  if (!device_id || !overlapped) return rex::kErrorInvalidParameter;
   return RunAsync(g, overlapped, [device_id] {
-    if (UsableFolder().empty()) return Completion{kCancelled, kCancelledExtendedError, 0, nullptr};
-    return Completion{kSuccess, 0, 0, [device_id](uint8_t* base) {
+    if (UsableFolder().empty())
+      return Completion{rex::kErrorCancelled, rex::kExtendedCancelled, 0, nullptr};
+    return Completion{rex::kErrorSuccess, 0, 0, [device_id](uint8_t* base) {
                         rex::StoreU32(base, device_id, kContentDeviceId);
                       }};
   });
 }
 
 uint32_t XamContentGetDeviceState(Guest g, uint32_t device_id, GuestAddr overlapped) {
-  uint32_t answer =
-      device_id == kContentDeviceId && !UsableFolder().empty() ? kSuccess : kDeviceNotConnected;
+  uint32_t answer = device_id == kContentDeviceId && !UsableFolder().empty()
+                        ? rex::kErrorSuccess
+                        : rex::kErrorDeviceNotConnected;
   if (!overlapped) return answer;
   return CompleteAsync(g, overlapped, answer ? Failure(answer) : Completion{});
 }
 
 uint32_t XamContentGetDeviceData(Guest g, uint32_t device_id, GuestAddr data) {
-  if (!data) return kInvalidParameter;
+  if (!data) return rex::kErrorInvalidParameter;
   fs::path folder = device_id == kContentDeviceId ? UsableFolder() : fs::path();
   struct statvfs vfs;
-  if (folder.empty() || ::statvfs(folder.c_str(), &vfs) != 0) return kDeviceNotConnected;
+  if (folder.empty() || ::statvfs(folder.c_str(), &vfs) != 0) return rex::kErrorDeviceNotConnected;
   auto& d = g.ref<DeviceData>(data);
   std::memset(&d, 0, sizeof d);
   d.device_id = kContentDeviceId;
@@ -581,7 +587,7 @@ uint32_t XamContentGetDeviceData(Guest g, uint32_t device_id, GuestAddr data) {
   }
   for (size_t i = 0; kContentDeviceName[i] && i + 1 < kDeviceNameLength; ++i)
     d.name[i] = uint16_t(kContentDeviceName[i]);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint64_t XContentCalculateSize(uint64_t bytes, uint32_t directories) {
@@ -593,11 +599,11 @@ uint32_t XamContentCreateEnumerator(Guest g, uint32_t user, uint32_t device_id,
                                     uint32_t content_type, uint32_t flags, uint32_t items,
                                     GuestAddr buffer_size, GuestAddr handle) {
   (void)user, (void)flags;
-  if (!handle || items == 0) return kInvalidParameter;
-  if (device_id != kContentDeviceId || UsableFolder().empty()) return kDeviceNotConnected;
+  if (!handle || items == 0) return rex::kErrorInvalidParameter;
+  if (device_id != kContentDeviceId || UsableFolder().empty()) return rex::kErrorDeviceNotConnected;
   if (buffer_size) g.set_u32(buffer_size, items * uint32_t(sizeof(ContentDescriptor)));
   g.set_u32(handle, xapi::AddObject(std::make_shared<ContentEnumerator>(content_type, items)));
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XamEnumerate(Guest g, uint32_t handle, uint32_t flags, GuestAddr buffer,
@@ -607,14 +613,15 @@ uint32_t XamEnumerate(Guest g, uint32_t handle, uint32_t flags, GuestAddr buffer
     return *answer;
   }
   auto e = xapi::LookupObjectAs<ContentEnumerator>(handle);
-  if (!e || !buffer) return kInvalidParameter;
+  if (!e || !buffer) return rex::kErrorInvalidParameter;
   const uint32_t max = std::min<uint32_t>(e->items, buffer_size / sizeof(ContentDescriptor));
-  if (max == 0) return kInsufficientBuffer;
+  if (max == 0) return rex::kErrorInsufficientBuffer;
   auto work = [e, buffer, max] {
     std::vector<Listed> listed = ListNext(*e, max);
-    if (listed.empty()) return Failure(kNoMoreItems);
+    if (listed.empty()) return Failure(rex::kErrorNoMoreItems);
     uint32_t count = uint32_t(listed.size());
-    return Completion{kSuccess, 0, count, [buffer, type = e->type, listed](uint8_t* base) {
+    return Completion{rex::kErrorSuccess, 0, count,
+                      [buffer, type = e->type, listed](uint8_t* base) {
                         StoreDescriptors(base, buffer, type, listed);
                       }};
   };
@@ -631,30 +638,33 @@ uint32_t XContentCreate(Guest g, uint32_t user, GuestAddr root_name, GuestAddr c
   (void)user;
   if (!root_name || !content || !overlapped ||
       (flags != kContentCreateAlways && flags != kContentOpenExisting)) {
-    return kInvalidParameter;
+    return rex::kErrorInvalidParameter;
   }
   std::string root = ReadGuestString(g.base, root_name, kMaxRootName + 1);
   if (root.empty() || root.size() > kMaxRootName || Lower(root) == "game" ||
       !std::all_of(root.begin(), root.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
       })) {
-    return kInvalidParameter;
+    return rex::kErrorInvalidParameter;
   }
   if (disposition) g.set_u32(disposition, 0);
   if (licence) g.set_u32(licence, 0);
   ContentRef ref = ReadContentRef(g, content);
   return RunAsync(g, overlapped, [root, ref, flags] {
     fs::path folder = ref.device_id == kContentDeviceId ? UsableFolder() : fs::path();
-    if (folder.empty()) return Failure(kDeviceNotConnected);
-    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kErrorFileNotFound);
+    if (folder.empty()) return Failure(rex::kErrorDeviceNotConnected);
+    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1))
+      return Failure(rex::kErrorFileNotFound);
     fs::path package = folder / ref.file_name;
     std::error_code ec;
     const bool is_new = !fs::exists(fs::symlink_status(package, ec));
     if (flags == kContentOpenExisting) {
-      if (is_new) return Failure(kErrorFileNotFound);
-      if (!SoundPackagePlace(package) || !ReadRecord(package)) return Failure(kContentDamaged);
+      if (is_new) return Failure(rex::kErrorFileNotFound);
+      if (!SoundPackagePlace(package) || !ReadRecord(package)) {
+        return Failure(rex::kErrorContentDamaged);
+      }
     } else {
-      if (!is_new && !SoundPackagePlace(package)) return Failure(kContentDamaged);
+      if (!is_new && !SoundPackagePlace(package)) return Failure(rex::kErrorContentDamaged);
       // A new package goes into the folder; an existing one is written inside.
       if (!Writable(is_new ? folder : package)) return Failure(kWriteFault);
       if (is_new && !fs::create_directory(package, ec)) return Failure(kWriteFault);
@@ -674,7 +684,7 @@ uint32_t XamContentClose(Guest g, GuestAddr root_name, GuestAddr overlapped) {
       root_name ? ReadGuestString(g.base, root_name, kMaxRootName + 1) : std::string();
   std::shared_ptr<Package> package = Unmount(root);
   auto work = [package] {
-    if (!package) return Failure(kNotFound);
+    if (!package) return Failure(rex::kErrorNotFound);
     uint32_t error = 0;
     for (auto& w : package->TakeWrites()) {
       uint32_t e = Commit(*w);
@@ -685,20 +695,21 @@ uint32_t XamContentClose(Guest g, GuestAddr root_name, GuestAddr overlapped) {
   };
   if (overlapped) return RunAsync(g, overlapped, std::move(work));
   Worker::Get().Post([work] { work(); });
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XamContentDelete(Guest g, uint32_t user, GuestAddr content, GuestAddr overlapped) {
   (void)user;
-  if (!content || !overlapped) return kInvalidParameter;
+  if (!content || !overlapped) return rex::kErrorInvalidParameter;
   ContentRef ref = ReadContentRef(g, content);
   return RunAsync(g, overlapped, [ref] {
     fs::path folder = ref.device_id == kContentDeviceId ? UsableFolder() : fs::path();
-    if (folder.empty()) return Failure(kDeviceNotConnected);
-    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1)) return Failure(kErrorFileNotFound);
+    if (folder.empty()) return Failure(rex::kErrorDeviceNotConnected);
+    if (!IsSafeName(ref.file_name, kContentFileNameLength - 1))
+      return Failure(rex::kErrorFileNotFound);
     fs::path package = folder / ref.file_name;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(package, ec))) return Failure(kErrorFileNotFound);
+    if (!fs::exists(fs::symlink_status(package, ec))) return Failure(rex::kErrorFileNotFound);
     if (!Writable(folder)) return Failure(kWriteFault);
     if (!IsDirectory(package)) {
       // A link or a file in the package's place: the entry itself goes, never what a link names.

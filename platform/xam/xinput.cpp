@@ -44,7 +44,7 @@ uint16_t MotorSpeed(float level) {
 
 uint32_t XamInputGetState(Guest g, uint32_t user, uint32_t flags, GuestAddr state) {
   InputSystem* input = Input();
-  if (!input) return kErrorDeviceNotConnected;
+  if (!input) return rex::kErrorDeviceNotConnected;
   rex::input::X_INPUT_STATE read{};
   uint32_t result = input->GetState(user, &read);
   if (result == 0) std::memcpy(g.host(state), &read, sizeof read);
@@ -53,7 +53,7 @@ uint32_t XamInputGetState(Guest g, uint32_t user, uint32_t flags, GuestAddr stat
 
 uint32_t XamInputGetKeystrokeEx(Guest g, uint32_t user, uint32_t flags, GuestAddr keystroke) {
   InputSystem* input = Input();
-  if (!input) return kErrorDeviceNotConnected;
+  if (!input) return rex::kErrorDeviceNotConnected;
   rex::input::X_INPUT_KEYSTROKE read{};
   uint32_t result = input->GetKeystroke(user, flags, &read);
   if (result == 0) std::memcpy(g.host(keystroke), &read, sizeof read);
@@ -70,7 +70,7 @@ uint32_t XInputUpdateDevices(Guest g, uint32_t port, GuestAddr handle, GuestAddr
 
 uint32_t InputDeviceBeginOutput(Guest g, uint32_t handle) {
   uint32_t port = PortOf(handle);
-  if (port == kPorts) return kErrorDeviceNotConnected;
+  if (port == kPorts) return rex::kErrorDeviceNotConnected;
   std::lock_guard lock(g_mutex);
   g_batches[port] = {};
   return 0;
@@ -78,7 +78,7 @@ uint32_t InputDeviceBeginOutput(Guest g, uint32_t handle) {
 
 uint32_t InputDeviceSetProperty(Guest g, uint32_t handle, GuestAddr id, GuestAddr value) {
   uint32_t port = PortOf(handle);
-  if (port == kPorts) return kErrorDeviceNotConnected;
+  if (port == kPorts) return rex::kErrorDeviceNotConnected;
   if (std::memcmp(g.host(id), g.host(kVibrationPropertyId), 16) != 0) return 0;
   std::lock_guard lock(g_mutex);
   g_batches[port] = {g.f32(value), g.f32(value + 4)};
@@ -87,7 +87,7 @@ uint32_t InputDeviceSetProperty(Guest g, uint32_t handle, GuestAddr id, GuestAdd
 
 uint32_t InputDeviceSendOutput(Guest g, uint32_t handle, uint32_t flags) {
   uint32_t port = PortOf(handle);
-  if (port == kPorts) return kErrorDeviceNotConnected;
+  if (port == kPorts) return rex::kErrorDeviceNotConnected;
   Batch batch;
   {
     std::lock_guard lock(g_mutex);

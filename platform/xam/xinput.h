@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/xstatus.h"
 
 namespace qf::xinput {
 
 using rex::Guest;
 using rex::GuestAddr;
-
-inline constexpr uint32_t kErrorDeviceNotConnected = 1167;
 
 // Reads controller `user` (0-3) into the 16-byte state record at `state` (packet number, buttons,
 // triggers, sticks, big-endian). 0 on success; 1167 when no device drives that controller, and

@@ -10,7 +10,7 @@ std::recursive_mutex& GetInputMutex() {
 namespace {
 void AnswerNotConnected(rex::PPCContext& ctx) {
   std::lock_guard lock(GetInputMutex());
-  ctx.r3.u64 = kErrorDeviceNotConnected;
+  ctx.r3.u64 = rex::kErrorDeviceNotConnected;
 }
 }  // namespace
 

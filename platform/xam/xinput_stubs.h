@@ -6,11 +6,9 @@
 #include <mutex>
 
 #include "rex/ppc/context.h"
+#include "rex/xstatus.h"
 
 namespace qf {
-
-// The platform's "device not connected" code.
-inline constexpr uint64_t kErrorDeviceNotConnected = 1167;
 
 // One process-wide recursive mutex, made on first use: a guest thread's controller query never
 // overlaps the pad watcher's pass over the four controllers.

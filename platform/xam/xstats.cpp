@@ -199,10 +199,10 @@ StatsAnswer Record(ScriptedStats& s, RecordedStatsCall call) {
 // Starts (or refuses) an asynchronous call as scripted; `write` stores its results on success.
 uint32_t Run(Guest g, StatsAnswer a, GuestAddr overlapped,
              std::function<void(uint8_t*)> write = nullptr, uint32_t length = 0) {
-  if (a.code != kIoPending) return a.code;
-  if (!overlapped) return kInvalidParameter;
+  if (a.code != rex::kErrorIoPending) return a.code;
+  if (!overlapped) return rex::kErrorInvalidParameter;
   if (a.extended_error) return CompleteAsync(g, overlapped, Ended(a.extended_error));
-  return CompleteAsync(g, overlapped, Completion{kSuccess, 0, length, std::move(write)});
+  return CompleteAsync(g, overlapped, Completion{rex::kErrorSuccess, 0, length, std::move(write)});
 }
 
 uint32_t SessionCall(Guest g, StatsCall kind, std::vector<uint64_t> args, GuestAddr overlapped,
@@ -220,7 +220,7 @@ uint32_t XSessionCreate(Guest g, uint32_t flags, uint32_t user, uint32_t public_
   ScriptedStats* s = Current();
   if (!s) return Offline("session create");
   StatsAnswer a = Record(*s, {StatsCall::kCreate, {flags, user, public_slots, private_slots}, {}});
-  if (a.code != kIoPending && a.code != kSuccess) return a.code;
+  if (a.code != rex::kErrorIoPending && a.code != rex::kErrorSuccess) return a.code;
   // The handle exists from the call on, also when the operation later fails.
   if (handle) g.set_u32(handle, xapi::AddObject(std::make_shared<StatsObject>()));
   if (nonce) rex::StoreU64(g.base, nonce, 0x5E55'0000'0000'0001ull);
@@ -272,10 +272,11 @@ uint32_t XUserEstimateRankForRating(Guest g, uint32_t count, GuestAddr requests,
   uint64_t view = requests ? g.u32(requests) : 0;
   uint64_t rating = requests ? rex::LoadU64(g.base, requests + 4) : 0;
   StatsAnswer a = Record(*s, {StatsCall::kEstimate, {count, view, rating, size}, {}});
-  if (a.code == kIoPending && !a.extended_error && (!results || size < 12)) {
-    return kInsufficientBuffer;
+  if (a.code == rex::kErrorIoPending && !a.extended_error && (!results || size < 12)) {
+    return rex::kErrorInsufficientBuffer;
   }
-  uint32_t rank = a.code == kIoPending && !a.extended_error ? ScriptedStats::Impl::NextRank(*s) : 0;
+  uint32_t rank =
+      a.code == rex::kErrorIoPending && !a.extended_error ? ScriptedStats::Impl::NextRank(*s) : 0;
   return Run(g, a, overlapped, [results, rank](uint8_t* base) {
     rex::StoreU32(base, results, 1);
     rex::StoreU32(base, results + 4, results + 8);
@@ -290,14 +291,14 @@ uint32_t XStorageBuildServerPath(Guest g, uint32_t user, uint32_t facility, Gues
   if (!s) return Offline("storage path");
   uint64_t value = facility_info && info_size == 4 ? g.u32(facility_info) : 0;
   StatsAnswer a = Record(*s, {StatsCall::kPath, {user, facility, value, item_name}, {}});
-  if (a.code != kIoPending) return a.code;
-  if (!out || !capacity) return kInvalidParameter;
+  if (a.code != rex::kErrorIoPending) return a.code;
+  if (!out || !capacity) return rex::kErrorInvalidParameter;
   std::u16string path = ScriptedStats::Impl::Path(*s);
-  if (path.size() + 1 > g.u32(capacity)) return kInsufficientBuffer;
+  if (path.size() + 1 > g.u32(capacity)) return rex::kErrorInsufficientBuffer;
   for (size_t i = 0; i < path.size(); ++i) g.set_u16(out + 2 * uint32_t(i), path[i]);
   g.set_u16(out + 2 * uint32_t(path.size()), 0);
   g.set_u32(capacity, uint32_t(path.size() + 1));
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 // --- Reads -------------------------------------------------------------------------------------
@@ -309,12 +310,12 @@ uint32_t CreateRows(Guest g, StatsCall kind, std::vector<uint64_t> args, uint32_
   ScriptedStats* s = Current();
   if (!s) return Offline("statistics enumerator");
   StatsAnswer a = Record(*s, {kind, std::move(args), {}});
-  if (a.code != kIoPending) return a.code;
-  if (!size || !handle) return kInvalidParameter;
+  if (a.code != rex::kErrorIoPending) return a.code;
+  if (!size || !handle) return rex::kErrorInvalidParameter;
   Spec sp = ReadSpec(g, spec);
   g.set_u32(size, ResultsSize(rows, sp.columns.size()));
   g.set_u32(handle, xapi::AddObject(std::make_shared<RowsEnumerator>(sp.view, sp.columns, rows)));
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 }  // namespace
@@ -338,11 +339,11 @@ uint32_t XFriendsCreateEnumerator(Guest g, uint32_t user, uint32_t first, uint32
   ScriptedStats* s = Current();
   if (!s) return Offline("friends enumerator");
   StatsAnswer a = Record(*s, {StatsCall::kEnumFriends, {user, first, count}, {}});
-  if (a.code != kIoPending) return a.code;
-  if (!size || !handle) return kInvalidParameter;
+  if (a.code != rex::kErrorIoPending) return a.code;
+  if (!size || !handle) return rex::kErrorInvalidParameter;
   g.set_u32(size, count * kFriendRecordSize);
   g.set_u32(handle, xapi::AddObject(std::make_shared<FriendsEnumerator>(count)));
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XUserReadStats(Guest g, uint32_t title, uint32_t count, GuestAddr xuids, uint32_t specs,
@@ -354,8 +355,8 @@ uint32_t XUserReadStats(Guest g, uint32_t title, uint32_t count, GuestAddr xuids
   for (uint32_t i = 0; xuids && i < count; ++i) ids.push_back(rex::LoadU64(g.base, xuids + 8 * i));
   args.insert(args.end(), ids.begin(), ids.end());
   StatsAnswer a = Record(*s, {StatsCall::kReadStats, std::move(args), {}});
-  if (a.code != kIoPending) return a.code;
-  if (!size) return kInvalidParameter;
+  if (a.code != rex::kErrorIoPending) return a.code;
+  if (!size) return rex::kErrorInvalidParameter;
   uint32_t total = 0;
   std::vector<LeaderboardRow> rows;
   for (const LeaderboardRow& r : ScriptedStats::Impl::Rows(*s, total)) {
@@ -365,7 +366,7 @@ uint32_t XUserReadStats(Guest g, uint32_t title, uint32_t count, GuestAddr xuids
   uint32_t needed = ResultsSize(uint32_t(rows.size()), sp.columns.size());
   if (!results || g.u32(size) < needed) {
     g.set_u32(size, needed);
-    return kInsufficientBuffer;
+    return rex::kErrorInsufficientBuffer;
   }
   return Run(g, a, overlapped, [results, sp, rows, total](uint8_t* base) {
     WriteResults(base, results, sp, rows, total);
@@ -382,14 +383,15 @@ std::optional<uint32_t> EnumerateStatsHandle(Guest g, uint32_t handle, GuestAddr
   ScriptedStats* s = Current();
   if (!s) return Offline("enumeration");
   StatsAnswer a = Record(*s, {StatsCall::kEnumerate, {handle, size}, {}});
-  if (a.code != kIoPending || a.extended_error) return Run(g, a, overlapped);
-  if (!buffer) return kInvalidParameter;
+  if (a.code != rex::kErrorIoPending || a.extended_error) return Run(g, a, overlapped);
+  if (!buffer) return rex::kErrorInvalidParameter;
   if (rows) {
     uint32_t total = 0;
     std::vector<LeaderboardRow> all = ScriptedStats::Impl::Rows(*s, total);
     if (all.size() > rows->rows) all.resize(rows->rows);
     Spec sp{rows->view, rows->columns};
-    if (size < ResultsSize(uint32_t(all.size()), sp.columns.size())) return kInsufficientBuffer;
+    if (size < ResultsSize(uint32_t(all.size()), sp.columns.size()))
+      return rex::kErrorInsufficientBuffer;
     uint32_t n = uint32_t(all.size());
     return Run(
         g, a, overlapped,

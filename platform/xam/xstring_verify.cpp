@@ -11,8 +11,8 @@ uint32_t XStringVerify(Guest g, uint32_t flags, GuestAddr locale, uint32_t count
   REX_LOG_ONCE(rex::SystemLog(), info,
                "text verification is an online service and nobody is signed in online: every "
                "text is refused");
-  if (!overlapped) return xam::kFunctionFailed;
-  return xam::CompleteAsync(g, overlapped, {xam::kFunctionFailed, xam::kNotOnlineExtendedError});
+  if (!overlapped) return rex::kErrorFunctionFailed;
+  return xam::CompleteAsync(g, overlapped, {rex::kErrorFunctionFailed, rex::kExtendedNotOnline});
 }
 
 }  // namespace qf::xapi

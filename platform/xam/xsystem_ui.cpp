@@ -97,18 +97,19 @@ uint32_t XamShowMessageBoxUI(Guest g, uint32_t user, GuestAddr title, GuestAddr 
                              GuestAddr result, GuestAddr overlapped) {
   if (count > kMaxMessageBoxButtons || (count > 0 && buttons == 0) || result == 0 ||
       overlapped == 0)
-    return kInvalidParameter;
+    return rex::kErrorInvalidParameter;
   MessageBoxRequest request{
       user, ReadGuestWideText(g, title), ReadGuestWideText(g, text), {}, focus, flags};
   for (uint32_t i = 0; i < count; ++i)
     request.buttons.push_back(ReadGuestWideText(g, g.u32(buttons + 4 * i)));
-  if (!Open()) return kAccessDenied;
+  if (!Open()) return rex::kErrorAccessDenied;
 
   Operation op = BeginAsync(g, overlapped);
   auto answer = [op, result](MessageBoxAnswer a) {
     Closed();
     uint32_t button = a.cancelled ? kNoButton : a.button;
-    Finish(op, {a.cancelled ? kCancelled : kSuccess, a.cancelled ? kCancelledExtendedError : 0, 0,
+    Finish(op, {a.cancelled ? rex::kErrorCancelled : rex::kErrorSuccess,
+                a.cancelled ? rex::kExtendedCancelled : 0, 0,
                 [result, button](uint8_t* base) { rex::StoreU32(base, result, button); }});
   };
   SystemUiHost* host = Host();
@@ -116,26 +117,26 @@ uint32_t XamShowMessageBoxUI(Guest g, uint32_t user, GuestAddr title, GuestAddr 
     rex::SystemLog().info("message box \"{}\": \"{}\" (no window: button {} answered)",
                           Utf8(request.title), Utf8(request.text), focus);
     g_open.store(false);
-    Finish(op, {kSuccess, 0, 0,
+    Finish(op, {rex::kErrorSuccess, 0, 0,
                 [result, focus](uint8_t* base) { rex::StoreU32(base, result, focus); }});
-    return kIoPending;
+    return rex::kErrorIoPending;
   }
   PostNotification(kNotifySystemUi, 1);
   host->ShowMessageBox(std::move(request), std::move(answer));
-  return kIoPending;
+  return rex::kErrorIoPending;
 }
 
 uint32_t XamShowKeyboardUI(Guest g, uint32_t user, uint32_t flags, GuestAddr default_text,
                            GuestAddr title, GuestAddr description, GuestAddr buffer,
                            uint32_t length, GuestAddr overlapped) {
-  if ((length > 0 && buffer == 0) || overlapped == 0) return kInvalidParameter;
+  if ((length > 0 && buffer == 0) || overlapped == 0) return rex::kErrorInvalidParameter;
   KeyboardRequest request{user,
                           flags,
                           ReadGuestWideText(g, default_text),
                           ReadGuestWideText(g, title),
                           ReadGuestWideText(g, description),
                           length};
-  if (!Open()) return kAccessDenied;
+  if (!Open()) return rex::kErrorAccessDenied;
 
   Operation op = BeginAsync(g, overlapped);
   SystemUiHost* host = Host();
@@ -144,24 +145,26 @@ uint32_t XamShowKeyboardUI(Guest g, uint32_t user, uint32_t flags, GuestAddr def
                           Utf8(request.title), Utf8(request.description),
                           Utf8(request.default_text));
     g_open.store(false);
-    Finish(op, {kSuccess, 0, 0, [buffer, length, text = request.default_text](uint8_t* base) {
-                  WriteText(base, buffer, length, text);
-                }});
-    return kIoPending;
+    Finish(op,
+           {rex::kErrorSuccess, 0, 0, [buffer, length, text = request.default_text](uint8_t* base) {
+              WriteText(base, buffer, length, text);
+            }});
+    return rex::kErrorIoPending;
   }
   auto answer = [op, buffer, length](KeyboardAnswer a) {
     Closed();
     if (a.cancelled) {
-      Finish(op, {kCancelled, kCancelledExtendedError, 0, nullptr});
+      Finish(op, {rex::kErrorCancelled, rex::kExtendedCancelled, 0, nullptr});
       return;
     }
-    Finish(op, {kSuccess, 0, 0, [buffer, length, text = std::move(a.text)](uint8_t* base) {
-                  WriteText(base, buffer, length, text);
-                }});
+    Finish(op,
+           {rex::kErrorSuccess, 0, 0, [buffer, length, text = std::move(a.text)](uint8_t* base) {
+              WriteText(base, buffer, length, text);
+            }});
   };
   PostNotification(kNotifySystemUi, 1);
   host->ShowKeyboard(std::move(request), std::move(answer));
-  return kIoPending;
+  return rex::kErrorIoPending;
 }
 
 bool SystemUiOpen() {

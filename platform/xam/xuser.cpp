@@ -28,7 +28,7 @@ struct PrivilegeAnswer {
 struct Users {
   std::array<LocalUser, kUsers> users;
   std::map<std::pair<uint32_t, uint32_t>, PrivilegeAnswer> privileges;
-  uint32_t signin_ui_result = kAccessDenied;
+  uint32_t signin_ui_result = rex::kErrorAccessDenied;
   std::optional<uint64_t> invite;
   uint32_t privilege_checks = 0;
   uint32_t signin_ui_calls = 0;
@@ -86,21 +86,21 @@ uint32_t XUserGetSigninInfo(Guest g, uint32_t user, uint32_t flags, GuestAddr in
   std::lock_guard lock(g_mutex);
   std::memset(g.host(info), 0, kSigninInfoSize);
   auto u = Present(user);
-  if (!u) return kNoSuchUser;
+  if (!u) return rex::kErrorNoSuchUser;
   rex::StoreU64(g.base, info + kSigninInfoXuid, u->xuid);
   g.set_u32(info + kSigninInfoFlags, u->info_flags);
   g.set_u32(info + kSigninInfoState, u->signin_state);
   std::memcpy(g.host(info + kSigninInfoName), u->name.data(),
               std::min<size_t>(u->name.size(), kProfileNameLength));
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XUserGetXUID(Guest g, uint32_t user, GuestAddr xuid) {
   std::lock_guard lock(g_mutex);
   auto u = Present(user);
-  if (!u) return kNoSuchUser;
+  if (!u) return rex::kErrorNoSuchUser;
   rex::StoreU64(g.base, xuid, u->xuid);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XUserCheckPrivilege(Guest g, uint32_t user, uint32_t privilege, GuestAddr granted) {
@@ -108,24 +108,24 @@ uint32_t XUserCheckPrivilege(Guest g, uint32_t user, uint32_t privilege, GuestAd
   Users& s = State();
   ++s.privilege_checks;
   if (auto it = s.privileges.find({user, privilege}); it != s.privileges.end()) {
-    if (it->second.result == kSuccess) g.set_u32(granted, it->second.granted ? 1 : 0);
+    if (it->second.result == rex::kErrorSuccess) g.set_u32(granted, it->second.granted ? 1 : 0);
     return it->second.result;
   }
-  if (!Present(user)) return kNoSuchUser;
+  if (!Present(user)) return rex::kErrorNoSuchUser;
   REX_LOG_ONCE(rex::SystemLog(), info, "online services are offline: privileges not granted");
   g.set_u32(granted, 0);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XamUserGetName(Guest g, uint32_t user, GuestAddr buffer, uint32_t size) {
   std::lock_guard lock(g_mutex);
   auto u = Present(user);
-  if (!u) return kNoSuchUser;
-  if (size == 0) return kInsufficientBuffer;
+  if (!u) return rex::kErrorNoSuchUser;
+  if (size == 0) return rex::kErrorInsufficientBuffer;
   size_t n = std::min<size_t>(u->name.size(), size - 1);
   std::memcpy(g.host(buffer), u->name.data(), n);
   g.set_u8(buffer + uint32_t(n), 0);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XamShowSigninUI(Guest g, uint32_t panes, uint32_t flags) {
@@ -136,7 +136,7 @@ uint32_t XamShowSigninUI(Guest g, uint32_t panes, uint32_t flags) {
     ++State().signin_ui_calls;
     result = State().signin_ui_result;
   }
-  if (result != kSuccess) {
+  if (result != rex::kErrorSuccess) {
     REX_LOG_ONCE(rex::SystemLog(), info,
                  "the sign-in UI cannot open here (panes {}, flags {:#x}): one local profile",
                  panes, flags);
@@ -144,7 +144,7 @@ uint32_t XamShowSigninUI(Guest g, uint32_t panes, uint32_t flags) {
   }
   PostNotification(kNotifySystemUi, 1);
   PostNotification(kNotifySystemUi, 0);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XUserSetContext(Guest g, uint32_t user, uint32_t context, uint32_t value) {
@@ -155,17 +155,17 @@ uint32_t XUserSetContext(Guest g, uint32_t user, uint32_t context, uint32_t valu
   }
   REX_LOG_ONCE(rex::SystemLog(), info, "user contexts are ignored (user {}, context {:#x} = {})",
                user, context, value);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XInviteGetAcceptedInfo(Guest g, uint32_t user, GuestAddr info) {
   std::lock_guard lock(g_mutex);
   Users& s = State();
   auto u = Present(user);
-  if (!s.invite || !u) return kNotFound;
+  if (!s.invite || !u) return rex::kErrorNotFound;
   rex::StoreU64(g.base, info, u->xuid);
   rex::StoreU64(g.base, info + 8, *s.invite);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_t count,
@@ -173,7 +173,7 @@ uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_
   (void)overlapped;
   std::lock_guard lock(g_mutex);
   Users& s = State();
-  if (!Present(user)) return kNoSuchUser;
+  if (!Present(user)) return rex::kErrorNoSuchUser;
   if (s.friends_failure) return s.friends_failure;
   bool all = count != 0;
   for (uint32_t i = 0; i < count && i < 100; ++i) {
@@ -181,7 +181,7 @@ uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_
     all = all && std::find(s.friends.begin(), s.friends.end(), x) != s.friends.end();
   }
   if (result) g.set_u32(result, all ? 1 : 0);
-  return kSuccess;
+  return rex::kErrorSuccess;
 }
 
 uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid) {
@@ -189,7 +189,7 @@ uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid) {
   std::lock_guard lock(g_mutex);
   State().gamer_cards.push_back({user, xuid});
   REX_LOG_ONCE(rex::SystemLog(), info, "the gamer card UI cannot open here");
-  return kAccessDenied;
+  return rex::kErrorAccessDenied;
 }
 
 uint32_t XamShowFriendsUI(Guest g, uint32_t user) {
@@ -198,7 +198,7 @@ uint32_t XamShowFriendsUI(Guest g, uint32_t user) {
   std::lock_guard lock(g_mutex);
   ++State().friends_ui_calls;
   REX_LOG_ONCE(rex::SystemLog(), info, "the friends UI cannot open here");
-  return kAccessDenied;
+  return rex::kErrorAccessDenied;
 }
 
 std::vector<ContextCall> ContextCalls() {

@@ -54,8 +54,8 @@ uint32_t XUserCheckPrivilege(Guest g, uint32_t user, uint32_t privilege, GuestAd
 // The name, zero-terminated, into `buffer` of `size` bytes (cut to fit); 0, 0x525 for an absent
 // user, 122 for a size of 0.
 uint32_t XamUserGetName(Guest g, uint32_t user, GuestAddr buffer, uint32_t size);
-// The sign-in UI: answers kAccessDenied (it cannot open) unless a test scripts it otherwise; when
-// it opens, the system-UI notification is posted open and closed around it.
+// The sign-in UI: answers rex::kErrorAccessDenied (it cannot open) unless a test scripts it
+// otherwise; when it opens, the system-UI notification is posted open and closed around it.
 uint32_t XamShowSigninUI(Guest g, uint32_t panes, uint32_t flags);
 // Accepted and recorded for tests; answers 0.
 uint32_t XUserSetContext(Guest g, uint32_t user, uint32_t context, uint32_t value);
@@ -68,9 +68,9 @@ uint32_t XInviteGetAcceptedInfo(Guest g, uint32_t user, GuestAddr info);
 // once; an overlapped record is not used.
 uint32_t XamUserAreUsersFriends(Guest g, uint32_t user, GuestAddr xuids, uint32_t count,
                                 GuestAddr result, GuestAddr overlapped);
-// The gamer card UI cannot open here: answers kAccessDenied (tests count the calls).
+// The gamer card UI cannot open here: answers rex::kErrorAccessDenied (tests count the calls).
 uint32_t XamShowGamerCardUIForXUID(Guest g, uint32_t user, uint64_t xuid);
-// The friends list UI cannot open here either: answers kAccessDenied.
+// The friends list UI cannot open here either: answers rex::kErrorAccessDenied.
 uint32_t XamShowFriendsUI(Guest g, uint32_t user);
 
 // --- The scripted double -------------------------------------------------------------------

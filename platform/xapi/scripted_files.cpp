@@ -17,7 +17,9 @@ class Bytes : public FileSource {
     std::memcpy(dest, bytes_.data() + offset, n);
     return {0, n};
   }
-  uint32_t StartRead(const std::shared_ptr<IoRequest>&) override { return kErrorInvalidParameter; }
+  uint32_t StartRead(const std::shared_ptr<IoRequest>&) override {
+    return rex::kErrorInvalidParameter;
+  }
 
  private:
   const std::vector<uint8_t>& bytes_;
@@ -60,7 +62,7 @@ class ScriptedFiles::Source : public FileSource {
         return 0;
       }
     }
-    return kErrorInvalidParameter;
+    return rex::kErrorInvalidParameter;
   }
 
   void Cancel(const std::shared_ptr<IoRequest>& request) override {
@@ -72,7 +74,7 @@ class ScriptedFiles::Source : public FileSource {
       if (it == held.end() || it->read.finishes_despite_cancel) return;
       held.erase(it);
     }
-    request->Complete({kErrorOperationAborted, 0});
+    request->Complete({rex::kErrorOperationAborted, 0});
   }
 
  private:
@@ -142,12 +144,12 @@ std::shared_ptr<FileSource> ScriptedFiles::Open(const std::string& path, uint32_
   std::lock_guard lock(mutex_);
   auto it = files_.find(path);
   if (it == files_.end() || !it->second.bytes) {
-    error = kErrorFileNotFound;
+    error = rex::kErrorFileNotFound;
     return nullptr;
   }
   ++opens_;
   ++live_;
-  error = kErrorSuccess;
+  error = rex::kErrorSuccess;
   return std::make_shared<Source>(shared_from_this(), path, it->second.bytes);
 }
 

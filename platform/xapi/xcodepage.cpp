@@ -71,7 +71,7 @@ std::u16string DecodeCodePage(uint32_t code_page, std::string_view bytes) {
 int32_t MultiByteToWideChar(Guest g, uint32_t code_page, uint32_t flags, GuestAddr src,
                             int32_t src_length, GuestAddr dst, int32_t dst_length) {
   if (!src || src_length < -1 || dst_length < 0 || (dst_length > 0 && !dst)) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0;
   }
   std::string bytes;
@@ -85,7 +85,7 @@ int32_t MultiByteToWideChar(Guest g, uint32_t code_page, uint32_t flags, GuestAd
   std::u16string units = DecodeCodePage(code_page, bytes);
   if (dst_length == 0) return int32_t(units.size());
   if (units.size() > size_t(dst_length)) {
-    SetLastErrorCode(kErrorInsufficientBuffer);
+    SetLastErrorCode(rex::kErrorInsufficientBuffer);
     return 0;
   }
   for (size_t i = 0; i < units.size(); ++i) g.set_u16(dst + 2 * uint32_t(i), units[i]);

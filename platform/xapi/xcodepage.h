@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "rex/ppc/guest.h"
+#include "rex/xstatus.h"
 
 namespace qf::xapi {
 
@@ -15,7 +16,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 inline constexpr uint32_t kCodePageUtf8 = 65001;
-inline constexpr uint32_t kErrorInsufficientBuffer = 122;
 
 // The UTF-16 of `bytes` in `code_page`; malformed UTF-8 gives U+FFFD for each bad sequence.
 std::u16string DecodeCodePage(uint32_t code_page, std::string_view bytes);

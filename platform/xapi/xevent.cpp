@@ -40,7 +40,7 @@ uint32_t CreateEventA(Guest g, GuestAddr security, uint32_t manual_reset, uint32
 uint32_t SetEvent(Guest g, uint32_t handle) {
   auto event = LookupObjectAs<Event>(handle);
   if (!event) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   event->Set();
@@ -50,7 +50,7 @@ uint32_t SetEvent(Guest g, uint32_t handle) {
 uint32_t ResetEvent(Guest g, uint32_t handle) {
   auto event = LookupObjectAs<Event>(handle);
   if (!event) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   event->Reset();
@@ -60,7 +60,7 @@ uint32_t ResetEvent(Guest g, uint32_t handle) {
 uint32_t WaitForSingleObject(Guest g, uint32_t handle, uint32_t milliseconds) {
   auto object = LookupObjectAs<Waitable>(handle);
   if (!object) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return kWaitFailed;
   }
   std::optional<std::chrono::milliseconds> timeout;

@@ -15,6 +15,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 
 namespace qf::xapi {
 namespace fs = std::filesystem;
@@ -27,18 +28,16 @@ struct StatusPair {
   uint32_t status;
 };
 constexpr StatusPair kStatusTable[] = {
-    {kErrorSuccess, kStatusSuccess},
-    {kErrorHandleEof, kStatusEndOfFile},
-    {kErrorOperationAborted, kStatusCancelled},
-    {kErrorReadFault, 0xC000009Cu},  // device data error
-    {23, 0xC000003Fu},               // CRC error
-    {kErrorInvalidParameter, 0xC000000Du},
-    {kErrorNotEnoughMemory, 0xC0000017u},
-    {kErrorInvalidHandle, 0xC0000008u},
+    {rex::kErrorSuccess, rex::kStatusSuccess},
+    {rex::kErrorHandleEof, rex::kStatusEndOfFile},
+    {rex::kErrorOperationAborted, rex::kStatusCancelled},
+    {rex::kErrorReadFault, 0xC000009Cu},  // device data error
+    {23, 0xC000003Fu},                    // CRC error
+    {rex::kErrorInvalidParameter, 0xC000000Du},
+    {rex::kErrorNotEnoughMemory, 0xC0000017u},
+    {rex::kErrorInvalidHandle, 0xC0000008u},
     {998, 0xC0000005u},  // no access
 };
-constexpr uint32_t kErrorGenFailure = 31;
-constexpr uint32_t kStatusUnsuccessful = 0xC0000001u;
 
 // --- Settings -------------------------------------------------------------------------------
 
@@ -95,7 +94,7 @@ void DrainAll() {
   for (const auto& r : all) {
     if (!r->WaitDone(std::chrono::seconds(10))) {
       rex::FileLog().error("a read of '{}' did not end; dropped", r->file().path());
-      r->Complete({kErrorOperationAborted, 0});
+      r->Complete({rex::kErrorOperationAborted, 0});
     }
   }
 }
@@ -155,7 +154,10 @@ class IoWorker {
     std::shared_ptr<IoRequest> request;
   };
   IoWorker() {
-    std::thread([this] { Run(); }).detach();
+    std::thread([this] {
+      rex::SetCurrentThreadName("file reads");
+      Run();
+    }).detach();
   }
   void Run() {
     for (;;) {
@@ -189,7 +191,7 @@ class HostFile : public FileSource {
           ::pread(fd_, dest + r.transferred, count - r.transferred, off_t(offset + r.transferred));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        r.error = kErrorReadFault;
+        r.error = rex::kErrorReadFault;
         break;
       }
       if (n == 0) break;
@@ -202,7 +204,7 @@ class HostFile : public FileSource {
     return 0;
   }
   void Cancel(const std::shared_ptr<IoRequest>& request) override {
-    if (IoWorker::Get().Withdraw(request)) request->Complete({kErrorOperationAborted, 0});
+    if (IoWorker::Get().Withdraw(request)) request->Complete({rex::kErrorOperationAborted, 0});
   }
 
  private:
@@ -212,7 +214,7 @@ class HostFile : public FileSource {
 }  // namespace
 
 std::shared_ptr<FileSource> OpenHostFile(const fs::path& path, bool follow_links, uint32_t& error) {
-  error = kErrorFileNotFound;
+  error = rex::kErrorFileNotFound;
   // Without O_NONBLOCK, opening a FIFO (or some devices) waits for the other end. Only a regular
   // file is opened.
   int fd =
@@ -224,7 +226,7 @@ std::shared_ptr<FileSource> OpenHostFile(const fs::path& path, bool follow_links
     ::close(fd);
     return nullptr;
   }
-  error = kErrorSuccess;
+  error = rex::kErrorSuccess;
   return std::make_shared<HostFile>(fd);
 }
 
@@ -247,7 +249,7 @@ std::string DeviceKey(std::string_view device) {
 class HostFiles : public FileBackend {
  public:
   std::shared_ptr<FileSource> Open(const std::string& path, uint32_t& error) override {
-    error = kErrorFileNotFound;
+    error = rex::kErrorFileNotFound;
     fs::path root = GameDataRoot();
     if (root.empty()) {
       if (settings().no_root_noted.First()) {
@@ -302,14 +304,14 @@ uint32_t StatusFromError(uint32_t error) {
   for (const auto& p : kStatusTable) {
     if (p.error == error) return p.status;
   }
-  return kStatusUnsuccessful;
+  return rex::kStatusUnsuccessful;
 }
 
 uint32_t ErrorFromStatus(uint32_t status) {
   for (const auto& p : kStatusTable) {
     if (p.status == status) return p.error;
   }
-  return kErrorGenFailure;
+  return rex::kErrorGenFailure;
 }
 
 // --- IoRequest ------------------------------------------------------------------------------
@@ -327,7 +329,7 @@ IoRequest::IoRequest(std::shared_ptr<File> file, uint8_t* base, GuestAddr buffer
       event_(std::move(event)) {}
 
 IoResult IoRequest::ReadFrom(FileSource& source, uint32_t limit) {
-  if (count_ && offset_ >= source.size()) return {kErrorHandleEof, 0};
+  if (count_ && offset_ >= source.size()) return {rex::kErrorHandleEof, 0};
   return ReadGuestRange(source, offset_, base_, buffer_, std::min(count_, limit));
 }
 
@@ -434,7 +436,7 @@ uint32_t CreateOnDevice(DeviceFiles& device, const std::string& guest_name, uint
                         uint32_t disposition, uint32_t flags) {
   const std::string rest = guest_name.substr(guest_name.find(':') + 1);
   const bool overlapped = (flags & kFileFlagOverlapped) != 0;
-  uint32_t error = kErrorFileNotFound;
+  uint32_t error = rex::kErrorFileNotFound;
   if (access == kGenericRead && disposition == kOpenExisting) {
     std::shared_ptr<FileSource> source = device.Open(rest, error);
     if (source) {
@@ -452,10 +454,10 @@ uint32_t CreateOnDevice(DeviceFiles& device, const std::string& guest_name, uint
   } else {
     REX_LOG_ONCE(rex::FileLog(), warn, "unsupported access {:#x} or disposition {} on a device",
                  access, disposition);
-    error = kErrorAccessDenied;
+    error = rex::kErrorAccessDenied;
   }
   rex::FileLog().debug("cannot open '{}' (error {})", guest_name, error);
-  SetLastErrorCode(error ? error : kErrorFileNotFound);
+  SetLastErrorCode(error ? error : rex::kErrorFileNotFound);
   return kInvalidHandleValue;
 }
 
@@ -470,11 +472,11 @@ std::shared_ptr<File> BeginTransfer(Guest g, uint32_t handle, GuestAddr buffer, 
                                     GuestAddr count_word, bool write) {
   auto file = LookupObjectAs<File>(handle);
   if (!file) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return nullptr;
   }
   if (write ? file->sink() == nullptr : !file->readable()) {
-    SetLastErrorCode(kErrorAccessDenied);
+    SetLastErrorCode(rex::kErrorAccessDenied);
     return nullptr;
   }
   if (uint64_t(buffer) + count > (uint64_t(1) << 32)) {
@@ -523,7 +525,7 @@ uint32_t EndSyncTransfer(Guest g, File& file, GuestAddr overlapped, uint64_t off
 uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, GuestAddr security,
                      uint32_t disposition, uint32_t flags, GuestAddr template_file) {
   if (!name) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return kInvalidHandleValue;
   }
   // A name longer than any the game uses is refused whole rather than cut to another name.
@@ -535,7 +537,7 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
   }
   if ((access & ~kGenericRead) != 0 || disposition != kOpenExisting) {
     REX_LOG_ONCE(rex::FileLog(), warn, "only reading existing files is supported");
-    SetLastErrorCode(kErrorAccessDenied);
+    SetLastErrorCode(rex::kErrorAccessDenied);
     return kInvalidHandleValue;
   }
   std::optional<std::string> path;
@@ -544,14 +546,14 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
     if (g_refused_names.First(guest_name)) {
       rex::FileLog().warn("'{}' is not a file of the game data folder", guest_name.substr(0, 200));
     }
-    SetLastErrorCode(kErrorFileNotFound);
+    SetLastErrorCode(rex::kErrorFileNotFound);
     return kInvalidHandleValue;
   }
-  uint32_t error = kErrorFileNotFound;
+  uint32_t error = rex::kErrorFileNotFound;
   std::shared_ptr<FileSource> source = Backend()->Open(*path, error);
   if (!source) {
     rex::FileLog().debug("cannot open '{}' (error {})", guest_name, error);
-    SetLastErrorCode(error ? error : kErrorFileNotFound);
+    SetLastErrorCode(error ? error : rex::kErrorFileNotFound);
     return kInvalidHandleValue;
   }
   in_flight();  // the drain hook exists before the first read
@@ -562,7 +564,7 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
 uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high) {
   auto file = LookupObjectAs<File>(handle);
   if (!file) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0xFFFFFFFFu;
   }
   uint64_t size = file->source().size();
@@ -570,7 +572,7 @@ uint32_t GetFileSize(Guest g, uint32_t handle, GuestAddr high) {
     g.set_u32(high, uint32_t(size >> 32));
   } else if (size >= 0xFFFFFFFFu) {
     REX_LOG_ONCE(rex::FileLog(), error, "a file of {} bytes is refused as too large", size);
-    SetLastErrorCode(kErrorFileTooLarge);
+    SetLastErrorCode(rex::kErrorFileTooLarge);
     return 0xFFFFFFFFu;
   }
   return uint32_t(size);
@@ -587,7 +589,7 @@ uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, Gu
   }
 
   if (!overlapped) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0;
   }
   auto& rec = g.ref<Overlapped>(overlapped);
@@ -597,13 +599,13 @@ uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, Gu
   if (event_handle) {
     event = LookupObjectAs<Event>(event_handle);
     if (!event) {
-      SetLastErrorCode(kErrorInvalidHandle);
+      SetLastErrorCode(rex::kErrorInvalidHandle);
       return 0;
     }
     event->Reset();
   }
   rec.transferred = 0;
-  rec.status = kStatusPending;
+  rec.status = rex::kStatusPending;
   auto request = std::make_shared<IoRequest>(file, g.base, buffer, count, offset, overlapped,
                                              event_handle, event);
   Track(request);
@@ -614,7 +616,7 @@ uint32_t ReadFile(Guest g, uint32_t handle, GuestAddr buffer, uint32_t count, Gu
     return 0;
   }
   if (!request->done()) {
-    SetLastErrorCode(kErrorIoPending);
+    SetLastErrorCode(rex::kErrorIoPending);
     return 0;
   }
   IoResult r = request->result();
@@ -649,13 +651,13 @@ uint32_t GetOverlappedResult(Guest g, uint32_t handle, GuestAddr overlapped, Gue
                              uint32_t wait) {
   auto file = LookupObjectAs<File>(handle);
   if (!file || !overlapped) {
-    SetLastErrorCode(file ? kErrorInvalidParameter : kErrorInvalidHandle);
+    SetLastErrorCode(file ? rex::kErrorInvalidParameter : rex::kErrorInvalidHandle);
     return 0;
   }
   for (const auto& r : Outstanding(file.get())) {
     if (r->overlapped() != overlapped) continue;
     if (!wait) {
-      SetLastErrorCode(kErrorIoIncomplete);
+      SetLastErrorCode(rex::kErrorIoIncomplete);
       return 0;
     }
     while (!r->WaitDone(std::chrono::seconds(1))) {
@@ -663,12 +665,12 @@ uint32_t GetOverlappedResult(Guest g, uint32_t handle, GuestAddr overlapped, Gue
   }
   auto& rec = g.ref<Overlapped>(overlapped);
   uint32_t status = rec.status;
-  if (status == kStatusPending) {
-    SetLastErrorCode(kErrorIoIncomplete);
+  if (status == rex::kStatusPending) {
+    SetLastErrorCode(rex::kErrorIoIncomplete);
     return 0;
   }
   if (bytes) g.set_u32(bytes, rec.transferred);
-  if (status != kStatusSuccess) {
+  if (status != rex::kStatusSuccess) {
     SetLastErrorCode(ErrorFromStatus(status));
     return 0;
   }
@@ -678,7 +680,7 @@ uint32_t GetOverlappedResult(Guest g, uint32_t handle, GuestAddr overlapped, Gue
 uint32_t CancelIo(Guest g, uint32_t handle) {
   auto file = LookupObjectAs<File>(handle);
   if (!file) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   for (const auto& r : Outstanding(file.get())) file->source().Cancel(r);

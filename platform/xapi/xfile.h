@@ -13,6 +13,7 @@
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xobject.h"
 #include "rex/ppc/memory.h"
+#include "rex/xstatus.h"
 
 namespace qf::xapi {
 
@@ -25,16 +26,10 @@ inline constexpr uint32_t kOpenExisting = 3;
 inline constexpr uint32_t kFileFlagOverlapped = 0x40000000u;
 inline constexpr uint32_t kFileFlagNoBuffering = 0x20000000u;
 
-// Status words of the OVERLAPPED record (the runtime's NTSTATUS values).
-inline constexpr uint32_t kStatusSuccess = 0;
-inline constexpr uint32_t kStatusPending = 0x103;
-inline constexpr uint32_t kStatusEndOfFile = 0xC0000011u;
-inline constexpr uint32_t kStatusCancelled = 0xC0000120u;
-
 // The guest's OVERLAPPED record. The platform writes status and transferred when a read ends, then
 // signals the event.
 struct Overlapped {
-  be<uint32_t> status;       // kStatusPending while the read is in flight
+  be<uint32_t> status;       // rex::kStatusPending while the read is in flight
   be<uint32_t> transferred;  // bytes read
   be<uint32_t> offset;       // file offset of the read, low word
   be<uint32_t> offset_high;

@@ -50,11 +50,11 @@ uint32_t CreateMutexA(Guest g, GuestAddr security, uint32_t initial_owner, Guest
 uint32_t ReleaseMutex(Guest g, uint32_t handle) {
   auto mutex = LookupObjectAs<Mutex>(handle);
   if (!mutex) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   if (!mutex->Release()) {
-    SetLastErrorCode(kErrorNotOwner);
+    SetLastErrorCode(rex::kErrorNotOwner);
     return 0;
   }
   return 1;

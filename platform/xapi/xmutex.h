@@ -8,10 +8,9 @@
 #include <thread>
 
 #include "platform/xapi/xobject.h"
+#include "rex/xstatus.h"
 
 namespace qf::xapi {
-
-inline constexpr uint32_t kErrorNotOwner = 288;
 
 class Mutex : public Waitable {
  public:

@@ -69,7 +69,7 @@ void SetLastErrorCode(uint32_t error) {
 
 uint32_t CloseHandle(Guest g, uint32_t handle) {
   if (!RemoveObject(handle)) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   return 1;

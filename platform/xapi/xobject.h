@@ -18,19 +18,7 @@ using rex::GuestAddr;
 
 inline constexpr uint32_t kInvalidHandleValue = 0xFFFFFFFFu;
 
-// Win32 error codes the wrappers report through GetLastError.
-inline constexpr uint32_t kErrorSuccess = 0;
-inline constexpr uint32_t kErrorFileNotFound = 2;
-inline constexpr uint32_t kErrorAccessDenied = 5;
-inline constexpr uint32_t kErrorInvalidHandle = 6;
-inline constexpr uint32_t kErrorNotEnoughMemory = 8;
-inline constexpr uint32_t kErrorReadFault = 30;
-inline constexpr uint32_t kErrorHandleEof = 38;
-inline constexpr uint32_t kErrorInvalidParameter = 87;
-inline constexpr uint32_t kErrorFileTooLarge = 223;
-inline constexpr uint32_t kErrorOperationAborted = 995;
-inline constexpr uint32_t kErrorIoIncomplete = 996;
-inline constexpr uint32_t kErrorIoPending = 997;
+// The Win32 error codes the wrappers report through GetLastError are in rex/xstatus.h.
 
 // Wait results.
 inline constexpr uint32_t kWaitObject0 = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "rex/ppc/sync.h"
+#include "rex/thread_name.h"
 
 namespace qf::xam {
 
@@ -41,7 +42,7 @@ class Engine {
     auto& record = *reinterpret_cast<XOverlapped*>(rex::HostPtr(base, overlapped));
     record.length = 0;
     record.extended_error = 0;
-    rex::ppc::StoreReleaseU32(base, overlapped, kIoPending);
+    rex::ppc::StoreReleaseU32(base, overlapped, rex::kErrorIoPending);
     return op;
   }
 
@@ -58,7 +59,7 @@ class Engine {
     auto it = running_.find(overlapped);
     if (it == running_.end() || it->second->finished) return false;
     it->second->finished = true;
-    it->second->completion = {kCancelled, kCancelledExtendedError, 0, nullptr};
+    it->second->completion = {rex::kErrorCancelled, rex::kExtendedCancelled, 0, nullptr};
     Enqueue(it->second);
     return true;
   }
@@ -117,7 +118,10 @@ class Engine {
 
  private:
   Engine() {
-    std::thread([this] { Run(); }).detach();
+    std::thread([this] {
+      rex::SetCurrentThreadName("overlapped io");
+      Run();
+    }).detach();
   }
 
   bool IsHeld(const Operation& op) const {
@@ -181,27 +185,28 @@ void Finish(const Operation& op, Completion completion) {
 
 uint32_t CompleteAsync(Guest g, GuestAddr overlapped, Completion completion) {
   Finish(BeginAsync(g, overlapped), std::move(completion));
-  return kIoPending;
+  return rex::kErrorIoPending;
 }
 
 uint32_t XGetOverlappedResult(Guest g, GuestAddr overlapped, GuestAddr result, uint32_t wait) {
-  if (overlapped == 0) return kInvalidParameter;
+  if (overlapped == 0) return rex::kErrorInvalidParameter;
   if (wait) Engine::Get().Wait(overlapped);
   uint32_t status = rex::ppc::LoadAcquireU32(g.base, overlapped);
-  if (status == kIoPending) return kIoIncomplete;
+  if (status == rex::kErrorIoPending) return rex::kErrorIoIncomplete;
   if (result) g.set_u32(result, g.ref<XOverlapped>(overlapped).length);
   return status;
 }
 
 uint32_t XGetOverlappedExtendedError(Guest g, GuestAddr overlapped) {
-  if (overlapped == 0) return kInvalidParameter;
-  if (rex::ppc::LoadAcquireU32(g.base, overlapped) == kIoPending) return kIoIncomplete;
+  if (overlapped == 0) return rex::kErrorInvalidParameter;
+  if (rex::ppc::LoadAcquireU32(g.base, overlapped) == rex::kErrorIoPending)
+    return rex::kErrorIoIncomplete;
   return g.ref<XOverlapped>(overlapped).extended_error;
 }
 
 uint32_t XCancelOverlapped(Guest g, GuestAddr overlapped) {
   (void)g;
-  return Engine::Get().Cancel(overlapped) ? kSuccess : kNotFound;
+  return Engine::Get().Cancel(overlapped) ? rex::kErrorSuccess : rex::kErrorNotFound;
 }
 
 void HoldCompletions(bool hold) {

@@ -12,32 +12,13 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/xstatus.h"
 
 namespace qf::xam {
 
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
-
-// Result codes of the system calls, as the game tests them.
-inline constexpr uint32_t kSuccess = 0;
-inline constexpr uint32_t kAccessDenied = 5;
-inline constexpr uint32_t kNoMoreItems = 18;  // in the low 16 bits of an extended error
-inline constexpr uint32_t kInvalidParameter = 87;
-inline constexpr uint32_t kInsufficientBuffer = 122;
-inline constexpr uint32_t kIoIncomplete = 996;
-inline constexpr uint32_t kIoPending = 997;
-inline constexpr uint32_t kDeviceNotConnected = 1167;
-inline constexpr uint32_t kNotFound = 1168;
-inline constexpr uint32_t kCancelled = 1223;
-inline constexpr uint32_t kNoSuchUser = 0x525;
-inline constexpr uint32_t kContentDamaged = 1392;
-inline constexpr uint32_t kFunctionFailed = 1627;
-// The extended error of a request for an online service while nobody is signed in online (the
-// not-logged-on code as an HRESULT).
-inline constexpr uint32_t kNotOnlineExtendedError = 0x800704DD;
-// The extended error of an operation the user cancelled (the cancelled code as an HRESULT).
-inline constexpr uint32_t kCancelledExtendedError = 0x800704C7;
 
 // The caller's completion record.
 struct XOverlapped {
@@ -56,7 +37,7 @@ static_assert(sizeof(XOverlapped) == 28);
 // What an operation ends with. `write` stores the operation's own results (a button, a text) into
 // guest memory before the record is completed; it runs on the thread that completes the record.
 struct Completion {
-  uint32_t status = kSuccess;
+  uint32_t status = rex::kErrorSuccess;
   uint32_t extended_error = 0;
   uint32_t length = 0;
   std::function<void(uint8_t* base)> write;
@@ -79,7 +60,7 @@ uint32_t CompleteAsync(Guest g, GuestAddr overlapped, Completion completion);
 uint32_t XGetOverlappedResult(Guest g, GuestAddr overlapped, GuestAddr result, uint32_t wait);
 // The extended error of a completed record; 996 while it is pending.
 uint32_t XGetOverlappedExtendedError(Guest g, GuestAddr overlapped);
-// Ends a pending operation as cancelled (status 1223, extended error kCancelledExtendedError);
+// Ends a pending operation as cancelled (status 1223, extended error rex::kExtendedCancelled);
 // answers 0, or 1168 when the record has no operation that is still running.
 uint32_t XCancelOverlapped(Guest g, GuestAddr overlapped);
 

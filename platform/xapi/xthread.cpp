@@ -1,11 +1,9 @@
 #include "platform/xapi/xthread.h"
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
-
 #include <mutex>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/xapi/xtime.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
+#include "rex/thread_name.h"
 
 namespace qf::xapi {
 namespace {
@@ -51,7 +50,7 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
                       uint32_t parameter, uint32_t flags, GuestAddr thread_id) {
   rex::Runtime* runtime = rex::Runtime::current();
   if (!entry || !runtime) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0;
   }
   auto& t = threads();
@@ -65,10 +64,10 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
   options.argument = parameter;
   options.stack_size = stack_size;
   options.suspended = (flags & kCreateSuspended) != 0;
-  options.name = fmt::format("guest {:08X}", entry);
+  options.name = rex::GuestThreadName(entry);
   auto guest = std::make_unique<rex::GuestThread>(*runtime, std::move(options));
   if (!guest->started()) {
-    SetLastErrorCode(kErrorNotEnoughMemory);
+    SetLastErrorCode(rex::kErrorNotEnoughMemory);
     return 0;
   }
   auto thread = std::make_shared<Thread>(std::move(guest));
@@ -84,11 +83,11 @@ uint32_t CreateThread(Guest g, GuestAddr security, uint32_t stack_size, GuestAdd
 uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor) {
   auto thread = LookupObjectAs<Thread>(handle);
   if (!thread) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0xFFFFFFFFu;
   }
   if (processor > 5) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0xFFFFFFFFu;
   }
   int previous = thread->SetProcessor(int(processor));
@@ -98,7 +97,7 @@ uint32_t XSetThreadProcessor(Guest g, uint32_t handle, uint32_t processor) {
 uint32_t ResumeThread(Guest g, uint32_t handle) {
   auto thread = LookupObjectAs<Thread>(handle);
   if (!thread) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0xFFFFFFFFu;
   }
   return thread->guest_thread().Resume();
@@ -107,11 +106,11 @@ uint32_t ResumeThread(Guest g, uint32_t handle) {
 uint32_t GetExitCodeThread(Guest g, uint32_t handle, GuestAddr exit_code) {
   auto thread = LookupObjectAs<Thread>(handle);
   if (!thread) {
-    SetLastErrorCode(kErrorInvalidHandle);
+    SetLastErrorCode(rex::kErrorInvalidHandle);
     return 0;
   }
   if (!exit_code) {
-    SetLastErrorCode(kErrorInvalidParameter);
+    SetLastErrorCode(rex::kErrorInvalidParameter);
     return 0;
   }
   const rex::GuestThread& t = thread->guest_thread();
@@ -131,8 +130,9 @@ uint32_t GetCurrentThreadId(Guest g) {
 void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name) {
   if (!name) return;
   if (thread_id != 0xFFFFFFFFu && thread_id != GetCurrentThreadId(g)) return;
-  std::string text = ReadGuestString(g.base, name, 15);
-  pthread_setname_np(pthread_self(), text.c_str());
+  std::string text = ReadGuestString(g.base, name, rex::kMaxThreadNameLength);
+  // An empty name would only wipe out the one the thread has.
+  if (!text.empty()) rex::SetCurrentThreadName(text);
 }
 
 uint32_t SleepEx(Guest g, uint32_t milliseconds, uint32_t alertable) {

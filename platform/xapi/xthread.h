@@ -49,8 +49,8 @@ uint32_t GetExitCodeThread(Guest g, uint32_t handle, GuestAddr exit_code);
 // The id of the calling thread (as CreateThread wrote it), or 0 for a thread it did not start.
 uint32_t GetCurrentThreadId(Guest g);
 // Names a thread for debuggers and crash reports (the zero-terminated guest text `name`, cut to
-// the 15 characters the host keeps). Only the calling thread can be named: `thread_id` is its id
-// or 0xFFFFFFFF; any other id is ignored.
+// the 15 characters the host keeps; an empty text leaves the name the host gave). Only the calling
+// thread can be named: `thread_id` is its id or 0xFFFFFFFF; any other id is ignored.
 void SetThreadName(Guest g, uint32_t thread_id, GuestAddr name);
 // Sleeps `milliseconds` (on the test clock while one runs, see xtime.h); answers 0. Nothing is
 // queued to guest threads here, so an alertable sleep is never cut short; while threads are ending

@@ -20,8 +20,7 @@ uint32_t SDLAudioSystem::Setup() {
   muted_ = cvar::Query<bool>("audio_mute");
   if (!subsystem_started_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      CoreLog().warn("audio: SDL audio could not start ({}); running without sound",
-                     SDL_GetError());
+      AudioLog().warn("SDL audio could not start ({}); running without sound", SDL_GetError());
       return 0;
     }
     subsystem_started_ = true;
@@ -36,16 +35,16 @@ uint32_t SDLAudioSystem::Setup() {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
-    CoreLog().warn("audio: no output device ({}); running without sound", SDL_GetError());
+    AudioLog().warn("no output device ({}); running without sound", SDL_GetError());
     return 0;
   }
   SDL_PauseAudioDevice(device_, muted_ ? 1 : 0);
   const char* driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
   if (muted_) {
-    CoreLog().info("audio: output on '{}' at {} Hz, muted (audio_mute)", driver, have.freq);
+    AudioLog().info("output on '{}' at {} Hz, muted (audio_mute)", driver, have.freq);
   } else {
-    CoreLog().info("audio: output on '{}' at {} Hz; guest audio is not mixed, so it plays silence",
-                   driver, have.freq);
+    AudioLog().info("output on '{}' at {} Hz; guest audio is not mixed, so it plays silence",
+                    driver, have.freq);
   }
   return 0;
 }

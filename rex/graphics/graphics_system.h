@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "rex/xstatus.h"
+
 namespace rex::ui {
 class ImmediateDrawer;
 class Presenter;
@@ -13,10 +15,6 @@ class WindowedAppContext;
 }  // namespace rex::ui
 
 namespace rex::system {
-
-// Statuses are NTSTATUS-style: 0 is success, values above 0x3FFFFFFF are failures.
-inline constexpr uint32_t kStatusSuccess = 0;
-inline constexpr uint32_t kStatusUnsuccessful = 0xC0000001;
 
 class IGraphicsSystem {
  public:

@@ -19,17 +19,17 @@ XenosGraphicsSystem::~XenosGraphicsSystem() {
 }
 
 uint32_t XenosGraphicsSystem::Setup(WindowedAppContext& app_context) {
-  REX_LOG_ONCE(CoreLog(), warn,
-               "xenos: stand-in graphics system; the console's GPU is not emulated, so the window "
+  REX_LOG_ONCE(GpuLog(), warn,
+               "stand-in graphics system; the console's GPU is not emulated, so the window "
                "shows the overlays but not the game's picture");
   vsync_ = cvar::Query<bool>("vsync");
-  CoreLog().debug("xenos: vsync {}", vsync_ ? "on: presents wait for the display's refresh"
-                                            : "off: presents go out at once");
+  GpuLog().debug("vsync {}", vsync_ ? "on: presents wait for the display's refresh"
+                                    : "off: presents go out at once");
   if (!presenter_) {
     presenter_ = std::make_unique<Presenter>();
     presenter_->AddUIDrawer(&notice_, kNoticeZOrder);
   }
-  return system::kStatusSuccess;
+  return rex::kStatusSuccess;
 }
 
 std::unique_ptr<ImmediateDrawer> XenosGraphicsSystem::CreateImmediateDrawer() {
@@ -39,8 +39,7 @@ std::unique_ptr<ImmediateDrawer> XenosGraphicsSystem::CreateImmediateDrawer() {
 
 void XenosGraphicsSystem::InitializeShaderStorage(const std::filesystem::path& cache_root,
                                                   uint32_t title_id, bool blocking) {
-  CoreLog().debug("xenos: no shaders to store for title {:08X} (cache {})", title_id,
-                  cache_root.string());
+  GpuLog().debug("no shaders to store for title {:08X} (cache {})", title_id, cache_root.string());
 }
 
 void XenosGraphicsSystem::Swap() {

@@ -26,12 +26,13 @@ class InputDriver {
   InputDriver(const InputDriver&) = delete;
   InputDriver& operator=(const InputDriver&) = delete;
 
-  // Prepares the driver; X_STATUS_SUCCESS when it can work (the input system drops it otherwise).
+  // Prepares the driver; rex::kStatusSuccess when it can work (the input system drops it
+  // otherwise).
   virtual uint32_t Setup() = 0;
   // Appends the driver's devices.
   virtual void EnumerateDevices(std::vector<DeviceInfo>& devices) = 0;
-  // Each answers X_ERROR_SUCCESS or X_ERROR_DEVICE_NOT_CONNECTED (1167) for a device it does not
-  // have; GetKeystroke answers 1167 or X_ERROR_EMPTY when no keystroke is waiting.
+  // Each answers rex::kErrorSuccess or rex::kErrorDeviceNotConnected (1167) for a device it does
+  // not have; GetKeystroke answers 1167 or rex::kErrorEmpty when no keystroke is waiting.
   virtual uint32_t GetState(uint64_t device_id, X_INPUT_STATE* out_state) = 0;
   virtual uint32_t GetCapabilities(uint64_t device_id, uint32_t flags,
                                    X_INPUT_CAPABILITIES* out_caps) = 0;

@@ -154,7 +154,7 @@ int16_t Stronger(int16_t a, int16_t b) {
 }  // namespace
 
 uint32_t InputSystem::GetState(uint32_t user_index, X_INPUT_STATE* out_state) {
-  if (user_index >= kMaxUsers || !out_state) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (user_index >= kMaxUsers || !out_state) return rex::kErrorDeviceNotConnected;
   thread_local std::vector<Entry> entries;
   std::shared_lock lock(mutex_);
   Collect(entries);
@@ -166,7 +166,7 @@ uint32_t InputSystem::GetState(uint32_t user_index, X_INPUT_STATE* out_state) {
   for (const Entry& e : entries) {
     if (e.user != int(user_index)) continue;
     X_INPUT_STATE s{};
-    if (e.driver->GetState(e.info.id, &s) != X_ERROR_SUCCESS) continue;
+    if (e.driver->GetState(e.info.id, &s) != rex::kErrorSuccess) continue;
     if (!any) {
       // The first device's values as they are, so that one device reads exactly as it reported.
       any = true;
@@ -191,7 +191,7 @@ uint32_t InputSystem::GetState(uint32_t user_index, X_INPUT_STATE* out_state) {
     ry = Stronger(ry, s.gamepad.thumb_ry);
   }
   lock.unlock();
-  if (!any) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (!any) return rex::kErrorDeviceNotConnected;
   *out_state = X_INPUT_STATE{};
   out_state->packet_number = packet;
   if (IsActive()) {
@@ -203,28 +203,28 @@ uint32_t InputSystem::GetState(uint32_t user_index, X_INPUT_STATE* out_state) {
     out_state->gamepad.thumb_rx = rx;
     out_state->gamepad.thumb_ry = ry;
   }
-  return X_ERROR_SUCCESS;
+  return rex::kErrorSuccess;
 }
 
 uint32_t InputSystem::GetCapabilities(uint32_t user_index, uint32_t flags,
                                       X_INPUT_CAPABILITIES* out_caps) {
-  if (user_index >= kMaxUsers || !out_caps) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (user_index >= kMaxUsers || !out_caps) return rex::kErrorDeviceNotConnected;
   thread_local std::vector<Entry> entries;
   std::shared_lock lock(mutex_);
   Collect(entries);
   for (const Entry& e : entries) {
     if (e.user != int(user_index)) continue;
     X_INPUT_CAPABILITIES caps{};
-    if (e.driver->GetCapabilities(e.info.id, flags, &caps) == X_ERROR_SUCCESS) {
+    if (e.driver->GetCapabilities(e.info.id, flags, &caps) == rex::kErrorSuccess) {
       *out_caps = caps;
-      return X_ERROR_SUCCESS;
+      return rex::kErrorSuccess;
     }
   }
-  return X_ERROR_DEVICE_NOT_CONNECTED;
+  return rex::kErrorDeviceNotConnected;
 }
 
 uint32_t InputSystem::SetState(uint32_t user_index, X_INPUT_VIBRATION* vibration) {
-  if (user_index >= kMaxUsers || !vibration) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (user_index >= kMaxUsers || !vibration) return rex::kErrorDeviceNotConnected;
   bool active = IsActive();
   thread_local std::vector<Entry> entries;
   std::shared_lock lock(mutex_);
@@ -234,15 +234,15 @@ uint32_t InputSystem::SetState(uint32_t user_index, X_INPUT_VIBRATION* vibration
     if (e.user != int(user_index)) continue;
     X_INPUT_VIBRATION v = *vibration;
     if (!active) v = X_INPUT_VIBRATION{};  // stop, do not start, while input is withheld
-    any |= e.driver->SetState(e.info.id, &v) == X_ERROR_SUCCESS;
+    any |= e.driver->SetState(e.info.id, &v) == rex::kErrorSuccess;
   }
-  return any ? X_ERROR_SUCCESS : X_ERROR_DEVICE_NOT_CONNECTED;
+  return any ? rex::kErrorSuccess : rex::kErrorDeviceNotConnected;
 }
 
 uint32_t InputSystem::GetKeystroke(uint32_t user_index, uint32_t flags,
                                    X_INPUT_KEYSTROKE* out_keystroke) {
   if ((user_index >= kMaxUsers && user_index != kUserIndexAny) || !out_keystroke) {
-    return X_ERROR_DEVICE_NOT_CONNECTED;
+    return rex::kErrorDeviceNotConnected;
   }
   // Asked before the lock: the callback belongs to the application.
   const bool active = IsActive();
@@ -255,13 +255,13 @@ uint32_t InputSystem::GetKeystroke(uint32_t user_index, uint32_t flags,
     connected = true;
     if (!active) break;
     X_INPUT_KEYSTROKE k{};
-    if (e.driver->GetKeystroke(e.info.id, flags, &k) == X_ERROR_SUCCESS) {
+    if (e.driver->GetKeystroke(e.info.id, flags, &k) == rex::kErrorSuccess) {
       k.user_index = uint8_t(e.user);
       *out_keystroke = k;
-      return X_ERROR_SUCCESS;
+      return rex::kErrorSuccess;
     }
   }
-  return connected ? X_ERROR_EMPTY : X_ERROR_DEVICE_NOT_CONNECTED;
+  return connected ? rex::kErrorEmpty : rex::kErrorDeviceNotConnected;
 }
 
 std::vector<InputSystem::AssignedDevice> InputSystem::Devices() {

@@ -48,8 +48,8 @@ class InputSystem {
   void SetDeviceAssignment(std::unique_ptr<DeviceAssignment> assignment);
 
   // The queries of the console's input library, per player (user index 0-3). Results are
-  // X_ERROR_SUCCESS, X_ERROR_DEVICE_NOT_CONNECTED when no device drives that player (and for an
-  // index above 3), or X_ERROR_EMPTY for no keystroke. Several devices on one player merge:
+  // rex::kErrorSuccess, rex::kErrorDeviceNotConnected when no device drives that player (and for an
+  // index above 3), or rex::kErrorEmpty for no keystroke. Several devices on one player merge:
   // buttons combine, each stick axis and trigger takes the strongest. Any thread.
   uint32_t GetState(uint32_t user_index, X_INPUT_STATE* out_state);
   uint32_t GetCapabilities(uint32_t user_index, uint32_t flags, X_INPUT_CAPABILITIES* out_caps);

@@ -59,14 +59,14 @@ SDLControllerDriver::~SDLControllerDriver() {
 uint32_t SDLControllerDriver::Setup() {
   std::lock_guard lock(mutex_);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    CoreLog().warn("[input] controllers unavailable: {}", SDL_GetError());
-    return X_STATUS_UNSUCCESSFUL;
+    InputLog().warn("controllers unavailable: {}", SDL_GetError());
+    return rex::kStatusUnsuccessful;
   }
   sdl_ready_ = true;
   last_refresh_ = std::chrono::steady_clock::now();
   Refresh();
-  CoreLog().debug("[input] game controllers through SDL ({} connected)", pads_.size());
-  return X_STATUS_SUCCESS;
+  InputLog().debug("game controllers through SDL ({} connected)", pads_.size());
+  return rex::kStatusSuccess;
 }
 
 void SDLControllerDriver::Refresh() {
@@ -77,7 +77,7 @@ void SDLControllerDriver::Refresh() {
       ++it;
       continue;
     }
-    CoreLog().info("[input] controller disconnected: {}", it->name);
+    InputLog().info("controller disconnected: {}", it->name);
     SDL_GameControllerClose(it->controller);
     it = pads_.erase(it);
   }
@@ -92,7 +92,7 @@ void SDLControllerDriver::Refresh() {
     if (!controller) continue;
     const char* name = SDL_GameControllerName(controller);
     pads_.push_back(Pad{instance, controller, name ? name : "Controller"});
-    CoreLog().info("[input] controller connected: {}", pads_.back().name);
+    InputLog().info("controller connected: {}", pads_.back().name);
   }
   SDL_UnlockJoysticks();
 }
@@ -163,7 +163,7 @@ input::X_INPUT_GAMEPAD SDLControllerDriver::Read(SDL_GameController* c) {
 uint32_t SDLControllerDriver::GetState(uint64_t device_id, input::X_INPUT_STATE* out) {
   std::lock_guard lock(mutex_);
   Pad* p = Find(device_id);
-  if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (!p) return rex::kErrorDeviceNotConnected;
   input::X_INPUT_GAMEPAD g = Read(p->controller);
   const uint64_t packed = uint64_t{g.buttons} | uint64_t{g.left_trigger} << 16 |
                           uint64_t{g.right_trigger} << 24 |
@@ -180,14 +180,14 @@ uint32_t SDLControllerDriver::GetState(uint64_t device_id, input::X_INPUT_STATE*
   *out = input::X_INPUT_STATE{};
   out->packet_number = p->packet;
   out->gamepad = g;
-  return X_ERROR_SUCCESS;
+  return rex::kErrorSuccess;
 }
 
 uint32_t SDLControllerDriver::GetCapabilities(uint64_t device_id, uint32_t,
                                               input::X_INPUT_CAPABILITIES* out) {
   std::lock_guard lock(mutex_);
   Pad* p = Find(device_id);
-  if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (!p) return rex::kErrorDeviceNotConnected;
   *out = input::X_INPUT_CAPABILITIES{};
   out->type = 1;      // gamepad
   out->sub_type = 1;  // standard controller
@@ -202,25 +202,25 @@ uint32_t SDLControllerDriver::GetCapabilities(uint64_t device_id, uint32_t,
     out->vibration.left_motor_speed = 65535;
     out->vibration.right_motor_speed = 65535;
   }
-  return X_ERROR_SUCCESS;
+  return rex::kErrorSuccess;
 }
 
 uint32_t SDLControllerDriver::SetState(uint64_t device_id, input::X_INPUT_VIBRATION* vibration) {
   std::lock_guard lock(mutex_);
   Pad* p = Find(device_id);
-  if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (!p) return rex::kErrorDeviceNotConnected;
   // The console's motors run until told otherwise; SDL's need a duration, renewed by every
   // request the game makes.
   SDL_GameControllerRumble(p->controller, vibration->left_motor_speed, vibration->right_motor_speed,
                            1000);
-  return X_ERROR_SUCCESS;
+  return rex::kErrorSuccess;
 }
 
 uint32_t SDLControllerDriver::GetKeystroke(uint64_t device_id, uint32_t,
                                            input::X_INPUT_KEYSTROKE* out) {
   std::lock_guard lock(mutex_);
   Pad* p = Find(device_id);
-  if (!p) return X_ERROR_DEVICE_NOT_CONNECTED;
+  if (!p) return rex::kErrorDeviceNotConnected;
   const uint32_t now = KeystrokeBits(Read(p->controller));
   const uint32_t changed = now ^ p->keystroke_buttons;
   for (const KeystrokeBit& k : kKeystrokeBits) {
@@ -230,9 +230,9 @@ uint32_t SDLControllerDriver::GetKeystroke(uint64_t device_id, uint32_t,
     *out = input::X_INPUT_KEYSTROKE{};
     out->virtual_key = k.code;
     out->flags = down ? input::kKeystrokeKeyDown : input::kKeystrokeKeyUp;
-    return X_ERROR_SUCCESS;
+    return rex::kErrorSuccess;
   }
-  return X_ERROR_EMPTY;
+  return rex::kErrorEmpty;
 }
 
 void RegisterSDLControllerDriver() {

@@ -22,7 +22,7 @@ uint32_t XObject::Wait(uint32_t, uint32_t, bool, const int64_t* timeout) {
     int64_t units = *timeout < 0 ? -*timeout : *timeout;
     limit = std::chrono::nanoseconds(units) * 100;
   }
-  return WaitSignalled(limit) ? X_STATUS_SUCCESS : X_STATUS_TIMEOUT;
+  return WaitSignalled(limit) ? rex::kStatusSuccess : rex::kStatusTimeout;
 }
 
 }  // namespace rex::system

@@ -30,8 +30,8 @@ class XObject {
 
   // Waits until the object is signalled (a thread: it has ended). `timeout` is in 100-ns units as
   // the guest kernel takes it: negative is relative, null waits forever; a positive (absolute)
-  // time is taken as relative too. Returns X_STATUS_SUCCESS or X_STATUS_TIMEOUT. The wait reason,
-  // processor mode and alertable flag are accepted for the guest's sake and not used.
+  // time is taken as relative too. Returns rex::kStatusSuccess or rex::kStatusTimeout. The wait
+  // reason, processor mode and alertable flag are accepted for the guest's sake and not used.
   uint32_t Wait(uint32_t wait_reason, uint32_t processor_mode, bool alertable,
                 const int64_t* timeout);
 

@@ -36,6 +36,6 @@ KernelState* kernel_state() {
 namespace rex::kernel {
 uint32_t InitializeKernel(system::KernelState&) {
   CoreLog().debug("kernel ready: its exports answer through the function table");
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 }  // namespace rex::kernel

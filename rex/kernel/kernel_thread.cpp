@@ -50,7 +50,7 @@ uint32_t XThread::Resume(uint32_t* previous) {
   }
   uint32_t count = guest_->Resume();
   if (previous) *previous = count;
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 
 void XThread::OnExit() {

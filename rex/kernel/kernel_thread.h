@@ -29,7 +29,7 @@ class XThread final : public XObject {
   static object_ref<XThread> Create(KernelState& kernel_state, Params params);
 
   // Lets a suspended thread run. The previous suspend count (1 or 0) goes to `previous` when
-  // given. Returns X_STATUS_SUCCESS.
+  // given. Returns rex::kStatusSuccess.
   uint32_t Resume(uint32_t* previous = nullptr);
 
   uint32_t thread_id() const { return thread_id_; }

@@ -166,18 +166,20 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
 }
 
 // An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
-// does not answer goes to the runtime, which always answers with something callable.
-inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
+// does not answer goes to the runtime, which always answers with something callable. Always
+// inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
+// return on top of the guest call it makes.
+[[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
   static_assert(kIndirectBound % 4 == 0);
   // The slot index with the offset's two low bits rotated to the top: a target that is not a
   // multiple of 4 (whose 8-byte read would straddle two slots) fails the same single bound test
   // as a target past the table, and takes the slow path.
   uint32_t slot = std::rotr(uint32_t(target - kCodeBase), 2);
   GuestFunction fn = nullptr;
-  if (slot < kIndirectBound / 4) {
+  if (slot < kIndirectBound / 4) [[likely]] {
     std::memcpy(&fn, base + kIndirectTableBase + uint64_t(slot) * 8, sizeof fn);
   }
-  if (!fn) {
+  if (!fn) [[unlikely]] {
     ctx.indirect_target = target;
     fn = runtime::ResolveIndirectFunction(target);
   }
@@ -237,7 +239,7 @@ void PlaceArgs([[maybe_unused]] Guest g, std::index_sequence<I...>, A... args) {
 // Calls the guest function at `target` through the indirect-call path with typed arguments, placed
 // by position (see ArgSlots), and returns its typed result.
 template <class R = void, class... A>
-R CallGuest(Guest g, GuestAddr target, A... args) {
+[[gnu::always_inline]] inline R CallGuest(Guest g, GuestAddr target, A... args) {
   constexpr int kPositions = int(sizeof...(A));
   if constexpr (kPositions > detail::kRegisterPositions) {
     // Positions past the eighth need an outgoing area of our own, floating-point ones included:
@@ -261,7 +263,7 @@ R CallGuest(Guest g, GuestAddr target, A... args) {
 // Calls virtual slot `slot` of the object at `object` (its first word is the virtual table): the
 // object is the argument in the first position, `args` follow it.
 template <class R = void, class... A>
-R CallVirtual(Guest g, GuestAddr object, uint32_t slot, A... args) {
+[[gnu::always_inline]] inline R CallVirtual(Guest g, GuestAddr object, uint32_t slot, A... args) {
   GuestAddr vtable = LoadU32(g.base, object);
   GuestAddr target = LoadU32(g.base, vtable + 4 * slot);
   return CallGuest<R>(g, target, object, args...);

@@ -1,4 +1,4 @@
-// Routines of subsystems that are not built yet. Each is defined once, in its owner's folder, with
+// Routines of modules that are not built yet. Each is defined once, in its owner's folder, with
 // QF_PLACEHOLDER: the first call logs that it is not built, and every call returns zero. Counting
 // the remaining placeholders is `grep -r QF_PLACEHOLDER`.
 #pragma once

@@ -49,6 +49,12 @@ struct Forwarder<A, R(P...)> {
   static constexpr ::rex::Forwarder<(address), ret(__VA_ARGS__)> name{};    \
   static constexpr ::rex::GuestAddr name##Address = (address)
 
+// Row `index` of a family of alike routines (rex::RowEntries<member, rows>()) under a name of its
+// own, for callers that call it by name: Name(g, ...) runs the row, NameAddress is its address.
+#define QF_ROW_ROUTINE(name, member, rows, index)         \
+  inline constexpr auto& name = member<rows, index>::Run; \
+  inline constexpr ::rex::GuestAddr name##Address = member<rows, index>::kAddress
+
 // The function-table entry of a routine declared with QF_ROUTINE or QF_STATIC_ROUTINE, at the
 // address of its declaration. A forwarder has no entry: nothing here answers its address.
 #define QF_ROUTINE_ENTRY(name) \

@@ -7,25 +7,28 @@
 
 namespace rex {
 
-void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message) {
+void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message,
+                          std::string_view given_title) {
   uint32_t flags = SDL_MESSAGEBOX_INFORMATION;
-  const char* title = "Information";
+  const char* kind = "Information";
   switch (type) {
     case SimpleMessageBoxType::kWarning:
       flags = SDL_MESSAGEBOX_WARNING;
-      title = "Warning";
+      kind = "Warning";
       break;
     case SimpleMessageBoxType::kError:
       flags = SDL_MESSAGEBOX_ERROR;
-      title = "Error";
+      kind = "Error";
       break;
     default:
       break;
   }
+  const std::string title = given_title.empty() ? std::string(kind) : std::string(given_title);
   std::string text(message);
-  if (SDL_ShowSimpleMessageBox(flags, title, text.c_str(), nullptr) == 0) return;
+  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr) == 0) return;
   // Why there is no box (no display, or on X11 no core fonts) goes along with the message.
-  std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", title, text.c_str(), SDL_GetError());
+  std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", title.c_str(), text.c_str(),
+               SDL_GetError());
   std::fflush(stderr);
 }
 

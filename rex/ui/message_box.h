@@ -11,9 +11,11 @@ enum class SimpleMessageBoxType : int {
   kError = 2,
 };
 
-// Shows `message` in SDL's message box and waits for the user. Where no message box can be shown
-// (no display; on X11 also missing core fonts), the message goes to standard error instead,
-// followed by a line "(no message box: <why>)". Any thread.
-void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message);
+// Shows `message` in SDL's message box titled `title` (the program's name; empty: the kind of
+// message, "Error" or "Warning") and waits for the user. Where no message box can be shown (no
+// display; on X11 also missing core fonts), the message goes to standard error instead as
+// "<title>: <message>", followed by a line "(no message box: <why>)". Any thread.
+void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message,
+                          std::string_view title = {});
 
 }  // namespace rex

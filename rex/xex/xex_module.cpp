@@ -33,7 +33,7 @@ class Reader {
 
 uint32_t Malformed(std::string& why, std::string text) {
   why = std::move(text);
-  return X_STATUS_INVALID_IMAGE_FORMAT;
+  return rex::kStatusInvalidImageFormat;
 }
 
 uint32_t ParseImports(const Reader& r, uint64_t offset, uint64_t size, XexModule& module,
@@ -84,7 +84,7 @@ uint32_t ParseImports(const Reader& r, uint64_t offset, uint64_t size, XexModule
     module.import_libraries.push_back(std::move(lib));
     cursor += lib_size;
   }
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 
 // Where the file-format header is, for the loader.
@@ -184,7 +184,7 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
   }
   if (module.encryption != Encryption::kNone) {
     why = "the image is encrypted; this loader reads only unencrypted images";
-    return X_STATUS_NOT_SUPPORTED;
+    return rex::kStatusNotSupported;
   }
   switch (module.compression) {
     case Compression::kNone:
@@ -194,17 +194,17 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
       why =
           "the image is LZX-compressed; this loader reads only stored images and basic "
           "compression";
-      return X_STATUS_NOT_SUPPORTED;
+      return rex::kStatusNotSupported;
     case Compression::kDelta:
       why = "the image is a delta patch; this loader reads only whole images";
-      return X_STATUS_NOT_SUPPORTED;
+      return rex::kStatusNotSupported;
     default:
       why = fmt::format("the image uses compression type {}, which this loader does not read",
                         uint16_t(module.compression));
-      return X_STATUS_NOT_SUPPORTED;
+      return rex::kStatusNotSupported;
   }
   data_offset = header_size;
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ uint32_t LoadImage(std::span<const uint8_t> file, const XexModule& parsed, uint8
                                         module.image_size));
     }
     std::memcpy(dest, r.at(data), module.image_size);
-    return X_STATUS_SUCCESS;
+    return rex::kStatusSuccess;
   }
 
   // Basic compression: after the 8-byte format header, blocks of {data size, zero size}: copy
@@ -256,7 +256,7 @@ uint32_t LoadImage(std::span<const uint8_t> file, const XexModule& parsed, uint8
     src += copy;
     at += copy + zero;
   }
-  return X_STATUS_SUCCESS;
+  return rex::kStatusSuccess;
 }
 
 }  // namespace rex::xex

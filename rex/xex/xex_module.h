@@ -62,9 +62,9 @@ struct XexModule {
   std::vector<ImportLibrary> import_libraries;
 };
 
-// Reads the header and optional headers of `file` into `module`. Returns X_STATUS_SUCCESS, or a
-// failure status with the reason in `why`: X_STATUS_INVALID_IMAGE_FORMAT for anything malformed,
-// X_STATUS_NOT_SUPPORTED for an encrypted image or a compression this reader does not know.
+// Reads the header and optional headers of `file` into `module`. Returns rex::kStatusSuccess, or a
+// failure status with the reason in `why`: rex::kStatusInvalidImageFormat for anything malformed,
+// rex::kStatusNotSupported for an encrypted image or a compression this reader does not know.
 uint32_t ParseHeaders(std::span<const uint8_t> file, XexModule& module, std::string& why);
 
 // Lays the image of a parsed `file` into guest memory at module.image_base (host address

@@ -290,7 +290,7 @@ std::string RewriteConfigText(const std::string& old_text,
 
 namespace {
 
-// False when the file exists but cannot be read; a missing file reads as empty.
+// False (errno set) when the file exists but cannot be read; a missing file reads as empty.
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
@@ -306,7 +306,9 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
     }
     text->append(buf, static_cast<size_t>(n));
   }
+  const int err = errno;
   ::close(fd);
+  errno = err;
   return ok;
 }
 
@@ -338,41 +340,51 @@ bool IsReadOnly(const std::filesystem::path& path, const struct stat& st) {
 
 ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
                                      const std::filesystem::path& config_path) {
+  // Every failure names the settings file (not a temporary one) and the system's reason.
+  auto failed = [&](const char* what, int err) {
+    return ConfigWriteResult{false, std::string(what) + " " + config_path.string() + ": " +
+                                        std::generic_category().message(err)};
+  };
   // A configuration file that is a symbolic link stays one: its target is what gets replaced.
   std::filesystem::path target;
-  if (!FollowLinks(config_path, &target)) {
-    return {false, "could not read " + config_path.string()};
-  }
+  if (!FollowLinks(config_path, &target)) return failed("could not read", ELOOP);
   // Only a missing file counts as empty. A file that exists but cannot be read would otherwise be
   // replaced by the menu's few settings, losing everything else the player had in it.
   std::string old_text;
-  if (!ReadWholeFile(target, &old_text)) {
-    return {false, "could not read " + config_path.string()};
-  }
+  if (!ReadWholeFile(target, &old_text)) return failed("could not read", errno);
   struct stat old_stat {};
   const bool existed = ::stat(target.c_str(), &old_stat) == 0;
   // A file the player made read-only is not replaced behind their back (a rename would do it).
-  if (existed && IsReadOnly(target, old_stat)) return {false, "the settings file is read-only"};
+  if (existed && IsReadOnly(target, old_stat)) {
+    return {false, config_path.string() + " is read-only"};
+  }
   std::string new_text = RewriteConfigText(old_text, changes);
 
   std::filesystem::path tmp_path;
   int fd = rex::filesystem::CreateTemporaryBeside(target, &tmp_path);
-  const std::string write_error = "could not write " + tmp_path.string();
-  if (fd < 0) return {false, write_error};
+  if (fd < 0) return failed("could not write", errno);
   bool ok = true;
+  int err = 0;
   if (existed) {
     // The new file keeps the old one's permissions (and, where allowed, its owner).
     ok = ::fchmod(fd, old_stat.st_mode & 07777) == 0;
+    if (!ok) err = errno;
     if (ok && (old_stat.st_uid != ::geteuid() || old_stat.st_gid != ::getegid())) {
       [[maybe_unused]] int ignored = ::fchown(fd, old_stat.st_uid, old_stat.st_gid);
     }
   }
-  ok = ok && rex::filesystem::WriteAll(fd, new_text.data(), new_text.size());
+  if (ok && !rex::filesystem::WriteAll(fd, new_text.data(), new_text.size())) {
+    ok = false;
+    err = errno;
+  }
   // The rename must never publish a file whose contents are not on disk yet.
-  ok = rex::filesystem::SyncAndClose(fd) && ok;
+  if (!rex::filesystem::SyncAndClose(fd) && ok) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     ::unlink(tmp_path.c_str());
-    return {false, write_error};
+    return failed("could not write", err ? err : EIO);
   }
 
   if (int err = rex::filesystem::ReplaceWithTemporary(tmp_path, target)) {

@@ -34,8 +34,9 @@ std::string RewriteConfigText(const std::string& old_text,
 // Reads `config_path` (a missing file counts as empty), rewrites it and replaces it through a
 // temporary file of its own beside it that is flushed to disk before the rename. A symbolic link
 // stays a link (its target is replaced), the file keeps its permissions, and a read-only file is
-// refused ("the settings file is read-only"). On any failure the configuration file is left
-// exactly as it was. Runs on the calling thread and blocks it until the file is on disk.
+// refused ("<path> is read-only"). Every other failure says what failed, the configuration file's
+// path and the system's reason ("could not write <path>: Read-only file system"). On any failure
+// the configuration file is left exactly as it was. Runs on the calling thread and blocks it until the file is on disk.
 ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
                                      const std::filesystem::path& config_path);
 

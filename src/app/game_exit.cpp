@@ -7,11 +7,12 @@
 
 #include "rex/kernel/kernel_state.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 
 namespace qf {
 
 void QuitNow(std::string_view reason) {
-  rex::CoreLog().warn("[exit] game asked to quit ({}); closing", reason);
+  rex::CoreLog().warn("game asked to quit ({}); closing", reason);
   rex::FlushLogging();
   std::_Exit(0);
 }
@@ -44,16 +45,22 @@ void ShutdownWatchdog() {
 }  // namespace
 
 void StartTitleExitWatcher() {
-  std::thread(TitleExitWatcher).detach();
+  std::thread([] {
+    rex::SetCurrentThreadName("exit watcher");
+    TitleExitWatcher();
+  }).detach();
 }
 
 bool StartShutdownWatchdogOnce() {
   static std::once_flag once;
   bool started = false;
   std::call_once(once, [&] {
-    rex::CoreLog().debug("[exit] shutdown watchdog armed: the process ends within {} ms",
+    rex::CoreLog().debug("shutdown watchdog armed: the process ends within {} ms",
                          kShutdownWatchdogMs);
-    std::thread(ShutdownWatchdog).detach();
+    std::thread([] {
+      rex::SetCurrentThreadName("exit watchdog");
+      ShutdownWatchdog();
+    }).detach();
     started = true;
   });
   return started;

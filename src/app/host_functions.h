@@ -14,7 +14,7 @@
 namespace qf {
 
 inline constexpr auto kHostFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_RAW_ENTRY(addr::kFrameHook, OnGuestFrame),
+    QF_RAW_ENTRY(addr::kD3DFrameHook, OnGuestFrame),
     QF_RAW_ENTRY(addr::kReturnToDashboard, ReturnToDashboardOverride),
     QF_RAW_ENTRY(addr::kImpXamInputGetCapabilities, __imp__XamInputGetCapabilities),
     QF_RAW_ENTRY(addr::kImpXamInputGetState, __imp__XamInputGetState),

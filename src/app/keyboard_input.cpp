@@ -31,7 +31,7 @@ rex::cvar::FlagRegistrar qf_keyboard_smoothing_flag(
     "instant (all or nothing)",
     Lifecycle::kHotReload, 0, 1000);
 
-constexpr uint32_t kNotConnected = rex::X_ERROR_DEVICE_NOT_CONNECTED;
+constexpr uint32_t kNotConnected = rex::kErrorDeviceNotConnected;
 
 bool KeyboardOn() {
   return rex::cvar::Query<bool>("qf_keyboard");
@@ -214,7 +214,7 @@ uint32_t KeyboardDriver::GetKeystroke(uint64_t device_id, uint32_t,
   while (logged < 4 && !keystrokes_logged_.compare_exchange_weak(logged, logged + 1)) {
   }
   if (logged < 4)
-    rex::CoreLog().warn("[input] keyboard -> game: button event {:04X} flags {}", code, flags);
+    rex::InputLog().warn("keyboard -> game: button event {:04X} flags {}", code, flags);
   return 0;
 }
 
@@ -248,7 +248,7 @@ void KeyboardDriver::ReleaseAllKeys() {
 }
 
 std::unique_ptr<rex::input::InputDriver> CreateKeyboardDriver(rex::ui::Window* window) {
-  rex::CoreLog().info("[input] keyboard controls ready");
+  rex::InputLog().info("keyboard controls ready");
   auto driver = std::make_unique<KeyboardDriver>(window);
   if (window) {
     window->AddInputListener(driver.get(), 0);

@@ -4,11 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/files/unpack_workers.h"
+#include "core/session/qos_worker.h"
+#include "core/session/session_worker.h"
+#include "core/sound/sound.h"
+#include "core/system/text_verify.h"
 #include "platform/xam/xcontent.h"
 #include "platform/xapi/xfile.h"
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/input/input_system.h"
+#include "rex/thread_name.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
 #include "src/app/game_exit.h"
@@ -37,19 +43,40 @@ void QuillfangApp::OnConfigure(rex::RuntimeConfig& config) {
   ChooseDefaultGpuPlugin(config);
 }
 
+std::vector<std::filesystem::path> GameDataCandidates(
+    const std::filesystem::path& executable_folder) {
+  return {executable_folder / "assets", executable_folder};
+}
+
 std::filesystem::path FindGameDataRoot(const std::filesystem::path& executable_folder) {
-  for (const std::filesystem::path& candidate : {executable_folder / "assets", executable_folder}) {
-    if (rex::ProbePath(candidate / "default.xex").exists) return candidate;
+  for (const std::filesystem::path& candidate : GameDataCandidates(executable_folder)) {
+    if (rex::FindAnyCase(candidate, "default.xex")) return candidate;
   }
   return executable_folder / "assets";
 }
 
 void QuillfangApp::ResolveGameDataRoot(std::filesystem::path& game_data_root) {
   if (!game_data_root.empty()) return;
-  game_data_root = FindGameDataRoot(rex::filesystem::GetExecutableFolder());
+  const std::filesystem::path exe_folder = rex::filesystem::GetExecutableFolder();
+  game_data_root = FindGameDataRoot(exe_folder);
+  SetGameDataSearched(GameDataCandidates(exe_folder));
+}
+
+void NameGameThreads() {
+  const std::pair<rex::GuestAddr, const char*> names[] = {
+      {SoundThreadAddress, "sound"},
+      {UnpackWorkerThreadAddress, "loader 1"},
+      {UnpackWorkerThread1Address, "loader 2"},
+      {UnpackWorkerThread2Address, "loader 3"},
+      {SessionWorkerThreadAddress, "session worker"},
+      {QosWorkerThreadAddress, "session qos"},
+      {TextVerifyThreadAddress, "text check"},
+  };
+  for (const auto& [entry, name] : names) rex::NameGuestThreadEntry(entry, name);
 }
 
 void QuillfangApp::OnPostSetup() {
+  NameGameThreads();
   if (rex::cvar::Query<bool>("qf_crash_handler")) InstallCrashHandler();
   SetFrameStatsProvider([] { return ReadFrameStats(); });
   StartProfilerIfEnabled();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "src/app/rex_app.h"
 
@@ -22,9 +23,15 @@ class QuillfangApp final : public rex::ReXApp {
   bool OnCloseRequested() override;
 };
 
-// The game data folder when none was given: an "assets" folder next to the program, else the
-// program's folder, whichever holds a default.xex (any kind of entry); else "assets".
+// The folders searched for the game when none was given, in order: an "assets" folder next to the
+// program, then the program's folder.
+std::vector<std::filesystem::path> GameDataCandidates(const std::filesystem::path& executable_folder);
+// The game data folder when none was given: the first candidate that holds a default.xex (any
+// kind of entry, in any letter case); else "assets".
 std::filesystem::path FindGameDataRoot(const std::filesystem::path& executable_folder);
+
+// Gives the game's threads their names (sound, loaders, session workers...) by entry routine.
+void NameGameThreads();
 
 // The GPU plugin the app asks for when the configuration names none.
 void ChooseDefaultGpuPlugin(rex::RuntimeConfig& config);

@@ -13,11 +13,13 @@
 #include "rex/kernel/crt_heap.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/kernel/kernel_thread.h"
+#include "rex/thread_name.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/message_box.h"
 #include "rex/ui/overlay_dialogs.h"
 #include "rex/ui/window.h"
 #include "rex/ui/windowed_app_context.h"
+#include "src/app/instance_lock.h"
 #include "src/app/startup_checks.h"
 #include "src/diagnostics/log_capture_sink.h"
 
@@ -27,11 +29,16 @@ namespace {
 constexpr std::string_view kVersionSuffix = " [rexglue-v0.10.1-Release]";
 constexpr std::string_view kEntryModulePath = "game:\\default.xex";
 
-// A start-up error the user can fix: logged at error level and shown in the message box.
-void ReportStartupError(const std::string& message) {
+}  // namespace
+
+// A start-up error the user can fix: logged at error level and shown in the message box, which
+// carries the program's name.
+void ReXApp::ReportStartupError(const std::string& message) {
   CoreLog().error("{}", message);
-  ShowSimpleMessageBox(SimpleMessageBoxType::kError, message);
+  ShowSimpleMessageBox(SimpleMessageBoxType::kError, message, GetName());
 }
+
+namespace {
 
 bool CoreAdmitsDebug() {
   spdlog::logger* core = GetLoggerRaw("core");
@@ -71,6 +78,24 @@ std::function<void(PathConfig)> ReXApp::MakeResumeCallback() {
 
 bool ReXApp::SetupEnvironment() {
   const std::filesystem::path exe_folder = filesystem::GetExecutableFolder();
+  // First of all, before the log file is opened (which empties it) or the settings are read: a
+  // second copy started on the same folder leaves the running one's files alone.
+  std::string lock_problem;
+  switch (LockFolder(exe_folder / (GetName() + ".lock"), &lock_problem)) {
+    case FolderLockResult::kLocked:
+      break;
+    case FolderLockResult::kHeldElsewhere:
+      ReportStartupError(fmt::format(
+          "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per folder, "
+          "as they would share its log, its settings and the saves. Switch to the running one, "
+          "or close it and start {0} again.",
+          GetName(), exe_folder.string()));
+      return false;
+    case FolderLockResult::kUnavailable:
+      CoreLog().warn("cannot lock {} against a second copy: {}", exe_folder.string(),
+                     lock_problem);
+      break;
+  }
   auto folder = [](std::string_view cvar_name) {
     return std::filesystem::path(cvar::Query<std::string>(cvar_name));
   };
@@ -299,19 +324,30 @@ void ReXApp::OnKeyDown(ui::KeyEvent& e) {
 namespace rex {
 
 bool ReXApp::ConstructRuntime(const PathConfig& config) {
+  // Messages name the folders searched when none was given, else the one given.
+  std::string module_name = ModuleHostPath({}, kEntryModulePath).filename().string();
+  auto not_found = [&](const std::filesystem::path& folder) {
+    return game_data_searched_.empty() ? NoGameInFolderMessage(folder, module_name)
+                                       : NoGameFoundMessage(game_data_searched_, module_name);
+  };
   if (config.game_data_root.empty()) {
-    ReportStartupError("--game_data_root was not provided.");
+    ReportStartupError(NoGameFoundMessage(game_data_searched_, module_name));
     return false;
   }
   PathProbe root = ProbePath(config.game_data_root);
   if (root.error) {
-    ReportStartupError(fmt::format("Cannot read --game_data_root {}: {}",
+    ReportStartupError(fmt::format("Cannot read the game folder {}: {}",
                                    config.game_data_root.string(), root.error.message()));
     return false;
   }
+  if (!root.exists) {
+    ReportStartupError(game_data_searched_.empty()
+                           ? GameFolderMissingMessage(config.game_data_root, module_name)
+                           : not_found(config.game_data_root));
+    return false;
+  }
   if (!root.is_directory()) {
-    ReportStartupError(
-        fmt::format("--game_data_root does not exist: {}", config.game_data_root.string()));
+    ReportStartupError(GameFolderIsAFileMessage(config.game_data_root, module_name));
     return false;
   }
 
@@ -346,19 +382,28 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
   std::string module_path(kEntryModulePath);
   OnResolveModulePath(module_path);
   std::filesystem::path host_path = ModuleHostPath(game_data_root_, module_path);
+  module_name = host_path.filename().string();
+  // The image is found whatever its letter case (DEFAULT.XEX, as copied from a disc).
+  if (std::optional<std::filesystem::path> found =
+          FindAnyCase(host_path.parent_path(), host_path.filename().string());
+      found && *found != host_path && module_path.ends_with(module_name)) {
+    module_path.replace(module_path.size() - module_name.size(), module_name.size(),
+                        found->filename().string());
+    host_path = *found;
+  }
   PathProbe module = ProbePath(host_path);
   if (module.error) {
-    ReportStartupError(fmt::format("Cannot read the entrypoint XEX {}: {}", host_path.string(),
+    ReportStartupError(fmt::format("Cannot read the game image {}: {}", host_path.string(),
                                    module.error.message()));
     return false;
   }
-  if (!module.is_regular_file()) {
-    ReportStartupError(fmt::format("Entrypoint XEX not found: {}", host_path.string()));
+  if (!module.exists) {
+    ReportStartupError(not_found(host_path.parent_path()));
     return false;
   }
   status = runtime_->LoadXexImage(module_path);
   if (status > 0x3FFFFFFF) {
-    ReportStartupError(fmt::format("Failed to load XEX ({}): {:08X}", module_path, status));
+    ReportStartupError(ImageLoadFailedMessage(host_path, runtime_->last_load_error(), status));
     return false;
   }
   OnModuleLoaded();
@@ -414,6 +459,7 @@ void ReXApp::Launch() {
 }
 
 void ReXApp::LaunchWaiter(ReXApp* app, system::XThread* thread) {
+  SetCurrentThreadName("launch waiter");
   thread->Wait(0, 0, false, nullptr);
   app->OnExecutionComplete(thread);
   CoreLog().info("Execution complete");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "rex/logging.h"
 #include "rex/ppc/context.h"
@@ -118,6 +119,13 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void SetupOverlays(ui::Presenter* presenter, ui::ImmediateDrawer* immediate_drawer);
   std::function<void(PathConfig)> MakeResumeCallback();
   void SetFrameStatsProvider(ui::FrameStatsProvider provider);
+  // The folders ResolveGameDataRoot searched when no game folder was given, in order; start-up
+  // names them all when none holds the game.
+  void SetGameDataSearched(std::vector<std::filesystem::path> folders) {
+    game_data_searched_ = std::move(folders);
+  }
+  // Logs the message and shows it in a message box titled with the program's name.
+  void ReportStartupError(const std::string& message);
 
   // Window listener (the window's close arrives here) and input listener.
   void OnClosing(ui::UIEvent& e) override;
@@ -174,6 +182,7 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   ui::FrameStatsProvider frame_stats_provider_;
   std::filesystem::path config_path_;
   std::vector<uint64_t> cvar_callback_ids_;
+  std::vector<std::filesystem::path> game_data_searched_;
 };
 
 }  // namespace rex

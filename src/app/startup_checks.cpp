@@ -1,8 +1,11 @@
 #include "src/app/startup_checks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <string>
+
+#include <fmt/format.h>
 
 namespace rex {
 
@@ -32,6 +35,81 @@ std::filesystem::path ModuleHostPath(const std::filesystem::path& game_data_root
     if (c == '\\') c = '/';
   }
   return game_data_root / rest;
+}
+
+namespace {
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
+}
+
+constexpr std::string_view kGiven = "(given with --game_data_root)";
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& folder,
+                                                 std::string_view name) {
+  if (ProbePath(folder / name).exists) return folder / name;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  std::optional<std::filesystem::path> found;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& entry = it->path();
+    if (SameIgnoringAsciiCase(entry.filename().native(), name) && (!found || entry < *found)) {
+      found = entry;
+    }
+  }
+  return found;
+}
+
+std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searched,
+                               std::string_view file) {
+  if (searched.empty()) {
+    return fmt::format("No game folder was given.\n\nPass --game_data_root=<folder> with the "
+                       "folder that holds {}.",
+                       file);
+  }
+  std::string text = fmt::format("No game found: there is no {} in", file);
+  for (const std::filesystem::path& folder : searched) text += "\n    " + folder.string();
+  return text + fmt::format("\n\nPut {} in {}, or pass --game_data_root=<folder> with the folder "
+                            "that holds it.",
+                            file, searched.size() == 1 ? "that folder" : "one of these folders");
+}
+
+std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file) {
+  return fmt::format("The game folder does not exist:\n    {}\n{}\n\nPass "
+                     "--game_data_root=<folder> with the folder that holds {}.",
+                     root.string(), kGiven, file);
+}
+
+std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file) {
+  std::string folder = "<folder>";
+  if (SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
+    folder = root.parent_path().string();
+  }
+  return fmt::format("The game folder is a file, not a folder:\n    {}\n{}\n\nPass the folder "
+                     "that holds {} instead: --game_data_root={}",
+                     root.string(), kGiven, file, folder);
+}
+
+std::string NoGameInFolderMessage(const std::filesystem::path& root, std::string_view file) {
+  return fmt::format("No game found: there is no {} in the game folder\n    {}\n{}\n\nPut {} in "
+                     "that folder, or pass --game_data_root=<folder> with the folder that holds "
+                     "it.",
+                     file, root.string(), kGiven, file);
+}
+
+std::string ImageLoadFailedMessage(const std::filesystem::path& image, std::string_view reason,
+                                   uint32_t status) {
+  return fmt::format("The game image cannot be loaded:\n    {}\n{} [{:08X}]\n\nIt may be "
+                     "damaged or of a kind this program does not read; copy it again from the "
+                     "game.",
+                     image.string(), reason.empty() ? "unknown reason" : reason, status);
 }
 
 namespace {

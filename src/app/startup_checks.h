@@ -1,11 +1,15 @@
-// Small pure helpers of the start-up steps: looking at a path without throwing, the host path of
-// a guest module path, and the monitor number of a cvar text.
+// Small helpers of the start-up steps: looking at a path without throwing, finding a file whatever
+// its letter case, the host path of a guest module path, the texts of the start-up problems with
+// the game's folder, and the monitor number of a cvar text.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace rex {
 
@@ -25,6 +29,27 @@ PathProbe ProbePath(const std::filesystem::path& path);
 // "game:\" or "d:\" prefix, every backslash turned into a slash.
 std::filesystem::path ModuleHostPath(const std::filesystem::path& game_data_root,
                                      std::string_view module_path);
+
+// The entry of `folder` named `name` in any letter case (a game copied from a disc may be
+// DEFAULT.XEX): the exact name when it exists, else the first entry, in name order, whose name
+// matches ignoring ASCII case. Nothing when there is none or the folder cannot be read.
+std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& folder,
+                                                 std::string_view name);
+
+// Start-up problems with the game's folder, each saying what was looked for, where, and what to
+// do. `file` is the entry image's name ("default.xex").
+// Nothing given, nothing found in any of the places searched.
+std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searched,
+                               std::string_view file);
+// The folder given does not exist.
+std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file);
+// A file given where the folder is wanted (often the image itself).
+std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file);
+// The folder given holds no such file.
+std::string NoGameInFolderMessage(const std::filesystem::path& root, std::string_view file);
+// The image is there but cannot be loaded: the loader's reason, the status in brackets.
+std::string ImageLoadFailedMessage(const std::filesystem::path& image, std::string_view reason,
+                                   uint32_t status);
 
 // A monitor number as the monitor cvar's text gives it: an optional "-", then decimal digits, or
 // hexadecimal digits after "0x" or before an "h" suffix; reading stops at the first character that

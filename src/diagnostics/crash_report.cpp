@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -35,6 +37,11 @@ constexpr long kHandlerTimeLimitMs = 1500;
 // Everything the handlers use is taken at installation: after a crash the heap, the loader and
 // any lock may be in an unknown state.
 char g_report_path[4096];
+// The line that tells the user where the report is (or that it could not be written), made at
+// installation, and the log file it is appended to (empty: none).
+char g_written_line[sizeof g_report_path + 64];
+char g_not_written_line[sizeof g_report_path + 64];
+char g_log_path[4096];
 NativeModule g_modules[kMaxNativeModules];
 size_t g_module_count = 0;
 const NativeSymbols* g_symbols = nullptr;  // never freed: a crash may come during exit
@@ -140,9 +147,9 @@ void WriteFrameLine(SafeWriter& w, uint64_t pc, uint64_t lookup) {
   w.Str("\n");
 }
 
-void WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
+bool WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
   int fd = ::open(g_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   {
     SafeWriter w(fd);
     unw_cursor_t cursor;
@@ -178,6 +185,41 @@ void WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
     }
   }
   ::close(fd);
+  return true;
+}
+
+void WriteAll(int fd, const char* text) {
+  size_t left = std::strlen(text);
+  while (left > 0) {
+    ssize_t w = ::write(fd, text, left);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    text += w;
+    left -= static_cast<size_t>(w);
+  }
+}
+
+// The line that says where the report is.
+const char* WhereLine(bool written) {
+  return written ? g_written_line : g_not_written_line;
+}
+
+// Appends the line to the log file, after the log's own lines.
+void AppendToLog(const char* line) {
+  if (g_log_path[0] == '\0') return;
+  int fd = ::open(g_log_path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  WriteAll(fd, line);
+  ::close(fd);
+}
+
+// Copies `parts` one after the other into `out` (cut short at its size).
+void Join(char* out, size_t size, std::initializer_list<const char*> parts) {
+  size_t used = 0;
+  for (const char* part : parts) {
+    for (; *part && used + 1 < size; ++part) out[used++] = *part;
+  }
+  out[used] = '\0';
 }
 
 void SleepMs(long ms) {
@@ -200,8 +242,11 @@ void CrashExceptionFilter(int sig, siginfo_t* info, void* ucontext) {
     limit.it_value.tv_sec = kHandlerTimeLimitMs / 1000;
     limit.it_value.tv_usec = (kHandlerTimeLimitMs % 1000) * 1000;
     ::setitimer(ITIMER_REAL, &limit, nullptr);
-    WriteReport(sig, info, static_cast<ucontext_t*>(ucontext));
+    const bool written = WriteReport(sig, info, static_cast<ucontext_t*>(ucontext));
+    // Standard error first: the log flush below may hang until the time limit.
+    WriteAll(STDERR_FILENO, WhereLine(written));
     rex::FlushLogging();
+    AppendToLog(WhereLine(written));
   } else {
     // Another thread is writing the report and will end the process when it is done; give it
     // the time to finish before this thread's own default action cuts it short.
@@ -221,6 +266,8 @@ void CrashTerminateHandler() {
     }
     ::close(fd);
   }
+  WriteAll(STDERR_FILENO, WhereLine(fd >= 0));
+  AppendToLog(WhereLine(fd >= 0));
   std::abort();
 }
 
@@ -229,6 +276,11 @@ void InstallCrashHandler() {
   ProgramFolder(folder, sizeof folder);
   std::strcpy(g_report_path, folder);
   std::strcat(g_report_path, "crash.txt");
+  Join(g_written_line, sizeof g_written_line,
+       {"Quillfang crashed. The crash report is in ", g_report_path, "\n"});
+  Join(g_not_written_line, sizeof g_not_written_line,
+       {"Quillfang crashed. The crash report could not be written to ", g_report_path, "\n"});
+  Join(g_log_path, sizeof g_log_path, {rex::CurrentLogFile().c_str()});
   g_module_count = CollectNativeModules(g_modules, kMaxNativeModules);
   if (!g_symbols) {
     auto* symbols = new NativeSymbols;

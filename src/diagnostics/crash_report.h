@@ -15,11 +15,14 @@ void InstallCrashHandler();
 
 // The fatal-signal handler. Only the first crash writes the report: it arms a time limit, writes
 // crash.txt without taking a lock or allocating (the fault may have come inside the allocator),
-// then flushes the log; the signal's default action then ends the process (with a core dump where
-// the system keeps them), or the time limit does should the flush hang.
+// flushes the log, then writes one line made at installation, "Quillfang crashed. The crash report
+// is in <path>", to standard error and at the end of the log file; the signal's default action
+// then ends the process (with a core dump where the system keeps them), or the time limit does
+// should the flush hang.
 void CrashExceptionFilter(int signal, siginfo_t* info, void* ucontext);
 
-// The std::terminate handler: writes the one-line report and aborts.
+// The std::terminate handler: writes the one-line report, the line that says where it is, and
+// aborts.
 [[noreturn]] void CrashTerminateHandler();
 
 // Writes a readable form of a C++ symbol name into `out` without allocating: namespaces, classes,

@@ -18,6 +18,7 @@
 
 #include "rex/cvar.h"
 #include "rex/logging.h"
+#include "rex/thread_name.h"
 #include "src/diagnostics/perf_tools.h"
 
 namespace qf {
@@ -278,7 +279,10 @@ void SamplingProfiler::Start() {
   bool expected = false;
   if (!g_profiler_running.compare_exchange_strong(expected, true)) return;
   stop_ = false;
-  thread_ = std::thread([this] { SamplingProfilerThread(); });
+  thread_ = std::thread([this] {
+    rex::SetCurrentThreadName("profiler");
+    SamplingProfilerThread();
+  });
 }
 
 void SamplingProfiler::Stop() {
@@ -390,7 +394,7 @@ void SamplingProfiler::WriteProfile() {
 
 void StartProfilerIfEnabled() {
   if (!rex::cvar::Query<bool>("qf_profile")) return;
-  rex::CoreLog().warn("qf_profile: writing profile.txt every 10 seconds");
+  rex::ProfileLog().warn("writing profile.txt every 10 seconds (qf_profile is on)");
   SamplingProfilerOptions options;
   options.frame_counts = [] {
     rex::ui::FrameStats stats = ReadFrameStats();  // under the frame-statistics mutex

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/xam/xinput_stubs.h"
@@ -59,13 +60,13 @@ void FeedNavigation(ImGuiIO& io, const MenuPadFrame& pad) {
   // Start and Back have no navigation input in this ImGui.
 }
 
-void HelpMarker(const char* text) {
+void HelpMarker(const std::string& text) {
   ImGui::SameLine();
   ImGui::TextDisabled("(?)");
   if (ImGui::IsItemHovered()) {
     ImGui::BeginTooltip();
     ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
     ImGui::PopTextWrapPos();
     ImGui::EndTooltip();
   }
@@ -122,7 +123,15 @@ void QfMenu::OnDraw(ImGuiIO& io) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8 * scale_, 5 * scale_));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10 * scale_, 7 * scale_));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(16 * scale_, 14 * scale_));
+  // Opaque, the menu and its tooltips: nothing drawn beneath (the line that says the game's
+  // picture is not shown) shows through them.
+  for (ImGuiCol col : {ImGuiCol_WindowBg, ImGuiCol_PopupBg}) {
+    ImVec4 colour = ImGui::GetStyleColorVec4(col);
+    colour.w = 1.0f;
+    ImGui::PushStyleColor(col, colour);
+  }
   const bool closed = Draw(io.DisplaySize.x, io.DisplaySize.y);
+  ImGui::PopStyleColor(2);
   ImGui::PopStyleVar(3);
   if (closed) Close();  // last: the menu is gone afterwards
 }
@@ -163,13 +172,19 @@ bool QfMenu::Draw(float display_width, float display_height) {
     if (ImGui::Button("Save", ImVec2(120 * scale_, 0))) model_.Save();
     ImGui::SameLine();
     if (ImGui::Button("Close", ImVec2(120 * scale_, 0))) closed = true;
-    ImGui::SameLine();
     if (model_.status_text().empty()) {
+      ImGui::SameLine();
       ImGui::TextDisabled("%s", kMenuOpenHint);
+    } else if (model_.status_ok()) {
+      ImGui::SameLine();
+      ImGui::TextColored(ImVec4(0.4f, 0.9f, 0.4f, 1.0f), "%s", model_.status_text().c_str());
     } else {
-      ImVec4 colour =
-          model_.status_ok() ? ImVec4(0.4f, 0.9f, 0.4f, 1.0f) : ImVec4(1.0f, 0.45f, 0.4f, 1.0f);
-      ImGui::TextColored(colour, "%s", model_.status_text().c_str());
+      // A failure (its reason and a path) gets lines of its own, wrapped at the window's edge.
+      ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.4f, 1.0f));
+      ImGui::PushTextWrapPos(0.0f);
+      ImGui::TextUnformatted(model_.status_text().c_str());
+      ImGui::PopTextWrapPos();
+      ImGui::PopStyleColor();
     }
   }
   ImGui::End();
@@ -223,7 +238,7 @@ void QfMenu::DrawControl(const MenuControl& c, float display_height) {
       break;
     }
   }
-  if (c.tooltip) HelpMarker(c.tooltip);
+  if (std::string tooltip = MenuTooltip(c); !tooltip.empty()) HelpMarker(tooltip);
   AfterRestartMarker(c);
   if (c.resolution_suggestion && display_height > 0) {
     ImGui::TextDisabled(kSuggestionFormat, static_cast<int>(display_height),

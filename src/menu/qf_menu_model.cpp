@@ -140,11 +140,11 @@ void SettingsMenuModel::Save() {
   }
   ConfigWriteResult result = WriteConfiguration(changes, config_path_);
   if (result.ok) {
-    rex::CoreLog().info("[menu] settings saved to {}", config_path_.string());
+    rex::MenuLog().info("settings saved to {}", config_path_.string());
     status_ok_ = true;
     status_text_ = "Saved";
   } else {
-    rex::CoreLog().error("[menu] save failed: {}", result.error);
+    rex::MenuLog().error("save failed: {}", result.error);
     status_ok_ = false;
     status_text_ = "Couldn't save: " + result.error;
   }
@@ -183,6 +183,7 @@ std::vector<MenuControl> GraphicsAndSound() {
     m.item_offset = -1;
     m.int_value = &W::resolution_scale;
     m.resolution_suggestion = true;
+    m.gpu_emulation_only = true;
     c.push_back(m);
   }
   {
@@ -226,6 +227,7 @@ std::vector<MenuControl> GraphicsAndSound() {
         "Keeps the picture's shape on screens that aren't 16:9 (ultrawide, 16:10) by adding black "
         "bars. Turn off to stretch it to fill the screen."};
     m.bool_value = &W::letterbox;
+    m.gpu_emulation_only = true;
     c.push_back(m);
   }
   {
@@ -241,6 +243,7 @@ std::vector<MenuControl> GraphicsAndSound() {
     m.items = {"Game default", "Off", "1x", "2x", "4x", "8x", "16x"};
     m.item_offset = 1;
     m.int_value = &W::texture_filtering;
+    m.gpu_emulation_only = true;
     c.push_back(m);
   }
   c.push_back({K::kSection, "Sound", "audio_mute", true, false});
@@ -346,6 +349,15 @@ const std::vector<MenuControl>& MenuTabControls(int tab) {
 
 bool MenuControlVisible(const MenuControl& control) {
   return !control.needs_flag || MenuFlagExists(control.flag);
+}
+
+std::string MenuTooltip(const MenuControl& control) {
+  std::string text = control.tooltip ? control.tooltip : "";
+  if (control.gpu_emulation_only) {
+    if (!text.empty()) text += "\n\n";
+    text += kGpuEmulationOnlyNote;
+  }
+  return text;
 }
 
 std::pair<int, int> MenuSliderRange(const MenuControl& control) {

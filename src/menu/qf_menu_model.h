@@ -100,6 +100,10 @@ inline constexpr const char* kMenuTabNames[2] = {"Graphics & Sound", "Controls"}
 inline constexpr const char* kMenuOpenHint = "F1 or LB+RB+X opens/closes this menu";
 inline constexpr const char* kAfterRestart = "(after restart)";
 inline constexpr const char* kSuggestionFormat = "Suggested for your screen (%d pixels tall): %dx";
+// Ends the tooltip of every setting of the console's GPU emulation.
+inline constexpr const char* kGpuEmulationOnlyNote =
+    "Takes effect only with an emulation of the console's GPU, which this build does not have: "
+    "here it is saved but does nothing.";
 
 enum class MenuControlKind { kSection, kCombo, kCheckbox, kSlider, kKeyTable, kNote };
 
@@ -120,11 +124,15 @@ struct MenuControl {
   int slider_min = 0, slider_max = 0;
   std::vector<std::pair<const char*, const char*>> rows;  // key tables
   bool resolution_suggestion = false;                     // followed by the suggestion line
+  bool gpu_emulation_only = false;  // a setting of the console's GPU emulation
 };
 
 // The controls of tab 0 or 1, in drawing order (hidden ones included; see MenuControlVisible).
 const std::vector<MenuControl>& MenuTabControls(int tab);
 bool MenuControlVisible(const MenuControl& control);
+// The control's tooltip as shown (empty: none): its own text, and for a setting of the GPU
+// emulation the note that it does nothing in this build.
+std::string MenuTooltip(const MenuControl& control);
 // A slider's range: its setting's own declared range, else the control's.
 std::pair<int, int> MenuSliderRange(const MenuControl& control);
 // The slider's display format for a value: "%d ms", or "Off" at 0.

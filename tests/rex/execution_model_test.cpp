@@ -1,7 +1,7 @@
 // The mechanics every translated routine relies on: the address map, indirect calls, the GPU
 // register window, critical regions, reservations and the floating-point control word.
-#include <thread>
 #include <xmmintrin.h>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -77,7 +77,10 @@ TEST_F(ExecutionModel, VectorAccessReversesAndPartialFormsZeroFill) {
 
 TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
   int table_calls = 0;
-  auto counting = [&](rex::Guest g) { ++table_calls; g.ctx.r3.u64 = 7; };
+  auto counting = [&](rex::Guest g) {
+    ++table_calls;
+    g.ctx.r3.u64 = 7;
+  };
   Fake(0x8291AB38, counting);  // offset 0x50AB38: still in the table
   CallIndirect(ctx(), base(), 0x8291AB38);
   EXPECT_EQ(table_calls, 1);
@@ -107,7 +110,7 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
 // would take half of each neighbour's pointer. It takes the slow path, like any address that
 // starts no routine (the image's entry point 0x825D0FD0 plus 2 was such a target).
 TEST_F(ExecutionModel, MisalignedTargetsTakeTheSlowPath) {
-  constexpr uint32_t kRoutine = 0x825D0FD0;
+  constexpr uint32_t kRoutine = rex::kCodeBase + 0x1C0FD0;  // any routine of the code
   int calls[3] = {};
   for (uint32_t i = 0; i < 3; ++i) {
     Fake(kRoutine - 4 + 4 * i, [&calls, i](rex::Guest g) {

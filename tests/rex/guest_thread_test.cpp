@@ -4,8 +4,12 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "rex/thread_name.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -16,7 +20,9 @@ class GuestThreadTest : public GuestTest {};
 TEST_F(GuestThreadTest, SuspendedThreadRunsItsEntryOnResumeWithItsOwnStack) {
   uint32_t entry = NextFakeAddress();
   std::atomic<uint64_t> arg{0}, stack{0};
+  std::string name;
   Fake(entry, [&](rex::Guest t) {
+    name = rex::CurrentThreadName();
     arg = t.ctx.r3.u64;
     stack = t.ctx.r1.u64;
     t.ctx.r3.u64 = 7;
@@ -32,6 +38,20 @@ TEST_F(GuestThreadTest, SuspendedThreadRunsItsEntryOnResumeWithItsOwnStack) {
   EXPECT_TRUE(heap().Contains(uint32_t(stack.load())));
   EXPECT_EQ(thread.exit_code(), 7u);
   EXPECT_EQ(thread.Resume(), 0u);
+  EXPECT_EQ(name, "sound");  // as a debugger or profiler shows the thread
+}
+
+// Guest threads are named after their entry routine when the host named it; a name longer than
+// the system keeps is cut, not refused.
+TEST_F(GuestThreadTest, ThreadsCarryTheNameGivenToTheirEntry) {
+  const uint32_t named = NextFakeAddress(), unnamed = NextFakeAddress();
+  rex::NameGuestThreadEntry(named, "a name longer than fifteen");
+  EXPECT_EQ(rex::GuestThreadName(unnamed), fmt::format("guest {:08X}", unnamed));
+  std::string seen;
+  Fake(named, [&](rex::Guest) { seen = rex::CurrentThreadName(); });
+  rex::GuestThread thread(runtime(), {.entry = named, .name = rex::GuestThreadName(named)});
+  ASSERT_TRUE(thread.Wait());
+  EXPECT_EQ(seen, "a name longer t");
 }
 
 TEST_F(GuestThreadTest, NoStackMeansNotStarted) {

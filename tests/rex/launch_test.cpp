@@ -63,21 +63,21 @@ class LaunchTest : public ::testing::Test {
 
 TEST_F(LaunchTest, GuestMainThreadRunsTheEntryPointOnItsOwnThreadAndEnds) {
   WriteImage(0x80000);
-  ASSERT_EQ(runtime_.LoadXexImage("game:\\default.xex"), rex::X_STATUS_SUCCESS);
+  ASSERT_EQ(runtime_.LoadXexImage("game:\\default.xex"), rex::kStatusSuccess);
   auto thread = runtime_.PrepareModuleLaunch();
   ASSERT_TRUE(thread);
   EXPECT_EQ(thread->name(), "Main XThread");
 
   // Created suspended: nothing runs, and a timed wait times out.
   int64_t timeout = -20 * 10'000;  // 20 ms in 100-ns units, relative
-  EXPECT_EQ(thread->Wait(0, 0, false, &timeout), rex::X_STATUS_TIMEOUT);
+  EXPECT_EQ(thread->Wait(0, 0, false, &timeout), rex::kStatusTimeout);
   EXPECT_EQ(entry_.calls.load(), 0);
 
   uint32_t previous = 9;
-  EXPECT_EQ(thread->Resume(&previous), rex::X_STATUS_SUCCESS);
+  EXPECT_EQ(thread->Resume(&previous), rex::kStatusSuccess);
   EXPECT_EQ(previous, 1u);
   entry_.release.set_value();
-  EXPECT_EQ(thread->Wait(0, 0, false, nullptr), rex::X_STATUS_SUCCESS);
+  EXPECT_EQ(thread->Wait(0, 0, false, nullptr), rex::kStatusSuccess);
   EXPECT_TRUE(thread->finished());
   EXPECT_EQ(entry_.calls.load(), 1);
   EXPECT_NE(entry_.host, std::this_thread::get_id());
@@ -91,7 +91,7 @@ TEST_F(LaunchTest, GuestMainThreadRunsTheEntryPointOnItsOwnThreadAndEnds) {
 
 TEST_F(LaunchTest, LastReleaseNeverStopsOrBlocksOnTheThread) {
   WriteImage();
-  ASSERT_EQ(runtime_.LoadXexImage("game:\\default.xex"), rex::X_STATUS_SUCCESS);
+  ASSERT_EQ(runtime_.LoadXexImage("game:\\default.xex"), rex::kStatusSuccess);
   {
     // Never resumed: released, it ends without running the entry.
     auto idle = runtime_.PrepareModuleLaunch();
@@ -119,7 +119,7 @@ TEST_F(LaunchTest, NoImageMeansNoThread) {
 
 TEST_F(LaunchTest, KernelStateTitleAndTermination) {
   WriteImage();
-  ASSERT_EQ(runtime_.LoadXexImage("game:\\default.xex"), rex::X_STATUS_SUCCESS);
+  ASSERT_EQ(runtime_.LoadXexImage("game:\\default.xex"), rex::kStatusSuccess);
   rex::system::KernelState* ks = rex::system::kernel_state();
   ASSERT_EQ(ks, runtime_.kernel_state());
   EXPECT_EQ(ks->title_id(), 0x4D5307E6u);
@@ -150,7 +150,7 @@ rex::PPCImageInfo EmptyImageInfo() {
 class FailingAudio final : public rex::audio::AudioSystem {
  public:
   const char* name() const override { return "failing"; }
-  uint32_t Setup() override { return rex::X_STATUS_UNSUCCESSFUL; }
+  uint32_t Setup() override { return rex::kStatusUnsuccessful; }
   void Shutdown() override {}
   bool has_output() const override { return false; }
 };
@@ -172,9 +172,9 @@ TEST_F(LaunchTest, SetupBuildsTheSystemsFromTheConfiguration) {
   };
   config.kernel_init = [&](rex::system::KernelState&) {
     ++kernel_inits;
-    return rex::X_STATUS_SUCCESS;
+    return rex::kStatusSuccess;
   };
-  ASSERT_EQ(runtime_.Setup(info, std::move(config)), rex::X_STATUS_SUCCESS);
+  ASSERT_EQ(runtime_.Setup(info, std::move(config)), rex::kStatusSuccess);
   EXPECT_EQ(kernel_inits, 1);
   EXPECT_EQ(asked_with_window, false);
   ASSERT_NE(runtime_.input_system(), nullptr);
@@ -186,8 +186,8 @@ TEST_F(LaunchTest, SetupBuildsTheSystemsFromTheConfiguration) {
 
   rex::Runtime other(dir_.path(), {}, {}, {}, {});
   rex::RuntimeConfig failing;
-  failing.kernel_init = [](rex::system::KernelState&) { return rex::X_STATUS_UNSUCCESSFUL; };
-  EXPECT_EQ(other.Setup(info, std::move(failing)), rex::X_STATUS_UNSUCCESSFUL);
+  failing.kernel_init = [](rex::system::KernelState&) { return rex::kStatusUnsuccessful; };
+  EXPECT_EQ(other.Setup(info, std::move(failing)), rex::kStatusUnsuccessful);
 
   rex::PPCImageInfo wrong = info;
   wrong.image_base = 0x83000000;

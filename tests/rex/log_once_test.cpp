@@ -60,10 +60,18 @@ TEST(LogCategories, EachTopicLogsUnderItsOwnName) {
   struct Case {
     spdlog::logger& (*log)();
     const char* name;
-  } cases[] = {{rex::AudioLog, "audio"}, {rex::D3DLog, "d3d"},     {rex::DrawLog, "draw"},
-               {rex::FileLog, "file"},   {rex::FontLog, "font"},   {rex::GameLog, "game"},
-               {rex::GfxLog, "gfx"},     {rex::MovieLog, "movie"}, {rex::SpriteLog, "sprite"},
-               {rex::TextLog, "text"},   {rex::WorldLog, "world"}, {rex::CoreLog, "core"}};
+  } cases[] = {{rex::AudioLog, "audio"},     {rex::ContainerLog, "container"},
+               {rex::CrtLog, "crt"},         {rex::D3DLog, "d3d"},
+               {rex::DrawLog, "draw"},       {rex::FileLog, "file"},
+               {rex::FlowLog, "flow"},       {rex::FontLog, "font"},
+               {rex::GameLog, "game"},       {rex::GfxLog, "gfx"},
+               {rex::GpuLog, "gpu"},         {rex::HandleLog, "handle"},
+               {rex::InputLog, "input"},     {rex::MenuLog, "menu"},
+               {rex::MovieLog, "movie"},     {rex::ProfileLog, "profile"},
+               {rex::RecordLog, "record"},   {rex::SceneLog, "scene"},
+               {rex::SessionLog, "session"}, {rex::SpriteLog, "sprite"},
+               {rex::SystemLog, "system"},   {rex::TextLog, "text"},
+               {rex::WorldLog, "world"},     {rex::CoreLog, "core"}};
   for (const Case& c : cases) c.log().warn("topic line");
   auto lines = logs.lines();
   ASSERT_EQ(lines.size(), std::size(cases));

@@ -51,7 +51,7 @@ class FakeDriver final : public InputDriver {
   }
   uint32_t GetState(uint64_t id, X_INPUT_STATE* out) override {
     Device* d = Find(id);
-    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    if (!d) return rex::kErrorDeviceNotConnected;
     out->packet_number = d->packet;
     out->gamepad.buttons = d->buttons;
     out->gamepad.thumb_lx = d->lx;
@@ -60,28 +60,28 @@ class FakeDriver final : public InputDriver {
     out->gamepad.thumb_ry = d->ry;
     out->gamepad.left_trigger = d->lt;
     out->gamepad.right_trigger = d->rt;
-    return rex::X_ERROR_SUCCESS;
+    return rex::kErrorSuccess;
   }
   uint32_t GetCapabilities(uint64_t id, uint32_t, X_INPUT_CAPABILITIES* out) override {
-    if (!Find(id)) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    if (!Find(id)) return rex::kErrorDeviceNotConnected;
     out->type = 1;
     out->gamepad.buttons = uint16_t(0xF000 | id);
-    return rex::X_ERROR_SUCCESS;
+    return rex::kErrorSuccess;
   }
   uint32_t SetState(uint64_t id, X_INPUT_VIBRATION* v) override {
     Device* d = Find(id);
-    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
+    if (!d) return rex::kErrorDeviceNotConnected;
     d->vibration = *v;
-    return rex::X_ERROR_SUCCESS;
+    return rex::kErrorSuccess;
   }
   uint32_t GetKeystroke(uint64_t id, uint32_t, X_INPUT_KEYSTROKE* out) override {
     Device* d = Find(id);
-    if (!d) return rex::X_ERROR_DEVICE_NOT_CONNECTED;
-    if (d->keys.empty()) return rex::X_ERROR_EMPTY;
+    if (!d) return rex::kErrorDeviceNotConnected;
+    if (d->keys.empty()) return rex::kErrorEmpty;
     out->virtual_key = d->keys.front();
     out->flags = rex::input::kKeystrokeKeyDown;
     d->keys.pop_front();
-    return rex::X_ERROR_SUCCESS;
+    return rex::kErrorSuccess;
   }
   void OnWindowAttached() override { ++attached; }
 

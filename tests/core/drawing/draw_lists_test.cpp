@@ -217,21 +217,27 @@ TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
 TEST_F(DrawLists, RegistrationDuringAWalk) {
   GuestAddr plain = RecordingTable();
   GuestAddr late_same = MakeDrawable(plain, 3), late_earlier = MakeDrawable(plain, 1);
+  GuestAddr late_front = MakeDrawable(plain, 3);
   bool once = true;
   GuestAddr registering = MakeTable({{0, [&](rex::Guest g) {
                                         events_.push_back({g.ctx.r3.u32, 0});
                                         if (!once) return;
                                         once = false;
                                         RegisterDrawable(g, late_same);
+                                        RegisterDrawableFront(g, late_front);
                                         RegisterDrawable(g, late_earlier);
                                       }}});
   GuestAddr first = MakeDrawable(registering, 3);
+  uint32_t blocks = heap().live_blocks();
   RegisterDrawable(g(), first);
   DrawDispatch(g());
-  // The one registered into the list being walked is drawn in the same walk; the one registered
-  // into a list already drawn waits for the next frame.
+  // The one registered at the back of the list being walked is drawn in the same walk; the one
+  // registered at its front is behind the walk and goes with the list; the one registered into a
+  // list already drawn waits for the next frame.
   EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(first, late_same));
+  EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * 3), 0u);
   EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * 1), 1u);
+  EXPECT_EQ(heap().live_blocks(), blocks + 1);  // every node of the walked list was freed
   events_.clear();
   DrawDispatch(g());
   EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(late_earlier));

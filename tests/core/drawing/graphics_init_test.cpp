@@ -64,6 +64,28 @@ TEST_F(GraphicsInitTest, RenderTargetsFollowEachOtherInEdramUnlessFlagged) {
   EXPECT_EQ(base(4), 0u);
 }
 
+// Each screen flag's getter and setter touch its own byte of the graphics-state block
+// (0x8297BF28 + 0x40 .. 0x43: flag 0, A, C, B) and no other; the setter answers the byte.
+TEST_F(GraphicsInitTest, EachScreenFlagIsItsOwnByte) {
+  struct Row {
+    uint8_t (*get)(Guest);
+    uint8_t (*set)(Guest, uint8_t);
+    GuestAddr byte;
+  };
+  const Row rows[] = {{GetScreenFlag0, SetScreenFlag0, 0x8297BF68},
+                      {GetScreenFlagA, SetScreenFlagA, 0x8297BF69},
+                      {GetScreenFlagC, SetScreenFlagC, 0x8297BF6A},
+                      {GetScreenFlagB, SetScreenFlagB, 0x8297BF6B}};
+  for (const Row& r : rows) {
+    for (GuestAddr a = 0x8297BF68; a < 0x8297BF6C; ++a) g().set_u8(a, 0);
+    EXPECT_EQ(r.set(g(), 0x5A), 0x5A);
+    for (GuestAddr a = 0x8297BF68; a < 0x8297BF6C; ++a) {
+      EXPECT_EQ(g().u8(a), a == r.byte ? 0x5A : 0) << std::hex << r.byte;
+    }
+    EXPECT_EQ(r.get(g()), 0x5A) << std::hex << r.byte;
+  }
+}
+
 TEST_F(GraphicsInitTest, ClearColourAndStateBlockStartValues) {
   SetClearColour(g(), 0x120, 0x34, 0x56);
   EXPECT_EQ(g().u32(gfx::kClearColour), 0xFF203456u);

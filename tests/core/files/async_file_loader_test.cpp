@@ -15,16 +15,14 @@ using Read = ScriptedFiles::Read;
 
 class Loader : public CoreTest {
  protected:
-  static constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
-
-  Loader() { FileLoaderInit(g(), kLoader); }
-  AsyncFileLoader& loader() { return g().ref<AsyncFileLoader>(kLoader); }
+  Loader() { FileLoaderInit(g(), AsyncFileLoader::kGlobal); }
+  AsyncFileLoader& loader() { return g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal); }
   FileLoaderEntry& entry(uint32_t i) { return (loader().entries_begin.get() + i).ref(g()); }
   uint32_t entries() { return loader().entries_end.get() - loader().entries_begin.get(); }
   GuestAddr storage() { return loader().entries_begin.get().addr(); }
   int16_t state() { return loader().latch.current; }
   void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) FileLoaderFrameStep(g(), kLoader);
+    for (int i = 0; i < n; ++i) FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
   }
   void Add(const std::string& name) { FileLoaderAddRequest(g(), Text(name)); }
   bool Ready(const std::string& name) { return FileLoaderIsReady(g(), Text(name)) == 1; }
@@ -114,7 +112,7 @@ TEST_F(Loader, PendingReadsArePolledWithoutBlockingFrameAfterFrame) {
   Frame(3);
   EXPECT_EQ(state(), AsyncFileLoader::kPoll);
   EXPECT_FALSE(Ready("a.bin"));
-  EXPECT_EQ(loader().last_error, xapi::kErrorIoPending);
+  EXPECT_EQ(loader().last_error, rex::kErrorIoPending);
   files().CompleteNext();
   Frame();
   EXPECT_TRUE(Ready("a.bin"));
@@ -283,8 +281,8 @@ TEST_F(Loader, FailedReadsStartOverFromTheOpenInTheNextFrame) {
     uint32_t error;
   } cases[] = {
       {"refused", Read::Refused(23), 23},
-      {"failed on completion", Read::Failing(xapi::kErrorReadFault), xapi::kErrorReadFault},
-      {"short before the end", Read::Short(2048), xapi::kErrorHandleEof},
+      {"failed on completion", Read::Failing(rex::kErrorReadFault), rex::kErrorReadFault},
+      {"short before the end", Read::Short(2048), rex::kErrorHandleEof},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/flow/dialog_pages.h"
+#include "core/flow/flow_functions.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/session/group_entries.h"
 #include "core/session/session_hosting.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "core/system/online_group.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
 #include "platform/crt/std_string.h"
@@ -89,10 +91,11 @@ class DialogTest : public SessionTest {
     image().VTable(sprites_vtable_, {0, 0, sprites_draw_});
     g().set_u32(flow_ + offsetof(SystemFlow, flow_sprites), sprites_vtable_);
     Fake(sprites_draw_, [](rex::Guest) {});
-    Fake(kSetSecondaryFloatPairEntry, [this](rex::Guest g) {
+    Fake(SetSecondaryFloatPairAddress, [this](rex::Guest g) {
       marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)});
     });
-    FakeReturning(AreSessionBytesSetAndReadyAddress, 0);
+    // No local user in the online group: the session bytes are not ready.
+    g().set_u8(kGroupLocalUserCount, 0);
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
@@ -290,6 +293,33 @@ TEST_F(DialogTest, LegendEntriesKeepSeparatorAndTrailerAroundAnEmptyText) {
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[0].text, u"one");
   EXPECT_EQ(a[1].text, u"D|back;E|;");
+}
+
+// Each legend entry run at its guest address: its icons (letters from 'A' at 0x82017384), the
+// separator, the text of its bank and map, the trailer, as the game's table of entries gives them.
+TEST_F(DialogTest, EachLegendEntryAtItsAddressAppendsItsIconsAndText) {
+  for (const auto& r : kFlowFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  struct Row {
+    GuestAddr address;
+    std::u16string icons;
+    uint8_t bank;
+    int16_t map;
+  };
+  const Row rows[] = {
+      {0x82490968, u"E", 4, 61}, {0x82490758, u"B", 4, 65}, {0x82490808, u"C", 4, 62},
+      {0x824908B8, u"D", 3, 5},  {0x82490A18, u"D", 4, 55}, {0x82490AC8, u"D", 4, 60},
+      {0x82490B78, u"C", 4, 66}, {0x82490C28, u"F", 4, 68}, {0x82490CD8, u"IHG", 4, 69},
+  };
+  for (const Row& r : rows) {
+    PlantText(r.bank, r.map, 0, u"t" + std::u16string(1, char16_t(u'0' + r.map % 10)));
+  }
+  for (const Row& r : rows) {
+    stl::LocalString<stl::WString> s(g());
+    rex::CallGuest<void>(g(), r.address, 0u, s.addr());
+    std::u16string text = u"t" + std::u16string(1, char16_t(u'0' + r.map % 10));
+    EXPECT_EQ(stl::WString::Read(g(), s.addr()), r.icons + u"|" + text + u";")
+        << std::hex << r.address;
+  }
 }
 
 TEST_F(DialogTest, SlotIconsAndIndexedIcons) {
@@ -572,7 +602,7 @@ TEST_F(DialogTest, SlotRowsOfPages18To24) {
 class Page16Test : public DialogTest {
  protected:
   Page16Test() {
-    Fake(kPlayerRecordGetNameEntry, [this](rex::Guest g) {
+    Fake(PlayerRecordGetNameAddress, [this](rex::Guest g) {
       uint32_t key = uint32_t(g.ctx.r4.u64);
       std::u16string name =
           gone_.contains(key) ? u"?" : u"p" + std::u16string(1, char16_t(u'a' + key));
@@ -581,7 +611,7 @@ class Page16Test : public DialogTest {
     });
     Fake(IsRemoteGroupEntryInThisTitleAddress,
          [this](rex::Guest g) { g.ctx.r3.u64 = gone_.contains(uint32_t(g.ctx.r3.u64)) ? 0 : 1; });
-    FakeReturning(kPlayerRecordHasFlag8Entry, 1);
+    FakeReturning(PlayerRecordHasFlag8Address, 1);
     Fake(GetRemoteGroupEntryPairAddress, [this](rex::Guest g) {
       rex::StoreU64(g.base, uint32_t(g.ctx.r3.u64), flags_[uint32_t(g.ctx.r5.u64)]);
       g.ctx.r3.u64 = 1;

@@ -8,6 +8,7 @@
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
@@ -61,7 +62,7 @@ class FlowStatesTest : public CoreTest {
       }
       g.ctx.r3.u64 = host_accepted_;
     });
-    g().set_u8(GetPlayerSetup(g()) + 1068, 0);
+    PlayerSetupView(g()).private_session = 0;
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
@@ -245,7 +246,7 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
 }
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
-  g().set_u8(GetPlayerSetup(g()) + 1068, 1);
+  PlayerSetupView(g()).private_session = 1;
   Fake(SearchRemoteGroupEntrySessionAddress, [](rex::Guest) {});
   At(1, 7);
   Frame();  // no player list: nothing to join
@@ -409,12 +410,12 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
       {70, 0, 5, 3, 0, 1},  // next stage outside the table: D = 0
       {-1, 5, 5, 3, 0, 0},  // slot number outside the three levels: L = 0
   };
-  GuestAddr progress = GetProgressData(g());
   for (const Row& r : rows) {
-    g().set_u8(progress + kProgressNextStage, uint8_t(r.next_stage));
+    ProgressTail& tail = ProgressDataView(g()).tail;
+    tail.stage_type = uint8_t(r.next_stage);
     g().set_u8(0x82914848 + 2, r.table_byte);
-    g().set_u8(GetPlayerSetup(g()) + 18, uint8_t(r.slot));
-    g().set_u8(progress + 4260 + uint32_t(r.slot + 1) % 3, r.level);
+    PlayerSetupView(g()).slot_number = int8_t(r.slot);
+    tail.slot_entries[uint32_t(r.slot + 1) % 3] = r.level;
     At(3, 6);
     Frame();
     ASSERT_EQ(hosted_.size(), 11u);
@@ -462,19 +463,19 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
 // ---- State 4 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
-  Fake(kBuildFlowChoiceMenuAEntry, [](rex::Guest) {});
+  Fake(BuildFlowChoiceMenuAAddress, [](rex::Guest) {});
   FakeReturning(IsNatTypeOpenAddress, 0);
   // Mode 1 never shows the panel.
   Flow().flow_mode = 1;
   Enter(4);
   Frame();
-  EXPECT_EQ(CallCount(kBuildFlowChoiceMenuAEntry), 0u);
+  EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 0u);
   EXPECT_EQ(Step(), 3);
   // Mode 0: the panel once per flow object.
   Flow().flow_mode = 0;
   Enter(4);
   Frame();
-  EXPECT_EQ(CallCount(kBuildFlowChoiceMenuAEntry), 1u);
+  EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
   EXPECT_EQ(Flow().flow_phase, 20u);
   g().set_u8(Member(offsetof(SystemFlow, flow_panel_a)) + kWidgetCancelled, 1);
   Frame();
@@ -485,7 +486,7 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   EXPECT_EQ(Step(), 3);
   Enter(4);
   Frame();
-  EXPECT_EQ(CallCount(kBuildFlowChoiceMenuAEntry), 1u);
+  EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
   EXPECT_EQ(Step(), 3);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
   Flow().flow_arg_f = 0;
@@ -556,7 +557,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   uint32_t players = 1;
   Fake(SessionListUnmarkedCountAddress, [&](rex::Guest g) { g.ctx.r3.u64 = players; });
   FakeReturning(IsRemoteGroupEntryInThisTitleAddress, 1);
-  FakeReturning(kPlayerRecordHasFlag8Entry, 1);
+  FakeReturning(PlayerRecordHasFlag8Address, 1);
   uint32_t ways = 0;
   Fake(GetRemoteGroupEntryPairAddress, [&](rex::Guest g) {
     g.set_u32(g.ctx.r3.u32, 0);
@@ -587,7 +588,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   };
   for (const Row& r : rows) {
     ways = r.ways;
-    g().set_u8(GetProgressData(g()) + kProgressNextStage, r.next_stage);
+    ProgressDataView(g()).tail.stage_type = r.next_stage;
     Flow().flow_arg_a = 9;
     At(7, 0);
     Frame(0x1000);
@@ -600,25 +601,25 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
 // ---- States 8 to 11 ----------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, ControllerAssignment) {
-  Fake(kFindSlotOfPanelPadEntry, [this](rex::Guest g) {
+  Fake(FindSlotOfPanelPadAddress, [this](rex::Guest g) {
     g.ctx.r3.u64 = g.ctx.r3.u32 == SystemFlow::DialogWidget(flow_, 1) ? 0 : uint32_t(-1);
   });
-  FakeReturning(kCountAssignedPadsBelowEntry, 3);
+  FakeReturning(CountAssignedPadsBelowAddress, 3);
   Fake(SetSlotUserWordAddress, [](rex::Guest) {});
-  for (GuestAddr a : {kWidgetRequestState1Entry, kWidgetForceState5Entry,
-                      kWidgetSetInputEnabledEntry, kSetPanelFlagByteEntry}) {
+  for (GuestAddr a : {Widget::RequestState1Address, Widget::ForceState5Address,
+                      Widget::SetInputEnabledAddress, SetPanelFlagByteAddress}) {
     Fake(a, [](rex::Guest) {});
   }
   GuestAddr setup = GetPlayerSetup(g());
   Enter(8);
   Frame(0x400000);  // widget 0 not shown yet: nothing
-  EXPECT_EQ(CallCount(kWidgetRequestState1Entry), 4u);
+  EXPECT_EQ(CallCount(Widget::RequestState1Address), 4u);
   EXPECT_TRUE(Sounds().empty());
   PlayerSetup::SetPad(g(), setup, 0, 1);  // the entry reset the pads
   g().set_u16(SystemFlow::DialogWidget(flow_, 0) + kWidgetCurrentState, 3);
   Frame(0x400000 | 0x800000);  // confirm and cancel together confirm
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
-  EXPECT_EQ(CallCount(kWidgetForceState5Entry), 4u);
+  EXPECT_EQ(CallCount(Widget::ForceState5Address), 4u);
   ASSERT_EQ(CallCount(SetSlotUserWordAddress), 1u);  // only the widget whose pad has a slot
   EXPECT_EQ(LastCall(SetSlotUserWordAddress).r3, 1u);
   EXPECT_EQ(LastCall(SetSlotUserWordAddress).r4, 3u);
@@ -629,14 +630,14 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
 }
 
 TEST_F(FlowStatesTest, OneChoiceMenus) {
-  Fake(kOpenSystemUiForActivePadEntry, [](rex::Guest) {});
+  Fake(OpenSystemUiForActivePadAddress, [](rex::Guest) {});
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_b));
   Enter(9);
   Frame();
   EXPECT_EQ(Flow().flow_result, 0u);
   g().set_u8(menu + kWidgetChosen, 1);
   Frame();
-  EXPECT_EQ(CallCount(kOpenSystemUiForActivePadEntry), 1u);
+  EXPECT_EQ(CallCount(OpenSystemUiForActivePadAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 1u);
   EXPECT_EQ(State(), 0);
 
@@ -657,20 +658,20 @@ TEST_F(FlowStatesTest, OneChoiceMenus) {
 }
 
 TEST_F(FlowStatesTest, ConnectionLost) {
-  FakeReturning(kCheckOnlineConnectionAndWarnEntry, 0);
+  FakeReturning(CheckOnlineConnectionAndWarnAddress, 0);
   // Forced by the driver: the warning is checked until it has been shown.
   Flow().flow_lost = 1;
   Enter(11);
   Frame();
   Frame();
-  EXPECT_EQ(CallCount(kCheckOnlineConnectionAndWarnEntry), 2u);
+  EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
   EXPECT_EQ(Step(), 0);
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
   Enter(11);
   service_ = 2;
   Frame();
-  EXPECT_EQ(CallCount(kCheckOnlineConnectionAndWarnEntry), 2u);
+  EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
   EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
   service_ = 4;
   Frame();

@@ -15,6 +15,7 @@
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
@@ -45,7 +46,7 @@ class LobbyStateTest : public SessionTest {
 
   LobbyStateTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     SetTickCountSource(&Now);
     flow_ = Alloc(sizeof(SystemFlow));
     // Every member's class: slot 1 (update) does nothing, slot 16 (open) is recorded.
@@ -58,9 +59,9 @@ class LobbyStateTest : public SessionTest {
     Flow().flow_arg_f = 1;
     FakeReturning(IsActivePadSignedInAddress, 1);
     for (GuestAddr a :
-         {RequestSoundByIdAddress, kSetPrimaryVec2XEntry, kWidgetSetInputEnabledEntry,
-          kWidgetForceState5Entry, kWidgetRequestState3Entry, kBuildMenuPanelLayoutEntry,
-          kSetPanelEntryEntry, kRepeatStepUntilClearEntry}) {
+         {RequestSoundByIdAddress, SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
+          Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress,
+          SetPanelEntryAddress, DisplayObject55::UpdateAddress}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);
@@ -180,10 +181,10 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   Frame();
   Flow().flow_selected_member = 1;
   Frame(kDropB, kDropA);
-  ASSERT_EQ(CallCount(kSetPanelEntryEntry), 3u);
+  ASSERT_EQ(CallCount(SetPanelEntryAddress), 3u);
   EXPECT_EQ(Flow().flow_phase, 24u);
   for (const auto& c : calls()) {
-    if (c.address == kSetPanelEntryEntry) {
+    if (c.address == SetPanelEntryAddress) {
       EXPECT_EQ(c.r4, kRemoteXuid);
     }
   }

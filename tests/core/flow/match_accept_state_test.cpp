@@ -8,11 +8,13 @@
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
@@ -32,7 +34,7 @@ class MatchAcceptTest : public SessionTest {
  protected:
   MatchAcceptTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the countdown's tick
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);  // the countdown's tick
     flow_ = Alloc(sizeof(SystemFlow));
     GuestAddr vtable = Alloc(17 * 4);
     GuestAddr update = NextFakeAddress();
@@ -48,11 +50,11 @@ class MatchAcceptTest : public SessionTest {
     FakeReturning(IsActivePadSignedInAddress, 1);
     for (GuestAddr a :
          {RequestSoundByIdAddress, ShutdownOnlineSessionAddress, SessionServiceCallSlot5LockedAddress,
-          kSetFlowMenuTextEntry, kSetFlowMenuLevelEntry, kSetUnitScaleAndFlagEntry,
-          kSetField358And363Entry, kWidgetRequestState4Entry}) {
+          SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
+          DisplayObject55::HideAddress, Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
     }
-    FakeReturning(kDisplayObjectStateIs3Entry, 1);
+    FakeReturning(DisplayObject55::IsSteadyAddress, 1);
 
     StartService();
     script().state = 3;
@@ -185,7 +187,7 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
   EXPECT_EQ(Flow().flow_result, 1u);
   EXPECT_EQ(State(), 0);
-  EXPECT_EQ(g().u8(GetProgressData(g()) + kMatchSetupOffset + 159), 159);
+  EXPECT_EQ(g().u8(GetProgressData(g()) + offsetof(ProgressData, tail) + 159), 159);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
 }
 
@@ -209,8 +211,8 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   Enter();
   Frame();  // route, intro (its display object is done at once), the accept menu
   EXPECT_EQ(Flow().flow_phase, 3u);
-  EXPECT_EQ(CallsTo(kSetFlowMenuTextEntry), 1u);
-  EXPECT_EQ(CallsTo(kSetFlowMenuLevelEntry), 1u);
+  EXPECT_EQ(CallsTo(SetFlowMenuTextAddress), 1u);
+  EXPECT_EQ(CallsTo(SetFlowMenuLevelAddress), 1u);
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
   g().set_u8(menu + kWidgetChosen, 1);
   g().set_u32(menu + kWidgetSelected, 1);
@@ -221,7 +223,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
   EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), 0u);
-  EXPECT_EQ(CallsTo(kSetField358And363Entry), 1u);
+  EXPECT_EQ(CallsTo(DisplayObject55::HideAddress), 1u);
 }
 
 TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {

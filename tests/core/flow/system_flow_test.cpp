@@ -72,8 +72,8 @@ TEST_F(SystemFlowTest, IdleAndUnknownStatesEndTheFrameWithoutAHandler) {
 
 TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) {
   PlantMemberClasses();
-  FakeReturning(kWidgetIsInStates1To3Entry, 1);
-  Fake(kWidgetRequestState4Entry, [](rex::Guest) {});
+  FakeReturning(Widget::IsInStates1To3Address, 1);
+  Fake(Widget::RequestState4Address, [](rex::Guest) {});
   FakeReturning(kFlowStateHandlers[3], 1);
   FakeReturning(kFlowStateHandlers[11], 1);
   signed_in_ = 0;
@@ -82,17 +82,17 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
   SetState(3);
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[3]), 1u);
-  EXPECT_EQ(CallCount(kWidgetRequestState4Entry), 0u);
+  EXPECT_EQ(CallCount(Widget::RequestState4Address), 0u);
 
   Flow().flow_mode = 0;
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 1u);
-  EXPECT_EQ(CallCount(kWidgetRequestState4Entry), 14u);
+  EXPECT_EQ(CallCount(Widget::RequestState4Address), 14u);
   EXPECT_EQ(Flow().flow_lost, 1);
   EXPECT_EQ(Flow().flow_state.current, 11);
 
   RunSystemFlowStates(g(), flow_);  // state 11 is not forced again
-  EXPECT_EQ(CallCount(kWidgetRequestState4Entry), 14u);
+  EXPECT_EQ(CallCount(Widget::RequestState4Address), 14u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 2u);
   EXPECT_EQ(Flow().flow_state.changed, 0);
 }

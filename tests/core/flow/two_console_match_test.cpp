@@ -12,6 +12,7 @@
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
 #include "core/input/input_globals.h"
+#include "core/records/save_blocks.h"
 #include "core/system/user_signin.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
@@ -30,7 +31,7 @@ constexpr int16_t kStateCreateJoin = 2, kStateAcceptance = 5, kStateLobby = 6;
 class TwoConsoleMatchTest : public TwoConsoleFlowTest {
  protected:
   TwoConsoleMatchTest() {
-    image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the timers' tick
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);  // the timers' tick
     FakeReturning(IsActivePadSignedInAddress, 1);
     MakeConsoles({{kHostKey, kHost}, {kGuestKey, kGuest}});
     for (uint32_t c : {kHost, kGuest}) {
@@ -211,7 +212,7 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
     QuickMatch();
     // The intro animation of the challenged console is a display object whose state routine is
     // not built here (it would answer 0 for ever): it has finished.
-    FakeReturning(kDisplayObjectStateIs3Entry, 1);
+    FakeReturning(DisplayObject55::IsSteadyAddress, 1);
     Flow(kHost).flow_arg_j = 1;
     Flow(kGuest).flow_arg_a = 0;
     Flow(kGuest).flow_arg_j = 1;  // cleared by the quick match
@@ -231,7 +232,7 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
 TEST_F(TwoConsoleAcceptanceTest, AcceptedChallengeEndsWithTheSameSyncValueOnBothConsoles) {
   SessionTiming(/*base=*/4, /*mode=*/0);
   Switch(kHost);
-  GuestAddr setup = GetProgressData(g()) + kMatchSetupOffset;
+  GuestAddr setup = GetProgressData(g()) + offsetof(ProgressData, tail);
   for (uint32_t k = 0; k < kSessionEventRecord3Size; ++k) g().set_u8(setup + k, uint8_t(k ^ 0x5A));
   ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == kStateAcceptance; }));
   EXPECT_EQ(Flow(kGuest).flow_arg_j, 0);

@@ -27,8 +27,6 @@ namespace {
 using rex::GuestAddr;
 using ::testing::ElementsAre;
 
-constexpr uint32_t kDeleteList = gfx::kDeferredDeleteList;
-
 class GraphicsObjects : public SpriteObjectTest {
  protected:
   template <class T>
@@ -192,7 +190,7 @@ TEST_F(GraphicsObjects, NewTexturesReleaseTheOldOnesAndNoHeaderOrAnUnknownTypeMa
   GraphicsObjectCreateTextures(g(), o, Image(1, 8, 8, 4));
   GuestAddr first = O(o).texture.resource, first_palette = O(o).palette.resource;
   GraphicsObjectCreateTextures(g(), o, Image(0, 8, 8));
-  EXPECT_THAT(Deferred(kDeleteList), ElementsAre(first, first_palette))
+  EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(first, first_palette))
       << "main texture first, then the palette; the views are the object's own descriptors";
   EXPECT_NE(O(o).texture.resource.get(), 0u);
 
@@ -224,7 +222,7 @@ TEST_F(GraphicsObjects, ResetMaterialKeepsTheTextures) {
   EXPECT_EQ(O(o).material.blend.destination.get(), 7u);
 
   GraphicsObjectReleaseTextures(g(), o);
-  EXPECT_THAT(Deferred(kDeleteList), ElementsAre(texture, palette));
+  EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(texture, palette));
 }
 
 TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
@@ -234,7 +232,7 @@ TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
   auto live = heap().live_blocks();
   EXPECT_EQ(GraphicsObject::DeletingDestructor(g(), o, 0), o);
   EXPECT_EQ(O(o).vtable.get(), kGraphicsObjectTable);
-  EXPECT_THAT(Deferred(kDeleteList), ElementsAre(texture));
+  EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(texture));
   EXPECT_EQ(heap().live_blocks(), live + 1) << "only the deferred list's storage";
 
   GuestAddr b = Make<GraphicsObjectBandStrip>(&GraphicsObjectBandStrip::Construct);
@@ -505,7 +503,7 @@ TEST_F(GraphicsObjectFiles, LoadTextureFileMakesTheTextureAndFreesTheFile) {
   EXPECT_EQ(O(o).width.get(), 8);
   EXPECT_EQ(O(o).height.get(), 4);
   EXPECT_EQ(O(o).palette.resource.get(), 0u);
-  EXPECT_THAT(Deferred(kDeleteList), ::testing::Contains(old_palette));
+  EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ::testing::Contains(old_palette));
   // The file block is freed again: loading once more, with the old textures freed by the frame
   // begin each time (and the deferred lists grown once), leaves as many blocks as before.
   FrameBegin(g());

@@ -149,15 +149,15 @@ TEST_F(HandleTest, EntriesReadTheirArgumentsFromTheGuestRegisters) {
     runtime().LookupFunction(address)(g().ctx, base());
     return g().ctx.r3.u32;
   };
-  call(0x8242B2F0, h);     // HandleInit
-  call(0x8242B2D8, t);     // HandleTarget::HandleTarget
-  call(0x8242B438, h, t);  // HandleRelease
-  EXPECT_EQ(call(0x8242B3B0, h), t);
-  EXPECT_EQ(call(0x8242B370, h), t);
-  call(0x8242B338, t);  // HandleTarget::~HandleTarget
-  EXPECT_EQ(call(0x8242B3B0, h), 0u);
-  EXPECT_EQ(call(0x8242B390, h), 0u);
-  call(0x8242B4F8, h);  // Handle::~Handle
+  call(HandleInitAddress, h);
+  call(HandleTarget::ConstructAddress, t);
+  call(HandleReleaseAddress, h, t);
+  EXPECT_EQ(call(HandleGetAddress, h), t);
+  EXPECT_EQ(call(HandleGetUncheckedAddress, h), t);
+  call(HandleTarget::DestructAddress, t);
+  EXPECT_EQ(call(HandleGetAddress, h), 0u);
+  EXPECT_EQ(call(HandleGetResultAddress, h), 0u);
+  call(Handle::DestructAddress, h);
   EXPECT_EQ(g().ref<Handle>(h).holder, 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "core/initialisers/initialisers.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
@@ -168,7 +169,7 @@ TEST_F(DerivedRecords, Vec4PairsAndTheSlotPassVec2) {
   }
   PlantTarget(0x829CC944, 0x829CC94C);
   EnterVectorMode();
-  Run(0x82900B48);
+  Run(InitSlotPassVec2Address);
   ExpectGuards(0x829CC944, 0x829CC94C);
   EXPECT_EQ(g().u32(0x829CC944), 1u);
   EXPECT_EQ(g().u32(0x829CC948), 1u);

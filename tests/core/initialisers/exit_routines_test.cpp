@@ -4,7 +4,9 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/handles/handle.h"
+#include "core/scenes/scene.h"
 #include "platform/crt/crt.h"
+#include "core/initialisers/initialisers.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
@@ -12,19 +14,18 @@ namespace {
 
 using ExitRoutines = InitialiserTest;
 
-constexpr uint32_t kSceneHandle = 0x829B2190;
 constexpr uint32_t kGameState = 0x829CBFE8;
 
 TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
-  image().Words(kSceneHandle, {0xFFFFFFFF, 0});
-  Run(0x82900748);  // the empty scene handle, then its exit routine
-  EXPECT_EQ(g().u32(kSceneHandle), 0x8200E040u);
-  EXPECT_EQ(g().u32(kSceneHandle + 4), 0u);
+  image().Words(kCurrentSceneHandle, {0xFFFFFFFF, 0});
+  Run(InitCurrentSceneHandleAddress);  // the empty scene handle, then its exit routine
+  EXPECT_EQ(g().u32(kCurrentSceneHandle), 0x8200E040u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle + 4), 0u);
   // The scene handle takes a target, so that its exit routine has a holder to let go of.
   const uint32_t target = Alloc(8);
   HandleTarget::Construct(g(), target);
-  HandleRelease(g(), kSceneHandle, target);
-  ASSERT_NE(g().u32(kSceneHandle + 4), 0u);
+  HandleRelease(g(), kCurrentSceneHandle, target);
+  ASSERT_NE(g().u32(kCurrentSceneHandle + 4), 0u);
   const uint32_t live = heap().live_blocks();
   Run(0x82900B58);
   Run(0x82900B88);
@@ -32,7 +33,8 @@ TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
   ASSERT_EQ(crt::ExitListSize(), 3u);
   bool handle_held = true;  // while the later-registered routines run
   for (uint32_t a : {0x82904D30u, 0x82904E38u}) {
-    Fake(a, [&](rex::Guest t) { handle_held = handle_held && t.u32(kSceneHandle + 4) != 0; });
+    Fake(a,
+         [&](rex::Guest t) { handle_held = handle_held && t.u32(kCurrentSceneHandle + 4) != 0; });
   }
   crt::RunExitList(g());
   ASSERT_EQ(calls().size(), 2u);
@@ -41,8 +43,8 @@ TEST_F(ExitRoutines, RegisteredRoutinesRunLastRegisteredFirst) {
   // The scene handle's routine, registered first, ran last: it destroyed the handle and freed its
   // holder.
   EXPECT_TRUE(handle_held);
-  EXPECT_EQ(g().u32(kSceneHandle), 0x8200E040u);
-  EXPECT_EQ(g().u32(kSceneHandle + 4), 0u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle), 0x8200E040u);
+  EXPECT_EQ(g().u32(kCurrentSceneHandle + 4), 0u);
   EXPECT_EQ(heap().live_blocks(), live - 1);
 }
 
@@ -66,7 +68,7 @@ TEST_F(ExitRoutines, VectorTeardownsFreeTheStorageAndClearAllThreeWords) {
 
 TEST_F(ExitRoutines, DrawLayerListsFreeEveryNodeAndSentinelAndKeepNone) {
   const uint32_t live = heap().live_blocks();
-  Run(0x828ECE28);
+  Run(InitDrawLayerListsAddress);
   ASSERT_EQ(heap().live_blocks(), live + 16);
   const uint32_t drawable = Alloc(sizeof(Drawable));
   for (uint32_t n = 0; n < 3; ++n) {  // three nodes in layer 4, the other layers empty
@@ -97,7 +99,7 @@ TEST_F(ExitRoutines, GraphicsNodesGoToTheirKindsListLastNodeFirst) {
   }
   image().Words(gfx::kDeferredReleaseList, {0, 0, 0, 0});
   image().Words(gfx::kDeferredDeleteList, {0, 0, 0, 0});
-  Run(0x82904800);
+  Run(ReleaseGraphicsNodesAtExitAddress);
   auto listed = [&](uint32_t list) {
     std::vector<uint32_t> v;
     for (uint32_t a = g().u32(list); a < g().u32(list + 4); a += 4) v.push_back(g().u32(a));
@@ -122,7 +124,7 @@ TEST_F(ExitRoutines, SlotHandlesAreAllDestroyed) {
     HandleRelease(g(), handle, target);
   }
   ASSERT_EQ(heap().live_blocks(), live + 64);  // 32 targets, 32 holders
-  Run(0x82904D10);
+  Run(DestroyGameStateSlotHandlesAtExitAddress);
   EXPECT_EQ(heap().live_blocks(), live + 32) << "every holder let go";
   for (uint32_t s = 0; s < 32; ++s) {
     EXPECT_EQ(g().u32(kGameState + 1672 + 8 * s), 0x8200E040u) << s;

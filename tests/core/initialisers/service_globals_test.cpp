@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "core/containers/guest_containers.h"
+#include "core/drawing/draw_lists.h"
+#include "core/initialisers/service_globals.h"
 #include "core/main_loop/standard_exception.h"
+#include "core/records/global_records.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/crt_exit.h"
+#include "platform/guest_addresses.h"
 #include "platform/xapi/system_time.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
 namespace {
-
-constexpr uint32_t kOne = 0x82000B44;
-constexpr uint32_t kZero = 0x82000B48;
 
 class ServiceGlobals : public InitialiserTest {
  protected:
@@ -52,8 +53,8 @@ class ServiceGlobals : public InitialiserTest {
 
 TEST_F(ServiceGlobals, ListHeadsAreEmptyWithTheirOwnSentinels) {
   PlantTarget(0x8297BF80, 0x8297C058);
-  Run(0x828ECE28);
-  Run(0x828ECEA0);
+  Run(InitDrawLayerListsAddress);
+  Run(InitDrawPassListsAddress);
   ExpectGuards(0x8297BF80, 0x8297C058);
   std::set<uint32_t> sentinels;
   for (uint32_t h = 0x8297BF80; h < 0x8297C058; h += 12) {
@@ -76,21 +77,22 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
   Run(0x828ECCA8);
   Run(0x828ECCB8);
   ExpectGuards(0x8297B240, 0x8297B250);
-  EXPECT_EQ(Words(0x8297B240, 4), std::vector<uint32_t>(4, g().u32(kZero)));
+  EXPECT_EQ(Words(0x8297B240, 4), std::vector<uint32_t>(4, g().u32(addr::kCoordLow)));
   // The text colour keeps what the image holds.
-  RunOver(0x828ECCC8, 0x8297B250, 0x8297B260);
+  RunOver(InitTextColourAddress, 0x8297B250, 0x8297B260);
   EXPECT_EQ(Words(0x8297B250, 4), std::vector<uint32_t>(4, kSentinel));
   for (uint32_t m : {0x8297BE28u, 0x8297BE68u, 0x8297BEA8u}) {
     RunOver(0x828ECD68 + (m - 0x8297BE28) / 64 * 16, m, m + 64);
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(g().f32(m + 4 * i), i % 5 == 0 ? 1.0f : 0.0f);
   }
-  RunOver(0x828ECDD8, 0x8297BF28, 0x8297BF80);
+  RunOver(InitGraphicsStateAddress, 0x8297BF28, 0x8297BF80);
   EXPECT_EQ(g().u8(0x8297BF28 + 16), 1u);
   EXPECT_EQ(g().u32(0x8297BF28 + 20), 6u);
-  EXPECT_EQ(Vec4Sources(0x8297BF28 + 32), (std::vector<uint32_t>{kOne, kOne, kOne, 0x82000D9C}));
+  EXPECT_EQ(Vec4Sources(0x8297BF28 + 32), (std::vector<uint32_t>{addr::kCoordHigh, addr::kCoordHigh,
+                                                                 addr::kCoordHigh, 0x82000D9C}));
   EXPECT_EQ(Decode(g().f32(0x8297BF28 + 84)), 0x82000D90u);
   // The font bundle: words +0 to +24 cleared, +28 the image's.
-  RunOver(0x828ED420, 0x8297ECA4, 0x8297ECC0);
+  RunOver(InitFontBundleAddress, 0x8297ECA4, 0x8297ECC0);
   EXPECT_EQ(Words(0x8297ECA4, 7), std::vector<uint32_t>(7, 0u));
   EXPECT_EQ(g().u32(0x8297ECA4 + 28), kGuard);
   EXPECT_EQ(crt::ExitListSize(), 1u);
@@ -98,9 +100,12 @@ TEST_F(ServiceGlobals, FrameGlobalsStartState) {
 
 TEST_F(ServiceGlobals, PalettesAndTheColourTable) {
   const std::vector<std::pair<uint32_t, std::vector<uint32_t>>> floats = {
-      {0x828ECF18, {kOne, kOne, kOne, kOne}},   {0x828ECF38, {kZero, kZero, kZero, kOne}},
-      {0x828ECF88, {kZero, kOne, kZero, kOne}}, {0x828ECFB0, {kZero, kZero, kOne, kOne}},
-      {0x828ECFD8, {kOne, kOne, kZero, kOne}},  {0x828ED028, {kZero, kOne, kOne, kOne}},
+      {0x828ECF18, {addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh}},
+      {0x828ECF38, {addr::kCoordLow, addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh}},
+      {0x828ECF88, {addr::kCoordLow, addr::kCoordHigh, addr::kCoordLow, addr::kCoordHigh}},
+      {0x828ECFB0, {addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh, addr::kCoordHigh}},
+      {0x828ECFD8, {addr::kCoordHigh, addr::kCoordHigh, addr::kCoordLow, addr::kCoordHigh}},
+      {0x828ED028, {addr::kCoordLow, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh}},
   };
   const uint32_t entries[] = {0x8297C058, 0x8297C068, 0x8297C088,
                               0x8297C098, 0x8297C0A8, 0x8297C0C8};
@@ -120,15 +125,15 @@ TEST_F(ServiceGlobals, PalettesAndTheColourTable) {
   }
   RunOver(0x82900950, 0x829CC868, 0x829CC928);
   const uint32_t rgb[12][3] = {
-      {0x820183A0, kZero, kZero},           {0x82018398, kZero, 0x8201839C},
-      {0x820183A0, 0x82018394, kZero},      {kZero, 0x8201838C, 0x82018390},
-      {0x820183A0, kZero, 0x8201839C},      {0x82018384, 0x820183A0, 0x82018388},
-      {0x820183A0, 0x82018380, kZero},      {0x82018378, kZero, 0x8201837C},
-      {0x820183A0, 0x82018370, 0x82018374}, {0x8201836C, 0x82018388, kZero},
-      {0x82018388, 0x820183A0, 0x820183A0}, {0x82018368, 0x82018368, 0x82018368}};
+      {0x820183A0, addr::kCoordLow, addr::kCoordLow}, {0x82018398, addr::kCoordLow, 0x8201839C},
+      {0x820183A0, 0x82018394, addr::kCoordLow},      {addr::kCoordLow, 0x8201838C, 0x82018390},
+      {0x820183A0, addr::kCoordLow, 0x8201839C},      {0x82018384, 0x820183A0, 0x82018388},
+      {0x820183A0, 0x82018380, addr::kCoordLow},      {0x82018378, addr::kCoordLow, 0x8201837C},
+      {0x820183A0, 0x82018370, 0x82018374},           {0x8201836C, 0x82018388, addr::kCoordLow},
+      {0x82018388, 0x820183A0, 0x820183A0},           {0x82018368, 0x82018368, 0x82018368}};
   for (uint32_t i = 0; i < 12; ++i) {
     EXPECT_EQ(Vec4Sources(0x829CC868 + 16 * i),
-              (std::vector<uint32_t>{rgb[i][0], rgb[i][1], rgb[i][2], kOne}))
+              (std::vector<uint32_t>{rgb[i][0], rgb[i][1], rgb[i][2], addr::kCoordHigh}))
         << i;
   }
 }
@@ -143,8 +148,8 @@ TEST_F(ServiceGlobals, PointGridsWriteOnlyTheLeadingVec2OfTheirEntries) {
     RunOver(init, first, first + 16 * n);
     for (uint32_t k = 0; k < n; ++k) {
       uint32_t e = first + 16 * k;
-      ASSERT_EQ(Decode(g().f32(e)), kZero);
-      ASSERT_EQ(Decode(g().f32(e + 4)), kZero);
+      ASSERT_EQ(Decode(g().f32(e)), addr::kCoordLow);
+      ASSERT_EQ(Decode(g().f32(e + 4)), addr::kCoordLow);
       ASSERT_EQ(g().u32(e + 8), kSentinel);
       ASSERT_EQ(g().u32(e + 12), kSentinel);
     }
@@ -152,7 +157,7 @@ TEST_F(ServiceGlobals, PointGridsWriteOnlyTheLeadingVec2OfTheirEntries) {
 }
 
 TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
-  RunOver(0x828ED458, 0x82991138, 0x82991228);  // all twelve pad records: 240 bytes
+  RunOver(InitPadRecordsAddress, 0x82991138, 0x82991228);  // all twelve pad records: 240 bytes
   EXPECT_EQ(Words(0x82991138, 60), std::vector<uint32_t>(60, 0u));
   for (uint32_t latch : {0x828ED490u, 0x828ED858u, 0x82900738u}) {
     uint32_t at = latch == 0x828ED490 ? 0x82991228 : latch == 0x828ED858 ? 0x829AAEC0 : 0x829B2184;
@@ -161,11 +166,11 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
     EXPECT_EQ(g().u8(at + 8), 0u);
   }
   RunOver(0x828ED4B0, 0x82991270, 0x82991270 + 12 * 56);
-  RunOver(0x828ED5A0, 0x82991724, 0x82991744);
+  RunOver(InitMusicFadeRecordsAddress, 0x82991724, 0x82991744);
   EXPECT_EQ(Words(0x82991724, 8),
             (std::vector<uint32_t>{0x82001008, 0, 0, 0, 0x82001008, 0, 0, 0}));
 
-  RunOver(0x828ED540, 0x829916F4, 0x82991700);
+  RunOver(InitSoundBankMapAddress, 0x829916F4, 0x82991700);
   EXPECT_EQ(g().u32(0x829916F4), kSentinel);
   EXPECT_EQ(g().u32(0x829916FC), 0u);
   uint32_t head = g().u32(0x829916F8);
@@ -173,18 +178,18 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
   EXPECT_EQ(g().u8(head + 20), 1u);
   EXPECT_EQ(g().u8(head + 21), 1u);
 
-  RunOver(0x828ED608, 0x82991C34, 0x82991C38);
+  RunOver(InitAwardPendingListAddress, 0x82991C34, 0x82991C38);
   uint32_t sentinel = g().u32(0x82991C34);
   EXPECT_EQ(heap().BlockSize(sentinel), 16u);
   EXPECT_EQ(Words(sentinel, 2), std::vector<uint32_t>(2, sentinel));
 
-  RunOver(0x828ED748, 0x829A1978, 0x829A1978 + 12 * 28);
+  RunOver(InitSessionPlayerNamesAddress, 0x829A1978, 0x829A1978 + 12 * 28);
   for (uint32_t e = 0x829A1978; e < 0x829A1978 + 12 * 28; e += 28) {
     EXPECT_EQ(g().u16(e), 0u);
     EXPECT_EQ(g().u32(e + 16), 0u);
     EXPECT_EQ(g().u32(e + 20), 7u);
   }
-  RunOver(0x828ED7C0, 0x829A1AC8, 0x829A1AC8 + 36 * 48);
+  RunOver(InitSessionRequestSlotsAddress, 0x829A1AC8, 0x829A1AC8 + 36 * 48);
   for (uint32_t s = 0x829A1AC8; s < 0x829A1AC8 + 36 * 48; s += 48) {
     ASSERT_EQ(Words(s, 12), (std::vector<uint32_t>{0, 0, 0, 0xFFFFBEEF, 0, 0, 0xFFFFFFFF,
                                                    0xFFFF0000, 0, 0, 0x0000BEEF, 0}));
@@ -193,18 +198,18 @@ TEST_F(ServiceGlobals, InputSoundAndSessionGlobalsStartState) {
 }
 
 TEST_F(ServiceGlobals, SceneAndRecordGlobalsStartState) {
-  RunOver(0x82900910, 0x829CC7D8, 0x829CC868);
+  RunOver(InitSceneWorkRecordAddress, 0x829CC7D8, 0x829CC868);
   for (uint32_t i = 0; i < 9; ++i) {
-    std::vector<uint32_t> want(4, i < 4 ? kOne : kZero);
-    if (i == 8) want[3] = kOne;
+    std::vector<uint32_t> want(4, i < 4 ? addr::kCoordHigh : addr::kCoordLow);
+    if (i == 8) want[3] = addr::kCoordHigh;
     EXPECT_EQ(Vec4Sources(0x829CC7D8 + 16 * i), want) << i;
   }
   // The pack record's vector is emptied, not freed.
-  const uint32_t r = 0x829CC79C;
+  const uint32_t r = GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
   PlantTarget(r, r + 60);
   uint32_t block = Alloc(16);
   image().Words(r + 24, {block, block + 8, block + 16});
-  Run(0x82900860);
+  Run(InitResourcePackRecordAddress);
   ExpectGuards(r, r + 60);
   EXPECT_EQ(Words(r, 10),
             (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, block, block, block + 16, kSentinel}));
@@ -242,12 +247,12 @@ TEST_F(ServiceGlobals, TheSeedOfTheEffectGenerator) {
   xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(
       {.year = 2009, .month = 3, .day = 15, .hour = 12, .minute = 0, .second = 0}));
   image().Words(0x82911D54, {0x12345678, 0xAAAAAAAA, 0xBBBBBBBB});
-  Run(0x828ED5E8);
+  Run(InitSpriteJitterGeneratorAddress);
   EXPECT_EQ(Words(0x82911D54, 3), (std::vector<uint32_t>{0x12345678, 174997650u, 0}));
 }
 
 TEST_F(ServiceGlobals, NoMemoryForAHeadIsFatalAndRegistersNothing) {
-  for (uint32_t init : {0x828ED540u, 0x828ED608u}) {
+  for (uint32_t init : {InitSoundBankMapAddress, InitAwardPendingListAddress}) {
     SCOPED_TRACE(init);
     ends_.clear();
     image().Words(0x829916F4, {kSentinel, kSentinel, kSentinel});
@@ -286,7 +291,7 @@ TEST_F(ServiceGlobals, TheExitListReleasesFilledGlobals) {
   image().U32(0x8297ECA4 + 28, 0);
   const uint32_t blocks = heap().live_blocks();
   for (uint32_t init :
-       {0x828ED420u, 0x828ED540u, 0x828ED608u, 0x828ED748u, 0x828ED7C0u, 0x82900860u}) {
+       {InitFontBundleAddress, InitSoundBankMapAddress, InitAwardPendingListAddress, InitSessionPlayerNamesAddress, InitSessionRequestSlotsAddress, InitResourcePackRecordAddress}) {
     Run(init);
   }
   EXPECT_EQ(crt::ExitListSize(), 6u);
@@ -333,14 +338,14 @@ TEST_F(ServiceGlobals, TheFontBundlesGpuBranchKeepsTheSdkBlock) {
   const uint32_t copy = crt::OperatorNewArray(g(), 64);
   const uint32_t gpu = crt::SdkAlloc(g(), 64, 0x807F0000);
   image().Words(0x8297ECA4, {copy, 64, 0x12340000, 64, copy + 4, 0, 1, gpu});
-  Run(0x829048F8);
+  Run(ReleaseFontBundleAddress);
   EXPECT_EQ(heap().live_blocks(), blocks);
   EXPECT_EQ(Words(0x8297ECA4, 8), std::vector<uint32_t>(8, 0u));
   EXPECT_FALSE(logs().Contains("not an allocated block"));
 }
 
 TEST_F(ServiceGlobals, ErasingTheWholeMapAndPartOfIt) {
-  Run(0x828ED540);
+  Run(InitSoundBankMapAddress);
   for (uint32_t k = 1; k <= 5; ++k) ASSERT_TRUE(OrderedMapInsert(g(), 0x829916F4, k, k));
   const uint32_t head = g().u32(0x829916F8);
   const uint32_t result = Alloc(4);

@@ -1,4 +1,5 @@
 #include "core/files/async_file_loader.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/initialisers/initialisers.h"
 #include "core/main_loop/startup.h"
 #include "platform/crt/crt.h"
@@ -12,7 +13,6 @@ namespace {
 
 class ServiceObjects : public InitialiserTest {
  protected:
-  static constexpr uint32_t kNames = 0x82991C60;  // 50 records of 48 bytes, the name at +20
   static constexpr uint32_t kSoundPath = 0x829109F0, kSoundVector = 0x82991714;
 
   // A name string with its text on the heap (capacity 16 and more) or inline (capacity 15).
@@ -24,44 +24,46 @@ class ServiceObjects : public InitialiserTest {
 };
 
 TEST_F(ServiceObjects, TheLoaderLatchEndsAsTheSecondInitLeavesItAndTheVectorIsNotWritten) {
-  constexpr uint32_t kLoader = 0x8297EC48;
-  PlantTarget(kLoader, kLoader + 72);
-  Run(0x828ED380);
-  EXPECT_EQ(g().u32(kLoader), 0u);
-  for (uint32_t at = 4; at < 24; ++at) EXPECT_EQ(g().u8(kLoader + at), 0u) << at;
-  for (uint32_t at : {24u, 28u, 32u, 52u, 68u}) EXPECT_EQ(g().u32(kLoader + at), 0u) << at;
-  for (uint32_t at = 36; at < 52; at += 4) EXPECT_EQ(g().u32(kLoader + at), kSentinel) << at;
+  PlantTarget(AsyncFileLoader::kGlobal, AsyncFileLoader::kGlobal + 72);
+  Run(InitAsyncFileLoaderAddress);
+  EXPECT_EQ(g().u32(AsyncFileLoader::kGlobal), 0u);
+  for (uint32_t at = 4; at < 24; ++at) EXPECT_EQ(g().u8(AsyncFileLoader::kGlobal + at), 0u) << at;
+  for (uint32_t at : {24u, 28u, 32u, 52u, 68u})
+    EXPECT_EQ(g().u32(AsyncFileLoader::kGlobal + at), 0u) << at;
+  for (uint32_t at = 36; at < 52; at += 4)
+    EXPECT_EQ(g().u32(AsyncFileLoader::kGlobal + at), kSentinel) << at;
   // current, pending, previous 0, changed 0, first 1, spare 0; +65 is not the latch's.
   const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0xAD};
-  for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(g().u8(kLoader + 56 + i), latch[i]) << i;
-  EXPECT_EQ(g().u16(kLoader + 66), 0u);
-  ExpectGuards(kLoader, kLoader + 72);
+  for (uint32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(g().u8(AsyncFileLoader::kGlobal + 56 + i), latch[i]) << i;
+  EXPECT_EQ(g().u16(AsyncFileLoader::kGlobal + 66), 0u);
+  ExpectGuards(AsyncFileLoader::kGlobal, AsyncFileLoader::kGlobal + 72);
 }
 
 TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHeapText) {
-  PlantTarget(kNames, kNames + 48 * 50);
-  Run(0x828ED678);
+  PlantTarget(kNamedBufferRecords, kNamedBufferRecords + 48 * 50);
+  Run(InitNamedBufferNamesAddress);
   for (uint32_t r = 0; r < 50; ++r) {
-    uint32_t rec = kNames + 48 * r;
+    uint32_t rec = kNamedBufferRecords + 48 * r;
     EXPECT_EQ(g().u32(rec + 40), 15u) << r;
     EXPECT_EQ(g().u32(rec + 36), 0u) << r;
     EXPECT_EQ(g().u8(rec + 20), 0u) << r;
     EXPECT_EQ(g().u32(rec + 16), kSentinel) << r;  // the record's other words are not the names'
     EXPECT_EQ(g().u32(rec + 44), kSentinel) << r;
   }
-  ExpectGuards(kNames, kNames + 48 * 50);
+  ExpectGuards(kNamedBufferRecords, kNamedBufferRecords + 48 * 50);
   EXPECT_EQ(crt::ExitListSize(), 1u);
 
   uint32_t blocks = heap().live_blocks();
-  PlantName(kNames + 20, 16);            // record 0: freed
-  PlantName(kNames + 48 * 7 + 20, 15);   // inline: nothing to free
-  PlantName(kNames + 48 * 49 + 20, 40);  // the last record: freed
+  PlantName(kNamedBufferRecords + 20, 16);            // record 0: freed
+  PlantName(kNamedBufferRecords + 48 * 7 + 20, 15);   // inline: nothing to free
+  PlantName(kNamedBufferRecords + 48 * 49 + 20, 40);  // the last record: freed
   EXPECT_EQ(heap().live_blocks(), blocks + 2);
   crt::RunExitList(g());
   EXPECT_EQ(heap().live_blocks(), blocks);
   for (uint32_t r : {0u, 7u, 49u}) {
-    EXPECT_EQ(stl::String::Capacity(g(), kNames + 48 * r + 20), 15u) << r;
-    EXPECT_EQ(stl::String::Length(g(), kNames + 48 * r + 20), 0u) << r;
+    EXPECT_EQ(stl::String::Capacity(g(), kNamedBufferRecords + 48 * r + 20), 15u) << r;
+    EXPECT_EQ(stl::String::Length(g(), kNamedBufferRecords + 48 * r + 20), 0u) << r;
   }
   EXPECT_FALSE(logs().Contains("unknown"));
 }
@@ -69,8 +71,8 @@ TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHea
 TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) {
   PlantTarget(kSoundPath, kSoundPath + 28);
   PlantTarget(kSoundVector, kSoundVector + 12);
-  Run(0x828ED510);
-  Run(0x828ED590);
+  Run(RegisterSoundPathStringDestructorAddress);
+  Run(RegisterSoundVectorDestructorAddress);
   for (uint32_t at = 0; at < 28; at += 4) EXPECT_EQ(g().u32(kSoundPath + at), kSentinel);
   for (uint32_t at = 0; at < 12; at += 4) EXPECT_EQ(g().u32(kSoundVector + at), kSentinel);
   EXPECT_EQ(crt::ExitListSize(), 2u);
@@ -89,34 +91,33 @@ TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) 
   ExpectGuards(kSoundVector, kSoundVector + 12);
 
   // Run again on what they left: nothing is freed twice.
-  rex::CallGuest(g(), 0x82904960);
-  rex::CallGuest(g(), 0x82904A68);
+  rex::CallGuest(g(), DestroySoundPathStringAddress);
+  rex::CallGuest(g(), DestroySoundVectorAddress);
   EXPECT_EQ(heap().live_blocks(), blocks);
   EXPECT_FALSE(logs().Contains("unknown"));
 }
 
 TEST_F(ServiceObjects, ExitRoutinesRunInTheReverseOrderOfTheirInitialisers) {
   std::vector<uint32_t> ran;
-  for (uint32_t exit : {0x82904890u, 0x82904B98u, 0x82904960u, 0x82904A68u}) {
+  for (uint32_t exit : {DestroyAsyncFileLoaderAddress, DestroyNamedBufferNamesAddress, DestroySoundPathStringAddress, DestroySoundVectorAddress}) {
     Fake(exit, [&ran, exit](rex::Guest) { ran.push_back(exit); });
   }
-  for (uint32_t init : {0x828ED380u, 0x828ED510u, 0x828ED590u, 0x828ED678u}) Run(init);
+  for (uint32_t init : {InitAsyncFileLoaderAddress, RegisterSoundPathStringDestructorAddress, RegisterSoundVectorDestructorAddress, InitNamedBufferNamesAddress}) Run(init);
   crt::RunExitList(g());
-  EXPECT_EQ(ran, (std::vector<uint32_t>{0x82904B98, 0x82904A68, 0x82904960, 0x82904890}));
+  EXPECT_EQ(ran, (std::vector<uint32_t>{DestroyNamedBufferNamesAddress, DestroySoundVectorAddress, DestroySoundPathStringAddress, DestroyAsyncFileLoaderAddress}));
 }
 
 TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
-  constexpr uint32_t kLatch = 0x829A196C;
-  PlantTarget(kLatch, kLatch + 9);
-  Run(0x828ED838);
+  PlantTarget(kQosStateLatch, kQosStateLatch + 9);
+  Run(InitQosStateLatchAddress);
   const uint8_t latch[] = {0, 0, 0, 0, 0, 0, 0, 1, 0};
-  for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kLatch + i), latch[i]) << i;
+  for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(g().u8(kQosStateLatch + i), latch[i]) << i;
 }
 
 TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
   struct Case {
     uint32_t initialiser, generator;
-  } cases[] = {{0x828ED5F8, 0x82911D7C}, {0x828ED8F8, 0x82912068}};  // primary, secondary
+  } cases[] = {{InitPrimaryRandomGeneratorAddress, 0x82911D7C}, {InitSecondaryRandomGeneratorAddress, 0x82912068}};  // primary, secondary
   for (const Case& c : cases) {
     PlantTarget(c.generator, c.generator + 12);
     g().set_u32(c.generator, 0);  // no image table to bind
@@ -135,12 +136,12 @@ TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
 // objects, palette, kernels, derived floats and display tables (and a skipped 0 and 0xFFFFFFFF).
 TEST_F(ServiceObjects, TheObjectPassRunsEveryInitialiserByAddress) {
   const uint32_t initialisers[] = {
-      0x828ECF60, 0x828ED000, 0x828ED0B0, 0x828ED1F0, 0x828ED330, 0x828ED380, 0x828ED678,
-      0x828ED510, 0x828ED590, 0x828ED5F8, 0x828ED838, 0x828ED898, 0x828ED920, 0x828ED980,
-      0x828EDA38, 0x828EDA90, 0x828EDAB0, 0x828EDBD0, 0x828EEBB0, 0x828EEFB8, 0x828EFAB0,
-      0x828EFC18, 0x828F0228, 0x828F05D0, 0x828F0800, 0x828F1390, 0x828F2298, 0x828F2680,
-      0x828F3778, 0x828F5F68, 0x828F6FE8, 0x828F1790, 0x828F2028, 0x828F4530, 0x828F5490,
-      0x828F61F0, 0x828F6888, 0x828F7F88};
+      InitPaletteVec4RedAddress, InitPaletteVec4MagentaAddress, InitPalettePackedGreenAddress, InitFilterKernelTable7x7Address, InitFilterKernelTable15x15Address, InitAsyncFileLoaderAddress, InitNamedBufferNamesAddress,
+      RegisterSoundPathStringDestructorAddress, RegisterSoundVectorDestructorAddress, InitPrimaryRandomGeneratorAddress, InitQosStateLatchAddress, 0x828ED898, 0x828ED920, 0x828ED980,
+      0x828EDA38, 0x828EDA90, 0x828EDAB0, InitCellTableColumn8Address, InitCellTableSingleAddress, InitCellTableGrid4x6Address, InitCellTableComputed3Address,
+      InitCellTableGrid5x2Address, InitCellTableRow12Address, InitFrameTable16Address, InitDisplayObject25CellTableAddress, InitSheetCellTable4x2Address, InitDisplayObject29CellTableAddress, InitDisplayObject30CellTableAddress,
+      InitDisplayObject33CellTableAddress, InitDisplayObject46VariantCellTableAddress, InitDisplayObject48CellTableAddress, InitFrameTable4Address, InitFrameTable18Address, InitFrameTable17Address, InitFrameTable8Address,
+      InitEffectC31CellTableAddress, InitCounterGlyphCellTableAddress, InitNumberGlyphCellTableMode1Address};
   static_assert(std::size(initialisers) == 38);
   uint32_t at = addr::kInitTableObjects;
   image().U32(at, 0);

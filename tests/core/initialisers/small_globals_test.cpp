@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/initialisers/initialisers.h"
+#include "core/maths/vector_routines.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/initialiser_fixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(SmallGlobals, DerivedFloatsTakeOneOperationInTheGivenOrder) {
 
 TEST_F(SmallGlobals, TheVec2SettersByTheirGuestAddresses) {
   uint32_t v = Alloc(16);
-  rex::CallGuest(g(), 0x82418E28, v, 0.1, -1e300);  // Set2Floats
+  rex::CallGuest(g(), Set2FloatsAddress, v, 0.1, -1e300);
   EXPECT_EQ(g().f32(v), 0.1f);  // the single nearest to 0.1, not the double cut short
   EXPECT_EQ(g().f32(v + 4), -INFINITY);
   EXPECT_EQ(ctx().r3.u32, v);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/initialisers/initialisers.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
@@ -263,7 +264,7 @@ TEST_F(StartupConstants, Vec4ValuesAndRecords) {
 TEST_F(StartupConstants, TheStartupWordIsOneWhateverTheImageHolds) {
   PlantTarget(0x82A04CE8, 0x82A04CEC);
   image().U32(0x82A04CE8, 0xFFFFFFFF);
-  Run(0x82904568);
+  Run(InitStartupWordAddress);
   EXPECT_EQ(g().u32(0x82A04CE8), 1u);
   ExpectGuards(0x82A04CE8, 0x82A04CEC);
 }

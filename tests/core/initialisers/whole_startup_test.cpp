@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/initialisers/service_globals.h"
 #include "core/main_loop/startup.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
@@ -31,7 +32,7 @@ constexpr uint32_t kEmptyVectors[] = {0x82991714, 0x8297EC6C, 0x829916D4, 0x8299
 // Words no initialiser writes that the exit routines read: the font bundle's GPU block.
 constexpr uint32_t kZeroWords[] = {0x8297ECC0};
 // Initialisers that write nothing by design: the empty constructor of the text colour.
-constexpr uint32_t kInertInitialisers[] = {0x828ECCC8};
+constexpr uint32_t kInertInitialisers[] = {InitTextColourAddress};
 
 class WholeStartup : public InitialiserTest {
  protected:

@@ -2,21 +2,21 @@
 // from, and the expected constants are written out here from the table's own rules.
 #include <set>
 
+#include "core/initialisers/wide_glyph_table.h"
+#include "platform/guest_addresses.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kInit = 0x828FB700;
 constexpr uint32_t kTable = 0x829AEC98, kBlock = 0x829AFD78, kEnd = 0x829B2038;
-constexpr uint32_t kDefault = 0x82000B48;
 
 class WideGlyphTable : public InitialiserTest {
  protected:
   void SetUp() override {
     PlantSources(0x82000000, 0x82015000);
     PlantTarget(kBlock, kEnd);
-    Run(kInit);
+    Run(init::wide_glyph_table::kInitGlyphTableSecondBlockEntry);
   }
   // The constants entry i was copied from.
   std::array<uint32_t, 2> From(uint32_t entry) {
@@ -31,9 +31,9 @@ TEST_F(WideGlyphTable, WritesExactlyTheSecondBlockFromTheNamedConstants) {
     uint32_t entry, x, y;
   } entries[] = {
       {540, 0x820142F0, 0x82014D84},  {541, 0x82014D7C, 0x82014D80},
-      {542, 0x82013A54, 0x82013954},  {543, kDefault, kDefault},
+      {542, 0x82013A54, 0x82013954},  {543, addr::kCoordLow, addr::kCoordLow},
       {1036, 0x820142F0, 0x82014C48}, {1264, 0x820142F0, 0x82014BEC},
-      {1650, 0x820123B0, 0x820123B0}, {1651, kDefault, kDefault},
+      {1650, 0x820123B0, 0x820123B0}, {1651, addr::kCoordLow, addr::kCoordLow},
   };
   for (const auto& e : entries) {
     EXPECT_EQ(From(e.entry)[0], e.x) << e.entry;
@@ -44,7 +44,7 @@ TEST_F(WideGlyphTable, WritesExactlyTheSecondBlockFromTheNamedConstants) {
   for (uint32_t i = 540; i < 1652; ++i) {
     for (uint32_t s : From(i)) {
       ASSERT_NE(s, 0u) << i;
-      EXPECT_EQ(s == kDefault, i % 4 == 3) << i;
+      EXPECT_EQ(s == addr::kCoordLow, i % 4 == 3) << i;
       distinct.insert(s);
     }
   }

@@ -139,7 +139,7 @@ TEST_F(InputStartup, SynchronisedInputStartValues) {
 
   // The profile message: no user, the default words and the language in each entry.
   for (uint32_t e = 0; e < 4; ++e) {
-    GuestAddr entry = kProfileMessage + 8 + kProfileEntrySize * e;
+    GuestAddr entry = kProfileMessage + sizeof(SyncMessageHeader) + sizeof(ProfileEntry) * e;
     EXPECT_EQ(rex::LoadU64(base(), entry), 0u);
     EXPECT_EQ(U32(entry + 8 + 4 * 14), U32(kDefaultButtonConfig + 4 * 14));
     EXPECT_EQ(U32(entry + 68), 2u);

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "core/input/input.h"
+#include "core/input/input_listener.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {
@@ -17,7 +18,7 @@ class Listener : public InputTest {
     }
     return out;
   }
-  GuestAddr Action(GuestAddr l, uint32_t slot) { return listener(l).actions[slot]; }
+  GuestAddr Action(GuestAddr l, uint32_t slot) { return listener(l).actions[slot].get().addr(); }
   // Runs `updates` updates of `l` with `word` held on member 0 and answers the updates on which
   // `bit` was newly pressed.
   std::vector<int> Edges(GuestAddr l, uint32_t word, uint32_t bit, int updates) {
@@ -38,7 +39,7 @@ TEST_F(Listener, ConstructionLeavesItIdleAndReadyToLink) {
   image().F32(kDefaultVibrationLevel, 0.25f);
   GuestAddr l = Alloc(sizeof(InputListener));
   for (uint32_t i = 0; i < sizeof(InputListener); ++i) g().set_u8(l + i, 0x5A);
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x8241D820, l), l);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), InputListener::ConstructAddress, l), l);
   const auto& v = listener(l);
   EXPECT_EQ(v.vtable, kInputListenerVTable);
   EXPECT_EQ(v.node.list, 0u);
@@ -49,7 +50,7 @@ TEST_F(Listener, ConstructionLeavesItIdleAndReadyToLink) {
   EXPECT_EQ(v.pad.previous, 0u);
   EXPECT_EQ(v.unused48[5], 0u);
   EXPECT_EQ(v.unused72, 0);
-  EXPECT_EQ(v.actions[24], 0u);
+  EXPECT_EQ(v.actions[24].get().addr(), 0u);
   EXPECT_EQ(v.mapped, 0);
   EXPECT_EQ(v.level_a, 0.25f);
   EXPECT_EQ(v.level_b, 0.25f);
@@ -296,7 +297,7 @@ TEST_F(Listener, DestructionAndResetReleaseEverything) {
   listener(l).member_index = 2;
   InputListener::SetActive(g(), l, 1);
   InputListener::BindActions(g(), l, kButtonA, 32, 2);
-  rex::CallGuest(g(), 0x8241D8E8, l);
+  rex::CallGuest(g(), InputListener::DestructAddress, l);
   EXPECT_EQ(heap().live_blocks(), before);
   EXPECT_TRUE(Active().empty());
   EXPECT_EQ(vibration(2).level_a, 0.25f);

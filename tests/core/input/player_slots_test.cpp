@@ -1,3 +1,4 @@
+#include "core/input/input_listener.h"
 #include "core/input/player_slots.h"
 #include "core/session/session_service.h"
 
@@ -28,7 +29,7 @@ TEST_F(PlayerSlots, MembershipResetsReturnTheLatchToIdle) {
     g().set_u8(kSyncFailedFlag, 1);
   };
   dirty();
-  rex::CallGuest(g(), 0x82419DB0);
+  rex::CallGuest(g(), ResetSessionMembershipAddress);
   EXPECT_EQ(latch.current, 0);
   EXPECT_EQ(latch.first, 1);
   EXPECT_EQ(g().u16(kGreetedMask) | g().u16(kAckAMask), 0);
@@ -45,7 +46,7 @@ TEST_F(PlayerSlots, MembershipResetsReturnTheLatchToIdle) {
 
 TEST_F(PlayerSlots, InputDelaySettingIsClamped) {
   for (auto [in, out] : {std::pair{0, 1}, {50, 36}, {7, 7}, {-5, 1}, {36, 36}}) {
-    rex::CallGuest(g(), 0x8241B950, in);
+    rex::CallGuest(g(), SetInputDelayDefaultAddress, in);
     EXPECT_EQ(g().u32(kInputDelayDefault), uint32_t(out)) << in;
   }
 }
@@ -65,7 +66,7 @@ TEST_F(PlayerSlots, MemberQueries) {
   EXPECT_EQ(g().u16(kAckAMask), 0x805);
   EXPECT_EQ(g().u16(kProfiledMask), 0x005);
 
-  auto differ = [&] { return rex::CallGuest<uint32_t>(g(), 0x82419E98); };
+  auto differ = [&] { return rex::CallGuest<uint32_t>(g(), MemberLanguagesDifferAddress); };
   EXPECT_EQ(differ(), 0u);
   g().set_u32(kMemberLanguage + 4 * 3, 5);  // past the count
   EXPECT_EQ(differ(), 0u);
@@ -78,7 +79,7 @@ TEST_F(PlayerSlots, MemberQueries) {
 TEST_F(PlayerSlots, LocalPlayerSlotsCountOnlyLocalMembers) {
   members_ = 4;
   local_mask_ = 0b0101;  // users 0 and 2
-  rex::CallGuest(g(), 0x82419E30, 3u, 0u);
+  rex::CallGuest(g(), SetSlotUserWordAddress, 3u, 0u);
   SetSlotUserWord(g(), 1, 1);
   EXPECT_EQ(GetLocalPlayerUserWord(g(), 0), 3u);
   EXPECT_EQ(GetLocalPlayerUserWord(g(), 2), 1u) << "the second local user";
@@ -98,7 +99,7 @@ TEST_F(PlayerSlots, PlayOrderSetAndRead) {
 
   GuestAddr order = Alloc(16);
   for (uint32_t i = 0; i < 12; ++i) g().set_u8(order + i, uint8_t(11 - i));
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x8241A088, order, 3), 1u);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), SetPlayOrderAddress, order, 3), 1u);
   EXPECT_EQ(Cursor(), 0);
   EXPECT_EQ(Order(0), 11);
   EXPECT_EQ(Order(2), 9);
@@ -112,7 +113,7 @@ TEST_F(PlayerSlots, PlayOrderSetAndRead) {
   }
 
   SetOrder({7, 6, 5});
-  auto entry = [&](int32_t p) { return rex::CallGuest<uint8_t>(g(), 0x8241A170, p); };
+  auto entry = [&](int32_t p) { return rex::CallGuest<uint8_t>(g(), GetPlayOrderEntryAddress, p); };
   EXPECT_EQ(entry(-1), 7) << "cursor -1 reads position 0";
   EXPECT_EQ(entry(12), 7);
   EXPECT_EQ(entry(-2), 7);
@@ -177,7 +178,7 @@ TEST_F(PlayerSlots, SessionStateQuery) {
 TEST_F(PlayerSlots, PadRecordClearZeroesFiveWords) {
   GuestAddr block = Alloc(24);
   for (uint32_t i = 0; i < 6; ++i) g().set_u32(block + 4 * i, 7);
-  rex::CallGuest(g(), 0x8241BBA8, block);
+  rex::CallGuest(g(), PadRecordClearAddress, block);
   for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(g().u32(block + 4 * i), 0u);
   EXPECT_EQ(g().u32(block + 20), 7u);
 }

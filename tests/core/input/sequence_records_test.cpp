@@ -1,5 +1,6 @@
 #include "core/input/sequence_records.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/guest_addresses.h"
@@ -29,19 +30,24 @@ class Sequences : public CoreTest {
   GuestAddr timer_ = Alloc(136), vtable_ = Alloc(16);
 };
 
-TEST_F(Sequences, ConstructionGivesTheDocumentedStartValues) {
-  auto& s = timer();
-  EXPECT_EQ(s.button[2].table, addr::kDefaultCallbackTable);
-  EXPECT_EQ(s.output.table, addr::kDefaultCallbackTable);
-  EXPECT_EQ(s.window.table, addr::kDefaultCallbackTable);
-  EXPECT_EQ(s.output_length, 8);
-  EXPECT_EQ(s.completion_value, 1);
-  EXPECT_EQ(s.latch.first, 1);
-  SequenceTimer::Construct(g(), timer_);
+// A timer constructed over junk takes the timer's virtual table and, from its first step, runs a
+// pattern to completion with its usual output: eight frames of output value 1.
+TEST_F(Sequences, ATimerConstructedOverJunkCompletesAPatternFromItsFirstStep) {
+  GuestAddr t = Alloc(136);
+  std::memset(g().host(t), 0xCD, 136);
+  SequenceTimer::Construct(g(), t);
+  auto& s = g().ref<SequenceTimer>(t);
   EXPECT_EQ(s.vtable, addr::kSequenceTimerVTable);
+  s.vtable = vtable_;
+  UsePattern(0x8241F3A0);
+  for (uint32_t in : {2u, 0u, 2u, 0x100u}) StepSequenceRecordA(g(), t, in, 1, 0);
+  EXPECT_EQ(s.output.count, 8);
+  EXPECT_EQ(s.output.total, 8);
+  EXPECT_EQ(s.output_value, 1);
+  EXPECT_EQ(s.button_flags, 1);
 }
 
-TEST_F(Sequences, TheDocumentedPattern04Example) {
+TEST_F(Sequences, Pattern04CompletesOnTheButtonAfterTwoTaps) {
   UsePattern(0x8241F3A0);
   FeedTimer({2, 0, 2});
   EXPECT_EQ(timer().output.count, 0);

@@ -168,6 +168,58 @@ TEST_F(LockstepExchangeTest, MessagesThatDoNotHoldTogetherChangeNothing) {
   EXPECT_FALSE(logs().lines().empty());
 }
 
+TEST_F(LockstepExchangeTest, PackedFramesOfAMemberReadyOnThisConsoleOnlyMoveItsNextFrame) {
+  auto packed = [](uint64_t xuid) {
+    return Bytes()
+        .U16(0)
+        .U16(1)
+        .U16(0)
+        .U16(0)
+        .U64(xuid)
+        .U32(100)
+        .U32(uint32_t(-2))
+        .U32(0b11)
+        .U32(7)
+        .U32(8)
+        .b;
+  };
+  Receive(kSyncMessageEvent, kXuidB, packed(kXuidB));
+  EXPECT_EQ(Word(100, 1), 7u);
+  EXPECT_EQ(Word(101, 1), 8u);
+  EXPECT_EQ(NextFrame(1), 102u);
+
+  // Member 0 is missing from the local mask, but the session service still has it on this
+  // console: its own words stay as this console wrote them.
+  g().ref<SessionMemberTable>(kSessionMemberTable).local_member_mask = 0;
+  Receive(kSyncMessageEvent, kXuidA, packed(kXuidA));
+  EXPECT_EQ(CellFrame(100, 0), kEmptyRingFrame);
+  EXPECT_EQ(CellFrame(101, 0), kEmptyRingFrame);
+  EXPECT_EQ(NextFrame(0), 102u);
+}
+
+TEST_F(LockstepExchangeTest, PacketsRaiseTheNextFrameUnsignedMessagesSigned) {
+  struct Row {
+    const char* name;
+    bool packet;
+    uint32_t before, newest, after;
+  } rows[] = {
+      {"packet below a high frame", true, 0xFFFFFFF0, 50, 0xFFFFFFF0},
+      {"packet past the sign bit", true, 0x7FFFFFF0, 0x80000010, 0x80000010},
+      {"message above a negative frame", false, 0xFFFFFFF0, 50, 50},
+      {"message past the sign bit", false, 0x7FFFFFF0, 0x80000010, 0x7FFFFFF0},
+  };
+  for (const Row& r : rows) {
+    g().set_u32(kMemberNextFrame + 4, r.before);
+    if (r.packet) {
+      Receive(kInputPacketEvent, kXuidB, Bytes().U32(r.newest).U16(1).U16(0b10).U32(1).U32(9).b);
+    } else {
+      Receive(kSyncMessageEvent, kXuidB,
+              Bytes().U16(0).U16(1).U16(0).U16(0).U64(kXuidB).U32(r.newest - 1).U32(1).U32(9).b);
+    }
+    EXPECT_EQ(NextFrame(1), r.after) << r.name;
+  }
+}
+
 TEST_F(LockstepExchangeTest, MemberLeftNoticesFreezeTheFrameAndCatchADifference) {
   g().set_u32(kMemberNextFrame + 8, 30);
   auto notice = Bytes().U32(2).U32(0).b;

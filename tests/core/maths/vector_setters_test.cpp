@@ -83,7 +83,7 @@ TEST_F(VectorSetters, LerpFloatStoresThroughTheAddressInR4) {
   g().ctx.f[1].f64 = 2.0;
   g().ctx.f[2].f64 = 6.0;
   g().ctx.f[3].f64 = 0.25;
-  runtime().LookupFunction(0x8242A770)(g().ctx, base());
+  runtime().LookupFunction(LerpFloatAddress)(g().ctx, base());
   EXPECT_EQ(g().f32(out), 3.0f);
 }
 
@@ -94,12 +94,12 @@ TEST_F(VectorSetters, PackedColourIsTheBigEndianWordAlphaRedGreenBlue) {
   g().ctx.r5.u64 = 0x80;
   g().ctx.r6.u64 = 0x01;
   g().ctx.r7.u64 = 0xFFFFFF40;  // alpha
-  runtime().LookupFunction(0x8242A740)(g().ctx, base());
+  runtime().LookupFunction(SetPackedColourAddress)(g().ctx, base());
   EXPECT_EQ(g().u32(c), 0x40FF8001u);
 }
 
 TEST_F(VectorSetters, TheSettersAreReachedAtTheirAddresses) {
-  for (uint32_t a : {0x8242A730u, 0x8242A758u, 0x8242A770u, 0x8242A790u, 0x8242A7E0u}) {
+  for (uint32_t a : {Set3FloatsAddress, Set4FloatsAddress, LerpFloatAddress, LerpVec3Address, LerpVec4Address}) {
     EXPECT_NE(runtime().LookupFunction(a), nullptr) << std::hex << a;
   }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/files/lz_unpack.h"
+#include "core/packs/block_accessor_rows.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "tests/core/support/lz_encoder.h"
@@ -14,11 +15,12 @@ namespace {
 
 TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   AddPacks(MainPack(), MemberPack(1000), MemberPack(2000));
-  EXPECT_EQ(Call(kGetBlock1), 0u);  // nothing before the loader has run
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);  // nothing before the loader has run
   Frame();
   EXPECT_EQ(h().loader_state.current, kPackReadMain);  // the read is queued, then it waits
-  EXPECT_EQ(ResourcePackLoaderStep(g(), kRecord), 1u);
-  EXPECT_EQ(Call(kGetBlock1), 0u);
+  EXPECT_EQ(ResourcePackLoaderStep(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle)),
+            1u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   int frames = LoadAll();
   ASSERT_GT(frames, 2);
 
@@ -26,12 +28,12 @@ TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   ASSERT_NE(main, 0u);
   EXPECT_EQ(h().ready, 1);
   EXPECT_EQ(h().packed_main_pack, 0u);
-  EXPECT_EQ(Call(kGetBlock1), main + g().u32(main + 32));
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), main + g().u32(main + 32));
   EXPECT_EQ(Read(Call(kGetBlock154), 8), Tagged(154));
   EXPECT_EQ(Read(Call(kGetBlock100), 8), Tagged(100));
-  EXPECT_EQ(Read(Call(0x8249A150, 0), 8), Tagged(101));  // GetBlockAfter100
-  EXPECT_EQ(Read(Call(0x8249A150, 59), 8), Tagged(160));
-  EXPECT_EQ(Call(0x8249A150, 60), 0u);  // beyond the directory
+  EXPECT_EQ(Read(Call(GetBlockAfter100Address, 0), 8), Tagged(101));
+  EXPECT_EQ(Read(Call(GetBlockAfter100Address, 59), 8), Tagged(160));
+  EXPECT_EQ(Call(GetBlockAfter100Address, 60), 0u);  // beyond the directory
   ASSERT_EQ(SlotBinds().size(), 3u);
   EXPECT_EQ(Read(GuestAddr(SlotBinds()[0]), 8), Tagged(5));
   EXPECT_EQ(Read(GuestAddr(SlotBinds()[1]), 8), Tagged(10));
@@ -56,7 +58,7 @@ TEST_F(ResourcePackTest, MembersAreFoundByPrefixAndDisplayModeAndLoadedOnce) {
                {1, "abcdefm3", 0},    {0, "ABCDEFGHIm3", 0},  {0, "abcdefm55", 0}};
   for (const Case& c : cases) {
     settings.display_mode = c.mode;
-    GuestAddr blob = Call(0x8249BAC0, Text(c.name));  // FindMemberBlob
+    GuestAddr blob = Call(FindMemberBlobAddress, Text(c.name));
     if (!c.tag) {
       EXPECT_EQ(blob, 0u) << c.name;
       continue;
@@ -68,9 +70,9 @@ TEST_F(ResourcePackTest, MembersAreFoundByPrefixAndDisplayModeAndLoadedOnce) {
 
   settings.display_mode = 0;
   GuestAddr name = Text("abcdefm7");
-  Call(0x8249C5B8, name);  // LoadPackMemberSync
-  Call(0x8249C5B8, name);
-  Call(0x8249C5B8, Text("abcdefnothing"));  // missing: skipped
+  Call(LoadPackMemberSyncAddress, name);
+  Call(LoadPackMemberSyncAddress, name);
+  Call(LoadPackMemberSyncAddress, Text("abcdefnothing"));  // missing: skipped
   ASSERT_EQ(h().files_last - h().files_first, 4u);
   EXPECT_EQ(Read(Data(g().u32(h().files_first)), 8), Tagged(1008));
   EXPECT_TRUE(logs().Contains("abcdefnothing"));
@@ -87,8 +89,8 @@ TEST_F(ResourcePackTest, PacksThatPointOutsideThemselvesAreRefused) {
   EXPECT_EQ(h().member_pack, 0u);
   EXPECT_NE(h().member_pack_mode1, 0u);
   EXPECT_EQ(h().ready, 1);
-  EXPECT_EQ(Call(kGetBlock1), 0u);
-  EXPECT_EQ(Call(0x8249A150, 0), 0u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
+  EXPECT_EQ(Call(GetBlockAfter100Address, 0), 0u);
   EXPECT_TRUE(SlotBinds().empty());  // no block for the graphics slots
   EXPECT_EQ(logs().Count("points outside itself"), 2u);
 }
@@ -103,7 +105,7 @@ TEST_F(ResourcePackTest, MemberBlobsMustEndInsideTheirPack) {
   EXPECT_EQ(h().member_pack_mode1, 0u);
   EXPECT_EQ(logs().Count("\"members1.pak\" (4096 bytes) holds a packed member that runs past its end"),
             1u);
-  GuestAddr blob = Call(0x8249BAC0, Text("abcdefm54"));  // FindMemberBlob
+  GuestAddr blob = Call(FindMemberBlobAddress, Text("abcdefm54"));
   EXPECT_EQ(Read(UnpackToGpuMemory(g(), blob), 8), Tagged(1055));
 }
 
@@ -134,7 +136,7 @@ TEST_F(ResourcePackTest, BlocksPastTheCheckedDirectoryAreCheckedWhenRead) {
     uint32_t tag;    // 0: no block
   } cases[] = {{56, 157}, {57, 0}, {58, 0}, {59, 160}, {60, 0}, {0xFFFFFFFF, 0}};
   for (const Case& c : cases) {
-    GuestAddr block = Call(0x8249A150, c.index);
+    GuestAddr block = Call(GetBlockAfter100Address, c.index);
     if (c.tag) {
       EXPECT_EQ(Read(block, 8), Tagged(c.tag)) << c.index;
     } else {
@@ -148,27 +150,27 @@ TEST_F(ResourcePackTest, AccessorsAnswerZeroWithoutData) {
   GuestAddr request = Alloc(36);
   h().main_pack = request;
   h().main_pack_size = 0x10000;
-  EXPECT_EQ(Call(kGetBlock1), 0u);
-  EXPECT_EQ(Call(0x8249A150, 3), 0u);
+  EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
+  EXPECT_EQ(Call(GetBlockAfter100Address, 3), 0u);
   // The loaded-file accessors and flag setters on empty slots.
-  EXPECT_EQ(Call(0x82496F78), 0u);
-  EXPECT_EQ(Call(0x82496F90), 0u);
-  EXPECT_EQ(Call(0x82496FA8), 0u);
-  Call(0x82496F48, 0);
-  Call(0x82496F60, 0);
+  EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt16Address), 0u);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt20Address), 0u);
+  Call(SetFlagByteOfBlockAt16Address, 0);
+  Call(SetFlagByteOfOwnerAddress, 0);
   GuestAddr second = Alloc(36), file = Alloc(36);
   g().set_u32(second, 0x1234);
   g().set_u32(file, 0x5678);
   h().second_file = second;
   h().main_file = file;
-  EXPECT_EQ(Call(0x82496F90), 0x1234u);
-  EXPECT_EQ(Call(0x82496FA8), 0x5678u);
-  Call(0x82496F48, 7);
-  Call(0x82496F60, 9);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt16Address), 0x1234u);
+  EXPECT_EQ(Call(GetFirstWordOfBlockAt20Address), 0x5678u);
+  Call(SetFlagByteOfBlockAt16Address, 7);
+  Call(SetFlagByteOfOwnerAddress, 9);
   EXPECT_EQ(g().u8(second + 32), 7);
   EXPECT_EQ(g().u8(file + 32), 9);
   h().ready = 1;
-  EXPECT_EQ(Call(0x82496F40), 1u);
+  EXPECT_EQ(Call(GetByteAt56Address), 1u);
 }
 
 TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
@@ -179,14 +181,14 @@ TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
     image().String(name, file);
     files().AddFile(file, Tagged(language));
     image().U32(kLanguageIndex, language);
-    Call(0x8249C6F8);  // LoadStartupResources
-    EXPECT_EQ(Read(Call(0x82496F78), 8), Tagged(language)) << language;
+    Call(LoadStartupResourcesAddress);
+    EXPECT_EQ(Read(Call(GetFirstWordOfMemberAddress), 8), Tagged(language)) << language;
   }
   image().U32(kLanguageIndex, 2);  // a missing file leaves a record without data
   image().String(0x82018348, "absent.bin");
-  Call(0x8249C650);
+  Call(LoadLanguagePackFileAddress);
   EXPECT_NE(h().language_pack, 0u);
-  EXPECT_EQ(Call(0x82496F78), 0u);
+  EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
 }
 
 }  // namespace

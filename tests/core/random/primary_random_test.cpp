@@ -43,7 +43,7 @@ TEST_F(RandomAccess, RandomFloatPrimaryRoundsTheFractionThenTheProduct) {
   image().F64(kRandomFractionScale, 0x1p-32);
   Draws({0x80000000, 0xFFFFFFFF});
   g().ctx.f[1].f64 = 10.0;
-  runtime().LookupFunction(0x82429F48)(g().ctx, base());
+  runtime().LookupFunction(RandomFloatPrimaryAddress)(g().ctx, base());
   EXPECT_EQ(g().ctx.f[1].f64, 5.0);
   // 0xFFFFFFFF * 2^-32 rounds to 1.0 in single precision before the product.
   EXPECT_EQ(RandomFloatPrimary(g(), 3.0f), 3.0f);

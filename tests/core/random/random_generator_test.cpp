@@ -11,8 +11,8 @@ namespace {
 class RandomTest : public CoreTest {
  protected:
   RandomTest() {
-    image().VTable(kTable, {RandomGeneratorNextAddress});
-    gen().vtable = kTable;
+    image().VTable(kRandomGeneratorTable, {RandomGeneratorNextAddress});
+    gen().vtable = kRandomGeneratorTable;
   }
   ~RandomTest() override { xapi::SetFixedSystemTime(std::nullopt); }
 
@@ -21,11 +21,10 @@ class RandomTest : public CoreTest {
   void DrawAlways(uint32_t value) {
     uint32_t fake = NextFakeAddress();
     FakeReturning(fake, value);
-    image().VTable(kTable, {fake});
+    image().VTable(kRandomGeneratorTable, {fake});
   }
   static void FixClock(xapi::TimeFields t) { xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(t)); }
 
-  static constexpr GuestAddr kTable = 0x82009100;
   GuestAddr at_ = Alloc(16);
 };
 
@@ -90,7 +89,7 @@ TEST_F(RandomTest, SeedingClearsTheCountAndStoresTheUtcTimeSeed) {
   EXPECT_EQ(seed, 174997650u);
   EXPECT_EQ(gen().state, 0x0A6E4092u);
   EXPECT_EQ(gen().draws, 0u);
-  EXPECT_EQ(gen().vtable, kTable);
+  EXPECT_EQ(gen().vtable, kRandomGeneratorTable);
   EXPECT_EQ(RandomGeneratorNext(g(), at_), 174997650u * 1103515245u + 12345u);
 }
 
@@ -122,7 +121,7 @@ TEST_F(RandomTest, TimeSeedCountsMonthsAsThirtyDaysAndIgnoresMilliseconds) {
 
 TEST_F(RandomTest, SeedingBindsAnUnansweredSlotZeroToTheGenerator) {
   constexpr GuestAddr kImageNext = 0x82434400;  // whatever the image's table names
-  image().VTable(kTable, {kImageNext});
+  image().VTable(kRandomGeneratorTable, {kImageNext});
   gen().state = 5;
   SeedGeneratorFromTime(g(), at_);
   uint32_t seeded = gen().state;

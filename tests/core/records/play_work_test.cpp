@@ -6,6 +6,8 @@
 #include "core/records/save_blocks.h"
 #include "core/system/award_queue.h"
 #include "platform/guest_addresses.h"
+#include "core/sound/cue_slot.h"
+#include "world/objects/object_registry.h"
 #include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
@@ -17,14 +19,13 @@ constexpr int32_t Fx(double v) {
 
 class PlayWorkTest : public RecordsTest {
  protected:
-  static constexpr GuestAddr kTriggerSoundEffect = 0x8243F0A0;
   GuestAddr work = Live(GlobalRecord::kPlayWork);
   GuestAddr scale = Live(GlobalRecord::kScaleRecord);
   PlayWork& w() { return g().ref<PlayWork>(work); }
   CountdownRecord& counters() { return LiveView<CountdownRecord>(GlobalRecord::kPlayCounters); }
 
   PlayWorkTest() {
-    FakeReturning(kTriggerSoundEffect, 0);
+    FakeReturning(PlaySoundEffectByIdAddress, 0);
     // The view's constants: smoothing weights 3/4 and 1/4, a depth scale that keeps the depth at
     // 0 for small spreads, and a half-width of 213.0 at the scene's depth.
     image().F32(addr::kCoordHigh, 1.0f);
@@ -41,10 +42,11 @@ class PlayWorkTest : public RecordsTest {
     PlayWork::ResetForScene(g(), work);
   }
   int32_t Half() { return w().edge_right - w().centre_x; }
+  // The sound effects requested: each one's cooldown has started.
   std::vector<uint32_t> Effects() {
     std::vector<uint32_t> ids;
-    for (const auto& c : calls())
-      if (c.address == kTriggerSoundEffect) ids.push_back(uint32_t(c.r3));
+    for (uint32_t id = 0; id < kSoundEffectIds; ++id)
+      if (g().ref<int8_t>(kSoundCooldownTable + id) > 0) ids.push_back(id);
     return ids;
   }
 };
@@ -177,11 +179,11 @@ TEST_F(PlayWorkTest, ScenePulseFlipsEvery300Frames) {
   AdvanceScenePulse(g(), scene);
   EXPECT_EQ(g().u32(scene + kScenePulseCounter), 299u);
   EXPECT_EQ(g().u8(scene + kScenePulseFlag), 0);
-  EXPECT_EQ(g().f32(kGraphicsState + 4), 0.5f);
+  EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 4), 0.5f);
   AdvanceScenePulse(g(), scene);
   EXPECT_EQ(g().u32(scene + kScenePulseCounter), 0u);
   EXPECT_EQ(g().u8(scene + kScenePulseFlag), 1);
-  EXPECT_EQ(g().f32(kGraphicsState + 4), 0.75f);
+  EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 4), 0.75f);
 }
 
 TEST_F(PlayWorkTest, StartUpGivesTheRecordsTheirInitialContents) {

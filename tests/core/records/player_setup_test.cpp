@@ -4,7 +4,9 @@
 
 #include <array>
 
+#include "core/input/input_globals.h"
 #include "core/session/session_queries.h"
+#include "core/timing/state_latch.h"
 #include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
@@ -19,6 +21,7 @@ class PlayerSetupTest : public RecordsTest {
     for (uint32_t i = 0; i < 12; ++i) pads[i] = g().u8(ps + at + i);
     return pads;
   }
+  StateLatch& MembershipLatch() { return g().ref<StateLatch>(kSessionMembershipLatch); }
   void SetPads(std::array<uint8_t, 12> pads) {
     for (uint32_t i = 0; i < 12; ++i) g().set_u8(ps + 20 + i, pads[i]);
   }
@@ -31,7 +34,6 @@ class PlayerSetupTest : public RecordsTest {
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
     FakeReturning(GetSessionMemberCountAddress, users);
-    FakeReturning(StartSynchronisedPlayAddress, 0);
   }
 };
 
@@ -77,7 +79,7 @@ TEST_F(PlayerSetupTest, PadTableReadsAndWrites) {
   g().ctx.r3.u64 = ps;
   g().ctx.r4.u64 = 2;
   g().ctx.r5.u64 = 0x104;  // the low byte is stored
-  runtime().LookupFunction(0x824969E8)(g().ctx, base());
+  runtime().LookupFunction(PlayerSetup::SetPadAddress)(g().ctx, base());
   PlayerSetup::ClearPad(g(), ps, 0);
   EXPECT_EQ(Pads()[2], 4);
   EXPECT_EQ(Pads()[0], 255);
@@ -106,7 +108,7 @@ TEST_F(PlayerSetupTest, SavePadsOutsideStateSixKeepsTheTable) {
   EXPECT_EQ(Pads(), table);
   EXPECT_EQ(Pads(32), table);
   EXPECT_EQ(g().u8(ps + 44), 0);
-  EXPECT_EQ(CallCount(StartSynchronisedPlayAddress), 0u);
+  EXPECT_EQ(MembershipLatch().pending, 0);  // synchronised play not started
   SetPads({});
   PlayerSetup::RestorePads(g(), ps);
   EXPECT_EQ(Pads(), (std::array<uint8_t, 12>{}));  // the flag is clear: nothing restored
@@ -121,12 +123,13 @@ TEST_F(PlayerSetupTest, SavePadsInStateSixAssignsLocalUsersAndRestores) {
     const std::array<uint8_t, 12> table = {5, 255, 255, 4, 255, 255, 255, 255, 255, 255, 255, 9};
     SetPads(table);
     Session(6, c.users);
-    size_t resets = CallCount(StartSynchronisedPlayAddress);
+    MembershipLatch() = {};
     PlayerSetup::SavePads(g(), ps);
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(Pads()[i], i < c.assigned ? i : 255) << c.users;
     EXPECT_EQ(Pads(32), table) << c.users;
     EXPECT_EQ(g().u8(ps + 44), 1);
-    EXPECT_EQ(CallCount(StartSynchronisedPlayAddress), resets + 1);
+    EXPECT_EQ(MembershipLatch().pending, 1);  // synchronised play started over
+    EXPECT_EQ(MembershipLatch().first, 1);
     PlayerSetup::RestorePads(g(), ps);
     EXPECT_EQ(Pads(), table);
     EXPECT_EQ(g().u8(ps + 44), 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/guest_addresses.h"
 #include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
@@ -84,7 +85,7 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
     EXPECT_EQ(v.option1, c.option1) << c.p;
     EXPECT_EQ(v.group_mode, c.mode) << c.p;
     EXPECT_EQ(v.option3, c.option3) << c.p;
-    EXPECT_EQ(v.option4, 2) << c.p;
+    EXPECT_EQ(v.rate, 2) << c.p;
     EXPECT_EQ(v.flags, c.flags) << c.p;
     EXPECT_EQ(v.flag_word, c.flag_word) << c.p;
     for (uint32_t id = 0; id < 45; ++id) {
@@ -107,7 +108,7 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
   EXPECT_EQ(g().ref<ProfileRecord>(r).flag_word, 0xFE2F);
   InitPlainProfile(g(), r);
   EXPECT_EQ(g().ref<ProfileRecord>(r).flags, 3);
-  EXPECT_EQ(g().ref<ProfileRecord>(r).option4, 2);
+  EXPECT_EQ(g().ref<ProfileRecord>(r).rate, 2);
 }
 
 TEST_F(ProfileTest, KindEntriesAndMarkedKinds) {
@@ -223,7 +224,7 @@ class ProfileNameTest : public ProfileTest {
  protected:
   ProfileNameTest() {
     image().WideString(kProfileNameFormat, u"%02d%02d%02d-%d:%02d");
-    Fake(kGetLocalTime, [this](rex::Guest t) {
+    Fake(addr::kGetLocalTime, [this](rex::Guest t) {
       uint16_t fields[8] = {year_, 3, 0, 15, 12, 7, 59, 999};
       for (uint32_t i = 0; i < 8; ++i) t.set_u16(uint32_t(t.ctx.r3.u64) + 2 * i, fields[i]);
     });
@@ -257,7 +258,7 @@ TEST_F(ProfileNameTest, BlankNamesGetTheDateAndTime) {
     FillBlankProfileName(g(), r);
     EXPECT_EQ(Name(r), c.after);
   }
-  EXPECT_EQ(CallCount(kGetLocalTime), 3u);
+  EXPECT_EQ(CallCount(addr::kGetLocalTime), 3u);
 }
 
 TEST_F(ProfileNameTest, ALongTextFillsTheSeventeenUnitsAndIsFreed) {

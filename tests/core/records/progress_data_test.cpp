@@ -170,7 +170,7 @@ TEST_F(ProgressTest, RunsResumeFromTheTail) {
   }
   for (uint8_t swap : {0, 1}) {
     std::memset(&gs(), 0x99, 1146);
-    setup().bytes_12[6] = swap;  // set-up byte +18
+    setup().slot_number = int8_t(swap);
     RestoreRunFromProgress(g(), pd);
     EXPECT_EQ(gs().stage_type, 17);
     EXPECT_EQ(gs().difficulty, 2);

@@ -1,11 +1,13 @@
 // The fixture of the global-record tests: the core fixture with recording fakes at the guest
-// addresses of the routines the records reach in other subsystems (the award queue, the sound
+// addresses of the routines the records reach in other modules (the award queue, the sound
 // category level, the session queries, the local time), and the option constants planted.
 #pragma once
 
 #include <utility>
 #include <vector>
 
+#include "core/drawing/graphics_area.h"
+#include "core/input/input_globals.h"
 #include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
@@ -18,16 +20,13 @@ namespace qf::test {
 
 class RecordsTest : public CoreTest {
  protected:
-  static constexpr uint32_t kGetLocalTime = 0x825CF7A8;
   // Where the pads' output records and binding words live.
-  static constexpr uint32_t kPadOutputRecords = 0x82990FD0;
-  static constexpr uint32_t kPadButtonWords = 0x82990EE0;
-  static constexpr uint32_t kGraphicsState = 0x8297BF28;
 
   static constexpr float kLevelStep = 0.125f;
 
   RecordsTest() {
-    for (uint32_t a : {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address}) FakeReturning(a, 1);
+    for (uint32_t a : {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address})
+      FakeReturning(a, 1);
     FakeReturning(SetSoundCategoryLevelAAddress, 0);
     image().F32(0x8200EDBC, kLevelStep);
   }
@@ -52,7 +51,7 @@ class RecordsTest : public CoreTest {
       if (c.address == SetSoundCategoryLevelAAddress) levels.emplace_back(uint32_t(c.r4), c.f1);
     return levels;
   }
-  uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadOutputRecords + 12 * pad); }
+  uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadVibrationRecords + 12 * pad); }
 };
 
 }  // namespace qf::test

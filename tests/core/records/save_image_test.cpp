@@ -69,7 +69,7 @@ class SaveImageTest : public RecordsTest {
   void Copy(GuestAddr to, GuestAddr from) { std::memcpy(g().host(to), g().host(from), kImageSize); }
   uint32_t Validate(GuestAddr a) {
     g().ctx.r3.u64 = a;
-    runtime().LookupFunction(0x824984C0)(g().ctx, base());
+    runtime().LookupFunction(ValidateSaveImageAddress)(g().ctx, base());
     return uint32_t(g().ctx.r3.u64);
   }
 };
@@ -224,7 +224,7 @@ TEST_F(SaveImageTest, RoundTripThroughAFile) {
       levels.emplace_back(uint32_t(calls()[i].r4), calls()[i].f1);
   EXPECT_EQ(levels,
             (decltype(levels){{1, 3 * kLevelStep}, {2, 6 * kLevelStep}, {3, 10 * kLevelStep}}));
-  EXPECT_EQ(g().f32(kGraphicsState + 12), 1.0f);  // option 4: x = 1
+  EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 12), 1.0f);  // option 4: x = 1
   const uint8_t flags[4] = {0, 1, 0, 0};
   for (uint32_t pad = 0; pad < 4; ++pad) EXPECT_EQ(PadOutputFlag(pad), flags[pad]);
 }
@@ -336,7 +336,8 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     LoadSaveImage(g(), save);
     std::vector<uint32_t> got[3];
     for (size_t i = before; i < calls().size(); ++i) {
-      const uint32_t routines[3] = {QueueAwardKind0Address, QueueAwardKind1Address, QueueAwardKind2Address};
+      const uint32_t routines[3] = {QueueAwardKind0Address, QueueAwardKind1Address,
+                                    QueueAwardKind2Address};
       for (int k = 0; k < 3; ++k)
         if (calls()[i].address == routines[k]) got[k].push_back(uint32_t(calls()[i].r3));
     }

@@ -1,3 +1,4 @@
+#include "core/records/save_blocks.h"
 #include "core/records/settings.h"
 
 #include "generated/default/core/image_constants.h"
@@ -43,7 +44,7 @@ TEST_F(SettingsTest, DefaultsOfEveryByteAndTheirLiveEffects) {
     std::memcpy(want + 132 + 20 * k, config, 18);
     want[150 + 20 * k] = 8;
   }
-  for (uint32_t pad = 0; pad < 4; ++pad) g().set_u8(kPadOutputRecords + 12 * pad, 1);
+  for (uint32_t pad = 0; pad < 4; ++pad) g().set_u8(kPadVibrationRecords + 12 * pad, 1);
   std::memset(g().host(st), 0xEE, 229);
 
   SetDefaultSettings(g(), st);
@@ -53,7 +54,7 @@ TEST_F(SettingsTest, DefaultsOfEveryByteAndTheirLiveEffects) {
   for (uint32_t pad = 0; pad < 4; ++pad) EXPECT_EQ(PadOutputFlag(pad), 0);
   EXPECT_EQ(Settings::GetDisplayMode(g(), st), 2u);
   EXPECT_EQ(Settings::GetByte126(g(), st), 2u);
-  EXPECT_EQ(g().f32(kGraphicsState + 12), 0.0f);  // the picture factor waits for a load
+  EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 12), 0.0f);  // the picture factor waits for a load
 }
 
 TEST_F(SettingsTest, SoundLevelsReachTheirCategories) {
@@ -94,9 +95,9 @@ TEST_F(SettingsTest, PictureFactorGoesToTheGraphicsState) {
   for (const auto& c : cases) {
     Settings::SetByte126(g(), st, c.option);
     EXPECT_EQ(Settings::GetByte126(g(), st), c.option);
-    EXPECT_EQ(g().f32(kGraphicsState + 12), c.factor) << int(c.option);
+    EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 12), c.factor) << int(c.option);
     g().ctx.r3.u64 = st;
-    runtime().LookupFunction(0x82498048)(g().ctx, base());
+    runtime().LookupFunction(Settings::GetByte126FactorAddress)(g().ctx, base());
     EXPECT_EQ(g().ctx.f[1].f64, double(c.factor));
   }
 }
@@ -109,7 +110,7 @@ TEST_F(SettingsTest, ButtonConfigurationsBecomePadBindings) {
   const uint8_t bytes[20] = {2, 0, 9, 8, 7, 6, 5, 4, 3, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   std::memcpy(g().host(config), bytes, 20);
   auto word = [&](uint32_t pad, uint32_t action) {
-    return g().u32(kPadButtonWords + 4 * (15 * pad + action));
+    return g().u32(kLocalButtonConfig + 4 * (15 * pad + action));
   };
   ApplyButtonConfig(g(), config);
   for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(word(2, i), 0xB000 + i);
@@ -129,11 +130,11 @@ TEST_F(SettingsTest, ButtonConfigurationsBecomePadBindings) {
   EXPECT_EQ(g().u8(config + 1), 1);
   EXPECT_EQ(PadOutputFlag(2), 1);
   g().set_u8(config, 4);  // no such pad: no binding or output record changes
-  std::vector<uint8_t> before(g().host(kPadButtonWords), g().host(kPadOutputRecords + 48));
+  std::vector<uint8_t> before(g().host(kLocalButtonConfig), g().host(kPadVibrationRecords + 48));
   ControllerConfig::SetOutputFlag(g(), config, 7);
   ApplyButtonConfig(g(), config);
   EXPECT_EQ(g().u8(config + 1), 7);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), g().host(kPadButtonWords)));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), g().host(kLocalButtonConfig)));
 }
 
 TEST_F(SettingsTest, ButtonBitToChoice) {

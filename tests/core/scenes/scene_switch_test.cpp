@@ -7,6 +7,7 @@
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
@@ -45,8 +46,6 @@ class SceneSwitchTest : public CoreTest {
     }
     Fake(SessionServiceExistsAddress, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
     Fake(SessionServiceIsState6Address, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
-    Fake(MarkKindInBitSetAddress, [](rex::Guest) {});
-    Fake(StoreRunStateInProgressAddress, [](rex::Guest) {});
   }
 
   StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
@@ -65,10 +64,13 @@ class SceneSwitchTest : public CoreTest {
     g().ref<HandleHolder>(holder).result = code;
     EXPECT_EQ(SceneSwitch(g()), 1u);
   }
-  std::vector<uint32_t> MarkedKinds() const {
+  // The fighter kinds marked in the progress record's kind bits, among the two a won stage marks
+  // (kinds 0 and 1 are given the progress codes 32 and 33; every other kind's code is 0).
+  std::vector<uint32_t> MarkedKinds() {
+    auto& progress = g().ref<ProgressData>(GetProgressData(g()));
     std::vector<uint32_t> kinds;
-    for (const auto& c : calls()) {
-      if (c.address == MarkKindInBitSetAddress) kinds.push_back(uint32_t(c.r4));
+    for (uint32_t kind : {1u, 0u}) {
+      if (progress.kind_bits[1] & (1u << kind)) kinds.push_back(kind);
     }
     return kinds;
   }
@@ -171,7 +173,7 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     GuestAddr scene = GetCurrentScene(g());
     ASSERT_NE(scene, 0u);
     if (row.mode != kAny) State().game_mode = row.mode;
-    if (row.flow != kAny) Players().flow_byte = row.flow;
+    if (row.flow != kAny) Players().private_session = row.flow;
     session_exists_ = row.session;
     End(row.code);
     EXPECT_EQ(destroyed_.back(), scene);
@@ -263,16 +265,17 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
     progress.bits_b = w;
     State().flag_words[2] = 11;
     State().flag_words[3] = 12;
-    g().set_u8(GetProgressData(g()) + 4119, 9);
-    size_t before = MarkedKinds().size();
+    ProgressDataView(g()).tail.stage_type = 9;
+    progress.kind_bits[1] = 0;
+    image().U16(kKindProgressCodes, 32);
+    image().U16(kKindProgressCodes + 2, 33);
+    State().difficulty = 1;
     End(3);
     EXPECT_EQ(Latch().pending, 12);
-    std::vector<uint32_t> all = MarkedKinds();
-    std::vector<uint32_t> kinds(all.begin() + ptrdiff_t(before), all.end());
-    EXPECT_EQ(kinds, (w == 0x37 ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{1}));
+    EXPECT_EQ(MarkedKinds(), (w == 0x37 ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{1}));
     EXPECT_EQ(progress.flags_20, 11u);
     EXPECT_EQ(progress.flags_24, 12u);
-    EXPECT_EQ(g().u8(GetProgressData(g()) + 4119), 0);
+    EXPECT_EQ(ProgressDataView(g()).tail.stage_type, 0);
     Enter(8, 4);
   }
 }
@@ -298,12 +301,17 @@ TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
 TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   GuestAddr scene = crt::OperatorNew(g(), 12);
   g().set_u32(scene + 8, 99);
-  Fake(InitSceneWorkAddress, [](rex::Guest) {});
+  // The shared scene work starts over: its first four vectors at the image's 1.0, the rest at 0.0.
+  image().F32(addr::kCoordHigh, 1.0f);
+  image().F32(addr::kCoordLow, 0.0f);
+  GuestAddr work = GetSceneWork(g());
+  for (uint32_t i = 0; i < 36; ++i) g().set_f32(work + 4 * i, 7.0f);
   EXPECT_EQ(Scene::Construct(g(), scene), scene);
   EXPECT_EQ(g().u32(scene), kSceneVTable);
   EXPECT_EQ(g().ref<Scene>(scene).exit_code, 0u);
-  ASSERT_EQ(CallCount(InitSceneWorkAddress), 1u);
-  EXPECT_EQ(calls().back().r3, GetSceneWork(g()));
+  for (uint32_t i = 0; i < 36; ++i) {
+    EXPECT_EQ(g().f32(work + 4 * i), i < 16 || i == 35 ? 1.0f : 0.0f) << i;
+  }
   EXPECT_EQ(Scene::Destroy(g(), scene, 0), scene);
   EXPECT_EQ(g().u32(scene), kHandleTargetVTable);
 }

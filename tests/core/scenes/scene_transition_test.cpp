@@ -11,6 +11,7 @@
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
+#include "ui/panels/online_panels.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {
@@ -33,8 +34,8 @@ class SceneTransitionTest : public CoreTest {
     for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
     }
-    Fake(kShowLocalizedMessageBoxEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
-    Fake(kShowLocalizedMessageBoxBEntry, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    Fake(ShowLocalizedMessageBoxAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    Fake(ShowLocalizedMessageBoxBAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
     Fake(ShutdownOnlineSessionAddress, [](rex::Guest) {});
     // The timer's table: a tick routine that records its calls.
     GuestAddr table = Alloc(4);
@@ -98,9 +99,9 @@ TEST_F(SceneTransitionTest, ConsoleChecksRunOnlyOutsideTheFrontEndAndLateIds) {
     SCOPED_TRACE(row.id);
     Current(row.id);
     UserEvent(1, 0);
-    size_t boxes = CallCount(kShowLocalizedMessageBoxEntry), hooks = CallCount(hook_);
+    size_t boxes = CallCount(ShowLocalizedMessageBoxAddress), hooks = CallCount(hook_);
     SceneTransition(g());
-    EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry) - boxes, row.checked ? 1u : 0u);
+    EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress) - boxes, row.checked ? 1u : 0u);
     EXPECT_EQ(CallCount(hook_) - hooks, row.checked ? 0u : 1u);
     EXPECT_EQ(g().u8(kUserEventFlag), 1);
     HandleDeleteTarget(g(), kCurrentSceneHandle);
@@ -111,14 +112,14 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   GuestAddr scene = Current(21);
   UserEvent(1, 1);  // the system interface is busy: the run ends after the switch
   SceneTransition(g());
-  EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry), 0u);
+  EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress), 0u);
   EXPECT_EQ(CallCount(hook_), 0u);
   EXPECT_EQ(CallCount(timer_tick_), 0u);
 
   g().set_u8(kSystemUiVisible, 0);
   box_result_ = 0;  // refused: postponed, nothing else changes
   SceneTransition(g());
-  EXPECT_EQ(CallCount(kShowLocalizedMessageBoxEntry), 1u);
+  EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress), 1u);
   EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 0u);
   EXPECT_EQ(g().u8(kUserEventFlag), 1);
   EXPECT_EQ(GetCurrentScene(g()), scene);
@@ -154,7 +155,7 @@ TEST_F(SceneTransitionTest, PendingJoinShowsTheSecondBoxAndCarriesOn) {
     EXPECT_EQ(CallCount(hook_) - hooks, 1u);
     HandleDeleteTarget(g(), kCurrentSceneHandle);
   }
-  EXPECT_EQ(CallCount(kShowLocalizedMessageBoxBEntry), 2u);
+  EXPECT_EQ(CallCount(ShowLocalizedMessageBoxBAddress), 2u);
 }
 
 TEST_F(SceneTransitionTest, TimerTicksOnlyAboveItsFloor) {

@@ -2,6 +2,7 @@
 
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/session/session_functions.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -30,6 +31,42 @@ TEST_F(MemberQueriesTest, RecordBytesByIndexAndXuid) {
   SetMemberRecordByte20ByXuid(g(), 0x11, 9);
   EXPECT_EQ(GetMemberRecordByte20(g(), 1), 0);
   EXPECT_EQ(SessionServiceMemberLookupSlot15(g(), 0x11), 0u);
+}
+
+// Each byte accessor run at its guest address touches its own byte of the record: +20, +22 or +23
+// as the game's list of them gives.
+TEST_F(MemberQueriesTest, EachByteAccessorAtItsAddressTouchesItsByte) {
+  for (const auto& r : kSessionFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  StartService();
+  AddMember(0x10);
+  GuestAddr rec = kMemberRecords;
+  library().member(0).record = rec;
+  struct Row {
+    GuestAddr address;
+    uint32_t byte;
+  };
+  auto plant = [&] {
+    for (uint32_t i = 0; i < sizeof(MemberRecord); ++i) g().set_u8(rec + i, uint8_t(0x80 + i));
+  };
+  auto expect_only = [&](uint32_t byte, uint8_t value, GuestAddr address) {
+    for (uint32_t i = 0; i < sizeof(MemberRecord); ++i) {
+      EXPECT_EQ(g().u8(rec + i), i == byte ? value : uint8_t(0x80 + i)) << std::hex << address;
+    }
+  };
+  plant();
+  for (const Row& r : {Row{0x8242EAC8, 20}, Row{0x8242EB78, 22}, Row{0x8242EC28, 23}}) {
+    EXPECT_EQ(rex::CallGuest<uint8_t>(g(), r.address, 0), 0x80 + r.byte) << std::hex << r.address;
+  }
+  for (const Row& r : {Row{0x8242EB08, 20}, Row{0x8242EBB8, 22}, Row{0x8242EC68, 23}}) {
+    plant();
+    rex::CallGuest<void>(g(), r.address, 0, uint8_t(7));
+    expect_only(r.byte, 7, r.address);
+  }
+  for (const Row& r : {Row{0x8242EB40, 20}, Row{0x8242EBF0, 22}}) {
+    plant();
+    rex::CallGuest<void>(g(), r.address, uint64_t(0x10), uint8_t(9));
+    expect_only(r.byte, 9, r.address);
+  }
 }
 
 TEST_F(MemberQueriesTest, StateQueryAndLocalScans) {

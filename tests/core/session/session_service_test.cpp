@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/session/member_table.h"
+#include "core/session/session_functions.h"
 #include "core/session/session_service.h"
 #include "tests/core/support/session_fixture.h"
 
@@ -206,6 +207,41 @@ TEST_F(SessionServiceTest, PropertyGettersAndSetters) {
   EXPECT_EQ(SessionServiceSetIntProperty1F(g(), out), 0u);
   // None of these take the mutex.
   EXPECT_EQ(MutexHeld(Object::kService, xs::kServiceSetProperty), false);
+}
+
+// Each getter and setter of one property, run at its guest address: the property it reads or
+// writes, as the game's list of them pairs addresses and ids.
+TEST_F(SessionServiceTest, EachPropertyRoutineAtItsAddressReachesItsProperty) {
+  for (const auto& r : kSessionFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  StartService();
+  const uint32_t ids[] = {0x10000008, 0x1000000A, 0x10000018, 0x10000019,
+                          0x1000001A, 0x1000001B, 0x1000001F};
+  for (uint32_t id : ids) SetIntProperty(id, id & 0xFF);
+  struct Row {
+    GuestAddr address;
+    uint32_t id;
+  };
+  GuestAddr out = Alloc(4);
+  for (const Row& r :
+       {Row{0x8242E4E0, 0x10000008}, Row{0x8242DFD8, 0x1000000A}, Row{0x8242E080, 0x10000018},
+        Row{0x8242E128, 0x10000019}, Row{0x8242E1D0, 0x1000001A}, Row{0x8242E278, 0x1000001B}}) {
+    g().set_u32(out, 0);
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.address, out), 1u) << std::hex << r.address;
+    EXPECT_EQ(g().u32(out), r.id & 0xFF) << std::hex << r.address;
+  }
+  for (const Row& r :
+       {Row{0x8242E588, 0x1000000A}, Row{0x8242E5A8, 0x10000018}, Row{0x8242E5B8, 0x10000019},
+        Row{0x8242E5C8, 0x1000001A}, Row{0x8242E5D8, 0x1000001B}}) {
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.address, r.id + 0x100), 1u) << std::hex << r.address;
+    for (uint32_t id : ids) {
+      EXPECT_EQ(IntProperty(id), id == r.id ? id + 0x100 : id & 0xFF) << std::hex << r.address;
+    }
+    SetIntProperty(r.id, r.id & 0xFF);
+  }
+  // The setter of 0x1000001F takes the address of the value.
+  g().set_u32(out, 0x01020304);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x8242E5E8, out), 1u);
+  EXPECT_EQ(IntProperty(0x1000001F), 0x01020304u);
 }
 
 TEST_F(SessionServiceTest, StateWords) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/sound/cue_slot.h"
+#include "core/sound/sound.h"
 #include "tests/core/sound/sound_fixture.h"
 
 namespace qf::test {
@@ -304,7 +305,7 @@ TEST_F(Categories, StopAllStopsTwoCategoriesAndTheMusicOnlyWhenAsked) {
   EXPECT_EQ(stops[0].a, g().u16(kEngineCategories + 2 * 3));
   EXPECT_EQ(stops[1].a, g().u16(kEngineCategories + 2 * 4));
   EXPECT_EQ(stops[0].b, 1u);
-  rex::CallGuest(g(), 0x82424130, 0x100u);  // only the flag's low byte counts
+  rex::CallGuest(g(), SoundStopAllAddress, 0x100u);  // only the flag's low byte counts
   EXPECT_TRUE(CuePlaying(cue));
   SoundStopAll(g(), 1);
   EXPECT_FALSE(CueAlive(cue));

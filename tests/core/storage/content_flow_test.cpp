@@ -272,10 +272,10 @@ class FailingFiles : public xapi::DeviceFiles {
     uint64_t size() const override { return 100; }
     xapi::IoResult Read(uint64_t, uint8_t* dest, uint32_t) override {
       *into_ = dest;
-      return {xapi::kErrorReadFault, 0};
+      return {rex::kErrorReadFault, 0};
     }
     uint32_t StartRead(const std::shared_ptr<xapi::IoRequest>&) override {
-      return xapi::kErrorReadFault;
+      return rex::kErrorReadFault;
     }
 
    private:
@@ -371,7 +371,8 @@ TEST_F(ContentTest, PromptThatCannotOpenIsOpenedAgain) {
   } silent;
   xam::SetSystemUiHost(&silent);
   uint32_t other = Alloc(32);
-  ASSERT_EQ(xam::XamShowMessageBoxUI(g(), 0, 0, 0, 0, 0, 0, 0, other, other + 4), xam::kIoPending);
+  ASSERT_EQ(xam::XamShowMessageBoxUI(g(), 0, 0, 0, 0, 0, 0, 0, other, other + 4),
+            rex::kErrorIoPending);
   Latch(g()).changed = 1;
   Latch(g()).first = 0;
   RunContentPrompt(g());

@@ -1,5 +1,6 @@
 #include "tests/core/support/core_fixture.h"
 
+#include "core/timing/timed_callback_slot.h"
 #include "generated/default/game_functions.h"
 #include "platform/crt/crt_exit.h"
 #include "platform/guest_addresses.h"
@@ -23,7 +24,7 @@ GameFiles::~GameFiles() {
 
 CoreTest::CoreTest() {
   for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);
+  image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
 }
 
 CoreTest::~CoreTest() {

@@ -39,6 +39,8 @@ class CoreTest : public GuestTest {
   xapi::ScriptedFiles& files() { return game_files_.files(); }
 
   static constexpr const char* kDevicePrefix = GameFiles::kDevicePrefix;
+  // Where tests plant the image table of a random generator (slot 0 draws).
+  static constexpr rex::GuestAddr kRandomGeneratorTable = 0x82009100;
 
  private:
   // The prefix text goes where no global of the image lies.

@@ -3,6 +3,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/timing/timed_callback_slot.h"
 #include "game_functions.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
@@ -38,7 +39,7 @@ void DeviceTest::RegisterPlatformFunctions() {
 DrawTest::DrawTest() {
   RegisterPlatformFunctions();
   for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-  image().U32(addr::kDefaultCallbackTable, 0x8243B0F8);  // CountdownTick
+  image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
   for (const auto& t : kQuadSpriteTables) {
     for (uint32_t s = 0; s < t.slots.size(); ++s) image().U32(t.table + 4 * s, Answer(t.slots[s]));
   }

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "platform/guest_addresses.h"
+#include "rex/ppc/image.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kImageFirst = 0x82000000;
 // The ranges the initialisers read: the image's constants and its initialised data.
 constexpr uint32_t kSourceRanges[][2] = {{0x82000000, 0x82016000}, {0x82912000, 0x82914000}};
 
@@ -38,12 +38,12 @@ InitialiserTest::~InitialiserTest() {
 }
 
 float InitialiserTest::Encode(uint32_t address) {
-  return 1.0f + float((address - kImageFirst) / 4);
+  return 1.0f + float((address - rex::kImageBase) / 4);
 }
 
 uint32_t InitialiserTest::Decode(float value) {
   if (!(value >= 1.0f && value < 16777216.0f) || value != std::floor(value)) return 0;
-  return kImageFirst + 4 * (uint32_t(value) - 1);
+  return rex::kImageBase + 4 * (uint32_t(value) - 1);
 }
 
 void InitialiserTest::PlantSources(uint32_t first, uint32_t end) {

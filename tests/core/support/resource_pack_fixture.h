@@ -11,9 +11,12 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/graphics/graphics_object.h"
+#include "core/packs/block_accessor_rows.h"
 #include "core/packs/resource_pack.h"
-#include "core/system/platform_services.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "core/system/platform_services.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
 
@@ -47,8 +50,6 @@ inline void SetWord(Bytes& b, uint32_t at, uint32_t w) {
 
 class ResourcePackTest : public CoreTest {
  protected:
-  static constexpr GuestAddr kRecord = 0x829CC79C;
-  static constexpr GuestAddr kGetBlock1 = 0x82499188;
   static constexpr GuestAddr kGetBlock154 = 0x824991D8 + 6 * 40;
   static constexpr GuestAddr kGetBlock100 = 0x8249A128;
   static constexpr GuestAddr kFakeSlotBind = 0x82FF0000;
@@ -69,14 +70,16 @@ class ResourcePackTest : public CoreTest {
     image().Words(kGraphicsSlotBlocks, {4, 9, 19});
     image().U32(kGraphicsObjectTable + 4 * 6, kFakeSlotBind);
     FakeReturning(kFakeSlotBind, 0);
-    InitResourcePackHandle(g(), kRecord);
+    InitResourcePackHandle(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
   }
   ~ResourcePackTest() override { xapi::ResetObjects(); }
 
-  ResourcePackHandle& h() { return g().ref<ResourcePackHandle>(kRecord); }
+  ResourcePackHandle& h() {
+    return g().ref<ResourcePackHandle>(GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
+  }
   GuestAddr Data(GuestAddr request) { return request ? g().u32(request) : 0; }
   GuestAddr Call(GuestAddr routine, uint64_t r4 = 0) {
-    ctx().r3.u64 = kRecord;
+    ctx().r3.u64 = GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
     ctx().r4.u64 = r4;
     runtime().LookupFunction(routine)(ctx(), base());
     return GuestAddr(ctx().r3.u64);
@@ -112,7 +115,7 @@ class ResourcePackTest : public CoreTest {
   // an unpack worker that finishes whatever is queued.
   void Frame() {
     FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
-    RunResourcePackLoader(g(), kRecord);
+    RunResourcePackLoader(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
     for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
       auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
       if (r.packed && !r.done) {

@@ -12,26 +12,42 @@ namespace qf::test {
 
 SpriteObjectTest::SpriteObjectTest() {
   // Graphics objects: slot 0 draw, 5 deleting destructor, 6 texture creation, 9 vertex update.
-  constexpr uint32_t kDelete = 0x82429698, kCreate = 0x82428D70;
+  constexpr uint32_t kDelete = 0x82429698,
+                     kCreate = GraphicsObject::CreateTexturesFromImageFileAddress;
   image().VTable(kGraphicsObjectTable, {0, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0});
   image().VTable(kGraphicsObjectQuadTable,
-                 {0x82429078, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82428F88});
+                 {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                  GraphicsObjectQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectRotatedQuadTable,
-                 {0x82429348, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82429190});
+                 {GraphicsObjectRotatedQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                  GraphicsObjectRotatedQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectFixedRectTable,
-                 {0x82429498, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0x82429460});
+                 {GraphicsObjectFixedRect::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                  GraphicsObjectFixedRect::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectBandStripTable,
-                 {0x824298C0, 0, 0, 0, 0, 0x82429B18, kCreate, 0, 0, 0x82429B68});
+                 {GraphicsObjectBandStrip::DrawAddress, 0, 0, 0, 0, 0x82429B18, kCreate, 0, 0,
+                  GraphicsObjectBandStrip::UpdateVerticesAddress});
   // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
   // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where
   // the strip sprite's begins).
-  image().VTable(kSpriteObjectTable, {SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress, 0, 0, 0x82425DB0, SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress});
-  image().VTable(kSpriteObjectATable, {0x824262C8, 0x82426690, 0x824266B0, 0x82425D80, 0x82425DA8,
-                                       0x82427108, 0x824272D0, 0x824266AC});
-  image().VTable(kSpriteObjectBTable, {0x82426C38, 0x82426D20, 0x82426D40, 0x824277B0, 0x824277B0,
-                                       0x824277B8, 0x82426A20});
+  image().VTable(kSpriteObjectTable,
+                 {SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress,
+                  SpriteObject::EmptyVirtualAddress, 0, 0, 0x82425DB0,
+                  SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress});
+  image().VTable(kSpriteObjectATable,
+                 {SpriteObjectA::DrawAddress, SpriteObjectA::DrawPass0Address,
+                  SpriteObjectA::DrawPass1Address, SpriteObjectA::WantsPass0Address,
+                  SpriteObjectA::WantsPass1Address, SpriteObjectA::DeletingDestructorAddress,
+                  SpriteObjectA::UpdateVerticesAddress, SpriteObjectA::EmptyVirtualAddress});
+  image().VTable(
+      kSpriteObjectBTable,
+      {SpriteObjectB::DrawAddress, SpriteObjectB::DrawPass0Address, SpriteObjectB::DrawPass1Address,
+       SpriteObjectB::GetEffectFlagAddress, SpriteObjectB::GetEffectFlagAddress,
+       SpriteObjectB::DeletingDestructorAddress, SpriteObjectB::UpdateVerticesAddress});
   image().VTable(kSpriteObjectCTable,
-                 {0x824278A0, 0x8242789C, 0x8242789C, 0, 0, 0x82427B60, 0x82427BB0, 0x8242789C});
+                 {SpriteObjectC::DrawAddress, SpriteObjectC::EmptyVirtualAddress,
+                  SpriteObjectC::EmptyVirtualAddress, 0, 0, 0x82427B60,
+                  SpriteObjectC::UpdateVerticesAddress, SpriteObjectC::EmptyVirtualAddress});
   image().F32(addr::kAngleScale, 1.0f);
   image().F32(kSpriteSizeFactor, 1.0f);
   d3d::Recording().Clear();

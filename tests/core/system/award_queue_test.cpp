@@ -113,7 +113,7 @@ TEST_F(AwardQueue, OneRequestAtATimeInQueueOrderTheNextStartingTheFrameOneComple
   EXPECT_EQ(sent_[0], (Sent{addr::kRequestAwardB0008, 2, 103, 1}));
   EXPECT_EQ(g().u32(kAwardKind0Started), 1u);
   EXPECT_TRUE(InFlight());
-  EXPECT_EQ(g().u32(kAwardOverlapped), xam::kIoPending);
+  EXPECT_EQ(g().u32(kAwardOverlapped), rex::kErrorIoPending);
 
   AwardQueueStep(g());  // still pending
   EXPECT_EQ(sent_.size(), 1u);

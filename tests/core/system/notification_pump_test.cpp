@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drawing/draw_lists.h"
 #include "core/system/platform_request.h"
 #include "core/system/user_signin.h"
 #include "tests/core/system/system_fixture.h"
@@ -18,7 +19,8 @@ class NotificationPumpTest : public SystemTest {
     CreateNotificationListener(g());
   }
   void Post(uint32_t id, uint32_t parameter) { xam::PostNotification(id, parameter); }
-  size_t AwardClears() { return CallCount(AwardQueueClearAddress); }
+  // The awards still pending.
+  uint32_t PendingAwards() { return g().u32(kAwardPendingList + 4); }
 };
 
 TEST_F(NotificationPumpTest, StartUpValues) {
@@ -75,7 +77,7 @@ TEST_F(NotificationPumpTest, SystemUiNotificationAndTheSignInRequest) {
 
   // A UI that cannot open consumes the request all the same.
   xam::ResetNotifications();  // the opened UI's own open and closed notifications
-  xam::SetSigninUiResult(xam::kAccessDenied);
+  xam::SetSigninUiResult(rex::kErrorAccessDenied);
   g().set_u8(kSystemUiVisible, 0);
   RequestSignInUi(g(), 0, 1);
   NotificationPump(g());
@@ -112,7 +114,7 @@ TEST_F(NotificationPumpTest, SignInChangeFlagsOnlyUsersOfTheActiveMask) {
   EXPECT_EQ(g().u8(kUserEventFlag), 1u);
   EXPECT_EQ(g().u32(kStorageDeviceId), 0u);
   EXPECT_EQ(U64(kKnownUserXuids), 0x101u);
-  EXPECT_EQ(g().u32(kKnownUserSigninResults + 8), xam::kNoSuchUser);
+  EXPECT_EQ(g().u32(kKnownUserSigninResults + 8), rex::kErrorNoSuchUser);
 
   ClearUserEventFlag(g());
   Post(xam::kNotifySigninChanged, 0);
@@ -130,18 +132,23 @@ TEST_F(NotificationPumpTest, SignOutResetsOneSecondLater) {
   EXPECT_EQ(g().u8(kSignOutTimerRunning), 1u);
   EXPECT_EQ(g().u32(kSignOutTick), 5000u);
 
-  FakeReturning(AwardQueueClearAddress, 0);
+  // One award pending, which the sign-out drops.
+  ListConstruct(g(), kAwardPendingList);
+  GuestAddr pair = Alloc(sizeof(AwardPair));
+  g().ref<AwardPair>(pair) = {kAwardKindAchievement, 3};
+  AwardQueueAdd(g(), pair);
+  ASSERT_EQ(PendingAwards(), 1u);
   g().set_u32(kStorageDeviceId, 5);
   tick = 5999;
   NotificationPump(g());
   EXPECT_EQ(g().u8(kSignOutTimerRunning), 1u);
-  EXPECT_EQ(AwardClears(), 0u);
+  EXPECT_EQ(PendingAwards(), 1u);
 
   tick = 6000;
   NotificationPump(g());
   EXPECT_EQ(g().u8(kSignOutTimerRunning), 0u);
   EXPECT_EQ(g().u8(kUserEventFlag), 1u);
-  EXPECT_EQ(AwardClears(), 1u);
+  EXPECT_EQ(PendingAwards(), 0u);
   EXPECT_EQ(g().u8(kStorageDeviceChosen), 1u);
   EXPECT_EQ(g().u32(kStorageDeviceId), 0u);
   EXPECT_EQ(U64(kKnownUserXuids), 0u);

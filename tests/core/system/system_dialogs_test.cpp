@@ -57,7 +57,7 @@ TEST_F(SystemDialogsTest, FiveCaptionsShowThreeAndTheAnswerIsPolled) {
   EXPECT_EQ(host.box.text, u"Save?");
   EXPECT_EQ(host.box.buttons, (std::vector<std::u16string>{u"B0", u"B1", u"B2"}));
   EXPECT_EQ(host.box.focus, 1u);
-  EXPECT_EQ(g().u32(kBoxStatus), xam::kIoPending);
+  EXPECT_EQ(g().u32(kBoxStatus), rex::kErrorIoPending);
   EXPECT_EQ(IsMessageBoxDone(g()), 0u);
   EXPECT_EQ(HasMessageBoxFailed(g()), 0u);
 
@@ -115,7 +115,7 @@ TEST_F(SystemDialogsTest, StatusTableAndBusyGating) {
 
 TEST_F(SystemDialogsTest, WithoutAWindowTheFocusButtonAnswers) {
   ASSERT_EQ(ShowMessageBox(g(), WideText(u"Title"), WideText(u"No window"), Captions(2), 1, 0), 1u);
-  EXPECT_EQ(g().u32(kBoxStatus), xam::kIoPending);  // never completed at once
+  EXPECT_EQ(g().u32(kBoxStatus), rex::kErrorIoPending);  // never completed at once
   xam::ReleaseCompletions();
   EXPECT_EQ(IsMessageBoxDone(g()), 1u);
   EXPECT_EQ(GetMessageBoxButton(g()), 1u);

@@ -24,7 +24,7 @@ class TextVerify : public CoreTest {
       args_ = {uint32_t(t.ctx.r3.u64), uint32_t(t.ctx.r4.u64), uint32_t(t.ctx.r5.u64),
                uint32_t(t.ctx.r6.u64), uint32_t(t.ctx.r7.u64), uint32_t(t.ctx.r8.u64),
                uint32_t(t.ctx.r9.u64)};
-      if (answer_ == xam::kIoPending) {
+      if (answer_ == rex::kErrorIoPending) {
         t.set_u16(kTextVerifyResponse, 1);
         t.set_u32(t.u32(kTextVerifyResults), verdict_);
         xam::CompleteAsync(t, kTextVerifyOverlapped, completion_);
@@ -48,7 +48,7 @@ class TextVerify : public CoreTest {
     return started;
   }
 
-  uint32_t answer_ = xam::kIoPending;
+  uint32_t answer_ = rex::kErrorIoPending;
   uint32_t verdict_ = 0;
   xam::Completion completion_;
   std::vector<uint32_t> args_;
@@ -128,8 +128,8 @@ TEST_F(TextVerify, FailuresCountAsFailedNeverAsAccepted) {
   } cases[] = {
       {"refused at once", 87, 4, false, 1},
       {"answered at once", 0, 4, false, 1},
-      {"512 units", xam::kIoPending, 512, false, 0},
-      {"no thread", xam::kIoPending, 4, true, 0},
+      {"512 units", rex::kErrorIoPending, 512, false, 0},
+      {"no thread", rex::kErrorIoPending, 4, true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

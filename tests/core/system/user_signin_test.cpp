@@ -17,7 +17,7 @@ TEST_F(UserSignInTest, TheLocalProfileIsSignedInOnUserZeroOnly) {
   EXPECT_LE(user.name.size(), 15u);
   EXPECT_EQ(user.info_flags & 1, 0u);  // not online-enabled
   for (uint32_t u = 1; u < 4; ++u) {
-    EXPECT_EQ(xam::XUserGetXUID(g(), u, Alloc(8)), xam::kNoSuchUser) << u;
+    EXPECT_EQ(xam::XUserGetXUID(g(), u, Alloc(8)), rex::kErrorNoSuchUser) << u;
   }
   uint32_t granted = Alloc(4);
   EXPECT_EQ(xam::XUserCheckPrivilege(g(), 0, kPrivilegeMultiplayer, granted), 0u);

@@ -40,7 +40,7 @@ TEST_F(FontTableTest, VersionFiveWithHighestCodeThree) {
   EXPECT_EQ(F(r).char_map.get(), data + 22);
   EXPECT_EQ(rex::LoadU32(base(), data + 30), 2u) << "the glyph count sits at +30";
   EXPECT_EQ(F(r).glyph_count.get(), 2u);
-  EXPECT_EQ(F(r).glyphs.get(), data + 34) << "the first glyph record at +34";
+  EXPECT_EQ(F(r).glyphs.get().addr(), data + 34) << "the first glyph record at +34";
   EXPECT_EQ(F(r).texture.get(), tex);
 }
 
@@ -69,7 +69,7 @@ TEST_F(FontTableTest, OtherVersionsAndDataThatDoesNotFitAreRefused) {
     EXPECT_EQ(FontSetup(g(), r, 0xAB, data, size - c.shrink), kFontSetupFailed) << c.what;
     EXPECT_EQ(F(r).highest_code.get(), 0u) << c.what;
     EXPECT_EQ(F(r).char_map.get(), 0u) << c.what;
-    EXPECT_EQ(F(r).glyphs.get(), 0u) << c.what;
+    EXPECT_EQ(F(r).glyphs.get().addr(), 0u) << c.what;
     EXPECT_EQ(F(r).texture.get(), 0xABu) << c.what;
     EXPECT_TRUE(logs().Contains(c.log ? c.log : "glyph records do not fit")) << c.what;
     EXPECT_EQ(FontGlyph(g(), r, 'A'), 0u) << c.what << ": no glyph, nothing to draw";
@@ -137,12 +137,12 @@ TEST_F(FontBundleTest, FontInitUsesBothResourcesAndRefusesEntriesOutsideTheLoade
   uint32_t r = Record();
   EXPECT_EQ(FontInit(g(), r, Narrow("tex"), Narrow("glyphs")), r);
   EXPECT_EQ(F(r).texture.get(), copy_ + 64);
-  EXPECT_EQ(F(r).glyphs.get(), copy_ + 512 + 34);
+  EXPECT_EQ(F(r).glyphs.get().addr(), copy_ + 512 + 34);
 
   uint32_t r2 = Record();
   FontInit(g(), r2, Narrow("missing"), Narrow("spill"));
   EXPECT_EQ(F(r2).texture.get(), 0u);
-  EXPECT_EQ(F(r2).glyphs.get(), 0u);
+  EXPECT_EQ(F(r2).glyphs.get().addr(), 0u);
   EXPECT_TRUE(logs().Contains("lies outside the loaded bundle"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "core/drawing/draw_lists.h"
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
@@ -48,19 +49,28 @@ std::vector<Quad> Quads(const d3d::DrawRecord& d) {
   return out;
 }
 
-TEST_F(TextObjectTest, ConstructorDefaults) {
+// A constructed object draws through its table, in the text layer, with a shadow one unit to the
+// right and down in the shadow colour, no outlines, unscaled and unturned, and takes the display
+// rect of the video mode.
+TEST_F(TextObjectTest, AFreshObjectDrawsThroughItsTableWithAShadowAndNoOutline) {
+  const std::vector<Point> a = {{100, 200}, {114, 200}, {114, 224}, {100, 224}};
   uint32_t t = NewText();
-  EXPECT_EQ(T(t).vtable.get(), kTextObjectVTable);
-  EXPECT_EQ(T(t).layer.get(), 15u);
-  EXPECT_EQ(T(t).scale_x.get(), 1.0f);
-  EXPECT_EQ(T(t).rot_cos.get(), 1.0f);
-  EXPECT_EQ(T(t).rot_sin.get(), 0.0f);
-  EXPECT_EQ(T(t).display_width.get(), 1280.0f);
-  EXPECT_EQ(T(t).display_height.get(), 720.0f);
-  EXPECT_EQ(T(t).shadow, 1);
-  EXPECT_EQ(T(t).outline, 0);
-  EXPECT_EQ(T(t).shadow_x.get(), 1.0f);
-  EXPECT_EQ(T(t).nodes_begin.get(), 0u);
+  EXPECT_EQ(g().ref<Drawable>(t).layer.get(), 15u) << "the layer the draw lists sort it into";
+  TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
+  d3d::StartRecording();
+  rex::CallVirtual<void>(g(), t, kDrawableSlotDraw);
+  auto draws = TextDraws();
+  ASSERT_EQ(draws.size(), 2u) << "the shadow, then the string";
+  EXPECT_EQ(Corners(draws[0]), Shifted(a, 1, 1));
+  EXPECT_EQ(draws[0].Constant(1), (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.5f}));
+  EXPECT_EQ(Corners(draws[1]), a);
+  EXPECT_EQ(draws[1].Constant(1), (std::array<float, 4>{0.9f, 0.8f, 0.7f, 0.5f}));
+
+  GuestAddr mode = Alloc(sizeof(d3d::VideoMode));
+  d3d::XGetVideoMode(g(), mode);
+  EXPECT_EQ(T(t).display_width.get(), float(g().ref<d3d::VideoMode>(mode).width.get()));
+  EXPECT_EQ(T(t).display_height.get(), float(g().ref<d3d::VideoMode>(mode).height.get()));
+  EXPECT_TRUE(Nodes(t).empty()) << "the queue is empty after the draw";
 }
 
 TEST_F(TextObjectTest, NodeOrderShadowFourOutlinesThenTheString) {
@@ -527,22 +537,24 @@ TEST_F(TextObjectTest, SetScaleAndMeasureFitsTheWidth) {
 }
 
 TEST_F(TextObjectTest, DestructorUnlinksFromItsOwnersList) {
-  uint32_t list = Alloc(8), a = NewText(), b = NewText(), c = NewText();
-  // list {first a, last c}; a <-> b <-> c, links at +172 (list), +180 prev, +184 next; the
-  // neighbours' fields are at +8 (prev) and +12 (next) of their link.
-  uint32_t la = a + 172, lb = b + 172, lc = c + 172;
-  image().Words(list, {la, lc});
-  image().Words(la, {list, 0, 0, lb});
-  image().Words(lb, {list, 0, la, lc});
-  image().Words(lc, {list, 0, lb, 0});
+  uint32_t list = Alloc(sizeof(OrderedListHead)), a = NewText(), b = NewText(), c = NewText();
+  // list {first a, last c}; a <-> b <-> c through their links.
+  auto link = [&](uint32_t t) { return t + uint32_t(offsetof(TextObject, link)); };
+  uint32_t la = link(a), lb = link(b), lc = link(c);
+  auto& head = g().ref<OrderedListHead>(list);
+  head.first = la;
+  head.last = lc;
+  T(a).link = {list, 0u, 0u, lb};
+  T(b).link = {list, 0u, la, lc};
+  T(c).link = {list, 0u, lb, 0u};
   TextObjectDestruct(g(), b);
-  EXPECT_EQ(rex::LoadU32(base(), la + 12), lc);
-  EXPECT_EQ(rex::LoadU32(base(), lc + 8), la);
-  EXPECT_EQ(T(b).link_list.get(), 0u);
+  EXPECT_EQ(T(a).link.next, lc);
+  EXPECT_EQ(T(c).link.prev, la);
+  EXPECT_EQ(T(b).link.list, 0u);
   TextObjectDestruct(g(), a);
-  EXPECT_EQ(rex::LoadU32(base(), list), lc);
+  EXPECT_EQ(head.first, lc);
   TextObjectDestruct(g(), c);
-  EXPECT_EQ(rex::LoadU32(base(), list + 4), 0u);
+  EXPECT_EQ(head.last, 0u);
 }
 
 }  // namespace

@@ -32,19 +32,25 @@ TEST_F(StateLatchTest, FirstCommitAfterInitAlwaysReportsAChange) {
   Expect(3, 3, 0, 0, "nothing requested");
 }
 
+// Requests between two commits do not queue: the commit enters the one pending then, judged
+// against the state it is in, and `previous` names the last state left, never one only requested.
 TEST_F(StateLatchTest, OnlyTheLastRequestIsEnteredAndTheSpareByteIsKept) {
   StateLatchInit(g(), at_, 3);
   StateLatchCommit(g(), at_);
   latch().spare = 7;
   latch().pending = 4;
-  latch().pending = 5;
   StateLatchCommit(g(), at_);
-  Expect(5, 3, 1, 0, "entered 5");
+  Expect(4, 3, 1, 0, "entered 4");
+  latch().pending = 5;  // requested, then withdrawn before the commit
+  latch().pending = 4;
   StateLatchCommit(g(), at_);
-  Expect(5, 3, 0, 0, "stays");
-  latch().pending = 5;  // requesting the current state does not re-enter it
+  Expect(4, 3, 0, 0, "5 was never entered and 4 is not entered again");
+  latch().pending = 3;  // the previous state is entered again like any other
+  latch().pending = 6;
   StateLatchCommit(g(), at_);
-  Expect(5, 3, 0, 0, "no re-entry");
+  Expect(6, 4, 1, 0, "entered 6 from 4");
+  StateLatchCommit(g(), at_);
+  Expect(6, 4, 0, 0, "stays");
   EXPECT_EQ(latch().spare, 7);
 }
 

@@ -61,7 +61,7 @@ TEST_F(SlotTest, TickRunsOnlyAboveTheFloorAndIsClampedToIt) {
 
 TEST_F(SlotTest, CountdownTickWrapsAndIsReachedByItsAddress) {
   slot().count = INT_MIN;
-  rex::CallGuest(g(), 0x8243B0F8, at_);
+  rex::CallGuest(g(), CountdownTickAddress, at_);
   EXPECT_EQ(slot().count, INT_MAX);
   EXPECT_EQ(g().ctx.r3.u32, at_);  // no result: r3 still holds the record
 }

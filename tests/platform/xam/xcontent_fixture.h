@@ -51,18 +51,18 @@ class XContentTest : public GuestTest {
   }
   // Waits for the record's operation; answers its status.
   uint32_t Wait() {
-    while (rex::ppc::LoadAcquireU32(base(), ov_) == xam::kIoPending) {
+    while (rex::ppc::LoadAcquireU32(base(), ov_) == rex::kErrorIoPending) {
       xam::WaitContentWork();
       xam::DrainCompletions();
     }
     return g().u32(ov_);
   }
   uint32_t Create(uint32_t content, uint32_t flags) {
-    EXPECT_EQ(xam::XContentCreate(g(), 0, root_, content, flags, 0, 0, ov_), xam::kIoPending);
+    EXPECT_EQ(xam::XContentCreate(g(), 0, root_, content, flags, 0, 0, ov_), rex::kErrorIoPending);
     return Wait();
   }
   uint32_t Close() {
-    EXPECT_EQ(xam::XamContentClose(g(), root_, ov_), xam::kIoPending);
+    EXPECT_EQ(xam::XamContentClose(g(), root_, ov_), rex::kErrorIoPending);
     return Wait();
   }
   uint32_t OpenFile(const std::string& name, bool write) {
@@ -92,7 +92,7 @@ class XContentTest : public GuestTest {
                                               handle),
               0u);
     std::vector<std::string> names;
-    while (xam::XamEnumerate(g(), g().u32(handle), 0, buffer, bytes, 0, ov_) == xam::kIoPending &&
+    while (xam::XamEnumerate(g(), g().u32(handle), 0, buffer, bytes, 0, ov_) == rex::kErrorIoPending &&
            Wait() == 0) {
       for (uint32_t i = 0; i < g().u32(ov_ + 4) && i < items; ++i) {
         const auto& d = g().ref<xam::ContentDescriptor>(buffer + i * uint32_t(sizeof(xam::ContentDescriptor)));
@@ -159,7 +159,7 @@ TEST_F(XContentTest, NamesNeverLeaveTheFolder) {
   // Root names that are not plain device names are refused at once.
   for (std::string root : {"game", "a:b", "x/y", ""}) {
     EXPECT_EQ(xam::XContentCreate(g(), 0, Text(root), Content("QFSAVE"), 2, 0, 0, ov_),
-              xam::kInvalidParameter);
+              rex::kErrorInvalidParameter);
   }
   EXPECT_EQ(Close(), 0u);
   EXPECT_FALSE(fs::exists(dir_ / "x"));
@@ -168,8 +168,8 @@ TEST_F(XContentTest, NamesNeverLeaveTheFolder) {
 TEST_F(XContentTest, OpeningReportsMissingAndDamagedPackages) {
   EXPECT_EQ(Create(Content("NONE"), xam::kContentOpenExisting), 2u);
   dir_.Write("content/BAD/.package", "not a record");
-  EXPECT_EQ(Create(Content("BAD"), xam::kContentOpenExisting), xam::kContentDamaged);
-  EXPECT_EQ(g().u32(ov_ + 24) & 0xFFFF, xam::kContentDamaged);
+  EXPECT_EQ(Create(Content("BAD"), xam::kContentOpenExisting), rex::kErrorContentDamaged);
+  EXPECT_EQ(g().u32(ov_ + 24) & 0xFFFF, rex::kErrorContentDamaged);
   SaveFile("x");
   EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), 0u);
   uint32_t h = OpenFile("save:\\QFSAVE", false);
@@ -189,7 +189,7 @@ TEST_F(XContentTest, EnumerationListsPackagesByNameAndSkipsWhatCannotBeOpened) {
   EXPECT_EQ(g().u32(size), 308u);
   std::vector<std::string> names;
   for (;;) {
-    ASSERT_EQ(xam::XamEnumerate(g(), g().u32(handle), 0, buffer, 2 * 308, 0, ov_), xam::kIoPending);
+    ASSERT_EQ(xam::XamEnumerate(g(), g().u32(handle), 0, buffer, 2 * 308, 0, ov_), rex::kErrorIoPending);
     if (Wait() != 0) break;
     ASSERT_EQ(g().u32(ov_ + 4), 1u);
     auto& d = g().ref<xam::ContentDescriptor>(buffer);
@@ -198,8 +198,8 @@ TEST_F(XContentTest, EnumerationListsPackagesByNameAndSkipsWhatCannotBeOpened) {
       EXPECT_EQ(d.display_name[0], u'Q');
     }
   }
-  EXPECT_EQ(g().u32(ov_), xam::kNoMoreItems);
-  EXPECT_EQ(g().u32(ov_ + 24) & 0xFFFF, xam::kNoMoreItems);
+  EXPECT_EQ(g().u32(ov_), rex::kErrorNoMoreItems);
+  EXPECT_EQ(g().u32(ov_ + 24) & 0xFFFF, rex::kErrorNoMoreItems);
   EXPECT_EQ(names, (std::vector<std::string>{"BAD", "FILE", "QFSAVE"}));
   xapi::CloseHandle(g(), g().u32(handle));
 }
@@ -210,18 +210,18 @@ TEST_F(XContentTest, DeviceIsMissingWhenItsFolderCannotBeUsed) {
   EXPECT_EQ(xam::XamContentGetDeviceData(g(), xam::kContentDeviceId, data), 0u);
   EXPECT_GT(uint64_t(g().ref<xam::DeviceData>(data).total_bytes), 0u);
   EXPECT_EQ(g().ref<xam::DeviceData>(data).name[0], u'S');
-  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), xam::kIoPending);
+  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), rex::kErrorIoPending);
   Wait();
   EXPECT_EQ(g().u32(id), xam::kContentDeviceId);
-  EXPECT_EQ(xam::XamContentGetDeviceState(g(), 2, 0), xam::kDeviceNotConnected);
+  EXPECT_EQ(xam::XamContentGetDeviceState(g(), 2, 0), rex::kErrorDeviceNotConnected);
 
   dir_.Write("file", "");
   xam::SetContentFolder(dir_ / "file" / "content");
   image().U32(id, 0);
-  EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0), xam::kDeviceNotConnected);
+  EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0), rex::kErrorDeviceNotConnected);
   EXPECT_EQ(xam::XamContentGetDeviceData(g(), xam::kContentDeviceId, data),
-            xam::kDeviceNotConnected);
-  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), xam::kIoPending);
+            rex::kErrorDeviceNotConnected);
+  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), rex::kErrorIoPending);
   Wait();
   EXPECT_EQ(g().u32(id), 0u);  // as when the player backs out
 }

@@ -63,7 +63,7 @@ void XContentReadOnly::Checks() {
 
   uint32_t id = Alloc(4);
   EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0), 0u);
-  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), xam::kIoPending);
+  EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), rex::kErrorIoPending);
   EXPECT_EQ(Wait(), 0u);
   EXPECT_EQ(g().u32(id), xam::kContentDeviceId);
   EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"});
@@ -73,7 +73,7 @@ void XContentReadOnly::Checks() {
 
   EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 29u);
   EXPECT_EQ(Create(Content("NEW"), xam::kContentCreateAlways), 29u);
-  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), rex::kErrorIoPending);
   EXPECT_EQ(Wait(), 29u);
   EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 29u);
   EXPECT_EQ(logs().Count("is read-only: saved games load, but the game cannot be saved there"), 2u);
@@ -113,10 +113,10 @@ TEST_F(XContentReadOnly, FolderLoadsButRefusesSaves) {
 
 TEST_F(XContentTest, DeletingRemovesThePackageWhole) {
   SaveFile("x");
-  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), rex::kErrorIoPending);
   EXPECT_EQ(Wait(), 0u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "content"), {}), 0);
-  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+  EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), rex::kErrorIoPending);
   EXPECT_EQ(Wait(), 2u);
 }
 
@@ -199,10 +199,10 @@ TEST_F(XContentTest, ALinkOrFolderWhereTheSaveGoesIsDamagedAndDeletedInPlace) {
     logs().Clear();
     c.make();
     EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"}) << c.what;
-    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), xam::kContentDamaged) << c.what;
-    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), xam::kContentDamaged) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), rex::kErrorContentDamaged) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), rex::kErrorContentDamaged) << c.what;
     EXPECT_EQ(logs().Count(c.odd.string() + " is a "), 1u) << c.what;
-    EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), xam::kIoPending);
+    EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), rex::kErrorIoPending);
     EXPECT_EQ(Wait(), 0u) << c.what;
     EXPECT_FALSE(fs::exists(fs::symlink_status(package))) << c.what;
     EXPECT_EQ(TempDir::Read(outside / "kept" / "QFSAVE"), "outside") << c.what;

@@ -21,7 +21,7 @@ class InputLibrary : public XapiTest {
 TEST_F(InputLibrary, WithoutAnInputSystemNothingIsConnected) {
   g().set_u32(state_, 0x11111111);
   g().set_u32(handle_, 0x22222222);
-  EXPECT_EQ(XamInputGetState(g(), 0, 1, state_), kErrorDeviceNotConnected);
+  EXPECT_EQ(XamInputGetState(g(), 0, 1, state_), rex::kErrorDeviceNotConnected);
   EXPECT_EQ(XInputUpdateDevices(g(), 0, handle_, handle_ + 4), 0u);
   EXPECT_EQ(g().u32(state_), 0x11111111u);
   EXPECT_EQ(g().u32(handle_), 0x22222222u);
@@ -40,7 +40,7 @@ TEST_F(InputLibrary, StateAndDeviceOfTheDrivenPortOnly) {
   EXPECT_EQ(s.gamepad.buttons, rex::input::kButtonB);
   EXPECT_EQ(s.gamepad.thumb_rx, -300);
   EXPECT_EQ(s.gamepad.right_trigger, 200);
-  EXPECT_EQ(XamInputGetState(g(), 1, 1, state_), kErrorDeviceNotConnected);
+  EXPECT_EQ(XamInputGetState(g(), 1, 1, state_), rex::kErrorDeviceNotConnected);
 
   EXPECT_EQ(XInputUpdateDevices(g(), 1, handle_, handle_ + 4), 0u);
   EXPECT_NE(XInputUpdateDevices(g(), 0, handle_, handle_ + 4), 0u);
@@ -81,10 +81,10 @@ TEST_F(InputLibrary, VibrationLevelsAreClampedAndScaled) {
   EXPECT_EQ(pad.vibration.left_motor_speed, 0);
 
   for (uint32_t bad : {0u, kDeviceHandleBase + 4, 0xFFFFFFFFu}) {
-    EXPECT_EQ(InputDeviceBeginOutput(g(), bad), kErrorDeviceNotConnected);
+    EXPECT_EQ(InputDeviceBeginOutput(g(), bad), rex::kErrorDeviceNotConnected);
     EXPECT_EQ(InputDeviceSetProperty(g(), bad, kVibrationPropertyId, value_),
-              kErrorDeviceNotConnected);
-    EXPECT_EQ(InputDeviceSendOutput(g(), bad, 0), kErrorDeviceNotConnected);
+              rex::kErrorDeviceNotConnected);
+    EXPECT_EQ(InputDeviceSendOutput(g(), bad, 0), rex::kErrorDeviceNotConnected);
   }
 }
 

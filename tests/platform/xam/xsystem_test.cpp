@@ -51,26 +51,26 @@ TEST_F(XSystem, AchievementsAreUnlockedInTheRuntimeAndEveryAwardCompletes) {
   GuestAddr entries = Alloc(16);
   image().Words(entries, {0, 17, 0, 18});
   GuestAddr r = Record();
-  EXPECT_EQ(xapi::RequestAwardB0008(g(), 2, entries, r), xam::kIoPending);
+  EXPECT_EQ(xapi::RequestAwardB0008(g(), 2, entries, r), rex::kErrorIoPending);
   std::vector<uint32_t> unlocked;
   for (const auto& a : kernel->achievement_manager().achievements()) {
     if (a.unlocked) unlocked.push_back(a.id);
   }
   EXPECT_EQ(unlocked, (std::vector<uint32_t>{17, 18}));
   EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), 0u);
-  EXPECT_EQ(xapi::RequestAwardB0071(g(), 1, entries, r), xam::kIoPending);
+  EXPECT_EQ(xapi::RequestAwardB0071(g(), 1, entries, r), rex::kErrorIoPending);
   EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), 0u);
-  EXPECT_EQ(xapi::XamWriteGamerTile(g(), 0, 3, 0, r), xam::kIoPending);
+  EXPECT_EQ(xapi::XamWriteGamerTile(g(), 0, 3, 0, r), rex::kErrorIoPending);
   EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), 0u);
   EXPECT_NE(xapi::XamShowAchievementsUI(g(), 0), 0u);
 }
 
 TEST_F(XSystem, TheTextCheckIsRefusedOffline) {
   GuestAddr r = Record();
-  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, r), xam::kIoPending);
-  EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), xam::kFunctionFailed);
-  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), r), xam::kNotOnlineExtendedError);
-  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, 0), xam::kFunctionFailed)
+  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, r), rex::kErrorIoPending);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), r, 0, 1), rex::kErrorFunctionFailed);
+  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), r), rex::kExtendedNotOnline);
+  EXPECT_EQ(xapi::XStringVerify(g(), 0, 0, 1, 0, 10, 0, 0), rex::kErrorFunctionFailed)
       << "without a record the answer comes at once";
 }
 

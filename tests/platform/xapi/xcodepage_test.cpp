@@ -19,9 +19,9 @@ TEST_F(CodePage, MultiByteToWideCharMeasuresConvertsAndRefusesSmallBuffers) {
   EXPECT_EQ(ReadGuestWideString(base(), dst), u"h\u00e9llo");
 
   EXPECT_EQ(xapi::MultiByteToWideChar(g(), 65001, 0, src, -1, dst, 5), 0);
-  EXPECT_EQ(xapi::LastError(), xapi::kErrorInsufficientBuffer);
+  EXPECT_EQ(xapi::LastError(), rex::kErrorInsufficientBuffer);
   EXPECT_EQ(xapi::MultiByteToWideChar(g(), 65001, 0, 0, 3, dst, 5), 0);
-  EXPECT_EQ(xapi::LastError(), xapi::kErrorInvalidParameter);
+  EXPECT_EQ(xapi::LastError(), rex::kErrorInvalidParameter);
 }
 
 TEST_F(CodePage, MalformedUtf8BecomesReplacementCharacters) {

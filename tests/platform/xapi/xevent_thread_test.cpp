@@ -1,12 +1,15 @@
 // Events, mutexes, waits with time-outs, guest threads on host threads, and the clocks.
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xthread.h"
 #include "platform/xapi/xtime.h"
+#include "rex/thread_name.h"
 #include "tests/platform/support/xapi_fixture.h"
 
 namespace qf::test {
@@ -39,7 +42,7 @@ TEST_F(Events, ManualEventsStaySetAutoEventsServeOneWait) {
 
 TEST_F(Events, HandlesThatCannotBeWaitedOnFail) {
   EXPECT_EQ(WaitForSingleObject(g(), 0, 0), kWaitFailed);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
   EXPECT_EQ(SetEvent(g(), 0x1234), 0u);
   uint32_t e = CreateEventA(g(), 0, 1, 0, 0);
   EXPECT_EQ(CloseHandle(g(), e), 1u);
@@ -73,11 +76,11 @@ TEST_F(Mutexes, OwnerTakesItAgainOthersWaitUntilEveryLevelIsGivenBack) {
   EXPECT_EQ(other_wait, kWaitObject0);
 
   EXPECT_EQ(ReleaseMutex(g(), m), 0u) << "not owned any more";
-  EXPECT_EQ(GetLastError(g()), kErrorNotOwner);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorNotOwner);
   uint32_t owned = CreateMutexA(g(), 0, 1, 0);
   EXPECT_EQ(ReleaseMutex(g(), owned), 1u) << "created owned";
   EXPECT_EQ(ReleaseMutex(g(), CreateEventA(g(), 0, 1, 0, 0)), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
 }
 
 using Threads = XapiTest;
@@ -109,6 +112,30 @@ TEST_F(Threads, ASuspendedThreadRunsItsEntryOnlyOnceResumedOnItsOwnStack) {
   EXPECT_EQ(ResumeThread(g(), h), 0u);
 }
 
+// A thread starts with the name the host gave its entry; the game's own name replaces it, except
+// an empty one.
+TEST_F(Threads, ThreadsStartWithTheHostsNameAndTakeTheGamesOwnUnlessEmpty) {
+  uint32_t entry = NextFakeAddress();
+  rex::NameGuestThreadEntry(entry, "loader 1");
+  const GuestAddr empty = Alloc(4), own = Alloc(32);
+  g().set_u32(empty, 0);
+  const char text[] = "the game's own long name";
+  for (size_t i = 0; i < sizeof text; ++i) g().set_u8(own + uint32_t(i), uint8_t(text[i]));
+  std::vector<std::string> names;
+  Fake(entry, [&](rex::Guest t) {
+    names.push_back(rex::CurrentThreadName());
+    SetThreadName(t, 0xFFFFFFFFu, empty);
+    names.push_back(rex::CurrentThreadName());
+    SetThreadName(t, 0xFFFFFFFFu, own);
+    names.push_back(rex::CurrentThreadName());
+  });
+  uint32_t h = CreateThread(g(), 0, 0, entry, 0, 0, 0);
+  ASSERT_NE(h, 0u);
+  ASSERT_EQ(WaitForSingleObject(g(), h, 5000), kWaitObject0);
+  EXPECT_EQ(names, (std::vector<std::string>{"loader 1", "loader 1", "the game's own "}));
+  CloseHandle(g(), h);
+}
+
 TEST_F(Threads, ClosingTheHandleOfARunningThreadDoesNotWaitForIt) {
   uint32_t entry = NextFakeAddress();
   std::atomic<bool> release{false}, done{false};
@@ -127,13 +154,13 @@ TEST_F(Threads, ClosingTheHandleOfARunningThreadDoesNotWaitForIt) {
 
 TEST_F(Threads, RefusalsAnswerZeroOrAllOnes) {
   EXPECT_EQ(CreateThread(g(), 0, 0, 0, 0, kCreateSuspended, 0), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidParameter);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidParameter);
   uint32_t e = CreateEventA(g(), 0, 1, 0, 0);
   EXPECT_EQ(ResumeThread(g(), e), 0xFFFFFFFFu);
   EXPECT_EQ(XSetThreadProcessor(g(), e, 1), 0xFFFFFFFFu);
   heap().FailAll(true);  // no stack to be had
   EXPECT_EQ(CreateThread(g(), 0, 0, NextFakeAddress(), 0, kCreateSuspended, 0), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorNotEnoughMemory);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorNotEnoughMemory);
 }
 
 TEST_F(Threads, ExitCodeIsStillActiveUntilTheEntryReturns) {
@@ -158,9 +185,9 @@ TEST_F(Threads, ExitCodeIsStillActiveUntilTheEntryReturns) {
 
   g().set_u32(code, 0xAAAAAAAA);
   EXPECT_EQ(GetExitCodeThread(g(), CreateEventA(g(), 0, 1, 0, 0), code), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
   EXPECT_EQ(GetExitCodeThread(g(), h, 0), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidParameter);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidParameter);
   EXPECT_EQ(g().u32(code), 0xAAAAAAAAu) << "a refused query writes nothing";
 }
 

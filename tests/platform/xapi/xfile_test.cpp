@@ -81,7 +81,7 @@ TEST_F(HostFilesTest, ASynchronousHandleReadsAtItsPointerIgnoringCase) {
 
   EXPECT_EQ(CloseHandle(g(), h), 1u);
   EXPECT_EQ(CloseHandle(g(), h), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
 }
 
 TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
@@ -90,7 +90,7 @@ TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
         "game:\\empty", "game:\\", "secret.txt", "/etc/hostname", "game:\\data\\stage01.bin\\x"}) {
     SetLastErrorCode(0);
     EXPECT_EQ(Open(name), kInvalidHandleValue) << name;
-    EXPECT_EQ(GetLastError(g()), kErrorFileNotFound) << name;
+    EXPECT_EQ(GetLastError(g()), rex::kErrorFileNotFound) << name;
   }
   // A name cut at the length limit would be another name: refused whole.
   EXPECT_EQ(Open("game:\\data\\stage01.bin" + std::string(1100, '/')), kInvalidHandleValue);
@@ -100,7 +100,7 @@ TEST_F(HostFilesTest, NamesThatLeaveTheRootOrAreNoFileAreNotFound) {
   EXPECT_EQ(logs().Count("secret.txt"), 3u);
   EXPECT_EQ(CreateFileA(g(), Text("game:\\data\\stage01.bin"), 0xC0000000u, 0, 0, 3, 0, 0),
             kInvalidHandleValue);  // writing is not offered
-  EXPECT_EQ(GetLastError(g()), kErrorAccessDenied);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorAccessDenied);
   EXPECT_EQ(OpenHandleCount(), 1u);
 }
 
@@ -119,7 +119,7 @@ TEST_F(HostFilesTest, AFifoIsRefusedAtOnceAndSymbolicLinksAreFollowed) {
     opened.wait();
     ::close(writer);
   }
-  EXPECT_EQ(opened.get(), std::pair(kInvalidHandleValue, kErrorFileNotFound));
+  EXPECT_EQ(opened.get(), std::pair(kInvalidHandleValue, rex::kErrorFileNotFound));
 
   root_->Write("elsewhere/Movie.bin", "frames");
   std::filesystem::create_symlink(root_->path() / "elsewhere/Movie.bin",
@@ -148,12 +148,12 @@ TEST_F(HostFilesTest, OverlappedReadsCompleteThroughTheRecordAndItsEvent) {
 
   uint32_t r = ReadFile(g(), h, buf, 2048, got, ov);
   if (!r) {
-    EXPECT_EQ(GetLastError(g()), kErrorIoPending);
+    EXPECT_EQ(GetLastError(g()), rex::kErrorIoPending);
   }
   EXPECT_EQ(WaitForSingleObject(g(), event, 5000), kWaitObject0);
   EXPECT_EQ(GetOverlappedResult(g(), h, ov, got, 0), 1u);
   EXPECT_EQ(g().u32(got), 8u);
-  EXPECT_EQ(rec.status, kStatusSuccess);
+  EXPECT_EQ(rec.status, rex::kStatusSuccess);
   EXPECT_EQ(rec.transferred, 8u);
   EXPECT_EQ(ReadGuestString(base(), buf), "23456789");
 
@@ -161,12 +161,12 @@ TEST_F(HostFilesTest, OverlappedReadsCompleteThroughTheRecordAndItsEvent) {
   ReadFile(g(), h, buf, 2048, got, ov);
   EXPECT_EQ(WaitForSingleObject(g(), event, 5000), kWaitObject0);
   EXPECT_EQ(GetOverlappedResult(g(), h, ov, got, 1), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorHandleEof);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorHandleEof);
 
   EXPECT_EQ(ReadFile(g(), h, buf, 16, got, 0), 0u);  // an overlapped handle needs its record
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidParameter);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidParameter);
   EXPECT_EQ(ReadFile(g(), event, buf, 16, got, ov), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorInvalidHandle);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorInvalidHandle);
 }
 
 class ScriptedReads : public XapiTest {
@@ -205,14 +205,16 @@ TEST_F(ScriptedReads, EachScriptedOutcomeReachesTheCallerAsOnTheConsole) {
     uint32_t status;        // the record's status at the end
     uint32_t transferred;
   } cases[] = {
-      {"immediate", R::Immediate(), 1, 0, false, false, kStatusSuccess, 4096},
-      {"pending", R::Pending(), 0, kErrorIoPending, true, false, kStatusSuccess, 4096},
+      {"immediate", R::Immediate(), 1, 0, false, false, rex::kStatusSuccess, 4096},
+      {"pending", R::Pending(), 0, rex::kErrorIoPending, true, false, rex::kStatusSuccess, 4096},
       {"refused", R::Refused(23), 0, 23, false, false, StatusFromError(23), 0},
-      {"failing later", R::Failing(kErrorReadFault, R::Mode::kPending), 0, kErrorIoPending, true,
-       false, StatusFromError(kErrorReadFault), 0},
-      {"short", R::Short(100), 1, 0, false, false, kStatusSuccess, 100},
-      {"cancelled", R::UntilCancelled(), 0, kErrorIoPending, false, true, kStatusCancelled, 0},
-      {"pending, cancelled", R::Pending(), 0, kErrorIoPending, false, true, kStatusCancelled, 0},
+      {"failing later", R::Failing(rex::kErrorReadFault, R::Mode::kPending), 0,
+       rex::kErrorIoPending, true, false, StatusFromError(rex::kErrorReadFault), 0},
+      {"short", R::Short(100), 1, 0, false, false, rex::kStatusSuccess, 100},
+      {"cancelled", R::UntilCancelled(), 0, rex::kErrorIoPending, false, true,
+       rex::kStatusCancelled, 0},
+      {"pending, cancelled", R::Pending(), 0, rex::kErrorIoPending, false, true,
+       rex::kStatusCancelled, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,11 +227,11 @@ TEST_F(ScriptedReads, EachScriptedOutcomeReachesTheCallerAsOnTheConsole) {
     if (!r) {
       EXPECT_EQ(GetLastError(g()), c.error);
     }
-    if (c.error == kErrorIoPending) {
+    if (c.error == rex::kErrorIoPending) {
       EXPECT_FALSE(Signalled());
-      EXPECT_EQ(rec().status, kStatusPending);
+      EXPECT_EQ(rec().status, rex::kStatusPending);
       EXPECT_EQ(GetOverlappedResult(g(), handle_, ov_, got_, 0), 0u);
-      EXPECT_EQ(GetLastError(g()), kErrorIoIncomplete);
+      EXPECT_EQ(GetLastError(g()), rex::kErrorIoIncomplete);
       EXPECT_EQ(WaitForSingleObject(g(), event_, 10), kWaitTimeout);
     }
     if (c.complete_by_test) {
@@ -244,7 +246,7 @@ TEST_F(ScriptedReads, EachScriptedOutcomeReachesTheCallerAsOnTheConsole) {
     if (c.error != 23) {
       EXPECT_TRUE(Signalled());
     }
-    if (c.status == kStatusSuccess) {
+    if (c.status == rex::kStatusSuccess) {
       EXPECT_EQ(GetOverlappedResult(g(), handle_, ov_, got_, 1), 1u);
       EXPECT_EQ(g().u32(got_), c.transferred);
       EXPECT_TRUE(BufferMatches(c.transferred));
@@ -270,7 +272,7 @@ TEST_F(ScriptedReads, AReadUnderWayFinishesDespiteACancel) {
   EXPECT_EQ(OutstandingReads(), 1u);
   EXPECT_TRUE(files_->CompleteNext());
   EXPECT_TRUE(Signalled());
-  EXPECT_EQ(rec().status, kStatusSuccess);
+  EXPECT_EQ(rec().status, rex::kStatusSuccess);
   EXPECT_EQ(rec().transferred, 4096u);
 }
 
@@ -290,8 +292,8 @@ TEST_F(ScriptedReads, ReadsPastTheEndTransferWhatIsThereAndAtTheEndFail) {
   EXPECT_EQ(g().u32(got_), 1000u);
   rec().offset = 10000;
   EXPECT_EQ(ReadFile(g(), handle_, buf_, 2048, got_, ov_), 0u);
-  EXPECT_EQ(GetLastError(g()), kErrorHandleEof);
-  EXPECT_EQ(rec().status, kStatusEndOfFile);
+  EXPECT_EQ(GetLastError(g()), rex::kErrorHandleEof);
+  EXPECT_EQ(rec().status, rex::kStatusEndOfFile);
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ TEST_F(OverlappedTest, HeldCompletionWritesResultsBeforeTheStatus) {
                                {0, 0, 3,
                                 [out, ov](uint8_t* base) {
                                   // The status is still pending while the results are written.
-                                  EXPECT_EQ(rex::LoadU32(base, ov), xam::kIoPending);
+                                  EXPECT_EQ(rex::LoadU32(base, ov), rex::kErrorIoPending);
                                   rex::StoreU32(base, out, 42);
                                 }}),
-            xam::kIoPending);
-  EXPECT_EQ(Status(ov), xam::kIoPending);
+            rex::kErrorIoPending);
+  EXPECT_EQ(Status(ov), rex::kErrorIoPending);
   EXPECT_EQ(g().u32(ov + 24), 0u);
-  EXPECT_EQ(xam::XGetOverlappedResult(g(), ov, out, 0), xam::kIoIncomplete);
-  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), ov), xam::kIoIncomplete);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), ov, out, 0), rex::kErrorIoIncomplete);
+  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), ov), rex::kErrorIoIncomplete);
   EXPECT_EQ(xam::RunningOperations(), 1u);
 
   EXPECT_EQ(xam::ReleaseCompletions(), 1u);
@@ -62,7 +62,8 @@ TEST_F(OverlappedTest, TheIoThreadCompletesWhileAnotherThreadPolls) {
   std::vector<bool> done(kRecords, false);
   while (seen < kRecords) {
     for (int i = 0; i < kRecords; ++i) {
-      if (done[i] || rex::ppc::LoadAcquireU32(mem, records + 28 * i) == xam::kIoPending) continue;
+      if (done[i] || rex::ppc::LoadAcquireU32(mem, records + 28 * i) == rex::kErrorIoPending)
+        continue;
       EXPECT_EQ(rex::LoadU32(mem, outs + 4 * i), uint32_t(1000 + i));
       EXPECT_EQ(rex::LoadU32(mem, records + 28 * i + 24), uint32_t(i));
       done[i] = true;
@@ -77,12 +78,12 @@ TEST_F(OverlappedTest, CancelAndWait) {
   uint32_t ov = Alloc(28);
   xam::Operation op = xam::BeginAsync(g(), ov);
   EXPECT_EQ(xam::XCancelOverlapped(g(), ov), 0u);
-  EXPECT_EQ(xam::XGetOverlappedResult(g(), ov, 0, 1), xam::kCancelled);
-  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), ov), xam::kCancelledExtendedError);
+  EXPECT_EQ(xam::XGetOverlappedResult(g(), ov, 0, 1), rex::kErrorCancelled);
+  EXPECT_EQ(xam::XGetOverlappedExtendedError(g(), ov), rex::kExtendedCancelled);
   xam::Finish(op, {});  // too late: the cancel counted
   xam::DrainCompletions();
-  EXPECT_EQ(Status(ov), xam::kCancelled);
-  EXPECT_EQ(xam::XCancelOverlapped(g(), ov), xam::kNotFound);
+  EXPECT_EQ(Status(ov), rex::kErrorCancelled);
+  EXPECT_EQ(xam::XCancelOverlapped(g(), ov), rex::kErrorNotFound);
 
   // A record begun again drops the older operation.
   xam::HoldCompletions(true);

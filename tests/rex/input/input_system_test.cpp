@@ -45,17 +45,17 @@ TEST(InputSystemTest, EachControllerIsItsOwnPlayerAndTheKeyboardJoinsPlayerOne) 
   keyboard.packet = 2;
 
   Read p1 = State(input, 0);
-  ASSERT_EQ(p1.result, rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(p1.result, rex::kErrorSuccess);
   EXPECT_EQ(p1.state.gamepad.buttons, kButtonA | kButtonX);
   EXPECT_EQ(p1.state.gamepad.thumb_lx, 20000);  // the stronger push
   EXPECT_EQ(p1.state.gamepad.thumb_ly, -300);
   EXPECT_EQ(p1.state.gamepad.left_trigger, 255);
   EXPECT_EQ(p1.state.packet_number, 7u);
   Read p2 = State(input, 1);
-  ASSERT_EQ(p2.result, rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(p2.result, rex::kErrorSuccess);
   EXPECT_EQ(p2.state.gamepad.buttons, kButtonB);
-  EXPECT_EQ(State(input, 2).result, rex::X_ERROR_DEVICE_NOT_CONNECTED);
-  EXPECT_EQ(State(input, 4).result, rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(State(input, 2).result, rex::kErrorDeviceNotConnected);
+  EXPECT_EQ(State(input, 4).result, rex::kErrorDeviceNotConnected);
 
   // Pad A goes away: pad B stays player 2, a new pad takes the free player 1.
   first.info.connected = false;
@@ -66,9 +66,9 @@ TEST(InputSystemTest, EachControllerIsItsOwnPlayerAndTheKeyboardJoinsPlayerOne) 
   EXPECT_EQ(State(input, 1).state.gamepad.buttons, kButtonB);
 
   X_INPUT_CAPABILITIES caps{};
-  EXPECT_EQ(input.GetCapabilities(1, 0, &caps), rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(input.GetCapabilities(1, 0, &caps), rex::kErrorSuccess);
   EXPECT_EQ(caps.gamepad.buttons, 0xF000 | 11);
-  EXPECT_EQ(input.GetCapabilities(3, 0, &caps), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(input.GetCapabilities(3, 0, &caps), rex::kErrorDeviceNotConnected);
 }
 
 TEST(InputSystemTest, SharedAssignmentRoutesEveryDeviceToPlayerOne) {
@@ -83,7 +83,7 @@ TEST(InputSystemTest, SharedAssignmentRoutesEveryDeviceToPlayerOne) {
   Read p1 = State(input, 0);
   EXPECT_EQ(p1.state.gamepad.buttons, kStart | kBack);
   EXPECT_EQ(p1.state.gamepad.thumb_ly, -32768);
-  EXPECT_EQ(State(input, 1).result, rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(State(input, 1).result, rex::kErrorDeviceNotConnected);
   for (const auto& d : input.Devices()) EXPECT_EQ(d.user, 0);
 }
 
@@ -105,16 +105,16 @@ TEST(InputSystemTest, InactiveMeansConnectedButNeutral) {
   EXPECT_FALSE(pads.is_active());  // the drivers hear the same callback
 
   Read r = State(input, 0);
-  EXPECT_EQ(r.result, rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(r.result, rex::kErrorSuccess);
   EXPECT_EQ(r.state.packet_number, 41u);
   EXPECT_EQ(r.state.gamepad.buttons, 0);
   EXPECT_EQ(r.state.gamepad.thumb_lx, 0);
   X_INPUT_KEYSTROKE k{};
-  EXPECT_EQ(input.GetKeystroke(kUserIndexAny, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(input.GetKeystroke(kUserIndexAny, 0, &k), rex::kErrorEmpty);
   EXPECT_EQ(pad.keys.size(), 1u);  // kept for later
   X_INPUT_VIBRATION rumble{};
   rumble.left_motor_speed = 30000;
-  EXPECT_EQ(input.SetState(0, &rumble), rex::X_ERROR_SUCCESS);
+  EXPECT_EQ(input.SetState(0, &rumble), rex::kErrorSuccess);
   EXPECT_EQ(pad.vibration.left_motor_speed, 0);
 
   std::thread([&] {
@@ -124,11 +124,11 @@ TEST(InputSystemTest, InactiveMeansConnectedButNeutral) {
 
   gate_closed = false;
   EXPECT_EQ(State(input, 0).state.gamepad.thumb_lx, 9000);
-  ASSERT_EQ(input.GetKeystroke(kUserIndexAny, 0, &k), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input.GetKeystroke(kUserIndexAny, 0, &k), rex::kErrorSuccess);
   EXPECT_EQ(k.virtual_key, 0x5800);
   EXPECT_EQ(k.user_index, 0);
-  EXPECT_EQ(input.GetKeystroke(0, 0, &k), rex::X_ERROR_EMPTY);
-  EXPECT_EQ(input.GetKeystroke(2, 0, &k), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(input.GetKeystroke(0, 0, &k), rex::kErrorEmpty);
+  EXPECT_EQ(input.GetKeystroke(2, 0, &k), rex::kErrorDeviceNotConnected);
 }
 
 TEST(InputSystemTest, DriversWindowAndSetUp) {
@@ -138,7 +138,7 @@ TEST(InputSystemTest, DriversWindowAndSetUp) {
   auto early = std::make_unique<FakeDriver>();
   FakeDriver* early_raw = early.get();
   input.AddDriver(std::move(early));
-  input.AddDriver(std::make_unique<FakeDriver>(rex::X_STATUS_UNSUCCESSFUL));
+  input.AddDriver(std::make_unique<FakeDriver>(rex::kStatusUnsuccessful));
   EXPECT_EQ(input.driver_count(), 1u);
   EXPECT_TRUE(logs.Contains("input driver not added: its set-up failed (C0000001)"));
   input.AttachWindow(window);

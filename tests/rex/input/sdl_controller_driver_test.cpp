@@ -75,11 +75,11 @@ class SDLControllerDriverTest : public ::testing::Test {
 
 TEST_F(SDLControllerDriverTest, APadPluggedInWhileRunningReachesTheGameAndLeavesWhenUnplugged) {
   X_INPUT_STATE state{};
-  EXPECT_EQ(input_.GetState(0, &state), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(input_.GetState(0, &state), rex::kErrorDeviceNotConnected);
 
   VirtualPad pad;
   WaitForRefresh();
-  ASSERT_EQ(input_.GetState(0, &state), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetState(0, &state), rex::kErrorSuccess);
   const uint32_t first_packet = state.packet_number;
   EXPECT_EQ(uint16_t(state.gamepad.buttons), 0);
 
@@ -88,7 +88,7 @@ TEST_F(SDLControllerDriverTest, APadPluggedInWhileRunningReachesTheGameAndLeaves
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed fully up
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 16000);
   pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-  ASSERT_EQ(input_.GetState(0, &state), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetState(0, &state), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(state.gamepad.buttons), kButtonA | kLeftShoulder);
   EXPECT_EQ(int16_t(state.gamepad.thumb_ly), 32767);
   EXPECT_EQ(int16_t(state.gamepad.thumb_lx), 16000);
@@ -96,30 +96,30 @@ TEST_F(SDLControllerDriverTest, APadPluggedInWhileRunningReachesTheGameAndLeaves
   EXPECT_NE(uint32_t(state.packet_number), first_packet);
 
   X_INPUT_CAPABILITIES caps{};
-  ASSERT_EQ(input_.GetCapabilities(0, 0, &caps), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetCapabilities(0, 0, &caps), rex::kErrorSuccess);
   EXPECT_EQ(caps.type, 1);
   EXPECT_EQ(uint16_t(caps.gamepad.buttons), 0xF3FF);
 
   pad.Unplug();
   WaitForRefresh();
-  EXPECT_EQ(input_.GetState(0, &state), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(input_.GetState(0, &state), rex::kErrorDeviceNotConnected);
 }
 
 TEST_F(SDLControllerDriverTest, ButtonChangesArriveAsKeystrokes) {
   VirtualPad pad;
   WaitForRefresh();
   X_INPUT_KEYSTROKE k{};
-  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorEmpty);
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-  ASSERT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(k.virtual_key), 0x5800);
   EXPECT_EQ(uint16_t(k.flags), kKeystrokeKeyDown);
-  ASSERT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(k.virtual_key), 0x5806);
-  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorEmpty);
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
-  ASSERT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(k.virtual_key), 0x5800);
   EXPECT_EQ(uint16_t(k.flags), kKeystrokeKeyUp);
 }
@@ -129,16 +129,16 @@ TEST_F(SDLControllerDriverTest, TwoPadsAreTwoPlayersOrOneWithTheSharedAssignment
   WaitForRefresh();
   second.Button(SDL_CONTROLLER_BUTTON_B, true);
   X_INPUT_STATE state{};
-  ASSERT_EQ(input_.GetState(1, &state), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetState(1, &state), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(state.gamepad.buttons), kButtonB);
-  ASSERT_EQ(input_.GetState(0, &state), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetState(0, &state), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(state.gamepad.buttons), 0);
 
   input_.SetDeviceAssignment(std::make_unique<SharedAssignment>());
   first.Button(SDL_CONTROLLER_BUTTON_A, true);
-  ASSERT_EQ(input_.GetState(0, &state), rex::X_ERROR_SUCCESS);
+  ASSERT_EQ(input_.GetState(0, &state), rex::kErrorSuccess);
   EXPECT_EQ(uint16_t(state.gamepad.buttons), kButtonA | kButtonB);
-  EXPECT_EQ(input_.GetState(1, &state), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(input_.GetState(1, &state), rex::kErrorDeviceNotConnected);
 }
 
 }  // namespace

@@ -216,7 +216,8 @@ struct CountingDialog : ImGuiDialog {
 TEST_F(UITest, XenosPresenterPaintsTheOverlaysOnTheWindow) {
   auto graphics = system::LoadGpuPlugin("xenos", "any");
   ASSERT_EQ(graphics->Setup(*context_), 0u);
-  EXPECT_EQ(logs_.Count("the console's GPU is not emulated"), logs_.Count("xenos: stand-in"));
+  EXPECT_EQ(logs_.Count("the console's GPU is not emulated"),
+            logs_.Count("stand-in graphics system"));
   auto window = Window::Create(*context_, "overlays", 640, 360);
   ASSERT_TRUE(window->Open());
   Presenter* presenter = graphics->presenter();
@@ -253,12 +254,14 @@ TEST_F(UITest, XenosPresenterPaintsTheOverlaysOnTheWindow) {
 }
 
 TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardErrorWithTheReason) {
-  testing::internal::CaptureStderr();
-  ShowSimpleMessageBox(SimpleMessageBoxType::kError, "--game_data_root was not provided.");
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Error: --game_data_root was not provided.\n(no message box: "),
-            std::string::npos)
-      << err;
+  // Titled with the program's name when one is given, else with the kind of message.
+  for (const char* title : {"quillfang", ""}) {
+    testing::internal::CaptureStderr();
+    ShowSimpleMessageBox(SimpleMessageBoxType::kError, "No game found.", title);
+    std::string err = testing::internal::GetCapturedStderr();
+    const std::string want = std::string(*title ? title : "Error") + ": No game found.\n(no message box: ";
+    EXPECT_NE(err.find(want), std::string::npos) << err;
+  }
 }
 
 struct CountingDrawer : UIDrawer {

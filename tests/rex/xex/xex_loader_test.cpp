@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rex/ppc/image.h"
 #include "rex/ppc/memory.h"
 #include "rex/runtime.h"
 #include "rex/xstatus.h"
@@ -14,19 +15,17 @@
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kBase = 0x82000000;
-
 // A small image: a marker at the start, data in the third page, zeros between and after.
 XexSpec SmallImage() {
   XexSpec spec;
   spec.image.assign(5 * 4096, 0);
   std::memcpy(spec.image.data(), "IMAGE START", 11);
   for (int i = 0; i < 4096; ++i) spec.image[2 * 4096 + i] = uint8_t(i * 7 + 1);
-  spec.entry_point = kBase + 0x2000;
+  spec.entry_point = rex::kImageBase + 0x2000;
   spec.title_id = 0x51460001;
   spec.stack_size = 0x40000;
-  spec.imports = {{"xboxkrnl.exe", 0x20000000, {kBase + 0x100, kBase + 0x104}},
-                  {"xam.xex", 0x20010000, {kBase + 0x200}}};
+  spec.imports = {{"xboxkrnl.exe", 0x20000000, {rex::kImageBase + 0x100, rex::kImageBase + 0x104}},
+                  {"xam.xex", 0x20010000, {rex::kImageBase + 0x200}}};
   return spec;
 }
 
@@ -51,20 +50,21 @@ TEST_F(XexLoaderTest, StoredAndBasicCompressedImagesLoadAtTheirBase) {
   for (uint16_t compression : {0, 1}) {
     XexSpec spec = SmallImage();
     spec.compression = compression;
-    std::memset(At(kBase), 0xEE, 5 * 4096);  // what a previous image left behind
-    ASSERT_EQ(Load(BuildXex(spec)), rex::X_STATUS_SUCCESS) << compression;
-    EXPECT_EQ(std::memcmp(At(kBase), spec.image.data(), spec.image.size()), 0) << compression;
+    std::memset(At(rex::kImageBase), 0xEE, 5 * 4096);  // what a previous image left behind
+    ASSERT_EQ(Load(BuildXex(spec)), rex::kStatusSuccess) << compression;
+    EXPECT_EQ(std::memcmp(At(rex::kImageBase), spec.image.data(), spec.image.size()), 0)
+        << compression;
 
     const rex::xex::XexModule* m = runtime_.executable_module();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->image_base, kBase);
+    EXPECT_EQ(m->image_base, rex::kImageBase);
     EXPECT_EQ(m->image_size, 5u * 4096);
-    EXPECT_EQ(m->entry_point, kBase + 0x2000);
+    EXPECT_EQ(m->entry_point, rex::kImageBase + 0x2000);
     EXPECT_EQ(m->default_stack_size, 0x40000u);
     ASSERT_EQ(m->import_libraries.size(), 2u);
     EXPECT_EQ(m->import_libraries[0].name, "xboxkrnl.exe");
     EXPECT_EQ(m->import_libraries[0].records,
-              (std::vector<uint32_t>{kBase + 0x100, kBase + 0x104}));
+              (std::vector<uint32_t>{rex::kImageBase + 0x100, rex::kImageBase + 0x104}));
     EXPECT_EQ(m->import_libraries[1].name, "xam.xex");
     EXPECT_EQ(m->import_libraries[1].version, 0x20010000u);
     EXPECT_EQ(runtime_.kernel_state()->title_id(), 0x51460001u);
@@ -85,9 +85,9 @@ TEST_F(XexLoaderTest, ImageBaseFromTheSecurityInfoAndGuestPathForms) {
     auto file = BuildXex(spec);
     dir_.Write("game/sub/other.xex",
                std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-    EXPECT_EQ(runtime_.LoadXexImage(guest), rex::X_STATUS_SUCCESS) << guest;
+    EXPECT_EQ(runtime_.LoadXexImage(guest), rex::kStatusSuccess) << guest;
   }
-  EXPECT_EQ(runtime_.executable_module()->image_base, kBase);
+  EXPECT_EQ(runtime_.executable_module()->image_base, rex::kImageBase);
   EXPECT_EQ(runtime_.kernel_state()->title_id(), 0u);
 }
 
@@ -111,58 +111,58 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
     const char* log;
   };
   const Case cases[] = {
-      {"encrypted", spec_only([](XexSpec& s) { s.encryption = 1; }), rex::X_STATUS_NOT_SUPPORTED,
+      {"encrypted", spec_only([](XexSpec& s) { s.encryption = 1; }), rex::kStatusNotSupported,
        "the image is encrypted"},
-      {"lzx", spec_only([](XexSpec& s) { s.compression = 2; }), rex::X_STATUS_NOT_SUPPORTED,
+      {"lzx", spec_only([](XexSpec& s) { s.compression = 2; }), rex::kStatusNotSupported,
        "LZX-compressed"},
-      {"delta", spec_only([](XexSpec& s) { s.compression = 3; }), rex::X_STATUS_NOT_SUPPORTED,
+      {"delta", spec_only([](XexSpec& s) { s.compression = 3; }), rex::kStatusNotSupported,
        "delta patch"},
       {"unknown compression", spec_only([](XexSpec& s) { s.compression = 9; }),
-       rex::X_STATUS_NOT_SUPPORTED, "compression type 9"},
+       rex::kStatusNotSupported, "compression type 9"},
       {"no entry point", spec_only([](XexSpec& s) { s.entry_point.reset(); }),
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "no entry point"},
-      {"entry outside", spec_only([](XexSpec& s) { s.entry_point = kBase + 0x5000; }),
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "entry point 0x82005000 lies outside the image"},
+       rex::kStatusInvalidImageFormat, "no entry point"},
+      {"entry outside", spec_only([](XexSpec& s) { s.entry_point = rex::kImageBase + 0x5000; }),
+       rex::kStatusInvalidImageFormat, "entry point 0x82005000 lies outside the image"},
       {"outside the image range", spec_only([](XexSpec& s) {
          s.image_base = 0x90000000;
          s.entry_point = 0x90000000;
        }),
-       rex::X_STATUS_CONFLICTING_ADDRESSES, "lies outside the translated code's image range"},
+       rex::kStatusConflictingAddresses, "lies outside the translated code's image range"},
       {"image base inside a page", spec_only([](XexSpec& s) {
-         s.image_base = kBase + 0x10;
-         s.entry_point = kBase + 0x10;
+         s.image_base = rex::kImageBase + 0x10;
+         s.entry_point = rex::kImageBase + 0x10;
        }),
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "the image base 0x82000010 is not page-aligned"},
+       rex::kStatusInvalidImageFormat, "the image base 0x82000010 is not page-aligned"},
       {"over the indirect-call table", spec_only([](XexSpec& s) { s.image_size = 0xA51000; }),
-       rex::X_STATUS_CONFLICTING_ADDRESSES, "lies outside the translated code's image range"},
+       rex::kStatusConflictingAddresses, "lies outside the translated code's image range"},
       {"wrong magic", [&](XexSpec&, std::vector<uint8_t>& f) { f[0] = 'P'; },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "not an XEX2 image"},
+       rex::kStatusInvalidImageFormat, "not an XEX2 image"},
       {"too short", [&](XexSpec&, std::vector<uint8_t>& f) { f.resize(10); },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "too short for a header"},
+       rex::kStatusInvalidImageFormat, "too short for a header"},
       {"header past the end",
        [&](XexSpec&, std::vector<uint8_t>& f) { put32(f, kXexHeaderSizeOffset, 0x7FFFFFF0); },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "the header claims"},
+       rex::kStatusInvalidImageFormat, "the header claims"},
       {"huge header count",
        [&](XexSpec&, std::vector<uint8_t>& f) { put32(f, kXexHeaderCountOffset, 0x20000000); },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "optional headers do not fit"},
+       rex::kStatusInvalidImageFormat, "optional headers do not fit"},
       {"security outside",
        [&](XexSpec&, std::vector<uint8_t>& f) { put32(f, kXexSecurityOffsetOffset, 0xFFFFFFF0); },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "security info lies outside"},
+       rex::kStatusInvalidImageFormat, "security info lies outside"},
       {"header data outside",
        [&](XexSpec&, std::vector<uint8_t>& f) {
          // The file-format header is the 4th entry (entry, base, stack size, format).
          put32(f, kXexFirstHeaderEntry + 3 * 8 + 4, 0xFFFFFFFC);
        },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "optional header 000003FF lies outside"},
+       rex::kStatusInvalidImageFormat, "optional header 000003FF lies outside"},
       {"stored data cut short", [&](XexSpec&, std::vector<uint8_t>& f) { f.resize(f.size() - 1); },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "the image data is cut short: 20479 of 20480 bytes"},
+       rex::kStatusInvalidImageFormat, "the image data is cut short: 20479 of 20480 bytes"},
       {"basic data cut short",
        [&](XexSpec& s, std::vector<uint8_t>& f) {
          s.compression = 1;
          f = BuildXex(s);
          f.resize(f.size() - 100);
        },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "cut short in block"},
+       rex::kStatusInvalidImageFormat, "cut short in block"},
       {"basic blocks overflow",
        [&](XexSpec& s, std::vector<uint8_t>& f) {
          s.compression = 1;
@@ -174,12 +174,12 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
                            f[kXexFirstHeaderEntry + 3 * 8 + 7];
          put32(f, format + 12, 0xFFFFFF00);
        },
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "fills past the image"},
+       rex::kStatusInvalidImageFormat, "fills past the image"},
       {"import names a missing string", spec_only([](XexSpec& s) {
          s.imports.resize(1);
          s.imports[0].name.clear();
        }),
-       rex::X_STATUS_INVALID_IMAGE_FORMAT, "names string 0 of 0"},
+       rex::kStatusInvalidImageFormat, "names string 0 of 0"},
   };
   for (const Case& c : cases) {
     rex::Runtime runtime(dir_.path() / "game", {}, {}, {}, {});
@@ -208,17 +208,16 @@ TEST_F(XexLoaderTest, PathsThatNameNoImage) {
     const char* log;
   };
   for (auto [guest, status, log] :
-       {Case{"game:\\default.xex", rex::X_STATUS_OBJECT_NAME_NOT_FOUND, "no file"},
-        Case{"game:\\folder.xex", rex::X_STATUS_OBJECT_NAME_NOT_FOUND, "is not a file"},
-        Case{"game:\\..\\secret.xex", rex::X_STATUS_OBJECT_NAME_INVALID,
-             "leaves the game data folder"},
-        Case{"cache:\\default.xex", rex::X_STATUS_OBJECT_NAME_INVALID, "no device 'cache:'"},
-        Case{"game:\\", rex::X_STATUS_OBJECT_NAME_INVALID, "names no file"}}) {
+       {Case{"game:\\default.xex", rex::kStatusObjectNameNotFound, "no file"},
+        Case{"game:\\folder.xex", rex::kStatusObjectNameNotFound, "is not a file"},
+        Case{"game:\\..\\secret.xex", rex::kStatusObjectNameInvalid, "leaves the game data folder"},
+        Case{"cache:\\default.xex", rex::kStatusObjectNameInvalid, "no device 'cache:'"},
+        Case{"game:\\", rex::kStatusObjectNameInvalid, "names no file"}}) {
     EXPECT_EQ(runtime_.LoadXexImage(guest), status) << guest;
     EXPECT_TRUE(logs_.Contains(log)) << guest;
   }
   rex::Runtime rootless({}, {}, {}, {}, {});
-  EXPECT_EQ(rootless.LoadXexImage("game:\\default.xex"), rex::X_STATUS_OBJECT_NAME_INVALID);
+  EXPECT_EQ(rootless.LoadXexImage("game:\\default.xex"), rex::kStatusObjectNameInvalid);
   EXPECT_TRUE(logs_.Contains("there is no game data folder"));
 }
 

@@ -268,7 +268,7 @@ TEST_F(ConfigWriterTest, TheFileKeepsWhatItIs) {
          fs::permissions(f / "quillfang.toml",
                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
-       "the settings file is read-only", "quillfang.toml",
+       "quillfang.toml is read-only", "quillfang.toml",
        [](const fs::path& f) {
          EXPECT_EQ(ReadFile(f / "quillfang.toml"), "x = 1\n");
          EXPECT_EQ(fs::status(f / "quillfang.toml").permissions(),
@@ -284,7 +284,7 @@ TEST_F(ConfigWriterTest, TheFileKeepsWhatItIs) {
     c.prepare(folder);
     ConfigWriteResult r = WriteConfiguration(kVsyncOn, folder / "quillfang.toml");
     EXPECT_EQ(r.ok, c.error.empty());
-    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.error, c.error.empty() ? "" : (folder / c.error).string());
     if (r.ok) {
       EXPECT_EQ(ReadFile(folder / c.content_file), saved);
       written.push_back(folder / "quillfang.toml");
@@ -351,7 +351,7 @@ TEST_F(ConfigWriterTest, AWriteThatFailsHalfwayLeavesTheFileUntouched) {
   ::signal(SIGXFSZ, old_handler);
 
   EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.starts_with("could not write " + tmp_.string() + ".")) << r.error;
+  EXPECT_EQ(r.error, "could not write " + config_.string() + ": File too large");
   EXPECT_EQ(ReadFile(config_), "vsync = false\n");
   EXPECT_EQ(Temporaries(dir_.path()), std::vector<fs::path>{});  // the partial file is removed
 }
@@ -361,7 +361,7 @@ TEST_F(ConfigWriterTest, AFileThatExistsButCannotBeReadIsNotReplaced) {
   WriteFile(config_ / "occupied", "");
   ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "could not read " + config_.string());
+  EXPECT_EQ(r.error, "could not read " + config_.string() + ": Is a directory");
   EXPECT_TRUE(fs::exists(config_ / "occupied"));
 }
 
@@ -411,7 +411,7 @@ TEST_F(ConfigWriterTest, ATemporaryFileThatCannotBeCreatedLeavesTheFileUntouched
   if (!locked_folder.ok()) GTEST_SKIP() << "this file system or user cannot lock a folder";
   ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
   EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.starts_with("could not write " + tmp_.string() + ".")) << r.error;
+  EXPECT_EQ(r.error, "could not write " + config_.string() + ": Operation not permitted");
   EXPECT_EQ(ReadFile(config_), "vsync = false\n");
 }
 

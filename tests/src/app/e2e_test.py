@@ -22,6 +22,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xserver import TITLE, X11, start_xvfb, stop_xvfb  # noqa: E402
 
 SKIP = 77
+# Message boxes carry the program's name.
+BOX_TITLE = "quillfang"
 ARGS = None
 XVFB = None  # (process, display name)
 
@@ -104,7 +106,7 @@ class ProgramTest(unittest.TestCase):
                 self.fail("the program did not end in %d s; output:\n%s" % (timeout, out))
             if self.x11:
                 for window, name in self.x11.windows():
-                    if name == "Error" and window not in [b[0] for b in boxes]:
+                    if name == BOX_TITLE and window not in [b[0] for b in boxes]:
                         # A person reads the message and presses OK (here: closes the box).
                         boxes.append((window, name))
                         self.x11.request_close(window)
@@ -129,32 +131,72 @@ class ProgramTest(unittest.TestCase):
                 self.fail(no_box_reason(run.out, self.x11) + "\n" + run.text())
             self.assertEqual(len(run.boxes), 1, "one message box: " + run.text())
         else:
-            self.assertIn("Error: " + message, run.out)
+            self.assertIn(BOX_TITLE + ": " + message, run.out)
             self.assertIn("(no message box: ", run.out)
 
     # ---- start-up failures ----
 
-    def test_no_game_data_folder(self):
-        run = self.run_program()
-        self.expect_failure(run, "--game_data_root does not exist: " + self.path("assets"))
+    def test_no_game_anywhere_names_every_place_searched(self):
+        # Nothing next to the program, then an empty assets folder: both places are named.
+        for make_assets in (False, True):
+            with self.subTest(assets_folder=make_assets):
+                if make_assets:
+                    os.makedirs(self.path("assets"))
+                run = self.run_program()
+                self.expect_failure(
+                    run, "No game found: there is no default.xex in\n    %s\n    %s\n\n"
+                    "Put default.xex in one of these folders, or pass --game_data_root=<folder> "
+                    "with the folder that holds it." % (self.path("assets"), self.dir))
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+
+    def test_a_folder_given_that_does_not_exist(self):
+        run = self.run_program("--game_data_root=" + self.path("nowhere"))
+        self.expect_failure(run, "The game folder does not exist:\n    %s\n(given with "
+                            "--game_data_root)\n\nPass --game_data_root=<folder> with the folder "
+                            "that holds default.xex." % self.path("nowhere"))
 
     def test_a_file_given_as_the_folder(self):
+        # The image itself (a common slip: the folder that holds it is suggested), or any file.
+        self.write_xex(self.path("game", "default.xex"))
         with open(self.path("not_a_folder"), "w") as f:
             f.write("x")
-        run = self.run_program("--game_data_root=" + self.path("not_a_folder"))
-        self.expect_failure(run, "--game_data_root does not exist: " + self.path("not_a_folder"))
+        for given, suggested in ((self.path("game", "default.xex"), self.path("game")),
+                                 (self.path("not_a_folder"), "<folder>")):
+            with self.subTest(given=given):
+                run = self.run_program("--game_data_root=" + given)
+                self.expect_failure(run, "The game folder is a file, not a folder:\n    %s\n"
+                                    "(given with --game_data_root)\n\nPass the folder that holds "
+                                    "default.xex instead: --game_data_root=%s" % (given, suggested))
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_missing_default_xex(self):
         os.makedirs(self.path("game"))
         run = self.run_program("--game_data_root=" + self.path("game"))
-        self.expect_failure(run, "Entrypoint XEX not found: " + self.path("game", "default.xex"))
+        self.expect_failure(run, "No game found: there is no default.xex in the game folder\n    "
+                            "%s\n(given with --game_data_root)\n\nPut default.xex in that "
+                            "folder, or pass --game_data_root=<folder> with the folder that holds "
+                            "it." % self.path("game"))
 
-    def test_image_that_cannot_load(self):
-        for kind in ("encrypted", "garbage"):
+    def test_image_that_cannot_load_shows_the_reason(self):
+        for kind, reason in (("encrypted", "the image is encrypted; this loader reads only "
+                              "unencrypted images [C"),
+                             ("garbage", "not an XEX2 image (wrong magic) [C000007B]")):
             with self.subTest(kind=kind):
                 self.write_xex(self.path("game", "default.xex"), kind)
                 run = self.run_program("--game_data_root=" + self.path("game"))
-                self.expect_failure(run, "Failed to load XEX (game:\\default.xex): C")
+                self.expect_failure(run, "The game image cannot be loaded:\n    %s\n%s"
+                                    % (self.path("game", "default.xex"), reason))
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+
+    def test_the_game_file_in_capitals_is_found(self):
+        # As copied from a disc: DEFAULT.XEX, in the folder given and in the one searched.
+        for args, folder in ((("--game_data_root=" + self.path("game"),), "game"), ((), "assets")):
+            with self.subTest(folder=folder):
+                self.write_xex(self.path(folder, "DEFAULT.XEX"))
+                run = self.run_program(*args)
+                self.assertEqual(run.code, 0, run.text())
+                self.assertIn("Loaded game:\\DEFAULT.XEX", run.log)
+                self.assertIn("Execution complete", run.log)
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_unreadable_configuration_file_is_reported_not_crashed(self):
@@ -216,7 +258,7 @@ class ProgramTest(unittest.TestCase):
         self.write_xex(self.path("game", "default.xex"), "dashboard")
         run = self.run_program("--game_data_root=" + self.path("game"))
         self.assertEqual(run.code, 0, run.text())
-        self.assertIn("[exit] game asked to quit (return to dashboard); closing", run.log)
+        self.assertIn("[core] [warning] game asked to quit (return to dashboard); closing", run.log)
         self.assertNotIn("Execution complete", run.log)
 
 
@@ -243,7 +285,7 @@ class WindowTest(ProgramTest):
             self.fail("the game always ended before the window could be closed")
         self.assertEqual(run.code, 0, run.text())
         self.assertIn("Title terminated; hard-exiting process.", run.log)
-        self.assertEqual(run.log.count("[exit] shutdown watchdog armed"), 1, run.text())
+        self.assertEqual(run.log.count("[core] [debug] shutdown watchdog armed"), 1, run.text())
 
 
 def main():

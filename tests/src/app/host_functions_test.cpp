@@ -117,7 +117,7 @@ class ExitPathDeathTest : public GuestTest {
 
 TEST_F(ExitPathDeathTest, ReturnToDashboardQuitsWithCodeZero) {
   EXPECT_EXIT(ReturnToDashboardOverride(ctx(), base()), ::testing::ExitedWithCode(0),
-              "\\[exit\\] game asked to quit \\(return to dashboard\\); closing");
+              "\\[core\\] \\[warning\\] game asked to quit \\(return to dashboard\\); closing");
 }
 
 TEST_F(ExitPathDeathTest, OneWatchdogEndsTheProcessAfterThreeSeconds) {
@@ -152,7 +152,8 @@ TEST_F(ExitPathDeathTest, TitleExitWatcherQuitsAboutThreeSecondsAfterTheTitleEnd
         std::_Exit(4);
       },
       ::testing::ExitedWithCode(0),
-      "terminating\n(.|\n)*still alive\n(.|\n)*\\[exit\\] game asked to quit \\(title "
+      "terminating\n(.|\n)*still alive\n(.|\n)*\\[core\\] \\[warning\\] game asked to quit "
+      "\\(title "
       "terminated\\); closing");
 }
 

@@ -112,8 +112,8 @@ TEST_F(KeyboardTest, KeystrokesForPressesRepeatsAndReleases) {
   EXPECT_EQ(flags, 5);
   ASSERT_EQ(Keystroke(&code, &flags), 0u);
   EXPECT_EQ(flags, 2);
-  EXPECT_EQ(Keystroke(&code, &flags), rex::X_ERROR_DEVICE_NOT_CONNECTED);
-  EXPECT_TRUE(logs.Contains("[input] keyboard -> game: button event 5800 flags 1"));
+  EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);
+  EXPECT_TRUE(logs.Contains("keyboard -> game: button event 5800 flags 1"));
 
   // The queue keeps 64; only the first four keystrokes the game reads are logged.
   for (int i = 0; i < 40; ++i) {
@@ -123,7 +123,7 @@ TEST_F(KeyboardTest, KeystrokesForPressesRepeatsAndReleases) {
   int read = 0;
   while (Keystroke(&code, &flags) == 0) ++read;
   EXPECT_EQ(read, 64);
-  EXPECT_EQ(logs.Count("[input] keyboard -> game"), 4u);
+  EXPECT_EQ(logs.Count("keyboard -> game"), 4u);
 }
 
 TEST_F(KeyboardTest, TurnedOffItIsNotConnectedButStillTracksTheKeys) {
@@ -131,20 +131,19 @@ TEST_F(KeyboardTest, TurnedOffItIsNotConnectedButStillTracksTheKeys) {
   keyboard_.OnKeyChange(kW, true);
   uint32_t r;
   Read(&r);
-  EXPECT_EQ(r, rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(r, rex::kErrorDeviceNotConnected);
   std::vector<DeviceInfo> devices;
   keyboard_.EnumerateDevices(devices);
   EXPECT_TRUE(devices.empty());
   X_INPUT_CAPABILITIES caps{};
-  EXPECT_EQ(keyboard_.GetCapabilities(kKeyboardDeviceId, 0, &caps),
-            rex::X_ERROR_DEVICE_NOT_CONNECTED);
-  EXPECT_EQ(keyboard_.SetState(kKeyboardDeviceId, nullptr), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(keyboard_.GetCapabilities(kKeyboardDeviceId, 0, &caps), rex::kErrorDeviceNotConnected);
+  EXPECT_EQ(keyboard_.SetState(kKeyboardDeviceId, nullptr), rex::kErrorDeviceNotConnected);
   uint16_t code, flags;
-  EXPECT_EQ(Keystroke(&code, &flags), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);
 
   SetFlagByName("qf_keyboard", "true");
   EXPECT_EQ(int16_t(Read().gamepad.thumb_ly), 32767);                      // held all along
-  EXPECT_EQ(Keystroke(&code, &flags), rex::X_ERROR_DEVICE_NOT_CONNECTED);  // none queued while off
+  EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);      // none queued while off
   SetFlagByName("qf_keyboard", "false");
   keyboard_.OnKeyChange(kW, false);
   SetFlagByName("qf_keyboard", "true");
@@ -212,7 +211,7 @@ TEST_F(KeyboardTest, DeviceCapabilitiesAndFocusLoss) {
   EXPECT_EQ(std::vector<uint8_t>(raw, raw + 20), std::vector<uint8_t>(want, want + 20));
   EXPECT_EQ(keyboard_.SetState(kKeyboardDeviceId, nullptr), 0u);
   X_INPUT_STATE s{};
-  EXPECT_EQ(keyboard_.GetState(1, &s), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(keyboard_.GetState(1, &s), rex::kErrorDeviceNotConnected);
 
   keyboard_.OnKeyChange(kW, true);
   rex::ui::UIEvent focus_lost;
@@ -255,7 +254,7 @@ TEST(KeyboardPlayers, TheKeyboardIsPlayerOneBesideAPadOrWithEveryPadSharedToIt) 
   X_INPUT_STATE s{};
   ASSERT_EQ(input.GetState(0, &s), 0u);
   EXPECT_EQ(uint16_t(s.gamepad.buttons), kButtonA);
-  EXPECT_EQ(input.GetState(1, &s), rex::X_ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(input.GetState(1, &s), rex::kErrorDeviceNotConnected);
   input.SetDeviceAssignment(std::make_unique<SharedAssignment>());
   ASSERT_EQ(input.GetState(0, &s), 0u);
   EXPECT_EQ(uint16_t(s.gamepad.buttons), kButtonA);

@@ -1,10 +1,13 @@
 #include "src/app/program_function_table.h"
 
+#include <bit>
+#include <cstring>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "rex/ppc/image.h"
+#include "rex/runtime.h"
 
 namespace qf::test {
 namespace {
@@ -24,14 +27,23 @@ TEST(FunctionTable, SortedEndedByZeroWithNoHostPointerTwice) {
   EXPECT_EQ(kFunctionTable[n].host, nullptr);
 }
 
-TEST(FunctionTable, ImageDescriptionHasThisProgramsValues) {
-  EXPECT_EQ(kImageInfo.code_base, 0x82410000u);
-  EXPECT_EQ(kImageInfo.code_size, 0x004FAB3Cu);
-  EXPECT_EQ(kImageInfo.image_base, 0x82000000u);
-  EXPECT_EQ(kImageInfo.image_size, 0x00A50000u);
-  EXPECT_EQ(kImageInfo.function_table, kFunctionTable);
-  EXPECT_EQ(kImageInfo.init_guest_crt_heap, 0);
-  EXPECT_EQ(kImageInfo.post_setup_hook, nullptr);
+// The runtime takes the program's image description as fitting the layout the translated code was
+// built for, and answers every entry of the table at its guest address; the host sets up no guest
+// C-runtime heap.
+TEST(FunctionTable, TheRuntimeTakesTheImageDescriptionAndAnswersEveryEntry) {
+  rex::Runtime runtime;
+  ASSERT_TRUE(runtime.Setup(kImageInfo));
+  // Where an indirect call to `guest` finds its routine: the table slot, else the runtime.
+  auto answer = [&runtime](uint32_t guest) {
+    rex::GuestFunction fn = nullptr;
+    uint32_t slot = std::rotr(guest - rex::kCodeBase, 2);
+    if (slot < rex::kIndirectBound / 4)
+      std::memcpy(&fn, runtime.base() + rex::kIndirectTableBase + uint64_t(slot) * 8, sizeof fn);
+    return fn ? fn : runtime.LookupFunction(guest);
+  };
+  for (const rex::GuestFunctionRecord* r = kFunctionTable; r->guest; ++r)
+    ASSERT_EQ(answer(uint32_t(r->guest)), r->host) << std::hex << r->guest;
+  EXPECT_EQ(runtime.crt_heap_base(), 0u);
 }
 
 }  // namespace

@@ -81,23 +81,30 @@ class Shot:
                     chunk(b"IDAT", data) + chunk(b"IEND", b""))
 
 
+def program_env(folder, **extra):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
+           and not k.startswith("REX_")}
+    env.update(DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=os.path.join(folder, "xdg"))
+    env.update(extra)
+    return env
+
+
 class Program:
-    """A copy of the harness in a folder of its own, running under Xvfb."""
+    """A copy of the harness in a folder of its own (or in one that has it already), running
+    under Xvfb."""
 
     def __init__(self, folder, *args):
         self.folder = folder
         program = os.path.join(folder, "quillfang")
-        shutil.copy2(ARGS.program, program)
-        os.makedirs(os.path.join(folder, "assets"))
-        subprocess.run([ARGS.xex_writer, os.path.join(folder, "assets", "default.xex"), "loads"],
-                       check=True)
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
-               and not k.startswith("REX_")}
-        env.update(DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=os.path.join(folder, "xdg"))
-        self.proc = subprocess.Popen([program, "--log_level=debug", *args], cwd=folder, env=env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if not os.path.exists(program):
+            shutil.copy2(ARGS.program, program)
+            os.makedirs(os.path.join(folder, "assets"))
+            subprocess.run([ARGS.xex_writer, os.path.join(folder, "assets", "default.xex"),
+                            "loads"], check=True)
+        self.proc = subprocess.Popen([program, "--log_level=debug", *args], cwd=folder,
+                                     env=program_env(folder), stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True)
         # The console output as it comes (the log file is written in the background).
         self.output = []
         self.reader = threading.Thread(target=lambda: self.output.extend(self.proc.stdout),
@@ -190,8 +197,8 @@ class RealUseTest(unittest.TestCase):
                           ("qf_keyboard", True), ("qf_fps_cap", 0), ("qf_menu_size", 0),
                           ("qf_all_controllers_player1", False)):
             self.assertEqual(values[key], want, key)
-        wait_until("the log line", lambda: "[menu] settings saved to " + p.path("quillfang.toml")
-                   in p.console())
+        saved = "[menu] [info] settings saved to " + p.path("quillfang.toml")
+        wait_until("the log line", lambda: saved in p.console())
 
         p.xdotool("key", "F1")
         wait_until("the menu to close", lambda: not self.menu_visible())
@@ -205,7 +212,7 @@ class RealUseTest(unittest.TestCase):
         wait_until("the menu from Q+E+X", self.menu_visible)
         self.assertIsNone(p.proc.poll())
         # Real controllers would arrive through the runtime's SDL driver.
-        self.assertIn("[input] game controllers through SDL (0 connected)", p.console())
+        self.assertIn("[input] [debug] game controllers through SDL (0 connected)", p.console())
 
     def test_a_sigsegv_sent_with_kill_leaves_a_readable_crash_report(self):
         self.program = p = Program(self.dir)
@@ -222,8 +229,50 @@ class RealUseTest(unittest.TestCase):
         self.assertTrue(1 <= len(stack) <= 48, report)
         self.assertTrue(all(line.startswith("  ") and "+0x" in line for line in stack), report)
         self.assertTrue(any(line.startswith("  quillfang+0x") for line in stack), report)
-        # The log was flushed: its last lines are on disk.
-        self.assertIn("guest main thread", p.log())
+        # The log was flushed: its last lines are on disk, then the line that says where the
+        # report is, which standard error shows too.
+        log = p.log()
+        self.assertIn("guest main thread", log)
+        where = "Quillfang crashed. The crash report is in %s\n" % p.path("crash.txt")
+        self.assertTrue(log.endswith(where), log[-500:])
+        p.reader.join(5)
+        self.assertIn(where, p.console())
+        self.assertTrue(report.endswith("\n"))
+
+    def test_a_second_copy_on_the_same_folder_is_refused_and_leaves_the_first_alone(self):
+        self.program = p = Program(self.dir)
+        with open(p.path("quillfang.toml"), "w") as f:
+            f.write("# the first copy's settings\n")
+        log_before = p.log()  # what of it is on disk yet
+        # The second copy, without a display for its message box: the message goes to standard
+        # error. It ends at once, before it opens the log.
+        second = subprocess.run([os.path.join(self.dir, "quillfang"), "--log_level=debug"],
+                                cwd=self.dir, env=program_env(self.dir, SDL_VIDEODRIVER="dummy"),
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                timeout=30)
+        self.assertEqual(second.returncode, 1, second.stdout)
+        self.assertIn("quillfang: quillfang is already running from this folder:\n    %s\n\n"
+                      "Only one copy runs per folder" % self.dir, second.stdout)
+        self.assertIsNone(p.proc.poll())
+        # The first copy's whole log, flushed by its crash handler: one run's lines, from the
+        # start, none of the second's.
+        os.kill(p.proc.pid, signal.SIGSEGV)
+        p.proc.wait(timeout=15)
+        log_after = p.log()
+        self.assertTrue(log_after.startswith(log_before), log_after)
+        self.assertEqual(log_after.count("quillfang starting"), 1, log_after)
+        self.assertIn("guest main thread", log_after)
+        self.assertNotIn("already running", log_after)
+        with open(p.path("quillfang.toml")) as f:
+            self.assertEqual(f.read(), "# the first copy's settings\n")
+
+    def test_a_killed_copy_does_not_block_the_next_start(self):
+        first = Program(self.dir)
+        os.kill(first.proc.pid, signal.SIGKILL)
+        first.end()
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "quillfang.lock")))
+        self.program = Program(self.dir)  # waits for its window and its game
+        self.assertIsNone(self.program.proc.poll())
 
     def test_no_report_with_the_crash_handler_off(self):
         self.program = p = Program(self.dir, "--qf_crash_handler=false")

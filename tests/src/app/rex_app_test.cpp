@@ -15,6 +15,7 @@
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
 #include "rex/ui/window.h"
+#include "src/app/instance_lock.h"
 #include "src/app/program_function_table.h"
 #include "src/app/rex_app.h"
 #include "src/diagnostics/log_capture_sink.h"
@@ -74,8 +75,10 @@ class ReXAppTest : public ::testing::Test {
   ~ReXAppTest() override {
     app_->OnDestroy();
     app_.reset();
+    ReleaseFolderLock();
     std::error_code ec;
     std::filesystem::remove(config_path_, ec);
+    std::filesystem::remove(filesystem::GetExecutableFolder() / (name_ + ".lock"), ec);
     cvar::ResetForTesting();
   }
 
@@ -179,7 +182,7 @@ TEST_F(ReXAppTest, UnknownGpuPluginStopsStartUpWithAMessage) {
   EXPECT_FALSE(app_->SetupPresentation());
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(logs_.Contains("Failed to load GPU plugin 'nope'. See log for details."));
-  EXPECT_NE(err.find("Error: Failed to load GPU plugin 'nope'. See log for details."),
+  EXPECT_NE(err.find(name_ + ": Failed to load GPU plugin 'nope'. See log for details."),
             std::string::npos);
   EXPECT_FALSE(app_->window());
 }
@@ -238,8 +241,8 @@ TEST_F(ReXAppTest, MissingModuleIsReportedWithItsHostPath) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(app_->ConstructRuntime(app_->path_config()));
   testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(
-      logs_.Contains("Entrypoint XEX not found: " + (dir_ / "game" / "no" / "such.xex").string()));
+  EXPECT_TRUE(logs_.Contains("No game found: there is no such.xex in the game folder\n    " +
+                             (dir_ / "game" / "no").string()));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// Start-up helpers: looking at paths without throwing, the module's host path, the monitor text,
-// the game data folder search and the default GPU plugin.
+// Start-up helpers: looking at paths without throwing, finding a file in any letter case, the
+// module's host path, the monitor text, the game data folder search, the default GPU plugin, and
+// the lock that keeps a second copy off a program folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "src/app/instance_lock.h"
 #include "src/app/quillfang_app.h"
 #include "src/app/startup_checks.h"
 #include "tests/support/temp_dir.h"
@@ -67,6 +71,65 @@ TEST(StartupChecks, MonitorTextReadsDecimalAndBothHexForms) {
   }
 }
 
+TEST(StartupChecks, FindAnyCaseTakesTheExactNameFirstThenAnyLetterCase) {
+  struct Case {
+    std::vector<const char*> entries;
+    const char* expected;  // null: none
+  };
+  for (const Case& c : {Case{{"default.xex"}, "default.xex"},
+                        Case{{"DEFAULT.XEX"}, "DEFAULT.XEX"},
+                        Case{{"Default.Xex", "other.xex"}, "Default.Xex"},
+                        Case{{"DEFAULT.XEX", "default.xex"}, "default.xex"},
+                        Case{{"Default.xex", "DEFAULT.XEX"}, "DEFAULT.XEX"},  // name order
+                        Case{{"default.xex.bak", "xdefault.xex"}, nullptr},
+                        Case{{}, nullptr}}) {
+    TempDir dir;
+    for (const char* entry : c.entries) dir.Write(entry, "x");
+    std::optional<std::filesystem::path> found = FindAnyCase(dir.path(), "default.xex");
+    if (c.expected) {
+      EXPECT_EQ(found, dir / c.expected) << c.expected;
+    } else {
+      EXPECT_FALSE(found) << *found;
+    }
+  }
+  EXPECT_FALSE(FindAnyCase("/nonexistent-qf-folder", "default.xex"));
+}
+
+TEST(InstanceLock, ASecondHolderIsRefusedAndAKilledHolderLeavesNothingBehind) {
+  TempDir dir;
+  const std::filesystem::path lock = dir / "quillfang.lock";
+  // A running copy: a child process holds the lock until it is killed.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char ok = LockFolder(lock) == FolderLockResult::kLocked ? 1 : 0;
+    [[maybe_unused]] ssize_t n = write(ready[1], &ok, 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char child_locked = 0;
+  ASSERT_EQ(read(ready[0], &child_locked, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(child_locked, 1);
+  EXPECT_EQ(LockFolder(lock), FolderLockResult::kHeldElsewhere);
+
+  // Killed: the system drops its lock with its descriptors; the lock file stays, harmlessly.
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(std::filesystem::exists(lock));
+  EXPECT_EQ(LockFolder(lock), FolderLockResult::kLocked);
+  ReleaseFolderLock();
+
+  // A folder where no lock file can be made says why (a path under a file: root cannot either).
+  dir.Write("file", "x");
+  std::string why;
+  EXPECT_EQ(LockFolder(dir / "file" / "quillfang.lock", &why), FolderLockResult::kUnavailable);
+  EXPECT_EQ(why, "Not a directory");
+}
+
 TEST(QuillfangHooks, GameDataFolderPrefersAssetsThenTheProgramFolder) {
   struct Case {
     bool in_assets, beside_program;
@@ -85,6 +148,10 @@ TEST(QuillfangHooks, GameDataFolderPrefersAssetsThenTheProgramFolder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "default.xex");
   EXPECT_EQ(qf::FindGameDataRoot(dir.path()), dir.path());
+  // Any letter case counts.
+  TempDir upper;
+  upper.Write("assets/DEFAULT.XEX", "x");
+  EXPECT_EQ(qf::FindGameDataRoot(upper.path()), upper / "assets");
 }
 
 TEST(QuillfangHooks, DefaultGpuPluginIsXenosUnlessNamedOrRefused) {

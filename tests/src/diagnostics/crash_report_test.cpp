@@ -38,7 +38,7 @@ size_t CountOf(const std::string& text, const std::string& needle) {
 class CrashReportTest : public ::testing::Test {
  protected:
   // Starts the copy; its standard output comes back through `*output`.
-  pid_t Start(const std::string& mode, int* output) {
+  pid_t Start(const std::string& mode, int* output, bool with_stderr = false) {
     fs::path program = dir_ / "crash_victim";
     fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
     int out[2];
@@ -46,6 +46,7 @@ class CrashReportTest : public ::testing::Test {
     pid_t pid = ::fork();
     if (pid == 0) {
       ::dup2(out[1], 1);
+      if (with_stderr) ::dup2(out[1], 2);
       ::close(out[0]);
       ::execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
@@ -89,6 +90,35 @@ TEST_F(CrashReportTest, ASigsegvSentByAnotherProcessIsReported) {
       << d.report;
   // Nothing faulted, so there is no access to describe.
   EXPECT_EQ(d.report.find("Access violation"), std::string::npos);
+}
+
+// The user learns where the report is: one line on standard error and at the end of the log, and
+// the report ends with its line's end.
+TEST_F(CrashReportTest, ACrashSaysWhereItsReportIsOnStandardErrorAndInTheLog) {
+  int out = -1;
+  pid_t pid = Start("logged", &out, /*with_stderr=*/true);
+  std::string output;
+  char buf[4096];
+  while (output.find("ready\n") == std::string::npos) {
+    ssize_t n = ::read(out, buf, sizeof buf);
+    ASSERT_GT(n, 0) << output;
+    output.append(buf, static_cast<size_t>(n));
+  }
+  ::kill(pid, SIGSEGV);
+  for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
+  ::close(out);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  const std::string line =
+      "Quillfang crashed. The crash report is in " + (dir_ / "crash.txt").string() + "\n";
+  EXPECT_EQ(CountOf(output, line), 1u) << output;
+  const std::string log = ReadFile(dir_ / "logs" / "crash_victim.log");
+  EXPECT_NE(log.find("victim running"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with(line)) << log;
+  const std::string report = ReadFile(dir_ / "crash.txt");
+  EXPECT_TRUE(report.starts_with("Quillfang crashed\n")) << report;
+  EXPECT_TRUE(report.ends_with("\n")) << report;
 }
 
 TEST_F(CrashReportTest, RealFaultsNameTheAccessAndTheFaultingFunction) {

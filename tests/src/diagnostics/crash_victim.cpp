@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -117,8 +118,19 @@ void free(void* p) {
 
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
+  if (!std::strcmp(mode, "logged")) {
+    // A log file next to the program, as the program has: logs/crash_victim.log.
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    self[n > 0 ? n : 0] = '\0';
+    rex::LogConfig config;
+    config.app_name = "crash_victim";
+    config.log_folder = std::filesystem::path(self).parent_path() / "logs";
+    rex::InitLogging(config);
+    rex::CoreLog().info("victim running");
+  }
   qf::InstallCrashHandler();
-  if (!std::strcmp(mode, "wait")) {
+  if (!std::strcmp(mode, "wait") || !std::strcmp(mode, "logged")) {
     std::puts("ready");
     std::fflush(stdout);
     for (;;) ::pause();

@@ -1,5 +1,7 @@
 #include "src/menu/qf_menu_model.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "rex/cvar.h"
@@ -146,7 +148,7 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_TRUE(Query<bool>("qf_all_controllers_player1"));
   EXPECT_EQ(menu.status_text(), "Saved");
   EXPECT_TRUE(menu.status_ok());
-  EXPECT_TRUE(logs_.Contains("[menu] settings saved to " + config_.string()));
+  EXPECT_TRUE(logs_.Contains("settings saved to " + config_.string()));
 
   // The player made the file read-only: it is not replaced, the cvars stay applied.
   fs::permissions(config_, fs::perms::owner_read);
@@ -154,9 +156,39 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   menu.Save();
   EXPECT_TRUE(Query<bool>("vsync"));
   EXPECT_FALSE(menu.status_ok());
-  EXPECT_EQ(menu.status_text(), "Couldn't save: the settings file is read-only");
-  EXPECT_TRUE(logs_.Contains("[menu] save failed: the settings file is read-only"));
+  EXPECT_EQ(menu.status_text(), "Couldn't save: " + config_.string() + " is read-only");
+  EXPECT_TRUE(logs_.Contains("save failed: " + config_.string() + " is read-only"));
   EXPECT_NE(ReadFile(config_).find("\nvsync = false\n"), std::string::npos);
+}
+
+// A folder the settings file cannot be written into: the status names the file meant (not a
+// temporary one) and the system's reason. As root a read-only folder is still writable, so the
+// folder that refuses every new file there is /sys; a path under a file refuses anyone too.
+TEST_F(MenuModelTest, ASaveThatCannotWriteSaysWhyAndWhichFile) {
+  const bool root = ::geteuid() == 0;
+  fs::create_directory(dir_ / "read-only");
+  fs::permissions(dir_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+  WriteFile(dir_ / "a-file", "x");
+  struct Case {
+    fs::path config;
+    std::string status;
+  };
+  const fs::path locked = root ? fs::path("/sys/quillfang.toml") : dir_ / "read-only/quillfang.toml";
+  const Case cases[] = {
+      {locked, "Couldn't save: could not write " + locked.string() + ": Permission denied"},
+      {dir_ / "a-file/quillfang.toml", "Couldn't save: could not read " +
+                                           (dir_ / "a-file/quillfang.toml").string() +
+                                           ": Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config.string());
+    SettingsMenuModel menu(std::nullopt, c.config);
+    menu.Save();
+    EXPECT_FALSE(menu.status_ok());
+    EXPECT_EQ(menu.status_text(), c.status);
+    EXPECT_FALSE(fs::exists(c.config));
+  }
+  fs::permissions(dir_ / "read-only", fs::perms::owner_all);
 }
 
 TEST_F(MenuModelTest, FullScreenFollowsTheWindowAndChangesItOnlyWhenItDiffers) {

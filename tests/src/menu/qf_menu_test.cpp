@@ -1,6 +1,7 @@
 #include "src/menu/qf_menu.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <array>
 #include <memory>
@@ -40,7 +41,7 @@ class FakePads final : public InputDriver {
   uint32_t GetCapabilities(uint64_t, uint32_t, X_INPUT_CAPABILITIES*) override { return 0; }
   uint32_t SetState(uint64_t, X_INPUT_VIBRATION*) override { return 0; }
   uint32_t GetKeystroke(uint64_t, uint32_t, X_INPUT_KEYSTROKE*) override {
-    return rex::X_ERROR_EMPTY;
+    return rex::kErrorEmpty;
   }
   PadReading& pad(size_t i) { return pads_[i]; }
 
@@ -175,7 +176,7 @@ TEST_F(MenuTest, TheKeyboardChordQEXTogglesTheMenuLikeThePad) {
   EXPECT_NE(OpenSettingsMenu(), nullptr);
   // The game reads no keystrokes while the menu is open.
   X_INPUT_KEYSTROKE k{};
-  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::X_ERROR_EMPTY);
+  EXPECT_EQ(input_.GetKeystroke(0, 0, &k), rex::kErrorEmpty);
   kb->OnKeyChange(0x58, false);
   Frame();
   kb->OnKeyChange(0x58, true);
@@ -189,6 +190,50 @@ TEST_F(MenuTest, TheKeyboardChordQEXTogglesTheMenuLikeThePad) {
   kb->OnKeyChange(0x58, true);
   Frame();
   EXPECT_EQ(OpenSettingsMenu(), nullptr);
+}
+
+// A failed Save's status (a long path and the reason) wraps inside the window instead of running
+// past its edge, and the window and its tooltips are opaque on either tab, so nothing drawn
+// beneath the menu shows through.
+TEST_F(MenuTest, AFailedSaveWrapsInsideTheOpaqueWindow) {
+  WriteFile(dir_ / std::string(60, 'f'), "x");
+  const std::filesystem::path under_a_file =
+      dir_ / std::string(60, 'f') / std::string(60, 'q') / "quillfang.toml";
+  SetUpSettingsMenu(&drawer_, nullptr, under_a_file);
+  ToggleSettingsMenu();
+  ASSERT_NE(OpenSettingsMenu(), nullptr);
+  OpenSettingsMenu()->model().Save();
+  const std::string& status = OpenSettingsMenu()->model().status_text();
+  EXPECT_NE(status.find(under_a_file.string()), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with(": Not a directory")) << status;
+  for (int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    OpenSettingsMenu()->model().values().current_tab = tab;
+    Hold(0, 0);
+    Hold(0, 0);  // the window settles its size
+    ImGuiWindow* window = ImGui::FindWindowByName(kMenuWindowTitle);
+    ASSERT_NE(window, nullptr);
+    EXPECT_LE(window->ContentSize.x, window->ContentRegionRect.GetWidth() + 1.0f);
+    EXPECT_GT(ImGui::CalcTextSize(status.c_str()).x, window->ContentRegionRect.GetWidth());
+    ASSERT_FALSE(window->DrawList->VtxBuffer.empty());
+    // The first thing the window draws is its background.
+    EXPECT_EQ((window->DrawList->VtxBuffer[0].col >> IM_COL32_A_SHIFT) & 0xFF, 255u);
+  }
+}
+
+TEST(MenuTooltips, GpuSettingsSayTheyDoNothingInThisBuild) {
+  TestFlags flags = MenuFlags();
+  int gpu = 0;
+  for (int tab : {0, 1}) {
+    for (const MenuControl& c : MenuTabControls(tab)) {
+      const std::string flag = c.flag ? c.flag : "";
+      const bool gpu_setting = flag == "resolution_scale" || flag == "present_letterbox" ||
+                               flag == "anisotropic_override";
+      gpu += gpu_setting && c.kind != MenuControlKind::kSection;
+      EXPECT_EQ(MenuTooltip(c).ends_with(kGpuEmulationOnlyNote), gpu_setting) << c.label;
+    }
+  }
+  EXPECT_EQ(gpu, 3);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class ControllerRoutineTest : public SlotFighterTest {
     c_ = NewController(own_, 0);
     ScriptDraws({});
   }
-  uint32_t InputWord() { return g().u32(own_ + fighter_offsets::kInputWord); }
+  uint32_t InputWord() { return F(own_).input.pad.held; }
   void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
 
   GuestAddr own_, c_;
@@ -83,7 +83,7 @@ TEST_F(ControllerRoutineTest, RandomInputStepsOrABitWhileEnabled) {
         Case{0x80, false, 0, 0, {}, 1, 0x20}, Case{0x40, true, 0x600000, 0, {0}, 1, 0x10},
         Case{0x80, false, 0x600000, 0, {}, 1, 0x20}, Case{0x80, false, 0x600001, 0, {}, 1, 0x10},
         Case{0x80, false, 0x600001, 1, {}, 1, 0x01}, Case{0x80, false, 0, 1, {0}, 1, 0x20}}) {
-    g().set_u32(own_ + fighter_offsets::kInputWord, 0x300);
+    F(own_).input.pad.held = 0x300;
     F(own_).object.actor.bytes248[0] = c.enable;
     F(own_).object.body.position[2] = c.z;
     AnswerConst(Fighter::kSlotRandomInputAct, c.act);

@@ -10,16 +10,7 @@ namespace {
 
 class SoundTriggerTest : public SlotFighterTest {
  protected:
-  SoundTriggerTest() {
-    Fake(PlaySoundEffectByIdAddress, [](Guest g) { g.ctx.r3.u64 = 0; });
-  }
-  std::vector<std::pair<int32_t, GuestAddr>> Played() const {
-    std::vector<std::pair<int32_t, GuestAddr>> out;
-    for (const auto& c : calls()) {
-      if (c.address == PlaySoundEffectByIdAddress) out.push_back({int32_t(c.r3), GuestAddr(c.r4)});
-    }
-    return out;
-  }
+  SoundTriggerTest() { HearSoundEffects(); }
   int8_t& Cooldown(uint32_t id) { return g().ref<int8_t>(kSoundCooldownTable + id); }
   CountdownRecord& Counters() {
     return g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters));
@@ -27,10 +18,11 @@ class SoundTriggerTest : public SlotFighterTest {
 };
 
 TEST_F(SoundTriggerTest, AnIdStartsOnceUntilItsCooldownHasRunOut) {
-  TriggerSoundEffect(g(), 1202, 0x1234);
+  GuestAddr holder = Alloc(sizeof(CueSlot));
+  TriggerSoundEffect(g(), 1202, holder);
   TriggerSoundEffect(g(), 1202, 0);  // same step: dropped, byte not refreshed
   TriggerSoundEffect(g(), 0, 0);
-  EXPECT_EQ(Played(), (std::vector<std::pair<int32_t, GuestAddr>>{{1202, 0x1234}, {0, 0}}));
+  EXPECT_EQ(Played(), (std::vector<PlayedEffect>{{1202, holder}, {0, 0}}));
   EXPECT_EQ(Cooldown(1202), 4);
   EXPECT_EQ(Cooldown(0), 4);
   Cooldown(7) = -3;  // below 0 counts as free
@@ -74,7 +66,7 @@ TEST_F(SoundTriggerTest, HitSoundFollowsTheKindOrTheStrength) {
     Counters().end_sound = 0xEE;
     PlayHitSound(g(), f, c.strength, 16, 1);
     ASSERT_EQ(Played().size(), before + 1) << int(c.kind) << " " << c.strength;
-    EXPECT_EQ(Played().back().first, c.id) << int(c.kind) << " " << c.strength;
+    EXPECT_EQ(Played().back().id, c.id) << int(c.kind) << " " << c.strength;
     EXPECT_EQ(Counters().end_sound, c.end_sound) << int(c.kind) << " " << c.strength;
   }
 }

@@ -14,16 +14,15 @@ class ThinkTest : public SlotFighterTest {
     target_ = NewFighter(2);
     c_ = NewController(own_, target_);
     ScriptDraws({});  // no random event unless a test scripts one
-    for (uint32_t w : {fighter_offsets::kInputWord, fighter_offsets::kSecondInputWord}) {
-      g().set_u32(own_ + w, kUntouched);
-    }
+    F(own_).input.pad.held = kUntouched;
+    F(own_).input.pad.pressed = kUntouched;
   }
   void Place(GuestAddr f, int32_t x, int32_t z) {
     F(f).object.body.position[0] = x;
     F(f).object.body.position[2] = z;
   }
-  uint32_t InputA() { return g().u32(own_ + fighter_offsets::kInputWord); }
-  uint32_t InputB() { return g().u32(own_ + fighter_offsets::kSecondInputWord); }
+  uint32_t InputA() { return F(own_).input.pad.held; }
+  uint32_t InputB() { return F(own_).input.pad.pressed; }
   TimedCallbackSlot& Sequence(uint32_t i) { return F(own_).sequences[i].output; }
 
   GuestAddr own_, target_, c_;

@@ -76,7 +76,7 @@ class ControllerTest : public FighterTest {
     GuestAddr c = crt::OperatorNew(g(), sizeof(FighterController));
     EXPECT_NE(c, 0u);
     std::memset(g().host(c), 0xA5, sizeof(FighterController));
-    EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82479DC8, c), c);
+    EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), FighterController::ConstructAddress, c), c);
     return c;
   }
   size_t Calls189(GuestAddr f) const {
@@ -111,7 +111,7 @@ TEST_F(ControllerTest, EachKindBuildsItsClassWithItsTableAndLinksItToTheFighter)
 
 TEST_F(ControllerTest, TheWordsHighByteIsTheParameter) {
   GuestAddr f = NewFighter();
-  GuestAddr c = rex::CallGuest<GuestAddr>(g(), 0x82479FE0, f, uint32_t(0xAB1203));
+  GuestAddr c = rex::CallGuest<GuestAddr>(g(), ControllerFactoryAddress, f, uint32_t(0xAB1203));
   ASSERT_NE(c, 0u);
   EXPECT_EQ(built_.back().constructor, 0x82513E50u) << "kind 3";
   EXPECT_EQ(C(c).parameter, 18);
@@ -191,7 +191,7 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   uint32_t live = heap().live_blocks();
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82479EB0, b, uint32_t(1)), b);
   EXPECT_EQ(Controllers(), (std::vector<GuestAddr>{a}));
-  EXPECT_EQ(g().ref<ListNode>(a + kControllerListNode).prev, 0u);
+  EXPECT_EQ(g().ref<ListNode>(a + offsetof(FighterController, node)).prev, 0u);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_LT(heap().live_blocks(), live) << "the block is freed";
   EXPECT_EQ(F(f).object.base.holder, 0u) << "its handle on f was f's last";
@@ -212,7 +212,7 @@ TEST_F(ControllerTest, ResetStateClearsTheStateAndLetsGoOfTheFourHandles) {
   C(c).parameter = 9;
   C(c).dropped = 1;
   for (auto& w : C(c).words) w = 7;
-  rex::CallGuest(g(), 0x82477EF0, c);
+  rex::CallGuest(g(), FighterController::ResetStateAddress, c);
   EXPECT_EQ(C(c).parameter, 0);
   EXPECT_EQ(C(c).dropped, 0);
   for (const auto& w : C(c).words) EXPECT_EQ(w, 0u);

@@ -130,7 +130,7 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   for (int16_t h : v.object.actor.halves254) EXPECT_EQ(h, 0);
   EXPECT_EQ(v.object.actor.halves264[0], 9);
   EXPECT_EQ(v.action_byte1870, 0);
-  EXPECT_EQ(g().u8(f + fighter_offsets::kSpriteLoop), 1);
+  EXPECT_EQ(v.sprite.base.loop, 1);
   EXPECT_EQ(v.action_state.current, 0);
   EXPECT_EQ(v.object.actor.command, 1);
   EXPECT_EQ(v.object.actor.byte224, 255);
@@ -144,7 +144,7 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   }
   EXPECT_EQ(order, (std::vector<uint32_t>{16, 189}));
   EXPECT_EQ(Link(f), 0u);
-  EXPECT_EQ(g().u8(old + kControllerDroppedByte), 0) << "another fighter's controller";
+  EXPECT_EQ(g().ref<FighterController>(old).dropped, 0) << "another fighter's controller";
 }
 
 TEST_F(FighterFactoryTest, GameModeZeroCopiesTheSceneFloatsBitForBit) {
@@ -195,7 +195,7 @@ TEST_F(FighterFactoryTest, SpawnFighterAddsTheKindsDefaultsAndKeepsTheTeamOnlyWh
 TEST_F(FighterFactoryTest, ClearingTheRecordKeepsByteSeven) {
   GuestAddr r = frame_.addr();
   std::memset(g().host(r), 0xA5, sizeof(SpawnRecord));
-  rex::CallGuest(g(), 0x82440230, r);
+  rex::CallGuest(g(), ClearSpawnRecordAddress, r);
   for (uint32_t off = 0; off < sizeof(SpawnRecord); ++off) {
     EXPECT_EQ(g().u8(r + off), off == 7 ? 0xA5 : 0) << off;
   }

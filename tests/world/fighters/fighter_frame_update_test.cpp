@@ -9,6 +9,7 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kUnit = 0x10000;
+constexpr int32_t kSpriteTimer = 1000;
 
 class FrameUpdateTest : public SlotFighterTest {
  protected:
@@ -19,9 +20,10 @@ class FrameUpdateTest : public SlotFighterTest {
              Fighter::kSlotMode3Action114, Fighter::kSlotPinGaugeA, Fighter::kSlotNotFrozen,
              Fighter::kSlotAfterStepsA, Fighter::kSlotGaugeCRules, Fighter::kSlotAnimationNumber,
              Fighter::kSlotNewFrameA, Fighter::kSlotNewFrameB}) {
-    Fake(PlaySoundEffectByIdAddress, [](Guest g) { g.ctx.r3.u64 = 0; });
-    Fake(SpriteObjectStepAnimationAddress, [](Guest) {});
+    HearSoundEffects();
     f_ = NewFighter();
+    // The sprite's frame lasts longer than any test runs, so its steps only count down.
+    Sprite().timer = kSpriteTimer;
     F(f_).frame_sounds = 1;
     AnswerConst(Fighter::kSlotGaugeCRules, 1);
     // Animation 0 has two frames; the sprite stays on frame 0 unless a test moves it.
@@ -37,12 +39,11 @@ class FrameUpdateTest : public SlotFighterTest {
   }
   ActorRecord& Actor() { return F(f_).object.actor; }
   BodyRecord& Body() { return F(f_).object.body; }
+  SpriteObject& Sprite() { return F(f_).sprite.base; }
   void Update() { Fighter::FrameUpdate(g(), f_); }
   std::vector<int32_t> Sounds() const {
     std::vector<int32_t> out;
-    for (const auto& c : calls()) {
-      if (c.address == PlaySoundEffectByIdAddress) out.push_back(int32_t(c.r3));
-    }
+    for (const auto& p : Played()) out.push_back(p.id);
     return out;
   }
   void EnterFrames() {
@@ -143,11 +144,12 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   Frame(0).forward_step = 3;
   Frame(0).sounds[0] = 7;
   Actor().freeze_timer = 3;
+  Sprite().entered = 1;
   Actor().bytes234[3] = 5;  // +237 amplitude
   Actor().halves254[0] = 4;
   F(f_).countdown1864 = 2;
   F(f_).frozen_input = 0x1;
-  g().set_u32(f_ + fighter_offsets::kSecondInputWord, 0x40);
+  F(f_).input.pad.pressed = 0x40;
   Update();
   EXPECT_EQ(Actor().freeze_timer, 2);
   EXPECT_EQ(Body().shake_offset, -2);
@@ -159,9 +161,9 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EXPECT_EQ(F(f_).countdown1864, 2);
   EXPECT_TRUE(CallsOf(Fighter::kSlotStep).empty());
   EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
-  size_t holds = 0;
-  for (const auto& c : calls()) holds += c.address == SpriteObjectStepAnimationAddress && c.r4 == 1;
-  EXPECT_EQ(holds, 1u) << "the sprite steps with its hold flag";
+  // The sprite steps with its hold flag: its frame neither counts down nor forgets it was entered.
+  EXPECT_EQ(Sprite().timer, kSpriteTimer);
+  EXPECT_EQ(Sprite().entered, 1);
 
   Update();
   EXPECT_EQ(Actor().freeze_timer, 1);
@@ -173,6 +175,8 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EXPECT_EQ(F(f_).countdown1864, 1);
   Update();
   EXPECT_EQ(Actor().bytes234[3], 0);
+  EXPECT_LT(Sprite().timer, kSpriteTimer) << "unfrozen, the sprite's frame counts down";
+  EXPECT_EQ(Sprite().entered, 0);
 }
 
 TEST_F(FrameUpdateTest, GaugeCDrainsWithASoundEveryTwentyFourCountsAndRegenerates) {

@@ -19,7 +19,7 @@ constexpr uint32_t kNoDraw = ~0u;  // scripted draw making RandomBelow(n) answer
 class FighterProgressTest : public SlotFighterTest {
  protected:
   FighterProgressTest() {
-    Fake(PlaySoundEffectByIdAddress, [](Guest g) { g.ctx.r3.u64 = 0; });
+    HearSoundEffects();
     image().F32(kSpanFullFactor, 0.0f);
     image().F32(kPortionScale, 1.0f / 256);
     image().F32(addr::kCoordHigh, 1.0f);
@@ -38,7 +38,7 @@ class FighterProgressTest : public SlotFighterTest {
   ActorRecord& A() { return F(f_).object.actor; }
   FighterKindRecord& Record() { return g().ref<FighterKindRecord>(record_); }
   void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
-  size_t Sounds() const { return CallCount(PlaySoundEffectByIdAddress); }
+  size_t Sounds() const { return Played().size(); }
   uint32_t Spend(uint32_t cost, uint32_t exact) {
     return rex::CallGuest<uint32_t>(g(), FighterSpendGaugeBAddress, f_, cost, exact);
   }
@@ -239,7 +239,7 @@ TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
   EXPECT_EQ(A().level, 2);
   EXPECT_EQ(A().experience, 16);
   EXPECT_EQ(Sounds(), 1u);
-  EXPECT_EQ(calls().back().r3, uint64_t(kLevelUpSound));
+  EXPECT_EQ(Played().back().id, kLevelUpSound);
   EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 4);
   EXPECT_EQ(A().gauge_a_max, 220);
   EXPECT_EQ(A().gauge_a, 50);  // what was spent stays spent

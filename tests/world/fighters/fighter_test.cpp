@@ -44,7 +44,7 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
   EXPECT_EQ(v.spawn_params.flag84, 1);
   EXPECT_EQ(v.spawn_params.spawn_sound, 0u);
   EXPECT_EQ(v.input.mapped, 1) << "+1320";
-  EXPECT_EQ(g().u32(f + fighter_offsets::kInputWord), 0u);
+  EXPECT_EQ(v.input.pad.held, 0u);
   const uint32_t masks[] = {4096, 8, 4, 8, 4};
   for (uint32_t i = 0; i < 5; ++i) {
     EXPECT_EQ(v.sequences[i].mask, masks[i]) << i;
@@ -153,10 +153,10 @@ TEST_F(FighterTest, ForwardersCallTheirSlotWithEveryRegisterAsTheCallerLeftIt) {
 
 TEST_F(FighterTest, DefaultFloatIsTheImageOneAndClearByteAtClearsOneByte) {
   GuestAddr f = NewFighter();
-  EXPECT_EQ(rex::CallGuest<float>(g(), 0x82468FC8, f), kImageOne);
+  EXPECT_EQ(rex::CallGuest<float>(g(), Fighter::GetDefaultFloatAddress, f), kImageOne);
   GuestAddr bytes = Alloc(4);
   g().set_u32(bytes, 0xFFFFFFFF);
-  rex::CallGuest(g(), 0x8243F198, bytes + 1);
+  rex::CallGuest(g(), ClearByteAtAddress, bytes + 1);
   EXPECT_EQ(g().u32(bytes), 0xFF00FFFFu);
 }
 

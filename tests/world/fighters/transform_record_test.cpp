@@ -20,7 +20,7 @@ class TransformRecordTest : public FighterTest {
 
 TEST_F(TransformRecordTest, AFreshRecordIsZeroExceptItsDefaultsAndLeavesTheGapsAlone) {
   GuestAddr r = Filled();
-  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82440270, r), r);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), InitTransformRecordMemberAddress, r), r);
   const uint32_t one = std::bit_cast<uint32_t>(kImageOne);
   const uint32_t zero = std::bit_cast<uint32_t>(kImageZero);
   for (uint32_t off = 0; off < sizeof(TransformRecord);) {

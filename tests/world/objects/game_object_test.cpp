@@ -1,6 +1,8 @@
 #include "world/objects/game_object.h"
 
+#include "core/handles/handle.h"
 #include "tests/world/support/world_fixture.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
 namespace {
@@ -74,7 +76,7 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   EXPECT_EQ(GameObject::Destruct(g(), o), o);
   EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
-  EXPECT_EQ(g().u8(controller + kControllerDroppedByte), 1);
+  EXPECT_EQ(g().ref<FighterController>(controller).dropped, 1);
   EXPECT_EQ(Obj(o).control_link.holder, 0u);
   EXPECT_EQ(Obj(o).actor.handles[5].holder, 0u);
   EXPECT_EQ(Obj(a).base.holder, 0u) << "the last handle on a freed its holder";
@@ -87,18 +89,18 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   GuestAddr c2 = NewController();
   GameObject::SetControlLink(g(), a, c2);
   rex::CallVirtual(g(), c2, 0, 1u);
-  g().set_u8(c2 + kControllerDroppedByte, 0);  // the freed block is not written again
+  g().ref<FighterController>(c2).dropped = 0;  // the freed block is not written again
   GameObject::Destruct(g(), a);
-  EXPECT_EQ(g().u8(c2 + kControllerDroppedByte), 0);
+  EXPECT_EQ(g().ref<FighterController>(c2).dropped, 0);
 }
 
 TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   GuestAddr o = NewObject();
   GuestAddr c1 = NewController(), c2 = NewController();
-  auto marked = [&](GuestAddr c) { return g().u8(c + kControllerDroppedByte); };
+  auto marked = [&](GuestAddr c) { return g().ref<FighterController>(c).dropped; };
   auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, control_link)); };
 
-  rex::CallGuest(g(), 0x82442528u, o, c1);  // SetControlLink on an empty link
+  rex::CallGuest(g(), GameObject::SetControlLinkAddress, o, c1);  // SetControlLink on an empty link
   EXPECT_EQ(linked(), c1);
   EXPECT_EQ(marked(c1), 0);
 
@@ -120,7 +122,7 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   EXPECT_EQ(linked(), 0u);
   EXPECT_EQ(marked(c3), 1);
   GameObject::SetControlLink(g(), o, c4);
-  rex::CallGuest(g(), 0x82441650u, o);  // ClearControlLink
+  rex::CallGuest(g(), GameObject::ClearControlLinkAddress, o);
   EXPECT_EQ(linked(), 0u);
   EXPECT_EQ(marked(c4), 1);
   EXPECT_EQ(g().ref<Handle>(o + offsetof(GameObject, control_link)).holder, 0u);
@@ -150,7 +152,7 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
   GuestAddr t = NewObject();
   for (uint32_t h = 88; h <= 160; h += 8) HandleRelease(g(), o + h, t);
   g().set_u8(o + 233, 7);
-  rex::CallGuest(g(), 0x824413D8u, o + 88);
+  rex::CallGuest(g(), GameObject::InitRecord88Address, o + 88);
   for (uint32_t h = 88; h <= 160; h += 8) {
     EXPECT_EQ(HandleGet(g(), o + h), h >= 128 ? t : 0u) << h;
   }
@@ -160,7 +162,7 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
 
 TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
   GuestAddr table = Alloc(16);
-  image().VTable(table, {0x824423A8, 0x8243F9A8, 0x82442630, 0x82440F18});
+  image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress, EmptyOperationBAddress, 0x82440F18});
   GuestAddr o = NewObject();
   g().set_u32(o, table);
   g().set_u8(o + 233, 9);

@@ -7,6 +7,7 @@
 #include "core/random/random_generator.h"
 #include "platform/xapi/system_time.h"
 #include "tests/world/support/world_fixture.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
 namespace {
@@ -44,9 +45,9 @@ TEST_F(ObjectRegistryTest, PassesWalkCategoriesInIndexOrderAndEachListAsRegister
   EXPECT_EQ(Category(1), (Objects{h, after_h}));
 
   Objects order{first, a, after_a, before_b, b, h, after_h};
-  rex::CallGuest(g(), 0x8243FFB0u);  // UpdatePass
-  rex::CallGuest(g(), 0x82442638u);  // PassB
-  rex::CallGuest(g(), 0x82440038u);  // DrawPass
+  rex::CallGuest(g(), ObjectRegistry::UpdatePassAddress);
+  rex::CallGuest(g(), ObjectRegistry::PassBAddress);
+  rex::CallGuest(g(), ObjectRegistry::DrawPassAddress);
   EXPECT_EQ(Visited(kGameObjectSlotUpdate), order);
   EXPECT_EQ(Visited(kGameObjectSlotSecondStep), order);
   EXPECT_EQ(Visited(kGameObjectSlotDraw), order);
@@ -108,7 +109,7 @@ TEST_F(ObjectRegistryTest, TheDisplayFreezeStopsAllButTheDrawPass) {
     GuestAddr a = NewObject();
     Finish(a);
     GuestAddr c = NewController();
-    g().set_u8(c + kControllerDroppedByte, 1);
+    g().ref<FighterController>(c).dropped = 1;
     g().set_u8(kSoundCooldownTable, 4);
     SetObjectRegistryWord(g(), 3);
     SetRequestByte(1);
@@ -161,7 +162,7 @@ TEST_F(ObjectRegistryTest, AnObjectOutOfTheCategoriesIsStillDestroyedAtSceneEnd)
   EXPECT_FALSE(Freed(a));
 
   GuestAddr ctl = NewController();
-  rex::CallGuest(g(), 0x82440F68u);  // Shutdown
+  rex::CallGuest(g(), ObjectRegistry::ShutdownAddress);
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{c, b, a, ctl}));
   for (GuestAddr o : {a, b, c, ctl}) EXPECT_TRUE(Freed(o));
   for (GuestAddr w : {kAllObjectsHeadAddress, kCategoryArrayAddress, kControllerHeadAddress}) {
@@ -199,8 +200,8 @@ TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
               {9, 129, 0, 0}, {10, 0, 0, 0},   {11, 0xFF, 0, 0}};
   for (const auto& r : rows) g().set_u8(kSoundCooldownTable + r.id, r.count);
   g().set_u8(kRegistryFreezeByte, 1);    // the byte after the table
-  rex::CallGuest(g(), 0x8243F188u, 15);  // SetObjectRegistryWord
-  auto voice = [&] { return rex::CallGuest<int32_t>(g(), 0x8243F178u); };
+  rex::CallGuest(g(), SetObjectRegistryWordAddress, 15);
+  auto voice = [&] { return rex::CallGuest<int32_t>(g(), GetObjectRegistryWordAddress); };
 
   ObjectRegistry::PassB(g());
   for (const auto& r : rows) EXPECT_EQ(Cooldown(r.id), r.after1) << r.id;
@@ -211,7 +212,7 @@ TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
   EXPECT_EQ(voice(), 0);
   ObjectRegistry::PassB(g());
   EXPECT_EQ(voice(), 0);
-  rex::CallGuest(g(), 0x8243F120u);  // TickCooldowns alone
+  rex::CallGuest(g(), ObjectRegistry::TickCooldownsAddress);  // TickCooldowns alone
   EXPECT_EQ(g().u8(kRegistryFreezeByte), 1);
   SetObjectRegistryWord(g(), -3);
   ObjectRegistry::TickCooldowns(g());
@@ -227,7 +228,7 @@ TEST_F(ObjectRegistryTest, InitClearsTheBlockAndSeedsTheSecondaryGeneratorFromTh
   SetObjectRegistryWord(g(), 15);
   g().set_u32(kSecondaryRandomGenerator + 8, 77);
 
-  rex::CallGuest(g(), 0x8243FE40u, 3);  // Init
+  rex::CallGuest(g(), ObjectRegistry::InitAddress, 3);
   EXPECT_EQ(g().u32(kSecondaryRandomGenerator + 4), 174997650u);
   EXPECT_EQ(g().u32(kSecondaryRandomGenerator + 8), 0u);
   EXPECT_EQ(g().s32(kRegistryCategoryCount), 3);
@@ -239,7 +240,7 @@ TEST_F(ObjectRegistryTest, InitClearsTheBlockAndSeedsTheSecondaryGeneratorFromTh
   GuestAddr controllers = g().u32(kControllerHeadAddress);
   EXPECT_NE(controllers, 0u);
   EXPECT_EQ(g().u32(controllers), 0u);
-  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x8243F090u), controllers);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), GetObjectRegistryHeadWordAddress), controllers);
   EXPECT_FALSE(Freed(a));
 }
 
@@ -289,7 +290,7 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     GuestAddr a = NewObject(0), b = NewObject(1);
     Finish(a);
     GuestAddr ctl = NewController();
-    g().set_u8(ctl + kControllerDroppedByte, 1);
+    g().ref<FighterController>(ctl).dropped = 1;
     EXPECT_EQ(Obj(a).all_objects_node.list != 0, c.all_objects);
     bool registered = c.categories && g().s32(kRegistryCategoryCount) > 0;
     EXPECT_EQ(Obj(b).category_node.list != 0, registered);
@@ -362,7 +363,7 @@ TEST_F(ObjectRegistryTest, SceneEndUnlinksWhatAClassNotBuiltLeavesListed) {
   ObjectRegistry::Shutdown(g());
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{b, a, c1}));
   EXPECT_EQ(Obj(orphan).all_objects_node.list, 0u);
-  EXPECT_EQ(g().ref<ListNode>(lost + kControllerListNode).list, 0u);
+  EXPECT_EQ(g().ref<ListNode>(lost + offsetof(FighterController, node)).list, 0u);
   EXPECT_EQ(logs().Count("still listed"), 2u);
   EXPECT_TRUE(logs().Contains("0x82870000"));  // the resolver's note of the missing routine
 }

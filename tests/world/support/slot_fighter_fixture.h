@@ -13,16 +13,19 @@
 #include "core/handles/handle.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound_globals.h"
+#include "platform/audio/xact3.h"
 #include "tests/core/support/core_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
 class SlotFighterTest : public CoreTest {
  protected:
   static constexpr uint32_t kSlots = 256;
-  static constexpr GuestAddr kGeneratorTable = 0x82009100;
 
   struct SlotCall {
     uint32_t slot;
@@ -43,9 +46,9 @@ class SlotFighterTest : public CoreTest {
       g().set_u32(vtable_ + 4 * slot, fake);
     }
     InitGameStateSlotHandles(g(), GlobalRecordAddress(GlobalRecord::kGameState));
-    image().VTable(kGeneratorTable, {RandomGeneratorNextAddress});
+    image().VTable(kRandomGeneratorTable, {RandomGeneratorNextAddress});
     for (GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
-      g().ref<RandomGenerator>(gen).vtable = kGeneratorTable;
+      g().ref<RandomGenerator>(gen).vtable = kRandomGeneratorTable;
     }
   }
 
@@ -78,10 +81,46 @@ class SlotFighterTest : public CoreTest {
         g.ctx.r3.u64 = next_draw_ < draws_.size() ? draws_[next_draw_] : 0xFFFFFFFFu;
         ++next_draw_;
       });
-      image().VTable(kGeneratorTable, {draw_fake_});
+      image().VTable(kRandomGeneratorTable, {draw_fake_});
     }
   }
   size_t DrawsMade() const { return next_draw_; }
+
+  // Sound effects played through the game's own path, heard at a stand-in bank: the front-end
+  // reads ready, every effect id names cue `id` of the bank in slot 0, and the bank's Play records
+  // the id and the holder whose cue word it was handed (0: none).
+  struct PlayedEffect {
+    int32_t id;
+    GuestAddr holder;
+    bool operator==(const PlayedEffect&) const = default;
+  };
+  void HearSoundEffects() {
+    constexpr GuestAddr kCueNames = 0x00010000;  // stand-in name addresses, one per id
+    StoreSoundMode(g(), kSoundModeReady);
+    GuestAddr names = Alloc(4 * kSoundEffectIds);
+    for (uint32_t id = 0; id < kSoundEffectIds; ++id) {
+      g().set_u32(names + 4 * id, kCueNames + id);
+      auto& e = g().ref<SoundEffectEntry>(kSoundEffectTable + sizeof(SoundEffectEntry) * id);
+      e.bank_slot = 0;
+      e.name_index = int16_t(id);
+    }
+    image().U32(kBankCueNameTables, names);
+    GuestAddr cue_index = NextFakeAddress(), play = NextFakeAddress();
+    Fake(cue_index, [](Guest g) { g.ctx.r3.u64 = g.ctx.r4.u32 - kCueNames; });
+    Fake(play, [this](Guest g) {
+      GuestAddr cue_word = g.ctx.r7.u32;
+      played_.push_back(
+          {int32_t(g.ctx.r4.u32), cue_word ? GuestAddr(cue_word - offsetof(CueSlot, cue)) : 0});
+      g.ctx.r3.u64 = 0;
+    });
+    GuestAddr table = Alloc(4 * (xact3::kSoundBankPlay + 1));
+    g().set_u32(table + 4 * xact3::kSoundBankGetCueIndex, cue_index);
+    g().set_u32(table + 4 * xact3::kSoundBankPlay, play);
+    GuestAddr bank = Alloc(16);
+    g().set_u32(bank, table);
+    image().U32(kSoundBankSlots, bank);
+  }
+  const std::vector<PlayedEffect>& Played() const { return played_; }
 
   Fighter& F(GuestAddr f) { return g().ref<Fighter>(f); }
   GameState& State() { return GameStateView(g()); }
@@ -109,6 +148,7 @@ class SlotFighterTest : public CoreTest {
   GuestAddr draw_fake_ = 0;
   std::vector<uint32_t> draws_;
   size_t next_draw_ = 0;
+  std::vector<PlayedEffect> played_;
 
   void Slot(Guest g, uint32_t slot) {
     GuestAddr f = g.ctx.r3.u32;

@@ -11,6 +11,7 @@
 
 #include "platform/crt/crt.h"
 #include "tests/core/support/core_fixture.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
@@ -71,12 +72,12 @@ class WorldTest : public CoreTest {
     EXPECT_NE(c, 0u);
     HandleTarget::Construct(g(), c);
     g().set_u32(c, controller_vtable_);
-    auto& node = g().ref<ListNode>(c + kControllerListNode);
+    auto& node = g().ref<ListNode>(c + offsetof(FighterController, node));
     node.list = 0;
     node.owner = c;
-    g().set_u8(c + kControllerDroppedByte, 0);
+    g().ref<FighterController>(c).dropped = 0;
     if (GuestAddr head = GetObjectRegistryHeadWord(g())) {
-      ListNodeMoveToFront(g(), c + kControllerListNode, head);
+      ListNodeMoveToFront(g(), c + offsetof(FighterController, node), head);
     }
     return c;
   }
@@ -148,7 +149,7 @@ class WorldTest : public CoreTest {
     GuestAddr c = g.ctx.r3.u32;
     uint32_t flags = g.ctx.r4.u32;
     visits_.push_back({kGameObjectSlotDeletingDestructor, c});
-    PlainListUnlink(g, c + kControllerListNode);
+    PlainListUnlink(g, c + offsetof(FighterController, node));
     HandleTarget::Destruct(g, c);
     if (flags & 1) crt::OperatorDelete(g, c);
     g.ctx.r3.u64 = c;

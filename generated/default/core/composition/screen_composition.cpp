@@ -149,7 +149,8 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
     const Vec4 c0{weight, weight, weight, weight};
     // Five shifted copies of the source, summed by the additive blending.
     for (uint32_t i = 0; i < 5; ++i) {
-      float ox = g.f32(offsets + 8 * i), oy = g.f32(offsets + 8 * i + 4);
+      const Vec2& offset = g.ref<Vec2>(offsets + uint32_t(sizeof(Vec2)) * i);
+      float ox = offset.x, oy = offset.y;
       d3d::WriteFloatConstant(g, device, 0, c0);
       d3d::WriteFloatConstant(g, device, 1, zero);
       SetCorners(g, v, ox - p, oy - p, (ox + w) - p, (oy + h) - p);

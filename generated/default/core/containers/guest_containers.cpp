@@ -12,102 +12,100 @@
 namespace qf {
 namespace {
 
+using Node = OrderedMapNode;
+
 constexpr uint8_t kRed = 0;
 constexpr uint8_t kBlack = 1;
 
-OrderedMapNode& Node(Guest g, GuestAddr n) {
-  return g.ref<OrderedMapNode>(n);
-}
-
 bool IsNil(Guest g, GuestAddr n) {
-  return Node(g, n).is_nil != 0;
+  return g.ref<Node>(n).is_nil != 0;
 }
 
 void RotateLeft(Guest g, GuestAddr head, GuestAddr x) {
-  GuestAddr y = Node(g, x).right;
-  Node(g, x).right = Node(g, y).left.get();
-  if (!IsNil(g, Node(g, y).left)) Node(g, Node(g, y).left).parent = x;
-  Node(g, y).parent = Node(g, x).parent.get();
-  GuestAddr p = Node(g, x).parent;
-  if (x == Node(g, head).parent) {
-    Node(g, head).parent = y;
-  } else if (x == Node(g, p).left) {
-    Node(g, p).left = y;
+  GuestAddr y = g.ref<Node>(x).right;
+  g.ref<Node>(x).right = g.ref<Node>(y).left.get();
+  if (!IsNil(g, g.ref<Node>(y).left)) g.ref<Node>(g.ref<Node>(y).left).parent = x;
+  g.ref<Node>(y).parent = g.ref<Node>(x).parent.get();
+  GuestAddr p = g.ref<Node>(x).parent;
+  if (x == g.ref<Node>(head).parent) {
+    g.ref<Node>(head).parent = y;
+  } else if (x == g.ref<Node>(p).left) {
+    g.ref<Node>(p).left = y;
   } else {
-    Node(g, p).right = y;
+    g.ref<Node>(p).right = y;
   }
-  Node(g, y).left = x;
-  Node(g, x).parent = y;
+  g.ref<Node>(y).left = x;
+  g.ref<Node>(x).parent = y;
 }
 
 void RotateRight(Guest g, GuestAddr head, GuestAddr x) {
-  GuestAddr y = Node(g, x).left;
-  Node(g, x).left = Node(g, y).right.get();
-  if (!IsNil(g, Node(g, y).right)) Node(g, Node(g, y).right).parent = x;
-  Node(g, y).parent = Node(g, x).parent.get();
-  GuestAddr p = Node(g, x).parent;
-  if (x == Node(g, head).parent) {
-    Node(g, head).parent = y;
-  } else if (x == Node(g, p).right) {
-    Node(g, p).right = y;
+  GuestAddr y = g.ref<Node>(x).left;
+  g.ref<Node>(x).left = g.ref<Node>(y).right.get();
+  if (!IsNil(g, g.ref<Node>(y).right)) g.ref<Node>(g.ref<Node>(y).right).parent = x;
+  g.ref<Node>(y).parent = g.ref<Node>(x).parent.get();
+  GuestAddr p = g.ref<Node>(x).parent;
+  if (x == g.ref<Node>(head).parent) {
+    g.ref<Node>(head).parent = y;
+  } else if (x == g.ref<Node>(p).right) {
+    g.ref<Node>(p).right = y;
   } else {
-    Node(g, p).left = y;
+    g.ref<Node>(p).left = y;
   }
-  Node(g, y).right = x;
-  Node(g, x).parent = y;
+  g.ref<Node>(y).right = x;
+  g.ref<Node>(x).parent = y;
 }
 
 // Restores the red-black rules after `z` (red) was linked in.
 void Rebalance(Guest g, GuestAddr head, GuestAddr z) {
-  while (Node(g, Node(g, z).parent).colour == kRed) {
-    GuestAddr p = Node(g, z).parent;
-    GuestAddr gp = Node(g, p).parent;
-    bool left_side = p == Node(g, gp).left;
-    GuestAddr uncle = left_side ? Node(g, gp).right : Node(g, gp).left;
-    if (Node(g, uncle).colour == kRed) {
-      Node(g, p).colour = kBlack;
-      Node(g, uncle).colour = kBlack;
-      Node(g, gp).colour = kRed;
+  while (g.ref<Node>(g.ref<Node>(z).parent).colour == kRed) {
+    GuestAddr p = g.ref<Node>(z).parent;
+    GuestAddr gp = g.ref<Node>(p).parent;
+    bool left_side = p == g.ref<Node>(gp).left;
+    GuestAddr uncle = left_side ? g.ref<Node>(gp).right : g.ref<Node>(gp).left;
+    if (g.ref<Node>(uncle).colour == kRed) {
+      g.ref<Node>(p).colour = kBlack;
+      g.ref<Node>(uncle).colour = kBlack;
+      g.ref<Node>(gp).colour = kRed;
       z = gp;
       continue;
     }
     if (left_side) {
-      if (z == Node(g, p).right) {
+      if (z == g.ref<Node>(p).right) {
         z = p;
         RotateLeft(g, head, z);
       }
-      Node(g, Node(g, z).parent).colour = kBlack;
-      Node(g, Node(g, Node(g, z).parent).parent).colour = kRed;
-      RotateRight(g, head, Node(g, Node(g, z).parent).parent);
+      g.ref<Node>(g.ref<Node>(z).parent).colour = kBlack;
+      g.ref<Node>(g.ref<Node>(g.ref<Node>(z).parent).parent).colour = kRed;
+      RotateRight(g, head, g.ref<Node>(g.ref<Node>(z).parent).parent);
     } else {
-      if (z == Node(g, p).left) {
+      if (z == g.ref<Node>(p).left) {
         z = p;
         RotateRight(g, head, z);
       }
-      Node(g, Node(g, z).parent).colour = kBlack;
-      Node(g, Node(g, Node(g, z).parent).parent).colour = kRed;
-      RotateLeft(g, head, Node(g, Node(g, z).parent).parent);
+      g.ref<Node>(g.ref<Node>(z).parent).colour = kBlack;
+      g.ref<Node>(g.ref<Node>(g.ref<Node>(z).parent).parent).colour = kRed;
+      RotateLeft(g, head, g.ref<Node>(g.ref<Node>(z).parent).parent);
     }
   }
-  Node(g, Node(g, head).parent).colour = kBlack;
+  g.ref<Node>(g.ref<Node>(head).parent).colour = kBlack;
 }
 
 // Frees every element node under `head`, children before parents; the head's links are left
 // as they were.
 void EraseTree(Guest g, GuestAddr head) {
-  std::vector<GuestAddr> pending{Node(g, head).parent};
+  std::vector<GuestAddr> pending{g.ref<Node>(head).parent};
   while (!pending.empty()) {
     GuestAddr n = pending.back();
     pending.pop_back();
     if (n == head || IsNil(g, n)) continue;
-    pending.push_back(Node(g, n).left);
-    pending.push_back(Node(g, n).right);
+    pending.push_back(g.ref<Node>(n).left);
+    pending.push_back(g.ref<Node>(n).right);
     crt::OperatorDelete(g, n);
   }
 }
 
 void LinkHeadToItself(Guest g, GuestAddr head) {
-  auto& h = Node(g, head);
+  auto& h = g.ref<Node>(head);
   h.left = head;
   h.parent = head;
   h.right = head;
@@ -147,11 +145,11 @@ bool OrderedMapReset(Guest g, GuestAddr map) {
   if (!head) {
     head = crt::OperatorNew(g, sizeof(OrderedMapNode));
     if (!head) {
-      rex::CoreLog().error("no memory for the head node of the map at 0x{:08X}", map);
+      rex::ContainerLog().error("no memory for the head node of the map at 0x{:08X}", map);
       return false;
     }
-    Node(g, head).colour = kBlack;
-    Node(g, head).is_nil = 1;
+    g.ref<Node>(head).colour = kBlack;
+    g.ref<Node>(head).is_nil = 1;
     m.head = head;
   } else {
     EraseTree(g, head);
@@ -171,8 +169,8 @@ GuestAddr OrderedMapInit(Guest g, GuestAddr map) {
   }
   m.head = head;
   LinkHeadToItself(g, head);
-  Node(g, head).colour = kBlack;
-  Node(g, head).is_nil = 1;
+  g.ref<Node>(head).colour = kBlack;
+  g.ref<Node>(head).is_nil = 1;
   return head;
 }
 
@@ -180,7 +178,7 @@ void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr fi
                           GuestAddr last) {
   auto& m = g.ref<OrderedMap>(map);
   GuestAddr head = m.head;
-  if (head && first == Node(g, head).left && last == head) {
+  if (head && first == g.ref<Node>(head).left && last == head) {
     EraseTree(g, head);
     LinkHeadToItself(g, head);
     m.size = 0;
@@ -188,7 +186,7 @@ void OrderedMapEraseRange(Guest g, GuestAddr result, GuestAddr map, GuestAddr fi
     return;
   }
   if (first != last) {
-    REX_LOG_ONCE(rex::CoreLog(), warn,
+    REX_LOG_ONCE(rex::ContainerLog(), warn,
                  "erasing part of an ordered map is not built; the elements stay");
   }
   g.set_u32(result, first);
@@ -200,20 +198,20 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
   if (!head) return false;
   GuestAddr parent = head;
   bool left = true;
-  for (GuestAddr x = Node(g, head).parent; !IsNil(g, x);) {
+  for (GuestAddr x = g.ref<Node>(head).parent; !IsNil(g, x);) {
     parent = x;
-    uint32_t k = Node(g, x).key;
+    uint32_t k = g.ref<Node>(x).key;
     if (key == k) return false;
     left = key < k;
-    x = left ? Node(g, x).left : Node(g, x).right;
+    x = left ? g.ref<Node>(x).left : g.ref<Node>(x).right;
   }
   GuestAddr z = crt::OperatorNew(g, sizeof(OrderedMapNode));
   if (!z) {
-    rex::CoreLog().error("no memory for a node of the map at 0x{:08X}; key {} is dropped", map,
-                         key);
+    rex::ContainerLog().error("no memory for a node of the map at 0x{:08X}; key {} is dropped", map,
+                              key);
     return false;
   }
-  auto& n = Node(g, z);
+  auto& n = g.ref<Node>(z);
   n.left = head;
   n.right = head;
   n.parent = parent;
@@ -221,16 +219,16 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
   n.value = value;
   n.colour = kRed;
   n.is_nil = 0;
-  auto& h = Node(g, head);
+  auto& h = g.ref<Node>(head);
   if (parent == head) {
     h.parent = z;
     h.left = z;
     h.right = z;
   } else if (left) {
-    Node(g, parent).left = z;
+    g.ref<Node>(parent).left = z;
     if (parent == h.left) h.left = z;
   } else {
-    Node(g, parent).right = z;
+    g.ref<Node>(parent).right = z;
     if (parent == h.right) h.right = z;
   }
   m.size = m.size + 1;
@@ -241,21 +239,21 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
 GuestAddr OrderedMapFirst(Guest g, GuestAddr map) {
   GuestAddr head = g.ref<OrderedMap>(map).head;
   if (!head) return 0;
-  GuestAddr first = Node(g, head).left;
+  GuestAddr first = g.ref<Node>(head).left;
   return first == head ? 0 : first;
 }
 
 GuestAddr OrderedMapNext(Guest g, GuestAddr node) {
-  GuestAddr right = Node(g, node).right;
+  GuestAddr right = g.ref<Node>(node).right;
   if (!IsNil(g, right)) {
     GuestAddr n = right;
-    while (!IsNil(g, Node(g, n).left)) n = Node(g, n).left;
+    while (!IsNil(g, g.ref<Node>(n).left)) n = g.ref<Node>(n).left;
     return n;
   }
-  GuestAddr p = Node(g, node).parent;
-  while (!IsNil(g, p) && node == Node(g, p).right) {
+  GuestAddr p = g.ref<Node>(node).parent;
+  while (!IsNil(g, p) && node == g.ref<Node>(p).right) {
     node = p;
-    p = Node(g, p).parent;
+    p = g.ref<Node>(p).parent;
   }
   return IsNil(g, p) ? 0 : p;
 }

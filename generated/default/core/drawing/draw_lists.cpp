@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,13 +20,6 @@
 namespace qf {
 namespace {
 
-ListObject& List(Guest g, GuestAddr list) {
-  return g.ref<ListObject>(list);
-}
-DrawListNode& Node(Guest g, GuestAddr node) {
-  return g.ref<DrawListNode>(node);
-}
-
 GuestAddr LayerList(uint32_t layer) {
   return gfx::kDrawLayerLists + 12 * layer;
 }
@@ -34,47 +29,47 @@ rex::OnceKeys<uint32_t> g_reported_layers;
 
 // Moves `node` out of its list and links it before `position` (in the same or another list).
 void Relink(Guest g, GuestAddr node, GuestAddr position) {
-  DrawListNode& n = Node(g, node);
-  Node(g, n.prev).next = n.next.get();
-  Node(g, n.next).prev = n.prev.get();
-  DrawListNode& p = Node(g, position);
+  DrawListNode& n = g.ref<DrawListNode>(node);
+  g.ref<DrawListNode>(n.prev).next = n.next.get();
+  g.ref<DrawListNode>(n.next).prev = n.prev.get();
+  DrawListNode& p = g.ref<DrawListNode>(position);
   GuestAddr before = p.prev;
   n.next = position;
   n.prev = before;
-  Node(g, before).next = node;
+  g.ref<DrawListNode>(before).next = node;
   p.prev = node;
 }
 
 // Moves the first element of `from` to the front of `to`.
 void SpliceFirst(Guest g, GuestAddr to, GuestAddr from) {
-  ListObject& f = List(g, from);
-  ListObject& t = List(g, to);
-  Relink(g, Node(g, f.sentinel).next, Node(g, t.sentinel).next);
+  ListObject& f = g.ref<ListObject>(from);
+  ListObject& t = g.ref<ListObject>(to);
+  Relink(g, g.ref<DrawListNode>(f.sentinel).next, g.ref<DrawListNode>(t.sentinel).next);
   f.count = f.count.get() - 1;
   t.count = t.count.get() + 1;
 }
 
 // Moves every element of `from` to the front of `to`, in order.
 void SpliceAll(Guest g, GuestAddr to, GuestAddr from) {
-  ListObject& f = List(g, from);
+  ListObject& f = g.ref<ListObject>(from);
   if (f.count == 0u) return;
-  ListObject& t = List(g, to);
+  ListObject& t = g.ref<ListObject>(to);
   GuestAddr fs = f.sentinel, ts = t.sentinel;
-  GuestAddr first = Node(g, fs).next, last = Node(g, fs).prev;
-  GuestAddr front = Node(g, ts).next;
-  Node(g, first).prev = ts;
-  Node(g, ts).next = first;
-  Node(g, last).next = front;
-  Node(g, front).prev = last;
-  Node(g, fs).next = fs;
-  Node(g, fs).prev = fs;
+  GuestAddr first = g.ref<DrawListNode>(fs).next, last = g.ref<DrawListNode>(fs).prev;
+  GuestAddr front = g.ref<DrawListNode>(ts).next;
+  g.ref<DrawListNode>(first).prev = ts;
+  g.ref<DrawListNode>(ts).next = first;
+  g.ref<DrawListNode>(last).next = front;
+  g.ref<DrawListNode>(front).prev = last;
+  g.ref<DrawListNode>(fs).next = fs;
+  g.ref<DrawListNode>(fs).prev = fs;
   t.count = t.count.get() + f.count.get();
   f.count = 0;
 }
 
 void Swap(Guest g, GuestAddr a, GuestAddr b) {
-  ListObject& x = List(g, a);
-  ListObject& y = List(g, b);
+  ListObject& x = g.ref<ListObject>(a);
+  ListObject& y = g.ref<ListObject>(b);
   uint32_t s = x.sentinel, c = x.count;
   x.sentinel = y.sentinel.get();
   x.count = y.count.get();
@@ -95,32 +90,42 @@ rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
 // order, computed on the host and written back into the list's nodes in order (the nodes are the
 // list's own; which node holds which drawable is not visible outside the list routines).
 //
-// A least-significant-digit radix sort over the key bytes: stable by construction, linear in the
-// layer's size, and it skips every byte in which all keys agree (the usual small keys need one or
-// two passes). Keys are mapped so that ascending unsigned order is descending signed order.
+// Keys are mapped so that ascending unsigned order is descending signed order. A layer already in
+// order (the usual case when the same objects register in the same order frame after frame) is left
+// as it is; a short one is sorted by insertion; a long one by a least-significant-digit radix sort
+// over the key bytes in which the keys differ (the usual small keys need one or two passes). All
+// three are stable.
 struct KeyedDrawable {
   uint32_t key;
   GuestAddr value;
 };
 
-void StableSortDescending(std::vector<KeyedDrawable>& items, std::vector<KeyedDrawable>& scratch) {
+constexpr size_t kInsertionSortLimit = 32;
+
+void StableSortAscending(std::vector<KeyedDrawable>& items, std::vector<KeyedDrawable>& scratch,
+                         uint32_t differing_bits) {
   const size_t n = items.size();
-  if (n < 2) return;
-  uint32_t counts[4][256] = {};
-  for (const KeyedDrawable& e : items) {
-    for (int b = 0; b < 4; ++b) ++counts[b][(e.key >> (8 * b)) & 0xFF];
+  if (n <= kInsertionSortLimit) {
+    for (size_t i = 1; i < n; ++i) {
+      KeyedDrawable e = items[i];
+      size_t j = i;
+      for (; j > 0 && items[j - 1].key > e.key; --j) items[j] = items[j - 1];
+      items[j] = e;
+    }
+    return;
   }
   scratch.resize(n);
   KeyedDrawable* from = items.data();
   KeyedDrawable* to = scratch.data();
-  for (int b = 0; b < 4; ++b) {
-    const int shift = 8 * b;
-    if (counts[b][(from[0].key >> shift) & 0xFF] == n) continue;  // one value in this byte
-    uint32_t at[256];
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (((differing_bits >> shift) & 0xFF) == 0) continue;  // one value in this byte
+    uint32_t at[256] = {};
+    for (size_t i = 0; i < n; ++i) ++at[(from[i].key >> shift) & 0xFF];
     uint32_t sum = 0;
-    for (int d = 0; d < 256; ++d) {
-      at[d] = sum;
-      sum += counts[b][d];
+    for (uint32_t& a : at) {
+      uint32_t count = a;
+      a = sum;
+      sum += count;
     }
     for (size_t i = 0; i < n; ++i) to[at[(from[i].key >> shift) & 0xFF]++] = from[i];
     std::swap(from, to);
@@ -131,16 +136,25 @@ void StableSortDescending(std::vector<KeyedDrawable>& items, std::vector<KeyedDr
 void SortBySortKey(Guest g, GuestAddr list) {
   thread_local std::vector<KeyedDrawable> items, scratch;
   items.clear();
-  GuestAddr sentinel = List(g, list).sentinel;
-  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
-    GuestAddr value = Node(g, n).value;
-    uint32_t key = uint32_t(int32_t(g.ref<Drawable>(value).sort_key));
-    items.push_back({~(key ^ 0x80000000u), value});
+  GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
+  bool in_order = true;
+  uint32_t previous = 0, differing_bits = 0;
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel; n = g.ref<DrawListNode>(n).next) {
+    GuestAddr value = g.ref<DrawListNode>(n).value;
+    uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sort_key)) ^ 0x80000000u);
+    if (!items.empty()) {
+      in_order &= previous <= key;
+      differing_bits |= key ^ items.front().key;
+    }
+    previous = key;
+    items.push_back({key, value});
   }
-  StableSortDescending(items, scratch);
+  if (in_order) return;
+  StableSortAscending(items, scratch, differing_bits);
   size_t i = 0;
-  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
-    Node(g, n).value = items[i++].value;
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
+       n = g.ref<DrawListNode>(n).next) {
+    g.ref<DrawListNode>(n).value = items[i++].value;
   }
 }
 
@@ -151,15 +165,45 @@ bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
   return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
 }
 
+// Unlinks every node from the sentinel and gives them back to the heap in one batch, in list order.
+void EmptyInto(Guest g, ListObject& l, GuestAddr sentinel, std::span<const GuestAddr> nodes) {
+  g.ref<DrawListNode>(sentinel).next = sentinel;
+  g.ref<DrawListNode>(sentinel).prev = sentinel;
+  l.count = 0;
+  crt::OperatorDeleteMany(g, nodes);
+}
+
 // Walks a list calling one virtual slot of each drawable, then empties it. The next node is read
 // only after the call returns, so what a drawable registers into this list is drawn in this walk.
+// The nodes walked are the list's nodes when the walk ends unless a draw changed the list other
+// than by adding at the back (then the list is walked again to empty it).
 void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
-  GuestAddr sentinel = List(g, list).sentinel;
+  GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   if (!sentinel) return;
-  for (GuestAddr node = Node(g, sentinel).next; node != sentinel; node = Node(g, node).next) {
-    rex::CallVirtual(g, Node(g, node).value, slot);
+  // One record of the walk per nesting level: a draw may dispatch again.
+  thread_local std::deque<std::vector<GuestAddr>> walks;
+  thread_local size_t depth = 0;
+  if (walks.size() == depth) walks.emplace_back();
+  std::vector<GuestAddr>& walked = walks[depth];
+  walked.clear();
+  struct Nesting {
+    size_t& depth;
+    explicit Nesting(size_t& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+  } nesting(depth);
+  for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel; node = g.ref<DrawListNode>(node).next) {
+    walked.push_back(node);
+    rex::CallVirtual(g, g.ref<DrawListNode>(node).value, slot);
   }
-  ListClearAndFree(g, list);
+  ListObject& l = g.ref<ListObject>(list);
+  bool unchanged = l.sentinel == sentinel && l.count == walked.size() &&
+                   (walked.empty() || (g.ref<DrawListNode>(sentinel).next == walked.front() &&
+                                       g.ref<DrawListNode>(sentinel).prev == walked.back()));
+  if (unchanged) {
+    if (!walked.empty()) EmptyInto(g, l, sentinel, walked);
+  } else {
+    ListClearAndFree(g, list);
+  }
 }
 
 bool Admit(Guest g, GuestAddr drawable) {
@@ -183,16 +227,18 @@ void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t val
 
 void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
-    InsertValueBefore(g, gfx::kFirstPassList, List(g, gfx::kFirstPassList).sentinel, drawable);
+    InsertValueBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
+                      drawable);
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInSecondPass)) {
-    InsertValueBefore(g, gfx::kSecondPassList, List(g, gfx::kSecondPassList).sentinel, drawable);
+    InsertValueBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
+                      drawable);
   }
 }
 
 // ListInsertBefore with the value itself rather than its address.
 void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   if (!l.sentinel) return;
   if (l.count >= kListMaxCount) {
     REX_LOG_ONCE(rex::DrawLog(), warn, "a list is at its largest size; the element is dropped");
@@ -203,24 +249,24 @@ void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t val
     REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list node; the element is dropped");
     return;
   }
-  DrawListNode& n = Node(g, node);
-  DrawListNode& p = Node(g, position);
+  DrawListNode& n = g.ref<DrawListNode>(node);
+  DrawListNode& p = g.ref<DrawListNode>(position);
   GuestAddr before = p.prev;
   n.value = value;
   n.next = position;
   n.prev = before;
   l.count = l.count.get() + 1;
   p.prev = node;
-  Node(g, before).next = node;
+  g.ref<DrawListNode>(before).next = node;
 }
 
 void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
   for (uint32_t i = 0; i < count; ++i) {
     GuestAddr head = first + 12 * i;
-    List(g, head).count = 0;
-    List(g, head).sentinel = 0;
+    g.ref<ListObject>(head).count = 0;
+    g.ref<ListObject>(head).sentinel = 0;
     ListConstruct(g, head);
-    if (!List(g, head).sentinel) {
+    if (!g.ref<ListObject>(head).sentinel) {
       // Before GameMain no memory ends the program; the exit routine is not registered.
       RaiseOutOfMemory(g);
       return;
@@ -235,19 +281,19 @@ void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
 void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t i = count; i-- > 0;) {
     GuestAddr head = first + 12 * i;
-    GuestAddr s = List(g, head).sentinel;
+    GuestAddr s = g.ref<ListObject>(head).sentinel;
     if (!s) continue;
-    GuestAddr n = Node(g, s).next;
-    Node(g, s).next = s;
-    Node(g, s).prev = s;
-    List(g, head).count = 0;
+    GuestAddr n = g.ref<DrawListNode>(s).next;
+    g.ref<DrawListNode>(s).next = s;
+    g.ref<DrawListNode>(s).prev = s;
+    g.ref<ListObject>(head).count = 0;
     while (n != s) {
-      GuestAddr next = Node(g, n).next;
+      GuestAddr next = g.ref<DrawListNode>(n).next;
       crt::OperatorDelete(g, n);
       n = next;
     }
     crt::OperatorDelete(g, s);
-    List(g, head).sentinel = 0;
+    g.ref<ListObject>(head).sentinel = 0;
   }
 }
 
@@ -255,15 +301,15 @@ void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
 
 GuestAddr ListConstruct(Guest g, GuestAddr list) {
   GuestAddr s = crt::OperatorNew(g, sizeof(DrawListNode));
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   l.count = 0;
   l.sentinel = s;
   if (!s) {
     REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list sentinel; the list stays empty");
     return list;
   }
-  Node(g, s).next = s;
-  Node(g, s).prev = s;
+  g.ref<DrawListNode>(s).next = s;
+  g.ref<DrawListNode>(s).prev = s;
   return list;
 }
 
@@ -272,44 +318,37 @@ void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr val
 }
 
 void ListClearAndFree(Guest g, GuestAddr list) {
-  ListObject& l = List(g, list);
+  ListObject& l = g.ref<ListObject>(list);
   GuestAddr s = l.sentinel;
   if (!s) return;
-  GuestAddr n = Node(g, s).next;
-  Node(g, s).next = s;
-  Node(g, s).prev = s;
-  l.count = 0;
   // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
   thread_local std::vector<GuestAddr> nodes;
   nodes.clear();
-  while (n != s) {
-    nodes.push_back(n);
-    n = Node(g, n).next;
-  }
-  crt::OperatorDeleteMany(g, nodes);
+  for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next) nodes.push_back(n);
+  EmptyInto(g, l, s, nodes);
 }
 
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
   if (list == other) return;
-  ListObject& l = List(g, list);
-  ListObject& o = List(g, other);
+  ListObject& l = g.ref<ListObject>(list);
+  ListObject& o = g.ref<ListObject>(other);
   if (!l.sentinel || !o.sentinel) return;
   GuestAddr ls = l.sentinel, os = o.sentinel;
-  GuestAddr at = Node(g, ls).next;
-  GuestAddr from = Node(g, os).next;
+  GuestAddr at = g.ref<DrawListNode>(ls).next;
+  GuestAddr from = g.ref<DrawListNode>(os).next;
   while (at != ls && from != os) {
-    if (Compare(g, comparator, Node(g, from).value, Node(g, at).value)) {
-      GuestAddr next = Node(g, from).next;
+    if (Compare(g, comparator, g.ref<DrawListNode>(from).value, g.ref<DrawListNode>(at).value)) {
+      GuestAddr next = g.ref<DrawListNode>(from).next;
       Relink(g, from, at);
       o.count = o.count.get() - 1;
       l.count = l.count.get() + 1;
       from = next;
     } else {
-      at = Node(g, at).next;
+      at = g.ref<DrawListNode>(at).next;
     }
   }
   while (from != os) {
-    GuestAddr next = Node(g, from).next;
+    GuestAddr next = g.ref<DrawListNode>(from).next;
     Relink(g, from, ls);
     o.count = o.count.get() - 1;
     l.count = l.count.get() + 1;
@@ -319,7 +358,7 @@ void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
 
 void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
-  if (List(g, list).count < 2u || !List(g, list).sentinel) return;
+  if (g.ref<ListObject>(list).count < 2u || !g.ref<ListObject>(list).sentinel) return;
   if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
     g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
@@ -332,18 +371,19 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
     GuestAddr l = frame.addr(12 * i);
     ListConstruct(g, l);
-    if (!List(g, l).sentinel) {
-      for (uint32_t j = 0; j < i; ++j) crt::OperatorDelete(g, List(g, frame.addr(12 * j)).sentinel);
+    if (!g.ref<ListObject>(l).sentinel) {
+      for (uint32_t j = 0; j < i; ++j)
+        crt::OperatorDelete(g, g.ref<ListObject>(frame.addr(12 * j)).sentinel);
       REX_LOG_ONCE(rex::DrawLog(), warn, "no memory to sort a draw layer; it is drawn unsorted");
       return;
     }
   }
   g_sorted_through_comparator.fetch_add(1, std::memory_order_relaxed);
   uint32_t max_bin = 0;
-  while (List(g, list).count != 0u) {
+  while (g.ref<ListObject>(list).count != 0u) {
     SpliceFirst(g, carry, list);
     uint32_t b = 0;
-    for (; b < max_bin && List(g, bin(b)).count != 0u; ++b) {
+    for (; b < max_bin && g.ref<ListObject>(bin(b)).count != 0u; ++b) {
       ListMerge(g, bin(b), carry, comparator);
       Swap(g, bin(b), carry);
     }
@@ -357,7 +397,7 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   for (uint32_t b = 1; b < max_bin; ++b) ListMerge(g, bin(b), bin(b - 1), comparator);
   SpliceAll(g, list, bin(max_bin - 1));
   for (uint32_t i = 0; i <= kMaxBins + 1; ++i) {
-    crt::OperatorDelete(g, List(g, frame.addr(12 * i)).sentinel);
+    crt::OperatorDelete(g, g.ref<ListObject>(frame.addr(12 * i)).sentinel);
   }
 }
 
@@ -377,15 +417,15 @@ void RegisterDrawable(Guest g, GuestAddr drawable) {
 void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
   GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
-  InsertValueBefore(g, list, List(g, list).sentinel, drawable);
+  InsertValueBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
   JoinPassLists(g, drawable);
 }
 
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   if (!Admit(g, drawable)) return;
   GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
-  GuestAddr sentinel = List(g, list).sentinel;
-  if (sentinel) InsertValueBefore(g, list, Node(g, sentinel).next, drawable);
+  GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
+  if (sentinel) InsertValueBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
   JoinPassLists(g, drawable);
 }
 

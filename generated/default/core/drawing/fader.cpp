@@ -18,9 +18,6 @@ constexpr uint32_t kColour = offsetof(Fader, colour), kStart = offsetof(Fader, s
                    kCountdown = offsetof(Fader, countdown), kQuad = offsetof(Fader, quad);
 constexpr uint32_t kQuadColour = kQuad + offsetof(QuadSpriteHeader, colour);
 
-Fader& F(Guest g, GuestAddr fader) {
-  return g.ref<Fader>(fader);
-}
 float Low(Guest g) {
   return g.f32(addr::kCoordLow);
 }
@@ -33,7 +30,7 @@ void CopyColour(Guest g, GuestAddr to, GuestAddr from) {
 }
 
 void StartCountdown(Guest g, GuestAddr fader, int32_t frames) {
-  auto& slot = F(g, fader).countdown;
+  auto& slot = g.ref<Fader>(fader).countdown;
   slot.count = frames;
   slot.total = frames;
 }
@@ -55,7 +52,7 @@ GuestAddr FaderInit(Guest g, GuestAddr fader) {
   StateLatchInit(g, fader + kLatch, kFaderFresh);
   TimedCallbackSlot::Init(g, fader + kCountdown);
   QuadSpriteA::Construct(g, fader + kQuad);
-  F(g, fader).idle = 1;
+  g.ref<Fader>(fader).idle = 1;
   float lo = Low(g), hi = High(g);
   Set4Floats(g, fader + kColour, lo, lo, lo, hi);
   CopyColour(g, fader + kStart, fader + kColour);
@@ -66,13 +63,13 @@ GuestAddr FaderInit(Guest g, GuestAddr fader) {
     QuadSpriteA::Place(g, fader + kQuad, frame.addr(), g.f32(addr::kScreenWidth),
                        g.f32(addr::kScreenHeight));
   }
-  F(g, fader).quad.header.layer = 13;
+  g.ref<Fader>(fader).quad.header.layer = 13;
   return fader;
 }
 
 uint32_t FaderStateStep(Guest g, GuestAddr fader) {
   StateLatchCommit(g, fader + kLatch);
-  Fader& f = F(g, fader);
+  Fader& f = g.ref<Fader>(fader);
   switch (f.latch.current) {
     case kFaderFresh:
       f.latch.pending = kFaderSettled;
@@ -101,14 +98,14 @@ void FaderUpdate(Guest g, GuestAddr fader) {
 }
 
 void FaderSubmitQuad(Guest g, GuestAddr fader) {
-  if (!(F(g, fader).colour[3] > Low(g))) return;
+  if (!(g.ref<Fader>(fader).colour[3] > Low(g))) return;
   CopyColour(g, fader + kQuadColour, fader + kColour);
   rex::CallVirtual(g, fader + kQuad, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, fader + kQuad);
 }
 
 void FaderFadeToClear(Guest g, GuestAddr fader, int32_t frames) {
-  Fader& f = F(g, fader);
+  Fader& f = g.ref<Fader>(fader);
   if (frames != 0 && f.colour[3] > Low(g)) {
     CopyColour(g, fader + kStart, fader + kColour);
     CopyColour(g, fader + kTarget, fader + kColour);
@@ -125,7 +122,7 @@ void FaderFadeToClear(Guest g, GuestAddr fader, int32_t frames) {
 
 void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, float green, float blue,
                        float alpha) {
-  Fader& f = F(g, fader);
+  Fader& f = g.ref<Fader>(fader);
   if (frames == 0) {
     Set4Floats(g, fader + kColour, red, green, blue, alpha);
     f.idle = 1;
@@ -142,10 +139,10 @@ void FaderFadeToColour(Guest g, GuestAddr fader, int32_t frames, float red, floa
 }
 
 void FaderSetDrawLayer(Guest g, GuestAddr fader, uint32_t layer) {
-  F(g, fader).quad.header.layer = layer;
+  g.ref<Fader>(fader).quad.header.layer = layer;
 }
 void FaderSetSortKey(Guest g, GuestAddr fader, int32_t key) {
-  F(g, fader).quad.header.sort_key = key;
+  g.ref<Fader>(fader).quad.header.sort_key = key;
 }
 
 float GetProgressRatio(Guest g, GuestAddr slot) {
@@ -161,7 +158,7 @@ void ScreenFadersCreate(Guest g) {
     g.set_u32(gfx::kScreenFaderTable + 4 * i, fader);
   }
   if (GuestAddr f0 = g.u32(gfx::kScreenFaderTable)) {
-    Fader& f = F(g, f0);
+    Fader& f = g.ref<Fader>(f0);
     f.idle = 1;
     f.latch.pending = kFaderSettled;
     f.colour[3] = Low(g);
@@ -203,7 +200,7 @@ void ScreenFadeToInitialColour(Guest g, int32_t frames, uint32_t index, float al
 
 uint8_t ScreenFaderIsIdle(Guest g, uint32_t index) {
   GuestAddr f = ScreenFader(g, index);
-  return f ? F(g, f).idle : 1;
+  return f ? g.ref<Fader>(f).idle : 1;
 }
 
 }  // namespace qf

@@ -13,14 +13,10 @@
 namespace qf {
 namespace {
 
-GuestWordVector& Vec(Guest g, GuestAddr v) {
-  return g.ref<GuestWordVector>(v);
-}
-
 // Calls `each` on every element, first to last, then empties the vector (its storage stays).
 template <class F>
 void Drain(Guest g, GuestAddr vector, F each) {
-  auto& v = Vec(g, vector);
+  auto& v = g.ref<GuestWordVector>(vector);
   for (GuestAddr at = v.first; at < v.last; at += 4) each(g, g.u32(at));
   v.last = v.first.get();
 }
@@ -28,7 +24,7 @@ void Drain(Guest g, GuestAddr vector, F each) {
 }  // namespace
 
 uint32_t GuestWordVectorSize(Guest g, GuestAddr vector) {
-  return (Vec(g, vector).last - Vec(g, vector).first) / 4;
+  return (g.ref<GuestWordVector>(vector).last - g.ref<GuestWordVector>(vector).first) / 4;
 }
 
 void FrameBegin(Guest g) {

@@ -2,6 +2,7 @@
 
 #include "core/drawing/graphics_init.h"
 
+#include "core/composition/composition_context.h"
 #include "core/composition/screen_composition.h"
 #include "core/drawing/fader.h"
 #include "core/drawing/frame_begin.h"
@@ -58,11 +59,6 @@ void BuildShaderTable(Guest g, GuestAddr entries, GuestAddr table, uint32_t coun
   g.set_u32(cache, 0xFFFFFFFF);
 }
 
-uint8_t SetFlag(Guest g, uint32_t offset, uint8_t value) {
-  g.set_u8(gfx::kGraphicsStateBlock + offset, value);
-  return value;
-}
-
 GuestAddr CreateTextureInto(Guest g, GuestAddr slot, uint32_t width, uint32_t height,
                             uint32_t format) {
   if (GuestAddr old = g.u32(slot)) d3d::D3DResource_Release(g, old);
@@ -77,7 +73,7 @@ void VideoDeviceCreate(Guest g) {
   rex::GuestStackFrame frame(g, sizeof(d3d::VideoMode) + sizeof(d3d::DeviceParams));
   GuestAddr mode = frame.addr(), params = frame.addr(sizeof(d3d::VideoMode));
   d3d::XGetVideoMode(g, mode);
-  g.set_u32(gfx::kVideoModeWidescreen, g.u32(mode + 12));
+  g.set_u32(gfx::kVideoModeWidescreen, g.ref<d3d::VideoMode>(mode).widescreen);
   auto& p = g.ref<d3d::DeviceParams>(params);
   p.width = kFullScreenWidth;
   p.height = kFullScreenHeight;
@@ -176,8 +172,9 @@ void CameraMatricesInit(Guest g) {
 
 uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, GuestAddr desc) {
   bool ok = true;
-  g.set_u32(context + 32, device);
-  if (GuestAddr old = g.u32(context + 48)) d3d::D3DResource_Release(g, old);
+  auto& c = g.ref<CompositionContext>(context);
+  c.device = device;
+  if (GuestAddr old = c.declaration) d3d::D3DResource_Release(g, old);
   {
     rex::GuestStackFrame frame(g, 3 * sizeof(d3d::VertexElement));
     GuestAddr elements = frame.addr();
@@ -189,20 +186,28 @@ uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, G
     e[1].usage = d3d::kDeclUsageTexCoord;
     e[2].stream = d3d::kVertexElementEnd;
     GuestAddr decl = d3d::D3DDevice_CreateVertexDeclaration(g, device, elements);
-    g.set_u32(context + 48, decl);
+    c.declaration = decl;
     ok &= decl != 0;
   }
   auto& d = g.ref<d3d::LevelDesc>(desc);
-  ok &= CreateTextureInto(g, context + 36, d.width, d.height, d.format) != 0;
+  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, full_texture), d.width,
+                          d.height, d.format) != 0;
   d.width = d.width.get() >> 2;
   d.height = d.height.get() >> 2;
-  ok &= CreateTextureInto(g, context + 40, d.width, d.height, d.format) != 0;
-  ok &= CreateTextureInto(g, context + 44, d.width, d.height, d.format) != 0;
-  g.set_u32(context + 264, GetRenderPresetC(g, 5));
-  static constexpr uint32_t kPixelShaders[] = {19, 20, 23, 21, 22, 24, 25, 26, 27};
-  for (uint32_t i = 0; i < std::size(kPixelShaders); ++i) {
-    g.set_u32(context + 268 + 4 * i, GetRenderPresetB(g, int32_t(kPixelShaders[i])));
-  }
+  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, quarter_a), d.width, d.height,
+                          d.format) != 0;
+  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, quarter_b), d.width, d.height,
+                          d.format) != 0;
+  c.vertex_shader = GetRenderPresetC(g, 5);
+  c.ps_copy = GetRenderPresetB(g, 19);
+  c.ps_20 = GetRenderPresetB(g, 20);
+  c.ps_23 = GetRenderPresetB(g, 23);
+  c.ps_prefilter = GetRenderPresetB(g, 21);
+  c.ps_secondary = GetRenderPresetB(g, 22);
+  c.ps_blur = GetRenderPresetB(g, 24);
+  c.ps_five_tap = GetRenderPresetB(g, 25);
+  c.ps_composite = GetRenderPresetB(g, 26);
+  c.ps_27 = GetRenderPresetB(g, 27);
   return ok ? 1 : 0;
 }
 
@@ -285,30 +290,6 @@ GuestAddr GetGraphicsState(Guest g) {
 }
 GuestAddr GetGraphicsAuxPointer(Guest g) {
   return g.u32(gfx::kCompositionContext);
-}
-uint8_t GetScreenFlag0(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 64);
-}
-uint8_t GetScreenFlagA(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 65);
-}
-uint8_t GetScreenFlagC(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 66);
-}
-uint8_t GetScreenFlagB(Guest g) {
-  return g.u8(gfx::kGraphicsStateBlock + 67);
-}
-uint8_t SetScreenFlag0(Guest g, uint8_t value) {
-  return SetFlag(g, 64, value);
-}
-uint8_t SetScreenFlagA(Guest g, uint8_t value) {
-  return SetFlag(g, 65, value);
-}
-uint8_t SetScreenFlagC(Guest g, uint8_t value) {
-  return SetFlag(g, 66, value);
-}
-uint8_t SetScreenFlagB(Guest g, uint8_t value) {
-  return SetFlag(g, 67, value);
 }
 GuestAddr GetRenderPresetB(Guest g, int32_t n) {
   return g.u32(gfx::kPresetTableB + 4 * n);

@@ -4,6 +4,7 @@
 // context. Also the accessors of the graphics area and the reset every scene runs.
 #pragma once
 
+#include "core/drawing/graphics_area.h"
 #include "core/drawing/render_states.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -79,15 +80,25 @@ uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, G
 QF_ROUTINE(0x824118F0, GuestAddr, GetD3DDevice);
 QF_ROUTINE(0x82411930, GuestAddr, GetGraphicsState);
 GuestAddr GetGraphicsAuxPointer(Guest g);
-uint8_t GetScreenFlag0(Guest g);
-uint8_t GetScreenFlagA(Guest g);
-uint8_t GetScreenFlagC(Guest g);
-uint8_t GetScreenFlagB(Guest g);
-// The setters answer the byte they stored.
-uint8_t SetScreenFlag0(Guest g, uint8_t value);
-uint8_t SetScreenFlagA(Guest g, uint8_t value);
-uint8_t SetScreenFlagC(Guest g, uint8_t value);
-uint8_t SetScreenFlagB(Guest g, uint8_t value);
+// The screen flags of the graphics-state block: one getter and one setter shape over the flag's
+// field; the setter answers the byte it stored.
+template <uint8_t GraphicsStateBlock::*Flag>
+uint8_t GetScreenFlag(Guest g) {
+  return g.ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock).*Flag;
+}
+template <uint8_t GraphicsStateBlock::*Flag>
+uint8_t SetScreenFlag(Guest g, uint8_t value) {
+  g.ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock).*Flag = value;
+  return value;
+}
+inline constexpr auto& GetScreenFlag0 = GetScreenFlag<&GraphicsStateBlock::flag0>;
+inline constexpr auto& GetScreenFlagA = GetScreenFlag<&GraphicsStateBlock::flag_a>;
+inline constexpr auto& GetScreenFlagC = GetScreenFlag<&GraphicsStateBlock::flag_c>;
+inline constexpr auto& GetScreenFlagB = GetScreenFlag<&GraphicsStateBlock::flag_b>;
+inline constexpr auto& SetScreenFlag0 = SetScreenFlag<&GraphicsStateBlock::flag0>;
+inline constexpr auto& SetScreenFlagA = SetScreenFlag<&GraphicsStateBlock::flag_a>;
+inline constexpr auto& SetScreenFlagC = SetScreenFlag<&GraphicsStateBlock::flag_c>;
+inline constexpr auto& SetScreenFlagB = SetScreenFlag<&GraphicsStateBlock::flag_b>;
 GuestAddr GetRenderPresetB(Guest g, int32_t n);
 GuestAddr GetRenderPresetC(Guest g, int32_t n);
 // ClearColour = 0xFF000000 | red << 16 | green << 8 | blue, low bytes of each.

@@ -20,10 +20,6 @@ using EntryPtr = GuestPtr<FileLoaderEntry>;
 constexpr uint32_t kEntrySize = sizeof(FileLoaderEntry);
 constexpr uint32_t kOverlappedUnbuffered = 0x60000000u;
 
-AsyncFileLoader& View(Guest g, GuestAddr loader) {
-  return g.ref<AsyncFileLoader>(loader);
-}
-
 GuestAddr LatchOf(GuestAddr loader) {
   return LoaderPtr(loader).field(&AsyncFileLoader::latch).addr();
 }
@@ -86,23 +82,23 @@ GuestAddr g_cancelled_read = 0;
 // The outcome of the read that has just signalled its event: 0, or why it is no good. A read that
 // completed but moved fewer bytes than the file holds at its offset failed as well.
 uint32_t CompletedReadError(Guest g, GuestAddr loader) {
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   LoaderPtr self(loader);
   if (!xapi::GetOverlappedResult(g, l.file, self.field(&AsyncFileLoader::overlapped).addr(),
                                  self.field(&AsyncFileLoader::bytes_read).addr(), 0)) {
     uint32_t error = xapi::LastError();
-    return error ? error : xapi::kErrorReadFault;
+    return error ? error : rex::kErrorReadFault;
   }
   uint64_t file_size = xapi::GetFileSize(g, l.file, 0);
   uint64_t expected = 0;
   if (file_size > l.bytes_done)
     expected = std::min<uint64_t>(l.chunk_length, file_size - l.bytes_done);
-  return l.bytes_read < expected ? xapi::kErrorHandleEof : 0;
+  return l.bytes_read < expected ? rex::kErrorHandleEof : 0;
 }
 
 // A read that failed: the request starts again from its open in the next frame.
 uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   l.last_error = error;
   if (FirstTroubleWith(loader, l.next_index)) {
     rex::FileLog().warn("reading '{}' failed (error {}); trying again",
@@ -114,7 +110,7 @@ uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
 }
 
 void DestroyEntries(Guest g, GuestAddr loader) {
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
     auto& entry = e.ref(g);
     if (entry.buffer) {
@@ -150,7 +146,7 @@ bool GrowIfFull(Guest g, AsyncFileLoader& l) {
 
 // The first finished request of that name that still holds its buffer, or null.
 EntryPtr FindReady(Guest g, GuestAddr loader, GuestAddr name) {
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
     auto& entry = e.ref(g);
     if (entry.done && entry.buffer && StringsEqual(g, EntryName(g, e), name)) return e;
@@ -161,7 +157,7 @@ EntryPtr FindReady(Guest g, GuestAddr loader, GuestAddr name) {
 }  // namespace
 
 void FileLoaderInit(Guest g, GuestAddr loader) {
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   l.file = 0;
   ClearOverlapped(l);
   l.bytes_read = 0;
@@ -177,14 +173,15 @@ void FileLoaderInit(Guest g, GuestAddr loader) {
 }
 
 void FileLoaderFrameStep(Guest g, GuestAddr loader) {
-  if (View(g, loader).stop_request) View(g, loader).latch.pending = AsyncFileLoader::kFinish;
+  if (g.ref<AsyncFileLoader>(loader).stop_request)
+    g.ref<AsyncFileLoader>(loader).latch.pending = AsyncFileLoader::kFinish;
   while (AsyncFileLoader::Step(g, loader) == 0) {
   }
 }
 
 uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
   StateLatchCommit(g, LatchOf(loader));
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   LoaderPtr self(loader);
   int16_t state = l.latch.current;
   auto advance = [&] {
@@ -266,7 +263,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       }
       uint32_t error = xapi::LastError();
       l.last_error = error;
-      if (error == xapi::kErrorIoPending) return advance();
+      if (error == rex::kErrorIoPending) return advance();
       return RetryFromOpen(g, loader, error);
     }
 
@@ -320,7 +317,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
 
 void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
   if (!name) return;
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
     if (StringsEqual(g, EntryName(g, e), name)) return;
   }
@@ -356,7 +353,7 @@ GuestAddr AsyncFileLoader::TakeData(Guest g, GuestAddr loader, GuestAddr name) {
 }
 
 void AsyncFileLoader::ClearRequests(Guest g, GuestAddr loader) {
-  auto& l = View(g, loader);
+  auto& l = g.ref<AsyncFileLoader>(loader);
   if (!l.stopped) return;
   DestroyEntries(g, loader);
   l.next_index = 0;
@@ -381,13 +378,13 @@ void FileLoaderClearRequests(Guest g) {
 }
 
 void FileLoaderSetCancel(Guest g, uint32_t flag) {
-  auto& l = View(g, AsyncFileLoader::kGlobal);
+  auto& l = g.ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
   l.stopped = 0;
   l.stop_request = (flag & 0xFF) ? 1 : 0;
 }
 
 uint32_t FileLoaderGetFlagA(Guest g) {
-  return View(g, AsyncFileLoader::kGlobal).stopped;
+  return g.ref<AsyncFileLoader>(AsyncFileLoader::kGlobal).stopped;
 }
 
 void InitAsyncFileLoader(Guest g) {
@@ -400,7 +397,7 @@ void InitAsyncFileLoader(Guest g) {
 
 void DestroyAsyncFileLoader(Guest g) {
   constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
-  auto& l = View(g, kLoader);
+  auto& l = g.ref<AsyncFileLoader>(kLoader);
   // The buffers may not go back to the heap while a read still writes into one of them.
   uint32_t event = l.overlapped.event;
   if (event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {

@@ -16,10 +16,6 @@ constexpr uint32_t kName = offsetof(NamedBufferRecord, name);
 constexpr uint32_t kDone = offsetof(NamedBufferRecord, done);
 constexpr uint32_t kWorker = offsetof(NamedBufferRecord, worker);
 
-NamedBufferRecord& Record(Guest g, GuestAddr r) {
-  return g.ref<NamedBufferRecord>(r);
-}
-
 uint8_t Done(Guest g, GuestAddr r) {
   return rex::ppc::LoadAcquireU8(g.base, r + kDone);
 }
@@ -37,7 +33,7 @@ void EmptyName(Guest g, GuestAddr s) {
 }  // namespace
 
 void MakeNamedBufferRecordFree(Guest g, GuestAddr r) {
-  auto& rec = Record(g, r);
+  auto& rec = g.ref<NamedBufferRecord>(r);
   rec.packed = 0;
   rec.data = 0;
   rec.size = 0;
@@ -50,7 +46,7 @@ GuestAddr NamedBufferCacheFind(Guest g, GuestAddr name) {
   if (!name) return 0;
   for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
     GuestAddr r = NamedBufferRecordAt(i);
-    if (!Record(g, r).packed || stl::String::Length(g, r + kName) == 0) continue;
+    if (!g.ref<NamedBufferRecord>(r).packed || stl::String::Length(g, r + kName) == 0) continue;
     if (StringsEqual(g, stl::String::Data(g, r + kName), name)) return r;
   }
   return 0;
@@ -60,7 +56,7 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
   if (GuestAddr found = NamedBufferCacheFind(g, name)) return found;
   GuestAddr r = 0;
   for (uint32_t i = 0; i < kNamedBufferCount && !r; ++i) {
-    if (!Record(g, NamedBufferRecordAt(i)).packed) r = NamedBufferRecordAt(i);
+    if (!g.ref<NamedBufferRecord>(NamedBufferRecordAt(i)).packed) r = NamedBufferRecordAt(i);
   }
   if (!r) {
     rex::FileLog().error("the named-buffer cache is full; \"{}\" is not loaded",
@@ -95,7 +91,7 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
     g.set_u32(kNamedBufferCacheNextWorker,
               worker + 1 >= int32_t(kUnpackWorkerCount) ? 0 : worker + 1);
   }
-  auto& rec = Record(g, r);
+  auto& rec = g.ref<NamedBufferRecord>(r);
   rec.packed = blob;
   rec.data = data;
   rec.size = unpacked;
@@ -107,7 +103,7 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
 GuestAddr NamedBufferCacheTake(Guest g, GuestAddr name) {
   GuestAddr r = NamedBufferCacheFind(g, name);
   if (!r || Done(g, r) != 1) return 0;
-  GuestAddr data = Record(g, r).data;
+  GuestAddr data = g.ref<NamedBufferRecord>(r).data;
   MakeNamedBufferRecordFree(g, r);
   return data;
 }
@@ -115,7 +111,7 @@ GuestAddr NamedBufferCacheTake(Guest g, GuestAddr name) {
 uint32_t NamedBufferCacheAllLoaded(Guest g) {
   for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
     GuestAddr r = NamedBufferRecordAt(i);
-    if (Record(g, r).packed && !Done(g, r)) return 0;
+    if (g.ref<NamedBufferRecord>(r).packed && !Done(g, r)) return 0;
   }
   return 1;
 }
@@ -123,14 +119,15 @@ uint32_t NamedBufferCacheAllLoaded(Guest g) {
 uint32_t NamedBufferCacheCountFree(Guest g) {
   uint32_t n = 0;
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
-    n += Record(g, NamedBufferRecordAt(i)).packed == 0;
+    n += g.ref<NamedBufferRecord>(NamedBufferRecordAt(i)).packed == 0;
   return n;
 }
 
 void NamedBufferCacheFreeAll(Guest g) {
   for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
     GuestAddr r = NamedBufferRecordAt(i);
-    if (GuestAddr data = Record(g, r).data) FreeMemoryOfKind(g, data, kMemoryKindGpu);
+    if (GuestAddr data = g.ref<NamedBufferRecord>(r).data)
+      FreeMemoryOfKind(g, data, kMemoryKindGpu);
     MakeNamedBufferRecordFree(g, r);
   }
 }

@@ -22,13 +22,6 @@ constexpr uint32_t kSecondFile = offsetof(ResourcePackHandle, second_file);
 constexpr uint32_t kMainFile = offsetof(ResourcePackHandle, main_file);
 constexpr uint32_t kFiles = offsetof(ResourcePackHandle, files_first);
 
-ResourcePackHandle& Pack(Guest g, GuestAddr pack) {
-  return g.ref<ResourcePackHandle>(pack);
-}
-LoadRequest& Request(Guest g, GuestAddr r) {
-  return g.ref<LoadRequest>(r);
-}
-
 // Whether the record `r` (0: none) is named `name`.
 bool NameIs(Guest g, GuestAddr r, GuestAddr name) {
   return r && StringsEqual(g, stl::String::Data(g, r + kName), name);
@@ -36,7 +29,7 @@ bool NameIs(Guest g, GuestAddr r, GuestAddr name) {
 
 // The slot of the first record of the vector named `name`, or 0.
 GuestAddr FindInFiles(Guest g, GuestAddr pack, GuestAddr name) {
-  const auto& p = Pack(g, pack);
+  const auto& p = g.ref<ResourcePackHandle>(pack);
   for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
     if (NameIs(g, g.u32(e), name)) return e;
   }
@@ -80,12 +73,12 @@ GuestAddr LoadComposedFile(Guest g, GuestAddr name) {
 
 GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, GuestAddr name) {
   stl::String::Construct(g, memory + kName);
-  Request(g, memory).data = data;
+  g.ref<LoadRequest>(memory).data = data;
   if (name && !stl::String::Assign(g, memory + kName, name, crt::Strlen(g, name))) {
     rex::FileLog().error("no memory for the name \"{}\" of a loaded file",
                          ReadGuestString(g.base, name, 256));
   }
-  Request(g, memory).release_on_clear = 1;
+  g.ref<LoadRequest>(memory).release_on_clear = 1;
   return memory;
 }
 
@@ -137,11 +130,11 @@ void ResourceSet::AddComposedSecondFile(Guest g, GuestAddr pack, GuestAddr name)
 }
 
 uint32_t ResourceSet::MainFileNameEquals(Guest g, GuestAddr pack, GuestAddr name) {
-  return NameIs(g, Pack(g, pack).main_file, name);
+  return NameIs(g, g.ref<ResourcePackHandle>(pack).main_file, name);
 }
 
 uint32_t ResourceSet::SecondFileNameEquals(Guest g, GuestAddr pack, GuestAddr name) {
-  return NameIs(g, Pack(g, pack).second_file, name);
+  return NameIs(g, g.ref<ResourcePackHandle>(pack).second_file, name);
 }
 
 void ResourceSet::AddCachedFile(Guest g, GuestAddr pack, GuestAddr name) {
@@ -158,28 +151,29 @@ uint32_t ResourceSet::HasFile(Guest g, GuestAddr pack, GuestAddr name) {
 
 GuestAddr ResourceSet::FindFileData(Guest g, GuestAddr pack, GuestAddr name) {
   GuestAddr e = FindInFiles(g, pack, name);
-  return e ? GuestAddr(Request(g, g.u32(e)).data) : 0;
+  return e ? GuestAddr(g.ref<LoadRequest>(g.u32(e)).data) : 0;
 }
 
 void ResourceSet::SetFileFlag(Guest g, GuestAddr pack, GuestAddr name, uint8_t flag) {
-  if (GuestAddr e = FindInFiles(g, pack, name)) Request(g, g.u32(e)).release_on_clear = flag;
+  if (GuestAddr e = FindInFiles(g, pack, name))
+    g.ref<LoadRequest>(g.u32(e)).release_on_clear = flag;
 }
 
 void ResourceSet::SetAllFlags(Guest g, GuestAddr pack, uint8_t flag) {
-  const auto& p = Pack(g, pack);
-  if (p.second_file) Request(g, p.second_file).release_on_clear = flag;
-  if (p.main_file) Request(g, p.main_file).release_on_clear = flag;
+  const auto& p = g.ref<ResourcePackHandle>(pack);
+  if (p.second_file) g.ref<LoadRequest>(p.second_file).release_on_clear = flag;
+  if (p.main_file) g.ref<LoadRequest>(p.main_file).release_on_clear = flag;
   for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
-    Request(g, g.u32(e)).release_on_clear = flag;
+    g.ref<LoadRequest>(g.u32(e)).release_on_clear = flag;
   }
 }
 
 void ResourceSet::Clear(Guest g, GuestAddr pack) {
-  auto& p = Pack(g, pack);
-  if (p.second_file && Request(g, p.second_file).release_on_clear) {
+  auto& p = g.ref<ResourcePackHandle>(pack);
+  if (p.second_file && g.ref<LoadRequest>(p.second_file).release_on_clear) {
     ReleaseLoadRequestSlot(g, pack + kSecondFile);
   }
-  if (p.main_file && Request(g, p.main_file).release_on_clear) {
+  if (p.main_file && g.ref<LoadRequest>(p.main_file).release_on_clear) {
     ReleaseLoadRequestSlot(g, pack + kMainFile);
   }
   // The kept records move to the front in their order; compacting in place needs no memory, so a
@@ -187,7 +181,7 @@ void ResourceSet::Clear(Guest g, GuestAddr pack) {
   GuestAddr kept = p.files_first;
   for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
     GuestAddr r = g.u32(e);
-    if (Request(g, r).release_on_clear) {
+    if (g.ref<LoadRequest>(r).release_on_clear) {
       ReleaseLoadRequestSlot(g, e);
     } else {
       g.set_u32(kept, r);

@@ -69,15 +69,6 @@ void AppendText(Guest g, GuestAddr string, GuestAddr text) {
   stl::WString::AppendText(g, string, text);
 }
 
-// Icon(s), separator, text, trailer.
-void AppendLegendEntry(Guest g, GuestAddr string, std::initializer_list<GuestAddr> icons,
-                       GuestAddr text) {
-  for (GuestAddr icon : icons) AppendText(g, string, icon);
-  AppendText(g, string, kLegendSeparator);
-  AppendText(g, string, text);
-  AppendText(g, string, kLegendTrailer);
-}
-
 constexpr GuestAddr Icon(uint32_t n) {
   return kDialogIcons + 4 * n;
 }
@@ -140,38 +131,20 @@ void DrawDialogLegend(Guest g, GuestAddr flow, GuestAddr text) {
   dialog::DrawWString(g, dialog::TextA(flow), position.addr(), colour.addr(), text, 6);
 }
 
-void AppendLegendBank4Map61(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(4)}, dialog::Text<4, 61>(g));
+void AppendLegendEntry(Guest g, GuestAddr string, const LegendEntry& entry) {
+  GuestAddr text = dialog::TextByRow(g, entry.bank, entry.map, 0);
+  for (GuestAddr icon : entry.icons) {
+    if (icon != 0) AppendText(g, string, icon);
+  }
+  AppendText(g, string, kLegendSeparator);
+  AppendText(g, string, text);
+  AppendText(g, string, kLegendTrailer);
 }
-void AppendLegendBank4Map65(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(1)}, dialog::Text<4, 65>(g));
-}
-void AppendLegendBank4Map62(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(2)}, dialog::Text<4, 62>(g));
-}
-void AppendLegendBank3Map5(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(3)}, dialog::Text<3, 5>(g));
-}
-void AppendLegendBank4Map55(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(3)}, dialog::Text<4, 55>(g));
-}
-void AppendLegendBank4Map60(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(3)}, dialog::Text<4, 60>(g));
-}
-void AppendLegendBank4Map66(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(2)}, dialog::Text<4, 66>(g));
-}
-void AppendLegendBank4Map68(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(5)}, dialog::Text<4, 68>(g));
-}
-void AppendLegendBank4Map69(Guest g, GuestAddr, GuestAddr string) {
-  AppendLegendEntry(g, string, {Icon(8), Icon(7), Icon(6)}, dialog::Text<4, 69>(g));
-}
-// The text is chosen after the separator is in place.
+
 void AppendLegendBank4Map63Or64(Guest g, GuestAddr, GuestAddr string) {
   AppendText(g, string, Icon(0));
   AppendText(g, string, kLegendSeparator);
-  bool ready = rex::CallGuest<uint32_t>(g, AreSessionBytesSetAndReadyAddress) != 0;
+  bool ready = AreSessionBytesSetAndReady(g) != 0;
   AppendText(g, string, ready ? dialog::Text<4, 64>(g) : dialog::Text<4, 63>(g));
   AppendText(g, string, kLegendTrailer);
 }
@@ -258,7 +231,7 @@ void DrawMessage(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float 
 }
 
 void PlaceMarker(Guest g, GuestAddr flow, float x, float y) {
-  rex::CallGuest(g, kSetSecondaryFloatPairEntry, Sprites(flow), x, y);
+  SetSecondaryFloatPair(g, Sprites(flow), x, y);
 }
 
 void DrawMarker(Guest g, GuestAddr flow) {

@@ -455,12 +455,12 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
        ++i) {
     uint32_t key = entry(start + i);
     LocalWString name(g);
-    rex::CallGuest<uint32_t>(g, kPlayerRecordGetNameEntry, name.addr(), key);
+    PlayerRecordGetName(g, name.addr(), key);
     uint64_t w1 = 0;
     {
       rex::GuestStackFrame words(g, 16);
       if (rex::CallGuest<uint32_t>(g, IsRemoteGroupEntryInThisTitleAddress, key) != 0 &&
-          rex::CallGuest<uint32_t>(g, kPlayerRecordHasFlag8Entry, key) != 0 &&
+          PlayerRecordHasFlag8(g, key) != 0 &&
           rex::CallGuest<uint32_t>(g, GetRemoteGroupEntryPairAddress, words.addr(), words.addr() + 8,
                                    key) != 0) {
         w1 = rex::LoadU64(g.base, words.addr());

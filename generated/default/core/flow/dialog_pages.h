@@ -49,12 +49,6 @@ inline constexpr GuestAddr kIndexedIconsA = 0x820173C0;  // 4 fixed, then 4 anim
 inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
 inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
 
-// Routines of the session and UI layers not built yet, reached by their guest addresses.
-inline constexpr GuestAddr kPlayerRecordGetNameEntry = 0x82434D50;  // (string, key)
-// The other player-record routines (same title, flag 8, the word pair (first, second, key)) are
-// named with the flow states' steps.
-inline constexpr GuestAddr kSetSecondaryFloatPairEntry = 0x824A6B88;  // (object, x, y)
-
 // The flow's members that take a draw step, in the order the builder calls them.
 inline constexpr uint32_t kUiSpriteTripleSlotDraw = 2;
 inline constexpr uint32_t kWidgetSlotDraw = 12;
@@ -70,16 +64,67 @@ QF_ROUTINE(0x824904D0, void, DrawDialogTextLine, GuestAddr flow, GuestAddr text,
 // The button legend, only while the legend flag is set.
 QF_ROUTINE(0x8248F048, void, DrawDialogLegend, GuestAddr flow, GuestAddr text);
 
-// Legend entries: icon(s), separator, text, trailer. The first argument is not read.
-QF_ROUTINE(0x82490968, void, AppendLegendBank4Map61, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490758, void, AppendLegendBank4Map65, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490808, void, AppendLegendBank4Map62, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x824908B8, void, AppendLegendBank3Map5, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490A18, void, AppendLegendBank4Map55, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490AC8, void, AppendLegendBank4Map60, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490B78, void, AppendLegendBank4Map66, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490C28, void, AppendLegendBank4Map68, GuestAddr unused, GuestAddr string);
-QF_ROUTINE(0x82490CD8, void, AppendLegendBank4Map69, GuestAddr unused, GuestAddr string);
+// Legend entries: icon(s), separator, text (entry 0 of the bank's id map), trailer. The first
+// argument is not read. Rows {appender, icon literal(s) in order, text bank, id map}.
+struct LegendEntry {
+  GuestAddr address;
+  GuestAddr icons[3];  // zero after the last
+  uint8_t bank;
+  int16_t map;
+};
+// clang-format off
+inline constexpr LegendEntry kLegendEntries[] = {
+    {0x82490968, {0x82017394}, 4, 61},
+    {0x82490758, {0x82017388}, 4, 65},
+    {0x82490808, {0x8201738C}, 4, 62},
+    {0x824908B8, {0x82017390}, 3, 5},
+    {0x82490A18, {0x82017390}, 4, 55},
+    {0x82490AC8, {0x82017390}, 4, 60},
+    {0x82490B78, {0x8201738C}, 4, 66},
+    {0x82490C28, {0x82017398}, 4, 68},
+    {0x82490CD8, {0x820173A4, 0x820173A0, 0x8201739C}, 4, 69},
+};
+// clang-format on
+// Nine entries, each with one to three icons, every icon one of the legend icon literals.
+constexpr bool LegendEntriesAreWellFormed() {
+  for (const LegendEntry& e : kLegendEntries) {
+    if (e.icons[0] == 0) return false;
+    for (size_t i = 0; i < std::size(e.icons); ++i) {
+      GuestAddr icon = e.icons[i];
+      if (icon == 0) {
+        for (size_t j = i; j < std::size(e.icons); ++j) {
+          if (e.icons[j] != 0) return false;
+        }
+        break;
+      }
+      if (icon < kDialogIcons || icon >= kSlotIcons || (icon - kDialogIcons) % 4 != 0) return false;
+    }
+  }
+  return true;
+}
+static_assert(std::size(kLegendEntries) == 9);
+static_assert(LegendEntriesAreWellFormed());
+
+void AppendLegendEntry(Guest g, GuestAddr string, const LegendEntry& entry);
+// Row I of the legend entries (rex::RowEntries<LegendEntryRow, kLegendEntries>()).
+template <const auto& Rows, size_t I>
+struct LegendEntryRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr unused, GuestAddr string) {
+    AppendLegendEntry(g, string, Rows[I]);
+  }
+};
+QF_ROW_ROUTINE(AppendLegendBank4Map61, LegendEntryRow, kLegendEntries, 0);
+QF_ROW_ROUTINE(AppendLegendBank4Map65, LegendEntryRow, kLegendEntries, 1);
+QF_ROW_ROUTINE(AppendLegendBank4Map62, LegendEntryRow, kLegendEntries, 2);
+QF_ROW_ROUTINE(AppendLegendBank3Map5, LegendEntryRow, kLegendEntries, 3);
+QF_ROW_ROUTINE(AppendLegendBank4Map55, LegendEntryRow, kLegendEntries, 4);
+QF_ROW_ROUTINE(AppendLegendBank4Map60, LegendEntryRow, kLegendEntries, 5);
+QF_ROW_ROUTINE(AppendLegendBank4Map66, LegendEntryRow, kLegendEntries, 6);
+QF_ROW_ROUTINE(AppendLegendBank4Map68, LegendEntryRow, kLegendEntries, 7);
+QF_ROW_ROUTINE(AppendLegendBank4Map69, LegendEntryRow, kLegendEntries, 8);
+// Icon 0x82017384, then the text of map 64 when the session bytes are set and ready, else of map
+// 63 (asked after the separator is in place).
 QF_ROUTINE(0x82490690, void, AppendLegendBank4Map63Or64, GuestAddr unused, GuestAddr string);
 // One icon per slot of the session, with the trailer between two icons.
 QF_ROUTINE(0x82490DC8, void, AppendSessionSlotIconsA, GuestAddr unused, GuestAddr string);

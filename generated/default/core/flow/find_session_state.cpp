@@ -3,6 +3,8 @@
 // the join over to the session-calls state.
 #include "core/flow/flow_state_steps.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -42,7 +44,6 @@ enum : int16_t {
 constexpr uint32_t kSettingsMatchFilterA = 215, kSettingsMatchFilterB = 216,
                    kSettingsAnyRegion = 217, kSettingsNoConfirmation = 225;
 // PlayerSetup: set while the flow joins the session of a chosen player.
-constexpr uint32_t kPlayerSetupPrivateSession = 1068;
 
 // Query ids of the searches.
 constexpr uint32_t kQueryQuick = 4, kQueryOrdinary = 5, kQueryProfileQuick = 1, kQueryProfile = 6,
@@ -81,14 +82,14 @@ class SearchRequest {
     p.id = id;
     p.value = value;
   }
-  void InitProperties() { rex::CallGuest<void>(g_, FillDefaultSearchPropertiesAddress, properties()); }
+  void InitProperties() { FillDefaultSearchProperties(g_, properties()); }
   void AddRegionProperty() {
     GuestAddr record = frame_.addr(sizeof(ContextPair) * kMaxPairs + sizeof(stl::Vector));
     auto& p = g_.ref<SearchProperty>(record);
     p.id = kRegionProperty;
     p.type = 1;
     p.value = FlowCall(g_, kGetRegionAndLanguageEntry);
-    rex::CallGuest<void>(g_, PushBackSessionPropertyAddress, properties(), record);
+    PushBackSessionProperty(g_, properties(), record);
   }
   void Start(uint32_t query) {
     const auto& v = g_.ref<stl::Vector>(properties());
@@ -111,7 +112,7 @@ uint8_t SettingsByte(Guest g, uint32_t offset) {
   return g.u8(GetSettings(g) + offset);
 }
 bool PrivateSession(Guest g) {
-  return g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0;
+  return PlayerSetupView(g).private_session != 0;
 }
 uint32_t Count(Guest g, GuestAddr flow) {
   const auto& v = g.ref<SystemFlow>(flow).flow_result_indices;
@@ -219,7 +220,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
         MoveListRow(f.flow_result_selected, f.flow_result_top, n, (pressed & kFlowButtonNext) != 0);
     f.flow_result_selected = m.row;
     f.flow_result_top = m.top;
-    rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+    SetPrimaryVec2X(g,
                          FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
                          GetFloatConstantB(g));
     return 1;
@@ -238,7 +239,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   if (private_game) {
     bool allowed = (FlowCall(g, CheckPrivilege247Address) & 0xFF) == 1 ||
                    ((FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 &&
-                    (FlowCall(g, IsSearchResultHostFriendAddress, r) & 0xFF) == 1);
+                    (IsSearchResultHostFriend(g, r) & 0xFF) == 1);
     if (!allowed) {
       PlaySound(g, kSoundRefused);
       return 1;
@@ -361,7 +362,7 @@ uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
     case kWaitForService:
       if (Cancelled(g, flow)) return 1;
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, ClearSessionOption17Address);
+      ClearSessionOption17(g);
       f.flow_step.pending = kSearch;
       return 1;
     case kSearch: {

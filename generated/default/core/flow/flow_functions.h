@@ -9,6 +9,7 @@
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
 #include "core/flow/system_flow.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -18,7 +19,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     // The flow and its driver.
     QF_ROUTINE_ENTRY(SystemFlow::Construct),
     QF_ROUTINE_ENTRY(SystemFlow::Destruct),
-    QF_ROUTINE_ENTRY(SystemFlow::Destroy),
     QF_ROUTINE_ENTRY(UpdateSystemFlow),
     QF_ROUTINE_ENTRY(RunSystemFlowStates),
     QF_ROUTINE_ENTRY(SystemFlow::CloseDialogs),
@@ -74,7 +74,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     // The dialog page set and the destructors of menus and text items.
     QF_ROUTINE_ENTRY(SystemDialogView::Construct),
     QF_ROUTINE_ENTRY(SystemDialogView::Destruct),
-    QF_ROUTINE_ENTRY(SystemDialogView::Destroy),
     QF_ROUTINE_ENTRY(DialogPageSetPanelDestruct),
     QF_ROUTINE_ENTRY(FlowMenuWidgetDestroy),
     QF_ROUTINE_ENTRY(MenuWidgetDestruct),
@@ -85,15 +84,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(DialogBuilder),
     QF_ROUTINE_ENTRY(DrawDialogTextLine),
     QF_ROUTINE_ENTRY(DrawDialogLegend),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map61),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map65),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map62),
-    QF_ROUTINE_ENTRY(AppendLegendBank3Map5),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map55),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map60),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map66),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map68),
-    QF_ROUTINE_ENTRY(AppendLegendBank4Map69),
     QF_ROUTINE_ENTRY(AppendLegendBank4Map63Or64),
     QF_ROUTINE_ENTRY(AppendSessionSlotIconsA),
     QF_ROUTINE_ENTRY(AppendSessionSlotIconsB),
@@ -121,8 +111,17 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(OnSessionEvent12),
 });
 
-// The twelve single-text pages join at their own addresses.
+// Deleting destructors of the flow and its dialog view: rows {address, destructor}.
+inline constexpr DeletingDestructorOf kFlowDeletingDestructors[] = {
+    {0x82495D50, &SystemFlow::Destruct},
+    {0x824956A8, &SystemDialogView::Destruct},
+};
+
+// The twelve single-text pages join at their own addresses, as do the legend entries and the
+// deleting destructors.
 inline constexpr auto kFlowFunctions =
-    rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>());
+    rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>(),
+                           rex::RowEntries<LegendEntryRow, kLegendEntries>(),
+                           rex::RowEntries<DeletingDestructorRow, kFlowDeletingDestructors>());
 
 }  // namespace qf

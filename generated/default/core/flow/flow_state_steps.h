@@ -1,7 +1,6 @@
-// What the working states of the flow share: the routines of the session layer, the sound front
-// end and the widgets they reach by guest address (so that the flow does not change when those
-// modules land, and tests answer them), and the sub-states that the find, host and start states
-// have in common (choice panel, pause, shutdown). Main thread only.
+// What the working states of the flow share: the declarations of the session, sound, widget and
+// panel routines they call, the helpers of their handlers, and the sub-states that the find, host
+// and start states have in common (choice panel, pause, shutdown). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,45 +20,19 @@
 #include "core/system/online_group.h"
 #include "core/system/platform_services.h"  // kGetRegionAndLanguageEntry
 #include "core/system/system_dialogs.h"
-#include "core/system/user_signin.h"        // GetActivePadWordAddress
+#include "core/system/user_signin.h"
+#include "ui/display_objects/display_object55.h"
+#include "ui/pages/menu_pages.h"
+#include "ui/panels/online_panels.h"
+#include "ui/widgets/widget.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
-// ---- Routines of other modules, by guest address ------------------------------------------------
-// The session layer.
-inline constexpr GuestAddr kOpenSystemUiForActivePadEntry = 0x8242F218;
-inline constexpr GuestAddr kPlayerRecordHasFlag8Entry = 0x82430888;
-// Widgets and panels.
-inline constexpr GuestAddr kWidgetRequestState1Entry = 0x824A5290;
-inline constexpr GuestAddr kWidgetRequestState4Entry = 0x824A5330;  // closes the widget
-inline constexpr GuestAddr kWidgetForceState5Entry = 0x824A5360;
-inline constexpr GuestAddr kWidgetSetInputEnabledEntry = 0x824A4838;
-inline constexpr GuestAddr kSetPrimaryVec2XEntry = 0x824A6B98;
-inline constexpr GuestAddr kSetPanelFlagByteEntry = 0x824BD4C0;
-inline constexpr GuestAddr kFindSlotOfPanelPadEntry = 0x824BD738;
-inline constexpr GuestAddr kCountAssignedPadsBelowEntry = 0x824BD7A0;
-inline constexpr GuestAddr kBuildFlowChoiceMenuAEntry = 0x824B6E68;
-inline constexpr GuestAddr kBuildFlowChoiceMenuBEntry = 0x824B6FF0;
-inline constexpr GuestAddr kCheckOnlineConnectionAndWarnEntry = 0x824BFBD0;
-inline constexpr GuestAddr kWidgetRequestState3Entry = 0x824A5300;
-inline constexpr GuestAddr kWidgetIsInStates1To3Entry = 0x824A5B10;
-inline constexpr GuestAddr kSetPanelEntryEntry = 0x824BFA08;
-inline constexpr GuestAddr kBuildMenuPanelLayoutEntry = 0x824C9220;
-inline constexpr GuestAddr kSetFlowMenuTextEntry = 0x824BC960;
-inline constexpr GuestAddr kSetFlowMenuLevelEntry = 0x824BC220;
-// Display objects.
-inline constexpr GuestAddr kSetUnitScaleAndFlagEntry = 0x82481980;
-inline constexpr GuestAddr kSetField358And363Entry = 0x82481990;
-inline constexpr GuestAddr kDisplayObjectStateIs3Entry = 0x824819D0;
-inline constexpr GuestAddr kRepeatStepUntilClearEntry = 0x82485880;
-// The sign-in of the active controller.
-
 // GameState match words the host publishes as session properties (the match header starts at the
 // first), and the ProgressData byte of the resume point's next stage type.
 inline constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
-inline constexpr uint32_t kProgressNextStage = 4119;
 
 // The bytes of a menu widget the flow reads.
 inline constexpr uint32_t kWidgetCurrentState = 4;  // s16 of its StateLatch
@@ -95,6 +68,10 @@ uint32_t FlowCall(Guest g, GuestAddr target, A... args) {
 template <typename... A>
 bool FlowTest(Guest g, GuestAddr target, A... args) {
   return (FlowCall(g, target, args...) & 0xFF) != 0;
+}
+// The boolean of a boolean result: its low byte.
+inline bool LowByte(uint32_t result) {
+  return (result & 0xFF) != 0;
 }
 inline void PlaySound(Guest g, int32_t id) {
   rex::CallGuest<void>(g, RequestSoundByIdAddress, id, 0u);

@@ -6,6 +6,7 @@
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/session/group_entries.h"
 #include "core/session/session_service.h"
 #include "core/timing/state_latch.h"
@@ -35,7 +36,7 @@ uint32_t ListKey(Guest g, GuestAddr flow, uint32_t row) {
 // A pick from the player list: where the player can be joined from, or 0 when not at all.
 uint64_t PickedPlayerWays(Guest g, uint32_t key) {
   if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) != 1) return 0;
-  if ((FlowCall(g, kPlayerRecordHasFlag8Entry, key) & 0xFF) != 1) return 0;
+  if ((PlayerRecordHasFlag8(g, key) & 0xFF) != 1) return 0;
   rex::GuestStackFrame frame(g, 16);
   if ((FlowCall(g, GetRemoteGroupEntryPairAddress, frame.addr(), frame.addr(8), key) & 0xFF) != 1) {
     return 0;
@@ -89,14 +90,14 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
     f.flow_list_top = m.top;
     if (m.row == old) return 1;
     PlaySound(g, kSoundMove);
-    rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+    SetPrimaryVec2X(g,
                          FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
                          GetFloatConstantB(g));
     return 1;
   }
   uint32_t key = ListKey(g, flow, f.flow_list_selected);
   if (pressed & kFlowButtonGamerCard) {
-    rex::CallGuest<void>(g, ShowRemoteGroupEntryGamerCardAddress, key);
+    ShowRemoteGroupEntryGamerCard(g, key);
     return 1;
   }
   if (!(pressed & kFlowButtonConfirm)) return 1;
@@ -107,7 +108,7 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   }
   PlaySound(g, kSoundTake);
   if (ways & kPlayerJoinBySearch) {
-    if (g.u8(GetProgressData(g) + kProgressNextStage) != 0) {
+    if (ProgressDataView(g).tail.stage_type != 0) {
       f.flow_state.pending = kStateChoiceG;
       return 0;
     }
@@ -127,9 +128,9 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
     PlayerSetup::ResetPads(g, GetPlayerSetup(g));
     for (uint32_t k = 0; k < 4; ++k) {
       GuestAddr widget = DialogWidget(flow, k);
-      rex::CallGuest<void>(g, kWidgetRequestState1Entry, widget);
-      rex::CallGuest<void>(g, kWidgetSetInputEnabledEntry, widget, 1u);
-      rex::CallGuest<void>(g, kSetPanelFlagByteEntry, widget);
+      Widget::RequestState1(g, widget);
+      Widget::SetInputEnabled(g, widget, 1u);
+      SetPanelFlagByte(g, widget);
     }
   }
   if (int16_t(g.u16(DialogWidget(flow, 0) + kWidgetCurrentState)) != kWidgetShown) return 1;
@@ -138,11 +139,11 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
     PlaySound(g, kSoundConfirm);
     for (uint32_t k = 0; k < 4; ++k) {
       GuestAddr widget = DialogWidget(flow, k);
-      rex::CallGuest<void>(g, kWidgetForceState5Entry, widget);
-      int32_t slot = int32_t(FlowCall(g, kFindSlotOfPanelPadEntry, widget));
+      Widget::ForceState5(g, widget);
+      int32_t slot = int32_t(FindSlotOfPanelPad(g, widget));
       if (PlayerSetup::HasPad(g, GetPlayerSetup(g), slot) != 0) {
         rex::CallGuest<void>(g, SetSlotUserWordAddress, k,
-                             FlowCall(g, kCountAssignedPadsBelowEntry, widget));
+                             CountAssignedPadsBelow(g, widget));
       }
     }
     f.flow_state.pending = kStateFind;
@@ -151,7 +152,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
   if (pressed & kAssignCancel) {
     PlaySound(g, kSoundCancel);
     for (uint32_t k = 0; k < 4; ++k) {
-      rex::CallGuest<void>(g, kWidgetForceState5Entry, DialogWidget(flow, k));
+      Widget::ForceState5(g, DialogWidget(flow, k));
     }
     f.flow_state.pending = kStatePlayerList;
   }
@@ -165,7 +166,7 @@ uint32_t SystemFlow::RunState9(Guest g, GuestAddr flow) {
   bool closed = false;
   if (g.u8(menu + kWidgetChosen)) {
     PlaySound(g, kSoundTake);
-    if (g.u32(menu + kWidgetSelected) == 0) FlowCall(g, kOpenSystemUiForActivePadEntry);
+    if (g.u32(menu + kWidgetSelected) == 0) OpenSystemUiForActivePad(g);
     closed = true;
   } else if (g.u8(menu + kWidgetCancelled)) {
     PlaySound(g, kSoundCancel);
@@ -182,7 +183,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
   if (g.u8(panel + kWidgetChosen)) {
     PlaySound(g, kSoundConfirm);
     if (g.u32(panel + kWidgetSelected) == 0) {
-      rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+      Widget::ForceState5(g, panel);
       f.flow_state.pending = kStateFind;
       f.flow_arg_a = 0;
       return 1;
@@ -192,7 +193,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
   } else {
     return 1;
   }
-  rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+  Widget::ForceState5(g, panel);
   f.flow_state.pending = kStatePlayerList;
   return 1;
 }
@@ -202,7 +203,7 @@ uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
   switch (CommitFlowStep(g, flow)) {
     case 0:
       f.flow_phase = kPhaseConnectionLost;
-      if (f.flow_lost != 0 && !FlowTest(g, kCheckOnlineConnectionAndWarnEntry, 0u)) return 1;
+      if (f.flow_lost != 0 && !LowByte(CheckOnlineConnectionAndWarn(g, 0u))) return 1;
       f.flow_step.pending = 1;
       return 0;
     case 1: {

@@ -1,10 +1,14 @@
 // The host state of the flow: starts the session layer, describes the session to the session
 // service (context pairs and two slot counts) from the saved settings or the progress, waits until
 // the service has created it and hands over to the lobby, the friends interface or the owner.
+#include <iterator>
+
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
+#include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_queries.h"
@@ -42,15 +46,10 @@ constexpr uint32_t kSettingsMatch = 211, kSettingsMatchB = 212, kSettingsSlotsMo
                    kSettingsSlotsModeB = 214, kSettingsProfileSource = 219,
                    kSettingsProfileIndex = 220, kSettingsTotalSlots = 221,
                    kSettingsSecondSlots = 222, kSettingsOpenJoin = 224;
-// ProgressData bytes of the resume point.
-constexpr uint32_t kProgressMatchG = 4116, kProgressMatchH = 4117, kProgressMatchCode = 4118,
-                   kProgressLevels = 4260;
-constexpr uint32_t kProgressLevelCount = 3;
 // The byte per next-stage type (66 entries) that the session's difficulty is read from.
 constexpr GuestAddr kStageDifficultyTable = 0x82914848;
 constexpr int32_t kStageTypes = 66;
 // PlayerSetup bytes.
-constexpr uint32_t kPlayerSetupSlotNumber = 18, kPlayerSetupPrivateSession = 1068;
 constexpr uint32_t kPresetSources = 2;  // +219 below this: a preset, else a saved profile
 
 struct ContextPair {
@@ -95,7 +94,7 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
       uint32_t units = 0;
       while (units < ProfileRecord::kNameUnits && g.u16(name + 2 * units) != 0) ++units;
       stl::WString::Assign(g, text, name, units);
-      rex::CallGuest<void>(g, SetPackedSessionNameAddress, text);
+      SetPackedSessionName(g, text);
       for (uint32_t i = 0; i < sizeof(ProfileRecord); i += 4) {
         g.set_u32(kSystemFlowShared + i, g.u32(record + i));
       }
@@ -109,22 +108,22 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
   }
   uint32_t preset = index + (source != 0 ? 6 : 0);
   stl::WString::AssignText(g, text, 0);
-  rex::CallGuest<void>(g, ClearSessionCreateValues64Address);
+  ClearSessionCreateValues64(g);
   ApplyProfilePreset(g, kSystemFlowShared, preset);
   return preset;
 }
 
 void PublishMatchWords(Guest g) {
   GuestAddr state = GetGameState(g);
-  rex::CallGuest<void>(g, SetSessionCreateValue18Address, g.u32(state + kGameStateMatchWordB));
-  rex::CallGuest<void>(g, SetSessionCreateValue19Address, g.u32(state + kGameStateMatchWordC));
+  SetSessionCreateValue18(g, g.u32(state + kGameStateMatchWordB));
+  SetSessionCreateValue19(g, g.u32(state + kGameStateMatchWordC));
 }
 
 // Describes the session and asks the service to host it; true when the request was accepted.
 bool HostSession(Guest g, GuestAddr flow) {
   const auto& f = g.ref<SystemFlow>(flow);
   uint32_t privileged = (FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 ? 1 : 0;
-  uint32_t private_session = g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0 ? 1 : 0;
+  uint32_t private_session = PlayerSetupView(g).private_session != 0 ? 1 : 0;
   rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
   GuestAddr pairs = frame.addr();
   uint32_t count = 0;
@@ -149,7 +148,7 @@ bool HostSession(Guest g, GuestAddr flow) {
     slots_a = f.flow_mode == 1 ? 0 : Setting(g, kSettingsSecondSlots);
     slots_b = Setting(g, kSettingsTotalSlots) - slots_a;
   } else {
-    rex::CallGuest<void>(g, ClearSessionCreateValues64Address);
+    ClearSessionCreateValues64(g);
     int32_t match, difficulty, level, match_g;
     uint32_t match_h;
     if (f.flow_arg_h != 0) {
@@ -160,24 +159,24 @@ bool HostSession(Guest g, GuestAddr flow) {
       match_g = setting;
       match_h = Setting(g, kSettingsMatchB);
     } else {
-      GuestAddr progress = GetProgressData(g);
-      match = int8_t(g.u8(progress + kProgressMatchCode));
-      int32_t stage = int8_t(g.u8(progress + kProgressNextStage));
+      const ProgressTail& tail = ProgressDataView(g).tail;
+      match = int8_t(tail.run_byte);
+      int32_t stage = int8_t(tail.stage_type);
       if (stage >= 0 && stage < kStageTypes) {
         difficulty = int32_t(g.u8(kStageDifficultyTable + uint32_t(stage))) - 1;
       } else {
         REX_LOG_ONCE(rex::SessionLog(), warn, "saved next stage {} is out of range", stage);
         difficulty = 0;
       }
-      int32_t slot = int32_t(int8_t(g.u8(GetPlayerSetup(g) + kPlayerSetupSlotNumber))) + 1;
-      if (slot >= 0 && slot < int32_t(kProgressLevelCount)) {
-        level = int8_t(g.u8(progress + kProgressLevels + uint32_t(slot)));
+      int32_t slot = int32_t(PlayerSetupView(g).slot_number) + 1;
+      if (slot >= 0 && slot < int32_t(std::size(tail.slot_entries))) {
+        level = int8_t(tail.slot_entries[slot]);
       } else {
         REX_LOG_ONCE(rex::SessionLog(), warn, "player slot number {} is out of range", slot - 1);
         level = 0;
       }
-      match_g = int8_t(g.u8(progress + kProgressMatchG));
-      match_h = g.u8(progress + kProgressMatchH);
+      match_g = int8_t(tail.difficulty);
+      match_h = tail.collidable;
     }
     rex::CallGuest<void>(g, SetSessionCreateValue16Address, uint32_t(match));
     uint32_t open_join =
@@ -214,13 +213,12 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
     return 1;
   }
   if (t != kServiceCreated) return 1;
-  rex::CallGuest<void>(g, ClearSessionEventFlagAAddress);
-  rex::CallGuest<void>(g, ClearSessionEventFlagBAddress);
+  ClearSessionEventFlagA(g);
+  ClearSessionEventFlagB(g);
   PlaySound(g, kSoundCreated);
   if (f.flow_arg_a != 0) {
     f.flow_state.pending = kStateLobby;
-  } else if (Setting(g, kSettingsSlotsMode) == 2 ||
-             g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0) {
+  } else if (Setting(g, kSettingsSlotsMode) == 2 || PlayerSetupView(g).private_session != 0) {
     f.flow_step.pending = kFriendsUi;
   } else {
     EndFlow(g, flow, 1);
@@ -261,7 +259,7 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, ClearSessionOption17Address);
+      ClearSessionOption17(g);
       if (HostSession(g, flow)) {
         f.flow_step.pending = kWaitForSession;
       } else {

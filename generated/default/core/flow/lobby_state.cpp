@@ -174,7 +174,7 @@ void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
   if (moved > count - 1) moved = 0;
   if (moved < 0) moved = count - 1;
   f.flow_selected_member = moved;
-  rex::CallGuest<void>(g, kSetPrimaryVec2XEntry,
+  SetPrimaryVec2X(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_sprites)), GetFloatConstantB(g));
 }
 
@@ -283,13 +283,13 @@ uint32_t StepViewPage(Guest g, GuestAddr flow) {
       g.set_u32(state + kGameStateMatchWordB, g.u32(frame.addr()));
     if (SessionServiceGetIntProperty19(g, frame.addr()))
       g.set_u32(state + kGameStateMatchWordC, g.u32(frame.addr()));
-    rex::CallGuest<void>(g, kBuildMenuPanelLayoutEntry, view, kViewPageLayout);
-    rex::CallGuest<void>(g, kWidgetRequestState3Entry, view);
-    rex::CallGuest<void>(g, kWidgetSetInputEnabledEntry, view, 1u);
+    BuildMenuPanelLayout(g, view, kViewPageLayout);
+    Widget::RequestState3(g, view);
+    Widget::SetInputEnabled(g, view, 1u);
   }
   if (g.u8(view + kWidgetCancelled) == 0) return Upkeep(g, flow);
   PlaySound(g, kSoundCancel);
-  rex::CallGuest<void>(g, kWidgetForceState5Entry, view);
+  Widget::ForceState5(g, view);
   SetFlowStep(g, flow, kLobby);
   return 1;
 }
@@ -342,7 +342,7 @@ uint32_t StepDropDialog(Guest g, GuestAddr flow) {
   GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
   if (Entered(g, flow)) {
     int32_t selected = Flow(g, flow).flow_selected_member;
-    rex::CallGuest<void>(g, kSetPanelEntryEntry, panel, SessionMemberGetXuid(g, selected),
+    SetPanelEntry(g, panel, SessionMemberGetXuid(g, selected),
                          SessionMemberGetName(g, selected));
   }
   return StepQuestion(g, flow, panel, kPhaseDrop, kPauseAfterDrop, kPauseAfterKeep, [&] {

@@ -3,6 +3,8 @@
 // starts the match on the session service, agrees on the shared timing byte from the latency
 // reports and copies the match data into the game's records. Ends the conversation with
 // FlowResult 1 (match ready) or 2 (refused, cancelled, lost).
+#include <cstring>
+
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
@@ -10,6 +12,7 @@
 #include "core/random/primary_random.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -47,8 +50,6 @@ constexpr uint32_t kLatencyReportScale = 10000000;
 
 // The messages of this state (type word, then the payload).
 constexpr uint32_t kMessageReminder = 8;  // 4 zero bytes: the guest still waits for type 3
-
-constexpr uint32_t kPlayerSetupSlotNumber = 18;
 
 // The link figures exchange of every waiting frame.
 void ExchangeLinkFigures(Guest g, GuestAddr flow) {
@@ -107,12 +108,12 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
   if (f.flow_step.changed) ClearTimerA(g, flow);
   GuestAddr menu = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_menu_a), kPhaseAccept);
   if (!RemoteEntriesPresent(g)) {
-    rex::CallGuest<void>(g, kWidgetRequestState4Entry, menu);
+    Widget::RequestState4(g, menu);
     return Lost(g, flow);
   }
-  rex::CallGuest<void>(g, kSetFlowMenuTextEntry, menu, SessionMemberGetName(g, kChallenger));
+  SetFlowMenuText(g, menu, SessionMemberGetName(g, kChallenger));
   if (f.flow_mode == 0) {
-    rex::CallGuest<void>(g, kSetFlowMenuLevelEntry, menu, GetMemberPingBars(g, kChallenger));
+    SetFlowMenuLevel(g, menu, GetMemberPingBars(g, kChallenger));
   }
   SendMatchSetupToPlayer1(g);
   ExchangeLinkFigures(g, flow);
@@ -133,11 +134,11 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
 uint32_t StepHostChoice(Guest g, GuestAddr flow) {
   GuestAddr panel = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_panel_g), kPhaseNone);
   if (!RemoteEntriesPresent(g)) {
-    rex::CallGuest<void>(g, kWidgetRequestState4Entry, panel);
+    Widget::RequestState4(g, panel);
     return Lost(g, flow);
   }
   if (g.u8(panel + kWidgetChosen) != 0) {
-    rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+    Widget::ForceState5(g, panel);
     if (g.u32(panel + kWidgetSelected) == 0) {
       PlaySound(g, kSoundConfirm);
       return SetStep(g, flow, kWaitReady, 0);
@@ -147,7 +148,7 @@ uint32_t StepHostChoice(Guest g, GuestAddr flow) {
   }
   if (g.u8(panel + kWidgetCancelled) != 0) {
     PlaySound(g, kSoundCancel);
-    rex::CallGuest<void>(g, kWidgetForceState5Entry, panel);
+    Widget::ForceState5(g, panel);
     return SetStep(g, flow, kEndRefused, 0);
   }
   return Upkeep(g, flow);
@@ -263,10 +264,10 @@ uint32_t StepCopyMatch(Guest g, GuestAddr flow) {
   }
   if (SessionEventReceived(g, SessionEvent::k3) == 0) return 1;
   GuestAddr progress = GetProgressData(g);
-  for (uint32_t i = 0; i < kSessionEventRecord3Size; i += 4) {
-    g.set_u32(progress + kMatchSetupOffset + i, g.u32(kSessionEventRecord3 + i));
-  }
-  g.set_u8(GetPlayerSetup(g) + kPlayerSetupSlotNumber, 0);
+  static_assert(kSessionEventRecord3Size == sizeof(ProgressTail));
+  std::memcpy(&g.ref<ProgressData>(progress).tail, g.host(kSessionEventRecord3),
+              sizeof(ProgressTail));
+  PlayerSetupView(g).slot_number = 0;
   InitGameState(g, state);
   RestoreRunFromProgress(g, progress);
   EndFlow(g, flow, 1);
@@ -281,9 +282,9 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
     if (f.flow_arg_j != 0) {
       SetLocalMembersSlot18(g, 0);
       SessionServiceSlot11Then(g);
-      rex::CallGuest<void>(g, ClearSessionEventFlagAAddress);
-      rex::CallGuest<void>(g, ClearSessionEventFlagBAddress);
-      rex::CallGuest<void>(g, kSetField358And363Entry,
+      ClearSessionEventFlagA(g);
+      ClearSessionEventFlagB(g);
+      DisplayObject55::Hide(g,
                            FlowMember(flow, offsetof(SystemFlow, flow_display)));
       EndFlow(g, flow, 2);
       return 1;
@@ -312,7 +313,7 @@ uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
   switch (CommitFlowStep(g, flow)) {
     case kRoute:
       if (f.flow_arg_j != 0) return SetStep(g, flow, kIntro, 0);
-      if (g.u8(GetProgressData(g) + kProgressNextStage) != 0 && f.flow_arg_d != 0) {
+      if (ProgressDataView(g).tail.stage_type != 0 && f.flow_arg_d != 0) {
         return SetStep(g, flow, kHostChoice, 0);
       }
       return SetStep(g, flow, kWaitReady, 0);
@@ -320,11 +321,11 @@ uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
       GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
       if (f.flow_step.changed) {
         f.flow_phase = kPhaseNone;
-        rex::CallGuest<void>(g, kSetUnitScaleAndFlagEntry, display);
+        DisplayObject55::Show(g, display);
         PlaySound(g, kSoundIntro);
       }
       if (!RemoteEntriesPresent(g)) return Lost(g, flow);
-      if (!FlowTest(g, kDisplayObjectStateIs3Entry, display)) return Upkeep(g, flow);
+      if (!LowByte(DisplayObject55::IsSteady(g, display))) return Upkeep(g, flow);
       return SetStep(g, flow, kAcceptMenu, 0);
     }
     case kAcceptMenu:

@@ -10,7 +10,9 @@
 #include "core/flow/session_events.h"
 #include "core/flow/session_upkeep.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
+#include "core/records/progress_data.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
@@ -62,7 +64,6 @@ constexpr int32_t kLobbyWaitFrames = 300;
 constexpr uint32_t kMatchHeaderSize = 8;
 constexpr uint32_t kMessageMatchHeader = 5;
 // PlayerSetup: set while the flow joins the session of a chosen player (its only result).
-constexpr uint32_t kPlayerSetupPrivateSession = 1068;
 // Presence modes of the two kinds of session.
 constexpr int32_t kPresenceQuickMatch = 2, kPresenceLobby = 5;
 // Context pairs announcing the kind of session to the group list.
@@ -115,9 +116,7 @@ uint32_t StepStartAttempts(Guest g, GuestAddr flow) {
   if (f.flow_arg_d != 0) {
     ok = JoinSessionFromInvite(g);
   } else {
-    uint32_t index = g.u8(GetPlayerSetup(g) + kPlayerSetupPrivateSession) != 0
-                         ? 0
-                         : uint32_t(f.flow_chosen_result);
+    uint32_t index = PlayerSetupView(g).private_session != 0 ? 0 : uint32_t(f.flow_chosen_result);
     ok = JoinSessionFromSearchResult(g, index);
   }
   if (!(ok & 0xFF) && IsLastJoinResultCode80155202(g)) {

@@ -60,7 +60,7 @@ ListMove MoveListRow(uint32_t row, uint32_t top, uint32_t count, bool next) {
 void OpenFlowPanel(Guest g, GuestAddr panel, GuestAddr builder) {
   if (builder != 0) rex::CallGuest<void>(g, builder, panel);
   rex::CallVirtual<void>(g, panel, kWidgetSlotOpen);
-  rex::CallGuest<void>(g, kWidgetSetInputEnabledEntry, panel, 1u);
+  Widget::SetInputEnabled(g, panel, 1u);
 }
 
 bool PanelClosed(Guest g, GuestAddr panel) {
@@ -113,7 +113,7 @@ uint32_t StepResultDialog(Guest g, GuestAddr flow, uint32_t phase) {
 
 int16_t OfferFirstStep(Guest g, GuestAddr flow) {
   if (TryBeginFlowDialogOnce(g, flow) == 1) return kOfferPanelA;
-  if (!FlowTest(g, IsEthernetLinkUpAddress) && g.ref<SystemFlow>(flow).flow_mode == 1) {
+  if (!LowByte(IsEthernetLinkUp(g)) && g.ref<SystemFlow>(flow).flow_mode == 1) {
     return kOfferPanelB;
   }
   return kOfferStart;
@@ -124,14 +124,14 @@ uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step) {
   switch (step) {
     case kOfferPanelA:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanel, kOfferPanelA + 1);
+                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, kOfferPanelA + 1);
     case kOfferPanelA + 1:
       if (!StepPauseDone(g, flow)) return 1;
       f.flow_step.pending = kOfferStart;
       return 0;
     case kOfferPanelB:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
-                             kBuildFlowChoiceMenuBEntry, kPhaseChoicePanelB, kOfferPanelB + 1);
+                             BuildFlowChoiceMenuBAddress, kPhaseChoicePanelB, kOfferPanelB + 1);
     default:
       if (!StepPauseDone(g, flow)) return 1;
       EndFlow(g, flow, 2);
@@ -162,9 +162,9 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
   uint32_t result = FlowCall(g, StartSessionLayerAddress, pad, mask);
   uint32_t everyone = f.flow_arg_a != 0 ? 1 : 0;
   if (result & 0xFF) {
-    rex::CallGuest<uint32_t>(g, GroupCallWithPairAddress, uint64_t(everyone ? 2 : 1), uint64_t(0));
+    GroupCallWithPair(g, uint64_t(everyone ? 2 : 1), uint64_t(0));
   }
-  rex::CallGuest<void>(g, SetSessionSlot5FlagAddress, everyone);
+  SetSessionSlot5Flag(g, everyone);
   return result;
 }
 
@@ -195,7 +195,7 @@ uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
       return 0;
     case 1:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             kBuildFlowChoiceMenuAEntry, kPhaseChoicePanel, 2);
+                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, 2);
     case 2:
       if (!StepPauseDone(g, flow)) return 1;
       f.flow_step.pending = 3;
@@ -215,13 +215,13 @@ uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
-      FlowCall(g, ClearSessionOption17Address);
+      ClearSessionOption17(g);
       FlowEnterState(g, flow, kStateSessionCalls);
       return 0;
     case 5:
       if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
-      rex::CallGuest<void>(g, ClearInviteAcceptedRequestAddress);
-      rex::CallGuest<void>(g, ClearInviteInfoReadyAddress);
+      ClearInviteAcceptedRequest(g);
+      ClearInviteInfoReady(g);
       return StepShutdown(g, flow);
     default:
       return 1;

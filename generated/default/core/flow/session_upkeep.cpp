@@ -12,6 +12,8 @@
 #include "core/random/primary_random.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
+#include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
@@ -25,7 +27,6 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kPlayerSetupSessionKind = 16;  // PlayerSetup byte: how this console joined
 constexpr uint32_t kBandwidthHeadroom = 128000;   // bits per second above the property's need
 
 constexpr int32_t kSoundMemberJoined = 362;
@@ -129,7 +130,7 @@ uint32_t PeerSyncComplete(Guest g) {
     if (!SessionServiceMemberReady(g, int32_t(i)) && TableMemberSlot15IsOne(g, int32_t(i)) &&
         (LoadPeerSyncMask(g) & mask) == 0) {
       EmptyFunction(g);
-      REX_LOG_ONCE(rex::CoreLog(), debug, "session player {} has not confirmed its sync", i + 1);
+      REX_LOG_ONCE(rex::SessionLog(), debug, "session player {} has not confirmed its sync", i + 1);
       result = 0;
     }
     mask = std::rotl(mask, 1);
@@ -146,7 +147,7 @@ void PrepareFlowForSession(Guest g, GuestAddr flow) {
     SessionServiceSetIntProperty0A(g, PrimaryRandomTimeSeed(g));
     return;
   }
-  switch (g.u8(GetPlayerSetup(g) + kPlayerSetupSessionKind)) {
+  switch (PlayerSetupView(g).session_kind) {
     case 0:
       f.flow_arg_c = 1;
       f.flow_mode = 0;
@@ -170,8 +171,8 @@ void SendMatchSetupToPlayer1(Guest g) {
   StoreRunStateInProgress(g, progress, 1);
   if (GetMemberRecordByte22(g, 1) == 0) {
     // Marked as sent whether the send went out or not: the guest never retries it.
-    SendMessageToMemberIndexFlags3(g, 1, progress + kMatchSetupOffset, kMatchSetupSize,
-                                   kMessageMatchSetup);
+    SendMessageToMemberIndexFlags3(g, 1, progress + offsetof(ProgressData, tail),
+                                   sizeof(ProgressTail), kMessageMatchSetup);
     SetMemberRecordByte22(g, 1, 1);
   }
 }

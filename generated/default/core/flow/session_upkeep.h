@@ -13,13 +13,11 @@
 namespace qf {
 
 // The messages the consoles of a session exchange (type word, then the payload).
-inline constexpr uint32_t kMessageMatchSetup = 3;    // 160 bytes of ProgressData
+inline constexpr uint32_t kMessageMatchSetup = 3;    // ProgressData's ProgressTail
 inline constexpr uint32_t kMessageProfile = 4;       // the 524-byte shared profile record
 inline constexpr uint32_t kMessageMemberReport = 6;  // MemberReportMessage, to the host
 inline constexpr uint32_t kMessageLinkFigures = 11;  // LinkFiguresMessage
 inline constexpr uint32_t kMessageAskFigures = 12;   // 4 zero bytes
-inline constexpr uint32_t kMatchSetupOffset = 4116;  // in ProgressData
-inline constexpr uint32_t kMatchSetupSize = 160;
 inline constexpr uint32_t kProfileRecordSize = 524;
 inline constexpr uint32_t kFiguresRequestInterval = 1000;  // ms, per console
 // Sessions whose context 0 has this value carry real profiles.

@@ -4,18 +4,13 @@
 #include "core/graphics/graphics_object.h"
 #include "core/sprites/quad_sprite.h"
 #include "platform/crt/crt.h"
+#include "ui/display_objects/display_object55.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/pages/menu_pages.h"
+#include "ui/widgets/widget.h"
 
 namespace qf {
 namespace {
-
-constexpr GuestAddr kMenuWidgetConstruct = 0x824B30A8;
-constexpr GuestAddr kWidgetDestruct = 0x824A4740;
-constexpr GuestAddr kDisplayObject50Construct = 0x82484C30;
-// The constructors of the view's five panels, in offset order.
-constexpr GuestAddr kDialogPanelConstruct = 0x824C6148;  // the first and the last panel
-constexpr GuestAddr kDialogPageSetPanelConstruct = 0x824C6068;
-constexpr GuestAddr kDialogPanel3Construct = 0x824C6100;
-constexpr GuestAddr kDialogPanel4Construct = 0x824C60B8;
 
 constexpr uint32_t kPageSetElements = 1720;
 constexpr uint32_t kPageSetElementCount = 47;
@@ -42,14 +37,14 @@ void FreeVector(Guest g, GuestAddr vector) {
 }  // namespace
 
 GuestAddr SystemDialogView::Construct(Guest g, GuestAddr view) {
-  rex::CallGuest<GuestAddr>(g, kMenuWidgetConstruct, view);
+  MenuWidget::Construct(g, view);
   g.set_u32(view, kSystemDialogViewVTable);
   for (uint32_t i = 0; i < 12; ++i) {
-    rex::CallGuest<GuestAddr>(g, kDisplayObject50Construct,
+    DisplayObject50::Construct(g,
                               view + kFirstElements + i * kElementSize);
   }
   for (uint32_t i = 0; i < 45; ++i) {
-    rex::CallGuest<GuestAddr>(g, kDisplayObject50Construct,
+    DisplayObject50::Construct(g,
                               view + kSecondElements + i * kElementSize);
   }
   for (uint32_t text : kTexts) TextObjectConstruct(g, view + text);
@@ -57,11 +52,11 @@ GuestAddr SystemDialogView::Construct(Guest g, GuestAddr view) {
   QuadSpriteC::Construct(g, view + kQuadC1);
   QuadSpriteC::Construct(g, view + kQuadC2);
   QuadSpriteA::Construct(g, view + kQuadA2);
-  rex::CallGuest<GuestAddr>(g, kDialogPanelConstruct, view + kPanel1);
-  rex::CallGuest<GuestAddr>(g, kDialogPageSetPanelConstruct, view + kPageSet);
-  rex::CallGuest<GuestAddr>(g, kDialogPanel3Construct, view + kPanel3);
-  rex::CallGuest<GuestAddr>(g, kDialogPanel4Construct, view + kPanel4);
-  rex::CallGuest<GuestAddr>(g, kDialogPanelConstruct, view + kPanel5);
+  DialogPanelConstruct(g, view + kPanel1);
+  DialogPageSetPanelConstruct(g, view + kPageSet);
+  DialogPanel3Construct(g, view + kPanel3);
+  DialogPanel4Construct(g, view + kPanel4);
+  DialogPanelConstruct(g, view + kPanel5);
   return view;
 }
 
@@ -76,12 +71,6 @@ void SystemDialogView::Destruct(Guest g, GuestAddr view) {
   DestructElements(g, view + kSecondElements, 45);
   DestructElements(g, view + kFirstElements, 12);
   MenuWidgetDestruct(g, view);
-}
-
-GuestAddr SystemDialogView::Destroy(Guest g, GuestAddr view, uint32_t flags) {
-  Destruct(g, view);
-  if (flags & 1) crt::OperatorDelete(g, view);
-  return view;
 }
 
 void DialogPageSetPanelDestruct(Guest g, GuestAddr panel) {
@@ -101,7 +90,7 @@ void MenuWidgetDestruct(Guest g, GuestAddr menu) {
   auto& items = g.ref<GuestVector>(menu + kMenuWidgetItems);
   if (items.first != 0) DestroyWideStringRange(g, items.first, items.last);
   FreeVector(g, menu + kMenuWidgetItems);
-  rex::CallGuest<void>(g, kWidgetDestruct, menu);
+  Widget::Destruct(g, menu);
 }
 
 void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end) {

@@ -14,27 +14,11 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
+#include "ui/menus/menu_widget.h"
 #include "ui/panels/message_panel.h"
 
 namespace qf {
 namespace {
-
-// Widgets, menus, panels and display objects, reached by address until their modules land.
-constexpr GuestAddr kWidgetConstruct = 0x824AA6F8;
-constexpr GuestAddr kWidgetDestruct = 0x824A4740;
-constexpr GuestAddr kUiSpriteTripleConstruct = 0x824A6880;
-constexpr GuestAddr kUiSpriteTripleDestruct = 0x824A4B00;
-constexpr GuestAddr kUiSpriteTripleSetupVisuals = 0x824A6968;
-constexpr GuestAddr kMenuWidgetConstruct = 0x824B30A8;
-constexpr GuestAddr kPanelUpdateFrameQuads = 0x824BD6B0;
-constexpr GuestAddr kBuildSessionMenuItemsA = 0x824BBC00;
-constexpr GuestAddr kBuildSessionMenuItemsB = 0x824BD268;
-constexpr GuestAddr kBuildFlowMenu = 0x824BCF88;
-constexpr GuestAddr kBuildFlowPanelC = 0x824BF348;
-constexpr GuestAddr kBuildFlowPanelD = 0x824BF4A0;
-constexpr GuestAddr kBuildFlowPanelE = 0x824BF820;
-constexpr GuestAddr kBuildFlowPanelF = 0x824BF5F8;
-constexpr GuestAddr kDisplayObject55Construct = 0x82485638;
 
 // Virtual tables the constructor stores over the MenuWidget base's.
 constexpr GuestAddr kChoicePanelVTable = 0x82018BF0;
@@ -70,7 +54,7 @@ constexpr size_t kMenusAndPanels[] = {
 };
 
 void ConstructMenu(Guest g, GuestAddr menu, GuestAddr vtable) {
-  rex::CallGuest<GuestAddr>(g, kMenuWidgetConstruct, menu);
+  MenuWidget::Construct(g, menu);
   g.set_u32(menu, vtable);
 }
 
@@ -98,7 +82,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   TextObjectConstruct(g, text_b);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
-    rex::CallGuest<GuestAddr>(g, kWidgetConstruct, widget);
+    Widget::Construct(g, widget);
     g.set_u32(widget, kSystemFlowDialogWidgetVTable);
     TextObjectConstruct(g, widget + kWidgetTextObject);
   }
@@ -115,11 +99,11 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
   GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flow_sprites));
-  rex::CallGuest<GuestAddr>(g, kUiSpriteTripleConstruct, sprites);
+  UiSpriteTriple::Construct(g, sprites);
   stl::WString::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_text)));
   f.flow_result_indices = {};
   f.flow_list_b = {};
-  rex::CallGuest<GuestAddr>(g, kDisplayObject55Construct,
+  DisplayObject55::Construct(g,
                             FlowMember(flow, offsetof(SystemFlow, flow_display)));
 
   InputListener::SetActive(g, input, 1);
@@ -165,31 +149,31 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   float step = g.f32(kDialogWidgetPositionStep);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
-    rex::CallGuest<void>(g, kPanelUpdateFrameQuads, widget);
+    PanelUpdateFrameQuads(g, widget);
     g.set_u8(widget + kWidgetPadNumber, uint8_t(k));
     g.set_f32(widget + kWidgetPosition, position);
     position = rex::ppc::AddS(position, step);
   }
 
-  rex::CallGuest<void>(g, kBuildSessionMenuItemsA,
+  BuildSessionMenuItemsA(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
-  rex::CallGuest<void>(g, kBuildFlowMenu, menu_a);
-  rex::CallGuest<void>(g, kBuildMenuPanelLayoutEntry,
+  BuildFlowMenu(g, menu_a);
+  BuildMenuPanelLayout(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_view)), kDialogViewLayout);
-  rex::CallGuest<void>(g, kBuildFlowChoiceMenuAEntry,
+  BuildFlowChoiceMenuA(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_panel_a)));
-  rex::CallGuest<void>(g, kBuildFlowChoiceMenuBEntry,
+  BuildFlowChoiceMenuB(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_panel_b)));
-  rex::CallGuest<void>(g, kBuildFlowPanelC, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
-  rex::CallGuest<void>(g, kBuildFlowPanelD, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
-  rex::CallGuest<void>(g, kBuildFlowPanelE, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
-  rex::CallGuest<void>(g, kBuildFlowPanelF, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
-  rex::CallGuest<void>(g, kBuildSessionMenuItemsB,
+  BuildFlowPanelC(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
+  BuildFlowPanelD(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
+  BuildFlowPanelE(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
+  BuildFlowPanelF(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
+  BuildSessionMenuItemsB(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
 
   float line = rex::ppc::MulAddS(FontGetLineHeight(g, text_a), g.f32(text_a + kTextScaleY),
                                  g.f32(comp::kBlurRectNear));
-  rex::CallGuest<void>(g, kUiSpriteTripleSetupVisuals, sprites, g.f32(addr::kScreenWidth), line,
+  UiSpriteTriple::SetupVisuals(g, sprites, g.f32(addr::kScreenWidth), line,
                        1u);
   return flow;
 }
@@ -203,7 +187,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_list_b)));
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
   stl::WString::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text)));
-  rex::CallGuest<void>(g, kUiSpriteTripleDestruct,
+  UiSpriteTriple::Destruct(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_sprites)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
@@ -222,30 +206,24 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   for (uint32_t k = 4; k-- > 0;) {
     GuestAddr widget = DialogWidget(flow, k);
     TextObjectDestruct(g, widget + kWidgetTextObject);
-    rex::CallGuest<void>(g, kWidgetDestruct, widget);
+    Widget::Destruct(g, widget);
   }
   TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_b)));
   TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_a)));
   InputListener::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_input)));
 }
 
-GuestAddr SystemFlow::Destroy(Guest g, GuestAddr flow, uint32_t flags) {
-  Destruct(g, flow);
-  if (flags & 1) crt::OperatorDelete(g, flow);
-  return flow;
-}
-
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
   TextObjectDestruct(g, widget + kWidgetTextObject);
-  rex::CallGuest<void>(g, kWidgetDestruct, widget);
+  Widget::Destruct(g, widget);
   if (flags & 1) crt::OperatorDelete(g, widget);
   return widget;
 }
 
 void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
   auto close = [g](GuestAddr widget) {
-    if (rex::CallGuest<uint32_t>(g, kWidgetIsInStates1To3Entry, widget) & 0xFF) {
-      rex::CallGuest<void>(g, kWidgetRequestState4Entry, widget);
+    if (Widget::IsInStates1To3(g, widget) & 0xFF) {
+      Widget::RequestState4(g, widget);
     }
   };
   for (uint32_t k = 0; k < 4; ++k) close(DialogWidget(flow, k));
@@ -275,7 +253,7 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
   uint32_t passes = 0;
   while ((RunSystemFlowStates(g, flow) & 0xFF) == 0) {
     if (++passes >= kFlowUpdatePassLimit) {
-      REX_LOG_ONCE(rex::GameLog(), warn, "flow state {} did not finish its frame in {} passes",
+      REX_LOG_ONCE(rex::FlowLog(), warn, "flow state {} did not finish its frame in {} passes",
                    int16_t(g.ref<SystemFlow>(flow).flow_state.current), kFlowUpdatePassLimit);
       break;
     }
@@ -288,7 +266,7 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
   }
   rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
                          kWidgetSlotUpdate);
-  rex::CallGuest<void>(g, kRepeatStepUntilClearEntry,
+  DisplayObject55::Update(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_display)));
   TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));
   TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));

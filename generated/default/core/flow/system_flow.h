@@ -8,6 +8,7 @@
 
 #include "core/containers/guest_containers.h"
 #include "core/input/input_listener.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -116,7 +117,7 @@ struct SystemFlow {
 
   QF_STATIC_ROUTINE(0x824958B0, GuestAddr, Construct, GuestAddr flow);
   QF_STATIC_ROUTINE(0x824956F8, void, Destruct, GuestAddr flow);
-  QF_STATIC_ROUTINE(0x82495D50, GuestAddr, Destroy, GuestAddr flow, uint32_t flags);
+  static constexpr auto& Destroy = DeleteThrough<&Destruct>;
   // Closes every open widget, menu and panel of the flow.
   QF_STATIC_ROUTINE(0x8248B760, void, CloseDialogs, GuestAddr flow);
   // Restarts the flow in the start state of `request` (a DialogRequest).
@@ -260,7 +261,7 @@ struct SystemDialogView {
 
   QF_STATIC_ROUTINE(0x82495448, GuestAddr, Construct, GuestAddr view);
   QF_STATIC_ROUTINE(0x82495540, void, Destruct, GuestAddr view);
-  QF_STATIC_ROUTINE(0x824956A8, GuestAddr, Destroy, GuestAddr view, uint32_t flags);
+  static constexpr auto& Destroy = DeleteThrough<&Destruct>;
 };
 static_assert(SystemDialogView::kSecondElements + 45 * SystemDialogView::kElementSize ==
               SystemDialogView::kTexts[0]);

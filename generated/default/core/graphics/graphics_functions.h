@@ -5,12 +5,13 @@
 #include <array>
 
 #include "core/graphics/graphics_object.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
-inline constexpr auto kGraphicsFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kGraphicsRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(GraphicsObject::Destruct),
     QF_ROUTINE_ENTRY(GraphicsObject::ResetMaterial),
     QF_ROUTINE_ENTRY(GraphicsObjectReleaseTextures),
@@ -28,14 +29,21 @@ inline constexpr auto kGraphicsFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(GraphicsObjectFixedRect::UpdateVertices),
     QF_ROUTINE_ENTRY(GraphicsObjectFixedRect::Draw),
     QF_ROUTINE_ENTRY(GraphicsObjectQuad::Construct),
-    QF_ROUTINE_ENTRY(GraphicsObject::DeletingDestructor),
     QF_ROUTINE_ENTRY(GraphicsObjectRotatedQuad::Construct),
     QF_ROUTINE_ENTRY(GraphicsObjectFixedRect::Construct),
     QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::Draw),
     QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::Construct),
     QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::Destruct),
-    QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::DeletingDestructor),
     QF_ROUTINE_ENTRY(GraphicsObjectBandStrip::UpdateVertices),
 });
+
+// Deleting destructors of the graphics objects: rows {address, destructor}.
+inline constexpr DeletingDestructorOf kGraphicsDeletingDestructors[] = {
+    {0x82429698, &GraphicsObject::Destruct},
+    {0x82429B18, &GraphicsObjectBandStrip::Destruct},
+};
+
+inline constexpr auto kGraphicsFunctions = rex::JoinFunctionLists(
+    kGraphicsRoutines, rex::RowEntries<DeletingDestructorRow, kGraphicsDeletingDestructors>());
 
 }  // namespace qf

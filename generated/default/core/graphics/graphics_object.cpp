@@ -14,9 +14,6 @@
 namespace qf {
 namespace {
 
-GraphicsObject& View(Guest g, GuestAddr object) {
-  return g.ref<GraphicsObject>(object);
-}
 GuestAddr TextureNodeOf(GuestAddr object) {
   return object + offsetof(GraphicsObject, texture);
 }
@@ -34,7 +31,7 @@ void DefaultVec2s(Guest g, GuestAddr first, uint32_t count) {
 
 // The derived classes' common defaults on top of the base: screen-space vertices, preset C 3.
 void ScreenSpace(Guest g, GuestAddr object) {
-  auto& m = View(g, object).material;
+  auto& m = g.ref<GraphicsObject>(object).material;
   m.viewport = 0;
   m.preset_c = 3;
 }
@@ -64,7 +61,7 @@ void QuadDefaults(Guest g, GuestAddr object) {
 // --- GraphicsObject ---------------------------------------------------------------------------
 
 GuestAddr GraphicsObject::Construct(Guest g, GuestAddr object) {
-  auto& o = View(g, object);
+  auto& o = g.ref<GraphicsObject>(object);
   o.layer = 0u;
   o.vtable = kGraphicsObjectTable;
   o.sort_key = 0;
@@ -76,7 +73,7 @@ GuestAddr GraphicsObject::Construct(Guest g, GuestAddr object) {
 }
 
 void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
-  auto& o = View(g, object);
+  auto& o = g.ref<GraphicsObject>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   o.image = 0u;
   Set4Floats(g, object + offsetof(GraphicsObject, colour_a), hi, hi, hi, hi);
@@ -94,15 +91,9 @@ void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
 }
 
 void GraphicsObject::Destruct(Guest g, GuestAddr object) {
-  View(g, object).vtable = kGraphicsObjectTable;
+  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectTable;
   ReleaseResourceNodeThunk(g, PaletteNodeOf(object));
   ReleaseResourceNodeThunk(g, TextureNodeOf(object));
-}
-
-GuestAddr GraphicsObject::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
-  Destruct(g, object);
-  if (flags & 1) crt::OperatorDelete(g, object);
-  return object;
 }
 
 void GraphicsObject::CreateTexturesFromImageFile(Guest g, GuestAddr object, GuestAddr file) {
@@ -132,7 +123,7 @@ void GraphicsObjectReleaseTextures(Guest g, GuestAddr object) {
 }
 
 void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
-  auto& o = View(g, object);
+  auto& o = g.ref<GraphicsObject>(object);
   o.image = header;
   ReleaseResourceNode(g, TextureNodeOf(object));
   ReleaseResourceNode(g, PaletteNodeOf(object));
@@ -173,7 +164,7 @@ void SetBlendAdditiveAt100(Guest g, GuestAddr object) {
 
 GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
-  View(g, object).vtable = kGraphicsObjectQuadTable;
+  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectQuadTable;
   DefaultVec2s(g, object + offsetof(GraphicsObjectQuad, vertex), 6);
   QuadDefaults<GraphicsObjectQuad>(g, object);
   ScreenSpace(g, object);
@@ -182,7 +173,7 @@ GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
 
 GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
-  View(g, object).vtable = kGraphicsObjectRotatedQuadTable;
+  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectRotatedQuadTable;
   DefaultVec2s(g, object + offsetof(GraphicsObjectRotatedQuad, vertex), 8);
   QuadDefaults<GraphicsObjectRotatedQuad>(g, object);
   g.ref<GraphicsObjectRotatedQuad>(object).angle = g.f32(addr::kCoordLow);
@@ -192,7 +183,7 @@ GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
 
 GuestAddr GraphicsObjectFixedRect::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
-  View(g, object).vtable = kGraphicsObjectFixedRectTable;
+  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectFixedRectTable;
   DefaultVec2s(g, object + offsetof(GraphicsObjectFixedRect, vertex), 6);
   auto& r = g.ref<GraphicsObjectFixedRect>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
@@ -226,16 +217,10 @@ GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
 }
 
 void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
-  View(g, object).vtable = kGraphicsObjectBandStripTable;
+  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectBandStripTable;
   Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rows_first));
   Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, vertices));
   GraphicsObject::Destruct(g, object);
-}
-
-GuestAddr GraphicsObjectBandStrip::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
-  Destruct(g, object);
-  if (flags & 1) crt::OperatorDelete(g, object);
-  return object;
 }
 
 }  // namespace qf

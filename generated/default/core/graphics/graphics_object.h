@@ -15,6 +15,7 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/render_states.h"
 #include "core/maths/vector_routines.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/vector16.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -87,7 +88,7 @@ struct GraphicsObject {
   // to the deferred-release lists. Does not free the object.
   QF_STATIC_ROUTINE(0x82428A18, void, Destruct, GuestAddr object);
   // Destruct, and operator delete of the object when bit 0 of `flags` is set; answers the object.
-  QF_STATIC_ROUTINE(0x82429698, GuestAddr, DeletingDestructor, GuestAddr object, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Slot 6: releases both textures and makes the main texture from an image file in memory
   // through the texture-file loader, which also gives the width and height. A file of 0 (one
   // that could not be loaded) leaves the object without textures.
@@ -199,7 +200,7 @@ struct GraphicsObjectBandStrip {
 
   QF_STATIC_ROUTINE(0x82429A08, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82429A80, void, Destruct, GuestAddr object);
-  QF_STATIC_ROUTINE(0x82429B18, GuestAddr, DeletingDestructor, GuestAddr object, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   QF_STATIC_ROUTINE(0x82429B68, void, UpdateVertices, GuestAddr object);
   QF_STATIC_ROUTINE(0x824298C0, void, Draw, GuestAddr object);
 };

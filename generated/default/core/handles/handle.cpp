@@ -7,36 +7,29 @@
 namespace qf {
 namespace {
 
-Handle& H(Guest g, GuestAddr handle) {
-  return g.ref<Handle>(handle);
-}
-HandleHolder& Holder(Guest g, GuestAddr holder) {
-  return g.ref<HandleHolder>(holder);
-}
-
 // The release half of HandleRelease and of the handle's destructor.
 void LetGo(Guest g, GuestAddr handle) {
-  GuestAddr holder = H(g, handle).holder;
+  GuestAddr holder = g.ref<Handle>(handle).holder;
   if (!holder) return;
-  auto& h = Holder(g, holder);
+  auto& h = g.ref<HandleHolder>(holder);
   h.count = h.count - 1;
   if (h.count == 0) {
     if (GuestAddr target = h.target) g.ref<HandleTarget>(target).holder = 0;
     crt::OperatorDelete(g, holder);
   }
-  H(g, handle).holder = 0;
+  g.ref<Handle>(handle).holder = 0;
 }
 
 }  // namespace
 
 void HandleInit(Guest g, GuestAddr handle) {
-  H(g, handle).vtable = kHandleVTable;
-  H(g, handle).holder = 0;
+  g.ref<Handle>(handle).vtable = kHandleVTable;
+  g.ref<Handle>(handle).holder = 0;
 }
 
 void HandleConstructEmpty(Guest g, GuestAddr handle) {
   HandleInit(g, handle);
-  H(g, handle).vtable = kHandleVTable;
+  g.ref<Handle>(handle).vtable = kHandleVTable;
   HandleRelease(g, handle, 0);
 }
 
@@ -45,34 +38,34 @@ void HandleRelease(Guest g, GuestAddr handle, GuestAddr target) {
   if (!target) return;
   auto& t = g.ref<HandleTarget>(target);
   if (GuestAddr holder = t.holder) {
-    H(g, handle).holder = holder;
-    Holder(g, holder).count = Holder(g, holder).count + 1;
+    g.ref<Handle>(handle).holder = holder;
+    g.ref<HandleHolder>(holder).count = g.ref<HandleHolder>(holder).count + 1;
     return;
   }
   GuestAddr holder = crt::OperatorNew(g, sizeof(HandleHolder));
   if (!holder) {
-    rex::CoreLog().error("no memory for the holder of 0x{:08X}; the handle stays empty", target);
+    rex::HandleLog().error("no memory for the holder of 0x{:08X}; the handle stays empty", target);
     return;
   }
-  Holder(g, holder).target = target;
-  Holder(g, holder).result = 0;
-  Holder(g, holder).count = 1;
+  g.ref<HandleHolder>(holder).target = target;
+  g.ref<HandleHolder>(holder).result = 0;
+  g.ref<HandleHolder>(holder).count = 1;
   t.holder = holder;
-  H(g, handle).holder = holder;
+  g.ref<Handle>(handle).holder = holder;
 }
 
 GuestAddr HandleGet(Guest g, GuestAddr handle) {
-  GuestAddr holder = H(g, handle).holder;
-  return holder ? GuestAddr(Holder(g, holder).target) : 0;
+  GuestAddr holder = g.ref<Handle>(handle).holder;
+  return holder ? GuestAddr(g.ref<HandleHolder>(holder).target) : 0;
 }
 
 GuestAddr HandleGetUnchecked(Guest g, GuestAddr handle) {
-  return Holder(g, H(g, handle).holder).target;
+  return g.ref<HandleHolder>(g.ref<Handle>(handle).holder).target;
 }
 
 uint32_t HandleGetResult(Guest g, GuestAddr handle) {
-  GuestAddr holder = H(g, handle).holder;
-  return holder ? uint32_t(Holder(g, holder).result) : 0;
+  GuestAddr holder = g.ref<Handle>(handle).holder;
+  return holder ? uint32_t(g.ref<HandleHolder>(holder).result) : 0;
 }
 
 void HandleDeleteTarget(Guest g, GuestAddr handle) {
@@ -82,14 +75,8 @@ void HandleDeleteTarget(Guest g, GuestAddr handle) {
 }
 
 void Handle::Destruct(Guest g, GuestAddr handle) {
-  H(g, handle).vtable = kHandleVTable;
+  g.ref<Handle>(handle).vtable = kHandleVTable;
   LetGo(g, handle);
-}
-
-GuestAddr Handle::DeletingDestructor(Guest g, GuestAddr handle, uint32_t flags) {
-  Destruct(g, handle);
-  if (flags & 1) crt::OperatorDelete(g, handle);
-  return handle;
 }
 
 void HandleTarget::Construct(Guest g, GuestAddr object) {
@@ -101,14 +88,8 @@ void HandleTarget::Construct(Guest g, GuestAddr object) {
 void HandleTarget::Destruct(Guest g, GuestAddr object) {
   auto& t = g.ref<HandleTarget>(object);
   t.vtable = kHandleTargetVTable;
-  if (GuestAddr holder = t.holder) Holder(g, holder).target = 0;
+  if (GuestAddr holder = t.holder) g.ref<HandleHolder>(holder).target = 0;
   t.holder = 0;
-}
-
-GuestAddr HandleTarget::DeletingDestructor(Guest g, GuestAddr object, uint32_t flags) {
-  Destruct(g, object);
-  if (flags & 1) crt::OperatorDelete(g, object);
-  return object;
 }
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -29,7 +30,7 @@ struct Handle {
   QF_STATIC_ROUTINE(0x8242B4F8, void, Destruct, GuestAddr handle);
   // Destruct, then operator delete of the 8-byte handle when bit 0 of `flags` is set; answers the
   // handle. Reached through a virtual table only.
-  QF_STATIC_ROUTINE(0x82440F18, GuestAddr, DeletingDestructor, GuestAddr handle, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
 };
 static_assert(sizeof(Handle) == 8);
 
@@ -46,7 +47,7 @@ struct HandleTarget {
   // stay) and clears the object's holder word. Derived destructors call it last.
   QF_STATIC_ROUTINE(0x8242B338, void, Destruct, GuestAddr object);
   // Destruct, then operator delete of the object when bit 0 of `flags` is set; answers the object.
-  QF_STATIC_ROUTINE(0x8242B3D0, GuestAddr, DeletingDestructor, GuestAddr object, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
 };
 static_assert(sizeof(HandleTarget) == 8);
 

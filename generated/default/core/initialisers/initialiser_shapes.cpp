@@ -5,11 +5,13 @@
 #include <bit>
 
 #include "core/containers/guest_containers.h"
+#include "core/initialisers/sprite_cell.h"
 #include "core/main_loop/frame_profiler.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::init {
 
@@ -57,28 +59,29 @@ void Set(Guest g, GuestAddr at, const Pair& p, std::span<const Formula> formulas
 
 void FillCells(Guest g, GuestAddr table, std::span<const Cell> cells,
                std::span<const Formula> formulas) {
-  GuestAddr at = table;
-  for (const Cell& c : cells) {
-    Set(g, at, c.uv_top_left, formulas);
-    Set(g, at + 8, c.uv_bottom_right, formulas);
-    Set(g, at + 16, c.size, formulas);
-    Set(g, at + 24, c.offset, formulas);
-    at += 32;
+  for (rex::GuestPtr<SpriteCell> at(table); const Cell& c : cells) {
+    Set(g, at.field(&SpriteCell::uv_top_left).addr(), c.uv_top_left, formulas);
+    Set(g, at.field(&SpriteCell::uv_bottom_right).addr(), c.uv_bottom_right, formulas);
+    Set(g, at.field(&SpriteCell::size).addr(), c.size, formulas);
+    Set(g, at.field(&SpriteCell::offset).addr(), c.offset, formulas);
+    ++at;
   }
 }
 
 void FillPairs(Guest g, GuestAddr first, std::span<const Pair> pairs) {
-  for (const Pair& p : pairs) Set(g, first, p, {}), first += 8;
+  for (rex::GuestPtr<Vec2> at(first); const Pair& p : pairs) Set(g, at.addr(), p, {}), ++at;
 }
 
 void FillFrames(Guest g, GuestAddr table, std::span<const int16_t> cells,
                 std::span<const int16_t> durations, std::span<const Pair> offsets) {
-  Set(g, table + 4, offsets[0], {});
+  const rex::GuestPtr<AnimationFrame> first(table);
+  Set(g, first.field(&AnimationFrame::offset).addr(), offsets[0], {});
   for (size_t k = 1; k < offsets.size(); ++k) {
-    GuestAddr frame = table + 12 * uint32_t(k);
-    g.set_u16(frame, uint16_t(cells[k - 1]));
-    g.set_u16(frame + 2, uint16_t(durations[k - 1]));
-    Set(g, frame + 4, offsets[k], {});
+    const auto frame = first + uint32_t(k);
+    AnimationFrame& f = frame.ref(g);
+    f.cell = cells[k - 1];
+    f.duration = durations[k - 1];
+    Set(g, frame.field(&AnimationFrame::offset).addr(), offsets[k], {});
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace qf {
 
-inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kInputRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(IsPadConnected),
     QF_ROUTINE_ENTRY(ResetSessionMembership),
     QF_ROUTINE_ENTRY(SetSlotUserWord),
@@ -35,20 +35,9 @@ inline constexpr auto kInputFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(InputListener::Destruct),
     QF_ROUTINE_ENTRY(InputListener::SetActive),
     QF_ROUTINE_ENTRY(InputListener::Update),
-    QF_ROUTINE_ENTRY(SequencePattern01),
-    QF_ROUTINE_ENTRY(SequencePattern02),
-    QF_ROUTINE_ENTRY(SequencePattern03),
-    QF_ROUTINE_ENTRY(SequencePattern04),
-    QF_ROUTINE_ENTRY(SequencePattern05),
-    QF_ROUTINE_ENTRY(SequencePattern06),
-    QF_ROUTINE_ENTRY(SequencePattern07),
-    QF_ROUTINE_ENTRY(SequencePattern08),
-    QF_ROUTINE_ENTRY(SequencePattern09),
-    QF_ROUTINE_ENTRY(SequencePattern10),
-    QF_ROUTINE_ENTRY(SequencePattern11),
-    QF_ROUTINE_ENTRY(SequencePattern12),
-    QF_ROUTINE_ENTRY(SequencePattern13),
-    QF_ROUTINE_ENTRY(SequencePattern14),
 });
+
+inline constexpr auto kInputFunctions = rex::JoinFunctionLists(
+    kInputRoutines, rex::RowEntries<sequence::PatternRow, sequence::kSequencePatterns>());
 
 }  // namespace qf

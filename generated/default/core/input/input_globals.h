@@ -4,6 +4,7 @@
 // local controllers are 0-3. Main thread only unless a record says otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/timing/timed_callback_slot.h"
@@ -185,7 +186,31 @@ inline constexpr GuestAddr kProfileMessage = 0x8297F7C8;   // 296 bytes
 inline constexpr GuestAddr kFramesMessage = 0x8297F8F0;    // 1,224 bytes
 inline constexpr uint32_t kGreetingMessageSize = 40;
 inline constexpr uint32_t kFramesMessageSize = 1224;
-inline constexpr uint32_t kProfileEntrySize = 72;
+
+// The header of a typed message (greeting, profile, input frames); its entries follow.
+struct SyncMessageHeader {
+  be<uint16_t> type;           // lockstep::MessageType
+  be<uint16_t> count;          // entries
+  be<uint16_t> profiled_mask;  // the sender's kProfiledMask (acknowledges profiles)
+  be<uint16_t> greeted_mask;   // the sender's kGreetedMask (acknowledges greetings and frames)
+};
+static_assert(sizeof(SyncMessageHeader) == 8);
+
+// A profile entry: a member of the sending console, its button configuration and language.
+struct ProfileEntry {
+  be<uint64_t> xuid;
+  be<uint32_t> config[kButtonConfigWords];
+  be<uint32_t> language;
+};
+static_assert(offsetof(ProfileEntry, config) == 8);
+static_assert(offsetof(ProfileEntry, language) == 68);
+static_assert(sizeof(ProfileEntry) == 72);
+
+struct ProfileMessage {
+  SyncMessageHeader header;
+  ProfileEntry entries[4];
+};
+static_assert(sizeof(ProfileMessage) == 296);
 
 // The session-membership machine's latch and its timing records (56 bytes each).
 inline constexpr GuestAddr kSessionMembershipLatch = 0x82991228;

@@ -11,6 +11,7 @@
 #include "core/timing/state_latch.h"
 #include "platform/guest_string.h"
 #include "platform/xapi/xmutex.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf {
 namespace {
@@ -150,12 +151,13 @@ void SyncInputInit(Guest g) {
 }
 
 void PrepareProfileMessage(Guest g, GuestAddr message) {
-  for (uint32_t h = 0; h < 4; ++h) g.set_u16(message + 2 * h, 0);
+  auto& m = g.ref<ProfileMessage>(message);
+  m.header = SyncMessageHeader{0, 0, 0, 0};
   for (uint32_t e = 0; e < 4; ++e) {
-    GuestAddr entry = message + 8 + kProfileEntrySize * e;
-    rex::StoreU64(g.base, entry, 0);
-    CopyDefaultButtonConfig(g, entry + 8);
-    g.set_u32(entry + 68, GetLanguageIndex(g));
+    m.entries[e].xuid = 0;
+    auto entry = rex::GuestPtr<ProfileMessage>(message).field(&ProfileMessage::entries) + e;
+    CopyDefaultButtonConfig(g, entry.field(&ProfileEntry::config).addr());
+    m.entries[e].language = GetLanguageIndex(g);
   }
 }
 

@@ -11,9 +11,16 @@ namespace {
 
 using rex::ppc::MulS;
 
-constexpr uint32_t kNodeOffset = offsetof(InputListener, node);
-constexpr uint32_t kActionsOffset = offsetof(InputListener, actions);
-constexpr uint32_t kVibrationTimerOffset = offsetof(InputListener, vibration_timer);
+using Listener = GuestPtr<InputListener>;
+using Action = GuestPtr<ActionRecord>;
+
+// Frees the action record of a slot and empties the slot.
+void FreeAction(Guest g, be<Action>& slot) {
+  if (Action block = slot) {
+    crt::OperatorDelete(g, block.addr());
+    slot = Action();
+  }
+}
 
 void SetDefaultLevels(Guest g, GuestAddr level_a, GuestAddr level_b) {
   uint32_t level = g.u32(kDefaultVibrationLevel);
@@ -33,7 +40,7 @@ void ClearState(Guest g, GuestAddr listener) {
   l.input = 0;
   for (auto& w : l.unused48) w = 0;
   l.unused72 = 0;
-  for (auto& a : l.actions) a = 0;
+  for (auto& a : l.actions) a = Action();
   l.mapped = 0;
   SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
                    listener + offsetof(InputListener, level_b));
@@ -103,7 +110,7 @@ void InputListener::Reset(Guest g, GuestAddr listener) {
 }
 
 void InputListener::SetActive(Guest g, GuestAddr listener, uint8_t active) {
-  GuestAddr node = listener + kNodeOffset;
+  GuestAddr node = Listener(listener).field(&InputListener::node).addr();
   if (!active) {
     PlainListUnlink(g, node);
     return;
@@ -128,17 +135,13 @@ void InputListener::BindActions(Guest g, GuestAddr listener, uint32_t mask, uint
   for (uint32_t i = 0; i < kActions; ++i) {
     uint32_t action = g.u32(kActionTable + 4 * i);
     if (!(action & mask)) continue;
-    GuestAddr slot = listener + kActionsOffset + 4 * i;
-    if (GuestAddr old = g.u32(slot)) {
-      crt::OperatorDelete(g, old);
-      g.set_u32(slot, 0);
-    }
-    GuestAddr record = crt::OperatorNew(g, sizeof(ActionRecord));
+    FreeAction(g, g.ref<InputListener>(listener).actions[i]);
+    Action record(crt::OperatorNew(g, sizeof(ActionRecord)));
     if (!record) {
       REX_LOG_ONCE(rex::InputLog(), warn, "no memory for a key-repeat binding; it has no repeat");
       continue;
     }
-    auto& a = g.ref<ActionRecord>(record);
+    auto& a = record.ref(g);
     a.mask = action;
     a.delay = delay;
     a.interval = interval;
@@ -147,7 +150,7 @@ void InputListener::BindActions(Guest g, GuestAddr listener, uint32_t mask, uint
     a.repeat_timer.count = 0;
     a.repeat_timer.total = 0;
     a.repeat_timer.floor = 0;
-    g.set_u32(slot, record);
+    g.ref<InputListener>(listener).actions[i] = record;
   }
 }
 
@@ -201,10 +204,10 @@ void InputListener::ReadPad(Guest g, GuestAddr listener) {
 void InputListener::RunActions(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
   for (uint32_t i = 0; i < kActions; ++i) {
-    GuestAddr record = l.actions[i];
+    Action record = l.actions[i];
     if (!record) continue;
-    TimedCallbackSlot::Invoke(g, record + offsetof(ActionRecord, repeat_timer));
-    auto& a = g.ref<ActionRecord>(record);
+    TimedCallbackSlot::Invoke(g, record.field(&ActionRecord::repeat_timer).addr());
+    auto& a = record.ref(g);
     auto& timer = a.repeat_timer;
     bool on = (l.input & a.mask) != 0;
     switch (a.state) {
@@ -242,7 +245,7 @@ void InputListener::RunActions(Guest g, GuestAddr listener) {
 }
 
 void InputListener::StepVibration(Guest g, GuestAddr listener) {
-  GuestAddr timer = listener + kVibrationTimerOffset;
+  GuestAddr timer = Listener(listener).field(&InputListener::vibration_timer).addr();
   TimedCallbackSlot::Invoke(g, timer);
   auto& l = g.ref<InputListener>(listener);
   if (!l.vibration_active) return;
@@ -285,13 +288,7 @@ void PadRecordClear(Guest g, GuestAddr record) {
 }
 
 void ReleaseOwnedBlocks(Guest g, GuestAddr record) {
-  for (uint32_t i = 0; i < kActions; ++i) {
-    GuestAddr slot = record + kActionsOffset + 4 * i;
-    if (GuestAddr block = g.u32(slot)) {
-      crt::OperatorDelete(g, block);
-      g.set_u32(slot, 0);
-    }
-  }
+  for (auto& slot : g.ref<InputListener>(record).actions) FreeAction(g, slot);
 }
 
 }  // namespace qf

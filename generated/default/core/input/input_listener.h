@@ -11,11 +11,14 @@
 #include "core/input/input_globals.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
 
 namespace qf {
+
+using rex::GuestPtr;
 
 // One key-repeat binding, on the game heap. Moves idle -> waiting (on press) -> repeating (after
 // `delay`) -> idle (on release).
@@ -53,8 +56,8 @@ struct InputListener {
   be<uint32_t> unused48[6];  // +48: cleared by construction and reset only
   uint8_t unused72;
   uint8_t pad73[3];
-  be<uint32_t> actions[kActions];  // +76: ActionRecord pointers, one per action slot
-  uint8_t mapped;                  // +176: input is the 15-bit action word of the configuration
+  be<GuestPtr<ActionRecord>> actions[kActions];  // +76: one per action slot; 0 none
+  uint8_t mapped;  // +176: input is the 15-bit action word of the configuration
   uint8_t pad177[3];
   be<float> level_a;                  // +180
   be<float> level_b;                  // +184

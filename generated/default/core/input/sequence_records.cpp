@@ -14,10 +14,6 @@ constexpr int32_t kMultiPressGap = 12;
 constexpr int32_t kChordWindow = 6;
 constexpr int kMaxPasses = 10000;
 
-SequenceTimer& Timer(Guest g, GuestAddr t) {
-  return g.ref<SequenceTimer>(t);
-}
-
 GuestAddr ButtonSlot(GuestAddr t, int i) {
   return t + 4 + 16 * uint32_t(i);
 }
@@ -55,58 +51,10 @@ void TakeEdges(be<uint32_t>& current, be<uint32_t>& previous, be<uint32_t>& pres
 
 // --- The pattern state machines --------------------------------------------------------------
 
-enum class Test : uint8_t { kPressed, kHeld, kNew };
-enum class Pick : uint8_t {
-  kPlain,   // test a
-  kBySide,  // test a when the pending side is set, b when it is 0
-  kChoose,  // test a, setting the side to side_a; else test b, setting it to side_b
-};
-struct Condition {
-  Test test;
-  Pick pick;
-  uint32_t a, b;
-  uint8_t side_a, side_b;
-};
-struct Waiting {
-  int32_t window;
-  Condition condition;
-};
-struct Pattern {
-  Condition opening;
-  int waits;
-  Waiting wait[3];
-};
-
-constexpr Condition Plain(Test t, uint32_t v) {
-  return {t, Pick::kPlain, v, 0, 0, 0};
-}
-constexpr Condition BySide(Test t, uint32_t when_set, uint32_t when_clear) {
-  return {t, Pick::kBySide, when_set, when_clear, 0, 0};
-}
-constexpr Condition Choose(Test t, uint32_t a, uint8_t side_a, uint32_t b, uint8_t side_b) {
-  return {t, Pick::kChoose, a, b, side_a, side_b};
-}
-constexpr Test P = Test::kPressed, H = Test::kHeld, N = Test::kNew;
-
-constexpr Pattern kPatterns[14] = {
-    /* 01 */ {Plain(P, 2), 1, {{16, Choose(N, 4, 1, 8, 0)}}},
-    /* 02 */ {Choose(H, 4, 1, 8, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
-    /* 03 */ {Choose(H, 8, 1, 4, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
-    /* 04 */ {Plain(N, 2), 1, {{16, Plain(P, 2)}}},
-    /* 05 */ {Plain(N, 2), 1, {{16, Plain(P, 1)}}},
-    /* 06 */
-    {Choose(H, 4, 1, 8, 0), 3, {{24, BySide(P, 8, 4)}, {16, Plain(P, 2)}, {16, Plain(P, 1)}}},
-    /* 07 */
-    {Choose(H, 4, 1, 8, 0), 3, {{16, Plain(P, 2)}, {16, BySide(P, 8, 4)}, {16, BySide(P, 4, 8)}}},
-    /* 08 */
-    {Choose(H, 4, 0, 8, 1), 3, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}, {16, Plain(P, 1)}}},
-    /* 09 */ {Choose(P, 4, 1, 8, 0), 1, {{16, BySide(P, 4, 8)}}},
-    /* 10 */ {Choose(H, 8, 1, 4, 0), 2, {{24, BySide(P, 4, 8)}, {16, BySide(P, 4, 8)}}},
-    /* 11 */ {Choose(N, 5, 1, 9, 0), 0, {}},
-    /* 12 */ {Choose(N, 6, 1, 10, 0), 0, {}},
-    /* 13 */ {Choose(N, 10, 1, 6, 0), 1, {{16, BySide(N, 10, 6)}}},
-    /* 14 */ {Choose(N, 8, 1, 4, 0), 1, {{16, BySide(N, 10, 6)}}},
-};
+using sequence::Condition;
+using sequence::Pattern;
+using sequence::Pick;
+using sequence::Test;
 
 bool Holds(const SequenceTimer& s, Test test, uint32_t v) {
   switch (test) {
@@ -140,41 +88,6 @@ bool Check(SequenceTimer& s, const Condition& c) {
   return false;
 }
 
-uint32_t RunPattern(Guest g, GuestAddr t, const Pattern& p) {
-  StateLatchCommit(g, t + kTimerLatch);
-  auto& s = Timer(g, t);
-  int32_t state = s.latch.current;
-  int32_t button_state = p.waits + 1, output_state = p.waits + 2;
-  if (state == 0) {
-    if (!Check(s, p.opening)) return 1;
-    s.latch.pending = 1;
-    return 0;
-  }
-  if (state > 0 && state <= button_state) {
-    bool is_button = state == button_state;
-    if (s.latch.changed) {
-      TimedCallbackSlot::Start(g, t + kWindowSlot,
-                               is_button ? kButtonStateWindow : p.wait[state - 1].window);
-      return 1;
-    }
-    bool holds =
-        is_button ? StepSequenceByKind(g, t, 1) == 1 : Check(s, p.wait[state - 1].condition);
-    if (holds) {
-      s.latch.pending = int16_t(state + 1);
-      return 0;
-    }
-    if (s.window.count > 0) return 1;
-    s.latch.pending = 0;
-    return 0;
-  }
-  if (state == output_state) {
-    TimedCallbackSlot::Start(g, t + kOutputSlot, s.output_length);
-    s.latch.pending = 0;
-    return 1;
-  }
-  return 1;
-}
-
 // Calls `step` until it answers non-zero; a machine that never does (an entry of the image that
 // is not built answers 0) is stopped for the frame and reported once.
 template <class Step>
@@ -182,8 +95,8 @@ void StepUntilDone(Step step, const char* what) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     if (step()) return;
   }
-  REX_LOG_ONCE(rex::CoreLog(), warn, "{} did not settle in {} passes; stopped for this frame", what,
-               kMaxPasses);
+  REX_LOG_ONCE(rex::InputLog(), warn, "{} did not settle in {} passes; stopped for this frame",
+               what, kMaxPasses);
 }
 
 }  // namespace
@@ -191,7 +104,7 @@ void StepUntilDone(Step step, const char* what) {
 // --- SequenceTimer ---------------------------------------------------------------------------
 
 void SequenceTimer::Construct(Guest g, GuestAddr t) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   s.vtable = addr::kSequenceTimerVTable;
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Init(g, ButtonSlot(t, i));
   s.current = 0;
@@ -211,16 +124,16 @@ void SequenceTimer::Construct(Guest g, GuestAddr t) {
 }
 
 void SetSequenceKindByte(Guest g, GuestAddr t, uint32_t kind) {
-  Timer(g, t).kind = uint8_t(kind);
+  g.ref<SequenceTimer>(t).kind = uint8_t(kind);
 }
 
 void SequenceTimerReset(Guest g, GuestAddr t) {
   StateLatchInit(g, t + kTimerLatch, 0);
-  ZeroSlotNumbers(Timer(g, t).output);
+  ZeroSlotNumbers(g.ref<SequenceTimer>(t).output);
 }
 
 void SequenceSetButtonFlags(Guest g, GuestAddr t, uint32_t bits) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   uint8_t flags;
   if (s.kind == 2) {
     flags = uint8_t(((bits & 0x100) ? 1 : 0) | ((bits & 0x200) ? 2 : 0) | ((bits & 0x400) ? 4 : 0));
@@ -233,7 +146,7 @@ void SequenceSetButtonFlags(Guest g, GuestAddr t, uint32_t bits) {
 }
 
 void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32_t length) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   uint32_t m = bits & ArmingMask(s.kind);
   if (!m) return;
   SequenceSetButtonFlags(g, t, m);
@@ -244,7 +157,7 @@ void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32
 }
 
 uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   bool a = s.button[0].count != 0, b = s.button[1].count != 0, c = s.button[2].count != 0,
        d = s.button[3].count != 0;
   bool complete;
@@ -282,7 +195,7 @@ uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
 }
 
 void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, uint32_t hold_off) {
-  auto& s = Timer(g, t);
+  auto& s = g.ref<SequenceTimer>(t);
   if (s.hold_mode) {
     bool keep = s.output.count == int32_t(s.output_length) && (input & ArmingMask(s.kind)) == 0;
     if (!keep) ZeroSlotNumbers(s.output);
@@ -302,47 +215,39 @@ void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, 
                 "a sequence pattern machine");
 }
 
-uint32_t SequencePattern01(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[0]);
-}
-uint32_t SequencePattern02(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[1]);
-}
-uint32_t SequencePattern03(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[2]);
-}
-uint32_t SequencePattern04(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[3]);
-}
-uint32_t SequencePattern05(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[4]);
-}
-uint32_t SequencePattern06(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[5]);
-}
-uint32_t SequencePattern07(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[6]);
-}
-uint32_t SequencePattern08(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[7]);
-}
-uint32_t SequencePattern09(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[8]);
-}
-uint32_t SequencePattern10(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[9]);
-}
-uint32_t SequencePattern11(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[10]);
-}
-uint32_t SequencePattern12(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[11]);
-}
-uint32_t SequencePattern13(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[12]);
-}
-uint32_t SequencePattern14(Guest g, GuestAddr t) {
-  return RunPattern(g, t, kPatterns[13]);
+uint32_t sequence::RunPattern(Guest g, GuestAddr t, const Pattern& p) {
+  StateLatchCommit(g, t + kTimerLatch);
+  auto& s = g.ref<SequenceTimer>(t);
+  int32_t state = s.latch.current;
+  int32_t button_state = p.waits + 1, output_state = p.waits + 2;
+  if (state == 0) {
+    if (!Check(s, p.opening)) return 1;
+    s.latch.pending = 1;
+    return 0;
+  }
+  if (state > 0 && state <= button_state) {
+    bool is_button = state == button_state;
+    if (s.latch.changed) {
+      TimedCallbackSlot::Start(g, t + kWindowSlot,
+                               is_button ? kButtonStateWindow : p.wait[state - 1].window);
+      return 1;
+    }
+    bool holds =
+        is_button ? StepSequenceByKind(g, t, 1) == 1 : Check(s, p.wait[state - 1].condition);
+    if (holds) {
+      s.latch.pending = int16_t(state + 1);
+      return 0;
+    }
+    if (s.window.count > 0) return 1;
+    s.latch.pending = 0;
+    return 0;
+  }
+  if (state == output_state) {
+    TimedCallbackSlot::Start(g, t + kOutputSlot, s.output_length);
+    s.latch.pending = 0;
+    return 1;
+  }
+  return 1;
 }
 
 // --- MultiPressRecord ------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 // keeps the current and previous word and the pressed bits (newly set this frame).
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
@@ -127,20 +130,94 @@ void StepSequenceRecordC(Guest g, GuestAddr record, uint32_t input, uint32_t act
                          uint32_t hold_off);
 
 // The fourteen pattern state machines, reached only as the first virtual entry of a
-// SequenceTimer: 0 to be stepped again in this frame, 1 when done for it.
-QF_ROUTINE(0x8241ED88, uint32_t, SequencePattern01, GuestAddr timer);  // guest 0x8241ED88
-QF_ROUTINE(0x8241EF90, uint32_t, SequencePattern02, GuestAddr timer);  // guest 0x8241EF90
-QF_ROUTINE(0x8241F198, uint32_t, SequencePattern03, GuestAddr timer);  // guest 0x8241F198
-QF_ROUTINE(0x8241F3A0, uint32_t, SequencePattern04, GuestAddr timer);  // guest 0x8241F3A0
-QF_ROUTINE(0x8241F520, uint32_t, SequencePattern05, GuestAddr timer);  // guest 0x8241F520
-QF_ROUTINE(0x8241F6A0, uint32_t, SequencePattern06, GuestAddr timer);  // guest 0x8241F6A0
-QF_ROUTINE(0x8241F8F8, uint32_t, SequencePattern07, GuestAddr timer);  // guest 0x8241F8F8
-QF_ROUTINE(0x8241FB78, uint32_t, SequencePattern08, GuestAddr timer);  // guest 0x8241FB78
-QF_ROUTINE(0x8241FDC0, uint32_t, SequencePattern09, GuestAddr timer);  // guest 0x8241FDC0
-QF_ROUTINE(0x8241FF90, uint32_t, SequencePattern10, GuestAddr timer);  // guest 0x8241FF90
-QF_ROUTINE(0x824201E0, uint32_t, SequencePattern11, GuestAddr timer);  // guest 0x824201E0
-QF_ROUTINE(0x82420370, uint32_t, SequencePattern12, GuestAddr timer);  // guest 0x82420370
-QF_ROUTINE(0x82420500, uint32_t, SequencePattern13, GuestAddr timer);  // guest 0x82420500
-QF_ROUTINE(0x82420750, uint32_t, SequencePattern14, GuestAddr timer);  // guest 0x82420750
+// SequenceTimer: 0 to be stepped again in this frame, 1 when done for it. Each is one row of
+// kSequencePatterns: the opening condition (state 0), then up to three waiting states, each with
+// its window in frames and its condition; the button state (waits + 1) and the output state
+// (waits + 2) follow. `pending_side` is the side c the conditions set and read.
+namespace sequence {
+
+enum class Test : uint8_t {
+  kPressed,  // the value's bits among the pressed bits
+  kHeld,     // the direction code equals the value
+  kNew,      // the direction code equals the value, and did not the frame before
+};
+enum class Pick : uint8_t {
+  kPlain,   // test a
+  kBySide,  // test a when the pending side is set, b when it is 0
+  kChoose,  // test a, setting the side to side_a; else test b, setting it to side_b
+};
+struct Condition {
+  Test test;
+  Pick pick;
+  uint32_t a, b;
+  uint8_t side_a, side_b;
+};
+struct Waiting {
+  int32_t window;
+  Condition condition;
+};
+struct Pattern {
+  GuestAddr address;
+  Condition opening;
+  int waits;
+  Waiting wait[3];
+};
+
+constexpr Condition Plain(Test t, uint32_t v) {
+  return {t, Pick::kPlain, v, 0, 0, 0};
+}
+constexpr Condition BySide(Test t, uint32_t when_set, uint32_t when_clear) {
+  return {t, Pick::kBySide, when_set, when_clear, 0, 0};
+}
+constexpr Condition Choose(Test t, uint32_t a, uint8_t side_a, uint32_t b, uint8_t side_b) {
+  return {t, Pick::kChoose, a, b, side_a, side_b};
+}
+inline constexpr Test P = Test::kPressed, H = Test::kHeld, N = Test::kNew;
+
+// clang-format off
+inline constexpr Pattern kSequencePatterns[] = {
+    /* 01 */ {0x8241ED88, Plain(P, 2), 1, {{16, Choose(N, 4, 1, 8, 0)}}},
+    /* 02 */ {0x8241EF90, Choose(H, 4, 1, 8, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
+    /* 03 */ {0x8241F198, Choose(H, 8, 1, 4, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
+    /* 04 */ {0x8241F3A0, Plain(N, 2), 1, {{16, Plain(P, 2)}}},
+    /* 05 */ {0x8241F520, Plain(N, 2), 1, {{16, Plain(P, 1)}}},
+    /* 06 */ {0x8241F6A0, Choose(H, 4, 1, 8, 0), 3, {{24, BySide(P, 8, 4)}, {16, Plain(P, 2)}, {16, Plain(P, 1)}}},
+    /* 07 */ {0x8241F8F8, Choose(H, 4, 1, 8, 0), 3, {{16, Plain(P, 2)}, {16, BySide(P, 8, 4)}, {16, BySide(P, 4, 8)}}},
+    /* 08 */ {0x8241FB78, Choose(H, 4, 0, 8, 1), 3, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}, {16, Plain(P, 1)}}},
+    /* 09 */ {0x8241FDC0, Choose(P, 4, 1, 8, 0), 1, {{16, BySide(P, 4, 8)}}},
+    /* 10 */ {0x8241FF90, Choose(H, 8, 1, 4, 0), 2, {{24, BySide(P, 4, 8)}, {16, BySide(P, 4, 8)}}},
+    /* 11 */ {0x824201E0, Choose(N, 5, 1, 9, 0), 0, {}},
+    /* 12 */ {0x82420370, Choose(N, 6, 1, 10, 0), 0, {}},
+    /* 13 */ {0x82420500, Choose(N, 10, 1, 6, 0), 1, {{16, BySide(N, 10, 6)}}},
+    /* 14 */ {0x82420750, Choose(N, 8, 1, 4, 0), 1, {{16, BySide(N, 10, 6)}}},
+};
+// clang-format on
+
+// Fourteen machines, in address order; each waiting state in use has a window, the others none.
+constexpr bool PatternsAreWellFormed() {
+  for (size_t i = 0; i < std::size(kSequencePatterns); ++i) {
+    const Pattern& p = kSequencePatterns[i];
+    if (i > 0 && !(kSequencePatterns[i - 1].address < p.address)) return false;
+    if (p.waits < 0 || p.waits > 3) return false;
+    for (int w = 0; w < 3; ++w) {
+      if ((w < p.waits) != (p.wait[w].window > 0)) return false;
+    }
+  }
+  return true;
+}
+static_assert(std::size(kSequencePatterns) == 14);
+static_assert(PatternsAreWellFormed());
+
+// One step of a pattern machine on the timer.
+uint32_t RunPattern(Guest g, GuestAddr timer, const Pattern& pattern);
+
+// Row I of the pattern machines (rex::RowEntries<PatternRow, kSequencePatterns>()).
+template <const auto& Rows, size_t I>
+struct PatternRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr timer) { return RunPattern(g, timer, Rows[I]); }
+};
+
+}  // namespace sequence
 
 }  // namespace qf

@@ -65,7 +65,7 @@ void HandleProfileEntries(Guest g, uint64_t sender, const uint8_t* m, GuestAddr 
     for (uint32_t k = 0; k < kButtonConfigWords; ++k) {
       g.set_u32(MemberButtonConfigAt(j) + 4 * k, LoadBe32(m + at + 8 + 4 * k));
     }
-    g.set_u32(kMemberLanguage + 4 * j, g.u32(message + at + 68));
+    g.set_u32(kMemberLanguage + 4 * j, g.u32(message + at + offsetof(ProfileEntry, language)));
     if (ack_a) lockstep::SetMaskBit(g, kAckAMask, j);
   }
 }
@@ -217,9 +217,10 @@ uint32_t BuildInputPacket(Guest g, GuestAddr packet, uint32_t newest, uint32_t f
       return lockstep::RingWord(g, newest - k, j);
     });
   }
-  g.set_u32(packet, newest);
-  g.set_u16(packet + 4, uint16_t(frames));
-  g.set_u16(packet + 6, mask);
+  auto& header = g.ref<InputPacketHeader>(packet);
+  header.newest = newest;
+  header.frames = uint16_t(frames);
+  header.mask = mask;
   return length;
 }
 

@@ -11,6 +11,7 @@
 // the sync mutex as the machine does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/input/input_globals.h"
@@ -51,10 +52,33 @@ inline constexpr uint8_t kPlayOrderSelector = 2;
 inline constexpr int32_t kMaxInputDelay = 36;
 inline constexpr uint32_t kMaxSendSpacing = 12;
 
-// The frames message's entry: u64 XUID, u32 first frame, s32 count, 72 words.
-inline constexpr uint32_t kFramesEntrySize = 304;
 inline constexpr uint32_t kFramesEntryWords = 72;
 inline constexpr uint32_t kMessageEntries = 4;  // entries of each outgoing typed message
+
+// The frames message's entry as this console keeps it: plain words. The copy it sends may carry a
+// packed stream instead (a negative count: -frames).
+struct FramesEntry {
+  be<uint64_t> xuid;
+  be<uint32_t> first;  // frame of words[0]
+  be<int32_t> frames;
+  be<uint32_t> words[kFramesEntryWords];
+};
+static_assert(offsetof(FramesEntry, words) == 16);
+static_assert(sizeof(FramesEntry) == 304);
+
+struct FramesMessage {
+  SyncMessageHeader header;
+  FramesEntry entries[kMessageEntries];
+};
+static_assert(sizeof(FramesMessage) == kFramesMessageSize);
+
+// The input packet's header; the members' packed streams follow.
+struct InputPacketHeader {
+  be<uint32_t> newest;  // frame of the first word of each stream; the streams run backwards
+  be<uint16_t> frames;
+  be<uint16_t> mask;  // the members that have a stream, in member order
+};
+static_assert(sizeof(InputPacketHeader) == 8);
 
 // The hold word: a member holding exactly it for kMemberCountdownStart played frames is let go.
 inline constexpr uint32_t kHoldWord = 0x00400000;

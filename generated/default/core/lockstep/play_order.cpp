@@ -79,10 +79,11 @@ int32_t MaxMemberRecordField28(Guest g) {
 
 uint32_t FramesMessageSize(Guest g, GuestAddr message) {
   // An outgoing message of this console: its entries are at most the four it holds.
-  uint32_t entries = std::min<uint32_t>(g.u16(message + 2), kMessageEntries);
-  uint32_t size = 8;
+  const auto& m = g.ref<FramesMessage>(message);
+  uint32_t entries = std::min<uint32_t>(m.header.count, kMessageEntries);
+  uint32_t size = sizeof(SyncMessageHeader);
   for (uint32_t e = 0; e < entries; ++e) {
-    size += 16 + 4 * g.u32(message + 8 + kFramesEntrySize * e + 12);
+    size += offsetof(FramesEntry, words) + 4 * uint32_t(m.entries[e].frames.get());
   }
   return size;
 }
@@ -119,8 +120,9 @@ uint32_t EstimateInputBandwidth(Guest g, GuestAddr settings, int32_t members) {
   rex::GuestStackFrame frame(g, kFramesMessageSize);
   GuestAddr message = frame.addr();
   ClearFramesMessage(g, message);
-  g.set_u16(message + 2, uint16_t(members));
-  for (int32_t e = 0; e < members; ++e) g.set_u32(message + 8 + kFramesEntrySize * e + 12, frames);
+  auto& m = g.ref<FramesMessage>(message);
+  m.header.count = uint16_t(members);
+  for (int32_t e = 0; e < members; ++e) m.entries[e].frames = int32_t(frames);
   uint32_t packet = ((FramesMessageSize(g, message) + 3) & ~3u) + 4;
 
   uint32_t interval = SendInterval(send_class, s.spacing);

@@ -35,10 +35,11 @@ bool HasEntryRoom(uint32_t k) {
 }
 
 void WriteHeader(Guest g, GuestAddr message, uint16_t type, uint16_t count) {
-  g.set_u16(message, type);
-  g.set_u16(message + 2, count);
-  g.set_u16(message + 4, g.u16(kProfiledMask));
-  g.set_u16(message + 6, g.u16(kGreetedMask));
+  auto& h = g.ref<SyncMessageHeader>(message);
+  h.type = type;
+  h.count = count;
+  h.profiled_mask = g.u16(kProfiledMask);
+  h.greeted_mask = g.u16(kGreetedMask);
 }
 
 // Sends a message paced to the remote members from a fresh copy of at most `size` bytes that
@@ -78,10 +79,10 @@ uint32_t SendFramesMessage(Guest g) {
   uint32_t frames = std::min(FramesToCarry(g), kFramesEntryWords);
   uint32_t first = g.u32(kLocalFrame) - frames;
   WriteHeader(g, kFramesMessage, lockstep::kInputFrames, uint16_t(local & 0xFF));
+  auto& message = g.ref<FramesMessage>(kFramesMessage);
   for (uint32_t e = 0; e < local; ++e) {
-    GuestAddr entry = kFramesMessage + 8 + kFramesEntrySize * e;
-    g.set_u32(entry + 8, first);
-    g.set_u32(entry + 12, frames);
+    message.entries[e].first = first;
+    message.entries[e].frames = int32_t(frames);
   }
   std::array<std::array<uint8_t, lockstep::PackedStreamBound(kFramesEntryWords)>, kMessageEntries>
       packed;
@@ -90,30 +91,32 @@ uint32_t SendFramesMessage(Guest g) {
   uint32_t k = 0;
   for (uint32_t i = 0, count = MemberCount(g); i < count && k < local; ++i) {
     if (!IsLocal(g, i)) continue;
-    GuestAddr entry = kFramesMessage + 8 + kFramesEntrySize * k;
-    rex::StoreU64(g.base, entry, GetSessionMemberXuid(g, i));
-    for (uint32_t j = 0; j < frames; ++j) {
-      g.set_u32(entry + 16 + 4 * j, lockstep::RingWord(g, first + j, i));
-    }
+    FramesEntry& entry = message.entries[k];
+    entry.xuid = GetSessionMemberXuid(g, i);
+    for (uint32_t j = 0; j < frames; ++j) entry.words[j] = lockstep::RingWord(g, first + j, i);
     packed_size[k] = lockstep::PackStream(
         packed[k].data(), frames, [&](uint32_t j) { return lockstep::RingWord(g, first + j, i); });
     ++k;
   }
 
   return SendFreshCopy(g, FramesMessageSize(g, kFramesMessage), 1, [&](GuestAddr copy) {
-    std::memcpy(g.host(copy), g.host(kFramesMessage), 8);
-    uint32_t at = 8;
+    constexpr uint32_t kEntryHeader = offsetof(FramesEntry, words);
+    std::memcpy(g.host(copy), &message.header, sizeof(SyncMessageHeader));
+    uint32_t at = sizeof(SyncMessageHeader);
     for (uint32_t e = 0; e < local; ++e) {
-      GuestAddr entry = kFramesMessage + 8 + kFramesEntrySize * e;
+      const FramesEntry& entry = message.entries[e];
       if (packed_size[e] < 4 * frames) {
-        std::memcpy(g.host(copy + at), g.host(entry), 8);
-        g.set_u32(copy + at + 8, first);
-        g.set_u32(copy + at + 12, uint32_t(-int32_t(frames)));
-        std::memcpy(g.host(copy + at + 16), packed[e].data(), packed_size[e]);
-        at += 16 + packed_size[e];
+        // The entry's header with the count negated, then the packed stream (unaligned).
+        FramesEntry head;
+        head.xuid = entry.xuid;
+        head.first = first;
+        head.frames = -int32_t(frames);
+        std::memcpy(g.host(copy + at), &head, kEntryHeader);
+        std::memcpy(g.host(copy + at + kEntryHeader), packed[e].data(), packed_size[e]);
+        at += kEntryHeader + packed_size[e];
       } else {
-        std::memcpy(g.host(copy + at), g.host(entry), 16 + 4 * frames);
-        at += 16 + 4 * frames;
+        std::memcpy(g.host(copy + at), &entry, kEntryHeader + 4 * frames);
+        at += kEntryHeader + 4 * frames;
       }
     }
     return at;
@@ -153,20 +156,21 @@ uint32_t SendProfileMessage(Guest g) {
   uint32_t k = 0;
   for (uint32_t i = 0, count = MemberCount(g); i < count; ++i) {
     if (!IsLocal(g, i) || !HasEntryRoom(k)) continue;
-    GuestAddr entry = kProfileMessage + 8 + kProfileEntrySize * k;
-    rex::StoreU64(g.base, entry, GetSessionMemberXuid(g, i));
+    ProfileEntry& entry = g.ref<ProfileMessage>(kProfileMessage).entries[k];
+    entry.xuid = GetSessionMemberXuid(g, i);
     uint32_t pad = g.u32(kLocalPlayerSlots + 4 * k);
     for (uint32_t w = 0; w < kButtonConfigWords; ++w) {
       uint32_t word = pad < kLocalPads ? g.u32(LocalButtonConfigAt(pad) + 4 * w) : 0;
-      g.set_u32(entry + 8 + 4 * w, word);
+      entry.config[w] = word;
       g.set_u32(MemberButtonConfigAt(i) + 4 * w, word);
     }
-    g.set_u32(entry + 68, GetLanguageIndex(g));
+    entry.language = GetLanguageIndex(g);
     g.set_u32(kMemberLanguage + 4 * i, GetLanguageIndex(g));
     ++k;
   }
   WriteHeader(g, kProfileMessage, lockstep::kProfile, uint16_t(k));
-  return SendTypedMessage(g, kProfileMessage, 8 + kProfileEntrySize * k, 0);
+  return SendTypedMessage(g, kProfileMessage, sizeof(SyncMessageHeader) + sizeof(ProfileEntry) * k,
+                          0);
 }
 
 uint32_t SendGreetingMessage(Guest g) {

@@ -32,10 +32,10 @@ void ProgramEntry(Guest g) {
   uint32_t status = RunInitTable(g, addr::kInitTablePre, addr::kInitTablePreEnd);
   if (!status) status = CrtStartupInit(g, 1);
   if (status) {
-    rex::CoreLog().error("start-up initialiser failed ({:08X}); the game does not start", status);
+    rex::GameLog().error("start-up initialiser failed ({:08X}); the game does not start", status);
     return;
   }
-  rex::CoreLog().info("initialisers done; entering the game");
+  rex::GameLog().info("initialisers done; entering the game");
   // The start-up code leaves an argument count and vector in r3 and r4; GameMain does not read
   // them, and this program has no launch command line to split.
   g.ctx.r3.u64 = 0;

@@ -9,8 +9,9 @@
 namespace qf {
 
 void Set2Floats(Guest g, GuestAddr v, float x, float y) {
-  g.set_f32(v, x);
-  g.set_f32(v + 4, y);
+  auto& out = g.ref<Vec2>(v);
+  out.x = x;
+  out.y = y;
 }
 
 void SetVec2Default(Guest g, GuestAddr v) {
@@ -36,8 +37,9 @@ void SetVec4DefaultAlt(Guest g, GuestAddr v) {
 }
 
 void FloorVec2InPlace(Guest g, GuestAddr v) {
-  g.set_f32(v, rex::ppc::FloorS(g.f32(v)));
-  g.set_f32(v + 4, rex::ppc::FloorS(g.f32(v + 4)));
+  auto& p = g.ref<Vec2>(v);
+  p.x = rex::ppc::FloorS(p.x);
+  p.y = rex::ppc::FloorS(p.y);
 }
 
 uint32_t SinFromTable(Guest g, int32_t angle) {

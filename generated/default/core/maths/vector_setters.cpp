@@ -28,25 +28,28 @@ void LerpComponents(Guest g, GuestAddr out, GuestAddr a, GuestAddr b, float t, u
 }  // namespace
 
 void Set3Floats(Guest g, GuestAddr v, float x, float y, float z) {
-  g.set_f32(v + 0, x);
-  g.set_f32(v + 4, y);
-  g.set_f32(v + 8, z);
+  auto& out = g.ref<Vec3>(v);
+  out.x = x;
+  out.y = y;
+  out.z = z;
 }
 
 void SetPackedColour(Guest g, GuestAddr colour, uint32_t red, uint32_t green, uint32_t blue,
                      uint32_t alpha) {
-  g.set_u8(colour + 1, uint8_t(red));
-  g.set_u8(colour + 2, uint8_t(green));
-  g.set_u8(colour + 3, uint8_t(blue));
-  g.set_u8(colour + 0, uint8_t(alpha));
+  auto& c = g.ref<PackedColour>(colour);
+  c.red = uint8_t(red);
+  c.green = uint8_t(green);
+  c.blue = uint8_t(blue);
+  c.alpha = uint8_t(alpha);
 }
 
 void Set4Floats(Guest g, GuestAddr v, float x, float y, float z, float w) {
   rex::ppc::EnterScalarFp(g.ctx);
-  g.set_f32(v + 0, x);
-  g.set_f32(v + 4, y);
-  g.set_f32(v + 8, z);
-  g.set_f32(v + 12, w);
+  auto& out = g.ref<Vec4>(v);
+  out.r = x;
+  out.g = y;
+  out.b = z;
+  out.a = w;
 }
 
 void LerpFloat(Guest g, float a, GuestAddr out, float b, float t) {

@@ -1,4 +1,4 @@
-// Setters and interpolation of the small records almost every subsystem embeds: Vec3 (three
+// Setters and interpolation of the small records almost every module embeds: Vec3 (three
 // big-endian singles), Vec4 (four; colours keep r, g, b, a in that order) and the packed colour.
 // Interpolation is a * (U - t) + b * t per component with U the image's unit float (kCoordHigh),
 // b * t and U - t rounded to single, and one fused multiply-add for the rest; t is not clamped.
@@ -13,6 +13,11 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+
+struct Vec3 {
+  be<float> x, y, z;
+};
+static_assert(sizeof(Vec3) == 12);
 
 struct Vec4 {
   be<float> r, g, b, a;

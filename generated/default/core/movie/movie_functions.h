@@ -5,14 +5,22 @@
 #include <array>
 
 #include "core/movie/movie_player.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
-inline constexpr auto kMovieFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kMovieRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(MovieDraw),
-    QF_ROUTINE_ENTRY(MovieRecordDelete),
 });
+
+// The movie record's deleting destructor: rows {address, destructor}.
+inline constexpr DeletingDestructorOf kMovieDeletingDestructors[] = {
+    {0x824193C0, &MovieRecordDestroy},
+};
+
+inline constexpr auto kMovieFunctions = rex::JoinFunctionLists(
+    kMovieRoutines, rex::RowEntries<DeletingDestructorRow, kMovieDeletingDestructors>());
 
 }  // namespace qf

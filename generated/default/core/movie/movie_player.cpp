@@ -90,12 +90,6 @@ void MovieRecordDestroy(Guest g, GuestAddr record) {
   stl::String::Destruct(g, record + kMoviePathOffset);
 }
 
-GuestAddr MovieRecordDelete(Guest g, GuestAddr record, uint32_t flags) {
-  MovieRecordDestroy(g, record);
-  if (flags & 1) crt::OperatorDelete(g, record);
-  return record;
-}
-
 void MovieSetPictureQuad(Guest g, GuestAddr record, int32_t fit) {
   auto& r = g.ref<MovieRecord>(record);
   GuestAddr player = r.player;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/shared/deleting_destructor.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -46,7 +47,7 @@ QF_ROUTINE(0x82419150, void, MovieDraw, GuestAddr record);
 void MovieStop(Guest g, GuestAddr record);
 void MovieRelease(Guest g, GuestAddr record);
 void MovieRecordDestroy(Guest g, GuestAddr record);
-QF_ROUTINE(0x824193C0, GuestAddr, MovieRecordDelete, GuestAddr record, uint32_t flags);
+inline constexpr auto& MovieRecordDelete = DeleteThrough<&MovieRecordDestroy>;
 
 void MovieSetPictureQuad(Guest g, GuestAddr record, int32_t fit);
 uint32_t MovieIsClosed(Guest g, GuestAddr record);

@@ -32,10 +32,6 @@ constexpr uint32_t kMemberPackMode1Slot = offsetof(Handle, member_pack_mode1);
 constexpr uint32_t kLatch = offsetof(Handle, loader_state);
 constexpr uint32_t kNameLimit = 256;
 
-Handle& View(Guest g, GuestAddr record) {
-  return g.ref<Handle>(record);
-}
-
 // The data word of the LoadRequest a slot word names; 0 for an empty slot.
 GuestAddr RequestData(Guest g, GuestAddr request) {
   return request ? GuestAddr(g.ref<LoadRequest>(request).data) : 0;
@@ -83,7 +79,7 @@ void InstallPack(Guest g, GuestAddr slot, GuestAddr data, uint32_t size, GuestAd
 }
 
 uint32_t Advance(Guest g, GuestAddr record) {
-  auto& latch = View(g, record).loader_state;
+  auto& latch = g.ref<Handle>(record).loader_state;
   latch.pending = int16_t(latch.current + 1);
   return 0;
 }
@@ -91,7 +87,7 @@ uint32_t Advance(Guest g, GuestAddr record) {
 }  // namespace
 
 void InitResourcePackHandle(Guest g, GuestAddr record) {
-  auto& h = View(g, record);
+  auto& h = g.ref<Handle>(record);
   h.main_pack = 0;
   h.language_pack = 0;
   h.member_pack = 0;
@@ -133,7 +129,7 @@ void RunResourcePackLoader(Guest g, GuestAddr record) {
 
 uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
   StateLatchCommit(g, record + kLatch);
-  auto& h = View(g, record);
+  auto& h = g.ref<Handle>(record);
   const bool entry = h.loader_state.changed != 0;
   const GuestAddr main_name = g.u32(kMainPackNameWord);
   const GuestAddr other_name = g.u32(kMemberPackNameWord);
@@ -228,7 +224,7 @@ GuestAddr FindMemberBlob(Guest g, GuestAddr record, GuestAddr name) {
   for (uint32_t i = 0; i < kPackMembers; ++i) {
     std::string composed = prefix + Text(g, g.u32(kMemberNames + 4 * i));
     if (Text(g, name, uint32_t(composed.size()) + 1) != composed) continue;
-    const auto& h = View(g, record);
+    const auto& h = g.ref<Handle>(record);
     GuestAddr base = RequestData(g, mode1 ? h.member_pack_mode1 : h.member_pack);
     if (!base) return 0;
     return base + g.u32(base + kPackDirectoryEntrySize * (i + 1));
@@ -255,7 +251,7 @@ void FreeLoadedResources(Guest g, GuestAddr record) {
   for (uint32_t slot : {kMainPackSlot, kLanguagePackSlot, kMemberPackSlot, kMemberPackMode1Slot}) {
     ReleaseLoadRequestSlot(g, record + slot);
   }
-  auto& h = View(g, record);
+  auto& h = g.ref<Handle>(record);
   h.main_pack_size = 0;
   if (h.packed_main_pack) {
     FreeMemoryOfKind(g, h.packed_main_pack, kMemoryKindGpu);
@@ -269,7 +265,7 @@ void FreeLoadedResources(Guest g, GuestAddr record) {
 }
 
 GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n) {
-  const auto& h = View(g, record);
+  const auto& h = g.ref<Handle>(record);
   GuestAddr base = RequestData(g, h.main_pack);
   if (!base) return 0;
   uint32_t size = h.main_pack_size;
@@ -291,27 +287,28 @@ GuestAddr GetBlockAfter100(Guest g, GuestAddr record, uint32_t index) {
 }
 
 GuestAddr GetFirstWordOfMember(Guest g, GuestAddr record) {
-  return RequestData(g, View(g, record).language_pack);
+  return RequestData(g, g.ref<Handle>(record).language_pack);
 }
 
 GuestAddr GetFirstWordOfBlockAt16(Guest g, GuestAddr record) {
-  return RequestData(g, View(g, record).second_file);
+  return RequestData(g, g.ref<Handle>(record).second_file);
 }
 
 GuestAddr GetFirstWordOfBlockAt20(Guest g, GuestAddr record) {
-  return RequestData(g, View(g, record).main_file);
+  return RequestData(g, g.ref<Handle>(record).main_file);
 }
 
 void SetFlagByteOfBlockAt16(Guest g, GuestAddr record, uint8_t flag) {
-  if (GuestAddr r = View(g, record).second_file) g.ref<LoadRequest>(r).release_on_clear = flag;
+  if (GuestAddr r = g.ref<Handle>(record).second_file)
+    g.ref<LoadRequest>(r).release_on_clear = flag;
 }
 
 void SetFlagByteOfOwner(Guest g, GuestAddr record, uint8_t flag) {
-  if (GuestAddr r = View(g, record).main_file) g.ref<LoadRequest>(r).release_on_clear = flag;
+  if (GuestAddr r = g.ref<Handle>(record).main_file) g.ref<LoadRequest>(r).release_on_clear = flag;
 }
 
 uint8_t GetByteAt56(Guest g, GuestAddr record) {
-  return View(g, record).ready;
+  return g.ref<Handle>(record).ready;
 }
 
 }  // namespace qf

@@ -17,12 +17,5 @@ using rex::GuestAddr;
 uint32_t QueueAward(Guest g, uint32_t kind, uint32_t id);
 // Stores a sound category's level and applies it to the engine when the sound front-end is ready.
 void SetSoundCategoryLevel(Guest g, uint32_t category, float level);
-// Re-initialises the input and session-membership state of the player slots.
-void ResetPlayerSlotState(Guest g);
-// Requests sound effect `effect` (below 1203) unless effects are muted or it played just now.
-void TriggerSoundEffect(Guest g, uint32_t effect, uint32_t value);
-// The local date and time as a 16-byte record of halfwords {year, month, weekday, day, hour,
-// minute, second, milliseconds}.
-void GetLocalTime(Guest g, GuestAddr time);
 
 }  // namespace qf::records_calls

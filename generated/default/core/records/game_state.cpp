@@ -6,12 +6,13 @@
 #include "core/records/foreign_routines.h"
 #include "core/records/profile_records.h"
 #include "platform/guest_addresses.h"
+#include "world/fighters/fighter_kind_record.h"
 
 namespace qf {
 namespace {
 
 GuestAddr SlotHandle(GuestAddr gs, uint32_t slot) {
-  return gs + offsetof(GameState, slot_handles) + sizeof(Handle) * slot;
+  return (GuestPtr<GameState>(gs).field(&GameState::slot_handles) + slot).addr();
 }
 
 // Lets go of every slot handle from slot 0 upward; the fighters themselves stay.
@@ -101,11 +102,11 @@ uint32_t CountLiveSlots(Guest g, GuestAddr gs, int32_t first, int32_t last) {
 
 void GameState::FillRecord36FromTable(Guest g, GuestAddr gs, uint32_t slot, uint32_t entry) {
   auto& s = g.ref<GameState>(gs);
-  GuestAddr kind = g.u32(kFighterKindRecordTable + 4 * entry);
+  GuestPtr<FighterKindRecord> kind(g.u32(kFighterKindRecordTable + 4 * entry));
   SlotRecord& r = s.slot_records[slot];
   r.experience = 0;
   r.level = 1;
-  for (uint32_t i = 0; i < 6; ++i) r.stats[i] = kind ? g.u8(kind + 14 + i) : 0;
+  for (uint32_t i = 0; i < 6; ++i) r.stats[i] = kind ? uint8_t(kind.ref(g).base_stats[i]) : 0;
   std::memset(r.values, 0, sizeof(r.values));
   s.slot_entries[slot] = int8_t(entry);
 }

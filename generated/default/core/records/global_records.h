@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+using rex::GuestPtr;
 
 struct GlobalRecordRow {
   std::string_view getter;

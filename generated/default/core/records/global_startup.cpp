@@ -17,6 +17,7 @@
 #include "core/records/settings.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -33,7 +34,7 @@ void InitScaleRecordAtStartup(Guest g) {
   r.low_bound = -256;
   r.high_bound = 1024;
   r.half_width = 0;
-  g.set_u32(a + offsetof(ScaleRecord, ratio), g.u32(addr::kCoordLow));
+  g.set_u32(a + offsetof(ScaleRecord, ratio), g.u32(addr::kCoordLow));  // the bits as they are
 }
 
 void InitSystemSwitches(Guest g) {
@@ -82,24 +83,23 @@ void InitGlobalsAtStartup(Guest g) {
 }
 
 void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh) {
-  GuestAddr gs_addr = Record(GlobalRecord::kGameState);
-  auto& gs = g.ref<GameState>(gs_addr);
+  auto& gs = GameStateView(g);
   auto& tail = g.ref<ProgressData>(progress).tail;
   if (refresh) {
     for (uint32_t j = 0; j < 3; ++j) {
       uint32_t slot = g.u32(kRefreshedSlots + 4 * j);
       if (slot >= GameState::kSlotRecords) {
-        REX_LOG_ONCE(rex::CoreLog(), warn, "progress slot number {} is out of range", slot);
+        REX_LOG_ONCE(rex::RecordLog(), warn, "progress slot number {} is out of range", slot);
         continue;
       }
       if (gs.slot_entries[slot] < 0) continue;
-      GuestAddr handle = gs_addr + offsetof(GameState, slot_handles) + sizeof(Handle) * slot;
-      GuestAddr fighter = HandleGet(g, handle);
+      GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
       if (!fighter) continue;
+      const ActorRecord& actor = g.ref<GameObject>(fighter).actor;
       SlotRecord& r = gs.slot_records[slot];
-      r.experience = g.u32(fighter + 192);
-      r.counter = g.u16(fighter + 214);
-      r.level = g.u8(fighter + 225);
+      r.experience = uint32_t(actor.experience);
+      r.counter = actor.carried_counter;
+      r.level = actor.level;
     }
   }
   tail.stage_type = g.u8(kStageTypeProgressBytes + uint32_t(int32_t(int8_t(gs.stage_type))));
@@ -125,7 +125,7 @@ void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
   auto& p = g.ref<ProgressData>(progress);
   if (uint32_t(code) >= 32 * kKindBitWords) {
     // The code comes from the image; the bit set holds 64 bits.
-    REX_LOG_ONCE(rex::CoreLog(), warn, "progress code {} of kind {} is beyond the bit set", code,
+    REX_LOG_ONCE(rex::RecordLog(), warn, "progress code {} of kind {} is beyond the bit set", code,
                  kind);
   } else {
     p.kind_bits[code >> 5] = uint32_t(p.kind_bits[code >> 5]) | (1u << (code & 31));

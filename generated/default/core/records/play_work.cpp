@@ -11,6 +11,7 @@
 #include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
+#include "world/fighter_services/sound_trigger.h"
 
 namespace qf {
 namespace {
@@ -54,7 +55,7 @@ void StepShake(Guest g, CountdownRecord& c) {
   if (next < -256) next = -1;
   c.countdown = int16_t(next);
   if (next == 0 && c.end_sound) {
-    for (uint32_t effect : {43u, 44u, 45u}) records_calls::TriggerSoundEffect(g, effect, 0);
+    for (int32_t effect : {43, 44, 45}) TriggerSoundEffect(g, effect, 0);
     c.end_sound = 0;
   }
 }
@@ -155,10 +156,10 @@ void InitScenePulseAndScreen(Guest g, GuestAddr scene) {
   g.set_u8(scene + kScenePulseFlag, 0);
   SetScreenFlagB(g, 1);
   SetScreenFlagA(g, 1);
-  GuestAddr state = GetGraphicsState(g);
-  g.set_u32(state + 0, g.u32(addr::kFloat8200F544));
-  g.set_u32(state + 4, g.u32(addr::kFloat8200F544));
-  g.set_u32(state + 8, g.u32(kPulseGraphicsFloat8));
+  auto& state = g.ref<GraphicsStateBlock>(GetGraphicsState(g));
+  state.adjust[0] = F(g, addr::kFloat8200F544);
+  state.adjust[1] = F(g, addr::kFloat8200F544);
+  state.adjust[2] = F(g, kPulseGraphicsFloat8);
 }
 
 void AdvanceScenePulse(Guest g, GuestAddr scene) {
@@ -174,10 +175,10 @@ void AdvanceScenePulse(Guest g, GuestAddr scene) {
   float y = MulS(F(g, comp::kSecondPassAngle), u);
   float s = float(std::sin(double(y)));
   float w = SubS(F(g, addr::kCoordHigh), s);
-  GuestAddr state = GetGraphicsState(g);
+  auto& state = g.ref<GraphicsStateBlock>(GetGraphicsState(g));
   float p = F(g, addr::kFloat8200F544), q = F(g, addr::kHalf);
-  if (flag == 0) g.set_f32(state + 4, FmaddS(w, q, MulS(p, s)));
-  if (flag == 1) g.set_f32(state + 4, FmaddS(w, p, MulS(q, s)));
+  if (flag == 0) state.adjust[1] = FmaddS(w, q, MulS(p, s));
+  if (flag == 1) state.adjust[1] = FmaddS(w, p, MulS(q, s));
 }
 
 int32_t ScaleByRatio(Guest g, GuestAddr scale, int32_t value, int16_t depth) {

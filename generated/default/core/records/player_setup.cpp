@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/records/foreign_routines.h"
+#include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/settings.h"
@@ -12,20 +13,20 @@
 namespace qf {
 namespace {
 
-PlayerSetup& View(Guest g, GuestAddr setup) {
-  return g.ref<PlayerSetup>(setup);
-}
-
 constexpr uint8_t kNoPadByte = 0xFF;
 
 }  // namespace
 
 void InitPlayerSetup(Guest g, GuestAddr setup) {
-  PlayerSetup& s = View(g, setup);
+  PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memset(s.bytes_0, 0, sizeof(s.bytes_0));
   s.halfword_8 = 0;
   s.halfword_10 = 0;
   std::memset(s.bytes_12, 0, sizeof(s.bytes_12));
+  s.session_kind = 0;
+  s.byte_17 = 0;
+  s.slot_number = 0;
+  s.byte_19 = 0;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   std::memset(s.saved_pads, kNoPadByte, sizeof(s.saved_pads));
   PlayerSetup::ResetNameRecords(g, setup);
@@ -44,7 +45,7 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   s.result_id = 0;
   s.result_table = -1;
   s.result_position = -1;
-  s.flow_byte = 0;
+  s.private_session = 0;
   s.word_1072 = 0;
   s.byte_1076 = 0;
   s.byte_1077 = 1;
@@ -52,7 +53,7 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
 }
 
 void PlayerSetup::ResetNameRecords(Guest g, GuestAddr setup) {
-  PlayerSetup& s = View(g, setup);
+  PlayerSetup& s = g.ref<PlayerSetup>(setup);
   for (uint32_t k = 0; k < kPlayerSlots; ++k) {
     s.names[k] = SlotEntry{45, uint8_t(k % kPlayerSlots), uint8_t(k), {0, 0, 0, 0}};
   }
@@ -63,7 +64,7 @@ void PlayerSetup::ResetNameRecords(Guest g, GuestAddr setup) {
 // The game's diagnostic call for a slot outside 0..11 does nothing and is left out.
 int32_t PlayerSetup::GetPad(Guest g, GuestAddr setup, int32_t slot) {
   if (slot < 0 || slot >= int32_t(kPlayerSlots)) return kNoPad;
-  return View(g, setup).pads[slot];
+  return g.ref<PlayerSetup>(setup).pads[slot];
 }
 
 void PlayerSetup::SetPad(Guest g, GuestAddr setup, int32_t slot, uint8_t pad) {
@@ -80,7 +81,7 @@ uint32_t PlayerSetup::HasPad(Guest g, GuestAddr setup, int32_t slot) {
 }
 
 int32_t PlayerSetup::FindPlayerByPad(Guest g, GuestAddr setup, int32_t pad) {
-  const PlayerSetup& s = View(g, setup);
+  const PlayerSetup& s = g.ref<PlayerSetup>(setup);
   for (uint32_t i = 0; i < kPlayerSlots; ++i) {
     if (s.pads[i] == pad) return int32_t(i);
   }
@@ -88,19 +89,19 @@ int32_t PlayerSetup::FindPlayerByPad(Guest g, GuestAddr setup, int32_t pad) {
 }
 
 uint32_t PlayerSetup::CountPads(Guest g, GuestAddr setup) {
-  const PlayerSetup& s = View(g, setup);
+  const PlayerSetup& s = g.ref<PlayerSetup>(setup);
   return uint32_t(
       std::count_if(std::begin(s.pads), std::end(s.pads), [](int8_t p) { return p != kNoPad; }));
 }
 
 void PlayerSetup::ClearAllPads(Guest g, GuestAddr setup) {
-  PlayerSetup& s = View(g, setup);
+  PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   std::memset(s.saved_pads, kNoPadByte, sizeof(s.saved_pads));
 }
 
 void PlayerSetup::ResetPads(Guest g, GuestAddr setup) {
-  PlayerSetup& s = View(g, setup);
+  PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memset(s.pads + 1, kNoPadByte, kPlayerSlots - 1);
   std::memset(s.saved_pads + 1, kNoPadByte, kPlayerSlots - 1);
 }
@@ -109,21 +110,21 @@ void PlayerSetup::ResetPads(Guest g, GuestAddr setup) {
 // the session layer and is asked again before every step; the assignment stops at the twelve
 // slots of the table.
 void PlayerSetup::SavePads(Guest g, GuestAddr setup) {
-  PlayerSetup& s = View(g, setup);
+  PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memcpy(s.saved_pads, s.pads, sizeof(s.pads));
   s.pads_saved = 0;
   if ((SessionServiceIsState6(g) & 0xFF) == 0) return;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
-  PlayerSetup& global = View(g, GlobalRecordAddress(GlobalRecord::kPlayerSetup));
+  PlayerSetup& global = g.ref<PlayerSetup>(GlobalRecordAddress(GlobalRecord::kPlayerSetup));
   for (uint32_t i = 0; i < kPlayerSlots && i < SessionMemberCount(g); ++i) {
     global.pads[i] = int8_t(i);
   }
   s.pads_saved = 1;
-  records_calls::ResetPlayerSlotState(g);
+  StartSynchronisedPlay(g);
 }
 
 void PlayerSetup::RestorePads(Guest g, GuestAddr setup) {
-  PlayerSetup& s = View(g, setup);
+  PlayerSetup& s = g.ref<PlayerSetup>(setup);
   if (s.pads_saved) std::memcpy(s.pads, s.saved_pads, sizeof(s.pads));
 }
 
@@ -133,7 +134,7 @@ int32_t LookupWordOf46(Guest g, GuestAddr, int32_t index) {
 }
 
 int32_t PlayerSetup::LookupWordOf46(Guest g, GuestAddr setup) {
-  return qf::LookupWordOf46(g, 0, View(g, setup).result_table);
+  return qf::LookupWordOf46(g, 0, g.ref<PlayerSetup>(setup).result_table);
 }
 
 }  // namespace qf

@@ -30,7 +30,11 @@ struct PlayerSetup {
   uint8_t byte_7;
   be<uint16_t> halfword_8;
   be<uint16_t> halfword_10;
-  uint8_t bytes_12[8];
+  uint8_t bytes_12[4];
+  uint8_t session_kind;  // +16: how this console joined the session
+  uint8_t byte_17;
+  int8_t slot_number;  // +18: this console's player-slot number in the session
+  uint8_t byte_19;
   int8_t pads[kPlayerSlots];        // the pad of player slot i; -1: none
   int8_t saved_pads[kPlayerSlots];  // the table SavePads replaced
   uint8_t pads_saved;               // 1 while the table holds an automatic assignment
@@ -47,7 +51,7 @@ struct PlayerSetup {
   be<uint32_t> result_id;       // +1056
   be<int32_t> result_table;     // +1060: score table of the last result, -1 none
   be<int32_t> result_position;  // +1064: its place in that table, -1 none
-  uint8_t flow_byte;            // +1068
+  uint8_t private_session;  // +1068: set on the main menu's way into the lobby (the "flow byte")
   uint8_t pad_1069[3];
   be<uint32_t> word_1072;
   uint8_t byte_1076;
@@ -69,6 +73,8 @@ struct PlayerSetup {
   QF_STATIC_ROUTINE(0x82496B10, int32_t, LookupWordOf46, GuestAddr setup);
 };
 static_assert(offsetof(PlayerSetup, halfword_8) == 8);
+static_assert(offsetof(PlayerSetup, session_kind) == 16);
+static_assert(offsetof(PlayerSetup, slot_number) == 18);
 static_assert(offsetof(PlayerSetup, pads) == 20);
 static_assert(offsetof(PlayerSetup, saved_pads) == 32);
 static_assert(offsetof(PlayerSetup, pads_saved) == 44);
@@ -80,12 +86,16 @@ static_assert(offsetof(PlayerSetup, profile) == 524);
 static_assert(offsetof(PlayerSetup, byte_1048) == 1048);
 static_assert(offsetof(PlayerSetup, result_score) == 1052);
 static_assert(offsetof(PlayerSetup, result_table) == 1060);
-static_assert(offsetof(PlayerSetup, flow_byte) == 1068);
+static_assert(offsetof(PlayerSetup, private_session) == 1068);
 static_assert(offsetof(PlayerSetup, word_1072) == 1072);
 static_assert(offsetof(PlayerSetup, byte_1076) == 1076);
 static_assert(sizeof(PlayerSetup) == GlobalRecordSize(GlobalRecord::kPlayerSetup));
 
 QF_ROUTINE(0x82498568, void, InitPlayerSetup, GuestAddr setup);
+
+inline PlayerSetup& PlayerSetupView(Guest g) {
+  return g.ref<PlayerSetup>(GlobalRecordAddress(GlobalRecord::kPlayerSetup));
+}
 // The word of the 46-word table at `index`; -1 outside 0..45. The first argument is not read.
 QF_ROUTINE(0x82496AE0, int32_t, LookupWordOf46, GuestAddr unused, int32_t index);
 

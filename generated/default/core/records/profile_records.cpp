@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/text/string_format.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_addresses.h"
 
 namespace qf {
 namespace {
@@ -17,10 +18,6 @@ constexpr uint16_t kStartedClears = 0x01D0;
 constexpr uint32_t kLastPreset = 11;
 constexpr uint32_t kPresetShift = 6;
 
-ProfileRecord& View(Guest g, GuestAddr record) {
-  return g.ref<ProfileRecord>(record);
-}
-
 KindEntry& KindById(Guest g, GuestAddr record, uint32_t id) {
   return g.ref<KindEntry>(ProfileRecord::GetKindEntryById(g, record, id));
 }
@@ -28,8 +25,8 @@ KindEntry& KindById(Guest g, GuestAddr record, uint32_t id) {
 // Presets 0 and 6: every kind id gets its preset values, and some kinds are switched off.
 void ApplyFullPreset(Guest g, GuestAddr record, bool shifted) {
   SetProfileGroupMode(g, record, 5);
-  ProfileRecord& r = View(g, record);
-  r.option4 = 2;
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
+  r.rate = 2;
   r.flags = shifted ? 7 : 5;
   r.flag_word &= uint16_t(~kStartedClears);
   for (uint32_t id = 0; id < kKindIds; ++id) {
@@ -54,8 +51,8 @@ bool IsBlankUnit(uint16_t unit) {
 }  // namespace
 
 void InitProfileRecord(Guest g, GuestAddr record) {
-  ProfileRecord& r = View(g, record);
-  r.option0 = r.option1 = r.group_mode = r.option3 = r.option4 = 0;
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
+  r.option0 = r.option1 = r.group_mode = r.option3 = r.rate = 0;
   r.level_selector = 4;
   r.option6 = 0;
   for (uint32_t i = 0; i < kPlayerSlots; ++i) {
@@ -82,7 +79,7 @@ void SetDefaultProfileTable(Guest g, GuestAddr table) {
 }
 
 void SetProfileGroupMode(Guest g, GuestAddr record, uint8_t mode) {
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.group_mode = mode;
   // Modes 2..5 split the twelve slots into groups of 2, 4, 6 and 12 positions.
   static constexpr uint8_t kGroupSize[] = {2, 4, 6, 12};
@@ -93,15 +90,15 @@ void SetProfileGroupMode(Guest g, GuestAddr record, uint8_t mode) {
 
 void MarkProfileStarted(Guest g, GuestAddr record) {
   InitProfileRecord(g, record);
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.flags |= 7;
   r.flag_word &= uint16_t(~kStartedClears);
 }
 
 void InitPlainProfile(Guest g, GuestAddr record) {
   InitProfileRecord(g, record);
-  ProfileRecord& r = View(g, record);
-  r.option4 = 2;
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
+  r.rate = 2;
   r.flags |= 3;
 }
 
@@ -110,20 +107,20 @@ void ApplyProfilePreset(Guest g, GuestAddr record, uint32_t preset) {
   if (preset > kLastPreset) return;
   bool shifted = preset >= kPresetShift;
   uint32_t base = preset % kPresetShift;
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   switch (base) {
     case 0:
       ApplyFullPreset(g, record, shifted);
       break;
     case 1:
-      r.option4 = 2;
+      r.rate = 2;
       r.flags = shifted ? 3 : 1;
       break;
     case 2:
       r.option1 = 1;
       SetProfileGroupMode(g, record, 1);
       r.option3 = 1;
-      r.option4 = 2;
+      r.rate = 2;
       r.flags = shifted ? 3 : 1;
       break;
     default:  // 3, 4, 5: the full preset with groups of 2, 4 or 6
@@ -194,7 +191,7 @@ void ProfileTable::RemoveAt(Guest g, GuestAddr table, int32_t index) {
 }
 
 uint32_t LookupWordByByte2(Guest g, GuestAddr record) {
-  return g.u32(kWordTableA + 4 * g.u8(record + 2));
+  return g.u32(kWordTableA + 4 * g.ref<KindEntry>(record).state);
 }
 
 uint32_t LookupWordTableB(Guest g, uint32_t index) {
@@ -202,11 +199,11 @@ uint32_t LookupWordTableB(Guest g, uint32_t index) {
 }
 
 uint32_t LookupWordTableBByByte4(Guest g, GuestAddr record) {
-  return LookupWordTableB(g, g.u8(record + 4));
+  return LookupWordTableB(g, g.ref<ProfileRecord>(record).rate);
 }
 
 uint32_t MapRecordByte5ThroughTable(Guest g, GuestAddr record) {
-  return g.u8(kLevelSelectorTable + g.u8(record + 5));
+  return g.u8(kLevelSelectorTable + g.ref<ProfileRecord>(record).level_selector);
 }
 
 int32_t LookupKindStatCode(Guest g, GuestAddr record) {
@@ -233,14 +230,15 @@ void SetDefaultStatBytes(Guest g, GuestAddr stats) {
 }
 
 void FillBlankProfileName(Guest g, GuestAddr record) {
-  ProfileRecord& r = View(g, record);
+  ProfileRecord& r = g.ref<ProfileRecord>(record);
   for (const auto& unit : r.name) {
     if (!IsBlankUnit(unit)) return;
   }
   // {year, month, weekday, day, hour, minute, second, milliseconds}, then the text.
   rex::GuestStackFrame frame(g, 16 + sizeof(stl::WString));
   GuestAddr time = frame.addr(), text = frame.addr() + 16;
-  records_calls::GetLocalTime(g, time);
+  // The platform's clock: the host may stand in for it.
+  rex::CallGuest<void>(g, addr::kGetLocalTime, time);
   stl::WString::Construct(g, text);
   FormatWideString(g, text, kProfileNameFormat, uint32_t(g.u16(time) % 100),
                    uint32_t(g.u16(time + 2)), uint32_t(g.u16(time + 6)), uint32_t(g.u16(time + 8)),

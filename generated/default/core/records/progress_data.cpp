@@ -6,6 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
+#include "core/records/settings.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
 
@@ -16,16 +17,6 @@ constexpr uint32_t kDefaultKindIds[] = {0, 2, 3, 4, 39};
 constexpr uint32_t kProgressBitsA = 30;
 constexpr uint32_t kProgressBitsB = 7;
 constexpr uint32_t kListEntries = TopTenTable::kEntries;
-
-ProgressData& View(Guest g, GuestAddr progress) {
-  return g.ref<ProgressData>(progress);
-}
-Settings& LiveSettings(Guest g) {
-  return g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
-}
-PlayerSetup& LivePlayerSetup(Guest g) {
-  return g.ref<PlayerSetup>(GlobalRecordAddress(GlobalRecord::kPlayerSetup));
-}
 
 bool AnyBit(const be<uint32_t>* words, uint32_t count) {
   for (uint32_t n = 0; n < count; ++n)
@@ -67,7 +58,7 @@ bool ResizeListToTen(Guest g, GuestAddr list) {
 }  // namespace
 
 void SetDefaultProgressData(Guest g, GuestAddr progress) {
-  ProgressData& p = View(g, progress);
+  ProgressData& p = g.ref<ProgressData>(progress);
   p.kind_bits[0] = 0;
   p.kind_bits[1] = 0;
   for (uint32_t id : kDefaultKindIds) p.kind_bits[id / 32] |= 1u << (id % 32);
@@ -121,7 +112,7 @@ int32_t TopTenTable::Insert(Guest g, GuestAddr table, uint32_t score, int32_t id
 
 void RecordStageResult(Guest g, GuestAddr progress) {
   const GameState& s = GameStateView(g);
-  PlayerSetup& setup = LivePlayerSetup(g);
+  PlayerSetup& setup = PlayerSetupView(g);
   uint32_t score = s.defeat_count, id = s.play_time;
   setup.result_score = 0;
   setup.result_id = 0;
@@ -149,30 +140,30 @@ uint32_t CountMarkedKinds(Guest g, GuestAddr kind_bits) {
 }
 
 uint32_t AnyKindBitSet(Guest g, GuestAddr progress) {
-  return AnyBit(View(g, progress).kind_bits, kKindIds);
+  return AnyBit(g.ref<ProgressData>(progress).kind_bits, kKindIds);
 }
 
 uint32_t AnyProgressBitA(Guest g, GuestAddr progress) {
-  return AnyBit(&View(g, progress).bits_a, kProgressBitsA);
+  return AnyBit(&g.ref<ProgressData>(progress).bits_a, kProgressBitsA);
 }
 
 uint32_t AnyProgressBitB(Guest g, GuestAddr progress) {
-  return AnyBit(&View(g, progress).bits_b, kProgressBitsB);
+  return AnyBit(&g.ref<ProgressData>(progress).bits_b, kProgressBitsB);
 }
 
 uint32_t AllProgressBitsB(Guest g, GuestAddr progress) {
   constexpr uint32_t kAll = (1u << kProgressBitsB) - 1;
-  return (View(g, progress).bits_b & kAll) == kAll ? 1 : 0;
+  return (g.ref<ProgressData>(progress).bits_b & kAll) == kAll ? 1 : 0;
 }
 
 uint32_t CountTailResultsFlags(Guest g, GuestAddr progress) {
-  const ProgressTail& t = View(g, progress).tail;
+  const ProgressTail& t = g.ref<ProgressData>(progress).tail;
   return uint32_t(t.slot_entries[1] < 0x80) + uint32_t(t.slot_entries[2] < 0x80);
 }
 
 void BeginRunFromSettings(Guest g, GuestAddr progress) {
-  const Settings& settings = LiveSettings(g);
-  ProgressTail& t = View(g, progress).tail;
+  const Settings& settings = SettingsView(g);
+  ProgressTail& t = g.ref<ProgressData>(progress).tail;
   uint8_t d = settings.run_difficulty;
   t.difficulty = d;
   t.collidable = settings.run_collidable;
@@ -184,7 +175,7 @@ void BeginRunFromSettings(Guest g, GuestAddr progress) {
 }
 
 void RestoreRunFromProgress(Guest g, GuestAddr progress) {
-  const ProgressTail& t = View(g, progress).tail;
+  const ProgressTail& t = g.ref<ProgressData>(progress).tail;
   GameState& s = GameStateView(g);
   s.stage_type = t.stage_type;
   for (uint32_t i = 0; i < 8; ++i) s.words[i] = t.words[i];
@@ -195,7 +186,7 @@ void RestoreRunFromProgress(Guest g, GuestAddr progress) {
     s.slot_bytes_b[k] = t.slot_bytes_b[k];
     s.slot_halfwords[k] = t.slot_halfwords[k];
   }
-  if (LivePlayerSetup(g).bytes_12[18 - 12] == 1) {
+  if (PlayerSetupView(g).slot_number == 1) {
     SlotRecord first = s.slot_records[1];
     s.slot_records[1] = s.slot_records[2];
     s.slot_records[2] = first;
@@ -211,7 +202,7 @@ void BuildTopEntryList(Guest g, GuestAddr progress, GuestAddr table, GuestAddr l
   TopTenTable::Clear(g, table);
   bool listed = ResizeListToTen(g, list);
   GuestAddr entries = g.ref<U32Vector>(list).first;
-  const ProgressData& p = View(g, progress);
+  const ProgressData& p = g.ref<ProgressData>(progress);
   for (uint32_t t = 0; t < ProgressData::kScoreTables; ++t) {
     for (uint32_t place = TopTenTable::kEntries; place-- > 0;) {
       const TopTenTable::Entry& e = p.scores[t].entries[place];

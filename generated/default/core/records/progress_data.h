@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -39,5 +40,9 @@ QF_ROUTINE(0x82497C10, void, RestoreRunFromProgress, GuestAddr progress);
 // Merges the 45 score tables into `table`; `list` (a U32Vector, resized to ten) gets the number of
 // the table each place came from. Without memory for the list it stays empty (logged).
 QF_ROUTINE(0x8249B320, void, BuildTopEntryList, GuestAddr progress, GuestAddr table, GuestAddr list);
+
+inline ProgressData& ProgressDataView(Guest g) {
+  return g.ref<ProgressData>(GlobalRecordAddress(GlobalRecord::kProgressData));
+}
 
 }  // namespace qf

@@ -47,9 +47,9 @@ static_assert(sizeof(KindEntry) == 8);
 struct ProfileRecord {
   uint8_t option0;
   uint8_t option1;
-  uint8_t group_mode;  // 2..5 rebuild the group positions; an index of LookupWordByByte2's table
+  uint8_t group_mode;  // 2..5 rebuild the group positions
   uint8_t option3;
-  uint8_t option4;         // an index of the word table B
+  uint8_t rate;            // an index of the word table B: the damage factor (also "option 4")
   uint8_t level_selector;  // an index of the byte table MapRecordByte5ThroughTable reads
   uint8_t option6;
   uint8_t slot_bytes[kPlayerSlots];
@@ -178,12 +178,13 @@ struct ProgressEntry {
 };
 static_assert(sizeof(ProgressEntry) == 8);
 
-// The run state kept for a resumed run; each field mirrors a `GameState` field.
+// The run state kept for a resumed run; each field mirrors a `GameState` field. The session flow
+// sends the whole block to the other console as the match setup.
 struct ProgressTail {
-  uint8_t difficulty;       // GameState +941
-  uint8_t collidable;       // bit 1 of GameState +1177
-  uint8_t run_byte;         // GameState +942
-  uint8_t stage_type;       // GameState +943
+  uint8_t difficulty;  // GameState +941 (the session flow's "match G")
+  uint8_t collidable;  // bit 1 of GameState +1177 (the session flow's "match H")
+  uint8_t run_byte;    // GameState +942 (the session flow's match code)
+  uint8_t stage_type;  // next stage type of the resume point, from GameState +943; 0: none saved
   be<uint32_t> words[8];    // GameState +952..+983
   SlotRecord records[3];    // GameState +0, +36, +72
   uint8_t slot_entries[3];  // GameState +984..+986 (fighter kinds; bit 7 set: no entry)
@@ -192,6 +193,7 @@ struct ProgressTail {
   uint8_t pad;
   be<uint16_t> slot_halfwords[3];  // GameState +1080..+1084
 };
+static_assert(offsetof(ProgressTail, stage_type) == 3);
 static_assert(offsetof(ProgressTail, words) == 4);
 static_assert(offsetof(ProgressTail, records) == 36);
 static_assert(offsetof(ProgressTail, slot_entries) == 144);

@@ -30,13 +30,9 @@ GuestAddr LiveBlock(size_t b) {
   return GlobalRecordAddress(kLiveBlocks[b]);
 }
 
-SaveImage& View(Guest g, GuestAddr image) {
-  return g.ref<SaveImage>(image);
-}
-
 void Seal(Guest g, GuestAddr image) {
   ComputeSaveChecksums(g, image);
-  SaveImage& s = View(g, image);
+  SaveImage& s = g.ref<SaveImage>(image);
   s.tag = SaveImage::kTag;
   s.size = SaveImage::kSize;
 }
@@ -78,7 +74,7 @@ void RequestLoadedAwards(Guest g) {
 }  // namespace
 
 void ComputeSaveChecksums(Guest g, GuestAddr image) {
-  SaveImage& s = View(g, image);
+  SaveImage& s = g.ref<SaveImage>(image);
   for (size_t b = 0; b < 3; ++b) {
     s.checksums[b] =
         uint8_t(ComputeBlockChecksum(g, image + kSaveBlocks[b].offset, kSaveBlocks[b].length));
@@ -89,7 +85,7 @@ void BuildDefaultSaveImage(Guest g, GuestAddr image) {
   SetDefaultProgressData(g, image + offsetof(SaveImage, progress));
   SetDefaultSettings(g, image + offsetof(SaveImage, settings));
   SetDefaultProfileTable(g, image + offsetof(SaveImage, profiles));
-  std::memset(View(g, image).checksums, 0, 3);
+  std::memset(g.ref<SaveImage>(image).checksums, 0, 3);
   Seal(g, image);
 }
 

@@ -65,7 +65,7 @@ inline uint8_t BlockChecksum(const uint8_t* block, size_t length) {
 struct SaveIndexLimits {
   static constexpr uint8_t kChoice = ControllerConfig::kChoices - 1;  // binding words 0..9
   static constexpr uint8_t kGroupMode = 5;                            // six words from 0x82017E60
-  static constexpr uint8_t kOption4 = 6;                              // seven words from 0x82017E78
+  static constexpr uint8_t kRate = 6;                                 // seven words from 0x82017E78
   static constexpr uint8_t kLevelSelector = 7;                        // eight bytes from 0x82017E94
   static constexpr uint8_t kKindState = 5;   // the six words from 0x82017E60
   static constexpr uint8_t kStageType = 65;  // stage types 0..65
@@ -128,7 +128,7 @@ inline SaveImageVerdict CheckIndexes(const SaveImage& image) {
   }
   for (const ProfileRecord& r : image.profiles.records) {
     if (r.group_mode > L::kGroupMode) return OutOfRange(image, &r.group_mode);
-    if (r.option4 > L::kOption4) return OutOfRange(image, &r.option4);
+    if (r.rate > L::kRate) return OutOfRange(image, &r.rate);
     if (r.level_selector > L::kLevelSelector) return OutOfRange(image, &r.level_selector);
     for (const KindEntry& k : r.kinds)
       if (k.state > L::kKindState) return OutOfRange(image, &k.state);

@@ -56,12 +56,15 @@ float SoundLevel(Guest g, int32_t v) {
   return rex::ppc::MulS(float(v + 1), g.f32(kSoundLevelStep));
 }
 
-void ApplyChoices(Guest g, GuestAddr config, uint32_t choices_at, GuestAddr actions,
-                  uint32_t count) {
-  uint8_t pad = g.u8(config + offsetof(ControllerConfig, pad));
-  for (uint32_t i = 0; i < count; ++i) {
+// `choices` is one of the configuration's two choice tables.
+template <size_t N>
+void ApplyChoices(Guest g, GuestAddr config, uint8_t (ControllerConfig::*choices)[N],
+                  GuestAddr actions) {
+  const ControllerConfig& c = g.ref<ControllerConfig>(config);
+  uint8_t pad = c.pad;
+  for (uint32_t i = 0; i < N; ++i) {
     int16_t action = g.s16(actions + 2 * i);
-    uint32_t binding = g.u32(kBindingWords + 4 * g.u8(config + choices_at + i));
+    uint32_t binding = g.u32(kBindingWords + 4 * (c.*choices)[i]);
     SetPadButtonWord(g, pad, uint32_t(int32_t(action)), binding);
   }
 }
@@ -106,7 +109,7 @@ float PictureFactor(Guest g, int8_t option) {
 
 void ApplyPictureFactor(Guest g, GuestAddr settings) {
   float factor = PictureFactor(g, g.ref<Settings>(settings).picture_option);
-  g.set_f32(GetGraphicsState(g) + 12, factor);
+  g.ref<GraphicsStateBlock>(GetGraphicsState(g)).adjust[3] = factor;
 }
 
 void Settings::SetByte126(Guest g, GuestAddr settings, uint8_t value) {
@@ -158,11 +161,11 @@ void SetDefaultChoicesB(Guest g, GuestAddr config) {
 }
 
 void ApplyButtonConfig(Guest g, GuestAddr config) {
-  ApplyChoices(g, config, offsetof(ControllerConfig, choices_b), kGroupBActions, 10);
+  ApplyChoices(g, config, &ControllerConfig::choices_b, kGroupBActions);
 }
 
 void ApplyButtonConfigGroupA(Guest g, GuestAddr config) {
-  ApplyChoices(g, config, offsetof(ControllerConfig, choices_a), kGroupAActions, 8);
+  ApplyChoices(g, config, &ControllerConfig::choices_a, kGroupAActions);
 }
 
 uint32_t ButtonBitToChoice(Guest, uint32_t buttons) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -37,5 +38,9 @@ QF_ROUTINE(0x824963E8, uint32_t, ButtonBitToChoice, uint32_t buttons);
 float PictureFactor(Guest g, int8_t option);
 // Stores the picture factor of `settings` in the graphics state.
 void ApplyPictureFactor(Guest g, GuestAddr settings);
+
+inline Settings& SettingsView(Guest g) {
+  return g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
+}
 
 }  // namespace qf

@@ -10,21 +10,15 @@
 #include "rex/ppc/placeholder.h"
 
 namespace qf {
-namespace {
-
-constexpr uint32_t kGraphicsStateSceneFloat = 12;
-
-}  // namespace
-
 GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
   HandleTarget::Construct(g, scene);
   g.set_u32(scene, kSceneVTable);
   DisplayFlagsClear(g);
   GraphicsStateReset(g);
   // The store goes to the global graphics-state block, not to the scene.
-  g.set_f32(GetGraphicsState(g) + kGraphicsStateSceneFloat, g.f32(addr::kCoordHigh));
+  g.ref<GraphicsStateBlock>(GetGraphicsState(g)).adjust[3] = g.f32(addr::kCoordHigh);
   SetTextFontFlags(g, 0);
-  rex::CallGuest<void>(g, InitSceneWorkAddress, GetSceneWork(g));
+  InitSceneWork(g, GetSceneWork(g));
   g.ref<Scene>(scene).exit_code = 0;
   return scene;
 }
@@ -33,12 +27,6 @@ void Scene::Destruct(Guest g, GuestAddr scene) {
   g.set_u32(scene, kSceneVTable);
   DisplayFlagsClear(g);
   HandleTarget::Destruct(g, scene);
-}
-
-GuestAddr Scene::Destroy(Guest g, GuestAddr scene, uint32_t flags) {
-  Destruct(g, scene);
-  if (flags & 1) crt::OperatorDelete(g, scene);
-  return scene;
 }
 
 GuestAddr GetCurrentScene(Guest g) {

@@ -7,6 +7,7 @@
 #include "core/handles/handle.h"
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "rex/ppc/guest.h"
@@ -54,10 +55,6 @@ inline constexpr GuestAddr kSceneCreators[] = {
     kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
     kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
 
-// Routines of other subsystems the scenes reach by address.
-inline constexpr GuestAddr kShowLocalizedMessageBoxEntry = 0x824BFAA8;   // non-zero when shown
-inline constexpr GuestAddr kShowLocalizedMessageBoxBEntry = 0x824BFED8;  // non-zero when shown
-
 struct Scene {
   HandleTarget base;
   be<uint32_t> exit_code;  // 0 while the scene runs
@@ -71,7 +68,7 @@ struct Scene {
   QF_STATIC_ROUTINE(0x824891C0, GuestAddr, Construct, GuestAddr scene);
   QF_STATIC_ROUTINE(0x82489230, void, Destruct, GuestAddr scene);
   // Destruct, then operator delete when bit 0 of `flags` is set; answers the scene.
-  QF_STATIC_ROUTINE(0x82489328, GuestAddr, Destroy, GuestAddr scene, uint32_t flags);
+  static constexpr auto& Destroy = DeleteThrough<&Destruct>;
 };
 static_assert(offsetof(Scene, exit_code) == 8);
 static_assert(sizeof(Scene) == 12);

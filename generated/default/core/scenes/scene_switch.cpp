@@ -24,8 +24,6 @@ constexpr int32_t kLastStageType = 65;
 constexpr uint32_t kSettingsSourceA = 86;
 constexpr uint32_t kSettingsSourceB = 87;
 constexpr uint32_t kSwitchesStageOverride = 15;  // SystemSwitches byte: stage chosen by index
-constexpr uint32_t kProgressResumeStage =
-    4119;                                    // ProgressData byte: next stage of the resume point
 constexpr uint32_t kGameStateFlagsWord = 3;  // GameState::words[3], +964
 constexpr uint32_t kFlagStageSetUp = 2;
 constexpr uint32_t kFlagSessionStage = 4;
@@ -99,7 +97,7 @@ int16_t StartMatchFromProgress(Guest g) {
 // from a save or from another console, so one outside the table reads as the fallback type 0.
 uint8_t NextStageTypeOf(Guest g, int8_t type) {
   if (type < 0 || type > kLastStageType) {
-    REX_LOG_ONCE(rex::GameLog(), warn, "stage type {} has no next stage type; 0 taken", type);
+    REX_LOG_ONCE(rex::SceneLog(), warn, "stage type {} has no next stage type; 0 taken", type);
     return 0;
   }
   return g.u8(kStageTypeProgressBytes + uint32_t(type));
@@ -145,21 +143,21 @@ int16_t StageExit(Guest g, uint32_t code) {
     case 1:
       return 8;  // the same id again: the stage restarts
     case 6:
-      g.set_u8(progress + kProgressResumeStage, 0);
+      Progress(g).tail.stage_type = 0;
       return 3;
     case 3: {
-      g.set_u8(progress + kProgressResumeStage, 0);
+      Progress(g).tail.stage_type = 0;
       CopyResultWordsToProgress(g);
-      rex::CallGuest<void>(g, MarkKindInBitSetAddress, progress, 1u);
+      MarkKindInBitSet(g, progress, 1);
       uint32_t w = Progress(g).bits_b;
       bool all_of_0_1_4 = (w & 0x13) == 0x13;
       if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
-        rex::CallGuest<void>(g, MarkKindInBitSetAddress, progress, 0u);
+        MarkKindInBitSet(g, progress, 0);
       }
       return 12;
     }
     case 4:
-      rex::CallGuest<void>(g, StoreRunStateInProgressAddress, progress, 0u);
+      StoreRunStateInProgress(g, progress, 0);
       CopyResultWordsToProgress(g);
       return 5;
     case 5:
@@ -227,11 +225,11 @@ uint32_t EnterScene2(Guest g) {
 uint32_t EnterScene3(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     PlayerSetup& ps = Setup(g);
-    ps.flow_byte = 0;
+    ps.private_session = 0;
     ps.byte_1077 = 1;
     ps.byte_1078 = 0;
     State(g).random_select = 0;
-    rex::CallGuest<GuestAddr>(g, RefreshActivePadUserMaskAddress);
+    RefreshActivePadUserMask(g);
     switch (code) {
       case 2:
         return 17;
@@ -248,7 +246,7 @@ uint32_t EnterScene3(Guest g) {
       case 6:
         return 13;
       case 7:
-        Setup(g).flow_byte = 1;
+        Setup(g).private_session = 1;
         return 18;
       case 8:
         return 3;
@@ -282,11 +280,11 @@ uint32_t EnterScene4(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     if (code == 1) {
       BeginRunFromSettings(g, GetProgressData(g));
-      rex::CallGuest<void>(g, StoreRunStateInProgressAddress, GetProgressData(g), 0u);
+      StoreRunStateInProgress(g, GetProgressData(g), 0);
       ClearRecordCounters(g);
       return 8;
     }
-    return Setup(g).flow_byte ? 18 : 17;
+    return Setup(g).private_session ? 18 : 17;
   };
   return EnterShape(g, create, leave);
 }
@@ -322,7 +320,7 @@ uint32_t EnterScene7(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     uint8_t mode = State(g).game_mode;
     if (code == 1) return mode == 2 ? 10 : mode == 3 ? 11 : 9;
-    if (Setup(g).flow_byte) return 18;
+    if (Setup(g).private_session) return 18;
     return mode == 1 ? 15 : 3;
   };
   return EnterShape(g, create, leave);
@@ -350,7 +348,7 @@ uint32_t EnterScene9(Guest g) {
     if (code != 1 && code != 2 && code != 5) return 3;
     if (rex::CallGuest<uint32_t>(g, SessionServiceExistsAddress) == 0) return 7;
     Setup(g).byte_1077 = 1;
-    return Setup(g).flow_byte ? 18 : 15;
+    return Setup(g).private_session ? 18 : 15;
   };
   return EnterShape(g, create, leave);
 }

@@ -12,6 +12,7 @@
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "ui/panels/online_panels.h"
 
 namespace qf {
 namespace {
@@ -33,7 +34,7 @@ bool RunsConsoleChecks(int16_t id) {
 bool ConsoleChecks(Guest g) {
   if (GetUserEventFlag(g) != 0 && IsSystemUiBusy(g) == 0) {
     // Back to the main menu, once the box has been shown.
-    if (rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxEntry) == 0) return false;
+    if (ShowLocalizedMessageBox(g) == 0) return false;
     ClearUserEventFlag(g);
     rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
     g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1048 = 1;
@@ -44,7 +45,7 @@ bool ConsoleChecks(Guest g) {
   }
   if (GetUserEventFlag(g) != 0) return false;  // waits for the system interface
   if (FetchAcceptedInvite(g) != 0 &&
-      rex::CallGuest<uint32_t>(g, kShowLocalizedMessageBoxBEntry) != 0) {
+      ShowLocalizedMessageBoxB(g) != 0) {
     ClearInviteAcceptedRequest(g);
   }
   return true;

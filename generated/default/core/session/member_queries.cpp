@@ -17,15 +17,6 @@ GuestAddr RecordOf(Guest g, GuestAddr member) {
   return member ? rex::CallVirtual<GuestAddr>(g, member, xs::kMemberRecord) : 0;
 }
 
-uint8_t RecordByte(Guest g, int32_t index, uint32_t offset) {
-  GuestAddr r = SessionServiceMemberLookupSlot14(g, index);
-  return r ? g.u8(r + offset) : 0;
-}
-
-void SetRecordByte(Guest g, GuestAddr record, uint32_t offset, uint8_t value) {
-  if (record) g.set_u8(record + offset, value);
-}
-
 // Context `index` of slot 22: its value, or nullopt when there is none.
 std::optional<uint32_t> ContextValue(Guest g, uint32_t index) {
   GuestAddr s = Service(g);
@@ -57,34 +48,12 @@ GuestAddr SessionServiceMemberLookupSlot15(Guest g, uint64_t xuid) {
   return RecordOf(g, SessionServiceGetMemberByXuid(g, xuid));
 }
 
-uint8_t GetMemberRecordByte20(Guest g, int32_t index) {
-  return RecordByte(g, index, offsetof(MemberRecord, sent_mark_a));
+uint8_t MemberRecordByte(Guest g, GuestAddr record, uint32_t field) {
+  return record ? g.u8(record + field) : 0;
 }
-void SetMemberRecordByte20(Guest g, int32_t index, uint8_t value) {
-  SetRecordByte(g, SessionServiceMemberLookupSlot14(g, index), offsetof(MemberRecord, sent_mark_a),
-                value);
-}
-void SetMemberRecordByte20ByXuid(Guest g, uint64_t xuid, uint8_t value) {
-  SetRecordByte(g, SessionServiceMemberLookupSlot15(g, xuid), offsetof(MemberRecord, sent_mark_a),
-                value);
-}
-uint8_t GetMemberRecordByte22(Guest g, int32_t index) {
-  return RecordByte(g, index, offsetof(MemberRecord, sent_mark_c));
-}
-void SetMemberRecordByte22(Guest g, int32_t index, uint8_t value) {
-  SetRecordByte(g, SessionServiceMemberLookupSlot14(g, index), offsetof(MemberRecord, sent_mark_c),
-                value);
-}
-void SetMemberRecordByte22ByXuid(Guest g, uint64_t xuid, uint8_t value) {
-  SetRecordByte(g, SessionServiceMemberLookupSlot15(g, xuid), offsetof(MemberRecord, sent_mark_c),
-                value);
-}
-uint8_t GetMemberRecordByte23(Guest g, int32_t index) {
-  return RecordByte(g, index, offsetof(MemberRecord, last_slot15));
-}
-void SetMemberRecordByte23(Guest g, int32_t index, uint8_t value) {
-  SetRecordByte(g, SessionServiceMemberLookupSlot14(g, index), offsetof(MemberRecord, last_slot15),
-                value);
+
+void SetMemberRecordByte(Guest g, GuestAddr record, uint32_t field, uint8_t value) {
+  if (record) g.set_u8(record + field, value);
 }
 
 uint32_t SessionServiceQuery26State(Guest g) {

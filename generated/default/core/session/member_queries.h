@@ -54,14 +54,65 @@ inline constexpr uint8_t kSentMarksLocal = 1, kProbeDoneLocal = 1;
 
 QF_ROUTINE(0x8242E998, GuestAddr, SessionServiceMemberLookupSlot14, int32_t index);
 QF_ROUTINE(0x8242EA30, GuestAddr, SessionServiceMemberLookupSlot15, uint64_t xuid);
-QF_ROUTINE(0x8242EAC8, uint8_t, GetMemberRecordByte20, int32_t index);
-QF_ROUTINE(0x8242EB08, void, SetMemberRecordByte20, int32_t index, uint8_t value);
-QF_ROUTINE(0x8242EB40, void, SetMemberRecordByte20ByXuid, uint64_t xuid, uint8_t value);
-QF_ROUTINE(0x8242EB78, uint8_t, GetMemberRecordByte22, int32_t index);
-QF_ROUTINE(0x8242EBB8, void, SetMemberRecordByte22, int32_t index, uint8_t value);
-QF_ROUTINE(0x8242EBF0, void, SetMemberRecordByte22ByXuid, uint64_t xuid, uint8_t value);
-QF_ROUTINE(0x8242EC28, uint8_t, GetMemberRecordByte23, int32_t index);
-QF_ROUTINE(0x8242EC68, void, SetMemberRecordByte23, int32_t index, uint8_t value);
+// The bytes +20, +22 and +23 of a member's record: one getter and one setter shape by member
+// index and one setter shape by XUID, over rows {address, field}. A getter answers 0 and a setter
+// does nothing when the member has no record.
+struct MemberByteRow {
+  GuestAddr address;
+  uint32_t field;  // offset in MemberRecord
+};
+inline constexpr MemberByteRow kMemberByteGetters[] = {
+    {0x8242EAC8, offsetof(MemberRecord, sent_mark_a)},
+    {0x8242EB78, offsetof(MemberRecord, sent_mark_c)},
+    {0x8242EC28, offsetof(MemberRecord, last_slot15)},
+};
+inline constexpr MemberByteRow kMemberByteSetters[] = {
+    {0x8242EB08, offsetof(MemberRecord, sent_mark_a)},
+    {0x8242EBB8, offsetof(MemberRecord, sent_mark_c)},
+    {0x8242EC68, offsetof(MemberRecord, last_slot15)},
+};
+inline constexpr MemberByteRow kMemberByteSettersByXuid[] = {
+    {0x8242EB40, offsetof(MemberRecord, sent_mark_a)},
+    {0x8242EBF0, offsetof(MemberRecord, sent_mark_c)},
+};
+static_assert(offsetof(MemberRecord, sent_mark_a) == 20);
+static_assert(offsetof(MemberRecord, sent_mark_c) == 22);
+static_assert(offsetof(MemberRecord, last_slot15) == 23);
+// Each by-XUID setter writes the field of the setter by index in the same row.
+static_assert(kMemberByteSettersByXuid[0].field == kMemberByteSetters[0].field &&
+              kMemberByteSettersByXuid[1].field == kMemberByteSetters[1].field);
+
+uint8_t MemberRecordByte(Guest g, GuestAddr record, uint32_t field);
+void SetMemberRecordByte(Guest g, GuestAddr record, uint32_t field, uint8_t value);
+template <const auto& Rows, size_t I>
+struct MemberByteGetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint8_t Run(Guest g, int32_t index) {
+    return MemberRecordByte(g, SessionServiceMemberLookupSlot14(g, index), Rows[I].field);
+  }
+};
+template <const auto& Rows, size_t I>
+struct MemberByteSetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, int32_t index, uint8_t value) {
+    SetMemberRecordByte(g, SessionServiceMemberLookupSlot14(g, index), Rows[I].field, value);
+  }
+};
+template <const auto& Rows, size_t I>
+struct MemberByteSetterByXuid {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, uint64_t xuid, uint8_t value) {
+    SetMemberRecordByte(g, SessionServiceMemberLookupSlot15(g, xuid), Rows[I].field, value);
+  }
+};
+QF_ROW_ROUTINE(GetMemberRecordByte20, MemberByteGetter, kMemberByteGetters, 0);
+QF_ROW_ROUTINE(GetMemberRecordByte22, MemberByteGetter, kMemberByteGetters, 1);
+QF_ROW_ROUTINE(GetMemberRecordByte23, MemberByteGetter, kMemberByteGetters, 2);
+QF_ROW_ROUTINE(SetMemberRecordByte20, MemberByteSetter, kMemberByteSetters, 0);
+QF_ROW_ROUTINE(SetMemberRecordByte22, MemberByteSetter, kMemberByteSetters, 1);
+QF_ROW_ROUTINE(SetMemberRecordByte23, MemberByteSetter, kMemberByteSetters, 2);
+QF_ROW_ROUTINE(SetMemberRecordByte20ByXuid, MemberByteSetterByXuid, kMemberByteSettersByXuid, 0);
+QF_ROW_ROUTINE(SetMemberRecordByte22ByXuid, MemberByteSetterByXuid, kMemberByteSettersByXuid, 1);
 
 QF_ROUTINE(0x8242EF60, uint32_t, SessionServiceQuery26State);
 QF_ROUTINE(0x824303E0, uint32_t, CountLocalSessionMembers);

@@ -22,7 +22,7 @@
 
 namespace qf {
 
-inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kSessionRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(SessionServiceGetState),
     QF_ROUTINE_ENTRY(SessionServiceCallSlot5Locked),
     QF_ROUTINE_ENTRY(SetSessionSlot5Flag),
@@ -58,22 +58,10 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(SessionFindMemberIndexByXuid),
     QF_ROUTINE_ENTRY(SessionServiceGetSlot12MemberIndex),
     QF_ROUTINE_ENTRY(SessionServiceSetIntProperty),
-    QF_ROUTINE_ENTRY(SessionServiceGetIntProperty0A),
-    QF_ROUTINE_ENTRY(SessionServiceGetIntProperty18),
-    QF_ROUTINE_ENTRY(SessionServiceGetIntProperty19),
-    QF_ROUTINE_ENTRY(SessionServiceGetIntProperty1A),
-    QF_ROUTINE_ENTRY(SessionServiceGetIntProperty1B),
     QF_ROUTINE_ENTRY(SessionServiceGetProperty1FThunk),
     QF_ROUTINE_ENTRY(GetProperty1FByte0),
     QF_ROUTINE_ENTRY(GetProperty1FByte1),
     QF_ROUTINE_ENTRY(IsProperty1FByte3Two),
-    QF_ROUTINE_ENTRY(SessionServiceGetIntProperty08),
-    QF_ROUTINE_ENTRY(SessionServiceSetIntProperty0A),
-    QF_ROUTINE_ENTRY(SessionServiceSetIntProperty18),
-    QF_ROUTINE_ENTRY(SessionServiceSetIntProperty19),
-    QF_ROUTINE_ENTRY(SessionServiceSetIntProperty1A),
-    QF_ROUTINE_ENTRY(SessionServiceSetIntProperty1B),
-    QF_ROUTINE_ENTRY(SessionServiceSetIntProperty1F),
     QF_ROUTINE_ENTRY(SessionServiceIsState6),
     QF_ROUTINE_ENTRY(GetSessionMemberCount),
     QF_ROUTINE_ENTRY(IsUserBitSetInLocalMask),
@@ -111,14 +99,6 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(SessionServiceSlot22Check),
     QF_ROUTINE_ENTRY(SessionServiceMemberLookupSlot14),
     QF_ROUTINE_ENTRY(SessionServiceMemberLookupSlot15),
-    QF_ROUTINE_ENTRY(GetMemberRecordByte20),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte20),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte20ByXuid),
-    QF_ROUTINE_ENTRY(GetMemberRecordByte22),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte22),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte22ByXuid),
-    QF_ROUTINE_ENTRY(GetMemberRecordByte23),
-    QF_ROUTINE_ENTRY(SetMemberRecordByte23),
     QF_ROUTINE_ENTRY(SessionServiceQuery26State),
     QF_ROUTINE_ENTRY(IsSlot27ResultExpected),
     QF_ROUTINE_ENTRY(GetSessionOptionValue1),
@@ -170,5 +150,12 @@ inline constexpr auto kSessionFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(StartQosWorker),
     QF_ROUTINE_ENTRY(StartSessionLayer),
 });
+
+inline constexpr auto kSessionFunctions = rex::JoinFunctionLists(
+    kSessionRoutines, rex::RowEntries<IntPropertyGetter, kIntPropertyGetters>(),
+    rex::RowEntries<IntPropertySetter, kIntPropertySetters>(),
+    rex::RowEntries<MemberByteGetter, kMemberByteGetters>(),
+    rex::RowEntries<MemberByteSetter, kMemberByteSetters>(),
+    rex::RowEntries<MemberByteSetterByXuid, kMemberByteSettersByXuid>());
 
 }  // namespace qf

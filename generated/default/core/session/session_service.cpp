@@ -286,24 +286,6 @@ uint32_t SessionServiceGetIntProperty(Guest g, uint32_t id, GuestAddr out) {
   return 1;
 }
 
-uint32_t SessionServiceGetIntProperty08(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt08, out);
-}
-uint32_t SessionServiceGetIntProperty0A(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt0A, out);
-}
-uint32_t SessionServiceGetIntProperty18(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt18, out);
-}
-uint32_t SessionServiceGetIntProperty19(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt19, out);
-}
-uint32_t SessionServiceGetIntProperty1A(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt1A, out);
-}
-uint32_t SessionServiceGetIntProperty1B(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt1B, out);
-}
 uint32_t SessionServiceGetIntProperty1F(Guest g, GuestAddr out) {
   return SessionServiceGetIntProperty(g, kPropertyInt1F, out);
 }
@@ -337,26 +319,8 @@ uint32_t SessionServiceSetIntProperty(Guest g, uint32_t id, uint32_t value) {
   return rex::CallVirtual<int32_t>(g, s, xs::kServiceSetProperty, frame.addr()) == 0 ? 1 : 0;
 }
 
-uint32_t SessionServiceSetIntProperty0A(Guest g, uint32_t value) {
-  return SessionServiceSetIntProperty(g, kPropertyInt0A, value);
-}
 uint32_t SessionServiceSetIntProperty16(Guest g, uint32_t value) {
   return SessionServiceSetIntProperty(g, kPropertyInt16, value);
-}
-uint32_t SessionServiceSetIntProperty18(Guest g, uint32_t value) {
-  return SessionServiceSetIntProperty(g, kPropertyInt18, value);
-}
-uint32_t SessionServiceSetIntProperty19(Guest g, uint32_t value) {
-  return SessionServiceSetIntProperty(g, kPropertyInt19, value);
-}
-uint32_t SessionServiceSetIntProperty1A(Guest g, uint32_t value) {
-  return SessionServiceSetIntProperty(g, kPropertyInt1A, value);
-}
-uint32_t SessionServiceSetIntProperty1B(Guest g, uint32_t value) {
-  return SessionServiceSetIntProperty(g, kPropertyInt1B, value);
-}
-uint32_t SessionServiceSetIntProperty1F(Guest g, GuestAddr value) {
-  return SessionServiceSetIntProperty(g, kPropertyInt1F, g.u32(value));
 }
 
 }  // namespace qf

@@ -8,7 +8,9 @@
 // session mutex, each around its one library call. The rest run on the main thread without it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest.h"
@@ -176,12 +178,30 @@ inline constexpr uint32_t kPropertyInt1F = 0x1000001F;
 
 // Copies property `id`'s word +16 to `out`; 1, or 0 with `out` unchanged.
 uint32_t SessionServiceGetIntProperty(Guest g, uint32_t id, GuestAddr out);
-QF_ROUTINE(0x8242E4E0, uint32_t, SessionServiceGetIntProperty08, GuestAddr out);
-QF_ROUTINE(0x8242DFD8, uint32_t, SessionServiceGetIntProperty0A, GuestAddr out);
-QF_ROUTINE(0x8242E080, uint32_t, SessionServiceGetIntProperty18, GuestAddr out);
-QF_ROUTINE(0x8242E128, uint32_t, SessionServiceGetIntProperty19, GuestAddr out);
-QF_ROUTINE(0x8242E1D0, uint32_t, SessionServiceGetIntProperty1A, GuestAddr out);
-QF_ROUTINE(0x8242E278, uint32_t, SessionServiceGetIntProperty1B, GuestAddr out);
+// Getters of one property each, at their own addresses: rows {address, property id}.
+struct IntPropertyGetterRow {
+  GuestAddr address;
+  uint32_t id;
+};
+inline constexpr IntPropertyGetterRow kIntPropertyGetters[] = {
+    {0x8242DFD8, kPropertyInt0A}, {0x8242E080, kPropertyInt18}, {0x8242E128, kPropertyInt19},
+    {0x8242E1D0, kPropertyInt1A}, {0x8242E278, kPropertyInt1B}, {0x8242E4E0, kPropertyInt08},
+};
+static_assert(std::size(kIntPropertyGetters) == 6);
+template <const auto& Rows, size_t I>
+struct IntPropertyGetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr out) {
+    return SessionServiceGetIntProperty(g, Rows[I].id, out);
+  }
+};
+QF_ROW_ROUTINE(SessionServiceGetIntProperty0A, IntPropertyGetter, kIntPropertyGetters, 0);
+QF_ROW_ROUTINE(SessionServiceGetIntProperty18, IntPropertyGetter, kIntPropertyGetters, 1);
+QF_ROW_ROUTINE(SessionServiceGetIntProperty19, IntPropertyGetter, kIntPropertyGetters, 2);
+QF_ROW_ROUTINE(SessionServiceGetIntProperty1A, IntPropertyGetter, kIntPropertyGetters, 3);
+QF_ROW_ROUTINE(SessionServiceGetIntProperty1B, IntPropertyGetter, kIntPropertyGetters, 4);
+QF_ROW_ROUTINE(SessionServiceGetIntProperty08, IntPropertyGetter, kIntPropertyGetters, 5);
+// Reached by name only.
 uint32_t SessionServiceGetIntProperty1F(Guest g, GuestAddr out);
 QF_ROUTINE(0x8242E3C8, uint32_t, SessionServiceGetProperty1FThunk, GuestAddr out);
 QF_ROUTINE(0x8242E3D0, uint32_t, GetProperty1FByte0, GuestAddr out);
@@ -189,13 +209,38 @@ QF_ROUTINE(0x8242E430, uint32_t, GetProperty1FByte1, GuestAddr out);
 QF_ROUTINE(0x8242E490, uint32_t, IsProperty1FByte3Two);
 
 QF_ROUTINE(0x8242DF00, uint32_t, SessionServiceSetIntProperty, uint32_t id, uint32_t value);
-QF_ROUTINE(0x8242E588, uint32_t, SessionServiceSetIntProperty0A, uint32_t value);
+// Setters of one property each, at their own addresses: rows {address, property id, value form}.
+// The setter of 0x1000001F takes the address of the value's word.
+enum class IntPropertyValue : uint8_t { kArgument, kWordAtArgument };
+struct IntPropertySetterRow {
+  GuestAddr address;
+  uint32_t id;
+  IntPropertyValue value;
+};
+inline constexpr IntPropertySetterRow kIntPropertySetters[] = {
+    {0x8242E588, kPropertyInt0A, IntPropertyValue::kArgument},
+    {0x8242E5A8, kPropertyInt18, IntPropertyValue::kArgument},
+    {0x8242E5B8, kPropertyInt19, IntPropertyValue::kArgument},
+    {0x8242E5C8, kPropertyInt1A, IntPropertyValue::kArgument},
+    {0x8242E5D8, kPropertyInt1B, IntPropertyValue::kArgument},
+    {0x8242E5E8, kPropertyInt1F, IntPropertyValue::kWordAtArgument},
+};
+static_assert(std::size(kIntPropertySetters) == 6);
+template <const auto& Rows, size_t I>
+struct IntPropertySetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, uint32_t value) {
+    if constexpr (Rows[I].value == IntPropertyValue::kWordAtArgument) value = g.u32(value);
+    return SessionServiceSetIntProperty(g, Rows[I].id, value);
+  }
+};
+QF_ROW_ROUTINE(SessionServiceSetIntProperty0A, IntPropertySetter, kIntPropertySetters, 0);
+QF_ROW_ROUTINE(SessionServiceSetIntProperty18, IntPropertySetter, kIntPropertySetters, 1);
+QF_ROW_ROUTINE(SessionServiceSetIntProperty19, IntPropertySetter, kIntPropertySetters, 2);
+QF_ROW_ROUTINE(SessionServiceSetIntProperty1A, IntPropertySetter, kIntPropertySetters, 3);
+QF_ROW_ROUTINE(SessionServiceSetIntProperty1B, IntPropertySetter, kIntPropertySetters, 4);
+QF_ROW_ROUTINE(SessionServiceSetIntProperty1F, IntPropertySetter, kIntPropertySetters, 5);
+// Reached by name only.
 uint32_t SessionServiceSetIntProperty16(Guest g, uint32_t value);
-QF_ROUTINE(0x8242E5A8, uint32_t, SessionServiceSetIntProperty18, uint32_t value);
-QF_ROUTINE(0x8242E5B8, uint32_t, SessionServiceSetIntProperty19, uint32_t value);
-QF_ROUTINE(0x8242E5C8, uint32_t, SessionServiceSetIntProperty1A, uint32_t value);
-QF_ROUTINE(0x8242E5D8, uint32_t, SessionServiceSetIntProperty1B, uint32_t value);
-// Writes the 32-bit word at `value` as property 0x1000001F.
-QF_ROUTINE(0x8242E5E8, uint32_t, SessionServiceSetIntProperty1F, GuestAddr value);
 
 }  // namespace qf

@@ -95,11 +95,6 @@ void CueStopAndReleaseB(Guest g, GuestAddr slot) {
   if (cue) StopAndDestroy(g, cue);
 }
 
-void CueSlot::DeletingDestructor(Guest g, GuestAddr slot, uint32_t flags) {
-  CueStopAndReleaseB(g, slot);
-  if (flags & 1) crt::OperatorDelete(g, slot);
-}
-
 void CueSlotBindVariable(Guest g, GuestAddr slot, GuestAddr name) {
   auto& s = g.ref<CueSlot>(slot);
   if (!s.cue) return;

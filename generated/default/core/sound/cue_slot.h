@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -17,6 +18,13 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+// Empty: no cue, no variable, level at the top of the range.
+QF_ROUTINE(0x824234D0, void, CueSlotInit, GuestAddr slot);
+// Stops (flags 1) and destroys the held cue and empties the slot; nothing for 0 or an empty slot.
+QF_ROUTINE(0x82423380, void, CueStopAndRelease, GuestAddr slot);
+// The destructor of an embedded slot: stops and destroys the cue, leaves the word as it is.
+QF_ROUTINE(0x824234F0, void, CueStopAndReleaseB, GuestAddr slot);
+
 struct CueSlot {
   be<uint32_t> cue;             // the engine cue held, 0 = none
   be<uint16_t> variable_index;  // the cue's level variable, 0xFFFF = none
@@ -25,7 +33,7 @@ struct CueSlot {
 
   // Stops the cue (flags 1) and destroys it like CueStopAndReleaseB, then frees the slot with
   // operator delete when bit 0 of `flags` is set.
-  QF_STATIC_ROUTINE(0x824235C8, void, DeletingDestructor, GuestAddr slot, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&CueStopAndReleaseB>;
 };
 static_assert(offsetof(CueSlot, variable_index) == 4);
 static_assert(offsetof(CueSlot, level) == 8);
@@ -40,12 +48,6 @@ QF_ROUTINE(0x82425098, uint32_t, RequestSoundById, int32_t id, GuestAddr holder)
 // Sound effect `id` (0..1202) through the sound-effect table; 0 for a silent effect.
 QF_ROUTINE(0x82425108, uint32_t, PlaySoundEffectById, int32_t id, GuestAddr holder);
 
-// Empty: no cue, no variable, level at the top of the range.
-QF_ROUTINE(0x824234D0, void, CueSlotInit, GuestAddr slot);
-// Stops (flags 1) and destroys the held cue and empties the slot; nothing for 0 or an empty slot.
-QF_ROUTINE(0x82423380, void, CueStopAndRelease, GuestAddr slot);
-// The destructor of an embedded slot: stops and destroys the cue, leaves the word as it is.
-QF_ROUTINE(0x824234F0, void, CueStopAndReleaseB, GuestAddr slot);
 // Looks up the held cue's variable `name`; nothing for an empty slot.
 QF_ROUTINE(0x82423550, void, CueSlotBindVariable, GuestAddr slot, GuestAddr name);
 // Sets the held cue's level variable to the value of `level` (below) and remembers the level;

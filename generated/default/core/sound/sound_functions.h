@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/shared/deleting_destructor.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "rex/ppc/function_table.h"
@@ -12,7 +13,7 @@
 
 namespace qf {
 
-inline constexpr auto kSoundFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kSoundRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(SoundNotificationCallback),
     QF_ROUTINE_ENTRY(SoundEmptyFunctionA),
     QF_ROUTINE_ENTRY(IsSoundReady),
@@ -27,7 +28,6 @@ inline constexpr auto kSoundFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(CueSlotInit),
     QF_ROUTINE_ENTRY(CueStopAndReleaseB),
     QF_ROUTINE_ENTRY(CueSlotBindVariable),
-    QF_ROUTINE_ENTRY(CueSlot::DeletingDestructor),
     QF_ROUTINE_ENTRY(SoundEngineCreate),
     QF_ROUTINE_ENTRY(CreateSoundBankFromRecord),
     QF_ROUTINE_ENTRY(SetSoundCategoryLevelA),
@@ -53,5 +53,14 @@ inline constexpr auto kSoundFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(SoundInit),
     QF_ROUTINE_ENTRY(SeedJitterRandomFromTime),
 });
+
+// The heap cue slot's deleting destructor (the embedded slot's destructor, then the free): rows
+// {address, destructor}.
+inline constexpr DeletingDestructorOf kSoundDeletingDestructors[] = {
+    {0x824235C8, &CueStopAndReleaseB},
+};
+
+inline constexpr auto kSoundFunctions = rex::JoinFunctionLists(
+    kSoundRoutines, rex::RowEntries<DeletingDestructorRow, kSoundDeletingDestructors>());
 
 }  // namespace qf

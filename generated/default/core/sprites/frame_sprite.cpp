@@ -16,10 +16,6 @@
 namespace qf {
 namespace {
 
-FrameSprite& View(Guest g, GuestAddr sprite) {
-  return g.ref<FrameSprite>(sprite);
-}
-
 // Refusals are logged, but a bad block asked for every frame must not flood the log.
 constexpr uint32_t kMaxRefusalLines = 32;
 template <class... A>
@@ -34,7 +30,7 @@ void Refuse(fmt::format_string<A...> what, A&&... args) {
 
 // The record of frame `frame` when it and the data it names lie inside the attached block.
 bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<FrameSprite>(sprite);
   LoadedExtent e;
   if (!FindLoadedExtent(s.block, e)) {
     Refuse("frame data at 0x{:08X} is in no loaded block; frame {} is not shown", s.block.get(),
@@ -66,7 +62,7 @@ bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
 }
 
 void ConstructBase(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<FrameSprite>(sprite);
   s.vtable = kFrameSpriteBaseTable;
   s.layer = 0;
   s.sort_key = 0;
@@ -82,7 +78,7 @@ void ReleaseBoth(Guest g, GuestAddr sprite) {
 }
 
 bool HasImage(Guest g, GuestAddr sprite) {
-  return View(g, sprite).image.resource != 0u;
+  return g.ref<FrameSprite>(sprite).image.resource != 0u;
 }
 
 // Steps 2 to 5 of both kinds' Draw: states, the two colours, the image and the palette.
@@ -92,7 +88,7 @@ void PrepareDraw(Guest g, GuestAddr sprite) {
   d3d::WriteFloatConstant(g, device, 0, sprite + offsetof(FrameSprite, colour));
   d3d::WriteFloatConstant(g, device, 1, sprite + offsetof(FrameSprite, colour2));
   BindTextureToStage(g, 0, sprite + offsetof(FrameSprite, image));
-  if (View(g, sprite).palette.resource != 0u) {
+  if (g.ref<FrameSprite>(sprite).palette.resource != 0u) {
     BindPaletteUnfiltered(g, sprite + offsetof(FrameSprite, palette));
   }
 }
@@ -114,7 +110,7 @@ void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
   SetQuadStateDefaults(g, m + offsetof(MaterialBlock, sampler));
   SetAddressClampUV(g, m + offsetof(MaterialBlock, address));
   SetBlendAlpha(g, m + offsetof(MaterialBlock, blend));
-  auto& s = View(g, sprite);
+  auto& s = g.ref<FrameSprite>(sprite);
   s.material.cull_mode = 0;
   s.material.viewport = 1;
   s.material.preset_c = 2;
@@ -131,25 +127,19 @@ void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
 }
 
 void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
-  View(g, sprite).vtable = kFrameSpriteBaseTable;
+  g.ref<FrameSprite>(sprite).vtable = kFrameSpriteBaseTable;
   ReleaseBoth(g, sprite);
-}
-
-GuestAddr FrameSprite::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
 }
 
 void FrameSprite::LoadFile(Guest g, GuestAddr sprite, GuestAddr name) {
   GuestAddr block = LoadFileSync(g, name, 0, kMemoryKindGpu);
-  View(g, sprite).block = block;
+  g.ref<FrameSprite>(sprite).block = block;
   rex::CallVirtual(g, sprite, kFrameSpriteSlotAttachData, block);
 }
 
 void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
   if (!block) return;
-  auto& s = View(g, sprite);
+  auto& s = g.ref<FrameSprite>(sprite);
   LoadedExtent e;
   bool ok = FindLoadedExtent(block, e) && e.Holds(block, sizeof(FrameDataHeader));
   if (ok) {
@@ -173,7 +163,7 @@ void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
 }
 
 void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<FrameSprite>(sprite);
   if (!s.block || frame == s.frame) return;
   GuestAddr record = 0;
   if (frame >= 0 && !UsableRecord(g, sprite, frame, record)) return;
@@ -211,7 +201,7 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
 }
 
 GuestAddr FrameSprite::CurrentFrameRecord(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<FrameSprite>(sprite);
   if (!s.block || !s.records || s.frame < 0) return 0;
   return s.records + sizeof(FrameRecord) * uint32_t(s.frame.get());
 }
@@ -222,7 +212,7 @@ uint8_t FrameSprite::NotInPass(Guest g, GuestAddr sprite) {
 }
 
 void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<FrameSprite>(sprite);
   if (!s.block) {
     Refuse("a frame was asked of the sprite at 0x{:08X}, which has no frame data", sprite);
     return;
@@ -314,16 +304,10 @@ GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
 }
 
 void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
-  View(g, sprite).vtable = kFrameSpriteStripTable;
+  g.ref<FrameSprite>(sprite).vtable = kFrameSpriteStripTable;
   Vector16Free(g, sprite + offsetof(FrameSpriteStrip, spine));
   Vector16Free(g, sprite + offsetof(FrameSpriteStrip, vertices));
   FrameSprite::Destruct(g, sprite);
-}
-
-GuestAddr FrameSpriteStrip::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
 }
 
 void FrameSpriteStrip::BuildVertices(Guest g, GuestAddr sprite) {

@@ -17,6 +17,7 @@
 #include <array>
 
 #include "core/drawing/frame_begin.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/vector16.h"
 #include "rex/ppc/context.h"
@@ -97,7 +98,7 @@ struct FrameSprite {
   QF_STATIC_ROUTINE(0x82420F68, void, Destruct, GuestAddr sprite);
   // Slot 5 of the base and rectangle tables: Destruct, and the sprite freed when bit 0 of `flags`
   // is set. Result: the sprite.
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Slot 7: loads the file (GPU-visible memory) and attaches it through slot 6; a file that
   // cannot be loaded leaves the sprite without a block.
   static void LoadFile(Guest g, GuestAddr sprite, GuestAddr name);
@@ -168,7 +169,7 @@ struct FrameSpriteStrip {
   QF_STATIC_ROUTINE(0x82421B18, GuestAddr, Construct, GuestAddr sprite);
   // `FrameSpriteStrip::~FrameSpriteStrip`: both lists' storage freed, then as FrameSprite.
   QF_STATIC_ROUTINE(0x82421BA8, void, Destruct, GuestAddr sprite);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Slot 8: two vertices a spine point (raised edge, then spine edge); none with fewer than two
   // points.
   static void BuildVertices(Guest g, GuestAddr sprite);

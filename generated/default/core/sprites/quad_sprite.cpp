@@ -150,12 +150,6 @@ void QuadSprite::Destruct(Guest g, GuestAddr quad) {
   HeaderPtr(quad).ref(g).vtable = gfx::kQuadSpriteBaseTable;
 }
 
-GuestAddr QuadSprite::DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags) {
-  Destruct(g, quad);
-  if (flags & 1) crt::OperatorDelete(g, quad);
-  return quad;
-}
-
 void QuadSprite::ApplyStates(Guest g, GuestAddr quad) {
   GuestAddr material = Material(quad).addr();
   ApplyMaterialSampler(g, material);

@@ -12,6 +12,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/render_states.h"
 #include "core/maths/vector_routines.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
@@ -64,7 +65,7 @@ struct QuadSprite {
   // `QuadSprite::~QuadSprite`: only puts the base table back.
   QF_STATIC_ROUTINE(0x82422020, void, Destruct, GuestAddr quad);
   // Virtual slot 5: the base table back, and the quad freed when bit 0 of `flags` is set.
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr quad, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Sets the sampler, blend and draw states of the material block and selects its presets.
   static void ApplyStates(Guest g, GuestAddr quad);
   // Slots with nothing to do: the pass draws of every kind, and slots 0 and 6 of the base table.

@@ -15,10 +15,6 @@
 namespace qf {
 namespace {
 
-SpriteObject& View(Guest g, GuestAddr sprite) {
-  return g.ref<SpriteObject>(sprite);
-}
-
 // --- Reading the bound pack within its loaded block -------------------------------------------
 
 // One line per pack that does not fit, so a bad pack shown every frame does not flood the log.
@@ -56,7 +52,7 @@ class PackBounds {
 };
 
 SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite, PackBounds& bounds) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObject>(sprite);
   GuestAddr at = bounds.Record(s.animations, s.animation, sizeof(SpritePack::Animation),
                                sizeof(SpritePack::Animation));
   if (!at) {
@@ -71,7 +67,7 @@ SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite, PackBounds& bound
 // without a cell that holds.
 SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a,
                             int32_t frame, PackBounds& bounds) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObject>(sprite);
   GuestAddr at = bounds.Record(s.frames, int64_t(a.first.get()) + frame, sizeof(SpritePack::Frame),
                                sizeof(SpritePack::Frame));
   if (!at) {
@@ -89,7 +85,7 @@ SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animati
 int32_t LoadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a, int32_t frame,
                   PackBounds& bounds) {
   SpritePack::Frame f = ReadFrame(g, sprite, a, frame, bounds);
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   s.timer = int32_t(f.duration.get());
   if (f.duration == SpritePack::kHoldDuration) s.hold = 1;
   return f.cell;
@@ -110,7 +106,7 @@ void StartFrame(SpriteObject& s) {
 // --- Construction and destruction -------------------------------------------------------------
 
 void SpriteObject::ConstructBase(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   s.vtable = kSpriteObjectTable;
   s.layer = 0u;
   s.sort_key = 0;
@@ -127,7 +123,7 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
   InitSamplerState(g, material + offsetof(MaterialBlock, sampler));
   SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
   SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   s.material.cull_mode = 0u;
   s.material.viewport = 1;
   s.material.preset_c = 2;
@@ -160,15 +156,9 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
-  View(g, sprite).vtable = kSpriteObjectTable;
+  g.ref<SpriteObject>(sprite).vtable = kSpriteObjectTable;
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, palette_texture));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cell_texture));
-}
-
-GuestAddr SpriteObject::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
 }
 
 void SpriteObject::EmptyVirtual(Guest g, GuestAddr sprite) {}
@@ -184,7 +174,7 @@ bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t 
     return false;
   }
   const auto& p = g.ref<SpritePack>(pack);
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   s.pack = pack;
   s.cells = pack + p.cells;
   s.animations = pack + p.animations;
@@ -210,7 +200,7 @@ void SpriteObjectBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t ani
 }
 
 void SpriteObjectMakePaletteView(Guest g, GuestAddr sprite, int32_t page, GuestAddr node) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObject>(sprite);
   PackBounds bounds(s.pack);
   GuestAddr at = bounds.Record(s.palettes, page, SpritePack::kPageBytes, SpritePack::kPaletteBytes);
   if (!at) {
@@ -223,7 +213,7 @@ void SpriteObjectMakePaletteView(Guest g, GuestAddr sprite, int32_t page, GuestA
 }
 
 void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   if (page == s.page) return;
   s.page = page;
   SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
@@ -232,7 +222,7 @@ void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
 namespace {
 
 void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   if (cell == s.cell) return;
   s.cell = cell;
   GuestAddr node = sprite + offsetof(SpriteObject, cell_texture);
@@ -264,35 +254,35 @@ void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
 }  // namespace
 
 void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
-  PackBounds bounds(View(g, sprite).pack);
+  PackBounds bounds(g.ref<SpriteObject>(sprite).pack);
   SetCell(g, sprite, cell, bounds);
 }
 
 // --- Animation --------------------------------------------------------------------------------
 
 void SpriteObjectPlayAnimation(Guest g, GuestAddr sprite, int32_t animation) {
-  if (animation == View(g, sprite).animation) return;
+  if (animation == g.ref<SpriteObject>(sprite).animation) return;
   SpriteObjectRestartAnimation(g, sprite, animation);
 }
 
 void SpriteObjectRestartAnimation(Guest g, GuestAddr sprite, int32_t animation) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   s.animation = animation;
   s.frame = 0;
   StartFrame(s);
 }
 
 void SpriteObjectSetFrame(Guest g, GuestAddr sprite, int32_t frame) {
-  PackBounds bounds(View(g, sprite).pack);
+  PackBounds bounds(g.ref<SpriteObject>(sprite).pack);
   int32_t count = ReadAnimation(g, sprite, bounds).count;
   if (count == 0) return;
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   s.frame = frame >= count ? count - 1 : frame;
   StartFrame(s);
 }
 
 void SpriteObjectResumeHold(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   if (!s.hold) return;
   s.hold = 0;
   s.entered = 1;
@@ -300,7 +290,7 @@ void SpriteObjectResumeHold(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
   if (s.finished) return;
   if (!refresh) s.entered = 0;
   PackBounds bounds(s.pack);
@@ -339,7 +329,7 @@ void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
 }
 
 uint32_t SpriteObjectIsEnteringFrame(Guest g, GuestAddr sprite, int32_t frame) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObject>(sprite);
   return s.frame == frame ? s.entered : 0;
 }
 
@@ -402,7 +392,7 @@ void SpriteObjectDrawWithPalette(Guest g, GuestAddr sprite, uint32_t primitive, 
 }
 
 void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObject>(sprite);
   if (s.cell_texture.resource == 0u) return;
   GuestAddr target = g.ref<ResourceNode>(effect).resource;
   if (!target) {
@@ -416,9 +406,10 @@ void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
 }
 
 void SpriteObjectSetColourConstant(Guest g, uint32_t n, float r, float gr, float b, float a) {
-  rex::GuestStackFrame frame(g, 16);
-  Set4Floats(g, frame.addr(), r, gr, b, a);
-  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), frame.addr());
+  // The game builds the four floats on its stack and copies them into the constant; the stack copy
+  // is dead once the routine returns, so the floats go into the constant directly.
+  rex::ppc::EnterScalarFp(g.ctx);
+  d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), {r, gr, b, a});
 }
 
 }  // namespace qf

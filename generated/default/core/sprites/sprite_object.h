@@ -17,6 +17,7 @@
 
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/render_states.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -116,7 +117,7 @@ struct SpriteObject {
   // `SpriteObject::~SpriteObject`: the base table back, then the palette and the cell texture to
   // the deferred-release lists. Derived destructors end with it.
   QF_STATIC_ROUTINE(0x82425978, void, Destruct, GuestAddr sprite);
-  QF_STATIC_ROUTINE(0x82425DB0, GuestAddr, DeletingDestructor, GuestAddr sprite, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   QF_STATIC_ROUTINE(0x82425E50, void, EmptyVirtual, GuestAddr sprite);
 };
 static_assert(offsetof(SpriteObject, cell_texture) == 12);

@@ -22,17 +22,13 @@ using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-SpriteObjectA& View(Guest g, GuestAddr sprite) {
-  return g.ref<SpriteObjectA>(sprite);
-}
-
 void Constant(Guest g, uint32_t n, GuestAddr vec4) {
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(n), vec4);
 }
 
 // The palette the layer draw binds to sampler 1.
 GuestAddr SelectedPalette(Guest g, GuestAddr sprite) {
-  uint32_t select = View(g, sprite).palette_select;
+  uint32_t select = g.ref<SpriteObjectA>(sprite).palette_select;
   if (select >= 1 && select <= 3) {
     return sprite + offsetof(SpriteObjectA, alt_palette) + sizeof(ResourceNode) * (select - 1);
   }
@@ -54,7 +50,7 @@ void SetXY(SpriteVertex& v, float x, float y) {
 
 GuestAddr SpriteObject::Construct(Guest g, GuestAddr sprite) {
   ConstructBase(g, sprite);
-  View(g, sprite).base.vtable = kSpriteObjectATable;
+  g.ref<SpriteObjectA>(sprite).base.vtable = kSpriteObjectATable;
   auto vec2 = [&](size_t offset) { SetVec2Default(g, sprite + offset); };
   vec2(offsetof(SpriteObjectA, position));
   vec2(offsetof(SpriteObjectA, scale));
@@ -74,7 +70,7 @@ GuestAddr SpriteObject::Construct(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectA::InitFields(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectA>(sprite);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   s.position = {lo, lo};
   s.scale = {hi, hi};
@@ -117,7 +113,7 @@ void SpriteObjectAttachData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t a
                             int32_t page, uint8_t tint, uint32_t, uint8_t shadow,
                             uint8_t soft_shadow) {
   if (!SpriteObjectTryBindPack(g, sprite, pack, animation, page)) return;
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectA>(sprite);
   s.tint = tint;
   s.shadow = shadow;
   s.soft_shadow = soft_shadow;
@@ -139,19 +135,19 @@ void SpriteObjectAttachData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t a
 }
 
 void SpriteObjectA::RefreshAltPalette2(Guest g, GuestAddr sprite) {
-  SpriteObjectMakePaletteView(g, sprite, View(g, sprite).base.alt_page[1],
+  SpriteObjectMakePaletteView(g, sprite, g.ref<SpriteObjectA>(sprite).base.alt_page[1],
                               sprite + offsetof(SpriteObjectA, alt_palette) + 12);
 }
 
 // --- Drawable slots ---------------------------------------------------------------------------
 
 uint32_t SpriteObjectA::WantsPass0(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObjectA>(sprite);
   return (s.glow || s.soft_shadow) ? 1 : 0;
 }
 
 uint8_t SpriteObjectA::WantsPass1(Guest g, GuestAddr sprite) {
-  return View(g, sprite).shadow;
+  return g.ref<SpriteObjectA>(sprite).shadow;
 }
 
 void SpriteObjectA::EmptyVirtual(Guest g, GuestAddr sprite) {}
@@ -161,7 +157,7 @@ void SpriteObjectA::DrawPass0(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObjectA>(sprite);
   if (s.base.cell_texture.resource == 0u) return;
   GuestAddr device = GetD3DDevice(g);
   float lo = g.f32(addr::kCoordLow);
@@ -200,7 +196,7 @@ void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectA::DrawPass1(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObjectA>(sprite);
   if (s.base.cell_texture.resource == 0u) return;
   float lo = g.f32(addr::kCoordLow);
   SpriteObjectApplyRenderStates(g, sprite);
@@ -224,7 +220,7 @@ void SpriteObjectA::DrawPass1(Guest g, GuestAddr sprite) {
 // --- Vertex update ----------------------------------------------------------------------------
 
 void SpriteObjectA::UpdateVertices(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectA>(sprite);
   if (s.base.cell_texture.resource == 0u) return;
   float sx = s.scale.x, sy = s.scale.y;
   if (s.flip_x) sx = -sx;

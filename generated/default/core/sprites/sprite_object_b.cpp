@@ -18,10 +18,6 @@ using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-SpriteObjectB& View(Guest g, GuestAddr sprite) {
-  return g.ref<SpriteObjectB>(sprite);
-}
-
 bool HasEffectTexture(const SpriteObjectB& s) {
   return s.effect_texture.resource != 0u;
 }
@@ -30,7 +26,7 @@ bool HasEffectTexture(const SpriteObjectB& s) {
 
 GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
   SpriteObject::ConstructBase(g, sprite);
-  View(g, sprite).base.vtable = kSpriteObjectBTable;
+  g.ref<SpriteObjectB>(sprite).base.vtable = kSpriteObjectBTable;
   SetVec2Default(g, sprite + offsetof(SpriteObjectB, position));
   SetVec2Default(g, sprite + offsetof(SpriteObjectB, scale));
   for (uint32_t i = 0; i < 8; ++i)
@@ -44,7 +40,7 @@ GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectB::InitFields(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectB>(sprite);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   s.position = {lo, lo};
   s.scale = {hi, hi};
@@ -64,7 +60,7 @@ void SpriteObjectB::InitFields(Guest g, GuestAddr sprite) {
 void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
                                  int32_t page, uint8_t effect) {
   if (!SpriteObjectTryBindPack(g, sprite, pack, animation, page)) return;
-  View(g, sprite).effect = effect;
+  g.ref<SpriteObjectB>(sprite).effect = effect;
   if (effect) {
     CreateTextureNode(g, kSpriteEffectSize, kSpriteEffectSize, kSpriteEffectFormat,
                       sprite + offsetof(SpriteObjectB, effect_texture));
@@ -72,7 +68,7 @@ void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int3
 }
 
 uint8_t SpriteObjectB::GetEffectFlag(Guest g, GuestAddr sprite) {
-  return View(g, sprite).effect;
+  return g.ref<SpriteObjectB>(sprite).effect;
 }
 
 GuestAddr SpriteObjectB::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
@@ -83,7 +79,7 @@ GuestAddr SpriteObjectB::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t 
 void SpriteObjectB::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 void SpriteObjectB::UpdateVertices(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectB>(sprite);
   if (s.base.cell_texture.resource == 0u) return;
   float sx = s.scale.x, sy = s.scale.y;
   if (s.flip_x) sx = -sx;
@@ -113,7 +109,7 @@ void SpriteObjectB::UpdateVertices(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectB::Draw(Guest g, GuestAddr sprite) {
-  if (View(g, sprite).base.cell_texture.resource == 0u) return;
+  if (g.ref<SpriteObjectB>(sprite).base.cell_texture.resource == 0u) return;
   SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimQuadList, 4,
                               sprite + offsetof(SpriteObjectB, quad));
 }
@@ -123,7 +119,7 @@ void SpriteObjectB::DrawPass0(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectB::DrawPass1(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObjectB>(sprite);
   if (s.base.cell_texture.resource == 0u || !HasEffectTexture(s)) return;
   SpriteObjectApplyRenderStates(g, sprite);
   SpriteObjectApplyGlowStates(g);

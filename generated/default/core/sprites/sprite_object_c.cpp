@@ -15,10 +15,6 @@ using rex::ppc::DivS;
 using rex::ppc::DivS32;
 using rex::ppc::MulS;
 
-SpriteObjectC& View(Guest g, GuestAddr sprite) {
-  return g.ref<SpriteObjectC>(sprite);
-}
-
 // Elements between a vector's first and last word, a signed division as the game does it.
 int32_t Count(const Vector16& v, uint32_t element) {
   return DivS32(int32_t(v.last.get() - v.first.get()), int32_t(element));
@@ -32,7 +28,7 @@ void Empty(Vector16& v) {
 
 GuestAddr SpriteObjectC::Construct(Guest g, GuestAddr sprite) {
   SpriteObject::ConstructBase(g, sprite);
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectC>(sprite);
   s.base.vtable = kSpriteObjectCTable;
   s.vertices.first = 0u;
   s.vertices.last = 0u;
@@ -45,7 +41,7 @@ GuestAddr SpriteObjectC::Construct(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectC::InitFields(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectC>(sprite);
   s.base.material.preset_b = 2;
   s.base.material.viewport = 0;
   s.base.material.preset_c = 3;
@@ -62,12 +58,6 @@ void SpriteObjectC::Destruct(Guest g, GuestAddr sprite) {
   SpriteObject::Destruct(g, sprite);
 }
 
-GuestAddr SpriteObjectC::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  Destruct(g, sprite);
-  if (flags & 1) crt::OperatorDelete(g, sprite);
-  return sprite;
-}
-
 void SpriteObjectC::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 void SpriteObjectAttachIfData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
@@ -76,7 +66,7 @@ void SpriteObjectAttachIfData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t
 }
 
 void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
-  auto& s = View(g, sprite);
+  auto& s = g.ref<SpriteObjectC>(sprite);
   s.vertices.last = s.vertices.first.get();
   if (Count(s.points, sizeof(StripPoint)) < 2) return;
   // A cell of width or height 0 gives an infinity or a NaN here, as on the console.
@@ -97,7 +87,7 @@ void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectC::Draw(Guest g, GuestAddr sprite) {
-  const auto& s = View(g, sprite);
+  const auto& s = g.ref<SpriteObjectC>(sprite);
   if (s.base.cell_texture.resource == 0u) return;
   if (uint32_t(Count(s.vertices, sizeof(SpriteVertex))) <= 2) return;
   SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimTriangleStrip,

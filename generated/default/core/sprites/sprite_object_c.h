@@ -4,6 +4,7 @@
 // every update; UpdateVertices rebuilds the vertices from the points and Draw submits them.
 #pragma once
 
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/vector16.h"
 #include "rex/ppc/routine.h"
@@ -31,7 +32,7 @@ struct SpriteObjectC {
   QF_STATIC_ROUTINE(0x824279B8, void, InitFields, GuestAddr sprite);
   // `SpriteObjectC::~SpriteObjectC`: frees both vectors' storage, then the base sequence.
   QF_STATIC_ROUTINE(0x82427AD8, void, Destruct, GuestAddr sprite);
-  QF_STATIC_ROUTINE(0x82427B60, GuestAddr, DeletingDestructor, GuestAddr sprite, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   QF_STATIC_ROUTINE(0x82427BB0, void, UpdateVertices, GuestAddr sprite);
   QF_STATIC_ROUTINE(0x824278A0, void, Draw, GuestAddr sprite);
   QF_STATIC_ROUTINE(0x8242789C, void, EmptyVirtual, GuestAddr sprite);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/frame_sprite.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object.h"
@@ -16,7 +17,7 @@
 
 namespace qf {
 
-inline constexpr auto kSpritesFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kSpritesRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(QuadSprite::Destruct),
     QF_ROUTINE_ENTRY(SetBlendSubtractAt48),
     QF_ROUTINE_ENTRY(QuadSpriteA::Construct),
@@ -40,7 +41,6 @@ inline constexpr auto kSpritesFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(SpriteObjectA::RefreshAltPalette2),
     QF_ROUTINE_ENTRY(SpriteObjectA::WantsPass0),
     QF_ROUTINE_ENTRY(SpriteObjectA::WantsPass1),
-    QF_ROUTINE_ENTRY(SpriteObject::DeletingDestructor),
     QF_ROUTINE_ENTRY(SpriteObjectSelectPage),
     QF_ROUTINE_ENTRY(SpriteObject::EmptyVirtual),
     QF_ROUTINE_ENTRY(SpriteObjectApplyRenderStates),
@@ -73,8 +73,17 @@ inline constexpr auto kSpritesFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(SpriteObjectC::InitFields),
     QF_ROUTINE_ENTRY(SpriteObjectC::Construct),
     QF_ROUTINE_ENTRY(SpriteObjectC::Destruct),
-    QF_ROUTINE_ENTRY(SpriteObjectC::DeletingDestructor),
     QF_ROUTINE_ENTRY(SpriteObjectC::UpdateVertices),
 });
+
+// Deleting destructors of the sprite classes: rows {address, destructor}. (SpriteObjectA and B
+// release their own members first, then run SpriteObject's.)
+inline constexpr DeletingDestructorOf kSpriteDeletingDestructors[] = {
+    {0x82425DB0, &SpriteObject::Destruct},
+    {0x82427B60, &SpriteObjectC::Destruct},
+};
+
+inline constexpr auto kSpritesFunctions = rex::JoinFunctionLists(
+    kSpritesRoutines, rex::RowEntries<DeletingDestructorRow, kSpriteDeletingDestructors>());
 
 }  // namespace qf

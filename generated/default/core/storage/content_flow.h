@@ -13,12 +13,12 @@
 #include "platform/xapi/xobject.h"
 #include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/sync.h"
+#include "rex/xstatus.h"
 
 namespace qf::content {
 
 using xapi::kInvalidHandleValue;
 inline constexpr uint32_t kEnumerationFlags = 0x1000;
-inline constexpr uint32_t kAccessDeniedError = 0x80070005u;
 
 inline StateLatch& Latch(Guest g) {
   return g.ref<StateLatch>(kPlatformLatch);
@@ -38,7 +38,7 @@ inline bool Pending(Guest g) {
   return PlatformOverlappedPending(g);
 }
 inline bool FilePending(Guest g) {
-  return rex::ppc::LoadAcquireU32(g.base, kFileOverlapped) == xapi::kStatusPending;
+  return rex::ppc::LoadAcquireU32(g.base, kFileOverlapped) == rex::kStatusPending;
 }
 inline void ZeroOverlapped(Guest g) {
   ZeroPlatformOverlapped(g);
@@ -55,7 +55,8 @@ inline void CloseRequestHandle(Guest g) {
 }
 // The chosen device has gone (1167).
 inline bool DeviceGone(Guest g) {
-  return xam::XamContentGetDeviceState(g, g.u32(kStorageDeviceId), 0) == xam::kDeviceNotConnected;
+  return xam::XamContentGetDeviceState(g, g.u32(kStorageDeviceId), 0) ==
+         rex::kErrorDeviceNotConnected;
 }
 inline GuestAddr EnumRecord(int32_t index) {
   return kContentEnumBuffer + uint32_t(index) * uint32_t(sizeof(ContentDescriptor));

@@ -88,7 +88,7 @@ uint32_t ListSaves(Guest g) {
     return End(g, kResultNotStarted, 0);
   }
   if (xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer, kContentEnumBufferSize, 0,
-                        kPlatformOverlapped) == xam::kIoPending) {
+                        kPlatformOverlapped) == rex::kErrorIoPending) {
     Request(g, kListed);
     return 1;
   }
@@ -101,10 +101,10 @@ uint32_t Listed(Guest g) {
   rex::GuestStackFrame frame(g, 4);
   uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, frame.addr(), 0);
   if (r != 0) {
-    if (r == xam::kIoIncomplete) return 1;
+    if (r == rex::kErrorIoIncomplete) return 1;
     CloseRequestHandle(g);
     uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
-    if ((error & 0xFFFF) == xam::kNoMoreItems) return End(g, kResultNotFound, 1);
+    if ((error & 0xFFFF) == rex::kErrorNoMoreItems) return End(g, kResultNotFound, 1);
     return End(g, kResultNotStarted, 0);  // the saved games could not be listed
   }
   uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
@@ -117,7 +117,7 @@ uint32_t Listed(Guest g) {
   ZeroOverlapped(g);
   if (xam::XContentCreate(g, User(g), kContentRootName, EnumRecord(index),
                           xam::kContentOpenExisting, 0, 0,
-                          kPlatformOverlapped) == xam::kIoPending) {
+                          kPlatformOverlapped) == rex::kErrorIoPending) {
     Request(g, kOpened);
     return 1;
   }
@@ -265,7 +265,7 @@ void DeleteContent(Guest g) {
         }
         ZeroOverlapped(g);
         if (xam::XamContentDelete(g, User(g), EnumRecord(index), kPlatformOverlapped) ==
-            xam::kIoPending) {
+            rex::kErrorIoPending) {
           Request(g, kDeleteStarted);
         } else {
           g.set_u32(kPlatformResult, kResultNotStarted);

@@ -37,7 +37,7 @@ uint32_t ShowDeviceSelector(Guest g, uint8_t force, uint64_t bytes) {
   uint32_t r =
       xam::XamShowDeviceSelectorUI(g, User(g), xam::kSavedGameContentType, force ? 0x200 : 0, bytes,
                                    kStorageDeviceId, kPlatformOverlapped);
-  return r == xam::kIoPending ? 1 : 0;
+  return r == rex::kErrorIoPending ? 1 : 0;
 }
 
 void GetContentDeviceData(Guest g) {
@@ -107,7 +107,7 @@ uint32_t CreateContent(Guest g) {
   d.device_id = g.u32(kStorageDeviceId);
   uint32_t r = xam::XContentCreate(g, User(g), kContentRootName, kSaveContentDescriptor,
                                    xam::kContentCreateAlways, 0, 0, kPlatformOverlapped);
-  return r == xam::kIoPending ? 1 : 0;
+  return r == rex::kErrorIoPending ? 1 : 0;
 }
 
 GuestAddr GetContentText(Guest g, int32_t id, int32_t language) {
@@ -193,7 +193,7 @@ uint32_t RequestContentDelete(Guest g, GuestAddr name) {
     return 0;
   }
   if (xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer, kContentEnumBufferSize, 0,
-                        kPlatformOverlapped) != xam::kIoPending) {
+                        kPlatformOverlapped) != rex::kErrorIoPending) {
     CloseRequestHandle(g);
     return 0;
   }
@@ -235,13 +235,13 @@ bool ListFurther(Guest g, uint32_t count) {
   if (count < kContentEnumCapacity) return false;
   ZeroOverlapped(g);
   return xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer,
-                           kContentEnumBufferSize, 0, kPlatformOverlapped) == xam::kIoPending;
+                           kContentEnumBufferSize, 0, kPlatformOverlapped) == rex::kErrorIoPending;
 }
 
 OpenOutcome PollPackageOpen(Guest g, uint32_t* error) {
   uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, 0, 0);
-  if (r == xam::kIoIncomplete) return OpenOutcome::kWaiting;
-  if (r == xam::kContentDamaged) {
+  if (r == rex::kErrorIoIncomplete) return OpenOutcome::kWaiting;
+  if (r == rex::kErrorContentDamaged) {
     g.set_u8(kContentDamaged, 1);
     xam::XCancelOverlapped(g, kPlatformOverlapped);
     ZeroOverlapped(g);
@@ -250,7 +250,7 @@ OpenOutcome PollPackageOpen(Guest g, uint32_t* error) {
   }
   if (Pending(g)) return OpenOutcome::kWaiting;
   *error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
-  if ((*error & 0xFFFF) == xam::kContentDamaged || *error == kAccessDeniedError) {
+  if ((*error & 0xFFFF) == rex::kErrorContentDamaged || *error == rex::kExtendedAccessDenied) {
     g.set_u8(kContentDamaged, 1);
     ZeroOverlapped(g);
     xam::XamContentClose(g, kContentRootName, 0);
@@ -274,7 +274,7 @@ DeleteOutcome StepFoundPackageDelete(Guest g, bool entered) {
     std::memset(g.host(kSaveContentDescriptor), 0, sizeof(ContentDescriptor));
     ZeroOverlapped(g);
     if (xam::XamContentDelete(g, User(g), EnumRecord(g.s32(kFoundIndex)), kPlatformOverlapped) ==
-        xam::kIoPending) {
+        rex::kErrorIoPending) {
       return DeleteOutcome::kWaiting;
     }
     g.set_u8(kContentDeleting, 0);

@@ -75,7 +75,7 @@ uint32_t ListSaves(Guest g) {
   g.set_u32(kEnumeratedCount, 0);
   ZeroOverlapped(g);
   if (xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer, kContentEnumBufferSize, 0,
-                        kPlatformOverlapped) == xam::kIoPending) {
+                        kPlatformOverlapped) == rex::kErrorIoPending) {
     Request(g, kListed);
     return 1;
   }
@@ -89,10 +89,10 @@ uint32_t Listed(Guest g) {
   rex::GuestStackFrame frame(g, 4);
   uint32_t r = xam::XGetOverlappedResult(g, kPlatformOverlapped, frame.addr(), 0);
   if (r != 0) {
-    if (r == xam::kIoIncomplete) return 1;
+    if (r == rex::kErrorIoIncomplete) return 1;
     uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
     CloseRequestHandle(g);
-    if (error != 0 && (error & 0xFFFF) == xam::kNoMoreItems) {  // no saved game on the device
+    if (error != 0 && (error & 0xFFFF) == rex::kErrorNoMoreItems) {  // no saved game on the device
       Request(g, kRoomCheck);
       return 1;
     }
@@ -115,7 +115,7 @@ uint32_t Listed(Guest g) {
   ZeroOverlapped(g);
   if (xam::XContentCreate(g, User(g), kContentRootName, EnumRecord(index),
                           xam::kContentOpenExisting, 0, 0,
-                          kPlatformOverlapped) == xam::kIoPending) {
+                          kPlatformOverlapped) == rex::kErrorIoPending) {
     Request(g, kOpened);
     return 1;
   }

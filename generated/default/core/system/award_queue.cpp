@@ -26,9 +26,6 @@ constexpr uint32_t kMessageKind1 = 72;
 ListObject& List(Guest g) {
   return g.ref<ListObject>(kAwardPendingList);
 }
-AwardNode& Node(Guest g, GuestAddr n) {
-  return g.ref<AwardNode>(n);
-}
 
 // The list's sentinel, or 0 (logged once) when the list was never constructed: it then holds
 // nothing and takes nothing.
@@ -141,8 +138,8 @@ void AwardQueueAdd(Guest g, GuestAddr pair) {
   GuestAddr sentinel = Sentinel(g);
   if (!sentinel) return;
   const auto& p = g.ref<AwardPair>(pair);
-  for (GuestAddr n = Node(g, sentinel).next; n != sentinel; n = Node(g, n).next) {
-    if (Node(g, n).pair.kind == p.kind && Node(g, n).pair.id == p.id) return;
+  for (GuestAddr n = g.ref<AwardNode>(sentinel).next; n != sentinel; n = g.ref<AwardNode>(n).next) {
+    if (g.ref<AwardNode>(n).pair.kind == p.kind && g.ref<AwardNode>(n).pair.id == p.id) return;
   }
   AwardListPushBack(g, kAwardPendingList, sentinel, pair);
 }
@@ -158,13 +155,13 @@ void AwardListPushBack(Guest g, GuestAddr list, GuestAddr sentinel, GuestAddr pa
     rex::SystemLog().error("no memory to queue an award; it is dropped");
     return;
   }
-  auto& n = Node(g, node);
+  auto& n = g.ref<AwardNode>(node);
   n.pair = g.ref<AwardPair>(pair);
-  GuestAddr last = Node(g, sentinel).prev;
+  GuestAddr last = g.ref<AwardNode>(sentinel).prev;
   n.next = sentinel;
   n.prev = last;
-  Node(g, last).next = node;
-  Node(g, sentinel).prev = node;
+  g.ref<AwardNode>(last).next = node;
+  g.ref<AwardNode>(sentinel).prev = node;
   l.count = l.count + 1;
 }
 
@@ -172,11 +169,11 @@ void AwardListPopFront(Guest g, GuestAddr list) {
   auto& l = g.ref<ListObject>(list);
   GuestAddr sentinel = l.sentinel;
   if (!sentinel) return;
-  GuestAddr first = Node(g, sentinel).next;
+  GuestAddr first = g.ref<AwardNode>(sentinel).next;
   if (first == sentinel) return;
-  GuestAddr next = Node(g, first).next;
-  Node(g, sentinel).next = next;
-  Node(g, next).prev = sentinel;
+  GuestAddr next = g.ref<AwardNode>(first).next;
+  g.ref<AwardNode>(sentinel).next = next;
+  g.ref<AwardNode>(next).prev = sentinel;
   crt::OperatorDelete(g, first);
   l.count = l.count - 1;
 }
@@ -184,7 +181,7 @@ void AwardListPopFront(Guest g, GuestAddr list) {
 void AwardQueueStep(Guest g) {
   if (!ActiveUserSignedIn(g)) return;
   if (g.u8(kAwardInFlight)) {
-    if (rex::ppc::LoadAcquireU32(g.base, kAwardOverlapped) == xam::kIoPending) return;
+    if (rex::ppc::LoadAcquireU32(g.base, kAwardOverlapped) == rex::kErrorIoPending) return;
     uint32_t error = xam::XGetOverlappedExtendedError(g, kAwardOverlapped);
     if (error != 0 && error != 1) {
       uint32_t kind = g.u32(kAwardKindInFlight);
@@ -201,9 +198,9 @@ void AwardQueueStep(Guest g) {
   }
   GuestAddr sentinel = List(g).sentinel;
   if (!sentinel) return;
-  GuestAddr front = Node(g, sentinel).next;
+  GuestAddr front = g.ref<AwardNode>(sentinel).next;
   if (front == sentinel) return;
-  AwardPair pair = Node(g, front).pair;
+  AwardPair pair = g.ref<AwardNode>(front).pair;
   Send(g, pair);
   AwardListPopFront(g, kAwardPendingList);
 }

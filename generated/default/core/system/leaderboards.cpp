@@ -185,7 +185,7 @@ uint32_t StatsEnumerate(Guest g, uint32_t rank, uint32_t rows, uint64_t xuid) {
   ZeroPlatformOverlapped(g);
   r = xam::XamEnumerate(g, g.u32(kReadEnumeration), 0, results, g.u32(size), 0,
                         kPlatformOverlapped);
-  if (r != xam::kIoPending) {
+  if (r != rex::kErrorIoPending) {
     CloseEnumeration(g);
     return 0;
   }
@@ -218,7 +218,7 @@ void LeaderboardReadMachine(Guest g) {
         if (PlatformOverlappedPending(g)) return;
         uint32_t error = xam::XGetOverlappedExtendedError(g, kPlatformOverlapped);
         g.set_u32(kPlatformLastCode, error);
-        if (error == 0 || error == xam::kIoIncomplete || error == xam::kIoPending) {
+        if (error == 0 || error == rex::kErrorIoIncomplete || error == rex::kErrorIoPending) {
           g.set_u32(kLeaderboardRowsReturned, g.ref<xam::XOverlapped>(kPlatformOverlapped).length);
           ZeroPlatformOverlapped(g);
           latch.pending = 3;
@@ -270,7 +270,7 @@ uint32_t StartFriendsLeaderboardRead(Guest g) {
   r = friends ? xam::XamEnumerate(g, g.u32(kReadEnumeration), 0, friends, g.u32(size), 0,
                                   kPlatformOverlapped)
               : 0;
-  if (r == xam::kIoPending) {
+  if (r == rex::kErrorIoPending) {
     BeginRead(g, kRequestFriendsLeaderboard, kFriendsReadError);
     return 1;
   }
@@ -351,7 +351,7 @@ uint32_t ReadFriendsStats(Guest g) {
                                    kLeaderboardResultsSize, 0, 0);
   g.set_u32(kPlatformLastCode, r);
   uint32_t size = g.u32(kLeaderboardResultsSize);
-  if (r != xam::kInsufficientBuffer || size == 0) return 0;
+  if (r != rex::kErrorInsufficientBuffer || size == 0) return 0;
   GuestAddr results = NewResults(g, size);
   if (!results) return 0;
   g.set_u32(kLeaderboardResults, results);
@@ -359,7 +359,7 @@ uint32_t ReadFriendsStats(Guest g) {
   r = xam::XUserReadStats(g, kThisTitle, count, kFriendsXuidList, 1, kLeaderboardSpec,
                           kLeaderboardResultsSize, results, kPlatformOverlapped);
   g.set_u32(kPlatformLastCode, r);
-  return r == xam::kIoPending ? 1 : 0;
+  return r == rex::kErrorIoPending ? 1 : 0;
 }
 
 uint32_t TidyLeaderboardResults(Guest g) {

@@ -37,7 +37,7 @@ void SignInChanged(Guest g) {
     GuestAddr known_xuid = kKnownUserXuids + 8 * u;
     GuestAddr known_result = kKnownUserSigninResults + 4 * u;
     bool changed = r != g.u32(known_result) ||
-                   (r != xam::kNoSuchUser && xuid != rex::LoadU64(g.base, known_xuid));
+                   (r != rex::kErrorNoSuchUser && xuid != rex::LoadU64(g.base, known_xuid));
     if (changed && (mask & (1u << u)) && GetActivePadWord(g) != -1) {
       g.set_u8(kUserEventFlag, 1);
       ForgetStorageDevice(g);
@@ -131,7 +131,7 @@ void NotificationPump(Guest g) {
     g.set_u8(kSignInUiRequested, 0);
     uint32_t flags = g.u8(kOnlineOnlySignIn) ? kSigninUiOnlineOnly : 0;
     if (g.u8(kSignInUiOption)) flags |= kSigninUiOption;
-    if (xam::XamShowSigninUI(g, g.u32(kSignInUiPanes), flags) == xam::kSuccess) {
+    if (xam::XamShowSigninUI(g, g.u32(kSignInUiPanes), flags) == rex::kErrorSuccess) {
       g.set_u8(kSystemUiVisible, 1);
       g.set_u8(kSignInUiShown, 1);
     } else {
@@ -146,7 +146,7 @@ void NotificationPump(Guest g) {
     }
     g.set_u8(kSignOutTimerRunning, 0);
     g.set_u8(kUserEventFlag, 1);
-    rex::CallGuest(g, AwardQueueClearAddress);
+    AwardQueueClear(g);
     SetStorageDeviceChosenFlag(g, 1);
     ForgetStorageDevice(g);
     RefreshSignInState(g);

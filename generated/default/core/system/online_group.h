@@ -47,4 +47,12 @@ uint32_t ShowGroupUiForActiveUser(Guest g);
 QF_ROUTINE(0x8242F198, uint32_t, GroupCallWithPair, uint64_t a, uint64_t b);
 uint32_t GroupCallForActiveUser(Guest g);
 
+// Routines of the group entries (player records) not built yet.
+// The name of the key's record into the wide string `out`.
+QF_FORWARDER(0x82434D50, uint32_t, PlayerRecordGetName, GuestAddr out, uint32_t key);
+// Low byte 1 when the key's record exists and has flag 8.
+QF_FORWARDER(0x82430888, uint32_t, PlayerRecordHasFlag8, uint32_t key);
+// Opens the system interface for the active controller when the group bytes allow it.
+QF_FORWARDER(0x8242F218, uint32_t, OpenSystemUiForActivePad);
+
 }  // namespace qf

@@ -9,7 +9,6 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kResultNotFound = 1;
-constexpr uint16_t kNoMoreEntries = 18;
 // A machine that keeps asking to run again within one frame stops after this many passes.
 constexpr int kMaxPassesPerFrame = 10000;
 
@@ -88,7 +87,7 @@ uint8_t IsLeaderboardReadRunning(Guest g) {
 }
 
 uint32_t IsLeaderboardReadNoMoreEntries(Guest g) {
-  return g.u16(kPlatformLastCode + 2) == kNoMoreEntries ? 1 : 0;
+  return g.u16(kPlatformLastCode + 2) == rex::kErrorNoMoreItems ? 1 : 0;
 }
 
 }  // namespace qf

@@ -29,7 +29,7 @@ uint32_t MessageBoxOverlapped() {
 // 0 pending, 1 done, 2 failed.
 int Outcome(Guest g, GuestAddr overlapped) {
   const auto& record = g.ref<xam::XOverlapped>(overlapped);
-  if (record.status == xam::kIoPending) return 0;
+  if (record.status == rex::kErrorIoPending) return 0;
   return record.extended_error == 0 ? 1 : 2;
 }
 
@@ -48,7 +48,7 @@ uint32_t ShowMessageBox(Guest g, GuestAddr title, GuestAddr message, GuestAddr b
   uint32_t r =
       xam::XamShowMessageBoxUI(g, kAnyUser, title, message, count, kMessageBoxState + 0, focus,
                                flags, kMessageBoxState + 12, MessageBoxOverlapped());
-  return r == xam::kIoPending ? 1 : 0;
+  return r == rex::kErrorIoPending ? 1 : 0;
 }
 
 uint32_t IsMessageBoxDone(Guest g) {
@@ -96,7 +96,7 @@ uint32_t ShowKeyboard(Guest g, GuestAddr buffer, uint32_t length, GuestAddr defa
     rex::GuestStackFrame keystroke(g, kKeystrokeRecord);
     int drained = 0;
     while (xinput::XamInputGetKeystrokeEx(g, user, kKeyboardDevice, keystroke.addr()) ==
-           xam::kSuccess) {
+           rex::kErrorSuccess) {
       if (++drained >= kMaxDrainedKeystrokes) {
         REX_LOG_ONCE(rex::SystemLog(), warn, "keystroke drain stopped after {} keystrokes",
                      kMaxDrainedKeystrokes);
@@ -108,7 +108,7 @@ uint32_t ShowKeyboard(Guest g, GuestAddr buffer, uint32_t length, GuestAddr defa
   std::memset(g.host(kKeyboardRequest), 0, sizeof(xam::XOverlapped));
   uint32_t r = xam::XamShowKeyboardUI(g, user, flags, default_text, title, description, buffer,
                                       length, kKeyboardRequest);
-  return r == xam::kIoPending ? 1 : 0;
+  return r == rex::kErrorIoPending ? 1 : 0;
 }
 
 uint32_t ShowKeyboardForLanguage(Guest g, GuestAddr buffer, uint32_t length, GuestAddr default_text,

@@ -24,7 +24,7 @@ void ClearOverlapped(Guest g) {
 }
 
 bool PlatformHoldsRequest(Guest g) {
-  return rex::ppc::LoadAcquireU32(g.base, kTextVerifyOverlapped) == xam::kIoPending;
+  return rex::ppc::LoadAcquireU32(g.base, kTextVerifyOverlapped) == rex::kErrorIoPending;
 }
 
 void CloseThreadHandle(Guest g) {
@@ -87,7 +87,7 @@ uint32_t TextVerifyThread(Guest g, uint32_t parameter) {
   uint32_t result =
       rex::CallGuest<uint32_t>(g, addr::kXStringVerify, 0u, locale, 1u, kTextVerifyStringData,
                                kResponseSize, kTextVerifyResponse, kTextVerifyOverlapped);
-  bool started = result == xam::kSuccess || result == xam::kIoPending;
+  bool started = result == rex::kErrorSuccess || result == rex::kErrorIoPending;
   // A request the platform refuses at once is a failed one, not an accepted text.
   if (!started) g.set_u8(kTextVerifyFailed, 1);
   StoreReleaseU8(g.base, kTextVerifyBusy, 0);

@@ -18,7 +18,8 @@ constexpr uint32_t kPrivilegeContent = 246;
 // The user's sign-in information flags, or nullopt when they cannot be read.
 std::optional<uint32_t> SigninInfoFlags(Guest g, uint32_t user, uint32_t flags) {
   rex::GuestStackFrame frame(g, xam::kSigninInfoSize);
-  if (xam::XUserGetSigninInfo(g, user, flags, frame.addr()) != xam::kSuccess) return std::nullopt;
+  if (xam::XUserGetSigninInfo(g, user, flags, frame.addr()) != rex::kErrorSuccess)
+    return std::nullopt;
   return g.u32(frame.addr() + xam::kSigninInfoFlags);
 }
 
@@ -26,7 +27,7 @@ uint32_t CheckActiveUserPrivilege(Guest g, uint32_t privilege) {
   rex::GuestStackFrame frame(g, 4);
   g.set_u32(frame.addr(), 0);
   uint32_t r = xam::XUserCheckPrivilege(g, uint32_t(GetActivePadWord(g)), privilege, frame.addr());
-  return r == xam::kSuccess && g.u32(frame.addr()) == 1 ? 1 : 0;
+  return r == rex::kErrorSuccess && g.u32(frame.addr()) == 1 ? 1 : 0;
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ uint32_t IsGuestOrUnknownUser(Guest g, int32_t user) {
 uint32_t IsLocalUserXuid(Guest g, uint64_t xuid) {
   rex::GuestStackFrame frame(g, 8);
   for (uint32_t u = 0; u < kLocalUsers; ++u) {
-    if (xam::XUserGetXUID(g, u, frame.addr()) == xam::kSuccess &&
+    if (xam::XUserGetXUID(g, u, frame.addr()) == rex::kErrorSuccess &&
         rex::LoadU64(g.base, frame.addr()) == xuid)
       return 1;
   }
@@ -140,7 +141,7 @@ uint32_t CheckMultiplayerPrivilege(Guest g) {
   for (uint32_t u = 0; u < kLocalUsers; ++u) {
     if (!(mask & (1u << u))) continue;
     g.set_u32(frame.addr(), 0);
-    if (xam::XUserCheckPrivilege(g, u, kPrivilegeMultiplayer, frame.addr()) != xam::kSuccess ||
+    if (xam::XUserCheckPrivilege(g, u, kPrivilegeMultiplayer, frame.addr()) != rex::kErrorSuccess ||
         g.u32(frame.addr()) == 0)
       return 0;
   }
@@ -158,7 +159,8 @@ uint32_t CheckPrivilege246(Guest g) {
 uint32_t FetchAcceptedInvite(Guest g) {
   if (g.u8(kInvitePending) == 0) return 0;
   if (g.u8(kInviteFetched) == 0) {
-    if (xam::XInviteGetAcceptedInfo(g, g.u32(kInviteUser), kAcceptedInviteRecord) != xam::kSuccess)
+    if (xam::XInviteGetAcceptedInfo(g, g.u32(kInviteUser), kAcceptedInviteRecord) !=
+        rex::kErrorSuccess)
       return 0;
     g.set_u8(kInviteFetched, 1);
   }
@@ -174,7 +176,7 @@ uint32_t FetchAcceptedInvite(Guest g) {
 uint32_t GetUserName(Guest g, int32_t user, GuestAddr out) {
   if (!IsUserSignedIn(g, user)) return 0;
   rex::GuestStackFrame buffer(g, kUserNameBytes + 3);
-  if (xam::XamUserGetName(g, uint32_t(user), buffer.addr(), kUserNameBytes) != xam::kSuccess)
+  if (xam::XamUserGetName(g, uint32_t(user), buffer.addr(), kUserNameBytes) != rex::kErrorSuccess)
     return 0;
   stl::LocalString<stl::String> narrow(g);
   stl::String::AssignText(g, narrow.addr(), buffer.addr());

@@ -12,8 +12,19 @@
 namespace qf {
 namespace {
 
-// Header of the glyph data: version, four metrics, the highest code; the character map follows.
-constexpr uint32_t kMapOffset = 22;
+// Header of the glyph data: version, four metrics, the highest code; the character map (one u16
+// glyph index per code) follows the highest code at +22, then the glyph count and the glyphs.
+struct GlyphDataHeader {
+  be<uint32_t> version;       // +0
+  be<float> cell_height;      // +4
+  be<float> baseline;         // +8
+  be<float> third_metric;     // +12
+  be<float> line_spacing;     // +16
+  be<uint16_t> highest_code;  // +20
+};
+static_assert(offsetof(GlyphDataHeader, cell_height) == 4);
+static_assert(offsetof(GlyphDataHeader, highest_code) == 20);
+constexpr uint32_t kMapOffset = offsetof(GlyphDataHeader, highest_code) + 2;
 
 std::string NameOf(Guest g, GuestAddr name) {
   return name ? ReadGuestString(g.base, name, 256) : std::string("(none)");
@@ -30,14 +41,15 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
                         glyph_size);
     return kFontSetupFailed;
   }
-  uint32_t version = g.u32(glyph_data);
+  const auto& header = g.ref<GlyphDataHeader>(glyph_data);
+  uint32_t version = header.version;
   if (version != kGlyphDataVersion) {
     rex::FontLog().warn("glyph data version {} is not {}; font has no glyphs", version,
                         kGlyphDataVersion);
     return kFontSetupFailed;
   }
-  uint32_t highest = g.u16(glyph_data + 20);
-  uint64_t count_at = 24 + 2ull * highest;
+  uint32_t highest = header.highest_code;
+  uint64_t count_at = kMapOffset + 2ull * (highest + 1);
   if (count_at + 4 > glyph_size) {
     rex::FontLog().warn("character map of {} codes does not fit {} bytes of glyph data",
                         highest + 1, glyph_size);
@@ -49,14 +61,14 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
     rex::FontLog().warn("{} glyph records do not fit {} bytes of glyph data", count, glyph_size);
     return kFontSetupFailed;
   }
-  f.cell_height = g.f32(glyph_data + 4);
-  f.baseline = g.f32(glyph_data + 8);
-  f.third_metric = g.f32(glyph_data + 12);
-  f.line_spacing = g.f32(glyph_data + 16);
+  f.cell_height = header.cell_height;
+  f.baseline = header.baseline;
+  f.third_metric = header.third_metric;
+  f.line_spacing = header.line_spacing;
   f.highest_code = highest;
   f.char_map = glyph_data + kMapOffset;
   f.glyph_count = count;
-  f.glyphs = glyph_data + uint32_t(glyphs_at);
+  f.glyphs = rex::GuestPtr<GlyphRecord>(glyph_data + uint32_t(glyphs_at));
   return 0;
 }
 
@@ -70,7 +82,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   f.highest_code = 0u;
   f.char_map = 0u;
   f.glyph_count = 0u;
-  f.glyphs = 0u;
+  f.glyphs = rex::GuestPtr<GlyphRecord>();
   f.texture = 0u;
   rex::FontLog().debug("font from \"{}\" and \"{}\"", NameOf(g, texture_name),
                        NameOf(g, glyph_name));
@@ -147,11 +159,12 @@ GuestAddr FontTableEntry(Guest g, uint32_t index) {
 GuestAddr FontGlyph(Guest g, GuestAddr font, uint32_t code) {
   if (!font) return 0;
   const auto& f = g.ref<FontRecord>(font);
-  GuestAddr map = f.char_map, glyphs = f.glyphs;
+  GuestAddr map = f.char_map;
+  rex::GuestPtr<GlyphRecord> glyphs = f.glyphs;
   if (!map || !glyphs) return 0;
   uint32_t index = code > f.highest_code ? 0 : g.u16(map + 2 * code);
   if (index >= f.glyph_count) return 0;
-  return glyphs + uint32_t(sizeof(GlyphRecord)) * index;
+  return (glyphs + index).addr();
 }
 
 }  // namespace qf

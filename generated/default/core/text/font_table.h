@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 
 namespace qf {
@@ -13,16 +14,18 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+struct GlyphRecord;
+
 struct FontRecord {
-  be<float> cell_height;      // +0 glyph quad height in texels
-  be<float> baseline;         // +4 baseline offset (rotation centre height)
-  be<float> third_metric;     // +8
-  be<float> line_spacing;     // +12
-  be<uint32_t> highest_code;  // +16
-  be<uint32_t> char_map;      // +20 u16 glyph index per code 0..highest
-  be<uint32_t> glyph_count;   // +24
-  be<uint32_t> glyphs;        // +28 GlyphRecord table
-  be<uint32_t> texture;       // +32
+  be<float> cell_height;                  // +0 glyph quad height in texels
+  be<float> baseline;                     // +4 baseline offset (rotation centre height)
+  be<float> third_metric;                 // +8
+  be<float> line_spacing;                 // +12
+  be<uint32_t> highest_code;              // +16
+  be<uint32_t> char_map;                  // +20 u16 glyph index per code 0..highest
+  be<uint32_t> glyph_count;               // +24
+  be<rex::GuestPtr<GlyphRecord>> glyphs;  // +28
+  be<uint32_t> texture;                   // +32
 };
 static_assert(offsetof(FontRecord, highest_code) == 16);
 static_assert(offsetof(FontRecord, texture) == 32);

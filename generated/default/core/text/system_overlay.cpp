@@ -2,6 +2,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/input/input_globals.h"
+#include "core/maths/vector_routines.h"
 #include "core/session/session_queries.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
@@ -43,15 +44,16 @@ void SystemOverlayDraw(Guest g) {
 
   stl::LocalString<stl::WString> text(g);
   GuestAddr s = text.addr();
-  rex::GuestStackFrame frame(g, 8);
+  rex::GuestStackFrame frame(g, sizeof(Vec2));
   GuestAddr pos = frame.addr();
+  Vec2& position = g.ref<Vec2>(pos);
   float text_x = g.f32(addr::kOverlayTextX);
   uint32_t language = GetLanguageIndex(g);
 
   if (g.u8(kFrameNotPlayed)) {
     float y = g.f32(addr::kOverlayMessageAY);
-    g.set_f32(pos, text_x);
-    g.set_f32(pos + 4, y);
+    position.x = text_x;
+    position.y = y;
     stl::WString::AssignText(g, s, g.u32(addr::kOverlayMessageATexts + 4 * language));
     // The panel is sized to the text without its dots, so it stays still while they animate.
     float width = GetTextWidth(g, text_a, text.data());
@@ -68,8 +70,8 @@ void SystemOverlayDraw(Guest g) {
   uint16_t v = g.u16(kLocalCountdownMin);
   if (g.u8(kLocalCountdownShown) && SessionServiceGetState(g) == 6 && uint16_t(180 - v) > 30) {
     float y = g.f32(addr::kOverlayMessageBY);
-    g.set_f32(pos, text_x);
-    g.set_f32(pos + 4, y);
+    position.x = text_x;
+    position.y = y;
     stl::WString::AssignText(g, s, g.u32(addr::kOverlayMessageBTexts + 4 * language));
     TextObjectDrawString(g, text_a, pos, kFullColour, text.data(), 0);
     float width_b = GetTextWidth(g, text_a, text.data());

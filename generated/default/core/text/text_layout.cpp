@@ -40,7 +40,8 @@ struct Constants {
 struct Font {
   GuestAddr record = 0;
   float cell_height = 0, baseline = 0, line_spacing = 0;
-  uint32_t highest = 0, map = 0, count = 0, glyphs = 0;
+  uint32_t highest = 0, map = 0, count = 0;
+  rex::GuestPtr<GlyphRecord> glyphs;
 
   Font(Guest g, GuestAddr font) : record(font) {
     if (!font) return;
@@ -57,7 +58,7 @@ struct Font {
   GuestAddr Glyph(Guest g, uint32_t code) const {
     if (!map || !glyphs) return 0;
     uint32_t index = code > highest ? 0 : g.u16(map + 2 * code);
-    return index < count ? glyphs + 16 * index : 0;
+    return index < count ? (glyphs + index).addr() : 0;
   }
 };
 

@@ -5,6 +5,8 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/drawing/render_states.h"
+#include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
@@ -55,8 +57,9 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
   if (!at) return;
   const auto& t = g.ref<TextObject>(object);
   auto& n = g.ref<TextNode>(at);
-  n.anchor_x = g.f32(position);
-  n.anchor_y = g.f32(position + 4);
+  const auto& anchor = g.ref<Vec2>(position);
+  n.anchor_x = anchor.x.get();
+  n.anchor_y = anchor.y.get();
   n.offset_x = ox;
   n.offset_y = oy;
   n.scale_x = t.scale_x.get();
@@ -103,13 +106,12 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
   BindTextObjectDrawSlot(g);
   GuestMemset(g.base, object, 0, sizeof(TextObject));
   auto& t = g.ref<TextObject>(object);
-  uint32_t zero_bits = g.u32(addr::kCoordLow);
   float one = g.f32(addr::kCoordHigh);
   t.vtable = kTextObjectVTable;
   t.layer = kTextLayer;
   t.scale_x = one;
   t.scale_y = one;
-  g.set_u32(object + 20, zero_bits);  // the slant is the constant's word, copied as it is
+  t.slant = g.ref<be<float>>(addr::kCoordLow);  // the constant's word, copied as it is
   t.rotate = 0;
   double angle = g.load<double>(addr::kResetDouble);
   t.rot_cos = float(std::cos(angle));
@@ -133,19 +135,19 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
 void TextObjectDestruct(Guest g, GuestAddr object) {
   auto& t = g.ref<TextObject>(object);
   t.vtable = kTextObjectVTable;
-  if (GuestAddr list = t.link_list) {
-    GuestAddr prev = t.link_prev, next = t.link_next;
+  if (GuestAddr list = t.link.list) {
+    GuestAddr prev = t.link.prev, next = t.link.next;
     if (prev) {
-      g.set_u32(prev + 12, next);
+      g.ref<ListNode>(prev).next = next;
     } else {
-      g.set_u32(list + 0, next);
+      g.ref<OrderedListHead>(list).first = next;
     }
     if (next) {
-      g.set_u32(next + 8, prev);
+      g.ref<ListNode>(next).prev = prev;
     } else {
-      g.set_u32(list + 4, prev);
+      g.ref<OrderedListHead>(list).last = prev;
     }
-    t.link_list = 0u;
+    t.link.list = 0u;
   }
   DestroyNodes(g, object);
   if (GuestAddr storage = t.nodes_begin) crt::OperatorDelete(g, storage);
@@ -158,11 +160,12 @@ void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAd
                           GuestAddr text, uint32_t flags) {
   const auto& t = g.ref<TextObject>(object);
   uint32_t length = text ? crt::Wcslen(g, text) : 0;
-  float c[4];
-  for (int i = 0; i < 4; ++i) c[i] = g.f32(colour + 4 * i);
+  const Vec4& in = g.ref<Vec4>(colour);
+  float c[4] = {in.r, in.g, in.b, in.a};
   float a = c[3];
   if (t.shadow) {
-    float s[4] = {g.f32(kShadowColour), g.f32(kShadowColour + 4), g.f32(kShadowColour + 8), a};
+    const Vec4& shadow = g.ref<Vec4>(kShadowColour);
+    float s[4] = {shadow.r, shadow.g, shadow.b, a};
     QueueNode(g, object, position, t.shadow_x, t.shadow_y, s, text, length, flags);
   }
   if (t.outline) {

@@ -10,6 +10,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "world/lists/list_node.h"
 
 namespace qf {
 
@@ -49,12 +50,9 @@ struct TextObject {
   uint8_t shadow;                 // +161
   uint8_t outline;                // +162
   uint8_t pad163;
-  be<float> shadow_x;      // +164
-  be<float> shadow_y;      // +168
-  be<uint32_t> link_list;  // +172 owning intrusive list, 0 when not linked
-  be<uint32_t> link_word;  // +176
-  be<uint32_t> link_prev;  // +180
-  be<uint32_t> link_next;  // +184
+  be<float> shadow_x;  // +164
+  be<float> shadow_y;  // +168
+  ListNode link;       // +172: on its owner's ordered list; list 0 when not linked
 };
 static_assert(offsetof(TextObject, rotate) == 24);
 static_assert(offsetof(TextObject, rot_cos) == 28);
@@ -68,8 +66,7 @@ static_assert(offsetof(TextObject, font) == 140);
 static_assert(offsetof(TextObject, nodes_begin) == 144);
 static_assert(offsetof(TextObject, fixed_pitch) == 160);
 static_assert(offsetof(TextObject, shadow_x) == 164);
-static_assert(offsetof(TextObject, link_list) == 172);
-static_assert(offsetof(TextObject, link_next) == 184);
+static_assert(offsetof(TextObject, link) == 172);
 static_assert(sizeof(TextObject) == 188);
 
 // One queued string. The text is the platform's standard wide string, owned by the node.

@@ -26,7 +26,8 @@ void TimedCallbackSlot::Invoke(Guest g, GuestAddr slot) {
 }
 
 void CountdownTick(Guest g, GuestAddr slot) {
-  g.set_u32(slot + 4, g.u32(slot + 4) - 1);
+  auto& s = g.ref<TimedCallbackSlot>(slot);
+  s.count = int32_t(uint32_t(s.count.get()) - 1u);  // wraps as the guest's word does
 }
 
 }  // namespace qf

@@ -31,7 +31,7 @@ static_assert(offsetof(TimedCallbackSlot, total) == 8);
 static_assert(offsetof(TimedCallbackSlot, floor) == 12);
 static_assert(sizeof(TimedCallbackSlot) == 16);
 
-// The default table's tick routine (guest 0x8243B0F8): the count at +4 goes down by one, wrapping.
+// The default table's tick routine: the count goes down by one, wrapping.
 // Reached only through the callback table.
 QF_ROUTINE(0x8243B0F8, void, CountdownTick, GuestAddr slot);
 

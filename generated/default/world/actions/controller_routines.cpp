@@ -21,14 +21,15 @@ GuestAddr OwnFighter(Guest g, GuestAddr controller) {
 uint32_t RandomInputStepWith(Guest g, GuestAddr controller, uint8_t enable) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
-  if (!(g.ref<Fighter>(own).object.actor.bytes248[0] & enable)) return 0;
-  GuestAddr word = own + fighter_offsets::kInputWord;
+  Fighter& f = g.ref<Fighter>(own);
+  if (!(f.object.actor.bytes248[0] & enable)) return 0;
+  auto& held = f.input.pad.held;
   if (uint8_t(rex::CallVirtual<uint32_t>(g, own, Fighter::kSlotRandomInputAct)) != 0 &&
       RandomBelow(g, 10) != 0) {
-    g.set_u32(word, g.u32(word) | Fighter::kInputAct);
+    held |= Fighter::kInputAct;
     return 1;
   }
-  int32_t z = g.s32(own + 20);
+  int32_t z = f.object.body.position[2];
   uint32_t bit;
   if (z <= 0) {
     bit = Fighter::kInputDepthFar;
@@ -37,7 +38,7 @@ uint32_t RandomInputStepWith(Guest g, GuestAddr controller, uint8_t enable) {
   } else {
     bit = Fighter::kInputDepthNear;
   }
-  g.set_u32(word, g.u32(word) | bit);
+  held |= bit;
   return 1;
 }
 

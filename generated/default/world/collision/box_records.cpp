@@ -2,6 +2,7 @@
 #include "quillfang_pch.h"
 
 #include "core/containers/guest_containers.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -16,11 +17,8 @@ struct OwnerScales {
 };
 
 OwnerScales ScalesOf(Guest g, GuestAddr owner) {
-  return {g.s32(owner + 56), g.s32(owner + 60), g.s32(owner + 52)};
-}
-
-void Register(Guest g, size_t list, GuestAddr record) {
-  GuestVectorPush(g, kBoxLists[list], record, kBoxListRecordBytes[list]);
+  const BodyRecord& b = g.ref<GameObject>(owner).body;
+  return {b.scale_x, b.scale_y, b.scale};
 }
 
 }  // namespace
@@ -73,20 +71,8 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
   r.hold_offset[2] = Scaled(h.v[2], s.z);
 }
 
-void RegisterBoxList1(Guest g, GuestAddr record) {
-  Register(g, 0, record);
-}
-void RegisterBoxList2(Guest g, GuestAddr record) {
-  Register(g, 1, record);
-}
-void RegisterBoxList3(Guest g, GuestAddr record) {
-  Register(g, 2, record);
-}
-void RegisterBoxList4(Guest g, GuestAddr record) {
-  Register(g, 3, record);
-}
-void RegisterBoxList5(Guest g, GuestAddr record) {
-  Register(g, 4, record);
+void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
+  GuestVectorPush(g, kBoxLists[list - 1], record, kBoxListRecordBytes[list - 1]);
 }
 
 }  // namespace qf

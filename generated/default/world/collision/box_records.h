@@ -60,6 +60,25 @@ static_assert(offsetof(HitBoxRecord, hit_mode) == 34);
 static_assert(offsetof(HitBoxRecord, timer_flags) == 36);
 static_assert(sizeof(HitBoxRecord) == 40);
 
+// The 12-byte hit attributes a hit box is built from (the frame data's hit record). The two bytes
+// at +8 and +9 lie in the other order than in HitBoxRecord.
+struct HitAttributes {
+  be<int16_t> power;   // +0
+  be<int16_t> power2;  // +2
+  uint8_t unused4;
+  uint8_t hit_reaction;  // +5
+  uint8_t effect_code;   // +6
+  uint8_t pause;         // +7
+  uint8_t heavy_hit;     // +8
+  uint8_t strength;      // +9
+  uint8_t hit_class;     // +10
+  uint8_t hit_mode;      // +11
+};
+static_assert(offsetof(HitAttributes, hit_reaction) == 5);
+static_assert(offsetof(HitAttributes, heavy_hit) == 8);
+static_assert(offsetof(HitAttributes, hit_mode) == 11);
+static_assert(sizeof(HitAttributes) == 12);
+
 // List 3: a vulnerable box. 28 bytes.
 struct HurtBoxRecord {
   BoxRecord box;
@@ -106,11 +125,36 @@ QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr
 QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
 
 // Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
-// with one log line and the list keeps what it holds.
-QF_ROUTINE(0x824A4238, void, RegisterBoxList1, GuestAddr record);
-QF_ROUTINE(0x824A4248, void, RegisterBoxList2, GuestAddr record);
-QF_ROUTINE(0x824A4258, void, RegisterBoxList3, GuestAddr record);
-QF_ROUTINE(0x824A4268, void, RegisterBoxList4, GuestAddr record);
-QF_ROUTINE(0x824A4278, void, RegisterBoxList5, GuestAddr record);
+// with one log line and the list keeps what it holds. Rows {append, list number}.
+struct BoxListAppend {
+  GuestAddr address;
+  uint8_t list;  // 1 .. 5
+};
+inline constexpr BoxListAppend kBoxListAppends[] = {
+    {0x824A4238, 1}, {0x824A4248, 2}, {0x824A4258, 3}, {0x824A4268, 4}, {0x824A4278, 5},
+};
+// One append per list, in list order, 16 bytes apart.
+constexpr bool BoxListAppendsAreWellFormed() {
+  for (size_t i = 0; i < std::size(kBoxListAppends); ++i) {
+    if (kBoxListAppends[i].list != i + 1) return false;
+    if (kBoxListAppends[i].address != kBoxListAppends[0].address + 16 * i) return false;
+  }
+  return true;
+}
+static_assert(std::size(kBoxListAppends) == kBoxLists.size());
+static_assert(BoxListAppendsAreWellFormed());
+
+void AppendToBoxList(Guest g, size_t list, GuestAddr record);
+// Row I of the list appends (rex::RowEntries<BoxListAppendRow, kBoxListAppends>()).
+template <const auto& Rows, size_t I>
+struct BoxListAppendRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr record) { AppendToBoxList(g, Rows[I].list, record); }
+};
+QF_ROW_ROUTINE(RegisterBoxList1, BoxListAppendRow, kBoxListAppends, 0);
+QF_ROW_ROUTINE(RegisterBoxList2, BoxListAppendRow, kBoxListAppends, 1);
+QF_ROW_ROUTINE(RegisterBoxList3, BoxListAppendRow, kBoxListAppends, 2);
+QF_ROW_ROUTINE(RegisterBoxList4, BoxListAppendRow, kBoxListAppends, 3);
+QF_ROW_ROUTINE(RegisterBoxList5, BoxListAppendRow, kBoxListAppends, 4);
 
 }  // namespace qf

@@ -9,16 +9,14 @@
 
 namespace qf {
 
-inline constexpr auto kCollisionFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kCollisionRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(BuildBoxGeometry),
     QF_ROUTINE_ENTRY(BuildBoxRecordFromOwner),
     QF_ROUTINE_ENTRY(BuildBoxRecordWithKind),
     QF_ROUTINE_ENTRY(BuildGrabBoxRecord),
-    QF_ROUTINE_ENTRY(RegisterBoxList1),
-    QF_ROUTINE_ENTRY(RegisterBoxList2),
-    QF_ROUTINE_ENTRY(RegisterBoxList3),
-    QF_ROUTINE_ENTRY(RegisterBoxList4),
-    QF_ROUTINE_ENTRY(RegisterBoxList5),
 });
+
+inline constexpr auto kCollisionFunctions = rex::JoinFunctionLists(
+    kCollisionRoutines, rex::RowEntries<BoxListAppendRow, kBoxListAppends>());
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "world/collision/box_records.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -19,10 +20,10 @@ struct StackBox {
   StackBox(Guest g, uint32_t bytes, GuestAddr vtable, GuestAddr object)
       : frame(g, bytes),
         record(frame.addr()),
-        x(g.s32(object + 12) >> 16),
-        y(g.s32(object + 16) >> 16),
-        z(g.s32(object + 20) >> 16),
-        facing(g.u8(object + 85)) {
+        x(g.ref<GameObject>(object).body.position[0] >> 16),
+        y(g.ref<GameObject>(object).body.position[1] >> 16),
+        z(g.ref<GameObject>(object).body.position[2] >> 16),
+        facing(g.ref<GameObject>(object).body.facing) {
     std::memset(g.host(record), 0, bytes);
     g.set_u32(record, vtable);
   }
@@ -33,15 +34,16 @@ void RegisterHitBox(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr exte
   StackBox b(g, sizeof(HitBoxRecord), kHitBoxRecordVTable, object);
   BuildBoxRecordFromOwner(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents, 0);
   auto& r = g.ref<HitBoxRecord>(b.record);
-  r.power = g.s16(attributes + 0);
-  r.power2 = g.s16(attributes + 2);
-  r.hit_reaction = g.u8(attributes + 5);
-  r.effect_code = g.u8(attributes + 6);
-  r.pause = g.u8(attributes + 7);
-  r.strength = g.u8(attributes + 9);  // +8 and +9 change places
-  r.heavy_hit = g.u8(attributes + 8);
-  r.hit_class = g.u8(attributes + 10);
-  r.hit_mode = g.u8(attributes + 11);
+  const auto& a = g.ref<HitAttributes>(attributes);
+  r.power = a.power;
+  r.power2 = a.power2;
+  r.hit_reaction = a.hit_reaction;
+  r.effect_code = a.effect_code;
+  r.pause = a.pause;
+  r.strength = a.strength;
+  r.heavy_hit = a.heavy_hit;
+  r.hit_class = a.hit_class;
+  r.hit_mode = a.hit_mode;
   append(g, b.record);
 }
 

@@ -16,7 +16,7 @@
 namespace qf {
 
 inline constexpr auto kFighterServicesFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(0x8243F0A0, TriggerSoundEffect),
+    QF_ROUTINE_ENTRY(TriggerSoundEffect),
     QF_ROUTINE_ENTRY(PlayHitSound),
     QF_ROUTINE_ENTRY(ComputeObjectViewPositionC),
     QF_ROUTINE_ENTRY(SetVec3Preset),

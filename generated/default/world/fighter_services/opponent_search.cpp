@@ -59,7 +59,8 @@ GuestAddr Nearest(Guest g, GuestAddr searcher, uint32_t slots, Skip skip) {
 int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b) {
   uint32_t sum = 0;
   for (uint32_t axis = 0; axis < 3; ++axis) {
-    int32_t d = int32_t(g.u32(a + 12 + 4 * axis) - g.u32(b + 12 + 4 * axis));
+    int32_t d = int32_t(uint32_t(g.ref<GameObject>(a).body.position[axis]) -
+                        uint32_t(g.ref<GameObject>(b).body.position[axis]));
     sum += uint32_t(Abs(d));
   }
   return int32_t(sum);
@@ -84,7 +85,7 @@ GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
-    int32_t x = g.s32(f + 12);
+    int32_t x = g.ref<GameObject>(f).body.position[0];
     if (!Inside(x, work.scroll_left, work.scroll_right)) continue;
     if (window_tested && !Inside(x, work.edge_left, work.edge_right)) continue;
     uint8_t team = TeamOf(g, f);

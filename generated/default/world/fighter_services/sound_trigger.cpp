@@ -10,6 +10,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
+#include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
 namespace qf {
@@ -47,7 +48,7 @@ void TriggerSoundEffect(Guest g, int32_t id, GuestAddr cue_slot) {
   if (GameStateView(g).effects_muted != 0) return;
   auto& cooldown = g.ref<int8_t>(kSoundCooldownTable + uint32_t(id));
   if (cooldown > 0) return;
-  rex::CallGuest<uint32_t>(g, PlaySoundEffectByIdAddress, id, cue_slot);
+  PlaySoundEffectById(g, id, cue_slot);
   g.ref<int8_t>(kSoundCooldownTable + uint32_t(id)) = int8_t(kSoundCooldownSteps);
 }
 
@@ -62,7 +63,7 @@ void PlayHitSound(Guest g, GuestAddr fighter, int32_t strength, int16_t frames, 
   if (frames == 0) return;
   GuestAddr counters = GlobalRecordAddress(GlobalRecord::kPlayCounters);
   if (sound != 0) {
-    if (int32_t id = KindHitSound(g.u8(fighter + 84))) {
+    if (int32_t id = KindHitSound(g.ref<GameObject>(fighter).body.kind)) {
       TriggerSoundEffect(g, id, 0);
     } else {
       TriggerSoundEffect(g,

@@ -17,12 +17,11 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// The sound front-end's request by id (reached by address, as the front-end's entry).
 inline constexpr uint32_t kSoundCooldownSteps = 4;
 
 // Plays `id` into `cue_slot` (or none) unless muted or cooling down; the cooldown restarts
 // whatever the request gave. An id outside the table is ignored, with one log line per id.
-void TriggerSoundEffect(Guest g, int32_t id, GuestAddr cue_slot);
+QF_ROUTINE(0x8243F0A0, void, TriggerSoundEffect, int32_t id, GuestAddr cue_slot);
 // Starts the screen shake (amplitude strength / 2 in 16.16 over `frames`) and, with `sound`, the
 // hit sound of the fighter's kind or of the strength (the strength tiers also ask for the end
 // sound of the shake). Frames 0 does nothing at all.

@@ -13,22 +13,14 @@ namespace {
 
 using Row = std::array<GuestAddr, 3>;
 
-constexpr GuestAddr kC44 = addr::kCoordHigh;
-constexpr GuestAddr kC48 = addr::kCoordLow;
-constexpr GuestAddr kD90 = addr::kOne;
-constexpr GuestAddr kD98 = addr::kFloat82000D98;
-constexpr GuestAddr kDA4 = addr::kKernelFactor;
-constexpr GuestAddr kDC0 = addr::kLevelWeight;
-constexpr GuestAddr kE58 = addr::kHalf;
-
 constexpr std::array<Row, 7> kPresets = {{
-    {kDA4, kC48, kC48},
-    {kC48, kC48, kC44},
-    {kE58, kDC0, kC44},
-    {kC48, kC44, kC48},
-    {kE58, kDC0, kD98},
-    {kD90, kD90, kD90},
-    {kD90, kDC0, kD90},
+    {addr::kKernelFactor, addr::kCoordLow, addr::kCoordLow},
+    {addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh},
+    {addr::kHalf, addr::kLevelWeight, addr::kCoordHigh},
+    {addr::kCoordLow, addr::kCoordHigh, addr::kCoordLow},
+    {addr::kHalf, addr::kLevelWeight, addr::kFloat82000D98},
+    {addr::kOne, addr::kOne, addr::kOne},
+    {addr::kOne, addr::kLevelWeight, addr::kOne},
 }};
 static_assert(std::size(kPaletteTables) == 12);
 

@@ -2,10 +2,12 @@
 #include "quillfang_pch.h"
 
 #include "core/image_constants.h"
+#include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -27,15 +29,15 @@ struct Projection {
   int32_t vertical;  // V
   int32_t sx, sy;    // the 8.8 scale words as 16.16
 
-  Projection(Guest g, GuestAddr object)
+  Projection(Guest g, const BodyRecord& body)
       : scale_record(GlobalRecordAddress(GlobalRecord::kScaleRecord)),
         work(g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork))),
-        depth(Add(g.s32(object + 20), work.depth_z)),
-        vertical(g.s32(object + 16) < 0
+        depth(Add(body.position[2], work.depth_z)),
+        vertical(body.position[1] < 0
                      ? 0
                      : ScaleBySettingOption(g, GlobalRecordAddress(GlobalRecord::kPlayCounters))),
-        sx(int32_t(g.u32(object + 56) << 8)),
-        sy(int32_t(g.u32(object + 60) << 8)) {}
+        sx(int32_t(uint32_t(body.scale_x) << 8)),
+        sy(int32_t(uint32_t(body.scale_y) << 8)) {}
 
   float P(Guest g, int32_t v) const { return RecordValueRatio(g, scale_record, v, depth); }
 };
@@ -47,34 +49,39 @@ float ToScreen(Guest g, float p, GuestAddr origin) {
 }  // namespace
 
 void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy) {
-  Projection p(g, object);
-  int32_t x = Add(Sub(Add(g.s32(object + 12), Mul(g.s8(object + 86), p.sx)), p.work.centre_x), dx);
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  Projection p(g, b);
+  int32_t x = Add(Sub(Add(b.position[0], Mul(b.shake_offset, p.sx)), p.work.centre_x), dx);
   int32_t y = Add(
-      Sub(Sub(Add(g.s32(object + 16), Mul(g.s8(object + 87), p.sy)), p.work.height_y), p.vertical),
-      dy);
+      Sub(Sub(Add(b.position[1], Mul(b.draw_offset_b, p.sy)), p.work.height_y), p.vertical), dy);
   float sx = ToScreen(g, p.P(g, x), addr::kScreenCentreX);
   float sy = ToScreen(g, p.P(g, y), addr::kScreenCentreY);
-  g.set_f32(out, sx);
-  g.set_f32(out + 4, sy);
+  Vec2& v = g.ref<Vec2>(out);
+  v.x = sx;
+  v.y = sy;
 }
 
 void ComputeObjectViewPositionB(Guest g, GuestAddr object, GuestAddr out) {
-  Projection p(g, object);
+  Projection p(g, g.ref<GameObject>(object).body);
   float w = p.P(g, p.sx);
   float h = p.P(g, p.sy);
-  g.set_f32(out, w);
-  g.set_f32(out + 4, h);
+  Vec2& v = g.ref<Vec2>(out);
+  v.x = w;
+  v.y = h;
 }
 
 float ComputeObjectViewPositionC(Guest g, GuestAddr object) {
-  Projection p(g, object);
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  Projection p(g, b);
   int32_t y =
-      Sub(Sub(Add(g.s32(object + 8), Mul(g.s8(object + 87), p.sy)), p.work.height_y), p.vertical);
+      Sub(Sub(Add(int32_t(b.family_word.get()), Mul(b.draw_offset_b, p.sy)), p.work.height_y),
+          p.vertical);
   return ToScreen(g, p.P(g, y), addr::kScreenCentreY);
 }
 
 float RecordSpanToFloat(Guest g, GuestAddr object) {
-  int32_t d = Sub(g.s32(object + 16), g.s32(object + 8));
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  int32_t d = Sub(b.position[1], int32_t(b.family_word.get()));
   int32_t s = d >> 31;
   int32_t n = Sub(d, s) >> 16;
   float one = g.f32(addr::kCoordHigh);

@@ -46,7 +46,7 @@ int32_t Action(Guest g, GuestAddr f) {
 }
 
 void SetInput(Guest g, GuestAddr own, uint32_t value) {
-  g.set_u32(own + fighter_offsets::kInputWord, value);
+  g.ref<Fighter>(own).input.pad.held = value;
 }
 
 // The restart of a double-press recogniser: its output countdown set to its length plus one.
@@ -66,7 +66,7 @@ void FarAction(Guest g, GuestAddr own, const ThinkShape& s, bool left) {
 
 // Depth step: towards larger z near the front, smaller z far back, at random between.
 void DepthStep(Guest g, GuestAddr own) {
-  int32_t z = g.s32(own + 20);
+  int32_t z = g.ref<GameObject>(own).body.position[2];
   uint32_t bit;
   if (z <= 0) {
     bit = Fighter::kInputDepthFar;
@@ -80,8 +80,8 @@ void DepthStep(Guest g, GuestAddr own) {
 
 // Alignment step: towards the target's lane, kept inside 0 .. 192.0.
 void AlignStep(Guest g, GuestAddr own, GuestAddr target) {
-  int32_t z = g.s32(own + 20);
-  int32_t tz = g.s32(target + 20);
+  int32_t z = g.ref<GameObject>(own).body.position[2];
+  int32_t tz = g.ref<GameObject>(target).body.position[2];
   bool far = z <= tz || tz < 0 || tz > kLaneBack;
   SetInput(g, own, far ? Fighter::kInputDepthFar : Fighter::kInputDepthNear);
 }
@@ -95,15 +95,17 @@ void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
   GuestAddr own = HandleGet(g, controller + offsetof(FighterController, fighter));
   GuestAddr target = HandleGet(g, controller + offsetof(FighterController, target));
   if (!own || !target) return;
-  int32_t tx = g.s32(target + 12);
+  const BodyRecord& own_body = g.ref<GameObject>(own).body;
+  const BodyRecord& target_body = g.ref<GameObject>(target).body;
+  int32_t tx = target_body.position[0];
   int32_t goal = tx;
   if (s.goal == Goal::kBehindTarget) {
-    goal = int32_t(g.u8(target + 85) != 0 ? uint32_t(tx) + kBehindDistance
-                                          : uint32_t(tx) - kBehindDistance);
+    goal = int32_t(target_body.facing != 0 ? uint32_t(tx) + kBehindDistance
+                                           : uint32_t(tx) - kBehindDistance);
   }
-  int32_t x = g.s32(own + 12);
+  int32_t x = own_body.position[0];
   int32_t dx = AbsDiff(x, goal);
-  int32_t dz = AbsDiff(g.s32(own + 20), g.s32(target + 20));
+  int32_t dz = AbsDiff(own_body.position[2], target_body.position[2]);
 
   if (s.random_depth) {
     if (RandomBelow(g, 256) == 0) return DepthStep(g, own);
@@ -113,7 +115,7 @@ void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
     }
   }
   if (InPressingAction(g, own) && FighterController::RollDifficultyChance(g, controller) != 0) {
-    g.set_u32(own + fighter_offsets::kSecondInputWord, kInputWordB);
+    g.ref<Fighter>(own).input.pad.pressed = kInputWordB;
   }
   if (dz > kAlignDistance &&
       !(Action(g, target) == kTargetActionA || Action(g, target) == kTargetActionB)) {

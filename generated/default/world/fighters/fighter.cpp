@@ -10,10 +10,6 @@
 namespace qf {
 namespace {
 
-Fighter& View(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter);
-}
-
 // The sequence records' (mask, presses) pairs: the first watches 0x1000; the right and left bits
 // of the input word follow, twice.
 struct SequenceArgs {
@@ -49,7 +45,7 @@ void ForwardToSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
 
 GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   GameObject::Construct(g, fighter);
-  Fighter& f = View(g, fighter);
+  Fighter& f = g.ref<Fighter>(fighter);
   f.object.base.vtable = kFighterVTable;
   HandleConstructEmpty(g, fighter + offsetof(Fighter, handle384));
   HandleConstructEmpty(g, fighter + offsetof(Fighter, handle392));
@@ -117,7 +113,7 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
 }
 
 void Fighter::Destruct(Guest g, GuestAddr fighter) {
-  Fighter& f = View(g, fighter);
+  Fighter& f = g.ref<Fighter>(fighter);
   f.object.base.vtable = kFighterVTable;
   GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
   if (g.ref<GameState>(gs).game_mode == 3 && f.object.actor.slot != 0) {

@@ -219,26 +219,6 @@ static_assert(offsetof(Fighter, frame_sounds) == 1876);
 static_assert(offsetof(Fighter, steps_this_update) == 1880);
 static_assert(sizeof(Fighter) == 1884);
 
-// Offsets inside the members that other routines name from the fighter's start.
-namespace fighter_offsets {
-inline constexpr uint32_t kSprite = offsetof(Fighter, sprite);
-inline constexpr uint32_t kInput = offsetof(Fighter, input);
-inline constexpr uint32_t kInputWord = kInput + offsetof(InputListener, pad) + 0;        // +1168
-inline constexpr uint32_t kSecondInputWord = kInput + offsetof(InputListener, pad) + 4;  // +1172
-inline constexpr uint32_t kInputMapped = kInput + offsetof(InputListener, mapped);       // +1320
-inline constexpr uint32_t kSpriteFrame = kSprite + offsetof(SpriteObject, frame);        // +604
-inline constexpr uint32_t kSpriteLoop = kSprite + offsetof(SpriteObject, loop);  // +644: state
-inline constexpr uint32_t kSpriteGlowSize = kSprite + offsetof(SpriteObjectA, glow_size);  // +852
-inline constexpr uint32_t kSpriteColour = kSprite + offsetof(SpriteObjectA, colour_b);     // +960
-static_assert(kInputWord == 1168);
-static_assert(kSecondInputWord == 1172);
-static_assert(kInputMapped == 1320);
-static_assert(kSpriteFrame == 604);
-static_assert(kSpriteLoop == 644);
-static_assert(kSpriteGlowSize == 852);
-static_assert(kSpriteColour == 960);
-}  // namespace fighter_offsets
-
 // Stores 0 into the byte at `address`.
 QF_ROUTINE(0x8243F198, void, ClearByteAt, GuestAddr address);
 

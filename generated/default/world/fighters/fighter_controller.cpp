@@ -17,17 +17,13 @@ constexpr GuestAddr kHandles[] = {
     offsetof(FighterController, fighter), offsetof(FighterController, target),
     offsetof(FighterController, third), offsetof(FighterController, fourth)};
 
-FighterController& View(Guest g, GuestAddr controller) {
-  return g.ref<FighterController>(controller);
-}
-
 rex::OnceFlag g_no_scene;
 
 // Kinds 1 .. 46: the kind's class, with its own table where the kind has one.
 GuestAddr BuildKind(Guest g, uint32_t kind) {
   const ControllerKindEntry& e = kControllerKinds[kind - kFirstBuiltControllerKind];
   GuestAddr controller = ConstructKindObject(g, "controller", kind, e.bytes, e.constructor);
-  if (controller != 0 && e.vtable != 0) View(g, controller).base.vtable = e.vtable;
+  if (controller != 0 && e.vtable != 0) g.ref<FighterController>(controller).base.vtable = e.vtable;
   return controller;
 }
 
@@ -56,7 +52,7 @@ GuestAddr BuildSceneKind(Guest g, uint32_t kind) {
 
 GuestAddr FighterController::Construct(Guest g, GuestAddr controller) {
   HandleTarget::Construct(g, controller);
-  FighterController& c = View(g, controller);
+  FighterController& c = g.ref<FighterController>(controller);
   c.base.vtable = kFighterControllerVTable;
   c.node.list = 0;
   c.node.owner = 0;
@@ -73,21 +69,15 @@ GuestAddr FighterController::Construct(Guest g, GuestAddr controller) {
 }
 
 void FighterController::Destruct(Guest g, GuestAddr controller) {
-  View(g, controller).base.vtable = kFighterControllerVTable;
+  g.ref<FighterController>(controller).base.vtable = kFighterControllerVTable;
   for (size_t i = std::size(kHandles); i-- > 0;) Handle::Destruct(g, controller + kHandles[i]);
   // The node's own links are left as they were.
   PlainListUnlink(g, controller + offsetof(FighterController, node));
   HandleTarget::Destruct(g, controller);
 }
 
-GuestAddr FighterController::DeletingDestructor(Guest g, GuestAddr controller, uint32_t flags) {
-  Destruct(g, controller);
-  if (flags & 1) crt::OperatorDelete(g, controller);
-  return controller;
-}
-
 void FighterController::ResetState(Guest g, GuestAddr controller) {
-  FighterController& c = View(g, controller);
+  FighterController& c = g.ref<FighterController>(controller);
   c.dropped = 0;
   c.parameter = 0;
   for (GuestAddr h : kHandles) HandleRelease(g, controller + h, 0);
@@ -105,7 +95,7 @@ GuestAddr ControllerFactory(Guest g, GuestAddr fighter, uint32_t word) {
   }
   if (controller != 0) {
     HandleRelease(g, controller + offsetof(FighterController, fighter), fighter);
-    View(g, controller).parameter = int16_t(parameter);
+    g.ref<FighterController>(controller).parameter = int16_t(parameter);
   }
   GameObject::SetControlLink(g, fighter, controller);
   rex::CallVirtual(g, fighter, Fighter::kSlotBeforeThink);

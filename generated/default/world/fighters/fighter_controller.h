@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -50,7 +51,7 @@ struct FighterController {
   // and every handle to the controller left reading null.
   QF_STATIC_ROUTINE(0x82479390, void, Destruct, GuestAddr controller);
   // Slot 0 of the base table: Destruct, then operator delete when bit 0 of `flags` is set.
-  QF_STATIC_ROUTINE(0x82479EB0, GuestAddr, DeletingDestructor, GuestAddr controller, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // dropped = 0, parameter = 0, the four handles emptied in order, the four words 0.
   // (Also called ClearLinks.)
   QF_STATIC_ROUTINE(0x82477EF0, void, ResetState, GuestAddr controller);
@@ -75,14 +76,14 @@ struct FighterController {
   QF_STATIC_ROUTINE(0x824783E0, uint32_t, RandomInputStep, GuestAddr controller);
   QF_STATIC_ROUTINE(0x824782B8, uint32_t, RandomInputStepB, GuestAddr controller);
 };
-static_assert(offsetof(FighterController, node) == kControllerListNode);
+static_assert(offsetof(FighterController, node) == 8);
 static_assert(offsetof(FighterController, parameter) == 24);
 static_assert(offsetof(FighterController, fighter) == 28);
 static_assert(offsetof(FighterController, target) == 36);
 static_assert(offsetof(FighterController, third) == 44);
 static_assert(offsetof(FighterController, fourth) == 52);
 static_assert(offsetof(FighterController, words) == 60);
-static_assert(offsetof(FighterController, dropped) == kControllerDroppedByte);
+static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);
 
 // The class of controller kinds 25 to 29: 84 bytes.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/records/game_state.h"
+#include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -15,12 +16,9 @@
 namespace qf {
 namespace {
 
-// SceneWork's four floats copied into every fighter spawned in game mode 0, and where they go
-// (the sprite's glow colour).
-constexpr uint32_t kSceneWorkSpawnFloats = 128;
-constexpr uint32_t kFighterSceneFloats =
-    offsetof(Fighter, sprite) + offsetof(SpriteObjectA, glow_colour);
-static_assert(kFighterSceneFloats == 976);
+// SceneWork's vector (+128) whose four words every fighter spawned in game mode 0 takes as its
+// sprite's glow colour (+976).
+constexpr uint32_t kSceneWorkGlowVector = 8;
 
 // The kinds' class table refers kinds past 56 to kind 2's class; their defaults likewise.
 uint32_t ClassKind(uint32_t kind) {
@@ -126,11 +124,9 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   rex::CallVirtual(g, fighter, Fighter::kSlotSpawned);
 
   if (GameStateView(g).game_mode == 0) {
-    GuestAddr scene_work = GlobalRecordAddress(GlobalRecord::kSceneWork);
-    for (uint32_t i = 0; i < 4; ++i) {
-      g.set_u32(fighter + kFighterSceneFloats + 4 * i,
-                g.u32(scene_work + kSceneWorkSpawnFloats + 4 * i));
-    }
+    const auto& scene = g.ref<SceneWork>(GlobalRecordAddress(GlobalRecord::kSceneWork));
+    auto& glow = g.ref<Fighter>(fighter).sprite.glow_colour;
+    for (uint32_t i = 0; i < 4; ++i) glow[i] = scene.vectors[kSceneWorkGlowVector][i];
   }
   ControllerFactory(g, fighter, g.ref<SpawnRecord>(record).controller);
   return fighter;

@@ -82,15 +82,15 @@ void AnimationStep(Guest g, GuestAddr f) {
   if (Hook(g, f, Fighter::kSlotNewFrameA) != 0) {
     entered = Hook(g, f, Fighter::kSlotNewFrameB) != 0 ? 1 : 0;
   }
-  rex::CallGuest<void>(g, SpriteObjectStepAnimationAddress, f + offsetof(Fighter, sprite),
-                       uint8_t(actor.freeze_timer != 0 ? 1 : 0));
+  SpriteObjectStepAnimation(g, f + offsetof(Fighter, sprite),
+                            uint8_t(actor.freeze_timer != 0 ? 1 : 0));
   uint8_t again = Hook(g, f, Fighter::kSlotNewFrameB);
   fr.frame_flags = 0;
   entered |= again;
   uint32_t animation = rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotAnimationNumber);
   if (GuestAddr frames = CurrentFrames(g, f, animation)) {
-    const auto& rec = g.ref<FighterFrameRecord>(
-        frames + uint32_t(sizeof(FighterFrameRecord)) * g.u32(f + fighter_offsets::kSpriteFrame));
+    const auto& rec = g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) *
+                                                             uint32_t(fr.sprite.base.frame));
     fr.frame_flags = uint8_t(rec.frame_flags | fr.frame_flags);
     bool live = entered != 0 && actor.freeze_timer == 0;
     if (((rec.flag_bytes[0] | rec.flag_bytes[1] | rec.flag_bytes[2]) &
@@ -198,7 +198,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   }
 
   if (actor.freeze_timer != 0) {
-    fr.frozen_input = fr.frozen_input | g.u32(f + fighter_offsets::kSecondInputWord);
+    fr.frozen_input = fr.frozen_input | fr.input.pad.pressed;
   } else {
     rex::CallVirtual<void>(g, f, kSlotNotFrozen);
   }

@@ -20,10 +20,6 @@ constexpr uint8_t kCostWaived = 2;
 constexpr uint8_t kWaivingGameMode = 2;
 constexpr uint16_t kExperienceBonus = 0x0002;  // profile flag word: payments earn a bonus
 
-ActorRecord& Actor(Guest g, GuestAddr f) {
-  return g.ref<Fighter>(f).object.actor;
-}
-
 // The rule flag as the spending routines ask it (off while a stage event runs) is
 // GameRuleFlagActive.
 
@@ -53,7 +49,7 @@ int16_t PortionCost(Guest g, GuestAddr f, float ratio) {
   } else if (p < low) {
     p = low;
   }
-  float c = rex::ppc::MulS(float(int16_t(Actor(g, f).gauge_b_max)), p);
+  float c = rex::ppc::MulS(float(int16_t(g.ref<Fighter>(f).object.actor.gauge_b_max)), p);
   return AtLeastOne(int16_t(rex::ppc::ToInt32(c)));
 }
 
@@ -65,7 +61,7 @@ bool Payable(int16_t current, int16_t cost) {
 // whether or not the bonus uses it.
 void PaymentExperience(Guest g, GuestAddr f, int16_t cost) {
   if (GameRuleFlagActive(g)) return;
-  const ActorRecord& a = Actor(g, f);
+  const ActorRecord& a = g.ref<Fighter>(f).object.actor;
   int32_t r = RandomBelow(g, a.stats[5]);
   int32_t amount = int16_t(rex::ppc::DivS32(rex::ppc::MulW(cost * (a.stats[2] + 16), 16), 256));
   if ((GameStateView(g).profile.flag_word & kExperienceBonus) != 0) {
@@ -77,7 +73,7 @@ void PaymentExperience(Guest g, GuestAddr f, int16_t cost) {
 }  // namespace
 
 void Fighter::SetGaugeA(Guest g, GuestAddr fighter, uint32_t value) {
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   a.gauge_a = int16_t(value);
   a.gauge_a_max = int16_t(value);
 }
@@ -85,13 +81,13 @@ void Fighter::SetGaugeA(Guest g, GuestAddr fighter, uint32_t value) {
 void Fighter::SetGaugeB(Guest g, GuestAddr fighter, uint32_t value) {
   int16_t v = int16_t(value);
   if (GameRuleFlagBit(g) && v > kRuledGaugeB) v = kRuledGaugeB;
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   a.gauge_b = v;
   a.gauge_b_max = v;
 }
 
 void Fighter::SetGaugeC(Guest g, GuestAddr fighter, uint32_t value) {
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   a.gauge_c = int16_t(value);
   a.gauge_c_max = int16_t(value);
 }
@@ -115,7 +111,7 @@ uint32_t ComputeGaugeCMax(Guest, GuestAddr, uint32_t level, uint32_t a, uint32_t
 }
 
 void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   int16_t v = int16_t(4 * a.stats[2] + a.level);
   const GameState& gs = GameStateView(g);
   if (GameRuleFlagActive(g) && gs.game_mode == 0) {
@@ -131,12 +127,13 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
 
 uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {
   if (GameStateView(g).game_mode != kWaivingGameMode) return 0;
-  uint32_t option = Actor(g, fighter).slot == 0 ? kCostOptionSlot0 : kCostOptionOthers;
+  uint32_t option =
+      g.ref<Fighter>(fighter).object.actor.slot == 0 ? kCostOptionSlot0 : kCostOptionOthers;
   return g.u8(GlobalRecordAddress(GlobalRecord::kSettings) + option) == kCostWaived ? 1 : 0;
 }
 
 GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter) {
-  GuestAddr record = Actor(g, fighter).descriptor;
+  GuestAddr record = g.ref<Fighter>(fighter).object.actor.descriptor;
   if (record == 0) return 0;
   return record + (GameRuleFlagActive(g) ? offsetof(FighterKindRecord, ruled)
                                          : offsetof(FighterKindRecord, plain));
@@ -145,7 +142,7 @@ GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter) {
 uint32_t FighterSpendGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 0;
   int16_t c = IntegerCost(g, fighter, cost, exact);
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (!Payable(a.gauge_b, c)) return 1;
   a.gauge_b = int16_t(a.gauge_b - c);
   PaymentExperience(g, fighter, c);
@@ -154,13 +151,15 @@ uint32_t FighterSpendGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t e
 
 uint32_t FighterCanAffordGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
-  return Payable(Actor(g, fighter).gauge_b, IntegerCost(g, fighter, cost, exact)) ? 1 : 0;
+  return Payable(g.ref<Fighter>(fighter).object.actor.gauge_b, IntegerCost(g, fighter, cost, exact))
+             ? 1
+             : 0;
 }
 
 uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint8_t force) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 0;
   int16_t c = PortionCost(g, fighter, ratio);
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (force == 0) {
     if (a.gauge_b < c) return 1;
     a.gauge_b = int16_t(a.gauge_b - c);
@@ -174,7 +173,7 @@ uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint
 
 uint32_t FighterCanAffordGaugeBPortion(Guest g, GuestAddr fighter, float ratio) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
-  return Actor(g, fighter).gauge_b >= PortionCost(g, fighter, ratio) ? 1 : 0;
+  return g.ref<Fighter>(fighter).object.actor.gauge_b >= PortionCost(g, fighter, ratio) ? 1 : 0;
 }
 
 }  // namespace qf

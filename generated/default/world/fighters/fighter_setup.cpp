@@ -31,14 +31,10 @@ constexpr uint32_t kWholePoolVisits = 4;
 constexpr uint32_t kStat227 = 1;
 constexpr uint32_t kStat229 = 3;
 
-ActorRecord& Actor(Guest g, GuestAddr f) {
-  return g.ref<Fighter>(f).object.actor;
-}
-
 // Adds the kind record's base stats to the six stats and, for kind 7, the default stat bytes. A
 // fighter without a kind record adds zeros.
 void AddBaseStats(Guest g, GuestAddr f) {
-  ActorRecord& a = Actor(g, f);
+  ActorRecord& a = g.ref<Fighter>(f).object.actor;
   if (a.descriptor != 0) {
     const auto& record = g.ref<FighterKindRecord>(a.descriptor);
     for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
@@ -54,7 +50,7 @@ void AddBaseStats(Guest g, GuestAddr f) {
 }
 
 void ClearStats(Guest g, GuestAddr f) {
-  for (uint8_t& s : Actor(g, f).stats) s = 0;
+  for (uint8_t& s : g.ref<Fighter>(f).object.actor.stats) s = 0;
 }
 
 void SetBaseStats(Guest g, GuestAddr f) {
@@ -65,7 +61,7 @@ void SetBaseStats(Guest g, GuestAddr f) {
 // Moves up to `d` points from the pool into stat k, never past 32; a stat above 32 drops to 32
 // and gives its excess to the pool.
 void Transfer(Guest g, GuestAddr f, uint32_t k, int32_t d, uint8_t& pool) {
-  uint8_t& s = Actor(g, f).stats[k];
+  uint8_t& s = g.ref<Fighter>(f).object.actor.stats[k];
   int32_t room = kStatCeiling - int32_t(s);
   int32_t t = d <= room ? d : room;
   s = uint8_t(s + t);
@@ -75,7 +71,7 @@ void Transfer(Guest g, GuestAddr f, uint32_t k, int32_t d, uint8_t& pool) {
 // The end of every set-up: the threshold and the three gauges from the level and stats.
 void FinishSetup(Guest g, GuestAddr f) {
   Fighter::ComputeStat288(g, f);
-  const ActorRecord& a = Actor(g, f);
+  const ActorRecord& a = g.ref<Fighter>(f).object.actor;
   if (a.gauge_a_max == -1) Fighter::SetGaugeA(g, f, ComputeGaugeAMax(g, 0, a.level, a.stats[1]));
   if (a.gauge_b_max == -1) Fighter::SetGaugeB(g, f, ComputeGaugeBMax(g, 0, a.level, a.stats[3]));
   Fighter::SetGaugeC(g, f, ComputeGaugeCMax(g, 0, a.level, a.stats[1], a.stats[3]));
@@ -98,7 +94,7 @@ uint8_t RuledStartStat(Guest g) {
 // and +227 once the four others are at 32, or after 10,000 passes.
 void DistributeRandom(Guest g, GuestAddr f, uint8_t pool) {
   if (pool == 0) return;
-  ActorRecord& a = Actor(g, f);
+  ActorRecord& a = g.ref<Fighter>(f).object.actor;
   for (uint32_t pass = 0; pass < kDistributionPassLimit; ++pass) {
     for (uint32_t visit = 0; visit < 6; ++visit) {
       uint32_t k = kRandomVisits[visit];
@@ -158,7 +154,7 @@ int16_t CarriedGauge(int16_t current, int16_t maximum, uint32_t fraction) {
 }  // namespace
 
 void Fighter::SetupStatsRandom(Guest g, GuestAddr fighter) {
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   bool ruled = GameRuleFlagBit(g);
   a.level = ScaledLevel(g, a.level, ruled);
   if (ruled) {
@@ -174,7 +170,7 @@ void Fighter::SetupStatsRandom(Guest g, GuestAddr fighter) {
 }
 
 void Fighter::SetupStatsFromStatRecord(Guest g, GuestAddr fighter) {
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   SetBaseStats(g, fighter);
   if (a.slot < kStatRecordSlots) {
     const uint8_t* record = GameStateView(g).stat_records[a.slot];
@@ -195,7 +191,7 @@ void Fighter::SetupStatsEven(Guest g, GuestAddr fighter) {
   } else {
     SetBaseStats(g, fighter);
   }
-  DistributeEven(g, fighter, Actor(g, fighter).level);
+  DistributeEven(g, fighter, g.ref<Fighter>(fighter).object.actor.level);
   if (ruled) AddBaseStats(g, fighter);
   FinishSetup(g, fighter);
 }
@@ -217,7 +213,7 @@ uint32_t RollGaugeCarryFraction(Guest g, GuestAddr, uint32_t n) {
 }
 
 void SaveFighterSlotRecord(Guest g, GuestAddr fighter) {
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (a.slot >= GameState::kSlotRecords) {
     REX_LOG_ONCE(rex::WorldLog(), warn, "fighter slot {} has no slot record; nothing is saved",
                  a.slot);

@@ -15,10 +15,6 @@ constexpr int32_t kAccelerationY = 0x480000;  // 72.0
 constexpr int32_t kAccelerationBias = 128;
 constexpr uint16_t kAdjustmentSwitch = 0x0001;  // profile flag word
 
-ActorRecord& Actor(Guest g, GuestAddr f) {
-  return g.ref<Fighter>(f).object.actor;
-}
-
 bool AdjustmentSwitch(Guest g) {
   return (GameStateView(g).profile.flag_word & kAdjustmentSwitch) != 0;
 }
@@ -37,7 +33,7 @@ void ClearActionCounters(Guest g, GuestAddr object) {
 }
 
 void SetAccelerationFromKindRecord(Guest g, GuestAddr fighter) {
-  GuestAddr record = Actor(g, fighter).descriptor;
+  GuestAddr record = g.ref<Fighter>(fighter).object.actor.descriptor;
   // A fighter without a kind record reads a record of zeros.
   int32_t w = record != 0 ? int32_t(g.ref<FighterKindRecord>(record).acceleration_base) : 0;
   if (IsObjectCollidable(g, GameStateProfile()) == 1 && w > kRuledAccelerationBase) {
@@ -58,7 +54,7 @@ uint32_t FighterAttributeCode(Guest g, GuestAddr fighter, uint8_t attribute) {
   } else {
     return 0;
   }
-  return (uint32_t(Actor(g, fighter).attribute_codes) >> shift) & 3;
+  return (uint32_t(g.ref<Fighter>(fighter).object.actor.attribute_codes) >> shift) & 3;
 }
 
 int32_t ComputeFighterValueFromState(Guest g, GuestAddr fighter, uint32_t attribute,
@@ -94,7 +90,7 @@ int32_t ComputeHitValueFromState(Guest g, GuestAddr fighter, uint32_t attribute,
 
 void ScoreAddClamped(Guest g, GuestAddr, GuestAddr fighter, int32_t change) {
   if (fighter == 0 || change >= 0) return;
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   int32_t loss = std::min<int32_t>(a.gauge_a, rex::ppc::SubW(0, change));
   if (loss < 0) loss = 0;
   int32_t tally = rex::ppc::SubW(int32_t(uint32_t(a.word300)), loss);
@@ -103,7 +99,7 @@ void ScoreAddClamped(Guest g, GuestAddr, GuestAddr fighter, int32_t change) {
 
 uint32_t FighterSpendGaugeA(Guest g, GuestAddr fighter, uint32_t cost) {
   int16_t c = int16_t(cost);
-  ActorRecord& a = Actor(g, fighter);
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (!(a.gauge_a > c / 2)) return 1;
   ScoreAddClamped(g, fighter, fighter, -int32_t(c));
   int16_t left = int16_t(a.gauge_a - c);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
@@ -19,7 +20,7 @@
 
 namespace qf {
 
-inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kFightersRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(ClearByteAt),
     QF_ROUTINE_ENTRY(TransformRecordSetDefaults),
     QF_ROUTINE_ENTRY(ResetTransformRecord),
@@ -72,7 +73,6 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(FighterController::ThinkApproachBehind),
     QF_ROUTINE_ENTRY(Fighter::BindGraphics),
     QF_ROUTINE_ENTRY(FighterController::Construct),
-    QF_ROUTINE_ENTRY(FighterController::DeletingDestructor),
     QF_ROUTINE_ENTRY(InitFighterBase),
     QF_ROUTINE_ENTRY(ControllerFactory),
     QF_ROUTINE_ENTRY(FighterFactory),
@@ -80,5 +80,13 @@ inline constexpr auto kFightersFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(SpawnFighter),
     QF_ROUTINE_ENTRY(SpawnCompanionFighter),
 });
+
+// Deleting destructors of the fighter classes: rows {address, destructor}.
+inline constexpr DeletingDestructorOf kFighterDeletingDestructors[] = {
+    {0x82479EB0, &FighterController::Destruct},
+};
+
+inline constexpr auto kFightersFunctions = rex::JoinFunctionLists(
+    kFightersRoutines, rex::RowEntries<DeletingDestructorRow, kFighterDeletingDestructors>());
 
 }  // namespace qf

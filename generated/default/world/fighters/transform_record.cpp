@@ -7,10 +7,6 @@
 namespace qf {
 namespace {
 
-TransformRecord& Record(Guest g, GuestAddr record) {
-  return g.ref<TransformRecord>(record);
-}
-
 // The image's 1.0, copied as the word it is.
 be<float> ImageOne(Guest g) {
   return g.ref<be<float>>(addr::kCoordHigh);
@@ -24,7 +20,7 @@ GuestAddr InitTransformRecordMember(Guest g, GuestAddr record) {
 }
 
 void TransformRecordSetDefaults(Guest g, GuestAddr record) {
-  TransformRecord& r = Record(g, record);
+  TransformRecord& r = g.ref<TransformRecord>(record);
   for (auto* group : {&r.position, &r.velocity, &r.acceleration, &r.offset}) {
     for (auto& w : *group) w = 0;
   }
@@ -47,7 +43,7 @@ void TransformRecordSetDefaults(Guest g, GuestAddr record) {
 }
 
 void ResetTransformRecord(Guest g, GuestAddr record) {
-  TransformRecord& r = Record(g, record);
+  TransformRecord& r = g.ref<TransformRecord>(record);
   r.flag84 = 1;
   r.spawn_sound = 0;
   r.default_sound = 1;

@@ -7,13 +7,6 @@
 namespace qf {
 namespace {
 
-ListNode& Node(Guest g, GuestAddr node) {
-  return g.ref<ListNode>(node);
-}
-OrderedListHead& Head(Guest g, GuestAddr head) {
-  return g.ref<OrderedListHead>(head);
-}
-
 // Requests that would write at guest address 0 or link a node next to itself.
 bool RefusedHead(GuestAddr head) {
   if (head) return false;
@@ -21,7 +14,7 @@ bool RefusedHead(GuestAddr head) {
   return true;
 }
 bool RefusedReference(Guest g, GuestAddr node, GuestAddr reference) {
-  if (reference && reference != node && Node(g, reference).list) return false;
+  if (reference && reference != node && g.ref<ListNode>(reference).list) return false;
   REX_LOG_ONCE(rex::WorldLog(), warn,
                "list link of node 0x{:08X} next to 0x{:08X} refused: the reference is not linked "
                "or is the node itself",
@@ -32,49 +25,49 @@ bool RefusedReference(Guest g, GuestAddr node, GuestAddr reference) {
 }  // namespace
 
 void PlainListUnlink(Guest g, GuestAddr node) {
-  ListNode& n = Node(g, node);
+  ListNode& n = g.ref<ListNode>(node);
   if (!n.list) return;
   if (n.prev) {
-    Node(g, n.prev).next = n.next.get();
+    g.ref<ListNode>(n.prev).next = n.next.get();
   } else {
     g.set_u32(n.list, n.next);
   }
-  if (n.next) Node(g, n.next).prev = n.prev.get();
+  if (n.next) g.ref<ListNode>(n.next).prev = n.prev.get();
   n.list = 0;
 }
 
 void ListNodeMoveToFront(Guest g, GuestAddr node, GuestAddr head) {
   PlainListUnlink(g, node);
-  ListNode& n = Node(g, node);
+  ListNode& n = g.ref<ListNode>(node);
   GuestAddr first = g.u32(head);
   n.list = head;
   n.next = first;
-  if (first) Node(g, first).prev = node;
+  if (first) g.ref<ListNode>(first).prev = node;
   n.prev = 0;
   g.set_u32(head, node);
 }
 
 void PlainListLinkAfter(Guest g, GuestAddr node, GuestAddr reference) {
-  ListNode& n = Node(g, node);
-  ListNode& r = Node(g, reference);
+  ListNode& n = g.ref<ListNode>(node);
+  ListNode& r = g.ref<ListNode>(reference);
   n.list = r.list.get();
   n.next = r.next.get();
-  if (r.next) Node(g, r.next).prev = node;
+  if (r.next) g.ref<ListNode>(r.next).prev = node;
   n.prev = reference;
   r.next = node;
 }
 
 void OrderedListUnlink(Guest g, GuestAddr node) {
-  ListNode& n = Node(g, node);
+  ListNode& n = g.ref<ListNode>(node);
   if (!n.list) return;
-  OrderedListHead& h = Head(g, n.list);
+  OrderedListHead& h = g.ref<OrderedListHead>(n.list);
   if (n.prev) {
-    Node(g, n.prev).next = n.next.get();
+    g.ref<ListNode>(n.prev).next = n.next.get();
   } else {
     h.first = n.next.get();
   }
   if (n.next) {
-    Node(g, n.next).prev = n.prev.get();
+    g.ref<ListNode>(n.next).prev = n.prev.get();
   } else {
     h.last = n.prev.get();
   }
@@ -92,12 +85,12 @@ void LinkAtEnd(Guest g, GuestAddr node, GuestAddr head, End near, End far, Link 
                Link outward) {
   if (RefusedHead(head)) return;
   OrderedListUnlink(g, node);
-  ListNode& n = Node(g, node);
-  OrderedListHead& h = Head(g, head);
+  ListNode& n = g.ref<ListNode>(node);
+  OrderedListHead& h = g.ref<OrderedListHead>(head);
   n.list = head;
   n.*inward = (h.*near).get();
   if (h.*near) {
-    Node(g, h.*near).*outward = node;
+    g.ref<ListNode>(h.*near).*outward = node;
   } else {
     h.*far = node;
   }
@@ -109,14 +102,14 @@ void LinkAtEnd(Guest g, GuestAddr node, GuestAddr head, End near, End far, Link 
 void LinkBeside(Guest g, GuestAddr node, GuestAddr reference, Link toward, Link away, End end) {
   if (RefusedReference(g, node, reference)) return;
   OrderedListUnlink(g, node);
-  ListNode& n = Node(g, node);
-  ListNode& r = Node(g, reference);
+  ListNode& n = g.ref<ListNode>(node);
+  ListNode& r = g.ref<ListNode>(reference);
   n.list = r.list.get();
   n.*toward = (r.*toward).get();
   if (r.*toward) {
-    Node(g, r.*toward).*away = node;
+    g.ref<ListNode>(r.*toward).*away = node;
   } else {
-    Head(g, r.list).*end = node;
+    g.ref<OrderedListHead>(r.list).*end = node;
   }
   n.*away = reference;
   r.*toward = node;

@@ -2,6 +2,8 @@
 
 #include "world/objects/game_object.h"
 
+#include "world/fighters/fighter_controller.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
@@ -13,15 +15,11 @@ constexpr GuestAddr kAllObjectsNode = offsetof(GameObject, all_objects_node);
 constexpr GuestAddr kCategoryNode = offsetof(GameObject, category_node);
 constexpr GuestAddr kControlLink = offsetof(GameObject, control_link);
 
-GameObject& Object(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object);
-}
-
 // The dropping half of the control-link rule: a controller that the link still reaches is marked
 // for the reaping pass; a link whose controller is gone is only released.
 void DropControlLink(Guest g, GuestAddr object) {
   if (GuestAddr controller = HandleGet(g, object + kControlLink)) {
-    g.set_u8(controller + kControllerDroppedByte, 1);
+    g.ref<FighterController>(controller).dropped = 1;
   }
   HandleRelease(g, object + kControlLink, 0);
 }
@@ -29,16 +27,18 @@ void DropControlLink(Guest g, GuestAddr object) {
 }  // namespace
 
 void ActorRecord::Construct(Guest g, GuestAddr actor) {
-  for (uint32_t i = 0; i < kHandles; ++i) HandleConstructEmpty(g, actor + 8 * i);
+  const auto handles = rex::GuestPtr<ActorRecord>(actor).field(&ActorRecord::handles);
+  for (uint32_t i = 0; i < kHandles; ++i) HandleConstructEmpty(g, (handles + i).addr());
 }
 
 void ActorRecord::Destruct(Guest g, GuestAddr actor) {
-  for (uint32_t i = kHandles; i-- > 0;) Handle::Destruct(g, actor + 8 * i);
+  const auto handles = rex::GuestPtr<ActorRecord>(actor).field(&ActorRecord::handles);
+  for (uint32_t i = kHandles; i-- > 0;) Handle::Destruct(g, (handles + i).addr());
 }
 
 GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
   HandleTarget::Construct(g, object);
-  GameObject& o = Object(g, object);
+  GameObject& o = g.ref<GameObject>(object);
   o.base.vtable = kGameObjectVTable;
   ActorRecord::Construct(g, object + kActorOffset);
   o.all_objects_node = {};  // both nodes unlinked
@@ -63,7 +63,7 @@ GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
 }
 
 GuestAddr GameObject::Destruct(Guest g, GuestAddr object) {
-  GameObject& o = Object(g, object);
+  GameObject& o = g.ref<GameObject>(object);
   o.base.vtable = kGameObjectVTable;
   if (HandleGet(g, object + kControlLink)) DropControlLink(g, object);
   Handle::Destruct(g, object + kControlLink);
@@ -83,7 +83,8 @@ void GameObject::InitRecord8(Guest g, GuestAddr body) {
 }
 
 void GameObject::InitRecord88(Guest g, GuestAddr actor) {
-  for (uint32_t i = 0; i < ActorRecord::kResetHandles; ++i) HandleRelease(g, actor + 8 * i, 0);
+  const auto handles = rex::GuestPtr<ActorRecord>(actor).field(&ActorRecord::handles);
+  for (uint32_t i = 0; i < ActorRecord::kResetHandles; ++i) HandleRelease(g, (handles + i).addr(), 0);
   ActorRecord& a = g.ref<ActorRecord>(actor);
   // Field by field: the gaps between the fields are not the record's to write.
   a.descriptor = 0;
@@ -124,7 +125,7 @@ void GameObject::ClearControlLink(Guest g, GuestAddr object) {
 }
 
 void GameObject::ClearByte233(Guest g, GuestAddr object) {
-  Object(g, object).actor.byte233 = 0;
+  g.ref<GameObject>(object).actor.byte233 = 0;
 }
 
 void EmptyOperationA(Guest) {}

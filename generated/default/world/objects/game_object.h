@@ -31,10 +31,6 @@ inline constexpr uint32_t kGameObjectSlotSecondStep = 1;  // after the game time
 inline constexpr uint32_t kGameObjectSlotUpdate = 2;      // per world step
 inline constexpr uint32_t kGameObjectSlotDraw = 4;        // per drawn frame
 
-// A controller's byte that an object dropping its control link sets; the reaping pass destroys
-// controllers whose byte is set.
-inline constexpr uint32_t kControllerDroppedByte = 76;
-
 // Position, motion and scale (+8 of the object, 80 bytes). Positions, velocities and
 // accelerations are 16.16 fixed point; scales 8.8 (256 is 1.0).
 struct BodyRecord {

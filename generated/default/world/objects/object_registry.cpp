@@ -7,6 +7,7 @@
 #include "core/random/random_generator.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -16,13 +17,6 @@ constexpr GuestAddr kCategoryNode = offsetof(GameObject, category_node);
 constexpr uint32_t kReapingCursorBookmark = offsetof(ReapingCursor, bookmark);
 // operator new[] is asked for this when the array's size does not fit in 32 bits.
 constexpr uint32_t kOversizeRequest = 0xFFFFFFFF;
-
-ObjectRegistryBlock& Block(Guest g) {
-  return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-}
-ListNode& Node(Guest g, GuestAddr node) {
-  return g.ref<ListNode>(node);
-}
 
 // Requests outside the registry's contract, each reported once per scene (Init arms them again).
 struct RegistryNotes {
@@ -57,12 +51,12 @@ void FreeHead(Guest g, GuestAddr word, void (*free)(Guest, GuestAddr)) {
 // to end the category's walk. Without a category array nothing is walked.
 template <class Visit>
 void WalkCategories(Guest g, Visit visit) {
-  for (int32_t c = 0; c < Block(g).category_count; ++c) {
-    GuestAddr categories = Block(g).categories;
+  for (int32_t c = 0; c < g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count; ++c) {
+    GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
     if (!categories) return;
     for (GuestAddr node = g.ref<OrderedListHead>(categories + 8 * uint32_t(c)).first; node;
-         node = Node(g, node).next) {
-      if (!visit(GuestAddr(Node(g, node).owner))) break;
+         node = g.ref<ListNode>(node).next) {
+      if (!visit(GuestAddr(g.ref<ListNode>(node).owner))) break;
     }
   }
 }
@@ -76,13 +70,13 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char
     if (!head) return;
     GuestAddr node = g.u32(head);
     if (!node) return;
-    if (GuestAddr owner = Node(g, node).owner) {
+    if (GuestAddr owner = g.ref<ListNode>(node).owner) {
       rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
     }
     if (g.u32(head_word) == head && g.u32(head) == node) {
       if (note.First()) {
         rex::WorldLog().warn("{} 0x{:08X} is still listed after its destructor ran; unlinked", what,
-                             uint32_t(Node(g, node).owner));
+                             uint32_t(g.ref<ListNode>(node).owner));
       }
       PlainListUnlink(g, node);
     }
@@ -94,7 +88,7 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char
 void ObjectRegistry::Init(Guest g, int32_t category_count) {
   g_notes = {};
   RenewPlainHead(g, kAllObjectsHeadAddress);
-  Block(g).category_count = category_count;
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count = category_count;
 
   FreeHead(g, kCategoryArrayAddress, &crt::OperatorDeleteArray);
   uint32_t count = uint32_t(category_count);
@@ -107,12 +101,12 @@ void ObjectRegistry::Init(Guest g, int32_t category_count) {
       head.last = 0;
     }
   }
-  Block(g).categories = categories;
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories = categories;
 
-  Block(g).freeze = 0;
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).freeze = 0;
   RenewPlainHead(g, kControllerHeadAddress);
-  std::memset(Block(g).sound_cooldowns, 0, kSoundEffectIds);
-  Block(g).voice_cooldown = 0;
+  std::memset(g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns, 0, kSoundEffectIds);
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = 0;
   SeedGeneratorFromTime(g, kSecondaryRandomGenerator);
 }
 
@@ -125,8 +119,8 @@ void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
   uint32_t mode = r.mode;
   if (mode == RegistrationRecord::kModeFirst || mode == RegistrationRecord::kModeLast) {
     uint32_t category = r.category;
-    GuestAddr categories = Block(g).categories;
-    int32_t count = Block(g).category_count;
+    GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
+    int32_t count = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count;
     if (!categories || count <= 0 || category >= uint32_t(count)) {
       if (g_notes.refused_category.First()) {
         rex::WorldLog().warn(
@@ -175,7 +169,8 @@ void ObjectRegistry::PassB(Guest g) {
   if (DisplayFlagsAnyOf0And3(g)) return;
   WalkCategories(g, [g](GuestAddr owner) {
     if (!owner) return false;
-    if (!Block(g).freeze || !g.ref<GameObject>(owner).freeze_exemption) {
+    if (!g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).freeze ||
+        !g.ref<GameObject>(owner).freeze_exemption) {
       rex::CallVirtual(g, owner, kGameObjectSlotSecondStep);
     }
     return true;
@@ -184,10 +179,21 @@ void ObjectRegistry::PassB(Guest g) {
 }
 
 void ObjectRegistry::TickCooldowns(Guest g) {
-  ObjectRegistryBlock& b = Block(g);
-  for (int8_t& count : b.sound_cooldowns) {
-    int8_t next = int8_t(uint8_t(count) - 1);
-    count = next < 0 ? 0 : next;
+  ObjectRegistryBlock& b = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+  // Sixteen counts at a time: count - 1 wrapping, then 0 where that is negative.
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using SignedBytes = int8_t __attribute__((vector_size(16)));
+  size_t i = 0;
+  for (; i + sizeof(Bytes) <= kSoundEffectIds; i += sizeof(Bytes)) {
+    Bytes v;
+    std::memcpy(&v, b.sound_cooldowns + i, sizeof v);
+    v -= 1;
+    v &= ~Bytes(SignedBytes(v) >> 7);
+    std::memcpy(b.sound_cooldowns + i, &v, sizeof v);
+  }
+  for (; i < kSoundEffectIds; ++i) {
+    int8_t next = int8_t(uint8_t(b.sound_cooldowns[i]) - 1);
+    b.sound_cooldowns[i] = next < 0 ? 0 : next;
   }
   if (b.voice_cooldown > 0) b.voice_cooldown = b.voice_cooldown - 1;
 }
@@ -199,35 +205,40 @@ void ObjectRegistry::ReapPass(Guest g) {
   auto& cursor = g.ref<ReapingCursor>(cursor_addr);
   GuestAddr bookmark = cursor_addr + kReapingCursorBookmark;
 
-  for (int32_t c = 0; c < Block(g).category_count; ++c) {
-    GuestAddr categories = Block(g).categories;
+  for (int32_t c = 0; c < g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count; ++c) {
+    GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
     if (!categories) break;
     cursor.head = categories + 8 * uint32_t(c);
-    cursor.current = g.ref<OrderedListHead>(cursor.head).first.get();
     cursor.bookmark = {};
-    while (cursor.current && Node(g, cursor.current).owner) {
-      GuestAddr owner = Node(g, cursor.current).owner;
+    // The node looked at is kept here and stored into the cursor before each destructor runs: no
+    // one else reads the cursor in between.
+    GuestAddr current = g.ref<OrderedListHead>(cursor.head).first;
+    while (current) {
+      GuestAddr owner = g.ref<ListNode>(current).owner;
+      if (!owner) break;
       if (!g.ref<GameObject>(owner).finished) {
-        cursor.current = Node(g, cursor.current).next.get();
+        current = g.ref<ListNode>(current).next.get();
         continue;
       }
-      ListNodeLinkAfter(g, bookmark, cursor.current);
+      cursor.current = current;
+      ListNodeLinkAfter(g, bookmark, current);
       rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
-      cursor.current = cursor.bookmark.next.get();
+      current = cursor.bookmark.next;
       OrderedListUnlink(g, bookmark);
     }
+    cursor.current = current;
   }
 
-  GuestAddr controllers = Block(g).controllers;
+  GuestAddr controllers = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).controllers;
   if (!controllers) return;
   GuestAddr walk_addr = cursor_addr + sizeof(ReapingCursor);
   auto& walk = g.ref<ReapingCursor>(walk_addr);
   walk.head = controllers;
   walk.current = g.ref<PlainListHead>(controllers).first.get();
-  while (walk.current && Node(g, walk.current).owner) {
-    GuestAddr controller = Node(g, walk.current).owner;
-    if (!g.u8(controller + kControllerDroppedByte)) {
-      walk.current = Node(g, walk.current).next.get();
+  while (walk.current && g.ref<ListNode>(walk.current).owner) {
+    GuestAddr controller = g.ref<ListNode>(walk.current).owner;
+    if (!g.ref<FighterController>(controller).dropped) {
+      walk.current = g.ref<ListNode>(walk.current).next.get();
       continue;
     }
     DestroyControllerAtCursor(g, walk_addr);
@@ -241,7 +252,7 @@ void ObjectRegistry::DestroyControllerAtCursor(Guest g, GuestAddr cursor) {
   GuestAddr bookmark = cursor + kReapingCursorBookmark;
   PlainListUnlink(g, bookmark);
   PlainListLinkAfter(g, bookmark, c.current);
-  if (GuestAddr controller = Node(g, c.current).owner) {
+  if (GuestAddr controller = g.ref<ListNode>(c.current).owner) {
     rex::CallVirtual(g, controller, kGameObjectSlotDeletingDestructor, 1u);
   }
 }
@@ -267,15 +278,15 @@ void ObjectRegistry::Shutdown(Guest g) {
 }
 
 int32_t GetObjectRegistryWord(Guest g) {
-  return Block(g).voice_cooldown;
+  return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown;
 }
 
 void SetObjectRegistryWord(Guest g, int32_t value) {
-  Block(g).voice_cooldown = value;
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = value;
 }
 
 GuestAddr GetObjectRegistryHeadWord(Guest g) {
-  return Block(g).controllers;
+  return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).controllers;
 }
 
 }  // namespace qf

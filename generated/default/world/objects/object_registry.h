@@ -66,9 +66,6 @@ inline constexpr GuestAddr kControllerHeadAddress =
 inline constexpr GuestAddr kVoiceCooldownWord =
     kObjectRegistryBlock + offsetof(ObjectRegistryBlock, voice_cooldown);
 
-// A controller's node on the controller list.
-inline constexpr uint32_t kControllerListNode = 8;
-
 // The registration request a family constructor builds (usually on its stack).
 struct RegistrationRecord {
   static constexpr uint32_t kModeFirst = 1;   // first in the category

@@ -1,0 +1,149 @@
+#include "bench/game_setup.h"
+
+#include <iterator>
+#include <memory>
+
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
+#include "core/files/named_buffer_cache.h"
+#include "core/main_loop/game_main.h"
+#include "core/random/random_generator.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/text/font_table.h"
+#include "core/text/text_object.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/guest_addresses.h"
+#include "platform/xapi/xobject.h"
+#include "rex/ppc/sync.h"
+
+namespace qf::bench {
+
+void HeldPad::EnumerateDevices(std::vector<rex::input::DeviceInfo>& out) {
+  out.push_back({.id = 1, .name = "held pad"});
+}
+
+uint32_t HeldPad::GetState(uint64_t, rex::input::X_INPUT_STATE* s) {
+  s->packet_number = 1;
+  s->gamepad.buttons = 0xFFFF;
+  s->gamepad.thumb_lx = 20000;
+  s->gamepad.thumb_ry = -20000;
+  s->gamepad.left_trigger = 255;
+  return 0;
+}
+
+rex::RuntimeConfig WithHeldPad() {
+  rex::RuntimeConfig config;
+  config.input_factory = [](bool) {
+    auto input = std::make_unique<rex::input::InputSystem>();
+    input->AddDriver(std::make_unique<HeldPad>());
+    return input;
+  };
+  return config;
+}
+
+void SetSpriteImageWords(BenchGuest& b) {
+  rex::Guest g = b.g;
+  rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
+  rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
+  rex::StoreF32(g.base, addr::kHalf, 0.5f);
+  rex::StoreF32(g.base, addr::kLevelWeight, 0.3f);
+  rex::StoreF32(g.base, kSpriteSizeFactor, 1.0f);
+  rex::StoreF64(g.base, kRandomFractionScale, 1.0 / 4294967296.0);
+  // The jitter generator, drawn from through its slot.
+  uint32_t table = b.rt.heap().Alloc(4);
+  rex::StoreU32(g.base, table, RandomGeneratorNextAddress);
+  rex::StoreU32(g.base, kSpriteJitterGenerator, table);
+  rex::StoreU32(g.base, kSpriteJitterGenerator + 4, 12345);
+  // Draw, the two pass draws, the two pass questions, the deleting destructor, the vertex update
+  // and an empty operation.
+  using A = SpriteObjectA;
+  constexpr GuestAddr kSlots[] = {A::DrawAddress,       A::DrawPass0Address,
+                                  A::DrawPass1Address,  A::WantsPass0Address,
+                                  A::WantsPass1Address, A::DeletingDestructorAddress,
+                                  A::UpdateVerticesAddress, A::EmptyVirtualAddress};
+  for (uint32_t i = 0; i < std::size(kSlots); ++i) {
+    rex::StoreU32(g.base, kSpriteObjectATable + 4 * i, kSlots[i]);
+  }
+}
+
+uint32_t BuildSpritePack(BenchGuest& b) {
+  rex::Guest g = b.g;
+  constexpr uint32_t kCells = 4, kFrames = 8, kImage = 32 * 48;
+  uint32_t cells = 24, animations = cells + 12 * kCells, frames = animations + 8;
+  uint32_t images = frames + 4 * kFrames;
+  uint32_t palettes = (images + kCells * kImage + 4095) & ~4095u;
+  uint32_t pack = b.rt.heap().Alloc(palettes + 16 * 4096, 4096);
+  rex::StoreU32(g.base, pack + 8, cells);
+  rex::StoreU32(g.base, pack + 12, animations);
+  rex::StoreU32(g.base, pack + 16, frames);
+  rex::StoreU32(g.base, pack + 20, palettes);
+  for (uint32_t c = 0; c < kCells; ++c) {
+    uint32_t r = pack + cells + 12 * c;
+    rex::StoreU16(g.base, r, 32);
+    rex::StoreU16(g.base, r + 2, 48);
+    rex::StoreU16(g.base, r + 4, uint16_t(-16));
+    rex::StoreU16(g.base, r + 6, uint16_t(-48));
+    rex::StoreU32(g.base, r + 8, images + kImage * c);
+  }
+  for (uint32_t a = 0; a < 2; ++a) {
+    rex::StoreU16(g.base, pack + animations + 4 * a, uint16_t(4 * a));
+    rex::StoreU16(g.base, pack + animations + 4 * a + 2, 4);
+  }
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    rex::StoreU16(g.base, pack + frames + 4 * f, uint16_t(f % kCells));
+    rex::StoreU16(g.base, pack + frames + 4 * f + 2, 3);
+  }
+  return pack;
+}
+
+StartedGame::StartedGame(rex::RuntimeConfig config) : BenchGuest(std::move(config)) { Start(); }
+StartedGame::StartedGame() { Start(); }
+
+void StartedGame::Start() {
+  rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
+  rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
+  rex::StoreF32(g.base, addr::kHalf, 0.5f);
+  rex::StoreF32(g.base, addr::kFloat820011E4, 12.0f);
+  rex::StoreF32(g.base, addr::kFixedPitchWide, 24.0f);
+  // The image's text virtual table names the draw routine, and the host answers the present
+  // routine's frame hook.
+  rex::StoreU32(g.base, kTextObjectVTable, 0x82900000);
+  rt.RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
+  InitDrawLayerLists(g);
+  InitDrawPassLists(g);
+  GameMainStartup(g);
+  BuildFont();
+}
+
+// The start-up starts the unpack workers and the sound thread: both end before the memory.
+StartedGame::~StartedGame() {
+  for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
+    rex::ppc::StoreReleaseU8(g.base, UnpackJobAt(j) + offsetof(UnpackJob, running), 0);
+  }
+  xapi::ResetObjects();
+}
+
+void StartedGame::BuildFont() {
+  constexpr uint32_t kH = 255, kCount = 128;
+  uint32_t size = 28 + 2 * kH + 16 * kCount;
+  uint32_t data = rt.heap().Alloc(size);
+  rex::StoreU32(g.base, data, 5);
+  for (uint32_t i = 0; i < 4; ++i) rex::StoreF32(g.base, data + 4 + 4 * i, 24.0f);
+  rex::StoreU16(g.base, data + 20, uint16_t(kH));
+  for (uint32_t c = 0; c <= kH; ++c) rex::StoreU16(g.base, data + 22 + 2 * c, uint16_t(c % kCount));
+  rex::StoreU32(g.base, data + 24 + 2 * kH, kCount);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    uint32_t gl = data + 28 + 2 * kH + 16 * i;
+    rex::StoreU16(g.base, gl + 4, 16);
+    rex::StoreU16(g.base, gl + 6, 24);
+    rex::StoreU16(g.base, gl + 10, 12);
+    rex::StoreU16(g.base, gl + 14, 0xF000);
+  }
+  uint32_t texture = d3d::D3DDevice_CreateTexture(g, 256, 256, 1, 0, 0x18280186);
+  uint32_t font = rt.heap().Alloc(sizeof(FontRecord));
+  FontSetup(g, font, texture, data, size);
+  rex::StoreU32(g.base, kFontTable, font);
+}
+
+}  // namespace qf::bench

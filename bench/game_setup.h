@@ -1,0 +1,53 @@
+// What the frame benchmarks share: the game's start-up sequence on a benchmark guest with a font of
+// 128 glyphs, the image words the sprite and text routines read, a pad that holds every button,
+// and a sprite pack of two animations.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/bench_guest.h"
+#include "rex/input/input_system.h"
+
+namespace qf::bench {
+
+// One pad with every button down and both sticks pushed.
+class HeldPad final : public rex::input::InputDriver {
+ public:
+  HeldPad() : InputDriver(nullptr) {}
+  uint32_t Setup() override { return 0; }
+  void EnumerateDevices(std::vector<rex::input::DeviceInfo>& out) override;
+  uint32_t GetState(uint64_t, rex::input::X_INPUT_STATE* s) override;
+  uint32_t GetCapabilities(uint64_t, uint32_t, rex::input::X_INPUT_CAPABILITIES*) override {
+    return 0;
+  }
+  uint32_t SetState(uint64_t, rex::input::X_INPUT_VIBRATION*) override { return 0; }
+  uint32_t GetKeystroke(uint64_t, uint32_t, rex::input::X_INPUT_KEYSTROKE*) override {
+    return 4306;
+  }
+};
+
+// A runtime configuration whose input system has one HeldPad.
+rex::RuntimeConfig WithHeldPad();
+
+// The image words the sprite routines read (coordinates, sizes, the jitter generator) and the full
+// sprite's virtual table.
+void SetSpriteImageWords(BenchGuest& b);
+// A pack of two animations of four frames over four 32 x 48 cells, sixteen palette pages.
+uint32_t BuildSpritePack(BenchGuest& b);
+
+// The game after its start-up sequence (the draw lists, the device, the text objects, the sound
+// and input globals), with the image words of the text routines, the present routine's frame hook
+// answered by the device (its limiter is off: the benchmarks measure the translated code) and a
+// font of 128 glyphs of 16 x 24. Stops the threads the start-up started when it goes.
+struct StartedGame : BenchGuest {
+  explicit StartedGame(rex::RuntimeConfig config);
+  StartedGame();
+  ~StartedGame();
+
+ private:
+  void Start();
+  void BuildFont();
+};
+
+}  // namespace qf::bench

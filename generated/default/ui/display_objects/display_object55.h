@@ -1,0 +1,30 @@
+// The transition panel display (a panel sprite over a full-screen backdrop that fades in, settles
+// and fades out) and the other display objects that other modules construct: the routines they
+// call, declared here until the display objects are built (each call takes the table path).
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+struct DisplayObject55 {
+  QF_STATIC_FORWARDER(0x82485638, GuestAddr, Construct, GuestAddr object);
+  // Requests showing (and hiding), forcing the entry of the requested state.
+  QF_STATIC_FORWARDER(0x82481980, void, Show, GuestAddr object);
+  QF_STATIC_FORWARDER(0x82481990, void, Hide, GuestAddr object);
+  // 1 while shown and steady (state 3).
+  QF_STATIC_FORWARDER(0x824819D0, uint32_t, IsSteady, GuestAddr object);
+  // One frame of the panel's state machine.
+  QF_STATIC_FORWARDER(0x82485880, void, Update, GuestAddr object);
+};
+
+struct DisplayObject50 {
+  QF_STATIC_FORWARDER(0x82484C30, GuestAddr, Construct, GuestAddr object);
+};
+
+}  // namespace qf
