@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qf::test::LogCapture logs;
   rex::Runtime runtime(dir.path() / "game", {}, {}, {}, {});
   const uint32_t status = runtime.LoadXexImage("game:\\default.xex");
-  if (status == rex::X_STATUS_SUCCESS) {
+  if (status == rex::kStatusSuccess) {
     const rex::xex::XexModule* m = runtime.executable_module();
     if (!m || m->image_base < rex::kImageBase ||
         uint64_t(m->image_base) + m->image_size > rex::kIndirectTableBase) {
