@@ -280,10 +280,15 @@ std::string RewriteConfigText(const std::string& old_text,
                  inserted.end());
   }
 
+  auto end_of = [&](size_t i) { return lines[i].end.empty() ? newline : lines[i].end; };
   std::string out;
-  for (const Line& line : lines) {
-    out += line.text;
-    out += line.end.empty() ? newline : line.end;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i].text;
+    // A lone carriage return written right before the line feed of an empty line would read back
+    // as one Windows line end, and the empty line would be lost: it is written as a line feed.
+    const bool joins = end_of(i) == "\r" && i + 1 < lines.size() && lines[i + 1].text.empty() &&
+                       end_of(i + 1) == "\n";
+    out += joins ? std::string_view("\n") : end_of(i);
   }
   return out;
 }

@@ -87,6 +87,9 @@ std::vector<RewriteCase> RewriteCases() {
       // so no parser reads it back).
       {"lone carriage returns", true, "# mine\rlog_level = \"info\"\rvsync = false\r", kVsyncOn,
        "# mine\rlog_level = \"info\"\rvsync = true\r", "", false},
+      // (The empty line after "a = 1" would be lost if its lone end were written before a feed.)
+      {"a lone carriage return before a Windows line end", true, "a = 1\r\r\nvsync = false\r\n",
+       kVsyncOn, "a = 1\n\nvsync = true\n", "", false},
       {"lone carriage returns and a setting to append", true, "a = 1\rb = 2", kVsyncOn,
        "a = 1\rb = 2\r\r" + std::string(kConfigMarkerLine) + "\rvsync = true\r", "", false},
       // Lines inside multi-line strings are text, whatever they look like.
@@ -186,6 +189,10 @@ TEST_F(ConfigWriterTest, RewritesEveryCaseAndBothParsersReadItBack) {
 }
 
 TEST_F(ConfigWriterTest, SavingTwiceReplacesInPlaceWithoutASecondMarker) {
+  // Every case of the table saved once more is left as it is.
+  for (const RewriteCase& c : RewriteCases()) {
+    EXPECT_EQ(RewriteConfigText(c.after, c.changes), c.after) << c.name;
+  }
   WriteFile(config_, "# keep me\nlog_level = \"info\"\n[gpu]\nscale = 1\n");
   ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
   std::string first = ReadFile(config_);
