@@ -201,5 +201,25 @@ TEST_F(LzUnpackTest, UnpackToGpuMemoryAnswersZeroAndKeepsNothingWhenItFails) {
   EXPECT_EQ(heap().live_blocks(), blocks);
 }
 
+// A file's blob that claims more stream than the file holds would be read on from whatever follows
+// it in memory: it is refused. Exactly the loaded block is fine.
+TEST_F(LzUnpackTest, ABlobClaimingMoreThanItsLoadedFileIsRefused) {
+  GuestAddr file = AllocMemoryOfKind(g(), 64, kMemoryKindGpu);
+  const uint32_t room = heap().BlockSize(file) - kPackedBlobStream;
+  Bytes stream = {0x04, 'a', 'b', 'c', 'd', 0x00};
+  stream.resize(room, 0x00);  // empty blocks up to the block's last byte
+  for (uint32_t claimed : {room, room + 1, 0xB0B0B0B0u}) {
+    Bytes blob = Blob(4, stream);
+    for (int s = 0; s < 4; ++s) blob[4 + s] = uint8_t(claimed >> (24 - 8 * s));
+    for (size_t i = 0; i < blob.size(); ++i) g().set_u8(file + uint32_t(i), blob[i]);
+    logs().Clear();
+    GuestAddr out = UnpackToGpuMemory(g(), file);
+    EXPECT_EQ(out != 0, claimed == room) << claimed;
+    EXPECT_EQ(logs().Contains("more than its loaded block holds; refused"), claimed != room)
+        << claimed;
+    if (out) FreeMemoryOfKind(g(), out, kMemoryKindGpu);
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/files/loaded_extent.h"
 #include "core/files/lz_stream.h"
 #include "core/files/memory_kinds.h"
 #include "rex/logging.h"
@@ -66,11 +67,23 @@ void LzUnpack(Guest g, GuestAddr stream, GuestAddr dst, uint32_t length) {
   LzUnpackInto(g, stream, length, dst, lz::OutputSize(unpacked));
 }
 
+bool PackedBlobFits(Guest g, GuestAddr blob) {
+  LoadedExtent e;
+  if (!blob || !FindLoadedExtent(blob, e)) return true;
+  const uint64_t bytes = kPackedBlobStream + uint64_t(g.ref<PackedBlob>(blob).packed_size);
+  if (e.Holds(blob, bytes)) return true;
+  rex::FileLog().error("the packed blob at 0x{:08X} claims {} bytes, {} more than its loaded block "
+                       "holds; refused",
+                       blob, bytes, bytes - e.After(blob));
+  return false;
+}
+
 GuestAddr UnpackToGpuMemory(Guest g, GuestAddr blob) {
   if (!blob) {
     rex::FileLog().error("no packed blob to unpack");
     return 0;
   }
+  if (!PackedBlobFits(g, blob)) return 0;
   const auto& b = g.ref<PackedBlob>(blob);
   uint64_t size = lz::OutputSize(b.unpacked_size);
   GuestAddr block = size < kAddressSpace ? AllocMemoryOfKind(g, uint32_t(size), kMemoryKindGpu) : 0;

@@ -3,6 +3,7 @@
 #include "core/files/named_buffer_cache.h"
 
 #include "core/files/lz_stream.h"
+#include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/text/string_routines.h"
 #include "platform/crt/std_string.h"
@@ -68,6 +69,8 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
                          name ? ReadGuestString(g.base, name, 256) : std::string());
     return 0;
   }
+  // The worker reads the whole stream the blob claims: it must lie inside the loaded file.
+  if (!PackedBlobFits(g, blob)) return 0;
   uint32_t unpacked = g.u32(blob);
   uint64_t size = lz::OutputSize(unpacked);
   // The destination and the name are had before anything is stored, so that a failure leaves the
