@@ -280,15 +280,21 @@ std::string RewriteConfigText(const std::string& old_text,
                  inserted.end());
   }
 
-  auto end_of = [&](size_t i) { return lines[i].end.empty() ? newline : lines[i].end; };
+  // A lone carriage return written right before the line feed of an empty line would read back
+  // as one Windows line end, and the empty line would be lost: it is written as a line feed (from
+  // the last line back, as each such change can meet the carriage return before it).
+  std::vector<std::string_view> ends(lines.size());
+  for (size_t i = lines.size(); i-- > 0;) {
+    ends[i] = lines[i].end.empty() ? newline : lines[i].end;
+    if (ends[i] == "\r" && i + 1 < lines.size() && lines[i + 1].text.empty() &&
+        ends[i + 1] == "\n") {
+      ends[i] = "\n";
+    }
+  }
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
     out += lines[i].text;
-    // A lone carriage return written right before the line feed of an empty line would read back
-    // as one Windows line end, and the empty line would be lost: it is written as a line feed.
-    const bool joins = end_of(i) == "\r" && i + 1 < lines.size() && lines[i + 1].text.empty() &&
-                       end_of(i + 1) == "\n";
-    out += joins ? std::string_view("\n") : end_of(i);
+    out += ends[i];
   }
   return out;
 }

@@ -88,8 +88,8 @@ std::vector<RewriteCase> RewriteCases() {
       {"lone carriage returns", true, "# mine\rlog_level = \"info\"\rvsync = false\r", kVsyncOn,
        "# mine\rlog_level = \"info\"\rvsync = true\r", "", false},
       // (The empty line after "a = 1" would be lost if its lone end were written before a feed.)
-      {"a lone carriage return before a Windows line end", true, "a = 1\r\r\nvsync = false\r\n",
-       kVsyncOn, "a = 1\n\nvsync = true\n", "", false},
+      {"lone carriage returns before a Windows line end", true,
+       "a = 1\r\r\r\nvsync = false\r\n", kVsyncOn, "a = 1\n\n\nvsync = true\n", "", false},
       {"lone carriage returns and a setting to append", true, "a = 1\rb = 2", kVsyncOn,
        "a = 1\rb = 2\r\r" + std::string(kConfigMarkerLine) + "\rvsync = true\r", "", false},
       // Lines inside multi-line strings are text, whatever they look like.
