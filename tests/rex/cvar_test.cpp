@@ -337,23 +337,31 @@ TEST(TomlNesting, EachKeyPartArrayAndInlineTableIsALevel) {
   }
 }
 
-// A table header whose name starts with a character no key starts with stops the parser at an
-// assertion (or, built without them, at something it assumes cannot happen): such headers are
-// found first. Brackets in strings, comments and multi-line values are no headers.
-TEST(TomlHeaders, AHeaderWithoutANameIsFoundBeforeTheParser) {
+// What the parser must not be given is found first: a table header whose name starts with a
+// character no key starts with (the parser stops there at an assertion, or assumes it cannot
+// happen), and characters outside ASCII outside strings and comments or in a multi-line basic
+// string (its whitespace test ends in code it takes for unreachable for most of them, after a
+// line-ending backslash in such a string). Brackets in strings, comments and values are no headers.
+TEST(TomlChecks, WhatTheParserCannotTakeIsFoundFirst) {
+  using rex::toml_text::FirstHeaderWithoutName;
+  using rex::toml_text::FirstLineOutsideAscii;
   struct Case {
+    uint32_t (*check)(std::string_view);
     std::string text;
     uint32_t line;
   } cases[] = {
-      {"[#log_levels]\n", 1},
-      {"x = 1\n  [[ =]]\n", 2},
-      {"[a]\n[ 'b' ]\n[[\"c\"]]\n[-d]\n[ ]\n[a] # [#\n", 0},
-      {"s = \"\"\"\n[#x]\n\"\"\"\nt = '''\n[,]\n'''\n", 0},
-      {"x = [\n  [ ,1], # [#\n]\ny = {a = [\n[=]]}\n[,]\n", 6},
+      {FirstHeaderWithoutName, "[#log_levels]\n", 1},
+      {FirstHeaderWithoutName, "x = 1\n  [[ =]]\n", 2},
+      {FirstHeaderWithoutName, "[a]\n[ 'b' ]\n[[\"c\"]]\n[-d]\n[ ]\n[a] # [#\n", 0},
+      {FirstHeaderWithoutName, "s = \"\"\"\n[#x]\n\"\"\"\nt = \'\'\'\n[,]\n\'\'\'\n", 0},
+      {FirstHeaderWithoutName, "x = [\n  [ ,1], # [#\n]\ny = {a = [\n[=]]}\n[,]\n", 6},
+      {FirstLineOutsideAscii, "r\u00e9solution = 2\n", 1},
+      {FirstLineOutsideAscii, "a = \"jos\u00e9\" # \u00e7a\nb = 'na\u00efve'\n", 0},
+      {FirstLineOutsideAscii, "a = 1\nb = \'\'\'\n\u00f1\n\'\'\'\n", 0},
+      {FirstLineOutsideAscii, "a = 1\nb = \"\"\"\\\n\n  \u00e9\"\"\"\n", 4},
+      {FirstLineOutsideAscii, "a = 1\n[tabl\u00e9]\n", 2},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(rex::toml_text::FirstHeaderWithoutName(c.text), c.line) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.line) << c.text;
 }
 
 TEST_F(CvarTest, AHeaderWithoutANameIsRefusedAndTheRestLoads) {
@@ -365,26 +373,6 @@ TEST_F(CvarTest, AHeaderWithoutANameIsRefusedAndTheRestLoads) {
   EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a table header without a name; ignored: [#"));
   rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
   EXPECT_TRUE(levels.empty());
-}
-
-// TOML allows characters outside ASCII only in strings and comments, and the parser's whitespace
-// test ends in code it takes for unreachable for most of them ("résolution"): they are found
-// first, and so are those of a multi-line basic string, where that test follows a line-ending
-// backslash.
-TEST(TomlCharacters, OutsideAsciiOutsideStringsIsFoundBeforeTheParser) {
-  struct Case {
-    std::string text;
-    uint32_t line;
-  } cases[] = {
-      {"r\u00e9solution = 2\n", 1},
-      {"a = \"jos\u00e9\" # \u00e7a\nb = 'na\u00efve'\n", 0},
-      {"a = 1\nb = '''\n\u00f1\n'''\n", 0},
-      {"a = 1\nb = \"\"\"\\\n\n  \u00e9\"\"\"\n", 4},
-      {"a = 1\n[tabl\u00e9]\n", 2},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(rex::toml_text::FirstLineOutsideAscii(c.text), c.line) << c.text;
-  }
 }
 
 TEST_F(CvarTest, ACharacterOutsideAsciiOutsideAStringIsRefusedAndTheRestLoads) {
