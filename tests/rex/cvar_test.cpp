@@ -353,11 +353,11 @@ TEST(TomlChecks, WhatTheParserCannotTakeIsFoundFirst) {
       {FirstHeaderWithoutName, "[#log_levels]\n", 1},
       {FirstHeaderWithoutName, "x = 1\n  [[ =]]\n", 2},
       {FirstHeaderWithoutName, "[a]\n[ 'b' ]\n[[\"c\"]]\n[-d]\n[ ]\n[a] # [#\n", 0},
-      {FirstHeaderWithoutName, "s = \"\"\"\n[#x]\n\"\"\"\nt = \'\'\'\n[,]\n\'\'\'\n", 0},
+      {FirstHeaderWithoutName, "s = \"\"\"\n[#x]\n\"\"\"\nt = '''\n[,]\n'''\n", 0},
       {FirstHeaderWithoutName, "x = [\n  [ ,1], # [#\n]\ny = {a = [\n[=]]}\n[,]\n", 6},
       {FirstLineOutsideAscii, "r\u00e9solution = 2\n", 1},
       {FirstLineOutsideAscii, "a = \"jos\u00e9\" # \u00e7a\nb = 'na\u00efve'\n", 0},
-      {FirstLineOutsideAscii, "a = 1\nb = \'\'\'\n\u00f1\n\'\'\'\n", 0},
+      {FirstLineOutsideAscii, "a = 1\nb = '''\n\u00f1\n'''\n", 0},
       {FirstLineOutsideAscii, "a = 1\nb = \"\"\"\\\n\n  \u00e9\"\"\"\n", 4},
       {FirstLineOutsideAscii, "a = 1\n[tabl\u00e9]\n", 2},
   };
