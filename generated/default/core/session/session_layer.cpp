@@ -40,7 +40,7 @@ namespace xs = xsession;
 
 inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 inline constexpr uint32_t kSigninLocal = 1, kSigninOnline = 2;
-inline constexpr GuestAddr kQosBlockStart = kQosServiceLookupTick;  // tick, then the result
+// The QoS block starts at its lookup tick, then the result.
 inline constexpr uint32_t kQosBlockBytes = 28;
 
 // A member name slot emptied in place: capacity and heap buffer stay.
@@ -160,7 +160,7 @@ void SessionLayerInit(Guest g) {
   g.set_u8(kQosListening, 0);
   rex::StoreU64(g.base, kQosInfoHostXuid, 0);
   GuestMemset(g.base, kQosListenSessionId, 0, 8);
-  GuestMemset(g.base, kQosBlockStart, 0, kQosBlockBytes);
+  GuestMemset(g.base, kQosServiceLookupTick, 0, kQosBlockBytes);
   g.set_u8(kQosRunFlag, 0);
   g.set_u32(kQosThreadHandle, 0);
   StateLatchInit(g, kQosStateLatch, kQosIdle);
