@@ -23,15 +23,17 @@ class FrameBeginTest : public DrawTest {
     image().Words(gfx::kFrameSamplers, {0, 1, 2, 3});
   }
   GuestAddr Node(GuestAddr resource, GuestAddr data, uint8_t kind) {
-    GuestAddr n = Alloc(12);
-    image().Words(n, {resource, data});
-    image().U8(n + 8, kind);
+    GuestAddr n = Alloc(sizeof(ResourceNode));
+    auto& node = g().ref<ResourceNode>(n);
+    node.resource = resource;
+    node.data = data;
+    node.kind = kind;
     return n;
   }
   void ExpectFresh(GuestAddr node) {
-    EXPECT_EQ(g().u32(node), 0u);
-    EXPECT_EQ(g().u32(node + 4), 0u);
-    EXPECT_EQ(g().u8(node + 8), 1u);
+    EXPECT_EQ(g().ref<ResourceNode>(node).resource.get(), 0u);
+    EXPECT_EQ(g().ref<ResourceNode>(node).data.get(), 0u);
+    EXPECT_EQ(g().ref<ResourceNode>(node).kind, 1u);
   }
   uint32_t Listed(GuestAddr list) { return GuestWordVectorSize(g(), list); }
 };

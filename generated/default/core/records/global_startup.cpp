@@ -42,7 +42,10 @@ void InitSystemSwitches(Guest g) {
   s.word_0 = 0;
   s.word_4 = 992;
   s.word_8 = 0;
-  std::memset(s.bytes_12, 0, sizeof(s.bytes_12));
+  s.refill_gauge_a = 0;
+  s.refill_gauge_b = 0;
+  s.byte_14 = 0;
+  s.stage_override = 0;
   s.word_16 = 0;
   s.byte_20 = 0;
   s.collision_enabled = 1;
