@@ -70,7 +70,7 @@ uint32_t NewEvent(Guest g) {
 
 // The result block's entry count, bounded (the platform fills it).
 uint32_t EntryCount(Guest g, GuestAddr block) {
-  const uint32_t n = g.u32(block + xnet::kQosBlockCount);
+  const uint32_t n = g.ref<xnet::QosBlock>(block).count;
   if (n > kMaxResultEntries) {
     REX_LOG_ONCE(rex::SessionLog(), warn, "QoS result block with {} entries cut", n);
     return kMaxResultEntries;
@@ -179,7 +179,7 @@ uint8_t MemberProbeState(Guest g) {
   }
   const GuestAddr block = g.u32(kQosResultPointer);
   const uint64_t xuid = rex::LoadU64(g.base, kQosProbeXuid);
-  if (g.u32(block + xnet::kQosBlockPending) != 0) {
+  if (g.ref<xnet::QosBlock>(block).pending != 0) {
     if (SessionServiceGetMemberByXuid(g, xuid) &&
         SessionServiceGetSlot12MemberXuid(g) == rex::LoadU64(g.base, kQosInfoHostXuid)) {
       return kDone;
@@ -192,11 +192,11 @@ uint8_t MemberProbeState(Guest g) {
   uint32_t up = 0, down = 0;
   const uint32_t n = EntryCount(g, block);
   for (uint32_t i = 0; i < n; ++i) {
-    const GuestAddr e = block + xnet::kQosBlockEntries + xnet::kQosEntrySize * i;
-    if (!(g.u8(e + xnet::kQosEntryFlags) & xnet::kQosEntryComplete)) continue;
-    round_trip = int16_t(g.u16(e + xnet::kQosEntryRttMedian));
-    up = g.u32(e + xnet::kQosEntryUp);
-    down = g.u32(e + xnet::kQosEntryDown);
+    const xnet::QosInfo& e = xnet::QosBlockEntry(block, i).ref(g);
+    if (!(e.flags & xnet::kQosEntryComplete)) continue;
+    round_trip = int16_t(e.rtt_median.get());
+    up = e.upstream;
+    down = e.downstream;
   }
   EndLookup(g);
   uint8_t retry = 0;
@@ -221,10 +221,9 @@ uint8_t ServiceProbeState(Guest g) {
     g.set_u8(kQosLookupPending, 1);
   }
   const GuestAddr block = g.u32(kQosResultPointer);
-  if (g.u32(block + xnet::kQosBlockPending) != 0) return kDone;
+  if (g.ref<xnet::QosBlock>(block).pending != 0) return kDone;
   if (EntryCount(g, block) >= 1) {
-    GuestMemmove(g.base, kQosServiceResult, block + xnet::kQosBlockEntries,
-                 sizeof(QosServiceResult));
+    g.ref<QosServiceResult>(kQosServiceResult) = xnet::QosBlockEntry(block, 0).ref(g);
   }
   if (ServiceReady(g)) {
     const auto& result = g.ref<QosServiceResult>(kQosServiceResult);
