@@ -278,9 +278,9 @@ uint32_t XUserEstimateRankForRating(Guest g, uint32_t count, GuestAddr requests,
   uint32_t rank =
       a.code == rex::kErrorIoPending && !a.extended_error ? ScriptedStats::Impl::NextRank(*s) : 0;
   return Run(g, a, overlapped, [results, rank](uint8_t* base) {
-    rex::StoreU32(base, results, 1);
-    rex::StoreU32(base, results + 4, results + 8);
-    rex::StoreU32(base, results + 8, rank);
+    const GuestAddr ranks = results + uint32_t(sizeof(RankEstimates));
+    At<RankEstimates>(base, results) = {1, ranks};
+    rex::StoreU32(base, ranks, rank);
   });
 }
 

@@ -47,7 +47,12 @@ uint32_t XSessionWriteStats(Guest g, uint32_t handle, uint64_t xuid, uint32_t vi
 uint32_t XSessionEnd(Guest g, uint32_t handle, GuestAddr overlapped);
 uint32_t XSessionDelete(Guest g, uint32_t handle, GuestAddr overlapped);
 // Estimates the ranks of `count` requests ({u32 view id, s64 rating}, 12 bytes each) into the
-// results record {u32 count, u32 ranks} of `size` bytes; the ranks follow the record.
+// results record (RankEstimates) of `size` bytes; the ranks follow the record.
+struct RankEstimates {
+  be<uint32_t> count;
+  be<uint32_t> ranks;  // the first of `count` u32 ranks
+};
+static_assert(sizeof(RankEstimates) == 8);
 uint32_t XUserEstimateRankForRating(Guest g, uint32_t count, GuestAddr requests, uint32_t size,
                                     GuestAddr results, GuestAddr overlapped);
 // The storage server path of an item: 0, 87, 122 or 1627 (see the game's callers).
