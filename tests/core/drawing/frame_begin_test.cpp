@@ -66,12 +66,10 @@ TEST_F(FrameBeginTest, ReleasingANodeListsItsResourceByKindOnce) {
 
 TEST_F(FrameBeginTest, WhatFrameNReleasesIsFreedByTheBeginOfFrameNPlus1) {
   // A device texture, a descriptor of ours and a block of GPU memory, released during frame N.
-  GuestAddr tex_node = Node(0, 0, 1), view_node = Node(0, 0, 1), slot = Alloc(4);
   GuestAddr texture = d3d::D3DDevice_CreateTexture(g(), 8, 8, 1, 0, 0x18280186);
-  image().Words(tex_node, {texture, texture});
   GuestAddr descriptor = crt::OperatorNew(g(), 52);
-  image().Words(view_node, {descriptor, 0});
-  image().U8(view_node + 8, 0);
+  GuestAddr tex_node = Node(texture, texture, kResourceFromDevice);
+  GuestAddr view_node = Node(descriptor, 0, kResourceDescriptor), slot = Alloc(4);
   GuestAddr block = AllocMemoryOfKind(g(), 4096, kMemoryKindGpu);
   image().U32(slot, block);
 
