@@ -196,8 +196,10 @@ std::string RewriteConfigText(const std::string& old_text,
                               const std::vector<ConfigChange>& changes) {
   std::string_view text = old_text;
   // A byte-order mark is not part of the first key. The file is written back without it: TOML
-  // files are UTF-8 either way, and not every TOML reader accepts the mark.
-  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  // files are UTF-8 either way, and not every TOML reader accepts the mark. An editor that added
+  // one to a file that had one leaves two: all go at once, or each save would drop one more and
+  // find the first key only when the last had gone.
+  while (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
 
   std::vector<Line> lines = SplitLines(text);
   // The file's own line end goes on the lines added and on a last line that had none.

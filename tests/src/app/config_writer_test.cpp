@@ -122,6 +122,9 @@ std::vector<RewriteCase> RewriteCases() {
        "fullscreen=false\nmotd=\"= welcome =\\nvsync = no\\n\"\n"},
       {"a byte-order mark before the first key", true, "\xEF\xBB\xBFvsync = false\nx = 1\n",
        kVsyncOn, "vsync = true\nx = 1\n", "vsync=true\nx=1\n"},
+      {"two byte-order marks before the first key", true,
+       "\xEF\xBB\xBF\xEF\xBB\xBFvsync = false\nx = 1\n", kVsyncOn, "vsync = true\nx = 1\n",
+       "vsync=true\nx=1\n"},
       {"a quoted key", true, "\"vsync\" = false\n", kVsyncOn, "vsync = true\n", "vsync=true\n"},
       // Keys after a table header belong to that table: the block goes above the first header
       // and the comments that introduce it, so the settings stay top-level keys.
