@@ -21,6 +21,18 @@ using ::testing::Pair;
 
 class QuadSprites : public DrawTest {
  protected:
+  QuadSprites() {
+    image().U32(gfx::kPresetTableA, 0xA0);
+    image().U32(gfx::kPresetTableB, 0xB0);
+    image().U32(gfx::kPresetTableB + 4 * 3, 0xB3);
+    image().U32(gfx::kPresetTableC + 4 * 1, 0xC1);
+  }
+  // Places the rectangle kind at (x, y) with a scale, builds its vertices and draws it.
+  void PlaceAndDraw(GuestAddr a, float x, float y, float scale_x, float scale_y) {
+    QuadSpriteA::Place(g(), a, Vec2(x, y), scale_x, scale_y);
+    rex::CallVirtual(g(), a, kQuadSpriteSlotBuildVertices);
+    rex::CallVirtual(g(), a, kDrawableSlotDraw);
+  }
   GuestAddr Vec2(float x, float y) {
     GuestAddr v = Alloc(8);
     image().Floats(v, {x, y});
@@ -61,16 +73,11 @@ class QuadSprites : public DrawTest {
 // A fresh quad is a white unit rectangle in screen pixels, alpha blended, drawn with vertex preset
 // 1 and pixel preset 0: placed, it covers its scale from the position.
 TEST_F(QuadSprites, AFreshQuadDrawsAWhiteUnitRectangleAlphaBlendedInScreenPixels) {
-  image().U32(gfx::kPresetTableA, 0xA0);
-  image().U32(gfx::kPresetTableB, 0xB0);
-  image().U32(gfx::kPresetTableC + 4 * 1, 0xC1);
   GuestAddr a = Alloc(sizeof(QuadSpriteA));
   for (uint32_t i = 0; i < sizeof(QuadSpriteA); i += 4) g().set_u32(a + i, 0xDEADBEEF);
   EXPECT_EQ(QuadSpriteA::Construct(g(), a), a);
   EXPECT_EQ(View<QuadSpriteA>(a).header.layer.get(), 5u) << "the layer the draw lists sort it into";
-  QuadSpriteA::Place(g(), a, Vec2(10.0f, 20.0f), 8.0f, 4.0f);
-  rex::CallVirtual(g(), a, kQuadSpriteSlotBuildVertices);
-  rex::CallVirtual(g(), a, kDrawableSlotDraw);
+  PlaceAndDraw(a, 10.0f, 20.0f, 8.0f, 4.0f);
   ASSERT_EQ(rec().draws().size(), 1u);
   const auto& d = rec().draws()[0];
   EXPECT_EQ(d.vertex_count, 3u);
@@ -78,16 +85,14 @@ TEST_F(QuadSprites, AFreshQuadDrawsAWhiteUnitRectangleAlphaBlendedInScreenPixels
               ElementsAre(10.0f, 20.0f, 18.0f, 20.0f, 10.0f, 24.0f));
   for (uint32_t v = 0; v < 3; ++v) EXPECT_EQ(d.Word(v, 8), 0xFFFFFFFFu) << "vertex " << v;
   EXPECT_EQ(d.Constant(0), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
-  EXPECT_EQ(d.samplers[0].mag_filter, 1u);
-  EXPECT_EQ(d.samplers[0].mip_filter, 2u);
-  EXPECT_EQ(d.samplers[0].address_u, 2u);
-  EXPECT_EQ(d.samplers[0].address_v, 2u);
+  EXPECT_THAT((std::vector<uint32_t>{d.samplers[0].mag_filter, d.samplers[0].mip_filter,
+                                     d.samplers[0].address_u, d.samplers[0].address_v}),
+              ElementsAre(1u, 2u, 2u, 2u));
   EXPECT_EQ(d.State(d3d::RS::kAlphaBlendEnable), 1u);
-  EXPECT_EQ(d.State(d3d::RS::kDestBlend), 7u);
-  EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u);
-  EXPECT_EQ(d.vertex_shader, 0xC1u);
-  EXPECT_EQ(d.pixel_shader, 0xB0u);
-  EXPECT_EQ(d.vertex_declaration, 0xA0u);
+  EXPECT_EQ(d.State(d3d::RS::kDestBlend), 7u) << "alpha blending";
+  EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u) << "screen pixels";
+  EXPECT_THAT((std::vector<uint32_t>{d.vertex_shader, d.pixel_shader, d.vertex_declaration}),
+              ElementsAre(0xC1u, 0xB0u, 0xA0u));
 }
 
 // The line and triangle kinds start white at width and scale 1; the line keeps the alpha that
@@ -224,9 +229,6 @@ TEST_F(QuadSprites, ALineNotWiderThanTheLowConstantDrawsNothing) {
 }
 
 TEST_F(QuadSprites, DrawAppliesTheMaterialAndHandsTheColourAsConstantZero) {
-  image().U32(gfx::kPresetTableA, 0xA0);
-  image().U32(gfx::kPresetTableB + 4 * 3, 0xB3);
-  image().U32(gfx::kPresetTableC + 4 * 1, 0xC1);
   GuestAddr a = Alloc(sizeof(QuadSpriteA));
   QuadSpriteA::Construct(g(), a);
   auto& header = View<QuadSpriteA>(a).header;
@@ -234,9 +236,7 @@ TEST_F(QuadSprites, DrawAppliesTheMaterialAndHandsTheColourAsConstantZero) {
   header.material.preset_b = 3;
   SetBlendAdditiveAt48(g(), a);
   header.material.sampler.mip_filter = 1;
-  QuadSpriteA::Place(g(), a, Vec2(0, 0), 8.0f, 4.0f);
-  rex::CallVirtual(g(), a, kQuadSpriteSlotBuildVertices);
-  rex::CallVirtual(g(), a, kDrawableSlotDraw);
+  PlaceAndDraw(a, 0.0f, 0.0f, 8.0f, 4.0f);
   ASSERT_EQ(rec().draws().size(), 1u);
   const auto& d = rec().draws()[0];
   EXPECT_EQ(d.primitive, 8u);
@@ -247,16 +247,15 @@ TEST_F(QuadSprites, DrawAppliesTheMaterialAndHandsTheColourAsConstantZero) {
   EXPECT_EQ(d.Constant(0), (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
   EXPECT_EQ(d.constant_pending[0] >> 63, 1u);
   EXPECT_EQ(d.fetch_pending, 0x80000000u);
-  EXPECT_EQ(d.samplers[0].mag_filter, 1u);
-  EXPECT_EQ(d.samplers[0].mip_filter, 1u);
-  EXPECT_EQ(d.samplers[0].address_u, 2u);
+  EXPECT_THAT((std::vector<uint32_t>{d.samplers[0].mag_filter, d.samplers[0].mip_filter,
+                                     d.samplers[0].address_u}),
+              ElementsAre(1u, 1u, 2u));
   EXPECT_EQ(d.State(d3d::RS::kAlphaBlendEnable), 1u);
   EXPECT_EQ(d.State(d3d::RS::kDestBlend), 1u);
   EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u);
   EXPECT_EQ(d.State(d3d::RS::kZEnable), 0u);
-  EXPECT_EQ(d.vertex_shader, 0xC1u);
-  EXPECT_EQ(d.pixel_shader, 0xB3u);
-  EXPECT_EQ(d.vertex_declaration, 0xA0u);
+  EXPECT_THAT((std::vector<uint32_t>{d.vertex_shader, d.pixel_shader, d.vertex_declaration}),
+              ElementsAre(0xC1u, 0xB3u, 0xA0u));
 
   // A second quad with the same presets costs no preset call.
   d3d::Recording().Clear();
