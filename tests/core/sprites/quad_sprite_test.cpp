@@ -95,8 +95,9 @@ TEST_F(QuadSprites, AFreshQuadDrawsAWhiteUnitRectangleAlphaBlendedInScreenPixels
               ElementsAre(0xC1u, 0xB0u, 0xA0u));
 }
 
-// The line and triangle kinds start white at width and scale 1; the line keeps the alpha that
-// the memory held, and the base destructor and the deleting destructor put the base table back.
+// The line and triangle kinds start opaque white at width and scale 1; setting the line's fields
+// up again keeps the alpha it has. The base destructor and the deleting destructor put the base
+// table back.
 TEST_F(QuadSprites, FreshLinesAndTrianglesAreWhiteAtUnitWidthAndScale) {
   GuestAddr e = Alloc(sizeof(QuadSpriteE));
   QuadSpriteE::Construct(g(), e);
@@ -113,8 +114,17 @@ TEST_F(QuadSprites, FreshLinesAndTrianglesAreWhiteAtUnitWidthAndScale) {
   QuadSpriteC::Draw(g(), c);
   ASSERT_EQ(rec().draws().size(), 1u);
   EXPECT_EQ(rec().draws()[0].State(d3d::RS::kLineWidth), std::bit_cast<uint32_t>(1.0f));
-  EXPECT_EQ(rec().draws()[0].Constant(0), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.5f}));
+  EXPECT_EQ(rec().draws()[0].Constant(0), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(Colour<QuadSpriteC>(c, 1), 0xFFFFFFFFu);
+  auto& line = View<QuadSpriteC>(c);
+  line.header.colour[0] = 0.25f;
+  line.header.colour[3] = 0.5f;
+  line.width = 4.0f;
+  QuadSpriteC::InitFields(g(), c);
+  QuadSpriteC::Draw(g(), c);
+  ASSERT_EQ(rec().draws().size(), 2u);
+  EXPECT_EQ(rec().draws()[1].State(d3d::RS::kLineWidth), std::bit_cast<uint32_t>(1.0f));
+  EXPECT_EQ(rec().draws()[1].Constant(0), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 0.5f}));
 
   GuestAddr q = Alloc(sizeof(QuadSpriteA));
   QuadSpriteA::Construct(g(), q);
