@@ -66,6 +66,18 @@ inline constexpr int32_t kQueryFailed = int32_t(0x80004005);
 // The system's NAT-type message (application, message).
 inline constexpr uint32_t kNatApplication = 0xFC, kNatMessage = 0x58006;
 inline constexpr uint32_t kSessionDetailsSize = 320;
+// The details of a session as XSessionGetDetails fills them; of these the game reads the session id
+// and the key exchange key.
+struct SessionDetails {
+  uint8_t pad_0[56];
+  uint8_t session_id[8];
+  uint8_t pad_64[36];
+  uint8_t key_exchange_key[16];
+  uint8_t pad_116[kSessionDetailsSize - 116];
+};
+static_assert(offsetof(SessionDetails, session_id) == 56);
+static_assert(offsetof(SessionDetails, key_exchange_key) == 100);
+static_assert(sizeof(SessionDetails) == kSessionDetailsSize);
 
 // Starts a probe of `count` consoles (address records, session ids and key exchange keys as lists
 // of addresses); the result block's address goes to `out_block`. 0 when started.

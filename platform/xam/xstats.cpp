@@ -405,10 +405,10 @@ std::optional<uint32_t> EnumerateStatsHandle(Guest g, uint32_t handle, GuestAddr
       g, a, overlapped,
       [buffer, list](uint8_t* base) {
         for (size_t i = 0; i < list.size(); ++i) {
-          GuestAddr r = buffer + uint32_t(i) * kFriendRecordSize;
-          std::memset(rex::HostPtr(base, r), 0, kFriendRecordSize);
-          rex::StoreU64(base, r, list[i].xuid);
-          rex::StoreU32(base, r + 24, list[i].state);
+          FriendRecord& r = At<FriendRecord>(base, buffer + uint32_t(i) * kFriendRecordSize);
+          r = {};
+          r.SetXuid(list[i].xuid);
+          r.state = list[i].state;
         }
       },
       n);

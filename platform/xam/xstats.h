@@ -130,7 +130,22 @@ struct StatsProperty {
 };
 static_assert(sizeof(StatsWriteView) == 12 && sizeof(StatsProperty) == 24);
 
+// One friend as the friends enumerator hands it out. The records lie 196 bytes apart, so only at
+// 4-byte alignment: the 64-bit id is kept as two words.
 inline constexpr uint32_t kFriendRecordSize = 196;
+struct FriendRecord {
+  be<uint32_t> xuid_high;
+  be<uint32_t> xuid_low;
+  char gamertag[kGamertagBytes];
+  be<uint32_t> state;  // the friend's state bits
+  uint8_t rest[kFriendRecordSize - 28];
+  uint64_t Xuid() const { return uint64_t(xuid_high.get()) << 32 | xuid_low.get(); }
+  void SetXuid(uint64_t xuid) {
+    xuid_high = uint32_t(xuid >> 32);
+    xuid_low = uint32_t(xuid);
+  }
+};
+static_assert(offsetof(FriendRecord, state) == 24 && sizeof(FriendRecord) == kFriendRecordSize);
 
 // Enumerators: the size word gets the buffer size XamEnumerate needs, the handle word the handle.
 uint32_t XUserCreateStatsEnumeratorByRank(Guest g, uint32_t title, uint32_t rank, uint32_t rows,

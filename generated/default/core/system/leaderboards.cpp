@@ -22,8 +22,6 @@ namespace {
 constexpr uint32_t kThisTitle = 0;
 constexpr uint32_t kSpecColumns = 3;
 constexpr uint16_t kSpecColumnIds[kSpecColumns] = {1, 2, 0xFFFA};
-constexpr uint32_t kFriendRecordSize = xam::kFriendRecordSize;
-constexpr uint32_t kFriendState = 24;
 constexpr uint32_t kFriendNotConfirmed = 0x80000000u | 0x40000000u;
 using xam::StatsColumn;
 using xam::StatsResults;
@@ -340,9 +338,9 @@ uint32_t ReadFriendsStats(Guest g) {
   const GuestAddr friends = g.u32(kFriendsBuffer);
   const uint32_t listed = friends ? std::min(g.u32(kFriendsCount), kMaxFriends) : 0;
   for (uint32_t i = 0; i < listed; ++i) {
-    GuestAddr f = friends + kFriendRecordSize * i;
-    if (g.u32(f + kFriendState) & kFriendNotConfirmed) continue;
-    rex::StoreU64(g.base, kFriendsXuidList + 8 * count, rex::LoadU64(g.base, f));
+    const auto& f = g.ref<xam::FriendRecord>(friends + xam::kFriendRecordSize * i);
+    if (f.state & kFriendNotConfirmed) continue;
+    rex::StoreU64(g.base, kFriendsXuidList + 8 * count, f.Xuid());
     ++count;
   }
   g.set_u32(kFriendsXuidCount, count);
