@@ -15,14 +15,13 @@ class ActionStartTest : public SlotFighterTest {
   static constexpr int32_t kJunk = 0x5A5A5A5A;
 
   ActionStartTest()
-      : SlotFighterTest({Fighter::kSlotBroadcast, Fighter::kSlotActionNumber,
-                         Fighter::kSlotStartAction, Fighter::kSlotEndStanding,
-                         Fighter::kSlotActionOpen, Fighter::kSlotActionClose,
-                         Fighter::kSlotBeforeReset, Fighter::kSlotAimAtPoint,
-                         Fighter::kSlotRunSpeed, Fighter::kSlotLaunchSpeed, Fighter::kSlotFallSpeedX,
-                         Fighter::kSlotFallSpeedY, Fighter::kSlotFallGravity,
-                         Fighter::kSlotSlideChoice, Fighter::kSlotTimedRunStarted,
-                         Fighter::kSlotFallStarted}) {
+      : SlotFighterTest(
+            {Fighter::kSlotBroadcast, Fighter::kSlotActionNumber, Fighter::kSlotStartAction,
+             Fighter::kSlotEndStanding, Fighter::kSlotActionOpen, Fighter::kSlotActionClose,
+             Fighter::kSlotBeforeReset, Fighter::kSlotAimAtPoint, Fighter::kSlotRunSpeed,
+             Fighter::kSlotLaunchSpeed, Fighter::kSlotFallSpeedX, Fighter::kSlotFallSpeedY,
+             Fighter::kSlotFallGravity, Fighter::kSlotSlideChoice, Fighter::kSlotTimedRunStarted,
+             Fighter::kSlotFallStarted}) {
     HearSoundEffects();
     // Mode 0, slot 1: the draw-order bias is the base + 2.
     Mode(0);

@@ -76,8 +76,8 @@ TEST_F(MotionStartTest, JumpSpendsOneAllowanceAndPlaysTheKindsSound) {
   struct Case {
     uint8_t kind;
     int32_t jump, lane;
-  } cases[] = {{47, 671, 671}, {33, 327, 340}, {44, 944, 944}, {53, 671, 671}, {0, 343, 343},
-               {56, 343, 343}};
+  } cases[] = {{47, 671, 671}, {33, 327, 340}, {44, 944, 944},
+               {53, 671, 671}, {0, 343, 343},  {56, 343, 343}};
   Body().position[2] = kLane;
   for (const Case& c : cases) {
     Body().kind = c.kind;
@@ -109,8 +109,8 @@ TEST_F(MotionStartTest, JumpKeepingMotionAndFalls) {
 
   slot_calls_.clear();
   EXPECT_EQ(Fighter::StartFallKeepMotion(g(), f_), 1u);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStartAction,
-                                                Fighter::kSlotFallStarted}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotFallStarted}));
   EXPECT_EQ(slot_calls_[1].r4, 1u);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{27});
   EXPECT_EQ(Body().velocity[0], -1);
@@ -161,9 +161,9 @@ TEST_F(MotionStartTest, Action294CapsTheSpeedButHandsSlot110TheWholeOne) {
     V().object.actor.word172 = 3;
     EXPECT_EQ(Fighter::StartAction294(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], vx);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStartAction,
-                                                  Fighter::kSlotLaunchSpeed,
-                                                  Fighter::kSlotActionOpen}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotLaunchSpeed,
+                                     Fighter::kSlotActionOpen}));
     EXPECT_EQ(CallsOf(Fighter::kSlotActionOpen).front().r4, uint32_t(e));
     EXPECT_EQ(Body().acceleration[1], 0x9000);
     EXPECT_EQ(V().object.actor.word172, 0u);
@@ -316,9 +316,9 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
     int32_t vx, vy, ax;
     bool counters_cleared;
   } cases[] = {
-      {0, {23}, 0x30000, 0, 0, false},        {9, {23}, 0, 0, 0x6000, true},
-      {56, {23}, 0, 0, 0x6000, true},         {35, {23}, 0x30000, 0, 0, false},
-      {20, {23}, 0x30000, 0, 0, false},       {23, {23, 30}, 0x30000, 0, 0, false},
+      {0, {23}, 0x30000, 0, 0, false},  {9, {23}, 0, 0, 0x6000, true},
+      {56, {23}, 0, 0, 0x6000, true},   {35, {23}, 0x30000, 0, 0, false},
+      {20, {23}, 0x30000, 0, 0, false}, {23, {23, 30}, 0x30000, 0, 0, false},
   };
   AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
     F(f).object.body.velocity[1] = 0x777;  // the kind's animation may move it
@@ -359,9 +359,8 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
     int32_t vx;
     int32_t ax;
   } slides[] = {
-      {0, true, 24, 0x21000, 0},       {44, true, 24, 0x44000, -0x6000},
-      {44, false, 24, 0, -0x6000},     {44, true, 23, 0, -0x6000},
-      {9, true, 24, 0x44000, -0x6000}, {56, false, 0, 0, -0x6000},
+      {0, true, 24, 0x21000, 0},  {44, true, 24, 0x44000, -0x6000}, {44, false, 24, 0, -0x6000},
+      {44, true, 23, 0, -0x6000}, {9, true, 24, 0x44000, -0x6000},  {56, false, 0, 0, -0x6000},
   };
   AnswerConst(Fighter::kSlotSlideChoice, 1);
   for (const Case& c : slides) {
@@ -384,8 +383,8 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
   Body().action_timer = 5;
   EXPECT_EQ(Fighter::StartAction24(g(), f_), 1u);
   EXPECT_EQ(F(f_).object.actor.command, 2);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStartAction,
-                                                Fighter::kSlotSlideChoice}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotSlideChoice}));
   for (auto w : Body().velocity) EXPECT_EQ(w, 0);
   EXPECT_EQ(Body().action_timer, 0);
 
@@ -394,10 +393,10 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
     AnswerConst(Fighter::kSlotSlideChoice, choice);
     Fighter::StartAction24(g(), f_);
     EXPECT_EQ(F(f_).object.actor.command, 21);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{
-                               Fighter::kSlotStartAction, Fighter::kSlotSlideChoice,
-                               Fighter::kSlotFallSpeedX, Fighter::kSlotFallSpeedY,
-                               Fighter::kSlotFallGravity}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotSlideChoice,
+                                     Fighter::kSlotFallSpeedX, Fighter::kSlotFallSpeedY,
+                                     Fighter::kSlotFallGravity}));
     EXPECT_EQ(Body().velocity[0], 0x21000);
     EXPECT_EQ(Body().velocity[1], -0x22000);
     EXPECT_EQ(Body().acceleration[1], 0x23000);
@@ -536,9 +535,10 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
 }
 
 TEST_F(SpecialStartTest, FacingFromTheInputWord) {
-  for (auto [held, before, after] :
-       {std::tuple{0u, 5, 5}, {Fighter::kInputRight, 5, 0}, {Fighter::kInputLeft, 0, 1},
-        {Fighter::kInputLeft | Fighter::kInputRight, 0, 1}}) {
+  for (auto [held, before, after] : {std::tuple{0u, 5, 5},
+                                     {Fighter::kInputRight, 5, 0},
+                                     {Fighter::kInputLeft, 0, 1},
+                                     {Fighter::kInputLeft | Fighter::kInputRight, 0, 1}}) {
     V().input.pad.held = held;
     V().object.body.facing = uint8_t(before);
     Fighter::SetFacingFromInput(g(), f_);

@@ -1,5 +1,5 @@
-#include "tests/world/support/slot_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
+#include "tests/world/support/slot_fighter_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -53,8 +53,8 @@ TEST_F(CommandDispatchTest, EveryOtherRegisterReachesTheSlotUntouched) {
   ctx().f[1].f64 = 1.5;
   ctx().f[2].f64 = -2.25;
   Fighter::DispatchCommand(ctx(), base());
-  EXPECT_EQ(slot_calls_, (std::vector<SlotCall>{
-                             {27, f_, 0x11111111, 0x22222222, 0x33333333, 1.5, -2.25}}));
+  EXPECT_EQ(slot_calls_,
+            (std::vector<SlotCall>{{27, f_, 0x11111111, 0x22222222, 0x33333333, 1.5, -2.25}}));
   EXPECT_EQ(ctx().r3.u64, 1027u);
 }
 
@@ -65,10 +65,10 @@ TEST_F(CommandDispatchTest, DrawBiasShiftsByModeAndSlotAndWrapsTo16Bits) {
     int32_t n;
     int32_t bias;
   } cases[] = {
-      {0, 0, 16, 16},  {0, 1, 16, 18},    {0, 2, 16, 17},      {0, 3, 16, 15},
-      {0, 7, 16, 15},  {0, 255, 0, -1},   {3, 0, 16, 18},      {3, 1, 16, 15},
-      {3, 5, 0, -1},   {1, 1, 16, 16},    {2, 0, 16, 16},      {4, 3, 16, 16},
-      {0, 1, 0x7FFF, -32767}, {1, 0, -1, -1}, {1, 0, 0x18000, -32768}, {3, 9, -32768, 32767},
+      {0, 0, 16, 16},         {0, 1, 16, 18},  {0, 2, 16, 17},          {0, 3, 16, 15},
+      {0, 7, 16, 15},         {0, 255, 0, -1}, {3, 0, 16, 18},          {3, 1, 16, 15},
+      {3, 5, 0, -1},          {1, 1, 16, 16},  {2, 0, 16, 16},          {4, 3, 16, 16},
+      {0, 1, 0x7FFF, -32767}, {1, 0, -1, -1},  {1, 0, 0x18000, -32768}, {3, 9, -32768, 32767},
   };
   for (const Case& c : cases) {
     Mode(c.mode);

@@ -26,9 +26,9 @@ TEST_F(FighterQueryTest, ActionGroupsAskSlot7AndTestTheirBounds) {
   struct Case {
     int32_t action;
     uint32_t in108, in40;
-  } cases[] = {{107, 0, 0}, {108, 1, 0}, {110, 1, 0}, {111, 0, 0}, {116, 0, 0}, {117, 1, 0},
-               {118, 0, 0}, {39, 0, 0},  {40, 0, 1},  {45, 0, 1},  {46, 0, 0},  {59, 0, 0},
-               {60, 0, 1},  {61, 0, 0},  {-1, 0, 0}};
+  } cases[] = {{107, 0, 0}, {108, 1, 0}, {110, 1, 0}, {111, 0, 0}, {116, 0, 0},
+               {117, 1, 0}, {118, 0, 0}, {39, 0, 0},  {40, 0, 1},  {45, 0, 1},
+               {46, 0, 0},  {59, 0, 0},  {60, 0, 1},  {61, 0, 0},  {-1, 0, 0}};
   for (const Case& c : cases) {
     Actions({uint32_t(c.action)});
     slot_calls_.clear();
@@ -44,8 +44,11 @@ TEST_F(FighterQueryTest, DifficultyChanceDrawsOnlyAtMiddleDifficulty) {
     std::vector<uint32_t> draws;
     uint32_t result;
     size_t draws_made;
-  } cases[] = {{0, {0}, 0, 0}, {2, {0xFFFFFFFF}, 1, 0}, {1, {0}, 1, 1},
-               {1, {0xFFFFFFFF}, 0, 1}, {-1, {0}, 1, 1}};
+  } cases[] = {{0, {0}, 0, 0},
+               {2, {0xFFFFFFFF}, 1, 0},
+               {1, {0}, 1, 1},
+               {1, {0xFFFFFFFF}, 0, 1},
+               {-1, {0}, 1, 1}};
   for (const Case& c : cases) {
     Difficulty(c.difficulty);
     ScriptDraws(c.draws);
@@ -61,7 +64,8 @@ TEST_F(FighterQueryTest, KindProfileBitReadsTheEntryTheRuleOptionChooses) {
   Mode(0);
   e.halfword_a = 0;
   e.halfword_b = 0;
-  for (uint32_t bit : {0u, 31u, 32u, 63u, 64u}) EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, bit), 1u);
+  for (uint32_t bit : {0u, 31u, 32u, 63u, 64u})
+    EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, bit), 1u);
   Mode(1);
   e.halfword_a = KindEntry::kNone;
   e.halfword_b = KindEntry::kNone;

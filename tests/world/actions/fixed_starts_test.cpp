@@ -1,5 +1,5 @@
-#include "tests/world/actions/action_start_fixture.h"
 #include "world/actions/fixed_starts.h"
+#include "tests/world/actions/action_start_fixture.h"
 
 namespace qf::test {
 namespace {

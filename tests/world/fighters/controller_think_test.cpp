@@ -92,7 +92,8 @@ TEST_F(ThinkTest, BehindAimsAtThePointBehindTheTarget) {
   Place(own_, 0, 0);
   FighterController::ThinkApproachBehind(g(), c_);
   std::vector<std::pair<GuestAddr, uint32_t>> behind;
-  for (const SlotCall& c : CallsOf(Fighter::kSlotApproachBehind)) behind.emplace_back(c.fighter, c.r4);
+  for (const SlotCall& c : CallsOf(Fighter::kSlotApproachBehind))
+    behind.emplace_back(c.fighter, c.r4);
   EXPECT_EQ(behind, (std::vector<std::pair<GuestAddr, uint32_t>>{{own_, 3}, {own_, 2}}));
   EXPECT_EQ(DrawsMade(), 0u) << "no random depth wandering";
 }

@@ -22,8 +22,8 @@ int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {
 }  // namespace
 
 void Fighter::DispatchCommand(PPCContext& ctx, uint8_t* base) {
-  uint8_t command = rex::LoadU8(base, ctx.r3.u32 + offsetof(GameObject, actor) +
-                                          offsetof(ActorRecord, command));
+  uint8_t command =
+      rex::LoadU8(base, ctx.r3.u32 + offsetof(GameObject, actor) + offsetof(ActorRecord, command));
   if (command >= kCommandSlots.size()) {
     ctx.r3.u64 = kCommandsPastTable;
     return;

@@ -27,9 +27,9 @@ constexpr int32_t kActionLaneNear = 51;
 
 constexpr int32_t kLaunchSpeedCap = 0x50000;  // 5.0
 constexpr int16_t kLaunchTimer = 30;
-constexpr int32_t kLaneGravity = 0x1400;      // 0.078125
-constexpr int32_t kLane = 0x600000;           // 96.0: lanes at 0, 96.0 and 192.0
-constexpr int32_t kLaneStepX = 0x800000;      // 128.0
+constexpr int32_t kLaneGravity = 0x1400;  // 0.078125
+constexpr int32_t kLane = 0x600000;       // 96.0: lanes at 0, 96.0 and 192.0
+constexpr int32_t kLaneStepX = 0x800000;  // 128.0
 constexpr int32_t kLaneAimFrames = 48;
 
 // Jump and lane sounds of the kinds that have their own; every other kind plays the default.
@@ -38,7 +38,8 @@ struct KindSoundRow {
   int32_t jump;
   int32_t lane;
 };
-constexpr KindSoundRow kKindSounds[] = {{47, 671, 671}, {33, 327, 340}, {44, 944, 944}, {53, 671, 671}};
+constexpr KindSoundRow kKindSounds[] = {
+    {47, 671, 671}, {33, 327, 340}, {44, 944, 944}, {53, 671, 671}};
 constexpr KindSoundRow kDefaultKindSound = {0, 343, 343};
 
 const KindSoundRow& SoundsOf(Guest g, GuestAddr fighter) {
@@ -60,7 +61,9 @@ int32_t JumpAction(int32_t vx) {
 }
 
 // The guest's absolute value: the most negative word stays itself.
-int32_t WrappingAbs(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
+int32_t WrappingAbs(int32_t v) {
+  return v < 0 ? int32_t(0u - uint32_t(v)) : v;
+}
 
 // The lane a change towards larger z aims at from a z between the lanes.
 int32_t FarLaneFrom(int32_t z) {

@@ -30,9 +30,9 @@ struct RunAdjustRow {
   Adjust adjust;
 };
 constexpr RunAdjustRow kRunAdjustRows[] = {
-    {9, RunAdjustRow::kBrakeFromStill},  {56, RunAdjustRow::kBrakeFromStill},
-    {35, RunAdjustRow::kLevel},          {20, RunAdjustRow::kLevel},
-    {21, RunAdjustRow::kLevel},          {23, RunAdjustRow::kAction30},
+    {9, RunAdjustRow::kBrakeFromStill}, {56, RunAdjustRow::kBrakeFromStill},
+    {35, RunAdjustRow::kLevel},         {20, RunAdjustRow::kLevel},
+    {21, RunAdjustRow::kLevel},         {23, RunAdjustRow::kAction30},
 };
 constexpr int32_t kKind23RunAction = 30;
 // The kinds whose slide brakes instead of taking slot 124's speed.

@@ -22,11 +22,11 @@ constexpr uint8_t kCommandAction9 = 23;
 constexpr uint8_t kCommandLaunch = 32;
 constexpr uint8_t kCommandAttack377 = 33;
 constexpr int16_t kAction9BaseFrames = 60;
-constexpr int16_t kWaitFrames = 40;           // +1866 after a launch or the attack
-constexpr int32_t kLaunchVx = -0x20000;       // -2.0
-constexpr int32_t kLaunchVy = -0x60000;       // -6.0, upward
+constexpr int16_t kWaitFrames = 40;      // +1866 after a launch or the attack
+constexpr int32_t kLaunchVx = -0x20000;  // -2.0
+constexpr int32_t kLaunchVy = -0x60000;  // -6.0, upward
 constexpr int32_t kAttack377Sound = 1069;
-constexpr int32_t kAttack377Count = 30;       // slot 3's count
+constexpr int32_t kAttack377Count = 30;  // slot 3's count
 
 // The stand-ups' resets after the command byte; the juggle fields only under the rule option.
 void ResetAfterStandUp(Guest g, Fighter& f) {
@@ -126,8 +126,8 @@ uint32_t Fighter::StartAction377(Guest g, GuestAddr fighter) {
   f.spawn_params.offset[1] = int32_t(uint32_t(scale) * (0u - uint32_t(q))) >> 1;
   CreateAttackObject38(g, fighter, record);
   TriggerSoundEffect(g, kAttack377Sound, 0);
-  rex::CallVirtual(g, fighter, kSlotBroadcast, g.f32(addr::kFloat8200F544),
-                   g.f32(addr::kCoordHigh), kAttack377Count);
+  rex::CallVirtual(g, fighter, kSlotBroadcast, g.f32(addr::kFloat8200F544), g.f32(addr::kCoordHigh),
+                   kAttack377Count);
   return 1;
 }
 

@@ -112,15 +112,15 @@ struct Fighter {
   static constexpr uint32_t kSlotLastCommand = 52;
   static constexpr uint32_t kSlotEndStanding = 53;   // end of an action with +232 = 0
   static constexpr uint32_t kSlotEndCrouching = 54;  // end of an action with +232 = 1
-  static constexpr uint32_t kSlotStepFirst = 114;       // per animation step while not frozen
-  static constexpr uint32_t kSlotApproachBehind = 120;  // (fighter, 3 or 2)
   static constexpr uint32_t kSlotActionOpen = 110;   // (fighter, n): before a bracketed start
   static constexpr uint32_t kSlotActionClose = 111;  // last step of a bracketed start
   static constexpr uint32_t kSlotBeforeReset = 112;  // (fighter, 0): before action 26's resets
   static constexpr uint32_t kSlotAimAtPoint = 113;   // (fighter, x, z, 48): leaves a speed in +24
-  static constexpr uint32_t kSlotRunSpeed = 122;     // s32 speed of the run (action 23)
-  static constexpr uint32_t kSlotLaunchSpeed = 123;  // s32 speed of action 294
-  static constexpr uint32_t kSlotFallSpeedX = 124;   // s32 motion of action 24
+  static constexpr uint32_t kSlotStepFirst = 114;       // per animation step while not frozen
+  static constexpr uint32_t kSlotApproachBehind = 120;  // (fighter, 3 or 2)
+  static constexpr uint32_t kSlotRunSpeed = 122;        // s32 speed of the run (action 23)
+  static constexpr uint32_t kSlotLaunchSpeed = 123;     // s32 speed of action 294
+  static constexpr uint32_t kSlotFallSpeedX = 124;      // s32 motion of action 24
   static constexpr uint32_t kSlotFallSpeedY = 125;
   static constexpr uint32_t kSlotFallGravity = 126;
   static constexpr uint32_t kSlotSlideChoice = 136;  // selector of action 24: 1 slide, 2 stand

@@ -240,7 +240,9 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   if (actor.freeze_timer == 0) {
     fr.frozen_input = 0;
     for (auto& t : actor.action_windows) CountDown(t);
-    for (auto* t : {&actor.repel_window, &actor.release_window, &actor.tracked_end_timer}) CountDown(*t);
+    CountDown(actor.repel_window);
+    CountDown(actor.release_window);
+    CountDown(actor.tracked_end_timer);
     CountDown(fr.countdown1864);
     CountDown(fr.countdown1865);
     CountDown(fr.countdown1866);

@@ -153,7 +153,7 @@ struct SmallRecord {
   be<int16_t> half0;  // +308
   be<int16_t> half2;  // +310
   uint8_t bytes312[8];  // +312 .. +319
-  uint8_t box_lists;     // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
+  uint8_t box_lists;    // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
 };
 static_assert(offsetof(SmallRecord, bytes312) == 4);
 static_assert(sizeof(SmallRecord) == 14);
