@@ -73,4 +73,11 @@ void StartActionSlot(Guest g, GuestAddr fighter, int32_t action) {
   rex::CallVirtual(g, fighter, Fighter::kSlotStartAction, action);
 }
 
+Fighter& OpenAction(Guest g, GuestAddr fighter, int32_t n, bool clear_motion, int32_t action) {
+  SetDrawBias(g, fighter, n);
+  ResetForAction(g, fighter, clear_motion);
+  StartActionSlot(g, fighter, action);
+  return g.ref<Fighter>(fighter);
+}
+
 }  // namespace qf

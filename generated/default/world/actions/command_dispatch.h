@@ -46,5 +46,8 @@ void SetDrawBias(Guest g, GuestAddr fighter, int32_t n);
 void ResetForAction(Guest g, GuestAddr fighter, bool clear_motion);
 // Virtual slot 9 with the action number.
 void StartActionSlot(Guest g, GuestAddr fighter, int32_t action);
+// The three in a row, when a start does nothing between them: the bias from `n`, the reset, slot
+// 9 with `action`. Answers the fighter's view.
+Fighter& OpenAction(Guest g, GuestAddr fighter, int32_t n, bool clear_motion, int32_t action);
 
 }  // namespace qf

@@ -83,10 +83,7 @@ int32_t NearLaneFrom(int32_t z) {
 }  // namespace
 
 uint32_t Fighter::StartAction22(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 22);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 0, true, 22);
   f.object.actor.command = kCommandStand;
   f.object.actor.action_started = 0;
   f.object.body.velocity[0] = RateWord(g, fighter, &KindParameterBlock::walk_speed);
@@ -94,10 +91,7 @@ uint32_t Fighter::StartAction22(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StartAction25(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 25);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 0, true, 25);
   f.object.actor.action_started = 0;
   f.object.actor.command = kCommandAction25;
   f.object.body.velocity[1] = RateWord(g, fighter, &KindParameterBlock::jump_speed);
@@ -149,11 +143,8 @@ uint32_t Fighter::StartJump(Guest g, GuestAddr fighter) {
 namespace {
 
 uint32_t StartFallWith(Guest g, GuestAddr fighter, bool clear_motion) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, clear_motion);
-  StartActionSlot(g, fighter, kActionJumpStraight);
+  Fighter& f = OpenAction(g, fighter, 0, clear_motion, kActionJumpStraight);
   rex::CallVirtual(g, fighter, Fighter::kSlotFallStarted, 1u);
-  Fighter& f = g.ref<Fighter>(fighter);
   f.object.actor.action_started = 0;
   f.object.actor.command = kCommandAir;
   f.object.body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
@@ -171,10 +162,7 @@ uint32_t Fighter::StartFallKeepMotion(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StartAction294(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 294);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 0, true, 294);
   f.object.actor.action_started = 0;
   f.object.actor.command = kCommandAction294;
   int32_t e = rex::CallVirtual<int32_t>(g, fighter, kSlotLaunchSpeed);

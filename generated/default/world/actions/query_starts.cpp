@@ -67,10 +67,7 @@ void AdjustRunForKind(Guest g, GuestAddr fighter) {
 
 // The run's start up to its kind adjustment: command `command`, vx from slot 122.
 void StartRun(Guest g, GuestAddr fighter, uint8_t command) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, kActionRun);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 0, true, kActionRun);
   f.object.actor.action_started = 0;
   f.object.actor.command = command;
   f.object.body.velocity[0] = rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotRunSpeed);

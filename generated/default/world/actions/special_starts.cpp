@@ -60,10 +60,7 @@ uint32_t Fighter::StartAction16WithResets(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StartAction18WithResets(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 18);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 0, true, 18);
   f.object.actor.command = kCommandStand;
   f.object.actor.action_started = 1;
   ResetAfterStandUp(g, f);
@@ -74,10 +71,7 @@ uint32_t Fighter::StartAction9FromGaugeB(Guest g, GuestAddr fighter) {
   if (!(GameStateView(g).profile.flag_word & ProfileRecord::kOptionAction9)) {
     return rex::CallVirtual<uint32_t>(g, fighter, kSlotEndStanding);
   }
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 9);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 0, true, 9);
   int32_t b = f.object.actor.gauge_b;
   f.object.actor.action_started = 0;
   f.object.actor.command = kCommandAction9;
@@ -88,10 +82,7 @@ uint32_t Fighter::StartAction9FromGaugeB(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StartAction376(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 16);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 376);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 16, true, 376);
   ActorRecord& a = f.object.actor;
   a.action_started = 0;
   a.command = kCommandLaunch;
@@ -107,10 +98,7 @@ uint32_t Fighter::StartAction376(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StartAction377(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 16);
-  ResetForAction(g, fighter, true);
-  StartActionSlot(g, fighter, 377);
-  Fighter& f = g.ref<Fighter>(fighter);
+  Fighter& f = OpenAction(g, fighter, 16, true, 377);
   f.object.actor.action_started = 0;
   f.object.body.action_timer = 0;
   f.object.actor.command = kCommandAttack377;
