@@ -45,7 +45,7 @@ struct BodyRecord {
   be<int32_t> scale_y;          // +60
   be<int32_t> scale_factor_x;   // +64
   be<int32_t> scale_factor_y;   // +68
-  be<int16_t> draw_layer;       // +72
+  be<int16_t> draw_layer;       // +72: a fighter's draw-order bias, set at every action start
   be<int16_t> halves74[2];      // +74, +76
   be<int16_t> action_timer;     // +78: a fighter's per-action timer, counted down or up by steps
   be<int16_t> half80;           // +80
@@ -101,7 +101,9 @@ struct ActorRecord {
   uint8_t byte224;               // +224: 255 clears +200 every update
   uint8_t level;                 // +225
   uint8_t stats[6];              // +226 .. +231
-  uint8_t action_started;        // +232
+  // +232: a fighter's crouch flag, written by every action start (0 standing, 1 crouching); the
+  // end of an action hands over through slot 53 when it is 0 and slot 54 otherwise.
+  uint8_t action_started;
   uint8_t byte233;               // +233: follow-up request bits
   uint8_t byte234;               // +234
   uint8_t reaction_code;         // +235: pending reaction code
