@@ -1,6 +1,7 @@
 #include "src/app/config_writer.h"
 
 #include "rex/durable_file.h"
+#include "rex/toml_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,10 +217,12 @@ std::string RewriteConfigText(const std::string& old_text,
   scans.reserve(lines.size());
   StringState state = StringState::kNone;
   for (const Line& line : lines) scans.push_back(ScanLine(line.text, state));
-  // A multi-line string that never ends: the file is not TOML, and the program reads it line by
-  // line, so each line is scanned on its own here too. (Otherwise every save would add its block
-  // inside the string, where nothing reads it, and the file would grow with each save.)
-  if (state != StringState::kNone) {
+  // A file that is not TOML as a whole (a multi-line string that never ends, a key the parser
+  // refuses, a key set twice) is read by the program line by line, so each line is scanned on its
+  // own here too. (Otherwise every save would add its block inside a string that only this scan
+  // sees, where nothing reads it; and a save that changes a line's quotes could change how the
+  // next save sees the file, so the second save would not leave it as it is.)
+  if (state != StringState::kNone || !rex::toml_text::ReadAsOneDocument(text)) {
     for (size_t i = 0; i < lines.size(); ++i) {
       StringState own = StringState::kNone;
       scans[i] = ScanLine(lines[i].text, own);
