@@ -5,6 +5,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
+#include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
@@ -24,17 +25,31 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
-#include "tests/core/support/core_fixture.h"
+#include "generated/default/game_functions.h"
+#include "platform/guest_addresses.h"
+#include "platform/net/xnet.h"
+#include "platform/xam/xuser.h"
 #include "tests/core/support/flow_members.h"
+#include "tests/core/support/session_layer_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
 
 using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+namespace xs = xsession;
 
-class FlowStatesTest : public CoreTest {
+constexpr uint64_t kRemoteA = 0x5A, kRemoteB = 0x5B;
+
+// The flow over the session layer as its start leaves it (the scripted library's service published
+// and idle, no worker threads), the active pad's user signed in online: the built session, search,
+// sound and group routines the states call run for real; only the widgets, panels and menus the
+// flow drives (not built) answer as fakes.
+class FlowStatesTest : public SessionServices<SessionLayerTest> {
  protected:
   FlowStatesTest() {
+    for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     flow_ = Alloc(sizeof(SystemFlow));
     // Every member's class: slot 1 (update) does nothing, slot 16 (open) is recorded.
     GuestAddr vtable = Alloc(17 * 4);
@@ -47,21 +62,19 @@ class FlowStatesTest : public CoreTest {
     Fake(open_, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
     Flow().flow_arg_f = 1;
-    FakeReturning(IsActivePadSignedInAddress, 1);
-    Fake(RequestSoundByIdAddress, [](rex::Guest) {});
-    Fake(SessionServiceGetStateAddress, [this](rex::Guest g) { g.ctx.r3.u64 = uint32_t(service_); });
-    Fake(SessionSearchSlot2IsZeroAddress, [this](rex::Guest g) { g.ctx.r3.u64 = aux_pending_; });
-    Fake(SessionSearchGetCountAddress, [this](rex::Guest g) { g.ctx.r3.u64 = results_; });
-    Fake(StartSessionLayerAddress, [this](rex::Guest g) { g.ctx.r3.u64 = layer_started_; });
-    Fake(ShutdownOnlineSessionAddress, [](rex::Guest) {});
-    Fake(SessionServiceCallSlot5LockedAddress, [](rex::Guest) {});
-    Fake(HostSessionAddress, [this](rex::Guest g) {
-      hosted_.clear();
-      for (uint32_t i = 0; i < g.ctx.r4.u32; ++i) {
-        hosted_.emplace_back(g.u32(g.ctx.r3.u32 + 8 * i), g.u32(g.ctx.r3.u32 + 8 * i + 4));
-      }
-      g.ctx.r3.u64 = host_accepted_;
-    });
+    InstallVoiceBank();
+    SignInActivePad();
+    xam::SetUser(0, {xam::kSigninStateSignedInToLive, LocalXuid(), "Q", 1});
+    MarkStarted();
+    script().state = kServiceIdle;
+    script().search_query2 = 1;  // a search has its results
+    // What the service was asked to host or search: the request's pairs.
+    script().on_request = [this](rex::Guest t, const xs::Call& c) {
+      uint32_t count = uint32_t(c.args[6]), at = uint32_t(c.args[7]);
+      Pairs& out = c.slot == xs::kServiceHost ? hosted_ : searched_;
+      out.clear();
+      for (uint32_t i = 0; i < count; ++i) out.emplace_back(t.u32(at + 8 * i), t.u32(at + 8 * i + 4));
+    };
     PlayerSetupView(g()).private_session = 0;
   }
 
@@ -88,59 +101,85 @@ class FlowStatesTest : public CoreTest {
   int16_t State() { return Flow().flow_state.current; }
   int16_t Pending() { return Flow().flow_state.pending; }
   int16_t Step() { return Flow().flow_step.current; }
-  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
 
+  // The service in `state`; kServiceNone: no service.
+  void SetService(int32_t state) {
+    if (state == kServiceNone) {
+      StopService();
+      return;
+    }
+    StartService();
+    script().state = state;
+  }
+  // The search results the service holds; a search object made for them unless there is one.
+  void SetSearch(std::vector<xs::SearchResult> results) {
+    library().SetSearchResults(std::move(results));
+    if (!g().u32(kSessionSearch)) StartSessionSearch(g(), 0, 0, 0, 0, 0);
+  }
+  // A result whose host answered the probe in `ms` (negative: never answered).
+  static xs::SearchResult Result(int32_t ms) {
+    xs::SearchResult r;
+    r.probe_flags = ms < 0 ? 0 : kProbeHostReached;
+    r.rtt_b = uint16_t(ms < 0 ? 0 : ms);
+    return r;
+  }
   void SetResults(std::vector<uint32_t> indices) {
     GuestAddr v = Member(offsetof(SystemFlow, flow_result_indices));
     ClearWordVector(g(), v);
     for (uint32_t i : indices) stl::VectorAppendWord(g(), v, i);
   }
-  Call LastCall(GuestAddr address) {
-    Call last{};
-    for (const auto& c : calls()) {
-      if (c.address == address) last = c;
-    }
-    return last;
-  }
   void SetSetting(uint32_t offset, uint8_t value) { g().set_u8(GetSettings(g()) + offset, value); }
+  size_t ServiceCalls(uint32_t slot) { return Calls(Object::kService, slot); }
+  // The arguments of the last call of service slot `slot`.
+  std::vector<uint64_t> LastServiceCall(uint32_t slot) {
+    std::vector<uint64_t> args;
+    for (const auto& c : library().calls()) {
+      if (c.object == Object::kService && c.slot == slot) args = c.args;
+    }
+    return args;
+  }
+  static std::vector<uint32_t> Ids(const Pairs& pairs) {
+    std::vector<uint32_t> ids;
+    for (const auto& p : pairs) ids.push_back(p.first);
+    return ids;
+  }
+  // Whether the online session was shut down (the layer's started byte cleared).
+  bool ShutDown() { return g().u8(kSessionLayerStarted) == 0; }
 
   GuestAddr flow_ = 0, open_ = 0;
-  int32_t service_ = 0;
-  uint32_t aux_pending_ = 0, results_ = 0, layer_started_ = 1, host_accepted_ = 1;
-  Pairs hosted_;
+  Pairs hosted_, searched_;
 };
 
 // ---- State 1 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   Flow().flow_panel_shown = 1;  // the choice panel was offered before
-  results_ = 4;
-  std::map<uint32_t, int16_t> probe = {{0, 5}, {1, -1}, {2, 7}, {3, 9}};
-  Fake(SessionSearchResultGetRttAddress,
-       [&](rex::Guest g) { g.ctx.r3.u64 = uint16_t(probe[g.ctx.r3.u32]); });
-  // Result 2 asks for the region filter and is of another region; result 3 is of ours.
-  Fake(SearchResultContext9IsOneAddress,
-       [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 >= 2 ? 1 : 0; });
-  Fake(SearchResultProperty17Address, [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 == 3 ? 7 : 8; });
-  FakeReturning(kGetRegionAndLanguageEntry, 7);
-  std::vector<uint32_t> search;
-  Fake(StartSessionSearchAddress, [&](rex::Guest g) {
-    search = {g.ctx.r3.u32, g.ctx.r5.u32, g.ctx.r7.u32};
-    for (uint32_t i = 0; i < g.ctx.r5.u32; ++i) search.push_back(g.u32(g.ctx.r4.u32 + 8 * i));
-  });
+  // Result 1 never answered its probe; results 2 and 3 ask for the region filter, and only 3 is of
+  // our region (7).
+  std::vector<xs::SearchResult> results = {Result(5), Result(-1), Result(7), Result(9)};
+  for (uint32_t i : {2u, 3u}) {
+    results[i].contexts = {{9, 1}};
+    results[i].properties = {{.id = kPropertyInt17, .type = 1, .value = i == 3 ? 7u : 8u}};
+  }
+  library().SetSearchResults(results);
+  Fake(addr::kGetConsoleLocale, [](rex::Guest t) { t.ctx.r3.u64 = 7; });
   SetSetting(215, 3);  // no pair 6
   SetSetting(216, 1);
   SetSetting(217, 1);  // any region: the four default filters and no region property
   Enter(1);
   Frame();  // set-up, start of the session layer
   EXPECT_EQ(Step(), 5);
+  EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
   Frame();  // the service is idle
   Frame();  // search entry
-  EXPECT_EQ(search, (std::vector<uint32_t>{5, 4, 4, 0x800A, 0x800B, 4, 7}));
-  aux_pending_ = 1;
+  ASSERT_EQ(ServiceCalls(xs::kServiceSearch), 1u);
+  EXPECT_EQ(LastServiceCall(xs::kServiceSearch)[2], 5u) << "query";
+  EXPECT_EQ(LastServiceCall(xs::kServiceSearch)[4], 4u) << "the four default filters";
+  EXPECT_EQ(Ids(searched_), (std::vector<uint32_t>{0x800A, 0x800B, 4, 7}));
+  script().search_query2 = 0;  // the search is still running
   Frame();
   EXPECT_EQ(Step(), 7);
-  aux_pending_ = 0;
+  script().search_query2 = 1;
   Frame();  // results collected, the list runs at once
   EXPECT_EQ(Step(), 7);
   const auto& v = Flow().flow_result_indices;
@@ -177,58 +216,61 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     EXPECT_EQ(Flow().flow_result_top, r.top_after) << r.count << " " << r.row;
   }
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 0, 0}));
-  results_ = 1;
+  SetSearch({Result(5)});
   Frame(0x400000);  // confirm still works on one result
   EXPECT_EQ(Pending(), 2);
 }
 
 TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
+  // Probe times of 30, 80, 150 and 300 ms show 4, 3, 2 and 1 bars; a host that never answered is
+  // not among the results at all.
   struct Row {
-    std::vector<uint32_t> ratings;
+    std::vector<int32_t> probes;
     uint32_t chosen;
-  } rows[] = {{{0, 1, 1}, 0}, {{1, 3, 4, 4}, 2}, {{2}, 0}};
+  } rows[] = {
+      {{300, 300, 300}, 0}, {{300, 80, 30, 30}, 2}, {{150}, 0}, {{-1, 150, 300}, 1}};
   Flow().flow_arg_c = 1;
-  FakeReturning(SessionSearchResultGetRttAddress, 0);
-  std::vector<uint32_t> ratings;
-  Fake(GetSearchResultPingBarsAddress, [&](rex::Guest g) { g.ctx.r3.u64 = ratings[g.ctx.r3.u32]; });
   for (const Row& r : rows) {
-    ratings = r.ratings;
-    results_ = uint32_t(r.ratings.size());
+    std::vector<xs::SearchResult> results;
+    for (int32_t ms : r.probes) results.push_back(Result(ms));
+    library().SetSearchResults(results);
     Flow().flow_chosen_result = 99;
     At(1, 7);
     Frame();  // the quick search starts
     Frame();  // and its best result is taken without the list
-    EXPECT_EQ(Flow().flow_chosen_result, r.chosen) << r.ratings.size();
+    EXPECT_EQ(Flow().flow_chosen_result, r.chosen) << r.probes.size();
     EXPECT_EQ(Pending(), 2);
     EXPECT_EQ(Sounds().back(), 1u);
   }
 }
 
 TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
+  // Result 4 is a private game (context 0 is 12) whose host is kRemoteA.
+  std::vector<xs::SearchResult> results(5, Result(5));
+  results[4].contexts = {{0, 12}};
+  results[4].properties = {{.id = kPropertyHostXuid, .type = 2, .value = kRemoteA}};
+  SetSearch(results);
   SetResults({4});
-  results_ = 1;
-  FakeReturning(SessionSearchResultGetContextAddress, 12);
-  FakeReturning(CheckPrivilege247Address, 0);
-  FakeReturning(CheckPrivilege246Address, 0);
-  Fake(ShowSearchResultHostGamerCardAddress, [](rex::Guest) {});
+  xam::SetPrivilegeAnswer(0, kPrivilegeViewProfiles, 0, true);
   // Refused privilege: sound 339 and the list stays.
   Flow().flow_arg_a = 1;
   At(1, 8);
   Frame(0x8000);
-  EXPECT_EQ(CallCount(ShowSearchResultHostGamerCardAddress), 1u);
+  ASSERT_EQ(xam::GamerCardCalls().size(), 1u);
+  EXPECT_EQ(xam::GamerCardCalls()[0].xuid, kRemoteA);
   Frame(0x1000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{339}));
   EXPECT_EQ(Step(), 8);
   // Mode 1 skips the gamer card, the privileges and the confirmation.
   Flow().flow_mode = 1;
   Frame(0x8000);
-  EXPECT_EQ(CallCount(ShowSearchResultHostGamerCardAddress), 1u);
+  EXPECT_EQ(xam::GamerCardCalls().size(), 1u);
   Frame(0x1000);
   EXPECT_EQ(Pending(), 2);
   EXPECT_EQ(Flow().flow_chosen_result, 4u);
   // With the privilege in mode 0 the confirmation panel asks first; declining returns to the list.
   Flow().flow_mode = 0;
-  FakeReturning(CheckPrivilege247Address, 1);
+  xam::SetPrivilegeAnswer(0, kPrivilegeSocial, 0, true);
   At(1, 8);
   Frame(0x1000);
   Frame();
@@ -247,24 +289,24 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   PlayerSetupView(g()).private_session = 1;
-  Fake(SearchRemoteGroupEntrySessionAddress, [](rex::Guest) {});
+  SetGroupEntries({{.xuid = kRemoteA, .session_id = 0xA1}, {.xuid = kRemoteB, .session_id = 0xB1}});
+  library().SetSearchResults({Result(5)});
   At(1, 7);
   Frame();  // no player list: nothing to join
-  EXPECT_EQ(CallCount(SearchRemoteGroupEntrySessionAddress), 0u);
+  EXPECT_EQ(ServiceCalls(xs::kServiceSearchOne), 0u);
   EXPECT_TRUE(logs().Contains("no chosen player"));
   Frame();
   EXPECT_EQ(Step(), 11);
   EXPECT_EQ(Flow().flow_phase, 2u);
 
   GuestAddr list = Member(offsetof(SystemFlow, flow_list_b));
-  stl::VectorAppendWord(g(), list, 40);
-  stl::VectorAppendWord(g(), list, 41);
+  stl::VectorAppendWord(g(), list, 0);
+  stl::VectorAppendWord(g(), list, 1);
   Flow().flow_list_selected = 1;
   Frame(0x1000);  // search again
   Frame();
-  ASSERT_EQ(CallCount(SearchRemoteGroupEntrySessionAddress), 1u);
-  EXPECT_EQ(LastCall(SearchRemoteGroupEntrySessionAddress).r3, 41u);
-  results_ = 1;
+  ASSERT_EQ(ServiceCalls(xs::kServiceSearchOne), 1u);
+  EXPECT_EQ(LastServiceCall(xs::kServiceSearchOne)[1], 0xB1u) << "the second player's session";
   Frame();
   EXPECT_EQ(Pending(), 2);
   EXPECT_EQ(Flow().flow_state.first, 1);
@@ -367,9 +409,10 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
        1,
        1},
   };
-  std::vector<uint32_t> words_a;
-  Fake(SetSessionCreateValue16Address, [&](rex::Guest g) { words_a.push_back(g.ctx.r3.u32); });
+  constexpr uint32_t kUnset = 0xDEADBEEF;
+  std::vector<uint32_t> words_a;  // the session's create value 16 where a row set it
   for (const Row& r : rows) {
+    g().set_u32(kSessionCreateValue16, kUnset);
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_mode = r.mode;
     Flow().flow_arg_h = r.arg_h;
@@ -383,9 +426,10 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
     At(3, 6);
     Frame();
     EXPECT_EQ(hosted_, r.expected) << int(r.s219) << " " << int(r.s220);
-    EXPECT_EQ(LastCall(HostSessionAddress).r5, r.slots_a);
-    EXPECT_EQ(LastCall(HostSessionAddress).r6, r.slots_b);
+    EXPECT_EQ(g().u32(kHostSlotCountA), r.slots_a);
+    EXPECT_EQ(g().u32(kHostSlotCountB), r.slots_b);
     EXPECT_EQ(Flow().flow_step.pending, 7);
+    if (g().u32(kSessionCreateValue16) != kUnset) words_a.push_back(g().u32(kSessionCreateValue16));
   }
   EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // +211 = 1 with FlowArgH gives M = 9
   EXPECT_TRUE(logs().Contains("outside the profile table"));
@@ -425,8 +469,6 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
 }
 
 TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
-  Fake(ShowFriendsOrSessionUiAddress, [](rex::Guest) {});
-  FakeReturning(IsSystemUiBusyAddress, 0);
   struct Row {
     int32_t service;
     uint32_t arg_a;
@@ -438,7 +480,7 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
       {3, 1, 0, 6, 7, 0},  {3, 0, 2, 3, 8, 0}, {3, 0, 0, 0, 0, 1},
   };
   for (const Row& r : rows) {
-    service_ = r.service;
+    SetService(r.service);
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_result = 0;
     SetSetting(213, r.s213);
@@ -455,7 +497,7 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
   // The friends interface ends the conversation with code 1 once it has closed.
   At(3, 8);
   Frame();
-  EXPECT_EQ(CallCount(ShowFriendsOrSessionUiAddress), 1u);
+  EXPECT_EQ(xam::FriendsUiCalls(), 1u);
   Frame();
   EXPECT_EQ(Flow().flow_result, 1u);
 }
@@ -464,7 +506,8 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
 
 TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   Fake(BuildFlowChoiceMenuAAddress, [](rex::Guest) {});
-  FakeReturning(IsNatTypeOpenAddress, 0);
+  xnet::ScriptedQos qos(g());
+  qos.nat_type = kNatModerate;  // not open: the panel is offered
   // Mode 1 never shows the panel.
   Flow().flow_mode = 1;
   Enter(4);
@@ -490,88 +533,96 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   EXPECT_EQ(Step(), 3);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
   Flow().flow_arg_f = 0;
-  service_ = 1;
+  script().state = 1;
   Frame(0x800000);
   EXPECT_EQ(Step(), 4);
-  service_ = 0;
+  EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
+  script().state = kServiceIdle;
   Frame();
   EXPECT_EQ(State(), 2);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
 }
 
 TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
-  std::vector<uint64_t> user_words;
-  Fake(SetSlotUserWordAddress, [&](rex::Guest g) { user_words.push_back(g.ctx.r3.u64); });
-  FakeReturning(GetActivePadWordAddress, 2);
+  // Pad 2 is the active pad, its user signed in online.
+  SetActivePad(g(), 2);
+  SignInActivePad();
+  xam::SetUser(2, {xam::kSigninStateSignedInToLive, 0x222, "P2", 1});
   GuestAddr setup = GetPlayerSetup(g());
   for (int32_t slot = 0; slot < 12; ++slot) PlayerSetup::SetPad(g(), setup, slot, 0xFF);
+  constexpr uint32_t kUnset = 0xDEADBEEF;
   struct Row {
     uint32_t arg_a;
     uint8_t arg_d;
     std::vector<std::pair<int32_t, uint8_t>> pads;
-    uint32_t mask;
+    uint32_t users;       // the layer's users word
+    uint32_t player_one;  // the first local player's slot word
   } rows[] = {
-      {0, 0, {}, 1u << 2},
-      {1, 0, {}, 0},  // no assigned slot: an empty mask still starts the layer
-      {0, 1, {{0, 1}, {3, 3}}, 0b1010},
+      {0, 0, {}, 1u << 2, 2},
+      // No assigned slot: an empty mask still starts the layer, with the users it finds signed in
+      // online (0 and 2; the first is always among them).
+      {1, 0, {}, 0b101, kUnset},
+      {0, 1, {{0, 1}, {3, 3}}, 0b1010, kUnset},
   };
   for (const Row& r : rows) {
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_arg_d = r.arg_d;
     for (auto [slot, pad] : r.pads) PlayerSetup::SetPad(g(), setup, slot, pad);
-    StartSessionForFlow(g(), flow_);
-    EXPECT_EQ(LastCall(StartSessionLayerAddress).r3, 2u);
-    EXPECT_EQ(LastCall(StartSessionLayerAddress).r4, r.mask) << r.arg_a << int(r.arg_d);
+    g().set_u32(kLocalPlayerSlots, kUnset);
+    EXPECT_EQ(StartSessionForFlow(g(), flow_) & 0xFF, 1u);
+    EXPECT_EQ(g().u32(kSessionUserIndex), 2u);
+    EXPECT_EQ(g().u32(kSessionCreateFlags), r.users) << r.arg_a << int(r.arg_d);
+    EXPECT_EQ(g().u32(kLocalPlayerSlots), r.player_one) << r.arg_a << int(r.arg_d);
   }
-  EXPECT_EQ(user_words, (std::vector<uint64_t>{2}));
   // A failed start ends the conversation with code 2 and no shutdown.
-  layer_started_ = 0;
+  xam::SetUser(2, {});
   Flow().flow_panel_shown = 1;
   Enter(4);
   Frame();
   EXPECT_EQ(Flow().flow_result, 2u);
   EXPECT_EQ(State(), 0);
+  size_t releases = ServiceCalls(xs::kServiceRelease);
   Frame();
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 0u);
+  EXPECT_EQ(ServiceCalls(xs::kServiceRelease), releases);
 }
 
 TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
   At(4, 4);
   Frame(0x2000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
-  service_ = 3;
-  aux_pending_ = 1;
+  SetSearch({});
+  script().state = kServiceCreated;
+  script().search_query2 = 0;  // the search task is still running
   Frame();
   EXPECT_EQ(Flow().flow_phase, 16u);
-  EXPECT_EQ(CallCount(ReleaseSessionSearchAddress), 0u);  // created session: keep the task
-  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
-  service_ = -1;
+  EXPECT_EQ(Calls(Object::kSearch, xs::kSearchRelease), 0u);  // created session: keep the task
+  EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
+  EXPECT_FALSE(ShutDown());
+  SetService(kServiceNone);
   Frame();
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
+  EXPECT_TRUE(ShutDown());
   EXPECT_EQ(Flow().flow_result, 2u);
 }
 
 // ---- State 7 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
-  uint32_t players = 1;
-  Fake(SessionListUnmarkedCountAddress, [&](rex::Guest g) { g.ctx.r3.u64 = players; });
-  FakeReturning(IsRemoteGroupEntryInThisTitleAddress, 1);
   FakeReturning(PlayerRecordHasFlag8Address, 1);
-  uint32_t ways = 0;
-  Fake(GetRemoteGroupEntryPairAddress, [&](rex::Guest g) {
-    g.set_u32(g.ctx.r3.u32, 0);
-    g.set_u32(g.ctx.r3.u32 + 4, ways);
-    g.ctx.r3.u64 = 1;
-  });
+  // `n` other players of this game in the online group, every one joinable in `ways`.
+  auto players = [this](uint32_t n, uint64_t ways = 0) {
+    std::vector<GroupEntry> entries;
+    for (uint32_t i = 0; i < n; ++i) entries.push_back({.xuid = kRemoteA + i, .pair_first = ways});
+    SetGroupEntries(entries);
+  };
+  players(1);
   Enter(7);
   Frame(0x20);  // one player: the row wraps to itself, without sound
   EXPECT_EQ(Flow().flow_phase, 17u);
   EXPECT_TRUE(Sounds().empty());
-  players = 3;
+  players(3);
   Frame();
   Flow().flow_list_selected = 2;
-  players = 2;  // one leaves
+  players(2);  // one leaves
   Frame();
   EXPECT_EQ(Flow().flow_list_selected, 1u);
 
@@ -587,7 +638,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
       {0x4, 0, 7, 9, 339},
   };
   for (const Row& r : rows) {
-    ways = r.ways;
+    players(2, r.ways);
     ProgressDataView(g()).tail.stage_type = r.next_stage;
     Flow().flow_arg_a = 9;
     At(7, 0);
@@ -605,7 +656,7 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
     g.ctx.r3.u64 = g.ctx.r3.u32 == SystemFlow::DialogWidget(flow_, 1) ? 0 : uint32_t(-1);
   });
   FakeReturning(CountAssignedPadsBelowAddress, 3);
-  Fake(SetSlotUserWordAddress, [](rex::Guest) {});
+  for (uint32_t k = 0; k < 4; ++k) g().set_u32(kLocalPlayerSlots + 4 * k, 0xEE);
   for (GuestAddr a : {Widget::RequestState1Address, Widget::ForceState5Address,
                       Widget::SetInputEnabledAddress, SetPanelFlagByteAddress}) {
     Fake(a, [](rex::Guest) {});
@@ -620,9 +671,11 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
   Frame(0x400000 | 0x800000);  // confirm and cancel together confirm
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
   EXPECT_EQ(CallCount(Widget::ForceState5Address), 4u);
-  ASSERT_EQ(CallCount(SetSlotUserWordAddress), 1u);  // only the widget whose pad has a slot
-  EXPECT_EQ(LastCall(SetSlotUserWordAddress).r3, 1u);
-  EXPECT_EQ(LastCall(SetSlotUserWordAddress).r4, 3u);
+  // Only the widget whose pad has a slot (widget 1) is entered, as local player 3 (the pads
+  // assigned below it).
+  for (uint32_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(g().u32(kLocalPlayerSlots + 4 * k), k == 3 ? 1u : 0xEEu) << k;
+  }
   EXPECT_EQ(Pending(), 1);
   At(8, 0);
   Frame(0x2000);
@@ -669,17 +722,18 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
   Enter(11);
-  service_ = 2;
+  script().state = 2;
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
-  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
-  service_ = 4;
+  EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
+  script().state = 4;
   Frame();
-  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
+  EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   EXPECT_EQ(Flow().flow_result, 0u);
-  service_ = 0;
+  EXPECT_FALSE(ShutDown());
+  script().state = kServiceIdle;
   Frame();
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
+  EXPECT_TRUE(ShutDown());
   EXPECT_EQ(Flow().flow_result, 2u);
   EXPECT_EQ(State(), 0);
 }

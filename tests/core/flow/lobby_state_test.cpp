@@ -20,6 +20,7 @@
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -36,7 +37,7 @@ uint32_t Now() {
   return g_now;
 }
 
-class LobbyStateTest : public SessionTest {
+class LobbyStateTest : public SessionServices<SessionTest> {
  protected:
   struct Sent {
     uint32_t target;  // member index
@@ -57,9 +58,10 @@ class LobbyStateTest : public SessionTest {
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(IsActivePadSignedInAddress, 1);
+    InstallVoiceBank();
+    SignInActivePad();
     for (GuestAddr a :
-         {RequestSoundByIdAddress, SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
+         {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
           Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress,
           SetPanelEntryAddress, DisplayObject55::UpdateAddress}) {
       Fake(a, [](rex::Guest) {});
@@ -106,7 +108,6 @@ class LobbyStateTest : public SessionTest {
   }
   int16_t Step() { return Flow().flow_step.current; }
   int16_t Pending() { return Flow().flow_step.pending; }
-  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
 
   std::vector<Sent> SentOfType(uint32_t type) {
     std::vector<Sent> out;

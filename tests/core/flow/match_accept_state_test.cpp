@@ -19,6 +19,7 @@
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -30,7 +31,7 @@ constexpr uint32_t kSyncProperty = 0x1000001F;
 // Sub-states of the acceptance state.
 constexpr int16_t kWaitReady = 4, kAllReported = 6, kTiming = 7, kCopyMatch = 8;
 
-class MatchAcceptTest : public SessionTest {
+class MatchAcceptTest : public SessionServices<SessionTest> {
  protected:
   MatchAcceptTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
@@ -47,16 +48,14 @@ class MatchAcceptTest : public SessionTest {
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(IsActivePadSignedInAddress, 1);
-    for (GuestAddr a :
-         {RequestSoundByIdAddress, ShutdownOnlineSessionAddress, SessionServiceCallSlot5LockedAddress,
-          SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
-          DisplayObject55::HideAddress, Widget::RequestState4Address}) {
+    SignInActivePad();
+    for (GuestAddr a : {SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
+                        DisplayObject55::HideAddress, Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
     }
     FakeReturning(DisplayObject55::IsSteadyAddress, 1);
 
-    StartService();
+    StartLayer();
     script().state = 3;
     script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
                               GuestAddr block, uint32_t size) {
@@ -72,6 +71,14 @@ class MatchAcceptTest : public SessionTest {
     library().SetContext(10, {{10, 0}});  // context 10 readable and not 1: the session goes on
     ClearSessionEventsReceived(g());
   }
+
+  // The session layer started with the service published (without its threads): shutting it down
+  // releases the service and clears the started byte.
+  void StartLayer() {
+    StartService();
+    g().set_u8(kSessionLayerStarted, 1);
+  }
+  bool ShutDown() { return g().u8(kSessionLayerStarted) == 0; }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   GuestAddr Member(size_t offset) { return flow_ + uint32_t(offset); }
@@ -222,7 +229,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(Flow().flow_result, 2u);
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
-  EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), 0u);
+  EXPECT_FALSE(ShutDown());
   EXPECT_EQ(CallsTo(DisplayObject55::HideAddress), 1u);
 }
 
@@ -243,6 +250,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {
 TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
   for (uint8_t challenged : {0, 1}) {
     SCOPED_TRACE(int(challenged));
+    StartLayer();
     library().member(1).absent = false;
     script().member_count.reset();
     Flow().flow_result = 0;
@@ -250,7 +258,7 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     script().state = 3;
     At(kWaitReady);
     Frame();
-    size_t shutdowns = CallsTo(ShutdownOnlineSessionAddress);
+    EXPECT_FALSE(ShutDown());
     OtherConsoleLeaves();
     Frame();  // lost
     Frame();  // the session winds down
@@ -258,14 +266,15 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
       EXPECT_EQ(Flow().flow_result, 2u) << "at once";
       EXPECT_EQ(State(), 0);
       EXPECT_EQ(Flow().flow_phase, 4u);
-      EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), shutdowns);
+      EXPECT_FALSE(ShutDown()) << "the other console's leaving ends it, not this one";
       continue;
     }
     EXPECT_EQ(Flow().flow_phase, 16u);
     script().state = 0;
     Frame();
     Frame();
-    EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), shutdowns + 1);
+    EXPECT_TRUE(ShutDown());
+    EXPECT_EQ(Calls(Object::kService, xs::kServiceRelease), 1u);
     EXPECT_EQ(Flow().flow_phase, 7u);
     EXPECT_EQ(Flow().flow_result, 0u) << "the message stays until cancelled";
     Frame(kFlowButtonCancel);

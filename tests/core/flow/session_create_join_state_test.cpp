@@ -19,6 +19,7 @@
 #include "generated/default/game_functions.h"
 #include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -28,14 +29,12 @@ namespace xs = xsession;
 constexpr uint32_t kCancel = 0x2000;
 constexpr uint32_t kLocalGroup = 1, kHostGroup = 2;
 
-class CreateJoinStateTest : public SessionTest {
+class CreateJoinStateTest : public SessionServices<SessionTest> {
  protected:
   CreateJoinStateTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    FakeReturning(IsActivePadSignedInAddress, 1);
-    Fake(RequestSoundByIdAddress, [](rex::Guest) {});
-    // Shutting the layer down releases the service.
-    Fake(ShutdownOnlineSessionAddress, [this](rex::Guest) { StopService(); });
+    InstallVoiceBank();
+    SignInActivePad();
     script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
                               GuestAddr block, uint32_t size) {
       sent_.emplace_back(g.host(block), g.host(block) + size);
@@ -43,7 +42,14 @@ class CreateJoinStateTest : public SessionTest {
     };
     flow_ = Alloc(sizeof(SystemFlow));
     Flow().flow_arg_f = 1;
+    StartLayer();
+  }
+
+  // The session layer started with the service published (without its threads): shutting it down
+  // releases the service.
+  void StartLayer() {
     StartService();
+    g().set_u8(kSessionLayerStarted, 1);
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
@@ -68,13 +74,6 @@ class CreateJoinStateTest : public SessionTest {
   int16_t PendingState() { return Flow().flow_state.pending; }
   uint32_t Phase() { return Flow().flow_phase; }
   size_t Joins() { return Calls(Object::kService, xs::kServiceJoinSearchResult); }
-  std::vector<uint32_t> Sounds() {
-    std::vector<uint32_t> ids;
-    for (const auto& c : calls()) {
-      if (c.address == RequestSoundByIdAddress) ids.push_back(uint32_t(c.r3));
-    }
-    return ids;
-  }
 
   // A search with one result for the guest's join.
   void SearchDone() {
@@ -138,7 +137,7 @@ TEST_F(CreateJoinStateTest, SessionFullEndsInItsOwnDialog) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    StartService();
+    StartLayer();
     library().ClearCalls();
     SearchDone();
     script().join_result = r.join_result;
@@ -166,7 +165,8 @@ TEST_F(CreateJoinStateTest, CancelGoesThroughTheShutdownToItsDialog) {
 
   // Without FlowArgF the buttons do nothing.
   Flow().flow_arg_f = 0;
-  StartService();
+  StartLayer();
+  SearchDone();  // the shutdown released the search
   Enter();
   Frame(kCancel);
   EXPECT_EQ(Joins(), 1u);

@@ -13,6 +13,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/system/platform_services.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -26,12 +27,12 @@ uint32_t Now() {
   return g_now;
 }
 
-class SessionMembershipTest : public SessionTest {
+class SessionMembershipTest : public SessionServices<SessionTest> {
  protected:
   SessionMembershipTest() {
     flow_ = Alloc(sizeof(SystemFlow));
     SetTickCountSource(&Now);
-    Fake(RequestSoundByIdAddress, [this](rex::Guest g) { sounds_.push_back(g.ctx.r3.u32); });
+    InstallVoiceBank();
   }
   ~SessionMembershipTest() override { SetTickCountSource(nullptr); }
 
@@ -67,7 +68,6 @@ class SessionMembershipTest : public SessionTest {
 
   GuestAddr flow_ = 0;
   std::vector<Sent> sent_;
-  std::vector<uint32_t> sounds_;
 };
 
 TEST_F(SessionMembershipTest, LatencyStepsFromTheLargestReport) {
@@ -191,28 +191,28 @@ TEST_F(SessionMembershipTest, MembershipSounds) {
   };
   flag_b({1, 1, 0});
   SyncMemberFlagB(g(), flow_);  // the state's copy: silent
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(Sounds().empty());
   PlayMembershipSounds(g(), flow_);
-  EXPECT_TRUE(sounds_.empty()) << "nothing changed";
+  EXPECT_TRUE(Sounds().empty()) << "nothing changed";
 
   g().set_u8(kSessionEventByteA, 1);
   g().set_u8(kSessionEventByteB, 1);
   flag_b({1, 0, 1});  // one goes off, one comes on
   PlayMembershipSounds(g(), flow_);
-  EXPECT_EQ(sounds_, (std::vector<uint32_t>{362, 363, 364, 365}));
+  EXPECT_EQ(Sounds(), (std::vector<uint32_t>{362, 363, 364, 365}));
   EXPECT_EQ(g().u8(kSessionEventByteA), 0);
   EXPECT_EQ(g().u8(kSessionEventByteB), 0);
   EXPECT_EQ(GetMemberRecordByte23(g(), 1), 0);
   EXPECT_EQ(GetMemberRecordByte23(g(), 2), 1);
 
-  sounds_.clear();
+  ClearSounds();
   PlayMembershipSounds(g(), flow_);
-  EXPECT_TRUE(sounds_.empty()) << "each change plays once";
+  EXPECT_TRUE(Sounds().empty()) << "each change plays once";
   flag_b({1, 1, 1});
   PlayMembershipSounds(g(), flow_);
   flag_b({0, 1, 0});
   PlayMembershipSounds(g(), flow_);
-  EXPECT_EQ(sounds_, (std::vector<uint32_t>{364, 365})) << "two going off play 365 once";
+  EXPECT_EQ(Sounds(), (std::vector<uint32_t>{364, 365})) << "two going off play 365 once";
 }
 
 TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond) {

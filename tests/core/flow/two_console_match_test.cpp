@@ -32,7 +32,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
  protected:
   TwoConsoleMatchTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);  // the timers' tick
-    FakeReturning(IsActivePadSignedInAddress, 1);
+    SignInActivePad();  // in every console's copy of the session words
     MakeConsoles({{kHostKey, kHost}, {kGuestKey, kGuest}});
     for (uint32_t c : {kHost, kGuest}) {
       // The members came in not ready; the session speaks protocol version 7.

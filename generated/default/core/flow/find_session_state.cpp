@@ -88,7 +88,7 @@ class SearchRequest {
     auto& p = g_.ref<SearchProperty>(record);
     p.id = kRegionProperty;
     p.type = 1;
-    p.value = FlowCall(g_, kGetRegionAndLanguageEntry);
+    p.value = rex::CallGuest<uint32_t>(g_, kGetRegionAndLanguageEntry);
     PushBackSessionProperty(g_, properties(), record);
   }
   void Start(uint32_t query) {
@@ -158,8 +158,8 @@ void BeginSearch(Guest g, GuestAddr flow) {
     f.flow_step.pending = kNothingFound;
     return;
   }
-  rex::CallGuest<void>(g, SearchRemoteGroupEntrySessionAddress,
-                       g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected)));
+  SearchRemoteGroupEntrySession(
+      g, int32_t(g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected))));
 }
 
 uint32_t StepSearch(Guest g, GuestAddr flow) {
@@ -169,8 +169,8 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
     BeginSearch(g, flow);
     return 1;
   }
-  if ((FlowCall(g, SessionSearchSlot2IsZeroAddress) & 0xFF) == 1) return 1;
-  if (FlowCall(g, SessionSearchGetCountAddress) == 0) {
+  if ((SessionSearchSlot2IsZero(g) & 0xFF) == 1) return 1;
+  if (SessionSearchGetCount(g) == 0) {
     f.flow_step.pending = kNothingFound;
     return 1;
   }
@@ -191,7 +191,7 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
   PlaySound(g, kSoundTake);
   uint32_t best = kRatingFloor, at = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    uint32_t rating = FlowCall(g, GetSearchResultPingBarsAddress, ResultAt(g, flow, i));
+    uint32_t rating = GetSearchResultPingBars(g, ResultAt(g, flow, i));
     if (rating > best) {
       best = rating;
       at = i;
@@ -227,18 +227,17 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   }
   uint32_t row = f.flow_result_selected;
   if ((pressed & kFlowButtonGamerCard) && f.flow_mode != 1) {
-    if (row < n)
-      rex::CallGuest<void>(g, ShowSearchResultHostGamerCardAddress, ResultAt(g, flow, row));
+    if (row < n) ShowSearchResultHostGamerCard(g, ResultAt(g, flow, row));
     return 1;
   }
   if (!(pressed & kFlowButtonConfirm)) return 1;
-  if (FlowCall(g, SessionSearchGetCountAddress) == 0 || row >= n) return 1;
+  if (SessionSearchGetCount(g) == 0 || row >= n) return 1;
   uint32_t r = ResultAt(g, flow, row);
   bool private_game = f.flow_mode == 0 && f.flow_arg_a == 1 &&
-                      FlowCall(g, SessionSearchResultGetContextAddress, r, 0u) == kPrivateSessionContext;
+                      SessionSearchResultGetContext(g, r, 0) == kPrivateSessionContext;
   if (private_game) {
-    bool allowed = (FlowCall(g, CheckPrivilege247Address) & 0xFF) == 1 ||
-                   ((FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 &&
+    bool allowed = (CheckPrivilege247(g) & 0xFF) == 1 ||
+                   ((CheckPrivilege246(g) & 0xFF) == 1 &&
                     (IsSearchResultHostFriend(g, r) & 0xFF) == 1);
     if (!allowed) {
       PlaySound(g, kSoundRefused);
@@ -249,7 +248,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   f.flow_chosen_result = r;
   if (f.flow_mode == 0 && f.flow_arg_a == 1 && f.flow_arg_c == 0 &&
       SettingsByte(g, kSettingsNoConfirmation) != 1 &&
-      !FlowTest(g, SearchResultContext9IsOneAddress, r)) {
+      !LowByte(SearchResultContext9IsOne(g, r))) {
     f.flow_step.pending = kConfirmation;
     return 1;
   }
@@ -314,8 +313,8 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
   }
   bool quick = f.flow_arg_c != 0;
   uint32_t query = quick ? kQueryProfileQuick : kQueryProfile;
-  if (f.flow_mode == 0 && (FlowCall(g, CheckPrivilege247Address) & 0xFF) != 1 &&
-      (FlowCall(g, CheckPrivilege246Address) & 0xFF) != 1) {
+  if (f.flow_mode == 0 && (CheckPrivilege247(g) & 0xFF) != 1 &&
+      (CheckPrivilege246(g) & 0xFF) != 1) {
     query = quick ? kQueryProfileQuickUnprivileged : kQueryProfileUnprivileged;
   }
   request.Start(query);
@@ -324,12 +323,13 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
 
 void CollectSearchResults(Guest g, GuestAddr flow) {
   ClearWordVector(g, Indices(flow));
-  uint32_t region = FlowCall(g, kGetRegionAndLanguageEntry);
-  uint32_t n = FlowCall(g, SessionSearchGetCountAddress);
+  // A pass-through to the console's locale query, so it is reached through its entry.
+  uint32_t region = rex::CallGuest<uint32_t>(g, kGetRegionAndLanguageEntry);
+  uint32_t n = SessionSearchGetCount(g);
   for (uint32_t i = 0; i < n; ++i) {
-    if (int16_t(FlowCall(g, SessionSearchResultGetRttAddress, i)) < 0) continue;
-    if (!FlowTest(g, SearchResultContext9IsOneAddress, i) ||
-        FlowCall(g, SearchResultProperty17Address, i) == region) {
+    if (int16_t(SessionSearchResultGetRtt(g, i)) < 0) continue;
+    if (!LowByte(SearchResultContext9IsOne(g, i)) ||
+        SearchResultProperty17(g, i) == region) {
       stl::VectorAppendWord(g, Indices(flow), i);
     }
   }

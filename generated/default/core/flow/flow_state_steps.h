@@ -12,13 +12,13 @@
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"
-#include "core/session/session_layer.h"     // ShutdownOnlineSessionAddress, StartSessionLayerAddress
+#include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/online_group.h"
-#include "core/system/platform_services.h"  // kGetRegionAndLanguageEntry
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "ui/display_objects/display_object55.h"
@@ -60,24 +60,15 @@ inline constexpr int32_t kServiceNone = -1, kServiceIdle = 0, kServiceCreated = 
 
 // ---- Helpers of the state handlers -------------------------------------------------------------
 
-// A call by guest address answering a word; the low byte is the boolean of a boolean result.
-template <typename... A>
-uint32_t FlowCall(Guest g, GuestAddr target, A... args) {
-  return rex::CallGuest<uint32_t>(g, target, args...);
-}
-template <typename... A>
-bool FlowTest(Guest g, GuestAddr target, A... args) {
-  return (FlowCall(g, target, args...) & 0xFF) != 0;
-}
 // The boolean of a boolean result: its low byte.
 inline bool LowByte(uint32_t result) {
   return (result & 0xFF) != 0;
 }
 inline void PlaySound(Guest g, int32_t id) {
-  rex::CallGuest<void>(g, RequestSoundByIdAddress, id, 0u);
+  RequestSoundById(g, id, 0);
 }
 inline int32_t ServiceState(Guest g) {
-  return int32_t(FlowCall(g, SessionServiceGetStateAddress));
+  return SessionServiceGetState(g);
 }
 
 inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {

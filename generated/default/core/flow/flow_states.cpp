@@ -35,10 +35,10 @@ uint32_t ListKey(Guest g, GuestAddr flow, uint32_t row) {
 
 // A pick from the player list: where the player can be joined from, or 0 when not at all.
 uint64_t PickedPlayerWays(Guest g, uint32_t key) {
-  if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) != 1) return 0;
+  if ((IsRemoteGroupEntryInThisTitle(g, int32_t(key)) & 0xFF) != 1) return 0;
   if ((PlayerRecordHasFlag8(g, key) & 0xFF) != 1) return 0;
   rex::GuestStackFrame frame(g, 16);
-  if ((FlowCall(g, GetRemoteGroupEntryPairAddress, frame.addr(), frame.addr(8), key) & 0xFF) != 1) {
+  if ((GetRemoteGroupEntryPair(g, frame.addr(), frame.addr(8), int32_t(key)) & 0xFF) != 1) {
     return 0;
   }
   uint64_t first = (uint64_t(g.u32(frame.addr())) << 32) | g.u32(frame.addr(4));
@@ -63,9 +63,9 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
     ClearWordVector(g, list);
   }
   ClearWordVector(g, list);
-  uint32_t n = FlowCall(g, SessionListUnmarkedCountAddress);
+  uint32_t n = uint32_t(SessionListUnmarkedCount(g));
   for (uint32_t key = 0; key < n; ++key) {
-    if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) == 1) {
+    if ((IsRemoteGroupEntryInThisTitle(g, int32_t(key)) & 0xFF) == 1) {
       stl::VectorAppendWord(g, list, key);
     }
   }
@@ -142,8 +142,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
       Widget::ForceState5(g, widget);
       int32_t slot = int32_t(FindSlotOfPanelPad(g, widget));
       if (PlayerSetup::HasPad(g, GetPlayerSetup(g), slot) != 0) {
-        rex::CallGuest<void>(g, SetSlotUserWordAddress, k,
-                             CountAssignedPadsBelow(g, widget));
+        SetSlotUserWord(g, k, CountAssignedPadsBelow(g, widget));
       }
     }
     f.flow_state.pending = kStateFind;

@@ -120,9 +120,9 @@ void PublishMatchWords(Guest g) {
 }
 
 // Describes the session and asks the service to host it; true when the request was accepted.
-bool HostSession(Guest g, GuestAddr flow) {
+bool RequestHosting(Guest g, GuestAddr flow) {
   const auto& f = g.ref<SystemFlow>(flow);
-  uint32_t privileged = (FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 ? 1 : 0;
+  uint32_t privileged = (CheckPrivilege246(g) & 0xFF) == 1 ? 1 : 0;
   uint32_t private_session = PlayerSetupView(g).private_session != 0 ? 1 : 0;
   rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
   GuestAddr pairs = frame.addr();
@@ -178,7 +178,7 @@ bool HostSession(Guest g, GuestAddr flow) {
       match_g = int8_t(tail.difficulty);
       match_h = tail.collidable;
     }
-    rex::CallGuest<void>(g, SetSessionCreateValue16Address, uint32_t(match));
+    SetSessionCreateValue16(g, uint32_t(match));
     uint32_t open_join =
         Setting(g, kSettingsSlotsMode) == 1 && Setting(g, kSettingsSlotsModeB) == 0 ? 1 : 0;
     PublishMatchWords(g);
@@ -196,7 +196,7 @@ bool HostSession(Guest g, GuestAddr flow) {
     slots_a = private_session ? 0 : (Setting(g, kSettingsSlotsMode) == 2 ? 1 : 0);
     slots_b = 2 - slots_a;
   }
-  return FlowTest(g, HostSessionAddress, pairs, count, slots_a, slots_b);
+  return LowByte(HostSession(g, pairs, count, slots_a, slots_b));
 }
 
 uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
@@ -260,7 +260,7 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       }
       if (ServiceState(g) != kServiceIdle) return 1;
       ClearSessionOption17(g);
-      if (HostSession(g, flow)) {
+      if (RequestHosting(g, flow)) {
         f.flow_step.pending = kWaitForSession;
       } else {
         f.flow_step.pending = kShutDown;
@@ -271,10 +271,10 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       return StepWaitForSession(g, flow);
     case kFriendsUi:
       if (f.flow_step.changed) {
-        rex::CallGuest<void>(g, ShowFriendsOrSessionUiAddress);
+        ShowFriendsOrSessionUi(g);
         return 1;
       }
-      if ((FlowCall(g, IsSystemUiBusyAddress) & 0xFF) == 1) return 1;
+      if ((IsSystemUiBusy(g) & 0xFF) == 1) return 1;
       EndFlow(g, flow, 1);
       return 1;
     case kShutDown:

@@ -275,7 +275,7 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
       return 1;
     case kServiceNone:
     case kServiceIdle:
-      rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
+      ShutdownOnlineSession(g);
       SetFlowStep(g, flow, int16_t(step + 1));
       return 1;
     default:

@@ -87,16 +87,16 @@ bool StepPauseDone(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
-  if (FlowTest(g, SessionSearchSlot2IsZeroAddress) && ServiceState(g) != kServiceCreated) {
-    rex::CallGuest<void>(g, ReleaseSessionSearchAddress);
+  if (LowByte(SessionSearchSlot2IsZero(g)) && ServiceState(g) != kServiceCreated) {
+    ReleaseSessionSearch(g);
   }
   int32_t t = ServiceState(g);
   if (t == kServiceNone || t == kServiceIdle) {
-    rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
+    ShutdownOnlineSession(g);
     EndFlow(g, flow, 2);
     if (ended) *ended = true;
   } else if (t == kServiceCreated || t == 6 || (also_state_2 && t == 2)) {
-    rex::CallGuest<void>(g, SessionServiceCallSlot5LockedAddress);
+    SessionServiceCallSlot5Locked(g);
   }
   return 1;
 }
@@ -145,8 +145,12 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
   g.set_u8(switches + kSwitchStageOverride, 0);
   g.set_u8(switches + kSwitch20, 0);
   ClearSessionEventsReceived(g);
-  rex::CallGuest<void>(g, f.flow_mode != 0 ? SetSessionModeOneAddress : SetSessionModeTwoAddress);
-  uint32_t pad = FlowCall(g, GetActivePadWordAddress);
+  if (f.flow_mode != 0) {
+    SetSessionModeOne(g);
+  } else {
+    SetSessionModeTwo(g);
+  }
+  uint32_t pad = uint32_t(GetActivePadWord(g));
   uint32_t mask = 0;
   if (f.flow_arg_d != 0 || f.flow_arg_a != 0) {
     GuestAddr setup = GetPlayerSetup(g);
@@ -157,9 +161,9 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
     }
   } else {
     mask = rex::ppc::Slw(1, pad);
-    rex::CallGuest<void>(g, SetSlotUserWordAddress, pad, 0u);
+    SetSlotUserWord(g, pad, 0);
   }
-  uint32_t result = FlowCall(g, StartSessionLayerAddress, pad, mask);
+  uint32_t result = StartSessionLayer(g, pad, mask);
   uint32_t everyone = f.flow_arg_a != 0 ? 1 : 0;
   if (result & 0xFF) {
     GroupCallWithPair(g, uint64_t(everyone ? 2 : 1), uint64_t(0));
@@ -171,7 +175,7 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
 uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (f.flow_mode == 1 || f.flow_panel_shown != 0) return 0;
-  if ((FlowCall(g, IsNatTypeOpenAddress) & 0xFF) == 1) return 0;
+  if ((IsNatTypeOpen(g) & 0xFF) == 1) return 0;
   f.flow_panel_shown = 1;
   return 1;
 }
