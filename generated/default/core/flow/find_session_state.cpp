@@ -94,8 +94,7 @@ class SearchRequest {
   void Start(uint32_t query) {
     const auto& v = g_.ref<stl::Vector>(properties());
     uint32_t properties_count = (uint32_t(v.last) - uint32_t(v.first)) / sizeof(SearchProperty);
-    rex::CallGuest<void>(g_, StartSessionSearchAddress, query, pairs(), count_, uint32_t(v.first),
-                         properties_count);
+    StartSessionSearch(g_, query, pairs(), count_, uint32_t(v.first), properties_count);
   }
 
  private:
