@@ -11,6 +11,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/session_hosting.h"
@@ -128,7 +129,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
     ClearWordVector(g(), v);
     for (uint32_t i : indices) stl::VectorAppendWord(g(), v, i);
   }
-  void SetSetting(uint32_t offset, uint8_t value) { g().set_u8(GetSettings(g()) + offset, value); }
+  Settings& Options() { return SettingsView(g()); }
   size_t ServiceCalls(uint32_t slot) { return Calls(Object::kService, slot); }
   // The arguments of the last call of service slot `slot`.
   std::vector<uint64_t> LastServiceCall(uint32_t slot) {
@@ -163,12 +164,12 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   }
   library().SetSearchResults(results);
   Fake(addr::kGetConsoleLocale, [](rex::Guest t) { t.ctx.r3.u64 = 7; });
-  SetSetting(215, 3);  // no pair 6
-  SetSetting(216, 1);
-  SetSetting(217, 1);  // any region: the four default filters and no region property
-  Enter(1);
+  Options().match_filter_a = 3;  // no pair 6
+  Options().match_filter_b = 1;
+  Options().any_region = 1;  // the four default filters and no region property
+  Enter(SystemFlow::kStateFind);
   Frame();  // set-up, start of the session layer
-  EXPECT_EQ(Step(), 5);
+  EXPECT_EQ(Step(), find_step::kStart);
   EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
   Frame();  // the service is idle
   Frame();  // search entry
@@ -178,19 +179,19 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   EXPECT_EQ(Ids(searched_), (std::vector<uint32_t>{0x800A, 0x800B, 4, 7}));
   script().search_query2 = 0;  // the search is still running
   Frame();
-  EXPECT_EQ(Step(), 7);
+  EXPECT_EQ(Step(), find_step::kSearch);
   script().search_query2 = 1;
   Frame();  // results collected, the list runs at once
-  EXPECT_EQ(Step(), 7);
+  EXPECT_EQ(Step(), find_step::kSearch);
   const auto& v = Flow().flow_result_indices;
   ASSERT_EQ(uint32_t(v.last) - uint32_t(v.first), 8u);
   EXPECT_EQ(g().u32(v.first), 0u);
   EXPECT_EQ(g().u32(v.first + 4), 3u);
   Frame(0x22);
-  EXPECT_EQ(Step(), 8);
+  EXPECT_EQ(Step(), find_step::kResultList);
   Frame(0x1000);
   EXPECT_EQ(Flow().flow_chosen_result, 3u);
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 1}));
 }
 
@@ -207,7 +208,7 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     std::vector<uint32_t> indices;
     for (uint32_t i = 0; i < r.count; ++i) indices.push_back(i);
     SetResults(indices);
-    At(1, 8);
+    At(SystemFlow::kStateFind, find_step::kResultList);
     Frame();  // entry
     Flow().flow_result_selected = r.row;
     Flow().flow_result_top = r.top;
@@ -218,7 +219,7 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 0, 0}));
   SetSearch({Result(5)});
   Frame(0x400000);  // confirm still works on one result
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
 }
 
 TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
@@ -235,11 +236,11 @@ TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
     for (int32_t ms : r.probes) results.push_back(Result(ms));
     library().SetSearchResults(results);
     Flow().flow_chosen_result = 99;
-    At(1, 7);
+    At(SystemFlow::kStateFind, find_step::kSearch);
     Frame();  // the quick search starts
     Frame();  // and its best result is taken without the list
     EXPECT_EQ(Flow().flow_chosen_result, r.chosen) << r.probes.size();
-    EXPECT_EQ(Pending(), 2);
+    EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
     EXPECT_EQ(Sounds().back(), 1u);
   }
 }
@@ -254,49 +255,49 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
   xam::SetPrivilegeAnswer(0, kPrivilegeViewProfiles, 0, true);
   // Refused privilege: sound 339 and the list stays.
   Flow().flow_arg_a = 1;
-  At(1, 8);
+  At(SystemFlow::kStateFind, find_step::kResultList);
   Frame(0x8000);
   ASSERT_EQ(xam::GamerCardCalls().size(), 1u);
   EXPECT_EQ(xam::GamerCardCalls()[0].xuid, kRemoteA);
   Frame(0x1000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{339}));
-  EXPECT_EQ(Step(), 8);
+  EXPECT_EQ(Step(), find_step::kResultList);
   // Mode 1 skips the gamer card, the privileges and the confirmation.
   Flow().flow_mode = 1;
   Frame(0x8000);
   EXPECT_EQ(xam::GamerCardCalls().size(), 1u);
   Frame(0x1000);
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Flow().flow_chosen_result, 4u);
   // With the privilege in mode 0 the confirmation panel asks first; declining returns to the list.
   Flow().flow_mode = 0;
   xam::SetPrivilegeAnswer(0, kPrivilegeSocial, 0, true);
-  At(1, 8);
+  At(SystemFlow::kStateFind, find_step::kResultList);
   Frame(0x1000);
   Frame();
-  EXPECT_EQ(Step(), 9);
+  EXPECT_EQ(Step(), find_step::kConfirmation);
   EXPECT_EQ(Flow().flow_phase, 22u);
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_c));
   g().set_u8(panel + kWidgetChosen, 1);
   g().set_u32(panel + kWidgetSelected, 1);
   Frame();
-  EXPECT_EQ(Flow().flow_step.pending, 8);
+  EXPECT_EQ(Flow().flow_step.pending, find_step::kResultList);
   g().set_u32(panel + kWidgetSelected, 0);
-  At(1, 9);
+  At(SystemFlow::kStateFind, find_step::kConfirmation);
   Frame();
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
 }
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   PlayerSetupView(g()).private_session = 1;
   SetGroupEntries({{.xuid = kRemoteA, .session_id = 0xA1}, {.xuid = kRemoteB, .session_id = 0xB1}});
   library().SetSearchResults({Result(5)});
-  At(1, 7);
+  At(SystemFlow::kStateFind, find_step::kSearch);
   Frame();  // no player list: nothing to join
   EXPECT_EQ(ServiceCalls(xs::kServiceSearchOne), 0u);
   EXPECT_TRUE(logs().Contains("no chosen player"));
   Frame();
-  EXPECT_EQ(Step(), 11);
+  EXPECT_EQ(Step(), find_step::kNothingFound);
   EXPECT_EQ(Flow().flow_phase, 2u);
 
   GuestAddr list = Member(offsetof(SystemFlow, flow_list_b));
@@ -308,7 +309,7 @@ TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   ASSERT_EQ(ServiceCalls(xs::kServiceSearchOne), 1u);
   EXPECT_EQ(LastServiceCall(xs::kServiceSearchOne)[1], 0xB1u) << "the second player's session";
   Frame();
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Flow().flow_state.first, 1);
 }
 
@@ -319,10 +320,13 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   GuestAddr record11 = table + 11 * sizeof(ProfileRecord);
   g().set_u16(record11 + offsetof(ProfileRecord, name), 'Q');
   g().set_u16(record11 + offsetof(ProfileRecord, name) + 2, 'F');
-  g().set_u32(record11 + 100, 0xA11CE);
+  // A word of kind 4's entry tells the copied record apart.
+  constexpr uint32_t kTellingWord = offsetof(ProfileRecord, kinds) + 4 * sizeof(KindEntry);
+  g().set_u32(record11 + kTellingWord, 0xA11CE);
   struct Row {
     uint32_t arg_a, mode, arg_h;
-    uint8_t s219, s220, s211, s213, s221, s222;
+    int8_t profile_source;
+    uint8_t profile_index, run_difficulty, slots_mode, total_slots, second_slots;
     Pairs expected;
     uint32_t slots_a, slots_b;
   } rows[] = {
@@ -417,31 +421,31 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
     Flow().flow_mode = r.mode;
     Flow().flow_arg_h = r.arg_h;
     Flow().flow_arg_i = 9;  // r outside 1..5
-    SetSetting(219, r.s219);
-    SetSetting(220, r.s220);
-    SetSetting(211, r.s211);
-    SetSetting(213, r.s213);
-    SetSetting(221, r.s221);
-    SetSetting(222, r.s222);
-    At(3, 6);
+    Options().profile_source = r.profile_source;
+    Options().profile_index = r.profile_index;
+    Options().run_difficulty = r.run_difficulty;
+    Options().slots_mode = r.slots_mode;
+    Options().total_slots = r.total_slots;
+    Options().second_slots = r.second_slots;
+    At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
-    EXPECT_EQ(hosted_, r.expected) << int(r.s219) << " " << int(r.s220);
+    EXPECT_EQ(hosted_, r.expected) << int(r.profile_source) << " " << int(r.profile_index);
     EXPECT_EQ(g().u32(kHostSlotCountA), r.slots_a);
     EXPECT_EQ(g().u32(kHostSlotCountB), r.slots_b);
-    EXPECT_EQ(Flow().flow_step.pending, 7);
+    EXPECT_EQ(Flow().flow_step.pending, host_step::kWaitForSession);
     if (g().u32(kSessionCreateValue16) != kUnset) words_a.push_back(g().u32(kSessionCreateValue16));
   }
-  EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // +211 = 1 with FlowArgH gives M = 9
+  EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // run_difficulty 1 with FlowArgH gives M = 9
   EXPECT_TRUE(logs().Contains("outside the profile table"));
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), 1);
   // The saved profile's name and record went to the flow text and the shared record (third row).
-  At(3, 6);
-  SetSetting(219, 3);
-  SetSetting(220, 2);
+  At(SystemFlow::kStateHost, host_step::kHost);
+  Options().profile_source = 3;
+  Options().profile_index = 2;
   Flow().flow_arg_a = 1;
   Frame();
   EXPECT_EQ(stl::WString::Length(g(), Member(offsetof(SystemFlow, flow_text))), 2u);
-  EXPECT_EQ(g().u32(kSystemFlowShared + 100), 0xA11CEu);
+  EXPECT_EQ(g().u32(kSystemFlowShared + kTellingWord), 0xA11CEu);
 }
 
 TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
@@ -457,10 +461,10 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
   for (const Row& r : rows) {
     ProgressTail& tail = ProgressDataView(g()).tail;
     tail.stage_type = uint8_t(r.next_stage);
-    g().set_u8(0x82914848 + 2, r.table_byte);
+    g().set_u8(kStageDifficultyTable + 2, r.table_byte);
     PlayerSetupView(g()).slot_number = int8_t(r.slot);
     tail.slot_entries[uint32_t(r.slot + 1) % 3] = r.level;
-    At(3, 6);
+    At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
     ASSERT_EQ(hosted_.size(), 11u);
     EXPECT_EQ(hosted_[5], (std::pair<uint32_t, uint32_t>{5, r.level_code})) << int(r.next_stage);
@@ -472,30 +476,36 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
   struct Row {
     int32_t service;
     uint32_t arg_a;
-    uint8_t s213;
+    uint8_t slots_mode;
     int16_t pending_state, pending_step;
     uint32_t result;
-  } rows[] = {
-      {-1, 0, 0, 3, 9, 0}, {0, 0, 0, 3, 9, 0}, {1, 0, 0, 3, 7, 0},
-      {3, 1, 0, 6, 7, 0},  {3, 0, 2, 3, 8, 0}, {3, 0, 0, 0, 0, 1},
+  };
+  using F = SystemFlow;
+  const Row rows[] = {
+      {-1, 0, 0, F::kStateHost, host_step::kShutDown, 0},
+      {0, 0, 0, F::kStateHost, host_step::kShutDown, 0},
+      {1, 0, 0, F::kStateHost, host_step::kWaitForSession, 0},
+      {3, 1, 0, F::kStateLobby, host_step::kWaitForSession, 0},
+      {3, 0, 2, F::kStateHost, host_step::kFriendsUi, 0},
+      {3, 0, 0, F::kStateIdle, host_step::kSetUp, 1},
   };
   for (const Row& r : rows) {
     SetService(r.service);
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_result = 0;
-    SetSetting(213, r.s213);
-    At(3, 7);
+    Options().slots_mode = r.slots_mode;
+    At(SystemFlow::kStateHost, host_step::kWaitForSession);
     Flow().flow_host_failed = 0;
     RunSystemFlowStates(g(), flow_);
     EXPECT_EQ(Pending(), r.pending_state) << r.service;
-    if (r.pending_state == 3) {
+    if (r.pending_state == F::kStateHost) {
       EXPECT_EQ(Flow().flow_step.pending, r.pending_step) << r.service;
     }
     EXPECT_EQ(Flow().flow_result, r.result) << r.service;
     EXPECT_EQ(Flow().flow_host_failed, r.service <= 0 ? 1 : 0);
   }
   // The friends interface ends the conversation with code 1 once it has closed.
-  At(3, 8);
+  At(SystemFlow::kStateHost, host_step::kFriendsUi);
   Frame();
   EXPECT_EQ(xam::FriendsUiCalls(), 1u);
   Frame();
@@ -510,36 +520,36 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   qos.nat_type = kNatModerate;  // not open: the panel is offered
   // Mode 1 never shows the panel.
   Flow().flow_mode = 1;
-  Enter(4);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 0u);
-  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Step(), start_step::kStartLayer);
   // Mode 0: the panel once per flow object.
   Flow().flow_mode = 0;
-  Enter(4);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
   EXPECT_EQ(Flow().flow_phase, 20u);
   g().set_u8(Member(offsetof(SystemFlow, flow_panel_a)) + kWidgetCancelled, 1);
   Frame();
-  EXPECT_EQ(Step(), 2);
+  EXPECT_EQ(Step(), start_step::kPause);
   EXPECT_EQ(Flow().flow_timer_a.count, 12);
   Flow().flow_timer_a.count = 0;
   Frame();
-  EXPECT_EQ(Step(), 3);
-  Enter(4);
+  EXPECT_EQ(Step(), start_step::kStartLayer);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
-  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Step(), start_step::kStartLayer);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
   Flow().flow_arg_f = 0;
   script().state = 1;
   Frame(0x800000);
-  EXPECT_EQ(Step(), 4);
+  EXPECT_EQ(Step(), start_step::kWaitForIdle);
   EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
   script().state = kServiceIdle;
   Frame();
-  EXPECT_EQ(State(), 2);
+  EXPECT_EQ(State(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
 }
 
@@ -577,17 +587,17 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
   // A failed start ends the conversation with code 2 and no shutdown.
   xam::SetUser(2, {});
   Flow().flow_panel_shown = 1;
-  Enter(4);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   size_t releases = ServiceCalls(xs::kServiceRelease);
   Frame();
   EXPECT_EQ(ServiceCalls(xs::kServiceRelease), releases);
 }
 
 TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
-  At(4, 4);
+  At(SystemFlow::kStateStart, start_step::kWaitForIdle);
   Frame(0x2000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
   SetSearch({});
@@ -615,7 +625,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
     SetGroupEntries(entries);
   };
   players(1);
-  Enter(7);
+  Enter(SystemFlow::kStatePlayerList);
   Frame(0x20);  // one player: the row wraps to itself, without sound
   EXPECT_EQ(Flow().flow_phase, 17u);
   EXPECT_TRUE(Sounds().empty());
@@ -632,16 +642,16 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
     int16_t state;
     uint32_t arg_a, sound;
   } rows[] = {
-      {0x1, 0, 1, 0, 1},
-      {0x1, 4, 10, 9, 1},
-      {0x2, 0, 8, 1, 1},
-      {0x4, 0, 7, 9, 339},
+      {0x1, 0, SystemFlow::kStateFind, 0, 1},
+      {0x1, 4, SystemFlow::kStateChoiceG, 9, 1},
+      {0x2, 0, SystemFlow::kStateAssignPads, 1, 1},
+      {0x4, 0, SystemFlow::kStatePlayerList, 9, 339},
   };
   for (const Row& r : rows) {
     players(2, r.ways);
     ProgressDataView(g()).tail.stage_type = r.next_stage;
     Flow().flow_arg_a = 9;
-    At(7, 0);
+    At(SystemFlow::kStatePlayerList, 0);
     Frame(0x1000);
     EXPECT_EQ(Pending(), r.state) << r.ways;
     EXPECT_EQ(Flow().flow_arg_a, r.arg_a) << r.ways;
@@ -662,7 +672,7 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
     Fake(a, [](rex::Guest) {});
   }
   GuestAddr setup = GetPlayerSetup(g());
-  Enter(8);
+  Enter(SystemFlow::kStateAssignPads);
   Frame(0x400000);  // widget 0 not shown yet: nothing
   EXPECT_EQ(CallCount(Widget::RequestState1Address), 4u);
   EXPECT_TRUE(Sounds().empty());
@@ -676,37 +686,37 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
   for (uint32_t k = 0; k < 4; ++k) {
     EXPECT_EQ(g().u32(kLocalPlayerSlots + 4 * k), k == 3 ? 1u : 0xEEu) << k;
   }
-  EXPECT_EQ(Pending(), 1);
-  At(8, 0);
+  EXPECT_EQ(Pending(), SystemFlow::kStateFind);
+  At(SystemFlow::kStateAssignPads, 0);
   Frame(0x2000);
-  EXPECT_EQ(Pending(), 7);
+  EXPECT_EQ(Pending(), SystemFlow::kStatePlayerList);
 }
 
 TEST_F(FlowStatesTest, OneChoiceMenus) {
   Fake(OpenSystemUiForActivePadAddress, [](rex::Guest) {});
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_b));
-  Enter(9);
+  Enter(SystemFlow::kStateChoiceB);
   Frame();
   EXPECT_EQ(Flow().flow_result, 0u);
   g().set_u8(menu + kWidgetChosen, 1);
   Frame();
   EXPECT_EQ(CallCount(OpenSystemUiForActivePadAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
 
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_g));
   g().set_u8(panel + kWidgetChosen, 1);
   g().set_u32(panel + kWidgetSelected, 1);
   Flow().flow_arg_a = 5;
-  Enter(10);
+  Enter(SystemFlow::kStateChoiceG);
   Frame();
-  EXPECT_EQ(Pending(), 7);
+  EXPECT_EQ(Pending(), SystemFlow::kStatePlayerList);
   EXPECT_EQ(Flow().flow_arg_a, 5u);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{1, 69}));
   g().set_u32(panel + kWidgetSelected, 0);
-  Enter(10);
+  Enter(SystemFlow::kStateChoiceG);
   Frame();
-  EXPECT_EQ(Pending(), 1);
+  EXPECT_EQ(Pending(), SystemFlow::kStateFind);
   EXPECT_EQ(Flow().flow_arg_a, 0u);
 }
 
@@ -714,14 +724,14 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   FakeReturning(CheckOnlineConnectionAndWarnAddress, 0);
   // Forced by the driver: the warning is checked until it has been shown.
   Flow().flow_lost = 1;
-  Enter(11);
+  Enter(SystemFlow::kStateConnectionLost);
   Frame();
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
   EXPECT_EQ(Step(), 0);
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
-  Enter(11);
+  Enter(SystemFlow::kStateConnectionLost);
   script().state = 2;
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
@@ -735,7 +745,7 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   Frame();
   EXPECT_TRUE(ShutDown());
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ namespace xs = xsession;
 
 constexpr uint32_t kSyncProperty = 0x1000001F;
 
-// Sub-states of the acceptance state.
-constexpr int16_t kWaitReady = 4, kAllReported = 6, kTiming = 7, kCopyMatch = 8;
+using namespace accept_step;
 
 class MatchAcceptTest : public SessionServices<SessionTest> {
  protected:
@@ -86,11 +85,13 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
     return g().ref<MemberRecord>(SessionTest::AttachRecord(index, slot));
   }
 
-  void Enter() { StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), 5); }
+  void Enter() {
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), SystemFlow::kStateAcceptance);
+  }
   // The state already running, at the first run of `step`.
   void At(int16_t step) {
     auto& s = Flow().flow_state;
-    s.current = s.pending = 5;
+    s.current = s.pending = SystemFlow::kStateAcceptance;
     s.first = 0;
     StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
   }

@@ -23,6 +23,11 @@ namespace {
 constexpr uint64_t kLocal = 0x10, kHost = 0x20, kHostSecond = 0x21, kThird = 0x30,
                    kThirdSecond = 0x31, kUnknown = 0x99;
 constexpr uint8_t kPreset = 0xAA;
+// The member records' bytes after their member word, which the handlers write.
+constexpr uint32_t kAfterMember = sizeof(MemberRecord) - offsetof(MemberRecord, join_tick);
+GuestAddr AfterMember(uint32_t i) {
+  return kMemberRecords + uint32_t(sizeof(MemberRecord)) * i + offsetof(MemberRecord, join_tick);
+}
 
 class SessionEventsTest : public SessionServices<SessionTest> {
  protected:
@@ -141,23 +146,21 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     script().query11 = row.host;
-    for (uint32_t i = 0; i < 5; ++i) {
-      std::memset(g().host(kMemberRecords + 48 * i + 4), kPreset, 44);
-    }
+    for (uint32_t i = 0; i < 5; ++i) std::memset(g().host(AfterMember(i)), kPreset, kAfterMember);
     if (row.handler == OnSessionEvent12Address) {
       rex::CallGuest<void>(g(), row.handler, row.key, 0u, 0u);
     } else {
       Deliver(row.handler, row.key, row.payload, row.size);
     }
     for (uint32_t i = 0; i < 5; ++i) {
-      std::vector<uint8_t> expected(44, kPreset);
+      std::vector<uint8_t> expected(kAfterMember, kPreset);
       if (std::find(row.records.begin(), row.records.end(), i) != row.records.end()) {
         for (const auto& [offset, bytes] : row.writes) {
           std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - 4));
         }
       }
-      const uint8_t* got = g().host(kMemberRecords + 48 * i + 4);
-      EXPECT_EQ(std::vector<uint8_t>(got, got + 44), expected) << "record " << i;
+      const uint8_t* got = g().host(AfterMember(i));
+      EXPECT_EQ(std::vector<uint8_t>(got, got + kAfterMember), expected) << "record " << i;
     }
   }
 }

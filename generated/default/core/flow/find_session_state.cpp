@@ -5,6 +5,8 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
+#include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -19,30 +21,11 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateSessionCalls = 2;
 constexpr uint32_t kPhaseList = 1, kPhaseNothingFound = 2, kPhaseShutdown = 16,
                    kPhaseConfirmation = 22;
 
-// Sub-states.
-enum : int16_t {
-  kSetUp,
-  kPanelA = kOfferPanelA,
-  kPauseThenStart,
-  kPanelB = kOfferPanelB,
-  kPauseThenEnd,
-  kStart = kOfferStart,
-  kWaitForService,
-  kSearch,
-  kResultList,
-  kConfirmation,
-  kShutDown,
-  kNothingFound,
-  kSubStates,
-};
+using namespace find_step;
 
-// Settings bytes of the searches.
-constexpr uint32_t kSettingsMatchFilterA = 215, kSettingsMatchFilterB = 216,
-                   kSettingsAnyRegion = 217, kSettingsNoConfirmation = 225;
 // PlayerSetup: set while the flow joins the session of a chosen player.
 
 // Query ids of the searches.
@@ -107,9 +90,6 @@ class SearchRequest {
   uint32_t count_ = 0;
 };
 
-uint8_t SettingsByte(Guest g, uint32_t offset) {
-  return g.u8(GetSettings(g) + offset);
-}
 bool PrivateSession(Guest g) {
   return PlayerSetupView(g).private_session != 0;
 }
@@ -174,7 +154,7 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
     return 1;
   }
   if (PrivateSession(g)) {
-    FlowEnterState(g, flow, kStateSessionCalls);
+    FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
     return 1;
   }
   CollectSearchResults(g, flow);
@@ -197,7 +177,7 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
     }
   }
   f.flow_chosen_result = ResultAt(g, flow, at);
-  FlowEnterState(g, flow, kStateSessionCalls);
+  FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
   return 1;
 }
 
@@ -246,12 +226,12 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   PlaySound(g, kSoundTake);
   f.flow_chosen_result = r;
   if (f.flow_mode == 0 && f.flow_arg_a == 1 && f.flow_arg_c == 0 &&
-      SettingsByte(g, kSettingsNoConfirmation) != 1 &&
+      SettingsView(g).no_confirmation != 1 &&
       !LowByte(SearchResultContext9IsOne(g, r))) {
     f.flow_step.pending = kConfirmation;
     return 1;
   }
-  FlowEnterState(g, flow, kStateSessionCalls);
+  FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
   return 1;
 }
 
@@ -265,7 +245,7 @@ uint32_t StepConfirmation(Guest g, GuestAddr flow) {
   if (g.u8(panel + kWidgetChosen)) {
     if (g.u32(panel + kWidgetSelected) == 0) {
       PlaySound(g, kSoundConfirm);
-      FlowEnterState(g, flow, kStateSessionCalls);
+      FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
     } else {
       PlaySound(g, kSoundCancel);
       f.flow_step.pending = kResultList;
@@ -290,12 +270,12 @@ uint32_t StartSessionSearchA(Guest g, GuestAddr flow) {
     request.Start(kQueryQuick);
     return 1;
   }
-  uint8_t filter_a = SettingsByte(g, kSettingsMatchFilterA);
-  uint8_t filter_b = SettingsByte(g, kSettingsMatchFilterB);
+  uint8_t filter_a = SettingsView(g).match_filter_a;
+  uint8_t filter_b = SettingsView(g).match_filter_b;
   if (filter_a != 3) request.AddPair(6, filter_a);
   if (filter_b != 2) request.AddPair(7, filter_b);
   request.InitProperties();
-  if (SettingsByte(g, kSettingsAnyRegion) != 1) request.AddRegionProperty();
+  if (SettingsView(g).any_region != 1) request.AddRegionProperty();
   request.Start(kQueryOrdinary);
   return 1;
 }
@@ -307,7 +287,7 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
   request.AddPair(0x800B, 1);
   request.AddPair(4, 0);
   request.InitProperties();
-  if (f.flow_arg_c == 0 && SettingsByte(g, kSettingsNoConfirmation) != 1) {
+  if (f.flow_arg_c == 0 && SettingsView(g).no_confirmation != 1) {
     request.AddRegionProperty();
   }
   bool quick = f.flow_arg_c != 0;

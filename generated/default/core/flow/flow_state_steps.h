@@ -41,6 +41,10 @@ inline constexpr uint32_t kWidgetCancelled = 1184;  // u8
 inline constexpr uint32_t kWidgetChosen = 1186;     // u8
 inline constexpr uint32_t kWidgetSlotOpen = 16;
 
+// The byte per next-stage type (66 entries) that a hosted session's difficulty is read from.
+inline constexpr GuestAddr kStageDifficultyTable = 0x82914848;
+inline constexpr int32_t kStageTypes = 66;
+
 // Pressed-button bits of the flow's input (guest values).
 inline constexpr uint32_t kFlowButtonCancel = 0x802000;
 inline constexpr uint32_t kFlowButtonConfirm = 0x401000;
@@ -138,6 +142,114 @@ inline constexpr int16_t kOfferPanelA = 1, kOfferPanelB = 3, kOfferStart = 5;
 int16_t OfferFirstStep(Guest g, GuestAddr flow);
 // Runs sub-states 1 to 4 of the find and host states.
 uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step);
+
+// The sub-states (FlowStep) of the find state.
+namespace find_step {
+enum : int16_t {
+  kSetUp,
+  kPanelA = kOfferPanelA,
+  kPauseThenStart,
+  kPanelB = kOfferPanelB,
+  kPauseThenEnd,
+  kStart = kOfferStart,
+  kWaitForService,
+  kSearch,
+  kResultList,
+  kConfirmation,
+  kShutDown,
+  kNothingFound,
+  kSubStates,
+};
+}  // namespace find_step
+// The sub-states of the host state.
+namespace host_step {
+enum : int16_t {
+  kSetUp,
+  kPanelA = kOfferPanelA,
+  kPauseThenStart,
+  kPanelB = kOfferPanelB,
+  kPauseThenEnd,
+  kStart = kOfferStart,
+  kHost,
+  kWaitForSession,
+  kFriendsUi,
+  kShutDown,
+};
+}  // namespace host_step
+// The sub-states of the start state: the choice panel (once per flow) and its pause, the start of
+// the session layer, the wait for an idle service, the shutdown on cancel.
+namespace start_step {
+enum : int16_t { kSetUp, kPanel, kPause, kStartLayer, kWaitForIdle, kShutDown };
+}  // namespace start_step
+// The sub-states of the acceptance state.
+namespace accept_step {
+enum : int16_t {
+  kRoute,
+  kIntro,
+  kAcceptMenu,
+  kHostChoice,
+  kWaitReady,
+  kStartMatch,
+  kAllReported,
+  kTiming,
+  kCopyMatch,
+  kEndLost,
+  kLostMessage,
+  kEndRefused,
+  kRefusedMessage,
+};
+}  // namespace accept_step
+// The sub-states of the create-or-join state; each shutdown is followed by its error dialog.
+namespace create_join_step {
+enum : int16_t {
+  kSetUp,
+  kStartAttempts,
+  kSettle,
+  kMatchHeader,
+  kProfileSource,
+  kNatCheck,
+  kWaitForConsoles,
+  kShutDownFailed,
+  kDialogFailed,
+  kShutDownCancelled,
+  kDialogCancelled,
+  kShutDownSessionFull,
+  kDialogSessionFull,
+  kShutDownNat,
+  kDialogNat,
+};
+}  // namespace create_join_step
+// The sub-states of the lobby state.
+namespace lobby_step {
+enum : int16_t {
+  kStart,
+  kLobby,
+  kViewPage,
+  kLeaveDialog,
+  kPauseThenLeave,
+  kPauseThenLobby,
+  kSettings,
+  kPauseAfterSettings,
+  kDropDialog,
+  kPauseAfterDrop,
+  kPauseAfterKeep,
+  kMatchStarting,
+  kAllMeasured,
+  kTiming,
+  kSlotOrder,
+  kShutDownLost,  // 15..22: shutdown steps, each followed by its result dialog
+  kResultLost,
+  kShutDownLeft,
+  kResultLeft,
+  kShutDownSlots,
+  kResultSlots,
+  kShutDownGone,
+  kResultGone,
+  kAfterLobby,
+  kWaitForSession,
+  kSteps,
+};
+}  // namespace lobby_step
 
 // ---- Routines of the states ---------------------------------------------------------------------
 

@@ -16,7 +16,6 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateFind = 1, kStatePlayerList = 7, kStateAssignPads = 8, kStateChoiceG = 10;
 constexpr uint32_t kPhasePlayerList = 17, kPhaseConnectionLost = 16;
 // Buttons of the controller assignment.
 constexpr uint32_t kAssignConfirm = 0x400000, kAssignCancel = 0x802000;
@@ -109,14 +108,14 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   PlaySound(g, kSoundTake);
   if (ways & kPlayerJoinBySearch) {
     if (ProgressDataView(g).tail.stage_type != 0) {
-      f.flow_state.pending = kStateChoiceG;
+      f.flow_state.pending = SystemFlow::kStateChoiceG;
       return 0;
     }
-    f.flow_state.pending = kStateFind;
+    f.flow_state.pending = SystemFlow::kStateFind;
     f.flow_arg_a = 0;
     return 1;
   }
-  f.flow_state.pending = kStateAssignPads;
+  f.flow_state.pending = SystemFlow::kStateAssignPads;
   f.flow_arg_a = 1;
   return 1;
 }
@@ -145,7 +144,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
         SetSlotUserWord(g, k, CountAssignedPadsBelow(g, widget));
       }
     }
-    f.flow_state.pending = kStateFind;
+    f.flow_state.pending = SystemFlow::kStateFind;
     return 1;
   }
   if (pressed & kAssignCancel) {
@@ -153,7 +152,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
     for (uint32_t k = 0; k < 4; ++k) {
       Widget::ForceState5(g, DialogWidget(flow, k));
     }
-    f.flow_state.pending = kStatePlayerList;
+    f.flow_state.pending = SystemFlow::kStatePlayerList;
   }
   return 1;
 }
@@ -183,7 +182,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
     PlaySound(g, kSoundConfirm);
     if (g.u32(panel + kWidgetSelected) == 0) {
       Widget::ForceState5(g, panel);
-      f.flow_state.pending = kStateFind;
+      f.flow_state.pending = SystemFlow::kStateFind;
       f.flow_arg_a = 0;
       return 1;
     }
@@ -193,7 +192,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
     return 1;
   }
   Widget::ForceState5(g, panel);
-  f.flow_state.pending = kStatePlayerList;
+  f.flow_state.pending = SystemFlow::kStatePlayerList;
   return 1;
 }
 

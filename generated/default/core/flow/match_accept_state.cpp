@@ -24,21 +24,7 @@
 namespace qf {
 namespace {
 
-enum : int16_t {
-  kRoute,
-  kIntro,
-  kAcceptMenu,
-  kHostChoice,
-  kWaitReady,
-  kStartMatch,
-  kAllReported,
-  kTiming,
-  kCopyMatch,
-  kEndLost,
-  kLostMessage,
-  kEndRefused,
-  kRefusedMessage,
-};
+using namespace accept_step;
 
 constexpr uint32_t kPhaseNone = 0, kPhaseAccept = 3, kPhaseWaitChallenger = 4, kPhaseShutdown = 16,
                    kPhaseStartMatch = 18, kPhaseLost = 7, kPhaseRefused = 8;

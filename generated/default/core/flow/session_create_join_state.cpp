@@ -29,26 +29,8 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateAcceptance = 5, kStateLobby = 6;
 
-// Sub-states. Each shutdown is followed by its error dialog.
-enum : int16_t {
-  kSetUp,
-  kStartAttempts,
-  kSettle,
-  kMatchHeader,
-  kProfileSource,
-  kNatCheck,
-  kWaitForConsoles,
-  kShutDownFailed,
-  kDialogFailed,
-  kShutDownCancelled,
-  kDialogCancelled,
-  kShutDownSessionFull,
-  kDialogSessionFull,
-  kShutDownNat,
-  kDialogNat,
-};
+using namespace create_join_step;
 
 // Dialog phases: the start page, the lobby wait, the shutdown and the four error dialogs (in the
 // order of their sub-states).
@@ -254,7 +236,8 @@ uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
       return 0;
     }
   }
-  f.flow_state.pending = f.flow_arg_a != 0 ? kStateLobby : kStateAcceptance;
+  f.flow_state.pending =
+      f.flow_arg_a != 0 ? SystemFlow::kStateLobby : SystemFlow::kStateAcceptance;
   return 1;
 }
 

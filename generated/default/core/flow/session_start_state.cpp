@@ -19,7 +19,6 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateSessionCalls = 2;
 constexpr uint32_t kPauseFrames = 12;
 constexpr uint32_t kPhaseStart = 6, kPhaseShutdown = 16, kPhaseChoicePanel = 20,
                    kPhaseChoicePanelB = 21;
@@ -186,43 +185,44 @@ void ClearWordVector(Guest g, GuestAddr vector) {
 }
 
 uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
+  using namespace start_step;
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
-    case 0:
+    case kSetUp:
       f.flow_result_selected = 0;
       f.flow_result_top = 0;
       f.flow_chosen_result = 0;
       ClearWordVector(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
       f.flow_phase = kPhaseStart;
       f.flow_frames = 0;
-      f.flow_step.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? 1 : 3;
+      f.flow_step.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? kPanel : kStartLayer;
       return 0;
-    case 1:
+    case kPanel:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, 2);
-    case 2:
+                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, kPause);
+    case kPause:
       if (!StepPauseDone(g, flow)) return 1;
-      f.flow_step.pending = 3;
+      f.flow_step.pending = kStartLayer;
       return 0;
-    case 3:
+    case kStartLayer:
       f.flow_phase = kPhaseStart;
       if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {
         EndFlow(g, flow, 2);
         return 1;
       }
-      f.flow_step.pending = 4;
+      f.flow_step.pending = kWaitForIdle;
       return 1;
-    case 4:
+    case kWaitForIdle:
       if (FlowCancelPressed(g, flow)) {
         PlaySound(g, kSoundCancel);
-        f.flow_step.pending = 5;
+        f.flow_step.pending = kShutDown;
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
       ClearSessionOption17(g);
-      FlowEnterState(g, flow, kStateSessionCalls);
+      FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
       return 0;
-    case 5:
+    case kShutDown:
       if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
       ClearInviteAcceptedRequest(g);
       ClearInviteInfoReady(g);
