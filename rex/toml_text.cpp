@@ -179,4 +179,8 @@ ParserRefusal CheckBeforeParser(std::string_view text) {
   return {};
 }
 
+bool ReadAsOneDocument(std::string_view text) {
+  return ParserTakes(text) && static_cast<bool>(toml::parse(text));
+}
+
 }  // namespace rex::toml_text

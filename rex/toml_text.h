@@ -48,4 +48,8 @@ inline bool ParserTakes(std::string_view text) {
   return CheckBeforeParser(text).line == 0;
 }
 
+// Whether the runtime reads `text` as one TOML document; if not, it reads it line by line, each
+// line on its own. What rewrites the file must see its lines as the runtime will.
+bool ReadAsOneDocument(std::string_view text);
+
 }  // namespace rex::toml_text
