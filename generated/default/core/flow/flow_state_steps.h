@@ -143,8 +143,8 @@ int16_t OfferFirstStep(Guest g, GuestAddr flow);
 // Runs sub-states 1 to 4 of the find and host states.
 uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step);
 
-// The sub-states (FlowStep) of the find state.
-namespace find_step {
+// The sub-states (FlowStep) that the find and host states open with.
+namespace offer_step {
 enum : int16_t {
   kSetUp,
   kPanelA = kOfferPanelA,
@@ -152,7 +152,13 @@ enum : int16_t {
   kPanelB = kOfferPanelB,
   kPauseThenEnd,
   kStart = kOfferStart,
-  kWaitForService,
+};
+}  // namespace offer_step
+// The sub-states of the find state.
+namespace find_step {
+using namespace offer_step;
+enum : int16_t {
+  kWaitForService = kStart + 1,
   kSearch,
   kResultList,
   kConfirmation,
@@ -163,14 +169,9 @@ enum : int16_t {
 }  // namespace find_step
 // The sub-states of the host state.
 namespace host_step {
+using namespace offer_step;
 enum : int16_t {
-  kSetUp,
-  kPanelA = kOfferPanelA,
-  kPauseThenStart,
-  kPanelB = kOfferPanelB,
-  kPauseThenEnd,
-  kStart = kOfferStart,
-  kHost,
+  kHost = kStart + 1,
   kWaitForSession,
   kFriendsUi,
   kShutDown,
