@@ -164,7 +164,7 @@ TEST_F(MatchAcceptTest, HostPublishesTimingAndCopiesTheMatchWords) {
   EXPECT_EQ(g().u32(kInputDelayDefault), 25u);
   EXPECT_EQ(Sent(6), 0u) << "the host reports to nobody";
   EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   GuestAddr state = GetGameState(g());
   EXPECT_EQ(g().u32(state + kGameStateMatchWordB), 0x1111u);
   EXPECT_EQ(g().u32(state + kGameStateMatchWordC), 0x2222u);
@@ -194,7 +194,7 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   EXPECT_EQ(Flow().flow_result, 0u);
   Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
   EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   EXPECT_EQ(g().u8(GetProgressData(g()) + offsetof(ProgressData, tail) + 159), 159);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
 }
@@ -228,7 +228,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberQuery20), 1u) << "entry 1 dropped";
   Frame();
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
   EXPECT_FALSE(ShutDown());
   EXPECT_EQ(CallsTo(DisplayObject55::HideAddress), 1u);
@@ -265,7 +265,7 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     Frame();  // the session winds down
     if (challenged) {
       EXPECT_EQ(Flow().flow_result, 2u) << "at once";
-      EXPECT_EQ(State(), 0);
+      EXPECT_EQ(State(), SystemFlow::kStateIdle);
       EXPECT_EQ(Flow().flow_phase, 4u);
       EXPECT_FALSE(ShutDown()) << "the other console's leaving ends it, not this one";
       continue;
@@ -280,7 +280,7 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     EXPECT_EQ(Flow().flow_result, 0u) << "the message stays until cancelled";
     Frame(kFlowButtonCancel);
     EXPECT_EQ(Flow().flow_result, 2u);
-    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(State(), SystemFlow::kStateIdle);
   }
 }
 
