@@ -24,7 +24,7 @@ import collections
 import re
 import sys
 
-from tree_sources import sources
+from tree_sources import report, sources
 
 FOLDERS = ["generated", "platform", "rex", "src", "tests", "bench"]
 SUFFIXES = (".h", ".cpp", ".cc", ".inc")
@@ -146,14 +146,8 @@ def clashes(found):
 def main():
     found = gather()
     resolve_aliases(found)
-    problems = clashes(found)
-    for line in problems:
-        print(line)
-    if problems:
-        print(f"{len(problems)} guest addresses with more than one name or definition")
-        return 1
-    print("every named guest address has one name, given once")
-    return 0
+    return report(clashes(found), "guest addresses with more than one name or definition",
+                  "every named guest address has one name, given once")
 
 
 if __name__ == "__main__":
