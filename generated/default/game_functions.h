@@ -32,6 +32,7 @@
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
+#include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -67,6 +68,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kFighterServicesFunctions,
     kFightersFunctions,
     kListsFunctions,
+    kMotionFunctions,
     kObjectsFunctions);
 // clang-format on
 
