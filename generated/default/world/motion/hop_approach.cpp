@@ -50,9 +50,6 @@ int32_t HopVoice(uint8_t kind) {
   }
 }
 
-// The guest's absolute value: the most negative word stays itself.
-int32_t WrappingAbs(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
-
 bool RunningIdle(Guest g, GuestAddr fighter, int32_t action) {
   return g.ref<Fighter>(fighter).object.actor.command == 0 &&
          rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber) == action;
@@ -86,7 +83,7 @@ int32_t Fighter::StartHopToPoint(Guest g, GuestAddr fighter, int32_t x, int32_t 
   b.acceleration[2] = z;
   int32_t dx = SubW(x, b.position[0]);
   b.facing = dx < 0 ? 1 : 0;
-  int32_t distance = WrappingAbs(dx);
+  int32_t distance = rex::ppc::AbsW(dx);
   int32_t dz = SubW(z, b.position[2]);
   int32_t n = frames;
   if (n == 0) {
@@ -118,7 +115,7 @@ int32_t Fighter::StartHopToPoint(Guest g, GuestAddr fighter, int32_t x, int32_t 
 
 uint32_t Fighter::ApproachPoint(Guest g, GuestAddr fighter, int32_t x, int32_t z) {
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  int32_t distance = WrappingAbs(SubW(b.position[0], x));
+  int32_t distance = rex::ppc::AbsW(SubW(b.position[0], x));
   uint32_t c = distance < kArrived ? 0 : distance < kWalkRange ? 1 : distance < kFarRange ? 2 : 3;
   if (distance >= kPullInRange) {
     b.position[0] = b.position[0] >= x ? rex::ppc::AddW(x, kPullInRange) : SubW(x, kPullInRange);
