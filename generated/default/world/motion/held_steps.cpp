@@ -67,8 +67,7 @@ uint32_t Fighter::StepAirWhileHeld(Guest g, GuestAddr fighter) {
   }
   BodyRecord& b = f.object.body;
   MoveAlongFacing(g, fighter, b.velocity[0]);
-  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
-  b.position[1] = AddW(b.position[1], b.velocity[1]);
+  FallUnderGravity(g, fighter);
   uint32_t pressed = Pressed(f);
   bool test = true;
   if (GameRuleFlagActive(g)) {
@@ -120,8 +119,7 @@ uint32_t Fighter::StepMashEscape(Guest g, GuestAddr fighter) {
   b.shake_offset = 0;
   int32_t floor = int32_t(b.family_word.get());
   if (b.position[1] < floor) {
-    b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
-    b.position[1] = AddW(b.position[1], b.velocity[1]);
+    FallUnderGravity(g, fighter);
   } else {
     b.position[1] = floor;
   }

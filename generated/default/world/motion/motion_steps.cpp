@@ -33,12 +33,6 @@ bool ActionDone(Guest g, GuestAddr fighter) {
 }
 void CallSlot(Guest g, GuestAddr fighter, uint32_t slot) { rex::CallVirtual(g, fighter, slot); }
 
-// vy += ay, then y += the new vy.
-void Fall(BodyRecord& b) {
-  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
-  b.position[1] = AddW(b.position[1], b.velocity[1]);
-}
-
 }  // namespace
 
 void ClearMotionAndCrouchFlag(Guest g, GuestAddr fighter) {
@@ -54,6 +48,12 @@ void MoveAlongFacing(Guest g, GuestAddr fighter, int32_t speed) {
 void MoveXThenY(Guest g, GuestAddr fighter) {
   BodyRecord& b = Body(g, fighter);
   MoveAlongFacing(g, fighter, b.velocity[0]);
+  b.position[1] = AddW(b.position[1], b.velocity[1]);
+}
+
+void FallUnderGravity(Guest g, GuestAddr fighter) {
+  BodyRecord& b = Body(g, fighter);
+  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
 }
 
@@ -108,7 +108,7 @@ uint32_t Fighter::StepJumpToDepth(Guest g, GuestAddr fighter) {
   BodyRecord& b = Body(g, fighter);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
   MoveAlongFacing(g, fighter, b.velocity[0]);
-  Fall(b);
+  FallUnderGravity(g, fighter);
   int32_t target = b.acceleration[2];
   if (b.position[1] < Floor(b)) {
     int32_t vz = b.velocity[2];
@@ -167,7 +167,7 @@ uint32_t Fighter::StepRise(Guest g, GuestAddr fighter) {
   MoveAlongFacing(g, fighter, b.velocity[0]);
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
   if (b.velocity[1] > kRiseOverride) b.acceleration[1] = kRiseGravity;
-  Fall(b);
+  FallUnderGravity(g, fighter);
   if (b.velocity[1] >= 0) {
     CallSlot(g, fighter, kSlotRiseApex);
     return 0;
@@ -207,7 +207,7 @@ uint32_t Fighter::StepJumpArc(Guest g, GuestAddr fighter) {
   if (rex::CallVirtual<int32_t>(g, fighter, kSlotMotionGate) == 0) return 1;
   BodyRecord& b = Body(g, fighter);
   MoveAlongFacing(g, fighter, b.velocity[0]);
-  Fall(b);
+  FallUnderGravity(g, fighter);
   if (b.position[1] < Floor(b)) return 1;
   b.position[1] = Floor(b);
   CallSlot(g, fighter, kSlotActionOpen);

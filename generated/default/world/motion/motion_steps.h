@@ -24,6 +24,8 @@ QF_ROUTINE(0x8246AE10, void, ClearMotionAndCrouchFlag, GuestAddr fighter);
 void MoveAlongFacing(Guest g, GuestAddr fighter, int32_t speed);
 // x by the speed +24 along the facing, then y += +28.
 void MoveXThenY(Guest g, GuestAddr fighter);
+// +28 += +40, then y += the new +28.
+void FallUnderGravity(Guest g, GuestAddr fighter);
 // +24 += +36, then +24 = 0 when the new speed lies on the side the acceleration pushes toward (above
 // 0 for an acceleration of 0 or more, below 0 for a negative one): braking never reverses.
 void DecelerateToStop(Guest g, GuestAddr fighter);
