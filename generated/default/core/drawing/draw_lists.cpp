@@ -206,7 +206,7 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
   }
 }
 
-[[gnu::always_inline]] inline bool Admit(Guest g, GuestAddr drawable) {
+bool Admit(Guest g, GuestAddr drawable) {
   if (!drawable) {
     REX_LOG_ONCE(rex::DrawLog(), warn, "a drawable with no address was not registered");
     return false;
@@ -223,8 +223,7 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
   return true;
 }
 
-[[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position,
-                                                     uint32_t value);
+void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value);
 
 void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
@@ -238,7 +237,7 @@ void JoinPassLists(Guest g, GuestAddr drawable) {
 }
 
 // ListInsertBefore with the value itself rather than its address.
-[[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
+void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
   ListObject& l = g.ref<ListObject>(list);
   if (!l.sentinel) return;
   if (l.count >= kListMaxCount) {
