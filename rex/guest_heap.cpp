@@ -295,7 +295,8 @@ uint32_t GuestHeap::Alloc(uint32_t size, uint32_t alignment) {
       !fail_armed_.load(std::memory_order_relaxed)) [[likely]] {
     Pool* pool = static_cast<Pool*>(t_cached[0].pool);
     if (!pool->has_queued.load(std::memory_order_acquire)) [[likely]] {
-      if (Slab* s = pool->partial[SmallClass(size)]) [[likely]] return TakeCell(pool, s, size);
+      if (Slab* s = pool->partial[SmallClass(size)]) [[likely]]
+        return TakeCell(pool, s, size);
     }
   }
   return AllocSlow(size, alignment);
@@ -428,7 +429,8 @@ bool GuestHeap::ReleaseEmptySlabs(Pool* mine) {
   return released;
 }
 
-[[gnu::always_inline]] inline void GuestHeap::FreeCell(Pool* pool, Slab* s, uint32_t address, HeapLock& lock) {
+[[gnu::always_inline]] inline void GuestHeap::FreeCell(Pool* pool, Slab* s, uint32_t address,
+                                                       HeapLock& lock) {
   const uint32_t shift = CellShift(s->cls.load(std::memory_order_relaxed)), cell = 1u << shift;
   const uint32_t offset = address - s->base.load(std::memory_order_relaxed), c = offset >> shift;
   if ((offset & (cell - 1)) != 0 || LoadRelaxed(s->sizes[c]) == 0) return LogBadFree(address);
@@ -438,7 +440,8 @@ bool GuestHeap::ReleaseEmptySlabs(Pool* mine) {
   const uint32_t live = LoadRelaxed(s->live) - 1;
   StoreRelaxed(s->live, live);
   // The usual free leaves a slab that still holds cells and already has a free one.
-  if (live == 0 || !s->partial) [[unlikely]] SlabChanged(pool, s, lock);
+  if (live == 0 || !s->partial) [[unlikely]]
+    SlabChanged(pool, s, lock);
 }
 
 void GuestHeap::SlabChanged(Pool* pool, Slab* s, HeapLock& lock) {
