@@ -84,7 +84,7 @@ TEST_F(ControllerRoutineTest, RandomInputStepsOrABitWhileEnabled) {
         Case{0x80, false, 0x600000, 0, {}, 1, 0x20}, Case{0x80, false, 0x600001, 0, {}, 1, 0x10},
         Case{0x80, false, 0x600001, 1, {}, 1, 0x01}, Case{0x80, false, 0, 1, {0}, 1, 0x20}}) {
     F(own_).input.pad.held = 0x300;
-    F(own_).object.actor.bytes248[0] = c.enable;
+    F(own_).object.actor.hit_result_flags = c.enable;
     F(own_).object.body.position[2] = c.z;
     AnswerConst(Fighter::kSlotRandomInputAct, c.act);
     ScriptDraws(c.draws);

@@ -105,6 +105,15 @@ struct ShortTriple {
 };
 static_assert(sizeof(ShortTriple) == 6);
 
+// One box of an animation frame's box table (entries follow each other without gaps). 10 bytes.
+struct FrameBox {
+  uint8_t kind_byte;  // its low seven bits become the hurt kind
+  uint8_t size[3];    // unsigned half-extents before scaling: x, y, z
+  be<int16_t> offset[3];
+};
+static_assert(offsetof(FrameBox, offset) == 4);
+static_assert(sizeof(FrameBox) == 10);
+
 // The five lists, each a guest vector {first, end of records, end of storage}.
 inline constexpr std::array<GuestAddr, 5> kBoxLists = {0x829CC950, 0x829CC960, 0x829CC970,
                                                        0x829CC980, 0x829CC990};
@@ -123,6 +132,14 @@ QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr
 // The geometry, then the two reaction codes and the hold offsets scaled like the extents.
 // (Also called BuildList5BoxRecord.)
 QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+
+// The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
+QF_ROUTINE(0x8249E330, void, BuildFrameBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
+// The frame box's geometry, the 12 bytes of `attributes` as the record's hit attributes (+24),
+// then the four timer flags from `flags` (four zeros when it is 0).
+QF_ROUTINE(0x8249E508, void, BuildFrameBoxRecordWithAttributes, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box, GuestAddr attributes, GuestAddr flags);
+// The frame box's geometry, then its kind byte without bit 7 as the hurt kind.
+QF_ROUTINE(0x8249E620, void, BuildFrameBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
 
 // Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
 // with one log line and the list keeps what it holds. Rows {append, list number}.
@@ -145,6 +162,18 @@ static_assert(std::size(kBoxListAppends) == kBoxLists.size());
 static_assert(BoxListAppendsAreWellFormed());
 
 void AppendToBoxList(Guest g, size_t list, GuestAddr record);
+
+// Records in list 1 .. 5, and the guest address of record `index` of it. A pass takes both anew
+// after every call that may append: growing moves the storage.
+uint32_t BoxListCount(Guest g, size_t list);
+GuestAddr BoxListRecord(Guest g, size_t list, uint32_t index);
+// Empties the five lists in order, keeping their storage: later appends reuse it.
+void ClearAllBoxLists(Guest g);
+
+// Two boxes collide when, on z, then x, then y, the sum of their extents less the distance of their
+// centres, kept to 16 bits, is above 0 (touching boxes do not). The x value is left in `x_overlap`
+// when they collide.
+bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap = nullptr);
 // Row I of the list appends (rex::RowEntries<BoxListAppendRow, kBoxListAppends>()).
 template <const auto& Rows, size_t I>
 struct BoxListAppendRow {

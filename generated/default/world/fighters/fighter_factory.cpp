@@ -35,8 +35,8 @@ void ResetActionFields(Guest g, GuestAddr fighter) {
   ActorRecord& a = f.object.actor;
   a.hit_mask = 0;
   a.byte241 = a.byte242 = 0;
-  a.bytes248[0] = 0;
-  for (auto& h : a.halves254) h = 0;
+  a.hit_result_flags = 0;
+  for (auto& h : a.contact_timers) h = 0;
   f.action_byte1870 = 0;
   f.sprite.base.loop = 1;
   StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);

@@ -1,0 +1,99 @@
+#include "quillfang_pch.h"
+
+#include "world/collision/box_owner.h"
+#include "world/collision/box_passes.h"
+#include "world/collision/hit_rules.h"
+#include "world/collision/pass_support.h"
+
+namespace qf {
+namespace {
+
+using namespace collision_detail;
+
+constexpr uint8_t kPushed = 0x08;
+constexpr uint8_t kPushedPositive = 0x10;
+constexpr uint8_t kPushedNegative = 0x20;
+constexpr uint8_t kPushedPositiveByFixture = 0x40;
+constexpr uint8_t kPushedNegativeByFixture = 0x80;
+constexpr int16_t kGrabHoldTime = 12;
+
+// Actions 96 .. 159 are reactions: their owners can neither grab nor be grabbed.
+bool InReaction(Guest g, GuestAddr object) {
+  return CurrentAction(g, object) > 95 && CurrentAction(g, object) < 160;
+}
+
+}  // namespace
+
+void BoxPassList4(Guest g) {
+  uint32_t n = BoxListCount(g, 4);
+  for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t j = 0; j < (n = BoxListCount(g, 4)); ++j) {
+      BoxRecord ra = g.ref<BoxRecord>(BoxListRecord(g, 4, i));
+      BoxRecord rb = g.ref<BoxRecord>(BoxListRecord(g, 4, j));
+      GuestAddr a = ra.owner, b = rb.owner;
+      ActorRecord& aa = Actor(g, a);
+      const ActorRecord& ab = Actor(g, b);
+      if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) continue;
+      if (aa.freeze_timer > 0) continue;
+      int16_t ox = 0;
+      if (!BoxesOverlap(ra, rb, &ox)) continue;
+      aa.hit_result_flags = aa.hit_result_flags | kPushed;
+      if (ra.x == rb.x) {
+        rb.x = int16_t(rb.x + 1);
+        g.ref<BoxRecord>(BoxListRecord(g, 4, j)).x = rb.x.get();
+      }
+      int32_t half = ox * 32768;
+      bool by_fixture = IsKind(g, b, kKindCodeFixture);
+      be<int32_t>& x = Owner(g, a).body.position[0];
+      if (ra.x > rb.x) {
+        x = int32_t(uint32_t(x.get()) + uint32_t(half));
+        aa.hit_result_flags =
+            aa.hit_result_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
+      } else {
+        x = int32_t(uint32_t(x.get()) - uint32_t(half));
+        aa.hit_result_flags =
+            aa.hit_result_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
+      }
+      rex::CallVirtual<void>(g, a, kGameObjectSlotOnPushed, 0u);
+    }
+  }
+}
+
+void BoxPassList3List5(Guest g) {
+  uint32_t n = BoxListCount(g, 5);
+  for (uint32_t i = 0; i < n; n = BoxListCount(g, 5), ++i) {
+    for (uint32_t j = 0; j < BoxListCount(g, 3); ++j) {
+      GrabBoxRecord rg = g.ref<GrabBoxRecord>(BoxListRecord(g, 5, i));
+      HurtBoxRecord rh = g.ref<HurtBoxRecord>(BoxListRecord(g, 3, j));
+      GuestAddr grabber = rg.box.owner, t = rh.box.owner;
+      ActorRecord& ag = Actor(g, grabber);
+      ActorRecord& at = Actor(g, t);
+      if (at.grabbable == 0 || at.team == kNoSide) continue;
+      if (RuleOption(g) ? at.team_b == ag.team : ag.team == at.team) continue;
+      if (grabber == t) continue;
+      if (ag.guard_reaction >= 1 && ag.guard_reaction <= 31) continue;
+      if (InReaction(g, grabber) || InReaction(g, t)) continue;
+      if (IsKind(g, t, kKindCodeUnhittable)) continue;
+      if (!BoxesOverlap(rg.box, rh.box)) continue;
+
+      ag.hit_mask = ag.hit_mask ^ HitSlotBit(g, t);
+      ag.guard_reaction = rg.grabber_reaction;
+      if (IsKind(g, t, kKindCodeFixture)) continue;
+      at.guard_reaction = rg.grabbed_reaction;
+      const BodyRecord& gb = Owner(g, grabber).body;
+      BodyRecord& tb = Owner(g, t).body;
+      tb.facing = uint8_t(1 - gb.facing);
+      uint32_t hold_x = uint32_t(int32_t(rg.hold_offset[0])) << 16;
+      uint32_t gx = uint32_t(gb.position[0].get());
+      tb.position[0] = int32_t(gb.facing == 0 ? gx + hold_x : gx - hold_x);
+      at.grab_timer = 0;
+      tb.position[1] =
+          int32_t(uint32_t(gb.position[1].get()) + (uint32_t(int32_t(rg.hold_offset[1])) << 16));
+      if (at.gauge_a >= 0 && at.gauge_c >= 0 && CurrentAction(g, t) <= 159) {
+        at.grab_timer = kGrabHoldTime;
+      }
+    }
+  }
+}
+
+}  // namespace qf
