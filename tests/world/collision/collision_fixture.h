@@ -10,6 +10,7 @@
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
