@@ -74,6 +74,17 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
   }
 }
 
+// A hit slot past 31 has no bit in any mask (the guest's shift gives 0): nobody admits it.
+TEST_F(ContactPassTest, AHitSlotPast31IsAdmittedByNobody) {
+  Act(b_).slot_copy = 40;
+  AddHitBox(2, a_, {0, 0, 0});
+  AddHitBox(2, b_, {9, 0, 0});
+  BoxPassContacts(g());
+  EXPECT_TRUE(made_.empty());
+  EXPECT_EQ(Act(a_).hit_mask, ~0u);
+  EXPECT_EQ(Act(b_).hit_mask, ~0u);
+}
+
 TEST_F(ContactPassTest, AnOwnerThatHitBeforeTakesThePartnersPause) {
   Act(b_).hit_mask = ~(1u << 9);  // has hit someone, still admits a
   Act(b_).freeze_timer = 5;

@@ -53,7 +53,6 @@ class HitEffectsTest : public CollisionTest {
 
 // Every code with power 11 (tier 1) against an ordinary second owner.
 TEST_F(HitEffectsTest, EachCodeMakesItsEffectAndSound) {
-  constexpr GuestAddr kB10 = SpawnEffectB10AtPointAddress;
   struct Case {
     int32_t code;
     std::vector<GuestAddr> made;
@@ -62,12 +61,12 @@ TEST_F(HitEffectsTest, EachCodeMakesItsEffectAndSound) {
   const std::vector<Case> cases = {
       {0, {}, {}},
       {1, {CreateEffectC35Address}, {8}},
-      {2, {CreateEffectC36Address, kB10}, {11}},
-      {3, {CreateEffectC08Address, kB10}, {11}},
-      {4, {CreateEffectC09Address, kB10}, {11}},
-      {5, {CreateEffectC37Address, kB10}, {11}},
-      {6, {CreateEffectC10Address, kB10}, {11}},
-      {7, {CreateEffectC11Address, kB10}, {11}},
+      {2, {CreateEffectC36Address, SpawnEffectB10AtPointAddress}, {11}},
+      {3, {CreateEffectC08Address, SpawnEffectB10AtPointAddress}, {11}},
+      {4, {CreateEffectC09Address, SpawnEffectB10AtPointAddress}, {11}},
+      {5, {CreateEffectC37Address, SpawnEffectB10AtPointAddress}, {11}},
+      {6, {CreateEffectC10Address, SpawnEffectB10AtPointAddress}, {11}},
+      {7, {CreateEffectC11Address, SpawnEffectB10AtPointAddress}, {11}},
       {8, {}, {}},
       {15, {}, {}},
       {16, {SpawnEffectB28Variant3AtPointAddress}, {17}},
@@ -77,7 +76,7 @@ TEST_F(HitEffectsTest, EachCodeMakesItsEffectAndSound) {
       {20, {CreateEffectImpactSetAddress}, {14}},
       {21, {SpawnEffectB11AtPointAddress}, {14}},
       {22, {}, {}},
-      {23, {kB10}, {11}},
+      {23, {SpawnEffectB10AtPointAddress}, {11}},
       {24, {}, {}},
       {-1, {}, {}},
   };

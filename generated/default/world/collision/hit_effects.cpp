@@ -31,66 +31,38 @@ void SpawnHitEffects(Guest g, int32_t code, GuestAddr point, GuestAddr first, Gu
   uint8_t facing = Owner(g, first).body.facing;
   const int16_t layer = kHitEffectLayer;
 
-  HitEffectRow row = code >= 1 && code < int32_t(kHitEffectRows.size())
+  HitEffectRow row = code >= 0 && code < int32_t(kHitEffectRows.size())
                          ? kHitEffectRows[size_t(code)]
-                         : HitEffectRow{HitEffect::kNone, -1, false};
+                         : HitEffectRow{0, -1, HitEffectRule::kPlain};
   int32_t sound = row.sound_base < 0 ? -1 : row.sound_base + tier;
-  switch (row.effect) {
-    case HitEffect::kNone:
-      break;
-    case HitEffect::kC35:
-      CreateEffectC35(g, point, extent, layer, facing);
+  GuestAddr creator = row.creator;
+  switch (row.rule) {
+    case HitEffectRule::kPowerSound:
       if (power > 40) {
         sound = 61;
       } else if (IsHeavyKind(OwnerKindCode(g, second))) {
         sound = 1065 + tier;
       }
       break;
-    case HitEffect::kC36:
-      CreateEffectC36(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kC08:
-      CreateEffectC08(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kC09:
-      CreateEffectC09(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kC37:
-      CreateEffectC37(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kC10:
-      CreateEffectC10(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kC11:
-      CreateEffectC11(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kB28Variant3:
-      SpawnEffectB28Variant3AtPoint(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kB28Variant0:
-      SpawnEffectB28Variant0AtPoint(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kB28Variant6:
-      SpawnEffectB28Variant6AtPoint(g, point, extent, layer, facing);
-      break;
-    case HitEffect::kGuard:
-      CreateEffectImpactSet(g, point, extent, layer);
-      break;
-    case HitEffect::kB11Enlarged:
+    case HitEffectRule::kEnlarged:
       extent = extent + extent / 2;
-      SpawnEffectB11AtPoint(g, point, extent, layer, facing);
       break;
-    case HitEffect::kB10OrC35:
-      if (TakesSpark(g, second)) {
-        SpawnEffectB10AtPoint(g, point, extent, layer, facing);
-      } else {
-        CreateEffectC35(g, point, extent, layer, facing);
+    case HitEffectRule::kSparkOrC35:
+      if (!TakesSpark(g, second)) {
+        creator = CreateEffectC35Address;
         sound = 7 + tier;
       }
       break;
+    default:
+      break;
+  }
+  if (row.rule == HitEffectRule::kGuard) {
+    CreateEffectImpactSet(g, point, extent, layer);
+  } else if (creator) {
+    rex::CallGuest<GuestAddr>(g, creator, point, extent, layer, facing);
   }
   if (sound >= 0) TriggerSoundEffect(g, sound, 0);
-  if (row.spark && TakesSpark(g, second)) {
+  if (row.rule == HitEffectRule::kSpark && TakesSpark(g, second)) {
     SpawnEffectB10AtPoint(g, point, extent, layer, facing);
   }
 

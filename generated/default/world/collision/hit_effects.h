@@ -8,6 +8,8 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 
 namespace qf {
 
@@ -25,55 +27,49 @@ inline constexpr float kFeedbackCountScale = 4.0f;
 inline constexpr int16_t kHitEffectLayer = 20;
 inline constexpr int32_t kHitEffectExtentCap = 352;
 
-// Codes 1 .. 23: the effect each makes and the base of its sound id (the tier is added).
-enum class HitEffect : uint8_t {
-  kNone,
-  kC35,  // code 1 also chooses its sound by power and the second owner's kind
-  kC36,
-  kC08,
-  kC09,
-  kC37,
-  kC10,
-  kC11,
-  kB28Variant3,
-  kB28Variant0,
-  kB28Variant6,
-  kGuard,       // point, extent and layer only
-  kB11Enlarged,  // the extent grows by half, for the feedback too
-  kB10OrC35,     // B10 unless the second owner resists sparks, else C35
+// Codes 0 .. 23: the effect each makes at the point (a creator taking the point, the extent, the
+// layer and the first owner's facing), the base of its sound id (the tier is added) and what is
+// particular to it.
+enum class HitEffectRule : uint8_t {
+  kPlain,
+  kSpark,          // also a B10 spark, unless the second owner resists sparks
+  kPowerSound,     // the sound goes by power and by the second owner's kind
+  kGuard,          // the guard effect: point, extent and layer only
+  kEnlarged,       // the extent grows by half, for the feedback too
+  kSparkOrC35,     // the B10 spark, or C35 with sound 7 when the second owner resists sparks
 };
 struct HitEffectRow {
-  HitEffect effect;
+  GuestAddr creator;   // 0: no effect
   int32_t sound_base;  // -1: no sound
-  bool spark;          // also a B10 spark, unless the second owner resists it
+  HitEffectRule rule;
 };
 inline constexpr std::array<HitEffectRow, 24> kHitEffectRows = {{
-    {HitEffect::kNone, -1, false},          // 0
-    {HitEffect::kC35, 7, false},            // 1
-    {HitEffect::kC36, 10, true},            // 2
-    {HitEffect::kC08, 10, true},            // 3
-    {HitEffect::kC09, 10, true},            // 4
-    {HitEffect::kC37, 10, true},            // 5
-    {HitEffect::kC10, 10, true},            // 6
-    {HitEffect::kC11, 10, true},            // 7
-    {HitEffect::kNone, -1, false},          // 8
-    {HitEffect::kNone, -1, false},          // 9
-    {HitEffect::kNone, -1, false},          // 10
-    {HitEffect::kNone, -1, false},          // 11
-    {HitEffect::kNone, -1, false},          // 12
-    {HitEffect::kNone, -1, false},          // 13
-    {HitEffect::kNone, -1, false},          // 14
-    {HitEffect::kNone, -1, false},          // 15
-    {HitEffect::kB28Variant3, 16, false},   // 16
-    {HitEffect::kB28Variant3, 16, false},   // 17
-    {HitEffect::kB28Variant0, 19, false},   // 18
-    {HitEffect::kB28Variant6, 16, false},   // 19
-    {HitEffect::kGuard, 13, false},         // 20
-    {HitEffect::kB11Enlarged, 13, false},   // 21
-    {HitEffect::kNone, -1, false},          // 22
-    {HitEffect::kB10OrC35, 10, false},      // 23
+    {0, -1, HitEffectRule::kPlain},                                      // 0
+    {CreateEffectC35Address, 7, HitEffectRule::kPowerSound},             // 1
+    {CreateEffectC36Address, 10, HitEffectRule::kSpark},                 // 2
+    {CreateEffectC08Address, 10, HitEffectRule::kSpark},                 // 3
+    {CreateEffectC09Address, 10, HitEffectRule::kSpark},                 // 4
+    {CreateEffectC37Address, 10, HitEffectRule::kSpark},                 // 5
+    {CreateEffectC10Address, 10, HitEffectRule::kSpark},                 // 6
+    {CreateEffectC11Address, 10, HitEffectRule::kSpark},                 // 7
+    {0, -1, HitEffectRule::kPlain},                                      // 8
+    {0, -1, HitEffectRule::kPlain},                                      // 9
+    {0, -1, HitEffectRule::kPlain},                                      // 10
+    {0, -1, HitEffectRule::kPlain},                                      // 11
+    {0, -1, HitEffectRule::kPlain},                                      // 12
+    {0, -1, HitEffectRule::kPlain},                                      // 13
+    {0, -1, HitEffectRule::kPlain},                                      // 14
+    {0, -1, HitEffectRule::kPlain},                                      // 15
+    {SpawnEffectB28Variant3AtPointAddress, 16, HitEffectRule::kPlain},   // 16
+    {SpawnEffectB28Variant3AtPointAddress, 16, HitEffectRule::kPlain},   // 17
+    {SpawnEffectB28Variant0AtPointAddress, 19, HitEffectRule::kPlain},   // 18
+    {SpawnEffectB28Variant6AtPointAddress, 16, HitEffectRule::kPlain},   // 19
+    {CreateEffectImpactSetAddress, 13, HitEffectRule::kGuard},           // 20
+    {SpawnEffectB11AtPointAddress, 13, HitEffectRule::kEnlarged},        // 21
+    {0, -1, HitEffectRule::kPlain},                                      // 22
+    {SpawnEffectB10AtPointAddress, 10, HitEffectRule::kSparkOrC35},      // 23
 }};
-static_assert(kHitEffectRows[22].effect == HitEffect::kNone && kHitEffectRows[23].sound_base == 10);
+static_assert(kHitEffectRows[22].creator == 0 && kHitEffectRows[23].sound_base == 10);
 
 // (code, point as three 16.16 words, first owner, second owner, the dealing box's record; only its
 // power is read).

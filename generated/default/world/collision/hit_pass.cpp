@@ -99,7 +99,8 @@ uint8_t FullHitReaction(Guest g, GuestAddr d, GuestAddr r, const HitBoxRecord& r
     if (rr.hurt_kind == 0) v = on0;
     if (rr.hurt_kind == 1) v = on1;
   };
-  enum { kAir, kForced, kKnockedOut } next = kKnockedOut;
+  // Where the decision list goes on: the airborne step, the forced-action step or the last steps.
+  enum { kAir, kForced, kLast } next = kLast;
   if (v == 1) {
     by_hurt_kind(2, 4);
     if (ar.action_started == 1) v = 6;
