@@ -202,9 +202,9 @@ struct NativeWorld {
         NativeOwner *a = l[i].owner, *b = l[j].owner;
         if (b->side == 255 || a->side == b->side) continue;
         if (!(a->mask & Bit(b)) || !(b->mask & Bit(a))) continue;
-        if (Guarding(a) || Guarding(b)) continue;
         int16_t ox;
         if (!Overlap(l[i], l[j], &ox)) continue;
+        if (Guarding(a) || Guarding(b)) continue;
         a->flags |= 1;
         b->flags |= 1;
         a->reaction = a->y == a->ground ? 6 : 24;
@@ -230,9 +230,9 @@ struct NativeWorld {
         NativeOwner *d = lists[0][i].owner, *o = lists[1][j].owner;
         if (o->side == 255 || d->side == o->side) continue;
         if (!(d->mask & Bit(o))) continue;
-        if (!Guarding(o)) continue;
         int16_t ox;
         if (!Overlap(lists[0][i], lists[1][j], &ox)) continue;
+        if (!Guarding(o)) continue;
         d->flags |= 2;
         d->mask ^= Bit(o);
         o->guard_reaction = 65;
@@ -297,13 +297,13 @@ struct NativeWorld {
         NativeOwner *g = lists[4][i].owner, *t = lists[2][j].owner;
         if (!t->grabbable || t->side == 255 || g->side == t->side || g == t) continue;
         if (g->guard_reaction >= 1 && g->guard_reaction <= 31) continue;
+        if (t->kind == 85) continue;
+        int16_t ox;
+        if (!Overlap(lists[4][i], lists[2][j], &ox)) continue;
         int32_t ag = CurrentActionOf(g);
         if (ag > 95 && ag < 160) continue;
         int32_t at = CurrentActionOf(t);
         if (at > 95 && at < 160) continue;
-        if (t->kind == 85) continue;
-        int16_t ox;
-        if (!Overlap(lists[4][i], lists[2][j], &ox)) continue;
         g->mask ^= Bit(t);
         g->guard_reaction = 70;
         t->guard_reaction = 71;

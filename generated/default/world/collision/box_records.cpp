@@ -107,31 +107,20 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
 }
 
 void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
-  GuestVectorPush(g, kBoxLists[list - 1], record, kBoxListRecordBytes[list - 1]);
-}
-
-uint32_t BoxListCount(Guest g, size_t list) {
-  return GuestVectorCount(g, kBoxLists[list - 1], kBoxListRecordBytes[list - 1]);
-}
-
-GuestAddr BoxListRecord(Guest g, size_t list, uint32_t index) {
-  return g.ref<GuestVector>(kBoxLists[list - 1]).first + index * kBoxListRecordBytes[list - 1];
+  auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
+  uint32_t bytes = kBoxListRecordBytes[list - 1];
+  // With room left the copy goes straight to the end (a record of the list itself lies before
+  // it); growing takes the library's way.
+  if (v.first != 0 && v.end - v.last >= bytes) {
+    std::memcpy(g.host(v.last), g.host(record), bytes);
+    v.last = v.last + bytes;
+    return;
+  }
+  GuestVectorPush(g, kBoxLists[list - 1], record, bytes);
 }
 
 void ClearAllBoxLists(Guest g) {
   for (GuestAddr list : kBoxLists) GuestVectorClear(g, list);
-}
-
-bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap) {
-  auto axis = [](int32_t ca, int32_t ea, int32_t cb, int32_t eb) {
-    return int16_t(ea + eb - std::abs(ca - cb));
-  };
-  if (axis(a.z, a.extent_z, b.z, b.extent_z) <= 0) return false;
-  int16_t ox = axis(a.x, a.extent_x, b.x, b.extent_x);
-  if (ox <= 0) return false;
-  if (axis(a.y, a.extent_y, b.y, b.extent_y) <= 0) return false;
-  if (x_overlap) *x_overlap = ox;
-  return true;
 }
 
 }  // namespace qf

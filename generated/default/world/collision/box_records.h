@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/containers/guest_containers.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -164,16 +165,37 @@ static_assert(BoxListAppendsAreWellFormed());
 void AppendToBoxList(Guest g, size_t list, GuestAddr record);
 
 // Records in list 1 .. 5, and the guest address of record `index` of it. A pass takes both anew
-// after every call that may append: growing moves the storage.
-uint32_t BoxListCount(Guest g, size_t list);
-GuestAddr BoxListRecord(Guest g, size_t list, uint32_t index);
+// after every call that may append: growing moves the storage. Inline, so that a pass's list
+// number makes the record size a constant.
+inline uint32_t BoxListCount(Guest g, size_t list) {
+  const auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
+  return (v.last - v.first) / kBoxListRecordBytes[list - 1];
+}
+inline GuestAddr BoxListRecord(Guest g, size_t list, uint32_t index) {
+  return g.ref<GuestVector>(kBoxLists[list - 1]).first + index * kBoxListRecordBytes[list - 1];
+}
+// The owner of record `index` of list 1 .. 5.
+inline GuestAddr BoxListOwner(Guest g, size_t list, uint32_t index) {
+  return g.ref<BoxRecord>(BoxListRecord(g, list, index)).owner;
+}
 // Empties the five lists in order, keeping their storage: later appends reuse it.
 void ClearAllBoxLists(Guest g);
 
 // Two boxes collide when, on z, then x, then y, the sum of their extents less the distance of their
 // centres, kept to 16 bits, is above 0 (touching boxes do not). The x value is left in `x_overlap`
 // when they collide.
-bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap = nullptr);
+inline bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap = nullptr) {
+  auto axis = [](int32_t ca, int32_t ea, int32_t cb, int32_t eb) {
+    int32_t d = ca - cb;
+    return int16_t(ea + eb - (d < 0 ? -d : d));
+  };
+  if (axis(a.z, a.extent_z, b.z, b.extent_z) <= 0) return false;
+  int16_t ox = axis(a.x, a.extent_x, b.x, b.extent_x);
+  if (ox <= 0) return false;
+  if (axis(a.y, a.extent_y, b.y, b.extent_y) <= 0) return false;
+  if (x_overlap) *x_overlap = ox;
+  return true;
+}
 // Row I of the list appends (rex::RowEntries<BoxListAppendRow, kBoxListAppends>()).
 template <const auto& Rows, size_t I>
 struct BoxListAppendRow {

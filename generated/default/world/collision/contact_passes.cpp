@@ -120,57 +120,74 @@ uint8_t GuardReactionOf(int32_t action) {
   }
 }
 
+// A guarded hit of dealer d's record i on guarding owner o's record j of list 2.
+void GuardedHitOnList2(Guest g, GuestAddr d, GuestAddr o, uint32_t i, uint32_t j) {
+  ActorRecord& ad = Actor(g, d);
+  ActorRecord& ao = Actor(g, o);
+  HitBoxRecord rd = ReadHitBox(g, 1, i), rg = ReadHitBox(g, 2, j);
+
+  SetPartner(g, o, d);
+  StartContactTimers(g, d, rd);
+  ApplyGuardDamage(g, d, o, rd);
+  ad.hit_result_flags = ad.hit_result_flags | 2;
+  if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
+  ao.freeze_timer = ad.freeze_timer.get();
+  ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, o);
+  Owner(g, o).body.facing =
+      Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
+  ao.hit_strength = ComputeHitStrength(g, d, o, rd);
+  ao.hit_weight = Weight(ao.hit_strength);
+  ApplyRecoilPush(g, d, o);
+  Point p = collision_detail::Midpoint(rd.box, rg.box);
+  uint8_t reaction = GuardReactionOf(CurrentAction(g, o));
+  if (reaction == 0) return;
+  Owner(g, o).body.draw_layer = -16;
+  ao.guard_timer = 16;
+  ao.guard_reaction = reaction;
+  SpawnAt(g, 20, collision_detail::ClampIntoBox(p, rg.box), d, o, BoxListRecord(g, 1, i));
+}
+
 }  // namespace
 
 void BoxPassContacts(Guest g) {
-  uint32_t n = BoxListCount(g, 2);
-  for (uint32_t i = 0; i < n; ++i) {
-    for (uint32_t j = 0; j < (n = BoxListCount(g, 2)); ++j) {
-      HitBoxRecord ra = ReadHitBox(g, 2, i), rb = ReadHitBox(g, 2, j);
-      GuestAddr a = ra.box.owner, b = rb.box.owner;
+  BoxListCursor<2> list(g);
+  for (uint32_t i = 0; i < list.count; ++i) {
+    GuestAddr a = list.Owner(i);
+    for (uint32_t j = 0; j < list.count; ++j) {
+      GuestAddr b = list.Owner(j);
       const ActorRecord& aa = Actor(g, a);
       const ActorRecord& ab = Actor(g, b);
       if (ab.team == kNoSide || aa.team == ab.team) continue;
       if (!(aa.hit_mask & HitSlotBit(g, b)) || !(ab.hit_mask & HitSlotBit(g, a))) continue;
-      if (IsInGuardAction(g, a) || IsInGuardAction(g, b)) continue;
-      if (!BoxesOverlap(ra.box, rb.box)) continue;
-      MakeContact(g, i, j, ra, rb);
+      // The geometry before the guard queries: the queries only read the owners, so the order
+      // decides how many are made, not which pairs meet.
+      if (!BoxesOverlap(list.Box(i), list.Box(j))) continue;
+      bool guarding = IsInGuardAction(g, a) || IsInGuardAction(g, b);
+      list.Refresh();
+      if (guarding) continue;
+      MakeContact(g, i, j, ReadHitBox(g, 2, i), ReadHitBox(g, 2, j));
+      list.Refresh();
     }
   }
 }
 
 void BoxPassList1List2(Guest g) {
-  for (uint32_t i = 0; i < BoxListCount(g, 1); ++i) {
-    for (uint32_t j = 0; j < BoxListCount(g, 2); ++j) {
-      HitBoxRecord rd = ReadHitBox(g, 1, i), rg = ReadHitBox(g, 2, j);
-      GuestAddr d = rd.box.owner, o = rg.box.owner;
-      ActorRecord& ad = Actor(g, d);
-      ActorRecord& ao = Actor(g, o);
+  BoxListCursor<1> dealers(g);
+  BoxListCursor<2> guards(g);
+  for (uint32_t i = 0; i < dealers.count; ++i) {
+    GuestAddr d = dealers.Owner(i);
+    for (uint32_t j = 0; j < guards.count; ++j) {
+      GuestAddr o = guards.Owner(j);
+      const ActorRecord& ad = Actor(g, d);
+      const ActorRecord& ao = Actor(g, o);
       if (ao.team == kNoSide) continue;
       if (RuleOption(g) ? (ao.team_b == ad.team || d == o) : ad.team == ao.team) continue;
       if (!(ad.hit_mask & HitSlotBit(g, o))) continue;
-      if (!IsInGuardAction(g, o)) continue;
-      if (!BoxesOverlap(rd.box, rg.box)) continue;
-
-      SetPartner(g, o, d);
-      StartContactTimers(g, d, rd);
-      ApplyGuardDamage(g, d, o, rd);
-      ad.hit_result_flags = ad.hit_result_flags | 2;
-      if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
-      ao.freeze_timer = ad.freeze_timer.get();
-      ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, o);
-      Owner(g, o).body.facing =
-          Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
-      ao.hit_strength = ComputeHitStrength(g, d, o, rd);
-      ao.hit_weight = Weight(ao.hit_strength);
-      ApplyRecoilPush(g, d, o);
-      Point p = collision_detail::Midpoint(rd.box, rg.box);
-      uint8_t reaction = GuardReactionOf(CurrentAction(g, o));
-      if (reaction == 0) continue;
-      Owner(g, o).body.draw_layer = -16;
-      ao.guard_timer = 16;
-      ao.guard_reaction = reaction;
-      SpawnAt(g, 20, collision_detail::ClampIntoBox(p, rg.box), d, o, BoxListRecord(g, 1, i));
+      if (!BoxesOverlap(dealers.Box(i), guards.Box(j))) continue;
+      bool guarding = IsInGuardAction(g, o);
+      if (guarding) GuardedHitOnList2(g, d, o, i, j);
+      dealers.Refresh();
+      guards.Refresh();
     }
   }
 }

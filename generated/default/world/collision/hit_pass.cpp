@@ -298,23 +298,28 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
 }  // namespace
 
 void BoxPassList1List3(Guest g) {
-  for (uint32_t i = 0; i < BoxListCount(g, 1); ++i) {
-    for (uint32_t j = 0; j < BoxListCount(g, 3); ++j) {
-      HitBoxRecord rd = ReadHitBox(g, 1, i);
-      HurtBoxRecord rr = g.ref<HurtBoxRecord>(BoxListRecord(g, 3, j));
-      GuestAddr d = rd.box.owner, r = rr.box.owner;
+  BoxListCursor<1> dealers(g);
+  BoxListCursor<3> receivers(g);
+  for (uint32_t i = 0; i < dealers.count; ++i) {
+    GuestAddr d = dealers.Owner(i);
+    for (uint32_t j = 0; j < receivers.count; ++j) {
+      GuestAddr r = receivers.Owner(j);
       const ActorRecord& ad = Actor(g, d);
       const ActorRecord& ar = Actor(g, r);
       if (ar.team == kNoSide) continue;
       if (RuleOption(g) ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) continue;
       if (!(ad.hit_mask & HitSlotBit(g, r))) continue;
-      if (!BoxesOverlap(rd.box, rr.box)) continue;
+      if (!BoxesOverlap(dealers.Box(i), receivers.Box(j))) continue;
+      HitBoxRecord rd = ReadHitBox(g, 1, i);
+      HurtBoxRecord rr = g.ref<HurtBoxRecord>(receivers.Record(j));
       StartContactTimers(g, d, rd);
       if (In(kGuardActions, CurrentAction(g, r))) {
         GuardedHit(g, d, r, i, rd, rr);
       } else {
         FullHit(g, d, r, i, rd, rr);
       }
+      dealers.Refresh();
+      receivers.Refresh();
     }
   }
 }

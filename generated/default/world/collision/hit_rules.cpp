@@ -54,12 +54,11 @@ int32_t ClampScore(int64_t v) { return int32_t(std::clamp<int64_t>(v, -kScoreLim
 
 }  // namespace
 
-bool RuleOption(Guest g) { return GameRuleFlagActive(g); }
-
 bool IsInGuardAction(Guest g, GuestAddr object) {
   if (IsKind(g, object, kKindCodeUnhittable)) return false;
+  // One query serves the four tests: nothing runs between them that could change the action.
+  int32_t a = CurrentAction(g, object);
   for (const auto& range : kGuardActions) {
-    int32_t a = CurrentAction(g, object);
     if (a >= range[0] && a <= range[1]) return true;
   }
   return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/records/game_state.h"
 #include "rex/ppc/guest.h"
 #include "world/collision/box_records.h"
 
@@ -19,8 +20,13 @@ inline constexpr uint16_t kRulesLuckScaling = 0x0002;    // rules word: luck sca
 inline constexpr uint16_t kRulesGaugeCDamage = 0x0004;   // rules word: hits drain gauge C
 inline constexpr int32_t kScoreLimit = 9999999;
 
-// The rule option: the profile's rule bit, counted only while no stage event runs.
-bool RuleOption(Guest g);
+// The rule option: the profile's rule bit, counted only while no stage event runs (what
+// IsObjectCollidable answers for the game state's profile, read in place: the passes ask it for
+// every pair).
+inline bool RuleOption(Guest g) {
+  const GameState& gs = GameStateView(g);
+  return gs.stage_event == 0 && (gs.profile.flags & ProfileRecord::kCollidable) != 0;
+}
 
 // Actions 40 .. 45, 108 .. 110, 60 and 117; never for kind code 85.
 bool IsInGuardAction(Guest g, GuestAddr object);

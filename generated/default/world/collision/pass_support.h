@@ -12,6 +12,29 @@ namespace qf::collision_detail {
 inline constexpr uint32_t kNoHitYet = 0xFFFFFFFF;
 inline constexpr uint8_t kNoSide = 255;
 
+// Where a list's records stand and how many there are, as the pass last read them. A pass
+// refreshes the cursor after every call that may append (a virtual call, a spawn): only such a
+// call can move the storage or change the count.
+template <size_t List>
+struct BoxListCursor {
+  explicit BoxListCursor(Guest g) : g(g) { Refresh(); }
+  void Refresh() {
+    first = g.ref<GuestVector>(kBoxLists[List - 1]).first;
+    count = BoxListCount(g, List);
+  }
+  GuestAddr Record(uint32_t index) const { return first + index * kBoxListRecordBytes[List - 1]; }
+  const BoxRecord& Box(uint32_t index) const { return g.ref<BoxRecord>(Record(index)); }
+  GuestAddr Owner(uint32_t index) const { return Box(index).owner; }
+
+  Guest g;
+  GuestAddr first = 0;
+  uint32_t count = 0;
+};
+
+// The box part of record `index` of a list, in place (valid until the next call that may append).
+inline const BoxRecord& BoxAt(Guest g, size_t list, uint32_t index) {
+  return g.ref<BoxRecord>(BoxListRecord(g, list, index));
+}
 inline HitBoxRecord ReadHitBox(Guest g, size_t list, uint32_t index) {
   return g.ref<HitBoxRecord>(BoxListRecord(g, list, index));
 }

@@ -25,22 +25,23 @@ bool InReaction(Guest g, GuestAddr object) {
 }  // namespace
 
 void BoxPassList4(Guest g) {
-  uint32_t n = BoxListCount(g, 4);
-  for (uint32_t i = 0; i < n; ++i) {
-    for (uint32_t j = 0; j < (n = BoxListCount(g, 4)); ++j) {
-      BoxRecord ra = g.ref<BoxRecord>(BoxListRecord(g, 4, i));
-      BoxRecord rb = g.ref<BoxRecord>(BoxListRecord(g, 4, j));
-      GuestAddr a = ra.owner, b = rb.owner;
+  BoxListCursor<4> list(g);
+  for (uint32_t i = 0; i < list.count; ++i) {
+    GuestAddr a = list.Owner(i);
+    for (uint32_t j = 0; j < list.count; ++j) {
+      GuestAddr b = list.Owner(j);
       ActorRecord& aa = Actor(g, a);
       const ActorRecord& ab = Actor(g, b);
       if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) continue;
       if (aa.freeze_timer > 0) continue;
+      BoxRecord ra = list.Box(i);
+      BoxRecord rb = list.Box(j);
       int16_t ox = 0;
       if (!BoxesOverlap(ra, rb, &ox)) continue;
       aa.hit_result_flags = aa.hit_result_flags | kPushed;
       if (ra.x == rb.x) {
         rb.x = int16_t(rb.x + 1);
-        g.ref<BoxRecord>(BoxListRecord(g, 4, j)).x = rb.x.get();
+        g.ref<BoxRecord>(list.Record(j)).x = rb.x.get();
       }
       int32_t half = ox * 32768;
       bool by_fixture = IsKind(g, b, kKindCodeFixture);
@@ -55,26 +56,32 @@ void BoxPassList4(Guest g) {
             aa.hit_result_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
       }
       rex::CallVirtual<void>(g, a, kGameObjectSlotOnPushed, 0u);
+      list.Refresh();
     }
   }
 }
 
 void BoxPassList3List5(Guest g) {
-  uint32_t n = BoxListCount(g, 5);
-  for (uint32_t i = 0; i < n; n = BoxListCount(g, 5), ++i) {
-    for (uint32_t j = 0; j < BoxListCount(g, 3); ++j) {
-      GrabBoxRecord rg = g.ref<GrabBoxRecord>(BoxListRecord(g, 5, i));
-      HurtBoxRecord rh = g.ref<HurtBoxRecord>(BoxListRecord(g, 3, j));
-      GuestAddr grabber = rg.box.owner, t = rh.box.owner;
+  BoxListCursor<5> grabs(g);
+  BoxListCursor<3> targets(g);
+  for (uint32_t i = 0; i < grabs.count; ++i) {
+    GuestAddr grabber = grabs.Owner(i);
+    for (uint32_t j = 0; j < targets.count; ++j) {
+      GuestAddr t = targets.Owner(j);
       ActorRecord& ag = Actor(g, grabber);
       ActorRecord& at = Actor(g, t);
       if (at.grabbable == 0 || at.team == kNoSide) continue;
       if (RuleOption(g) ? at.team_b == ag.team : ag.team == at.team) continue;
       if (grabber == t) continue;
       if (ag.guard_reaction >= 1 && ag.guard_reaction <= 31) continue;
-      if (InReaction(g, grabber) || InReaction(g, t)) continue;
       if (IsKind(g, t, kKindCodeUnhittable)) continue;
-      if (!BoxesOverlap(rg.box, rh.box)) continue;
+      // The geometry before the action queries, which only read the owners.
+      if (!BoxesOverlap(grabs.Box(i), targets.Box(j))) continue;
+      bool reacting = InReaction(g, grabber) || InReaction(g, t);
+      grabs.Refresh();
+      targets.Refresh();
+      if (reacting) continue;
+      GrabBoxRecord rg = g.ref<GrabBoxRecord>(grabs.Record(i));
 
       ag.hit_mask = ag.hit_mask ^ HitSlotBit(g, t);
       ag.guard_reaction = rg.grabber_reaction;
@@ -92,6 +99,8 @@ void BoxPassList3List5(Guest g) {
       if (at.gauge_a >= 0 && at.gauge_c >= 0 && CurrentAction(g, t) <= 159) {
         at.grab_timer = kGrabHoldTime;
       }
+      grabs.Refresh();
+      targets.Refresh();
     }
   }
 }
