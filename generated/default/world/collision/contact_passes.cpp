@@ -155,10 +155,13 @@ void BoxPassContacts(Guest g) {
     GuestAddr a = list.Owner(i);
     for (uint32_t j = 0; j < list.count; ++j) {
       GuestAddr b = list.Owner(j);
-      const ActorRecord& aa = Actor(g, a);
-      const ActorRecord& ab = Actor(g, b);
+      const ActorRecord& aa = list.OwnerActor(i);
+      const ActorRecord& ab = list.OwnerActor(j);
       if (ab.team == kNoSide || aa.team == ab.team) continue;
-      if (!(aa.hit_mask & HitSlotBit(g, b)) || !(ab.hit_mask & HitSlotBit(g, a))) continue;
+      if (!(aa.hit_mask & rex::ppc::Slw(1u, ab.slot_copy)) ||
+          !(ab.hit_mask & rex::ppc::Slw(1u, aa.slot_copy))) {
+        continue;
+      }
       // The geometry before the guard queries: the queries only read the owners, so the order
       // decides how many are made, not which pairs meet.
       if (!BoxesOverlap(list.Box(i), list.Box(j))) continue;
@@ -178,11 +181,11 @@ void BoxPassList1List2(Guest g) {
     GuestAddr d = dealers.Owner(i);
     for (uint32_t j = 0; j < guards.count; ++j) {
       GuestAddr o = guards.Owner(j);
-      const ActorRecord& ad = Actor(g, d);
-      const ActorRecord& ao = Actor(g, o);
+      const ActorRecord& ad = dealers.OwnerActor(i);
+      const ActorRecord& ao = guards.OwnerActor(j);
       if (ao.team == kNoSide) continue;
       if (RuleOption(g) ? (ao.team_b == ad.team || d == o) : ad.team == ao.team) continue;
-      if (!(ad.hit_mask & HitSlotBit(g, o))) continue;
+      if (!(ad.hit_mask & rex::ppc::Slw(1u, ao.slot_copy))) continue;
       if (!BoxesOverlap(dealers.Box(i), guards.Box(j))) continue;
       bool guarding = IsInGuardAction(g, o);
       if (guarding) GuardedHitOnList2(g, d, o, i, j);

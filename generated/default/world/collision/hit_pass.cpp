@@ -304,11 +304,11 @@ void BoxPassList1List3(Guest g) {
     GuestAddr d = dealers.Owner(i);
     for (uint32_t j = 0; j < receivers.count; ++j) {
       GuestAddr r = receivers.Owner(j);
-      const ActorRecord& ad = Actor(g, d);
-      const ActorRecord& ar = Actor(g, r);
+      const ActorRecord& ad = dealers.OwnerActor(i);
+      const ActorRecord& ar = receivers.OwnerActor(j);
       if (ar.team == kNoSide) continue;
       if (RuleOption(g) ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) continue;
-      if (!(ad.hit_mask & HitSlotBit(g, r))) continue;
+      if (!(ad.hit_mask & rex::ppc::Slw(1u, ar.slot_copy))) continue;
       if (!BoxesOverlap(dealers.Box(i), receivers.Box(j))) continue;
       HitBoxRecord rd = ReadHitBox(g, 1, i);
       HurtBoxRecord rr = g.ref<HurtBoxRecord>(receivers.Record(j));

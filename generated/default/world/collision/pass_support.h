@@ -2,33 +2,58 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "rex/ppc/guest.h"
 #include "world/collision/box_passes.h"
 #include "world/collision/box_records.h"
+#include "world/objects/game_object.h"
 
 namespace qf::collision_detail {
 
 inline constexpr uint32_t kNoHitYet = 0xFFFFFFFF;
 inline constexpr uint8_t kNoSide = 255;
 
-// Where a list's records stand and how many there are, as the pass last read them. A pass
-// refreshes the cursor after every call that may append (a virtual call, a spawn): only such a
-// call can move the storage or change the count.
+// Where a list's records stand and how many there are, as the pass last read them, with each
+// record's owner. A pass refreshes the cursor after every call that may append (a virtual call, a
+// spawn): only such a call can move the storage or change the count. A record's owner never
+// changes while the record lives, so the owners read before a call stay right after it.
 template <size_t List>
 struct BoxListCursor {
-  explicit BoxListCursor(Guest g) : g(g) { Refresh(); }
+  struct OwnerEntry {
+    GuestAddr address;
+    ActorRecord* actor;
+  };
+
+  explicit BoxListCursor(Guest g) : g(g), owners(Scratch()) {
+    owners.clear();
+    Refresh();
+  }
   void Refresh() {
     first = g.ref<GuestVector>(kBoxLists[List - 1]).first;
     count = BoxListCount(g, List);
+    if (owners.size() > count) owners.resize(count);
+    for (uint32_t i = uint32_t(owners.size()); i < count; ++i) {
+      GuestAddr owner = g.ref<BoxRecord>(Record(i)).owner;
+      owners.push_back({owner, &g.ref<GameObject>(owner).actor});
+    }
   }
   GuestAddr Record(uint32_t index) const { return first + index * kBoxListRecordBytes[List - 1]; }
   const BoxRecord& Box(uint32_t index) const { return g.ref<BoxRecord>(Record(index)); }
-  GuestAddr Owner(uint32_t index) const { return Box(index).owner; }
+  GuestAddr Owner(uint32_t index) const { return owners[index].address; }
+  ActorRecord& OwnerActor(uint32_t index) const { return *owners[index].actor; }
 
   Guest g;
   GuestAddr first = 0;
   uint32_t count = 0;
+
+ private:
+  // One buffer per list, kept from pass to pass (main thread only; no pass runs inside another).
+  static std::vector<OwnerEntry>& Scratch() {
+    static std::vector<OwnerEntry> entries;
+    return entries;
+  }
+  std::vector<OwnerEntry>& owners;
 };
 
 // The box part of record `index` of a list, in place (valid until the next call that may append).

@@ -30,8 +30,8 @@ void BoxPassList4(Guest g) {
     GuestAddr a = list.Owner(i);
     for (uint32_t j = 0; j < list.count; ++j) {
       GuestAddr b = list.Owner(j);
-      ActorRecord& aa = Actor(g, a);
-      const ActorRecord& ab = Actor(g, b);
+      ActorRecord& aa = list.OwnerActor(i);
+      const ActorRecord& ab = list.OwnerActor(j);
       if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) continue;
       if (aa.freeze_timer > 0) continue;
       BoxRecord ra = list.Box(i);
@@ -68,8 +68,8 @@ void BoxPassList3List5(Guest g) {
     GuestAddr grabber = grabs.Owner(i);
     for (uint32_t j = 0; j < targets.count; ++j) {
       GuestAddr t = targets.Owner(j);
-      ActorRecord& ag = Actor(g, grabber);
-      ActorRecord& at = Actor(g, t);
+      ActorRecord& ag = grabs.OwnerActor(i);
+      ActorRecord& at = targets.OwnerActor(j);
       if (at.grabbable == 0 || at.team == kNoSide) continue;
       if (RuleOption(g) ? at.team_b == ag.team : ag.team == at.team) continue;
       if (grabber == t) continue;
