@@ -13,7 +13,7 @@
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
 #include "platform/crt/crt.h"
-#include "world/attacks/attack_creators.h"
+#include "world/attacks/attack_objects.h"
 #include "world/collision/box_passes.h"
 #include "world/collision/box_records.h"
 #include "world/effects/effect_creators.h"
@@ -133,11 +133,11 @@ BENCHMARK(BM_CollisionPasses400)->Unit(benchmark::kMicrosecond);
 
 struct NativeOwner {
   int32_t x = 0, y = 0, ground = 0;
-  uint8_t side = 0, team = 0, slot = 0, grabbable = 1, reaction = 0, guard_reaction = 0;
+  uint8_t side = 0, team = 0, slot = 0, grabbable = 1, reaction = 0, reaction_code = 0;
   uint8_t strength = 0, weight = 0, flags = 0, facing = 0;
   uint32_t mask = 0xFFFFFFFF;
-  int16_t pause = 0, pause_start = 0, gauge_a = 1000, gauge_c = 0, kind = 1, guard_timer = 0;
-  int16_t grab_timer = 0;
+  int16_t pause = 0, pause_start = 0, gauge_a = 1000, gauge_c = 0, kind = 1, repel_window = 0;
+  int16_t release_window = 0;
   int32_t push = 0, combo = 0;
 };
 struct NativeBox {
@@ -235,7 +235,7 @@ struct NativeWorld {
         if (!Guarding(o)) continue;
         d->flags |= 2;
         d->mask ^= Bit(o);
-        o->guard_reaction = 65;
+        o->reaction_code = 65;
         Effects(20, d, o, 0);
       }
     }
@@ -254,8 +254,8 @@ struct NativeWorld {
         int32_t dmg = rd.power + 1;
         int32_t hp0 = r->gauge_a;
         r->gauge_a = int16_t(std::max(hp0 - dmg, -9999));
-        r->guard_reaction = rd.reaction == 1 ? 2 : rd.reaction;
-        if (r->gauge_a < 0 && r->guard_reaction < 12) r->guard_reaction = 12;
+        r->reaction_code = rd.reaction == 1 ? 2 : rd.reaction;
+        if (r->gauge_a < 0 && r->reaction_code < 12) r->reaction_code = 12;
         d->flags |= 4;
         if (d->mask == 0xFFFFFFFF) d->pause = d->pause_start = rd.pause;
         r->pause = d->pause;
@@ -296,7 +296,7 @@ struct NativeWorld {
       for (size_t j = 0; j < lists[2].size(); ++j) {
         NativeOwner *g = lists[4][i].owner, *t = lists[2][j].owner;
         if (!t->grabbable || t->side == 255 || g->side == t->side || g == t) continue;
-        if (g->guard_reaction >= 1 && g->guard_reaction <= 31) continue;
+        if (g->reaction_code >= 1 && g->reaction_code <= 31) continue;
         if (t->kind == 85) continue;
         int16_t ox;
         if (!Overlap(lists[4][i], lists[2][j], &ox)) continue;
@@ -305,12 +305,12 @@ struct NativeWorld {
         int32_t at = CurrentActionOf(t);
         if (at > 95 && at < 160) continue;
         g->mask ^= Bit(t);
-        g->guard_reaction = 70;
-        t->guard_reaction = 71;
+        g->reaction_code = 70;
+        t->reaction_code = 71;
         t->facing = uint8_t(1 - g->facing);
         t->x = g->x + (g->facing == 0 ? 20 << 16 : -(20 << 16));
         t->y = g->y;
-        t->grab_timer = t->gauge_a >= 0 && t->gauge_c >= 0 && CurrentActionOf(t) <= 159 ? 12 : 0;
+        t->release_window = t->gauge_a >= 0 && t->gauge_c >= 0 && CurrentActionOf(t) <= 159 ? 12 : 0;
       }
     }
   }

@@ -37,7 +37,7 @@ TEST_F(ContactPassTest, OverlappingBoxesOfTwoSidesMakeContactOncePerPass) {
   EXPECT_EQ(made_[0].x, 9 * 32768);  // the midpoint keeps its half unit
   EXPECT_EQ(Partner(a_), b_);
   EXPECT_EQ(Partner(b_), a_);
-  EXPECT_EQ(Act(a_).hit_result_flags, 1);
+  EXPECT_EQ(Act(a_).action_flags, 1);
   EXPECT_EQ(Act(a_).hit_mask, ~(1u << 2));
   EXPECT_EQ(Act(b_).hit_mask, ~(1u << 1));
   EXPECT_EQ(Act(a_).freeze_timer, 7);  // both had hit nothing: the sum of the pauses
@@ -125,7 +125,7 @@ TEST_F(ContactPassTest, TheWeakerSideLeadsTheEffectAndBothArePushedApart) {
     EXPECT_EQ(made_[0].facing, c.facing) << int(c.strength_a) << " " << int(c.strength_b);
     EXPECT_EQ(made_[0].extent, c.extent);
     EXPECT_EQ(Act(a).hit_strength, c.strength_b);
-    EXPECT_EQ(Act(a).hit_weight, (c.strength_b >> 3) + 2);
+    EXPECT_EQ(Act(a).shake_amplitude, (c.strength_b >> 3) + 2);
     EXPECT_EQ(Act(a).push_velocity_x, -((c.strength_b / 3) << 16));
     EXPECT_EQ(Act(b).push_velocity_x, (c.strength_a / 3) << 16);
   }
@@ -139,7 +139,7 @@ TEST_F(ContactPassTest, ContactsStartTheLinkedObjectsTimers) {
   });
   AddHitBox(2, b_, {9, 0, 0});  // b has no link: nothing to start
   BoxPassContacts(g());
-  const auto& t = Act(a_).contact_timers;
+  const auto& t = Act(a_).action_windows;
   EXPECT_EQ(t[0], 0);
   EXPECT_EQ(t[1], 16);
   EXPECT_EQ(t[4], 0);  // a's box hits heavily: no fifth timer
@@ -164,15 +164,15 @@ TEST_F(GuardPassTest, AGuardingOwnerTakesTheGuardReactionAndTheEffectOnItsBox) {
   Run();
   EXPECT_EQ(Partner(b_), a_);
   EXPECT_EQ(Partner(a_), 0u);
-  EXPECT_EQ(Act(a_).hit_result_flags, 2);
+  EXPECT_EQ(Act(a_).action_flags, 2);
   EXPECT_EQ(Act(a_).freeze_timer, 6);
   EXPECT_EQ(Act(b_).freeze_timer, 6);
   EXPECT_EQ(Act(b_).event_cleared, 0);
   EXPECT_EQ(Act(a_).hit_mask, ~(1u << 2));
   EXPECT_EQ(Act(b_).hit_mask, ~0u);
   EXPECT_EQ(Body(b_).facing, 1);
-  EXPECT_EQ(Act(b_).guard_reaction, 65);
-  EXPECT_EQ(Act(b_).guard_timer, 16);
+  EXPECT_EQ(Act(b_).reaction_code, 65);
+  EXPECT_EQ(Act(b_).repel_window, 16);
   EXPECT_EQ(Body(b_).draw_layer, -16);
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0].creator, CreateEffectImpactSetAddress);
@@ -188,25 +188,25 @@ TEST_F(GuardPassTest, GuardReactionsFollowTheGuardAction) {
                         Case{117, 67}, Case{46, 0}}) {
     ClearAllBoxLists(g());
     Act(a_).hit_mask = ~0u;
-    Act(b_).guard_reaction = 0;
+    Act(b_).reaction_code = 0;
     SetAction(b_, c.action);
     Run();
-    EXPECT_EQ(Act(b_).guard_reaction, c.reaction) << c.action;
+    EXPECT_EQ(Act(b_).reaction_code, c.reaction) << c.action;
   }
 }
 
 TEST_F(GuardPassTest, AGuardLeftDuringTheHitStillTakesTheHitButNoReactionOrEffect) {
   int calls = 0;
   AnswerWith(kGameObjectSlotCurrentAction, [&](GuestAddr) { return calls++ == 0 ? 41u : 50u; });
-  Act(b_).push_direction = 2;
+  Act(b_).area_flags = 2;
   Act(b_).gauge_a = 50;
   State().profile.flags = kProfileChipOption;
   Run();
   EXPECT_EQ(Act(b_).gauge_a, 50);  // power 3: 4 / 6 = 0
   EXPECT_EQ(Act(b_).freeze_timer, 6);
   EXPECT_EQ(Act(a_).push_velocity_x, 4 << 16);
-  EXPECT_EQ(Act(b_).guard_reaction, 0);
-  EXPECT_EQ(Act(b_).guard_timer, 0);
+  EXPECT_EQ(Act(b_).reaction_code, 0);
+  EXPECT_EQ(Act(b_).repel_window, 0);
   EXPECT_TRUE(made_.empty());
 }
 
@@ -250,7 +250,7 @@ TEST_F(GuardPassTest, ADealerOfKindCode85LeavesNoPartner) {
   HandleRelease(g(), OwnerHandle(b_, ActorRecord::kContactPartner), a_);
   BoxPassList1List2(g());
   EXPECT_EQ(Partner(b_), 0u);
-  EXPECT_EQ(Act(b_).guard_reaction, 65);
+  EXPECT_EQ(Act(b_).reaction_code, 65);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/records/profile_records.h"
 #include "tests/world/collision/collision_fixture.h"
-#include "world/attacks/attack_creators.h"
+#include "world/attacks/attack_objects.h"
 #include "world/collision/box_passes.h"
 #include "world/collision/hit_rules.h"
 #include "world/effects/effect_creators.h"
@@ -60,12 +60,12 @@ TEST_F(HitPassTest, TheGuardActionsOfThisPass) {
     bool guards = action != 41 && action != 43 && action != 45;
     SetAction(r_, action);
     Act(r_).gauge_a = 100;
-    Act(r_).guard_timer = 0;
-    Act(d_).hit_result_flags = 0;
+    Act(r_).repel_window = 0;
+    Act(d_).action_flags = 0;
     Run({});
-    EXPECT_EQ(Act(r_).guard_timer, guards ? 16 : 0) << action;
+    EXPECT_EQ(Act(r_).repel_window, guards ? 16 : 0) << action;
     EXPECT_EQ(Act(r_).gauge_a, guards ? 100 : 90) << action;
-    EXPECT_EQ(Act(d_).hit_result_flags & 6, guards ? 2 : 4) << action;
+    EXPECT_EQ(Act(d_).action_flags & 6, guards ? 2 : 4) << action;
     EXPECT_EQ(Body(r_).draw_layer, -16);
   }
 }
@@ -87,7 +87,7 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
     Hit h;
     h.dealer_y = c.box_y;
     Run(h);
-    EXPECT_EQ(Act(r_).guard_reaction, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
+    EXPECT_EQ(Act(r_).reaction_code, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
     ASSERT_EQ(made_.size(), 1u);
     EXPECT_EQ(made_[0].creator, CreateEffectImpactSetAddress);
   }
@@ -160,7 +160,7 @@ TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
     int32_t action;
     int16_t gauge_a;
     uint8_t command;
-    int16_t status_timer;
+    int16_t action_timer;
     int16_t gauge_c;
   };
   // power2 20 at equal stats drains 20 from 10: -10, unless something refills it to 30.
@@ -171,7 +171,7 @@ TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
     Act(r_).gauge_c = 10;
     Act(r_).gauge_c_max = 30;
     Act(r_).command = c.command;
-    Body(r_).status_timer = c.status_timer;
+    Body(r_).action_timer = c.action_timer;
     ClearAllBoxLists(g());
     Act(d_).hit_mask = ~0u;
     AddBox<HitBoxRecord>(1, d_, {0, 0, 0}, [](HitBoxRecord& r) {
@@ -227,7 +227,7 @@ TEST_F(HitPassTest, ReactionCodes) {
     h.reaction = c.start;
     h.hurt_kind = c.hurt_kind;
     Run(h);
-    EXPECT_EQ(Act(r_).guard_reaction, c.reaction) << c.what;
+    EXPECT_EQ(Act(r_).reaction_code, c.reaction) << c.what;
     EXPECT_EQ(Act(r_).team, c.reaction >= 14 && c.reaction <= 19 ? 0 : 1) << c.what;
   }
   EXPECT_EQ(CallsOf(kGameObjectSlotOnHit).size(), std::size(cases));
@@ -252,7 +252,7 @@ TEST_F(HitPassTest, HitModesDecideWhatIsBehindUnderTheRule) {
     h.reaction = 40;
     h.hit_mode = c.mode;
     Run(h);
-    EXPECT_EQ(Act(r_).guard_reaction, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiver_x;
+    EXPECT_EQ(Act(r_).reaction_code, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiver_x;
   }
 }
 
@@ -266,10 +266,10 @@ TEST_F(HitPassTest, ComboHitsFeedTheDealersSecondGaugeWithoutTheRule) {
   for (const Case& c : {Case{1, 0}, Case{3, 1}, Case{4, 0}, Case{7, 2}, Case{99999, 0}}) {
     Act(d_).gauge_b = 0;
     Act(r_).gauge_a = 100;
-    Act(r_).combo_hits = c.hits_before;
+    Act(r_).juggle = c.hits_before;
     Run({});
     int32_t hits = std::min(c.hits_before + 1, 99999);
-    EXPECT_EQ(Act(r_).combo_hits, hits);
+    EXPECT_EQ(Act(r_).juggle, hits);
     EXPECT_EQ(Act(d_).gauge_b, c.gain) << c.hits_before;
     // The counter shows hits + 1; the damage number takes the style of hits modulo 5.
     ASSERT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
@@ -298,21 +298,21 @@ TEST_F(HitPassTest, UnderTheRuleTheCounterShowsFromTheSecondCountedHit) {
   // A hit outside the combo actions clears only the hits in a row.
   SetAction(r_, 0);
   Run({});
-  EXPECT_EQ(Act(r_).combo_hits, 0);
+  EXPECT_EQ(Act(r_).juggle, 0);
   EXPECT_EQ(Act(r_).combo_count, 3);
   EXPECT_EQ(Act(r_).combo_damage, 30);
 }
 
 TEST_F(HitPassTest, AKnockedOutReceiverGetsTheMarkerAndNoCombo) {
   SetAction(r_, 96);
-  Act(r_).combo_hits = 4;
+  Act(r_).juggle = 4;
   Act(r_).combo_damage = 7;
   Act(r_).status_hits = 3;
   Act(r_).gauge_a = 4;
   Run({});
   EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC27Address});
   EXPECT_EQ(made_[0].facing, 0u);  // an ordinary kind: flag 0
-  EXPECT_EQ(Act(r_).combo_hits, 0);
+  EXPECT_EQ(Act(r_).juggle, 0);
   EXPECT_EQ(Act(r_).status_hits, 0);
   // The counters restart, then count the damage the receiver had left: 4 of 10.
   EXPECT_EQ(Act(r_).combo_damage, 4);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/collision/collision_fixture.h"
-#include "world/attacks/attack_creators.h"
+#include "world/attacks/attack_objects.h"
 #include "world/collision/hit_rules.h"
 
 namespace qf::test {
@@ -46,9 +46,9 @@ TEST_F(HitRulesTest, HitStrengthFollowsTheStatsOrTheComboAndStopsAt32) {
   Act(d_).stats[ActorRecord::kStatAttack] = 32;  // (64 x 256) / 32: twice
   EXPECT_EQ(ComputeHitStrength(g(), d_, r_, Rec(0, 10)), 20);
   SetRuleOption(true);
-  Act(r_).combo_hits = 9;
+  Act(r_).juggle = 9;
   EXPECT_EQ(ComputeHitStrength(g(), d_, r_, Rec(0, 10)), 12);
-  Act(r_).combo_hits = -9;
+  Act(r_).juggle = -9;
   EXPECT_EQ(ComputeHitStrength(g(), d_, r_, Rec(0, 10)), 10);
 }
 
@@ -126,7 +126,7 @@ TEST_F(HitRulesTest, RecoilFollowsTheReceiversPushBits) {
                         Case{false, 3, 5 << 16}, Case{true, 2, (11 << 16) / 3}}) {
     SetRuleOption(c.rule);
     Act(r_).hit_strength = 11;
-    Act(r_).push_direction = c.bits;
+    Act(r_).area_flags = c.bits;
     Act(d_).push_velocity_x = 77;
     ApplyRecoilPush(g(), d_, r_);
     EXPECT_EQ(Act(d_).push_velocity_x, c.push) << c.rule << int(c.bits);
@@ -159,13 +159,13 @@ TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {
   Act(r_).status_hits = 0;
   for (int16_t expected : {32, 30, 28}) {
     SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
-    EXPECT_EQ(Body(r_).status_timer, expected);
+    EXPECT_EQ(Body(r_).action_timer, expected);
   }
   EXPECT_EQ(Act(r_).status_hits, 3);
   EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack)), stun);
   Act(r_).status_hits = 998;
   SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
-  EXPECT_EQ(Body(r_).status_timer, 2);
+  EXPECT_EQ(Body(r_).action_timer, 2);
   EXPECT_EQ(Act(r_).status_hits, 999);
   SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
   EXPECT_EQ(Act(r_).status_hits, 999);

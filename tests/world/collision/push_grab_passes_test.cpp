@@ -19,10 +19,13 @@ TEST_F(PushPassTest, OverlappingOwnersOfTwoSidesMoveApartByHalfTheOverlapEach) {
   BoxPassList4(g());
   EXPECT_EQ(X(a), -3 * 65536);
   EXPECT_EQ(X(b), 3 * 65536);
-  EXPECT_EQ(Act(a).hit_result_flags, 0x08 | 0x20);
-  EXPECT_EQ(Act(b).hit_result_flags, 0x08 | 0x10);
-  EXPECT_EQ(CallsOf(kGameObjectSlotOnPushed),
-            (std::vector<SlotCall>{{kGameObjectSlotOnPushed, a, 0}, {kGameObjectSlotOnPushed, b, 0}}));
+  EXPECT_EQ(Act(a).action_flags, 0x08 | 0x20);
+  EXPECT_EQ(Act(b).action_flags, 0x08 | 0x10);
+  auto pushed = CallsOf(kGameObjectSlotOnPushed);
+  ASSERT_EQ(pushed.size(), 2u);
+  EXPECT_EQ(pushed[0].fighter, a);
+  EXPECT_EQ(pushed[1].fighter, b);
+  EXPECT_EQ(pushed[0].r4, 0u);
 }
 
 TEST_F(PushPassTest, EqualCentresRaiseTheLaterBoxAndPartTheOwners) {
@@ -61,8 +64,8 @@ TEST_F(PushPassTest, APushByKindCode88IsMarked) {
   AddPush(a, 10);
   AddPush(wall, 14);
   BoxPassList4(g());
-  EXPECT_EQ(Act(a).hit_result_flags, 0x08 | 0x20 | 0x80);
-  EXPECT_EQ(Act(wall).hit_result_flags, 0x08 | 0x10);
+  EXPECT_EQ(Act(a).action_flags, 0x08 | 0x20 | 0x80);
+  EXPECT_EQ(Act(wall).action_flags, 0x08 | 0x10);
 }
 
 class GrabPassTest : public CollisionTest {
@@ -95,25 +98,25 @@ TEST_F(GrabPassTest, TheGrabbedOwnerFacesTheGrabberAtItsHoldOffset) {
   for (const Case& c : {Case{0, 120}, Case{1, 80}}) {
     ClearAllBoxLists(g());
     Act(grabber_).hit_mask = ~0u;
-    Act(grabber_).guard_reaction = 0;
+    Act(grabber_).reaction_code = 0;
     Body(grabber_).facing = c.facing;
     Run();
     EXPECT_EQ(Act(grabber_).hit_mask, ~(1u << 2));
-    EXPECT_EQ(Act(grabber_).guard_reaction, 70);
-    EXPECT_EQ(Act(target_).guard_reaction, 71);
+    EXPECT_EQ(Act(grabber_).reaction_code, 70);
+    EXPECT_EQ(Act(target_).reaction_code, 71);
     EXPECT_EQ(Body(target_).facing, 1 - c.facing);
     EXPECT_EQ(Body(target_).position[0], c.x << 16);
     EXPECT_EQ(Body(target_).position[1], 46 << 16);
-    EXPECT_EQ(Act(target_).grab_timer, 12);
+    EXPECT_EQ(Act(target_).release_window, 12);
   }
 }
 
 TEST_F(GrabPassTest, AnOwnerBelowZeroOrInAReactionKeepsNoHoldTime) {
-  Act(target_).grab_timer = 5;
+  Act(target_).release_window = 5;
   Act(target_).gauge_c = -1;
   Run();
-  EXPECT_EQ(Act(target_).guard_reaction, 71);
-  EXPECT_EQ(Act(target_).grab_timer, 0);
+  EXPECT_EQ(Act(target_).reaction_code, 71);
+  EXPECT_EQ(Act(target_).release_window, 0);
 }
 
 // The tests in their order: each case fails one and grabs nothing.
@@ -148,13 +151,13 @@ TEST_F(GrabPassTest, WhatCannotBeGrabbed) {
     GuestAddr gr = NewOwner(0, 1), t = NewOwner(c.side_t, 2, c.kind_t);
     Act(t).team_b = c.team_t;
     Act(t).grabbable = c.grabbable;
-    Act(gr).guard_reaction = c.grabber_reaction;
+    Act(gr).reaction_code = c.grabber_reaction;
     SetAction(gr, c.action_g);
     SetAction(t, c.action_t);
     AddBox<GrabBoxRecord>(5, gr, {0, 0, 0}, [](GrabBoxRecord& r) { r.grabber_reaction = 70; });
     AddBox<HurtBoxRecord>(3, t, {c.tx, 0, 0}, [](auto&) {});
     BoxPassList3List5(g());
-    EXPECT_EQ(Act(gr).guard_reaction == 70, c.grabs) << c.what;
+    EXPECT_EQ(Act(gr).reaction_code == 70, c.grabs) << c.what;
   }
 }
 
@@ -166,8 +169,8 @@ TEST_F(GrabPassTest, KindCode88OnlyTogglesTheGrabbersBitAndReaction) {
   ClearAllBoxLists(g());
   Run();  // a second grab toggles the bit back
   EXPECT_EQ(Act(grabber_).hit_mask, ~0u);
-  EXPECT_EQ(Act(grabber_).guard_reaction, 70);
-  EXPECT_EQ(Act(fixture).guard_reaction, 0);
+  EXPECT_EQ(Act(grabber_).reaction_code, 70);
+  EXPECT_EQ(Act(fixture).reaction_code, 0);
   EXPECT_EQ(Body(fixture).position[0], 0);
 }
 

@@ -61,6 +61,15 @@ struct ProfileRecord {
 
   static constexpr uint8_t kInUse = 1;
   static constexpr uint8_t kCollidable = 2;
+  // Bits of flag_word (GameState +1178 in the game state's copy) that the fighters read.
+  static constexpr uint16_t kOptionGaugeARegen = 0x0008;
+  static constexpr uint16_t kOptionDepthFlight = 0x0010;
+  static constexpr uint16_t kOptionAction9 = 0x0020;      // action 9 from gauge B
+  static constexpr uint16_t kOptionNoFlagTest = 0x0040;   // Fighter::TestFlag1860 answers 0
+  static constexpr uint16_t kOptionAction25Alt = 0x0080;  // a kind's own action 25
+  static constexpr uint16_t kOptionDownBoxes = 0x0100;    // boxes of a defeated fighter lying
+  static constexpr uint16_t kOptionRepelBurst = 0x0200;
+  static constexpr uint16_t kOptionReactionSpecial = 0x0400;
   static constexpr uint32_t kNameUnits = 17;
 
   QF_STATIC_ROUTINE(0x82496150, GuestAddr, GetKindEntry, GuestAddr record, uint32_t kind);

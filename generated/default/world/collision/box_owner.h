@@ -62,7 +62,7 @@ inline uint32_t HitSlotBit(Guest g, GuestAddr object) {
 // Contact timer `index` (0 .. 4) of the owner's linked object := 16, when the link resolves.
 inline void StartLinkedTimer(Guest g, GuestAddr object, uint32_t index) {
   GuestAddr linked = ResolveOwnerHandle(g, object, ActorRecord::kLinkedObject);
-  if (linked) Actor(g, linked).contact_timers[index] = 16;
+  if (linked) Actor(g, linked).action_windows[index] = 16;
 }
 
 }  // namespace qf

@@ -73,8 +73,8 @@ void MakeContact(Guest g, uint32_t i, uint32_t j, const HitBoxRecord& ra, const 
   SetPartner(g, a, b);
   ActorRecord& aa = Actor(g, a);
   ActorRecord& ab = Actor(g, b);
-  aa.hit_result_flags = aa.hit_result_flags | 1;
-  ab.hit_result_flags = ab.hit_result_flags | 1;
+  aa.action_flags = aa.action_flags | 1;
+  ab.action_flags = ab.action_flags | 1;
   for (auto [owner, box] : {std::pair{a, &ra}, std::pair{b, &rb}}) {
     if (box->heavy_hit != 0) continue;
     const BodyRecord& body = Owner(g, owner).body;
@@ -93,8 +93,8 @@ void MakeContact(Guest g, uint32_t i, uint32_t j, const HitBoxRecord& ra, const 
   ab.hit_mask = ab.hit_mask ^ HitSlotBit(g, a);
   aa.hit_strength = ComputeHitStrength(g, b, a, rb);
   ab.hit_strength = ComputeHitStrength(g, a, b, ra);
-  aa.hit_weight = Weight(aa.hit_strength);
-  ab.hit_weight = Weight(ab.hit_strength);
+  aa.shake_amplitude = Weight(aa.hit_strength);
+  ab.shake_amplitude = Weight(ab.hit_strength);
   int32_t ax = Owner(g, a).body.position[0], bx = Owner(g, b).body.position[0];
   int32_t push_b = (ab.hit_strength / 3) << 16;
   ab.push_velocity_x = ax < bx ? push_b : -push_b;
@@ -129,21 +129,21 @@ void GuardedHitOnList2(Guest g, GuestAddr d, GuestAddr o, uint32_t i, uint32_t j
   SetPartner(g, o, d);
   StartContactTimers(g, d, rd);
   ApplyGuardDamage(g, d, o, rd);
-  ad.hit_result_flags = ad.hit_result_flags | 2;
+  ad.action_flags = ad.action_flags | 2;
   if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
   ao.freeze_timer = ad.freeze_timer.get();
   ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, o);
   Owner(g, o).body.facing =
       Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
   ao.hit_strength = ComputeHitStrength(g, d, o, rd);
-  ao.hit_weight = Weight(ao.hit_strength);
+  ao.shake_amplitude = Weight(ao.hit_strength);
   ApplyRecoilPush(g, d, o);
   Point p = collision_detail::Midpoint(rd.box, rg.box);
   uint8_t reaction = GuardReactionOf(CurrentAction(g, o));
   if (reaction == 0) return;
   Owner(g, o).body.draw_layer = -16;
-  ao.guard_timer = 16;
-  ao.guard_reaction = reaction;
+  ao.repel_window = 16;
+  ao.reaction_code = reaction;
   SpawnAt(g, 20, collision_detail::ClampIntoBox(p, rg.box), d, o, BoxListRecord(g, 1, i));
 }
 

@@ -62,17 +62,17 @@ void GuardedHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecor
   ApplyGuardDamage(g, d, r, rd);
   ActorRecord& ad = Actor(g, d);
   ActorRecord& ar = Actor(g, r);
-  ad.hit_result_flags = ad.hit_result_flags | 2;
+  ad.action_flags = ad.action_flags | 2;
   if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
   ar.freeze_timer = ad.freeze_timer.get();
   ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, r);
   Owner(g, r).body.facing = X(g, d) < X(g, r) ? 1 : 0;
   ar.hit_strength = ComputeHitStrength(g, d, r, rd);
-  ar.hit_weight = Weight(ar.hit_strength);
+  ar.shake_amplitude = Weight(ar.hit_strength);
   ApplyRecoilPush(g, d, r);
-  ar.guard_timer = 16;
+  ar.repel_window = 16;
   Owner(g, r).body.draw_layer = -16;
-  ar.guard_reaction = GuardedReaction(g, d, r, rd);
+  ar.reaction_code = GuardedReaction(g, d, r, rd);
   Point p = ClampIntoBox(Midpoint(rd.box, rr.box), rr.box);
   SpawnAt(g, 20, p, d, r, BoxListRecord(g, 1, i));
 }
@@ -182,11 +182,11 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
   GuestAddr block_at = frame.addr();
   ruled = RuleOption(g);
   if (!combo) {
-    ar.combo_hits = 0;
+    ar.juggle = 0;
     if (!ruled) ar.combo_damage = ar.combo_count = 0;
   } else {
-    int32_t hits = std::min(ar.combo_hits + 1, kComboHitsLimit);
-    ar.combo_hits = hits;
+    int32_t hits = std::min(ar.juggle + 1, kComboHitsLimit);
+    ar.juggle = hits;
     if (!IsKind(g, d, kKindCodeUnhittable) && !IsKind(g, r, kKindCodeFixture)) {
       int32_t bonus;
       if (!ruled) {
@@ -204,7 +204,7 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
   InitTransformRecordMember(g, block_at);
   ComputeContactPoint(g, block_at, rd.box, rr.box);
   auto& block = g.ref<TransformRecord>(block_at);
-  block.offset[0] = kNumberStyles[size_t(rex::ppc::RemS32(ar.combo_hits, 5))];
+  block.offset[0] = kNumberStyles[size_t(rex::ppc::RemS32(ar.juggle, 5))];
   block.offset[1] = kNumberRise;
   if (ar.gauge_a < 0) {
     int16_t kind = OwnerKindCode(g, r);
@@ -274,22 +274,22 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
     ar.gauge_c = int16_t(c);
     if (ar.gauge_a < 0) ar.gauge_c = ar.gauge_c_max.get();
     if (In(kGaugeCRefillActions, CurrentAction(g, r))) ar.gauge_c = ar.gauge_c_max.get();
-    if (ar.command >= 9 && ar.command <= 11 && Owner(g, r).body.status_timer > 16 &&
+    if (ar.command >= 9 && ar.command <= 11 && Owner(g, r).body.action_timer > 16 &&
         ar.gauge_c < 0) {
       ar.gauge_c = ar.gauge_c_max.get();
     }
   }
 
   uint8_t reaction = FullHitReaction(g, d, r, rd, rr);
-  ar.guard_reaction = reaction;
+  ar.reaction_code = reaction;
   if (reaction >= 14 && reaction <= 19) ar.team = ad.team;
   rex::CallVirtual<void>(g, r, kGameObjectSlotOnHit);
   Owner(g, r).body.draw_layer = -16;
-  ad.hit_result_flags = ad.hit_result_flags | 4;
+  ad.action_flags = ad.action_flags | 4;
   if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
   ar.freeze_timer = ad.freeze_timer.get();
   ar.hit_strength = ComputeHitStrength(g, d, r, rd);
-  ar.hit_weight = Weight(ar.hit_strength);
+  ar.shake_amplitude = Weight(ar.hit_strength);
   ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, r);
   ApplyRecoilPush(g, d, r);
   FollowUps(g, d, r, i, rd, rr, dmg, hp0);

@@ -7,7 +7,7 @@
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
 #include "rex/ppc/numeric.h"
-#include "world/attacks/attack_creators.h"
+#include "world/attacks/attack_objects.h"
 #include "world/collision/box_owner.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_values.h"
@@ -70,7 +70,7 @@ uint8_t ComputeHitStrength(Guest g, GuestAddr dealer, GuestAddr receiver, const 
     v = Scale(rec.strength, AttackRatio(g, dealer, receiver));
   } else {
     v = rec.strength;
-    int32_t combo = Actor(g, receiver).combo_hits;
+    int32_t combo = Actor(g, receiver).juggle;
     if (combo > 0) v += int32_t(uint32_t(combo) >> 2);
   }
   return uint8_t(std::min(v, 32));
@@ -80,9 +80,9 @@ void ApplyRecoilPush(Guest g, GuestAddr dealer, GuestAddr receiver) {
   const ActorRecord& r = Actor(g, receiver);
   int32_t s = r.hit_strength;
   int32_t push = RuleOption(g) ? DivS32(s * 65536, 3) : (s >> 1) * 65536;
-  if (r.push_direction & 2) {
+  if (r.area_flags & 2) {
     Actor(g, dealer).push_velocity_x = push;
-  } else if (r.push_direction & 1) {
+  } else if (r.area_flags & 1) {
     Actor(g, dealer).push_velocity_x = -push;
   }
 }
@@ -168,7 +168,7 @@ void SpawnHitAttackObject(Guest g, GuestAddr dealer, GuestAddr receiver, const H
       made = CreateAttackObject34(g, receiver, dealer, power + 48, uint8_t(0));
       break;
     case 10:
-      Owner(g, receiver).body.status_timer = int16_t(power * 4 + 32);
+      Owner(g, receiver).body.action_timer = int16_t(power * 4 + 32);
       made = CreateAttackObject35(g, receiver, dealer);
       break;
     default:
@@ -178,7 +178,7 @@ void SpawnHitAttackObject(Guest g, GuestAddr dealer, GuestAddr receiver, const H
   if (rec.hit_class == 10 && RuleOption(g)) {
     ActorRecord& r = Actor(g, receiver);
     BodyRecord& b = Owner(g, receiver).body;
-    b.status_timer = int16_t(std::max<int32_t>(b.status_timer - 2 * r.status_hits, 2));
+    b.action_timer = int16_t(std::max<int32_t>(b.action_timer - 2 * r.status_hits, 2));
     r.status_hits = int16_t(std::min<int32_t>(r.status_hits + 1, 999));
   }
 }

@@ -38,7 +38,7 @@ void BoxPassList4(Guest g) {
       BoxRecord rb = list.Box(j);
       int16_t ox = 0;
       if (!BoxesOverlap(ra, rb, &ox)) continue;
-      aa.hit_result_flags = aa.hit_result_flags | kPushed;
+      aa.action_flags = aa.action_flags | kPushed;
       if (ra.x == rb.x) {
         rb.x = int16_t(rb.x + 1);
         g.ref<BoxRecord>(list.Record(j)).x = rb.x.get();
@@ -48,12 +48,12 @@ void BoxPassList4(Guest g) {
       be<int32_t>& x = Owner(g, a).body.position[0];
       if (ra.x > rb.x) {
         x = int32_t(uint32_t(x.get()) + uint32_t(half));
-        aa.hit_result_flags =
-            aa.hit_result_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
+        aa.action_flags =
+            aa.action_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
       } else {
         x = int32_t(uint32_t(x.get()) - uint32_t(half));
-        aa.hit_result_flags =
-            aa.hit_result_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
+        aa.action_flags =
+            aa.action_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
       }
       rex::CallVirtual<void>(g, a, kGameObjectSlotOnPushed, 0u);
       list.Refresh();
@@ -73,7 +73,7 @@ void BoxPassList3List5(Guest g) {
       if (at.grabbable == 0 || at.team == kNoSide) continue;
       if (RuleOption(g) ? at.team_b == ag.team : ag.team == at.team) continue;
       if (grabber == t) continue;
-      if (ag.guard_reaction >= 1 && ag.guard_reaction <= 31) continue;
+      if (ag.reaction_code >= 1 && ag.reaction_code <= 31) continue;
       if (IsKind(g, t, kKindCodeUnhittable)) continue;
       // The geometry before the action queries, which only read the owners.
       if (!BoxesOverlap(grabs.Box(i), targets.Box(j))) continue;
@@ -84,20 +84,20 @@ void BoxPassList3List5(Guest g) {
       GrabBoxRecord rg = g.ref<GrabBoxRecord>(grabs.Record(i));
 
       ag.hit_mask = ag.hit_mask ^ HitSlotBit(g, t);
-      ag.guard_reaction = rg.grabber_reaction;
+      ag.reaction_code = rg.grabber_reaction;
       if (IsKind(g, t, kKindCodeFixture)) continue;
-      at.guard_reaction = rg.grabbed_reaction;
+      at.reaction_code = rg.grabbed_reaction;
       const BodyRecord& gb = Owner(g, grabber).body;
       BodyRecord& tb = Owner(g, t).body;
       tb.facing = uint8_t(1 - gb.facing);
       uint32_t hold_x = uint32_t(int32_t(rg.hold_offset[0])) << 16;
       uint32_t gx = uint32_t(gb.position[0].get());
       tb.position[0] = int32_t(gb.facing == 0 ? gx + hold_x : gx - hold_x);
-      at.grab_timer = 0;
+      at.release_window = 0;
       tb.position[1] =
           int32_t(uint32_t(gb.position[1].get()) + (uint32_t(int32_t(rg.hold_offset[1])) << 16));
       if (at.gauge_a >= 0 && at.gauge_c >= 0 && CurrentAction(g, t) <= 159) {
-        at.grab_timer = kGrabHoldTime;
+        at.release_window = kGrabHoldTime;
       }
       grabs.Refresh();
       targets.Refresh();

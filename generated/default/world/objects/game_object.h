@@ -51,10 +51,13 @@ struct BodyRecord {
   be<int32_t> scale_y;          // +60
   be<int32_t> scale_factor_x;   // +64
   be<int32_t> scale_factor_y;   // +68
-  be<int16_t> draw_layer;       // +72: also the action id the hit passes set to -16
-  be<int16_t> half74;           // +74
-  be<int16_t> half76;           // +76
-  be<int16_t> status_timer;     // +78: the action-start countdown; a stun hit sets it
+  // +72: a fighter's draw-order bias, set at every action start; the hit passes set it to -16
+  // (collision's actionId).
+  be<int16_t> draw_layer;
+  be<int16_t> halves74[2];      // +74, +76
+  // +78: a fighter's per-action timer, counted down or up by steps; a stun hit sets it
+  // (collision's statusTimer).
+  be<int16_t> action_timer;
   be<int16_t> half80;           // +80
   be<int16_t> frame_speed;      // +82: the fighter's animation accumulator, 1/32 steps
   uint8_t kind;                 // +84: the fighter kind
@@ -123,34 +126,44 @@ struct ActorRecord {
   uint8_t byte224;               // +224: 255 clears +200 every update
   uint8_t level;                 // +225
   uint8_t stats[6];              // +226 .. +231
-  uint8_t action_started;        // +232: 1 in the common actions (collision's commonActionFlag)
-  uint8_t byte233;               // +233
+  // +232: a fighter's crouch flag, written by every action start (0 standing, 1 crouching); the
+  // end of an action hands over through slot 53 when it is 0 and slot 54 otherwise.
+  uint8_t action_started;
+  uint8_t byte233;               // +233: follow-up request bits
   uint8_t reaction;              // +234: 6 or 24 after a contact
-  uint8_t guard_reaction;        // +235: the reaction code a hit or a grab gives
-  uint8_t byte236;               // +236
-  uint8_t hit_strength;          // +237: 0 .. 32; the shake amplitude while paused
-  uint8_t hit_weight;            // +238: (hit_strength >> 3) + 2
-  uint8_t push_direction;        // +239: bit 1 recoil towards +x, bit 0 towards -x
-  uint8_t byte240;               // +240
+  uint8_t reaction_code;         // +235: pending reaction code (collision's guardReaction)
+  uint8_t hit_strength;          // +236: strength of the last hit received
+  uint8_t shake_amplitude;       // +237: of the hit-stop shake (collision's hitWeight)
+  uint8_t jump_allowance;        // +238: air jumps left
+  // +239: play-area ranges held in and the last edge touched; bit 1 makes a hit recoil towards
+  // +x, bit 0 towards -x (collision's pushDirection).
+  uint8_t area_flags;
+  uint8_t area_exempt;           // +240: non-zero: not held inside the play area
   uint8_t byte241;               // +241
   uint8_t byte242;               // +242
   uint8_t unused243;
-  be<int32_t> combo_hits;   // +244: hits taken in a row in combo actions, at most 99,999
-  uint8_t hit_result_flags;  // +248: 1 contact, 2 guarded hit dealt, 4 full hit; 0x08.. pushed
-  uint8_t bytes249[4];       // +249 .. +252
+  be<int32_t> juggle;    // +244: hits taken in a row in combo actions (collision's comboHits)
+  // +248: per-action bits (0x80, 0x40 let the controllers' random steps act); collision's
+  // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
+  uint8_t action_flags;
+  uint8_t bytes249[4];   // +249 .. +252
   uint8_t unused253;
-  be<int16_t> contact_timers[5];  // +254 .. +262: countdowns a contact or hit sets to 16
-  be<int16_t> guard_timer;        // +264
-  be<int16_t> grab_timer;         // +266: 0 or 12 after a grab
-  be<int16_t> half268;            // +268
-  be<int16_t> status_hits;        // +270: stun hits taken, at most 999
-  be<uint32_t> word272;           // +272
-  be<int16_t> half276;            // +276
-  be<int16_t> half278;            // +278
-  be<int32_t> combo_damage;       // +280
-  be<int32_t> combo_count;        // +284
-  be<int16_t> half288;            // +288: 128 after InitRecord88
-  uint8_t grabbable;              // +290: 1 after InitRecord88; 0 cannot be grabbed
+  // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
+  // action windows, open while positive, cleared at every action start; a contact or hit opens
+  // the ones its box names for 16 (collision's contactTimers).
+  be<int16_t> action_windows[5];
+  be<int16_t> repel_window;       // +264: the repel burst's window (collision's guardTimer)
+  // +266: a hold's button release is read while positive; 12 after a grab (collision's grabTimer)
+  be<int16_t> release_window;
+  be<int16_t> tracked_end_timer;  // +268: 6 when the tracked action ends
+  be<uint16_t> gauge_b_refill;    // +270: gauge B refill counter (at most 100)
+  be<uint32_t> word272;      // +272
+  be<int16_t> status_hits;   // +276: stun hits taken, at most 999 (chosen: no table gives it)
+  be<int16_t> half278;       // +278
+  be<int32_t> combo_damage;  // +280
+  be<int32_t> combo_count;   // +284
+  be<int16_t> half288;       // +288: 128 after InitRecord88
+  uint8_t grabbable;         // +290: 1 after InitRecord88; 0 cannot be grabbed
   uint8_t unused291;
   be<int16_t> half292;     // +292
   uint8_t gauge_floor_on;  // +294
@@ -172,9 +185,10 @@ static_assert(sizeof(ActorRecord) == 220);
 struct SmallRecord {
   be<int16_t> half0;  // +308
   be<int16_t> half2;  // +310
-  uint8_t bytes4[9];  // +312 .. +320
+  uint8_t bytes312[8];  // +312 .. +319
+  uint8_t box_lists;    // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
 };
-static_assert(offsetof(SmallRecord, bytes4) == 4);
+static_assert(offsetof(SmallRecord, bytes312) == 4);
 static_assert(sizeof(SmallRecord) == 14);
 
 // 380 bytes. Families' views begin with this one.
@@ -247,7 +261,7 @@ static_assert(kBody + offsetof(BodyRecord, scale_y) == 60);
 static_assert(kBody + offsetof(BodyRecord, scale_factor_x) == 64);
 static_assert(kBody + offsetof(BodyRecord, scale_factor_y) == 68);
 static_assert(kBody + offsetof(BodyRecord, draw_layer) == 72);
-static_assert(kBody + offsetof(BodyRecord, status_timer) == 78);
+static_assert(kBody + offsetof(BodyRecord, action_timer) == 78);
 static_assert(kBody + offsetof(BodyRecord, frame_speed) == 82);
 static_assert(kBody + offsetof(BodyRecord, kind) == 84);
 static_assert(kBody + offsetof(BodyRecord, facing) == 85);
@@ -276,20 +290,19 @@ static_assert(kActor + offsetof(ActorRecord, stats) == 226);
 static_assert(kActor + offsetof(ActorRecord, action_started) == 232);
 static_assert(kActor + offsetof(ActorRecord, byte233) == 233);
 static_assert(kActor + offsetof(ActorRecord, reaction) == 234);
-static_assert(kActor + offsetof(ActorRecord, guard_reaction) == 235);
-static_assert(kActor + offsetof(ActorRecord, hit_strength) == 237);
-static_assert(kActor + offsetof(ActorRecord, push_direction) == 239);
-static_assert(kActor + offsetof(ActorRecord, byte240) == 240);
+static_assert(kActor + offsetof(ActorRecord, reaction_code) == 235);
+static_assert(kActor + offsetof(ActorRecord, jump_allowance) == 238);
+static_assert(kActor + offsetof(ActorRecord, area_exempt) == 240);
 static_assert(kActor + offsetof(ActorRecord, byte241) == 241);
 static_assert(kActor + offsetof(ActorRecord, byte242) == 242);
-static_assert(kActor + offsetof(ActorRecord, combo_hits) == 244);
-static_assert(kActor + offsetof(ActorRecord, hit_result_flags) == 248);
-static_assert(kActor + offsetof(ActorRecord, contact_timers) == 254);
-static_assert(kActor + offsetof(ActorRecord, guard_timer) == 264);
-static_assert(kActor + offsetof(ActorRecord, grab_timer) == 266);
-static_assert(kActor + offsetof(ActorRecord, status_hits) == 270);
+static_assert(kActor + offsetof(ActorRecord, juggle) == 244);
+static_assert(kActor + offsetof(ActorRecord, action_flags) == 248);
+static_assert(kActor + offsetof(ActorRecord, action_windows) == 254);
+static_assert(kActor + offsetof(ActorRecord, repel_window) == 264);
+static_assert(kActor + offsetof(ActorRecord, tracked_end_timer) == 268);
+static_assert(kActor + offsetof(ActorRecord, gauge_b_refill) == 270);
 static_assert(kActor + offsetof(ActorRecord, word272) == 272);
-static_assert(kActor + offsetof(ActorRecord, half276) == 276);
+static_assert(kActor + offsetof(ActorRecord, status_hits) == 276);
 static_assert(kActor + offsetof(ActorRecord, half278) == 278);
 static_assert(kActor + offsetof(ActorRecord, combo_damage) == 280);
 static_assert(kActor + offsetof(ActorRecord, combo_count) == 284);
@@ -301,7 +314,7 @@ static_assert(kActor + offsetof(ActorRecord, gauge_floor) == 296);
 static_assert(kActor + offsetof(ActorRecord, score) == 300);
 static_assert(kActor + offsetof(ActorRecord, ko_score_paid) == 304);
 static_assert(kSmall + offsetof(SmallRecord, half2) == 310);
-static_assert(kSmall + offsetof(SmallRecord, bytes4) == 312);
+static_assert(kSmall + offsetof(SmallRecord, box_lists) == 320);
 }  // namespace detail
 
 // Empty operations of the virtual tables: they return at once.
