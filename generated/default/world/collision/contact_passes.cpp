@@ -183,9 +183,7 @@ void BoxPassList1List2(Guest g) {
       GuestAddr o = guards.Owner(j);
       const ActorRecord& ad = dealers.OwnerActor(i);
       const ActorRecord& ao = guards.OwnerActor(j);
-      if (ao.team == kNoSide) continue;
-      if (RuleOption(g) ? (ao.team_b == ad.team || d == o) : ad.team == ao.team) continue;
-      if (!(ad.hit_mask & rex::ppc::Slw(1u, ao.slot_copy))) continue;
+      if (!DealerMayHit(g, d, ad, o, ao)) continue;
       if (!BoxesOverlap(dealers.Box(i), guards.Box(j))) continue;
       bool guarding = IsInGuardAction(g, o);
       if (guarding) GuardedHitOnList2(g, d, o, i, j);

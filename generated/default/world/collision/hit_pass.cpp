@@ -306,9 +306,7 @@ void BoxPassList1List3(Guest g) {
       GuestAddr r = receivers.Owner(j);
       const ActorRecord& ad = dealers.OwnerActor(i);
       const ActorRecord& ar = receivers.OwnerActor(j);
-      if (ar.team == kNoSide) continue;
-      if (RuleOption(g) ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) continue;
-      if (!(ad.hit_mask & rex::ppc::Slw(1u, ar.slot_copy))) continue;
+      if (!DealerMayHit(g, d, ad, r, ar)) continue;
       if (!BoxesOverlap(dealers.Box(i), receivers.Box(j))) continue;
       HitBoxRecord rd = ReadHitBox(g, 1, i);
       HurtBoxRecord rr = g.ref<HurtBoxRecord>(receivers.Record(j));

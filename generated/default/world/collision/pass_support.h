@@ -6,7 +6,9 @@
 
 #include "rex/ppc/guest.h"
 #include "world/collision/box_passes.h"
+#include "rex/ppc/numeric.h"
 #include "world/collision/box_records.h"
+#include "world/collision/hit_rules.h"
 #include "world/objects/game_object.h"
 
 namespace qf::collision_detail {
@@ -63,6 +65,16 @@ inline const BoxRecord& BoxAt(Guest g, size_t list, uint32_t index) {
 inline HitBoxRecord ReadHitBox(Guest g, size_t list, uint32_t index) {
   return g.ref<HitBoxRecord>(BoxListRecord(g, list, index));
 }
+// The owner tests a dealer's box passes before the geometry, in the list-1 passes: the receiver
+// has a side, is not of the dealer's side (under the rule option: its team is not the dealer's
+// side, and it is not the dealer), and the dealer's mask still admits it.
+inline bool DealerMayHit(Guest g, GuestAddr d, const ActorRecord& ad, GuestAddr r,
+                         const ActorRecord& ar) {
+  if (ar.team == kNoSide) return false;
+  if (RuleOption(g) ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) return false;
+  return (ad.hit_mask & rex::ppc::Slw(1u, ar.slot_copy)) != 0;
+}
+
 // The other owner becomes `owner`'s partner, unless it is of kind code 85 (the handle empties).
 void SetPartner(Guest g, GuestAddr owner, GuestAddr other);
 // A hit starts the dealer's linked timers: the fifth unless the box hits heavily, then those its
