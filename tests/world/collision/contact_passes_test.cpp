@@ -46,6 +46,26 @@ TEST_F(ContactPassTest, OverlappingBoxesOfTwoSidesMakeContactOncePerPass) {
   EXPECT_EQ(Act(b_).reaction, 6);
 }
 
+// A list that received nothing feeds no pass: a lone box finds no partner either.
+TEST_F(ContactPassTest, EmptyListsFeedNoPass) {
+  BoxPassContacts(g());
+  BoxPassList1List2(g());
+  BoxPassList1List3(g());
+  BoxPassList4(g());
+  BoxPassList3List5(g());
+  AddHitBox(1, a_, {0, 0, 0});
+  AddBox<BoxRecord>(4, b_, {0, 0, 0}, [](auto&) {});
+  AddBox<GrabBoxRecord>(5, b_, {0, 0, 0}, [](auto&) {});
+  BoxPassList1List2(g());
+  BoxPassList1List3(g());
+  BoxPassList4(g());
+  BoxPassList3List5(g());
+  EXPECT_TRUE(slot_calls_.empty());
+  EXPECT_TRUE(made_.empty());
+  EXPECT_EQ(Act(a_).hit_mask, ~0u);
+  EXPECT_EQ(Act(b_).action_flags, 0);
+}
+
 TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
   struct Case {
     const char* what;

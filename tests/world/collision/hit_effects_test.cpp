@@ -144,9 +144,11 @@ TEST_F(HitEffectsTest, FeedbackGrowsWithTheExtentAndSkipsExemptOwners) {
   Spawn(21, 0);
   EXPECT_EQ(made_[0].extent, 192);
   EXPECT_EQ(feedback_[0].sx, 192.0f * kFeedbackStrengthX);
-  Spawn(3, 14, NewOwner(1, 3, 85));
-  ASSERT_EQ(feedback_.size(), 1u);
-  EXPECT_EQ(feedback_[0].owner, a_);
+  for (int16_t kind : {85, 88}) {
+    Spawn(3, 14, NewOwner(1, 3, kind));
+    ASSERT_EQ(feedback_.size(), 1u) << kind;
+    EXPECT_EQ(feedback_[0].owner, a_);
+  }
 }
 
 }  // namespace
