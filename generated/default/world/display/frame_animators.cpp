@@ -1,0 +1,165 @@
+#include "world/display/frame_animators.h"
+
+#include "core/initialisers/sprite_cell.h"
+#include "core/records/settings.h"
+#include "rex/ppc/numeric.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::AddS;
+
+// Integer steps wrap as the guest's 32-bit adds do.
+int32_t Inc(int32_t v) { return int32_t(uint32_t(v) + 1u); }
+int32_t Dec(int32_t v) { return int32_t(uint32_t(v) - 1u); }
+
+GuestAddr FrameOf(Guest g, GuestAddr table, int32_t animation, int32_t frame) {
+  const auto& entry = g.ref<AnimationTableEntry>(table + 8u * uint32_t(animation));
+  return entry.frames + 12u * uint32_t(frame);
+}
+
+int32_t Limit(Guest g, GuestAddr word) { return int32_t(g.u32(word)); }
+
+// The three-step counters: frame +228, timer +232, flag +236; a new frame every 3 steps.
+void StepEveryThird(Guest g, GuestAddr object, GuestAddr limit) {
+  int32_t timer = Dec(int32_t(g.u32(object + 232)));
+  g.set_u32(object + 232, uint32_t(timer));
+  if (timer > 0) return;
+  g.set_u32(object + 232, 3u);
+  int32_t frame = Inc(int32_t(g.u32(object + 228)));
+  g.set_u32(object + 228, uint32_t(frame));
+  if (frame >= Limit(g, limit)) {
+    g.set_u32(object + 228, 0u);
+    g.set_u8(object + 236, 1);
+  }
+}
+
+void StepWrapping(Guest g, GuestAddr word) {
+  int32_t v = Inc(int32_t(g.u32(word)));
+  g.set_u32(word, v >= Limit(g, kWrapCounterLimit) ? 0u : uint32_t(v));
+}
+
+void StartAnimation(Guest g, GuestAddr object, int32_t animation) {
+  constexpr GuestAddr kTable = 0x82013E00;  // DisplayObject30's (StepFrameAnimationI's row)
+  auto& a = g.ref<DisplayAnimator>(object + kAnimatorAt208);
+  a.animation = animation;
+  a.frame = 0;
+  a.timer = g.ref<AnimationFrame>(FrameOf(g, kTable, animation, 0)).duration.get();
+  g.set_u8(object + kLoopedFlagAt220, 0);
+}
+static_assert(kTableAnimators[6].table == 0x82013E00 && kTableAnimators[6].class_number == 30);
+
+}  // namespace
+
+void StepTableAnimator(Guest g, GuestAddr object, const TableAnimator& row) {
+  auto& a = g.ref<DisplayAnimator>(object + row.base);
+  GuestAddr flag = object + (row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240);
+  if (row.end == AnimationEnd::kHoldPause255 && a.timer == kPauseDuration) {
+    if (g.u8(object + kAnimatorOption)) return;
+    a.timer = 0;  // released: the next frame starts in this same step
+  }
+  a.timer = Dec(a.timer);
+  if (a.timer > 0) return;
+  a.frame = Inc(a.frame);
+  int32_t count = g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get())).count;
+  if (a.frame >= count) {
+    switch (row.end) {
+      case AnimationEnd::kWrap:
+        a.frame = 0;
+        g.set_u8(flag, 1);
+        break;
+      case AnimationEnd::kWrapNoFlag:
+        a.frame = 0;
+        break;
+      case AnimationEnd::kHold:
+      case AnimationEnd::kHoldPause255:
+        a.frame = Dec(count);
+        g.set_u8(flag, 1);
+        break;
+      case AnimationEnd::kHoldOrWrap:
+        a.frame = Dec(count);
+        g.set_u8(flag, 1);
+        if (g.u8(object + kAnimatorOption)) a.frame = 0;
+        break;
+    }
+  }
+  // The timer comes from the frame that is current after the end rule.
+  a.timer = g.ref<AnimationFrame>(FrameOf(g, row.table, a.animation, a.frame)).duration.get();
+}
+
+void StepCounterAndDrift(Guest g, GuestAddr object) {
+  int32_t v = Inc(int32_t(g.u32(object + 1124)));
+  g.set_u32(object + 1124, v >= Limit(g, kDriftCounterLimit) ? 0u : uint32_t(v));
+  g.set_f32(object + 1128, AddS(g.f32(object + 1128), g.f32(kSoundLevelStep)));
+  g.set_f32(object + 1132, AddS(g.f32(object + 1132), g.f32(kDriftStepY)));
+}
+
+void StepFrameCounterWrapA(Guest g, GuestAddr object) { StepWrapping(g, object + 228); }
+void StepFrameCounterWrapB(Guest g, GuestAddr object) { StepWrapping(g, object + 356); }
+void StepFrameCounterGlobalB(Guest g, GuestAddr object) {
+  StepEveryThird(g, object, kCounterLimitB);
+}
+void StepFrameCounterGlobalC(Guest g, GuestAddr object) {
+  StepEveryThird(g, object, kCounterLimitC);
+}
+
+void StepFrameCounterGlobalA(Guest g, GuestAddr object) {
+  g.set_u32(object + 232, g.u32(object + 228));
+  int32_t timer = Dec(int32_t(g.u32(object + 236)));
+  g.set_u32(object + 236, uint32_t(timer));
+  if (timer > 0) return;
+  int32_t frame = Inc(int32_t(g.u32(object + 228)));
+  g.set_u32(object + 228, uint32_t(frame));
+  g.set_u32(object + 236, 4u);
+  if (frame >= Limit(g, kCounterLimitA)) {
+    g.set_u32(object + 228, 0u);
+    g.set_u8(object + 240, 1);
+  }
+}
+
+void StepFrameCounterLatchC(Guest g, GuestAddr object) {
+  int32_t timer = Dec(int32_t(g.u32(object + 212)));
+  g.set_u32(object + 212, uint32_t(timer));
+  if (timer > 0) return;
+  g.set_u32(object + 212, 1u);
+  int32_t frame = Inc(int32_t(g.u32(object + 208)));
+  g.set_u32(object + 208, uint32_t(frame));
+  if (frame >= 2) {
+    g.set_u8(object + 216, 1);
+    g.set_u32(object + 208, 0u);
+  }
+}
+
+void StepFrameCounterClamp(Guest g, GuestAddr object) {
+  int32_t frame = Inc(int32_t(g.u32(object + 208)));
+  g.set_u32(object + 208, uint32_t(frame));
+  int32_t limit = Limit(g, kClampCounterLimit);
+  if (frame >= limit) {
+    g.set_u32(object + 208, uint32_t(Dec(limit)));
+    g.set_u8(object + 216, 1);
+  }
+}
+
+void StepDelayedFrameCounter18(Guest g, GuestAddr object) {
+  int32_t delay = Inc(int32_t(g.u32(object + 212)));
+  g.set_u32(object + 212, uint32_t(delay));
+  if (delay <= 1) return;
+  int32_t frame = Inc(int32_t(g.u32(object + 208)));
+  g.set_u32(object + 208, uint32_t(frame));
+  if (frame >= 18) {
+    g.set_u32(object + 208, 17u);
+    g.set_u8(object + 216, 1);
+  }
+}
+
+void StartFrameAnimation0(Guest g, GuestAddr object) { StartAnimation(g, object, 0); }
+void StartFrameAnimation1(Guest g, GuestAddr object) { StartAnimation(g, object, 1); }
+
+void SetAnimationIndex0(Guest g, GuestAddr object) { g.set_u32(object + 208, 0u); }
+void SetAnimationIndex1(Guest g, GuestAddr object) { g.set_u32(object + 208, 1u); }
+void SetAnimationIndex2(Guest g, GuestAddr object) { g.set_u32(object + 208, 2u); }
+void SetAnimationIndex3(Guest g, GuestAddr object) { g.set_u32(object + 208, 3u); }
+
+void ClearWordAt356(Guest g, GuestAddr object) { g.set_u32(object + 356, 0u); }
+
+}  // namespace qf
