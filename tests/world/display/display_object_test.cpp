@@ -7,6 +7,7 @@
 #include "core/drawing/graphics_area.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/display/display_fixture.h"
+#include "world/display/display_class_tables.h"
 #include "world/effects/effect_display_members.h"
 
 namespace qf::test {
@@ -194,6 +195,27 @@ TEST_F(DisplayObjects, EffectMembersFreeTheirArraysInOrder) {
   GuestAddr fresh = MakeObject(400, false);
   DestroyTwoArrayDisplayMember(g(), fresh);
   EXPECT_EQ(g().u32(fresh), kGraphicsObjectTable);
+}
+
+TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundAtConstruction) {
+  // Class 27 (a four-vertex class with its animator at +224) and class 30, whose tables share
+  // an unanswered type word: the first class's answer holds and the clash is logged.
+  const auto& quad = kDisplayClassSlots[27];
+  const auto& rect = kDisplayClassSlots[30];
+  GuestAddr words[4] = {0x82887000, 0x82887004, 0x82887008, 0x8288700C};
+  for (uint32_t s = 0; s < 4; ++s) image().U32(quad.table + 4 * (10 + s), words[s]);
+  image().U32(rect.table + 4 * 12, words[2]);
+  image().U32(rect.table + 4 * 11, GetWordAt976Address);  // answered already: left alone
+  GuestAddr o = MakeObject(400);
+  image().U32(o, quad.table);
+  image().U32(o + 228, 3);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetVertices), o + 160);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetPrimitiveCount), 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetPrimitiveType), 13u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetFrame), 3u);
+  EXPECT_EQ(runtime().LookupFunction(GetWordAt976Address),
+            &rex::GuestEntry<&GetWordAt976>);
+  EXPECT_TRUE(logs().Contains("different answers"));
 }
 
 }  // namespace

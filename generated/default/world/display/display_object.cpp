@@ -14,6 +14,7 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
+#include "world/display/display_class_tables.h"
 #include "world/effects/effect_display_members.h"
 
 namespace qf {
@@ -35,9 +36,9 @@ void SetVertex(SpriteVertex& v, float x, float y, const be<float>& u, const be<f
 struct Corners {
   float x0, y0, x1, y1;
 };
-Corners LocalCorners(Guest g, GuestAddr object, GuestAddr cell, GuestAddr scale,
+Corners LocalCorners(Guest g, GuestAddr display, GuestAddr cell, GuestAddr scale,
                      GuestAddr anchor) {
-  const auto& o = g.ref<DisplayObject>(object);
+  const auto& o = g.ref<DisplayObject>(display);
   const auto& c = g.ref<SpriteCell>(cell);
   const auto& s = g.ref<Vec2>(scale);
   const auto& a = g.ref<Vec2>(anchor);
@@ -50,13 +51,14 @@ Corners LocalCorners(Guest g, GuestAddr object, GuestAddr cell, GuestAddr scale,
 
 }  // namespace
 
-GuestAddr DisplayObject::Construct(Guest g, GuestAddr object) {
-  GraphicsObject::Construct(g, object);
-  auto& o = g.ref<DisplayObject>(object);
+GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
+  BindDisplayClassSlots(g);
+  GraphicsObject::Construct(g, display);
+  auto& o = g.ref<DisplayObject>(display);
   o.base.vtable = kDisplayObjectTable;
-  SetVec2Default(g, object + offsetof(DisplayObject, position));
-  SetVec2Default(g, object + offsetof(DisplayObject, scale));
-  SetVec2Default(g, object + offsetof(DisplayObject, extra));
+  SetVec2Default(g, display + offsetof(DisplayObject, position));
+  SetVec2Default(g, display + offsetof(DisplayObject, scale));
+  SetVec2Default(g, display + offsetof(DisplayObject, extra));
   float low = g.f32(addr::kCoordLow), high = g.f32(addr::kCoordHigh);
   o.position = {low, low};
   o.scale = {high, high};
@@ -65,13 +67,13 @@ GuestAddr DisplayObject::Construct(Guest g, GuestAddr object) {
   o.flip_y = 0;
   o.base.material.viewport = 0;  // display vertices are screen pixels
   o.base.material.preset_c = 3;
-  return object;
+  return display;
 }
 
-void FlipOffset2D(Guest g, GuestAddr object, GuestAddr out, GuestAddr cell, GuestAddr scale,
+void FlipOffset2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, GuestAddr scale,
                   GuestAddr anchor) {
-  Corners k = LocalCorners(g, object, cell, scale, anchor);
-  const auto& o = g.ref<DisplayObject>(object);
+  Corners k = LocalCorners(g, display, cell, scale, anchor);
+  const auto& o = g.ref<DisplayObject>(display);
   const auto& c = g.ref<SpriteCell>(cell);
   float x = o.position.x, y = o.position.y;
   auto* v = &g.ref<SpriteVertex>(out);
@@ -80,10 +82,10 @@ void FlipOffset2D(Guest g, GuestAddr object, GuestAddr out, GuestAddr cell, Gues
   SetVertex(v[2], AddS(x, k.x0), AddS(y, k.y1), c.uv_top_left.x, c.uv_bottom_right.y);
 }
 
-void FlipOffsetRotated2D(Guest g, GuestAddr object, GuestAddr out, GuestAddr cell,
+void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell,
                          GuestAddr scale, float angle, GuestAddr anchor) {
-  Corners k = LocalCorners(g, object, cell, scale, anchor);
-  const auto& o = g.ref<DisplayObject>(object);
+  Corners k = LocalCorners(g, display, cell, scale, anchor);
+  const auto& o = g.ref<DisplayObject>(display);
   const auto& c = g.ref<SpriteCell>(cell);
   float theta = MulS(g.f32(addr::kAngleScale), angle);
   float s = float(crt::Sin(g, theta)), co = float(crt::Cos(g, theta));
@@ -100,92 +102,92 @@ void FlipOffsetRotated2D(Guest g, GuestAddr object, GuestAddr out, GuestAddr cel
   SetVertex(v[3], x_of(k.x0, k.y1), AddS(AddS(py, MulS(s, k.x0)), MulS(co, k.y1)), u0, v1);
 }
 
-void SetAnimationSetClamped(Guest g, GuestAddr object, int32_t mode) {
+void SetAnimationSetClamped(Guest g, GuestAddr display, int32_t mode) {
   mode = std::clamp(mode, 0, 3);
-  if (int32_t(g.u32(object + 220)) != mode) {
-    g.set_u32(object + 208, 0u);
-    g.set_u32(object + 212, 0u);
-    g.set_u32(object + 216, 0u);
+  if (int32_t(g.u32(display + 220)) != mode) {
+    g.set_u32(display + 208, 0u);
+    g.set_u32(display + 212, 0u);
+    g.set_u32(display + 216, 0u);
   }
-  g.set_u32(object + 220, uint32_t(mode));
+  g.set_u32(display + 220, uint32_t(mode));
 }
 
-void SetValueClamped99(Guest g, GuestAddr object, int32_t value) {
-  g.set_u32(object + 356, uint32_t(std::clamp(value, 0, 99)));
+void SetValueClamped99(Guest g, GuestAddr display, int32_t value) {
+  g.set_u32(display + 356, uint32_t(std::clamp(value, 0, 99)));
 }
 
-uint32_t AnswerSlot(Guest g, GuestAddr object, SlotAnswer answer, uint32_t value) {
+uint32_t AnswerSlot(Guest g, GuestAddr display, SlotAnswer answer, uint32_t value) {
   switch (answer) {
     case SlotAnswer::kConstant:
       return value;
     case SlotAnswer::kWordAt:
-      return g.u32(object + value);
+      return g.u32(display + value);
     case SlotAnswer::kAddressOf:
-      return object + value;
+      return display + value;
     case SlotAnswer::kStripByMode:
       return Settings::GetDisplayMode(g, GetSettings(g)) == 1 ? 14u : 16u;
     case SlotAnswer::kRectsInVector: {
-      int32_t bytes = int32_t(g.u32(object + 164) - g.u32(object + 160));
+      int32_t bytes = int32_t(g.u32(display + 164) - g.u32(display + 160));
       return rex::ppc::DivU32(uint32_t(bytes >> 4), 3u);
     }
     case SlotAnswer::kStripInVector: {
-      int32_t bytes = int32_t(g.u32(object + 164) - g.u32(object + 160));
+      int32_t bytes = int32_t(g.u32(display + 164) - g.u32(display + 160));
       return uint32_t((bytes >> 4) - 2);
     }
     case SlotAnswer::kNothing:
       break;
   }
-  return object;  // r3 as the caller left it
+  return display;  // r3 as the caller left it
 }
 
 // --- Destruction ------------------------------------------------------------------------------
 
-void DestroyDisplayObject(Guest g, GuestAddr object) { GraphicsObject::Destruct(g, object); }
+void DestroyDisplayObject(Guest g, GuestAddr display) { GraphicsObject::Destruct(g, display); }
 
-void DestroyDisplayObject19(Guest g, GuestAddr object) {
-  GraphicsObject::Destruct(g, object + DisplayObject19::kMember);
-  GraphicsObject::Destruct(g, object);
+void DestroyDisplayObject19(Guest g, GuestAddr display) {
+  GraphicsObject::Destruct(g, display + DisplayObject19::kMember);
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject20(Guest g, GuestAddr object) {
+void DestroyDisplayObject20(Guest g, GuestAddr display) {
   // The member DisplayObject19 and its own DisplayObject18.
-  GraphicsObject::Destruct(g, object + DisplayObject20::kMember + DisplayObject19::kMember);
-  GraphicsObject::Destruct(g, object + DisplayObject20::kMember);
-  GraphicsObject::Destruct(g, object);
+  GraphicsObject::Destruct(g, display + DisplayObject20::kMember + DisplayObject19::kMember);
+  GraphicsObject::Destruct(g, display + DisplayObject20::kMember);
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject21(Guest g, GuestAddr object) {
-  GraphicsObject::Destruct(g, object + DisplayObject21::kMember + DisplayObject19::kMember);
-  GraphicsObject::Destruct(g, object + DisplayObject21::kMember);
-  GraphicsObject::Destruct(g, object);
+void DestroyDisplayObject21(Guest g, GuestAddr display) {
+  GraphicsObject::Destruct(g, display + DisplayObject21::kMember + DisplayObject19::kMember);
+  GraphicsObject::Destruct(g, display + DisplayObject21::kMember);
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject50(Guest g, GuestAddr object) {
-  GraphicsObject::Destruct(g, object + DisplayObject50::kMember);
-  GraphicsObject::Destruct(g, object);
+void DestroyDisplayObject50(Guest g, GuestAddr display) {
+  GraphicsObject::Destruct(g, display + DisplayObject50::kMember);
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject55(Guest g, GuestAddr object) {
-  QuadSprite::Destruct(g, object + 208);  // its member quad
-  GraphicsObject::Destruct(g, object);
+void DestroyDisplayObject55(Guest g, GuestAddr display) {
+  QuadSprite::Destruct(g, display + 208);  // its member quad
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject58(Guest g, GuestAddr object) {
-  VectorFreeStorage(g, object + DisplayObject58::kDots);
-  GraphicsObject::Destruct(g, object);
+void DestroyDisplayObject58(Guest g, GuestAddr display) {
+  VectorFreeStorage(g, display + DisplayObject58::kDots);
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject60(Guest g, GuestAddr object) {
-  VectorFreeStorage(g, object + kDisplayVertices);
-  GraphicsObject::Destruct(g, object);
+void DestroyDisplayObject60(Guest g, GuestAddr display) {
+  VectorFreeStorage(g, display + kDisplayVertices);
+  GraphicsObject::Destruct(g, display);
 }
 
-void DestroyDisplayObject57(Guest g, GuestAddr object) {
-  DestroyThreeArrayDisplayMember(g, object);
+void DestroyDisplayObject57(Guest g, GuestAddr display) {
+  DestroyThreeArrayDisplayMember(g, display);
 }
-void DestroyDisplayObject59(Guest g, GuestAddr object) { DestroyTwoArrayDisplayMember(g, object); }
-void DestroyDisplayObject61(Guest g, GuestAddr object) { DisplayObject61::DestroyMembers(g, object); }
-void DestroyDisplayObject62(Guest g, GuestAddr object) { DestroyEffectC53Display(g, object); }
-void DestroyDisplayObject63(Guest g, GuestAddr object) { DestroyEffectC51Display(g, object); }
+void DestroyDisplayObject59(Guest g, GuestAddr display) { DestroyTwoArrayDisplayMember(g, display); }
+void DestroyDisplayObject61(Guest g, GuestAddr display) { DisplayObject61::DestroyMembers(g, display); }
+void DestroyDisplayObject62(Guest g, GuestAddr display) { DestroyEffectC53Display(g, display); }
+void DestroyDisplayObject63(Guest g, GuestAddr display) { DestroyEffectC51Display(g, display); }
 
 }  // namespace qf

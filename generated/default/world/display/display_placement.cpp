@@ -21,14 +21,10 @@ using rex::ppc::SubS;
 
 constexpr uint32_t kAnchorOf = offsetof(SpriteCell, offset);
 constexpr uint32_t kScaleOf = offsetof(DisplayObject, scale);
-constexpr GuestAddr kRotatedMode1Alpha = addr::kHalf;
 
 // Image constants read only here.
 constexpr GuestAddr kPulseFactor = 0x82011A84;
 constexpr GuestAddr kPulseFactorLarge = 0x82012714;
-constexpr GuestAddr kPulseThreshold = addr::kProfilerDisplayScale;
-constexpr GuestAddr kPulseBlend = kSoundLevelStep;
-constexpr GuestAddr kTrioShrink = addr::kFloat8200F544;
 constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
 
 GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }
@@ -49,9 +45,9 @@ struct FramePick {
   GuestAddr cell;
   float ax, ay;
 };
-FramePick PickFrame(Guest g, GuestAddr object, uint32_t base, GuestAddr animation_table,
+FramePick PickFrame(Guest g, GuestAddr display, uint32_t base, GuestAddr animation_table,
                     GuestAddr cell_table) {
-  const auto& a = g.ref<DisplayAnimator>(object + base);
+  const auto& a = g.ref<DisplayAnimator>(display + base);
   const auto& entry = g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get()));
   GuestAddr cell = Cell(cell_table, frame.cell);
@@ -59,95 +55,103 @@ FramePick PickFrame(Guest g, GuestAddr object, uint32_t base, GuestAddr animatio
   return {cell, AddS(c.offset.x, frame.offset.x), AddS(frame.offset.y, c.offset.y)};
 }
 
-void CopyPositionAndScale(Guest g, GuestAddr object, GuestAddr member) {
-  for (uint32_t k = 0; k < 16; k += 4) g.set_u32(member + 132 + k, g.u32(object + 132 + k));
+void PlaceFixedCell(Guest g, GuestAddr display, GuestAddr cell, GuestAddr scale) {
+  FlipOffset2D(g, display, display + kDisplayVertices, cell, scale, cell + kAnchorOf);
+}
+
+void CopyPositionAndScale(Guest g, GuestAddr display, GuestAddr member) {
+  for (uint32_t k = 0; k < 16; k += 4) g.set_u32(member + 132 + k, g.u32(display + 132 + k));
+}
+
+// The colour's alpha (+52) from a float word elsewhere, copied as it stands.
+void SetAlpha(Guest g, GuestAddr display, GuestAddr from) {
+  g.ref<GraphicsObject>(display).colour_a[3] = g.ref<be<float>>(from);
 }
 
 bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
 
 }  // namespace
 
-void PlaceFrameOffset(Guest g, GuestAddr object, GuestAddr animation_table, GuestAddr cell_table) {
-  FramePick p = PickFrame(g, object, kAnimatorAt208, animation_table, cell_table);
+void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
+  FramePick p = PickFrame(g, display, kAnimatorAt208, animation_table, cell_table);
   StackVec2 anchor(g, p.ax, p.ay);
-  FlipOffset2D(g, object, object + kDisplayVertices, p.cell, object + kScaleOf, anchor.addr());
+  FlipOffset2D(g, display, display + kDisplayVertices, p.cell, display + kScaleOf, anchor.addr());
 }
 
-void PlaceCell(Guest g, GuestAddr object, CellChoice choice, GuestAddr cells) {
-  GuestAddr cell = choice == CellChoice::kFixed ? cells : Cell(cells, Word(g, object + 208));
-  GuestAddr out = object + kDisplayVertices;
+void PlaceCell(Guest g, GuestAddr display, CellChoice choice, GuestAddr cells) {
+  GuestAddr cell = choice == CellChoice::kFixed ? cells : Cell(cells, Word(g, display + 208));
+  GuestAddr out = display + kDisplayVertices;
   switch (choice) {
     case CellChoice::kIndexedFadeAt228:
-      g.set_u32(object + 52, g.u32(object + 228));
+      SetAlpha(g, display, display + 228);
       break;
     case CellChoice::kIndexedUpsideDown: {
-      const auto& s = g.ref<DisplayObject>(object).scale;
+      const auto& s = g.ref<DisplayObject>(display).scale;
       StackVec2 scale(g, s.x, -s.y);
-      FlipOffset2D(g, object, out, cell, scale.addr(), cell + kAnchorOf);
+      FlipOffset2D(g, display, out, cell, scale.addr(), cell + kAnchorOf);
       return;
     }
     default:
       break;
   }
-  FlipOffset2D(g, object, out, cell, object + kScaleOf, cell + kAnchorOf);
+  FlipOffset2D(g, display, out, cell, display + kScaleOf, cell + kAnchorOf);
 }
 
-void DisplayObject20::UpdateGeometry(Guest g, GuestAddr object) {
+void DisplayObject20::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCells = 0x829ABAD8;
-  CopyPositionAndScale(g, object, object + kMember);
-  rex::CallVirtual(g, object + kMember, GraphicsObject::kSlotUpdateVertices);
-  GuestAddr cell = Cell(kCells, Word(g, object + 208));
-  FlipOffset2D(g, object, object + kDisplayVertices, cell, object + kScaleOf, cell + kAnchorOf);
+  CopyPositionAndScale(g, display, display + kMember);
+  rex::CallVirtual(g, display + kMember, GraphicsObject::kSlotUpdateVertices);
+  GuestAddr cell = Cell(kCells, Word(g, display + 208));
+  FlipOffset2D(g, display, display + kDisplayVertices, cell, display + kScaleOf, cell + kAnchorOf);
 }
 
-void DisplayObject21::UpdateGeometry(Guest g, GuestAddr object) {
-  CopyPositionAndScale(g, object, object + kMember);
-  rex::CallVirtual(g, object + kMember, GraphicsObject::kSlotUpdateVertices);
-  PlaceFrameOffset(g, object, 0x82013C58, 0x829ABBD8);
+void DisplayObject21::UpdateGeometry(Guest g, GuestAddr display) {
+  CopyPositionAndScale(g, display, display + kMember);
+  rex::CallVirtual(g, display + kMember, GraphicsObject::kSlotUpdateVertices);
+  PlaceFrameOffset(g, display, 0x82013C58, 0x829ABBD8);
 }
 
-void DisplayObject3::UpdateGeometry(Guest g, GuestAddr object) {
+void DisplayObject3::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kFrameCell = 0x829ADDB8, kDigitCells = 0x829ADB18, kMarkCell = 0x829ADC58;
-  g.set_u32(object + 312, 0u);
-  GuestAddr out = object + kDisplayVertices;
+  g.set_u32(display + 312, 0u);
+  GuestAddr out = display + kDisplayVertices;
   auto rect = [&](GuestAddr cell) {
-    FlipOffset2D(g, object, out, cell, object + kScaleOf, cell + kAnchorOf);
+    FlipOffset2D(g, display, out, cell, display + kScaleOf, cell + kAnchorOf);
     out += 48;
-    g.set_u32(object + 312, g.u32(object + 312) + 1u);
+    g.set_u32(display + 312, g.u32(display + 312) + 1u);
   };
   rect(kFrameCell);
-  if (g.u8(object + 308)) rect(Cell(kDigitCells, Word(g, object + 304)));
-  if (g.u8(object + 309)) rect(kMarkCell);
+  if (g.u8(display + 308)) rect(Cell(kDigitCells, Word(g, display + 304)));
+  if (g.u8(display + 309)) rect(kMarkCell);
 }
 
-void DisplayObject7::UpdateGeometry(Guest g, GuestAddr object) {
+void DisplayObject7::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCells = 0x829ADDF8;
   static_assert(kCellPlacements[4].cells == kCells);  // DisplayObject4 shows cell 0 of it
-  GuestAddr cell = Cell(kCells, g.u8(object + 208) ? 22 : 23);
-  FlipOffset2D(g, object, object + kDisplayVertices, cell, object + kScaleOf, cell + kAnchorOf);
+  GuestAddr cell = Cell(kCells, g.u8(display + 208) ? 22 : 23);
+  FlipOffset2D(g, display, display + kDisplayVertices, cell, display + kScaleOf, cell + kAnchorOf);
 }
 
-void DisplayObject16::UpdateGeometry(Guest g, GuestAddr object) {
+void DisplayObject16::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCell = 0x829ABA58;
-  const auto& s = g.ref<DisplayObject>(object).scale;
+  const auto& s = g.ref<DisplayObject>(display).scale;
   float sx = s.x, sy = s.y;
-  if (Word(g, object + 208) == 1) {
+  if (Word(g, display + 208) == 1) {
     float f = g.f32(kPulseFactor);
     sx = MulS(sx, f);
     sy = MulS(sy, f);
   }
   StackVec2 scale(g, sx, sy);
-  FlipOffset2D(g, object, object + kDisplayVertices, kCell, scale.addr(), kCell + kAnchorOf);
+  FlipOffset2D(g, display, display + kDisplayVertices, kCell, scale.addr(), kCell + kAnchorOf);
 }
 
-void DisplayObject15::UpdateGeometry(Guest g, GuestAddr object) {
-  constexpr GuestAddr kCell = 0x829ABA78;
-  const auto& s = g.ref<DisplayObject>(object).scale;
+void DisplayObject15::UpdateGeometry(Guest g, GuestAddr display) {
+  const auto& s = g.ref<DisplayObject>(display).scale;
   float sx = s.x, sy = s.y;
-  if (Word(g, object + 208) == 1) {
+  if (Word(g, display + 208) == 1) {
     float factor = g.f32(kPulseFactorLarge);
-    if (sx < g.f32(kPulseThreshold)) {
-      float t = MulS(g.f32(kPulseBlend), sx);
+    if (sx < g.f32(addr::kProfilerDisplayScale)) {
+      float t = MulS(g.f32(kSoundLevelStep), sx);
       float rest = MulS(SubS(g.f32(addr::kCoordHigh), t), g.f32(kPulseFactor));
       factor = FmaddS(t, g.f32(kPulseFactorLarge), rest);
     }
@@ -155,23 +159,23 @@ void DisplayObject15::UpdateGeometry(Guest g, GuestAddr object) {
     sy = MulS(sy, factor);
   }
   StackVec2 scale(g, sx, sy);
-  FlipOffset2D(g, object, object + kDisplayVertices, kCell, scale.addr(), kCell + kAnchorOf);
+  PlaceFixedCell(g, display, 0x829ABA78, scale.addr());
 }
 
-void DisplayObject43::UpdateGeometry(Guest g, GuestAddr object) {
+void DisplayObject43::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCell = 0x829AD898 + 32;  // cell 1 of its table
-  g.set_u32(object + 52, g.u32(object + 220));
+  SetAlpha(g, display, display + 220);
   const auto& c = g.ref<SpriteCell>(kCell);
   StackVec2 anchor(g, c.offset.x, c.offset.y);
-  const auto& s = g.ref<DisplayObject>(object).scale;
-  StackVec2 scale(g, MulS(s.x, g.f32(object + 212)), MulS(s.y, g.f32(object + 216)));
-  FlipOffset2D(g, object, object + kDisplayVertices, kCell, scale.addr(), anchor.addr());
+  const auto& s = g.ref<DisplayObject>(display).scale;
+  StackVec2 scale(g, MulS(s.x, g.f32(display + 212)), MulS(s.y, g.f32(display + 216)));
+  FlipOffset2D(g, display, display + kDisplayVertices, kCell, scale.addr(), anchor.addr());
 }
 
-void DisplayObject51::UpdateGeometry(Guest g, GuestAddr object) {
+void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
   GuestAddr table = DisplayModeIs1(g) ? 0x829AE718 : 0x829AE198;
   int32_t index = 30;
-  if (Word(g, object + 220) == 1) {
+  if (Word(g, display + 220) == 1) {
     switch (GetLanguageIndex(g)) {
       case 2: index = 26; break;
       case 3: index = 27; break;
@@ -182,64 +186,64 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr object) {
     }
   }
   GuestAddr cell = Cell(table, index);
-  FlipOffset2D(g, object, object + kDisplayVertices, cell, object + kScaleOf, cell + kAnchorOf);
+  FlipOffset2D(g, display, display + kDisplayVertices, cell, display + kScaleOf, cell + kAnchorOf);
 }
 
 // --- Rotated quads -----------------------------------------------------------------------------
 
-void PlaceRotatedFrame(Guest g, GuestAddr object, GuestAddr animation_table,
+void PlaceRotatedFrame(Guest g, GuestAddr display, GuestAddr animation_table,
                        GuestAddr cell_table) {
-  FramePick p = PickFrame(g, object, kAnimatorAt224, animation_table, cell_table);
+  FramePick p = PickFrame(g, display, kAnimatorAt224, animation_table, cell_table);
   StackVec2 anchor(g, p.ax, p.ay);
-  FlipOffsetRotated2D(g, object, object + kDisplayVertices, p.cell, object + kScaleOf,
-                      g.f32(object + 236), anchor.addr());
+  FlipOffsetRotated2D(g, display, display + kDisplayVertices, p.cell, display + kScaleOf,
+                      g.f32(display + 236), anchor.addr());
 }
 
-void PlaceRotatedCell(Guest g, GuestAddr object, GuestAddr cells, bool indexed) {
-  GuestAddr cell = indexed ? Cell(cells, Word(g, object + 228)) : cells;
-  FlipOffsetRotated2D(g, object, object + kDisplayVertices, cell, object + kScaleOf,
-                      g.f32(object + 224), cell + kAnchorOf);
+void PlaceRotatedCell(Guest g, GuestAddr display, GuestAddr cells, bool indexed) {
+  GuestAddr cell = indexed ? Cell(cells, Word(g, display + 228)) : cells;
+  FlipOffsetRotated2D(g, display, display + kDisplayVertices, cell, display + kScaleOf,
+                      g.f32(display + 224), cell + kAnchorOf);
 }
 
-void PlaceMirroredPair(Guest g, GuestAddr object, GuestAddr cell_mode0, GuestAddr cell_other) {
-  auto& o = g.ref<DisplayObject>(object);
+void PlaceMirroredPair(Guest g, GuestAddr display, GuestAddr cell_mode0, GuestAddr cell_other) {
+  auto& o = g.ref<DisplayObject>(display);
   GuestAddr cell = cell_other;
-  if (g.u8(object + 329) == 0) {
-    g.set_u32(object + 52, g.u32(object + 300));
+  if (g.u8(display + 329) == 0) {
+    SetAlpha(g, display, display + 300);
     cell = cell_mode0;
   } else {
-    g.set_u32(object + 52, g.u32(kRotatedMode1Alpha));
+    SetAlpha(g, display, addr::kHalf);
   }
   const auto& c = g.ref<SpriteCell>(cell);
   StackVec2 anchor(g, c.offset.x, c.offset.y);
-  StackVec2 scale(g, MulS(o.scale.x, g.f32(object + 292)),
-                  MulS(g.f32(object + 296), o.scale.y));
+  StackVec2 scale(g, MulS(o.scale.x, g.f32(display + 292)),
+                  MulS(g.f32(display + 296), o.scale.y));
   o.flip_x = 1;
   o.flip_y = 1;
-  FlipOffsetRotated2D(g, object, object + kDisplayVertices, cell, scale.addr(),
-                      g.f32(object + 304), anchor.addr());
+  FlipOffsetRotated2D(g, display, display + kDisplayVertices, cell, scale.addr(),
+                      g.f32(display + 304), anchor.addr());
   auto& s = g.ref<Vec2>(scale.addr());
   float shrink = g.f32(kMirrorShrink);
   s.x = MulS(s.x, shrink);
   s.y = MulS(s.y, shrink);
   o.flip_x = 0;
   o.flip_y = 0;
-  FlipOffsetRotated2D(g, object, object + kDisplayVertices + 64, cell, scale.addr(),
-                      g.f32(object + 308), anchor.addr());
+  FlipOffsetRotated2D(g, display, display + kDisplayVertices + 64, cell, scale.addr(),
+                      g.f32(display + 308), anchor.addr());
 }
 
-void DisplayObject11::PlaceRotatedCellTrio(Guest g, GuestAddr object) {
+void DisplayObject11::PlaceRotatedCellTrio(Guest g, GuestAddr display) {
   constexpr GuestAddr kCells = 0x829AB538;
   static_assert(kRotatedCellPlacements[0].cells == kCells);  // the block of DisplayObject10
-  const auto& s = g.ref<DisplayObject>(object).scale;
+  const auto& s = g.ref<DisplayObject>(display).scale;
   StackVec2 scale(g, s.x, s.y);
   auto& sv = g.ref<Vec2>(scale.addr());
-  int32_t i = Word(g, object + 356);
+  int32_t i = Word(g, display + 356);
   int32_t n = Word(g, kWrapCounterLimit);
-  float shrink = g.f32(kTrioShrink);
+  float shrink = g.f32(addr::kFloat8200F544);
   for (uint32_t p = 0; p < 3; ++p) {
     GuestAddr cell = Cell(kCells, i);
-    FlipOffsetRotated2D(g, object, object + 288 - 64 * p, cell, scale.addr(), g.f32(object + 352),
+    FlipOffsetRotated2D(g, display, display + 288 - 64 * p, cell, scale.addr(), g.f32(display + 352),
                         cell + kAnchorOf);
     i = int32_t(uint32_t(i) + 1u);
     if (i >= n) i = 0;
@@ -248,26 +252,26 @@ void DisplayObject11::PlaceRotatedCellTrio(Guest g, GuestAddr object) {
   }
 }
 
-void DisplayObject46::PlaceRotatedCellSet(Guest g, GuestAddr object) {
+void DisplayObject46::PlaceRotatedCellSet(Guest g, GuestAddr display) {
   GuestAddr table = 0x829ADA38;
-  if (g.u8(object + 1873) == 0) {
-    g.set_u32(object + 52, g.u32(object + 1612));
+  if (g.u8(display + 1873) == 0) {
+    SetAlpha(g, display, display + 1612);
     table = 0x829AD958;
   } else {
-    g.set_u32(object + 52, g.u32(kRotatedMode1Alpha));
+    SetAlpha(g, display, addr::kHalf);
   }
   static_assert(kMirroredPairPlacements[1].cell_mode0 == 0x829AD958 &&
                 kMirroredPairPlacements[1].cell_other == 0x829ADA38);
-  const auto& s = g.ref<DisplayObject>(object).scale;
-  StackVec2 scale(g, MulS(s.x, g.f32(object + 1604)), MulS(g.f32(object + 1608), s.y));
+  const auto& s = g.ref<DisplayObject>(display).scale;
+  StackVec2 scale(g, MulS(s.x, g.f32(display + 1604)), MulS(g.f32(display + 1608), s.y));
   for (uint32_t i = 0; i < 20; ++i) {
-    GuestAddr cell = Cell(table, Word(g, object + 1776 + 4 * i));
+    GuestAddr cell = Cell(table, Word(g, display + 1776 + 4 * i));
     const auto& c = g.ref<SpriteCell>(cell);
     StackVec2 anchor(g, c.offset.x, c.offset.y);
-    GuestAddr quad = object + kDisplayVertices + 64 * i;
-    FlipOffsetRotated2D(g, object, quad, cell, scale.addr(), g.f32(object + 1616 + 4 * i),
+    GuestAddr quad = display + kDisplayVertices + 64 * i;
+    FlipOffsetRotated2D(g, display, quad, cell, scale.addr(), g.f32(display + 1616 + 4 * i),
                         anchor.addr());
-    const auto& off = g.ref<Vec2>(object + 1444 + 8 * i);
+    const auto& off = g.ref<Vec2>(display + 1444 + 8 * i);
     auto* v = &g.ref<SpriteVertex>(quad);
     for (int k = 0; k < 4; ++k) {
       v[k].x = AddS(v[k].x, off.x);
