@@ -2,6 +2,7 @@
 // small setters and the deleting destructors. Geometry is single precision with each product, sum
 // and difference rounded, and one rounding only where the game fuses the multiply-add.
 #include "world/display/display_object.h"
+#include "world/display/display_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,38 +19,10 @@
 #include "world/effects/effect_display_members.h"
 
 namespace qf {
-namespace {
 
 using rex::ppc::AddS;
-using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
-
-void SetVertex(SpriteVertex& v, float x, float y, const be<float>& u, const be<float>& tv) {
-  v.x = x;
-  v.y = y;
-  v.u = u;  // texture words are copied as they stand
-  v.v = tv;
-}
-
-// The local corner coordinates of a cell: anchor and far corner, times the scale with the flips.
-struct Corners {
-  float x0, y0, x1, y1;
-};
-Corners LocalCorners(Guest g, GuestAddr display, GuestAddr cell, GuestAddr scale,
-                     GuestAddr anchor) {
-  const auto& o = g.ref<DisplayObject>(display);
-  const auto& c = g.ref<SpriteCell>(cell);
-  const auto& s = g.ref<Vec2>(scale);
-  const auto& a = g.ref<Vec2>(anchor);
-  float sx = s.x, sy = s.y;
-  if (o.flip_x) sx = -sx;
-  if (o.flip_y) sy = -sy;
-  float x0 = MulS(a.x, sx), y0 = MulS(a.y, sy);
-  return {x0, y0, FmaddS(c.size.x, sx, x0), FmaddS(c.size.y, sy, y0)};
-}
-
-}  // namespace
 
 GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   BindDisplayClassSlots(g);
@@ -70,23 +43,11 @@ GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   return display;
 }
 
-void FlipOffset2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, GuestAddr scale,
-                  GuestAddr anchor) {
-  Corners k = LocalCorners(g, display, cell, scale, anchor);
+void PlaceCellQuad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, float sx, float sy,
+                   float angle, float ax, float ay) {
   const auto& o = g.ref<DisplayObject>(display);
   const auto& c = g.ref<SpriteCell>(cell);
-  float x = o.position.x, y = o.position.y;
-  auto* v = &g.ref<SpriteVertex>(out);
-  SetVertex(v[0], AddS(x, k.x0), AddS(y, k.y0), c.uv_top_left.x, c.uv_top_left.y);
-  SetVertex(v[1], AddS(x, k.x1), AddS(y, k.y0), c.uv_bottom_right.x, c.uv_top_left.y);
-  SetVertex(v[2], AddS(x, k.x0), AddS(y, k.y1), c.uv_top_left.x, c.uv_bottom_right.y);
-}
-
-void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell,
-                         GuestAddr scale, float angle, GuestAddr anchor) {
-  Corners k = LocalCorners(g, display, cell, scale, anchor);
-  const auto& o = g.ref<DisplayObject>(display);
-  const auto& c = g.ref<SpriteCell>(cell);
+  display_geometry::Corners k = display_geometry::LocalCorners(o, c, sx, sy, ax, ay);
   float theta = MulS(g.f32(addr::kAngleScale), angle);
   float s = float(crt::Sin(g, theta)), co = float(crt::Cos(g, theta));
   float px = o.position.x, py = o.position.y;
@@ -95,11 +56,25 @@ void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr ce
   auto* v = &g.ref<SpriteVertex>(out);
   const auto &u0 = c.uv_top_left.x, &v0 = c.uv_top_left.y;
   const auto &u1 = c.uv_bottom_right.x, &v1 = c.uv_bottom_right.y;
-  SetVertex(v[0], x_of(k.x0, k.y0), y_of(k.x0, k.y0), u0, v0);
-  SetVertex(v[1], x_of(k.x1, k.y0), y_of(k.x1, k.y0), u1, v0);
-  SetVertex(v[2], x_of(k.x1, k.y1), y_of(k.x1, k.y1), u1, v1);
+  display_geometry::SetVertex(v[0], x_of(k.x0, k.y0), y_of(k.x0, k.y0), u0, v0);
+  display_geometry::SetVertex(v[1], x_of(k.x1, k.y0), y_of(k.x1, k.y0), u1, v0);
+  display_geometry::SetVertex(v[2], x_of(k.x1, k.y1), y_of(k.x1, k.y1), u1, v1);
   // The fourth corner's y is summed in the other order.
-  SetVertex(v[3], x_of(k.x0, k.y1), AddS(AddS(py, MulS(s, k.x0)), MulS(co, k.y1)), u0, v1);
+  display_geometry::SetVertex(v[3], x_of(k.x0, k.y1), AddS(AddS(py, MulS(s, k.x0)), MulS(co, k.y1)), u0, v1);
+}
+
+void FlipOffset2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, GuestAddr scale,
+                  GuestAddr anchor) {
+  const auto& s = g.ref<Vec2>(scale);
+  const auto& a = g.ref<Vec2>(anchor);
+  PlaceCellRect(g, display, out, cell, s.x, s.y, a.x, a.y);
+}
+
+void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell,
+                         GuestAddr scale, float angle, GuestAddr anchor) {
+  const auto& s = g.ref<Vec2>(scale);
+  const auto& a = g.ref<Vec2>(anchor);
+  PlaceCellQuad(g, display, out, cell, s.x, s.y, angle, a.x, a.y);
 }
 
 void SetAnimationSetClamped(Guest g, GuestAddr display, int32_t mode) {

@@ -82,6 +82,12 @@ QF_ROUTINE(0x8247BD58, void, FlipOffset2D, GuestAddr object, GuestAddr out, Gues
 QF_ROUTINE(0x8247BE08, void, FlipOffsetRotated2D, GuestAddr object, GuestAddr out, GuestAddr cell,
            GuestAddr scale, float angle, GuestAddr anchor);
 
+// The two builders with the scale and anchor as values, for the placement methods (whose guest
+// code passes them through vec2 records on its stack; nothing else reads those).
+// (PlaceCellRect is inline, in display_geometry.h: the placement methods run it every frame.)
+void PlaceCellQuad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, float sx, float sy,
+                   float angle, float ax, float ay);
+
 // DisplayObject51 (stage and scene 9): its word +220 is a mode 0..3; a new mode restarts its
 // animator words +208 .. +216.
 QF_ROUTINE(0x8247FE40, void, SetAnimationSetClamped, GuestAddr object, int32_t mode);

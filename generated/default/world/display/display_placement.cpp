@@ -9,6 +9,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_object.h"
+#include "world/display/display_geometry.h"
 #include "world/display/frame_animators.h"
 
 namespace qf {
@@ -19,8 +20,9 @@ using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-constexpr uint32_t kAnchorOf = offsetof(SpriteCell, offset);
-constexpr uint32_t kScaleOf = offsetof(DisplayObject, scale);
+struct Vec2Value {
+  float x, y;
+};
 
 // Image constants read only here.
 constexpr GuestAddr kPulseFactor = 0x82011A84;
@@ -30,15 +32,25 @@ constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
 GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }
 int32_t Word(Guest g, GuestAddr a) { return int32_t(g.u32(a)); }
 
-// Two floats on the guest stack for the callee, freed on return.
-class StackVec2 {
- public:
-  StackVec2(Guest g, float x, float y) : frame_(g, 8) { Set2Floats(g, frame_.addr(), x, y); }
-  GuestAddr addr() const { return frame_.addr(); }
+// The object's scale and a cell's own anchor, as values.
+Vec2Value ScaleOf(Guest g, GuestAddr display) {
+  const auto& s = g.ref<DisplayObject>(display).scale;
+  return {s.x, s.y};
+}
+Vec2Value AnchorOf(Guest g, GuestAddr cell) {
+  const auto& a = g.ref<SpriteCell>(cell).offset;
+  return {a.x, a.y};
+}
 
- private:
-  rex::GuestStackFrame frame_;
-};
+// One rectangle at +160 (or `out`) of `cell` at scale `s` and anchor `a`.
+void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a,
+          GuestAddr out = 0) {
+  PlaceCellRect(g, display, out ? out : display + kDisplayVertices, cell, s.x, s.y, a.x, a.y);
+}
+void Quad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, Vec2Value s, float angle,
+          Vec2Value a) {
+  PlaceCellQuad(g, display, out, cell, s.x, s.y, angle, a.x, a.y);
+}
 
 // The frame of animator `base` and its cell, with the cell's anchor plus the frame's offset.
 struct FramePick {
@@ -55,9 +67,6 @@ FramePick PickFrame(Guest g, GuestAddr display, uint32_t base, GuestAddr animati
   return {cell, AddS(c.offset.x, frame.offset.x), AddS(frame.offset.y, c.offset.y)};
 }
 
-void PlaceFixedCell(Guest g, GuestAddr display, GuestAddr cell, GuestAddr scale) {
-  FlipOffset2D(g, display, display + kDisplayVertices, cell, scale, cell + kAnchorOf);
-}
 
 void CopyPositionAndScale(Guest g, GuestAddr display, GuestAddr member) {
   for (uint32_t k = 0; k < 16; k += 4) g.set_u32(member + 132 + k, g.u32(display + 132 + k));
@@ -74,27 +83,15 @@ bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)
 
 void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
   FramePick p = PickFrame(g, display, kAnimatorAt208, animation_table, cell_table);
-  StackVec2 anchor(g, p.ax, p.ay);
-  FlipOffset2D(g, display, display + kDisplayVertices, p.cell, display + kScaleOf, anchor.addr());
+  Rect(g, display, p.cell, ScaleOf(g, display), {p.ax, p.ay});
 }
 
 void PlaceCell(Guest g, GuestAddr display, CellChoice choice, GuestAddr cells) {
   GuestAddr cell = choice == CellChoice::kFixed ? cells : Cell(cells, Word(g, display + 208));
-  GuestAddr out = display + kDisplayVertices;
-  switch (choice) {
-    case CellChoice::kIndexedFadeAt228:
-      SetAlpha(g, display, display + 228);
-      break;
-    case CellChoice::kIndexedUpsideDown: {
-      const auto& s = g.ref<DisplayObject>(display).scale;
-      StackVec2 scale(g, s.x, -s.y);
-      FlipOffset2D(g, display, out, cell, scale.addr(), cell + kAnchorOf);
-      return;
-    }
-    default:
-      break;
-  }
-  FlipOffset2D(g, display, out, cell, display + kScaleOf, cell + kAnchorOf);
+  Vec2Value scale = ScaleOf(g, display);
+  if (choice == CellChoice::kIndexedFadeAt228) SetAlpha(g, display, display + 228);
+  if (choice == CellChoice::kIndexedUpsideDown) scale.y = -scale.y;
+  Rect(g, display, cell, scale, AnchorOf(g, cell));
 }
 
 void DisplayObject20::UpdateGeometry(Guest g, GuestAddr display) {
@@ -102,7 +99,7 @@ void DisplayObject20::UpdateGeometry(Guest g, GuestAddr display) {
   CopyPositionAndScale(g, display, display + kMember);
   rex::CallVirtual(g, display + kMember, GraphicsObject::kSlotUpdateVertices);
   GuestAddr cell = Cell(kCells, Word(g, display + 208));
-  FlipOffset2D(g, display, display + kDisplayVertices, cell, display + kScaleOf, cell + kAnchorOf);
+  Rect(g, display, cell, ScaleOf(g, display), AnchorOf(g, cell));
 }
 
 void DisplayObject21::UpdateGeometry(Guest g, GuestAddr display) {
@@ -116,7 +113,7 @@ void DisplayObject3::UpdateGeometry(Guest g, GuestAddr display) {
   g.set_u32(display + 312, 0u);
   GuestAddr out = display + kDisplayVertices;
   auto rect = [&](GuestAddr cell) {
-    FlipOffset2D(g, display, out, cell, display + kScaleOf, cell + kAnchorOf);
+    Rect(g, display, cell, ScaleOf(g, display), AnchorOf(g, cell), out);
     out += 48;
     g.set_u32(display + 312, g.u32(display + 312) + 1u);
   };
@@ -129,47 +126,39 @@ void DisplayObject7::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCells = 0x829ADDF8;
   static_assert(kCellPlacements[4].cells == kCells);  // DisplayObject4 shows cell 0 of it
   GuestAddr cell = Cell(kCells, g.u8(display + 208) ? 22 : 23);
-  FlipOffset2D(g, display, display + kDisplayVertices, cell, display + kScaleOf, cell + kAnchorOf);
+  Rect(g, display, cell, ScaleOf(g, display), AnchorOf(g, cell));
 }
 
 void DisplayObject16::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCell = 0x829ABA58;
-  const auto& s = g.ref<DisplayObject>(display).scale;
-  float sx = s.x, sy = s.y;
+  Vec2Value s = ScaleOf(g, display);
   if (Word(g, display + 208) == 1) {
     float f = g.f32(kPulseFactor);
-    sx = MulS(sx, f);
-    sy = MulS(sy, f);
+    s = {MulS(s.x, f), MulS(s.y, f)};
   }
-  StackVec2 scale(g, sx, sy);
-  FlipOffset2D(g, display, display + kDisplayVertices, kCell, scale.addr(), kCell + kAnchorOf);
+  Rect(g, display, kCell, s, AnchorOf(g, kCell));
 }
 
 void DisplayObject15::UpdateGeometry(Guest g, GuestAddr display) {
-  const auto& s = g.ref<DisplayObject>(display).scale;
-  float sx = s.x, sy = s.y;
+  Vec2Value s = ScaleOf(g, display);
   if (Word(g, display + 208) == 1) {
     float factor = g.f32(kPulseFactorLarge);
-    if (sx < g.f32(addr::kProfilerDisplayScale)) {
-      float t = MulS(g.f32(kSoundLevelStep), sx);
+    if (s.x < g.f32(addr::kProfilerDisplayScale)) {
+      float t = MulS(g.f32(kSoundLevelStep), s.x);
       float rest = MulS(SubS(g.f32(addr::kCoordHigh), t), g.f32(kPulseFactor));
       factor = FmaddS(t, g.f32(kPulseFactorLarge), rest);
     }
-    sx = MulS(sx, factor);
-    sy = MulS(sy, factor);
+    s = {MulS(s.x, factor), MulS(s.y, factor)};
   }
-  StackVec2 scale(g, sx, sy);
-  PlaceFixedCell(g, display, 0x829ABA78, scale.addr());
+  Rect(g, display, 0x829ABA78, s, AnchorOf(g, 0x829ABA78));
 }
 
 void DisplayObject43::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kCell = 0x829AD898 + 32;  // cell 1 of its table
   SetAlpha(g, display, display + 220);
-  const auto& c = g.ref<SpriteCell>(kCell);
-  StackVec2 anchor(g, c.offset.x, c.offset.y);
-  const auto& s = g.ref<DisplayObject>(display).scale;
-  StackVec2 scale(g, MulS(s.x, g.f32(display + 212)), MulS(s.y, g.f32(display + 216)));
-  FlipOffset2D(g, display, display + kDisplayVertices, kCell, scale.addr(), anchor.addr());
+  Vec2Value s = ScaleOf(g, display);
+  Rect(g, display, kCell, {MulS(s.x, g.f32(display + 212)), MulS(s.y, g.f32(display + 216))},
+       AnchorOf(g, kCell));
 }
 
 void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
@@ -186,7 +175,7 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
     }
   }
   GuestAddr cell = Cell(table, index);
-  FlipOffset2D(g, display, display + kDisplayVertices, cell, display + kScaleOf, cell + kAnchorOf);
+  Rect(g, display, cell, ScaleOf(g, display), AnchorOf(g, cell));
 }
 
 // --- Rotated quads -----------------------------------------------------------------------------
@@ -194,15 +183,14 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
 void PlaceRotatedFrame(Guest g, GuestAddr display, GuestAddr animation_table,
                        GuestAddr cell_table) {
   FramePick p = PickFrame(g, display, kAnimatorAt224, animation_table, cell_table);
-  StackVec2 anchor(g, p.ax, p.ay);
-  FlipOffsetRotated2D(g, display, display + kDisplayVertices, p.cell, display + kScaleOf,
-                      g.f32(display + 236), anchor.addr());
+  Quad(g, display, display + kDisplayVertices, p.cell, ScaleOf(g, display), g.f32(display + 236),
+       {p.ax, p.ay});
 }
 
 void PlaceRotatedCell(Guest g, GuestAddr display, GuestAddr cells, bool indexed) {
   GuestAddr cell = indexed ? Cell(cells, Word(g, display + 228)) : cells;
-  FlipOffsetRotated2D(g, display, display + kDisplayVertices, cell, display + kScaleOf,
-                      g.f32(display + 224), cell + kAnchorOf);
+  Quad(g, display, display + kDisplayVertices, cell, ScaleOf(g, display), g.f32(display + 224),
+       AnchorOf(g, cell));
 }
 
 void PlaceMirroredPair(Guest g, GuestAddr display, GuestAddr cell_mode0, GuestAddr cell_other) {
@@ -214,41 +202,31 @@ void PlaceMirroredPair(Guest g, GuestAddr display, GuestAddr cell_mode0, GuestAd
   } else {
     SetAlpha(g, display, addr::kHalf);
   }
-  const auto& c = g.ref<SpriteCell>(cell);
-  StackVec2 anchor(g, c.offset.x, c.offset.y);
-  StackVec2 scale(g, MulS(o.scale.x, g.f32(display + 292)),
-                  MulS(g.f32(display + 296), o.scale.y));
+  Vec2Value anchor = AnchorOf(g, cell);
+  Vec2Value s = {MulS(o.scale.x, g.f32(display + 292)), MulS(g.f32(display + 296), o.scale.y)};
   o.flip_x = 1;
   o.flip_y = 1;
-  FlipOffsetRotated2D(g, display, display + kDisplayVertices, cell, scale.addr(),
-                      g.f32(display + 304), anchor.addr());
-  auto& s = g.ref<Vec2>(scale.addr());
+  Quad(g, display, display + kDisplayVertices, cell, s, g.f32(display + 304), anchor);
   float shrink = g.f32(kMirrorShrink);
-  s.x = MulS(s.x, shrink);
-  s.y = MulS(s.y, shrink);
+  s = {MulS(s.x, shrink), MulS(s.y, shrink)};
   o.flip_x = 0;
   o.flip_y = 0;
-  FlipOffsetRotated2D(g, display, display + kDisplayVertices + 64, cell, scale.addr(),
-                      g.f32(display + 308), anchor.addr());
+  Quad(g, display, display + kDisplayVertices + 64, cell, s, g.f32(display + 308), anchor);
 }
 
 void DisplayObject11::PlaceRotatedCellTrio(Guest g, GuestAddr display) {
   constexpr GuestAddr kCells = 0x829AB538;
   static_assert(kRotatedCellPlacements[0].cells == kCells);  // the block of DisplayObject10
-  const auto& s = g.ref<DisplayObject>(display).scale;
-  StackVec2 scale(g, s.x, s.y);
-  auto& sv = g.ref<Vec2>(scale.addr());
+  Vec2Value s = ScaleOf(g, display);
   int32_t i = Word(g, display + 356);
   int32_t n = Word(g, kWrapCounterLimit);
   float shrink = g.f32(addr::kFloat8200F544);
   for (uint32_t p = 0; p < 3; ++p) {
     GuestAddr cell = Cell(kCells, i);
-    FlipOffsetRotated2D(g, display, display + 288 - 64 * p, cell, scale.addr(), g.f32(display + 352),
-                        cell + kAnchorOf);
+    Quad(g, display, display + 288 - 64 * p, cell, s, g.f32(display + 352), AnchorOf(g, cell));
     i = int32_t(uint32_t(i) + 1u);
     if (i >= n) i = 0;
-    sv.x = MulS(sv.x, shrink);
-    sv.y = MulS(sv.y, shrink);
+    s = {MulS(s.x, shrink), MulS(s.y, shrink)};
   }
 }
 
@@ -262,15 +240,12 @@ void DisplayObject46::PlaceRotatedCellSet(Guest g, GuestAddr display) {
   }
   static_assert(kMirroredPairPlacements[1].cell_mode0 == 0x829AD958 &&
                 kMirroredPairPlacements[1].cell_other == 0x829ADA38);
-  const auto& s = g.ref<DisplayObject>(display).scale;
-  StackVec2 scale(g, MulS(s.x, g.f32(display + 1604)), MulS(g.f32(display + 1608), s.y));
+  Vec2Value o = ScaleOf(g, display);
+  Vec2Value s = {MulS(o.x, g.f32(display + 1604)), MulS(g.f32(display + 1608), o.y)};
   for (uint32_t i = 0; i < 20; ++i) {
     GuestAddr cell = Cell(table, Word(g, display + 1776 + 4 * i));
-    const auto& c = g.ref<SpriteCell>(cell);
-    StackVec2 anchor(g, c.offset.x, c.offset.y);
     GuestAddr quad = display + kDisplayVertices + 64 * i;
-    FlipOffsetRotated2D(g, display, quad, cell, scale.addr(), g.f32(display + 1616 + 4 * i),
-                        anchor.addr());
+    Quad(g, display, quad, cell, s, g.f32(display + 1616 + 4 * i), AnchorOf(g, cell));
     const auto& off = g.ref<Vec2>(display + 1444 + 8 * i);
     auto* v = &g.ref<SpriteVertex>(quad);
     for (int k = 0; k < 4; ++k) {
