@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/game_setup.h"
 #include "bench/ratios.h"
-#include "core/drawing/graphics_area.h"
 #include "core/graphics/graphics_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
@@ -35,7 +35,7 @@ struct DisplayFrame : bench::BenchGuest {
   DisplayFrame() {
     d3d::Reset();
     d3d::StopRecording();
-    MakeDevice();
+    bench::MakeDrawDevice(*this);
     rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreU32(g.base, kPrimitiveVertexCounts + 8 * 8, 3);
@@ -75,20 +75,6 @@ struct DisplayFrame : bench::BenchGuest {
       rex::StoreU32(g.base, o + 216, uint32_t(1 + i % 2));
       objects.push_back(o);
     }
-  }
-
-  void MakeDevice() {
-    uint32_t params = rt.heap().Alloc(sizeof(d3d::DeviceParams)), out = rt.heap().Alloc(4);
-    auto& p = g.ref<d3d::DeviceParams>(params);
-    p.width = 1280;
-    p.height = 720;
-    p.back_buffer_format = 0x28280186;
-    p.depth_stencil_format = 0x2D200196;
-    d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out);
-    rex::StoreU32(g.base, gfx::kDevice, rex::LoadU32(g.base, out));
-    rex::StoreU32(g.base, gfx::kPresetCacheA, 0xFFFFFFFF);
-    rex::StoreU32(g.base, gfx::kPresetCacheB, 0xFFFFFFFF);
-    rex::StoreU32(g.base, gfx::kPresetCacheC, 0xFFFFFFFF);
   }
 
   void Run(bool draw) {

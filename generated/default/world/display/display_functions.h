@@ -57,13 +57,13 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
 });
 
 inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
-    kDisplayRoutines, rex::RowEntries<TrivialOverrideRow, kTrivialOverrides>(),
+    kDisplayRoutines, rex::RowEntries<DisplayRow, kTrivialOverrides>(),
     rex::RowEntries<DeletingDestructorRow, kDisplayDeletingDestructors>(),
-    rex::RowEntries<TableAnimatorRow, kTableAnimators>(),
-    rex::RowEntries<FrameOffsetPlacementRow, kFrameOffsetPlacements>(),
-    rex::RowEntries<CellPlacementRow, kCellPlacements>(),
-    rex::RowEntries<RotatedFramePlacementRow, kRotatedFramePlacements>(),
-    rex::RowEntries<RotatedCellPlacementRow, kRotatedCellPlacements>(),
-    rex::RowEntries<MirroredPairPlacementRow, kMirroredPairPlacements>());
+    rex::RowEntries<DisplayRow, kTableAnimators>(),
+    rex::RowEntries<DisplayRow, kFrameOffsetPlacements>(),
+    rex::RowEntries<DisplayRow, kCellPlacements>(),
+    rex::RowEntries<DisplayRow, kRotatedFramePlacements>(),
+    rex::RowEntries<DisplayRow, kRotatedCellPlacements>(),
+    rex::RowEntries<DisplayRow, kMirroredPairPlacements>());
 
 }  // namespace qf

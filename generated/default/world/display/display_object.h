@@ -19,6 +19,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "world/display/display_rows.h"
 
 namespace qf {
 
@@ -135,33 +136,29 @@ inline constexpr TrivialOverride kTrivialOverrides[] = {
 static_assert(std::size(kTrivialOverrides) == 20);
 
 uint32_t AnswerSlot(Guest g, GuestAddr object, SlotAnswer answer, uint32_t value);
-template <const auto& Rows, size_t I>
-struct TrivialOverrideRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr object) {
-    return AnswerSlot(g, object, Rows[I].answer, Rows[I].value);
-  }
-};
-QF_ROW_ROUTINE(GetPrimitiveCount58, TrivialOverrideRow, kTrivialOverrides, 0);
-QF_ROW_ROUTINE(GetPrimitiveCount20, TrivialOverrideRow, kTrivialOverrides, 1);
-QF_ROW_ROUTINE(GetPrimitiveTypeQuadList, TrivialOverrideRow, kTrivialOverrides, 2);
-QF_ROW_ROUTINE(GetStripCountByDisplayMode, TrivialOverrideRow, kTrivialOverrides, 3);
-QF_ROW_ROUTINE(GetRectCountFromVector, TrivialOverrideRow, kTrivialOverrides, 4);
-QF_ROW_ROUTINE(GetStripCountFromVector, TrivialOverrideRow, kTrivialOverrides, 5);
-QF_ROW_ROUTINE(GetVerticesAt160, TrivialOverrideRow, kTrivialOverrides, 6);
-QF_ROW_ROUTINE(GetVectorBegin160, TrivialOverrideRow, kTrivialOverrides, 7);
-QF_ROW_ROUTINE(GetFrameAt212, TrivialOverrideRow, kTrivialOverrides, 8);
-QF_ROW_ROUTINE(GetWordAt208, TrivialOverrideRow, kTrivialOverrides, 9);
-QF_ROW_ROUTINE(GetFrameAt228, TrivialOverrideRow, kTrivialOverrides, 10);
-QF_ROW_ROUTINE(GetWordAt312, TrivialOverrideRow, kTrivialOverrides, 11);
-QF_ROW_ROUTINE(GetWordAt464, TrivialOverrideRow, kTrivialOverrides, 12);
-QF_ROW_ROUTINE(GetWordAt584, TrivialOverrideRow, kTrivialOverrides, 13);
-QF_ROW_ROUTINE(GetWordAt356, TrivialOverrideRow, kTrivialOverrides, 14);
-QF_ROW_ROUTINE(GetWordAt304, TrivialOverrideRow, kTrivialOverrides, 15);
-QF_ROW_ROUTINE(GetWordAt352, TrivialOverrideRow, kTrivialOverrides, 16);
-QF_ROW_ROUTINE(GetWordAt1312, TrivialOverrideRow, kTrivialOverrides, 17);
-QF_ROW_ROUTINE(GetWordAt976, TrivialOverrideRow, kTrivialOverrides, 18);
-QF_ROW_ROUTINE(EmptyVirtual, TrivialOverrideRow, kTrivialOverrides, 19);
+inline uint32_t RunDisplayRow(Guest g, GuestAddr object, const TrivialOverride& row) {
+  return AnswerSlot(g, object, row.answer, row.value);
+}
+QF_ROW_ROUTINE(GetPrimitiveCount58, DisplayRow, kTrivialOverrides, 0);
+QF_ROW_ROUTINE(GetPrimitiveCount20, DisplayRow, kTrivialOverrides, 1);
+QF_ROW_ROUTINE(GetPrimitiveTypeQuadList, DisplayRow, kTrivialOverrides, 2);
+QF_ROW_ROUTINE(GetStripCountByDisplayMode, DisplayRow, kTrivialOverrides, 3);
+QF_ROW_ROUTINE(GetRectCountFromVector, DisplayRow, kTrivialOverrides, 4);
+QF_ROW_ROUTINE(GetStripCountFromVector, DisplayRow, kTrivialOverrides, 5);
+QF_ROW_ROUTINE(GetVerticesAt160, DisplayRow, kTrivialOverrides, 6);
+QF_ROW_ROUTINE(GetVectorBegin160, DisplayRow, kTrivialOverrides, 7);
+QF_ROW_ROUTINE(GetFrameAt212, DisplayRow, kTrivialOverrides, 8);
+QF_ROW_ROUTINE(GetWordAt208, DisplayRow, kTrivialOverrides, 9);
+QF_ROW_ROUTINE(GetFrameAt228, DisplayRow, kTrivialOverrides, 10);
+QF_ROW_ROUTINE(GetWordAt312, DisplayRow, kTrivialOverrides, 11);
+QF_ROW_ROUTINE(GetWordAt464, DisplayRow, kTrivialOverrides, 12);
+QF_ROW_ROUTINE(GetWordAt584, DisplayRow, kTrivialOverrides, 13);
+QF_ROW_ROUTINE(GetWordAt356, DisplayRow, kTrivialOverrides, 14);
+QF_ROW_ROUTINE(GetWordAt304, DisplayRow, kTrivialOverrides, 15);
+QF_ROW_ROUTINE(GetWordAt352, DisplayRow, kTrivialOverrides, 16);
+QF_ROW_ROUTINE(GetWordAt1312, DisplayRow, kTrivialOverrides, 17);
+QF_ROW_ROUTINE(GetWordAt976, DisplayRow, kTrivialOverrides, 18);
+QF_ROW_ROUTINE(EmptyVirtual, DisplayRow, kTrivialOverrides, 19);
 
 // --- Classes with members or vectors of their own ----------------------------------------------
 

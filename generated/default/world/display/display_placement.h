@@ -10,6 +10,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/display/display_rows.h"
 
 namespace qf {
 
@@ -49,13 +50,9 @@ static_assert(std::size(kFrameOffsetPlacements) == 14);
 static_assert(FrameOffsetPlacementsAreWellFormed());
 
 void PlaceFrameOffset(Guest g, GuestAddr object, GuestAddr animation_table, GuestAddr cell_table);
-template <const auto& Rows, size_t I>
-struct FrameOffsetPlacementRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr object) {
-    PlaceFrameOffset(g, object, Rows[I].animation_table, Rows[I].cell_table);
-  }
-};
+inline void RunDisplayRow(Guest g, GuestAddr object, const FrameOffsetPlacement& row) {
+  PlaceFrameOffset(g, object, row.animation_table, row.cell_table);
+}
 
 // One rectangle at +160 from one cell, anchored at its own anchor, at the object's scale.
 enum class CellChoice : uint8_t {
@@ -81,13 +78,9 @@ inline constexpr CellPlacement kCellPlacements[] = {
 static_assert(std::size(kCellPlacements) == 6);
 
 void PlaceCell(Guest g, GuestAddr object, CellChoice choice, GuestAddr cells);
-template <const auto& Rows, size_t I>
-struct CellPlacementRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr object) {
-    PlaceCell(g, object, Rows[I].choice, Rows[I].cells);
-  }
-};
+inline void RunDisplayRow(Guest g, GuestAddr object, const CellPlacement& row) {
+  PlaceCell(g, object, row.choice, row.cells);
+}
 
 // The classes whose placement has a shape of its own.
 struct DisplayObject3 {
@@ -137,13 +130,9 @@ static_assert(std::size(kRotatedFramePlacements) == 4);
 
 void PlaceRotatedFrame(Guest g, GuestAddr object, GuestAddr animation_table,
                        GuestAddr cell_table);
-template <const auto& Rows, size_t I>
-struct RotatedFramePlacementRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr object) {
-    PlaceRotatedFrame(g, object, Rows[I].animation_table, Rows[I].cell_table);
-  }
-};
+inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedFramePlacement& row) {
+  PlaceRotatedFrame(g, object, row.animation_table, row.cell_table);
+}
 
 // One quad at +160 from cell +228 of a table (or a fixed cell), turned by the float +224.
 // `DisplayObjectN::PlaceRotatedCell`.
@@ -161,13 +150,9 @@ inline constexpr RotatedCellPlacement kRotatedCellPlacements[] = {
 static_assert(std::size(kRotatedCellPlacements) == 5);
 
 void PlaceRotatedCell(Guest g, GuestAddr object, GuestAddr cells, bool indexed);
-template <const auto& Rows, size_t I>
-struct RotatedCellPlacementRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr object) {
-    PlaceRotatedCell(g, object, Rows[I].cells, Rows[I].indexed);
-  }
-};
+inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedCellPlacement& row) {
+  PlaceRotatedCell(g, object, row.cells, row.indexed);
+}
 
 // Two quads of one cell (by the constructor's mode byte +329) at +160 and +224: the first mirrored
 // in both axes and turned by +304, the second at a scale times a factor and turned by +308; the
@@ -185,13 +170,9 @@ inline constexpr MirroredPairPlacement kMirroredPairPlacements[] = {
 static_assert(std::size(kMirroredPairPlacements) == 2);
 
 void PlaceMirroredPair(Guest g, GuestAddr object, GuestAddr cell_mode0, GuestAddr cell_other);
-template <const auto& Rows, size_t I>
-struct MirroredPairPlacementRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr object) {
-    PlaceMirroredPair(g, object, Rows[I].cell_mode0, Rows[I].cell_other);
-  }
-};
+inline void RunDisplayRow(Guest g, GuestAddr object, const MirroredPairPlacement& row) {
+  PlaceMirroredPair(g, object, row.cell_mode0, row.cell_other);
+}
 
 struct DisplayObject11 {
   // Three quads of consecutive cells from +356 (wrapping at the block's cell count), the first at

@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "world/display/display_rows.h"
 
 namespace qf {
 
@@ -96,28 +97,26 @@ static_assert(std::size(kTableAnimators) == 17);
 static_assert(TableAnimatorsAreWellFormed());
 
 void StepTableAnimator(Guest g, GuestAddr object, const TableAnimator& row);
-template <const auto& Rows, size_t I>
-struct TableAnimatorRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr object) { StepTableAnimator(g, object, Rows[I]); }
-};
-QF_ROW_ROUTINE(StepFrameAnimationA, TableAnimatorRow, kTableAnimators, 0);
-QF_ROW_ROUTINE(StepFrameAnimationF, TableAnimatorRow, kTableAnimators, 1);
-QF_ROW_ROUTINE(StepFrameAnimationB, TableAnimatorRow, kTableAnimators, 2);
-QF_ROW_ROUTINE(StepFrameAnimationC, TableAnimatorRow, kTableAnimators, 3);
-QF_ROW_ROUTINE(StepFrameAnimationG, TableAnimatorRow, kTableAnimators, 4);
-QF_ROW_ROUTINE(StepFrameAnimationH, TableAnimatorRow, kTableAnimators, 5);
-QF_ROW_ROUTINE(StepFrameAnimationI, TableAnimatorRow, kTableAnimators, 6);
-QF_ROW_ROUTINE(StepFrameAnimationJ, TableAnimatorRow, kTableAnimators, 7);
-QF_ROW_ROUTINE(StepFrameAnimationK, TableAnimatorRow, kTableAnimators, 8);
-QF_ROW_ROUTINE(StepFrameAnimationE, TableAnimatorRow, kTableAnimators, 9);
-QF_ROW_ROUTINE(StepFrameAnimationD, TableAnimatorRow, kTableAnimators, 10);
-QF_ROW_ROUTINE(StepFrameAnimationL, TableAnimatorRow, kTableAnimators, 11);
-QF_ROW_ROUTINE(StepFrameAnimationM, TableAnimatorRow, kTableAnimators, 12);
-QF_ROW_ROUTINE(StepFrameAnimationN, TableAnimatorRow, kTableAnimators, 13);
-QF_ROW_ROUTINE(StepFrameAnimationO, TableAnimatorRow, kTableAnimators, 14);
-QF_ROW_ROUTINE(StepFrameAnimationP, TableAnimatorRow, kTableAnimators, 15);
-QF_ROW_ROUTINE(StepFrameAnimationQ, TableAnimatorRow, kTableAnimators, 16);
+inline void RunDisplayRow(Guest g, GuestAddr object, const TableAnimator& row) {
+  StepTableAnimator(g, object, row);
+}
+QF_ROW_ROUTINE(StepFrameAnimationA, DisplayRow, kTableAnimators, 0);
+QF_ROW_ROUTINE(StepFrameAnimationF, DisplayRow, kTableAnimators, 1);
+QF_ROW_ROUTINE(StepFrameAnimationB, DisplayRow, kTableAnimators, 2);
+QF_ROW_ROUTINE(StepFrameAnimationC, DisplayRow, kTableAnimators, 3);
+QF_ROW_ROUTINE(StepFrameAnimationG, DisplayRow, kTableAnimators, 4);
+QF_ROW_ROUTINE(StepFrameAnimationH, DisplayRow, kTableAnimators, 5);
+QF_ROW_ROUTINE(StepFrameAnimationI, DisplayRow, kTableAnimators, 6);
+QF_ROW_ROUTINE(StepFrameAnimationJ, DisplayRow, kTableAnimators, 7);
+QF_ROW_ROUTINE(StepFrameAnimationK, DisplayRow, kTableAnimators, 8);
+QF_ROW_ROUTINE(StepFrameAnimationE, DisplayRow, kTableAnimators, 9);
+QF_ROW_ROUTINE(StepFrameAnimationD, DisplayRow, kTableAnimators, 10);
+QF_ROW_ROUTINE(StepFrameAnimationL, DisplayRow, kTableAnimators, 11);
+QF_ROW_ROUTINE(StepFrameAnimationM, DisplayRow, kTableAnimators, 12);
+QF_ROW_ROUTINE(StepFrameAnimationN, DisplayRow, kTableAnimators, 13);
+QF_ROW_ROUTINE(StepFrameAnimationO, DisplayRow, kTableAnimators, 14);
+QF_ROW_ROUTINE(StepFrameAnimationP, DisplayRow, kTableAnimators, 15);
+QF_ROW_ROUTINE(StepFrameAnimationQ, DisplayRow, kTableAnimators, 16);
 
 // --- Counters without a table -----------------------------------------------------------------
 
