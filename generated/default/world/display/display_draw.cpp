@@ -14,6 +14,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/crt/std_vector.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "world/display/display_object.h"
 
 namespace qf {
