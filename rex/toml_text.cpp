@@ -102,29 +102,38 @@ uint32_t FirstLineTooDeep(std::string_view text) {
   return 0;
 }
 
-uint32_t FirstHeaderWithoutName(std::string_view text) {
+namespace {
+
+// What a walk over the statements finds that the parser cannot take: the first line of each kind.
+struct StatementFindings {
+  uint32_t header_without_name = 0;
+  uint32_t brace_in_array = 0;
+};
+
+StatementFindings ScanStatements(std::string_view text) {
   auto starts_key = [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            c == '_' || c == '-' || c == '"' || c == '\'' || c == ']';
   };
+  StatementFindings found;
   uint32_t line = 1;
-  size_t open = 0;           // brackets and braces of a value still open (a statement goes on)
-  bool statement = true;     // nothing but blanks yet on a line that starts a statement
+  std::vector<char> open;  // brackets and braces of a value still open (a statement goes on)
+  bool statement = true;   // nothing but blanks yet on a line that starts a statement
   bool in_value = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n') {
       ++line;
-      if (open == 0) in_value = false;
-      statement = open == 0;
+      if (open.empty()) in_value = false;
+      statement = open.empty();
       continue;
     }
     if (statement && (c == ' ' || c == '\t' || c == '\r')) continue;
-    if (statement && c == '[') {
+    if (statement && c == '[' && !found.header_without_name) {
       size_t j = i + 1;
       if (j < text.size() && text[j] == '[') ++j;
       while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
-      if (j < text.size() && !starts_key(text[j])) return line;
+      if (j < text.size() && !starts_key(text[j])) found.header_without_name = line;
     }
     statement = false;
     if (c == '#') {
@@ -134,12 +143,23 @@ uint32_t FirstHeaderWithoutName(std::string_view text) {
     } else if (c == '=') {
       in_value = true;
     } else if (in_value && (c == '[' || c == '{')) {
-      ++open;
-    } else if (in_value && (c == ']' || c == '}') && open > 0) {
-      --open;
+      open.push_back(c);
+    } else if (in_value && (c == ']' || c == '}') && !open.empty()) {
+      if (c == '}' && open.back() == '[' && !found.brace_in_array) found.brace_in_array = line;
+      open.pop_back();
     }
   }
-  return 0;
+  return found;
+}
+
+}  // namespace
+
+uint32_t FirstHeaderWithoutName(std::string_view text) {
+  return ScanStatements(text).header_without_name;
+}
+
+uint32_t FirstBraceInArray(std::string_view text) {
+  return ScanStatements(text).brace_in_array;
 }
 
 uint32_t FirstLineOutsideAscii(std::string_view text) {
@@ -172,11 +192,19 @@ ParserRefusal CheckBeforeParser(std::string_view text) {
   if (uint32_t line = FirstLineTooDeep(text)) {
     return {line, "keys or tables nested deeper than " + std::to_string(kMaxNesting) + " levels"};
   }
-  if (uint32_t line = FirstHeaderWithoutName(text)) return {line, "a table header without a name"};
+  const StatementFindings statements = ScanStatements(text);
+  if (uint32_t line = statements.header_without_name) {
+    return {line, "a table header without a name"};
+  }
+  if (uint32_t line = statements.brace_in_array) return {line, "a '}' inside an array"};
   if (uint32_t line = FirstLineOutsideAscii(text)) {
     return {line, "a character outside ASCII outside a string or comment"};
   }
   return {};
+}
+
+bool ReadAsOneDocument(std::string_view text) {
+  return ParserTakes(text) && static_cast<bool>(toml::parse(text));
 }
 
 }  // namespace rex::toml_text

@@ -31,6 +31,11 @@ uint32_t FirstLineTooDeep(std::string_view text);
 // reaches it (it stops at an assertion, or assumes it cannot happen), so it is refused before.
 uint32_t FirstHeaderWithoutName(std::string_view text);
 
+// The first line (1-based) of `text` with a '}' inside an array, where a value, a comma or the
+// closing ']' belongs ("x = [}", "x = [[1, }]"), or 0. Never TOML; the parser takes for granted
+// that a value never starts with it (it stops at an assertion, or assumes it cannot happen).
+uint32_t FirstBraceInArray(std::string_view text);
+
 // The first line (1-based) of `text` with a character outside ASCII outside a string or comment,
 // or inside a multi-line basic string, or 0. TOML allows them only in strings and comments, and
 // the parser's test for whitespace, which it makes of such a character, ends in code it takes for
@@ -47,5 +52,9 @@ ParserRefusal CheckBeforeParser(std::string_view text);
 inline bool ParserTakes(std::string_view text) {
   return CheckBeforeParser(text).line == 0;
 }
+
+// Whether the runtime reads `text` as one TOML document; if not, it reads it line by line, each
+// line on its own. What rewrites the file must see its lines as the runtime will.
+bool ReadAsOneDocument(std::string_view text);
 
 }  // namespace rex::toml_text

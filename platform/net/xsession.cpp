@@ -87,11 +87,21 @@ struct ScriptedSession::Impl {
     e.lock.unlock();
     return hook(g, from, to, block, size);
   }
+  // The test's hook of a host or search request, called without the lock.
+  static void RequestHook(Entered& e, Guest g) {
+    if (!e.s || !e.s->script_.on_request) return;
+    auto hook = e.s->script_.on_request;
+    Call call = e.s->calls_.back();
+    e.lock.unlock();
+    hook(g, call);
+  }
   static int32_t Host(Guest g, GuestAddr self, uint32_t user, uint32_t flags, uint32_t a,
                       uint32_t b, uint32_t nprops, GuestAddr props, uint32_t nctx, GuestAddr ctx) {
     auto e = Enter(g, Object::kService, self, kServiceHost,
                    {user, flags, a, b, nprops, props, nctx, ctx});
-    return e.s ? e.s->script_.host : kOffline;
+    int32_t r = e.s ? e.s->script_.host : kOffline;
+    RequestHook(e, g);
+    return r;
   }
   static int32_t JoinResult(Guest g, GuestAddr self, uint32_t user, uint32_t flags,
                             GuestAddr result) {
@@ -125,7 +135,9 @@ struct ScriptedSession::Impl {
                         GuestAddr ctx, GuestAddr out) {
     auto e = Enter(g, Object::kService, self, kServiceSearch,
                    {user, flags, query, limit, nprops, props, nctx, ctx, out});
-    return e.s ? MakeSearch(e.s, g, e.s->script_.search, out) : kOffline;
+    int32_t r = e.s ? MakeSearch(e.s, g, e.s->script_.search, out) : kOffline;
+    RequestHook(e, g);
+    return r;
   }
   static int32_t SearchOne(Guest g, GuestAddr self, uint32_t user, uint64_t session,
                            GuestAddr out) {

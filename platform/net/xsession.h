@@ -192,6 +192,10 @@ struct ServiceScript {
   std::function<int32_t(Guest, GuestAddr from, const std::vector<GuestAddr>& to, GuestAddr block,
                         uint32_t size)>
       on_send;
+  // Called by the host and search requests (service slots 2 and 9) after they are recorded,
+  // outside the library's lock, with the call: a test can read the records the request points at
+  // while they live.
+  std::function<void(Guest, const Call&)> on_request;
 };
 
 class ScriptedSession {

@@ -1,6 +1,7 @@
 #include "src/app/config_writer.h"
 
 #include "rex/durable_file.h"
+#include "rex/toml_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -196,8 +197,10 @@ std::string RewriteConfigText(const std::string& old_text,
                               const std::vector<ConfigChange>& changes) {
   std::string_view text = old_text;
   // A byte-order mark is not part of the first key. The file is written back without it: TOML
-  // files are UTF-8 either way, and not every TOML reader accepts the mark.
-  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  // files are UTF-8 either way, and not every TOML reader accepts the mark. An editor that added
+  // one to a file that had one leaves two: all go at once, or each save would drop one more and
+  // find the first key only when the last had gone.
+  while (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
 
   std::vector<Line> lines = SplitLines(text);
   // The file's own line end goes on the lines added and on a last line that had none.
@@ -214,10 +217,12 @@ std::string RewriteConfigText(const std::string& old_text,
   scans.reserve(lines.size());
   StringState state = StringState::kNone;
   for (const Line& line : lines) scans.push_back(ScanLine(line.text, state));
-  // A multi-line string that never ends: the file is not TOML, and the program reads it line by
-  // line, so each line is scanned on its own here too. (Otherwise every save would add its block
-  // inside the string, where nothing reads it, and the file would grow with each save.)
-  if (state != StringState::kNone) {
+  // A file that is not TOML as a whole (a multi-line string that never ends, a key the parser
+  // refuses, a key set twice) is read by the program line by line, so each line is scanned on its
+  // own here too. (Otherwise every save would add its block inside a string that only this scan
+  // sees, where nothing reads it; and a save that changes a line's quotes could change how the
+  // next save sees the file, so the second save would not leave it as it is.)
+  if (state != StringState::kNone || !rex::toml_text::ReadAsOneDocument(text)) {
     for (size_t i = 0; i < lines.size(); ++i) {
       StringState own = StringState::kNone;
       scans[i] = ScanLine(lines[i].text, own);

@@ -341,8 +341,10 @@ TEST(TomlNesting, EachKeyPartArrayAndInlineTableIsALevel) {
 // character no key starts with (the parser stops there at an assertion, or assumes it cannot
 // happen), and characters outside ASCII outside strings and comments or in a multi-line basic
 // string (its whitespace test ends in code it takes for unreachable for most of them, after a
-// line-ending backslash in such a string). Brackets in strings, comments and values are no headers.
+// line-ending backslash in such a string), and a '}' inside an array (where the parser takes a
+// value to start). Brackets in strings, comments and values are no headers.
 TEST(TomlChecks, WhatTheParserCannotTakeIsFoundFirst) {
+  using rex::toml_text::FirstBraceInArray;
   using rex::toml_text::FirstHeaderWithoutName;
   using rex::toml_text::FirstLineOutsideAscii;
   struct Case {
@@ -355,6 +357,10 @@ TEST(TomlChecks, WhatTheParserCannotTakeIsFoundFirst) {
       {FirstHeaderWithoutName, "[a]\n[ 'b' ]\n[[\"c\"]]\n[-d]\n[ ]\n[a] # [#\n", 0},
       {FirstHeaderWithoutName, "s = \"\"\"\n[#x]\n\"\"\"\nt = '''\n[,]\n'''\n", 0},
       {FirstHeaderWithoutName, "x = [\n  [ ,1], # [#\n]\ny = {a = [\n[=]]}\n[,]\n", 6},
+      {FirstBraceInArray, "x = [}\n", 1},
+      {FirstBraceInArray, "a = 1\nx = [[[ }}]\n", 2},
+      {FirstBraceInArray, "x = [\n  1,\n  } ]\n", 3},
+      {FirstBraceInArray, "x = [{a = 1}, {b = [2]}] # [}\ns = \"[}\"\n[t]\ny = {c = [3]}\n", 0},
       {FirstLineOutsideAscii, "r\u00e9solution = 2\n", 1},
       {FirstLineOutsideAscii, "a = \"jos\u00e9\" # \u00e7a\nb = 'na\u00efve'\n", 0},
       {FirstLineOutsideAscii, "a = 1\nb = '''\n\u00f1\n'''\n", 0},
@@ -373,6 +379,13 @@ TEST_F(CvarTest, AHeaderWithoutANameIsRefusedAndTheRestLoads) {
   EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a table header without a name; ignored: [#"));
   rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
   EXPECT_TRUE(levels.empty());
+}
+
+TEST_F(CvarTest, ABraceInsideAnArrayIsRefusedAndTheRestLoads) {
+  ASSERT_TRUE(Load("test_int = 8\nx = [[[ }}]\ntest_text = \"read\"\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 8);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "read");
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a '}' inside an array; ignored: x = [[[ }}]"));
 }
 
 TEST_F(CvarTest, ACharacterOutsideAsciiOutsideAStringIsRefusedAndTheRestLoads) {

@@ -19,6 +19,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -35,7 +36,7 @@ struct Drawn {
   uint32_t code;
 };
 
-class DialogTest : public SessionTest {
+class DialogTest : public SessionServices<SessionTest> {
  protected:
   DialogTest() {
     flow_ = Alloc(sizeof(SystemFlow));
@@ -365,26 +366,24 @@ TEST_F(DialogTest, SlotIconsAndIndexedIcons) {
 
 class Page0Test : public DialogTest {
  protected:
-  // Search results 0..n-1, each with its name and the given contexts.
-  void Results(uint32_t n, std::vector<std::pair<uint32_t, uint32_t>> contexts = {}) {
+  // Search results 0..n-1, each with the given contexts and its host's name ("n" and the letter of
+  // its index), but those in `missing` without one.
+  void Results(uint32_t n, std::vector<std::pair<uint32_t, uint32_t>> contexts = {},
+               std::set<uint32_t> missing = {}) {
     StartService();
     script().search_query2 = 1;  // the search has completed
     std::vector<xs::SearchResult> results(n);
-    for (auto& r : results) r.contexts = contexts;
+    for (uint32_t i = 0; i < n; ++i) {
+      results[i].contexts = contexts;
+      if (missing.contains(i)) continue;
+      results[i].properties = {{.id = kPropertyHostNameA,
+                                .type = 4,
+                                .text = u"n" + std::u16string(1, char16_t(u'a' + i % 26))}};
+    }
     library().SetSearchResults(std::move(results));
     ASSERT_EQ(rex::CallVirtual<int32_t>(g(), library().service(), xs::kServiceSearchOne, 0u,
                                         uint64_t(1), kSessionSearch),
               0);
-    Fake(GetSearchResultHostNameAddress, [this](rex::Guest g) {
-      uint32_t key = uint32_t(g.ctx.r4.u64);
-      bool found = !missing_names_.contains(key);
-      if (found) {
-        std::u16string name = u"n" + std::u16string(1, char16_t(u'a' + key % 26));
-        stl::WString::AssignText(g, uint32_t(g.ctx.r3.u64), Wide(name));
-      }
-      g.ctx.r3.u64 = found ? 1 : 0;
-    });
-    FakeReturning(GetSearchResultPackedNameAddress, 0);
   }
   // The name lines of the drawn rows (code 4 on FlowTextA, starting with 'n').
   std::vector<Drawn> Names() {
@@ -394,7 +393,6 @@ class Page0Test : public DialogTest {
     }
     return out;
   }
-  std::set<uint32_t> missing_names_;
 };
 
 TEST_F(Page0Test, WaitsWhileTheListIsEmptyOrTheFlagIsSet) {
@@ -435,8 +433,7 @@ TEST_F(Page0Test, RowsFromTheFirstShownIndexAtMostTwenty) {
 }
 
 TEST_F(Page0Test, AFailedNameLeavesNoGapAndADuplicateKeyHighlightsBoth) {
-  Results(4);
-  missing_names_ = {1};
+  Results(4, {}, {1});
   SetList(Flow().flow_result_indices, {0, 1, 2, 2, 3});
   Flow().flow_result_selected = 2;
   BuildDialogPage0(g(), flow_);
@@ -609,13 +606,8 @@ class Page16Test : public DialogTest {
       stl::WString::AssignText(g, uint32_t(g.ctx.r3.u64), Wide(name));
       g.ctx.r3.u64 = 1;
     });
-    Fake(IsRemoteGroupEntryInThisTitleAddress,
-         [this](rex::Guest g) { g.ctx.r3.u64 = gone_.contains(uint32_t(g.ctx.r3.u64)) ? 0 : 1; });
     FakeReturning(PlayerRecordHasFlag8Address, 1);
-    Fake(GetRemoteGroupEntryPairAddress, [this](rex::Guest g) {
-      rex::StoreU64(g.base, uint32_t(g.ctx.r3.u64), flags_[uint32_t(g.ctx.r5.u64)]);
-      g.ctx.r3.u64 = 1;
-    });
+    PlantGroup();
     PlantText(0, 79, 0, u"A1");
     PlantText(0, 80, 0, u"B2");
     PlantText(3, 5, 0, u"card");
@@ -627,6 +619,15 @@ class Page16Test : public DialogTest {
         out.push_back(d);
     }
     return out;
+  }
+  // The online group: 25 other players of this game, but those in gone_ play another title; each
+  // with the join bits flags_ gives.
+  void PlantGroup() {
+    std::vector<GroupEntry> entries;
+    for (uint32_t k = 0; k < 25; ++k) {
+      entries.push_back({.xuid = 0x700 + k, .pair_first = flags_[k], .this_title = !gone_.contains(k)});
+    }
+    SetGroupEntries(entries);
   }
   std::set<uint32_t> gone_;
   std::map<uint32_t, uint64_t> flags_;
@@ -651,6 +652,7 @@ TEST_F(Page16Test, RowsNumberedFromTheScrollStart) {
   SetList(Flow().flow_list_b, keys);
   Flow().flow_list_top = 3;
   gone_ = {4};
+  PlantGroup();
   BuildDialogPage16(g(), flow_);
   auto names = Names();
   ASSERT_EQ(names.size(), 20u);
@@ -665,6 +667,7 @@ TEST_F(Page16Test, SelectionColoursStatusAndLegend) {
   SetList(Flow().flow_list_b, {0, 1, 1});
   flags_[0] = 3;
   flags_[1] = 0;
+  PlantGroup();
   for (auto [selected, marks, card] : std::initializer_list<std::tuple<uint32_t, size_t, bool>>{
            {0, 1, true}, {1, 2, false}, {7, 0, false}}) {
     ClearQueues();

@@ -5,11 +5,13 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/session_events.h"
 #include "core/flow/system_flow.h"
+#include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/session_hosting.h"
@@ -24,17 +26,31 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
-#include "tests/core/support/core_fixture.h"
+#include "generated/default/game_functions.h"
+#include "platform/guest_addresses.h"
+#include "platform/net/xnet.h"
+#include "platform/xam/xuser.h"
 #include "tests/core/support/flow_members.h"
+#include "tests/core/support/session_layer_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
 
 using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+namespace xs = xsession;
 
-class FlowStatesTest : public CoreTest {
+constexpr uint64_t kRemoteA = 0x5A, kRemoteB = 0x5B;
+
+// The flow over the session layer as its start leaves it (the scripted library's service published
+// and idle, no worker threads), the active pad's user signed in online: the built session, search,
+// sound and group routines the states call run for real; only the widgets, panels and menus the
+// flow drives (not built) answer as fakes.
+class FlowStatesTest : public SessionServices<SessionLayerTest> {
  protected:
   FlowStatesTest() {
+    for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     flow_ = Alloc(sizeof(SystemFlow));
     // Every member's class: slot 1 (update) does nothing, slot 16 (open) is recorded.
     GuestAddr vtable = Alloc(17 * 4);
@@ -47,21 +63,19 @@ class FlowStatesTest : public CoreTest {
     Fake(open_, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
     Flow().flow_arg_f = 1;
-    FakeReturning(IsActivePadSignedInAddress, 1);
-    Fake(RequestSoundByIdAddress, [](rex::Guest) {});
-    Fake(SessionServiceGetStateAddress, [this](rex::Guest g) { g.ctx.r3.u64 = uint32_t(service_); });
-    Fake(SessionSearchSlot2IsZeroAddress, [this](rex::Guest g) { g.ctx.r3.u64 = aux_pending_; });
-    Fake(SessionSearchGetCountAddress, [this](rex::Guest g) { g.ctx.r3.u64 = results_; });
-    Fake(StartSessionLayerAddress, [this](rex::Guest g) { g.ctx.r3.u64 = layer_started_; });
-    Fake(ShutdownOnlineSessionAddress, [](rex::Guest) {});
-    Fake(SessionServiceCallSlot5LockedAddress, [](rex::Guest) {});
-    Fake(HostSessionAddress, [this](rex::Guest g) {
-      hosted_.clear();
-      for (uint32_t i = 0; i < g.ctx.r4.u32; ++i) {
-        hosted_.emplace_back(g.u32(g.ctx.r3.u32 + 8 * i), g.u32(g.ctx.r3.u32 + 8 * i + 4));
-      }
-      g.ctx.r3.u64 = host_accepted_;
-    });
+    InstallVoiceBank();
+    SignInActivePad();
+    xam::SetUser(0, {xam::kSigninStateSignedInToLive, LocalXuid(), "Q", 1});
+    MarkStarted();
+    script().state = kServiceIdle;
+    script().search_query2 = 1;  // a search has its results
+    // What the service was asked to host or search: the request's pairs.
+    script().on_request = [this](rex::Guest t, const xs::Call& c) {
+      uint32_t count = uint32_t(c.args[6]), at = uint32_t(c.args[7]);
+      Pairs& out = c.slot == xs::kServiceHost ? hosted_ : searched_;
+      out.clear();
+      for (uint32_t i = 0; i < count; ++i) out.emplace_back(t.u32(at + 8 * i), t.u32(at + 8 * i + 4));
+    };
     PlayerSetupView(g()).private_session = 0;
   }
 
@@ -88,70 +102,96 @@ class FlowStatesTest : public CoreTest {
   int16_t State() { return Flow().flow_state.current; }
   int16_t Pending() { return Flow().flow_state.pending; }
   int16_t Step() { return Flow().flow_step.current; }
-  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
 
+  // The service in `state`; kServiceNone: no service.
+  void SetService(int32_t state) {
+    if (state == kServiceNone) {
+      StopService();
+      return;
+    }
+    StartService();
+    script().state = state;
+  }
+  // The search results the service holds; a search object made for them unless there is one.
+  void SetSearch(std::vector<xs::SearchResult> results) {
+    library().SetSearchResults(std::move(results));
+    if (!g().u32(kSessionSearch)) StartSessionSearch(g(), 0, 0, 0, 0, 0);
+  }
+  // A result whose host answered the probe in `ms` (negative: never answered).
+  static xs::SearchResult Result(int32_t ms) {
+    xs::SearchResult r;
+    r.probe_flags = ms < 0 ? 0 : kProbeHostReached;
+    r.rtt_b = uint16_t(ms < 0 ? 0 : ms);
+    return r;
+  }
   void SetResults(std::vector<uint32_t> indices) {
     GuestAddr v = Member(offsetof(SystemFlow, flow_result_indices));
     ClearWordVector(g(), v);
     for (uint32_t i : indices) stl::VectorAppendWord(g(), v, i);
   }
-  Call LastCall(GuestAddr address) {
-    Call last{};
-    for (const auto& c : calls()) {
-      if (c.address == address) last = c;
+  Settings& Options() { return SettingsView(g()); }
+  size_t ServiceCalls(uint32_t slot) { return Calls(Object::kService, slot); }
+  // The arguments of the last call of service slot `slot`.
+  std::vector<uint64_t> LastServiceCall(uint32_t slot) {
+    std::vector<uint64_t> args;
+    for (const auto& c : library().calls()) {
+      if (c.object == Object::kService && c.slot == slot) args = c.args;
     }
-    return last;
+    return args;
   }
-  void SetSetting(uint32_t offset, uint8_t value) { g().set_u8(GetSettings(g()) + offset, value); }
+  static std::vector<uint32_t> Ids(const Pairs& pairs) {
+    std::vector<uint32_t> ids;
+    for (const auto& p : pairs) ids.push_back(p.first);
+    return ids;
+  }
+  // Whether the online session was shut down (the layer's started byte cleared).
+  bool ShutDown() { return g().u8(kSessionLayerStarted) == 0; }
 
   GuestAddr flow_ = 0, open_ = 0;
-  int32_t service_ = 0;
-  uint32_t aux_pending_ = 0, results_ = 0, layer_started_ = 1, host_accepted_ = 1;
-  Pairs hosted_;
+  Pairs hosted_, searched_;
 };
 
 // ---- State 1 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   Flow().flow_panel_shown = 1;  // the choice panel was offered before
-  results_ = 4;
-  std::map<uint32_t, int16_t> probe = {{0, 5}, {1, -1}, {2, 7}, {3, 9}};
-  Fake(SessionSearchResultGetRttAddress,
-       [&](rex::Guest g) { g.ctx.r3.u64 = uint16_t(probe[g.ctx.r3.u32]); });
-  // Result 2 asks for the region filter and is of another region; result 3 is of ours.
-  Fake(SearchResultContext9IsOneAddress,
-       [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 >= 2 ? 1 : 0; });
-  Fake(SearchResultProperty17Address, [](rex::Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 == 3 ? 7 : 8; });
-  FakeReturning(kGetRegionAndLanguageEntry, 7);
-  std::vector<uint32_t> search;
-  Fake(StartSessionSearchAddress, [&](rex::Guest g) {
-    search = {g.ctx.r3.u32, g.ctx.r5.u32, g.ctx.r7.u32};
-    for (uint32_t i = 0; i < g.ctx.r5.u32; ++i) search.push_back(g.u32(g.ctx.r4.u32 + 8 * i));
-  });
-  SetSetting(215, 3);  // no pair 6
-  SetSetting(216, 1);
-  SetSetting(217, 1);  // any region: the four default filters and no region property
-  Enter(1);
+  // Result 1 never answered its probe; results 2 and 3 ask for the region filter, and only 3 is of
+  // our region (7).
+  std::vector<xs::SearchResult> results = {Result(5), Result(-1), Result(7), Result(9)};
+  for (uint32_t i : {2u, 3u}) {
+    results[i].contexts = {{9, 1}};
+    results[i].properties = {{.id = kPropertyInt17, .type = 1, .value = i == 3 ? 7u : 8u}};
+  }
+  library().SetSearchResults(results);
+  Fake(addr::kGetConsoleLocale, [](rex::Guest t) { t.ctx.r3.u64 = 7; });
+  Options().match_filter_a = 3;  // no pair 6
+  Options().match_filter_b = 1;
+  Options().any_region = 1;  // the four default filters and no region property
+  Enter(SystemFlow::kStateFind);
   Frame();  // set-up, start of the session layer
-  EXPECT_EQ(Step(), 5);
+  EXPECT_EQ(Step(), find_step::kStart);
+  EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
   Frame();  // the service is idle
   Frame();  // search entry
-  EXPECT_EQ(search, (std::vector<uint32_t>{5, 4, 4, 0x800A, 0x800B, 4, 7}));
-  aux_pending_ = 1;
+  ASSERT_EQ(ServiceCalls(xs::kServiceSearch), 1u);
+  EXPECT_EQ(LastServiceCall(xs::kServiceSearch)[2], 5u) << "query";
+  EXPECT_EQ(LastServiceCall(xs::kServiceSearch)[4], 4u) << "the four default filters";
+  EXPECT_EQ(Ids(searched_), (std::vector<uint32_t>{0x800A, 0x800B, 4, 7}));
+  script().search_query2 = 0;  // the search is still running
   Frame();
-  EXPECT_EQ(Step(), 7);
-  aux_pending_ = 0;
+  EXPECT_EQ(Step(), find_step::kSearch);
+  script().search_query2 = 1;
   Frame();  // results collected, the list runs at once
-  EXPECT_EQ(Step(), 7);
+  EXPECT_EQ(Step(), find_step::kSearch);
   const auto& v = Flow().flow_result_indices;
   ASSERT_EQ(uint32_t(v.last) - uint32_t(v.first), 8u);
   EXPECT_EQ(g().u32(v.first), 0u);
   EXPECT_EQ(g().u32(v.first + 4), 3u);
   Frame(0x22);
-  EXPECT_EQ(Step(), 8);
+  EXPECT_EQ(Step(), find_step::kResultList);
   Frame(0x1000);
   EXPECT_EQ(Flow().flow_chosen_result, 3u);
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 1}));
 }
 
@@ -168,7 +208,7 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     std::vector<uint32_t> indices;
     for (uint32_t i = 0; i < r.count; ++i) indices.push_back(i);
     SetResults(indices);
-    At(1, 8);
+    At(SystemFlow::kStateFind, find_step::kResultList);
     Frame();  // entry
     Flow().flow_result_selected = r.row;
     Flow().flow_result_top = r.top;
@@ -177,96 +217,99 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     EXPECT_EQ(Flow().flow_result_top, r.top_after) << r.count << " " << r.row;
   }
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 0, 0}));
-  results_ = 1;
+  SetSearch({Result(5)});
   Frame(0x400000);  // confirm still works on one result
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
 }
 
 TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
+  // Probe times of 30, 80, 150 and 300 ms show 4, 3, 2 and 1 bars; a host that never answered is
+  // not among the results at all.
   struct Row {
-    std::vector<uint32_t> ratings;
+    std::vector<int32_t> probes;
     uint32_t chosen;
-  } rows[] = {{{0, 1, 1}, 0}, {{1, 3, 4, 4}, 2}, {{2}, 0}};
+  } rows[] = {
+      {{300, 300, 300}, 0}, {{300, 80, 30, 30}, 2}, {{150}, 0}, {{-1, 150, 300}, 1}};
   Flow().flow_arg_c = 1;
-  FakeReturning(SessionSearchResultGetRttAddress, 0);
-  std::vector<uint32_t> ratings;
-  Fake(GetSearchResultPingBarsAddress, [&](rex::Guest g) { g.ctx.r3.u64 = ratings[g.ctx.r3.u32]; });
   for (const Row& r : rows) {
-    ratings = r.ratings;
-    results_ = uint32_t(r.ratings.size());
+    std::vector<xs::SearchResult> results;
+    for (int32_t ms : r.probes) results.push_back(Result(ms));
+    library().SetSearchResults(results);
     Flow().flow_chosen_result = 99;
-    At(1, 7);
+    At(SystemFlow::kStateFind, find_step::kSearch);
     Frame();  // the quick search starts
     Frame();  // and its best result is taken without the list
-    EXPECT_EQ(Flow().flow_chosen_result, r.chosen) << r.ratings.size();
-    EXPECT_EQ(Pending(), 2);
+    EXPECT_EQ(Flow().flow_chosen_result, r.chosen) << r.probes.size();
+    EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
     EXPECT_EQ(Sounds().back(), 1u);
   }
 }
 
 TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
+  // Result 4 is a private game (context 0 is 12) whose host is kRemoteA.
+  std::vector<xs::SearchResult> results(5, Result(5));
+  results[4].contexts = {{0, 12}};
+  results[4].properties = {{.id = kPropertyHostXuid, .type = 2, .value = kRemoteA}};
+  SetSearch(results);
   SetResults({4});
-  results_ = 1;
-  FakeReturning(SessionSearchResultGetContextAddress, 12);
-  FakeReturning(CheckPrivilege247Address, 0);
-  FakeReturning(CheckPrivilege246Address, 0);
-  Fake(ShowSearchResultHostGamerCardAddress, [](rex::Guest) {});
+  xam::SetPrivilegeAnswer(0, kPrivilegeViewProfiles, 0, true);
   // Refused privilege: sound 339 and the list stays.
   Flow().flow_arg_a = 1;
-  At(1, 8);
+  At(SystemFlow::kStateFind, find_step::kResultList);
   Frame(0x8000);
-  EXPECT_EQ(CallCount(ShowSearchResultHostGamerCardAddress), 1u);
+  ASSERT_EQ(xam::GamerCardCalls().size(), 1u);
+  EXPECT_EQ(xam::GamerCardCalls()[0].xuid, kRemoteA);
   Frame(0x1000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{339}));
-  EXPECT_EQ(Step(), 8);
+  EXPECT_EQ(Step(), find_step::kResultList);
   // Mode 1 skips the gamer card, the privileges and the confirmation.
   Flow().flow_mode = 1;
   Frame(0x8000);
-  EXPECT_EQ(CallCount(ShowSearchResultHostGamerCardAddress), 1u);
+  EXPECT_EQ(xam::GamerCardCalls().size(), 1u);
   Frame(0x1000);
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Flow().flow_chosen_result, 4u);
   // With the privilege in mode 0 the confirmation panel asks first; declining returns to the list.
   Flow().flow_mode = 0;
-  FakeReturning(CheckPrivilege247Address, 1);
-  At(1, 8);
+  xam::SetPrivilegeAnswer(0, kPrivilegeSocial, 0, true);
+  At(SystemFlow::kStateFind, find_step::kResultList);
   Frame(0x1000);
   Frame();
-  EXPECT_EQ(Step(), 9);
+  EXPECT_EQ(Step(), find_step::kConfirmation);
   EXPECT_EQ(Flow().flow_phase, 22u);
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_c));
   g().set_u8(panel + kWidgetChosen, 1);
   g().set_u32(panel + kWidgetSelected, 1);
   Frame();
-  EXPECT_EQ(Flow().flow_step.pending, 8);
+  EXPECT_EQ(Flow().flow_step.pending, find_step::kResultList);
   g().set_u32(panel + kWidgetSelected, 0);
-  At(1, 9);
+  At(SystemFlow::kStateFind, find_step::kConfirmation);
   Frame();
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
 }
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   PlayerSetupView(g()).private_session = 1;
-  Fake(SearchRemoteGroupEntrySessionAddress, [](rex::Guest) {});
-  At(1, 7);
+  SetGroupEntries({{.xuid = kRemoteA, .session_id = 0xA1}, {.xuid = kRemoteB, .session_id = 0xB1}});
+  library().SetSearchResults({Result(5)});
+  At(SystemFlow::kStateFind, find_step::kSearch);
   Frame();  // no player list: nothing to join
-  EXPECT_EQ(CallCount(SearchRemoteGroupEntrySessionAddress), 0u);
+  EXPECT_EQ(ServiceCalls(xs::kServiceSearchOne), 0u);
   EXPECT_TRUE(logs().Contains("no chosen player"));
   Frame();
-  EXPECT_EQ(Step(), 11);
+  EXPECT_EQ(Step(), find_step::kNothingFound);
   EXPECT_EQ(Flow().flow_phase, 2u);
 
   GuestAddr list = Member(offsetof(SystemFlow, flow_list_b));
-  stl::VectorAppendWord(g(), list, 40);
-  stl::VectorAppendWord(g(), list, 41);
+  stl::VectorAppendWord(g(), list, 0);
+  stl::VectorAppendWord(g(), list, 1);
   Flow().flow_list_selected = 1;
   Frame(0x1000);  // search again
   Frame();
-  ASSERT_EQ(CallCount(SearchRemoteGroupEntrySessionAddress), 1u);
-  EXPECT_EQ(LastCall(SearchRemoteGroupEntrySessionAddress).r3, 41u);
-  results_ = 1;
+  ASSERT_EQ(ServiceCalls(xs::kServiceSearchOne), 1u);
+  EXPECT_EQ(LastServiceCall(xs::kServiceSearchOne)[1], 0xB1u) << "the second player's session";
   Frame();
-  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Flow().flow_state.first, 1);
 }
 
@@ -277,10 +320,13 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   GuestAddr record11 = table + 11 * sizeof(ProfileRecord);
   g().set_u16(record11 + offsetof(ProfileRecord, name), 'Q');
   g().set_u16(record11 + offsetof(ProfileRecord, name) + 2, 'F');
-  g().set_u32(record11 + 100, 0xA11CE);
+  // A word of kind 4's entry tells the copied record apart.
+  constexpr uint32_t kTellingWord = offsetof(ProfileRecord, kinds) + 4 * sizeof(KindEntry);
+  g().set_u32(record11 + kTellingWord, 0xA11CE);
   struct Row {
     uint32_t arg_a, mode, arg_h;
-    uint8_t s219, s220, s211, s213, s221, s222;
+    int8_t profile_source;
+    uint8_t profile_index, run_difficulty, slots_mode, total_slots, second_slots;
     Pairs expected;
     uint32_t slots_a, slots_b;
   } rows[] = {
@@ -367,37 +413,39 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
        1,
        1},
   };
-  std::vector<uint32_t> words_a;
-  Fake(SetSessionCreateValue16Address, [&](rex::Guest g) { words_a.push_back(g.ctx.r3.u32); });
+  constexpr uint32_t kUnset = 0xDEADBEEF;
+  std::vector<uint32_t> words_a;  // the session's create value 16 where a row set it
   for (const Row& r : rows) {
+    g().set_u32(kSessionCreateValue16, kUnset);
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_mode = r.mode;
     Flow().flow_arg_h = r.arg_h;
     Flow().flow_arg_i = 9;  // r outside 1..5
-    SetSetting(219, r.s219);
-    SetSetting(220, r.s220);
-    SetSetting(211, r.s211);
-    SetSetting(213, r.s213);
-    SetSetting(221, r.s221);
-    SetSetting(222, r.s222);
-    At(3, 6);
+    Options().profile_source = r.profile_source;
+    Options().profile_index = r.profile_index;
+    Options().run_difficulty = r.run_difficulty;
+    Options().slots_mode = r.slots_mode;
+    Options().total_slots = r.total_slots;
+    Options().second_slots = r.second_slots;
+    At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
-    EXPECT_EQ(hosted_, r.expected) << int(r.s219) << " " << int(r.s220);
-    EXPECT_EQ(LastCall(HostSessionAddress).r5, r.slots_a);
-    EXPECT_EQ(LastCall(HostSessionAddress).r6, r.slots_b);
-    EXPECT_EQ(Flow().flow_step.pending, 7);
+    EXPECT_EQ(hosted_, r.expected) << int(r.profile_source) << " " << int(r.profile_index);
+    EXPECT_EQ(g().u32(kHostSlotCountA), r.slots_a);
+    EXPECT_EQ(g().u32(kHostSlotCountB), r.slots_b);
+    EXPECT_EQ(Flow().flow_step.pending, host_step::kWaitForSession);
+    if (g().u32(kSessionCreateValue16) != kUnset) words_a.push_back(g().u32(kSessionCreateValue16));
   }
-  EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // +211 = 1 with FlowArgH gives M = 9
+  EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // run_difficulty 1 with FlowArgH gives M = 9
   EXPECT_TRUE(logs().Contains("outside the profile table"));
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), 1);
   // The saved profile's name and record went to the flow text and the shared record (third row).
-  At(3, 6);
-  SetSetting(219, 3);
-  SetSetting(220, 2);
+  At(SystemFlow::kStateHost, host_step::kHost);
+  Options().profile_source = 3;
+  Options().profile_index = 2;
   Flow().flow_arg_a = 1;
   Frame();
   EXPECT_EQ(stl::WString::Length(g(), Member(offsetof(SystemFlow, flow_text))), 2u);
-  EXPECT_EQ(g().u32(kSystemFlowShared + 100), 0xA11CEu);
+  EXPECT_EQ(g().u32(kSystemFlowShared + kTellingWord), 0xA11CEu);
 }
 
 TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
@@ -413,10 +461,10 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
   for (const Row& r : rows) {
     ProgressTail& tail = ProgressDataView(g()).tail;
     tail.stage_type = uint8_t(r.next_stage);
-    g().set_u8(0x82914848 + 2, r.table_byte);
+    g().set_u8(kStageDifficultyTable + 2, r.table_byte);
     PlayerSetupView(g()).slot_number = int8_t(r.slot);
     tail.slot_entries[uint32_t(r.slot + 1) % 3] = r.level;
-    At(3, 6);
+    At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
     ASSERT_EQ(hosted_.size(), 11u);
     EXPECT_EQ(hosted_[5], (std::pair<uint32_t, uint32_t>{5, r.level_code})) << int(r.next_stage);
@@ -425,37 +473,41 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
 }
 
 TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
-  Fake(ShowFriendsOrSessionUiAddress, [](rex::Guest) {});
-  FakeReturning(IsSystemUiBusyAddress, 0);
   struct Row {
     int32_t service;
     uint32_t arg_a;
-    uint8_t s213;
+    uint8_t slots_mode;
     int16_t pending_state, pending_step;
     uint32_t result;
-  } rows[] = {
-      {-1, 0, 0, 3, 9, 0}, {0, 0, 0, 3, 9, 0}, {1, 0, 0, 3, 7, 0},
-      {3, 1, 0, 6, 7, 0},  {3, 0, 2, 3, 8, 0}, {3, 0, 0, 0, 0, 1},
+  };
+  using F = SystemFlow;
+  const Row rows[] = {
+      {-1, 0, 0, F::kStateHost, host_step::kShutDown, 0},
+      {0, 0, 0, F::kStateHost, host_step::kShutDown, 0},
+      {1, 0, 0, F::kStateHost, host_step::kWaitForSession, 0},
+      {3, 1, 0, F::kStateLobby, host_step::kWaitForSession, 0},
+      {3, 0, 2, F::kStateHost, host_step::kFriendsUi, 0},
+      {3, 0, 0, F::kStateIdle, host_step::kSetUp, 1},
   };
   for (const Row& r : rows) {
-    service_ = r.service;
+    SetService(r.service);
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_result = 0;
-    SetSetting(213, r.s213);
-    At(3, 7);
+    Options().slots_mode = r.slots_mode;
+    At(SystemFlow::kStateHost, host_step::kWaitForSession);
     Flow().flow_host_failed = 0;
     RunSystemFlowStates(g(), flow_);
     EXPECT_EQ(Pending(), r.pending_state) << r.service;
-    if (r.pending_state == 3) {
+    if (r.pending_state == F::kStateHost) {
       EXPECT_EQ(Flow().flow_step.pending, r.pending_step) << r.service;
     }
     EXPECT_EQ(Flow().flow_result, r.result) << r.service;
     EXPECT_EQ(Flow().flow_host_failed, r.service <= 0 ? 1 : 0);
   }
   // The friends interface ends the conversation with code 1 once it has closed.
-  At(3, 8);
+  At(SystemFlow::kStateHost, host_step::kFriendsUi);
   Frame();
-  EXPECT_EQ(CallCount(ShowFriendsOrSessionUiAddress), 1u);
+  EXPECT_EQ(xam::FriendsUiCalls(), 1u);
   Frame();
   EXPECT_EQ(Flow().flow_result, 1u);
 }
@@ -464,114 +516,123 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
 
 TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   Fake(BuildFlowChoiceMenuAAddress, [](rex::Guest) {});
-  FakeReturning(IsNatTypeOpenAddress, 0);
+  xnet::ScriptedQos qos(g());
+  qos.nat_type = kNatModerate;  // not open: the panel is offered
   // Mode 1 never shows the panel.
   Flow().flow_mode = 1;
-  Enter(4);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 0u);
-  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Step(), start_step::kStartLayer);
   // Mode 0: the panel once per flow object.
   Flow().flow_mode = 0;
-  Enter(4);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
   EXPECT_EQ(Flow().flow_phase, 20u);
   g().set_u8(Member(offsetof(SystemFlow, flow_panel_a)) + kWidgetCancelled, 1);
   Frame();
-  EXPECT_EQ(Step(), 2);
+  EXPECT_EQ(Step(), start_step::kPause);
   EXPECT_EQ(Flow().flow_timer_a.count, 12);
   Flow().flow_timer_a.count = 0;
   Frame();
-  EXPECT_EQ(Step(), 3);
-  Enter(4);
+  EXPECT_EQ(Step(), start_step::kStartLayer);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
-  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Step(), start_step::kStartLayer);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
   Flow().flow_arg_f = 0;
-  service_ = 1;
+  script().state = 1;
   Frame(0x800000);
-  EXPECT_EQ(Step(), 4);
-  service_ = 0;
+  EXPECT_EQ(Step(), start_step::kWaitForIdle);
+  EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
+  script().state = kServiceIdle;
   Frame();
-  EXPECT_EQ(State(), 2);
+  EXPECT_EQ(State(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
 }
 
 TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
-  std::vector<uint64_t> user_words;
-  Fake(SetSlotUserWordAddress, [&](rex::Guest g) { user_words.push_back(g.ctx.r3.u64); });
-  FakeReturning(GetActivePadWordAddress, 2);
+  // Pad 2 is the active pad, its user signed in online.
+  SetActivePad(g(), 2);
+  SignInActivePad();
+  xam::SetUser(2, {xam::kSigninStateSignedInToLive, 0x222, "P2", 1});
   GuestAddr setup = GetPlayerSetup(g());
   for (int32_t slot = 0; slot < 12; ++slot) PlayerSetup::SetPad(g(), setup, slot, 0xFF);
+  constexpr uint32_t kUnset = 0xDEADBEEF;
   struct Row {
     uint32_t arg_a;
     uint8_t arg_d;
     std::vector<std::pair<int32_t, uint8_t>> pads;
-    uint32_t mask;
+    uint32_t users;       // the layer's users word
+    uint32_t player_one;  // the first local player's slot word
   } rows[] = {
-      {0, 0, {}, 1u << 2},
-      {1, 0, {}, 0},  // no assigned slot: an empty mask still starts the layer
-      {0, 1, {{0, 1}, {3, 3}}, 0b1010},
+      {0, 0, {}, 1u << 2, 2},
+      // No assigned slot: an empty mask still starts the layer, with the users it finds signed in
+      // online (0 and 2; the first is always among them).
+      {1, 0, {}, 0b101, kUnset},
+      {0, 1, {{0, 1}, {3, 3}}, 0b1010, kUnset},
   };
   for (const Row& r : rows) {
     Flow().flow_arg_a = r.arg_a;
     Flow().flow_arg_d = r.arg_d;
     for (auto [slot, pad] : r.pads) PlayerSetup::SetPad(g(), setup, slot, pad);
-    StartSessionForFlow(g(), flow_);
-    EXPECT_EQ(LastCall(StartSessionLayerAddress).r3, 2u);
-    EXPECT_EQ(LastCall(StartSessionLayerAddress).r4, r.mask) << r.arg_a << int(r.arg_d);
+    g().set_u32(kLocalPlayerSlots, kUnset);
+    EXPECT_EQ(StartSessionForFlow(g(), flow_) & 0xFF, 1u);
+    EXPECT_EQ(g().u32(kSessionUserIndex), 2u);
+    EXPECT_EQ(g().u32(kSessionCreateFlags), r.users) << r.arg_a << int(r.arg_d);
+    EXPECT_EQ(g().u32(kLocalPlayerSlots), r.player_one) << r.arg_a << int(r.arg_d);
   }
-  EXPECT_EQ(user_words, (std::vector<uint64_t>{2}));
   // A failed start ends the conversation with code 2 and no shutdown.
-  layer_started_ = 0;
+  xam::SetUser(2, {});
   Flow().flow_panel_shown = 1;
-  Enter(4);
+  Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
+  size_t releases = ServiceCalls(xs::kServiceRelease);
   Frame();
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 0u);
+  EXPECT_EQ(ServiceCalls(xs::kServiceRelease), releases);
 }
 
 TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
-  At(4, 4);
+  At(SystemFlow::kStateStart, start_step::kWaitForIdle);
   Frame(0x2000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
-  service_ = 3;
-  aux_pending_ = 1;
+  SetSearch({});
+  script().state = kServiceCreated;
+  script().search_query2 = 0;  // the search task is still running
   Frame();
   EXPECT_EQ(Flow().flow_phase, 16u);
-  EXPECT_EQ(CallCount(ReleaseSessionSearchAddress), 0u);  // created session: keep the task
-  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
-  service_ = -1;
+  EXPECT_EQ(Calls(Object::kSearch, xs::kSearchRelease), 0u);  // created session: keep the task
+  EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
+  EXPECT_FALSE(ShutDown());
+  SetService(kServiceNone);
   Frame();
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
+  EXPECT_TRUE(ShutDown());
   EXPECT_EQ(Flow().flow_result, 2u);
 }
 
 // ---- State 7 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
-  uint32_t players = 1;
-  Fake(SessionListUnmarkedCountAddress, [&](rex::Guest g) { g.ctx.r3.u64 = players; });
-  FakeReturning(IsRemoteGroupEntryInThisTitleAddress, 1);
   FakeReturning(PlayerRecordHasFlag8Address, 1);
-  uint32_t ways = 0;
-  Fake(GetRemoteGroupEntryPairAddress, [&](rex::Guest g) {
-    g.set_u32(g.ctx.r3.u32, 0);
-    g.set_u32(g.ctx.r3.u32 + 4, ways);
-    g.ctx.r3.u64 = 1;
-  });
-  Enter(7);
+  // `n` other players of this game in the online group, every one joinable in `ways`.
+  auto players = [this](uint32_t n, uint64_t ways = 0) {
+    std::vector<GroupEntry> entries;
+    for (uint32_t i = 0; i < n; ++i) entries.push_back({.xuid = kRemoteA + i, .pair_first = ways});
+    SetGroupEntries(entries);
+  };
+  players(1);
+  Enter(SystemFlow::kStatePlayerList);
   Frame(0x20);  // one player: the row wraps to itself, without sound
   EXPECT_EQ(Flow().flow_phase, 17u);
   EXPECT_TRUE(Sounds().empty());
-  players = 3;
+  players(3);
   Frame();
   Flow().flow_list_selected = 2;
-  players = 2;  // one leaves
+  players(2);  // one leaves
   Frame();
   EXPECT_EQ(Flow().flow_list_selected, 1u);
 
@@ -581,16 +642,16 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
     int16_t state;
     uint32_t arg_a, sound;
   } rows[] = {
-      {0x1, 0, 1, 0, 1},
-      {0x1, 4, 10, 9, 1},
-      {0x2, 0, 8, 1, 1},
-      {0x4, 0, 7, 9, 339},
+      {0x1, 0, SystemFlow::kStateFind, 0, 1},
+      {0x1, 4, SystemFlow::kStateChoiceG, 9, 1},
+      {0x2, 0, SystemFlow::kStateAssignPads, 1, 1},
+      {0x4, 0, SystemFlow::kStatePlayerList, 9, 339},
   };
   for (const Row& r : rows) {
-    ways = r.ways;
+    players(2, r.ways);
     ProgressDataView(g()).tail.stage_type = r.next_stage;
     Flow().flow_arg_a = 9;
-    At(7, 0);
+    At(SystemFlow::kStatePlayerList, 0);
     Frame(0x1000);
     EXPECT_EQ(Pending(), r.state) << r.ways;
     EXPECT_EQ(Flow().flow_arg_a, r.arg_a) << r.ways;
@@ -605,13 +666,13 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
     g.ctx.r3.u64 = g.ctx.r3.u32 == SystemFlow::DialogWidget(flow_, 1) ? 0 : uint32_t(-1);
   });
   FakeReturning(CountAssignedPadsBelowAddress, 3);
-  Fake(SetSlotUserWordAddress, [](rex::Guest) {});
+  for (uint32_t k = 0; k < 4; ++k) g().set_u32(kLocalPlayerSlots + 4 * k, 0xEE);
   for (GuestAddr a : {Widget::RequestState1Address, Widget::ForceState5Address,
                       Widget::SetInputEnabledAddress, SetPanelFlagByteAddress}) {
     Fake(a, [](rex::Guest) {});
   }
   GuestAddr setup = GetPlayerSetup(g());
-  Enter(8);
+  Enter(SystemFlow::kStateAssignPads);
   Frame(0x400000);  // widget 0 not shown yet: nothing
   EXPECT_EQ(CallCount(Widget::RequestState1Address), 4u);
   EXPECT_TRUE(Sounds().empty());
@@ -620,40 +681,42 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
   Frame(0x400000 | 0x800000);  // confirm and cancel together confirm
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
   EXPECT_EQ(CallCount(Widget::ForceState5Address), 4u);
-  ASSERT_EQ(CallCount(SetSlotUserWordAddress), 1u);  // only the widget whose pad has a slot
-  EXPECT_EQ(LastCall(SetSlotUserWordAddress).r3, 1u);
-  EXPECT_EQ(LastCall(SetSlotUserWordAddress).r4, 3u);
-  EXPECT_EQ(Pending(), 1);
-  At(8, 0);
+  // Only the widget whose pad has a slot (widget 1) is entered, as local player 3 (the pads
+  // assigned below it).
+  for (uint32_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(g().u32(kLocalPlayerSlots + 4 * k), k == 3 ? 1u : 0xEEu) << k;
+  }
+  EXPECT_EQ(Pending(), SystemFlow::kStateFind);
+  At(SystemFlow::kStateAssignPads, 0);
   Frame(0x2000);
-  EXPECT_EQ(Pending(), 7);
+  EXPECT_EQ(Pending(), SystemFlow::kStatePlayerList);
 }
 
 TEST_F(FlowStatesTest, OneChoiceMenus) {
   Fake(OpenSystemUiForActivePadAddress, [](rex::Guest) {});
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_b));
-  Enter(9);
+  Enter(SystemFlow::kStateChoiceB);
   Frame();
   EXPECT_EQ(Flow().flow_result, 0u);
   g().set_u8(menu + kWidgetChosen, 1);
   Frame();
   EXPECT_EQ(CallCount(OpenSystemUiForActivePadAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
 
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_g));
   g().set_u8(panel + kWidgetChosen, 1);
   g().set_u32(panel + kWidgetSelected, 1);
   Flow().flow_arg_a = 5;
-  Enter(10);
+  Enter(SystemFlow::kStateChoiceG);
   Frame();
-  EXPECT_EQ(Pending(), 7);
+  EXPECT_EQ(Pending(), SystemFlow::kStatePlayerList);
   EXPECT_EQ(Flow().flow_arg_a, 5u);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{1, 69}));
   g().set_u32(panel + kWidgetSelected, 0);
-  Enter(10);
+  Enter(SystemFlow::kStateChoiceG);
   Frame();
-  EXPECT_EQ(Pending(), 1);
+  EXPECT_EQ(Pending(), SystemFlow::kStateFind);
   EXPECT_EQ(Flow().flow_arg_a, 0u);
 }
 
@@ -661,27 +724,28 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   FakeReturning(CheckOnlineConnectionAndWarnAddress, 0);
   // Forced by the driver: the warning is checked until it has been shown.
   Flow().flow_lost = 1;
-  Enter(11);
+  Enter(SystemFlow::kStateConnectionLost);
   Frame();
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
   EXPECT_EQ(Step(), 0);
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
-  Enter(11);
-  service_ = 2;
+  Enter(SystemFlow::kStateConnectionLost);
+  script().state = 2;
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
-  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
-  service_ = 4;
+  EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
+  script().state = 4;
   Frame();
-  EXPECT_EQ(CallCount(SessionServiceCallSlot5LockedAddress), 1u);
+  EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   EXPECT_EQ(Flow().flow_result, 0u);
-  service_ = 0;
+  EXPECT_FALSE(ShutDown());
+  script().state = kServiceIdle;
   Frame();
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
+  EXPECT_TRUE(ShutDown());
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
 }
 
 }  // namespace

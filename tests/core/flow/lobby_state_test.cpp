@@ -20,11 +20,13 @@
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
 
 namespace xs = xsession;
+using namespace lobby_step;
 
 constexpr uint64_t kRemoteXuid = 0x20;
 constexpr uint32_t kSyncProperty = 0x1000001F;
@@ -36,7 +38,7 @@ uint32_t Now() {
   return g_now;
 }
 
-class LobbyStateTest : public SessionTest {
+class LobbyStateTest : public SessionServices<SessionTest> {
  protected:
   struct Sent {
     uint32_t target;  // member index
@@ -57,9 +59,10 @@ class LobbyStateTest : public SessionTest {
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(IsActivePadSignedInAddress, 1);
+    InstallVoiceBank();
+    SignInActivePad();
     for (GuestAddr a :
-         {RequestSoundByIdAddress, SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
+         {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
           Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress,
           SetPanelEntryAddress, DisplayObject55::UpdateAddress}) {
       Fake(a, [](rex::Guest) {});
@@ -89,8 +92,8 @@ class LobbyStateTest : public SessionTest {
   // The flow in the lobby state, entering `step` at its next run.
   void At(int16_t step) {
     auto& s = Flow().flow_state;
-    s.current = 6;
-    s.pending = 6;
+    s.current = SystemFlow::kStateLobby;
+    s.pending = SystemFlow::kStateLobby;
     s.first = 0;
     s.changed = 0;
     StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
@@ -106,7 +109,6 @@ class LobbyStateTest : public SessionTest {
   }
   int16_t Step() { return Flow().flow_step.current; }
   int16_t Pending() { return Flow().flow_step.pending; }
-  std::vector<uint32_t> Sounds() { return SoundIds(calls()); }
 
   std::vector<Sent> SentOfType(uint32_t type) {
     std::vector<Sent> out;
@@ -129,8 +131,8 @@ class LobbyStateTest : public SessionTest {
     library().member(0).query15 = 1;
     library().member(1).query15 = 1;
     g().set_u8(kQosServiceResult, kQosResultComplete);
-    g().set_u32(kQosServiceResult + 16, 2000000);
-    g().set_u32(kQosServiceResult + 20, 2000000);
+    g().ref<QosServiceResult>(kQosServiceResult).upstream = 2000000;
+    g().ref<QosServiceResult>(kQosServiceResult).downstream = 2000000;
     RefreshSessionMemberTable(g());
   }
 
@@ -144,15 +146,15 @@ class LobbyStateTest : public SessionTest {
 
 TEST_F(LobbyStateTest, StartGoesToTheLobbyOrWaitsForTheSessionAfterALeftLobby) {
   Flow().flow_selected_member = 1;
-  At(0);
+  At(kStart);
   Frame();
-  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(Step(), kLobby);
   EXPECT_EQ(Flow().flow_phase, 5u);
   EXPECT_EQ(Flow().flow_selected_member, 0);
   Flow().flow_arg_e = 1;
-  At(0);
+  At(kStart);
   Frame();
-  EXPECT_EQ(Step(), 23);
+  EXPECT_EQ(Step(), kAfterLobby);
   EXPECT_EQ(Flow().flow_arg_e, 0);
   EXPECT_EQ(Flow().flow_phase, 14u);
 }
@@ -168,7 +170,7 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
       {kDropA | kDropB, 0, 1}, {kDropA, kDropA, 1},
   };
   for (const auto& c : cases) {
-    At(1);
+    At(kLobby);
     Frame();
     Flow().flow_selected_member = 1;
     Flow().flow_input.pad.held = c.held;
@@ -177,7 +179,7 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
     EXPECT_EQ(Step(), c.step) << std::hex << c.held << " " << c.pressed;
   }
   // The dialog names the selected entry; choice 0 drops it and the lobby returns after a pause.
-  At(1);
+  At(kLobby);
   Frame();
   Flow().flow_selected_member = 1;
   Frame(kDropB, kDropA);
@@ -192,22 +194,22 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   rex::StoreU64(base(), panel + 1720, kRemoteXuid);
   g().set_u8(panel + kWidgetChosen, 1);
   Frame();
-  EXPECT_EQ(Step(), 9);
+  EXPECT_EQ(Step(), kPauseAfterDrop);
   EXPECT_EQ(Calls(xs::Object::kMember, 20), 1u);
   Frames(12);
-  EXPECT_EQ(Pending(), 1);
+  EXPECT_EQ(Pending(), kLobby);
 
   // An entry of this console is never dropped: sound 339 and the lobby stays.
-  At(1);
+  At(kLobby);
   Frame();
   Flow().flow_selected_member = 0;
   Frame(kDropB, kDropA);
-  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(Step(), kLobby);
   EXPECT_EQ(Sounds().back(), uint32_t(kSoundRefused));
 }
 
 TEST_F(LobbyStateTest, GuestIsRefusedUntilTheProfileArrivesAndAsksForItEverySixtyFrames) {
-  At(1);
+  At(kLobby);
   Frame(kFlowButtonConfirm);
   EXPECT_EQ(ReadyCalls(1), 0u);
   ASSERT_EQ(SentOfType(7).size(), 1u);
@@ -231,7 +233,7 @@ TEST_F(LobbyStateTest, GuestIsRefusedUntilTheProfileArrivesAndAsksForItEverySixt
 
 TEST_F(LobbyStateTest, SelectionWrapsAtBothEndsAndIsClampedToTheList) {
   SetSessionEventReceived(g(), SessionEvent::k4);
-  At(1);
+  At(kLobby);
   Frame();
   Frame(kUp);
   EXPECT_EQ(Flow().flow_selected_member, 1) << "up from the first entry";
@@ -247,16 +249,16 @@ TEST_F(LobbyStateTest, ModeOneIgnoresTheHostCommandsAndEndsWhenTheMatchStarts) {
   script().query20 = 1;
   SetSessionEventReceived(g(), SessionEvent::k4);
   Flow().flow_mode = 1;
-  At(1);
+  At(kLobby);
   Frame();
   Frame(kSettings | kFriends);
-  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(Step(), kLobby);
   library().member(0).query15 = 1;  // ready; every console is ready
   Frame();
-  EXPECT_EQ(Pending(), 11);
+  EXPECT_EQ(Pending(), kMatchStarting);
   EXPECT_EQ(Calls(xs::Object::kService, 6), 1u) << "the host starts the match";
   Frame();
-  EXPECT_EQ(Step(), 11);
+  EXPECT_EQ(Step(), kMatchStarting);
   // The upkeep's membership sounds (the ready change) share the frame with the start sound.
   const std::vector<uint32_t> sounds = Sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 366u), 1);
@@ -271,14 +273,14 @@ TEST_F(LobbyStateTest, ModeOneIgnoresTheHostCommandsAndEndsWhenTheMatchStarts) {
 TEST_F(LobbyStateTest, ReadyConsoleCancelsItsReadiness) {
   SetSessionEventReceived(g(), SessionEvent::k4);
   library().member(0).query15 = 1;
-  At(1);
+  At(kLobby);
   Frame(kFlowButtonCancel);
-  EXPECT_EQ(Step(), 1) << "a ready console does not leave";
+  EXPECT_EQ(Step(), kLobby) << "a ready console does not leave";
   EXPECT_EQ(ReadyCalls(0), 1u);
   EXPECT_EQ(Sounds().back(), 365u);
   library().member(0).query15 = 0;
   Frame(kFlowButtonCancel);
-  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(Step(), kLeaveDialog);
   EXPECT_EQ(Flow().flow_phase, 23u);
 }
 
@@ -291,7 +293,7 @@ TEST_F(LobbyStateTest, GuestReportsEverySixtyFramesAndStoresTheHostsTiming) {
   library().member(1).record = d;
   g().ref<MemberRecord>(d).round_trip = 70;
   SyncProperty(0x80140000u);  // not decided
-  At(13);
+  At(kTiming);
   Frame();
   ASSERT_EQ(SentOfType(6).size(), 1u);
   Sent report = SentOfType(6)[0];
@@ -312,9 +314,9 @@ TEST_F(LobbyStateTest, SlotOrderPathNeverStoresTheMarkerAndEndsWithTheRecomputed
   script().query11 = 1;
   MatchRunning();
   SyncProperty(0x80140002u);  // mode 2: the slot order is agreed first
-  At(13);
+  At(kTiming);
   Frame();
-  EXPECT_EQ(Step(), 14);
+  EXPECT_EQ(Step(), kSlotOrder);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u) << "0xCE is never the sync value";
   // The host repeats its table every 60 frames until the guest confirms.
   Frame();
@@ -339,7 +341,7 @@ TEST_F(LobbyStateTest, SlotOrderPathNeverStoresTheMarkerAndEndsWithTheRecomputed
 TEST_F(LobbyStateTest, GuestWithoutAHostIndexConfirmsTheSlotOrderNextFrame) {
   MatchRunning();
   SyncProperty(0xCE140002u);
-  At(14);
+  At(kSlotOrder);
   Frame();  // entry
   StorePeerSyncMask(g(), kPeerSyncAll);
   script().designated = -1;
@@ -394,45 +396,45 @@ TEST_F(LobbyStateTest, ErrorStepsShutDownThenWaitForCancel) {
 TEST_F(LobbyStateTest, ErrorPathsFromTheLobbyAndTheMatchStart) {
   // A host without the profile record, and a guest whose other consoles left.
   script().query11 = 1;
-  At(1);
+  At(kLobby);
   Frame();
-  EXPECT_EQ(Pending(), 15);
+  EXPECT_EQ(Pending(), kShutDownLost);
   script().query11 = 0;
   script().member_count = 1;
-  At(1);
+  At(kLobby);
   Frame();
-  EXPECT_EQ(Pending(), 21);
-  At(11);
+  EXPECT_EQ(Pending(), kShutDownGone);
+  At(kMatchStarting);
   Frame();
-  EXPECT_EQ(Pending(), 15) << "no remote entry at the match start";
+  EXPECT_EQ(Pending(), kShutDownLost) << "no remote entry at the match start";
   // The lost session while measuring.
   script().member_count.reset();
   script().state = 0;
-  At(12);
+  At(kAllMeasured);
   Frame();
-  EXPECT_EQ(Pending(), 24);
+  EXPECT_EQ(Pending(), kWaitForSession);
   EXPECT_EQ(Flow().flow_phase, 15u);
 }
 
 TEST_F(LobbyStateTest, WaitingForTheSessionReturnsToTheLobbyOrEndsInADialog) {
-  At(23);
+  At(kAfterLobby);
   Frame();
-  EXPECT_EQ(Step(), 23);
+  EXPECT_EQ(Step(), kAfterLobby);
   Frames(59);
-  EXPECT_EQ(Pending(), 23);
+  EXPECT_EQ(Pending(), kAfterLobby);
   Frame();
-  EXPECT_EQ(Pending(), 24) << "the 60 frames are over";
+  EXPECT_EQ(Pending(), kWaitForSession) << "the 60 frames are over";
   Frame();
-  EXPECT_EQ(Pending(), 1) << "back to the lobby: the session is created and not everyone ready";
+  EXPECT_EQ(Pending(), kLobby) << "back to the lobby: the session is created and not everyone ready";
   EXPECT_EQ(Calls(xs::Object::kService, 33), 1u);
-  At(24);
+  At(kWaitForSession);
   script().state = 0;
   g().set_u8(kMembershipEndFlag, 1);
   Frame();
-  EXPECT_EQ(Pending(), 19);
-  At(24);
+  EXPECT_EQ(Pending(), kShutDownSlots);
+  At(kWaitForSession);
   Frame(kFlowButtonCancel);
-  EXPECT_EQ(Step(), 17);
+  EXPECT_EQ(Step(), kShutDownLeft);
 }
 
 }  // namespace

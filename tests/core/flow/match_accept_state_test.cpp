@@ -19,6 +19,7 @@
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -27,10 +28,9 @@ namespace xs = xsession;
 
 constexpr uint32_t kSyncProperty = 0x1000001F;
 
-// Sub-states of the acceptance state.
-constexpr int16_t kWaitReady = 4, kAllReported = 6, kTiming = 7, kCopyMatch = 8;
+using namespace accept_step;
 
-class MatchAcceptTest : public SessionTest {
+class MatchAcceptTest : public SessionServices<SessionTest> {
  protected:
   MatchAcceptTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
@@ -47,16 +47,14 @@ class MatchAcceptTest : public SessionTest {
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
-    FakeReturning(IsActivePadSignedInAddress, 1);
-    for (GuestAddr a :
-         {RequestSoundByIdAddress, ShutdownOnlineSessionAddress, SessionServiceCallSlot5LockedAddress,
-          SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
-          DisplayObject55::HideAddress, Widget::RequestState4Address}) {
+    SignInActivePad();
+    for (GuestAddr a : {SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
+                        DisplayObject55::HideAddress, Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
     }
     FakeReturning(DisplayObject55::IsSteadyAddress, 1);
 
-    StartService();
+    StartLayer();
     script().state = 3;
     script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
                               GuestAddr block, uint32_t size) {
@@ -73,17 +71,27 @@ class MatchAcceptTest : public SessionTest {
     ClearSessionEventsReceived(g());
   }
 
+  // The session layer started with the service published (without its threads): shutting it down
+  // releases the service and clears the started byte.
+  void StartLayer() {
+    StartService();
+    g().set_u8(kSessionLayerStarted, 1);
+  }
+  bool ShutDown() { return g().u8(kSessionLayerStarted) == 0; }
+
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   GuestAddr Member(size_t offset) { return flow_ + uint32_t(offset); }
   MemberRecord& AttachRecord(uint32_t index, uint32_t slot) {
     return g().ref<MemberRecord>(SessionTest::AttachRecord(index, slot));
   }
 
-  void Enter() { StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), 5); }
+  void Enter() {
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), SystemFlow::kStateAcceptance);
+  }
   // The state already running, at the first run of `step`.
   void At(int16_t step) {
     auto& s = Flow().flow_state;
-    s.current = s.pending = 5;
+    s.current = s.pending = SystemFlow::kStateAcceptance;
     s.first = 0;
     StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
   }
@@ -156,7 +164,7 @@ TEST_F(MatchAcceptTest, HostPublishesTimingAndCopiesTheMatchWords) {
   EXPECT_EQ(g().u32(kInputDelayDefault), 25u);
   EXPECT_EQ(Sent(6), 0u) << "the host reports to nobody";
   EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   GuestAddr state = GetGameState(g());
   EXPECT_EQ(g().u32(state + kGameStateMatchWordB), 0x1111u);
   EXPECT_EQ(g().u32(state + kGameStateMatchWordC), 0x2222u);
@@ -186,7 +194,7 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   EXPECT_EQ(Flow().flow_result, 0u);
   Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
   EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   EXPECT_EQ(g().u8(GetProgressData(g()) + offsetof(ProgressData, tail) + 159), 159);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
 }
@@ -220,9 +228,9 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberQuery20), 1u) << "entry 1 dropped";
   Frame();
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), SystemFlow::kStateIdle);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
-  EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), 0u);
+  EXPECT_FALSE(ShutDown());
   EXPECT_EQ(CallsTo(DisplayObject55::HideAddress), 1u);
 }
 
@@ -243,6 +251,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {
 TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
   for (uint8_t challenged : {0, 1}) {
     SCOPED_TRACE(int(challenged));
+    StartLayer();
     library().member(1).absent = false;
     script().member_count.reset();
     Flow().flow_result = 0;
@@ -250,27 +259,28 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     script().state = 3;
     At(kWaitReady);
     Frame();
-    size_t shutdowns = CallsTo(ShutdownOnlineSessionAddress);
+    EXPECT_FALSE(ShutDown());
     OtherConsoleLeaves();
     Frame();  // lost
     Frame();  // the session winds down
     if (challenged) {
       EXPECT_EQ(Flow().flow_result, 2u) << "at once";
-      EXPECT_EQ(State(), 0);
+      EXPECT_EQ(State(), SystemFlow::kStateIdle);
       EXPECT_EQ(Flow().flow_phase, 4u);
-      EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), shutdowns);
+      EXPECT_FALSE(ShutDown()) << "the other console's leaving ends it, not this one";
       continue;
     }
     EXPECT_EQ(Flow().flow_phase, 16u);
     script().state = 0;
     Frame();
     Frame();
-    EXPECT_EQ(CallsTo(ShutdownOnlineSessionAddress), shutdowns + 1);
+    EXPECT_TRUE(ShutDown());
+    EXPECT_EQ(Calls(Object::kService, xs::kServiceRelease), 1u);
     EXPECT_EQ(Flow().flow_phase, 7u);
     EXPECT_EQ(Flow().flow_result, 0u) << "the message stays until cancelled";
     Frame(kFlowButtonCancel);
     EXPECT_EQ(Flow().flow_result, 2u);
-    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(State(), SystemFlow::kStateIdle);
   }
 }
 

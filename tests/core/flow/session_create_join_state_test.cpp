@@ -19,23 +19,23 @@
 #include "generated/default/game_functions.h"
 #include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
 
 namespace xs = xsession;
+using namespace create_join_step;
 
 constexpr uint32_t kCancel = 0x2000;
 constexpr uint32_t kLocalGroup = 1, kHostGroup = 2;
 
-class CreateJoinStateTest : public SessionTest {
+class CreateJoinStateTest : public SessionServices<SessionTest> {
  protected:
   CreateJoinStateTest() {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
-    FakeReturning(IsActivePadSignedInAddress, 1);
-    Fake(RequestSoundByIdAddress, [](rex::Guest) {});
-    // Shutting the layer down releases the service.
-    Fake(ShutdownOnlineSessionAddress, [this](rex::Guest) { StopService(); });
+    InstallVoiceBank();
+    SignInActivePad();
     script().on_send = [this](rex::Guest g, GuestAddr, const std::vector<GuestAddr>&,
                               GuestAddr block, uint32_t size) {
       sent_.emplace_back(g.host(block), g.host(block) + size);
@@ -43,11 +43,20 @@ class CreateJoinStateTest : public SessionTest {
     };
     flow_ = Alloc(sizeof(SystemFlow));
     Flow().flow_arg_f = 1;
+    StartLayer();
+  }
+
+  // The session layer started with the service published (without its threads): shutting it down
+  // releases the service.
+  void StartLayer() {
     StartService();
+    g().set_u8(kSessionLayerStarted, 1);
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
-  void Enter() { StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), 2); }
+  void Enter() {
+    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), SystemFlow::kStateCreateJoin);
+  }
   // The flow driver's passes of one frame.
   void Frame(uint32_t pressed = 0) {
     Flow().flow_input.pad.pressed = pressed;
@@ -68,13 +77,6 @@ class CreateJoinStateTest : public SessionTest {
   int16_t PendingState() { return Flow().flow_state.pending; }
   uint32_t Phase() { return Flow().flow_phase; }
   size_t Joins() { return Calls(Object::kService, xs::kServiceJoinSearchResult); }
-  std::vector<uint32_t> Sounds() {
-    std::vector<uint32_t> ids;
-    for (const auto& c : calls()) {
-      if (c.address == RequestSoundByIdAddress) ids.push_back(uint32_t(c.r3));
-    }
-    return ids;
-  }
 
   // A search with one result for the guest's join.
   void SearchDone() {
@@ -95,8 +97,8 @@ class CreateJoinStateTest : public SessionTest {
   // The flow at the first run of sub-state `step`.
   void At(int16_t step) {
     auto& s = Flow().flow_state;
-    s.current = 2;
-    s.pending = 2;
+    s.current = SystemFlow::kStateCreateJoin;
+    s.pending = SystemFlow::kStateCreateJoin;
     s.first = 0;
     StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_step), step);
   }
@@ -113,17 +115,17 @@ TEST_F(CreateJoinStateTest, ThreeAttemptsMakeTwoStartCallsThenTheFailureDialog) 
   Frame();
   EXPECT_EQ(Joins(), 1u) << "the first pass of the attempts starts at once";
   EXPECT_EQ(Flow().flow_attempts, 2);
-  EXPECT_EQ(FramesUntilStep(7), 120) << "60 frames before each further pass";
+  EXPECT_EQ(FramesUntilStep(kShutDownFailed), 120) << "60 frames before each further pass";
   EXPECT_EQ(Joins(), 2u);
   EXPECT_EQ(g().u32(kSessionService), 0u) << "shut down before the dialog";
   Frame();
-  EXPECT_EQ(Step(), 8);
+  EXPECT_EQ(Step(), kDialogFailed);
   EXPECT_EQ(Phase(), 7u);
   Frame();
-  EXPECT_EQ(Step(), 8) << "the dialog stays until cancelled";
+  EXPECT_EQ(Step(), kDialogFailed) << "the dialog stays until cancelled";
   Frame(0x800000);
   EXPECT_EQ(Flow().flow_result, 2u);
-  EXPECT_EQ(PendingState(), 0);
+  EXPECT_EQ(PendingState(), SystemFlow::kStateIdle);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
 }
 
@@ -138,14 +140,14 @@ TEST_F(CreateJoinStateTest, SessionFullEndsInItsOwnDialog) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    StartService();
+    StartLayer();
     library().ClearCalls();
     SearchDone();
     script().join_result = r.join_result;
     script().query27 = r.query27;
     Enter();
     Frame();
-    FramesUntilStep(12, 130);
+    FramesUntilStep(kDialogSessionFull, 130);
     EXPECT_EQ(Joins(), 1u);
     EXPECT_EQ(Phase(), 9u);
   }
@@ -156,7 +158,7 @@ TEST_F(CreateJoinStateTest, CancelGoesThroughTheShutdownToItsDialog) {
   Enter();
   Frame(kCancel);
   EXPECT_EQ(Joins(), 0u);
-  EXPECT_EQ(Step(), 9);
+  EXPECT_EQ(Step(), kShutDownCancelled);
   EXPECT_EQ(Phase(), 16u);
   Frame();
   EXPECT_EQ(Phase(), 8u);
@@ -166,7 +168,8 @@ TEST_F(CreateJoinStateTest, CancelGoesThroughTheShutdownToItsDialog) {
 
   // Without FlowArgF the buttons do nothing.
   Flow().flow_arg_f = 0;
-  StartService();
+  StartLayer();
+  SearchDone();  // the shutdown released the search
   Enter();
   Frame(kCancel);
   EXPECT_EQ(Joins(), 1u);
@@ -178,9 +181,9 @@ TEST_F(CreateJoinStateTest, AnotherProtocolVersionFails) {
   Flow().flow_arg_a = 1;
   Enter();
   Frame();
-  EXPECT_EQ(Flow().flow_step.pending, 2);
+  EXPECT_EQ(Flow().flow_step.pending, kSettle);
   EXPECT_EQ(Joins(), 0u) << "another console is already there";
-  EXPECT_EQ(FramesUntilStep(7), 9) << "eight frames of settling, then the shutdown";
+  EXPECT_EQ(FramesUntilStep(kShutDownFailed), 9) << "eight frames of settling, then the shutdown";
   Frame();
   EXPECT_EQ(Phase(), 7u);
   EXPECT_TRUE(sent_.empty());
@@ -202,11 +205,11 @@ TEST_P(NatMatrixTest, RemoteConsolesUpToThisOne) {
     library().member(late).query6 = int32_t(r.remote);
   }
   host.probe_done = 0;  // the passing case waits in the next step
-  At(5);
+  At(kNatCheck);
   Frame();
   Frame();
   if (r.passes) {
-    EXPECT_EQ(Step(), 6);
+    EXPECT_EQ(Step(), kWaitForConsoles);
   } else {
     EXPECT_EQ(Phase(), 10u);
   }
@@ -244,8 +247,8 @@ TEST_P(HandOverTest, ByFlowArgA) {
   Flow().flow_arg_a = r.arg_a;
   Flow().flow_arg_j = 1;
   Enter();
-  FramesUntilStep(6, 20);
-  ASSERT_EQ(Step(), 6);
+  FramesUntilStep(kWaitForConsoles, 20);
+  ASSERT_EQ(Step(), kWaitForConsoles);
   EXPECT_EQ(Flow().flow_arg_a, r.arg_a_after);
   EXPECT_EQ(Flow().flow_arg_j, r.arg_a_after == 0 ? 0 : 1);
   if (r.host) {
@@ -260,7 +263,7 @@ TEST_P(HandOverTest, ByFlowArgA) {
   // The lobby path read the profile source: no context 0 applies preset 0.
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), r.arg_a_after != 0 ? 1 : 0);
   Frame();
-  EXPECT_EQ(PendingState(), 2) << "the host's console has not reported yet";
+  EXPECT_EQ(PendingState(), SystemFlow::kStateCreateJoin) << "the host's console has not reported yet";
   host.probe_done = 1;
   Frame();
   EXPECT_EQ(PendingState(), r.next_state);
@@ -277,7 +280,7 @@ TEST_F(CreateJoinStateTest, ConsoleReportingIncompatibilityFails) {
   MemberRecord& host = TwoConsoles();
   host.probe_done = 1;
   host.probe_failed = 1;
-  At(6);
+  At(kWaitForConsoles);
   Frame();
   Frame();
   EXPECT_EQ(Phase(), 10u);
@@ -286,7 +289,7 @@ TEST_F(CreateJoinStateTest, ConsoleReportingIncompatibilityFails) {
 TEST_F(CreateJoinStateTest, RunningSessionMustComeBackWithinTheWait) {
   TwoConsoles();
   Flow().flow_arg_a = 1;
-  At(6);
+  At(kWaitForConsoles);
   Frame();
   EXPECT_EQ(Phase(), 26u);
   script().state = 6;  // running, and the host's entry is not ready

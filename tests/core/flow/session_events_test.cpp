@@ -13,6 +13,7 @@
 #include "core/session/session_service.h"
 #include "rex/ppc/guest.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -22,8 +23,13 @@ namespace {
 constexpr uint64_t kLocal = 0x10, kHost = 0x20, kHostSecond = 0x21, kThird = 0x30,
                    kThirdSecond = 0x31, kUnknown = 0x99;
 constexpr uint8_t kPreset = 0xAA;
+// The member records' bytes after their member word, which the handlers write.
+constexpr uint32_t kAfterMember = sizeof(MemberRecord) - offsetof(MemberRecord, join_tick);
+GuestAddr AfterMember(uint32_t i) {
+  return kMemberRecords + uint32_t(sizeof(MemberRecord)) * i + offsetof(MemberRecord, join_tick);
+}
 
-class SessionEventsTest : public SessionTest {
+class SessionEventsTest : public SessionServices<SessionTest> {
  protected:
   SessionEventsTest() {
     for (const auto& r : kFlowFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
@@ -60,27 +66,37 @@ std::vector<uint8_t> Filled(size_t n, uint8_t first) {
 
 TEST_F(SessionEventsTest, RegistrationOrderClearsTheSyncMaskBeforeElevenAndTwelve) {
   StorePeerSyncMask(g(), 0xABCD);
+  GuestAddr listener = InstallSessionListener();
+  // The listener's registration slot, watched: each registration with the sync mask it saw, then
+  // the listener's own registration.
   std::vector<std::pair<uint32_t, uint32_t>> registered;
   std::vector<uint32_t> mask_at;
-  Fake(RegisterSyncEventHandlersAddress, [&](rex::Guest) { registered.push_back({0xFF, 0}); });
-  Fake(RegisterSessionEventHandlerAddress, [&](rex::Guest gg) {
-    registered.push_back({gg.ctx.r3.u32, gg.ctx.r4.u32});
+  GuestAddr table = Alloc(4 * xsession::kListenerSlots), watch = NextFakeAddress();
+  std::memcpy(g().host(table), g().host(kSessionListenerVTable), 4 * xsession::kListenerSlots);
+  g().set_u32(table + 4 * xsession::kListenerSetHandler, watch);
+  g().set_u32(listener, table);
+  Fake(watch, [&](rex::Guest gg) {
+    registered.push_back({gg.ctx.r4.u32, gg.ctx.r5.u32});
     mask_at.push_back(LoadPeerSyncMask(gg));
+    SessionListenerSetHandler(gg, gg.ctx.r3.u32, int32_t(gg.ctx.r4.u32), gg.ctx.r5.u32);
   });
   RegisterSessionEventHandlers(g());
-  EXPECT_EQ(registered, (std::vector<std::pair<uint32_t, uint32_t>>{{0xFF, 0},
-                                                                    {3, OnSessionEvent3Address},
-                                                                    {4, OnSessionEvent4Address},
-                                                                    {5, OnSessionEvent5Address},
-                                                                    {6, OnSessionEvent6Address},
-                                                                    {7, OnSessionEvent7Address},
-                                                                    {8, OnSessionEvent8Address},
-                                                                    {10, OnSessionEvent10Address},
-                                                                    {11, OnSessionEvent11Address},
-                                                                    {12, OnSessionEvent12Address}}));
-  EXPECT_EQ(mask_at[6], 0xABCDu) << "still set while 10 is registered";
-  EXPECT_EQ(mask_at[7], 0u);
+  // The exchange's three come first (host routines of their own), then the flow's.
+  ASSERT_EQ(registered.size(), 12u);
+  std::vector<uint32_t> ids;
+  for (const auto& [id, handler] : registered) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 9, 3, 4, 5, 6, 7, 8, 10, 11, 12}));
+  EXPECT_EQ(mask_at[9], 0xABCDu) << "still set while 10 is registered";
+  EXPECT_EQ(mask_at[10], 0u);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
+  // What the listener holds afterwards.
+  const std::pair<uint32_t, GuestAddr> flow_handlers[] = {
+      {3, OnSessionEvent3Address},   {4, OnSessionEvent4Address},   {5, OnSessionEvent5Address},
+      {6, OnSessionEvent6Address},   {7, OnSessionEvent7Address},   {8, OnSessionEvent8Address},
+      {10, OnSessionEvent10Address}, {11, OnSessionEvent11Address}, {12, OnSessionEvent12Address}};
+  for (const auto& [id, handler] : flow_handlers) EXPECT_EQ(ListenerHandler(id), handler) << id;
+  for (uint32_t id : {1u, 2u, 9u}) EXPECT_NE(ListenerHandler(id), 0u) << id;
+  EXPECT_EQ(ListenerHandler(0), 0u);
 }
 
 // Member updates: the sender's record and those of the entries on its console, nothing else.
@@ -130,23 +146,21 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     script().query11 = row.host;
-    for (uint32_t i = 0; i < 5; ++i) {
-      std::memset(g().host(kMemberRecords + 48 * i + 4), kPreset, 44);
-    }
+    for (uint32_t i = 0; i < 5; ++i) std::memset(g().host(AfterMember(i)), kPreset, kAfterMember);
     if (row.handler == OnSessionEvent12Address) {
       rex::CallGuest<void>(g(), row.handler, row.key, 0u, 0u);
     } else {
       Deliver(row.handler, row.key, row.payload, row.size);
     }
     for (uint32_t i = 0; i < 5; ++i) {
-      std::vector<uint8_t> expected(44, kPreset);
+      std::vector<uint8_t> expected(kAfterMember, kPreset);
       if (std::find(row.records.begin(), row.records.end(), i) != row.records.end()) {
         for (const auto& [offset, bytes] : row.writes) {
           std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - 4));
         }
       }
-      const uint8_t* got = g().host(kMemberRecords + 48 * i + 4);
-      EXPECT_EQ(std::vector<uint8_t>(got, got + 44), expected) << "record " << i;
+      const uint8_t* got = g().host(AfterMember(i));
+      EXPECT_EQ(std::vector<uint8_t>(got, got + kAfterMember), expected) << "record " << i;
     }
   }
 }

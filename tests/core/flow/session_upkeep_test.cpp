@@ -13,6 +13,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/system/platform_services.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -26,12 +27,12 @@ uint32_t Now() {
   return g_now;
 }
 
-class SessionMembershipTest : public SessionTest {
+class SessionMembershipTest : public SessionServices<SessionTest> {
  protected:
   SessionMembershipTest() {
     flow_ = Alloc(sizeof(SystemFlow));
     SetTickCountSource(&Now);
-    Fake(RequestSoundByIdAddress, [this](rex::Guest g) { sounds_.push_back(g.ctx.r3.u32); });
+    InstallVoiceBank();
   }
   ~SessionMembershipTest() override { SetTickCountSource(nullptr); }
 
@@ -67,7 +68,6 @@ class SessionMembershipTest : public SessionTest {
 
   GuestAddr flow_ = 0;
   std::vector<Sent> sent_;
-  std::vector<uint32_t> sounds_;
 };
 
 TEST_F(SessionMembershipTest, LatencyStepsFromTheLargestReport) {
@@ -100,9 +100,9 @@ TEST_F(SessionMembershipTest, SyncPropertyBytes) {
       {0, 2000000, 1, 0, 20},      // FlowMode set: no steps, byte 0 = base
   };
   for (const auto& c : cases) {
-    g().set_u8(kQosServiceResult, 1);
-    g().set_u32(kQosServiceResult + 16, c.tier_rate);
-    g().set_u32(kQosServiceResult + 20, c.tier_rate);
+    g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
+    g().ref<QosServiceResult>(kQosServiceResult).upstream = c.tier_rate;
+    g().ref<QosServiceResult>(kQosServiceResult).downstream = c.tier_rate;
     Flow().flow_mode = c.flow_mode;
     SyncProperty(0x80140000u | c.mode | 2u << 8);  // byte 1 base 20; 2 in byte 2 is replaced
     GuestAddr p = Alloc(4);
@@ -117,7 +117,7 @@ TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
   StartService();
   Add(LocalXuid(), true, 1);
   for (uint32_t i = 1; i < 12; ++i) Add(0x100 + i, false, 2 + i / 2);  // consoles of two
-  g().set_u8(kQosServiceResult, 1);
+  g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
   struct Case {
     uint32_t players;
     uint8_t from_tier4_start1, from_tier1_start5;
@@ -129,8 +129,8 @@ TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
     RefreshSessionMemberTable(g());
     for (auto [mode, rate, steps] : {std::tuple{0u, 2000000u, c.from_tier4_start1},
                                      std::tuple{1u, 500000u, c.from_tier1_start5}}) {
-      g().set_u32(kQosServiceResult + 16, rate);
-      g().set_u32(kQosServiceResult + 20, rate);
+      g().ref<QosServiceResult>(kQosServiceResult).upstream = rate;
+      g().ref<QosServiceResult>(kQosServiceResult).downstream = rate;
       SyncProperty(0x80140000u | mode);
       ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
       EXPECT_EQ(g().u8(p + 2), steps) << c.players << " players, mode " << mode;
@@ -150,9 +150,9 @@ TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
   r.rates_known = 1;
   r.downstream_rate = 1000;  // short of any need; no upstream figure, so no tier
   RefreshSessionMemberTable(g());
-  g().set_u8(kQosServiceResult, 1);
-  g().set_u32(kQosServiceResult + 16, 2000000);
-  g().set_u32(kQosServiceResult + 20, 2000000);
+  g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
+  g().ref<QosServiceResult>(kQosServiceResult).upstream = 2000000;
+  g().ref<QosServiceResult>(kQosServiceResult).downstream = 2000000;
   struct Case {
     uint32_t mode, flow_mode;
     uint8_t steps, timing;
@@ -191,28 +191,28 @@ TEST_F(SessionMembershipTest, MembershipSounds) {
   };
   flag_b({1, 1, 0});
   SyncMemberFlagB(g(), flow_);  // the state's copy: silent
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(Sounds().empty());
   PlayMembershipSounds(g(), flow_);
-  EXPECT_TRUE(sounds_.empty()) << "nothing changed";
+  EXPECT_TRUE(Sounds().empty()) << "nothing changed";
 
   g().set_u8(kSessionEventByteA, 1);
   g().set_u8(kSessionEventByteB, 1);
   flag_b({1, 0, 1});  // one goes off, one comes on
   PlayMembershipSounds(g(), flow_);
-  EXPECT_EQ(sounds_, (std::vector<uint32_t>{362, 363, 364, 365}));
+  EXPECT_EQ(Sounds(), (std::vector<uint32_t>{362, 363, 364, 365}));
   EXPECT_EQ(g().u8(kSessionEventByteA), 0);
   EXPECT_EQ(g().u8(kSessionEventByteB), 0);
   EXPECT_EQ(GetMemberRecordByte23(g(), 1), 0);
   EXPECT_EQ(GetMemberRecordByte23(g(), 2), 1);
 
-  sounds_.clear();
+  ClearSounds();
   PlayMembershipSounds(g(), flow_);
-  EXPECT_TRUE(sounds_.empty()) << "each change plays once";
+  EXPECT_TRUE(Sounds().empty()) << "each change plays once";
   flag_b({1, 1, 1});
   PlayMembershipSounds(g(), flow_);
   flag_b({0, 1, 0});
   PlayMembershipSounds(g(), flow_);
-  EXPECT_EQ(sounds_, (std::vector<uint32_t>{364, 365})) << "two going off play 365 once";
+  EXPECT_EQ(Sounds(), (std::vector<uint32_t>{364, 365})) << "two going off play 365 once";
 }
 
 TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond) {
@@ -226,7 +226,7 @@ TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond)
     r->round_trip = 40;
   }
   RecordSends();
-  g().set_u8(kQosServiceResult, kQosResultComplete);
+  g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
   g_now = 0xFFFFFF00;  // the tick count wraps between the requests
   SendQosInfoToMembers(g(), flow_);
   RequestQosInfoFromMembers(g(), flow_);

@@ -23,7 +23,7 @@ class SystemFlowTest : public CoreTest {
     member_update_ = NextFakeAddress();
     image().VTable(member_vtable_, {0, member_update_});
     Fake(member_update_, [](rex::Guest) {});
-    Fake(IsActivePadSignedInAddress, [this](rex::Guest g) { g.ctx.r3.u64 = signed_in_; });
+    SignIn(true);
   }
   ~SystemFlowTest() override { crt::OperatorDelete(g(), flow_); }
 
@@ -35,8 +35,10 @@ class SystemFlowTest : public CoreTest {
     StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), state);
   }
 
+  // The active pad's user (pad 0) signed in online, or not.
+  void SignIn(bool signed_in) { g().set_u32(kOnlineSignedInMask, signed_in ? 1 : 0); }
+
   GuestAddr flow_ = 0, member_vtable_ = 0, member_update_ = 0;
-  uint32_t signed_in_ = 1;
 };
 
 TEST_F(SystemFlowTest, DriverRunsAgainWhileAHandlerAnswersZero) {
@@ -67,7 +69,7 @@ TEST_F(SystemFlowTest, IdleAndUnknownStatesEndTheFrameWithoutAHandler) {
     EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u) << state;
     EXPECT_EQ(Flow().flow_phase, 9u);
   }
-  EXPECT_EQ(calls().size(), 4u);  // the sign-in checks only
+  EXPECT_TRUE(calls().empty()) << "no handler ran";
 }
 
 TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) {
@@ -76,7 +78,7 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
   Fake(Widget::RequestState4Address, [](rex::Guest) {});
   FakeReturning(kFlowStateHandlers[3], 1);
   FakeReturning(kFlowStateHandlers[11], 1);
-  signed_in_ = 0;
+  SignIn(false);
 
   Flow().flow_mode = 1;  // keeps running
   SetState(3);

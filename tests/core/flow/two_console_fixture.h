@@ -46,10 +46,11 @@
 #include "platform/platform_functions.h"
 #include "tests/core/support/consoles_fixture.h"
 #include "tests/core/support/flow_members.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 
-class TwoConsoleFlowTest : public ConsolesTest {
+class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
  protected:
   using FlowRoutine = std::function<void(rex::Guest, GuestAddr flow)>;
 
@@ -63,8 +64,7 @@ class TwoConsoleFlowTest : public ConsolesTest {
     AddConsoleRange(0x8297EC00, 0x82991600);
     AddConsoleRange(0x829A0700, 0x829A2220);
     AddConsoleRange(kPeerSyncMask, 0x829CC868);
-    Fake(RequestSoundByIdAddress,
-         [this](rex::Guest t) { sounds_[Current()].push_back(t.ctx.r3.u32); });
+    InstallVoiceBank();
     // Every widget of the flows: update (slot 1) and open (slot 16) do nothing.
     widgets_ = Alloc(17 * 4);
     GuestAddr quiet = NextFakeAddress();
@@ -88,10 +88,7 @@ class TwoConsoleFlowTest : public ConsolesTest {
       for (uint32_t i = 0; i < kSessionMembers; ++i) {
         stl::WString::Construct(g(), kSessionMemberNames + kSessionMemberNameStride * i);
       }
-      BindSessionListenerTable(g());
-      GuestAddr listener = Alloc(sizeof(SessionListener));
-      g().ref<SessionListener>(listener).vtable = kSessionListenerVTable;
-      g().set_u32(kSessionListener, listener);
+      GuestAddr listener = InstallSessionListener();
       g().set_u32(kSessionModeWord, 2);
       xsession::NetworkSessionStartup(g(), 2, listener, 0, 0, kSessionService);
       g().set_u8(kSessionLayerStarted, 1);
@@ -141,8 +138,9 @@ class TwoConsoleFlowTest : public ConsolesTest {
     Switch(c);
     return g().ref<MemberRecord>(library(c).member(i).record);
   }
-  // The sound ids console `c` requested, in order.
+  // The sound ids console `c` played, in order.
   std::vector<uint32_t>& Sounds(uint32_t c) { return sounds_[c]; }
+  void SoundPlayed(uint32_t id) override { sounds_[Current()].push_back(id); }
 
   // Console `c`'s own link as its QoS service measured it (bits per second).
   void SetLocalLink(uint32_t c, uint32_t upstream, uint32_t downstream) {

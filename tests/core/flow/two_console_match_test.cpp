@@ -26,13 +26,12 @@ namespace xs = xsession;
 constexpr uint64_t kHostKey = 0xE000000000000A01, kGuestKey = 0xE000000000000B01;
 constexpr uint32_t kHost = 0, kGuest = 1;
 constexpr uint32_t kVersionProperty = 0x10000008, kSyncProperty = 0x1000001F;
-constexpr int16_t kStateCreateJoin = 2, kStateAcceptance = 5, kStateLobby = 6;
 
 class TwoConsoleMatchTest : public TwoConsoleFlowTest {
  protected:
   TwoConsoleMatchTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);  // the timers' tick
-    FakeReturning(IsActivePadSignedInAddress, 1);
+    SignInActivePad();  // in every console's copy of the session words
     MakeConsoles({{kHostKey, kHost}, {kGuestKey, kGuest}});
     for (uint32_t c : {kHost, kGuest}) {
       // The members came in not ready; the session speaks protocol version 7.
@@ -176,10 +175,10 @@ class TwoConsoleLobbyTest : public TwoConsoleMatchTest,
 TEST_P(TwoConsoleLobbyTest, MatchEndsWithTheSameSyncValueOnBothConsoles) {
   const LobbyRow& r = GetParam();
   SessionTiming(/*base=*/3, r.mode);
-  for (uint32_t c : {kHost, kGuest}) Enter(c, kStateCreateJoin);
+  for (uint32_t c : {kHost, kGuest}) Enter(c, SystemFlow::kStateCreateJoin);
   Flow(kGuest).flow_arg_a = 1;  // the guest joined a lobby
   ASSERT_TRUE(
-      PlayUntil([&] { return State(kHost) == kStateLobby && State(kGuest) == kStateLobby; }));
+      PlayUntil([&] { return State(kHost) == SystemFlow::kStateLobby && State(kGuest) == SystemFlow::kStateLobby; }));
   EXPECT_EQ(Flow(kHost).flow_arg_a, 1u) << "the host made a lobby";
   EXPECT_EQ(Routed(kGuest, 5), 1u) << "the match header went to the host";
   ASSERT_TRUE(PlayUntil([&] { return Step(kHost) == 1 && Step(kGuest) == 1; }));
@@ -216,8 +215,8 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
     Flow(kHost).flow_arg_j = 1;
     Flow(kGuest).flow_arg_a = 0;
     Flow(kGuest).flow_arg_j = 1;  // cleared by the quick match
-    Enter(kHost, kStateAcceptance);
-    Enter(kGuest, kStateCreateJoin);
+    Enter(kHost, SystemFlow::kStateAcceptance);
+    Enter(kGuest, SystemFlow::kStateCreateJoin);
   }
 
   // The challenged user accepts entry 1 in the accept menu.
@@ -234,7 +233,7 @@ TEST_F(TwoConsoleAcceptanceTest, AcceptedChallengeEndsWithTheSameSyncValueOnBoth
   Switch(kHost);
   GuestAddr setup = GetProgressData(g()) + offsetof(ProgressData, tail);
   for (uint32_t k = 0; k < kSessionEventRecord3Size; ++k) g().set_u8(setup + k, uint8_t(k ^ 0x5A));
-  ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == kStateAcceptance; }));
+  ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == SystemFlow::kStateAcceptance; }));
   EXPECT_EQ(Flow(kGuest).flow_arg_j, 0);
   EXPECT_EQ(Step(kHost), 2) << "the accept menu is open";
   Accept();
@@ -259,7 +258,7 @@ class TwoConsoleLeaveTest : public TwoConsoleAcceptanceTest,
 
 TEST_P(TwoConsoleLeaveTest, EndsTheOthersAcceptance) {
   const uint32_t leaving = GetParam();
-  ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == kStateAcceptance; }));
+  ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == SystemFlow::kStateAcceptance; }));
   Accept();
   ASSERT_TRUE(PlayUntil([&] { return Step(kHost) == 4 && Step(kGuest) == 4; }));
   Leave(leaving);

@@ -1,6 +1,6 @@
 // The controller layer's test fixture: the image's action table, default button words, listener
-// table and vibration property planted; the member table and the session service answered by
-// fakes the test sets; and, on request, the runtime's input system with a scripted pad driver.
+// table and vibration property planted; the member table written as its refresh leaves it and the
+// session library answered by fakes the test sets; and, on request, the runtime's input system with a scripted pad driver.
 #pragma once
 
 #include <functional>
@@ -54,20 +54,11 @@ class InputTest : public CoreTest {
       image().U8(xinput::kVibrationPropertyId + i, uint8_t(0xA0 + i));
     image().U32(kLanguageIndex, 2);
 
-    // The member table: `members_` members, local where `local_mask_` has their bit.
-    Fake(GetSessionMemberCountAddress, [this](rex::Guest t) { t.ctx.r3.u64 = members_; });
-    Fake(IsUserBitSetInLocalMaskAddress, [this](rex::Guest t) {
-      uint32_t i = t.ctx.r3.u32;
-      t.ctx.r3.u64 = i < 32 ? (local_mask_ >> i) & 1 : 0;
-    });
-    Fake(TableMemberSlot15IsOneAddress, [this](rex::Guest t) {
-      uint32_t i = t.ctx.r3.u32;
-      t.ctx.r3.u64 = i < 32 ? (in_session_mask_ >> i) & 1 : 0;
-    });
   }
   ~InputTest() override { xinput::ResetInputLibrary(); }
 
-  // The session service in `state` (slot 26 of its table); nullopt removes it.
+  // The session service in `state` (slot 26 of its table); nullopt removes it. Its members (slot
+  // 15 finds them by id) are in the session (their slot 15) where `in_session_mask_` has their bit.
   void SetSessionState(std::optional<int32_t> state) {
     if (!state) {
       g().set_u32(kSessionService, 0);
@@ -79,9 +70,42 @@ class InputTest : public CoreTest {
       Fake(slot, [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(service_state_)); });
       g().set_u32(table + 4 * kSessionServiceSlotState, slot);
       g().set_u32(service_, table);
+      // One member object per index, all of one class.
+      member_objects_ = Alloc(4 * kSessionMembers);
+      GuestAddr member_table = Alloc(4 * xsession::kMemberSlots);
+      for (uint32_t i = 0; i < kSessionMembers; ++i) {
+        g().set_u32(member_objects_ + 4 * i, member_table);
+      }
+      GuestAddr by_xuid = NextFakeAddress(), in_session = NextFakeAddress();
+      Fake(by_xuid, [this](rex::Guest t) {
+        uint64_t i = t.ctx.r4.u64 - kMemberXuidBase;
+        t.ctx.r3.u64 = i < kSessionMembers ? member_objects_ + 4 * uint32_t(i) : 0;
+      });
+      Fake(in_session, [this](rex::Guest t) {
+        uint32_t i = (t.ctx.r3.u32 - member_objects_) / 4;
+        t.ctx.r3.u64 = (in_session_mask_ >> i) & 1;
+      });
+      g().set_u32(table + 4 * xsession::kServiceMemberByXuid, by_xuid);
+      g().set_u32(member_table + 4 * xsession::kMemberQuery15, in_session);
     }
     service_state_ = *state;
     g().set_u32(kSessionService, service_);
+  }
+
+  // The member table as its refresh leaves it: `count` members, local where `local_mask` has their
+  // bit, member i with the id kMemberXuidBase + i.
+  void SetMembers(uint32_t count, uint32_t local_mask = 0) {
+    auto& t = g().ref<SessionMemberTable>(kSessionMemberTable);
+    t.member_count = count;
+    t.local_member_mask = local_mask;
+    for (uint32_t i = 0; i < kSessionMembers; ++i) t.member_xuids[i].set(kMemberXuidBase + i);
+  }
+  // A full session (service in state 0 unless one is set) whose members are in it where `mask`
+  // has their bit.
+  void SetMembersInSession(uint32_t mask) {
+    if (!g().u32(kSessionService)) SetSessionState(0);
+    SetMembers(kSessionMembers);
+    in_session_mask_ = mask;
   }
 
   // A constructed listener reading `member`'s pad record.
@@ -102,14 +126,15 @@ class InputTest : public CoreTest {
     g().set_u32(kMemberInputWords + 4 * member, word);
   }
 
-  uint32_t members_ = 0, local_mask_ = 0, in_session_mask_ = 0;
+  static constexpr uint64_t kMemberXuidBase = 0x0009000000000100;
   uint32_t virtual_input_ = 0;
   std::function<void(GuestAddr)> on_after_source_;
   GuestAddr read_source_ = 0, after_source_ = 0;
 
  private:
-  GuestAddr service_ = 0;
+  GuestAddr service_ = 0, member_objects_ = 0;
   int32_t service_state_ = 0;
+  uint32_t in_session_mask_ = 0;
 };
 
 }  // namespace qf::test

@@ -256,8 +256,7 @@ TEST_F(Listener, VibrationNeedsTheSettingAndAPortOfItsOwn) {
 
 TEST_F(Listener, InASessionALocalMemberVibratesItsPlayerSlotsPort) {
   SetSessionState(6);
-  members_ = 6;
-  local_mask_ = (1u << 1) | (1u << 5);
+  SetMembers(6, (1u << 1) | (1u << 5));
   g().set_u32(kLocalPlayerSlots + 4 * 1, 3);  // the second local member plays on port 3
   GuestAddr l = NewListener(5);
   FloatPairBlockSet(g(), l, 1.0f, 1.0f, 2);
@@ -268,7 +267,7 @@ TEST_F(Listener, InASessionALocalMemberVibratesItsPlayerSlotsPort) {
   FloatPairBlockSet(g(), remote, 1.0f, 1.0f, 2);
   InputListener::StepVibration(g(), remote);
   EXPECT_EQ(vibration(2).level_a, 0.0f);
-  members_ = 5;  // member 5 is past the count: no port
+  SetMembers(5, (1u << 1) | (1u << 5));  // member 5 is past the count: no port
   FloatPairBlockSet(g(), l, 1.0f, 1.0f, 2);
   vibration(3).level_a = 0.0f;
   InputListener::StepVibration(g(), l);

@@ -52,8 +52,7 @@ TEST_F(PlayerSlots, InputDelaySettingIsClamped) {
 }
 
 TEST_F(PlayerSlots, MemberQueries) {
-  members_ = 3;
-  local_mask_ = 0b101;
+  SetMembers(3, 0b101);
   g().set_u32(kMemberNextFrame + 4 * 1, 9);
   g().set_u32(kPlayFrame, 10);
   EXPECT_EQ(IsMemberFrameAvailable(g(), 1), 0u);
@@ -72,13 +71,12 @@ TEST_F(PlayerSlots, MemberQueries) {
   EXPECT_EQ(differ(), 0u);
   g().set_u32(kMemberLanguage + 4 * 2, 5);
   EXPECT_EQ(differ(), 1u);
-  members_ = 1;
+  SetMembers(1, 0b101);
   EXPECT_EQ(differ(), 0u) << "one member cannot differ";
 }
 
 TEST_F(PlayerSlots, LocalPlayerSlotsCountOnlyLocalMembers) {
-  members_ = 4;
-  local_mask_ = 0b0101;  // users 0 and 2
+  SetMembers(4, 0b0101);  // users 0 and 2
   rex::CallGuest(g(), SetSlotUserWordAddress, 3u, 0u);
   SetSlotUserWord(g(), 1, 1);
   EXPECT_EQ(GetLocalPlayerUserWord(g(), 0), 3u);
@@ -129,19 +127,19 @@ TEST_F(PlayerSlots, FindPlayOrderPositionScansForwardFromTheCursor) {
   EXPECT_EQ(FindPlayOrderPosition(g()), 0u) << "play order not in force";
 
   g().set_u32(kPlayOrderMode, 1);
-  in_session_mask_ = 1u << 5 | 1u << 1;
+  SetMembersInSession(1u << 5 | 1u << 1);
   g().set_u8(kPlayOrderCursor, 2);
   EXPECT_EQ(FindPlayOrderPosition(g()), 5u);
   EXPECT_EQ(Cursor(), 5);
   EXPECT_EQ(FindPlayOrderPosition(g()), 5u) << "the entry at the cursor passes";
 
-  in_session_mask_ = 1u << 1;
+  SetMembersInSession(1u << 1);
   g().set_u8(kPlayOrderCursor, 2);
   EXPECT_EQ(FindPlayOrderPosition(g()), 12u) << "never backward";
   EXPECT_EQ(Cursor(), 2);
 
   g().set_u8(kPlayOrderCursor, 0xFF);
-  in_session_mask_ = 1u << 0;
+  SetMembersInSession(1u << 0);
   EXPECT_EQ(FindPlayOrderPosition(g()), 0u) << "a negative cursor counts as 0";
   g().set_u8(kPlayOrderCursor, 12);
   EXPECT_EQ(FindPlayOrderPosition(g()), 12u);

@@ -7,6 +7,7 @@
 #include "core/session/member_queries.h"
 #include "core/session/session_listener.h"
 #include "tests/core/lockstep/lockstep_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
@@ -24,7 +25,7 @@ struct Bytes {
   Bytes& U64(uint64_t v) { return U32(uint32_t(v >> 32)).U32(uint32_t(v)); }
 };
 
-class LockstepExchangeTest : public LockstepTest {
+class LockstepExchangeTest : public SessionServices<LockstepTest> {
  protected:
   // Console 0 holds member 0 (A); B, C, D play on consoles 1, 2, 3.
   // Outside play-order mode.
@@ -329,18 +330,16 @@ TEST_F(LockstepExchangeTest, AMissedMemberIsTriedAgainAndCounted) {
 }
 
 TEST_F(LockstepExchangeTest, HandlersAreRegisteredByTheirOwnAddresses) {
+  InstallSessionListener();
   RegisterSyncEventHandlers(g());
-  std::vector<uint64_t> ids;
-  std::vector<uint32_t> handlers;
-  for (const auto& c : calls()) {
-    if (c.address != RegisterSessionEventHandlerAddress) continue;
-    ids.push_back(c.r3);
-    handlers.push_back(uint32_t(c.r4));
+  for (uint32_t id = 0; id < kSessionEventIds; ++id) {
+    bool exchange = id == kSyncMessageEvent || id == kInputPacketEvent || id == kMemberLeftEvent;
+    EXPECT_EQ(ListenerHandler(id) != 0u, exchange) << id;
   }
-  ASSERT_EQ(ids, (std::vector<uint64_t>{1, 2, 9}));
+  // The member-left notice's handler is the one registered for its event.
   GuestAddr notice = Alloc(8);
   g().set_u32(notice, 3);
-  rex::CallGuest<void>(g(), handlers[2], kXuidB, notice, 8u);
+  rex::CallGuest<void>(g(), ListenerHandler(kMemberLeftEvent), kXuidB, notice, 8u);
   EXPECT_EQ(g().u8(kMemberLeftFlags + 3), 1);
 }
 

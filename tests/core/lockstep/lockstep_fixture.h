@@ -45,13 +45,6 @@ class LockstepTest : public ConsolesTest {
     for (uint32_t k = 0; k < kButtonConfigWords; ++k) {
       image().U32(kDefaultButtonConfig + 4 * k, 0x100 + k);
     }
-    auto entry = [this](uint32_t address, rex::GuestFunction fn) {
-      Fake(address, [fn](rex::Guest t) { fn(t.ctx, t.base); });
-    };
-    entry(GetSessionMemberCountAddress, &rex::GuestEntry<&GetSessionMemberCount>);
-    entry(IsUserBitSetInLocalMaskAddress, &rex::GuestEntry<&IsUserBitSetInLocalMask>);
-    entry(TableMemberSlot15IsOneAddress, &rex::GuestEntry<&TableMemberSlot15IsOne>);
-    FakeReturning(RegisterSessionEventHandlerAddress, 0);
     SyncInputInit(g());
   }
 

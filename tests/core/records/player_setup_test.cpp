@@ -25,7 +25,7 @@ class PlayerSetupTest : public RecordsTest {
   void SetPads(std::array<uint8_t, 12> pads) {
     for (uint32_t i = 0; i < 12; ++i) g().set_u8(ps + 20 + i, pads[i]);
   }
-  // A session service in `state` with `users` local users.
+  // A session service in `state` with `users` members in the member table.
   void Session(int32_t state, uint32_t users) {
     uint32_t slot = NextFakeAddress();
     FakeReturning(slot, uint32_t(state));
@@ -33,7 +33,7 @@ class PlayerSetupTest : public RecordsTest {
     g().set_u32(table + 4 * kSessionServiceSlotState, slot);
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
-    FakeReturning(GetSessionMemberCountAddress, users);
+    g().ref<SessionMemberTable>(kSessionMemberTable).member_count = users;
   }
 };
 

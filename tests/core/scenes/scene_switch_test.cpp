@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -11,6 +12,7 @@
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
+#include "platform/net/xsession.h"
 #include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
@@ -44,8 +46,12 @@ class SceneSwitchTest : public CoreTest {
         g.ctx.r3.u64 = scene;
       });
     }
-    Fake(SessionServiceExistsAddress, [this](rex::Guest g) { g.ctx.r3.u64 = session_exists_; });
-    Fake(SessionServiceIsState6Address, [this](rex::Guest g) { g.ctx.r3.u64 = session_state6_; });
+  }
+
+  // The session library's service in `state`, published; nullopt: no service.
+  void SetSession(std::optional<int32_t> state) {
+    g().set_u32(kSessionService, state ? library_.service() : 0);
+    if (state) library_.script().state = *state;
   }
 
   StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
@@ -82,7 +88,7 @@ class SceneSwitchTest : public CoreTest {
   GuestAddr scene_vtable_ = 0, update_ = 0;
   std::vector<Created> created_;
   std::vector<GuestAddr> destroyed_;
-  uint32_t session_exists_ = 0, session_state6_ = 0;
+  xsession::ScriptedSession library_{g(), 0};
 };
 
 TEST_F(SceneSwitchTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
@@ -174,7 +180,7 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     ASSERT_NE(scene, 0u);
     if (row.mode != kAny) State().game_mode = row.mode;
     if (row.flow != kAny) Players().private_session = row.flow;
-    session_exists_ = row.session;
+    SetSession(row.session ? std::optional<int32_t>(0) : std::nullopt);
     End(row.code);
     EXPECT_EQ(destroyed_.back(), scene);
     EXPECT_EQ(Latch().pending, row.next);
@@ -290,7 +296,7 @@ TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
   EXPECT_EQ(State().byte_1145, 5);
   EXPECT_EQ(State().game_mode, 1);
 
-  session_state6_ = 1;
+  SetSession(kSessionStatePlaying);
   Players().byte_129 = 3;
   Players().byte_130 = 4;
   Enter(9, 7);

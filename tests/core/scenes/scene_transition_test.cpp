@@ -13,11 +13,12 @@
 #include "platform/crt/crt.h"
 #include "ui/panels/online_panels.h"
 #include "tests/core/support/core_fixture.h"
+#include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
 
-class SceneTransitionTest : public CoreTest {
+class SceneTransitionTest : public SessionServices<CoreTest> {
  protected:
   SceneTransitionTest() {
     HandleInit(g(), kCurrentSceneHandle);
@@ -36,7 +37,6 @@ class SceneTransitionTest : public CoreTest {
     }
     Fake(ShowLocalizedMessageBoxAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
     Fake(ShowLocalizedMessageBoxBAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
-    Fake(ShutdownOnlineSessionAddress, [](rex::Guest) {});
     // The timer's table: a tick routine that records its calls.
     GuestAddr table = Alloc(4);
     timer_tick_ = NextFakeAddress();
@@ -110,6 +110,7 @@ TEST_F(SceneTransitionTest, ConsoleChecksRunOnlyOutsideTheFrontEndAndLateIds) {
 
 TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   GuestAddr scene = Current(21);
+  g().set_u8(kSessionLayerStarted, 1);  // an online session runs
   UserEvent(1, 1);  // the system interface is busy: the run ends after the switch
   SceneTransition(g());
   EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress), 0u);
@@ -120,7 +121,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   box_result_ = 0;  // refused: postponed, nothing else changes
   SceneTransition(g());
   EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress), 1u);
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 0u);
+  EXPECT_EQ(g().u8(kSessionLayerStarted), 1) << "not shut down";
   EXPECT_EQ(g().u8(kUserEventFlag), 1);
   EXPECT_EQ(GetCurrentScene(g()), scene);
   EXPECT_EQ(Latch().pending, 21);
@@ -128,7 +129,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   box_result_ = 1;
   SceneTransition(g());
   EXPECT_EQ(g().u8(kUserEventFlag), 0);
-  EXPECT_EQ(CallCount(ShutdownOnlineSessionAddress), 1u);
+  EXPECT_EQ(g().u8(kSessionLayerStarted), 0) << "the online session was shut down";
   EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).byte_1048, 1);
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   EXPECT_EQ(Latch().pending, 3);
@@ -184,11 +185,12 @@ TEST_F(SceneTransitionTest, StartScenesClearsItsWordsDeletesTheSceneAndRegisters
   GuestAddr scene = Current(2);
   image().Words(0x829B2118, {7, 8, 9});
   StorePeerSyncMask(g(), 0x55);
-  Fake(RegisterSyncEventHandlersAddress, [](rex::Guest) {});
+  InstallSessionListener();
   StartScenes(g());
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   for (GuestAddr word : {0x829B2118u, 0x829B211Cu, 0x829B2120u}) EXPECT_EQ(g().u32(word), 0u);
-  EXPECT_EQ(CallCount(RegisterSyncEventHandlersAddress), 1u);
+  // The exchange's handlers and the flow's, in the listener.
+  for (uint32_t id = 1; id < kSessionEventIds; ++id) EXPECT_NE(ListenerHandler(id), 0u) << id;
   EXPECT_EQ(LoadPeerSyncMask(g()), 0u);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
 }

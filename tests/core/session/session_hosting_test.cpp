@@ -8,6 +8,7 @@
 #include "core/session/session_search.h"
 #include "core/system/platform_services.h"
 #include "platform/crt/std_vector.h"
+#include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -27,7 +28,7 @@ class SessionHostingTest : public SessionTest {
   SessionHostingTest() {
     StartService();
     g().set_u8(kSessionLayerStarted, 1);
-    FakeReturning(GetNatTypeAddress, 2);
+    qos_.nat_type = kNatModerate;
     FakeReturning(kGetRegionAndLanguageEntry, 0x00FF0409);
   }
 
@@ -71,6 +72,7 @@ class SessionHostingTest : public SessionTest {
     }
   }
   std::vector<Prop> captured;
+  xnet::ScriptedQos qos_{g()};  // the console's NAT type
 };
 
 TEST_F(SessionHostingTest, HostPublishesTheSixteenPropertiesAndSlotCountsBFirst) {
@@ -116,7 +118,7 @@ TEST_F(SessionHostingTest, HostPublishesTheSixteenPropertiesAndSlotCountsBFirst)
   EXPECT_EQ(captured, want);
 
   g().set_u32(kSessionModeWord, 2);
-  FakeReturning(GetNatTypeAddress, 1);  // the query failed: the system reports 1
+  qos_.nat_type.reset();  // the query failed: the system reports 1
   EXPECT_EQ(HostSession(g(), ctx, 7, 3, 1), 1u);
   EXPECT_EQ(captured[3].value, 0u);  // B is not 0
   EXPECT_EQ(captured[14].value, 1u);
@@ -159,7 +161,7 @@ TEST_F(SessionHostingTest, SearchWithDefaultsIgnoresTheCounts) {
     gg.ctx.r3.u64 = 0;
   });
   image().U32(table + 4 * xs::kServiceSearch, fake);
-  FakeReturning(GetNatTypeAddress, 3);
+  qos_.nat_type = kNatStrict;
   EXPECT_EQ(StartSessionSearch(g(), 9, 0, 5, 0, 9), 1u);
   EXPECT_EQ(captured, (std::vector<Prop>{{0x20000007, 2, LocalXuid()},
                                          {0x10000008, 1, 7},
@@ -187,7 +189,7 @@ TEST_F(SessionHostingTest, FillDefaultSearchPropertiesEmptiesThenAppendsFour) {
   uint32_t v = Alloc(12);
   uint32_t block = Alloc(24 * 8);
   image().Words(v, {block, block + 24 * 3, block + 24 * 8});
-  FakeReturning(GetNatTypeAddress, 1);
+  qos_.nat_type = kNatOpen;
   FillDefaultSearchProperties(g(), v);
   EXPECT_EQ(g().u32(v), block);
   EXPECT_EQ(g().u32(v + 4), block + 24 * 4);

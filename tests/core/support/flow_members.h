@@ -1,15 +1,12 @@
 // What the flow tests share: the widgets, menus and panels of a SystemFlow that the flow's update
-// and close walk, all given one class of the test's own, its timers, and the ids of the sounds the
-// flow asked for.
+// and close walk, all given one class of the test's own, and its timers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
-#include "core/sound/cue_slot.h"
 #include "core/timing/timed_callback_slot.h"
 
 namespace qf::test {
@@ -30,16 +27,6 @@ inline void SetFlowMemberClasses(rex::Guest g, rex::GuestAddr flow, rex::GuestAd
 inline void InitFlowTimers(rex::Guest g, rex::GuestAddr flow) {
   TimedCallbackSlot::Init(g, FlowTimerA(flow));
   TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
-}
-
-// The ids of the sound requests among `calls`, in order.
-template <class Calls>
-std::vector<uint32_t> SoundIds(const Calls& calls) {
-  std::vector<uint32_t> ids;
-  for (const auto& c : calls) {
-    if (c.address == RequestSoundByIdAddress) ids.push_back(uint32_t(c.r3));
-  }
-  return ids;
 }
 
 }  // namespace qf::test

@@ -4,6 +4,8 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/random/random_generator.h"
 #include "core/session/session_layer.h"
+#include "core/session/session_listener.h"
+#include "core/session/session_service.h"
 #include "core/system/award_queue.h"
 #include "core/system/platform_services.h"
 #include "core/system/service_overlays.h"
@@ -38,8 +40,9 @@ TEST_F(PlatformStartup, SelectLanguageSetsUpThePlatformInItsOrder) {
     order.push_back(addr::kGetLocalTime);
     EXPECT_EQ(t.ctx.r3.u32, kStartupDateTime);
   });
-  Fake(SessionLayerInitAddress, [&](rex::Guest t) {
-    order.push_back(SessionLayerInitAddress);
+  // The session layer's start-up begins with the online start-up.
+  Fake(addr::kOnlineStartup, [&](rex::Guest t) {
+    order.push_back(addr::kOnlineStartup);
     // The workers run by now; the award queue is not reset yet.
     EXPECT_EQ(rex::ppc::LoadAcquireU8(t.base, UnpackJobAt(2) + offsetof(UnpackJob, running)), 1);
     EXPECT_EQ(t.u8(kAwardInFlight), 1);
@@ -50,7 +53,9 @@ TEST_F(PlatformStartup, SelectLanguageSetsUpThePlatformInItsOrder) {
 
   SelectLanguageFromSystem(g());
   EXPECT_EQ(order, (std::vector<uint32_t>{addr::kXGetLanguage, addr::kGetLocalTime,
-                                          SessionLayerInitAddress}));
+                                          addr::kOnlineStartup}));
+  EXPECT_NE(g().u32(kSessionListener), 0u) << "the session layer was set up";
+  EXPECT_NE(g().u32(kSessionMutex), 0u);
   EXPECT_EQ(GetLanguageIndex(g()), 2u);
   EXPECT_EQ(g().u32(kPrimaryRandomGenerator + 4), 0x0A0C08D2u);
   EXPECT_EQ(g().u32(kPrimaryRandomGenerator + 8), 0u);

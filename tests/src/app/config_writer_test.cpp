@@ -97,6 +97,11 @@ std::vector<RewriteCase> RewriteCases() {
        "motd = \"\"\"\nvsync = no\n[gpu]\n\\\"\"\"\"\"\"\nvsync = false\n", kVsyncOn,
        "motd = \"\"\"\nvsync = no\n[gpu]\n\\\"\"\"\"\"\"\nvsync = true\n",
        "motd=\"vsync = no\\n[gpu]\\n\\\"\\\"\\\"\"\nvsync=true\n"},
+      // A file that is not TOML as a whole is read line by line: a setting line that a
+      // multi-line string would hold is a setting there, and the save sets it.
+      {"a setting inside a multi-line string of a file that is not TOML", true,
+       "two words = 1\nmotd = '''\nvsync = false\n'''\n", kVsyncOn,
+       "two words = 1\nmotd = '''\nvsync = true\n'''\n", ""},
       {"a literal multi-line string that names a setting", true,
        "notes = \'\'\'\nvsync = off # \"\n\'\'\'\n[gpu]\nscale = 2\n", kVsyncOn,
        "notes = \'\'\'\nvsync = off # \"\n\'\'\'\n\n" + M + "vsync = true\n\n[gpu]\nscale = 2\n",
@@ -122,6 +127,9 @@ std::vector<RewriteCase> RewriteCases() {
        "fullscreen=false\nmotd=\"= welcome =\\nvsync = no\\n\"\n"},
       {"a byte-order mark before the first key", true, "\xEF\xBB\xBFvsync = false\nx = 1\n",
        kVsyncOn, "vsync = true\nx = 1\n", "vsync=true\nx=1\n"},
+      {"two byte-order marks before the first key", true,
+       "\xEF\xBB\xBF\xEF\xBB\xBFvsync = false\nx = 1\n", kVsyncOn, "vsync = true\nx = 1\n",
+       "vsync=true\nx=1\n"},
       {"a quoted key", true, "\"vsync\" = false\n", kVsyncOn, "vsync = true\n", "vsync=true\n"},
       // Keys after a table header belong to that table: the block goes above the first header
       // and the comments that introduce it, so the settings stay top-level keys.

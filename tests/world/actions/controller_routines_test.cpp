@@ -14,7 +14,6 @@ class ControllerRoutineTest : public SlotFighterTest {
     ScriptDraws({});
   }
   uint32_t InputWord() { return F(own_).input.pad.held; }
-  void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
 
   GuestAddr own_, c_;
   std::map<GuestAddr, uint32_t> action_;
@@ -38,7 +37,7 @@ TEST_F(ControllerRoutineTest, DifficultyChanceComparesOneDrawWithTheThreshold) {
         Case{2, true, 511, 0xFFFFFFFF, 1}, Case{2, true, -1, 0, 0},
         Case{1, true, 1023, 0xFFFFFFFF, 1}, Case{1, true, 1022, 0xFFFFFFFF, 0}}) {
     State().difficulty = c.difficulty;
-    RuleFlag(c.rule);
+    RuleOption(c.rule);
     F(own_).object.actor.half288 = c.half288;
     ScriptDraws({c.draw});
     EXPECT_EQ(FighterController::RollDifficultyChance(g(), c_), c.result)
@@ -84,7 +83,7 @@ TEST_F(ControllerRoutineTest, RandomInputStepsOrABitWhileEnabled) {
         Case{0x80, false, 0x600000, 0, {}, 1, 0x20}, Case{0x80, false, 0x600001, 0, {}, 1, 0x10},
         Case{0x80, false, 0x600001, 1, {}, 1, 0x01}, Case{0x80, false, 0, 1, {0}, 1, 0x20}}) {
     F(own_).input.pad.held = 0x300;
-    F(own_).object.actor.bytes248[0] = c.enable;
+    F(own_).object.actor.action_flags = c.enable;
     F(own_).object.body.position[2] = c.z;
     AnswerConst(Fighter::kSlotRandomInputAct, c.act);
     ScriptDraws(c.draws);

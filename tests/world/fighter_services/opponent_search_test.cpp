@@ -82,7 +82,7 @@ TEST_F(SearchTest, RandomPickHonoursBothRangesInclusivelyAndDrawsOnlyWithCandida
   EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), edge);
   EXPECT_EQ(PrimaryDraws(), 1u) << "one candidate still draws";
 
-  F(searcher_).object.actor.bytes234[6] = 1;  // +240: the window is not tested
+  F(searcher_).object.actor.area_exempt = 1;  // the window is not tested
   HandleRelease(g(), GameStateSlotHandle(2), 0);
   EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), HandleGet(g(), GameStateSlotHandle(1)));
 }

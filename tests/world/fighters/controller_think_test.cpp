@@ -91,9 +91,10 @@ TEST_F(ThinkTest, BehindAimsAtThePointBehindTheTarget) {
   FighterController::ThinkApproachBehind(g(), c_);
   Place(own_, 0, 0);
   FighterController::ThinkApproachBehind(g(), c_);
-  EXPECT_EQ(CallsOf(Fighter::kSlotApproachBehind),
-            (std::vector<SlotCall>{{Fighter::kSlotApproachBehind, own_, 3},
-                                   {Fighter::kSlotApproachBehind, own_, 2}}));
+  std::vector<std::pair<GuestAddr, uint32_t>> behind;
+  for (const SlotCall& c : CallsOf(Fighter::kSlotApproachBehind))
+    behind.emplace_back(c.fighter, c.r4);
+  EXPECT_EQ(behind, (std::vector<std::pair<GuestAddr, uint32_t>>{{own_, 3}, {own_, 2}}));
   EXPECT_EQ(DrawsMade(), 0u) << "no random depth wandering";
 }
 

@@ -89,9 +89,9 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
     // What the start of an action resets, dirtied.
     ActorRecord& a = F(f).object.actor;
     a.hit_mask = 0xFFFFFFFF;
-    a.byte241 = a.byte242 = a.bytes248[0] = 9;
-    for (auto& h : a.halves254) h = 9;
-    a.halves264[0] = 9;  // +264 is not the reset's
+    a.byte241 = a.byte242 = a.action_flags = 9;
+    for (auto& h : a.action_windows) h = 9;
+    a.repel_window = 9;  // +264 is not the reset's
     F(f).action_byte1870 = 9;
     F(f).sprite.base.loop = 0;
     F(f).action_state.current = 5;
@@ -126,9 +126,9 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   EXPECT_EQ(v.object.actor.hit_mask, 0u);
   EXPECT_EQ(v.object.actor.byte241, 0);
   EXPECT_EQ(v.object.actor.byte242, 0);
-  EXPECT_EQ(v.object.actor.bytes248[0], 0);
-  for (int16_t h : v.object.actor.halves254) EXPECT_EQ(h, 0);
-  EXPECT_EQ(v.object.actor.halves264[0], 9);
+  EXPECT_EQ(v.object.actor.action_flags, 0);
+  for (int16_t h : v.object.actor.action_windows) EXPECT_EQ(h, 0);
+  EXPECT_EQ(v.object.actor.repel_window, 9);
   EXPECT_EQ(v.action_byte1870, 0);
   EXPECT_EQ(v.sprite.base.loop, 1);
   EXPECT_EQ(v.action_state.current, 0);

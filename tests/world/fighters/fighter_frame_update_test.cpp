@@ -145,8 +145,8 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   Frame(0).sounds[0] = 7;
   Actor().freeze_timer = 3;
   Sprite().entered = 1;
-  Actor().bytes234[3] = 5;  // +237 amplitude
-  Actor().halves254[0] = 4;
+  Actor().shake_amplitude = 5;
+  Actor().action_windows[0] = 4;
   F(f_).countdown1864 = 2;
   F(f_).frozen_input = 0x1;
   F(f_).input.pad.pressed = 0x40;
@@ -157,7 +157,7 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EXPECT_EQ(Actor().hit_mask, 0u);
   EXPECT_EQ(Body().position[0], 0);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(Actor().halves254[0], 4);
+  EXPECT_EQ(Actor().action_windows[0], 4);
   EXPECT_EQ(F(f_).countdown1864, 2);
   EXPECT_TRUE(CallsOf(Fighter::kSlotStep).empty());
   EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
@@ -171,10 +171,10 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   Update();                           // reaches 0: counts as not frozen from the timers on
   EXPECT_EQ(Actor().freeze_timer, 0);
   EXPECT_EQ(F(f_).frozen_input, 0u);
-  EXPECT_EQ(Actor().halves254[0], 3);
+  EXPECT_EQ(Actor().action_windows[0], 3);
   EXPECT_EQ(F(f_).countdown1864, 1);
   Update();
-  EXPECT_EQ(Actor().bytes234[3], 0);
+  EXPECT_EQ(Actor().shake_amplitude, 0);
   EXPECT_LT(Sprite().timer, kSpriteTimer) << "unfrozen, the sprite's frame counts down";
   EXPECT_EQ(Sprite().entered, 0);
 }

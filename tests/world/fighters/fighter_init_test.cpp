@@ -56,7 +56,7 @@ class FighterInitTest : public SpriteObjectTest {
       name_text_ = stl::String::Data(g, s);
     });
     slot(Fighter::kSlotGraphicsFloat, [](Guest g) { g.ctx.f[1].f64 = kGraphicsFloat; });
-    slot(Fighter::kSlotBindGraphicsA, [this](Guest g) { slot8_r4_ = g.ctx.r4.u32; });
+    slot(Fighter::kSlotRequestAction, [this](Guest g) { slot8_r4_ = g.ctx.r4.u32; });
     slot(Fighter::kSlotInitLast, [](Guest) {});
     Fake(Fighter::SetupStatsRandomAddress, [this](Guest g) { StatSetup(g, kRandomSetup); });
     Fake(kSetupStatsFromSlotEntry, [this](Guest g) { StatSetup(g, kSlotSetup); });
@@ -122,7 +122,7 @@ TEST_F(FighterInitTest, ResetsTheBaseFieldsWhateverTheyHeld) {
   // Graphics first, the stat set-up next, the kind's end-of-init slot last.
   EXPECT_EQ(events_,
             (std::vector<int>{int(Fighter::kSlotGraphicsFileName), int(Fighter::kSlotGraphicsFloat),
-                              int(Fighter::kSlotBindGraphicsA), kSlotSetup,
+                              int(Fighter::kSlotRequestAction), kSlotSetup,
                               int(Fighter::kSlotInitLast)}));
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), GetKindRecordAddress, f_), record_);
 }

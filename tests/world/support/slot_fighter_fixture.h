@@ -1,7 +1,9 @@
 // A fixture for routines that work on fighters through their virtual slots: bare fighter blocks
-// (zeroed, not constructed) sharing one class table whose slots answer from per-test rules and
-// record their calls in order, fighters placed in the game state's slot table, and the two random
-// generators drawing through their real next-value routine.
+// (zeroed, not constructed) sharing one class table whose watched slots answer from per-test rules
+// and record their calls in order (arguments r4 .. r6, f1, f2), kind records, controllers sharing
+// a table whose slots 1 .. 6 record their calls, fighters placed in the game state's slot table,
+// setters of the game-state switches the fighters read, and the two random generators drawing
+// through their real next-value routine. Each watched slot takes one of the test's 128 fakes.
 #pragma once
 
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "tests/core/support/core_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -31,11 +34,23 @@ class SlotFighterTest : public CoreTest {
     uint32_t slot;
     GuestAddr fighter;
     uint32_t r4;
+    uint32_t r5 = 0;
+    uint32_t r6 = 0;
+    double f1 = 0;
+    double f2 = 0;
     bool operator==(const SlotCall&) const = default;
+  };
+  struct ControllerCall {
+    uint32_t slot;
+    GuestAddr controller;
+    uint32_t r4;
+    bool operator==(const ControllerCall&) const = default;
   };
   using Answer = std::function<uint32_t(GuestAddr fighter)>;
 
-  explicit SlotFighterTest(std::initializer_list<uint32_t> watched = {}) {
+  explicit SlotFighterTest(std::initializer_list<uint32_t> watched = {})
+      : SlotFighterTest(std::vector<uint32_t>(watched)) {}
+  explicit SlotFighterTest(const std::vector<uint32_t>& watched) {
     vtable_ = Alloc(4 * kSlots);
     GuestAddr other = NextFakeAddress();
     Fake(other, [this](Guest g) { Slot(g, kOther); });
@@ -61,9 +76,26 @@ class SlotFighterTest : public CoreTest {
   }
   // Puts `f` in the game state's fighter slot `slot`.
   void PlaceInSlot(uint32_t slot, GuestAddr f) { HandleRelease(g(), GameStateSlotHandle(slot), f); }
-  // A base controller block whose own-fighter and target handles point at `own` and `target`.
+  // A kind record (zeroed) for `f`, in its +168; the rate blocks are Kind(rec).plain / .ruled.
+  GuestAddr NewKindRecord(GuestAddr f) {
+    GuestAddr rec = Alloc(sizeof(FighterKindRecord));
+    F(f).object.actor.descriptor = rec;
+    return rec;
+  }
+  FighterKindRecord& Kind(GuestAddr rec) { return g().ref<FighterKindRecord>(rec); }
+
+  // The game-state switches the fighters read.
+  void RuleOption(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
+  void Mode(uint8_t mode) { State().game_mode = mode; }
+  void Difficulty(int8_t difficulty) { State().difficulty = difficulty; }
+  void Event(uint8_t event) { State().stage_event = event; }
+  void Options(uint16_t bits) { State().profile.flag_word = bits; }
+
+  // A base controller block whose own-fighter and target handles point at `own` and `target`;
+  // its table's slots 1 .. 6 record their calls (controller_calls_) and answer 0.
   GuestAddr NewController(GuestAddr own, GuestAddr target) {
     GuestAddr c = Alloc(sizeof(FighterController));
+    g().set_u32(c, ControllerTable());
     for (uint32_t h : {28u, 36u}) HandleInit(g(), c + h);
     if (own) HandleRelease(g(), c + 28, own);
     if (target) HandleRelease(g(), c + 36, target);
@@ -140,19 +172,39 @@ class SlotFighterTest : public CoreTest {
   }
 
   static constexpr uint32_t kOther = ~0u;
+  static constexpr uint32_t kControllerSlots = 7;  // 0 .. 6; slots 1 .. 6 record
   GuestAddr vtable_ = 0;
   std::vector<SlotCall> slot_calls_;
+  std::vector<ControllerCall> controller_calls_;
   std::map<uint32_t, Answer> answers_;
 
  private:
+  GuestAddr controller_vtable_ = 0;
   GuestAddr draw_fake_ = 0;
   std::vector<uint32_t> draws_;
   size_t next_draw_ = 0;
   std::vector<PlayedEffect> played_;
 
+  // Made at the first controller, so that tests without one keep their fakes.
+  GuestAddr ControllerTable() {
+    if (!controller_vtable_) {
+      controller_vtable_ = Alloc(4 * kControllerSlots);
+      for (uint32_t slot = 1; slot < kControllerSlots; ++slot) {
+        GuestAddr fake = NextFakeAddress();
+        Fake(fake, [this, slot](Guest g) {
+          controller_calls_.push_back({slot, g.ctx.r3.u32, g.ctx.r4.u32});
+          g.ctx.r3.u64 = 0;
+        });
+        g().set_u32(controller_vtable_ + 4 * slot, fake);
+      }
+    }
+    return controller_vtable_;
+  }
+
   void Slot(Guest g, uint32_t slot) {
     GuestAddr f = g.ctx.r3.u32;
-    slot_calls_.push_back({slot, f, g.ctx.r4.u32});
+    slot_calls_.push_back(
+        {slot, f, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32, g.ctx.f[1].f64, g.ctx.f[2].f64});
     auto it = answers_.find(slot);
     g.ctx.r3.u64 = it != answers_.end() ? it->second(f) : 0;
   }

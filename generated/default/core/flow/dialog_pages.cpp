@@ -94,8 +94,7 @@ bool TitleAllowed(Guest g, GuestAddr flow, uint32_t key) {
 }
 
 uint32_t SearchResultTitle(Guest g, GuestAddr flow, uint32_t key) {
-  return rex::CallGuest<uint32_t>(g, GetSearchResultPackedNameAddress, key,
-                                  flow + offsetof(SystemFlow, flow_text));
+  return GetSearchResultPackedName(g, key, flow + uint32_t(offsetof(SystemFlow, flow_text)));
 }
 
 // Appends the text of an id of another console's search result when its id map has it; ids from
@@ -159,7 +158,7 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
   for (uint32_t i = 0; i < kListRows && start < count && i < count - start; ++i) {
     uint32_t key = entry(start + i);
     LocalWString name(g);
-    if (rex::CallGuest<uint32_t>(g, GetSearchResultHostNameAddress, name.addr(), key) == 0) continue;
+    if (GetSearchResultHostName(g, name.addr(), key) == 0) continue;
     if (selected < count && entry(selected) == key) {
       colour.SetRgb(c, g.f32(dialog::kHighlight), g.f32(dialog::kHighlight));
       dialog::PlaceMarker(g, flow, x0, y);
@@ -459,10 +458,8 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
     uint64_t w1 = 0;
     {
       rex::GuestStackFrame words(g, 16);
-      if (rex::CallGuest<uint32_t>(g, IsRemoteGroupEntryInThisTitleAddress, key) != 0 &&
-          PlayerRecordHasFlag8(g, key) != 0 &&
-          rex::CallGuest<uint32_t>(g, GetRemoteGroupEntryPairAddress, words.addr(), words.addr() + 8,
-                                   key) != 0) {
+      if (IsRemoteGroupEntryInThisTitle(g, int32_t(key)) != 0 && PlayerRecordHasFlag8(g, key) != 0 &&
+          GetRemoteGroupEntryPair(g, words.addr(), words.addr() + 8, int32_t(key)) != 0) {
         w1 = rex::LoadU64(g.base, words.addr());
       }
     }

@@ -6,7 +6,6 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateLobby = 6;
 
 // Every field a request has; the two spare areas stay as they were.
 void FillRequest(Guest g, GuestAddr request, uint32_t kind) {
@@ -81,7 +80,7 @@ void SystemFlow::PostDialogRequest(Guest g, GuestAddr flow, GuestAddr request) {
   f.flow_lost = 0;
   if (r.arg_e != 0) {
     f.flow_state.first = 1;
-    f.flow_state.pending = kStateLobby;
+    f.flow_state.pending = SystemFlow::kStateLobby;
   }
 }
 

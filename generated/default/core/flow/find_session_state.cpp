@@ -5,6 +5,8 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
+#include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -19,30 +21,11 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateSessionCalls = 2;
 constexpr uint32_t kPhaseList = 1, kPhaseNothingFound = 2, kPhaseShutdown = 16,
                    kPhaseConfirmation = 22;
 
-// Sub-states.
-enum : int16_t {
-  kSetUp,
-  kPanelA = kOfferPanelA,
-  kPauseThenStart,
-  kPanelB = kOfferPanelB,
-  kPauseThenEnd,
-  kStart = kOfferStart,
-  kWaitForService,
-  kSearch,
-  kResultList,
-  kConfirmation,
-  kShutDown,
-  kNothingFound,
-  kSubStates,
-};
+using namespace find_step;
 
-// Settings bytes of the searches.
-constexpr uint32_t kSettingsMatchFilterA = 215, kSettingsMatchFilterB = 216,
-                   kSettingsAnyRegion = 217, kSettingsNoConfirmation = 225;
 // PlayerSetup: set while the flow joins the session of a chosen player.
 
 // Query ids of the searches.
@@ -88,14 +71,13 @@ class SearchRequest {
     auto& p = g_.ref<SearchProperty>(record);
     p.id = kRegionProperty;
     p.type = 1;
-    p.value = FlowCall(g_, kGetRegionAndLanguageEntry);
+    p.value = rex::CallGuest<uint32_t>(g_, kGetRegionAndLanguageEntry);
     PushBackSessionProperty(g_, properties(), record);
   }
   void Start(uint32_t query) {
     const auto& v = g_.ref<stl::Vector>(properties());
     uint32_t properties_count = (uint32_t(v.last) - uint32_t(v.first)) / sizeof(SearchProperty);
-    rex::CallGuest<void>(g_, StartSessionSearchAddress, query, pairs(), count_, uint32_t(v.first),
-                         properties_count);
+    StartSessionSearch(g_, query, pairs(), count_, uint32_t(v.first), properties_count);
   }
 
  private:
@@ -108,9 +90,6 @@ class SearchRequest {
   uint32_t count_ = 0;
 };
 
-uint8_t SettingsByte(Guest g, uint32_t offset) {
-  return g.u8(GetSettings(g) + offset);
-}
 bool PrivateSession(Guest g) {
   return PlayerSetupView(g).private_session != 0;
 }
@@ -158,8 +137,8 @@ void BeginSearch(Guest g, GuestAddr flow) {
     f.flow_step.pending = kNothingFound;
     return;
   }
-  rex::CallGuest<void>(g, SearchRemoteGroupEntrySessionAddress,
-                       g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected)));
+  SearchRemoteGroupEntrySession(
+      g, int32_t(g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected))));
 }
 
 uint32_t StepSearch(Guest g, GuestAddr flow) {
@@ -169,13 +148,13 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
     BeginSearch(g, flow);
     return 1;
   }
-  if ((FlowCall(g, SessionSearchSlot2IsZeroAddress) & 0xFF) == 1) return 1;
-  if (FlowCall(g, SessionSearchGetCountAddress) == 0) {
+  if ((SessionSearchSlot2IsZero(g) & 0xFF) == 1) return 1;
+  if (SessionSearchGetCount(g) == 0) {
     f.flow_step.pending = kNothingFound;
     return 1;
   }
   if (PrivateSession(g)) {
-    FlowEnterState(g, flow, kStateSessionCalls);
+    FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
     return 1;
   }
   CollectSearchResults(g, flow);
@@ -191,14 +170,14 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
   PlaySound(g, kSoundTake);
   uint32_t best = kRatingFloor, at = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    uint32_t rating = FlowCall(g, GetSearchResultPingBarsAddress, ResultAt(g, flow, i));
+    uint32_t rating = GetSearchResultPingBars(g, ResultAt(g, flow, i));
     if (rating > best) {
       best = rating;
       at = i;
     }
   }
   f.flow_chosen_result = ResultAt(g, flow, at);
-  FlowEnterState(g, flow, kStateSessionCalls);
+  FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
   return 1;
 }
 
@@ -227,18 +206,17 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   }
   uint32_t row = f.flow_result_selected;
   if ((pressed & kFlowButtonGamerCard) && f.flow_mode != 1) {
-    if (row < n)
-      rex::CallGuest<void>(g, ShowSearchResultHostGamerCardAddress, ResultAt(g, flow, row));
+    if (row < n) ShowSearchResultHostGamerCard(g, ResultAt(g, flow, row));
     return 1;
   }
   if (!(pressed & kFlowButtonConfirm)) return 1;
-  if (FlowCall(g, SessionSearchGetCountAddress) == 0 || row >= n) return 1;
+  if (SessionSearchGetCount(g) == 0 || row >= n) return 1;
   uint32_t r = ResultAt(g, flow, row);
   bool private_game = f.flow_mode == 0 && f.flow_arg_a == 1 &&
-                      FlowCall(g, SessionSearchResultGetContextAddress, r, 0u) == kPrivateSessionContext;
+                      SessionSearchResultGetContext(g, r, 0) == kPrivateSessionContext;
   if (private_game) {
-    bool allowed = (FlowCall(g, CheckPrivilege247Address) & 0xFF) == 1 ||
-                   ((FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 &&
+    bool allowed = (CheckPrivilege247(g) & 0xFF) == 1 ||
+                   ((CheckPrivilege246(g) & 0xFF) == 1 &&
                     (IsSearchResultHostFriend(g, r) & 0xFF) == 1);
     if (!allowed) {
       PlaySound(g, kSoundRefused);
@@ -248,12 +226,12 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   PlaySound(g, kSoundTake);
   f.flow_chosen_result = r;
   if (f.flow_mode == 0 && f.flow_arg_a == 1 && f.flow_arg_c == 0 &&
-      SettingsByte(g, kSettingsNoConfirmation) != 1 &&
-      !FlowTest(g, SearchResultContext9IsOneAddress, r)) {
+      SettingsView(g).no_confirmation != 1 &&
+      !LowByte(SearchResultContext9IsOne(g, r))) {
     f.flow_step.pending = kConfirmation;
     return 1;
   }
-  FlowEnterState(g, flow, kStateSessionCalls);
+  FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
   return 1;
 }
 
@@ -267,7 +245,7 @@ uint32_t StepConfirmation(Guest g, GuestAddr flow) {
   if (g.u8(panel + kWidgetChosen)) {
     if (g.u32(panel + kWidgetSelected) == 0) {
       PlaySound(g, kSoundConfirm);
-      FlowEnterState(g, flow, kStateSessionCalls);
+      FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
     } else {
       PlaySound(g, kSoundCancel);
       f.flow_step.pending = kResultList;
@@ -292,12 +270,12 @@ uint32_t StartSessionSearchA(Guest g, GuestAddr flow) {
     request.Start(kQueryQuick);
     return 1;
   }
-  uint8_t filter_a = SettingsByte(g, kSettingsMatchFilterA);
-  uint8_t filter_b = SettingsByte(g, kSettingsMatchFilterB);
+  uint8_t filter_a = SettingsView(g).match_filter_a;
+  uint8_t filter_b = SettingsView(g).match_filter_b;
   if (filter_a != 3) request.AddPair(6, filter_a);
   if (filter_b != 2) request.AddPair(7, filter_b);
   request.InitProperties();
-  if (SettingsByte(g, kSettingsAnyRegion) != 1) request.AddRegionProperty();
+  if (SettingsView(g).any_region != 1) request.AddRegionProperty();
   request.Start(kQueryOrdinary);
   return 1;
 }
@@ -309,13 +287,13 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
   request.AddPair(0x800B, 1);
   request.AddPair(4, 0);
   request.InitProperties();
-  if (f.flow_arg_c == 0 && SettingsByte(g, kSettingsNoConfirmation) != 1) {
+  if (f.flow_arg_c == 0 && SettingsView(g).no_confirmation != 1) {
     request.AddRegionProperty();
   }
   bool quick = f.flow_arg_c != 0;
   uint32_t query = quick ? kQueryProfileQuick : kQueryProfile;
-  if (f.flow_mode == 0 && (FlowCall(g, CheckPrivilege247Address) & 0xFF) != 1 &&
-      (FlowCall(g, CheckPrivilege246Address) & 0xFF) != 1) {
+  if (f.flow_mode == 0 && (CheckPrivilege247(g) & 0xFF) != 1 &&
+      (CheckPrivilege246(g) & 0xFF) != 1) {
     query = quick ? kQueryProfileQuickUnprivileged : kQueryProfileUnprivileged;
   }
   request.Start(query);
@@ -324,12 +302,13 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
 
 void CollectSearchResults(Guest g, GuestAddr flow) {
   ClearWordVector(g, Indices(flow));
-  uint32_t region = FlowCall(g, kGetRegionAndLanguageEntry);
-  uint32_t n = FlowCall(g, SessionSearchGetCountAddress);
+  // A pass-through to the console's locale query, so it is reached through its entry.
+  uint32_t region = rex::CallGuest<uint32_t>(g, kGetRegionAndLanguageEntry);
+  uint32_t n = SessionSearchGetCount(g);
   for (uint32_t i = 0; i < n; ++i) {
-    if (int16_t(FlowCall(g, SessionSearchResultGetRttAddress, i)) < 0) continue;
-    if (!FlowTest(g, SearchResultContext9IsOneAddress, i) ||
-        FlowCall(g, SearchResultProperty17Address, i) == region) {
+    if (int16_t(SessionSearchResultGetRtt(g, i)) < 0) continue;
+    if (!LowByte(SearchResultContext9IsOne(g, i)) ||
+        SearchResultProperty17(g, i) == region) {
       stl::VectorAppendWord(g, Indices(flow), i);
     }
   }

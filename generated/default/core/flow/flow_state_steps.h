@@ -12,13 +12,13 @@
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_hosting.h"
-#include "core/session/session_layer.h"     // ShutdownOnlineSessionAddress, StartSessionLayerAddress
+#include "core/session/session_layer.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/online_group.h"
-#include "core/system/platform_services.h"  // kGetRegionAndLanguageEntry
+#include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "ui/display_objects/display_object55.h"
@@ -41,6 +41,10 @@ inline constexpr uint32_t kWidgetCancelled = 1184;  // u8
 inline constexpr uint32_t kWidgetChosen = 1186;     // u8
 inline constexpr uint32_t kWidgetSlotOpen = 16;
 
+// The byte per next-stage type (66 entries) that a hosted session's difficulty is read from.
+inline constexpr GuestAddr kStageDifficultyTable = 0x82914848;
+inline constexpr int32_t kStageTypes = 66;
+
 // Pressed-button bits of the flow's input (guest values).
 inline constexpr uint32_t kFlowButtonCancel = 0x802000;
 inline constexpr uint32_t kFlowButtonConfirm = 0x401000;
@@ -60,24 +64,15 @@ inline constexpr int32_t kServiceNone = -1, kServiceIdle = 0, kServiceCreated = 
 
 // ---- Helpers of the state handlers -------------------------------------------------------------
 
-// A call by guest address answering a word; the low byte is the boolean of a boolean result.
-template <typename... A>
-uint32_t FlowCall(Guest g, GuestAddr target, A... args) {
-  return rex::CallGuest<uint32_t>(g, target, args...);
-}
-template <typename... A>
-bool FlowTest(Guest g, GuestAddr target, A... args) {
-  return (FlowCall(g, target, args...) & 0xFF) != 0;
-}
 // The boolean of a boolean result: its low byte.
 inline bool LowByte(uint32_t result) {
   return (result & 0xFF) != 0;
 }
 inline void PlaySound(Guest g, int32_t id) {
-  rex::CallGuest<void>(g, RequestSoundByIdAddress, id, 0u);
+  RequestSoundById(g, id, 0);
 }
 inline int32_t ServiceState(Guest g) {
-  return int32_t(FlowCall(g, SessionServiceGetStateAddress));
+  return SessionServiceGetState(g);
 }
 
 inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {
@@ -147,6 +142,115 @@ inline constexpr int16_t kOfferPanelA = 1, kOfferPanelB = 3, kOfferStart = 5;
 int16_t OfferFirstStep(Guest g, GuestAddr flow);
 // Runs sub-states 1 to 4 of the find and host states.
 uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step);
+
+// The sub-states (FlowStep) that the find and host states open with.
+namespace offer_step {
+enum : int16_t {
+  kSetUp,
+  kPanelA = kOfferPanelA,
+  kPauseThenStart,
+  kPanelB = kOfferPanelB,
+  kPauseThenEnd,
+  kStart = kOfferStart,
+};
+}  // namespace offer_step
+// The sub-states of the find state.
+namespace find_step {
+using namespace offer_step;
+enum : int16_t {
+  kWaitForService = kStart + 1,
+  kSearch,
+  kResultList,
+  kConfirmation,
+  kShutDown,
+  kNothingFound,
+  kSubStates,
+};
+}  // namespace find_step
+// The sub-states of the host state.
+namespace host_step {
+using namespace offer_step;
+enum : int16_t {
+  kHost = kStart + 1,
+  kWaitForSession,
+  kFriendsUi,
+  kShutDown,
+};
+}  // namespace host_step
+// The sub-states of the start state: the choice panel (once per flow) and its pause, the start of
+// the session layer, the wait for an idle service, the shutdown on cancel.
+namespace start_step {
+enum : int16_t { kSetUp, kPanel, kPause, kStartLayer, kWaitForIdle, kShutDown };
+}  // namespace start_step
+// The sub-states of the acceptance state.
+namespace accept_step {
+enum : int16_t {
+  kRoute,
+  kIntro,
+  kAcceptMenu,
+  kHostChoice,
+  kWaitReady,
+  kStartMatch,
+  kAllReported,
+  kTiming,
+  kCopyMatch,
+  kEndLost,
+  kLostMessage,
+  kEndRefused,
+  kRefusedMessage,
+};
+}  // namespace accept_step
+// The sub-states of the create-or-join state; each shutdown is followed by its error dialog.
+namespace create_join_step {
+enum : int16_t {
+  kSetUp,
+  kStartAttempts,
+  kSettle,
+  kMatchHeader,
+  kProfileSource,
+  kNatCheck,
+  kWaitForConsoles,
+  kShutDownFailed,
+  kDialogFailed,
+  kShutDownCancelled,
+  kDialogCancelled,
+  kShutDownSessionFull,
+  kDialogSessionFull,
+  kShutDownNat,
+  kDialogNat,
+};
+}  // namespace create_join_step
+// The sub-states of the lobby state.
+namespace lobby_step {
+enum : int16_t {
+  kStart,
+  kLobby,
+  kViewPage,
+  kLeaveDialog,
+  kPauseThenLeave,
+  kPauseThenLobby,
+  kSettings,
+  kPauseAfterSettings,
+  kDropDialog,
+  kPauseAfterDrop,
+  kPauseAfterKeep,
+  kMatchStarting,
+  kAllMeasured,
+  kTiming,
+  kSlotOrder,
+  kShutDownLost,  // 15..22: shutdown steps, each followed by its result dialog
+  kResultLost,
+  kShutDownLeft,
+  kResultLeft,
+  kShutDownSlots,
+  kResultSlots,
+  kShutDownGone,
+  kResultGone,
+  kAfterLobby,
+  kWaitForSession,
+  kSteps,
+};
+}  // namespace lobby_step
 
 // ---- Routines of the states ---------------------------------------------------------------------
 

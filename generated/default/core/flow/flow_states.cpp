@@ -16,7 +16,6 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateFind = 1, kStatePlayerList = 7, kStateAssignPads = 8, kStateChoiceG = 10;
 constexpr uint32_t kPhasePlayerList = 17, kPhaseConnectionLost = 16;
 // Buttons of the controller assignment.
 constexpr uint32_t kAssignConfirm = 0x400000, kAssignCancel = 0x802000;
@@ -35,10 +34,10 @@ uint32_t ListKey(Guest g, GuestAddr flow, uint32_t row) {
 
 // A pick from the player list: where the player can be joined from, or 0 when not at all.
 uint64_t PickedPlayerWays(Guest g, uint32_t key) {
-  if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) != 1) return 0;
+  if ((IsRemoteGroupEntryInThisTitle(g, int32_t(key)) & 0xFF) != 1) return 0;
   if ((PlayerRecordHasFlag8(g, key) & 0xFF) != 1) return 0;
   rex::GuestStackFrame frame(g, 16);
-  if ((FlowCall(g, GetRemoteGroupEntryPairAddress, frame.addr(), frame.addr(8), key) & 0xFF) != 1) {
+  if ((GetRemoteGroupEntryPair(g, frame.addr(), frame.addr(8), int32_t(key)) & 0xFF) != 1) {
     return 0;
   }
   uint64_t first = (uint64_t(g.u32(frame.addr())) << 32) | g.u32(frame.addr(4));
@@ -63,9 +62,9 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
     ClearWordVector(g, list);
   }
   ClearWordVector(g, list);
-  uint32_t n = FlowCall(g, SessionListUnmarkedCountAddress);
+  uint32_t n = uint32_t(SessionListUnmarkedCount(g));
   for (uint32_t key = 0; key < n; ++key) {
-    if ((FlowCall(g, IsRemoteGroupEntryInThisTitleAddress, key) & 0xFF) == 1) {
+    if ((IsRemoteGroupEntryInThisTitle(g, int32_t(key)) & 0xFF) == 1) {
       stl::VectorAppendWord(g, list, key);
     }
   }
@@ -109,14 +108,14 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   PlaySound(g, kSoundTake);
   if (ways & kPlayerJoinBySearch) {
     if (ProgressDataView(g).tail.stage_type != 0) {
-      f.flow_state.pending = kStateChoiceG;
+      f.flow_state.pending = SystemFlow::kStateChoiceG;
       return 0;
     }
-    f.flow_state.pending = kStateFind;
+    f.flow_state.pending = SystemFlow::kStateFind;
     f.flow_arg_a = 0;
     return 1;
   }
-  f.flow_state.pending = kStateAssignPads;
+  f.flow_state.pending = SystemFlow::kStateAssignPads;
   f.flow_arg_a = 1;
   return 1;
 }
@@ -142,11 +141,10 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
       Widget::ForceState5(g, widget);
       int32_t slot = int32_t(FindSlotOfPanelPad(g, widget));
       if (PlayerSetup::HasPad(g, GetPlayerSetup(g), slot) != 0) {
-        rex::CallGuest<void>(g, SetSlotUserWordAddress, k,
-                             CountAssignedPadsBelow(g, widget));
+        SetSlotUserWord(g, k, CountAssignedPadsBelow(g, widget));
       }
     }
-    f.flow_state.pending = kStateFind;
+    f.flow_state.pending = SystemFlow::kStateFind;
     return 1;
   }
   if (pressed & kAssignCancel) {
@@ -154,7 +152,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
     for (uint32_t k = 0; k < 4; ++k) {
       Widget::ForceState5(g, DialogWidget(flow, k));
     }
-    f.flow_state.pending = kStatePlayerList;
+    f.flow_state.pending = SystemFlow::kStatePlayerList;
   }
   return 1;
 }
@@ -184,7 +182,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
     PlaySound(g, kSoundConfirm);
     if (g.u32(panel + kWidgetSelected) == 0) {
       Widget::ForceState5(g, panel);
-      f.flow_state.pending = kStateFind;
+      f.flow_state.pending = SystemFlow::kStateFind;
       f.flow_arg_a = 0;
       return 1;
     }
@@ -194,7 +192,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
     return 1;
   }
   Widget::ForceState5(g, panel);
-  f.flow_state.pending = kStatePlayerList;
+  f.flow_state.pending = SystemFlow::kStatePlayerList;
   return 1;
 }
 

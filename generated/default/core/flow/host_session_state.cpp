@@ -10,6 +10,7 @@
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
@@ -25,44 +26,18 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateLobby = 6;
 constexpr uint32_t kPhaseHost = 12, kPhaseShutdown = 16;
 
-enum : int16_t {
-  kSetUp,
-  kPanelA = kOfferPanelA,
-  kPauseThenStart,
-  kPanelB = kOfferPanelB,
-  kPauseThenEnd,
-  kStart = kOfferStart,
-  kHost,
-  kWaitForSession,
-  kFriendsUi,
-  kShutDown,
-};
+using namespace host_step;
 
-// Settings bytes of the hosted session.
-constexpr uint32_t kSettingsMatch = 211, kSettingsMatchB = 212, kSettingsSlotsMode = 213,
-                   kSettingsSlotsModeB = 214, kSettingsProfileSource = 219,
-                   kSettingsProfileIndex = 220, kSettingsTotalSlots = 221,
-                   kSettingsSecondSlots = 222, kSettingsOpenJoin = 224;
-// The byte per next-stage type (66 entries) that the session's difficulty is read from.
-constexpr GuestAddr kStageDifficultyTable = 0x82914848;
-constexpr int32_t kStageTypes = 66;
-// PlayerSetup bytes.
-constexpr uint32_t kPresetSources = 2;  // +219 below this: a preset, else a saved profile
+// Settings::profile_source below this: a preset, else a saved profile.
+constexpr uint32_t kPresetSources = 2;
 
 struct ContextPair {
   be<uint32_t> id;
   be<uint32_t> value;
 };
 
-int8_t SignedSetting(Guest g, uint32_t offset) {
-  return int8_t(g.u8(GetSettings(g) + offset));
-}
-uint8_t Setting(Guest g, uint32_t offset) {
-  return g.u8(GetSettings(g) + offset);
-}
 
 uint32_t LevelCode(int32_t r) {
   switch (r) {
@@ -84,8 +59,8 @@ uint32_t LevelCode(int32_t r) {
 // The profile of a profile-based session: a saved profile's record and name, or a preset.
 uint32_t PrepareProfile(Guest g, GuestAddr flow) {
   GuestAddr text = FlowMember(flow, offsetof(SystemFlow, flow_text));
-  int32_t source = SignedSetting(g, kSettingsProfileSource);
-  uint32_t index = Setting(g, kSettingsProfileIndex);
+  int32_t source = SettingsView(g).profile_source;
+  uint32_t index = SettingsView(g).profile_index;
   if (source >= int32_t(kPresetSources)) {
     int32_t n = 9 * (source - int32_t(kPresetSources)) + int32_t(index);
     if (n >= 0 && n < int32_t(ProfileTable::kRecords)) {
@@ -120,9 +95,9 @@ void PublishMatchWords(Guest g) {
 }
 
 // Describes the session and asks the service to host it; true when the request was accepted.
-bool HostSession(Guest g, GuestAddr flow) {
+bool RequestHosting(Guest g, GuestAddr flow) {
   const auto& f = g.ref<SystemFlow>(flow);
-  uint32_t privileged = (FlowCall(g, CheckPrivilege246Address) & 0xFF) == 1 ? 1 : 0;
+  uint32_t privileged = (CheckPrivilege246(g) & 0xFF) == 1 ? 1 : 0;
   uint32_t private_session = PlayerSetupView(g).private_session != 0 ? 1 : 0;
   rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
   GuestAddr pairs = frame.addr();
@@ -136,7 +111,7 @@ bool HostSession(Guest g, GuestAddr flow) {
   if (f.flow_arg_a != 0) {
     uint32_t profile = PrepareProfile(g, flow);
     SetSessionEventReceived(g, SessionEvent::k4);
-    uint32_t open_join = f.flow_mode == 1 ? 0 : (Setting(g, kSettingsOpenJoin) == 0 ? 1 : 0);
+    uint32_t open_join = f.flow_mode == 1 ? 0 : (SettingsView(g).open_join == 0 ? 1 : 0);
     PublishMatchWords(g);
     add(0x800A, 1);
     add(0x800B, 1);
@@ -145,19 +120,19 @@ bool HostSession(Guest g, GuestAddr flow) {
     add(2, privileged);
     add(4, 0);
     add(9, open_join);
-    slots_a = f.flow_mode == 1 ? 0 : Setting(g, kSettingsSecondSlots);
-    slots_b = Setting(g, kSettingsTotalSlots) - slots_a;
+    slots_a = f.flow_mode == 1 ? 0 : SettingsView(g).second_slots;
+    slots_b = SettingsView(g).total_slots - slots_a;
   } else {
     ClearSessionCreateValues64(g);
     int32_t match, difficulty, level, match_g;
     uint32_t match_h;
     if (f.flow_arg_h != 0) {
-      int32_t setting = SignedSetting(g, kSettingsMatch);
+      int32_t setting = int8_t(SettingsView(g).run_difficulty);
       match = setting == 0 ? 99 : setting == 2 ? 3 : 9;
       difficulty = 0;
       level = int32_t(uint32_t(f.flow_arg_i));
       match_g = setting;
-      match_h = Setting(g, kSettingsMatchB);
+      match_h = SettingsView(g).run_collidable;
     } else {
       const ProgressTail& tail = ProgressDataView(g).tail;
       match = int8_t(tail.run_byte);
@@ -178,9 +153,9 @@ bool HostSession(Guest g, GuestAddr flow) {
       match_g = int8_t(tail.difficulty);
       match_h = tail.collidable;
     }
-    rex::CallGuest<void>(g, SetSessionCreateValue16Address, uint32_t(match));
+    SetSessionCreateValue16(g, uint32_t(match));
     uint32_t open_join =
-        Setting(g, kSettingsSlotsMode) == 1 && Setting(g, kSettingsSlotsModeB) == 0 ? 1 : 0;
+        SettingsView(g).slots_mode == 1 && SettingsView(g).slots_mode_b == 0 ? 1 : 0;
     PublishMatchWords(g);
     add(0x800A, 1);
     add(0x800B, 1);
@@ -193,10 +168,10 @@ bool HostSession(Guest g, GuestAddr flow) {
     add(8, uint32_t(difficulty));
     add(9, open_join);
     add(10, 0);
-    slots_a = private_session ? 0 : (Setting(g, kSettingsSlotsMode) == 2 ? 1 : 0);
+    slots_a = private_session ? 0 : (SettingsView(g).slots_mode == 2 ? 1 : 0);
     slots_b = 2 - slots_a;
   }
-  return FlowTest(g, HostSessionAddress, pairs, count, slots_a, slots_b);
+  return LowByte(HostSession(g, pairs, count, slots_a, slots_b));
 }
 
 uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
@@ -217,8 +192,8 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
   ClearSessionEventFlagB(g);
   PlaySound(g, kSoundCreated);
   if (f.flow_arg_a != 0) {
-    f.flow_state.pending = kStateLobby;
-  } else if (Setting(g, kSettingsSlotsMode) == 2 || PlayerSetupView(g).private_session != 0) {
+    f.flow_state.pending = SystemFlow::kStateLobby;
+  } else if (SettingsView(g).slots_mode == 2 || PlayerSetupView(g).private_session != 0) {
     f.flow_step.pending = kFriendsUi;
   } else {
     EndFlow(g, flow, 1);
@@ -260,7 +235,7 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       }
       if (ServiceState(g) != kServiceIdle) return 1;
       ClearSessionOption17(g);
-      if (HostSession(g, flow)) {
+      if (RequestHosting(g, flow)) {
         f.flow_step.pending = kWaitForSession;
       } else {
         f.flow_step.pending = kShutDown;
@@ -271,10 +246,10 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       return StepWaitForSession(g, flow);
     case kFriendsUi:
       if (f.flow_step.changed) {
-        rex::CallGuest<void>(g, ShowFriendsOrSessionUiAddress);
+        ShowFriendsOrSessionUi(g);
         return 1;
       }
-      if ((FlowCall(g, IsSystemUiBusyAddress) & 0xFF) == 1) return 1;
+      if ((IsSystemUiBusy(g) & 0xFF) == 1) return 1;
       EndFlow(g, flow, 1);
       return 1;
     case kShutDown:

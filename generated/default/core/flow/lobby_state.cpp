@@ -28,34 +28,7 @@
 namespace qf {
 namespace {
 
-enum : int16_t {
-  kStart,
-  kLobby,
-  kViewPage,
-  kLeaveDialog,
-  kPauseThenLeave,
-  kPauseThenLobby,
-  kSettings,
-  kPauseAfterSettings,
-  kDropDialog,
-  kPauseAfterDrop,
-  kPauseAfterKeep,
-  kMatchStarting,
-  kAllMeasured,
-  kTiming,
-  kSlotOrder,
-  kShutDownLost,  // 15..22: shutdown steps, each followed by its result dialog
-  kResultLost,
-  kShutDownLeft,
-  kResultLeft,
-  kShutDownSlots,
-  kResultSlots,
-  kShutDownGone,
-  kResultGone,
-  kAfterLobby,
-  kWaitForSession,
-  kSteps,
-};
+using namespace lobby_step;
 
 constexpr uint32_t kPhaseLobby = 5, kPhaseAlone = 13, kPhaseAfterLobby = 14,
                    kPhaseWaitForSession = 15, kPhaseShutdown = 16, kPhaseMatchStarting = 18,

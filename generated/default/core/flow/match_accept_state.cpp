@@ -24,21 +24,7 @@
 namespace qf {
 namespace {
 
-enum : int16_t {
-  kRoute,
-  kIntro,
-  kAcceptMenu,
-  kHostChoice,
-  kWaitReady,
-  kStartMatch,
-  kAllReported,
-  kTiming,
-  kCopyMatch,
-  kEndLost,
-  kLostMessage,
-  kEndRefused,
-  kRefusedMessage,
-};
+using namespace accept_step;
 
 constexpr uint32_t kPhaseNone = 0, kPhaseAccept = 3, kPhaseWaitChallenger = 4, kPhaseShutdown = 16,
                    kPhaseStartMatch = 18, kPhaseLost = 7, kPhaseRefused = 8;
@@ -159,7 +145,7 @@ uint32_t StepWaitReady(Guest g, GuestAddr flow) {
   bool challenged = f.flow_arg_j != 0;
   if (f.flow_step.changed) {
     f.flow_phase = challenged ? kPhaseWaitChallenger : kPhaseAccept;
-    rex::CallGuest<void>(g, ReleaseSessionSearchAddress);
+    ReleaseSessionSearch(g);
     StartTimer(g, flow, offsetof(SystemFlow, flow_timer_b), kReminderFrames);
   }
   if (!RemoteEntriesPresent(g) || SessionServiceSlot22Check(g)) return Lost(g, flow);
@@ -294,12 +280,12 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
   switch (ServiceState(g)) {
     case kServiceNone:
     case kServiceIdle:
-      rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
+      ShutdownOnlineSession(g);
       return SetStep(g, flow, next, 1);
     case 2:
     case 3:
     case 6:
-      rex::CallGuest<void>(g, SessionServiceCallSlot5LockedAddress);
+      SessionServiceCallSlot5Locked(g);
       return 1;
     default:
       return 1;

@@ -29,26 +29,8 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateAcceptance = 5, kStateLobby = 6;
 
-// Sub-states. Each shutdown is followed by its error dialog.
-enum : int16_t {
-  kSetUp,
-  kStartAttempts,
-  kSettle,
-  kMatchHeader,
-  kProfileSource,
-  kNatCheck,
-  kWaitForConsoles,
-  kShutDownFailed,
-  kDialogFailed,
-  kShutDownCancelled,
-  kDialogCancelled,
-  kShutDownSessionFull,
-  kDialogSessionFull,
-  kShutDownNat,
-  kDialogNat,
-};
+using namespace create_join_step;
 
 // Dialog phases: the start page, the lobby wait, the shutdown and the four error dialogs (in the
 // order of their sub-states).
@@ -254,7 +236,8 @@ uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
       return 0;
     }
   }
-  f.flow_state.pending = f.flow_arg_a != 0 ? kStateLobby : kStateAcceptance;
+  f.flow_state.pending =
+      f.flow_arg_a != 0 ? SystemFlow::kStateLobby : SystemFlow::kStateAcceptance;
   return 1;
 }
 
@@ -275,7 +258,7 @@ uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
       return 1;
     case kServiceNone:
     case kServiceIdle:
-      rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
+      ShutdownOnlineSession(g);
       SetFlowStep(g, flow, int16_t(step + 1));
       return 1;
     default:

@@ -138,10 +138,8 @@ void StorePeerSyncMask(Guest g, uint32_t mask) {
 }
 
 void RegisterSessionEventHandlers(Guest g) {
-  rex::CallGuest<void>(g, RegisterSyncEventHandlersAddress);
-  auto add = [g](uint32_t id, GuestAddr handler) {
-    rex::CallGuest<void>(g, RegisterSessionEventHandlerAddress, id, handler);
-  };
+  RegisterSyncEventHandlers(g);
+  auto add = [g](int32_t id, GuestAddr handler) { RegisterSessionEventHandler(g, id, handler); };
   add(3, OnSessionEvent3Address);
   add(4, OnSessionEvent4Address);
   add(5, OnSessionEvent5Address);

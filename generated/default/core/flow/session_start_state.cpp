@@ -19,7 +19,6 @@
 namespace qf {
 namespace {
 
-constexpr int16_t kStateSessionCalls = 2;
 constexpr uint32_t kPauseFrames = 12;
 constexpr uint32_t kPhaseStart = 6, kPhaseShutdown = 16, kPhaseChoicePanel = 20,
                    kPhaseChoicePanelB = 21;
@@ -87,16 +86,16 @@ bool StepPauseDone(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
-  if (FlowTest(g, SessionSearchSlot2IsZeroAddress) && ServiceState(g) != kServiceCreated) {
-    rex::CallGuest<void>(g, ReleaseSessionSearchAddress);
+  if (LowByte(SessionSearchSlot2IsZero(g)) && ServiceState(g) != kServiceCreated) {
+    ReleaseSessionSearch(g);
   }
   int32_t t = ServiceState(g);
   if (t == kServiceNone || t == kServiceIdle) {
-    rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
+    ShutdownOnlineSession(g);
     EndFlow(g, flow, 2);
     if (ended) *ended = true;
   } else if (t == kServiceCreated || t == 6 || (also_state_2 && t == 2)) {
-    rex::CallGuest<void>(g, SessionServiceCallSlot5LockedAddress);
+    SessionServiceCallSlot5Locked(g);
   }
   return 1;
 }
@@ -145,8 +144,12 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
   g.set_u8(switches + kSwitchStageOverride, 0);
   g.set_u8(switches + kSwitch20, 0);
   ClearSessionEventsReceived(g);
-  rex::CallGuest<void>(g, f.flow_mode != 0 ? SetSessionModeOneAddress : SetSessionModeTwoAddress);
-  uint32_t pad = FlowCall(g, GetActivePadWordAddress);
+  if (f.flow_mode != 0) {
+    SetSessionModeOne(g);
+  } else {
+    SetSessionModeTwo(g);
+  }
+  uint32_t pad = uint32_t(GetActivePadWord(g));
   uint32_t mask = 0;
   if (f.flow_arg_d != 0 || f.flow_arg_a != 0) {
     GuestAddr setup = GetPlayerSetup(g);
@@ -157,9 +160,9 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
     }
   } else {
     mask = rex::ppc::Slw(1, pad);
-    rex::CallGuest<void>(g, SetSlotUserWordAddress, pad, 0u);
+    SetSlotUserWord(g, pad, 0);
   }
-  uint32_t result = FlowCall(g, StartSessionLayerAddress, pad, mask);
+  uint32_t result = StartSessionLayer(g, pad, mask);
   uint32_t everyone = f.flow_arg_a != 0 ? 1 : 0;
   if (result & 0xFF) {
     GroupCallWithPair(g, uint64_t(everyone ? 2 : 1), uint64_t(0));
@@ -171,7 +174,7 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
 uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (f.flow_mode == 1 || f.flow_panel_shown != 0) return 0;
-  if ((FlowCall(g, IsNatTypeOpenAddress) & 0xFF) == 1) return 0;
+  if ((IsNatTypeOpen(g) & 0xFF) == 1) return 0;
   f.flow_panel_shown = 1;
   return 1;
 }
@@ -182,43 +185,44 @@ void ClearWordVector(Guest g, GuestAddr vector) {
 }
 
 uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
+  using namespace start_step;
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
-    case 0:
+    case kSetUp:
       f.flow_result_selected = 0;
       f.flow_result_top = 0;
       f.flow_chosen_result = 0;
       ClearWordVector(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
       f.flow_phase = kPhaseStart;
       f.flow_frames = 0;
-      f.flow_step.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? 1 : 3;
+      f.flow_step.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? kPanel : kStartLayer;
       return 0;
-    case 1:
+    case kPanel:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, 2);
-    case 2:
+                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, kPause);
+    case kPause:
       if (!StepPauseDone(g, flow)) return 1;
-      f.flow_step.pending = 3;
+      f.flow_step.pending = kStartLayer;
       return 0;
-    case 3:
+    case kStartLayer:
       f.flow_phase = kPhaseStart;
       if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {
         EndFlow(g, flow, 2);
         return 1;
       }
-      f.flow_step.pending = 4;
+      f.flow_step.pending = kWaitForIdle;
       return 1;
-    case 4:
+    case kWaitForIdle:
       if (FlowCancelPressed(g, flow)) {
         PlaySound(g, kSoundCancel);
-        f.flow_step.pending = 5;
+        f.flow_step.pending = kShutDown;
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
       ClearSessionOption17(g);
-      FlowEnterState(g, flow, kStateSessionCalls);
+      FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
       return 0;
-    case 5:
+    case kShutDown:
       if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
       ClearInviteAcceptedRequest(g);
       ClearInviteInfoReady(g);

@@ -233,7 +233,7 @@ void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
 uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   int16_t state = f.flow_state.current;
-  if (f.flow_mode != 1 && (rex::CallGuest<uint32_t>(g, IsActivePadSignedInAddress) & 0xFF) == 0 &&
+  if (f.flow_mode != 1 && (IsActivePadSignedIn(g) & 0xFF) == 0 &&
       state != 0 && state != SystemFlow::kStateConnectionLost) {
     SystemFlow::CloseDialogs(g, flow);
     f.flow_state.pending = SystemFlow::kStateConnectionLost;

@@ -112,8 +112,12 @@ struct SystemFlow {
   static constexpr uint32_t kSlotUpdate = 1;
   static constexpr uint32_t kSlotDialogBuilder = 2;
 
-  static constexpr uint32_t kStates = 12;  // 0 idle, 1..11 the working states
-  static constexpr int16_t kStateConnectionLost = 11;
+  // The states of FlowState: 0 idle, 1..11 the working states (their handlers below).
+  static constexpr uint32_t kStates = 12;
+  static constexpr int16_t kStateIdle = 0, kStateFind = 1, kStateCreateJoin = 2, kStateHost = 3,
+                           kStateStart = 4, kStateAcceptance = 5, kStateLobby = 6,
+                           kStatePlayerList = 7, kStateAssignPads = 8, kStateChoiceB = 9,
+                           kStateChoiceG = 10, kStateConnectionLost = 11;
 
   QF_STATIC_ROUTINE(0x824958B0, GuestAddr, Construct, GuestAddr flow);
   QF_STATIC_ROUTINE(0x824956F8, void, Destruct, GuestAddr flow);

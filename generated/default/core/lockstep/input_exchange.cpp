@@ -125,7 +125,7 @@ void RegisterSyncEventHandlers(Guest g) {
       {kMemberLeftEvent, &rex::GuestEntry<&HandleMemberLeftNotice>}};
   for (const auto& [id, fn] : handlers) {
     GuestAddr handler = MakeHostThunk(g, fn);
-    if (handler) rex::CallGuest<void>(g, RegisterSessionEventHandlerAddress, id, handler);
+    if (handler) RegisterSessionEventHandler(g, int32_t(id), handler);
   }
 }
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/input/input_globals.h"
-#include "core/session/session_listener.h"  // RegisterSessionEventHandlerAddress
+#include "core/session/session_listener.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 

@@ -61,6 +61,15 @@ struct ProfileRecord {
 
   static constexpr uint8_t kInUse = 1;
   static constexpr uint8_t kCollidable = 2;
+  // Bits of flag_word (GameState +1178 in the game state's copy) that the fighters read.
+  static constexpr uint16_t kOptionGaugeARegen = 0x0008;
+  static constexpr uint16_t kOptionDepthFlight = 0x0010;
+  static constexpr uint16_t kOptionAction9 = 0x0020;      // action 9 from gauge B
+  static constexpr uint16_t kOptionNoFlagTest = 0x0040;   // Fighter::TestFlag1860 answers 0
+  static constexpr uint16_t kOptionAction25Alt = 0x0080;  // a kind's own action 25
+  static constexpr uint16_t kOptionDownBoxes = 0x0100;    // boxes of a defeated fighter lying
+  static constexpr uint16_t kOptionRepelBurst = 0x0200;
+  static constexpr uint16_t kOptionReactionSpecial = 0x0400;
   static constexpr uint32_t kNameUnits = 17;
 
   QF_STATIC_ROUTINE(0x82496150, GuestAddr, GetKindEntry, GuestAddr record, uint32_t kind);
@@ -116,9 +125,23 @@ struct Settings {
   uint8_t display_mode;    // 0, 1 or 2
   int8_t sound_levels[3];  // sound categories 1, 2 and 3
   ControllerConfig controllers[4];
-  uint8_t run_difficulty;   // +211: a run's difficulty
-  uint8_t run_collidable;   // +212: a run's collidable-objects option
-  uint8_t options_213[16];  // +213..+228
+  uint8_t run_difficulty;   // +211: a run's difficulty (also a hosted match's)
+  uint8_t run_collidable;   // +212: a run's collidable-objects option (also a hosted match's)
+  // The online options the find and host states read.
+  uint8_t slots_mode;       // +213: 2 keeps one slot private when hosting
+  uint8_t slots_mode_b;     // +214
+  uint8_t match_filter_a;   // +215: search filter (3: no pair 6)
+  uint8_t match_filter_b;   // +216
+  uint8_t any_region;       // +217: 1 searches every region
+  uint8_t option_218;
+  int8_t profile_source;    // +219: a preset below 2, else a saved profile
+  uint8_t profile_index;    // +220
+  uint8_t total_slots;      // +221
+  uint8_t second_slots;     // +222
+  uint8_t option_223;
+  uint8_t open_join;        // +224: 0 lets others join a running match
+  uint8_t no_confirmation;  // +225: 1 joins a pick without asking
+  uint8_t options_226[3];   // +226..+228
 
   QF_STATIC_ROUTINE(0x824965A8, uint32_t, GetDisplayMode, GuestAddr settings);
   QF_STATIC_ROUTINE(0x82496598, uint32_t, GetByte126, GuestAddr settings);
@@ -137,6 +160,8 @@ static_assert(offsetof(Settings, display_mode) == 127);
 static_assert(offsetof(Settings, sound_levels) == 128);
 static_assert(offsetof(Settings, controllers) == 131);
 static_assert(offsetof(Settings, run_difficulty) == 211);
+static_assert(offsetof(Settings, slots_mode) == 213 && offsetof(Settings, profile_source) == 219);
+static_assert(offsetof(Settings, no_confirmation) == 225);
 static_assert(sizeof(Settings) == 229);
 
 // ---- Progress ----------------------------------------------------------------------------------

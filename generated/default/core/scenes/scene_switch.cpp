@@ -337,7 +337,7 @@ uint32_t EnterScene8(Guest g) {
 uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
-    if (rex::CallGuest<uint32_t>(g, SessionServiceIsState6Address) != 0) {
+    if (SessionServiceIsState6(g) != 0) {
       SetSourceBytes(g, Setup(g).byte_129, Setup(g).byte_130);
     } else {
       SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
@@ -346,7 +346,7 @@ uint32_t EnterScene9(Guest g) {
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
-    if (rex::CallGuest<uint32_t>(g, SessionServiceExistsAddress) == 0) return 7;
+    if (SessionServiceExists(g) == 0) return 7;
     Setup(g).byte_1077 = 1;
     return Setup(g).private_session ? 18 : 15;
   };

@@ -36,7 +36,7 @@ bool ConsoleChecks(Guest g) {
     // Back to the main menu, once the box has been shown.
     if (ShowLocalizedMessageBox(g) == 0) return false;
     ClearUserEventFlag(g);
-    rex::CallGuest<void>(g, ShutdownOnlineSessionAddress);
+    ShutdownOnlineSession(g);
     g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1048 = 1;
     SoundStopAll(g, 0);
     HandleDeleteTarget(g, kCurrentSceneHandle);

@@ -23,10 +23,6 @@ constexpr uint32_t kMaxResultProperties = 10000;
 constexpr uint32_t kPackedNameWords = 4;
 constexpr uint32_t kSessionMode1 = 1;
 
-// Through its guest entry, as the game calls it.
-uint32_t NatType(Guest g) {
-  return rex::CallGuest<uint32_t>(g, GetNatTypeAddress);
-}
 
 void SetInt32(Guest g, GuestAddr p, uint32_t id, uint32_t value) {
   auto& prop = g.ref<SessionProperty>(p);
@@ -56,7 +52,7 @@ void WriteDefaultFilters(Guest g, GuestAddr out, GuestAddr xuid_buffer) {
   SetInt64(g, out, kPropertyHostXuid, SessionUserXuid(g, xuid_buffer));
   SetInt32(g, out + kStride, kPropertyInt08, 7);
   SetInt32(g, out + 2 * kStride, kPropertyAllowsJoin, 0);
-  SetInt32(g, out + 3 * kStride, kPropertyNatType, 4 - NatType(g));
+  SetInt32(g, out + 3 * kStride, kPropertyNatType, 4 - GetNatType(g));
 }
 
 // The properties of search result `r`, bounded; 0 entries when it lists none.
@@ -99,7 +95,7 @@ uint32_t HostSession(Guest g, GuestAddr contexts, uint32_t context_count, uint32
   SetInt32(g, at(11), kPropertyInt19, g.u32(kSessionCreateValue19));
   SetInt32(g, at(12), kPropertyInt1A, g.u32(kSessionCreateValue18));
   SetInt32(g, at(13), kPropertyInt1B, g.u32(kSessionCreateValue19));
-  SetInt32(g, at(14), kPropertyNatType, NatType(g));
+  SetInt32(g, at(14), kPropertyNatType, GetNatType(g));
   // Four bytes in memory order: 0xFF, m, m, 0.
   uint8_t m = g.u32(kSessionModeWord) == kSessionMode1 ? 0 : 1;
   SetInt32(g, at(15), kPropertyInt1F, 0xFF000000u | uint32_t(m) << 16 | uint32_t(m) << 8);

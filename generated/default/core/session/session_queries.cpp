@@ -7,16 +7,16 @@
 namespace qf {
 
 uint32_t SessionMemberCount(Guest g) {
-  uint32_t count = rex::CallGuest<uint32_t>(g, GetSessionMemberCountAddress);
+  uint32_t count = GetSessionMemberCount(g);
   return count < kMembers ? count : kMembers;
 }
 
 bool IsLocalSessionMember(Guest g, uint32_t member) {
-  return rex::CallGuest<uint32_t>(g, IsUserBitSetInLocalMaskAddress, member) != 0;
+  return IsUserBitSetInLocalMask(g, member) != 0;
 }
 
 bool IsMemberInSession(Guest g, uint32_t member) {
-  return rex::CallGuest<uint32_t>(g, TableMemberSlot15IsOneAddress, member) != 0;
+  return TableMemberSlot15IsOne(g, int32_t(member)) != 0;
 }
 
 }  // namespace qf

@@ -102,7 +102,9 @@ struct SpriteObject {
   uint8_t finished;              // +176: the animation has ended; 1 after construction
   uint8_t hold;                  // +177: the frame holds; 1 after construction
   uint8_t paused;                // +178: set by owners
-  uint8_t restart;               // +179: the next step loads the frame record of +140 afresh
+  // +179: the next step loads the frame record of +140 afresh; set when an animation starts (the
+  // fighters read it as their animation start flag)
+  uint8_t restart;
   uint8_t loop;                  // +180: wrap to frame 0 after the last frame; 1
   uint8_t entered;               // +181: the last step or animation call entered a frame
   uint8_t pad182[2];

@@ -56,7 +56,7 @@ void SelectLanguageFromSystem(Guest g) {
   StartUnpackWorkers(g);
   CreateNotificationListener(g);
   ResetKeyboardRequest(g);
-  rex::CallGuest(g, SessionLayerInitAddress);
+  SessionLayerInit(g);
   AwardQueueInit(g);
 }
 

@@ -12,8 +12,6 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kUserNameBytes = 17;
-constexpr uint32_t kPrivilegeSocial = 247;
-constexpr uint32_t kPrivilegeContent = 246;
 
 // The user's sign-in information flags, or nullopt when they cannot be read.
 std::optional<uint32_t> SigninInfoFlags(Guest g, uint32_t user, uint32_t flags) {

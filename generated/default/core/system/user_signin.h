@@ -44,6 +44,8 @@ inline constexpr uint32_t kLocalUsers = 4;
 
 // Privileges the game checks.
 inline constexpr uint32_t kPrivilegeMultiplayer = 254;
+// The privileges CheckPrivilege247 and CheckPrivilege246 ask the active user for.
+inline constexpr uint32_t kPrivilegeSocial = 247, kPrivilegeContent = 246;
 
 
 // Active user.

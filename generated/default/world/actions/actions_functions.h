@@ -5,17 +5,63 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "world/actions/command_dispatch.h"
 #include "world/actions/fighter_queries.h"
+#include "world/actions/fixed_starts.h"
+#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
-inline constexpr auto kActionsFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kActionsRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_RAW_ENTRY(Fighter::DispatchCommandAddress, Fighter::DispatchCommand),
     QF_ROUTINE_ENTRY(FighterActionIn96To159),
+    QF_ROUTINE_ENTRY(FighterActionIn108To110Or117),
+    QF_ROUTINE_ENTRY(FighterActionIn40To45Or60),
+    QF_ROUTINE_ENTRY(AdjustDrawBias),
+    QF_ROUTINE_ENTRY(DifficultyChanceOneIn),
+    QF_ROUTINE_ENTRY(Fighter::KindProfileBitSet),
+    QF_ROUTINE_ENTRY(Fighter::InputWordAddress),
+    QF_ROUTINE_ENTRY(Fighter::InputWord2Address),
+    QF_ROUTINE_ENTRY(Fighter::GetInputWord),
+    QF_ROUTINE_ENTRY(Fighter::TestFlag1860),
+    QF_ROUTINE_ENTRY(Fighter::SetFlag1860),
+    QF_ROUTINE_ENTRY(BeginAction),
+    QF_ROUTINE_ENTRY(Fighter::GetBaseAnimation),
+    QF_ROUTINE_ENTRY(Fighter::GetCurrentAnimation),
+    QF_ROUTINE_ENTRY(Fighter::GetAnimationStartFlag),
+    QF_ROUTINE_ENTRY(Fighter::IsAnimationFinished),
+    QF_ROUTINE_ENTRY(Fighter::IsAnimationHeld),
+    QF_ROUTINE_ENTRY(Fighter::GetAnimationFrame),
+    QF_ROUTINE_ENTRY(Fighter::GetFrameChangedFlag),
+    QF_ROUTINE_ENTRY(Fighter::GetFrameTimer),
+    QF_ROUTINE_ENTRY(Fighter::GetLoopCount),
+    QF_ROUTINE_ENTRY(Fighter::ClearAnimationLoop),
+    QF_ROUTINE_ENTRY(Fighter::IsWord628BelowOne),
+    QF_ROUTINE_ENTRY(Fighter::StartAction16WithResets),
+    QF_ROUTINE_ENTRY(Fighter::StartAction18WithResets),
+    QF_ROUTINE_ENTRY(Fighter::StartAction22),
+    QF_ROUTINE_ENTRY(Fighter::StartAction25),
+    QF_ROUTINE_ENTRY(Fighter::StartJumpKeepMotion),
+    QF_ROUTINE_ENTRY(Fighter::StartJump),
+    QF_ROUTINE_ENTRY(Fighter::StartFall),
+    QF_ROUTINE_ENTRY(Fighter::StartLaneChange),
+    QF_ROUTINE_ENTRY(Fighter::StartAction9FromGaugeB),
+    QF_ROUTINE_ENTRY(Fighter::StartAction23),
+    QF_ROUTINE_ENTRY(Fighter::StartAction24),
+    QF_ROUTINE_ENTRY(Fighter::StartAction294),
+    QF_ROUTINE_ENTRY(Fighter::StartAction23Timed),
+    QF_ROUTINE_ENTRY(Fighter::StartFallKeepMotion),
+    QF_ROUTINE_ENTRY(Fighter::StartAction376),
+    QF_ROUTINE_ENTRY(Fighter::StartAction377),
+    QF_ROUTINE_ENTRY(Fighter::SetFacingFromInput),
     QF_ROUTINE_ENTRY(FighterController::RollDifficultyChance),
     QF_ROUTINE_ENTRY(FighterController::RandomInputStepB),
     QF_ROUTINE_ENTRY(FighterController::RandomInputStep),
     QF_ROUTINE_ENTRY(FighterController::CountTeamOnSameLane),
 });
+
+inline constexpr auto kActionsFunctions =
+    rex::JoinFunctionLists(kActionsRoutines, rex::RowEntries<FixedStart, kFixedStartRows>());
 
 }  // namespace qf

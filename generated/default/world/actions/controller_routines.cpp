@@ -22,7 +22,7 @@ uint32_t RandomInputStepWith(Guest g, GuestAddr controller, uint8_t enable) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
   Fighter& f = g.ref<Fighter>(own);
-  if (!(f.object.actor.bytes248[0] & enable)) return 0;
+  if (!(f.object.actor.action_flags & enable)) return 0;
   auto& held = f.input.pad.held;
   if (uint8_t(rex::CallVirtual<uint32_t>(g, own, Fighter::kSlotRandomInputAct)) != 0 &&
       RandomBelow(g, 10) != 0) {

@@ -79,7 +79,7 @@ GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
   if (!searcher) return 0;
   const auto& work = g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   const Fighter& own = g.ref<Fighter>(searcher);
-  bool window_tested = own.object.actor.bytes234[6] == 0;  // +240
+  bool window_tested = own.object.actor.area_exempt == 0;
   std::array<GuestAddr, GameState::kFighterSlots> candidates{};
   int32_t n = 0;
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {

@@ -36,11 +36,6 @@ static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[0] == 944);
 static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[3] == 788);
 static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[4] == 724);
 
-void ForwardToSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
-  GuestAddr vtable = rex::LoadU32(base, ctx.r3.u32);
-  rex::CallIndirect(ctx, base, rex::LoadU32(base, vtable + 4 * slot));
-}
-
 }  // namespace
 
 GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
@@ -129,7 +124,7 @@ void Fighter::Destruct(Guest g, GuestAddr fighter) {
 }
 
 void Fighter::ForwardSlot122(PPCContext& ctx, uint8_t* base) {
-  ForwardToSlot(ctx, base, kSlot122);
+  ForwardToSlot(ctx, base, kSlotRunSpeed);
 }
 void Fighter::ForwardSlot157(PPCContext& ctx, uint8_t* base) {
   ForwardToSlot(ctx, base, kSlot157);

@@ -41,10 +41,13 @@ inline constexpr GuestAddr kFighterVTable = 0x82011678;
 struct Fighter {
   // Input bits of the input word (+1168): the controller writes them each frame.
   static constexpr uint32_t kInputAct = 0x01;
+  static constexpr uint32_t kInputDown = 0x02;
   static constexpr uint32_t kInputLeft = 0x04;       // towards smaller x
   static constexpr uint32_t kInputRight = 0x08;      // towards larger x
   static constexpr uint32_t kInputDepthNear = 0x10;  // towards smaller z
   static constexpr uint32_t kInputDepthFar = 0x20;   // towards larger z
+  static constexpr uint32_t kInputButtonA = 0x40;    // the lane button without the rule option
+  static constexpr uint32_t kInputButtonB = 0x80;    // the lane button with it
   static constexpr uint8_t kNoTeam = 255;
   static constexpr uint32_t kSequenceRecords = 5;
 
@@ -99,16 +102,29 @@ struct Fighter {
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (fighter, flags); bit 0 frees
   static constexpr uint32_t kSlotBroadcast = 3;           // (fighter, f1, f2, count)
   static constexpr uint32_t kSlotActionNumber = 7;        // current action number
-  static constexpr uint32_t kSlotBindGraphicsA = 8;       // (fighter, 16)
+  static constexpr uint32_t kSlotRequestAction = 8;       // (fighter, n): may keep a running one
+  static constexpr uint32_t kSlotStartAction = 9;         // (fighter, n): start action n
   static constexpr uint32_t kSlotGraphicsFileName = 13;   // (result string, fighter, name word)
   static constexpr uint32_t kSlotLastHook = 15;           // (fighter, 1): end of the update
   static constexpr uint32_t kSlotSpawned = 16;            // after the factory filled the fighter
   static constexpr uint32_t kSlotStep = 17;               // per animation step, after 114
   static constexpr uint32_t kSlotFirstCommand = 18;       // 18 .. 52: command handlers by +223
   static constexpr uint32_t kSlotLastCommand = 52;
+  static constexpr uint32_t kSlotEndStanding = 53;   // end of an action with +232 = 0
+  static constexpr uint32_t kSlotEndCrouching = 54;  // end of an action with +232 = 1
+  static constexpr uint32_t kSlotActionOpen = 110;   // (fighter, n): before a bracketed start
+  static constexpr uint32_t kSlotActionClose = 111;  // last step of a bracketed start
+  static constexpr uint32_t kSlotBeforeReset = 112;  // (fighter, 0): before action 26's resets
+  static constexpr uint32_t kSlotAimAtPoint = 113;   // (fighter, x, z, 48): leaves a speed in +24
   static constexpr uint32_t kSlotStepFirst = 114;       // per animation step while not frozen
   static constexpr uint32_t kSlotApproachBehind = 120;  // (fighter, 3 or 2)
-  static constexpr uint32_t kSlot122 = 122;
+  static constexpr uint32_t kSlotRunSpeed = 122;        // s32 speed of the run (action 23)
+  static constexpr uint32_t kSlotLaunchSpeed = 123;     // s32 speed of action 294
+  static constexpr uint32_t kSlotFallSpeedX = 124;      // s32 motion of action 24
+  static constexpr uint32_t kSlotFallSpeedY = 125;
+  static constexpr uint32_t kSlotFallGravity = 126;
+  static constexpr uint32_t kSlotSlideChoice = 136;  // selector of action 24: 1 slide, 2 stand
+  static constexpr uint32_t kSlotTimedRunStarted = 139;
   static constexpr uint32_t kSlotAfterStepsB = 140;  // after the step loop, after 207
   static constexpr uint32_t kSlotFrameFlags = 141;   // after the frame-flag bytes are collected
   static constexpr uint32_t kSlot157 = 157;
@@ -123,6 +139,7 @@ struct Fighter {
   static constexpr uint32_t kSlotRandomInputAct = 215;  // low byte non-zero: may press act
   static constexpr uint32_t kSlotGaugeCRules = 226;     // low byte non-zero enables gauge C rules
   static constexpr uint32_t kSlotAnimationNumber = 244;
+  static constexpr uint32_t kSlotFallStarted = 248;  // (fighter, 1)
   static constexpr uint32_t kSlotNewFrameA = 245;
   static constexpr uint32_t kSlotNewFrameB = 249;
   static constexpr uint32_t kSlotGraphicsFloat = 255;  // answers a float in f1
@@ -157,6 +174,60 @@ struct Fighter {
   // current frame's collision boxes into the box lists, and one step of the tint fade.
   static void RegisterFrameBoxes(Guest g, GuestAddr fighter);
   static void StepColourFade(Guest g, GuestAddr fighter);
+
+  // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'
+  // own methods. Command dispatch: virtual slot kCommandSlots[+223] with every register as the
+  // caller left it, answering what the slot answers; 1 and no call for a command of 35 or more.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x82469378;
+  // The input word (+1168) and the second input word (+1172).
+  QF_STATIC_ROUTINE(0x8246BE28, GuestAddr, InputWordAddress, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BE30, GuestAddr, InputWord2Address, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BE38, uint32_t, GetInputWord, GuestAddr fighter);
+  // Queries (fighter_queries.cpp). Bit numbers 32 .. 63 name no bit of a 32-bit mask.
+  // 1 outside game mode 0; else the bit of the kind's profile entry (its second set under the
+  // rule option).
+  QF_STATIC_ROUTINE(0x8246BD90, uint32_t, KindProfileBitSet, GuestAddr fighter, uint32_t bit);
+  // Bit `bit` of the flag word +1860; 0 whenever the game state's option 0x40 is set.
+  QF_STATIC_ROUTINE(0x8246BE40, uint32_t, TestFlag1860, GuestAddr fighter, uint32_t bit);
+  QF_STATIC_ROUTINE(0x8246BEB0, void, SetFlag1860, GuestAddr fighter, uint32_t bit, uint8_t set);
+  QF_STATIC_ROUTINE(0x8246C4B8, uint32_t, IsWord628BelowOne, GuestAddr fighter);
+  // The sprite's animation state: the animation without its rule-option variant (256 and up),
+  // the animation, frame, finished, held, start and frame-entered flags, frame timer, loops.
+  QF_STATIC_ROUTINE(0x8246BF18, int32_t, GetBaseAnimation, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF30, int32_t, GetCurrentAnimation, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF50, int32_t, GetAnimationFrame, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF40, uint8_t, IsAnimationFinished, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF48, uint8_t, IsAnimationHeld, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF38, uint8_t, GetAnimationStartFlag, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF58, uint8_t, GetFrameChangedFlag, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF60, int32_t, GetFrameTimer, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BF68, int32_t, GetLoopCount, GuestAddr fighter);
+  // The current animation plays once (loop flag 0).
+  QF_STATIC_ROUTINE(0x8246BF70, void, ClearAnimationLoop, GuestAddr fighter);
+  // Action starts with motion (motion_starts.cpp): each answers 1, the lane change 0 when the
+  // fighter already stands on the outer lane it is pushed towards.
+  QF_STATIC_ROUTINE(0x82470920, uint32_t, StartAction22, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824709C8, uint32_t, StartAction25, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470A98, uint32_t, StartJumpKeepMotion, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470B50, uint32_t, StartJump, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470D28, uint32_t, StartFall, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82472AD0, uint32_t, StartFallKeepMotion, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82472880, uint32_t, StartAction294, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470ED0, uint32_t, StartLaneChange, GuestAddr fighter);
+  // Starts whose motion comes from the kind's slots (query_starts.cpp); each answers 1.
+  QF_STATIC_ROUTINE(0x824723E8, uint32_t, StartAction23, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82472990, uint32_t, StartAction23Timed, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82472528, uint32_t, StartAction24, GuestAddr fighter);
+  // Starts that restore or spend fighter state (special_starts.cpp): 1, or slot 53's answer when
+  // action 9 is not enabled.
+  QF_STATIC_ROUTINE(0x824704C0, uint32_t, StartAction16WithResets, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470598, uint32_t, StartAction18WithResets, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824721A0, uint32_t, StartAction9FromGaugeB, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82472BA0, uint32_t, StartAction376, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82472C80, uint32_t, StartAction377, GuestAddr fighter);
+  // Facing from the input word: 0x08 faces right, then 0x04 faces left; neither keeps it.
+  QF_STATIC_ROUTINE(0x82472D98, void, SetFacingFromInput, GuestAddr fighter);
 
   // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
   // halfword); gauge B is capped at 100 while the profile's rule flag is set.
@@ -218,6 +289,13 @@ static_assert(offsetof(Fighter, byte1875) == 1875);
 static_assert(offsetof(Fighter, frame_sounds) == 1876);
 static_assert(offsetof(Fighter, steps_this_update) == 1880);
 static_assert(sizeof(Fighter) == 1884);
+
+// Calls virtual slot `slot` of the object in r3 as a tail call: every register reaches the slot as
+// the caller left it, and the slot's answer is the caller's.
+inline void ForwardToSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
+  GuestAddr vtable = rex::LoadU32(base, ctx.r3.u32);
+  rex::CallIndirect(ctx, base, rex::LoadU32(base, vtable + 4 * slot));
+}
 
 // Stores 0 into the byte at `address`.
 QF_ROUTINE(0x8243F198, void, ClearByteAt, GuestAddr address);

@@ -81,7 +81,8 @@ void FighterController::ResetState(Guest g, GuestAddr controller) {
   c.dropped = 0;
   c.parameter = 0;
   for (GuestAddr h : kHandles) HandleRelease(g, controller + h, 0);
-  for (auto& w : c.words) w = 0;
+  c.view_target_timer = c.reaction_counter = 0;
+  for (auto& w : c.words68) w = 0;
 }
 
 GuestAddr ControllerFactory(Guest g, GuestAddr fighter, uint32_t word) {

@@ -37,7 +37,9 @@ struct FighterController {
   Handle target;          // +36: the fighter the routines act against
   Handle third;           // +44: for the classes' routines (the nearest opponent)
   Handle fourth;          // +52: the fighter a companion belongs to
-  be<uint32_t> words[4];  // +60 .. +72: for the classes' routines
+  be<int32_t> view_target_timer;  // +60
+  be<int32_t> reaction_counter;   // +64
+  be<int32_t> words68[2];         // +68, +72: for the classes' routines
   uint8_t dropped;        // +76: the fighter dropped it; the reaping pass destroys it
   uint8_t unused77[3];
 
@@ -52,7 +54,7 @@ struct FighterController {
   QF_STATIC_ROUTINE(0x82479390, void, Destruct, GuestAddr controller);
   // Slot 0 of the base table: Destruct, then operator delete when bit 0 of `flags` is set.
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
-  // dropped = 0, parameter = 0, the four handles emptied in order, the four words 0.
+  // dropped = 0, parameter = 0, the four handles emptied in order, the words +60 .. +72 0.
   // (Also called ClearLinks.)
   QF_STATIC_ROUTINE(0x82477EF0, void, ResetState, GuestAddr controller);
 
@@ -82,7 +84,8 @@ static_assert(offsetof(FighterController, fighter) == 28);
 static_assert(offsetof(FighterController, target) == 36);
 static_assert(offsetof(FighterController, third) == 44);
 static_assert(offsetof(FighterController, fourth) == 52);
-static_assert(offsetof(FighterController, words) == 60);
+static_assert(offsetof(FighterController, view_target_timer) == 60);
+static_assert(offsetof(FighterController, words68) == 68);
 static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);
 

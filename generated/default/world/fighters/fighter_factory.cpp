@@ -10,6 +10,7 @@
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -27,19 +28,6 @@ uint32_t ClassKind(uint32_t kind) {
 
 const KindSpawnDefaults& Defaults(Guest g, uint32_t kind) {
   return g.ref<KindSpawnDefaults>(kKindSpawnDefaults + sizeof(KindSpawnDefaults) * ClassKind(kind));
-}
-
-// The start-of-action reset, as the factory performs it inline.
-void ResetActionFields(Guest g, GuestAddr fighter) {
-  Fighter& f = g.ref<Fighter>(fighter);
-  ActorRecord& a = f.object.actor;
-  a.hit_mask = 0;
-  a.byte241 = a.byte242 = 0;
-  a.bytes248[0] = 0;
-  for (auto& h : a.halves254) h = 0;
-  f.action_byte1870 = 0;
-  f.sprite.base.loop = 1;
-  StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
 }
 
 }  // namespace
@@ -117,7 +105,7 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   a.gauge_a = -1;
   a.team = r.team;
   a.team_b = r.team;
-  ResetActionFields(g, fighter);
+  BeginAction(g, fighter);  // inline in the factory, the same stores
   a.command = 1;
   a.byte224 = 255;
   a.level = r.level;

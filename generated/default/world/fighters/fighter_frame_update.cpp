@@ -115,7 +115,7 @@ void AnimationStep(Guest g, GuestAddr f) {
     fr.frame_flags |= body.position[1] < int32_t(body.family_word.get()) ? kFrameFlagsBelowBody
                                                                          : kFrameFlagsAtBody;
   }
-  actor.bytes234[1] = 0;  // +235
+  actor.reaction_code = 0;
   actor.frame_counter = int16_t((actor.frame_counter + 1) & 0x3FF);
   TimedCallbackSlot::Invoke(g, f + offsetof(Fighter, step_callback));
   CounterIncrementClamped(g, f + offsetof(Fighter, step_counter));
@@ -177,7 +177,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     actor.gauge_c = c > max ? max : c;
   }
 
-  uint8_t& amplitude = actor.bytes234[3];  // +237
+  uint8_t& amplitude = actor.shake_amplitude;
   if (actor.freeze_timer > 0) {
     int16_t left = int16_t(actor.freeze_timer - 1);
     actor.freeze_timer = left;
@@ -203,7 +203,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     rex::CallVirtual<void>(g, f, kSlotNotFrozen);
   }
   actor.byte233 = 0;
-  actor.bytes234[0] = 0;  // +234
+  actor.byte234 = 0;
   fr.frame_flag_byte = 0;
 
   // At most five steps: the speed is at most 157 and every step adds 32 to an accumulator that
@@ -239,8 +239,10 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
 
   if (actor.freeze_timer == 0) {
     fr.frozen_input = 0;
-    for (auto& t : actor.halves254) CountDown(t);
-    for (uint32_t i = 0; i < 3; ++i) CountDown(actor.halves264[i]);  // +264 .. +268
+    for (auto& t : actor.action_windows) CountDown(t);
+    CountDown(actor.repel_window);
+    CountDown(actor.release_window);
+    CountDown(actor.tracked_end_timer);
     CountDown(fr.countdown1864);
     CountDown(fr.countdown1865);
     CountDown(fr.countdown1866);

@@ -46,7 +46,7 @@ void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
 
   float value = rex::CallVirtual<float>(g, fighter, kSlotGraphicsFloat);
   g.ref<Fighter>(fighter).sprite.glow_size = value;
-  rex::CallVirtual(g, fighter, kSlotBindGraphicsA, kGraphicsReady);
+  rex::CallVirtual(g, fighter, kSlotRequestAction, kGraphicsReady);
 }
 
 void InitFighterBase(Guest g, GuestAddr fighter) {

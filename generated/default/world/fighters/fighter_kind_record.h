@@ -12,13 +12,18 @@ namespace qf {
 
 using rex::be;
 
-// One parameter block of a kind record, read alike whichever block the rule flag chose.
+// One parameter block of a kind record, read alike whichever block the rule flag chose (the rate
+// record of the action starts). Speeds 16.16, y positive downward.
 struct KindParameterBlock {
-  uint8_t bytes0[16];
-  be<uint32_t> word16;       // +16
-  be<uint32_t> start_value;  // +20: low half is the fighter's start value of +216
+  be<int32_t> walk_speed;          // +0: horizontal speed of action 22
+  be<int32_t> jump_speed_along;    // +4: x speed of a jump pointed along the facing
+  be<int32_t> jump_speed_against;  // +8: x speed of a jump pointed against it
+  be<int32_t> jump_speed;          // +12: vertical speed of a jump
+  be<int32_t> gravity;             // +16
+  be<uint32_t> start_value;        // +20: low half is the fighter's start value of +216
 };
-static_assert(offsetof(KindParameterBlock, word16) == 16);
+static_assert(offsetof(KindParameterBlock, jump_speed_against) == 8);
+static_assert(offsetof(KindParameterBlock, gravity) == 16);
 static_assert(offsetof(KindParameterBlock, start_value) == 20);
 static_assert(sizeof(KindParameterBlock) == 24);
 

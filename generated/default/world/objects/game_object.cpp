@@ -94,10 +94,12 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   a.carried_counter = a.attribute_codes = 0;
   // +218 .. +242 are contiguous bytes.
   std::memset(&a.slot, 0, offsetof(ActorRecord, unused243) - offsetof(ActorRecord, slot));
-  a.word244 = 0;
-  std::memset(a.bytes248, 0, sizeof a.bytes248);
-  for (auto& h : a.halves254) h = 0;
-  for (auto& h : a.halves264) h = 0;
+  a.juggle = 0;
+  a.action_flags = 0;
+  std::memset(a.bytes249, 0, sizeof a.bytes249);
+  for (auto& h : a.action_windows) h = 0;
+  a.repel_window = a.release_window = a.tracked_end_timer = 0;
+  a.gauge_b_refill = 0;
   a.word272 = 0;
   a.half276 = a.half278 = 0;
   a.word280 = a.word284 = 0;
@@ -112,7 +114,7 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
 
 void GameObject::InitRecord308(Guest g, GuestAddr small) {
   // 13 bytes: the record's last byte of padding is not written.
-  std::memset(g.host(small), 0, offsetof(SmallRecord, bytes4) + sizeof(SmallRecord::bytes4));
+  std::memset(g.host(small), 0, offsetof(SmallRecord, box_lists) + 1);
 }
 
 void GameObject::SetControlLink(Guest g, GuestAddr object, GuestAddr controller) {

@@ -45,8 +45,10 @@ struct BodyRecord {
   be<int32_t> scale_y;          // +60
   be<int32_t> scale_factor_x;   // +64
   be<int32_t> scale_factor_y;   // +68
-  be<int16_t> draw_layer;       // +72
-  be<int16_t> halves74[4];      // +74 .. +80
+  be<int16_t> draw_layer;       // +72: a fighter's draw-order bias, set at every action start
+  be<int16_t> halves74[2];      // +74, +76
+  be<int16_t> action_timer;     // +78: a fighter's per-action timer, counted down or up by steps
+  be<int16_t> half80;           // +80
   be<int16_t> frame_speed;      // +82: the fighter's animation accumulator, 1/32 steps
   uint8_t kind;                 // +84: the fighter kind
   uint8_t facing;               // +85: bit 0 facing left (mirrored)
@@ -99,17 +101,31 @@ struct ActorRecord {
   uint8_t byte224;               // +224: 255 clears +200 every update
   uint8_t level;                 // +225
   uint8_t stats[6];              // +226 .. +231
-  uint8_t action_started;        // +232
-  uint8_t byte233;               // +233
-  uint8_t bytes234[7];           // +234 .. +240
+  // +232: a fighter's crouch flag, written by every action start (0 standing, 1 crouching); the
+  // end of an action hands over through slot 53 when it is 0 and slot 54 otherwise.
+  uint8_t action_started;
+  uint8_t byte233;               // +233: follow-up request bits
+  uint8_t byte234;               // +234
+  uint8_t reaction_code;         // +235: pending reaction code
+  uint8_t hit_strength;          // +236: strength of the last hit received
+  uint8_t shake_amplitude;       // +237: of the hit-stop shake
+  uint8_t jump_allowance;        // +238: air jumps left
+  uint8_t area_flags;            // +239: play-area ranges held in and the last edge touched
+  uint8_t area_exempt;           // +240: non-zero: not held inside the play area
   uint8_t byte241;               // +241
   uint8_t byte242;               // +242
   uint8_t unused243;
-  be<uint32_t> word244;  // +244
-  uint8_t bytes248[5];   // +248 .. +252
+  be<int32_t> juggle;    // +244: a juggle field
+  uint8_t action_flags;  // +248: per-action bits (0x80, 0x40 let the controllers' random steps act)
+  uint8_t bytes249[4];   // +249 .. +252
   uint8_t unused253;
-  be<int16_t> halves254[5];  // +254 .. +262
-  be<int16_t> halves264[4];  // +264 .. +270
+  // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
+  // action windows, open while positive, cleared at every action start.
+  be<int16_t> action_windows[5];
+  be<int16_t> repel_window;       // +264: the repel burst's window
+  be<int16_t> release_window;     // +266: a hold's button release is read while positive
+  be<int16_t> tracked_end_timer;  // +268: 6 when the tracked action ends
+  be<uint16_t> gauge_b_refill;    // +270: gauge B refill counter (at most 100)
   be<uint32_t> word272;      // +272
   be<int16_t> half276;       // +276
   be<int16_t> half278;       // +278
@@ -138,9 +154,10 @@ static_assert(sizeof(ActorRecord) == 220);
 struct SmallRecord {
   be<int16_t> half0;  // +308
   be<int16_t> half2;  // +310
-  uint8_t bytes4[9];  // +312 .. +320
+  uint8_t bytes312[8];  // +312 .. +319
+  uint8_t box_lists;    // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
 };
-static_assert(offsetof(SmallRecord, bytes4) == 4);
+static_assert(offsetof(SmallRecord, bytes312) == 4);
 static_assert(sizeof(SmallRecord) == 14);
 
 // 380 bytes. Families' views begin with this one.
@@ -213,6 +230,7 @@ static_assert(kBody + offsetof(BodyRecord, scale_y) == 60);
 static_assert(kBody + offsetof(BodyRecord, scale_factor_x) == 64);
 static_assert(kBody + offsetof(BodyRecord, scale_factor_y) == 68);
 static_assert(kBody + offsetof(BodyRecord, draw_layer) == 72);
+static_assert(kBody + offsetof(BodyRecord, action_timer) == 78);
 static_assert(kBody + offsetof(BodyRecord, frame_speed) == 82);
 static_assert(kBody + offsetof(BodyRecord, kind) == 84);
 static_assert(kBody + offsetof(BodyRecord, facing) == 85);
@@ -240,13 +258,18 @@ static_assert(kActor + offsetof(ActorRecord, level) == 225);
 static_assert(kActor + offsetof(ActorRecord, stats) == 226);
 static_assert(kActor + offsetof(ActorRecord, action_started) == 232);
 static_assert(kActor + offsetof(ActorRecord, byte233) == 233);
-static_assert(kActor + offsetof(ActorRecord, bytes234) == 234);
+static_assert(kActor + offsetof(ActorRecord, byte234) == 234);
+static_assert(kActor + offsetof(ActorRecord, reaction_code) == 235);
+static_assert(kActor + offsetof(ActorRecord, jump_allowance) == 238);
+static_assert(kActor + offsetof(ActorRecord, area_exempt) == 240);
 static_assert(kActor + offsetof(ActorRecord, byte241) == 241);
 static_assert(kActor + offsetof(ActorRecord, byte242) == 242);
-static_assert(kActor + offsetof(ActorRecord, word244) == 244);
-static_assert(kActor + offsetof(ActorRecord, bytes248) == 248);
-static_assert(kActor + offsetof(ActorRecord, halves254) == 254);
-static_assert(kActor + offsetof(ActorRecord, halves264) == 264);
+static_assert(kActor + offsetof(ActorRecord, juggle) == 244);
+static_assert(kActor + offsetof(ActorRecord, action_flags) == 248);
+static_assert(kActor + offsetof(ActorRecord, action_windows) == 254);
+static_assert(kActor + offsetof(ActorRecord, repel_window) == 264);
+static_assert(kActor + offsetof(ActorRecord, tracked_end_timer) == 268);
+static_assert(kActor + offsetof(ActorRecord, gauge_b_refill) == 270);
 static_assert(kActor + offsetof(ActorRecord, word272) == 272);
 static_assert(kActor + offsetof(ActorRecord, half276) == 276);
 static_assert(kActor + offsetof(ActorRecord, half278) == 278);
@@ -260,7 +283,7 @@ static_assert(kActor + offsetof(ActorRecord, half296) == 296);
 static_assert(kActor + offsetof(ActorRecord, word300) == 300);
 static_assert(kActor + offsetof(ActorRecord, byte304) == 304);
 static_assert(kSmall + offsetof(SmallRecord, half2) == 310);
-static_assert(kSmall + offsetof(SmallRecord, bytes4) == 312);
+static_assert(kSmall + offsetof(SmallRecord, box_lists) == 320);
 }  // namespace detail
 
 // Empty operations of the virtual tables: they return at once.

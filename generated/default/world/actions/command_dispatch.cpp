@@ -1,0 +1,83 @@
+#include "world/actions/command_dispatch.h"
+#include "quillfang_pch.h"
+
+#include "core/records/game_state.h"
+#include "core/timing/state_latch.h"
+#include "world/fighters/fighter_values.h"
+
+namespace qf {
+namespace {
+
+int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {
+  switch (mode) {
+    case 0:
+      return slot == 0 ? 0 : slot == 1 ? 2 : slot == 2 ? 1 : -1;
+    case 3:
+      return slot == 0 ? 2 : -1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void Fighter::DispatchCommand(PPCContext& ctx, uint8_t* base) {
+  uint8_t command =
+      rex::LoadU8(base, ctx.r3.u32 + offsetof(GameObject, actor) + offsetof(ActorRecord, command));
+  if (command >= kCommandSlots.size()) {
+    ctx.r3.u64 = kCommandsPastTable;
+    return;
+  }
+  ForwardToSlot(ctx, base, kCommandSlots[command]);
+}
+
+GuestAddr Fighter::InputWordAddress(Guest, GuestAddr fighter) {
+  return fighter + offsetof(Fighter, input) + offsetof(InputListener, pad);
+}
+GuestAddr Fighter::InputWord2Address(Guest, GuestAddr fighter) {
+  return fighter + offsetof(Fighter, input) + offsetof(InputListener, pad) +
+         offsetof(PadRecord, pressed);
+}
+uint32_t Fighter::GetInputWord(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter).input.pad.held;
+}
+
+void BeginAction(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  ActorRecord& a = f.object.actor;
+  a.hit_mask = 0;
+  a.byte241 = 0;
+  a.byte242 = 0;
+  a.action_flags = 0;
+  for (auto& w : a.action_windows) w = 0;
+  f.action_byte1870 = 0;
+  f.sprite.base.loop = 1;
+  StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
+}
+
+int32_t AdjustDrawBias(Guest g, GuestAddr fighter, int32_t n) {
+  int32_t d = SlotBiasOffset(GameStateView(g).game_mode, g.ref<Fighter>(fighter).object.actor.slot);
+  return int16_t(uint16_t(uint32_t(n) + uint32_t(d)));
+}
+
+void SetDrawBias(Guest g, GuestAddr fighter, int32_t n) {
+  g.ref<Fighter>(fighter).object.body.draw_layer = int16_t(AdjustDrawBias(g, fighter, n));
+}
+
+void ResetForAction(Guest g, GuestAddr fighter, bool clear_motion) {
+  BeginAction(g, fighter);
+  if (clear_motion) ClearActionCounters(g, fighter);
+}
+
+void StartActionSlot(Guest g, GuestAddr fighter, int32_t action) {
+  rex::CallVirtual(g, fighter, Fighter::kSlotStartAction, action);
+}
+
+Fighter& OpenAction(Guest g, GuestAddr fighter, int32_t n, bool clear_motion, int32_t action) {
+  SetDrawBias(g, fighter, n);
+  ResetForAction(g, fighter, clear_motion);
+  StartActionSlot(g, fighter, action);
+  return g.ref<Fighter>(fighter);
+}
+
+}  // namespace qf
