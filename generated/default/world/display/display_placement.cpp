@@ -57,8 +57,9 @@ struct FramePick {
   GuestAddr cell;
   float ax, ay;
 };
-FramePick PickFrame(Guest g, GuestAddr display, uint32_t base, GuestAddr animation_table,
-                    GuestAddr cell_table) {
+// Inline: the frame-offset placement of every animated sprite runs it each frame.
+[[gnu::always_inline]] inline FramePick PickFrame(Guest g, GuestAddr display, uint32_t base,
+                                                  GuestAddr animation_table, GuestAddr cell_table) {
   const auto& a = g.ref<DisplayAnimator>(display + base);
   const auto& entry = g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get()));

@@ -9,9 +9,6 @@ namespace {
 
 using rex::ppc::AddS;
 
-// Integer steps wrap as the guest's 32-bit adds do.
-int32_t Inc(int32_t v) { return int32_t(uint32_t(v) + 1u); }
-int32_t Dec(int32_t v) { return int32_t(uint32_t(v) - 1u); }
 
 GuestAddr FrameOf(Guest g, GuestAddr table, int32_t animation, int32_t frame) {
   const auto& entry = g.ref<AnimationTableEntry>(table + 8u * uint32_t(animation));
@@ -22,11 +19,11 @@ int32_t Limit(Guest g, GuestAddr word) { return int32_t(g.u32(word)); }
 
 // The three-step counters: frame +228, timer +232, flag +236; a new frame every 3 steps.
 void StepEveryThird(Guest g, GuestAddr display, GuestAddr limit) {
-  int32_t timer = Dec(int32_t(g.u32(display + 232)));
+  int32_t timer = DecWrapping(int32_t(g.u32(display + 232)));
   g.set_u32(display + 232, uint32_t(timer));
   if (timer > 0) return;
   g.set_u32(display + 232, 3u);
-  int32_t frame = Inc(int32_t(g.u32(display + 228)));
+  int32_t frame = IncWrapping(int32_t(g.u32(display + 228)));
   g.set_u32(display + 228, uint32_t(frame));
   if (frame >= Limit(g, limit)) {
     g.set_u32(display + 228, 0u);
@@ -35,7 +32,7 @@ void StepEveryThird(Guest g, GuestAddr display, GuestAddr limit) {
 }
 
 void StepWrapping(Guest g, GuestAddr word) {
-  int32_t v = Inc(int32_t(g.u32(word)));
+  int32_t v = IncWrapping(int32_t(g.u32(word)));
   g.set_u32(word, v >= Limit(g, kWrapCounterLimit) ? 0u : uint32_t(v));
 }
 
@@ -51,44 +48,8 @@ static_assert(kTableAnimators[6].table == 0x82013E00 && kTableAnimators[6].class
 
 }  // namespace
 
-void StepTableAnimator(Guest g, GuestAddr display, const TableAnimator& row) {
-  auto& a = g.ref<DisplayAnimator>(display + row.base);
-  GuestAddr flag = display + (row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240);
-  if (row.end == AnimationEnd::kHoldPause255 && a.timer == kPauseDuration) {
-    if (g.u8(display + kAnimatorOption)) return;
-    a.timer = 0;  // released: the next frame starts in this same step
-  }
-  a.timer = Dec(a.timer);
-  if (a.timer > 0) return;
-  a.frame = Inc(a.frame);
-  int32_t count = g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get())).count;
-  if (a.frame >= count) {
-    switch (row.end) {
-      case AnimationEnd::kWrap:
-        a.frame = 0;
-        g.set_u8(flag, 1);
-        break;
-      case AnimationEnd::kWrapNoFlag:
-        a.frame = 0;
-        break;
-      case AnimationEnd::kHold:
-      case AnimationEnd::kHoldPause255:
-        a.frame = Dec(count);
-        g.set_u8(flag, 1);
-        break;
-      case AnimationEnd::kHoldOrWrap:
-        a.frame = Dec(count);
-        g.set_u8(flag, 1);
-        if (g.u8(display + kAnimatorOption)) a.frame = 0;
-        break;
-    }
-  }
-  // The timer comes from the frame that is current after the end rule.
-  a.timer = g.ref<AnimationFrame>(FrameOf(g, row.table, a.animation, a.frame)).duration.get();
-}
-
 void StepCounterAndDrift(Guest g, GuestAddr display) {
-  int32_t v = Inc(int32_t(g.u32(display + 1124)));
+  int32_t v = IncWrapping(int32_t(g.u32(display + 1124)));
   g.set_u32(display + 1124, v >= Limit(g, kDriftCounterLimit) ? 0u : uint32_t(v));
   g.set_f32(display + 1128, AddS(g.f32(display + 1128), g.f32(kSoundLevelStep)));
   g.set_f32(display + 1132, AddS(g.f32(display + 1132), g.f32(kDriftStepY)));
@@ -105,10 +66,10 @@ void StepFrameCounterGlobalC(Guest g, GuestAddr display) {
 
 void StepFrameCounterGlobalA(Guest g, GuestAddr display) {
   g.set_u32(display + 232, g.u32(display + 228));
-  int32_t timer = Dec(int32_t(g.u32(display + 236)));
+  int32_t timer = DecWrapping(int32_t(g.u32(display + 236)));
   g.set_u32(display + 236, uint32_t(timer));
   if (timer > 0) return;
-  int32_t frame = Inc(int32_t(g.u32(display + 228)));
+  int32_t frame = IncWrapping(int32_t(g.u32(display + 228)));
   g.set_u32(display + 228, uint32_t(frame));
   g.set_u32(display + 236, 4u);
   if (frame >= Limit(g, kCounterLimitA)) {
@@ -118,11 +79,11 @@ void StepFrameCounterGlobalA(Guest g, GuestAddr display) {
 }
 
 void StepFrameCounterLatchC(Guest g, GuestAddr display) {
-  int32_t timer = Dec(int32_t(g.u32(display + 212)));
+  int32_t timer = DecWrapping(int32_t(g.u32(display + 212)));
   g.set_u32(display + 212, uint32_t(timer));
   if (timer > 0) return;
   g.set_u32(display + 212, 1u);
-  int32_t frame = Inc(int32_t(g.u32(display + 208)));
+  int32_t frame = IncWrapping(int32_t(g.u32(display + 208)));
   g.set_u32(display + 208, uint32_t(frame));
   if (frame >= 2) {
     g.set_u8(display + 216, 1);
@@ -131,20 +92,20 @@ void StepFrameCounterLatchC(Guest g, GuestAddr display) {
 }
 
 void StepFrameCounterClamp(Guest g, GuestAddr display) {
-  int32_t frame = Inc(int32_t(g.u32(display + 208)));
+  int32_t frame = IncWrapping(int32_t(g.u32(display + 208)));
   g.set_u32(display + 208, uint32_t(frame));
   int32_t limit = Limit(g, kClampCounterLimit);
   if (frame >= limit) {
-    g.set_u32(display + 208, uint32_t(Dec(limit)));
+    g.set_u32(display + 208, uint32_t(DecWrapping(limit)));
     g.set_u8(display + 216, 1);
   }
 }
 
 void StepDelayedFrameCounter18(Guest g, GuestAddr display) {
-  int32_t delay = Inc(int32_t(g.u32(display + 212)));
+  int32_t delay = IncWrapping(int32_t(g.u32(display + 212)));
   g.set_u32(display + 212, uint32_t(delay));
   if (delay <= 1) return;
-  int32_t frame = Inc(int32_t(g.u32(display + 208)));
+  int32_t frame = IncWrapping(int32_t(g.u32(display + 208)));
   g.set_u32(display + 208, uint32_t(frame));
   if (frame >= 18) {
     g.set_u32(display + 208, 17u);
