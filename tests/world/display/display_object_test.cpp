@@ -200,6 +200,7 @@ TEST_F(DisplayObjects, EffectMembersFreeTheirArraysInOrder) {
 TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundAtConstruction) {
   // Class 27 (a four-vertex class with its animator at +224) and class 30, whose tables share
   // an unanswered type word: the first class's answer holds and the clash is logged.
+  ResetDisplayClassSlotsLog();
   const auto& quad = kDisplayClassSlots[27];
   const auto& rect = kDisplayClassSlots[30];
   GuestAddr words[4] = {0x82887000, 0x82887004, 0x82887008, 0x8288700C};

@@ -13,6 +13,8 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kSlots = 4;  // slots 10 .. 13
+
+rex::OnceFlag clash_logged;
 constexpr size_t kRows = std::size(kDisplayClassSlots);
 
 // What row R answers in slot 10 + S.
@@ -79,6 +81,8 @@ rex::GuestFunction Answered(Guest g, GuestAddr target) {
 
 }  // namespace
 
+void ResetDisplayClassSlotsLog() { clash_logged.Reset(); }
+
 void BindDisplayClassSlots(Guest g) {
   rex::Runtime* rt = rex::Runtime::current();
   if (!rt) return;
@@ -96,10 +100,12 @@ void BindDisplayClassSlots(Guest g) {
       uint32_t first_slot;
       if (fn != kEntries[row][s] && FindEntry(fn, first_row, first_slot) &&
           (first_slot != s || !SameAnswer(kDisplayClassSlots[first_row], r, s))) {
-        REX_LOG_ONCE(rex::DrawLog(), warn,
-                     "display slot word 0x{:08X} is wanted by classes {} and {} with different "
-                     "answers; the first one holds",
-                     word, kDisplayClassSlots[first_row].number, r.number);
+        if (clash_logged.First()) {
+          rex::DrawLog().warn(
+              "display slot word 0x{:08X} is wanted by classes {} and {} with different answers; "
+              "the first one holds",
+              word, kDisplayClassSlots[first_row].number, r.number);
+        }
       }
     }
   }

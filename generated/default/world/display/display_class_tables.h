@@ -123,5 +123,7 @@ static_assert(DisplayClassSlotsAreWellFormed());
 // Binds the unanswered words of slots 10 to 13 of every class table. Cheap once done: each word is
 // one indirect-table read.
 void BindDisplayClassSlots(Guest g);
+// The clash above is logged once per program; tests start it over.
+void ResetDisplayClassSlotsLog();
 
 }  // namespace qf
