@@ -120,9 +120,8 @@ TEST_F(Placement, DisplayObject3CountsItsRectangles) {
 }
 
 TEST_F(Placement, PulsingScale) {
-  constexpr GuestAddr kFactor = 0x82011A84, kLarge = 0x82012714;
-  image().F32(kFactor, 2);
-  image().F32(kLarge, 3);
+  image().F32(kPulseFactor, 2);
+  image().F32(kPulseFactorLarge, 3);
   image().F32(addr::kProfilerDisplayScale, 1.5f);  // threshold
   image().F32(kSoundLevelStep, 0.5f);             // blend factor
   PlantCell(0x829ABA78, 10, 10, 0, 0);

@@ -25,8 +25,6 @@ struct Vec2Value {
 };
 
 // Image constants read only here.
-constexpr GuestAddr kPulseFactor = 0x82011A84;
-constexpr GuestAddr kPulseFactorLarge = 0x82012714;
 constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
 
 GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }

@@ -92,6 +92,10 @@ struct DisplayObject7 {
   // Cell 22 of its table while byte +208 is set, else cell 23.
   QF_STATIC_ROUTINE(0x82482408, void, UpdateGeometry, GuestAddr object);
 };
+// The pulse factors of DisplayObject16 (and DisplayObject15 below its scale threshold) and of
+// DisplayObject15 at and above it (floats of the image).
+inline constexpr GuestAddr kPulseFactor = 0x82011A84;
+inline constexpr GuestAddr kPulseFactorLarge = 0x82012714;
 struct DisplayObject15 {
   // Pulses with its +208 frame: a blend of two factors below a scale threshold, one above.
   QF_STATIC_ROUTINE(0x82482AB0, void, UpdateGeometry, GuestAddr object);
