@@ -203,7 +203,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     rex::CallVirtual<void>(g, f, kSlotNotFrozen);
   }
   actor.byte233 = 0;
-  actor.byte234 = 0;
+  actor.reaction = 0;
   fr.frame_flag_byte = 0;
 
   // At most five steps: the speed is at most 157 and every step adds 32 to an accumulator that
