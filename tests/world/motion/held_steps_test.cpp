@@ -21,7 +21,7 @@ class HeldSteps : public MotionTest {
               (std::vector<SlotCall>{{Fighter::kSlotStartAction, f_, 105}}));
     EXPECT_EQ(Actor().command, 9);
     EXPECT_EQ(Actor().action_started, 0);
-    EXPECT_EQ(Actor().word172, 0u);
+    EXPECT_EQ(Actor().push_velocity_x, 0);
     EXPECT_EQ(Body().velocity[0], -0x20000);
     EXPECT_EQ(Body().velocity[1], -0x50000);
     EXPECT_EQ(Body().acceleration[1], 0x3800);
@@ -34,7 +34,7 @@ class HeldSteps : public MotionTest {
   void Primed() {
     Actor().command = 3;
     Actor().action_started = 1;
-    Actor().word172 = 77;
+    Actor().push_velocity_x = 77;
     Actor().byte241 = 5;
     Body().acceleration[0] = 9;
     Body().acceleration[2] = 9;

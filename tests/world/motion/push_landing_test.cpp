@@ -8,7 +8,7 @@ namespace {
 
 class PushLanding : public MotionTest {
  protected:
-  int32_t Push() { return int32_t(Actor().word172.get()); }
+  int32_t Push() { return int32_t(Actor().push_velocity_x); }
   const CountdownRecord& Shake() {
     return g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters));
   }
@@ -30,19 +30,19 @@ TEST_F(PushLanding, PushSpeedsMoveXAndDieOutUntilSpent) {
   for (const Case& c : cases) {
     Body().position[0] = 0;
     Body().position[1] = kFloor + c.y;
-    Actor().word172 = uint32_t(c.p);
-    Actor().word180 = 0;
+    Actor().push_velocity_x = c.p;
+    Actor().push_velocity_x2 = 0;
     Fighter::StepPushVelocities(g(), f_);
     EXPECT_EQ(Body().position[0], c.x_after) << c.p << " " << c.y;
     EXPECT_EQ(Push(), c.p_after) << c.p << " " << c.y;
   }
   // The second push speed decays by 0.625 and adds to the first.
   Body().position[0] = 0;
-  Actor().word172 = uint32_t(kOne);
-  Actor().word180 = uint32_t(-2 * kOne);
+  Actor().push_velocity_x = kOne;
+  Actor().push_velocity_x2 = -2 * kOne;
   Fighter::StepPushVelocities(g(), f_);
   EXPECT_EQ(Body().position[0], -kOne);
-  EXPECT_EQ(int32_t(Actor().word180.get()), -2 * kOne + 0xA000);
+  EXPECT_EQ(int32_t(Actor().push_velocity_x2), -2 * kOne + 0xA000);
 }
 
 TEST_F(PushLanding, CarryReplacesOnlyAPushWithoutAWholePart) {
@@ -61,7 +61,7 @@ TEST_F(PushLanding, CarryReplacesOnlyAPushWithoutAWholePart) {
       {0, 5, 1, -5},                    // facing left: world x the other way
   };
   for (const Case& c : cases) {
-    Actor().word172 = uint32_t(c.p);
+    Actor().push_velocity_x = c.p;
     Body().velocity[0] = c.v;
     Body().facing = c.facing;
     Fighter::CarryVelocityIntoPush(g(), f_);

@@ -49,7 +49,7 @@ uint32_t Pressed(const Fighter& f) { return f.input.pad.pressed | f.frozen_input
 uint32_t StartReleaseHop(Guest g, GuestAddr fighter) {
   ResetForAction(g, fighter, true);
   Fighter& f = g.ref<Fighter>(fighter);
-  f.object.actor.word172 = 0;
+  f.object.actor.push_velocity_x = 0;
   StartActionSlot(g, fighter, kActionReleaseHop);
   f.object.actor.action_started = 0;
   f.object.actor.command = kCommandReleaseHop;

@@ -46,26 +46,26 @@ int32_t LandingSound(uint8_t kind) {
 
 void Fighter::CarryVelocityIntoPush(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  int32_t p = int32_t(f.object.actor.word172.get());
+  int32_t p = int32_t(f.object.actor.push_velocity_x);
   if (p / 0x10000 != 0) return;
   int32_t v = f.object.body.velocity[0];
   if (v > kCarryLimit || v < -kCarryLimit) return;
-  f.object.actor.word172 = uint32_t(f.object.body.facing == 0 ? v : SubW(0, v));
+  f.object.actor.push_velocity_x = f.object.body.facing == 0 ? v : SubW(0, v);
 }
 
 void Fighter::StepPushVelocities(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  int32_t p = int32_t(f.object.actor.word172.get());
+  int32_t p = int32_t(f.object.actor.push_velocity_x);
   if (!Spent(p)) {
     b.position[0] = AddW(b.position[0], p);
     int32_t d = b.position[1] < int32_t(b.family_word.get()) ? kPushDecayAir : kPushDecayFloor;
-    f.object.actor.word172 = uint32_t(Decay(p, d));
+    f.object.actor.push_velocity_x = Decay(p, d);
   }
-  int32_t q = int32_t(f.object.actor.word180.get());
+  int32_t q = int32_t(f.object.actor.push_velocity_x2);
   if (!Spent(q)) {
     b.position[0] = AddW(b.position[0], q);
-    f.object.actor.word180 = uint32_t(Decay(q, kSecondPushDecay));
+    f.object.actor.push_velocity_x2 = Decay(q, kSecondPushDecay);
   }
 }
 
