@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -19,5 +20,16 @@ GuestAddr CreateEffectC06(Guest g, GuestAddr owner);
 GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
 GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
+
+// Effects of the effect classes not built yet: forwarders on the table path, answering 0 until
+// their classes land.
+// An EffectC31 (2,324 bytes) of `owner` with velocity vx, vy, vz (its +24, +28, +32) and the
+// constructor parameter; 0 for owner 0.
+QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx, int32_t vy,
+             int32_t vz, uint32_t parameter);
+// An EffectC20 then an EffectC21 at the owner's position plus dx, dy, dz (16.16); answers the
+// EffectC20.
+QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
+             int32_t dy, int32_t dz);
 
 }  // namespace qf

@@ -103,6 +103,7 @@ struct Fighter {
   static constexpr uint32_t kSlotBroadcast = 3;           // (fighter, f1, f2, count)
   static constexpr uint32_t kSlotActionNumber = 7;        // current action number
   static constexpr uint32_t kSlotRequestAction = 8;       // (fighter, n): may keep a running one
+  static constexpr uint32_t kSlot10 = 10;                 // a controller's reaction reads it
   static constexpr uint32_t kSlotStartAction = 9;         // (fighter, n): start action n
   static constexpr uint32_t kSlotGraphicsFileName = 13;   // (result string, fighter, name word)
   static constexpr uint32_t kSlotLastHook = 15;           // (fighter, 1): end of the update
@@ -138,6 +139,8 @@ struct Fighter {
   static constexpr uint32_t kSlotAfterStepsA = 207;
   static constexpr uint32_t kSlotRandomInputAct = 215;  // low byte non-zero: may press act
   static constexpr uint32_t kSlotGaugeCRules = 226;     // low byte non-zero enables gauge C rules
+  static constexpr uint32_t kSlot230 = 230;  // (fighter, r4, r5): forwarded by controllers
+  static constexpr uint32_t kSlot231 = 231;  // (fighter, r4): forwarded by controllers
   static constexpr uint32_t kSlotAnimationNumber = 244;
   static constexpr uint32_t kSlotFallStarted = 248;  // (fighter, 1)
   static constexpr uint32_t kSlotNewFrameA = 245;
@@ -228,6 +231,33 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x82472C80, uint32_t, StartAction377, GuestAddr fighter);
   // Facing from the input word: 0x08 faces right, then 0x04 faces left; neither keeps it.
   QF_STATIC_ROUTINE(0x82472D98, void, SetFacingFromInput, GuestAddr fighter);
+
+  // Input and follow-ups (world/fighter_input), reached through the kinds' tables; the kinds'
+  // overrides call them first and try their own rules when they answer 0. Follow-up requests of
+  // +233 into the class's slots; the gated ground and air follow-ups; the sequence members'
+  // restarts.
+  QF_STATIC_ROUTINE(0x8246B998, void, ProcessFollowUpRequests, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BBF0, uint32_t, TryGroundFollowUp, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BD00, uint32_t, TryAirFollowUp, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246B220, void, ClearFollowUpRequests, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246B720, void, ResetSequenceCounter, GuestAddr fighter, uint32_t n);
+  QF_STATIC_ROUTINE(0x8246B988, void, SetSequence4And5Mode8, GuestAddr fighter);
+  // The per-frame input step (the controller's think, or the listener and the gesture members)
+  // and its reset.
+  QF_STATIC_ROUTINE(0x82475CD0, void, UpdateTimersOrLinked, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82475E40, void, ResetLinkedControlState, GuestAddr fighter);
+  // Decisions from the input words: each calls the start slot of the first rule that matches
+  // and answers 1, or answers 0 and changes nothing.
+  QF_STATIC_ROUTINE(0x82476430, uint32_t, ChooseGroundActionFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82476D28, uint32_t, ChooseAirActionFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82475ED8, uint32_t, ChooseMoveFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477770, uint32_t, ChooseChainAttackFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477058, uint32_t, ChooseReactionButtonAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477118, uint32_t, ChooseReactionSpecialFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477CC0, uint32_t, ChooseUpActionInWindow, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477DE8, uint32_t, ChooseSpecialInWindow, GuestAddr fighter);
+  // The repel burst paid from gauge B: opponents near by pushed away, the fighter off an edge.
+  QF_STATIC_ROUTINE(0x82477298, uint32_t, TryRepelBurstFromInput, GuestAddr fighter);
 
   // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
   // halfword); gauge B is capped at 100 while the profile's rule flag is set.

@@ -1,0 +1,23 @@
+// Function-table entries of the fighters' input step, input decisions and follow-ups.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+inline constexpr auto kFighterInputFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(Fighter::ClearFollowUpRequests),
+    QF_ROUTINE_ENTRY(Fighter::ResetSequenceCounter),
+    QF_ROUTINE_ENTRY(Fighter::SetSequence4And5Mode8),
+    QF_ROUTINE_ENTRY(Fighter::ProcessFollowUpRequests),
+    QF_ROUTINE_ENTRY(Fighter::TryGroundFollowUp),
+    QF_ROUTINE_ENTRY(Fighter::TryAirFollowUp),
+    QF_ROUTINE_ENTRY(Fighter::UpdateTimersOrLinked),
+    QF_ROUTINE_ENTRY(Fighter::ResetLinkedControlState),
+});
+
+}  // namespace qf
