@@ -18,6 +18,8 @@ inline constexpr auto kFighterInputFunctions = std::to_array<rex::GuestFunctionR
     QF_ROUTINE_ENTRY(Fighter::TryAirFollowUp),
     QF_ROUTINE_ENTRY(Fighter::UpdateTimersOrLinked),
     QF_ROUTINE_ENTRY(Fighter::ResetLinkedControlState),
+    QF_ROUTINE_ENTRY(Fighter::ChooseGroundActionFromInput),
+    QF_ROUTINE_ENTRY(Fighter::ChooseAirActionFromInput),
 });
 
 }  // namespace qf
