@@ -20,6 +20,12 @@ inline constexpr auto kFighterInputFunctions = std::to_array<rex::GuestFunctionR
     QF_ROUTINE_ENTRY(Fighter::ResetLinkedControlState),
     QF_ROUTINE_ENTRY(Fighter::ChooseGroundActionFromInput),
     QF_ROUTINE_ENTRY(Fighter::ChooseAirActionFromInput),
+    QF_ROUTINE_ENTRY(Fighter::ChooseMoveFromInput),
+    QF_ROUTINE_ENTRY(Fighter::ChooseChainAttackFromInput),
+    QF_ROUTINE_ENTRY(Fighter::ChooseReactionButtonAction),
+    QF_ROUTINE_ENTRY(Fighter::ChooseReactionSpecialFromInput),
+    QF_ROUTINE_ENTRY(Fighter::ChooseUpActionInWindow),
+    QF_ROUTINE_ENTRY(Fighter::ChooseSpecialInWindow),
 });
 
 }  // namespace qf
