@@ -18,7 +18,7 @@ inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, com
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;   // Gaussian kernel factor, glow phase step
 inline constexpr uint32_t kLevelWeight =
-    0x82000DC0;  // blur level weight, sprite shadow height and flattening factor
+    0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
 inline constexpr uint32_t kFloat82000E7C =
     0x82000E7C;  // composition start sigma, world projection screen scale
 inline constexpr uint32_t kHalf = 0x82000E58;  // rounding and split fraction, position bias

@@ -26,6 +26,7 @@ inline constexpr auto kFighterInputFunctions = std::to_array<rex::GuestFunctionR
     QF_ROUTINE_ENTRY(Fighter::ChooseReactionSpecialFromInput),
     QF_ROUTINE_ENTRY(Fighter::ChooseUpActionInWindow),
     QF_ROUTINE_ENTRY(Fighter::ChooseSpecialInWindow),
+    QF_ROUTINE_ENTRY(Fighter::TryRepelBurstFromInput),
 });
 
 }  // namespace qf
