@@ -1,6 +1,7 @@
 #include <set>
 
 #include "core/containers/guest_containers.h"
+#include "tests/world/fighter_input/watched_slots.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
 #include "world/effects/effect_creators.h"
@@ -16,16 +17,9 @@ constexpr uint32_t kStarts[] = {69, 73, 74, 75, 76,  77,  78,  79,  80,  81,  82
 constexpr uint32_t kQueries[] = {218, 219, 221, 222, 232, 233, 234, 235,
                                  236, 237, 238, 239, 240, 241, 242};
 
-std::vector<uint32_t> Watched() {
-  std::vector<uint32_t> out(std::begin(kStarts), std::end(kStarts));
-  out.insert(out.end(), std::begin(kQueries), std::end(kQueries));
-  out.push_back(Fighter::kSlotActionNumber);
-  return out;
-}
-
 class ButtonChoiceTest : public SlotFighterTest {
  protected:
-  ButtonChoiceTest() : SlotFighterTest(Watched()) {
+  ButtonChoiceTest() : SlotFighterTest(WatchedWithAction({kStarts, kQueries})) {
     f_ = NewFighter();
     F(f_).object.body.scale_x = F(f_).object.body.scale_y = F(f_).object.body.scale = 256;
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr) { return action_; });

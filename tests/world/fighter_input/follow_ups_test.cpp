@@ -1,5 +1,6 @@
 #include <set>
 
+#include "tests/world/fighter_input/watched_slots.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighter_input/fighter_input_slots.h"
 
@@ -9,15 +10,9 @@ namespace {
 constexpr uint32_t kFollowUpSlots[] = {85,  198, 199, 200, 201, 203, 204,
                                        208, 209, 210, 211, 212, 220};
 
-std::vector<uint32_t> WatchedSlots() {
-  std::vector<uint32_t> out(std::begin(kFollowUpSlots), std::end(kFollowUpSlots));
-  out.push_back(Fighter::kSlotActionNumber);
-  return out;
-}
-
 class FollowUpTest : public SlotFighterTest {
  protected:
-  FollowUpTest() : SlotFighterTest(WatchedSlots()) {
+  FollowUpTest() : SlotFighterTest(WatchedWithAction({kFollowUpSlots})) {
     f_ = NewFighter();
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr) { return action_; });
     for (uint32_t slot : kFollowUpSlots) {

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "tests/world/fighter_input/watched_slots.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighter_input/fighter_input_slots.h"
 
@@ -11,20 +12,13 @@ constexpr uint32_t kStarts[] = {53, 55, 56, 57, 58, 59, 60, 62, 65, 66, 67, 68, 
 constexpr uint32_t kQueries[] = {199, 200, 201, 213, 214, 215, 216, 217,
                                  221, 227, 228, 229, 244};
 
-std::vector<uint32_t> Watched() {
-  std::vector<uint32_t> out(std::begin(kStarts), std::end(kStarts));
-  out.insert(out.end(), std::begin(kQueries), std::end(kQueries));
-  out.push_back(Fighter::kSlotActionNumber);
-  return out;
-}
-
 using V = std::vector<uint32_t>;
 
 // The move, chain and window decisions: every query answers its entry in answers_ (default 1 for
 // the gates, 0 for the follow-ups and repeats), slot 7 answers action_.
 class InputDecisionTest : public SlotFighterTest {
  protected:
-  InputDecisionTest() : SlotFighterTest(Watched()) {
+  InputDecisionTest() : SlotFighterTest(WatchedWithAction({kStarts, kQueries})) {
     f_ = NewFighter();
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr) { return action_; });
     for (uint32_t q : kQueries) {

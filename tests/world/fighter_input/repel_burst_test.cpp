@@ -180,7 +180,7 @@ TEST_F(RepelBurstTest, TheBurstStartsItsEffectSoundAndBroadcast) {
   ASSERT_EQ(Played().size(), 1u);
   EXPECT_EQ(Played()[0].id, 1068);
   ASSERT_EQ(CallsOf(Fighter::kSlotBroadcast).size(), 1u);
-  const SlotCall& b = CallsOf(Fighter::kSlotBroadcast)[0];
+  const SlotCall b = CallsOf(Fighter::kSlotBroadcast)[0];
   EXPECT_EQ(b.r6, 20u);
   EXPECT_EQ(b.f1, 2.5);
   EXPECT_EQ(b.f2, 0.75);

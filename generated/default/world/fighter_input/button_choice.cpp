@@ -14,31 +14,13 @@
 #include "world/fighters/fighter.h"
 
 namespace qf {
-
-namespace fighter_input {
-
-uint32_t StartChained(Guest g, GuestAddr fighter, uint32_t slot) {
-  rex::CallVirtual(g, fighter, slot);
-  auto& chain = g.ref<Fighter>(fighter).half1872;
-  chain = int16_t(uint16_t(chain) | input_slot::ChainBit(slot));
-  return 1;
-}
-
-}  // namespace fighter_input
-
 namespace {
 
 using namespace fighter_input;
 namespace slot = input_slot;
 
-constexpr int32_t kActionRun = 23;
-constexpr int32_t kActionSpecialBlocked = 24;
 constexpr int32_t kAirGestureHeight = -0x140000;  // -20.0: at or above it
 constexpr uint8_t kEffectMode = 0;
-
-GuestAddr Member(GuestAddr fighter, uint32_t i) {
-  return fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord);
-}
 
 int16_t Half(Guest g, GuestAddr fighter, uint32_t query) {
   return int16_t(rex::CallVirtual<uint32_t>(g, fighter, query));
@@ -103,7 +85,7 @@ bool GestureRule(Guest g, GuestAddr fighter) {
   if (!Ask(g, fighter, slot::kGestureAllowed) || Action(g, fighter) == kActionRun) return false;
   for (uint32_t i : {1u, 2u}) {
     if (g.ref<Fighter>(fighter).sequences[i].output.count > 0) {
-      LatchRecordInit(g, Member(fighter, i));
+      LatchRecordInit(g, SequenceMember(fighter, i));
       g.ref<Fighter>(fighter).object.body.facing = uint8_t(i - 1);
       Start(g, fighter, GameRuleFlagActive(g) ? slot::kGestureRuled : slot::kGesture);
       return true;
@@ -187,7 +169,7 @@ uint32_t Fighter::ChooseAirActionFromInput(Guest g, GuestAddr fighter) {
         if (g.ref<Fighter>(fighter).sequences[i].output.count > 0) {
           g.ref<Fighter>(fighter).object.body.facing = uint8_t(i - 3);
           rex::CallVirtual(g, fighter, slot::kAirGesture);
-          LatchRecordInit(g, Member(fighter, i));
+          LatchRecordInit(g, SequenceMember(fighter, i));
           return 1;
         }
       }

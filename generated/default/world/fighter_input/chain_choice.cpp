@@ -14,7 +14,6 @@ namespace {
 using namespace fighter_input;
 namespace slot = input_slot;
 
-constexpr int32_t kActionSpecialBlocked = 24;
 
 // One attack of the chain: its button, the chain bits that refuse it, and the repeat query that
 // lets it follow itself (0: none), with the bit of its own earlier use.
@@ -75,14 +74,7 @@ uint32_t Fighter::ChooseChainAttackFromInput(Guest g, GuestAddr fighter) {
       !(Buttons(g.ref<Fighter>(fighter)) & kSpecialButton)) {
     return 0;
   }
-  Fighter& m = g.ref<Fighter>(fighter);
-  uint32_t i = Held(m);
-  if (i & kInputLeft) {
-    m.object.body.facing = 1;
-  } else if (i & kInputRight) {
-    m.object.body.facing = 0;
-  }
-  return Start(g, fighter, slot::kSpecial);
+  return StartSpecialFacingInput(g, fighter);
 }
 
 }  // namespace qf

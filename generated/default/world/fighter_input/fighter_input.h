@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "core/input/sequence_records.h"
 #include "world/fighters/fighter.h"
 
 namespace qf::fighter_input {
@@ -19,6 +20,11 @@ inline constexpr uint32_t kButton3 = 0x400;
 inline constexpr uint32_t kReactionButton = 0x1000;
 inline constexpr uint32_t kEffectButton = 0x2000;
 inline constexpr uint32_t kSpecialButton = 0x4000;
+
+// Actions several decisions test: the run (no gestures; slot 110 before some starts under the
+// rule option) and the action in which no special starts.
+inline constexpr int32_t kActionRun = 23;
+inline constexpr int32_t kActionSpecialBlocked = 24;
 
 // The input word I (+1168).
 inline uint32_t Held(const Fighter& f) { return f.input.pad.held; }
@@ -44,5 +50,13 @@ inline uint32_t Start(Guest g, GuestAddr fighter, uint32_t slot) {
 }
 // An attack of the rule-option scheme: the slot, then its chain bit.
 uint32_t StartChained(Guest g, GuestAddr fighter, uint32_t slot);
+// The special: facing left when I holds left, else right when it holds right, then slot 90.
+uint32_t StartSpecialFacingInput(Guest g, GuestAddr fighter);
+// Gauge A not negative and not in a reaction action (96 .. 159).
+bool InPlay(Guest g, GuestAddr fighter);
+// Gesture member i (0 .. 4) of the fighter.
+inline GuestAddr SequenceMember(GuestAddr fighter, uint32_t i) {
+  return fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord);
+}
 
 }  // namespace qf::fighter_input

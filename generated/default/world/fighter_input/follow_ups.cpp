@@ -15,6 +15,7 @@ namespace {
 
 using fighter_input::Action;
 using fighter_input::Ask;
+using fighter_input::InPlay;
 using fighter_input::OnGround;
 
 constexpr uint8_t kRequest01 = 0x01;
@@ -31,17 +32,11 @@ bool GroundFollowUpChain(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   if (Ask(g, fighter, input_slot::kFollowUp04Sequence) && f.sequences[0].output.count > 0) {
     rex::CallVirtual(g, fighter, input_slot::kFollowUpSequenceStart);
-    LatchRecordInit(g, fighter + offsetof(Fighter, sequences));
+    LatchRecordInit(g, fighter_input::SequenceMember(fighter, 0));
     return true;
   }
   return Ask(g, fighter, input_slot::kFollowUp04Ground) ||
          Ask(g, fighter, input_slot::kFollowUp04Second);
-}
-
-// Gauge A not negative and not in a reaction action.
-bool InPlay(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).object.actor.gauge_a >= 0 &&
-         FighterActionIn96To159(g, fighter) == 0;
 }
 
 }  // namespace

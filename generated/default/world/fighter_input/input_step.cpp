@@ -7,6 +7,7 @@
 #include "core/input/input_listener.h"
 #include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
+#include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -17,10 +18,6 @@ constexpr GuestAddr kLink = offsetof(GameObject, control_link);
 constexpr GuestAddr kListener = offsetof(Fighter, input);
 constexpr GuestAddr kPadWords = offsetof(Fighter, input) + offsetof(InputListener, pad);
 constexpr GuestAddr kChord = offsetof(Fighter, chord);
-
-GuestAddr Member(GuestAddr fighter, uint32_t i) {
-  return fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord);
-}
 
 // The steppers' arguments, read afresh for each member: the input word, the listener's source
 // byte sign-extended, and 1 while the freeze halfword is non-zero.
@@ -48,7 +45,7 @@ void Fighter::UpdateTimersOrLinked(Guest g, GuestAddr fighter) {
   }
   InputListener::Update(g, fighter + kListener);
   for (uint32_t i = 0; i < kSequenceRecords; ++i) {
-    StepMember<StepSequenceRecordB>(g, fighter, Member(fighter, i));
+    StepMember<StepSequenceRecordB>(g, fighter, fighter_input::SequenceMember(fighter, i));
   }
   StepMember<StepSequenceRecordC>(g, fighter, fighter + kChord);
 }
@@ -64,7 +61,7 @@ void Fighter::ResetLinkedControlState(Guest g, GuestAddr fighter) {
     f.input.pad.held = 0;
     f.input.pad.pressed = 0;
   }
-  for (uint32_t i = 0; i < kSequenceRecords; ++i) LatchRecordInit(g, Member(fighter, i));
+  for (uint32_t i = 0; i < kSequenceRecords; ++i) LatchRecordInit(g, fighter_input::SequenceMember(fighter, i));
   ClearSequenceWords(g, fighter + kChord);
 }
 

@@ -13,7 +13,6 @@ namespace {
 using namespace fighter_input;
 namespace slot = input_slot;
 
-constexpr int32_t kActionRun = 23;
 constexpr int32_t kActionNoUp = 25;
 constexpr int32_t kActionNoTurn = 17;
 constexpr int32_t kActionNoCrouchTurn = 19;

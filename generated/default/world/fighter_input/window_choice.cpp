@@ -21,12 +21,6 @@ constexpr GuestAddr kReactionSpecialCost = 0x82011670;
 constexpr int32_t kReactionButtonFirst = 96, kReactionButtonLast = 98;
 constexpr int32_t kNoReactionSpecial[] = {101, 105, 107, 114};
 constexpr int32_t kNoReactionSpecialAnimations[] = {376, 377};
-constexpr int32_t kActionSpecialBlocked = 24;
-
-bool InPlay(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).object.actor.gauge_a >= 0 &&
-         FighterActionIn96To159(g, fighter) == 0;
-}
 
 template <size_t N>
 bool OneOf(int32_t v, const int32_t (&set)[N]) {
@@ -87,15 +81,9 @@ uint32_t Fighter::ChooseSpecialInWindow(Guest g, GuestAddr fighter) {
       Action(g, fighter) == kActionSpecialBlocked || !InPlay(g, fighter)) {
     return 0;
   }
-  Fighter& f = g.ref<Fighter>(fighter);
+  const Fighter& f = g.ref<Fighter>(fighter);
   if (!OnGround(f) || !(Held(f) & kSpecialButton)) return 0;
-  uint32_t i = Held(f);
-  if (i & kInputLeft) {
-    f.object.body.facing = 1;
-  } else if (i & kInputRight) {
-    f.object.body.facing = 0;
-  }
-  return Start(g, fighter, slot::kSpecial);
+  return StartSpecialFacingInput(g, fighter);
 }
 
 }  // namespace qf
