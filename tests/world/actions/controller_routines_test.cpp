@@ -76,6 +76,14 @@ TEST_F(ControllerRoutineTest, GaugeBTestHalvesTheCostOrTheMaximum) {
     EXPECT_EQ(F(own_).object.actor.gauge_b, c.current);
   }
   EXPECT_EQ(FighterController::HasGaugeBFor(g(), NewController(0, 0), -1, 0.5f), 0u);
+  // Under the rule option the portion test decides and nothing is spent.
+  RuleOption(true);
+  F(own_).object.actor.gauge_b_max = 100;
+  for (auto [current, result] : {std::pair<int16_t, uint32_t>{0, 0}, {100, 1}}) {
+    F(own_).object.actor.gauge_b = current;
+    EXPECT_EQ(FighterController::HasGaugeBFor(g(), c_, 7, 0.5f), result) << current;
+    EXPECT_EQ(F(own_).object.actor.gauge_b, current);
+  }
 }
 
 TEST_F(ControllerRoutineTest, ForwardersHandTheCallersRegistersToTheFighter) {
