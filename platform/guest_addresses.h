@@ -11,6 +11,8 @@ inline constexpr uint32_t kOperatorNew = 0x826A3E30;
 inline constexpr uint32_t kOperatorDelete = 0x82886CC0;
 inline constexpr uint32_t kMemcpy = 0x82886F90;
 inline constexpr uint32_t kWcslen = 0x82888018;
+inline constexpr uint32_t kSin = 0x82887E18;
+inline constexpr uint32_t kCos = 0x82887EF8;
 inline constexpr uint32_t kAtexit = 0x82887AD0;
 // The runtime's fatal-error stop: reports the invalid-parameter status and stops the console.
 inline constexpr uint32_t kFatalErrorStop = 0x82886F68;
@@ -64,7 +66,10 @@ inline constexpr uint32_t kImpXUsbcamReadFrame = 0x82905CCC;
 
 // --- Constants of the game image ----------------------------------------------------------
 // The float levels the translated code uses as 0 and 1 (texture coordinates, clear alpha, unit
-// colour components, the 1 of 1 - t).
+// colour components, the 1 of 1 - t). The pooled 0.0 is also the sound level range's bottom, the
+// vibration rest level, the default cell component, the palette's 0 and the dialog's body line
+// offset; the pooled 1.0 the sound level range's top, the start-up quad unit, the palette's 255 and
+// every dialog colour component.
 inline constexpr uint32_t kCoordLow = 0x82000B48;   // 0.0f
 inline constexpr uint32_t kCoordHigh = 0x82000B44;  // 1.0f
 // The callback table every countdown slot of the game is created with; its first entry is the
@@ -86,7 +91,8 @@ inline constexpr uint32_t kSequenceTimerVTable = 0x820024FC;
 // --- Text, fonts, overlays, frame profiler, audio and movie start-up ---------------------------
 // Image constants: values come with the game image and are read at run time.
 inline constexpr uint32_t kProfilerUnitScale = 0x8200DDE8;  // double: units per second
-// float: scaled read-out factor; also the glow coefficient Gf of the full sprite
+// float: scaled read-out factor; also the glow coefficient Gf of the full sprite and the shift of
+// the dialog's second slot row
 inline constexpr uint32_t kProfilerDisplayScale = 0x82008810;
 inline constexpr uint32_t kResetDouble = 0x82001230;     // double: profiler reset, rotation angle
 inline constexpr uint32_t kFixedPitchWide = 0x820123B0;  // float: W
@@ -113,12 +119,13 @@ inline constexpr uint32_t kDebugLabelUpdate = 0x82000C28;
 
 // System overlay texts.
 inline constexpr uint32_t kOverlayTextX = 0x820187EC;
-inline constexpr uint32_t kOverlayMessageAY = 0x820024F0;
+inline constexpr uint32_t kOverlayMessageAY = 0x820024F0;  // also the storage indicator's y
 inline constexpr uint32_t kOverlayMessageBY = 0x820024E4;
 inline constexpr uint32_t kOverlayPanelMarginY = 0x820024F8;
 inline constexpr uint32_t kOverlayPanelAExtraWidth = 0x820024E8;
 inline constexpr uint32_t kOverlayPanelBExtraWidth = 0x820024C8;
 inline constexpr uint32_t kOverlayPanelExtraHeight = 0x820024F4;
+// The dot appended to animated texts (overlays, storage indicator, dialog suffix).
 inline constexpr uint32_t kOverlayDots = 0x820024EC;
 inline constexpr uint32_t kOverlayTimeFormat = 0x820024CC;
 inline constexpr uint32_t kOverlayMessageATexts = 0x8291096C;

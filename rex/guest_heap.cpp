@@ -24,7 +24,6 @@ constexpr size_t kCachedPools = 4;
 thread_local uint64_t t_serial = 0;
 thread_local bool t_exiting = false;
 thread_local PoolCacheEntry t_cached[kCachedPools] = {};
-thread_local uint32_t t_cached_next = 0;
 
 uint64_t ThreadSerial() {
   if (t_serial == 0) t_serial = g_next_thread_serial.fetch_add(1, std::memory_order_relaxed);
@@ -175,8 +174,15 @@ GuestHeap::~GuestHeap() {
 }
 
 inline GuestHeap::Pool* GuestHeap::CachedPool() const {
-  for (const PoolCacheEntry& c : t_cached) {
-    if (c.heap_id == id_) return static_cast<Pool*>(c.pool);
+  // The heap used last is first: a thread that works in one heap finds its pool at once.
+  if (t_cached[0].heap_id == id_) return static_cast<Pool*>(t_cached[0].pool);
+  for (size_t i = 1; i < kCachedPools; ++i) {
+    if (t_cached[i].heap_id == id_) {
+      const PoolCacheEntry found = t_cached[i];
+      for (size_t j = i; j > 0; --j) t_cached[j] = t_cached[j - 1];
+      t_cached[0] = found;
+      return static_cast<Pool*>(found.pool);
+    }
   }
   return nullptr;
 }
@@ -217,7 +223,9 @@ GuestHeap::Pool* GuestHeap::AttachPool() {
     std::erase_if(mine, [](const auto& e) { return !Registry().contains(e.first); });
     mine.emplace_back(id_, pool);
   }
-  t_cached[t_cached_next++ % kCachedPools] = {id_, pool};
+  // The least recently used entry goes.
+  for (size_t j = kCachedPools - 1; j > 0; --j) t_cached[j] = t_cached[j - 1];
+  t_cached[0] = {id_, pool};
   return pool;
 }
 
@@ -280,10 +288,15 @@ inline uint32_t GuestHeap::TakeCell(Pool* pool, Slab* s, uint32_t size) {
 }
 
 uint32_t GuestHeap::Alloc(uint32_t size, uint32_t alignment) {
-  // The frame loop's path: the thread's own pool, a slab with a free cell, no lock.
-  if (size <= kSmallLimit && alignment <= 16 && !fail_armed_.load(std::memory_order_relaxed)) {
-    if (Pool* pool = CachedPool(); pool && !pool->has_queued.load(std::memory_order_acquire)) {
-      if (Slab* s = pool->partial[SmallClass(size)]) return TakeCell(pool, s, size);
+  // The frame loop's path: the pool of a thread whose last heap this is, a slab with a free cell,
+  // no lock. Anything else (another heap used last, queued frees, no slab) takes the slow path,
+  // which hands out the same cell.
+  if (size <= kSmallLimit && alignment <= 16 && t_cached[0].heap_id == id_ &&
+      !fail_armed_.load(std::memory_order_relaxed)) [[likely]] {
+    Pool* pool = static_cast<Pool*>(t_cached[0].pool);
+    if (!pool->has_queued.load(std::memory_order_acquire)) [[likely]] {
+      if (Slab* s = pool->partial[SmallClass(size)]) [[likely]]
+        return TakeCell(pool, s, size);
     }
   }
   return AllocSlow(size, alignment);
@@ -416,7 +429,8 @@ bool GuestHeap::ReleaseEmptySlabs(Pool* mine) {
   return released;
 }
 
-inline void GuestHeap::FreeCell(Pool* pool, Slab* s, uint32_t address, HeapLock& lock) {
+[[gnu::always_inline]] inline void GuestHeap::FreeCell(Pool* pool, Slab* s, uint32_t address,
+                                                       HeapLock& lock) {
   const uint32_t shift = CellShift(s->cls.load(std::memory_order_relaxed)), cell = 1u << shift;
   const uint32_t offset = address - s->base.load(std::memory_order_relaxed), c = offset >> shift;
   if ((offset & (cell - 1)) != 0 || LoadRelaxed(s->sizes[c]) == 0) return LogBadFree(address);
@@ -425,9 +439,15 @@ inline void GuestHeap::FreeCell(Pool* pool, Slab* s, uint32_t address, HeapLock&
   s->free_head = uint16_t(c);
   const uint32_t live = LoadRelaxed(s->live) - 1;
   StoreRelaxed(s->live, live);
-  if (live == 0) {
+  // The usual free leaves a slab that still holds cells and already has a free one.
+  if (live == 0 || !s->partial) [[unlikely]]
+    SlabChanged(pool, s, lock);
+}
+
+void GuestHeap::SlabChanged(Pool* pool, Slab* s, HeapLock& lock) {
+  if (LoadRelaxed(s->live) == 0) {
     SlabEmptied(pool, s, lock);
-  } else if (!s->partial) {
+  } else {
     PushPartial(pool, s);
   }
 }

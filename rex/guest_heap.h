@@ -99,6 +99,8 @@ class GuestHeap {
   void FreeOne(uint32_t address, Pool* mine, HeapLock& lock);
   void FreeOneSlow(uint32_t address, HeapLock& lock);
   void FreeCell(Pool* pool, Slab* slab, uint32_t address, HeapLock& lock);
+  // After a free left `slab` empty, or gave it its first free cell.
+  void SlabChanged(Pool* pool, Slab* slab, HeapLock& lock);
   void SlabEmptied(Pool* pool, Slab* slab, HeapLock& lock);
   bool QueueRemoteFree(Pool* pool, uint32_t address);
   void ApplyRemoteFrees(Pool* pool, HeapLock& lock);

@@ -7,7 +7,8 @@ given:
 - routine declarations: QF_ROUTINE / QF_STATIC_ROUTINE / QF_FORWARDER / QF_STATIC_FORWARDER
   (the name `Foo`, which also defines `FooAddress`);
 - entry-list rows with an address of their own: QF_ENTRY(0x..., Foo), QF_RAW_ENTRY(0x..., Foo);
-- address constants anywhere, headers, sources and tests alike: `constexpr ... kFoo = 0x8...;`,
+- address constants anywhere, headers, sources and tests alike: `constexpr ... kFoo = 0x8...;`
+  (every declarator of `constexpr ... kFoo = 0x8..., kBar = 0x8...;`),
   and constants that only rename another one (`kColour = addr::kCoordHigh`).
 
 It fails when an address has two names (a test's own constant for an address that a declaration
@@ -31,20 +32,6 @@ FIRST_GUEST_ADDRESS = 0x82000000
 # Values past the image and its data (status codes 0xC..., colours 0xFF...) are not addresses.
 END_OF_GUEST_ADDRESSES = 0x90000000
 
-# Addresses whose second names are being removed by their modules' owners; each line goes once
-# its address has one name. Anything not listed fails.
-BEING_RENAMED = {
-    # image constants that the flow's dialogs, the sound, input and initialiser globals, the
-    # storage indicator and the session name a second time
-    0x82000B44, 0x82000B48, 0x82000B68, 0x82000D80, 0x82000DA0, 0x82000DA4, 0x82000E58,
-    0x82000E78, 0x82000E7C, 0x820011E8, 0x820024EC, 0x820024F0, 0x82008810, 0x82008818,
-    0x820088C4, 0x8297C058, 0x829A071C,
-    # routine addresses named by a constant beside their declaration or entry row
-    0x82429D48,
-    # globals named twice in their own module
-    0x8297EC48, 0x829AAEE8,
-}
-
 HEX = r"0x[0-9A-Fa-f]{8}"
 IDENT = r"[A-Za-z_]\w*"
 QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
@@ -56,7 +43,11 @@ ROW = re.compile(
 CONSTANT = re.compile(
     rf"\b(?:constexpr|const)\s+(?:(?:unsigned|signed|long|int|uint32_t|uint64_t|int32_t|int64_t|"
     rf"(?:rex::)?GuestAddr|auto)\s+)+(?P<name>{IDENT})\s*(?:=\s*|\{{\s*)"
-    rf"(?P<address>{HEX}|{QUALIFIED})\s*(?:u|U|ull|ULL)?\s*\}}?\s*;")
+    rf"(?P<address>{HEX}|{QUALIFIED})\s*(?:u|U|ull|ULL)?\s*\}}?\s*(?=[;,])")
+# The further declarators of one declaration: `constexpr uint32_t kA = 0x..., kB = 0x...;`.
+FURTHER = re.compile(
+    rf"\s*,\s*(?P<name>{IDENT})\s*(?:=\s*|\{{\s*)"
+    rf"(?P<address>{HEX}|{QUALIFIED})\s*(?:u|U|ull|ULL)?\s*\}}?\s*(?=[;,])")
 
 
 def short(name):
@@ -74,12 +65,20 @@ class Gathered:
         self.places[value].append((short(name), where, kind))
 
 
+def declarators(pattern, text):
+    """The matches of `pattern`, and after each constant the further declarators of its line."""
+    for m in pattern.finditer(text):
+        yield m
+        while pattern is CONSTANT and (m := FURTHER.match(text, m.end())):
+            yield m
+
+
 def gather():
     found = Gathered()
     for path, text in sources(FOLDERS, SUFFIXES):
         for pattern, kind, renames in ((DECLARATION, "declaration", "declaration"),
                                        (ROW, "row", None), (CONSTANT, "constant", "alias")):
-            for m in pattern.finditer(text):
+            for m in declarators(pattern, text):
                 address, name = m.group("address"), m.group("name")
                 where = f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
                 if address.startswith("0x"):
@@ -147,12 +146,7 @@ def clashes(found):
 def main():
     found = gather()
     resolve_aliases(found)
-    problems = clashes(found)
-    listed = [p for p in problems if int(p[2:10], 16) in BEING_RENAMED]
-    new = [p for p in problems if int(p[2:10], 16) not in BEING_RENAMED]
-    gone = [f"0x{value:08X} has one name now: take it off BEING_RENAMED"
-            for value in sorted(BEING_RENAMED - {int(p[2:10], 16) for p in problems})]
-    return report(new, gone, listed, "guest addresses with more than one name or definition",
+    return report(clashes(found), "guest addresses with more than one name or definition",
                   "every named guest address has one name, given once")
 
 

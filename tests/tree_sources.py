@@ -1,5 +1,5 @@
 """What the tree's checks share: the sources they read, without comments and string literals, and
-the way they report findings while some are listed as being converted."""
+the way they report findings."""
 import os
 import re
 
@@ -24,17 +24,12 @@ def sources(folders, suffixes):
                         yield os.path.relpath(path, ROOT), strip_comments(f.read())
 
 
-def report(new, gone, listed, what, clean):
-    """Prints the findings that are listed as being converted (`listed`), the listed ones that are
-    gone (`gone`) and the new ones (`new`), which fail. Returns the exit status."""
-    for line in listed:
-        print("being converted:", line)
-    for line in gone:
+def report(findings, what, clean):
+    """Prints every finding and fails (status 1) when there is one; else prints `clean`."""
+    for line in findings:
         print(line)
-    for line in new:
-        print(line)
-    if new:
-        print(f"{len(new)} {what}")
+    if findings:
+        print(f"{len(findings)} {what}")
         return 1
-    print(f"{clean} ({len(listed)} listed as being converted)")
+    print(clean)
     return 0

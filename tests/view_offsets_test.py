@@ -13,8 +13,7 @@ and N is the offset of a named field (or of an element of a named array) of that
 constant whose name holds the record's name (`kPlayerSetupPrivateSession = 1068`) and whose value
 is a field offset of that record is flagged the same way.
 
-Hits that modules are converting now are listed in view_offsets_known.txt (file, record, offset);
-a hit not listed fails, a listed one that is gone is reported for removal.
+Every hit fails.
 """
 import collections
 import os
@@ -33,7 +32,6 @@ AREA_NAMES = {
     ("generated/default/world/", "object"): "GameObject",
     ("tests/world/", "object"): "GameObject",
 }
-KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "view_offsets_known.txt")
 
 SCALARS = {
     "uint8_t": 1, "int8_t": 1, "char": 1, "bool": 1,
@@ -291,35 +289,16 @@ def scan():
     return hits
 
 
-def load_known():
-    known = set()
-    if os.path.exists(KNOWN):
-        with open(KNOWN, encoding="utf-8") as f:
-            for line in f:
-                line = line.split("#")[0].strip()
-                if line:
-                    path, record, offset = line.split()
-                    known.add((path, record, int(offset)))
-    return known
-
-
 def main():
     hits = scan()
-    known = load_known()
-    new = [h for h in hits if (h[0], h[2], h[3]) not in known]
-    gone = known - {(h[0], h[2], h[3]) for h in hits}
     if "--list" in sys.argv:
         for path, record, offset in sorted({(h[0], h[2], h[3]) for h in hits}):
             print(path, record, offset)
         return 0
-    return report(
-        [f"{path}:{line}: {text} is {record}::{field}: read it through the view"
-         for path, line, record, offset, text, field in new],
-        [f"{path}: {record} +{offset} is read through the view now: take it off "
-         f"{os.path.basename(KNOWN)}" for path, record, offset in sorted(gone)],
-        [f"{path}:{line}: {text} is {record}::{field}"
-         for path, line, record, offset, text, field in hits if (path, record, offset) in known],
-        "raw accesses at offsets that a view names", "no raw access at an offset that a view names")
+    return report([f"{path}:{line}: {text} is {record}::{field}: read it through the view"
+                   for path, line, record, offset, text, field in hits],
+                  "raw accesses at offsets that a view names",
+                  "no raw access at an offset that a view names")
 
 
 if __name__ == "__main__":

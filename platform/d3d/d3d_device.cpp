@@ -46,7 +46,6 @@ struct State {
   PendingVertices pending;
   uint32_t presents = 0;
   std::unordered_map<GuestAddr, Owned> owned;
-  bool recording = false;
   Recorder recorder;
 };
 
@@ -76,13 +75,19 @@ uint64_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
 
+// Whether calls are recorded; a reset of the state leaves it as it is.
+constinit bool g_recording = false;
+
 [[gnu::noinline]] Call* RecordCall(const char* name, std::initializer_list<uint64_t> args) {
   return &S().recorder.Add(name, args);
 }
-// Inlined, so that a device that is not recording does not build the argument list.
-[[gnu::always_inline]] inline Call* Record(const char* name, std::initializer_list<uint64_t> args) {
-  if (!S().recording) [[likely]] return nullptr;
-  return RecordCall(name, args);
+// Inlined, so that a device that is not recording neither builds the argument list nor looks at
+// its state.
+template <class... Args>
+[[gnu::always_inline]] inline Call* Record(const char* name, Args... args) {
+  if (!g_recording) [[likely]]
+    return nullptr;
+  return RecordCall(name, {uint64_t(args)...});
 }
 
 void SetDefaults(State& s) {
@@ -112,7 +117,7 @@ GuestAddr CreateShader(Guest g, const char* name, ResourceType type, GuestAddr d
                        GuestAddr program) {
   GuestAddr s = NewOwned(g, type, sizeof(ShaderRecord));
   if (s) g.ref<ShaderRecord>(s).program = program;
-  Record(name, {device, program, s});
+  Record(name, device, program, s);
   return s;
 }
 
@@ -238,7 +243,7 @@ int32_t Direct3D_CreateDevice(Guest g, uint32_t adapter, uint32_t device_type, G
     s.depth = depth;
   }
   if (out) g.set_u32(out, device);
-  Record("Direct3D_CreateDevice", {adapter, device_type, focus, flags, params, out, device});
+  Record("Direct3D_CreateDevice", adapter, device_type, focus, flags, params, out, device);
   return result;
 }
 
@@ -252,7 +257,7 @@ void XGetVideoMode(Guest g, GuestAddr mode) {
   m.high_definition = 1;
   m.refresh_rate = 60.0f;
   m.video_standard = 1;
-  Record("XGetVideoMode", {mode});
+  Record("XGetVideoMode", mode);
 }
 
 GuestAddr D3DDevice_CreateTexture(Guest g, uint32_t width, uint32_t height, uint32_t levels,
@@ -269,7 +274,7 @@ GuestAddr D3DDevice_CreateTexture(Guest g, uint32_t width, uint32_t height, uint
       Heap().Free(data);
     }
   }
-  Record("D3DDevice_CreateTexture", {width, height, levels, usage, format, texture});
+  Record("D3DDevice_CreateTexture", width, height, levels, usage, format, texture);
   return texture;
 }
 
@@ -277,8 +282,8 @@ GuestAddr D3DDevice_CreateRenderTarget(Guest g, uint32_t width, uint32_t height,
                                        uint32_t multisample, GuestAddr params) {
   GuestAddr surface = NewOwned(g, ResourceType::kSurface, sizeof(SurfaceRecord));
   if (surface) DescribeSurface(g, width, height, format, multisample, params, surface);
-  Record("D3DDevice_CreateRenderTarget",
-         {width, height, format, multisample, params ? g.u32(params) : 0, surface});
+  Record("D3DDevice_CreateRenderTarget", width, height, format, multisample,
+         params ? g.u32(params) : 0, surface);
   return surface;
 }
 
@@ -294,7 +299,7 @@ GuestAddr D3DDevice_CreateVertexDeclaration(Guest g, GuestAddr device, GuestAddr
     }
     d.count = n;
   }
-  Record("D3DDevice_CreateVertexDeclaration", {device, elements, decl});
+  Record("D3DDevice_CreateVertexDeclaration", device, elements, decl);
   return decl;
 }
 
@@ -314,7 +319,7 @@ uint32_t D3DResource_AddRef(Guest g, GuestAddr resource) {
     count = h.ref_count.get() + 1;
     h.ref_count = count;
   }
-  Record("D3DResource_AddRef", {resource, count});
+  Record("D3DResource_AddRef", resource, count);
   return count;
 }
 
@@ -335,7 +340,7 @@ uint32_t D3DResource_Release(Guest g, GuestAddr resource) {
       }
     }
   }
-  Record("D3DResource_Release", {resource, count});
+  Record("D3DResource_Release", resource, count);
   return count;
 }
 
@@ -351,7 +356,7 @@ void D3DTexture_GetLevelDesc(Guest g, GuestAddr texture, uint32_t level, GuestAd
   } else {
     WarnOnce("the description of a null texture was asked for; it reads zero");
   }
-  Record("D3DTexture_GetLevelDesc", {texture, level, desc});
+  Record("D3DTexture_GetLevelDesc", texture, level, desc);
 }
 
 void D3DSurface_GetDesc(Guest g, GuestAddr surface, GuestAddr desc) {
@@ -367,7 +372,7 @@ void D3DSurface_GetDesc(Guest g, GuestAddr surface, GuestAddr desc) {
   } else {
     WarnOnce("the description of a null surface was asked for; it reads zero");
   }
-  Record("D3DSurface_GetDesc", {surface, desc});
+  Record("D3DSurface_GetDesc", surface, desc);
 }
 
 // --- Targets -------------------------------------------------------------------------------
@@ -378,13 +383,13 @@ GuestAddr D3DDevice_GetRenderTarget(Guest g, GuestAddr device, uint32_t index) {
     auto& h = g.ref<ResourceHeader>(surface);
     h.ref_count = h.ref_count.get() + 1;
   }
-  Record("D3DDevice_GetRenderTarget", {device, index, surface});
+  Record("D3DDevice_GetRenderTarget", device, index, surface);
   return surface;
 }
 
 void D3DDevice_SetRenderTarget(Guest g, GuestAddr device, uint32_t index, GuestAddr surface) {
   if (index < S().targets.size()) S().targets[index] = surface;
-  Record("D3DDevice_SetRenderTarget", {device, index, surface});
+  Record("D3DDevice_SetRenderTarget", device, index, surface);
 }
 
 GuestAddr D3DDevice_GetDepthStencilSurface(Guest g, GuestAddr device) {
@@ -393,27 +398,26 @@ GuestAddr D3DDevice_GetDepthStencilSurface(Guest g, GuestAddr device) {
     auto& h = g.ref<ResourceHeader>(surface);
     h.ref_count = h.ref_count.get() + 1;
   }
-  Record("D3DDevice_GetDepthStencilSurface", {device, surface});
+  Record("D3DDevice_GetDepthStencilSurface", device, surface);
   return surface;
 }
 
 void D3DDevice_SetDepthStencilSurface(Guest g, GuestAddr device, GuestAddr surface) {
   S().depth = surface;
-  Record("D3DDevice_SetDepthStencilSurface", {device, surface});
+  Record("D3DDevice_SetDepthStencilSurface", device, surface);
 }
 
 void D3DDevice_Clear(Guest g, GuestAddr device, uint32_t rect_count, GuestAddr rects,
                      uint32_t flags, uint32_t colour, float z, uint32_t stencil,
                      uint32_t edram_only) {
-  Record("D3DDevice_Clear",
-         {device, rect_count, rects, flags, colour, Bits(z), stencil, edram_only});
+  Record("D3DDevice_Clear", device, rect_count, rects, flags, colour, Bits(z), stencil, edram_only);
 }
 
 void D3DDevice_Resolve(Guest g, GuestAddr device, uint32_t flags, GuestAddr source_rect,
                        GuestAddr dest, GuestAddr dest_point, uint32_t level, uint32_t slice,
                        GuestAddr clear_colour, float z, uint32_t stencil, GuestAddr params) {
-  Record("D3DDevice_Resolve", {device, flags, source_rect, dest, dest_point, level, slice,
-                               clear_colour, Bits(z), stencil, params});
+  Record("D3DDevice_Resolve", device, flags, source_rect, dest, dest_point, level, slice,
+         clear_colour, Bits(z), stencil, params);
 }
 
 // --- Bindings ------------------------------------------------------------------------------
@@ -422,31 +426,31 @@ void D3DDevice_SetTexture(Guest g, GuestAddr device, uint32_t sampler, GuestAddr
                           uint64_t pending_bit) {
   if (sampler < kSamplerCount) S().textures[sampler] = texture;
   if (device) SetPendingBits(DeviceView(g, device).fetch_pending, pending_bit);
-  Record("D3DDevice_SetTexture", {device, sampler, texture, pending_bit});
+  Record("D3DDevice_SetTexture", device, sampler, texture, pending_bit);
 }
 
 void D3DDevice_SetStreamSource(Guest g, GuestAddr device, uint32_t stream, GuestAddr buffer,
                                uint32_t offset, uint32_t stride) {
   if (stream < S().streams.size()) S().streams[stream] = buffer;
-  Record("D3DDevice_SetStreamSource", {device, stream, buffer, offset, stride});
+  Record("D3DDevice_SetStreamSource", device, stream, buffer, offset, stride);
 }
 
 void D3DDevice_SetVertexDeclaration(Guest g, GuestAddr device, GuestAddr declaration) {
   S().declaration = declaration;
-  Record("D3DDevice_SetVertexDeclaration", {device, declaration});
+  Record("D3DDevice_SetVertexDeclaration", device, declaration);
 }
 void D3DDevice_SetVertexShader(Guest g, GuestAddr device, GuestAddr shader) {
   S().vertex_shader = shader;
-  Record("D3DDevice_SetVertexShader", {device, shader});
+  Record("D3DDevice_SetVertexShader", device, shader);
 }
 void D3DDevice_SetPixelShader(Guest g, GuestAddr device, GuestAddr shader) {
   S().pixel_shader = shader;
-  Record("D3DDevice_SetPixelShader", {device, shader});
+  Record("D3DDevice_SetPixelShader", device, shader);
 }
 
 void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start, GuestAddr data,
                                        uint32_t count) {
-  Record("D3DDevice_SetShaderFloatConstants", {device, start, data, count});
+  Record("D3DDevice_SetShaderFloatConstants", device, start, data, count);
   if (!device || !data) return;
   if (start >= kFloatConstantCount || count > kFloatConstantCount - start) {
     WarnOnce("shader float constants past register 511 were dropped");
@@ -461,11 +465,11 @@ void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start
 #define QF_D3D_RENDER_STATE(Name)                                       \
   void D3DDevice_Set##Name(Guest g, GuestAddr device, uint32_t value) { \
     S().rs[size_t(RS::k##Name)] = value;                                \
-    Record("D3DDevice_Set" #Name, {device, value});                     \
+    Record("D3DDevice_Set" #Name, device, value);                       \
   }                                                                     \
   uint32_t D3DDevice_Get##Name(Guest g, GuestAddr device) {             \
     uint32_t value = S().rs[size_t(RS::k##Name)];                       \
-    Record("D3DDevice_Get" #Name, {device, value});                     \
+    Record("D3DDevice_Get" #Name, device, value);                       \
     return value;                                                       \
   }
 QF_D3D_RENDER_STATES(QF_D3D_RENDER_STATE)
@@ -473,41 +477,41 @@ QF_D3D_RENDER_STATES(QF_D3D_RENDER_STATE)
 
 void D3DDevice_SetScaledFloatState16(Guest g, GuestAddr device, uint32_t float_bits) {
   S().rs[size_t(RS::kLineWidth)] = float_bits;
-  Record("D3DDevice_SetScaledFloatState16", {device, float_bits});
+  Record("D3DDevice_SetScaledFloatState16", device, float_bits);
 }
 void D3DDevice_SetScaledFloatState16Pair(Guest g, GuestAddr device, uint32_t float_bits) {
   S().rs[size_t(RS::kPointSize)] = float_bits;
-  Record("D3DDevice_SetScaledFloatState16Pair", {device, float_bits});
+  Record("D3DDevice_SetScaledFloatState16Pair", device, float_bits);
 }
 
 // --- Sampler states ------------------------------------------------------------------------
 
 void D3DDevice_SetSamplerMagFilter(Guest g, GuestAddr device, uint32_t sampler, uint32_t value) {
   WriteFetchField(g, device, sampler, kFetchMagFilter, value);
-  Record("D3DDevice_SetSamplerMagFilter", {device, sampler, value});
+  Record("D3DDevice_SetSamplerMagFilter", device, sampler, value);
 }
 void D3DDevice_SetSamplerMinFilter(Guest g, GuestAddr device, uint32_t sampler, uint32_t value) {
   WriteFetchField(g, device, sampler, kFetchMinFilter, value);
-  Record("D3DDevice_SetSamplerMinFilter", {device, sampler, value});
+  Record("D3DDevice_SetSamplerMinFilter", device, sampler, value);
 }
 uint32_t D3DDevice_GetSamplerMagFilter(Guest g, GuestAddr device, uint32_t sampler) {
   uint32_t v = ReadFetchField(g, device, sampler, kFetchMagFilter);
-  Record("D3DDevice_GetSamplerMagFilter", {device, sampler, v});
+  Record("D3DDevice_GetSamplerMagFilter", device, sampler, v);
   return v;
 }
 uint32_t D3DDevice_GetSamplerMinFilter(Guest g, GuestAddr device, uint32_t sampler) {
   uint32_t v = ReadFetchField(g, device, sampler, kFetchMinFilter);
-  Record("D3DDevice_GetSamplerMinFilter", {device, sampler, v});
+  Record("D3DDevice_GetSamplerMinFilter", device, sampler, v);
   return v;
 }
 uint32_t D3DDevice_GetSamplerAddressU(Guest g, GuestAddr device, uint32_t sampler) {
   uint32_t v = ReadFetchField(g, device, sampler, kFetchAddressU);
-  Record("D3DDevice_GetSamplerAddressU", {device, sampler, v});
+  Record("D3DDevice_GetSamplerAddressU", device, sampler, v);
   return v;
 }
 uint32_t D3DDevice_GetSamplerAddressV(Guest g, GuestAddr device, uint32_t sampler) {
   uint32_t v = ReadFetchField(g, device, sampler, kFetchAddressV);
-  Record("D3DDevice_GetSamplerAddressV", {device, sampler, v});
+  Record("D3DDevice_GetSamplerAddressV", device, sampler, v);
   return v;
 }
 
@@ -516,7 +520,7 @@ uint32_t D3DDevice_GetSamplerAddressV(Guest g, GuestAddr device, uint32_t sample
 void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive, uint32_t vertex_count,
                               GuestAddr vertices, uint32_t stride) {
   Call* call =
-      Record("D3DDevice_DrawVerticesUP", {device, primitive, vertex_count, vertices, stride});
+      Record("D3DDevice_DrawVerticesUP", device, primitive, vertex_count, vertices, stride);
   Draw(g, call, device, primitive, vertex_count, vertices, stride);
 }
 
@@ -532,13 +536,13 @@ GuestAddr D3DDevice_BeginVertices(Guest g, GuestAddr device, uint32_t primitive,
   } else {
     s.pending = {};
   }
-  Record("D3DDevice_BeginVertices", {device, primitive, vertex_count, stride, space});
+  Record("D3DDevice_BeginVertices", device, primitive, vertex_count, stride, space);
   return space;
 }
 
 void D3DDevice_EndVertices(Guest g, GuestAddr device) {
   State& s = S();
-  Call* call = Record("D3DDevice_EndVertices", {device});
+  Call* call = Record("D3DDevice_EndVertices", device);
   if (!s.pending.open) {
     WarnOnce("EndVertices without a successful BeginVertices; nothing is drawn");
     return;
@@ -549,12 +553,12 @@ void D3DDevice_EndVertices(Guest g, GuestAddr device) {
 }
 
 void D3DDevice_Present(Guest g, GuestAddr device) {
-  Record("D3DDevice_Present", {device});
+  Record("D3DDevice_Present", device);
   rex::CallGuest(g, addr::kD3DFrameHook, device);
 }
 
 void PresentFrame(rex::PPCContext& ctx, uint8_t* base) {
-  Record("PresentFrame", {ctx.r3.u32});
+  Record("PresentFrame", ctx.r3.u32);
   ++S().presents;
   // The frame goes on to the runtime's graphics system, which may hold it for the display.
   if (rex::Runtime* runtime = rex::Runtime::current()) {
@@ -624,23 +628,21 @@ DrawRecord& Recorder::AddDraw(Call& call) {
 }
 
 void StartRecording() {
-  S().recording = true;
+  g_recording = true;
 }
 void StopRecording() {
-  S().recording = false;
+  g_recording = false;
 }
 bool IsRecording() {
-  return S().recording;
+  return g_recording;
 }
 Recorder& Recording() {
   return S().recorder;
 }
 
 void Reset() {
-  bool recording = S().recording;
   S() = State{};
   g_warned.Clear();
-  S().recording = recording;
   SetDefaults(S());
 }
 

@@ -39,18 +39,17 @@ struct ScriptedQos::Impl {
   static GuestAddr MakeBlock(ScriptedQos* s, Guest g, const std::vector<QosEntry>& entries) {
     rex::Runtime* rt = rex::Runtime::current();
     const uint32_t n = uint32_t(entries.size());
-    GuestAddr block = rt ? rt->heap().Alloc(kQosBlockEntries + kQosEntrySize * n, 8) : 0;
+    GuestAddr block = rt ? rt->heap().Alloc(QosBlockSize(n), 8) : 0;
     if (!block) return 0;
-    GuestMemset(g.base, block, 0, kQosBlockEntries + kQosEntrySize * n);
-    g.set_u32(block + kQosBlockCount, n);
-    g.set_u32(block + kQosBlockPending, s->start_pending ? n : 0);
+    GuestMemset(g.base, block, 0, QosBlockSize(n));
+    g.ref<QosBlock>(block) = {n, s->start_pending ? n : 0};
     for (uint32_t i = 0; i < n; ++i) {
-      const GuestAddr e = block + kQosBlockEntries + kQosEntrySize * i;
-      g.set_u8(e + kQosEntryFlags, entries[i].flags);
-      g.set_u16(e + kQosEntryRttMin, entries[i].rtt_min);
-      g.set_u16(e + kQosEntryRttMedian, entries[i].rtt_median);
-      g.set_u32(e + kQosEntryUp, entries[i].up);
-      g.set_u32(e + kQosEntryDown, entries[i].down);
+      QosInfo& e = QosBlockEntry(block, i).ref(g);
+      e.flags = entries[i].flags;
+      e.rtt_min = entries[i].rtt_min;
+      e.rtt_median = entries[i].rtt_median;
+      e.upstream = entries[i].up;
+      e.downstream = entries[i].down;
     }
     return block;
   }
@@ -67,7 +66,7 @@ ScriptedQos::~ScriptedQos() {
 
 void ScriptedQos::Complete(GuestAddr block) {
   std::lock_guard lock(lock_);
-  rex::StoreU32(base_, block + kQosBlockPending, 0);
+  rex::StoreU32(base_, block + offsetof(QosBlock, pending), 0);
 }
 
 std::vector<ScriptedQos::Lookup> ScriptedQos::lookups() const {

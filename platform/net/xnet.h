@@ -12,26 +12,48 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/memory.h"
 
 namespace qf::xnet {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// A probe's result block: +0 entry count, +4 entries still pending (0: complete), +8 the entries.
-inline constexpr uint32_t kQosBlockCount = 0, kQosBlockPending = 4, kQosBlockEntries = 8;
-// One entry (24 bytes): +0 flags, +12 minimum and +14 median round trip in ms, +16 upstream and
-// +20 downstream bits per second.
-inline constexpr uint32_t kQosEntrySize = 24;
+// One entry of a probe's result block: what the probe of one console (or of the service) found.
 inline constexpr uint8_t kQosEntryComplete = 0x01;
-inline constexpr uint32_t kQosEntryFlags = 0, kQosEntryRttMin = 12, kQosEntryRttMedian = 14,
-                          kQosEntryUp = 16, kQosEntryDown = 20;
+struct QosInfo {
+  uint8_t flags;  // kQosEntryComplete: the probe finished
+  uint8_t pad[11];
+  be<uint16_t> rtt_min;     // round trip in ms, the minimum
+  be<uint16_t> rtt_median;  // and the median
+  be<uint32_t> upstream;    // bits per second
+  be<uint32_t> downstream;  // bits per second
+};
+static_assert(offsetof(QosInfo, rtt_min) == 12 && offsetof(QosInfo, upstream) == 16);
+static_assert(sizeof(QosInfo) == 24);
+// A probe's result block: its entry count, the entries still pending (0: complete), then the
+// entries in a row.
+struct QosBlock {
+  be<uint32_t> count;
+  be<uint32_t> pending;
+};
+static_assert(sizeof(QosBlock) == 8);
+// Entry `i` of the block at `block`.
+inline rex::GuestPtr<QosInfo> QosBlockEntry(GuestAddr block, uint32_t i) {
+  return rex::GuestPtr<QosInfo>(block + uint32_t(sizeof(QosBlock))) + i;
+}
+inline constexpr uint32_t QosBlockSize(uint32_t entries) {
+  return uint32_t(sizeof(QosBlock) + sizeof(QosInfo) * entries);
+}
 
 // Listen flags.
 inline constexpr uint32_t kQosListenEnable = 0x01, kQosListenSetData = 0x04,
@@ -44,6 +66,18 @@ inline constexpr int32_t kQueryFailed = int32_t(0x80004005);
 // The system's NAT-type message (application, message).
 inline constexpr uint32_t kNatApplication = 0xFC, kNatMessage = 0x58006;
 inline constexpr uint32_t kSessionDetailsSize = 320;
+// The details of a session as XSessionGetDetails fills them; of these the game reads the session id
+// and the key exchange key.
+struct SessionDetails {
+  uint8_t pad_0[56];
+  uint8_t session_id[8];
+  uint8_t pad_64[36];
+  uint8_t key_exchange_key[16];
+  uint8_t pad_116[kSessionDetailsSize - 116];
+};
+static_assert(offsetof(SessionDetails, session_id) == 56);
+static_assert(offsetof(SessionDetails, key_exchange_key) == 100);
+static_assert(sizeof(SessionDetails) == kSessionDetailsSize);
 
 // Starts a probe of `count` consoles (address records, session ids and key exchange keys as lists
 // of addresses); the result block's address goes to `out_block`. 0 when started.

@@ -49,9 +49,6 @@ struct ScriptedStats::Impl {
 
 namespace {
 
-constexpr uint32_t kGamertagBytes = 16;
-constexpr uint32_t kMaxSpecColumns = 64;
-
 // A statistics session or an enumerator of this layer.
 class StatsObject : public xapi::XObject {};
 
@@ -87,46 +84,49 @@ struct Spec {
 Spec ReadSpec(Guest g, GuestAddr spec) {
   Spec s;
   if (!spec) return s;
-  s.view = g.u32(spec);
-  uint32_t n = std::min(g.u32(spec + 4), kMaxSpecColumns);
-  for (uint32_t i = 0; i < n; ++i) s.columns.push_back(g.u16(spec + 8 + 2 * i));
+  const StatsSpec& in = g.ref<StatsSpec>(spec);
+  s.view = in.view;
+  uint32_t n = std::min(in.column_count.get(), kMaxSpecColumns);
+  for (uint32_t i = 0; i < n; ++i) s.columns.push_back(in.columns[i]);
   return s;
 }
 
 uint32_t ResultsSize(uint32_t rows, size_t columns) {
-  return kResultsHeaderSize + kResultsViewSize +
-         rows * (kResultsRowSize + uint32_t(columns) * kResultsColumnSize);
+  return uint32_t(sizeof(StatsResults) + sizeof(StatsView) +
+                  rows * (sizeof(StatsRow) + columns * sizeof(StatsColumn)));
+}
+
+template <class T>
+T& At(uint8_t* base, GuestAddr a) {
+  return *reinterpret_cast<T*>(rex::HostPtr(base, a));
 }
 
 // Lays one view of `rows` out in the buffer at `buffer`.
 void WriteResults(uint8_t* base, GuestAddr buffer, const Spec& spec,
                   const std::vector<LeaderboardRow>& rows, uint32_t total) {
-  const GuestAddr view = buffer + kResultsHeaderSize;
-  const GuestAddr first_row = view + kResultsViewSize;
+  const GuestAddr view = buffer + sizeof(StatsResults);
+  const GuestAddr first_row = view + sizeof(StatsView);
   const uint32_t n = uint32_t(rows.size());
-  GuestAddr column = first_row + n * kResultsRowSize;
-  rex::StoreU32(base, buffer, 1);
-  rex::StoreU32(base, buffer + 4, view);
-  rex::StoreU32(base, view, spec.view);
-  rex::StoreU32(base, view + 4, total);
-  rex::StoreU32(base, view + 8, n);
-  rex::StoreU32(base, view + 12, n ? first_row : 0);
+  GuestAddr column = first_row + n * sizeof(StatsRow);
+  At<StatsResults>(base, buffer) = {1, view};
+  At<StatsView>(base, view) = {spec.view, total, n, n ? first_row : 0};
   for (uint32_t i = 0; i < n; ++i) {
     const LeaderboardRow& r = rows[i];
-    GuestAddr row = first_row + i * kResultsRowSize;
-    std::memset(rex::HostPtr(base, row), 0, kResultsRowSize);
-    rex::StoreU64(base, row, r.xuid);
-    rex::StoreU32(base, row + 8, r.rank);
-    rex::StoreU64(base, row + 16, uint64_t(r.rating));
-    std::memcpy(rex::HostPtr(base, row + 24), r.gamertag.data(),
+    StatsRow& row = At<StatsRow>(base, first_row + i * sizeof(StatsRow));
+    row = {};
+    row.xuid = r.xuid;
+    row.rank = r.rank;
+    row.rating = r.rating;
+    std::memcpy(row.gamertag, r.gamertag.data(),
                 std::min<size_t>(r.gamertag.size(), kGamertagBytes));
-    rex::StoreU32(base, row + 40, uint32_t(spec.columns.size()));
-    rex::StoreU32(base, row + 44, spec.columns.empty() ? 0 : column);
-    for (size_t c = 0; c < spec.columns.size(); ++c, column += kResultsColumnSize) {
-      std::memset(rex::HostPtr(base, column), 0, kResultsColumnSize);
-      rex::StoreU16(base, column, spec.columns[c]);
-      rex::StoreU8(base, column + 8, 1);
-      rex::StoreU32(base, column + 16, uint32_t(c < r.columns.size() ? r.columns[c] : 0));
+    row.column_count = uint32_t(spec.columns.size());
+    row.columns = spec.columns.empty() ? 0 : column;
+    for (size_t c = 0; c < spec.columns.size(); ++c, column += sizeof(StatsColumn)) {
+      StatsColumn& out = At<StatsColumn>(base, column);
+      out = {};
+      out.id = spec.columns[c];
+      out.data.type = kStatsValueLong;
+      out.data.long_value = c < r.columns.size() ? r.columns[c] : 0;
     }
   }
 }
@@ -245,13 +245,13 @@ uint32_t XSessionWriteStats(Guest g, uint32_t handle, uint64_t xuid, uint32_t vi
   if (!s) return Offline("statistics write");
   RecordedStatsCall call{StatsCall::kWrite, {handle, xuid, views}, {}};
   if (views && view) {
-    call.args.push_back(g.u32(view));
-    uint32_t n = std::min(g.u32(view + 4), kMaxSpecColumns);
-    GuestAddr p = g.u32(view + 8);
-    for (uint32_t i = 0; p && i < n; ++i, p += 24) {
-      uint8_t type = g.u8(p + 8);
-      int64_t value = type == 2 ? int64_t(rex::LoadU64(g.base, p + 16)) : g.s32(p + 16);
-      call.properties.emplace_back(g.u32(p), type, value);
+    const StatsWriteView& v = g.ref<StatsWriteView>(view);
+    call.args.push_back(v.view);
+    uint32_t n = std::min(v.property_count.get(), kMaxSpecColumns);
+    GuestAddr p = v.properties;
+    for (uint32_t i = 0; p && i < n; ++i, p += sizeof(StatsProperty)) {
+      const StatsProperty& property = g.ref<StatsProperty>(p);
+      call.properties.emplace_back(property.id, property.data.type, property.data.Value());
     }
   }
   return Run(g, Record(*s, std::move(call)), overlapped);
@@ -278,9 +278,9 @@ uint32_t XUserEstimateRankForRating(Guest g, uint32_t count, GuestAddr requests,
   uint32_t rank =
       a.code == rex::kErrorIoPending && !a.extended_error ? ScriptedStats::Impl::NextRank(*s) : 0;
   return Run(g, a, overlapped, [results, rank](uint8_t* base) {
-    rex::StoreU32(base, results, 1);
-    rex::StoreU32(base, results + 4, results + 8);
-    rex::StoreU32(base, results + 8, rank);
+    const GuestAddr ranks = results + uint32_t(sizeof(RankEstimates));
+    At<RankEstimates>(base, results) = {1, ranks};
+    rex::StoreU32(base, ranks, rank);
   });
 }
 
@@ -405,10 +405,10 @@ std::optional<uint32_t> EnumerateStatsHandle(Guest g, uint32_t handle, GuestAddr
       g, a, overlapped,
       [buffer, list](uint8_t* base) {
         for (size_t i = 0; i < list.size(); ++i) {
-          GuestAddr r = buffer + uint32_t(i) * kFriendRecordSize;
-          std::memset(rex::HostPtr(base, r), 0, kFriendRecordSize);
-          rex::StoreU64(base, r, list[i].xuid);
-          rex::StoreU32(base, r + 24, list[i].state);
+          FriendRecord& r = At<FriendRecord>(base, buffer + uint32_t(i) * kFriendRecordSize);
+          r = {};
+          r.SetXuid(list[i].xuid);
+          r.state = list[i].state;
         }
       },
       n);

@@ -9,6 +9,7 @@
 // engine (so a test holds and releases them) and records every call. Thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -18,9 +19,11 @@
 #include <vector>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
 
 namespace qf::xam {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
@@ -44,7 +47,12 @@ uint32_t XSessionWriteStats(Guest g, uint32_t handle, uint64_t xuid, uint32_t vi
 uint32_t XSessionEnd(Guest g, uint32_t handle, GuestAddr overlapped);
 uint32_t XSessionDelete(Guest g, uint32_t handle, GuestAddr overlapped);
 // Estimates the ranks of `count` requests ({u32 view id, s64 rating}, 12 bytes each) into the
-// results record {u32 count, u32 ranks} of `size` bytes; the ranks follow the record.
+// results record (RankEstimates) of `size` bytes; the ranks follow the record.
+struct RankEstimates {
+  be<uint32_t> count;
+  be<uint32_t> ranks;  // the first of `count` u32 ranks
+};
+static_assert(sizeof(RankEstimates) == 8);
 uint32_t XUserEstimateRankForRating(Guest g, uint32_t count, GuestAddr requests, uint32_t size,
                                     GuestAddr results, GuestAddr overlapped);
 // The storage server path of an item: 0, 87, 122 or 1627 (see the game's callers).
@@ -53,12 +61,91 @@ uint32_t XStorageBuildServerPath(Guest g, uint32_t user, uint32_t facility, Gues
                                  GuestAddr capacity);
 
 // --- Reads ---------------------------------------------------------------------------------------
-// Results buffers: {u32 views, u32 first view}; a view {u32 id, u32 total rows, u32 rows, u32 first
-// row}; a row of 48 bytes {u64 xuid, u32 rank, pad, s64 rating, 16-byte gamertag, u32 columns,
-// u32 first column}; a column of 24 bytes {u16 id, pad, u8 type at +8, value at +16}.
-inline constexpr uint32_t kResultsHeaderSize = 8, kResultsViewSize = 16;
-inline constexpr uint32_t kResultsRowSize = 48, kResultsColumnSize = 24;
+// What a read asks for: one view and up to 64 of its columns.
+inline constexpr uint32_t kMaxSpecColumns = 64;
+struct StatsSpec {
+  be<uint32_t> view;
+  be<uint32_t> column_count;
+  be<uint16_t> columns[kMaxSpecColumns];
+};
+static_assert(offsetof(StatsSpec, columns) == 8 && sizeof(StatsSpec) == 136);
+
+// A typed value: a 32-bit integer (type 1) or a 64-bit one (type 2), in the same 8 bytes.
+inline constexpr uint8_t kStatsValueLong = 1, kStatsValueLongLong = 2;
+struct StatsData {
+  uint8_t type;
+  uint8_t pad[7];
+  union {
+    be<int32_t> long_value;
+    be<int64_t> long_long_value;
+  };
+  int64_t Value() const {
+    return type == kStatsValueLongLong ? long_long_value.get() : long_value.get();
+  }
+};
+static_assert(offsetof(StatsData, long_value) == 8 && sizeof(StatsData) == 16);
+
+// A results buffer: a count of views and the first; a view holds its rows, a row its columns, all
+// of them inside the buffer.
+struct StatsResults {
+  be<uint32_t> view_count;
+  be<uint32_t> views;  // the first StatsView
+};
+struct StatsView {
+  be<uint32_t> view;
+  be<uint32_t> total_rows;  // on the service
+  be<uint32_t> row_count;   // in this buffer
+  be<uint32_t> rows;        // the first StatsRow, 0 without rows
+};
+inline constexpr uint32_t kGamertagBytes = 16;
+struct StatsRow {
+  be<uint64_t> xuid;
+  be<uint32_t> rank;
+  uint8_t pad[4];
+  be<int64_t> rating;
+  char gamertag[kGamertagBytes];  // not terminated when all 16 bytes are used
+  be<uint32_t> column_count;
+  be<uint32_t> columns;  // the first StatsColumn, 0 without columns
+};
+struct StatsColumn {
+  be<uint16_t> id;
+  uint8_t pad[6];
+  StatsData data;
+};
+static_assert(sizeof(StatsResults) == 8 && sizeof(StatsView) == 16);
+static_assert(offsetof(StatsRow, rating) == 16 && offsetof(StatsRow, gamertag) == 24);
+static_assert(offsetof(StatsRow, column_count) == 40 && sizeof(StatsRow) == 48);
+static_assert(offsetof(StatsColumn, data) == 8 && sizeof(StatsColumn) == 24);
+
+// What a statistics write hands over per view: its properties, each an id and a typed value.
+struct StatsWriteView {
+  be<uint32_t> view;
+  be<uint32_t> property_count;
+  be<uint32_t> properties;  // the first StatsProperty
+};
+struct StatsProperty {
+  be<uint32_t> id;
+  uint8_t pad[4];
+  StatsData data;
+};
+static_assert(sizeof(StatsWriteView) == 12 && sizeof(StatsProperty) == 24);
+
+// One friend as the friends enumerator hands it out. The records lie 196 bytes apart, so only at
+// 4-byte alignment: the 64-bit id is kept as two words.
 inline constexpr uint32_t kFriendRecordSize = 196;
+struct FriendRecord {
+  be<uint32_t> xuid_high;
+  be<uint32_t> xuid_low;
+  char gamertag[kGamertagBytes];
+  be<uint32_t> state;  // the friend's state bits
+  uint8_t rest[kFriendRecordSize - 28];
+  uint64_t Xuid() const { return uint64_t(xuid_high.get()) << 32 | xuid_low.get(); }
+  void SetXuid(uint64_t xuid) {
+    xuid_high = uint32_t(xuid >> 32);
+    xuid_low = uint32_t(xuid);
+  }
+};
+static_assert(offsetof(FriendRecord, state) == 24 && sizeof(FriendRecord) == kFriendRecordSize);
 
 // Enumerators: the size word gets the buffer size XamEnumerate needs, the handle word the handle.
 uint32_t XUserCreateStatsEnumeratorByRank(Guest g, uint32_t title, uint32_t rank, uint32_t rows,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -68,10 +69,18 @@ constexpr std::array<int, sizeof...(A) + 1> ArgSlots() {
   return slots;
 }
 
+// A typed guest address (GuestPtr<T>) travels as its address.
+template <class T>
+concept TypedAddress = requires(const T& p) {
+  { p.addr() } -> std::same_as<GuestAddr>;
+};
+
 template <class T>
 constexpr T FromRegister(uint64_t v) {
   if constexpr (std::is_same_v<T, bool>) {
     return (v & 0xFF) != 0;
+  } else if constexpr (TypedAddress<T>) {
+    return T(GuestAddr(v));
   } else if constexpr (std::is_enum_v<T>) {
     return T(std::underlying_type_t<T>(v));
   } else {
@@ -83,6 +92,8 @@ template <class T>
 constexpr uint64_t ToRegister(T v) {
   if constexpr (std::is_same_v<T, bool>) {
     return v ? 1 : 0;
+  } else if constexpr (TypedAddress<T>) {
+    return uint64_t(v.addr());
   } else if constexpr (std::is_enum_v<T>) {
     return ToRegister(std::underlying_type_t<T>(v));
   } else if constexpr (std::is_signed_v<T>) {

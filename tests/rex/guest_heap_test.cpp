@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -177,6 +178,37 @@ TEST(GuestHeap, SameSequenceGivesSameAddressesWithAndWithoutThePerThreadPath) {
   }
   EXPECT_TRUE(logs.Contains("guest heap exhausted")) << "the tight heap never ran out";
   EXPECT_FALSE(logs.Contains("not an allocated block"));
+}
+
+// A thread that moves between more heaps than it keeps pools at hand for finds its own pool in
+// each again: every heap hands out what a heap of one shared pool hands out for the same calls.
+TEST(GuestHeap, AThreadMovingBetweenManyHeapsKeepsItsPoolInEach) {
+  using Small = rex::GuestHeap::SmallBlocks;
+  constexpr int kHeaps = 6;
+  std::vector<std::unique_ptr<rex::GuestHeap>> fast, locked;
+  for (int h = 0; h < kHeaps; ++h) {
+    fast.push_back(std::make_unique<rex::GuestHeap>(0x40000000, 0x40100000, Small::kPerThread));
+    locked.push_back(std::make_unique<rex::GuestHeap>(0x40000000, 0x40100000, Small::kShared));
+  }
+  std::mt19937 rng(3);
+  std::vector<std::vector<uint32_t>> live(kHeaps);
+  for (int step = 0; step < 3000; ++step) {
+    // Runs in one heap, then a jump to another (the first jumps go round, later ones at random).
+    int h = step < 600 ? (step / 50) % kHeaps : int(rng() % kHeaps);
+    if (rng() % 3 != 0 || live[h].empty()) {
+      uint32_t size = 1 + rng() % 64;
+      uint32_t a = fast[h]->Alloc(size);
+      ASSERT_EQ(locked[h]->Alloc(size), a) << "heap " << h << ", step " << step;
+      live[h].push_back(a);
+    } else {
+      size_t i = rng() % live[h].size();
+      fast[h]->Free(live[h][i]);
+      locked[h]->Free(live[h][i]);
+      live[h][i] = live[h].back();
+      live[h].pop_back();
+    }
+  }
+  for (int h = 0; h < kHeaps; ++h) EXPECT_EQ(fast[h]->live_blocks(), live[h].size());
 }
 
 // A thread's pool outlives it: its blocks stay valid and can be freed by anyone, the next thread

@@ -7,7 +7,7 @@
 
 namespace qf::addr {
 
-inline constexpr uint32_t kScreenCentreY = 0x82000D80;  // zoom and movie centre
+inline constexpr uint32_t kScreenCentreY = 0x82000D80;  // zoom, movie centre; dialog body base
 inline constexpr uint32_t kScreenCentreX = 0x82000D84;  // zoom and movie centre
 inline constexpr uint32_t kScreenWidth = 0x82000D88;    // also the fader's and zoom's right edge
 inline constexpr uint32_t kScreenHeight =
@@ -16,17 +16,23 @@ inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefi
 inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, picture weight
 inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, composite y
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
-inline constexpr uint32_t kKernelFactor = 0x82000DA4;   // Gaussian kernel factor, glow phase step
+// Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E
+inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
-inline constexpr uint32_t kFloat82000E7C =
-    0x82000E7C;  // composition start sigma, world projection screen scale
-inline constexpr uint32_t kHalf = 0x82000E58;  // rounding and split fraction, position bias
+// Composition start sigma, world projection screen scale, columns a dialog console row skips, the
+// display objects' dot size
+inline constexpr uint32_t kFloat82000E7C = 0x82000E7C;
+// Rounding and split fraction, position bias, the computed cells' inset C, the dialog's suffix
+// factor and highlight, display alpha in display mode 1 and the item frame's pivot
+inline constexpr uint32_t kHalf = 0x82000E58;
 inline constexpr uint32_t kAngleScale =
     0x820011B8;  // rotated quad and rotated sprite angle factor, glow phase factor
 inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
-inline constexpr uint32_t kFloat82000B68 = 0x82000B68;  // debug overlay limit, cue level factor
-inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B
+// Debug overlay limit, cue level factor, name column of the dialog's layout A
+inline constexpr uint32_t kFloat82000B68 = 0x82000B68;
+// Outline colour factor, graphics state B, the shrink between a display trio's quads
+inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
 }  // namespace qf::addr

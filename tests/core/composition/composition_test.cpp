@@ -229,7 +229,7 @@ TEST_F(Composition, FlagCRunsTheSubPassThenReappliesThePresets) {
 
 TEST_F(Composition, ContextStartValuesAndReset) {
   GuestAddr c = Alloc(sizeof(CompositionContext));
-  image().F32(comp::kStartSigma, 2.6f);
+  image().F32(addr::kFloat82000E7C, 2.6f);
   CompositionContextConstruct(g(), c);
   auto& v = g().ref<CompositionContext>(c);
   EXPECT_EQ(v.params.enabled, 1u);

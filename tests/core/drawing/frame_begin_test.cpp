@@ -23,15 +23,17 @@ class FrameBeginTest : public DrawTest {
     image().Words(gfx::kFrameSamplers, {0, 1, 2, 3});
   }
   GuestAddr Node(GuestAddr resource, GuestAddr data, uint8_t kind) {
-    GuestAddr n = Alloc(12);
-    image().Words(n, {resource, data});
-    image().U8(n + 8, kind);
+    GuestAddr n = Alloc(sizeof(ResourceNode));
+    auto& node = g().ref<ResourceNode>(n);
+    node.resource = resource;
+    node.data = data;
+    node.kind = kind;
     return n;
   }
   void ExpectFresh(GuestAddr node) {
-    EXPECT_EQ(g().u32(node), 0u);
-    EXPECT_EQ(g().u32(node + 4), 0u);
-    EXPECT_EQ(g().u8(node + 8), 1u);
+    EXPECT_EQ(g().ref<ResourceNode>(node).resource.get(), 0u);
+    EXPECT_EQ(g().ref<ResourceNode>(node).data.get(), 0u);
+    EXPECT_EQ(g().ref<ResourceNode>(node).kind, 1u);
   }
   uint32_t Listed(GuestAddr list) { return GuestWordVectorSize(g(), list); }
 };
@@ -64,12 +66,10 @@ TEST_F(FrameBeginTest, ReleasingANodeListsItsResourceByKindOnce) {
 
 TEST_F(FrameBeginTest, WhatFrameNReleasesIsFreedByTheBeginOfFrameNPlus1) {
   // A device texture, a descriptor of ours and a block of GPU memory, released during frame N.
-  GuestAddr tex_node = Node(0, 0, 1), view_node = Node(0, 0, 1), slot = Alloc(4);
   GuestAddr texture = d3d::D3DDevice_CreateTexture(g(), 8, 8, 1, 0, 0x18280186);
-  image().Words(tex_node, {texture, texture});
   GuestAddr descriptor = crt::OperatorNew(g(), 52);
-  image().Words(view_node, {descriptor, 0});
-  image().U8(view_node + 8, 0);
+  GuestAddr tex_node = Node(texture, texture, kResourceFromDevice);
+  GuestAddr view_node = Node(descriptor, 0, kResourceDescriptor), slot = Alloc(4);
   GuestAddr block = AllocMemoryOfKind(g(), 4096, kMemoryKindGpu);
   image().U32(slot, block);
 

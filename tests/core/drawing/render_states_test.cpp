@@ -100,18 +100,19 @@ TEST_F(RenderStates, TexturesAreBoundWithTheSamplersPendingBit) {
 }
 
 TEST_F(RenderStates, ATextureViewReplacesADeviceTextureAndOwnsOnlyItsDescriptor) {
-  GuestAddr node = Alloc(12);
+  GuestAddr node = Alloc(sizeof(ResourceNode));
+  const auto& n = g().ref<ResourceNode>(node);
   CreateTextureNode(g(), 64, 32, 0x18280186, node);
-  GuestAddr texture = g().u32(node);
+  GuestAddr texture = n.resource.get();
   ASSERT_TRUE(d3d::IsLive(texture));
-  EXPECT_EQ(g().u32(node + 4), texture);
-  EXPECT_EQ(g().u8(node + 8), 1u);
+  EXPECT_EQ(n.data.get(), texture);
+  EXPECT_EQ(n.kind, 1u);
 
   GuestAddr texels = Alloc(16 * 16 * 4);
   CreateTextureView(g(), 16, 16, 64, texels, 0x18280086, node);
-  GuestAddr view = g().u32(node);
-  EXPECT_EQ(g().u32(node + 4), texels);
-  EXPECT_EQ(g().u8(node + 8), 0u);
+  GuestAddr view = n.resource.get();
+  EXPECT_EQ(n.data.get(), texels);
+  EXPECT_EQ(n.kind, 0u);
   EXPECT_EQ(g().ref<d3d::TextureRecord>(view).base, texels);
   EXPECT_EQ(g().ref<d3d::TextureRecord>(view).pitch, 64u);
   // The device texture is only listed for release at the next frame begin.
@@ -120,13 +121,14 @@ TEST_F(RenderStates, ATextureViewReplacesADeviceTextureAndOwnsOnlyItsDescriptor)
 }
 
 TEST_F(RenderStates, LoadingATextureFileFillsTheNodeOnlyOnSuccess) {
-  GuestAddr node = Alloc(12), w = Alloc(4), h = Alloc(4), f = Alloc(4);
+  GuestAddr node = Alloc(sizeof(ResourceNode)), w = Alloc(4), h = Alloc(4), f = Alloc(4);
+  const auto& n = g().ref<ResourceNode>(node);
   image().Words(w, {77});
   GuestAddr bad = Alloc(256);
   LoadTextureFromImage(g(), bad, w, h, f, node);
   EXPECT_EQ(g().u32(w), 77u);
-  EXPECT_EQ(g().u32(node), 0u);
-  EXPECT_EQ(g().u8(node + 8), 1u);
+  EXPECT_EQ(n.resource.get(), 0u);
+  EXPECT_EQ(n.kind, 1u);
 
   GuestAddr file = Alloc(128 + 2 * 2 * 4);
   auto le = [&](uint32_t at, uint32_t v) {
@@ -142,8 +144,8 @@ TEST_F(RenderStates, LoadingATextureFileFillsTheNodeOnlyOnSuccess) {
   EXPECT_EQ(g().u32(w), 2u);
   EXPECT_EQ(g().u32(h), 2u);
   EXPECT_EQ(g().u32(f), d3d::kFormatLinearArgb8);
-  EXPECT_TRUE(d3d::IsLive(g().u32(node)));
-  EXPECT_EQ(g().u32(node + 4), g().u32(node));
+  EXPECT_TRUE(d3d::IsLive(n.resource.get()));
+  EXPECT_EQ(n.data.get(), n.resource.get());
 }
 
 }  // namespace

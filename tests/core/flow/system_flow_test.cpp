@@ -213,10 +213,10 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
     EXPECT_EQ(g().u32(widget), kSystemFlowDialogWidgetVTable);
     EXPECT_EQ(g().u8(widget + 55), k);
   }
-  EXPECT_EQ(g().u32(flow_ + 272), 11u);
-  EXPECT_EQ(int32_t(g().u32(flow_ + 276)), -10);
-  EXPECT_EQ(g().u8(flow_ + 430), 1);
-  EXPECT_EQ(g().u8(flow_ + 616), 1);
+  EXPECT_EQ(Flow().flow_text_a.layer.get(), 11u);
+  EXPECT_EQ(Flow().flow_text_a.sort_key.get(), -10);
+  EXPECT_EQ(Flow().flow_text_a.outline, 1);
+  EXPECT_EQ(Flow().flow_text_b.fixed_pitch, 1);
 
   // A text that grew beyond the inline area is freed with the flow.
   GuestAddr text = flow_ + offsetof(SystemFlow, flow_text);

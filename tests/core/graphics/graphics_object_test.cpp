@@ -1,4 +1,4 @@
-// Graphics objects: construction defaults of the four classes, textures made from image headers
+// Graphics objects: what a fresh object of each class draws, textures made from image headers
 // and image files, the render states pushed to the device, the vertex updates (the worked
 // rectangle, flips, rotation, fixed rectangles, band strips) and the draw sequences against the
 // recording device.
@@ -6,9 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/draw_lists.h"
@@ -50,87 +52,86 @@ class GraphicsObjects : public SpriteObjectTest {
   }
 };
 
-TEST_F(GraphicsObjects, ConstructorsSetTheBaseAndTheirOwnDefaults) {
-  // Defaults that differ from zero, so that a field left alone shows.
-  image().F32(addr::kCoordLow, 0.25f);
-  image().F32(addr::kCoordHigh, 2.0f);
+// Built over junk, an object has no image until it is given one, so it draws nothing; given an
+// image without a palette, a fresh object of each drawable kind shows the whole texture from the
+// origin at its own size (the fixed rectangle: the whole screen), alpha blended and filtered, in
+// the first colour (white) with the second one cleared, its kind's addressing and vertex preset
+// and pixel preset 1, in screen pixels.
+TEST_F(GraphicsObjects, FreshObjectsDrawTheirWholeTextureWithTheirKindsStates) {
   struct Case {
     const char* what;
     GuestAddr (*construct)(rex::Guest, GuestAddr);
-    uint32_t size, table, address_mode;
-    uint8_t viewport;
-    int32_t preset_c;
+    uint32_t size, address_mode, preset_c, primitive;
+    std::vector<std::array<float, 4>> vertices;  // x, y, u, v
   };
   const Case cases[] = {
-      {"base", &GraphicsObject::Construct, sizeof(GraphicsObject), kGraphicsObjectTable, 2, 1, 2},
-      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), kGraphicsObjectQuadTable,
-       2, 0, 3},
-      {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad),
-       kGraphicsObjectRotatedQuadTable, 2, 0, 3},
-      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect),
-       kGraphicsObjectFixedRectTable, 1, 0, 3},
-      {"bands", &GraphicsObjectBandStrip::Construct, sizeof(GraphicsObjectBandStrip),
-       kGraphicsObjectBandStripTable, 1, 0, 3},
+      {"quad",
+       &GraphicsObjectQuad::Construct,
+       sizeof(GraphicsObjectQuad),
+       2,
+       3,
+       8,
+       {{0, 0, 0, 0}, {64, 0, 1, 0}, {0, 32, 0, 1}}},
+      {"rotated",
+       &GraphicsObjectRotatedQuad::Construct,
+       sizeof(GraphicsObjectRotatedQuad),
+       2,
+       3,
+       13,
+       {{0, 0, 0, 0}, {64, 0, 1, 0}, {64, 32, 1, 1}, {0, 32, 0, 1}}},
+      {"fixed",
+       &GraphicsObjectFixedRect::Construct,
+       sizeof(GraphicsObjectFixedRect),
+       1,
+       3,
+       8,
+       {{0, 0, 0, 0}, {1280, 0, 1, 0}, {0, 720, 0, 1}}},
   };
   for (const Case& c : cases) {
+    d3d::Recording().Clear();
     GuestAddr o = Alloc(c.size);
     for (uint32_t i = 0; i < c.size; i += 4) g().set_u32(o + i, 0xDEADBEEF);
     EXPECT_EQ(c.construct(g(), o), o) << c.what;
-    const auto& v = O(o);
-    EXPECT_EQ(v.vtable.get(), c.table) << c.what;
-    EXPECT_EQ(v.layer.get(), 5u) << c.what;
-    EXPECT_EQ(v.sort_key.get(), 0) << c.what;
-    EXPECT_EQ(v.image.get(), 0u) << c.what;
-    for (const ResourceNode* n : {&v.texture, &v.palette}) {
-      EXPECT_EQ(n->resource.get(), 0u) << c.what;
-      EXPECT_EQ(n->data.get(), 0u) << c.what;
-      EXPECT_EQ(n->kind, 1) << c.what;
+    EXPECT_EQ(O(o).layer.get(), 5u) << c.what << ": the layer the draw lists sort it into";
+    rex::CallVirtual(g(), o, GraphicsObject::kSlotDraw);
+    EXPECT_TRUE(Draws().empty()) << c.what << ": no image yet";
+
+    GraphicsObjectCreateTextures(g(), o, Image(0, 64, 32));
+    rex::CallVirtual(g(), o, GraphicsObject::kSlotUpdateVertices);
+    rex::CallVirtual(g(), o, GraphicsObject::kSlotDraw);
+    ASSERT_EQ(Draws().size(), 1u) << c.what;
+    const auto& d = Draws()[0];
+    EXPECT_EQ(d.primitive, c.primitive) << c.what;
+    ASSERT_EQ(d.vertex_count, c.vertices.size()) << c.what;
+    for (uint32_t i = 0; i < d.vertex_count; ++i) {
+      const std::array<float, 4> drawn = {d.X(i), d.Y(i), d.Float(i, 8), d.Float(i, 12)};
+      EXPECT_EQ(drawn, c.vertices[i]) << c.what << " vertex " << i;
     }
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(v.colour_a[i].get(), 2.0f) << c.what;
-      EXPECT_EQ(v.colour_b[i].get(), 0.25f) << c.what;
-    }
-    EXPECT_EQ(v.width.get(), 0) << c.what;
-    EXPECT_EQ(v.height.get(), 0) << c.what;
-    const auto& m = v.material;
-    EXPECT_EQ(m.sampler.mag_filter.get(), 1u) << c.what;
-    EXPECT_EQ(m.sampler.min_filter.get(), 1u) << c.what;
-    EXPECT_EQ(m.sampler.mip_filter.get(), 2u) << c.what;
-    EXPECT_EQ(m.address.u.get(), c.address_mode) << c.what;
-    EXPECT_EQ(m.address.v.get(), c.address_mode) << c.what;
-    EXPECT_EQ(m.blend.enable, 1) << c.what;
-    EXPECT_EQ(m.blend.source.get(), 6u) << c.what;
-    EXPECT_EQ(m.blend.destination.get(), 7u) << c.what;
-    EXPECT_EQ(m.blend.operation.get(), 0u) << c.what;
-    EXPECT_EQ(m.cull_mode.get(), 0u) << c.what;
-    EXPECT_EQ(m.viewport, c.viewport) << c.what;
-    EXPECT_EQ(m.preset_c.get(), c.preset_c) << c.what;
-    EXPECT_EQ(m.preset_b.get(), 1) << c.what;
+    EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(0)), (std::array<float, 4>{1, 1, 1, 1}))
+        << c.what;
+    EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(1)), (std::array<float, 4>{0, 0, 0, 0}))
+        << c.what;
+    EXPECT_EQ(d.samplers[0].mag_filter, 1u) << c.what;
+    EXPECT_EQ(d.samplers[0].min_filter, 1u) << c.what;
+    EXPECT_EQ(d.samplers[0].mip_filter, 2u) << c.what;
+    EXPECT_EQ(d.samplers[0].address_u, c.address_mode) << c.what;
+    EXPECT_EQ(d.samplers[0].address_v, c.address_mode) << c.what;
+    EXPECT_EQ(d.State(d3d::RS::kAlphaBlendEnable), 1u) << c.what;
+    EXPECT_EQ(d.State(d3d::RS::kSrcBlend), 6u) << c.what;
+    EXPECT_EQ(d.State(d3d::RS::kDestBlend), 7u) << c.what;
+    EXPECT_EQ(d.State(d3d::RS::kBlendOp), 0u) << c.what;
+    EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u) << c.what;
+    EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 1) << c.what;
+    EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * c.preset_c) << c.what;
   }
-  // The derived classes' own fields.
-  GuestAddr q = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
-  const auto& quad = g().ref<GraphicsObjectQuad>(q);
-  EXPECT_EQ(quad.position.x.get(), 0.25f);
-  EXPECT_EQ(quad.scale.y.get(), 2.0f);
-  EXPECT_EQ(quad.pivot.x.get(), 0.25f);
-  EXPECT_EQ(quad.flip_u + quad.flip_v, 0);
-  EXPECT_EQ(quad.vertex[2].v.get(), 0.25f);
-  EXPECT_EQ(quad.uv0.y.get(), 0.25f);
-  EXPECT_EQ(quad.uv1.x.get(), 2.0f);
-  GuestAddr r = Make<GraphicsObjectRotatedQuad>(&GraphicsObjectRotatedQuad::Construct);
-  const auto& rotated = g().ref<GraphicsObjectRotatedQuad>(r);
-  EXPECT_EQ(rotated.vertex[3].v.get(), 0.25f);
-  EXPECT_EQ(rotated.uv1.y.get(), 2.0f);
-  EXPECT_EQ(rotated.angle.get(), 0.25f);
-  GuestAddr f = Make<GraphicsObjectFixedRect>(&GraphicsObjectFixedRect::Construct);
-  const auto& fixed = g().ref<GraphicsObjectFixedRect>(f);
-  EXPECT_EQ(fixed.vertex[0].x.get(), 0.25f);
-  EXPECT_EQ(fixed.vertex[1].x.get(), 1280.0f);
-  EXPECT_EQ(fixed.vertex[1].y.get(), 0.25f);
-  EXPECT_EQ(fixed.vertex[2].y.get(), 720.0f);
-  EXPECT_EQ(fixed.vertex[2].u.get(), 0.25f);
-  EXPECT_EQ(fixed.uv1.x.get(), 2.0f);
-  GuestAddr b = Make<GraphicsObjectBandStrip>(&GraphicsObjectBandStrip::Construct);
+  // The base class and the band strip, built over junk, hold no image, no texture and no rows.
+  GuestAddr o = Alloc(sizeof(GraphicsObject));
+  for (uint32_t i = 0; i < sizeof(GraphicsObject); i += 4) g().set_u32(o + i, 0xDEADBEEF);
+  GraphicsObject::Construct(g(), o);
+  EXPECT_EQ(O(o).image.get() | O(o).texture.resource.get() | O(o).palette.resource.get(), 0u);
+  GuestAddr b = Alloc(sizeof(GraphicsObjectBandStrip));
+  for (uint32_t i = 0; i < sizeof(GraphicsObjectBandStrip); i += 4) g().set_u32(b + i, 0xDEADBEEF);
+  GraphicsObjectBandStrip::Construct(g(), b);
   const auto& bands = g().ref<GraphicsObjectBandStrip>(b);
   EXPECT_EQ(bands.vertices.first.get() | bands.vertices.last.get() | bands.vertices.end.get(), 0u);
   EXPECT_EQ(bands.rows_first.get() | bands.rows_last.get() | bands.rows_end.get(), 0u);
@@ -414,22 +415,26 @@ TEST_F(GraphicsObjects, DrawPushesStatesColoursTexturesAndThePaletteUnfiltered) 
   struct Case {
     const char* what;
     GuestAddr (*construct)(rex::Guest, GuestAddr);
-    uint32_t size, primitive, count, vertices;
+    uint32_t size, primitive, count, vertices;  // vertices: where the kind keeps them
   };
   const Case cases[] = {
-      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), 8, 3, 160},
+      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), 8, 3,
+       offsetof(GraphicsObjectQuad, vertex)},
       {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad), 13, 4,
-       160},
-      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect), 8, 3, 132},
+       offsetof(GraphicsObjectRotatedQuad, vertex)},
+      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect), 8, 3,
+       offsetof(GraphicsObjectFixedRect, vertex)},
   };
   for (const Case& c : cases) {
     d3d::Recording().Clear();
     GuestAddr o = Alloc(c.size);
     c.construct(g(), o);
     GraphicsObjectCreateTextures(g(), o, Image(1, 16, 16, 8));
-    image().Floats(o + 40, {0.1f, 0.2f, 0.3f, 0.4f});
-    image().Floats(o + 56, {0.5f, 0.6f, 0.7f, 0.8f});
-    image().F32(o + c.vertices, 12.5f);
+    for (int i = 0; i < 4; ++i) {
+      O(o).colour_a[i] = 0.1f * float(i + 1);
+      O(o).colour_b[i] = 0.1f * float(i + 5);
+    }
+    g().ref<SpriteVertex>(o + c.vertices).x = 12.5f;
     rex::CallVirtual(g(), o, GraphicsObject::kSlotDraw);
     ASSERT_EQ(Draws().size(), 1u) << c.what;
     const auto& d = Draws()[0];

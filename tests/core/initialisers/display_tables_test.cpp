@@ -39,15 +39,14 @@ TEST_F(DisplayTables, CopiedFloatsKeepEveryBitInVectorFloatMode) {
 // other step is rounded to single.
 TEST_F(DisplayTables, TheComputedCellsRoundEachStepAndFuseWhereSaid) {
   constexpr uint32_t kTable = 0x829ABED8;
-  constexpr uint32_t kW = 0x8291276C, kH = 0x82912770, kK = 0x82014150, kE = 0x82000DA4;
   const float w = 1 + 0x1p-12f, h = 1 + 0x1p-12f, d = 1 + 0x1p-12f, c = -(1 + 0x1p-11f);
   const float e = -(1 + 0x1p-12f), k = 0x1p-110f;  // k takes the fused results below 2^-126
-  image().F32(kW, w);
-  image().F32(kH, h);
-  image().F32(kK, k);
+  image().F32(0x8291276C, w);  // W
+  image().F32(0x82912770, h);  // H
+  image().F32(0x82014150, k);  // K
   image().F32(addr::kHalf, c);
   image().F32(addr::kCoordLow, d);
-  image().F32(kE, e);
+  image().F32(addr::kKernelFactor, e);
   auto fused = [](float a, float b, float addend) {
     return float(std::fma(double(a), double(b), double(addend)));
   };

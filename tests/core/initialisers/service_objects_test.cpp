@@ -2,6 +2,7 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/initialisers/initialisers.h"
 #include "core/main_loop/startup.h"
+#include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
@@ -13,8 +14,6 @@ namespace {
 
 class ServiceObjects : public InitialiserTest {
  protected:
-  static constexpr uint32_t kSoundPath = 0x829109F0, kSoundVector = 0x82991714;
-
   // A name string with its text on the heap (capacity 16 and more) or inline (capacity 15).
   void PlantName(uint32_t s, uint32_t capacity) {
     g().set_u32(s + 16, 3);
@@ -69,24 +68,24 @@ TEST_F(ServiceObjects, NamedBufferNamesStartEmptyAndTheirExitRoutineFreesOnlyHea
 }
 
 TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) {
-  PlantTarget(kSoundPath, kSoundPath + 28);
+  PlantTarget(kSoundPathString, kSoundPathString + 28);
   PlantTarget(kSoundVector, kSoundVector + 12);
   Run(RegisterSoundPathStringDestructorAddress);
   Run(RegisterSoundVectorDestructorAddress);
-  for (uint32_t at = 0; at < 28; at += 4) EXPECT_EQ(g().u32(kSoundPath + at), kSentinel);
+  for (uint32_t at = 0; at < 28; at += 4) EXPECT_EQ(g().u32(kSoundPathString + at), kSentinel);
   for (uint32_t at = 0; at < 12; at += 4) EXPECT_EQ(g().u32(kSoundVector + at), kSentinel);
   EXPECT_EQ(crt::ExitListSize(), 2u);
 
   uint32_t blocks = heap().live_blocks();
-  PlantName(kSoundPath, 31);
+  PlantName(kSoundPathString, 31);
   uint32_t storage = heap().Alloc(64);
   image().Words(kSoundVector, {storage, storage + 8, storage + 64});
   crt::RunExitList(g());
   EXPECT_EQ(heap().live_blocks(), blocks);
-  EXPECT_EQ(g().u32(kSoundPath + 20), 15u);
-  EXPECT_EQ(g().u32(kSoundPath + 16), 0u);
-  EXPECT_EQ(g().u8(kSoundPath), 0u);
-  EXPECT_EQ(g().u32(kSoundPath + 24), kSentinel);
+  EXPECT_EQ(g().u32(kSoundPathString + 20), 15u);
+  EXPECT_EQ(g().u32(kSoundPathString + 16), 0u);
+  EXPECT_EQ(g().u8(kSoundPathString), 0u);
+  EXPECT_EQ(g().u32(kSoundPathString + 24), kSentinel);
   for (uint32_t at = 0; at < 12; at += 4) EXPECT_EQ(g().u32(kSoundVector + at), 0u);
   ExpectGuards(kSoundVector, kSoundVector + 12);
 

@@ -11,11 +11,9 @@ namespace {
 
 using SmallGlobals = InitialiserTest;
 
-constexpr uint32_t kFull = 0x82000B44, kAbsent = 0x82000B48;
-
 TEST_F(SmallGlobals, PaletteEntriesTakeTheirComponentsBitForBit) {
-  image().U32(kFull, 0x3F800001);
-  image().U32(kAbsent, 0x00000002);  // a subnormal stays what it is
+  image().U32(addr::kCoordHigh, 0x3F800001);
+  image().U32(addr::kCoordLow, 0x00000002);  // a subnormal stays what it is
   PlantTarget(0x8297C078, 0x8297C088);
   Run(InitPaletteVec4RedAddress);
   ExpectGuards(0x8297C078, 0x8297C088);
@@ -36,7 +34,7 @@ TEST_F(SmallGlobals, PaletteEntriesTakeTheirComponentsBitForBit) {
 }
 
 TEST_F(SmallGlobals, KernelRecordsGetTheirLeadingVec2AndNothingElse) {
-  image().U32(kAbsent, 0x12345678);
+  image().U32(addr::kCoordLow, 0x12345678);
   struct Case {
     uint32_t initialiser, first, records;
   } cases[] = {{InitFilterKernelTable7x7Address, 0x8297C318, 49},
@@ -91,7 +89,7 @@ TEST_F(SmallGlobals, TheVec2SettersByTheirGuestAddresses) {
   EXPECT_EQ(g().f32(v + 4), -INFINITY);
   EXPECT_EQ(ctx().r3.u32, v);
 
-  image().U32(kAbsent, 0x7F800001);        // even a signalling NaN is copied as it is
+  image().U32(addr::kCoordLow, 0x7F800001);        // even a signalling NaN is copied as it is
   rex::CallGuest(g(), 0x82418E10, v + 8);  // SetVec2Default
   EXPECT_EQ(g().u32(v + 8), 0x7F800001u);
   EXPECT_EQ(g().u32(v + 12), 0x7F800001u);

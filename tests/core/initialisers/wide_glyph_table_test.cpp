@@ -9,13 +9,15 @@
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kTable = 0x829AEC98, kBlock = 0x829AFD78, kEnd = 0x829B2038;
+constexpr uint32_t kTable = 0x829AEC98;
+using init::wide_glyph_table::kSecondBlock;
+using init::wide_glyph_table::kTableEnd;
 
 class WideGlyphTable : public InitialiserTest {
  protected:
   void SetUp() override {
     PlantSources(0x82000000, 0x82015000);
-    PlantTarget(kBlock, kEnd);
+    PlantTarget(kSecondBlock, kTableEnd);
     Run(init::wide_glyph_table::kInitGlyphTableSecondBlockEntry);
   }
   // The constants entry i was copied from.
@@ -26,7 +28,7 @@ class WideGlyphTable : public InitialiserTest {
 };
 
 TEST_F(WideGlyphTable, WritesExactlyTheSecondBlockFromTheNamedConstants) {
-  ExpectGuards(kBlock, kEnd);  // entry 539 and the word after the table stay
+  ExpectGuards(kSecondBlock, kTableEnd);  // entry 539 and the word after the table stay
   const struct {
     uint32_t entry, x, y;
   } entries[] = {

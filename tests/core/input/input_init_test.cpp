@@ -14,8 +14,8 @@ namespace {
 class InputStartup : public InputTest {
  protected:
   InputStartup() {
-    image().F32(kDefaultVibrationLevel, 0.25f);
-    image().F32(kOverlayUnit, 0.75f);
+    image().F32(addr::kCoordLow, 0.25f);
+    image().F32(addr::kCoordHigh, 0.75f);
     image().F32(gfx::kColourScale, 255.0f);
     // Whatever was there before start-up.
     for (GuestAddr a = 0x8297EC00; a < 0x82991400; a += 4) g().set_u32(a, 0xDDDDDDDD);

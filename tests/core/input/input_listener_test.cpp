@@ -36,7 +36,7 @@ class Listener : public InputTest {
 };
 
 TEST_F(Listener, ConstructionLeavesItIdleAndReadyToLink) {
-  image().F32(kDefaultVibrationLevel, 0.25f);
+  image().F32(addr::kCoordLow, 0.25f);
   GuestAddr l = Alloc(sizeof(InputListener));
   for (uint32_t i = 0; i < sizeof(InputListener); ++i) g().set_u8(l + i, 0x5A);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), InputListener::ConstructAddress, l), l);
@@ -216,7 +216,7 @@ TEST_F(Listener, VibrationFadesOverItsDurationAndEnds) {
 }
 
 TEST_F(Listener, EmptyOrResetRequestWritesTheDefaultTimesTheEmptySpanValueOnce) {
-  image().F32(kDefaultVibrationLevel, 0.25f);
+  image().F32(addr::kCoordLow, 0.25f);
   for (bool reset : {false, true}) {
     SCOPED_TRACE(reset);
     GuestAddr l = NewListener(0);
@@ -275,7 +275,7 @@ TEST_F(Listener, InASessionALocalMemberVibratesItsPlayerSlotsPort) {
 }
 
 TEST_F(Listener, DestructionAndResetReleaseEverything) {
-  image().F32(kDefaultVibrationLevel, 0.25f);
+  image().F32(addr::kCoordLow, 0.25f);
   GuestAddr l = NewListener(2);
   uint32_t before = heap().live_blocks();
   InputListener::BindActions(g(), l, 0xFFFFFFFF, 32, 2);

@@ -130,15 +130,18 @@ TEST_F(GameStateTest, PlayerChoiceBytes) {
 TEST_F(GameStateTest, DefeatCountAwardsFromThreeHundredSixty) {
   s().defeat_count = 358;
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 0u);
-  EXPECT_TRUE(Awards(QueueAwardKind1Address).empty());
+  EXPECT_TRUE(Awards(kAwardKindAvatar).empty());
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);  // 360: the award queue's answer
-  EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);
-  EXPECT_EQ(Awards(QueueAwardKind1Address), (std::vector<uint32_t>{1, 1}));
+  EXPECT_EQ(Awards(kAwardKindAvatar), (std::vector<uint32_t>{1}));
+  AwardQueueClear(g());
+  EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);  // and again at 361
+  EXPECT_EQ(Awards(kAwardKindAvatar), (std::vector<uint32_t>{1}));
   EXPECT_EQ(s().defeat_count, 361u);
+  AwardQueueClear(g());
   s().defeat_count = GameState::kDefeatCountingOff;
-  GameState::AddDefeatCount(g(), gs);
+  EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 0u);
   EXPECT_EQ(s().defeat_count, 0xFFFFFFFFu);
-  EXPECT_EQ(Awards(QueueAwardKind1Address).size(), 2u);
+  EXPECT_TRUE(Awards(kAwardKindAvatar).empty());
 }
 
 TEST_F(GameStateTest, PlayTimeStopsAtItsLimitAndTalliesClamp) {

@@ -210,14 +210,15 @@ TEST_F(PlayWorkTest, MarkingKindsSetsBitsFromDifficultyOneAndRequestsAwards) {
   image().U16(kKindProgressCodes + 2 * 4, 0xFFFF);
   GameStateView(g()).difficulty = 0;
   MarkKindInBitSet(g(), progress, 3);
-  EXPECT_EQ(Awards(QueueAwardKind0Address), (std::vector<uint32_t>{6}));
+  EXPECT_EQ(Awards(kAwardKindAchievement), (std::vector<uint32_t>{6}));
   EXPECT_EQ(g().u32(progress), 0u);
   GameStateView(g()).difficulty = 1;
   MarkKindInBitSet(g(), progress, 3);
   EXPECT_EQ(g().u32(progress), 1u << 10);
-  size_t before = calls().size();
+  AwardQueueClear(g());
   for (int32_t kind : {4, -1, 57}) MarkKindInBitSet(g(), progress, kind);
-  EXPECT_EQ(calls().size(), before);
+  EXPECT_EQ(g().u32(progress), 1u << 10);
+  EXPECT_EQ(PendingAwards(), 0u);
 }
 
 TEST_F(PlayWorkTest, RunStateGoesIntoTheProgressTail) {

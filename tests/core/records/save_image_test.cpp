@@ -210,20 +210,15 @@ TEST_F(SaveImageTest, RoundTripThroughAFile) {
   ASSERT_NE(LiveBlocks(), played);
   GuestAddr loaded = Buffer();
   std::memcpy(g().host(loaded), file.data(), kImageSize);
-  size_t before = calls().size();
   ASSERT_EQ(Validate(loaded), 0u);
+  SetSoundLevelsTo(0.5f);
   LoadSaveImage(g(), loaded);
   EXPECT_EQ(LiveBlocks(), played);
   EXPECT_EQ(Bytes(loaded, kImageSize), file);  // the save itself is not changed by the load
   std::filesystem::remove(path);
 
   // What the loaded blocks imply: sound levels, the picture factor, the pads' output flags.
-  std::vector<std::pair<uint32_t, double>> levels;
-  for (size_t i = before; i < calls().size(); ++i)
-    if (calls()[i].address == SetSoundCategoryLevelAAddress)
-      levels.emplace_back(uint32_t(calls()[i].r4), calls()[i].f1);
-  EXPECT_EQ(levels,
-            (decltype(levels){{1, 3 * kLevelStep}, {2, 6 * kLevelStep}, {3, 10 * kLevelStep}}));
+  EXPECT_EQ(SoundLevels(), (std::vector<float>{3 * kLevelStep, 6 * kLevelStep, 10 * kLevelStep}));
   EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 12), 1.0f);  // option 4: x = 1
   const uint8_t flags[4] = {0, 1, 0, 0};
   for (uint32_t pad = 0; pad < 4; ++pad) EXPECT_EQ(PadOutputFlag(pad), flags[pad]);
@@ -246,10 +241,12 @@ TEST_F(SaveImageTest, ACorruptImageIsRefusedWithoutTouchingTheLiveRecords) {
     Copy(bad, b);
     g().set_u8(bad + c.offset, c.value);
     if (c.reseal) ComputeSaveChecksums(g(), bad);
-    size_t before = calls().size();
+    AwardQueueClear(g());
+    SetSoundLevelsTo(0.5f);
     LoadSaveImage(g(), bad);
     EXPECT_EQ(LiveBlocks(), live) << c.offset;
-    EXPECT_EQ(calls().size(), before) << c.offset;  // no sound level, no award
+    EXPECT_EQ(SoundLevels(), (std::vector<float>{0.5f, 0.5f, 0.5f})) << c.offset;
+    EXPECT_EQ(PendingAwards(), 0u) << c.offset;
   }
   EXPECT_EQ(logs().Count("refused and not loaded"), 3u);
 }
@@ -331,19 +328,13 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     if (c.best)
       TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 44, c.best, 1);
     UpdateSaveImage(g(), save, false);
-    size_t before = calls().size();
+    AwardQueueClear(g());
     uint32_t blocks = heap().live_blocks();
     LoadSaveImage(g(), save);
-    std::vector<uint32_t> got[3];
-    for (size_t i = before; i < calls().size(); ++i) {
-      const uint32_t routines[3] = {QueueAwardKind0Address, QueueAwardKind1Address,
-                                    QueueAwardKind2Address};
-      for (int k = 0; k < 3; ++k)
-        if (calls()[i].address == routines[k]) got[k].push_back(uint32_t(calls()[i].r3));
-    }
-    EXPECT_EQ(got[0], c.award0) << c.what;
-    EXPECT_EQ(got[1], c.award1) << c.what;
-    EXPECT_EQ(got[2], c.award2) << c.what;
+    EXPECT_EQ(Awards(kAwardKindAchievement), c.award0) << c.what;
+    EXPECT_EQ(Awards(kAwardKindAvatar), c.award1) << c.what;
+    EXPECT_EQ(Awards(kAwardKindGamerPicture), c.award2) << c.what;
+    AwardQueueClear(g());
     EXPECT_EQ(heap().live_blocks(), blocks) << c.what;  // the merged list's storage is freed
   }
 }

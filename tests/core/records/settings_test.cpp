@@ -46,45 +46,44 @@ TEST_F(SettingsTest, DefaultsOfEveryByteAndTheirLiveEffects) {
   }
   for (uint32_t pad = 0; pad < 4; ++pad) g().set_u8(kPadVibrationRecords + 12 * pad, 1);
   std::memset(g().host(st), 0xEE, 229);
+  SetSoundLevelsTo(0.5f);
 
   SetDefaultSettings(g(), st);
   for (uint32_t i = 0; i < 229; ++i) ASSERT_EQ(g().u8(st + i), want[i]) << "+" << i;
-  using Levels = std::vector<std::pair<uint32_t, double>>;
-  EXPECT_EQ(SoundLevels(), (Levels{{1, 1.0}, {2, 1.0}, {3, 1.0}}));
+  EXPECT_EQ(SoundLevels(), (std::vector<float>{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(GetSoundCategoryLevel(g(), 0), 0.5f) << "category 0 is not the settings'";
   for (uint32_t pad = 0; pad < 4; ++pad) EXPECT_EQ(PadOutputFlag(pad), 0);
   EXPECT_EQ(Settings::GetDisplayMode(g(), st), 2u);
   EXPECT_EQ(Settings::GetByte126(g(), st), 2u);
   EXPECT_EQ(g().f32(gfx::kGraphicsStateBlock + 12), 0.0f);  // the picture factor waits for a load
 }
 
+// A level byte v reaches its category as (v + 1) steps, 0 as the minimum; what falls below the
+// minimum is raised to it.
 TEST_F(SettingsTest, SoundLevelsReachTheirCategories) {
-  using Levels = std::vector<std::pair<uint32_t, double>>;
+  using Levels = std::vector<float>;
+  SetSoundLevelsTo(0.5f);
   Settings::SetSoundLevel<2>(g(), st, 0);
+  EXPECT_EQ(SoundLevels(), (Levels{0.5f, 0.0625f, 0.5f}));
   Settings::SetSoundLevel<2>(g(), st, 4);
   EXPECT_EQ(s().sound_levels[1], 4);
   Settings::SetSoundLevel<1>(g(), st, 9);
   Settings::SetSoundLevel<3>(g(), st, 1);
-  EXPECT_EQ(SoundLevels(),
-            (Levels{{2, 0.0625}, {2, 5 * kLevelStep}, {1, 10 * kLevelStep}, {3, 2 * kLevelStep}}));
+  EXPECT_EQ(SoundLevels(), (Levels{10 * kLevelStep, 5 * kLevelStep, 2 * kLevelStep}));
 
   const int8_t stored[][3] = {{1, 2, 3}, {0, -1, 5}};
-  const Levels applied[] = {{{1, 2 * kLevelStep}, {2, 3 * kLevelStep}, {3, 4 * kLevelStep}},
-                            {{1, 0.0625}, {2, 0.0}, {3, 6 * kLevelStep}}};
+  const Levels applied[] = {{2 * kLevelStep, 3 * kLevelStep, 4 * kLevelStep},
+                            {0.0625f, 0.0625f, 6 * kLevelStep}};
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < 3; ++i) s().sound_levels[i] = stored[c][i];
-    size_t before = calls().size();
+    SetSoundLevelsTo(0.5f);
     Settings::ApplySoundLevels(g(), st);
-    Levels all = SoundLevels();
-    Levels got(all.end() - 3, all.end());
-    EXPECT_EQ(got, applied[c]);
-    EXPECT_EQ(calls().size(), before + 3);
+    EXPECT_EQ(SoundLevels(), applied[c]);
   }
 
   Settings::ResetSoundLevels(g(), st);
   for (int8_t level : s().sound_levels) EXPECT_EQ(level, 5);
-  Levels all = SoundLevels();
-  Levels reset(all.end() - 3, all.end());
-  EXPECT_EQ(reset, (Levels{{1, 1.0}, {2, 1.0}, {3, 1.0}}));
+  EXPECT_EQ(SoundLevels(), (Levels{1.0f, 1.0f, 1.0f}));
 }
 
 TEST_F(SettingsTest, PictureFactorGoesToTheGraphicsState) {

@@ -223,15 +223,15 @@ TEST_F(SceneSwitchTest, StageSetUpKeepsTheFirstSlotForStageTypesWithoutOne) {
 }
 
 TEST_F(SceneSwitchTest, StageChosenAheadByIndexComesFromTheStageTable) {
-  GuestAddr switches = GetSystemSwitches(g());
-  g().set_u8(switches + 15, 1);
-  g().ref<SystemSwitches>(switches).word_16 = 3;
+  auto& switches = g().ref<SystemSwitches>(GetSystemSwitches(g()));
+  switches.stage_override = 1;
+  switches.word_16 = 3;
   image().U32(kStageTypeRecords + 3 * 8 + 4, 0x1234'5609);
   State().words[3] = 0x6;
   Enter(8, 4);
   EXPECT_EQ(State().stage_type, 9);
   EXPECT_EQ(State().next_stage_type, 10);
-  EXPECT_EQ(g().u8(switches + 15), 0);
+  EXPECT_EQ(switches.stage_override, 0);
   EXPECT_EQ(State().words[3], 0x4u);  // type above 2: bit value 2 cleared
 }
 
@@ -287,9 +287,9 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
 }
 
 TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
-  GuestAddr settings = GetSettings(g());
-  g().set_u8(settings + 86, 22);
-  g().set_u8(settings + 87, 5);
+  auto& settings = g().ref<Settings>(GetSettings(g()));
+  settings.scene_source_a = 22;
+  settings.scene_source_b = 5;
   State().byte_1144 = 7;
   Enter(9, 7);
   EXPECT_EQ(State().byte_1144, 7);  // 22 leaves it
@@ -306,7 +306,7 @@ TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
 
 TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   GuestAddr scene = crt::OperatorNew(g(), 12);
-  g().set_u32(scene + 8, 99);
+  g().ref<Scene>(scene).exit_code = 99;
   // The shared scene work starts over: its first four vectors at the image's 1.0, the rest at 0.0.
   image().F32(addr::kCoordHigh, 1.0f);
   image().F32(addr::kCoordLow, 0.0f);

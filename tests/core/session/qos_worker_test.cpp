@@ -18,9 +18,10 @@ class QosWorkerTest : public SessionLayerTest {
  protected:
   QosWorkerTest() : qos_(g()) {
     xapi::StartTestClock(20'000);
-    std::vector<uint8_t> details(320);
-    for (uint32_t i = 0; i < 8; ++i) details[56 + i] = uint8_t(0x11 * (i + 1));
-    for (uint32_t i = 0; i < 16; ++i) details[100 + i] = uint8_t(0xA0 + i);
+    std::vector<uint8_t> details(sizeof(xnet::SessionDetails));
+    auto& d = *reinterpret_cast<xnet::SessionDetails*>(details.data());
+    for (uint32_t i = 0; i < 8; ++i) d.session_id[i] = uint8_t(0x11 * (i + 1));
+    for (uint32_t i = 0; i < 16; ++i) d.key_exchange_key[i] = uint8_t(0xA0 + i);
     qos_.details = details;
     library().SetOption(kSessionHandleOption, 0, 0x5E55);
     image().U32(kQosListenDataPointer, Text(u"QF"));

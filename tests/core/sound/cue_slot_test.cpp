@@ -113,7 +113,7 @@ TEST_F(CueSlots, VoicesAndEffectsGoThroughTheirTables) {
 
 TEST_F(CueSlots, TheLevelVariableGetsTheLevelFormulaUnclamped) {
   ASSERT_TRUE(StartSound());
-  image().F32(kLevelBottom, 0.25f);  // A = 1, B = 0.25, C = 0.75
+  image().F32(addr::kCoordLow, 0.25f);  // A = 1, B = 0.25, C = 0.75
   GuestAddr holder = NewSlot();
   ASSERT_EQ(CueDispatcher(g(), ImageText("voice0"), kVoiceSlot, holder), 1u);
   struct Case {

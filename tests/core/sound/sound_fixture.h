@@ -31,7 +31,7 @@ class SoundTest : public CoreTest {
     runtime().RegisterFunction(addr::kXact3CreateEngine,
                                &rex::GuestEntry<&xact3::XACT3CreateEngine>);
     xact3::Reset();
-    image().F32(kLevelFactor, kLevelC);
+    image().F32(addr::kFloat82000B68, kLevelC);
     // The five engine category names: "c0" to "c4" (the image leaves four bytes for some).
     for (uint32_t i = 0; i < kEngineCategoryCount; ++i) {
       image().String(kEngineCategoryNames[i], "c" + std::to_string(i));

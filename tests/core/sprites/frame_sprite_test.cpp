@@ -80,24 +80,37 @@ class FrameSprites : public SpriteTest {
   }
 };
 
-TEST_F(FrameSprites, ConstructionDefaults) {
+// A fresh rectangle, given a frame of direct colour, shows it at the origin at its own size, alpha
+// blended and filtered, clamped, in screen pixels, with vertex preset 3 and pixel preset 1, opaque
+// and without a second colour.
+TEST_F(FrameSprites, AFreshRectangleShowsItsFrameAtItsOwnSizeAlphaBlended) {
   GuestAddr r = Rect();
-  const auto& rect = g().ref<FrameSpriteRect>(r);
-  EXPECT_EQ(rect.base.vtable, kFrameSpriteRectTable);
-  EXPECT_EQ(rect.base.layer, 5u);
-  EXPECT_EQ(rect.base.image.kind, 1);
-  EXPECT_EQ(rect.base.colour[3], 1.0f);
-  EXPECT_EQ(rect.base.colour2[0], 0.0f);
-  EXPECT_EQ(rect.base.material.sampler.mag_filter, 1u);
-  EXPECT_EQ(rect.base.material.address.u, 2u);
-  EXPECT_EQ(rect.base.material.blend.destination, 7u);
-  EXPECT_EQ(rect.base.material.viewport, 0);
-  EXPECT_EQ(rect.base.material.preset_c, 3);
-  EXPECT_EQ(rect.base.material.preset_b, 1);
-  EXPECT_EQ(rect.base.frame, 0);
-  EXPECT_EQ(rect.scale[1], 1.0f);
-  EXPECT_EQ(rect.uv_bottom_right[0], 1.0f);
+  EXPECT_EQ(g().ref<FrameSpriteRect>(r).base.vtable, kFrameSpriteRectTable);
+  FrameSprite::AttachData(g(), r, Block({0}, {{0, 32, 64, 0, 0, 512, 0, 0}}));
+  SetFrameFromTable(g(), r, 0);
+  rex::CallVirtual(g(), r, kFrameSpriteSlotBuildVertices);
+  RegisterDrawable(g(), r);
+  DrawDispatch(g());
+  ASSERT_EQ(rec().draws().size(), 1u) << "drawn from its layer";
+  const auto& d = rec().draws()[0];
+  ASSERT_EQ(d.vertex_count, 3u);
+  EXPECT_THAT((std::vector<float>{d.X(0), d.Y(0), d.X(1), d.Y(1), d.X(2), d.Y(2)}),
+              ElementsAre(0.0f, 0.0f, 32.0f, 0.0f, 0.0f, 64.0f));
+  EXPECT_THAT((std::vector<float>{d.Float(0, 8), d.Float(0, 12), d.Float(1, 8), d.Float(2, 12)}),
+              ElementsAre(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(d.Constant(0)[3], 1.0f);
+  EXPECT_EQ(d.Constant(1)[0], 0.0f);
+  EXPECT_EQ(d.samplers[0].mag_filter, 1u);
+  EXPECT_EQ(d.samplers[0].address_u, 2u);
+  EXPECT_EQ(d.State(d3d::RS::kAlphaBlendEnable), 1u);
+  EXPECT_EQ(d.State(d3d::RS::kDestBlend), 7u);
+  EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u);
+  EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
+  EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 1);
+}
 
+// A fresh strip wraps its texture, draws in screen pixels and has no spine yet.
+TEST_F(FrameSprites, AFreshStripWrapsItsTextureAndHasNoSpine) {
   GuestAddr st = Strip();
   const auto& strip = g().ref<FrameSpriteStrip>(st);
   EXPECT_EQ(strip.base.vtable, kFrameSpriteStripTable);

@@ -41,26 +41,30 @@ class RotatedSprites : public SpriteObjectTest {
   }
 };
 
-TEST_F(RotatedSprites, Defaults) {
-  GuestAddr s = Sprite();
-  const auto& b = B(s);
-  EXPECT_EQ(b.base.vtable.get(), kSpriteObjectBTable);
-  EXPECT_EQ(b.scale.x.get(), 1.0f);
+// Before its first update a fresh rotated sprite draws the unit quad it was built with, whole
+// texture, in screen pixels with pixel preset 2 and vertex preset 3; it takes part in the effect
+// passes, and its first update places its cell unscaled and unturned.
+TEST_F(RotatedSprites, AFreshSpriteDrawsItsUnitQuadAndUpdatesUnscaledAndUnturned) {
+  GuestAddr s = Showing(32, 16, -16, -16);
+  EXPECT_EQ(B(s).base.vtable.get(), kSpriteObjectBTable);
+  rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  ASSERT_EQ(Draws().size(), 1u);
+  const auto& d = Draws()[0];
+  ASSERT_EQ(d.vertex_count, 4u);
   const float quad[4][4] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {1, -1, 1, 1}, {0, -1, 0, 1}};
-  for (const SpriteVertex* v : {b.quad, b.shadow}) {
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(v[i].x.get(), quad[i][0]);
-      EXPECT_EQ(v[i].y.get(), quad[i][1]);
-      EXPECT_EQ(v[i].u.get(), quad[i][2]);
-      EXPECT_EQ(v[i].v.get(), quad[i][3]);
-    }
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_THAT((std::vector<float>{d.X(i), d.Y(i), d.Float(i, 8), d.Float(i, 12)}),
+                ElementsAre(quad[i][0], quad[i][1], quad[i][2], quad[i][3]))
+        << "vertex " << i;
   }
-  EXPECT_EQ(b.shadow_width.get(), 1.0f);
-  EXPECT_EQ(b.effect, 1);
-  EXPECT_EQ(b.angle.get(), 0.0f);
-  EXPECT_EQ(b.base.material.preset_b.get(), 2);
-  EXPECT_EQ(b.base.material.preset_c.get(), 3);
-  EXPECT_EQ(b.base.material.viewport, 0);
+  EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u);
+  EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 2);
+  EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass), 1u);
+
+  B(s).position = {100.0f, 50.0f};
+  SpriteObjectB::UpdateVertices(g(), s);
+  ExpectCorners(B(s).quad, {{84, 34}, {116, 34}, {116, 50}, {84, 50}});
 }
 
 TEST_F(RotatedSprites, QuadAtAngleZeroAndMirrored) {

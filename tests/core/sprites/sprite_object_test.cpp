@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "core/drawing/graphics_area.h"
+#include "platform/d3d/d3d_device.h"
 #include "core/sprites/sprite_object_c.h"
 #include "tests/core/support/sprite_object_fixture.h"
 
@@ -35,29 +36,26 @@ class SpriteObjects : public SpriteObjectTest {
   }
 };
 
-TEST_F(SpriteObjects, BaseDefaults) {
+// A fresh sprite shows no cell and counts as finished, so steps change nothing until a pack is
+// bound (its alternative palette pages, 13 to 15, show in the full sprite's attach). Its render
+// states sample the cell unfiltered and blend by alpha; the additive switch blends additively.
+TEST_F(SpriteObjects, AFreshSpriteShowsNothingAndBlendsByAlphaUntilMadeAdditive) {
   GuestAddr s = Sprite();
-  const auto& v = S(s);
-  EXPECT_EQ(v.pack.get(), 0u);
-  EXPECT_EQ(v.cell.get(), -1);
-  EXPECT_EQ(v.animation.get(), -1);
-  EXPECT_EQ(v.frame.get(), -1);
-  EXPECT_EQ(v.page.get(), -1);
-  EXPECT_EQ(v.alt_page[0].get(), 13);
-  EXPECT_EQ(v.alt_page[2].get(), 15);
-  EXPECT_EQ(v.finished, 1);
-  EXPECT_EQ(v.hold, 1);
-  EXPECT_EQ(v.loop, 1);
-  EXPECT_EQ(v.material.sampler.mag_filter.get(), 0u);
-  EXPECT_EQ(v.material.sampler.mip_filter.get(), 2u);
-  EXPECT_EQ(v.material.address.u.get(), 2u);
-  EXPECT_EQ(v.material.blend.destination.get(), 7u);
-  EXPECT_EQ(v.colour[3].get(), 1.0f);
+  Step(s, 3);
+  EXPECT_EQ(S(s).pack.get(), 0u);
+  EXPECT_EQ(S(s).cell.get(), -1);
+  EXPECT_EQ(S(s).frame.get(), -1);
+  d3d::Recording().Clear();
+  SpriteObjectApplyRenderStates(g(), s);
+  EXPECT_EQ(d3d::RenderState(d3d::RS::kAlphaBlendEnable), 1u);
+  EXPECT_EQ(d3d::RenderState(d3d::RS::kDestBlend), 7u);
+  const auto mag = rec().Named("D3DDevice_SetSamplerMagFilter");
+  ASSERT_FALSE(mag.empty());
+  EXPECT_EQ(mag[0].Arg(1), 0u) << "sampler 0, the cell";
+  EXPECT_EQ(mag[0].Arg(2), 0u) << "unfiltered";
   SetBlendAdditiveAt72(g(), s);
-  EXPECT_EQ(v.material.blend.destination.get(), 1u);
-  // A built sprite steps nothing.
-  Step(s);
-  EXPECT_EQ(v.cell.get(), -1);
+  SpriteObjectApplyRenderStates(g(), s);
+  EXPECT_EQ(d3d::RenderState(d3d::RS::kDestBlend), 1u);
 }
 
 TEST_F(SpriteObjects, BindShowsTheFirstFrameAtOnceAndTheFirstStepKeepsIt) {

@@ -12,20 +12,24 @@ namespace qf::test {
 
 SpriteObjectTest::SpriteObjectTest() {
   // Graphics objects: slot 0 draw, 5 deleting destructor, 6 texture creation, 9 vertex update.
-  constexpr uint32_t kDelete = 0x82429698,
-                     kCreate = GraphicsObject::CreateTexturesFromImageFileAddress;
-  image().VTable(kGraphicsObjectTable, {0, 0, 0, 0, 0, kDelete, kCreate, 0, 0, 0});
-  image().VTable(kGraphicsObjectQuadTable,
-                 {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
-                  GraphicsObjectQuad::UpdateVerticesAddress});
+  constexpr uint32_t kDelete = 0x82429698;
+  image().VTable(
+      kGraphicsObjectTable,
+      {0, 0, 0, 0, 0, kDelete, GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0, 0});
+  image().VTable(kGraphicsObjectQuadTable, {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete,
+                                            GraphicsObject::CreateTexturesFromImageFileAddress, 0,
+                                            0, GraphicsObjectQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectRotatedQuadTable,
-                 {GraphicsObjectRotatedQuad::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                 {GraphicsObjectRotatedQuad::DrawAddress, 0, 0, 0, 0, kDelete,
+                  GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0,
                   GraphicsObjectRotatedQuad::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectFixedRectTable,
-                 {GraphicsObjectFixedRect::DrawAddress, 0, 0, 0, 0, kDelete, kCreate, 0, 0,
+                 {GraphicsObjectFixedRect::DrawAddress, 0, 0, 0, 0, kDelete,
+                  GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0,
                   GraphicsObjectFixedRect::UpdateVerticesAddress});
   image().VTable(kGraphicsObjectBandStripTable,
-                 {GraphicsObjectBandStrip::DrawAddress, 0, 0, 0, 0, 0x82429B18, kCreate, 0, 0,
+                 {GraphicsObjectBandStrip::DrawAddress, 0, 0, 0, 0, 0x82429B18,
+                  GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0,
                   GraphicsObjectBandStrip::UpdateVerticesAddress});
   // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
   // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where

@@ -46,19 +46,23 @@ class LeaderboardTest : public SystemTest {
   };
   std::vector<Row> Rows() {
     std::vector<Row> out;
-    uint32_t record = Alloc(64);
+    uint32_t record = Alloc(sizeof(LeaderboardRowRecord));
     stl::WString::Construct(g(), record);
+    const auto& r = g().ref<LeaderboardRowRecord>(record);
     for (uint32_t i = 0; ReadLeaderboardRow(g(), record, i, 0); ++i) {
-      out.push_back({U64(record + kRowRecordXuid), g().u32(record + kRowRecordRank)});
+      out.push_back({r.xuid.get(), r.rank.get()});
     }
     return out;
   }
+  xam::StatsResults& Results() { return g().ref<xam::StatsResults>(g().u32(kLeaderboardResults)); }
   // The view's rows as the results buffer holds them, whatever its row count says.
   std::vector<Row> BufferRows(uint32_t n) {
-    uint32_t view = g().u32(g().u32(kLeaderboardResults) + 4), first = g().u32(view + 12);
+    const auto& view = g().ref<xam::StatsView>(Results().views);
     std::vector<Row> out;
-    for (uint32_t i = 0; i < n; ++i)
-      out.push_back({U64(first + 48 * i), g().u32(first + 48 * i + 8)});
+    for (uint32_t i = 0; i < n; ++i) {
+      const auto& row = g().ref<xam::StatsRow>(view.rows + uint32_t(sizeof(xam::StatsRow)) * i);
+      out.push_back({row.xuid.get(), row.rank.get()});
+    }
     return out;
   }
 
@@ -77,8 +81,10 @@ TEST_F(LeaderboardTest, PageReadKeepsThePlatformsRowsAndOrder) {
   auto create = stats.calls()[0];
   EXPECT_EQ(create.call, StatsCall::kEnumByRank);
   EXPECT_EQ(create.args, (std::vector<uint64_t>{0, 5, 10, 1}));
-  EXPECT_EQ(g().u32(kLeaderboardSpec), 0x33u);
-  EXPECT_EQ(g().u16(kLeaderboardSpec + 12), 0xFFFAu);
+  const auto& spec = g().ref<xam::StatsSpec>(kLeaderboardSpec);
+  EXPECT_EQ(spec.view.get(), 0x33u);
+  EXPECT_EQ(spec.column_count.get(), 3u);
+  EXPECT_EQ(spec.columns[2].get(), 0xFFFAu);
   EXPECT_EQ(GetLeaderboardRowCount(g(), 0), 0u);  // nothing while the read runs
   Finish();
   EXPECT_EQ(g().u32(kPlatformResult), 0u);
@@ -88,18 +94,19 @@ TEST_F(LeaderboardTest, PageReadKeepsThePlatformsRowsAndOrder) {
   EXPECT_EQ(GetLeaderboardRowCount(g(), 1), 0u);
   EXPECT_EQ(Rows(), (std::vector<Row>{{0xA, 0}, {0xB, 7}, {0xC, 2}}));
 
-  uint32_t record = Alloc(64);
+  uint32_t record = Alloc(sizeof(LeaderboardRowRecord));
   stl::WString::Construct(g(), record);
+  auto& r = g().ref<LeaderboardRowRecord>(record);
   ASSERT_EQ(ReadLeaderboardRowEntry(g(), record, 1, 0), 1u);
   EXPECT_EQ(stl::WString::Read(g(), record), u"SixteenCharsLong");
-  EXPECT_EQ(U64(record + kRowRecordRating), uint64_t(-3));
-  EXPECT_EQ(g().s32(record + kRowRecordColumn1), 3);
-  EXPECT_EQ(g().s32(record + kRowRecordColumn2), 4);
-  g().set_u32(record + 40, 99);
+  EXPECT_EQ(r.rating.get(), -3);
+  EXPECT_EQ(r.column1.get(), 3);
+  EXPECT_EQ(r.column2.get(), 4);
+  r.rank = 99;
   EXPECT_EQ(ReadLeaderboardRow(g(), record, 3, 0), 0u);  // the row count itself
-  EXPECT_EQ(g().u32(record + 40), 99u);
+  EXPECT_EQ(r.rank.get(), 99u);
   ASSERT_EQ(ReadLeaderboardRow(g(), record, 2, 0), 1u);
-  EXPECT_EQ(g().s32(record + kRowRecordColumn2), 0);  // the column is not there
+  EXPECT_EQ(r.column2.get(), 0);  // the column is not there
 }
 
 TEST_F(LeaderboardTest, AroundTheActiveUserAndFailures) {
@@ -202,20 +209,20 @@ TEST_F(LeaderboardTest, ResultsAreReadOnlyWithinTheBuffer) {
   stats.SetRows({{0xA, 1, 1, "a", {7, 8}}, {0xB, 2, 2, "b", {}}}, 2);
   ASSERT_EQ(StatsEnumerateByRank(g(), 1, 2), 1u);
   Finish();
-  uint32_t results = g().u32(kLeaderboardResults), view = g().u32(results + 4);
-  g().set_u32(view + 8, 1000);  // more rows than the buffer holds
+  auto& results = Results();
+  auto& view = g().ref<xam::StatsView>(results.views);
+  view.row_count = 1000;  // more rows than the buffer holds
   EXPECT_EQ(GetLeaderboardRowCount(g(), 0), 0u);
   EXPECT_TRUE(Rows().empty());
-  g().set_u32(view + 8, 2);
-  g().set_u32(results, 1000);  // more views than the buffer holds
+  view.row_count = 2;
+  results.view_count = 1000;  // more views than the buffer holds
   EXPECT_EQ(GetLeaderboardTotalRows(g(), 0), 0u);
-  g().set_u32(results, 1);
-  uint32_t row = g().u32(view + 12);
-  g().set_u32(row + 44, 0x10);  // a column outside the buffer
-  uint32_t record = Alloc(64);
+  results.view_count = 1;
+  g().ref<xam::StatsRow>(view.rows).columns = 0x10;  // a column outside the buffer
+  uint32_t record = Alloc(sizeof(LeaderboardRowRecord));
   stl::WString::Construct(g(), record);
   ASSERT_EQ(ReadLeaderboardRow(g(), record, 0, 0), 1u);
-  EXPECT_EQ(g().s32(record + kRowRecordColumn1), 0);
+  EXPECT_EQ(g().ref<LeaderboardRowRecord>(record).column1.get(), 0);
   EXPECT_EQ(BufferRows(2), (std::vector<Row>{{0xA, 1}, {0xB, 2}}));
 }
 

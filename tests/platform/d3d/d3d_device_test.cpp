@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <string>
+#include <vector>
+
 #include "platform/d3d/graphics_support.h"
 #include "platform/d3d/texture_loader.h"
 #include "platform/guest_addresses.h"
@@ -91,6 +95,32 @@ TEST_F(D3DDevice, DrawRecordsVerticesAndTheStateItUsedThenClearsPending) {
   // The draw uploaded what was pending.
   EXPECT_EQ(rex::LoadU64(base(), d + 0), 0u);
   EXPECT_EQ(rex::LoadU64(base(), d + 24), 0u);
+}
+
+// A device that does not record still keeps its state and writes the record; a reset keeps
+// recording on or off as it was, and a recorded call keeps every argument it was given.
+TEST_F(D3DDevice, RecordingIsSwitchedApartFromTheStateAndKeepsEveryArgument) {
+  GuestAddr d = device();
+  d3d::StopRecording();
+  size_t calls = rec().calls().size();
+  d3d::D3DDevice_SetSrcBlend(g(), d, 5);
+  d3d::D3DDevice_SetSamplerMagFilter(g(), d, 3, 1);
+  EXPECT_EQ(rec().calls().size(), calls);
+  EXPECT_EQ(d3d::D3DDevice_GetSrcBlend(g(), d), 5u);
+  EXPECT_EQ(d3d::D3DDevice_GetSamplerMagFilter(g(), d, 3), 1u);
+  d3d::Reset();
+  EXPECT_FALSE(d3d::IsRecording());
+
+  d3d::StartRecording();
+  d3d::Reset();
+  ASSERT_TRUE(d3d::IsRecording());
+  d3d::D3DDevice_Clear(g(), d, 2, 0x1000, 7, 0xFF102030, 0.5f, 9, 1);
+  ASSERT_EQ(rec().calls().size(), 1u);
+  const auto& call = rec().calls()[0];
+  EXPECT_EQ(call.name, std::string("D3DDevice_Clear"));
+  EXPECT_EQ(call.argc, 8);
+  EXPECT_THAT(std::vector<uint64_t>(call.args.begin(), call.args.begin() + call.argc),
+              ElementsAre(d, 2u, 0x1000u, 7u, 0xFF102030u, std::bit_cast<uint32_t>(0.5f), 9u, 1u));
 }
 
 TEST_F(D3DDevice, VertexSpaceIsDrawnAtEndAndCanRunOut) {

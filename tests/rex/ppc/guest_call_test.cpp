@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "tests/support/guest_fixture.h"
@@ -55,6 +56,41 @@ TEST_F(GuestCall, ForwarderTakesTheTablePathWithArgumentsByPosition) {
   EXPECT_EQ(NotBuiltYet(g(), 0x1000, 1.5f, 7), 0x1000u + 15u + 7u);
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].address, NotBuiltYetAddress);
+}
+
+// Routines whose record argument is typed: the record travels as its address.
+struct Span {
+  rex::be<uint32_t> first, last;
+};
+QF_ROUTINE(0x82800018, uint32_t, SpanLength, rex::GuestPtr<Span> span, float scale);
+QF_FORWARDER(0x8280001C, uint32_t, SpanNotBuilt, uint32_t tag, rex::GuestPtr<Span> span);
+uint32_t SpanLength(Guest g, rex::GuestPtr<Span> span, float scale) {
+  const Span& s = span.ref(g);
+  return uint32_t(float(s.last - s.first) * scale);
+}
+
+TEST_F(GuestCall, ATypedRecordArgumentTravelsAsItsAddress) {
+  GuestAddr at = Alloc(sizeof(Span));
+  g().ref<Span>(at) = {10, 14};
+  const rex::GuestPtr<Span> span(at);
+  // Through the table, the adapter reads the address back into the typed argument.
+  constexpr rex::GuestFunctionRecord kEntry = QF_ROUTINE_ENTRY(SpanLength);
+  runtime().RegisterFunction(kEntry.guest, kEntry.host);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), SpanLengthAddress, span, 2.5f), 10u);
+  EXPECT_EQ(ctx().r3.u64, 10u);
+  // A forwarder places it by position, as the record's address and nothing else.
+  Fake(SpanNotBuiltAddress, [](Guest t) { t.ctx.r3.u64 = t.ctx.r4.u64; });
+  EXPECT_EQ(SpanNotBuilt(g(), 7, span), at);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].r3, 7u);
+  EXPECT_EQ(calls()[0].r4, at);
+  // And a virtual call the same way, after the object.
+  GuestAddr vtable = Alloc(8), object = Alloc(8);
+  uint32_t slot1 = NextFakeAddress();
+  image().VTable(vtable, {0, slot1});
+  image().U32(object, vtable);
+  Fake(slot1, [](Guest t) { t.ctx.r3.u64 = t.ctx.r4.u64; });
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 1, span), at);
 }
 
 TEST_F(GuestCall, TypedRoutineThroughItsRegisteredAddress) {

@@ -158,7 +158,7 @@ TEST_F(MotionStartTest, Action294CapsTheSpeedButHandsSlot110TheWholeOne) {
   for (auto [e, vx] : {std::pair{0x60000, 0x50000}, {0x50000, 0x50000}, {-0x90000, -0x90000}}) {
     slot_calls_.clear();
     AnswerConst(Fighter::kSlotLaunchSpeed, uint32_t(e));
-    V().object.actor.word172 = 3;
+    V().object.actor.push_velocity_x = 3;
     EXPECT_EQ(Fighter::StartAction294(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], vx);
     EXPECT_EQ(SlotOrder(),
@@ -166,7 +166,7 @@ TEST_F(MotionStartTest, Action294CapsTheSpeedButHandsSlot110TheWholeOne) {
                                      Fighter::kSlotActionOpen}));
     EXPECT_EQ(CallsOf(Fighter::kSlotActionOpen).front().r4, uint32_t(e));
     EXPECT_EQ(Body().acceleration[1], 0x9000);
-    EXPECT_EQ(V().object.actor.word172, 0u);
+    EXPECT_EQ(V().object.actor.push_velocity_x, 0u);
     EXPECT_EQ(Body().action_timer, 30);
     EXPECT_EQ(V().object.actor.command, 29);
   }
@@ -328,7 +328,7 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
     for (bool timed : {false, true}) {
       slot_calls_.clear();
       F(f_).step_counter.count = 4;
-      F(f_).object.actor.word172 = 5;
+      F(f_).object.actor.push_velocity_x = 5;
       Body().kind = c.kind;
       Body().action_timer = 1;
       EXPECT_EQ(timed ? Fighter::StartAction23Timed(g(), f_) : Fighter::StartAction23(g(), f_), 1u);
@@ -338,7 +338,7 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
       EXPECT_EQ(Body().velocity[1], level ? 0 : 0x777) << int(c.kind);
       EXPECT_EQ(Body().acceleration[0], c.ax) << int(c.kind);
       EXPECT_EQ(CountersCleared(), c.counters_cleared) << int(c.kind);
-      EXPECT_EQ(F(f_).object.actor.word172, 0u);
+      EXPECT_EQ(F(f_).object.actor.push_velocity_x, 0u);
       EXPECT_EQ(F(f_).object.actor.command, timed ? 30 : 19);
       EXPECT_EQ(Body().action_timer, timed ? 30 : 1);
       if (timed) {
@@ -413,8 +413,8 @@ class SpecialStartTest : public ActionStartTest {
   Fighter& V() { return F(f_); }
   ActorRecord& A() { return F(f_).object.actor; }
   void Juggled() {
-    A().juggle = A().word280 = A().word284 = 5;
-    A().half276 = A().half278 = 5;
+    A().juggle = A().combo_damage = A().combo_count = 5;
+    A().status_hits = A().half278 = 5;
     V().flags1860 = 5;
     V().countdown1864 = 5;
     V().half1872 = 5;
@@ -435,10 +435,10 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
     EXPECT_EQ(A().action_started, 0);
     EXPECT_EQ(A().command, 1);
     EXPECT_EQ(A().juggle, rule ? 0 : 5);
-    EXPECT_EQ(A().half276, rule ? 0 : 5);
+    EXPECT_EQ(A().status_hits, rule ? 0 : 5);
     EXPECT_EQ(A().half278, rule ? 0 : 5);
-    EXPECT_EQ(A().word280, 0u);
-    EXPECT_EQ(A().word284, 0u);
+    EXPECT_EQ(A().combo_damage, 0u);
+    EXPECT_EQ(A().combo_count, 0u);
     EXPECT_EQ(V().flags1860, 0u);
     EXPECT_EQ(V().countdown1864, 0);
     EXPECT_EQ(V().half1872, 0);
@@ -450,7 +450,7 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
     EXPECT_EQ(A().jump_allowance, 5);
     EXPECT_EQ(A().action_started, 1);
     EXPECT_EQ(A().juggle, rule ? 0 : 5);
-    EXPECT_EQ(A().word280, 0u);
+    EXPECT_EQ(A().combo_damage, 0u);
     EXPECT_EQ(V().flags1860, 0u);
   }
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{16, 18, 16, 18}));

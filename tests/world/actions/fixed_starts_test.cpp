@@ -151,17 +151,17 @@ TEST_F(FixedStartTest, ExtrasOfTheirRows) {
   v.object.body.position[0] = 11;
   v.object.body.position[1] = -0x500000;
   v.object.body.position[2] = 33;
-  v.object.actor.word172 = 0x7777;
+  v.object.actor.push_velocity_x = 0x7777;
   rex::CallGuest<uint32_t>(g(), 0x82472700, f);  // action 184
   EXPECT_EQ(v.object.body.position[1], 0x123456);
   EXPECT_EQ(v.object.body.position[0], 11);
   EXPECT_EQ(v.object.body.position[2], 33);
-  EXPECT_EQ(v.object.actor.word172, 0u);
+  EXPECT_EQ(v.object.actor.push_velocity_x, 0);
 
-  v.object.actor.word172 = 0x7777;
+  v.object.actor.push_velocity_x = 0x7777;
   rex::CallGuest<uint32_t>(g(), 0x824727B8, f);  // action 293: slot 9 stores vx 5
   EXPECT_EQ(v.object.body.velocity[0], 0);
-  EXPECT_EQ(v.object.actor.word172, 0u);
+  EXPECT_EQ(v.object.actor.push_velocity_x, 0);
   EXPECT_EQ(v.object.body.action_timer, 12);
   EXPECT_EQ(v.countdown1864, 60);
 }

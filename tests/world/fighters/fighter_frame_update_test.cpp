@@ -234,8 +234,8 @@ TEST_F(FrameUpdateTest, KnockBackOfAWholeUnitOrMoreIsAppliedAndDecays) {
 
 TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
   auto& sw = g().ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
-  sw.bytes_12[0] = 1;
-  sw.bytes_12[1] = 1;
+  sw.refill_gauge_a = 1;
+  sw.refill_gauge_b = 1;
   Actor().gauge_a = 1;
   Actor().gauge_a_max = 50;
   Actor().gauge_b_max = 70;
@@ -253,7 +253,7 @@ TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
 
   State().game_mode = 2;
   Actor().gauge_a = -5;
-  sw.bytes_12[0] = 0;
+  sw.refill_gauge_a = 0;
   Update();
   EXPECT_EQ(Actor().gauge_a, 0);
 

@@ -1,6 +1,7 @@
 #include "world/fighters/fighter_progress.h"
 
 #include "core/records/profile_records.h"
+#include "core/records/save_blocks.h"
 #include "core/sound/cue_slot.h"
 #include "platform/guest_addresses.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -142,10 +143,10 @@ TEST_F(FighterProgressTest, PaymentsEarnExperienceFromTheStatsAndTheBonus) {
 }
 
 TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
-  GuestAddr settings = GlobalRecordAddress(GlobalRecord::kSettings);
+  auto& settings = g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
   A().gauge_b = 0;
   A().gauge_b_max = 100;
-  g().set_u8(settings + 107, 2);
+  settings.cost_option_slot0 = 2;
   for (int mode : {0, 1, 3}) {
     State().game_mode = uint8_t(mode);
     EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
@@ -161,7 +162,7 @@ TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
   EXPECT_EQ(DrawsMade(), 0u);
   A().slot = 3;  // every other slot reads the option after
   EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
-  g().set_u8(settings + 108, 2);
+  settings.cost_option_others = 2;
   EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 1u);
 }
 

@@ -16,8 +16,8 @@ class FighterValuesTest : public SlotFighterTest {
   }
   ActorRecord& A() { return F(f_).object.actor; }
   BodyRecord& B() { return F(f_).object.body; }
-  int32_t Tally() { return int32_t(uint32_t(A().word300)); }
-  void SetTally(int32_t v) { A().word300 = uint32_t(v); }
+  int32_t Tally() { return A().score; }
+  void SetTally(int32_t v) { A().score = v; }
   void Switch(bool on) { State().profile.flag_word = on ? 1 : 0; }
 
   GuestAddr f_ = 0;

@@ -71,7 +71,7 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   HandleInit(g(), watcher);
   HandleRelease(g(), watcher, o);
   // A handle the object holds on another object is let go.
-  HandleRelease(g(), o + 128, a);
+  HandleRelease(g(), o + offsetof(GameObject, actor) + offsetof(ActorRecord, handles[5]), a);
 
   EXPECT_EQ(GameObject::Destruct(g(), o), o);
   EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
@@ -131,9 +131,10 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
 TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsTheLastFiveHandles) {
   GuestAddr o = FilledBlock();
   GameObject::Construct(g(), o);
-  GameObject::InitRecord8(g(), o + 8);
-  GameObject::InitRecord88(g(), o + 88);
-  GameObject::InitRecord308(g(), o + 308);
+  const GuestAddr actor = o + offsetof(GameObject, actor);
+  GameObject::InitRecord8(g(), o + offsetof(GameObject, body));
+  GameObject::InitRecord88(g(), actor);
+  GameObject::InitRecord308(g(), o + offsetof(GameObject, small));
   for (uint32_t a = 8; a < 52; a += 4) EXPECT_EQ(g().u32(a + o), 0u) << a;
   for (uint32_t a = 52; a <= 68; a += 4) EXPECT_EQ(g().u32(a + o), 256u) << a;
   for (uint32_t a = 72; a < 88; ++a) EXPECT_EQ(g().u8(a + o), 0) << a;
@@ -150,13 +151,14 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
 
   // Reset on a live object: the first five handles are emptied, the last five kept.
   GuestAddr t = NewObject();
-  for (uint32_t h = 88; h <= 160; h += 8) HandleRelease(g(), o + h, t);
-  g().set_u8(o + 233, 7);
-  rex::CallGuest(g(), GameObject::InitRecord88Address, o + 88);
-  for (uint32_t h = 88; h <= 160; h += 8) {
-    EXPECT_EQ(HandleGet(g(), o + h), h >= 128 ? t : 0u) << h;
+  auto handle = [&](uint32_t k) { return actor + uint32_t(sizeof(Handle)) * k; };
+  for (uint32_t k = 0; k < ActorRecord::kHandles; ++k) HandleRelease(g(), handle(k), t);
+  Obj(o).actor.byte233 = 7;
+  rex::CallGuest(g(), GameObject::InitRecord88Address, actor);
+  for (uint32_t k = 0; k < ActorRecord::kHandles; ++k) {
+    EXPECT_EQ(HandleGet(g(), handle(k)), k >= ActorRecord::kResetHandles ? t : 0u) << k;
   }
-  EXPECT_EQ(g().u8(o + 233), 0);
+  EXPECT_EQ(Obj(o).actor.byte233, 0);
   EXPECT_EQ(g().ref<HandleHolder>(Obj(t).base.holder).count, 5);
 }
 
@@ -165,11 +167,11 @@ TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
   image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress, EmptyOperationBAddress, 0x82440F18});
   GuestAddr o = NewObject();
   g().set_u32(o, table);
-  g().set_u8(o + 233, 9);
-  g().set_u8(o + 232, 9);
+  Obj(o).actor.byte233 = 9;
+  Obj(o).actor.action_started = 9;
   rex::CallVirtual(g(), o, 0);  // ClearByte233
-  EXPECT_EQ(g().u8(o + 233), 0);
-  EXPECT_EQ(g().u8(o + 232), 9);
+  EXPECT_EQ(Obj(o).actor.byte233, 0);
+  EXPECT_EQ(Obj(o).actor.action_started, 9);
   ctx().r3.u64 = 0x1234;
   rex::CallVirtual(g(), o, 1, 5u);  // the empty operations touch nothing
   rex::CallVirtual(g(), o, 2, 5u);

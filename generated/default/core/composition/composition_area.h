@@ -47,7 +47,7 @@ inline constexpr uint32_t kSecondaryScaleSwitch = 0x82912004;
 inline constexpr uint32_t kFiveTapWeightsFirst = 0x8291201C;
 inline constexpr uint32_t kFiveTapWeightsSecond = 0x82912008;
 // Start values of a composition parameter set.
-inline constexpr uint32_t kStartSigma = addr::kFloat82000E7C;
+// (The start sigma is the pooled word addr::kFloat82000E7C.)
 inline constexpr uint32_t kStartCompositeX = 0x820011E8;
 inline constexpr uint32_t kStartSecondaryAmount = 0x8200DE00;
 inline constexpr uint32_t kStartSecondaryW = 0x8200DDFC;

@@ -10,7 +10,7 @@ namespace {
 
 // The start values from the sigma on (+68 to +104), each the float of the image at its address.
 void SetStartFloatsFromSigma(Guest g, CompositionParams& p) {
-  p.blur_sigma = g.f32(comp::kStartSigma);
+  p.blur_sigma = g.f32(addr::kFloat82000E7C);
   p.prefilter_x = g.f32(addr::kOne);
   p.composite_x = g.f32(comp::kStartCompositeX);
   p.composite_y = g.f32(addr::kFloat82000D9C);

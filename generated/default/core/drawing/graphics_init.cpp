@@ -282,12 +282,6 @@ void GraphicsStateReset(Guest g) {
   ScreenFadeToClear(g, 0, 0);
 }
 
-GuestAddr GetD3DDevice(Guest g) {
-  return g.u32(gfx::kDevice);
-}
-GuestAddr GetGraphicsState(Guest g) {
-  return gfx::kGraphicsStateBlock;
-}
 GuestAddr GetGraphicsAuxPointer(Guest g) {
   return g.u32(gfx::kCompositionContext);
 }

@@ -79,6 +79,13 @@ uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, G
 
 QF_ROUTINE(0x824118F0, GuestAddr, GetD3DDevice);
 QF_ROUTINE(0x82411930, GuestAddr, GetGraphicsState);
+// Both are read around every device call of a draw: defined here, so that they cost a load.
+inline GuestAddr GetD3DDevice(Guest g) {
+  return g.u32(gfx::kDevice);
+}
+inline GuestAddr GetGraphicsState(Guest) {
+  return gfx::kGraphicsStateBlock;
+}
 GuestAddr GetGraphicsAuxPointer(Guest g);
 // The screen flags of the graphics-state block: one getter and one setter shape over the flag's
 // field; the setter answers the byte it stored.

@@ -388,16 +388,14 @@ uint32_t FileLoaderGetFlagA(Guest g) {
 }
 
 void InitAsyncFileLoader(Guest g) {
-  constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
   // The guest's initialiser sets the latch up once more before the loader's own constructor.
-  StateLatchInit(g, LatchOf(kLoader), AsyncFileLoader::kIdle);
-  FileLoaderInit(g, kLoader);
+  StateLatchInit(g, LatchOf(AsyncFileLoader::kGlobal), AsyncFileLoader::kIdle);
+  FileLoaderInit(g, AsyncFileLoader::kGlobal);
   crt::Atexit(g, DestroyAsyncFileLoaderAddress);
 }
 
 void DestroyAsyncFileLoader(Guest g) {
-  constexpr GuestAddr kLoader = AsyncFileLoader::kGlobal;
-  auto& l = g.ref<AsyncFileLoader>(kLoader);
+  auto& l = g.ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
   // The buffers may not go back to the heap while a read still writes into one of them.
   uint32_t event = l.overlapped.event;
   if (event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
@@ -407,7 +405,7 @@ void DestroyAsyncFileLoader(Guest g) {
       return;
     }
   }
-  DestroyEntries(g, kLoader);
+  DestroyEntries(g, AsyncFileLoader::kGlobal);
 }
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/drawing/draw_lists.h"
+#include "core/graphics/graphics_object.h"
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
@@ -92,7 +93,7 @@ void DialogBuilder(Guest g, GuestAddr flow) {
   for (uint32_t member : kDrawnMembers) rex::CallVirtual(g, flow + member, kWidgetSlotDraw);
   GuestAddr display = flow + offsetof(SystemFlow, flow_display);
   if (g.u8(display + kFlowDisplayShown) != 0) {
-    rex::CallVirtual(g, display, kDisplayObjectSlotUpdate);
+    rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, display);
   }
   RegisterQuadListIfAny(g, dialog::TextA(flow));
@@ -101,9 +102,9 @@ void DialogBuilder(Guest g, GuestAddr flow) {
 
 void DrawDialogTextLine(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset) {
   const auto& f = g.ref<SystemFlow>(flow);
-  float y = AddS(offset, g.f32(dialog::kBodyBase));
+  float y = AddS(offset, g.f32(addr::kScreenCentreY));
   if (f.flow_arg_j != 0) y = AddS(y, g.f32(kDialogBodyShift));
-  float c = g.f32(dialog::kColour);
+  float c = g.f32(addr::kCoordHigh);
   float x0 = g.f32(kDialogX);
   dialog::Vec4Record colour(g);
   colour.SetAll(c);
@@ -115,17 +116,17 @@ void DrawDialogTextLine(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix,
   TextObjectDrawString(g, object, position.addr(), colour.addr(), line.data(), 6);
   if (suffix == 0) return;
   float w = GetTextWidth(g, object, line.data());
-  position.Set(FmaddS(w, g.f32(dialog::kSuffixFactor), x0), y);
+  position.Set(FmaddS(w, g.f32(addr::kHalf), x0), y);
   uint32_t copies = ((int32_t(f.flow_frames) >> 4) & 3) + 1;
   dialog::MakeEmpty(g, line.addr());
-  for (uint32_t i = 0; i < copies; ++i) AppendText(g, line.addr(), dialog::kSuffix);
+  for (uint32_t i = 0; i < copies; ++i) AppendText(g, line.addr(), addr::kOverlayDots);
   TextObjectDrawString(g, object, position.addr(), colour.addr(), line.data(), 4);
 }
 
 void DrawDialogLegend(Guest g, GuestAddr flow, GuestAddr text) {
   if (g.ref<SystemFlow>(flow).flow_arg_g == 0) return;
   dialog::Vec4Record colour(g);
-  colour.SetAll(g.f32(dialog::kColour));
+  colour.SetAll(g.f32(addr::kCoordHigh));
   dialog::Vec2Record position(g);
   position.Set(g.f32(kDialogX), g.f32(kDialogLegendY));
   dialog::DrawWString(g, dialog::TextA(flow), position.addr(), colour.addr(), text, 6);
@@ -196,7 +197,7 @@ void AppendIndexedIconC(Guest g, GuestAddr flow, GuestAddr string, uint32_t inde
 void BuildSingleTextPage(Guest g, GuestAddr flow, const SingleTextPage& page) {
   auto message = [&] {
     dialog::DrawMessage(g, flow, dialog::TextByRow(g, page.bank, page.map, page.id), page.suffix,
-                        g.f32(dialog::kMessageOffset));
+                        g.f32(addr::kCoordLow));
   };
   if (page.order == DialogOrder::kMessageFirst) message();
   if (page.legend[0] != nullptr) {
@@ -221,7 +222,7 @@ GuestAddr TextByRow(Guest g, uint8_t bank, int16_t map, int32_t id) {
 float RowPitch(Guest g, GuestAddr flow) {
   float height = FontGetLineHeight(g, TextA(flow));
   float scale = g.ref<SystemFlow>(flow).flow_text_a.scale_y;
-  return FmaddS(height, scale, g.f32(kRowGap));
+  return FmaddS(height, scale, g.f32(comp::kBlurRectNear));
 }
 
 void DrawMessage(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset) {

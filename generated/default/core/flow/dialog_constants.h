@@ -1,5 +1,20 @@
-// Pooled float words of the image that the dialog pages read, under the dialog's roles. Each is
-// named once where its first reader put it; these are only aliases.
+// Pooled words of the image that the dialog pages read. Each has one name, where its first reader
+// put it; the dialog reads them in these roles:
+//   addr::kCoordHigh             every colour component (c)
+//   addr::kCoordLow              body line offset, the Vec2 default
+//   addr::kScreenCentreY         base of every body line
+//   addr::kHalf                  line width to the suffix; g and b of a highlighted row
+//   gfx::kStateC                 r, g, b of a dimmed row
+//   comp::kBlurRectNear          added to the scaled line height (row gap)
+//   addr::kKernelFactor          first row and column gaps, by pitch
+//   addr::kFloat82000B68         name column of layout A
+//   kGlowCoefficientD            icon column factor of layout A
+//   kFullColour                  Vec4 of icons and markers
+//   addr::kFloat82000E7C         columns a console row skips
+//   comp::kStartCompositeX       rise of member lines on pages 2 and 3, by line height
+//   addr::kProfilerDisplayScale  shift of the second slot row
+//   kGroupedNumberFormat         one integer of the settings page
+//   addr::kOverlayDots           one unit of the animated suffix
 #pragma once
 
 #include "core/composition/composition_area.h"
@@ -9,24 +24,3 @@
 #include "core/text/overlays.h"
 #include "core/text/string_routines.h"
 #include "platform/guest_addresses.h"
-
-namespace qf::dialog {
-
-inline constexpr GuestAddr kColour = addr::kCoordHigh;        // every colour component, c
-inline constexpr GuestAddr kMessageOffset = addr::kCoordLow;  // body line offset, Vec2 default
-inline constexpr GuestAddr kBodyBase = addr::kScreenCentreY;  // base of every body line
-inline constexpr GuestAddr kSuffixFactor = addr::kHalf;       // line width to the suffix
-inline constexpr GuestAddr kHighlight = addr::kHalf;          // g and b of a highlighted row
-inline constexpr GuestAddr kDimmed = gfx::kStateC;            // r, g, b of a dimmed row
-inline constexpr GuestAddr kRowGap = comp::kBlurRectNear;     // added to the scaled line height
-inline constexpr GuestAddr kListStart = addr::kKernelFactor;  // first row and column gaps, by pitch
-inline constexpr GuestAddr kLayoutANameX = addr::kFloat82000B68;
-inline constexpr GuestAddr kLayoutAIconFactor = kGlowCoefficientD;
-inline constexpr GuestAddr kIconColour = kFullColour;                 // Vec4 of icons and markers
-inline constexpr GuestAddr kSkipColumns = comp::kStartSigma;          // columns a console row skips
-inline constexpr GuestAddr kMemberLineRise = comp::kStartCompositeX;  // pages 2/3, by line height
-inline constexpr GuestAddr kSecondRowShift = addr::kProfilerDisplayScale;  // slot rows
-inline constexpr GuestAddr kSettingsNumberFormat = kGroupedNumberFormat;   // one integer
-inline constexpr GuestAddr kSuffix = addr::kOverlayDots;  // one unit of the animated suffix
-
-}  // namespace qf::dialog

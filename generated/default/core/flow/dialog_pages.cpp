@@ -51,7 +51,7 @@ void DrawLegend(Guest g, GuestAddr flow, std::initializer_list<LegendAppender> e
 // The two slot-icon rows of the session pages, on FlowTextB.
 void DrawSlotRows(Guest g, GuestAddr flow, float x, float y) {
   Vec4Record colour(g);
-  colour.SetAll(g.f32(dialog::kColour));
+  colour.SetAll(g.f32(addr::kCoordHigh));
   Vec2Record position(g);
   position.Set(x, y);
   LocalWString row(g);
@@ -59,7 +59,7 @@ void DrawSlotRows(Guest g, GuestAddr flow, float x, float y) {
   dialog::DrawWString(g, dialog::TextB(flow), position.addr(), colour.addr(), row.addr(), 6);
   dialog::MakeEmpty(g, row.addr());
   AppendSessionSlotIconsB(g, flow, row.addr());
-  float d = g.f32(dialog::kSecondRowShift);
+  float d = g.f32(addr::kProfilerDisplayScale);
   position.Set(AddS(x, d), AddS(y, d));
   dialog::DrawWString(g, dialog::TextB(flow), position.addr(), colour.addr(), row.addr(), 6);
 }
@@ -77,7 +77,7 @@ using IconAppender = void (*)(Guest g, GuestAddr flow, GuestAddr string, uint32_
 void DrawIcon(Guest g, GuestAddr flow, IconAppender append, uint32_t tier, GuestAddr position) {
   LocalWString s(g);
   append(g, flow, s.addr(), tier);
-  dialog::DrawWString(g, dialog::TextA(flow), position, dialog::kIconColour, s.addr(), 4);
+  dialog::DrawWString(g, dialog::TextA(flow), position, kFullColour, s.addr(), 4);
 }
 
 void DrawText(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour, GuestAddr text,
@@ -134,7 +134,7 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
   const GuestVector& list = f.flow_result_indices;
   uint32_t count = (uint32_t(list.last) - uint32_t(list.first)) / 4;
   if (f.flow_arg_c != 0 || pending || count == 0) {
-    dialog::DrawMessage(g, flow, dialog::Text<4, 44>(g), 1, g.f32(dialog::kMessageOffset));
+    dialog::DrawMessage(g, flow, dialog::Text<4, 44>(g), 1, g.f32(addr::kCoordLow));
     DrawLegend(g, flow, {AppendLegendBank4Map61});
     return;
   }
@@ -147,11 +147,11 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
     DrawDialogLegend(g, flow, legend.addr());
   }
   float pitch = dialog::RowPitch(g, flow);
-  float c = g.f32(dialog::kColour);
+  float c = g.f32(addr::kCoordHigh);
   Vec4Record colour(g);
   colour.SetAll(c);
   float x0 = g.f32(kDialogX);
-  float y = FmaddS(pitch, g.f32(dialog::kListStart), g.f32(kDialogListTop));
+  float y = FmaddS(pitch, g.f32(addr::kKernelFactor), g.f32(kDialogListTop));
   uint32_t start = f.flow_result_top;
   uint32_t selected = f.flow_result_selected;
   auto entry = [&](uint32_t i) { return g.u32(list.first + 4 * i); };
@@ -160,7 +160,7 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
     LocalWString name(g);
     if (GetSearchResultHostName(g, name.addr(), key) == 0) continue;
     if (selected < count && entry(selected) == key) {
-      colour.SetRgb(c, g.f32(dialog::kHighlight), g.f32(dialog::kHighlight));
+      colour.SetRgb(c, g.f32(addr::kHalf), g.f32(addr::kHalf));
       dialog::PlaceMarker(g, flow, x0, y);
     } else {
       colour.SetRgb(c, c, c);
@@ -180,10 +180,10 @@ void DrawDialogListRowA(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   float pitch = dialog::RowPitch(g, flow);
   Vec2Record position(g);
   SetVec2Default(g, position.addr());
-  float x1 = g.f32(dialog::kLayoutANameX);
-  float x2 = FmaddS(pitch, g.f32(dialog::kLayoutAIconFactor), x1);
+  float x1 = g.f32(addr::kFloat82000B68);
+  float x2 = FmaddS(pitch, g.f32(kGlowCoefficientD), x1);
   DrawResultRowStart(g, flow, row, key, colour, name, position.addr(), x1, x2, y);
-  float x3 = FmaddS(pitch, g.f32(dialog::kListStart), x2);
+  float x3 = FmaddS(pitch, g.f32(addr::kKernelFactor), x2);
 
   uint32_t s5 = SearchResultContext5(g, key);
   uint32_t s8 = SearchResultContext8(g, key);
@@ -196,7 +196,7 @@ void DrawDialogListRowA(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   append(kSettingsLead);
   append(dialog::Text<0, 76>(g));
   append(kLegendTrailer);
-  FormatWideString(g, s.addr(), dialog::kSettingsNumberFormat, s8 + 1);
+  FormatWideString(g, s.addr(), kGroupedNumberFormat, s8 + 1);
   append(kSettingsClose);
   append(kSettingsGap);
   append(dialog::Text<2, 1>(g, ModeText(s5)));
@@ -208,7 +208,7 @@ void DrawDialogListRowA(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   AppendCheckedText<0, 3>(g, s.addr(), s7);
   append(kSettingsClose);
   append(kSettingsNumberLead);
-  FormatWideString(g, s.addr(), dialog::kSettingsNumberFormat, p16);
+  FormatWideString(g, s.addr(), kGroupedNumberFormat, p16);
   append(kSettingsClose);
   append(kSettingsGap);
   append(dialog::Text<2, 6>(g, int32_t(p17)));
@@ -222,13 +222,13 @@ void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   Vec2Record position(g);
   SetVec2Default(g, position.addr());
   if (SearchResultTitle(g, flow, key) != 0 && !TitleAllowed(g, flow, key)) {
-    float dim = g.f32(dialog::kDimmed);
+    float dim = g.f32(gfx::kStateC);
     Set3Floats(g, colour, dim, dim, dim);
   }
   float x1 = g.f32(kDialogNameX);
   float x2 = FmaddS(pitch, g.f32(kDialogColumnFactor), x1);
   DrawResultRowStart(g, flow, row, key, colour, name, position.addr(), x1, x2, y);
-  float x3 = FmaddS(pitch, g.f32(dialog::kListStart), x2);
+  float x3 = FmaddS(pitch, g.f32(addr::kKernelFactor), x2);
 
   GuestAddr text_b = dialog::TextB(flow);
   float x4;
@@ -266,15 +266,15 @@ void BuildDialogPage2And3(Guest g, GuestAddr flow) {
     stl::WString::AppendText(g, line.addr(), kLegendTrailer);
     if (f.flow_mode == 0) AppendIndexedIconA(g, flow, line.addr(), GetMemberPingBars(g, 0));
     float h = FontGetLineHeight(g, dialog::TextA(flow));
-    float y = -FmsubS(h, g.f32(dialog::kMemberLineRise), g.f32(dialog::kBodyBase));
+    float y = -FmsubS(h, g.f32(comp::kStartCompositeX), g.f32(addr::kScreenCentreY));
     Vec2Record position(g);
     position.Set(g.f32(kDialogX), y);
     Vec4Record colour(g);
-    colour.SetAll(g.f32(dialog::kColour));
+    colour.SetAll(g.f32(addr::kCoordHigh));
     dialog::DrawWString(g, dialog::TextA(flow), position.addr(), colour.addr(), line.addr(), 6);
     message = dialog::Text<4, 72>(g);
   }
-  dialog::DrawMessage(g, flow, message, 1, g.f32(dialog::kMessageOffset));
+  dialog::DrawMessage(g, flow, message, 1, g.f32(addr::kCoordLow));
 }
 
 namespace {
@@ -290,9 +290,9 @@ struct MemberTable {
 void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y) {
   auto& f = Flow(g, flow);
   float pitch = dialog::RowPitch(g, flow);
-  float c = g.f32(dialog::kColour);
+  float c = g.f32(addr::kCoordHigh);
   float step = AddS(pitch, c);
-  float gk = MulS(pitch, g.f32(dialog::kListStart));
+  float gk = MulS(pitch, g.f32(addr::kKernelFactor));
   float columns = FmaddS(pitch, g.f32(kDialogColumnFactor), g.f32(kDialogNameX));
   float xn = g.f32(kDialogNameX);
   float x0 = g.f32(kDialogX);
@@ -303,7 +303,7 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
   int32_t n = SessionServiceGetMemberCount(g);
   for (int32_t i = 0; i < n; ++i) {
     if (table.highlight && f.flow_selected_member == i) {
-      colour.SetRgb(c, g.f32(dialog::kHighlight), g.f32(dialog::kHighlight));
+      colour.SetRgb(c, g.f32(addr::kHalf), g.f32(addr::kHalf));
       dialog::PlaceMarker(g, flow, x0, y);
     } else {
       colour.SetRgb(c, c, c);
@@ -331,14 +331,14 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
         DrawIcon(g, flow, AppendIndexedIconC, GetDownstreamBars(g), position.Set(x, y));
         x = AddS(AddS(x, step), pitch);
       } else {
-        x = AddS(x, FmaddS(step, g.f32(dialog::kSkipColumns), pitch));
+        x = AddS(x, FmaddS(step, g.f32(addr::kFloat82000E7C), pitch));
       }
     }
     if (table.markers) {
       GuestAddr marker = SessionMemberSlot14IsOne(g, i) != 0   ? kMarkerTextA
                          : SessionMemberSlot12IsOne(g, i) != 0 ? kMarkerTextB
                                                                : 0;
-      if (marker != 0) DrawText(g, text_a, position.Set(x, y), dialog::kIconColour, marker, 4);
+      if (marker != 0) DrawText(g, text_a, position.Set(x, y), kFullColour, marker, 4);
       x = AddS(x, gk);
     }
     if (IndexedMemberSlot15IsOne(g, i) != 0) {
@@ -389,7 +389,7 @@ void BuildDialogPage4And25(Guest g, GuestAddr flow) {
     uint8_t user = SessionFindLocalUserMemberIndex(g);
     highlight = IndexedMemberSlot15IsOne(g, user) == 0;
   }
-  float y = AddS(y0, MulS(pitch, g.f32(dialog::kListStart)));
+  float y = AddS(y0, MulS(pitch, g.f32(addr::kKernelFactor)));
   DrawMemberTable(g, flow, {highlight, true, true}, y);
   if (highlight) dialog::DrawMarker(g, flow);
 }
@@ -407,13 +407,13 @@ void BuildDialogPage12(Guest g, GuestAddr flow) {
     float pitch = dialog::RowPitch(g, flow);
     float y0 = g.f32(kDialogListTop);
     DrawSlotRows(g, flow, g.f32(kDialogX), y0);
-    float y = FmaddS(pitch, g.f32(dialog::kListStart), y0);
+    float y = FmaddS(pitch, g.f32(addr::kKernelFactor), y0);
     DrawMemberTable(g, flow, {false, false, false}, y);
     return;
   }
   LocalWString message(g);
   stl::WString::AssignText(g, message.addr(), dialog::Text<4, 53>(g));
-  DrawDialogTextLine(g, flow, message.addr(), 1, g.f32(dialog::kMessageOffset));
+  DrawDialogTextLine(g, flow, message.addr(), 1, g.f32(addr::kCoordLow));
   LocalWString legend(g);
   AppendLegendBank4Map66(g, flow, legend.addr());
   AppendLegendBank4Map61(g, flow, legend.addr());
@@ -430,19 +430,19 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
   const GuestVector& list = f.flow_list_b;
   int32_t count = int32_t(uint32_t(list.last) - uint32_t(list.first)) >> 2;
   if (count <= 0) {
-    dialog::DrawMessage(g, flow, dialog::Text<4, 54>(g), 0, g.f32(dialog::kMessageOffset));
+    dialog::DrawMessage(g, flow, dialog::Text<4, 54>(g), 0, g.f32(addr::kCoordLow));
     DrawLegend(g, flow, {AppendLegendBank4Map61});
     return;
   }
   float pitch = dialog::RowPitch(g, flow);
-  float c = g.f32(dialog::kColour);
+  float c = g.f32(addr::kCoordHigh);
   Vec4Record colour(g);
   colour.SetAll(c);
   Vec2Record position(g);
   GuestAddr text_a = dialog::TextA(flow);
   float xn = g.f32(kDialogNameX);
   float x0 = g.f32(kDialogX);
-  float y = FmaddS(pitch, g.f32(dialog::kListStart), g.f32(kDialogListTop));
+  float y = FmaddS(pitch, g.f32(addr::kKernelFactor), g.f32(kDialogListTop));
   uint32_t start = f.flow_list_top;
   uint32_t selected = f.flow_list_selected;
   auto entry = [&](uint32_t i) { return g.u32(list.first + 4 * i); };
@@ -473,7 +473,7 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
       colour.SetRgb(c, c, c);
     }
     if (!flagged) {
-      float dm = g.f32(dialog::kDimmed);
+      float dm = g.f32(gfx::kStateC);
       colour.SetRgb(dm, dm, dm);
     }
     position.Set(xn, y);

@@ -55,13 +55,11 @@ constexpr CellTable<24> kGrid4x6{
                 {23, 23, {0x820140D8, 0x820140AC}}})};
 
 // Cell 0 is copied; cells 1 and 2 are a strip cut from the cell size W x H, inset by C and scaled
-// by K (D is the default component, E a factor).
+// by K; C is addr::kHalf, D (the default component) addr::kCoordLow and E (a factor)
+// addr::kKernelFactor.
 constexpr GuestAddr kW = 0x8291276C;
 constexpr GuestAddr kH = 0x82912770;
 constexpr GuestAddr kK = 0x82014150;
-constexpr GuestAddr kC = addr::kHalf;
-constexpr GuestAddr kD = addr::kCoordLow;
-constexpr GuestAddr kE = 0x82000DA4;
 constexpr CellTable<3, 8> kComputed3{
     0x829ABED8,
     {{{{0x8200E038, 0x8200E038},
@@ -69,11 +67,17 @@ constexpr CellTable<3, 8> kComputed3{
        {0x82013420, 0x82013420},
        {0x82912764, 0x82912768}},
       {{Computed(0), Computed(1)}, {Computed(2), Computed(3)}, {kW, kH}, {0x82912774, 0x82912778}},
-      {{Computed(4), Computed(5)}, {Computed(6), Computed(7)}, {kW, kH}, {kD, 0x82912778}}}},
-    {{Mul(At(kK), Fma(At(kW), At(kD), At(kC))), Mul(At(kK), Fma(At(kH), At(kD), At(kC))),
-      Mul(At(kK), Sub(At(kW), At(kC))), Mul(At(kK), Sub(At(kH), At(kC))),
-      Mul(At(kK), Add(At(kC), At(kW))), Mul(At(kK), Fma(At(kH), At(kD), At(kC))),
-      Mul(At(kK), Fma(At(kW), At(kE), Negate(At(kC)))), Mul(At(kK), Sub(At(kH), At(kC)))}}};
+      {{Computed(4), Computed(5)},
+       {Computed(6), Computed(7)},
+       {kW, kH},
+       {addr::kCoordLow, 0x82912778}}}},
+    {{Mul(At(kK), Fma(At(kW), At(addr::kCoordLow), At(addr::kHalf))),
+      Mul(At(kK), Fma(At(kH), At(addr::kCoordLow), At(addr::kHalf))),
+      Mul(At(kK), Sub(At(kW), At(addr::kHalf))), Mul(At(kK), Sub(At(kH), At(addr::kHalf))),
+      Mul(At(kK), Add(At(addr::kHalf), At(kW))),
+      Mul(At(kK), Fma(At(kH), At(addr::kCoordLow), At(addr::kHalf))),
+      Mul(At(kK), Fma(At(kW), At(addr::kKernelFactor), Negate(At(addr::kHalf)))),
+      Mul(At(kK), Sub(At(kH), At(addr::kHalf)))}}};
 
 // Row 0 is cells 0 to 4, row 1 cells 5 to 8; the column sources step down by 8.
 constexpr Grid<5, 2> kGrid5x2Sources{Steps<5>(0x8201417C, -8),

@@ -86,22 +86,26 @@ inline constexpr TableInitialiser<IdentityMatrix> kProjectionMatrixInit{0x828ECD
 inline constexpr TableInitialiser<IdentityMatrix> kViewMatrixInit{0x828ECD88, {gfx::kViewMatrix}};
 
 // The float palette (white, black, red, green, blue, yellow, magenta, cyan; red and magenta have
-// initialisers of their own): the unit float where the packed palette has 255, the zero float
-// where it has 0.
-inline constexpr GuestAddr kUnitFloat = addr::kCoordHigh;  // 0x82000B44
-inline constexpr GuestAddr kZeroFloat = addr::kCoordLow;   // 0x82000B48
+// initialisers of their own): addr::kCoordHigh (1.0) where the packed palette has 255,
+// addr::kCoordLow (0.0) where it has 0.
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteWhite{
-    0x828ECF18, {{{{0x8297C058, {kUnitFloat, kUnitFloat, kUnitFloat, kUnitFloat}}}}}};
+    0x828ECF18,
+    {{{{0x8297C058, {addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteBlack{
-    0x828ECF38, {{{{0x8297C068, {kZeroFloat, kZeroFloat, kZeroFloat, kUnitFloat}}}}}};
+    0x828ECF38,
+    {{{{0x8297C068, {addr::kCoordLow, addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteGreen{
-    0x828ECF88, {{{{0x8297C088, {kZeroFloat, kUnitFloat, kZeroFloat, kUnitFloat}}}}}};
+    0x828ECF88,
+    {{{{0x8297C088, {addr::kCoordLow, addr::kCoordHigh, addr::kCoordLow, addr::kCoordHigh}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteBlue{
-    0x828ECFB0, {{{{0x8297C098, {kZeroFloat, kZeroFloat, kUnitFloat, kUnitFloat}}}}}};
+    0x828ECFB0,
+    {{{{0x8297C098, {addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh, addr::kCoordHigh}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteYellow{
-    0x828ECFD8, {{{{0x8297C0A8, {kUnitFloat, kUnitFloat, kZeroFloat, kUnitFloat}}}}}};
+    0x828ECFD8,
+    {{{{0x8297C0A8, {addr::kCoordHigh, addr::kCoordHigh, addr::kCoordLow, addr::kCoordHigh}}}}}};
 inline constexpr TableInitialiser<Vec4Table<1>> kPaletteCyan{
-    0x828ED028, {{{{0x8297C0C8, {kZeroFloat, kUnitFloat, kUnitFloat, kUnitFloat}}}}}};
+    0x828ED028,
+    {{{{0x8297C0C8, {addr::kCoordLow, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh}}}}}};
 
 inline constexpr std::array<TableInitialiser<PackedColourBytes>, 7> kPackedPalette{{
     {0x828ED050, {0x8297C0D8, 255, 255, 255, 255}},
@@ -152,18 +156,18 @@ inline constexpr std::array<TableInitialiser<LatchStart>, 3> kLatches{{
 inline constexpr TableInitialiser<Vec4Table<12>> kColourTableInit{
     0x82900950,
     {{{
-        {0x829CC868, {0x820183A0, kZeroFloat, kZeroFloat, kUnitFloat}},
-        {0x829CC878, {0x82018398, kZeroFloat, 0x8201839C, kUnitFloat}},
-        {0x829CC888, {0x820183A0, 0x82018394, kZeroFloat, kUnitFloat}},
-        {0x829CC898, {kZeroFloat, 0x8201838C, 0x82018390, kUnitFloat}},
-        {0x829CC8A8, {0x820183A0, kZeroFloat, 0x8201839C, kUnitFloat}},
-        {0x829CC8B8, {0x82018384, 0x820183A0, 0x82018388, kUnitFloat}},
-        {0x829CC8C8, {0x820183A0, 0x82018380, kZeroFloat, kUnitFloat}},
-        {0x829CC8D8, {0x82018378, kZeroFloat, 0x8201837C, kUnitFloat}},
-        {0x829CC8E8, {0x820183A0, 0x82018370, 0x82018374, kUnitFloat}},
-        {0x829CC8F8, {0x8201836C, 0x82018388, kZeroFloat, kUnitFloat}},
-        {0x829CC908, {0x82018388, 0x820183A0, 0x820183A0, kUnitFloat}},
-        {0x829CC918, {0x82018368, 0x82018368, 0x82018368, kUnitFloat}},
+        {0x829CC868, {0x820183A0, addr::kCoordLow, addr::kCoordLow, addr::kCoordHigh}},
+        {0x829CC878, {0x82018398, addr::kCoordLow, 0x8201839C, addr::kCoordHigh}},
+        {0x829CC888, {0x820183A0, 0x82018394, addr::kCoordLow, addr::kCoordHigh}},
+        {0x829CC898, {addr::kCoordLow, 0x8201838C, 0x82018390, addr::kCoordHigh}},
+        {0x829CC8A8, {0x820183A0, addr::kCoordLow, 0x8201839C, addr::kCoordHigh}},
+        {0x829CC8B8, {0x82018384, 0x820183A0, 0x82018388, addr::kCoordHigh}},
+        {0x829CC8C8, {0x820183A0, 0x82018380, addr::kCoordLow, addr::kCoordHigh}},
+        {0x829CC8D8, {0x82018378, addr::kCoordLow, 0x8201837C, addr::kCoordHigh}},
+        {0x829CC8E8, {0x820183A0, 0x82018370, 0x82018374, addr::kCoordHigh}},
+        {0x829CC8F8, {0x8201836C, 0x82018388, addr::kCoordLow, addr::kCoordHigh}},
+        {0x829CC908, {0x82018388, 0x820183A0, 0x820183A0, addr::kCoordHigh}},
+        {0x829CC918, {0x82018368, 0x82018368, 0x82018368, addr::kCoordHigh}},
     }}}};
 constexpr bool ColourTableInOrder() {
   for (uint32_t i = 0; i < kColourTableCount; ++i) {

@@ -99,7 +99,7 @@ void SendVibration(Guest g) {
     g.set_u32(handle, 0);
     if (!xinput::XInputUpdateDevices(g, port, handle, extra)) continue;
     GuestAddr record = PadVibrationRecordAt(port);
-    uint32_t level_a = g.u32(kDefaultVibrationLevel), level_b = level_a;
+    uint32_t level_a = g.u32(addr::kCoordLow), level_b = level_a;
     if (played) {
       level_a = g.u32(record + offsetof(PadVibrationRecord, level_a));
       level_b = g.u32(record + offsetof(PadVibrationRecord, level_b));

@@ -78,9 +78,8 @@ inline constexpr GuestAddr kPadAnalogRecords = 0x82991030;     // [12], entries 
 inline constexpr GuestAddr kMemberInputWords = 0x829910C0;     // u32 [12]
 inline constexpr GuestAddr kPadRecords = 0x82991138;           // [12]
 
-// The level written whenever vibration stops (0.0 in the image); also GetProgressRatio's answer
-// for an empty span.
-inline constexpr GuestAddr kDefaultVibrationLevel = addr::kCoordLow;
+// The level written whenever vibration stops is the pooled 0.0 word addr::kCoordLow (also
+// GetProgressRatio's answer for an empty span).
 
 inline GuestAddr PadRecordAt(uint32_t member) {
   return kPadRecords + 20 * member;
@@ -113,9 +112,8 @@ inline constexpr GuestAddr kOverlayTextA = 0x829910F4;      // TextObject pointe
 inline constexpr GuestAddr kOverlayTextB = 0x829910F8;      // TextObject pointer
 inline constexpr GuestAddr kOverlayAnimTimer = 0x829910FC;  // u32
 inline constexpr uint32_t kOverlayLayer = 14;
-// The second quad-geometry constant of the start-up (1.0 in the image); the first is
-// kDefaultVibrationLevel.
-inline constexpr GuestAddr kOverlayUnit = addr::kCoordHigh;
+// The start-up's two quad-geometry constants are the pooled words addr::kCoordLow and
+// addr::kCoordHigh.
 
 // --- Player slots and the synchronised-input records ------------------------------------------
 // Gate and status bytes (u8).

@@ -49,7 +49,7 @@ GuestAddr CreateOverlayPanel(Guest g) {
   GuestAddr quad = crt::OperatorNew(g, sizeof(QuadSpriteB));
   if (!quad) return 0;
   QuadSpriteB::Construct(g, quad);
-  float d = g.f32(kDefaultVibrationLevel), e = g.f32(kOverlayUnit);
+  float d = g.f32(addr::kCoordLow), e = g.f32(addr::kCoordHigh);
   rex::GuestStackFrame frame(g, 16);
   GuestAddr v = frame.addr();
   Set2Floats(g, v, d, d);
@@ -71,7 +71,7 @@ void InputInit(Guest g) {
     g.ref<PadAnalogRecord>(kPadAnalogRecords + sizeof(PadAnalogRecord) * i) = {};
     g.ref<PadRecord>(PadRecordAt(i)) = {};
   }
-  uint32_t level = g.u32(kDefaultVibrationLevel);
+  uint32_t level = g.u32(addr::kCoordLow);
   for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
     GuestAddr record = PadVibrationRecordAt(pad);
     g.ref<PadVibrationRecord>(record).enabled = 1;

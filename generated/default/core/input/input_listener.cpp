@@ -23,7 +23,7 @@ void FreeAction(Guest g, be<Action>& slot) {
 }
 
 void SetDefaultLevels(Guest g, GuestAddr level_a, GuestAddr level_b) {
-  uint32_t level = g.u32(kDefaultVibrationLevel);
+  uint32_t level = g.u32(addr::kCoordLow);
   g.set_u32(level_a, level);
   g.set_u32(level_b, level);
 }
@@ -257,7 +257,7 @@ void InputListener::StepVibration(Guest g, GuestAddr listener) {
   uint32_t port = VibrationPort(g, l);
   if (port >= kLocalPads) return;
   auto& record = g.ref<PadVibrationRecord>(PadVibrationRecordAt(port));
-  float level = g.f32(kDefaultVibrationLevel), a = l.level_a, b = l.level_b;
+  float level = g.f32(addr::kCoordLow), a = l.level_a, b = l.level_b;
   if (a != level && b != level && !record.enabled) return;
   float ratio = GetProgressRatio(g, timer);
   record.level_a = MulS(a, ratio);

@@ -140,7 +140,7 @@ void SetPadButtonWord(Guest g, uint32_t pad, uint32_t index, uint32_t value) {
 }
 
 void ResetPadOutputLevels(Guest g) {
-  uint32_t level = g.u32(kDefaultVibrationLevel);
+  uint32_t level = g.u32(addr::kCoordLow);
   for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
     GuestAddr record = PadVibrationRecordAt(pad);
     g.set_u32(record + offsetof(PadVibrationRecord, level_a), level);

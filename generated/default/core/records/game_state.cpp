@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/records/foreign_routines.h"
 #include "core/records/profile_records.h"
+#include "core/system/award_queue.h"
 #include "platform/guest_addresses.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -128,7 +128,7 @@ uint32_t GameState::AddDefeatCount(Guest g, GuestAddr gs) {
   if (s.defeat_count == kDefeatCountingOff) return 0;
   s.defeat_count += 1;
   if (s.defeat_count < kDefeatAwardCount) return 0;
-  return records_calls::QueueAward(g, 1, 1);
+  return QueueAwardKind1(g, 1);
 }
 
 void GameState::StepPlayTime(Guest g, GuestAddr gs) {

@@ -108,12 +108,16 @@ struct SystemSwitches {
   be<uint32_t> word_0;
   be<uint32_t> word_4;
   be<uint32_t> word_8;
-  uint8_t bytes_12[4];
+  uint8_t refill_gauge_a;  // while set, a fighter's gauge A is refilled each step outside events
+  uint8_t refill_gauge_b;  // the same for gauge B (while gauge A is above 0)
+  uint8_t byte_14;
+  uint8_t stage_override;  // set: the next stage set-up takes the stage of the record in word_16
   be<uint32_t> word_16;
   uint8_t byte_20;
   uint8_t collision_enabled;  // the collision passes run while it is set
   uint8_t bytes_22[3];
 };
+static_assert(offsetof(SystemSwitches, stage_override) == 15);
 static_assert(offsetof(SystemSwitches, word_16) == 16);
 static_assert(offsetof(SystemSwitches, collision_enabled) == 21);
 static_assert(offsetof(SystemSwitches, bytes_22) + 3 ==

@@ -6,7 +6,6 @@
 
 #include "core/handles/handle.h"
 #include "core/packs/resource_pack.h"
-#include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
@@ -15,6 +14,7 @@
 #include "core/records/progress_data.h"
 #include "core/records/save_image.h"
 #include "core/records/settings.h"
+#include "core/system/award_queue.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/objects/game_object.h"
@@ -42,7 +42,10 @@ void InitSystemSwitches(Guest g) {
   s.word_0 = 0;
   s.word_4 = 992;
   s.word_8 = 0;
-  std::memset(s.bytes_12, 0, sizeof(s.bytes_12));
+  s.refill_gauge_a = 0;
+  s.refill_gauge_b = 0;
+  s.byte_14 = 0;
+  s.stage_override = 0;
   s.word_16 = 0;
   s.byte_20 = 0;
   s.collision_enabled = 1;
@@ -119,7 +122,7 @@ void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
   int16_t code = int16_t(g.u16(kKindProgressCodes + 2 * uint32_t(kind)));
   if (code < 0) return;
   for (const CodeAward& a : kCodeAwards) {
-    if (a.code == code) records_calls::QueueAward(g, 0, a.id);
+    if (a.code == code) QueueAwardKind0(g, a.id);
   }
   if (GameStateView(g).difficulty <= 0) return;
   auto& p = g.ref<ProgressData>(progress);
@@ -132,11 +135,11 @@ void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
   }
   bool all = true;
   for (uint32_t id = 0; id < kKindIds; ++id) all = all && TestBit(p.kind_bits, id);
-  if (all) records_calls::QueueAward(g, 0, kAllKindsAward);
+  if (all) QueueAwardKind0(g, kAllKindsAward);
   uint32_t marked = CountMarkedKinds(g, progress);
   if (marked >= 20) {
-    records_calls::QueueAward(g, 2, 1);
-    if (marked >= 30) records_calls::QueueAward(g, 1, 0);
+    QueueAwardKind2(g, 1);
+    if (marked >= 30) QueueAwardKind1(g, 0);
   }
 }
 

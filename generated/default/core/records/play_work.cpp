@@ -8,7 +8,6 @@
 #include "core/drawing/graphics_init.h"
 #include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
-#include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
 #include "world/fighter_services/sound_trigger.h"

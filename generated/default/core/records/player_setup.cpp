@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/records/foreign_routines.h"
 #include "core/lockstep/lockstep.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"

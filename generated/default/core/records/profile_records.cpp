@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/records/foreign_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/text/string_format.h"

@@ -119,7 +119,14 @@ static_assert(sizeof(SlotEntry) == 7);
 
 struct Settings {
   SlotEntry slots[kPlayerSlots];
-  uint8_t options_84[41];  // +84..+124, read by the option pages
+  // +84..+124, read by the option pages.
+  uint8_t options_84[2];
+  uint8_t scene_source_a;  // +86 and +87: the source bytes a run's scene takes over
+  uint8_t scene_source_b;
+  uint8_t options_88[19];
+  uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
+  uint8_t cost_option_others;  // +108: the same for every other slot
+  uint8_t options_109[16];
   uint8_t scale_option;    // 0 scales to 0, 1 to a quarter, else whole
   int8_t picture_option;   // source of the graphics-state picture factor
   uint8_t display_mode;    // 0, 1 or 2
@@ -154,6 +161,8 @@ struct Settings {
   static void SetSoundLevel(Guest g, GuestAddr settings, int32_t level);
 };
 static_assert(offsetof(Settings, options_84) == 84);
+static_assert(offsetof(Settings, scene_source_a) == 86);
+static_assert(offsetof(Settings, cost_option_slot0) == 107);
 static_assert(offsetof(Settings, scale_option) == 125);
 static_assert(offsetof(Settings, picture_option) == 126);
 static_assert(offsetof(Settings, display_mode) == 127);

@@ -5,13 +5,13 @@
 
 #include "core/input/player_slots.h"
 #include "core/random/primary_random.h"
-#include "core/records/foreign_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_services.h"
+#include "core/system/award_queue.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
 
@@ -46,27 +46,26 @@ constexpr uint32_t kAnyProgressBAward = 8, kAllProgressBAward = 10, kAllKindsAwa
 constexpr uint32_t kManyKinds = 20, kMostKinds = 30, kBestScore = 360;
 
 void RequestLoadedAwards(Guest g) {
-  using records_calls::QueueAward;
   GuestAddr progress = GlobalRecordAddress(GlobalRecord::kProgressData);
   const ProgressData& p = g.ref<ProgressData>(progress);
   for (const auto& a : kKindBitAwards) {
-    if (TestBit(p.kind_bits, a.bit)) QueueAward(g, 0, a.code);
+    if (TestBit(p.kind_bits, a.bit)) QueueAwardKind0(g, a.code);
   }
-  if (AnyProgressBitB(g, progress)) QueueAward(g, 0, kAnyProgressBAward);
-  if (AllProgressBitsB(g, progress)) QueueAward(g, 0, kAllProgressBAward);
+  if (AnyProgressBitB(g, progress)) QueueAwardKind0(g, kAnyProgressBAward);
+  if (AllProgressBitsB(g, progress)) QueueAwardKind0(g, kAllProgressBAward);
   bool all_kinds = true;
   for (uint32_t id = 0; id < kKindIds; ++id) all_kinds = all_kinds && TestBit(p.kind_bits, id);
-  if (all_kinds) QueueAward(g, 0, kAllKindsAward);
+  if (all_kinds) QueueAwardKind0(g, kAllKindsAward);
   uint32_t marked = CountMarkedKinds(g, progress + offsetof(ProgressData, kind_bits));
-  if (marked >= kManyKinds) QueueAward(g, 2, 1);
-  if (marked >= kMostKinds) QueueAward(g, 1, 0);
+  if (marked >= kManyKinds) QueueAwardKind2(g, 1);
+  if (marked >= kMostKinds) QueueAwardKind1(g, 0);
 
   rex::GuestStackFrame frame(g, sizeof(TopTenTable) + 16);
   GuestAddr best = frame.addr(), list = frame.addr(sizeof(TopTenTable));
   BuildTopEntryList(g, progress, best, list);
   const auto& v = g.ref<U32Vector>(list);
   if (v.last != v.first && g.ref<TopTenTable>(best).entries[0].score >= kBestScore) {
-    QueueAward(g, 1, 1);
+    QueueAwardKind1(g, 1);
   }
   if (v.first) crt::OperatorDelete(g, v.first);
 }

@@ -4,7 +4,7 @@
 
 #include "core/drawing/graphics_init.h"
 #include "core/input/player_slots.h"
-#include "core/records/foreign_routines.h"
+#include "core/sound/sound.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -80,7 +80,7 @@ void SetDefaultSettings(Guest g, GuestAddr settings) {
   float most = g.f32(addr::kCoordHigh);
   for (uint32_t c = 0; c < kSoundCategories; ++c) {
     s.sound_levels[c] = kDefaultSoundLevel;
-    records_calls::SetSoundCategoryLevel(g, c + 1, most);
+    SetSoundCategoryLevelA(g, 0, int32_t(c + 1), most);
   }
   for (uint32_t k = 0; k < 4; ++k) {
     ControllerConfig& c = s.controllers[k];
@@ -124,7 +124,7 @@ float Settings::GetByte126Factor(Guest g, GuestAddr settings) {
 template <uint32_t C>
 void Settings::SetSoundLevel(Guest g, GuestAddr settings, int32_t level) {
   g.ref<Settings>(settings).sound_levels[C - 1] = int8_t(level);
-  records_calls::SetSoundCategoryLevel(g, C, SoundLevel(g, level));
+  SetSoundCategoryLevelA(g, 0, int32_t(C), SoundLevel(g, level));
 }
 template void Settings::SetSoundLevel<1>(Guest, GuestAddr, int32_t);
 template void Settings::SetSoundLevel<2>(Guest, GuestAddr, int32_t);
@@ -134,13 +134,13 @@ void Settings::ResetSoundLevels(Guest g, GuestAddr settings) {
   auto& s = g.ref<Settings>(settings);
   for (auto& level : s.sound_levels) level = kDefaultSoundLevel;
   float most = g.f32(addr::kCoordHigh);
-  for (uint32_t c = 1; c <= kSoundCategories; ++c) records_calls::SetSoundCategoryLevel(g, c, most);
+  for (uint32_t c = 1; c <= kSoundCategories; ++c) SetSoundCategoryLevelA(g, 0, int32_t(c), most);
 }
 
 void Settings::ApplySoundLevels(Guest g, GuestAddr settings) {
   auto& s = g.ref<Settings>(settings);
   for (uint32_t c = 0; c < kSoundCategories; ++c) {
-    records_calls::SetSoundCategoryLevel(g, c + 1, SoundLevel(g, s.sound_levels[c]));
+    SetSoundCategoryLevelA(g, 0, int32_t(c + 1), SoundLevel(g, s.sound_levels[c]));
   }
 }
 

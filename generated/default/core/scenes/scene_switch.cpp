@@ -21,9 +21,6 @@ namespace {
 constexpr int32_t kLastStageType = 65;
 
 // Fields of the records the enter routines prepare that their views keep in arrays.
-constexpr uint32_t kSettingsSourceA = 86;
-constexpr uint32_t kSettingsSourceB = 87;
-constexpr uint32_t kSwitchesStageOverride = 15;  // SystemSwitches byte: stage chosen by index
 constexpr uint32_t kGameStateFlagsWord = 3;  // GameState::words[3], +964
 constexpr uint32_t kFlagStageSetUp = 2;
 constexpr uint32_t kFlagSessionStage = 4;
@@ -106,9 +103,9 @@ uint8_t NextStageTypeOf(Guest g, int8_t type) {
 void StageSetUp(Guest g) {
   GameState& gs = State(g);
   GuestAddr switches = GetSystemSwitches(g);
-  if (g.u8(switches + kSwitchesStageOverride) != 0) {
+  if (g.ref<SystemSwitches>(switches).stage_override != 0) {
     gs.stage_type = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word_16);
-    g.set_u8(switches + kSwitchesStageOverride, 0);
+    g.ref<SystemSwitches>(switches).stage_override = 0;
     if (int8_t(gs.stage_type) > 2) {
       gs.words[kGameStateFlagsWord] = gs.words[kGameStateFlagsWord] & ~kFlagStageSetUp;
     }
@@ -169,8 +166,8 @@ int16_t StageExit(Guest g, uint32_t code) {
   }
 }
 
-uint8_t SettingsByte(Guest g, uint32_t offset) {
-  return g.u8(GetSettings(g) + offset);
+const Settings& SettingsView(Guest g) {
+  return g.ref<Settings>(GetSettings(g));
 }
 
 // Scenes 9, 10 and 11 start a run: mode, difficulty byte, counters.
@@ -272,7 +269,7 @@ uint32_t EnterScene4(Guest g) {
     gs.words[kGameStateFlagsWord] =
         (gs.words[kGameStateFlagsWord] | kFlagStageSetUp) & ~kFlagSessionStage;
     GuestAddr switches = GetSystemSwitches(g);
-    if (g.u8(switches + kSwitchesStageOverride) != 0) {
+    if (g.ref<SystemSwitches>(switches).stage_override != 0) {
       gs.stage_type = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word_16);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene4);
@@ -340,7 +337,7 @@ uint32_t EnterScene9(Guest g) {
     if (SessionServiceIsState6(g) != 0) {
       SetSourceBytes(g, Setup(g).byte_129, Setup(g).byte_130);
     } else {
-      SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
+      SetSourceBytes(g, SettingsView(g).scene_source_a, SettingsView(g).scene_source_b);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene9);
   };
@@ -356,7 +353,7 @@ uint32_t EnterScene9(Guest g) {
 uint32_t EnterScene10(Guest g) {
   auto create = [g] {
     StartRunScene(g, 2);
-    SetSourceBytes(g, SettingsByte(g, kSettingsSourceA), SettingsByte(g, kSettingsSourceB));
+    SetSourceBytes(g, SettingsView(g).scene_source_a, SettingsView(g).scene_source_b);
     return rex::CallGuest<GuestAddr>(g, kCreateScene10);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 2 ? 7 : 3; });
@@ -368,7 +365,7 @@ uint32_t EnterScene11(Guest g) {
     State(g).defeat_count = 0;
     State(g).play_time = 0;
     State(g).byte_1144 = kScene11Byte1144;
-    State(g).byte_1145 = SettingsByte(g, kSettingsSourceB);
+    State(g).byte_1145 = SettingsView(g).scene_source_b;
     MarkProfileStarted(g, ProfileInPlay(g));
     return rex::CallGuest<GuestAddr>(g, kCreateScene11);
   };

@@ -7,20 +7,16 @@
 #include <cstdint>
 
 #include "core/session/session_service.h"
+#include "platform/net/xnet.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
-// The last service probe of the QoS worker.
+// The last service probe of the QoS worker: the first entry of the probe's result block, copied
+// (the worker's name for an xnet::QosInfo).
 inline constexpr GuestAddr kQosServiceResult = 0x829A0720;
-struct QosServiceResult {
-  uint8_t flags;  // bit 0: the result is complete
-  uint8_t pad[15];
-  be<uint32_t> upstream;    // bits per second
-  be<uint32_t> downstream;  // bits per second
-};
-static_assert(offsetof(QosServiceResult, upstream) == 16 && sizeof(QosServiceResult) == 24);
-inline constexpr uint8_t kQosResultComplete = 0x01;
+using QosServiceResult = xnet::QosInfo;
+inline constexpr uint8_t kQosResultComplete = xnet::kQosEntryComplete;
 
 // In session mode 1 every figure is this many bits per second.
 inline constexpr uint32_t kModeOneRate = 10'000'000;

@@ -70,7 +70,7 @@ uint32_t NewEvent(Guest g) {
 
 // The result block's entry count, bounded (the platform fills it).
 uint32_t EntryCount(Guest g, GuestAddr block) {
-  const uint32_t n = g.u32(block + xnet::kQosBlockCount);
+  const uint32_t n = g.ref<xnet::QosBlock>(block).count;
   if (n > kMaxResultEntries) {
     REX_LOG_ONCE(rex::SessionLog(), warn, "QoS result block with {} entries cut", n);
     return kMaxResultEntries;
@@ -155,8 +155,8 @@ bool StartMemberProbe(Guest g) {
   const GuestAddr address = frame.addr(), key = frame.addr(40), id = frame.addr(56);
   rex::CallVirtual<uint32_t>(g, member, xs::kMemberQuery7, address);
   if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {
-    GuestMemmove(g.base, key, details + kDetailsKey, 16);
-    GuestMemmove(g.base, id, details + kDetailsSessionId, 8);
+    GuestMemmove(g.base, key, details + offsetof(xnet::SessionDetails, key_exchange_key), 16);
+    GuestMemmove(g.base, id, details + offsetof(xnet::SessionDetails, session_id), 8);
   }
   g.set_u32(kQosLookupKeyList, key);
   g.set_u32(kQosLookupIdList, id);
@@ -179,7 +179,7 @@ uint8_t MemberProbeState(Guest g) {
   }
   const GuestAddr block = g.u32(kQosResultPointer);
   const uint64_t xuid = rex::LoadU64(g.base, kQosProbeXuid);
-  if (g.u32(block + xnet::kQosBlockPending) != 0) {
+  if (g.ref<xnet::QosBlock>(block).pending != 0) {
     if (SessionServiceGetMemberByXuid(g, xuid) &&
         SessionServiceGetSlot12MemberXuid(g) == rex::LoadU64(g.base, kQosInfoHostXuid)) {
       return kDone;
@@ -192,11 +192,11 @@ uint8_t MemberProbeState(Guest g) {
   uint32_t up = 0, down = 0;
   const uint32_t n = EntryCount(g, block);
   for (uint32_t i = 0; i < n; ++i) {
-    const GuestAddr e = block + xnet::kQosBlockEntries + xnet::kQosEntrySize * i;
-    if (!(g.u8(e + xnet::kQosEntryFlags) & xnet::kQosEntryComplete)) continue;
-    round_trip = int16_t(g.u16(e + xnet::kQosEntryRttMedian));
-    up = g.u32(e + xnet::kQosEntryUp);
-    down = g.u32(e + xnet::kQosEntryDown);
+    const xnet::QosInfo& e = xnet::QosBlockEntry(block, i).ref(g);
+    if (!(e.flags & xnet::kQosEntryComplete)) continue;
+    round_trip = int16_t(e.rtt_median.get());
+    up = e.upstream;
+    down = e.downstream;
   }
   EndLookup(g);
   uint8_t retry = 0;
@@ -221,10 +221,9 @@ uint8_t ServiceProbeState(Guest g) {
     g.set_u8(kQosLookupPending, 1);
   }
   const GuestAddr block = g.u32(kQosResultPointer);
-  if (g.u32(block + xnet::kQosBlockPending) != 0) return kDone;
+  if (g.ref<xnet::QosBlock>(block).pending != 0) return kDone;
   if (EntryCount(g, block) >= 1) {
-    GuestMemmove(g.base, kQosServiceResult, block + xnet::kQosBlockEntries,
-                 sizeof(QosServiceResult));
+    g.ref<QosServiceResult>(kQosServiceResult) = xnet::QosBlockEntry(block, 0).ref(g);
   }
   if (ServiceReady(g)) {
     const auto& result = g.ref<QosServiceResult>(kQosServiceResult);
@@ -276,7 +275,7 @@ uint32_t QosWorkerThread(Guest g, uint32_t parameter) {
   if (g.u8(kQosListening)) {
     rex::GuestStackFrame frame(g, 8);
     if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {
-      GuestMemmove(g.base, frame.addr(), details + kDetailsSessionId, 8);
+      GuestMemmove(g.base, frame.addr(), details + offsetof(xnet::SessionDetails, session_id), 8);
     }
     xnet::XNetQosListen(g, frame.addr(), 0, 0, 0, xnet::kQosListenRelease);
     g.set_u8(kQosListening, 0);
@@ -334,9 +333,11 @@ void RefreshQosSessionInfo(Guest g) {
     rex::StoreU64(g.base, kQosInfoHostXuid, 0);
     return;
   }
-  if (std::memcmp(g.base + details + kDetailsSessionId, g.base + kQosListenSessionId, 8) != 0) {
+  if (std::memcmp(g.base + details + offsetof(xnet::SessionDetails, session_id),
+                  g.base + kQosListenSessionId, 8) != 0) {
     g.set_u8(kQosSessionInfoChanged, 1);
-    GuestMemmove(g.base, kQosListenSessionId, details + kDetailsSessionId, 8);
+    GuestMemmove(g.base, kQosListenSessionId, details + offsetof(xnet::SessionDetails, session_id),
+                 8);
   } else {
     rex::StoreU64(g.base, kQosInfoHostXuid, 0);
   }
@@ -348,7 +349,7 @@ void QosListen(Guest g) {
   const uint32_t size = data ? 2 * crt::Wcslen(g, data) : 0;
   rex::GuestStackFrame frame(g, 8);
   if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {
-    GuestMemmove(g.base, frame.addr(), details + kDetailsSessionId, 8);
+    GuestMemmove(g.base, frame.addr(), details + offsetof(xnet::SessionDetails, session_id), 8);
   }
   if (xnet::XNetQosListen(g, frame.addr(), data, size, 0,
                           xnet::kQosListenEnable | xnet::kQosListenSetData) != 0) {

@@ -36,8 +36,6 @@ inline constexpr GuestAddr kQosProbeXuid = 0x829A1958;           // u64
 // The listen data: the guest word holding the address of a zero-terminated wide text (game data).
 inline constexpr GuestAddr kQosListenDataPointer = 0x82911DE8;
 
-// The session details block.
-inline constexpr uint32_t kDetailsSessionId = 56, kDetailsKey = 100;
 inline constexpr uint32_t kSessionDetailsBytes = 320;
 inline constexpr uint32_t kSessionHandleOption = 5;
 inline constexpr uint32_t kQosProbes = 8;

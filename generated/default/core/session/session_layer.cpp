@@ -40,8 +40,10 @@ namespace xs = xsession;
 
 inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 inline constexpr uint32_t kSigninLocal = 1, kSigninOnline = 2;
-inline constexpr GuestAddr kQosBlockStart = kQosServiceLookupTick;  // tick, then the result
+// The QoS block starts at its lookup tick, then the result.
 inline constexpr uint32_t kQosBlockBytes = 28;
+static_assert(kQosServiceLookupTick + kQosBlockBytes ==
+              kQosServiceResult + sizeof(QosServiceResult));
 
 // A member name slot emptied in place: capacity and heap buffer stay.
 void EmptyNameSlot(Guest g, GuestAddr slot) {
@@ -160,7 +162,7 @@ void SessionLayerInit(Guest g) {
   g.set_u8(kQosListening, 0);
   rex::StoreU64(g.base, kQosInfoHostXuid, 0);
   GuestMemset(g.base, kQosListenSessionId, 0, 8);
-  GuestMemset(g.base, kQosBlockStart, 0, kQosBlockBytes);
+  GuestMemset(g.base, kQosServiceLookupTick, 0, kQosBlockBytes);
   g.set_u8(kQosRunFlag, 0);
   g.set_u32(kQosThreadHandle, 0);
   StateLatchInit(g, kQosStateLatch, kQosIdle);

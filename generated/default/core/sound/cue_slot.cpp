@@ -79,7 +79,7 @@ void CueSlotInit(Guest g, GuestAddr slot) {
   auto& s = g.ref<CueSlot>(slot);
   s.cue = 0;
   s.variable_index = kNoIndex;
-  s.level = g.f32(kLevelTop);
+  s.level = g.f32(addr::kCoordHigh);
 }
 
 void CueStopAndRelease(Guest g, GuestAddr slot) {
@@ -102,9 +102,9 @@ void CueSlotBindVariable(Guest g, GuestAddr slot, GuestAddr name) {
 }
 
 float CueLevelValue(Guest g, float level) {
-  float x = SubS(g.f32(kLevelTop), level);
-  float y = MulS(level, g.f32(kLevelBottom));
-  return FmaddS(x, g.f32(kLevelFactor), y);
+  float x = SubS(g.f32(addr::kCoordHigh), level);
+  float y = MulS(level, g.f32(addr::kCoordLow));
+  return FmaddS(x, g.f32(addr::kFloat82000B68), y);
 }
 
 void CueSlotSetLevel(Guest g, GuestAddr slot, float level) {

@@ -146,7 +146,7 @@ uint8_t IsMusicPaused(Guest g) {
 
 void SoundFrameUpdate(Guest g) {
   if (!SoundReady(g)) return;
-  float top = g.f32(kLevelTop), bottom = g.f32(kLevelBottom);
+  float top = g.f32(addr::kCoordHigh), bottom = g.f32(addr::kCoordLow);
   for (uint32_t slot = 0; slot < kMusicSlotCount; ++slot) {
     GuestAddr record = FadeRecord(slot);
     auto& r = g.ref<TimedCallbackSlot>(record);

@@ -60,10 +60,9 @@ inline constexpr GuestAddr kMusicTrackFactor = 0x820026C4;  // float K of IntTim
 // Names of the five engine categories, in the order of kEngineCategories.
 inline constexpr GuestAddr kEngineCategoryNames[] = {0x82002784, 0x8200277C, 0x82002774, 0x82002770,
                                                      0x8200276C};
-// The level range, top and bottom, and the third constant of the cue level formula.
-inline constexpr GuestAddr kLevelTop = addr::kCoordHigh;
-inline constexpr GuestAddr kLevelBottom = addr::kCoordLow;
-inline constexpr GuestAddr kLevelFactor = addr::kFloat82000B68;
+// The level range is read from the pooled words addr::kCoordHigh (top) and addr::kCoordLow (bottom);
+// the third constant of the cue level formula is addr::kFloat82000B68.
+
 // The random generator of the sprite jitter.
 inline constexpr GuestAddr kSpriteJitterGenerator = 0x82911D54;
 
@@ -99,7 +98,7 @@ inline bool SoundReady(Guest g) {
 
 // Above the top gives the top, otherwise below the bottom gives the bottom.
 inline float ClampSoundLevel(Guest g, float level) {
-  float top = g.f32(kLevelTop), bottom = g.f32(kLevelBottom);
+  float top = g.f32(addr::kCoordHigh), bottom = g.f32(addr::kCoordLow);
   if (level > top) return top;
   if (level < bottom) return bottom;
   return level;

@@ -100,7 +100,7 @@ bool LoadSound(Guest g) {
         rex::CallVirtual<uint16_t>(g, Engine(g), kEngineGetCategory, kEngineCategoryNames[i]);
     g.set_u16(kEngineCategories + 2 * i, index);
   }
-  float top = g.f32(kLevelTop);
+  float top = g.f32(addr::kCoordHigh);
   for (int32_t c = 0; c < int32_t(kSoundCategoryCount); ++c) {
     if (c == 2) {
       SetSoundCategory2Level(g, top);
@@ -126,7 +126,7 @@ void SoundInit(Guest g) {
     g.set_u32(kSoundBankSlots + 4 * i, 0);
     g.set_u32(kSoundBankSlotsSpare + 4 * i, 0);
   }
-  float top = g.f32(kLevelTop);
+  float top = g.f32(addr::kCoordHigh);
   for (uint32_t i = 0; i < kMusicSlotCount; ++i) {
     g.set_f32(kMusicSavedLevels + 4 * i, top);
     g.set_u32(kMusicCueSlots + 4 * i, 0);

@@ -22,13 +22,11 @@ namespace {
 constexpr uint32_t kThisTitle = 0;
 constexpr uint32_t kSpecColumns = 3;
 constexpr uint16_t kSpecColumnIds[kSpecColumns] = {1, 2, 0xFFFA};
-constexpr uint32_t kFriendRecordSize = xam::kFriendRecordSize;
-constexpr uint32_t kFriendState = 24;
 constexpr uint32_t kFriendNotConfirmed = 0x80000000u | 0x40000000u;
-constexpr uint32_t kViewSize = xam::kResultsViewSize, kRowSize = xam::kResultsRowSize;
-constexpr uint32_t kColumnSize = xam::kResultsColumnSize;
-constexpr uint32_t kRowRank = 8, kRowRating = 16, kRowGamertag = 24, kGamertagBytes = 16;
-constexpr uint32_t kRowColumnCount = 40, kRowColumns = 44, kColumnValue = 16;
+using xam::StatsColumn;
+using xam::StatsResults;
+using xam::StatsRow;
+using xam::StatsView;
 
 // The results buffer, read only where its size allows.
 class Results {
@@ -40,23 +38,28 @@ class Results {
     return base_ && a >= base_ && uint64_t(a - base_) + bytes <= size_;
   }
   uint32_t Views() const {
-    if (!Holds(base_, 8)) return 0;
-    int32_t n = g_.s32(base_);
+    if (!Holds(base_, sizeof(StatsResults))) return 0;
+    const StatsResults& results = g_.ref<StatsResults>(base_);
+    int32_t n = int32_t(results.view_count.get());
     if (n <= 0) return 0;
-    return Holds(g_.u32(base_ + 4), uint64_t(n) * kViewSize) ? uint32_t(n) : 0;
+    return Holds(results.views, uint64_t(n) * sizeof(StatsView)) ? uint32_t(n) : 0;
   }
   // View `v`, or 0 when there is none.
-  GuestAddr View(uint32_t v) const { return v < Views() ? g_.u32(base_ + 4) + kViewSize * v : 0; }
+  GuestAddr View(uint32_t v) const {
+    return v < Views() ? g_.ref<StatsResults>(base_).views + uint32_t(sizeof(StatsView)) * v : 0;
+  }
   // The rows of a view that lie in the buffer (0 when its rows do not all fit).
   uint32_t Rows(GuestAddr view) const {
-    uint32_t n = g_.u32(view + 8);
-    return Holds(g_.u32(view + 12), uint64_t(n) * kRowSize) ? n : 0;
+    const StatsView& v = g_.ref<StatsView>(view);
+    uint32_t n = v.row_count;
+    return Holds(v.rows, uint64_t(n) * sizeof(StatsRow)) ? n : 0;
   }
   // Column `c` of a row; 0 when the row has no such column.
   int32_t Column(GuestAddr row, uint32_t c) const {
-    GuestAddr column = g_.u32(row + kRowColumns) + kColumnSize * c;
-    if (c >= g_.u32(row + kRowColumnCount) || !Holds(column, kColumnSize)) return 0;
-    return g_.s32(column + kColumnValue);
+    const StatsRow& r = g_.ref<StatsRow>(row);
+    GuestAddr column = r.columns + uint32_t(sizeof(StatsColumn)) * c;
+    if (c >= r.column_count || !Holds(column, sizeof(StatsColumn))) return 0;
+    return g_.ref<StatsColumn>(column).data.long_value;
   }
 
  private:
@@ -98,36 +101,33 @@ void FillSpec(Guest g) {
   } else {
     REX_LOG_ONCE(rex::SystemLog(), warn, "leaderboard selection {} is out of range", selection);
   }
-  g.set_u32(kLeaderboardSpec, view);
-  g.set_u32(kLeaderboardSpec + 4, kSpecColumns);
-  for (uint32_t i = 0; i < kSpecColumns; ++i) {
-    g.set_u16(kLeaderboardSpec + 8 + 2 * i, kSpecColumnIds[i]);
-  }
+  auto& spec = g.ref<xam::StatsSpec>(kLeaderboardSpec);
+  spec.view = view;
+  spec.column_count = kSpecColumns;
+  for (uint32_t i = 0; i < kSpecColumns; ++i) spec.columns[i] = kSpecColumnIds[i];
 }
 
 void SwapRows(Guest g, GuestAddr a, GuestAddr b) {
-  uint8_t tmp[kRowSize];
-  std::memcpy(tmp, g.host(a), kRowSize);
-  std::memmove(g.host(a), g.host(b), kRowSize);
-  std::memcpy(g.host(b), tmp, kRowSize);
+  std::swap(g.ref<StatsRow>(a), g.ref<StatsRow>(b));
 }
 
 // Removes the unranked rows of one view and orders the rest by rank.
 void TidyView(Guest g, const Results& results, GuestAddr view, uint64_t player) {
-  const GuestAddr first = g.u32(view + 12);
+  StatsView& v = g.ref<StatsView>(view);
+  const GuestAddr first = v.rows;
   uint32_t n = results.Rows(view), kept = 0;
-  auto row = [&](uint32_t i) { return first + kRowSize * i; };
-  auto rank = [&](uint32_t i) { return g.u32(row(i) + kRowRank); };
+  auto row = [&](uint32_t i) { return first + uint32_t(sizeof(StatsRow)) * i; };
+  auto rank = [&](uint32_t i) { return g.ref<StatsRow>(row(i)).rank.get(); };
   for (uint32_t i = 0; i < n;) {
     if (rank(i) != 0) {
       ++kept, ++i;
       continue;
     }
-    std::memmove(g.host(row(i)), g.host(row(i + 1)), kRowSize * (n - i - 1));
+    std::memmove(g.host(row(i)), g.host(row(i + 1)), sizeof(StatsRow) * (n - i - 1));
     --n;
   }
-  if (kept == 1 && rex::LoadU64(g.base, row(0)) == player) kept = 0;
-  g.set_u32(view + 8, kept);
+  if (kept == 1 && g.ref<StatsRow>(row(0)).xuid == player) kept = 0;
+  v.row_count = kept;
   for (uint32_t pass = 0; pass + 1 < kept; ++pass) {
     for (uint32_t j = kept - 1; j > pass; --j) {
       if (rank(j - 1) >= rank(j)) SwapRows(g, row(j - 1), row(j));
@@ -338,9 +338,9 @@ uint32_t ReadFriendsStats(Guest g) {
   const GuestAddr friends = g.u32(kFriendsBuffer);
   const uint32_t listed = friends ? std::min(g.u32(kFriendsCount), kMaxFriends) : 0;
   for (uint32_t i = 0; i < listed; ++i) {
-    GuestAddr f = friends + kFriendRecordSize * i;
-    if (g.u32(f + kFriendState) & kFriendNotConfirmed) continue;
-    rex::StoreU64(g.base, kFriendsXuidList + 8 * count, rex::LoadU64(g.base, f));
+    const auto& f = g.ref<xam::FriendRecord>(friends + xam::kFriendRecordSize * i);
+    if (f.state & kFriendNotConfirmed) continue;
+    rex::StoreU64(g.base, kFriendsXuidList + 8 * count, f.Xuid());
     ++count;
   }
   g.set_u32(kFriendsXuidCount, count);
@@ -380,30 +380,32 @@ uint32_t GetLeaderboardRowCount(Guest g, uint32_t view) {
 uint32_t GetLeaderboardTotalRows(Guest g, uint32_t view) {
   Results results(g);
   GuestAddr v = ShownView(g, results, view);
-  return v ? g.u32(v + 4) : 0;
+  return v ? g.ref<StatsView>(v).total_rows.get() : 0;
 }
 
 uint32_t ReadLeaderboardRow(Guest g, GuestAddr record, uint32_t row, uint32_t view) {
   Results results(g);
   GuestAddr v = ShownView(g, results, view);
-  if (!v || row >= results.Rows(v) || g.u32(v + 12) == 0) return 0;
-  GuestAddr r = g.u32(v + 12) + kRowSize * row;
+  if (!v || row >= results.Rows(v) || g.ref<StatsView>(v).rows == 0) return 0;
+  GuestAddr r = g.ref<StatsView>(v).rows + uint32_t(sizeof(StatsRow)) * row;
+  const StatsRow& in = g.ref<StatsRow>(r);
   // The gamertag is read within its 16 bytes, terminated or not.
   uint32_t n = 0;
-  while (n < kGamertagBytes && g.u8(r + kRowGamertag + n) != 0) ++n;
+  while (n < xam::kGamertagBytes && in.gamertag[n] != 0) ++n;
   {
     stl::LocalString<stl::String> narrow(g);
-    stl::String::Assign(g, narrow.addr(), r + kRowGamertag, n);
+    stl::String::Assign(g, narrow.addr(), r + offsetof(StatsRow, gamertag), n);
     stl::LocalString<stl::WString> wide(g);
     MultiByteToWideString(g, wide.addr(), narrow.addr(), 0, 0);
-    stl::WString::Assign(g, record + kRowRecordName, wide.data(),
+    stl::WString::Assign(g, record + offsetof(LeaderboardRowRecord, name), wide.data(),
                          stl::WString::Length(g, wide.addr()));
   }
-  rex::StoreU64(g.base, record + kRowRecordXuid, rex::LoadU64(g.base, r));
-  g.set_u32(record + kRowRecordRank, g.u32(r + kRowRank));
-  rex::StoreU64(g.base, record + kRowRecordRating, rex::LoadU64(g.base, r + kRowRating));
-  g.set_u32(record + kRowRecordColumn1, uint32_t(results.Column(r, 0)));
-  g.set_u32(record + kRowRecordColumn2, uint32_t(results.Column(r, 1)));
+  auto& out = g.ref<LeaderboardRowRecord>(record);
+  out.xuid = in.xuid.get();
+  out.rank = in.rank.get();
+  out.rating = in.rating.get();
+  out.column1 = results.Column(r, 0);
+  out.column2 = results.Column(r, 1);
   return 1;
 }
 

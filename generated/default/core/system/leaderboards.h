@@ -7,17 +7,21 @@
 // buffer's size before it is used; what does not fit reads as absent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// {u32 view id, u32 column count, u16 column ids...}; the platform's record holds 64 ids.
+// The statistics spec of the reads (an xam::StatsSpec).
 inline constexpr GuestAddr kLeaderboardSpec = 0x829AA730;
 inline constexpr GuestAddr kLeaderboardResults = 0x829AACF0;       // u32, 0 when none
 inline constexpr GuestAddr kLeaderboardResultsSize = 0x829AACF4;   // u32
@@ -39,9 +43,20 @@ inline constexpr uint32_t kPresenceContext = 0x8001;
 inline constexpr uint32_t kResultReadFailed = 10;
 
 // A row as the screens take it (the caller's record).
-inline constexpr uint32_t kRowRecordName = 0;  // wide string
-inline constexpr uint32_t kRowRecordXuid = 32, kRowRecordRank = 40, kRowRecordRating = 48;
-inline constexpr uint32_t kRowRecordColumn1 = 56, kRowRecordColumn2 = 60;
+struct LeaderboardRowRecord {
+  stl::WString name;
+  uint8_t pad[4];
+  be<uint64_t> xuid;
+  be<uint32_t> rank;
+  uint8_t pad_44[4];
+  be<int64_t> rating;
+  be<int32_t> column1;  // the first two columns of the read, 0 where the row has none
+  be<int32_t> column2;
+};
+static_assert(offsetof(LeaderboardRowRecord, xuid) == 32);
+static_assert(offsetof(LeaderboardRowRecord, rank) == 40);
+static_assert(offsetof(LeaderboardRowRecord, rating) == 48);
+static_assert(offsetof(LeaderboardRowRecord, column2) == 60 && sizeof(LeaderboardRowRecord) == 64);
 
 uint32_t IsUserOnline(Guest g, int32_t user);
 

@@ -92,8 +92,10 @@ uint32_t StartRankEstimate(Guest g) {
 // above every limit.
 uint32_t FirstEstimatedRank(Guest g) {
   GuestAddr results = g.u32(kRankResultPointer);
-  if (!results || g.u32(results) == 0 || g.u32(results + 4) == 0) return 0xFFFFFFFFu;
-  return g.u32(g.u32(results + 4));
+  if (!results) return 0xFFFFFFFFu;
+  const auto& estimates = g.ref<xam::RankEstimates>(results);
+  if (estimates.count == 0 || estimates.ranks == 0) return 0xFFFFFFFFu;
+  return g.u32(estimates.ranks);
 }
 
 GuestAddr CurrentEntry(Guest g) {

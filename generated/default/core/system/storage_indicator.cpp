@@ -8,18 +8,18 @@
 #include "core/text/text_object.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_addresses.h"
 
 namespace qf {
 
 namespace {
 
-// Game data: the per-language save and load texts, the dot appended 1 to 4 times, the position.
+// Game data: the per-language save and load texts, the dot appended 1 to 4 times
+// (addr::kOverlayDots), the position (x here, y the pooled addr::kOverlayMessageAY).
 constexpr GuestAddr kSaveTextTable = 0x82911E64;
 constexpr GuestAddr kLoadTextTable = 0x82911E80;
 constexpr uint32_t kIndicatorLanguages = 6;
-constexpr GuestAddr kIndicatorDot = 0x820024EC;
 constexpr GuestAddr kIndicatorX = 0x8200B64C;
-constexpr GuestAddr kIndicatorY = 0x820024F0;
 constexpr uint32_t kTextObjectSize = 188;
 
 }  // namespace
@@ -48,11 +48,11 @@ void UpdateStorageIndicator(Guest g) {
   if (table != 0 && language < kIndicatorLanguages) {
     rex::GuestStackFrame frame(g, 8);
     const GuestAddr position = frame.addr();
-    Set2Floats(g, position, g.f32(kIndicatorX), g.f32(kIndicatorY));
+    Set2Floats(g, position, g.f32(kIndicatorX), g.f32(addr::kOverlayMessageAY));
     TextObjectDrawString(g, text, position, kFullColour, g.u32(table + 4 * language), 1);
     stl::LocalString<stl::WString> dots(g);
     const uint32_t count = ((int32_t(frames) >> 4) & 3) + 1;
-    for (uint32_t i = 0; i < count; ++i) stl::WString::AppendText(g, dots.addr(), kIndicatorDot);
+    for (uint32_t i = 0; i < count; ++i) stl::WString::AppendText(g, dots.addr(), addr::kOverlayDots);
     TextObjectDrawString(g, text, position, kFullColour, dots.data(), 0);
   }
   RegisterQuadListIfAny(g, text);

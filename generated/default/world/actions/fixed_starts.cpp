@@ -39,12 +39,12 @@ uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row) {
       if (GameRuleFlagActive(g)) f.object.actor.command = kCommandRuled;
       break;
     case FixedStartRow::kStandOnFloor:
-      f.object.actor.word172 = 0;
+      f.object.actor.push_velocity_x = 0;
       f.object.body.position[1] = int32_t(f.object.body.family_word.get());
       break;
     case FixedStartRow::kHold:
       f.object.body.velocity[0] = 0;
-      f.object.actor.word172 = 0;
+      f.object.actor.push_velocity_x = 0;
       f.object.body.action_timer = kHoldTimer;
       f.countdown1864 = kHoldByte;
       break;

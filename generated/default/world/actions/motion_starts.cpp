@@ -168,7 +168,7 @@ uint32_t Fighter::StartAction294(Guest g, GuestAddr fighter) {
   int32_t e = rex::CallVirtual<int32_t>(g, fighter, kSlotLaunchSpeed);
   f.object.body.velocity[0] = e <= kLaunchSpeedCap ? e : kLaunchSpeedCap;
   f.object.body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
-  f.object.actor.word172 = 0;
+  f.object.actor.push_velocity_x = 0;
   rex::CallVirtual(g, fighter, kSlotActionOpen, e);
   f.object.body.action_timer = kLaunchTimer;
   return 1;

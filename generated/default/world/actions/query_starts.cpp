@@ -71,7 +71,7 @@ void StartRun(Guest g, GuestAddr fighter, uint8_t command) {
   f.object.actor.action_started = 0;
   f.object.actor.command = command;
   f.object.body.velocity[0] = rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotRunSpeed);
-  f.object.actor.word172 = 0;
+  f.object.actor.push_velocity_x = 0;
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ uint32_t Fighter::StartAction24(Guest g, GuestAddr fighter) {
   ResetForAction(g, fighter, true);
   StartActionSlot(g, fighter, kActionSlideOrFall);
   f.object.actor.action_started = 0;
-  f.object.actor.word172 = 0;
+  f.object.actor.push_velocity_x = 0;
   body.action_timer = 0;
   int32_t choice = rex::CallVirtual<int32_t>(g, fighter, kSlotSlideChoice);
   if (choice == 1) {

@@ -36,11 +36,11 @@ void ResetAfterStandUp(Guest g, Fighter& f) {
   ActorRecord& a = f.object.actor;
   if (GameRuleFlagActive(g)) {
     a.juggle = 0;
-    a.half276 = 0;
+    a.status_hits = 0;
     a.half278 = 0;
   }
-  a.word280 = 0;
-  a.word284 = 0;
+  a.combo_damage = 0;
+  a.combo_count = 0;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "world/collision/box_records.h"
 #include "quillfang_pch.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "core/containers/guest_containers.h"
 #include "world/objects/game_object.h"
 
@@ -21,25 +24,57 @@ OwnerScales ScalesOf(Guest g, GuestAddr owner) {
   return {b.scale_x, b.scale_y, b.scale};
 }
 
+// Owner, extents and centre from already-read triples (the extents unscaled, any sign).
+void PlaceBox(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+              uint8_t mirror, const int32_t (&offset)[3], const int32_t (&extent)[3]) {
+  auto& r = g.ref<BoxRecord>(record);
+  OwnerScales s = ScalesOf(g, owner);
+  auto scaled = [](int32_t v, int32_t scale) {
+    return int16_t(int32_t(uint32_t(v) * uint32_t(scale)) >> 8);
+  };
+  r.owner = owner;
+  r.extent_x = scaled(extent[0], s.x);
+  r.extent_y = scaled(extent[1], s.y);
+  r.extent_z = scaled(extent[2], s.z);
+  int16_t tx = scaled(offset[0], s.x);
+  if (mirror & 1) tx = int16_t(-tx);
+  int16_t ty = scaled(offset[1], s.y);
+  if (mirror & 2) ty = int16_t(-ty);
+  r.x = int16_t(x + tx);
+  r.y = int16_t(y + ty);
+  r.z = int16_t(z + scaled(offset[2], s.z));
+}
+
 }  // namespace
 
 void BuildBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                       uint8_t mirror, GuestAddr offsets, GuestAddr extents) {
-  auto& r = g.ref<BoxRecord>(record);
   const auto& off = g.ref<ShortTriple>(offsets);
   const auto& ext = g.ref<ShortTriple>(extents);
-  OwnerScales s = ScalesOf(g, owner);
-  r.owner = owner;
-  r.extent_x = Scaled(ext.v[0], s.x);
-  r.extent_y = Scaled(ext.v[1], s.y);
-  r.extent_z = Scaled(ext.v[2], s.z);
-  int16_t tx = Scaled(off.v[0], s.x);
-  if (mirror & 1) tx = int16_t(-tx);
-  int16_t ty = Scaled(off.v[1], s.y);
-  if (mirror & 2) ty = int16_t(-ty);
-  r.x = int16_t(x + tx);
-  r.y = int16_t(y + ty);
-  r.z = int16_t(z + Scaled(off.v[2], s.z));
+  PlaceBox(g, record, owner, x, y, z, mirror, {off.v[0], off.v[1], off.v[2]},
+           {ext.v[0], ext.v[1], ext.v[2]});
+}
+
+void BuildFrameBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
+                           int32_t z, uint8_t mirror, GuestAddr box) {
+  const auto& b = g.ref<FrameBox>(box);
+  PlaceBox(g, record, owner, x, y, z, mirror, {b.offset[0], b.offset[1], b.offset[2]},
+           {b.size[0], b.size[1], b.size[2]});
+}
+
+void BuildFrameBoxRecordWithAttributes(Guest g, GuestAddr record, GuestAddr owner, int32_t x,
+                                       int32_t y, int32_t z, uint8_t mirror, GuestAddr box,
+                                       GuestAddr attributes, GuestAddr flags) {
+  BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
+  auto& r = g.ref<HitBoxRecord>(record);
+  std::memcpy(&r.power, g.host(attributes), offsetof(HitBoxRecord, timer_flags) - offsetof(HitBoxRecord, power));
+  for (uint32_t i = 0; i < 4; ++i) r.timer_flags[i] = flags ? g.u8(flags + i) : 0;
+}
+
+void BuildFrameBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
+                                 int32_t z, uint8_t mirror, GuestAddr box) {
+  BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
+  g.ref<HurtBoxRecord>(record).hurt_kind = g.ref<FrameBox>(box).kind_byte & 0x7F;
 }
 
 void BuildBoxRecordFromOwner(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
@@ -72,7 +107,20 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
 }
 
 void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
-  GuestVectorPush(g, kBoxLists[list - 1], record, kBoxListRecordBytes[list - 1]);
+  auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
+  uint32_t bytes = kBoxListRecordBytes[list - 1];
+  // With room left the copy goes straight to the end (a record of the list itself lies before
+  // it); growing takes the library's way.
+  if (v.first != 0 && v.end - v.last >= bytes) {
+    std::memcpy(g.host(v.last), g.host(record), bytes);
+    v.last = v.last + bytes;
+    return;
+  }
+  GuestVectorPush(g, kBoxLists[list - 1], record, bytes);
+}
+
+void ClearAllBoxLists(Guest g) {
+  for (GuestAddr list : kBoxLists) GuestVectorClear(g, list);
 }
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/containers/guest_containers.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -105,6 +106,15 @@ struct ShortTriple {
 };
 static_assert(sizeof(ShortTriple) == 6);
 
+// One box of an animation frame's box table (entries follow each other without gaps). 10 bytes.
+struct FrameBox {
+  uint8_t kind_byte;  // its low seven bits become the hurt kind
+  uint8_t size[3];    // unsigned half-extents before scaling: x, y, z
+  be<int16_t> offset[3];
+};
+static_assert(offsetof(FrameBox, offset) == 4);
+static_assert(sizeof(FrameBox) == 10);
+
 // The five lists, each a guest vector {first, end of records, end of storage}.
 inline constexpr std::array<GuestAddr, 5> kBoxLists = {0x829CC950, 0x829CC960, 0x829CC970,
                                                        0x829CC980, 0x829CC990};
@@ -123,6 +133,14 @@ QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr
 // The geometry, then the two reaction codes and the hold offsets scaled like the extents.
 // (Also called BuildList5BoxRecord.)
 QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+
+// The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
+QF_ROUTINE(0x8249E330, void, BuildFrameBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
+// The frame box's geometry, the 12 bytes of `attributes` as the record's hit attributes (+24),
+// then the four timer flags from `flags` (four zeros when it is 0).
+QF_ROUTINE(0x8249E508, void, BuildFrameBoxRecordWithAttributes, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box, GuestAddr attributes, GuestAddr flags);
+// The frame box's geometry, then its kind byte without bit 7 as the hurt kind.
+QF_ROUTINE(0x8249E620, void, BuildFrameBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
 
 // Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
 // with one log line and the list keeps what it holds. Rows {append, list number}.
@@ -145,6 +163,39 @@ static_assert(std::size(kBoxListAppends) == kBoxLists.size());
 static_assert(BoxListAppendsAreWellFormed());
 
 void AppendToBoxList(Guest g, size_t list, GuestAddr record);
+
+// Records in list 1 .. 5, and the guest address of record `index` of it. A pass takes both anew
+// after every call that may append: growing moves the storage. Inline, so that a pass's list
+// number makes the record size a constant.
+inline uint32_t BoxListCount(Guest g, size_t list) {
+  const auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
+  return (v.last - v.first) / kBoxListRecordBytes[list - 1];
+}
+inline GuestAddr BoxListRecord(Guest g, size_t list, uint32_t index) {
+  return g.ref<GuestVector>(kBoxLists[list - 1]).first + index * kBoxListRecordBytes[list - 1];
+}
+// The owner of record `index` of list 1 .. 5.
+inline GuestAddr BoxListOwner(Guest g, size_t list, uint32_t index) {
+  return g.ref<BoxRecord>(BoxListRecord(g, list, index)).owner;
+}
+// Empties the five lists in order, keeping their storage: later appends reuse it.
+void ClearAllBoxLists(Guest g);
+
+// Two boxes collide when, on z, then x, then y, the sum of their extents less the distance of their
+// centres, kept to 16 bits, is above 0 (touching boxes do not). The x value is left in `x_overlap`
+// when they collide.
+inline bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap = nullptr) {
+  auto axis = [](int32_t ca, int32_t ea, int32_t cb, int32_t eb) {
+    int32_t d = ca - cb;
+    return int16_t(ea + eb - (d < 0 ? -d : d));
+  };
+  if (axis(a.z, a.extent_z, b.z, b.extent_z) <= 0) return false;
+  int16_t ox = axis(a.x, a.extent_x, b.x, b.extent_x);
+  if (ox <= 0) return false;
+  if (axis(a.y, a.extent_y, b.y, b.extent_y) <= 0) return false;
+  if (x_overlap) *x_overlap = ox;
+  return true;
+}
 // Row I of the list appends (rex::RowEntries<BoxListAppendRow, kBoxListAppends>()).
 template <const auto& Rows, size_t I>
 struct BoxListAppendRow {

@@ -6,6 +6,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/collision/box_records.h"
+#include "world/collision/hit_effects.h"
 
 namespace qf {
 
@@ -14,6 +15,10 @@ inline constexpr auto kCollisionRoutines = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(BuildBoxRecordFromOwner),
     QF_ROUTINE_ENTRY(BuildBoxRecordWithKind),
     QF_ROUTINE_ENTRY(BuildGrabBoxRecord),
+    QF_ROUTINE_ENTRY(BuildFrameBoxGeometry),
+    QF_ROUTINE_ENTRY(BuildFrameBoxRecordWithAttributes),
+    QF_ROUTINE_ENTRY(BuildFrameBoxRecordWithKind),
+    QF_ROUTINE_ENTRY(SpawnHitEffects),
 });
 
 inline constexpr auto kCollisionFunctions = rex::JoinFunctionLists(

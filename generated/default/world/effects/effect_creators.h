@@ -21,6 +21,21 @@ GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
 GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
 
+// Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
+QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+// The guard effect: its core and two family-B effects at one point.
+QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
+// From an emit block: the combo counter, the damage number and the knock-out marker.
+QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
+QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
+QF_FORWARDER(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
+
 // Effects of the effect classes not built yet: forwarders on the table path, answering 0 until
 // their classes land.
 // An EffectC31 (2,324 bytes) of `owner` with velocity vx, vy, vz (its +24, +28, +32) and the

@@ -100,8 +100,8 @@ struct Fighter {
   // Virtual slots the base routines and the spawning code call. Kinds add their own names and
   // never renumber these.
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (fighter, flags); bit 0 frees
-  static constexpr uint32_t kSlotBroadcast = 3;           // (fighter, f1, f2, count)
-  static constexpr uint32_t kSlotActionNumber = 7;        // current action number
+  static constexpr uint32_t kSlotBroadcast = kGameObjectSlotHitFeedback;  // (fighter, f1, f2, count)
+  static constexpr uint32_t kSlotActionNumber = kGameObjectSlotCurrentAction;
   static constexpr uint32_t kSlotRequestAction = 8;       // (fighter, n): may keep a running one
   static constexpr uint32_t kSlot10 = 10;                 // a controller's reaction reads it
   static constexpr uint32_t kSlotStartAction = 9;         // (fighter, n): start action n

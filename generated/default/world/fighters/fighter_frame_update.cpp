@@ -148,8 +148,8 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   if (gs.stage_event == 0) {
     const auto& switches =
         g.ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
-    if (switches.bytes_12[0] != 0 && actor.gauge_a > 0) actor.gauge_a = actor.gauge_a_max.get();
-    if (switches.bytes_12[1] != 0 && actor.gauge_a > 0) actor.gauge_b = actor.gauge_b_max.get();
+    if (switches.refill_gauge_a != 0 && actor.gauge_a > 0) actor.gauge_a = actor.gauge_a_max.get();
+    if (switches.refill_gauge_b != 0 && actor.gauge_a > 0) actor.gauge_b = actor.gauge_b_max.get();
   }
   if (Hook(g, f, kSlotPinGaugeA) != 0 && gs.game_mode == 0) {
     actor.gauge_a_max = kPinnedGauge;
@@ -203,7 +203,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     rex::CallVirtual<void>(g, f, kSlotNotFrozen);
   }
   actor.byte233 = 0;
-  actor.byte234 = 0;
+  actor.reaction = 0;
   fr.frame_flag_byte = 0;
 
   // At most five steps: the speed is at most 157 and every step adds 32 to an accumulator that

@@ -14,8 +14,6 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kCostOptionSlot0 = 107;   // Settings: cost option of slot 0
-constexpr uint32_t kCostOptionOthers = 108;  // Settings: cost option of every other slot
 constexpr uint8_t kCostWaived = 2;
 constexpr uint8_t kWaivingGameMode = 2;
 constexpr uint16_t kExperienceBonus = 0x0002;  // profile flag word: payments earn a bonus
@@ -127,9 +125,10 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
 
 uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {
   if (GameStateView(g).game_mode != kWaivingGameMode) return 0;
-  uint32_t option =
-      g.ref<Fighter>(fighter).object.actor.slot == 0 ? kCostOptionSlot0 : kCostOptionOthers;
-  return g.u8(GlobalRecordAddress(GlobalRecord::kSettings) + option) == kCostWaived ? 1 : 0;
+  const auto& settings = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
+  uint8_t option = g.ref<Fighter>(fighter).object.actor.slot == 0 ? settings.cost_option_slot0
+                                                                    : settings.cost_option_others;
+  return option == kCostWaived ? 1 : 0;
 }
 
 GuestAddr GetKindRateRecordField(Guest g, GuestAddr fighter) {

@@ -93,8 +93,8 @@ void ScoreAddClamped(Guest g, GuestAddr, GuestAddr fighter, int32_t change) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   int32_t loss = std::min<int32_t>(a.gauge_a, rex::ppc::SubW(0, change));
   if (loss < 0) loss = 0;
-  int32_t tally = rex::ppc::SubW(int32_t(uint32_t(a.word300)), loss);
-  a.word300 = uint32_t(std::clamp(tally, -kTallyLimit, kTallyLimit));
+  int32_t tally = rex::ppc::SubW(a.score, loss);
+  a.score = std::clamp(tally, -kTallyLimit, kTallyLimit);
 }
 
 uint32_t FighterSpendGaugeA(Guest g, GuestAddr fighter, uint32_t cost) {

@@ -88,7 +88,8 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   ActorRecord& a = g.ref<ActorRecord>(actor);
   // Field by field: the gaps between the fields are not the record's to write.
   a.descriptor = 0;
-  a.word172 = a.word176 = a.word180 = a.word184 = a.hit_mask = a.experience = 0;
+  a.push_velocity_x = 0;
+  a.word176 = a.word180 = a.word184 = a.hit_mask = a.experience = 0;
   a.frame_counter = a.freeze_timer = a.event_cleared = 0;
   a.gauge_a = a.gauge_a_max = a.gauge_b = a.gauge_b_max = a.gauge_c = a.gauge_c_max = 0;
   a.carried_counter = a.attribute_codes = 0;
@@ -101,15 +102,15 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   a.repel_window = a.release_window = a.tracked_end_timer = 0;
   a.gauge_b_refill = 0;
   a.word272 = 0;
-  a.half276 = a.half278 = 0;
-  a.word280 = a.word284 = 0;
+  a.status_hits = a.half278 = 0;
+  a.combo_damage = a.combo_count = 0;
   a.half288 = 128;
-  a.byte290 = 1;
+  a.grabbable = 1;
   a.half292 = 0;
-  a.byte294 = 0;
-  a.half296 = 0;
-  a.word300 = 0;
-  a.byte304 = 0;
+  a.gauge_floor_on = 0;
+  a.gauge_floor = 0;
+  a.score = 0;
+  a.ko_score_paid = 0;
 }
 
 void GameObject::InitRecord308(Guest g, GuestAddr small) {

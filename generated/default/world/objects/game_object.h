@@ -30,11 +30,17 @@ inline constexpr uint32_t kGameObjectSlotDeletingDestructor = 0;  // (object, fl
 inline constexpr uint32_t kGameObjectSlotSecondStep = 1;  // after the game timers, before collision
 inline constexpr uint32_t kGameObjectSlotUpdate = 2;      // per world step
 inline constexpr uint32_t kGameObjectSlotDraw = 4;        // per drawn frame
+// Slots the collision passes call on every box owner. The table order is hit feedback, current
+// action, hit, pushed; the last two numbers are chosen here (no table gives them).
+inline constexpr uint32_t kGameObjectSlotHitFeedback = 3;    // (object, f1, f2, count)
+inline constexpr uint32_t kGameObjectSlotCurrentAction = 7;  // answers the current action id
+inline constexpr uint32_t kGameObjectSlotOnHit = 10;         // (object): a full hit landed
+inline constexpr uint32_t kGameObjectSlotOnPushed = 11;      // (object, 0): the push pass moved it
 
 // Position, motion and scale (+8 of the object, 80 bytes). Positions, velocities and
 // accelerations are 16.16 fixed point; scales 8.8 (256 is 1.0).
 struct BodyRecord {
-  be<uint32_t> family_word;     // +8
+  be<uint32_t> family_word;     // +8: the fighter's ground height (16.16; collision's groundY)
   be<int32_t> position[3];      // +12 x, +16 y, +20 z
   be<int32_t> velocity[3];      // +24
   be<int32_t> acceleration[3];  // +36
@@ -45,9 +51,13 @@ struct BodyRecord {
   be<int32_t> scale_y;          // +60
   be<int32_t> scale_factor_x;   // +64
   be<int32_t> scale_factor_y;   // +68
-  be<int16_t> draw_layer;       // +72: a fighter's draw-order bias, set at every action start
+  // +72: a fighter's draw-order bias, set at every action start; the hit passes set it to -16
+  // (collision's actionId).
+  be<int16_t> draw_layer;
   be<int16_t> halves74[2];      // +74, +76
-  be<int16_t> action_timer;     // +78: a fighter's per-action timer, counted down or up by steps
+  // +78: a fighter's per-action timer, counted down or up by steps; a stun hit sets it
+  // (collision's statusTimer).
+  be<int16_t> action_timer;
   be<int16_t> half80;           // +80
   be<int16_t> frame_speed;      // +82: the fighter's animation accumulator, 1/32 steps
   uint8_t kind;                 // +84: the fighter kind
@@ -72,18 +82,33 @@ struct ActorRecord {
   static constexpr uint32_t kHandles = 10;
   // The first five are emptied by every InitRecord88; the last five only at construction.
   static constexpr uint32_t kResetHandles = 5;
+  // The handles' roles in the collision passes. A fighter points its root owner and linked
+  // object at itself; the shared gauge's index is chosen here (no table gives it).
+  static constexpr uint32_t kAttachedAttack = 0;  // +88: the attack object a hit left behind
+  static constexpr uint32_t kComboEffect = 1;     // +96: the combo counter on show
+  static constexpr uint32_t kContactPartner = 2;  // +104: the last object met
+  static constexpr uint32_t kRootOwner = 3;       // +112: an attack object's fighter
+  static constexpr uint32_t kLinkedObject = 4;    // +120: whose contact timers a contact starts
+  static constexpr uint32_t kSharedGauge = 9;     // +160: takes the same gauge A damage
+  // Stat bytes by index (+226 ..): the speed stat (+230) sets the animation speed.
+  static constexpr uint32_t kStatAttack = 0;
+  static constexpr uint32_t kStatDefense = 1;
+  static constexpr uint32_t kStatAttackAlt = 2;
+  static constexpr uint32_t kStatDefenseAlt = 3;
+  static constexpr uint32_t kStatSpeed = 4;
+  static constexpr uint32_t kStatLuck = 5;
 
   Handle handles[kHandles];  // +88 .. +160
   be<uint32_t> descriptor;   // +168: the per-kind or descriptor record
-  be<uint32_t> word172;
+  be<int32_t> push_velocity_x;  // +172: 16.16, decays toward 0
   be<uint32_t> word176;
   be<uint32_t> word180;
   be<uint32_t> word184;
   be<uint32_t> hit_mask;         // +188: one bit per fighter slot
   be<int32_t> experience;        // +192: read signed by the level rules, so signed here
   be<int16_t> frame_counter;     // +196: per animation step, 0 .. 1023
-  be<int16_t> freeze_timer;      // +198: hit stop while above 0
-  be<int16_t> event_cleared;     // +200
+  be<int16_t> freeze_timer;      // +198: hit stop while above 0 (collision's pause count)
+  be<int16_t> event_cleared;     // +200: where the last pause started (collision's pauseStart)
   be<int16_t> gauge_a;           // +202
   be<int16_t> gauge_a_max;       // +204
   be<int16_t> gauge_b;           // +206
@@ -91,11 +116,11 @@ struct ActorRecord {
   be<int16_t> gauge_c;           // +210
   be<int16_t> gauge_c_max;       // +212
   be<uint16_t> carried_counter;  // +214
-  be<uint16_t> attribute_codes;  // +216: six 2-bit codes
+  be<uint16_t> attribute_codes;  // +216: six 2-bit codes (collision's affinity bits)
   uint8_t slot;                  // +218
-  uint8_t slot_copy;             // +219
+  uint8_t slot_copy;             // +219: the hit slot, 0 .. 31: its bit in others' hit masks
   uint8_t byte220;               // +220
-  uint8_t team;                  // +221: 255 = none
+  uint8_t team;                  // +221: 255 = none (collision's side)
   uint8_t team_b;                // +222: the team byte the controllers compare; 255 = none
   uint8_t command;               // +223
   uint8_t byte224;               // +224: 255 clears +200 every update
@@ -105,42 +130,48 @@ struct ActorRecord {
   // end of an action hands over through slot 53 when it is 0 and slot 54 otherwise.
   uint8_t action_started;
   uint8_t byte233;               // +233: follow-up request bits
-  uint8_t byte234;               // +234
-  uint8_t reaction_code;         // +235: pending reaction code
+  uint8_t reaction;              // +234: 6 or 24 after a contact
+  uint8_t reaction_code;         // +235: pending reaction code (collision's guardReaction)
   uint8_t hit_strength;          // +236: strength of the last hit received
-  uint8_t shake_amplitude;       // +237: of the hit-stop shake
+  uint8_t shake_amplitude;       // +237: of the hit-stop shake (collision's hitWeight)
   uint8_t jump_allowance;        // +238: air jumps left
-  uint8_t area_flags;            // +239: play-area ranges held in and the last edge touched
+  // +239: play-area ranges held in and the last edge touched; bit 1 makes a hit recoil towards
+  // +x, bit 0 towards -x (collision's pushDirection).
+  uint8_t area_flags;
   uint8_t area_exempt;           // +240: non-zero: not held inside the play area
   uint8_t byte241;               // +241
   uint8_t byte242;               // +242
   uint8_t unused243;
-  be<int32_t> juggle;    // +244: a juggle field
-  uint8_t action_flags;  // +248: per-action bits (0x80, 0x40 let the controllers' random steps act)
+  be<int32_t> juggle;    // +244: hits taken in a row in combo actions (collision's comboHits)
+  // +248: per-action bits (0x80, 0x40 let the controllers' random steps act); collision's
+  // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
+  uint8_t action_flags;
   uint8_t bytes249[4];   // +249 .. +252
   uint8_t unused253;
   // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
-  // action windows, open while positive, cleared at every action start.
+  // action windows, open while positive, cleared at every action start; a contact or hit opens
+  // the ones its box names for 16 (collision's contactTimers).
   be<int16_t> action_windows[5];
-  be<int16_t> repel_window;       // +264: the repel burst's window
-  be<int16_t> release_window;     // +266: a hold's button release is read while positive
+  be<int16_t> repel_window;       // +264: the repel burst's window (collision's guardTimer)
+  // +266: a hold's button release is read while positive; 12 after a grab (collision's grabTimer)
+  be<int16_t> release_window;
   be<int16_t> tracked_end_timer;  // +268: 6 when the tracked action ends
   be<uint16_t> gauge_b_refill;    // +270: gauge B refill counter (at most 100)
   be<uint32_t> word272;      // +272
-  be<int16_t> half276;       // +276
+  be<int16_t> status_hits;   // +276: stun hits taken, at most 999 (chosen: no table gives it)
   be<int16_t> half278;       // +278
-  be<uint32_t> word280;      // +280
-  be<uint32_t> word284;      // +284
+  be<int32_t> combo_damage;  // +280
+  be<int32_t> combo_count;   // +284
   be<int16_t> half288;       // +288: 128 after InitRecord88
-  uint8_t byte290;           // +290: 1 after InitRecord88
+  uint8_t grabbable;         // +290: 1 after InitRecord88; 0 cannot be grabbed
   uint8_t unused291;
-  be<int16_t> half292;  // +292
-  uint8_t byte294;      // +294
+  be<int16_t> half292;     // +292
+  uint8_t gauge_floor_on;  // +294
   uint8_t unused295;
-  be<int16_t> half296;  // +296
+  be<int16_t> gauge_floor;  // +296: gauge A never goes below it while gauge_floor_on is set
   uint8_t unused298[2];
-  be<uint32_t> word300;  // +300
-  uint8_t byte304;       // +304
+  be<int32_t> score;      // +300: kept within +/-9,999,999
+  uint8_t ko_score_paid;  // +304: the knock-out has been scored
   uint8_t unused305[3];
 
   // Builds the ten handles empty. Run only by GameObject::Construct.
@@ -237,7 +268,7 @@ static_assert(kBody + offsetof(BodyRecord, facing) == 85);
 static_assert(kBody + offsetof(BodyRecord, shake_offset) == 86);
 static_assert(kBody + offsetof(BodyRecord, draw_offset_b) == 87);
 static_assert(kActor + offsetof(ActorRecord, descriptor) == 168);
-static_assert(kActor + offsetof(ActorRecord, word172) == 172);
+static_assert(kActor + offsetof(ActorRecord, push_velocity_x) == 172);
 static_assert(kActor + offsetof(ActorRecord, hit_mask) == 188);
 static_assert(kActor + offsetof(ActorRecord, experience) == 192);
 static_assert(kActor + offsetof(ActorRecord, frame_counter) == 196);
@@ -258,7 +289,7 @@ static_assert(kActor + offsetof(ActorRecord, level) == 225);
 static_assert(kActor + offsetof(ActorRecord, stats) == 226);
 static_assert(kActor + offsetof(ActorRecord, action_started) == 232);
 static_assert(kActor + offsetof(ActorRecord, byte233) == 233);
-static_assert(kActor + offsetof(ActorRecord, byte234) == 234);
+static_assert(kActor + offsetof(ActorRecord, reaction) == 234);
 static_assert(kActor + offsetof(ActorRecord, reaction_code) == 235);
 static_assert(kActor + offsetof(ActorRecord, jump_allowance) == 238);
 static_assert(kActor + offsetof(ActorRecord, area_exempt) == 240);
@@ -271,17 +302,17 @@ static_assert(kActor + offsetof(ActorRecord, repel_window) == 264);
 static_assert(kActor + offsetof(ActorRecord, tracked_end_timer) == 268);
 static_assert(kActor + offsetof(ActorRecord, gauge_b_refill) == 270);
 static_assert(kActor + offsetof(ActorRecord, word272) == 272);
-static_assert(kActor + offsetof(ActorRecord, half276) == 276);
+static_assert(kActor + offsetof(ActorRecord, status_hits) == 276);
 static_assert(kActor + offsetof(ActorRecord, half278) == 278);
-static_assert(kActor + offsetof(ActorRecord, word280) == 280);
-static_assert(kActor + offsetof(ActorRecord, word284) == 284);
+static_assert(kActor + offsetof(ActorRecord, combo_damage) == 280);
+static_assert(kActor + offsetof(ActorRecord, combo_count) == 284);
 static_assert(kActor + offsetof(ActorRecord, half288) == 288);
-static_assert(kActor + offsetof(ActorRecord, byte290) == 290);
+static_assert(kActor + offsetof(ActorRecord, grabbable) == 290);
 static_assert(kActor + offsetof(ActorRecord, half292) == 292);
-static_assert(kActor + offsetof(ActorRecord, byte294) == 294);
-static_assert(kActor + offsetof(ActorRecord, half296) == 296);
-static_assert(kActor + offsetof(ActorRecord, word300) == 300);
-static_assert(kActor + offsetof(ActorRecord, byte304) == 304);
+static_assert(kActor + offsetof(ActorRecord, gauge_floor_on) == 294);
+static_assert(kActor + offsetof(ActorRecord, gauge_floor) == 296);
+static_assert(kActor + offsetof(ActorRecord, score) == 300);
+static_assert(kActor + offsetof(ActorRecord, ko_score_paid) == 304);
 static_assert(kSmall + offsetof(SmallRecord, half2) == 310);
 static_assert(kSmall + offsetof(SmallRecord, box_lists) == 320);
 }  // namespace detail

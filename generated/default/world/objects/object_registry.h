@@ -52,7 +52,8 @@ static_assert(offsetof(ObjectRegistryBlock, voice_cooldown) == 0x829AB3AC - 0x82
 static_assert(sizeof(ObjectRegistryBlock) == 0x829AB3B0 - 0x829AAEE8);
 
 inline constexpr GuestAddr kObjectRegistryBlock = 0x829AAEE8;
-inline constexpr GuestAddr kSoundCooldownTable = kObjectRegistryBlock;
+inline constexpr GuestAddr kSoundCooldownTable =
+    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, sound_cooldowns);
 inline constexpr GuestAddr kRegistryFreezeByte =
     kObjectRegistryBlock + offsetof(ObjectRegistryBlock, freeze);
 inline constexpr GuestAddr kRegistryCategoryCount =

@@ -1,0 +1,196 @@
+#include "world/collision/box_passes.h"
+#include "quillfang_pch.h"
+
+#include <algorithm>
+
+#include "core/handles/handle.h"
+#include "world/collision/box_owner.h"
+#include "world/collision/hit_effects.h"
+#include "world/collision/hit_rules.h"
+#include "world/collision/pass_support.h"
+
+namespace qf {
+
+namespace collision_detail {
+
+Point Midpoint(const BoxRecord& a, const BoxRecord& b) {
+  return {{(int32_t(a.x) + int32_t(b.x)) * 32768, (int32_t(a.y) + int32_t(b.y)) * 32768,
+           (int32_t(a.z) + int32_t(b.z)) * 32768}};
+}
+
+Point ClampIntoBox(Point p, const BoxRecord& box) {
+  const int32_t c[3] = {box.x, box.y, box.z};
+  const int32_t e[3] = {box.extent_x, box.extent_y, box.extent_z};
+  for (uint32_t axis = 0; axis < 3; ++axis) {
+    int32_t low = int32_t(uint32_t(int16_t(c[axis] - e[axis])) << 16);
+    int32_t high = int32_t(uint32_t(int16_t(c[axis] + e[axis])) << 16);
+    if (p.v[axis] > high) p.v[axis] = high;
+    if (p.v[axis] < low) p.v[axis] = low;
+  }
+  return p;
+}
+
+void StorePoint(Guest g, GuestAddr at, const Point& p) {
+  for (uint32_t axis = 0; axis < 3; ++axis) g.set_u32(at + 4 * axis, uint32_t(p.v[axis]));
+}
+
+void SetPartner(Guest g, GuestAddr owner, GuestAddr other) {
+  HandleRelease(g, OwnerHandle(owner, ActorRecord::kContactPartner),
+                IsKind(g, other, kKindCodeUnhittable) ? 0 : other);
+}
+
+void StartContactTimers(Guest g, GuestAddr owner, const HitBoxRecord& box) {
+  if (box.heavy_hit == 0) StartLinkedTimer(g, owner, 4);
+  for (uint32_t k = 0; k < 4; ++k) {
+    if (box.timer_flags[k]) StartLinkedTimer(g, owner, k);
+  }
+}
+
+void SpawnAt(Guest g, int32_t code, const Point& p, GuestAddr first, GuestAddr second,
+             GuestAddr record) {
+  rex::GuestStackFrame frame(g, sizeof(Point));
+  StorePoint(g, frame.addr(), p);
+  SpawnHitEffects(g, code, frame.addr(), first, second, record);
+}
+
+}  // namespace collision_detail
+
+namespace {
+
+using namespace collision_detail;
+
+// Effect code of a contact, by the two boxes' hit classes.
+int32_t ContactEffectCode(uint8_t ca, uint8_t cb) {
+  if (ca >= 8 && cb >= 8) return 19;
+  if (ca == 0) return cb == 0 ? 16 : 17;
+  if (ca == 1) return cb == 1 ? 18 : 17;
+  return 17;
+}
+
+void MakeContact(Guest g, uint32_t i, uint32_t j, const HitBoxRecord& ra, const HitBoxRecord& rb) {
+  GuestAddr a = ra.box.owner, b = rb.box.owner;
+  SetPartner(g, b, a);
+  SetPartner(g, a, b);
+  ActorRecord& aa = Actor(g, a);
+  ActorRecord& ab = Actor(g, b);
+  aa.action_flags = aa.action_flags | 1;
+  ab.action_flags = ab.action_flags | 1;
+  for (auto [owner, box] : {std::pair{a, &ra}, std::pair{b, &rb}}) {
+    if (box->heavy_hit != 0) continue;
+    const BodyRecord& body = Owner(g, owner).body;
+    Actor(g, owner).reaction = body.position[1] == int32_t(body.family_word) ? 6 : 24;
+    StartLinkedTimer(g, owner, 4);
+  }
+  for (uint32_t k = 0; k < 4; ++k) {
+    if (ra.timer_flags[k]) StartLinkedTimer(g, a, k);
+    if (rb.timer_flags[k]) StartLinkedTimer(g, b, k);
+  }
+  int16_t sum = int16_t(ra.pause + rb.pause);
+  bool a_fresh = aa.hit_mask == kNoHitYet, b_fresh = ab.hit_mask == kNoHitYet;
+  if (a_fresh) aa.freeze_timer = aa.event_cleared = b_fresh ? sum : int16_t(ab.freeze_timer);
+  if (b_fresh) ab.freeze_timer = ab.event_cleared = a_fresh ? sum : int16_t(aa.freeze_timer);
+  aa.hit_mask = aa.hit_mask ^ HitSlotBit(g, b);
+  ab.hit_mask = ab.hit_mask ^ HitSlotBit(g, a);
+  aa.hit_strength = ComputeHitStrength(g, b, a, rb);
+  ab.hit_strength = ComputeHitStrength(g, a, b, ra);
+  aa.shake_amplitude = Weight(aa.hit_strength);
+  ab.shake_amplitude = Weight(ab.hit_strength);
+  int32_t ax = Owner(g, a).body.position[0], bx = Owner(g, b).body.position[0];
+  int32_t push_b = (ab.hit_strength / 3) << 16;
+  ab.push_velocity_x = ax < bx ? push_b : -push_b;
+  int32_t push_a = (aa.hit_strength / 3) << 16;
+  aa.push_velocity_x = bx < ax ? push_a : -push_a;
+  int32_t code = ContactEffectCode(ra.hit_class, rb.hit_class);
+  Point p = collision_detail::Midpoint(ra.box, rb.box);
+  if (aa.hit_strength >= ab.hit_strength) {
+    SpawnAt(g, code, p, b, a, BoxListRecord(g, 2, j));
+  } else {
+    SpawnAt(g, code, p, a, b, BoxListRecord(g, 2, i));
+  }
+}
+
+// The guard reaction of the list-2 pass, by the guarding owner's action; 0 outside the table.
+uint8_t GuardReactionOf(int32_t action) {
+  switch (action) {
+    case 40: case 41: case 108: return 65;
+    case 42: case 43: case 109: return 64;
+    case 44: case 45: case 110: return 66;
+    case 60: case 117: return 67;
+    default: return 0;
+  }
+}
+
+// A guarded hit of dealer d's record i on guarding owner o's record j of list 2.
+void GuardedHitOnList2(Guest g, GuestAddr d, GuestAddr o, uint32_t i, uint32_t j) {
+  ActorRecord& ad = Actor(g, d);
+  ActorRecord& ao = Actor(g, o);
+  HitBoxRecord rd = ReadHitBox(g, 1, i), rg = ReadHitBox(g, 2, j);
+
+  SetPartner(g, o, d);
+  StartContactTimers(g, d, rd);
+  ApplyGuardDamage(g, d, o, rd);
+  ad.action_flags = ad.action_flags | 2;
+  if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
+  ao.freeze_timer = ad.freeze_timer.get();
+  ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, o);
+  Owner(g, o).body.facing =
+      Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
+  ao.hit_strength = ComputeHitStrength(g, d, o, rd);
+  ao.shake_amplitude = Weight(ao.hit_strength);
+  ApplyRecoilPush(g, d, o);
+  Point p = collision_detail::Midpoint(rd.box, rg.box);
+  uint8_t reaction = GuardReactionOf(CurrentAction(g, o));
+  if (reaction == 0) return;
+  Owner(g, o).body.draw_layer = -16;
+  ao.repel_window = 16;
+  ao.reaction_code = reaction;
+  SpawnAt(g, 20, collision_detail::ClampIntoBox(p, rg.box), d, o, BoxListRecord(g, 1, i));
+}
+
+}  // namespace
+
+void BoxPassContacts(Guest g) {
+  BoxListCursor<2> list(g);
+  for (uint32_t i = 0; i < list.count; ++i) {
+    GuestAddr a = list.Owner(i);
+    for (uint32_t j = 0; j < list.count; ++j) {
+      GuestAddr b = list.Owner(j);
+      const ActorRecord& aa = list.OwnerActor(i);
+      const ActorRecord& ab = list.OwnerActor(j);
+      if (ab.team == kNoSide || aa.team == ab.team) continue;
+      if (!(aa.hit_mask & rex::ppc::Slw(1u, ab.slot_copy)) ||
+          !(ab.hit_mask & rex::ppc::Slw(1u, aa.slot_copy))) {
+        continue;
+      }
+      // The geometry before the guard queries: the queries only read the owners, so the order
+      // decides how many are made, not which pairs meet.
+      if (!BoxesOverlap(list.Box(i), list.Box(j))) continue;
+      bool guarding = IsInGuardAction(g, a) || IsInGuardAction(g, b);
+      list.Refresh();
+      if (guarding) continue;
+      MakeContact(g, i, j, ReadHitBox(g, 2, i), ReadHitBox(g, 2, j));
+      list.Refresh();
+    }
+  }
+}
+
+void BoxPassList1List2(Guest g) {
+  BoxListCursor<1> dealers(g);
+  BoxListCursor<2> guards(g);
+  for (uint32_t i = 0; i < dealers.count; ++i) {
+    GuestAddr d = dealers.Owner(i);
+    for (uint32_t j = 0; j < guards.count; ++j) {
+      GuestAddr o = guards.Owner(j);
+      const ActorRecord& ad = dealers.OwnerActor(i);
+      const ActorRecord& ao = guards.OwnerActor(j);
+      if (!DealerMayHit(g, d, ad, o, ao)) continue;
+      if (!BoxesOverlap(dealers.Box(i), guards.Box(j))) continue;
+      bool guarding = IsInGuardAction(g, o);
+      if (guarding) GuardedHitOnList2(g, d, o, i, j);
+      dealers.Refresh();
+      guards.Refresh();
+    }
+  }
+}
+
+}  // namespace qf

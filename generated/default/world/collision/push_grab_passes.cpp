@@ -1,0 +1,108 @@
+#include "quillfang_pch.h"
+
+#include "world/collision/box_owner.h"
+#include "world/collision/box_passes.h"
+#include "world/collision/hit_rules.h"
+#include "world/collision/pass_support.h"
+
+namespace qf {
+namespace {
+
+using namespace collision_detail;
+
+constexpr uint8_t kPushed = 0x08;
+constexpr uint8_t kPushedPositive = 0x10;
+constexpr uint8_t kPushedNegative = 0x20;
+constexpr uint8_t kPushedPositiveByFixture = 0x40;
+constexpr uint8_t kPushedNegativeByFixture = 0x80;
+constexpr int16_t kGrabHoldTime = 12;
+
+// Actions 96 .. 159 are reactions: their owners can neither grab nor be grabbed.
+bool InReaction(Guest g, GuestAddr object) {
+  return CurrentAction(g, object) > 95 && CurrentAction(g, object) < 160;
+}
+
+}  // namespace
+
+void BoxPassList4(Guest g) {
+  BoxListCursor<4> list(g);
+  for (uint32_t i = 0; i < list.count; ++i) {
+    GuestAddr a = list.Owner(i);
+    for (uint32_t j = 0; j < list.count; ++j) {
+      GuestAddr b = list.Owner(j);
+      ActorRecord& aa = list.OwnerActor(i);
+      const ActorRecord& ab = list.OwnerActor(j);
+      if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) continue;
+      if (aa.freeze_timer > 0) continue;
+      BoxRecord ra = list.Box(i);
+      BoxRecord rb = list.Box(j);
+      int16_t ox = 0;
+      if (!BoxesOverlap(ra, rb, &ox)) continue;
+      aa.action_flags = aa.action_flags | kPushed;
+      if (ra.x == rb.x) {
+        rb.x = int16_t(rb.x + 1);
+        g.ref<BoxRecord>(list.Record(j)).x = rb.x.get();
+      }
+      int32_t half = ox * 32768;
+      bool by_fixture = IsKind(g, b, kKindCodeFixture);
+      be<int32_t>& x = Owner(g, a).body.position[0];
+      if (ra.x > rb.x) {
+        x = int32_t(uint32_t(x.get()) + uint32_t(half));
+        aa.action_flags =
+            aa.action_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
+      } else {
+        x = int32_t(uint32_t(x.get()) - uint32_t(half));
+        aa.action_flags =
+            aa.action_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
+      }
+      rex::CallVirtual<void>(g, a, kGameObjectSlotOnPushed, 0u);
+      list.Refresh();
+    }
+  }
+}
+
+void BoxPassList3List5(Guest g) {
+  BoxListCursor<5> grabs(g);
+  BoxListCursor<3> targets(g);
+  for (uint32_t i = 0; i < grabs.count; ++i) {
+    GuestAddr grabber = grabs.Owner(i);
+    for (uint32_t j = 0; j < targets.count; ++j) {
+      GuestAddr t = targets.Owner(j);
+      ActorRecord& ag = grabs.OwnerActor(i);
+      ActorRecord& at = targets.OwnerActor(j);
+      if (at.grabbable == 0 || at.team == kNoSide) continue;
+      if (RuleOption(g) ? at.team_b == ag.team : ag.team == at.team) continue;
+      if (grabber == t) continue;
+      if (ag.reaction_code >= 1 && ag.reaction_code <= 31) continue;
+      if (IsKind(g, t, kKindCodeUnhittable)) continue;
+      // The geometry before the action queries, which only read the owners.
+      if (!BoxesOverlap(grabs.Box(i), targets.Box(j))) continue;
+      bool reacting = InReaction(g, grabber) || InReaction(g, t);
+      grabs.Refresh();
+      targets.Refresh();
+      if (reacting) continue;
+      GrabBoxRecord rg = g.ref<GrabBoxRecord>(grabs.Record(i));
+
+      ag.hit_mask = ag.hit_mask ^ HitSlotBit(g, t);
+      ag.reaction_code = rg.grabber_reaction;
+      if (IsKind(g, t, kKindCodeFixture)) continue;
+      at.reaction_code = rg.grabbed_reaction;
+      const BodyRecord& gb = Owner(g, grabber).body;
+      BodyRecord& tb = Owner(g, t).body;
+      tb.facing = uint8_t(1 - gb.facing);
+      uint32_t hold_x = uint32_t(int32_t(rg.hold_offset[0])) << 16;
+      uint32_t gx = uint32_t(gb.position[0].get());
+      tb.position[0] = int32_t(gb.facing == 0 ? gx + hold_x : gx - hold_x);
+      at.release_window = 0;
+      tb.position[1] =
+          int32_t(uint32_t(gb.position[1].get()) + (uint32_t(int32_t(rg.hold_offset[1])) << 16));
+      if (at.gauge_a >= 0 && at.gauge_c >= 0 && CurrentAction(g, t) <= 159) {
+        at.release_window = kGrabHoldTime;
+      }
+      grabs.Refresh();
+      targets.Refresh();
+    }
+  }
+}
+
+}  // namespace qf

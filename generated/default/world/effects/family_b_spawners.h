@@ -1,0 +1,22 @@
+// Spawn functions of the family-B effect classes that the collision passes call. Each allocates
+// one effect, places it at the point (three 16.16 words) with the extent, draw order and facing,
+// and answers it, owned by the object registry, or 0 when no memory was had.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+QF_FORWARDER(0x8244E498, GuestAddr, SpawnEffectB28Variant3AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E518, GuestAddr, SpawnEffectB28Variant0AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E6B0, GuestAddr, SpawnEffectB10AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+
+}  // namespace qf

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "core/records/profile_records.h"
+#include "tests/world/collision/collision_fixture.h"
+#include "world/attacks/attack_objects.h"
+#include "world/collision/box_passes.h"
+#include "world/collision/hit_rules.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
+
+namespace qf::test {
+namespace {
+
+class HitPassTest : public CollisionTest {
+ protected:
+  HitPassTest() {
+    WatchPointCreator(CreateEffectImpactSetAddress);
+    for (GuestAddr c : {CreateEffectC25Address, CreateEffectC26Address, CreateEffectC27Address}) {
+      WatchBlockCreator(c);
+    }
+    d_ = NewOwner(0, 1, 1);
+    r_ = NewOwner(1, 2, 2, 60 << 16);
+    Act(d_).level = 10;
+  }
+  struct Hit {
+    int16_t power = 9;
+    uint8_t reaction = 1;
+    uint8_t hurt_kind = 5;
+    uint8_t hit_mode = 0;
+    uint8_t pause = 0;
+    int16_t dealer_y = 0;  // the centre of the dealer's box
+  };
+  // One pass with one dealer box and one receiver box, the dealer's mask fresh.
+  void Run(const Hit& h) {
+    ClearAllBoxLists(g());
+    made_.clear();
+    Act(d_).hit_mask = ~0u;
+    AddBox<HitBoxRecord>(1, d_, {0, h.dealer_y, 0}, [&](HitBoxRecord& r) {
+      r.power = h.power;
+      r.hit_reaction = h.reaction;
+      r.hit_mode = h.hit_mode;
+      r.pause = h.pause;
+    });
+    AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [&](HurtBoxRecord& r) { r.hurt_kind = h.hurt_kind; });
+    BoxPassList1List3(g());
+  }
+  std::vector<GuestAddr> BlockCreators() const {
+    std::vector<GuestAddr> out;
+    for (const Made& m : made_) {
+      if (m.creator != CreateEffectImpactSetAddress) out.push_back(m.creator);
+    }
+    return out;
+  }
+  GuestAddr d_, r_;
+};
+
+// Only 40, 42, 44, 60, 108 .. 110 and 117 guard here; 41, 43 and 45 take the full hit.
+TEST_F(HitPassTest, TheGuardActionsOfThisPass) {
+  for (int32_t action : {40, 41, 42, 43, 44, 45, 60, 108, 110, 117}) {
+    bool guards = action != 41 && action != 43 && action != 45;
+    SetAction(r_, action);
+    Act(r_).gauge_a = 100;
+    Act(r_).repel_window = 0;
+    Act(d_).action_flags = 0;
+    Run({});
+    EXPECT_EQ(Act(r_).repel_window, guards ? 16 : 0) << action;
+    EXPECT_EQ(Act(r_).gauge_a, guards ? 100 : 90) << action;
+    EXPECT_EQ(Act(d_).action_flags & 6, guards ? 2 : 4) << action;
+    EXPECT_EQ(Body(r_).draw_layer, -16);
+  }
+}
+
+TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
+  // The receiver's height 60 gives h = 10 units: above 50 is high, above 20 middle, else low.
+  struct Case {
+    int32_t dealer_y;
+    int16_t box_y;
+    bool airborne;
+    uint8_t reaction;
+  };
+  SetAction(r_, 40);
+  for (const Case& c : {Case{51 << 16, 0, false, 64}, Case{50 << 16, 0, false, 65},
+                        Case{24 << 16, 4, false, 66}, Case{21 << 16, 0, false, 65},
+                        Case{0, 0, false, 66}, Case{51 << 16, 0, true, 67}}) {
+    Body(d_).position[1] = c.dealer_y;
+    Body(r_).family_word = c.airborne ? 1 << 16 : 0;
+    Hit h;
+    h.dealer_y = c.box_y;
+    Run(h);
+    EXPECT_EQ(Act(r_).reaction_code, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
+    ASSERT_EQ(made_.size(), 1u);
+    EXPECT_EQ(made_[0].creator, CreateEffectImpactSetAddress);
+  }
+}
+
+TEST_F(HitPassTest, TheKnockOutIsScoredOnceWithItsBonus) {
+  State().game_mode = 1;
+  image().U8(kLevelSelectorTable, 3);  // bonus 50 x 3
+  Act(r_).gauge_a = 5;
+  Run({});  // 10 damage
+  EXPECT_EQ(Act(r_).gauge_a, -5);
+  EXPECT_EQ(Act(r_).ko_score_paid, 1);
+  EXPECT_EQ(Act(d_).score, 5 + 150);
+  EXPECT_EQ(Act(r_).score, -5);
+  Run({});
+  EXPECT_EQ(Act(d_).score, 155);
+  EXPECT_EQ(Act(r_).gauge_a, -15);
+  // Before the knock-out, the damage itself is scored.
+  GuestAddr other = NewOwner(1, 3, 2);
+  Act(other).gauge_a = 50;
+  r_ = other;
+  Run({});
+  EXPECT_EQ(Act(d_).score, 165);
+}
+
+TEST_F(HitPassTest, GaugeAStopsAtItsFloorAndAtMinus9999) {
+  Hit big;
+  big.power = 20000;
+  Run(big);
+  EXPECT_EQ(Act(r_).gauge_a, -9999);
+  Act(r_).gauge_a = 10;
+  Act(r_).gauge_floor_on = 1;
+  Act(r_).gauge_floor = 3;
+  Run({});
+  EXPECT_EQ(Act(r_).gauge_a, 3);
+}
+
+TEST_F(HitPassTest, AKnockOutGivesFourExperiencePerLevelPlusTheOverkill) {
+  Act(r_).level = 5;
+  Act(r_).gauge_a = 5;
+  Run({});  // gauge A -5: 20 + 5, then the hit's own experience (9 x 225 / 256 = 7)
+  EXPECT_EQ(Act(d_).experience, 32);
+  Run({});  // no second knock-out: 7 more
+  EXPECT_EQ(Act(d_).experience, 39);
+}
+
+TEST_F(HitPassTest, ASharedGaugeTakesTheSameDamage) {
+  GuestAddr body = NewOwner(1, 4, 2);
+  HandleRelease(g(), OwnerHandle(r_, ActorRecord::kSharedGauge), body);
+  struct Case {
+    uint8_t mode;
+    int16_t before, after;
+  };
+  for (const Case& c : {Case{0, 50, 40}, Case{0, 3, -1}, Case{2, 3, 0}}) {
+    State().game_mode = c.mode;
+    Act(body).gauge_a = c.before;
+    Act(r_).gauge_a = 100;
+    Run({});
+    EXPECT_EQ(Act(body).gauge_a, c.after) << int(c.mode) << " " << c.before;
+  }
+  State().stage_event = 1;
+  Act(body).gauge_a = 50;
+  Run({});
+  EXPECT_EQ(Act(body).gauge_a, 50);
+}
+
+TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
+  State().profile.flag_word = kRulesGaugeCDamage;
+  struct Case {
+    int32_t action;
+    int16_t gauge_a;
+    uint8_t command;
+    int16_t action_timer;
+    int16_t gauge_c;
+  };
+  // power2 20 at equal stats drains 20 from 10: -10, unless something refills it to 30.
+  for (const Case& c : {Case{0, 100, 0, 0, -10}, Case{115, 100, 0, 0, 30}, Case{0, 5, 0, 0, 30},
+                        Case{0, 100, 10, 17, 30}, Case{0, 100, 10, 16, -10}}) {
+    SetAction(r_, c.action);
+    Act(r_).gauge_a = c.gauge_a;
+    Act(r_).gauge_c = 10;
+    Act(r_).gauge_c_max = 30;
+    Act(r_).command = c.command;
+    Body(r_).action_timer = c.action_timer;
+    ClearAllBoxLists(g());
+    Act(d_).hit_mask = ~0u;
+    AddBox<HitBoxRecord>(1, d_, {0, 0, 0}, [](HitBoxRecord& r) {
+      r.power = 9;
+      r.power2 = 20;
+    });
+    AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [](auto&) {});
+    BoxPassList1List3(g());
+    EXPECT_EQ(Act(r_).gauge_c, c.gauge_c) << c.action << " " << c.gauge_a << " " << int(c.command);
+  }
+}
+
+TEST_F(HitPassTest, ReactionCodes) {
+  struct Case {
+    const char* what;
+    uint8_t start, hurt_kind;
+    bool rule = false, airborne = false, behind = false;
+    uint8_t common = 0;
+    int32_t action = 0;
+    int16_t gauge_a = 100, gauge_c = 0;
+    uint8_t reaction = 0;
+  };
+  const Case cases[] = {
+      {"1 on kind 0", 1, 0, false, false, false, 0, 0, 100, 0, 2},
+      {"1 on kind 1", 1, 1, false, false, false, 0, 0, 100, 0, 4},
+      {"1 on kind 5", 1, 5, false, false, false, 0, 0, 100, 0, 1},
+      {"1 in a common action", 1, 0, false, false, false, 1, 0, 100, 0, 6},
+      {"1 in the air", 1, 0, false, true, false, 0, 0, 100, 0, 8},
+      {"1 in action 112", 1, 0, false, false, false, 0, 112, 100, 0, 8},
+      {"32 on kind 0", 32, 0, false, false, false, 0, 0, 100, 0, 34},
+      {"32 on kind 1 in the air", 32, 1, false, true, false, 0, 0, 100, 0, 8},
+      {"18 without the rule", 18, 0, false, false, false, 0, 0, 100, 0, 18},
+      {"18 ruled on the ground", 18, 1, true, false, false, 0, 0, 100, 0, 4},
+      {"18 ruled in the air", 18, 1, true, true, false, 0, 0, 100, 0, 18},
+      {"26 in the air", 26, 0, false, true, false, 0, 0, 100, 0, 8},
+      {"26 on the ground", 26, 0, false, false, false, 0, 0, 100, 0, 26},
+      {"30 knocked out", 30, 0, false, false, false, 0, 0, 5, 0, 12},
+      {"30 knocked out from behind", 30, 0, false, false, true, 0, 0, 5, 0, 13},
+      {"13 knocked out", 13, 0, false, false, false, 0, 0, 5, 0, 13},
+      {"13 from behind", 13, 0, false, false, true, 0, 0, 100, 0, 14},
+      {"gauge C spent", 30, 0, false, false, false, 0, 0, 100, -1, 12},
+  };
+  for (const Case& c : cases) {
+    SetRuleOption(c.rule);
+    SetAction(r_, c.action);
+    Body(r_).family_word = c.airborne ? 1 << 16 : 0;
+    Body(r_).position[0] = c.behind ? 1 << 16 : 0;  // the dealer at 0, the receiver facing 0
+    Act(r_).action_started = c.common;
+    Act(r_).gauge_a = c.gauge_a;
+    Act(r_).gauge_c = c.gauge_c;
+    Act(r_).team = 1;
+    Hit h;
+    h.reaction = c.start;
+    h.hurt_kind = c.hurt_kind;
+    Run(h);
+    EXPECT_EQ(Act(r_).reaction_code, c.reaction) << c.what;
+    EXPECT_EQ(Act(r_).team, c.reaction >= 14 && c.reaction <= 19 ? 0 : 1) << c.what;
+  }
+  EXPECT_EQ(CallsOf(kGameObjectSlotOnHit).size(), std::size(cases));
+}
+
+TEST_F(HitPassTest, HitModesDecideWhatIsBehindUnderTheRule) {
+  SetRuleOption(true);
+  struct Case {
+    uint8_t mode, dealer_facing, receiver_facing;
+    int32_t receiver_x;
+    bool behind;
+  };
+  for (const Case& c : {Case{1, 0, 0, 0, true}, Case{1, 1, 0, 0, false}, Case{2, 0, 0, -1, true},
+                        Case{2, 0, 0, 1, false}, Case{3, 1, 0, 0, true}, Case{4, 0, 0, 1, true},
+                        Case{4, 0, 0, 0, false}}) {
+    Body(d_).facing = c.dealer_facing;
+    Body(r_).facing = c.receiver_facing;
+    Body(r_).position[0] = c.receiver_x << 16;
+    Act(r_).team = 1;
+    Act(r_).gauge_a = 100;
+    Hit h;
+    h.reaction = 40;
+    h.hit_mode = c.mode;
+    Run(h);
+    EXPECT_EQ(Act(r_).reaction_code, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiver_x;
+  }
+}
+
+TEST_F(HitPassTest, ComboHitsFeedTheDealersSecondGaugeWithoutTheRule) {
+  SetAction(r_, 96);
+  Act(d_).gauge_b_max = 100;
+  struct Case {
+    int32_t hits_before;
+    int16_t gain;
+  };
+  for (const Case& c : {Case{1, 0}, Case{3, 1}, Case{4, 0}, Case{7, 2}, Case{99999, 0}}) {
+    Act(d_).gauge_b = 0;
+    Act(r_).gauge_a = 100;
+    Act(r_).juggle = c.hits_before;
+    Run({});
+    int32_t hits = std::min(c.hits_before + 1, 99999);
+    EXPECT_EQ(Act(r_).juggle, hits);
+    EXPECT_EQ(Act(d_).gauge_b, c.gain) << c.hits_before;
+    // The counter shows hits + 1; the damage number takes the style of hits modulo 5.
+    ASSERT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
+    EXPECT_EQ(made_[0].extent, hits + 1);
+    EXPECT_EQ(made_[1].extent, 10);
+    EXPECT_EQ(last_block_value_a_, hits % 5);
+    EXPECT_EQ(last_block_value_b_, 18 << 16);
+  }
+}
+
+TEST_F(HitPassTest, UnderTheRuleTheCounterShowsFromTheSecondCountedHit) {
+  SetRuleOption(true);
+  SetAction(r_, 101);  // a combo action only under the rule
+  GuestAddr old_counter = Alloc(sizeof(GameObject));
+  HandleTarget::Construct(g(), old_counter);
+  HandleRelease(g(), OwnerHandle(r_, ActorRecord::kComboEffect), old_counter);
+  Act(r_).gauge_a = 100;
+  Run({});
+  EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC26Address});
+  EXPECT_EQ(Act(r_).combo_count, 1);
+  Run({});
+  EXPECT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
+  EXPECT_EQ(made_[0].extent, 2);
+  EXPECT_EQ(g().ref<GameObject>(old_counter).finished, 1);
+  EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kComboEffect)), 0u);
+  // A hit outside the combo actions clears only the hits in a row.
+  SetAction(r_, 0);
+  Run({});
+  EXPECT_EQ(Act(r_).juggle, 0);
+  EXPECT_EQ(Act(r_).combo_count, 3);
+  EXPECT_EQ(Act(r_).combo_damage, 30);
+}
+
+TEST_F(HitPassTest, AKnockedOutReceiverGetsTheMarkerAndNoCombo) {
+  SetAction(r_, 96);
+  Act(r_).juggle = 4;
+  Act(r_).combo_damage = 7;
+  Act(r_).status_hits = 3;
+  Act(r_).gauge_a = 4;
+  Run({});
+  EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC27Address});
+  EXPECT_EQ(made_[0].facing, 0u);  // an ordinary kind: flag 0
+  EXPECT_EQ(Act(r_).juggle, 0);
+  EXPECT_EQ(Act(r_).status_hits, 0);
+  // The counters restart, then count the damage the receiver had left: 4 of 10.
+  EXPECT_EQ(Act(r_).combo_damage, 4);
+  EXPECT_EQ(Act(r_).combo_count, 1);
+  GuestAddr big = NewOwner(1, 3, 51);
+  Act(big).gauge_a = 1;
+  r_ = big;
+  Run({});
+  EXPECT_EQ(made_.back().facing, 1u);
+}
+
+}  // namespace
+}  // namespace qf::test
