@@ -31,6 +31,7 @@
 #include "generated/default/world/collision/collision_functions.h"
 #include "generated/default/world/display/display_functions.h"
 #include "generated/default/world/effects/effects_functions.h"
+#include "generated/default/world/fighter_input/fighter_input_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
@@ -69,6 +70,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kCollisionFunctions,
     kDisplayFunctions,
     kEffectsFunctions,
+    kFighterInputFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,
     kListsFunctions,

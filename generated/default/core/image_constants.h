@@ -19,7 +19,7 @@ inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outlin
 // Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 inline constexpr uint32_t kLevelWeight =
-    0x82000DC0;  // blur level weight, sprite shadow height and flattening factor
+    0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
 // Composition start sigma, world projection screen scale, columns a dialog console row skips, the
 // display objects' dot size
 inline constexpr uint32_t kFloat82000E7C = 0x82000E7C;

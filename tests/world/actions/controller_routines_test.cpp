@@ -1,3 +1,4 @@
+#include "core/records/play_work.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/actions/fighter_queries.h"
 
@@ -7,17 +8,249 @@ namespace {
 class ControllerRoutineTest : public SlotFighterTest {
  protected:
   ControllerRoutineTest()
-      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotRandomInputAct}) {
+      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotMotionGate, Fighter::kSlotRandomInputAct,
+                         Fighter::kSlot230, Fighter::kSlot231}) {
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) { return action_[f]; });
+    AnswerWith(Fighter::kSlotMotionGate, [this](GuestAddr f) { return phase_[f]; });
     own_ = NewFighter(1);
     c_ = NewController(own_, 0);
     ScriptDraws({});
   }
   uint32_t InputWord() { return F(own_).input.pad.held; }
+  FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
+  PlayWork& Work() { return g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)); }
+  std::vector<uint32_t> ControllerSlots() const {
+    std::vector<uint32_t> out;
+    for (const ControllerCall& c : controller_calls_) out.push_back(c.slot);
+    return out;
+  }
+  // An opponent (team 2) at x, z in fighter slot `slot`.
+  GuestAddr Opponent(uint32_t slot, int32_t x, int32_t z = 0) {
+    GuestAddr f = NewFighter(2);
+    F(f).object.body.position[0] = x;
+    F(f).object.body.position[2] = z;
+    PlaceInSlot(slot, f);
+    return f;
+  }
 
+  static constexpr GuestAddr kTarget = offsetof(FighterController, target);
+  static constexpr GuestAddr kNearest = offsetof(FighterController, third);
   GuestAddr own_, c_;
-  std::map<GuestAddr, uint32_t> action_;
+  std::map<GuestAddr, uint32_t> action_, phase_;
 };
+
+TEST_F(ControllerRoutineTest, TurnTowardTargetWritesOnlyWhenFacingAway) {
+  GuestAddr target = NewFighter(2);
+  struct Case {
+    int32_t own_x, target_x;
+    uint8_t facing;
+    uint32_t word;
+  };
+  for (const Case& c : {Case{0, 10, 1, 0xB}, Case{0, 10, 2, 0xF07}, Case{0, 10, 0, 0xF07},
+                        Case{10, 0, 0, 0x7}, Case{10, 0, 1, 0xF07}, Case{10, 0, 2, 0xF07},
+                        Case{5, 5, 0, 0xF07}, Case{5, 5, 1, 0xF07}}) {
+    F(own_).input.pad.held = 0xF07;
+    F(own_).object.body.position[0] = c.own_x;
+    F(own_).object.body.facing = c.facing;
+    F(target).object.body.position[0] = c.target_x;
+    FighterController::TurnTowardTarget(g(), c_, target);
+    EXPECT_EQ(InputWord(), c.word) << c.own_x << " " << c.target_x << " " << int(c.facing);
+  }
+  FighterController::TurnTowardTarget(g(), NewController(0, 0), target);  // no own fighter
+}
+
+TEST_F(ControllerRoutineTest, GaugeBTestHalvesTheCostOrTheMaximum) {
+  RuleOption(false);
+  struct Case {
+    int32_t cost;
+    int16_t max, current;
+    uint32_t result;
+  };
+  for (const Case& c : {Case{7, 0, 3, 0}, Case{7, 0, 4, 1}, Case{-7, 0, -3, 0}, Case{-7, 0, -2, 1},
+                        Case{-1, 99, 49, 0}, Case{-1, 99, 50, 1}, Case{-2, 63, 1, 0},
+                        Case{-2, 63, 2, 1}, Case{-2, -33, -1, 0}, Case{-2, -33, 0, 1}}) {
+    F(own_).object.actor.gauge_b_max = c.max;
+    F(own_).object.actor.gauge_b = c.current;
+    EXPECT_EQ(FighterController::HasGaugeBFor(g(), c_, c.cost, 0.5f), c.result)
+        << c.cost << " " << c.max << " " << c.current;
+    EXPECT_EQ(F(own_).object.actor.gauge_b, c.current);
+  }
+  EXPECT_EQ(FighterController::HasGaugeBFor(g(), NewController(0, 0), -1, 0.5f), 0u);
+  // Under the rule option the portion test decides and nothing is spent.
+  RuleOption(true);
+  F(own_).object.actor.gauge_b_max = 100;
+  for (auto [current, result] : {std::pair<int16_t, uint32_t>{0, 0}, {100, 1}}) {
+    F(own_).object.actor.gauge_b = current;
+    EXPECT_EQ(FighterController::HasGaugeBFor(g(), c_, 7, 0.5f), result) << current;
+    EXPECT_EQ(F(own_).object.actor.gauge_b, current);
+  }
+}
+
+TEST_F(ControllerRoutineTest, ForwardersHandTheCallersRegistersToTheFighter) {
+  AnswerConst(Fighter::kSlot230, 0x1234);
+  AnswerConst(Fighter::kSlot231, 0x77);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterController::ForwardSlot230Address, c_, 5u, 6u),
+            0x1234u);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterController::ForwardSlot231Address, c_, 9u, 6u),
+            0x77u);
+  ASSERT_EQ(CallsOf(Fighter::kSlot230).size(), 1u);
+  EXPECT_EQ(CallsOf(Fighter::kSlot230)[0].fighter, own_);
+  EXPECT_EQ(CallsOf(Fighter::kSlot230)[0].r4, 5u);
+  EXPECT_EQ(CallsOf(Fighter::kSlot230)[0].r5, 6u);
+  EXPECT_EQ(CallsOf(Fighter::kSlot231)[0].r4, 9u);
+  GuestAddr orphan = NewController(0, 0);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterController::ForwardSlot231Address, orphan, 9u),
+            0u);
+  EXPECT_EQ(CallsOf(Fighter::kSlot231).size(), 1u);
+}
+
+TEST_F(ControllerRoutineTest, OutsideViewCountsTheBoundsAsInside) {
+  Work().scroll_left = -100;
+  Work().scroll_right = 100;
+  Work().edge_left = 0;
+  Work().edge_right = 50;
+  struct Case {
+    int32_t x;
+    uint32_t outside, outside_b;
+  };
+  for (const Case& c : {Case{-101, 1, 1}, Case{-100, 0, 1}, Case{0, 0, 0}, Case{50, 0, 0},
+                        Case{51, 0, 1}, Case{100, 0, 1}, Case{101, 1, 1}}) {
+    F(own_).object.body.position[0] = c.x;
+    EXPECT_EQ(FighterController::IsFighterOutsideView(g(), c_), c.outside) << c.x;
+    EXPECT_EQ(FighterController::IsFighterOutsideViewB(g(), c_), c.outside_b) << c.x;
+  }
+}
+
+TEST_F(ControllerRoutineTest, ReactionButtonPressesByKindAndMode) {
+  struct Case {
+    bool rule;
+    uint8_t mode, kind;
+    bool pressed;
+  };
+  for (const Case& c :
+       {Case{true, 0, 0, false}, Case{true, 3, 0, true}, Case{true, 0, 9, true},
+        Case{true, 3, 9, false}, Case{true, 0, 14, true}, Case{true, 3, 14, false},
+        Case{true, 0, 56, true}, Case{true, 0, 57, false}, Case{true, 3, 57, false},
+        Case{true, 0, 6, false}, Case{true, 1, 1, false}, Case{true, 2, 56, false},
+        Case{false, 1, 0, true}, Case{false, 0, 57, true}, Case{false, 3, 6, true}}) {
+    RuleOption(c.rule);
+    Mode(c.mode);
+    F(own_).object.body.kind = c.kind;
+    F(own_).input.pad.held = 0;
+    C(c_).reaction_counter = 3;
+    FighterController::StepReactionButton(g(), c_);
+    EXPECT_EQ(InputWord(), c.pressed ? 0x1000u : 0u)
+        << c.rule << " mode " << int(c.mode) << " kind " << int(c.kind);
+    EXPECT_EQ(C(c_).reaction_counter, 2);
+  }
+  C(c_).reaction_counter = 0;
+  F(own_).input.pad.held = 0;
+  FighterController::StepReactionButton(g(), c_);
+  EXPECT_EQ(InputWord(), 0u) << "a spent counter presses nothing";
+}
+
+TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
+  RuleOption(false);
+  Difficulty(2);                       // limit 512
+  F(own_).object.actor.stats[2] = 200;  // threshold 800: the chance always passes
+  GuestAddr opp = NewFighter(2);
+  HandleRelease(g(), c_ + kNearest, opp);
+  struct Case {
+    uint32_t action, phase;
+    int32_t dx, dz;
+    uint32_t third_draw;
+    int32_t counter;
+  };
+  for (const Case& c : {Case{160, 1, 0xFFFFFF, 0x2FFFFF, 0xFFFFFFFF, 8},
+                        Case{160, 1, -0xFFFFFF, -0x2FFFFF, 0xFFFFFFFF, 8},
+                        Case{159, 1, 0, 0, 0xFFFFFFFF, 0}, Case{160, 2, 0, 0, 0xFFFFFFFF, 0},
+                        Case{160, 1, 0x1000000, 0, 0xFFFFFFFF, 0},
+                        Case{160, 1, 0, -0x300000, 0xFFFFFFFF, 0}, Case{160, 1, 0, 0, 0, 0}}) {
+    action_[opp] = c.action;
+    phase_[opp] = c.phase;
+    F(opp).object.body.position[0] = c.dx;
+    F(opp).object.body.position[2] = c.dz;
+    C(c_).reaction_counter = 0;
+    ScriptDraws({0, c.third_draw});
+    FighterController::StepReactionButton(g(), c_);
+    EXPECT_EQ(C(c_).reaction_counter, c.counter) << c.action << " " << c.dx << " " << c.dz;
+  }
+  // A running counter is reloaded.
+  action_[opp] = 200;
+  C(c_).reaction_counter = 5;
+  ScriptDraws({});
+  FighterController::StepReactionButton(g(), c_);
+  EXPECT_EQ(C(c_).reaction_counter, 8);
+  // Without a nearest opponent the two draws are made and the counter runs on.
+  HandleRelease(g(), c_ + kNearest, 0);
+  C(c_).reaction_counter = 5;
+  ScriptDraws({});
+  FighterController::StepReactionButton(g(), c_);
+  EXPECT_EQ(C(c_).reaction_counter, 4);
+  EXPECT_EQ(DrawsMade(), 2u);
+}
+
+TEST_F(ControllerRoutineTest, ViewTargetIsChosenAgainWhenLostOrOnTime) {
+  Work().scroll_left = Work().edge_left = -0x1000000;
+  Work().scroll_right = Work().edge_right = 0x1000000;
+  GuestAddr a = Opponent(0, 0x10000);
+  PlaceInSlot(1, own_);
+  ScriptDraws({});
+  // A fresh controller chooses at once.
+  FighterController::RefreshViewTarget(g(), c_);
+  EXPECT_EQ(HandleGet(g(), c_ + kTarget), a);
+  EXPECT_EQ(C(c_).view_target_timer, 1022 + 256);
+  // A kept target only counts the timer down.
+  C(c_).view_target_timer = 1;
+  FighterController::RefreshViewTarget(g(), c_);
+  EXPECT_EQ(C(c_).view_target_timer, 0);
+  EXPECT_EQ(HandleGet(g(), c_ + kTarget), a);
+  GuestAddr b = Opponent(2, 0x20000);
+  ScriptDraws({0, 0});  // the pick takes the first candidate, the timer draws 0
+  FighterController::RefreshViewTarget(g(), c_);
+  EXPECT_EQ(C(c_).view_target_timer, 256);
+  struct Case {
+    bool down;
+    int32_t x;
+    uint8_t exempt;
+    bool renewed;
+  };
+  for (const Case& c : {Case{true, 0, 0, true}, Case{false, 0x1000001, 0, true},
+                        Case{false, 0x1000001, 1, false}, Case{false, 0x1000000, 0, false}}) {
+    HandleRelease(g(), c_ + kTarget, b);
+    F(b).down = c.down;
+    F(b).object.body.position[0] = c.x;
+    F(own_).object.actor.area_exempt = c.exempt;
+    C(c_).view_target_timer = 50;
+    ScriptDraws({0, 0});
+    FighterController::RefreshViewTarget(g(), c_);
+    EXPECT_EQ(C(c_).view_target_timer, c.renewed ? 256 : 49) << c.down << " " << c.x;
+    if (c.renewed) {
+      EXPECT_EQ(HandleGet(g(), c_ + kTarget), a);
+    }
+  }
+  F(b).down = 0;
+}
+
+TEST_F(ControllerRoutineTest, TargetThinksCallTheirSlotThenTheNearestPair) {
+  ScriptDraws({});
+  FighterController::TargetThinkB(g(), c_);
+  EXPECT_TRUE(ControllerSlots().empty()) << "no opponent: no class slot";
+  Work().scroll_left = Work().edge_left = -0x1000000;
+  Work().scroll_right = Work().edge_right = 0x1000000;
+  GuestAddr opp = Opponent(0, 0);
+  PlaceInSlot(1, own_);
+  using Think = void (*)(Guest, GuestAddr);
+  const std::pair<Think, uint32_t> thinks[] = {{FighterController::TargetThinkA, 2},
+                                               {FighterController::TargetThinkB, 3},
+                                               {FighterController::TargetThinkC, 4}};
+  for (const auto& [think, slot] : thinks) {
+    controller_calls_.clear();
+    think(g(), c_);
+    EXPECT_EQ(ControllerSlots(), (std::vector<uint32_t>{slot, 6, 5}));
+    EXPECT_EQ(HandleGet(g(), c_ + kNearest), opp);
+  }
+}
 
 TEST_F(ControllerRoutineTest, DifficultyChanceComparesOneDrawWithTheThreshold) {
   auto draw_for = [](uint32_t r, uint32_t limit) {

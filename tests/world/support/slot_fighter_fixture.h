@@ -96,7 +96,7 @@ class SlotFighterTest : public CoreTest {
   GuestAddr NewController(GuestAddr own, GuestAddr target) {
     GuestAddr c = Alloc(sizeof(FighterController));
     g().set_u32(c, ControllerTable());
-    for (uint32_t h : {28u, 36u}) HandleInit(g(), c + h);
+    for (uint32_t h : {28u, 36u, 44u, 52u}) HandleInit(g(), c + h);
     if (own) HandleRelease(g(), c + 28, own);
     if (target) HandleRelease(g(), c + 36, target);
     return c;

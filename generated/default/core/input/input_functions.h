@@ -35,6 +35,10 @@ inline constexpr auto kInputRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(InputListener::Destruct),
     QF_ROUTINE_ENTRY(InputListener::SetActive),
     QF_ROUTINE_ENTRY(InputListener::Update),
+    QF_ROUTINE_ENTRY(LatchRecordInit),
+    QF_ROUTINE_ENTRY(ClearSequenceWords),
+    QF_ROUTINE_ENTRY(StepSequenceRecordC),
+    QF_ROUTINE_ENTRY(StepSequenceRecordB),
 });
 
 inline constexpr auto kInputFunctions = rex::JoinFunctionLists(

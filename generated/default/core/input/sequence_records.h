@@ -117,17 +117,17 @@ void SequenceSetButtonFlags(Guest g, GuestAddr timer, uint32_t bits);
 
 // MultiPressRecord.
 void SequenceInit(Guest g, GuestAddr record, uint32_t mask, uint32_t presses_required);
-void LatchRecordInit(Guest g, GuestAddr record);
-void StepSequenceRecordB(Guest g, GuestAddr record, uint32_t input, uint32_t active,
-                         uint32_t hold_off);
+QF_ROUTINE(0x82420A18, void, LatchRecordInit, GuestAddr record);
+QF_ROUTINE(0x82420D28, void, StepSequenceRecordB, GuestAddr record, uint32_t input,
+           uint32_t active, uint32_t hold_off);
 uint32_t MultiPressStateStep(Guest g, GuestAddr record);
 
 // ChordRecord.
 void InitTripleCallbackRecord(Guest g, GuestAddr record, uint32_t mask_a, uint32_t mask_b,
                               uint32_t mode);
-void ClearSequenceWords(Guest g, GuestAddr record);
-void StepSequenceRecordC(Guest g, GuestAddr record, uint32_t input, uint32_t active,
-                         uint32_t hold_off);
+QF_ROUTINE(0x82420B88, void, ClearSequenceWords, GuestAddr record);
+QF_ROUTINE(0x82420BB8, void, StepSequenceRecordC, GuestAddr record, uint32_t input,
+           uint32_t active, uint32_t hold_off);
 
 // The fourteen pattern state machines, reached only as the first virtual entry of a
 // SequenceTimer: 0 to be stepped again in this frame, 1 when done for it. Each is one row of

@@ -43,7 +43,7 @@ int32_t IntFromMath2(Guest g, int32_t a, int32_t b);
 // sqrt(x) when x is above the image's default float, else that float.
 float SqrtOrDefault(Guest g, float x);
 // The low halves of a, b, c at +0, +2, +4.
-void Set3Shorts(Guest g, GuestAddr v, int32_t a, int32_t b, int32_t c);
+QF_ROUTINE(0x82418DD0, void, Set3Shorts, GuestAddr v, int32_t a, int32_t b, int32_t c);
 // MatrixIdentity on `m`; answers `m`.
 QF_ROUTINE(0x82418EA0, GuestAddr, MatrixIdentityReturn, GuestAddr m);
 

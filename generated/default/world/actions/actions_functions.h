@@ -58,6 +58,18 @@ inline constexpr auto kActionsRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterController::RollDifficultyChance),
     QF_ROUTINE_ENTRY(FighterController::RandomInputStepB),
     QF_ROUTINE_ENTRY(FighterController::RandomInputStep),
+    QF_ROUTINE_ENTRY(FighterController::TurnTowardTarget),
+    QF_ROUTINE_ENTRY(FighterController::HasGaugeBFor),
+    QF_RAW_ENTRY(FighterController::ForwardSlot231Address, FighterController::ForwardSlot231),
+    QF_RAW_ENTRY(FighterController::ForwardSlot230Address, FighterController::ForwardSlot230),
+    QF_ROUTINE_ENTRY(FighterController::IsFighterOutsideView),
+    QF_ROUTINE_ENTRY(FighterController::IsFighterOutsideViewB),
+    QF_ROUTINE_ENTRY(FighterController::StepReactionButton),
+    QF_ROUTINE_ENTRY(FighterController::RefreshViewTarget),
+    QF_ROUTINE_ENTRY(FighterController::RefreshNearestOpponent),
+    QF_ROUTINE_ENTRY(FighterController::TargetThinkA),
+    QF_ROUTINE_ENTRY(FighterController::TargetThinkB),
+    QF_ROUTINE_ENTRY(FighterController::TargetThinkC),
     QF_ROUTINE_ENTRY(FighterController::CountTeamOnSameLane),
 });
 

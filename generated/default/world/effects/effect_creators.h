@@ -43,4 +43,15 @@ QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
 QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
 QF_FORWARDER(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
 
+// Effects of the effect classes not built yet: forwarders on the table path, answering 0 until
+// their classes land.
+// An EffectC31 (2,324 bytes) of `owner` with velocity vx, vy, vz (its +24, +28, +32) and the
+// constructor parameter; 0 for owner 0.
+QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx, int32_t vy,
+             int32_t vz, uint32_t parameter);
+// An EffectC20 then an EffectC21 at the owner's position plus dx, dy, dz (16.16); answers the
+// EffectC20.
+QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
+             int32_t dy, int32_t dz);
+
 }  // namespace qf

@@ -138,6 +138,8 @@ struct Fighter {
   static constexpr uint32_t kSlotAfterStepsA = 207;
   static constexpr uint32_t kSlotRandomInputAct = 215;  // low byte non-zero: may press act
   static constexpr uint32_t kSlotGaugeCRules = 226;     // low byte non-zero enables gauge C rules
+  static constexpr uint32_t kSlot230 = 230;  // (fighter, r4, r5): forwarded by controllers
+  static constexpr uint32_t kSlot231 = 231;  // (fighter, r4): forwarded by controllers
   static constexpr uint32_t kSlotAnimationNumber = 244;
   static constexpr uint32_t kSlotFallStarted = 248;  // (fighter, 1)
   static constexpr uint32_t kSlotNewFrameA = 245;
@@ -232,7 +234,8 @@ struct Fighter {
   // Motion steps (world/motion): each moves the fighter by one frame of its action and answers 1
   // while the action goes on, 0 on the frame it handed the fighter to a follow-up slot. Slots
   // they call besides the named ones above (7, 8, 9, 53, 54, 110, 112, 197, 249):
-  static constexpr uint32_t kSlotMotionGate = 10;        // s32: the skid and the jump arc wait on it
+  static constexpr uint32_t kSlotMotionGate = 10;        // s32: the skid and the jump arc wait on it,
+                                                         // a controller's reaction reads it
   static constexpr uint32_t kSlotActionDone = 11;        // byte: non-zero ends the step
   static constexpr uint32_t kSlotTurning = 55;           // before the facing byte changes
   static constexpr uint32_t kSlotAirAction = 62;         // a press in the air with jumps left
@@ -289,6 +292,33 @@ struct Fighter {
   static constexpr GuestAddr ForwardSlot118WithFacingAddress = 0x8246A538;
   static void ForwardSlot118WithLeftInput(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr ForwardSlot118WithLeftInputAddress = 0x82473378;
+
+  // Input and follow-ups (world/fighter_input), reached through the kinds' tables; the kinds'
+  // overrides call them first and try their own rules when they answer 0. Follow-up requests of
+  // +233 into the class's slots; the gated ground and air follow-ups; the sequence members'
+  // restarts.
+  QF_STATIC_ROUTINE(0x8246B998, void, ProcessFollowUpRequests, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BBF0, uint32_t, TryGroundFollowUp, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246BD00, uint32_t, TryAirFollowUp, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246B220, void, ClearFollowUpRequests, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246B720, void, ResetSequenceCounter, GuestAddr fighter, uint32_t n);
+  QF_STATIC_ROUTINE(0x8246B988, void, SetSequence4And5Mode8, GuestAddr fighter);
+  // The per-frame input step (the controller's think, or the listener and the gesture members)
+  // and its reset.
+  QF_STATIC_ROUTINE(0x82475CD0, void, UpdateTimersOrLinked, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82475E40, void, ResetLinkedControlState, GuestAddr fighter);
+  // Decisions from the input words: each calls the start slot of the first rule that matches
+  // and answers 1, or answers 0 and changes nothing.
+  QF_STATIC_ROUTINE(0x82476430, uint32_t, ChooseGroundActionFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82476D28, uint32_t, ChooseAirActionFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82475ED8, uint32_t, ChooseMoveFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477770, uint32_t, ChooseChainAttackFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477058, uint32_t, ChooseReactionButtonAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477118, uint32_t, ChooseReactionSpecialFromInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477CC0, uint32_t, ChooseUpActionInWindow, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82477DE8, uint32_t, ChooseSpecialInWindow, GuestAddr fighter);
+  // The repel burst paid from gauge B: opponents near by pushed away, the fighter off an edge.
+  QF_STATIC_ROUTINE(0x82477298, uint32_t, TryRepelBurstFromInput, GuestAddr fighter);
 
   // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
   // halfword); gauge B is capped at 100 while the profile's rule flag is set.

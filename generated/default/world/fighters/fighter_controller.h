@@ -24,6 +24,7 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+using rex::PPCContext;
 
 inline constexpr GuestAddr kFighterControllerVTable = 0x82011B54;
 
@@ -34,17 +35,24 @@ struct FighterController {
   be<int16_t> parameter;  // +24: the high byte of the controller word
   uint8_t unused26[2];
   Handle fighter;         // +28: own fighter
-  Handle target;          // +36: the fighter the routines act against
-  Handle third;           // +44: for the classes' routines (the nearest opponent)
+  Handle target;          // +36: the view target, a random opponent inside the play area
+  Handle third;           // +44: the nearest opponent
   Handle fourth;          // +52: the fighter a companion belongs to
-  be<int32_t> view_target_timer;  // +60
-  be<int32_t> reaction_counter;   // +64
+  be<int32_t> view_target_timer;  // +60: frames until the view target is chosen again
+  be<int32_t> reaction_counter;   // +64: frames the reaction button stays pressed
   be<int32_t> words68[2];         // +68, +72: for the classes' routines
   uint8_t dropped;        // +76: the fighter dropped it; the reaping pass destroys it
   uint8_t unused77[3];
 
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (controller, flags); bit 0 frees
   static constexpr uint32_t kSlotThink = 1;               // per frame, writes the input words
+  // The classes' answers to the common target routines: slot 2, 3 or 4 while a view target is
+  // held (TargetThinkA, B, C), slots 6 then 5 once a nearest opponent is found.
+  static constexpr uint32_t kSlotViewTargetA = 2;
+  static constexpr uint32_t kSlotViewTargetB = 3;
+  static constexpr uint32_t kSlotViewTargetC = 4;
+  static constexpr uint32_t kSlotNearestSecond = 5;
+  static constexpr uint32_t kSlotNearestFirst = 6;
 
   // Builds the base: handle target, base table, four empty handles, the node first on the
   // registry's controller list when there is one, then ResetState. Answers the controller.
@@ -77,6 +85,38 @@ struct FighterController {
   // into its input word and answers 1; otherwise 0 and nothing written.
   QF_STATIC_ROUTINE(0x824783E0, uint32_t, RandomInputStep, GuestAddr controller);
   QF_STATIC_ROUTINE(0x824782B8, uint32_t, RandomInputStepB, GuestAddr controller);
+  // Turns the own fighter toward `target` (any object with x at +12): when it faces away, the
+  // input word becomes its up and down bits plus the direction of the target; equal x writes
+  // nothing.
+  QF_STATIC_ROUTINE(0x8246C4D8, void, TurnTowardTarget, GuestAddr controller, GuestAddr target);
+  // Under the rule option, FighterCanAffordGaugeBPortion(fighter, factor); otherwise 1 when gauge
+  // B is above half `cost`, or above half (-1) or a 32nd (-2) of its maximum.
+  QF_STATIC_ROUTINE(0x8246C658, uint32_t, HasGaugeBFor, GuestAddr controller, int32_t cost,
+                    float factor);
+  // The own fighter's slot 231 (r4) and slot 230 (r4, r5), every other register as the caller
+  // left it; the slot's answer. Without an own fighter: 0 and no call.
+  static void ForwardSlot231(PPCContext& ctx, uint8_t* base);
+  static void ForwardSlot230(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot231Address = 0x8246C770;
+  static constexpr GuestAddr ForwardSlot230Address = 0x8246C7B8;
+  // 1 when the own fighter's x lies outside the first (View) or second (ViewB) x range of the
+  // play work; the bounds count as inside.
+  QF_STATIC_ROUTINE(0x8246C810, uint32_t, IsFighterOutsideView, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x8246C888, uint32_t, IsFighterOutsideViewB, GuestAddr controller);
+  // Counts the reaction counter down, pressing the reaction button while it runs (where the kind
+  // and mode allow it), and reloads it with 8 when the nearest opponent acts close by.
+  QF_STATIC_ROUTINE(0x82477F70, void, StepReactionButton, GuestAddr controller);
+  // Keeps the view target: a new random opponent in view when the old one is gone, down or (for
+  // a fighter held in the play area) outside the first x range, or when the timer runs out.
+  QF_STATIC_ROUTINE(0x82478508, void, RefreshViewTarget, GuestAddr controller);
+  // The nearest opponent into +44; with one, controller slots 6 then 5. (Also called
+  // TargetNearestStep.)
+  QF_STATIC_ROUTINE(0x824785E8, void, RefreshNearestOpponent, GuestAddr controller);
+  // The view target kept, the class's slot 2 (A), 3 (B) or 4 (C) while there is one, then the
+  // nearest opponent refreshed.
+  QF_STATIC_ROUTINE(0x82478670, void, TargetThinkA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x824786C8, void, TargetThinkB, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82478720, void, TargetThinkC, GuestAddr controller);
 };
 static_assert(offsetof(FighterController, node) == 8);
 static_assert(offsetof(FighterController, parameter) == 24);
@@ -85,6 +125,7 @@ static_assert(offsetof(FighterController, target) == 36);
 static_assert(offsetof(FighterController, third) == 44);
 static_assert(offsetof(FighterController, fourth) == 52);
 static_assert(offsetof(FighterController, view_target_timer) == 60);
+static_assert(offsetof(FighterController, reaction_counter) == 64);
 static_assert(offsetof(FighterController, words68) == 68);
 static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);

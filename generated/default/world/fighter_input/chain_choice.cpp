@@ -1,0 +1,80 @@
+// The chain attack of an open chain window: the follow-up slots first, then the attack of the
+// pressed button that the chain bits still allow (each attack once a chain unless its repeat
+// query allows it; weaker buttons refused once a stronger one was used), then the special.
+#include "quillfang_pch.h"
+
+#include "world/actions/fighter_queries.h"
+#include "world/fighter_input/fighter_input.h"
+#include "world/fighter_input/fighter_input_slots.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+namespace {
+
+using namespace fighter_input;
+namespace slot = input_slot;
+
+
+// One attack of the chain: its button, the chain bits that refuse it, and the repeat query that
+// lets it follow itself (0: none), with the bit of its own earlier use.
+struct ChainRule {
+  uint32_t button;
+  uint16_t refused_by;
+  uint32_t repeat_query;
+  uint32_t start;
+};
+constexpr ChainRule kAirChain[] = {
+    {kButton1, 0x0180, slot::kRepeat107, 107},
+    {kButton2, 0x0180, 0, 108},
+    {kButton3, 0x0100, 0, 109},
+};
+constexpr ChainRule kDownChain[] = {
+    {kButton1, 0x003C, slot::kRepeat104, 104},
+    {kButton2, 0x0038, 0, 105},
+    {kButton3, 0x0020, 0, 106},
+};
+constexpr ChainRule kStandingChain[] = {
+    {kButton1, 0x003C, slot::kRepeat101, 101},
+    {kButton2, 0x0034, 0, 102},
+    {kButton3, 0x0010, 0, 103},
+};
+
+uint32_t TryChain(Guest g, GuestAddr fighter, const ChainRule (&rules)[3]) {
+  for (const ChainRule& r : rules) {
+    const Fighter& f = g.ref<Fighter>(fighter);
+    uint16_t chain = uint16_t(f.half1872);
+    if (!(Buttons(f) & r.button) || (chain & r.refused_by)) continue;
+    if (r.repeat_query && !Ask(g, fighter, r.repeat_query) &&
+        (chain & input_slot::ChainBit(r.start))) {
+      continue;
+    }
+    return StartChained(g, fighter, r.start);
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint32_t Fighter::ChooseChainAttackFromInput(Guest g, GuestAddr fighter) {
+  const Fighter& f = g.ref<Fighter>(fighter);
+  if (f.object.actor.action_windows[4] <= 0 || f.object.actor.gauge_a < 0 ||
+      FighterActionIn96To159(g, fighter) != 0) {
+    return 0;
+  }
+  if (!OnGround(f)) {
+    if (Ask(g, fighter, slot::kFollowUp10Air)) return 1;
+    return TryChain(g, fighter, kAirChain);
+  }
+  if (Ask(g, fighter, slot::kFollowUp04Ground) || Ask(g, fighter, slot::kFollowUp04Second)) {
+    return 1;
+  }
+  bool down = Held(f) & kInputDown;
+  if (TryChain(g, fighter, down ? kDownChain : kStandingChain)) return 1;
+  if (!Ask(g, fighter, slot::kSpecialAllowed) || Action(g, fighter) == kActionSpecialBlocked ||
+      !(Buttons(g.ref<Fighter>(fighter)) & kSpecialButton)) {
+    return 0;
+  }
+  return StartSpecialFacingInput(g, fighter);
+}
+
+}  // namespace qf
