@@ -29,6 +29,8 @@
 #include "generated/default/core/timing/timing_functions.h"
 #include "generated/default/world/actions/actions_functions.h"
 #include "generated/default/world/collision/collision_functions.h"
+#include "generated/default/world/display/display_functions.h"
+#include "generated/default/world/effects/effects_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
@@ -64,6 +66,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTimingFunctions,
     kActionsFunctions,
     kCollisionFunctions,
+    kDisplayFunctions,
+    kEffectsFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,
     kListsFunctions,
