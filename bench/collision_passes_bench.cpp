@@ -3,7 +3,7 @@
 // overlaps, against a plain host loop over the same boxes: native records and owners, the same
 // tests in the same order, the same writes on a contact, hit, push or grab, and the owners'
 // queries and the effect spawns as direct calls. Both sides register the boxes anew and give the
-// owners fresh hit masks every step, as the objects' updates do.
+// owners fresh hit masks every step, as the objects' updates do; the boxes move from step to step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -172,6 +172,7 @@ bool Guarding(NativeOwner* o) {
   int32_t a = CurrentActionOf(o);
   return (a >= 40 && a <= 45) || (a >= 108 && a <= 110) || a == 60 || a == 117;
 }
+// Inline, as the passes' own test is: out of line it costs the host loop a call for every pair.
 [[gnu::always_inline]] inline bool Overlap(const NativeBox& a, const NativeBox& b, int16_t* ox) {
   if (int16_t(a.ez + b.ez - std::abs(a.z - b.z)) <= 0) return false;
   *ox = int16_t(a.ex + b.ex - std::abs(a.x - b.x));
