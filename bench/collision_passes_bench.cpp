@@ -3,7 +3,7 @@
 // overlaps, against a plain host loop over the same boxes: native records and owners, the same
 // tests in the same order, the same writes on a contact, hit, push or grab, and the owners'
 // queries and the effect spawns as direct calls. Both sides register the boxes anew and give the
-// owners fresh hit masks every step, as the objects' updates do.
+// owners fresh hit masks every step, as the objects' updates do; the boxes move from step to step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -52,10 +52,17 @@ std::vector<BoxSpec> MakeBoxes() {
   return out;
 }
 
+// Box i's centre at step `step`: every box moves by its own speed each step, as fighters do, so
+// that no branch of either side can learn the pairs' outcomes from the steps before.
+int16_t XAt(const BoxSpec& box, uint32_t i, uint32_t step) {
+  return int16_t((box.x + step * (1 + i % 7)) % kSpread);
+}
+
 struct GuestWorld : qf::bench::BenchGuest {
   std::vector<uint32_t> owners;
   std::vector<BoxSpec> boxes = MakeBoxes();
   uint32_t records[5] = {};
+  uint32_t step = 0;
 
   GuestWorld() {
     qf::crt::ResetCrtState();
@@ -106,11 +113,12 @@ struct GuestWorld : qf::bench::BenchGuest {
       for (uint32_t n = 0; n < kListSizes[list]; ++n, ++i) {
         auto& box = g.ref<qf::BoxRecord>(records[list]);
         box.owner = owners[boxes[i].owner];
-        box.x = boxes[i].x;
+        box.x = XAt(boxes[i], i, step);
         qf::AppendToBoxList(g, list + 1, records[list]);
       }
     }
     for (uint32_t f : owners) g.ref<qf::Fighter>(f).object.actor.hit_mask = 0xFFFFFFFF;
+    ++step;
   }
 };
 
@@ -164,7 +172,8 @@ bool Guarding(NativeOwner* o) {
   int32_t a = CurrentActionOf(o);
   return (a >= 40 && a <= 45) || (a >= 108 && a <= 110) || a == 60 || a == 117;
 }
-bool Overlap(const NativeBox& a, const NativeBox& b, int16_t* ox) {
+// Inline, as the passes' own test is: out of line it costs the host loop a call for every pair.
+[[gnu::always_inline]] inline bool Overlap(const NativeBox& a, const NativeBox& b, int16_t* ox) {
   if (int16_t(a.ez + b.ez - std::abs(a.z - b.z)) <= 0) return false;
   *ox = int16_t(a.ex + b.ex - std::abs(a.x - b.x));
   if (*ox <= 0) return false;
@@ -177,6 +186,7 @@ struct NativeWorld {
   std::vector<NativeOwner> owners = std::vector<NativeOwner>(kOwners);
   std::vector<BoxSpec> boxes = MakeBoxes();
   std::vector<NativeBox> lists[5];
+  uint32_t step = 0;
 
   NativeWorld() {
     for (uint32_t i = 0; i < kOwners; ++i) {
@@ -188,11 +198,12 @@ struct NativeWorld {
     uint32_t i = 0;
     for (uint32_t list = 0; list < 5; ++list) {
       for (uint32_t n = 0; n < kListSizes[list]; ++n, ++i) {
-        lists[list].push_back({&owners[boxes[i].owner], boxes[i].x, 0, 0, 5, 5, 5,
+        lists[list].push_back({&owners[boxes[i].owner], XAt(boxes[i], i, step), 0, 0, 5, 5, 5,
                                int16_t(list == 0 ? 4 : 0), 0, 0, uint8_t(list == 0 ? 1 : 0), 0});
       }
     }
     for (NativeOwner& o : owners) o.mask = 0xFFFFFFFF;
+    ++step;
   }
 
   void Contacts() {

@@ -106,17 +106,31 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
   r.hold_offset[2] = Scaled(h.v[2], s.z);
 }
 
+namespace {
+
+// With room left the copy goes straight to the end (a record of the list itself lies before it),
+// `Bytes` known to the copy; false when the list must grow.
+template <uint32_t Bytes>
+bool AppendInRoom(Guest g, GuestVector& v, GuestAddr record) {
+  if (v.first == 0 || v.end - v.last < Bytes) return false;
+  std::memcpy(g.host(v.last), g.host(record), Bytes);
+  v.last = v.last + Bytes;
+  return true;
+}
+
+}  // namespace
+
 void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
   auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
-  uint32_t bytes = kBoxListRecordBytes[list - 1];
-  // With room left the copy goes straight to the end (a record of the list itself lies before
-  // it); growing takes the library's way.
-  if (v.first != 0 && v.end - v.last >= bytes) {
-    std::memcpy(g.host(v.last), g.host(record), bytes);
-    v.last = v.last + bytes;
-    return;
+  bool done = false;
+  switch (list) {
+    case 1: case 2: done = AppendInRoom<sizeof(HitBoxRecord)>(g, v, record); break;
+    case 3: done = AppendInRoom<sizeof(HurtBoxRecord)>(g, v, record); break;
+    case 4: done = AppendInRoom<sizeof(BoxRecord)>(g, v, record); break;
+    case 5: done = AppendInRoom<sizeof(GrabBoxRecord)>(g, v, record); break;
   }
-  GuestVectorPush(g, kBoxLists[list - 1], record, bytes);
+  // Growing takes the library's way.
+  if (!done) GuestVectorPush(g, kBoxLists[list - 1], record, kBoxListRecordBytes[list - 1]);
 }
 
 void ClearAllBoxLists(Guest g) {

@@ -181,20 +181,34 @@ inline GuestAddr BoxListOwner(Guest g, size_t list, uint32_t index) {
 // Empties the five lists in order, keeping their storage: later appends reuse it.
 void ClearAllBoxLists(Guest g);
 
+// A box's centre and half-extents read out of its record (host order), for tests that visit
+// the same record many times.
+struct BoxGeometry {
+  int16_t x, y, z;
+  int16_t extent_x, extent_y, extent_z;
+};
+inline BoxGeometry GeometryOf(const BoxRecord& r) {
+  return {r.x, r.y, r.z, r.extent_x, r.extent_y, r.extent_z};
+}
+
 // Two boxes collide when, on z, then x, then y, the sum of their extents less the distance of their
 // centres, kept to 16 bits, is above 0 (touching boxes do not). The x value is left in `x_overlap`
-// when they collide.
-inline bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap = nullptr) {
+// when they collide. The three axes are all computed and tested together: no axis can fault, so
+// the order of the tests shows in nothing but the branches taken.
+inline bool BoxesOverlap(const BoxGeometry& a, const BoxGeometry& b, int16_t* x_overlap = nullptr) {
   auto axis = [](int32_t ca, int32_t ea, int32_t cb, int32_t eb) {
     int32_t d = ca - cb;
     return int16_t(ea + eb - (d < 0 ? -d : d));
   };
-  if (axis(a.z, a.extent_z, b.z, b.extent_z) <= 0) return false;
+  int16_t oz = axis(a.z, a.extent_z, b.z, b.extent_z);
   int16_t ox = axis(a.x, a.extent_x, b.x, b.extent_x);
-  if (ox <= 0) return false;
-  if (axis(a.y, a.extent_y, b.y, b.extent_y) <= 0) return false;
-  if (x_overlap) *x_overlap = ox;
-  return true;
+  int16_t oy = axis(a.y, a.extent_y, b.y, b.extent_y);
+  bool hit = (oz > 0) & (ox > 0) & (oy > 0);
+  if (hit && x_overlap) *x_overlap = ox;
+  return hit;
+}
+inline bool BoxesOverlap(const BoxRecord& a, const BoxRecord& b, int16_t* x_overlap = nullptr) {
+  return BoxesOverlap(GeometryOf(a), GeometryOf(b), x_overlap);
 }
 // Row I of the list appends (rex::RowEntries<BoxListAppendRow, kBoxListAppends>()).
 template <const auto& Rows, size_t I>

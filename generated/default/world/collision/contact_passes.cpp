@@ -151,21 +151,24 @@ void GuardedHitOnList2(Guest g, GuestAddr d, GuestAddr o, uint32_t i, uint32_t j
 
 void BoxPassContacts(Guest g) {
   BoxListCursor<2> list(g);
+  using Row = BoxListCursor<2>::Row;
   for (uint32_t i = 0; i < list.count; ++i) {
-    GuestAddr a = list.Owner(i);
-    for (uint32_t j = 0; j < list.count; ++j) {
-      GuestAddr b = list.Owner(j);
-      const ActorRecord& aa = list.OwnerActor(i);
-      const ActorRecord& ab = list.OwnerActor(j);
-      if (ab.team == kNoSide || aa.team == ab.team) continue;
-      if (!(aa.hit_mask & rex::ppc::Slw(1u, ab.slot_copy)) ||
-          !(ab.hit_mask & rex::ppc::Slw(1u, aa.slot_copy))) {
-        continue;
-      }
-      // The geometry before the guard queries: the queries only read the owners, so the order
-      // decides how many are made, not which pairs meet.
-      if (!BoxesOverlap(list.Box(i), list.Box(j))) continue;
-      bool guarding = IsInGuardAction(g, a) || IsInGuardAction(g, b);
+    for (uint32_t j = 0;; ++j) {
+      const Row a = list.At(i);
+      const ActorRecord& aa = *a.actor;
+      j = list.Find(j, [&](const Row& b) {
+        const ActorRecord& ab = *b.actor;
+        if (ab.team == kNoSide || aa.team == ab.team) return false;
+        if (!(aa.hit_mask & rex::ppc::Slw(1u, ab.slot_copy)) ||
+            !(ab.hit_mask & rex::ppc::Slw(1u, aa.slot_copy))) {
+          return false;
+        }
+        // The geometry before the guard queries: the queries only read the owners, so the order
+        // decides how many are made, not which pairs meet.
+        return BoxesOverlap(a.box, b.box);
+      });
+      if (j >= list.count) break;
+      bool guarding = IsInGuardAction(g, a.owner) || IsInGuardAction(g, list.Owner(j));
       list.Refresh();
       if (guarding) continue;
       MakeContact(g, i, j, ReadHitBox(g, 2, i), ReadHitBox(g, 2, j));
@@ -178,15 +181,16 @@ void BoxPassList1List2(Guest g) {
   BoxListCursor<1> dealers(g);
   BoxListCursor<2> guards(g);
   for (uint32_t i = 0; i < dealers.count; ++i) {
-    GuestAddr d = dealers.Owner(i);
-    for (uint32_t j = 0; j < guards.count; ++j) {
+    for (uint32_t j = 0;; ++j) {
+      const BoxListCursor<1>::Row d = dealers.At(i);
+      const ActorRecord& ad = *d.actor;
+      bool ruled = RuleOption(g);
+      j = guards.Find(j, [&](const BoxListCursor<2>::Row& o) {
+        return DealerMayHit(ruled, d.owner, ad, o.owner, *o.actor) && BoxesOverlap(d.box, o.box);
+      });
+      if (j >= guards.count) break;
       GuestAddr o = guards.Owner(j);
-      const ActorRecord& ad = dealers.OwnerActor(i);
-      const ActorRecord& ao = guards.OwnerActor(j);
-      if (!DealerMayHit(g, d, ad, o, ao)) continue;
-      if (!BoxesOverlap(dealers.Box(i), guards.Box(j))) continue;
-      bool guarding = IsInGuardAction(g, o);
-      if (guarding) GuardedHitOnList2(g, d, o, i, j);
+      if (IsInGuardAction(g, o)) GuardedHitOnList2(g, d.owner, o, i, j);
       dealers.Refresh();
       guards.Refresh();
     }

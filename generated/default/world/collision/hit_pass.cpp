@@ -301,13 +301,16 @@ void BoxPassList1List3(Guest g) {
   BoxListCursor<1> dealers(g);
   BoxListCursor<3> receivers(g);
   for (uint32_t i = 0; i < dealers.count; ++i) {
-    GuestAddr d = dealers.Owner(i);
-    for (uint32_t j = 0; j < receivers.count; ++j) {
-      GuestAddr r = receivers.Owner(j);
-      const ActorRecord& ad = dealers.OwnerActor(i);
-      const ActorRecord& ar = receivers.OwnerActor(j);
-      if (!DealerMayHit(g, d, ad, r, ar)) continue;
-      if (!BoxesOverlap(dealers.Box(i), receivers.Box(j))) continue;
+    for (uint32_t j = 0;; ++j) {
+      const BoxListCursor<1>::Row dr = dealers.At(i);
+      const ActorRecord& ad = *dr.actor;
+      bool ruled = RuleOption(g);
+      j = receivers.Find(j, [&](const BoxListCursor<3>::Row& rr) {
+        return DealerMayHit(ruled, dr.owner, ad, rr.owner, *rr.actor) &&
+               BoxesOverlap(dr.box, rr.box);
+      });
+      if (j >= receivers.count) break;
+      GuestAddr d = dr.owner, r = receivers.Owner(j);
       HitBoxRecord rd = ReadHitBox(g, 1, i);
       HurtBoxRecord rr = g.ref<HurtBoxRecord>(receivers.Record(j));
       StartContactTimers(g, d, rd);

@@ -17,45 +17,64 @@ inline constexpr uint32_t kNoHitYet = 0xFFFFFFFF;
 inline constexpr uint8_t kNoSide = 255;
 
 // Where a list's records stand and how many there are, as the pass last read them, with each
-// record's owner. A pass refreshes the cursor after every call that may append (a virtual call, a
-// spawn): only such a call can move the storage or change the count. A record's owner never
-// changes while the record lives, so the owners read before a call stay right after it.
+// record's owner and geometry read out once. A pass refreshes the cursor after every call that may
+// append (a virtual call, a spawn): only such a call can move the storage or change the count. A
+// record never changes while it lives (its owner and box are what the builder wrote; the push pass,
+// the one writer, goes through SetX), so rows read before a call stay right after it.
 template <size_t List>
 struct BoxListCursor {
-  struct OwnerEntry {
-    GuestAddr address;
-    ActorRecord* actor;
+  struct Row {
+    ActorRecord* actor;  // the owner's actor fields, in place
+    GuestAddr owner;
+    BoxGeometry box;
   };
 
-  explicit BoxListCursor(Guest g) : g(g), owners(Scratch()) {
-    owners.clear();
+  explicit BoxListCursor(Guest g) : g(g), rows_(Scratch()) {
+    rows_.clear();
     Refresh();
   }
   void Refresh() {
     first = g.ref<GuestVector>(kBoxLists[List - 1]).first;
     count = BoxListCount(g, List);
-    if (owners.size() > count) owners.resize(count);
-    for (uint32_t i = uint32_t(owners.size()); i < count; ++i) {
-      GuestAddr owner = g.ref<BoxRecord>(Record(i)).owner;
-      owners.push_back({owner, &g.ref<GameObject>(owner).actor});
+    if (rows_.size() > count) rows_.resize(count);
+    for (uint32_t i = uint32_t(rows_.size()); i < count; ++i) {
+      const BoxRecord& r = g.ref<BoxRecord>(Record(i));
+      GuestAddr owner = r.owner;
+      rows_.push_back({&g.ref<GameObject>(owner).actor, owner, GeometryOf(r)});
     }
+    rows = rows_.data();
   }
   GuestAddr Record(uint32_t index) const { return first + index * kBoxListRecordBytes[List - 1]; }
-  const BoxRecord& Box(uint32_t index) const { return g.ref<BoxRecord>(Record(index)); }
-  GuestAddr Owner(uint32_t index) const { return owners[index].address; }
-  ActorRecord& OwnerActor(uint32_t index) const { return *owners[index].actor; }
+  const Row& At(uint32_t index) const { return rows[index]; }
+  GuestAddr Owner(uint32_t index) const { return rows[index].owner; }
+  ActorRecord& OwnerActor(uint32_t index) const { return *rows[index].actor; }
+  // The first record from `index` on that `test` accepts (a pure test of a row), or `count`. The
+  // scan makes no call and no write, so the test's reads may stay in registers.
+  template <class Test>
+  uint32_t Find(uint32_t index, Test test) const {
+    const Row* r = rows;
+    uint32_t n = count;
+    while (index < n && !test(r[index])) ++index;
+    return index;
+  }
+  // Moves record `index`'s centre on x, in the list and in its row.
+  void SetX(uint32_t index, int16_t x) {
+    g.ref<BoxRecord>(Record(index)).x = x;
+    rows_[index].box.x = x;
+  }
 
   Guest g;
   GuestAddr first = 0;
   uint32_t count = 0;
+  const Row* rows = nullptr;
 
  private:
   // One buffer per list, kept from pass to pass (main thread only; no pass runs inside another).
-  static std::vector<OwnerEntry>& Scratch() {
-    static std::vector<OwnerEntry> entries;
+  static std::vector<Row>& Scratch() {
+    static std::vector<Row> entries;
     return entries;
   }
-  std::vector<OwnerEntry>& owners;
+  std::vector<Row>& rows_;
 };
 
 // The box part of record `index` of a list, in place (valid until the next call that may append).
@@ -66,12 +85,12 @@ inline HitBoxRecord ReadHitBox(Guest g, size_t list, uint32_t index) {
   return g.ref<HitBoxRecord>(BoxListRecord(g, list, index));
 }
 // The owner tests a dealer's box passes before the geometry, in the list-1 passes: the receiver
-// has a side, is not of the dealer's side (under the rule option: its team is not the dealer's
-// side, and it is not the dealer), and the dealer's mask still admits it.
-inline bool DealerMayHit(Guest g, GuestAddr d, const ActorRecord& ad, GuestAddr r,
+// has a side, is not of the dealer's side (under the rule option `ruled`: its team is not the
+// dealer's side, and it is not the dealer), and the dealer's mask still admits it.
+inline bool DealerMayHit(bool ruled, GuestAddr d, const ActorRecord& ad, GuestAddr r,
                          const ActorRecord& ar) {
   if (ar.team == kNoSide) return false;
-  if (RuleOption(g) ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) return false;
+  if (ruled ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) return false;
   return (ad.hit_mask & rex::ppc::Slw(1u, ar.slot_copy)) != 0;
 }
 

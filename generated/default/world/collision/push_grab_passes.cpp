@@ -26,36 +26,39 @@ bool InReaction(Guest g, GuestAddr object) {
 
 void BoxPassList4(Guest g) {
   BoxListCursor<4> list(g);
+  using Row = BoxListCursor<4>::Row;
   for (uint32_t i = 0; i < list.count; ++i) {
-    GuestAddr a = list.Owner(i);
-    for (uint32_t j = 0; j < list.count; ++j) {
-      GuestAddr b = list.Owner(j);
-      ActorRecord& aa = list.OwnerActor(i);
-      const ActorRecord& ab = list.OwnerActor(j);
-      if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) continue;
-      if (aa.freeze_timer > 0) continue;
-      BoxRecord ra = list.Box(i);
-      BoxRecord rb = list.Box(j);
+    for (uint32_t j = 0;; ++j) {
+      const Row a = list.At(i);
+      const ActorRecord& aa = *a.actor;
       int16_t ox = 0;
-      if (!BoxesOverlap(ra, rb, &ox)) continue;
-      aa.action_flags = aa.action_flags | kPushed;
-      if (ra.x == rb.x) {
-        rb.x = int16_t(rb.x + 1);
-        g.ref<BoxRecord>(list.Record(j)).x = rb.x.get();
+      j = list.Find(j, [&](const Row& b) {
+        const ActorRecord& ab = *b.actor;
+        if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) return false;
+        if (aa.freeze_timer > 0) return false;
+        return BoxesOverlap(a.box, b.box, &ox);
+      });
+      if (j >= list.count) break;
+      ActorRecord& pushed = list.OwnerActor(i);
+      pushed.action_flags = pushed.action_flags | kPushed;
+      int16_t ax = a.box.x, bx = list.At(j).box.x;
+      if (ax == bx) {
+        bx = int16_t(bx + 1);
+        list.SetX(j, bx);
       }
       int32_t half = ox * 32768;
-      bool by_fixture = IsKind(g, b, kKindCodeFixture);
-      be<int32_t>& x = Owner(g, a).body.position[0];
-      if (ra.x > rb.x) {
+      bool by_fixture = IsKind(g, list.Owner(j), kKindCodeFixture);
+      be<int32_t>& x = Owner(g, a.owner).body.position[0];
+      if (ax > bx) {
         x = int32_t(uint32_t(x.get()) + uint32_t(half));
-        aa.action_flags =
-            aa.action_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
+        pushed.action_flags =
+            pushed.action_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
       } else {
         x = int32_t(uint32_t(x.get()) - uint32_t(half));
-        aa.action_flags =
-            aa.action_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
+        pushed.action_flags =
+            pushed.action_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
       }
-      rex::CallVirtual<void>(g, a, kGameObjectSlotOnPushed, 0u);
+      rex::CallVirtual<void>(g, a.owner, kGameObjectSlotOnPushed, 0u);
       list.Refresh();
     }
   }
@@ -65,26 +68,32 @@ void BoxPassList3List5(Guest g) {
   BoxListCursor<5> grabs(g);
   BoxListCursor<3> targets(g);
   for (uint32_t i = 0; i < grabs.count; ++i) {
-    GuestAddr grabber = grabs.Owner(i);
-    for (uint32_t j = 0; j < targets.count; ++j) {
-      GuestAddr t = targets.Owner(j);
-      ActorRecord& ag = grabs.OwnerActor(i);
-      ActorRecord& at = targets.OwnerActor(j);
-      if (at.grabbable == 0 || at.team == kNoSide) continue;
-      if (RuleOption(g) ? at.team_b == ag.team : ag.team == at.team) continue;
-      if (grabber == t) continue;
-      if (ag.reaction_code >= 1 && ag.reaction_code <= 31) continue;
-      if (IsKind(g, t, kKindCodeUnhittable)) continue;
-      // The geometry before the action queries, which only read the owners.
-      if (!BoxesOverlap(grabs.Box(i), targets.Box(j))) continue;
+    for (uint32_t j = 0;; ++j) {
+      const BoxListCursor<5>::Row gr = grabs.At(i);
+      const ActorRecord& ag = *gr.actor;
+      bool ruled = RuleOption(g);
+      j = targets.Find(j, [&](const BoxListCursor<3>::Row& tr) {
+        const ActorRecord& at = *tr.actor;
+        if (at.grabbable == 0 || at.team == kNoSide) return false;
+        if (ruled ? at.team_b == ag.team : ag.team == at.team) return false;
+        if (gr.owner == tr.owner) return false;
+        if (ag.reaction_code >= 1 && ag.reaction_code <= 31) return false;
+        if (IsKind(g, tr.owner, kKindCodeUnhittable)) return false;
+        // The geometry before the action queries, which only read the owners.
+        return BoxesOverlap(gr.box, tr.box);
+      });
+      if (j >= targets.count) break;
+      GuestAddr grabber = gr.owner, t = targets.Owner(j);
       bool reacting = InReaction(g, grabber) || InReaction(g, t);
       grabs.Refresh();
       targets.Refresh();
       if (reacting) continue;
       GrabBoxRecord rg = g.ref<GrabBoxRecord>(grabs.Record(i));
+      ActorRecord& agw = grabs.OwnerActor(i);
+      ActorRecord& at = targets.OwnerActor(j);
 
-      ag.hit_mask = ag.hit_mask ^ HitSlotBit(g, t);
-      ag.reaction_code = rg.grabber_reaction;
+      agw.hit_mask = agw.hit_mask ^ HitSlotBit(g, t);
+      agw.reaction_code = rg.grabber_reaction;
       if (IsKind(g, t, kKindCodeFixture)) continue;
       at.reaction_code = rg.grabbed_reaction;
       const BodyRecord& gb = Owner(g, grabber).body;
