@@ -146,4 +146,19 @@ void StartedGame::BuildFont() {
   rex::StoreU32(g.base, kFontTable, font);
 }
 
+void MakeDrawDevice(BenchGuest& b) {
+  rex::Guest g = b.g;
+  uint32_t params = b.rt.heap().Alloc(sizeof(d3d::DeviceParams)), out = b.rt.heap().Alloc(4);
+  auto& p = g.ref<d3d::DeviceParams>(params);
+  p.width = 1280;
+  p.height = 720;
+  p.back_buffer_format = 0x28280186;
+  p.depth_stencil_format = 0x2D200196;
+  d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out);
+  rex::StoreU32(g.base, gfx::kDevice, rex::LoadU32(g.base, out));
+  rex::StoreU32(g.base, gfx::kPresetCacheA, 0xFFFFFFFF);
+  rex::StoreU32(g.base, gfx::kPresetCacheB, 0xFFFFFFFF);
+  rex::StoreU32(g.base, gfx::kPresetCacheC, 0xFFFFFFFF);
+}
+
 }  // namespace qf::bench

@@ -33,6 +33,8 @@ rex::RuntimeConfig WithHeldPad();
 // The image words the sprite routines read (coordinates, sizes, the jitter generator) and the full
 // sprite's virtual table.
 void SetSpriteImageWords(BenchGuest& b);
+// A 1280 x 720 stand-in device in the graphics area's device word, the preset caches empty.
+void MakeDrawDevice(BenchGuest& b);
 // A pack of two animations of four frames over four 32 x 48 cells, sixteen palette pages.
 uint32_t BuildSpritePack(BenchGuest& b);
 

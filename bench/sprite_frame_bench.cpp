@@ -50,19 +50,9 @@ struct Frame : bench::BenchGuest {
   }
 
   void MakeDevice() {
-    uint32_t params = rt.heap().Alloc(sizeof(d3d::DeviceParams)), out = rt.heap().Alloc(4);
-    auto& p = g.ref<d3d::DeviceParams>(params);
-    p.width = 1280;
-    p.height = 720;
-    p.back_buffer_format = 0x28280186;
-    p.depth_stencil_format = 0x2D200196;
-    d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out);
-    rex::StoreU32(g.base, gfx::kDevice, rex::LoadU32(g.base, out));
+    bench::MakeDrawDevice(*this);
     for (uint32_t i = 0; i < gfx::kPresetCountB; ++i)
       rex::StoreU32(g.base, gfx::kPresetTableB + 4 * i, 0x7000 + 4 * i);
-    rex::StoreU32(g.base, gfx::kPresetCacheA, 0xFFFFFFFF);
-    rex::StoreU32(g.base, gfx::kPresetCacheB, 0xFFFFFFFF);
-    rex::StoreU32(g.base, gfx::kPresetCacheC, 0xFFFFFFFF);
   }
 
   // Bits of `parts`: 1 vertex update and layer draw (what every shown sprite costs), 2 the

@@ -27,6 +27,8 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(addr::kOperatorDelete, crt::OperatorDelete),
     QF_ENTRY(addr::kMemcpy, crt::Memcpy),
     QF_ENTRY(addr::kWcslen, crt::Wcslen),
+    QF_ENTRY(addr::kSin, crt::Sin),
+    QF_ENTRY(addr::kCos, crt::Cos),
     QF_ENTRY(addr::kAtexit, crt::Atexit),
     QF_ENTRY(addr::kFatalErrorStop, crt::FatalErrorStop),
     QF_ENTRY(addr::kWordVectorPushBack, stl::WordVectorPushBack),

@@ -29,9 +29,12 @@
 #include "generated/default/core/timing/timing_functions.h"
 #include "generated/default/world/actions/actions_functions.h"
 #include "generated/default/world/collision/collision_functions.h"
+#include "generated/default/world/display/display_functions.h"
+#include "generated/default/world/effects/effects_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
+#include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -64,9 +67,12 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTimingFunctions,
     kActionsFunctions,
     kCollisionFunctions,
+    kDisplayFunctions,
+    kEffectsFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,
     kListsFunctions,
+    kMotionFunctions,
     kObjectsFunctions);
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "platform/crt/crt.h"
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -124,5 +125,8 @@ void ResetCrtState() {
   std::lock_guard lock(exit_list().mutex);
   exit_list().functions.clear();
 }
+
+double Sin(Guest, double x) { return std::sin(x); }
+double Cos(Guest, double x) { return std::cos(x); }
 
 }  // namespace qf::crt

@@ -35,6 +35,10 @@ uint32_t Wcslen(Guest g, GuestAddr s);
 int32_t Wcscmp(Guest g, GuestAddr a, GuestAddr b);
 GuestAddr Wcscpy(Guest g, GuestAddr dst, GuestAddr src);
 
+// The math library: computed in double with the host's libm; callers round as the game does.
+double Sin(Guest g, double x);
+double Cos(Guest g, double x);
+
 // Adds a guest function to the exit list; 0 on success, -1 when the function address is 0.
 int32_t Atexit(Guest g, GuestAddr function);
 // Calls the exit list, last registered first, and empties it.

@@ -257,6 +257,7 @@ struct VideoMode {
 static_assert(sizeof(VideoMode) == 48);
 
 // Primitive types.
+inline constexpr uint32_t kPrimPointList = 1;
 inline constexpr uint32_t kPrimLineList = 2;
 inline constexpr uint32_t kPrimLineStrip = 3;
 inline constexpr uint32_t kPrimTriangleList = 4;

@@ -67,9 +67,11 @@ inline float FloorS(float v) {
 inline int32_t AddW(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t SubW(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t MulW(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// The guest's absolute value: the most negative word stays itself.
+inline int32_t AbsW(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
 // Division as the guest sees it, without ever faulting on the host: a zero divisor gives 0, and
 // the overflowing INT_MIN / -1 gives 0 as well (the PowerPC leaves both undefined). Where the guest
-// guards the division with a trap, the caller reports the trap through ppc_trap first.
+// guards the division with a trap, CheckedDivS32 and CheckedDivU32 (rex/ppc/ppc_trap.h) report it.
 inline int32_t DivS32(int32_t a, int32_t b) {
   if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) return 0;
   return a / b;

@@ -20,17 +20,19 @@ inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outlin
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor
-// Composition start sigma, world projection screen scale, columns a dialog console row skips
+// Composition start sigma, world projection screen scale, columns a dialog console row skips, the
+// display objects' dot size
 inline constexpr uint32_t kFloat82000E7C = 0x82000E7C;
 // Rounding and split fraction, position bias, the computed cells' inset C, the dialog's suffix
-// factor and highlight
+// factor and highlight, display alpha in display mode 1 and the item frame's pivot
 inline constexpr uint32_t kHalf = 0x82000E58;
 inline constexpr uint32_t kAngleScale =
     0x820011B8;  // rotated quad and rotated sprite angle factor, glow phase factor
 inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, overlay panel margin
 // Debug overlay limit, cue level factor, name column of the dialog's layout A
 inline constexpr uint32_t kFloat82000B68 = 0x82000B68;
-inline constexpr uint32_t kFloat8200F544 = 0x8200F544;  // outline colour factor, graphics state B
+// Outline colour factor, graphics state B, the shrink between a display trio's quads
+inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
 }  // namespace qf::addr

@@ -1,4 +1,7 @@
 #include "rex/ppc/ppc_trap.h"
+
+#include <limits>
+
 #include "rex/logging.h"
 #include "tests/support/guest_fixture.h"
 
@@ -59,6 +62,28 @@ TEST_F(Trap, ServiceTextNeedsNoTerminatorAndRespectsTheLevel) {
   rex::RegisterLogCategory("cpu")->set_level(spdlog::level::info);
   ppc_trap(ctx(), base(), 20);
   EXPECT_TRUE(logs().lines().empty());
+}
+
+TEST_F(Trap, CheckedDivisionsTrapOnTheGuardedCasesAndGoOnWithZero) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t a, b, quotient;
+    bool trapped;
+  } cases[] = {
+      {7, 2, 3, false}, {-7, 2, -3, false},  // truncates toward zero
+      {5, 0, 0, true},  {kMin, -1, 0, true}, {kMin, 1, kMin, false}, {-1, -1, 1, false},
+  };
+  for (const Case& c : cases) {
+    logs().Clear();
+    EXPECT_EQ(rex::ppc::CheckedDivS32(ctx(), base(), c.a, c.b), c.quotient) << c.a << "/" << c.b;
+    EXPECT_EQ(logs().Contains("tw/td trap hit (type 0)"), c.trapped) << c.a << "/" << c.b;
+  }
+  logs().Clear();
+  // Unsigned: only a zero divisor traps; 0x80000000 / 0xFFFFFFFF is a plain 0.
+  EXPECT_EQ(rex::ppc::CheckedDivU32(ctx(), base(), 0x80000000u, 0xFFFFFFFFu), 0u);
+  EXPECT_FALSE(logs().Contains("trap"));
+  EXPECT_EQ(rex::ppc::CheckedDivU32(ctx(), base(), 9, 0), 0u);
+  EXPECT_TRUE(logs().Contains("tw/td trap hit (type 0)"));
 }
 
 }  // namespace

@@ -9,14 +9,6 @@
 namespace qf {
 namespace {
 
-// The guest's divide-check trap before a division by a caller's divisor.
-constexpr uint16_t kDivideTrap = 0;
-
-uint32_t CheckedDivide(Guest g, uint32_t value, uint32_t divisor) {
-  if (divisor == 0) ppc_trap(g.ctx, g.base, kDivideTrap);
-  return rex::ppc::DivU32(value, divisor);
-}
-
 GuestAddr DeviceOf(Guest g, GuestAddr context) {
   return ContextView(g, context).device;
 }
@@ -29,8 +21,8 @@ void DescribeTargetSurface(Guest g, GuestAddr context, GuestAddr desc, GuestAddr
   GuestAddr params = frame.addr();  // zeroed by the frame
   GuestMemset(g.base, surface, 0, sizeof(d3d::SurfaceRecord));
   const auto& d = g.ref<d3d::LevelDesc>(desc);
-  uint32_t width = CheckedDivide(g, d.width, divisor);
-  uint32_t height = CheckedDivide(g, d.height, divisor);
+  uint32_t width = rex::ppc::CheckedDivU32(g.ctx, g.base, d.width, divisor);
+  uint32_t height = rex::ppc::CheckedDivU32(g.ctx, g.base, d.height, divisor);
   d3d::DescribeSurface(g, width, height, d.format, d.multisample, params, surface);
   g.ref<d3d::SurfaceRecord>(surface).edram_base = 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/drawing/draw_lists.h"
+#include "core/graphics/graphics_object.h"
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
@@ -92,7 +93,7 @@ void DialogBuilder(Guest g, GuestAddr flow) {
   for (uint32_t member : kDrawnMembers) rex::CallVirtual(g, flow + member, kWidgetSlotDraw);
   GuestAddr display = flow + offsetof(SystemFlow, flow_display);
   if (g.u8(display + kFlowDisplayShown) != 0) {
-    rex::CallVirtual(g, display, kDisplayObjectSlotUpdate);
+    rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, display);
   }
   RegisterQuadListIfAny(g, dialog::TextA(flow));

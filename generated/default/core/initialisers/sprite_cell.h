@@ -36,4 +36,12 @@ static_assert(offsetof(AnimationFrame, duration) == 2);
 static_assert(offsetof(AnimationFrame, offset) == 4);
 static_assert(sizeof(AnimationFrame) == 12);
 
+// One animation of a display class's animation table (entry k at table + 8k): its frame list and
+// frame count. (The fighters' AnimationEntry is another record.)
+struct AnimationTableEntry {
+  be<uint32_t> frames;  // guest address of the first AnimationFrame
+  be<int32_t> count;
+};
+static_assert(sizeof(AnimationTableEntry) == 8);
+
 }  // namespace qf

@@ -20,6 +20,7 @@ namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(RaiseStandardException),
+    QF_ROUTINE_ENTRY(CounterIncrementClamped),
     QF_ROUTINE_ENTRY(ProfilerSectionConstruct),
     QF_ROUTINE_ENTRY(ProgramEntry),
     QF_ROUTINE_ENTRY(RunInitTable),

@@ -4,6 +4,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 
 namespace qf {
 
@@ -27,6 +28,7 @@ static_assert(sizeof(ClampedCounter) == 12);
 
 // Adds 1 to the count (wrapping) when there is no limit, or while the count is below the limit
 // (signed); a count at or above the limit stays.
-void CounterIncrementClamped(Guest g, GuestAddr counter);
+// Answers nothing (callers read the count afterwards).
+QF_ROUTINE(0x8243B0B8, void, CounterIncrementClamped, GuestAddr counter);
 
 }  // namespace qf

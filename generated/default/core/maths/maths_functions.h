@@ -13,6 +13,7 @@ namespace qf {
 
 inline constexpr auto kMathsFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(Set2Floats),
+    QF_ROUTINE_ENTRY(FloorVec2InPlace),
     QF_RAW_ENTRY(kSetVec2DefaultEntry, SetVec2DefaultEntry),
     QF_ROUTINE_ENTRY(MatrixIdentityReturn),
     QF_ROUTINE_ENTRY(Set3Floats),

@@ -29,7 +29,7 @@ void SetVec2DefaultEntry(rex::PPCContext& ctx, uint8_t* base);
 void SetVec4Default(Guest g, GuestAddr v);
 void SetVec4DefaultAlt(Guest g, GuestAddr v);
 // x = floor(x), then y = floor(y).
-void FloorVec2InPlace(Guest g, GuestAddr v);
+QF_ROUTINE(0x82418E38, void, FloorVec2InPlace, GuestAddr v);
 
 // The sine table's entry for the angle (only its low 10 bits count), zero-extended; callers
 // sign-extend it.

@@ -96,18 +96,18 @@ inline constexpr uint32_t kTextCentreVertically = 4;
 QF_ROUTINE(0x82418408, void, TextObjectConstruct, GuestAddr object);
 QF_ROUTINE(0x82418540, void, TextObjectDestruct, GuestAddr object);
 void TextObjectInitDisplayRect(Guest g, GuestAddr object);
-void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour,
-                          GuestAddr text, uint32_t flags);
+QF_ROUTINE(0x82418818, void, TextObjectDrawString, GuestAddr object, GuestAddr position,
+           GuestAddr colour, GuestAddr text, uint32_t flags);
 // The draw slot: draws every queued string and empties the queue.
 void TextObjectDraw(Guest g, GuestAddr object);
-void RegisterQuadListIfAny(Guest g, GuestAddr object);
+QF_ROUTINE(0x82416C90, void, RegisterQuadListIfAny, GuestAddr object);
 // The object's FontRecord, or 0 when its font index is out of range or the font is missing.
 GuestAddr TextObjectGetFont(Guest g, GuestAddr object);
-float GetTextWidth(Guest g, GuestAddr object, GuestAddr text);
+QF_ROUTINE(0x82417310, float, GetTextWidth, GuestAddr object, GuestAddr text);
 QF_ROUTINE(0x82417340, float, FontGetLineHeight, GuestAddr object);
 // The text (or 0) comes second, in r4; the limit and the scale in f1 and f2.
-float TextSetScaleAndMeasure(Guest g, GuestAddr object, GuestAddr text, float max_width,
-                             float scale);
+QF_ROUTINE(0x82417360, float, TextSetScaleAndMeasure, GuestAddr object, GuestAddr text,
+           float max_width, float scale);
 
 // Layout (text_layout.cpp). Measure always writes both results; without a font both are zero.
 void TextObjectMeasure(Guest g, GuestAddr object, GuestAddr text, GuestAddr width, GuestAddr height,

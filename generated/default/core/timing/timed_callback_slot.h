@@ -24,7 +24,7 @@ struct TimedCallbackSlot {
   static void Start(Guest g, GuestAddr slot, int32_t frames);
   // One tick: while count > floor, calls the table's tick routine through the indirect-call path
   // (so any routine the game put in the table runs), then clamps the count up to the floor.
-  static void Invoke(Guest g, GuestAddr slot);
+  QF_STATIC_ROUTINE(0x82414F98, void, Invoke, GuestAddr slot);
 };
 static_assert(offsetof(TimedCallbackSlot, count) == 4);
 static_assert(offsetof(TimedCallbackSlot, total) == 8);

@@ -13,6 +13,7 @@ namespace qf {
 
 inline constexpr auto kTimingFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(CountdownTick),
+    QF_ROUTINE_ENTRY(TimedCallbackSlot::Invoke),
     QF_ROUTINE_ENTRY(StateLatchInit),
     QF_ROUTINE_ENTRY(StateLatchCommit),
 });

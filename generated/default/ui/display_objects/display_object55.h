@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rex/ppc/routine.h"
+#include "world/display/display_object.h"
 
 namespace qf {
 
@@ -21,10 +22,6 @@ struct DisplayObject55 {
   QF_STATIC_FORWARDER(0x824819D0, uint32_t, IsSteady, GuestAddr object);
   // One frame of the panel's state machine.
   QF_STATIC_FORWARDER(0x82485880, void, Update, GuestAddr object);
-};
-
-struct DisplayObject50 {
-  QF_STATIC_FORWARDER(0x82484C30, GuestAddr, Construct, GuestAddr object);
 };
 
 }  // namespace qf

@@ -60,23 +60,18 @@ int32_t JumpAction(int32_t vx) {
   return vx == 0 ? kActionJumpStraight : vx > 0 ? kActionJumpForward : kActionJumpBack;
 }
 
-// The guest's absolute value: the most negative word stays itself.
-int32_t WrappingAbs(int32_t v) {
-  return v < 0 ? int32_t(0u - uint32_t(v)) : v;
-}
-
 // The lane a change towards larger z aims at from a z between the lanes.
 int32_t FarLaneFrom(int32_t z) {
   if (z > 0x180000) return 2 * kLane;
   if (z > -0x480000) return kLane;
-  if (WrappingAbs(z) <= kLane) return 0;
+  if (rex::ppc::AbsW(z) <= kLane) return 0;
   return (z / kLane + 1) * kLane;
 }
 // The lane a change towards smaller z aims at from a z between the lanes.
 int32_t NearLaneFrom(int32_t z) {
   if (z < 0xA80000) return 0;
   if (z < 0x1080000) return kLane;
-  if (WrappingAbs(2 * kLane - z) <= kLane) return 2 * kLane;
+  if (rex::ppc::AbsW(2 * kLane - z) <= kLane) return 2 * kLane;
   return (z / kLane) * kLane - kLane;
 }
 
@@ -227,7 +222,7 @@ uint32_t Fighter::StartLaneChange(Guest g, GuestAddr fighter) {
     x = int32_t(uint32_t(x) + uint32_t(kLaneStepX));
   }
   rex::CallVirtual(g, fighter, kSlotAimAtPoint, x, target, kLaneAimFrames);
-  body.velocity[0] = WrappingAbs(body.velocity[0]);
+  body.velocity[0] = rex::ppc::AbsW(body.velocity[0]);
   body.acceleration[2] = target;
   TriggerSoundEffect(g, SoundsOf(g, fighter).lane, 0);
   return 1;

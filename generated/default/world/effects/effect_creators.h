@@ -21,6 +21,13 @@ GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
 GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
 
+// Dust at x, y, z (16.16) with an extent (callers pass their scale) and a draw-order bias: one
+// effect, or three spreading left, right and in place. Not built here yet.
+QF_FORWARDER(0x8244DFD8, GuestAddr, SpawnEffectB01At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t bias);
+QF_FORWARDER(0x8244E0C8, void, SpawnEffectB01Trio, int32_t x, int32_t y, int32_t z,
+             int32_t extent, uint32_t bias);
+
 // Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
 QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);

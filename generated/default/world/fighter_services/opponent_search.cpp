@@ -28,10 +28,6 @@ bool OutOfPlay(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.actor.gauge_a < 0 && FighterActionIn96To159(g, f) != 0;
 }
 
-int32_t Abs(int32_t v) {
-  return v < 0 ? int32_t(0u - uint32_t(v)) : v;
-}
-
 bool Inside(int32_t x, int32_t low, int32_t high) {
   return low <= x && x <= high;
 }
@@ -61,7 +57,7 @@ int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b) {
   for (uint32_t axis = 0; axis < 3; ++axis) {
     int32_t d = int32_t(uint32_t(g.ref<GameObject>(a).body.position[axis]) -
                         uint32_t(g.ref<GameObject>(b).body.position[axis]));
-    sum += uint32_t(Abs(d));
+    sum += uint32_t(rex::ppc::AbsW(d));
   }
   return int32_t(sum);
 }

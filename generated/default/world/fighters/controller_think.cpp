@@ -37,8 +37,7 @@ constexpr ThinkShape kApproachNear = {Goal::kTarget, true, 0x300000, 0xC00000};
 constexpr ThinkShape kApproachBehind = {Goal::kBehindTarget, false, 0x100000, 0xC00000};
 
 int32_t AbsDiff(int32_t a, int32_t b) {
-  int32_t d = int32_t(uint32_t(a) - uint32_t(b));
-  return d < 0 ? int32_t(0u - uint32_t(d)) : d;
+  return rex::ppc::AbsW(rex::ppc::SubW(a, b));
 }
 
 int32_t Action(Guest g, GuestAddr f) {

@@ -229,6 +229,67 @@ struct Fighter {
   // Facing from the input word: 0x08 faces right, then 0x04 faces left; neither keeps it.
   QF_STATIC_ROUTINE(0x82472D98, void, SetFacingFromInput, GuestAddr fighter);
 
+  // Motion steps (world/motion): each moves the fighter by one frame of its action and answers 1
+  // while the action goes on, 0 on the frame it handed the fighter to a follow-up slot. Slots
+  // they call besides the named ones above (7, 8, 9, 53, 54, 110, 112, 197, 249):
+  static constexpr uint32_t kSlotMotionGate = 10;        // s32: the skid and the jump arc wait on it
+  static constexpr uint32_t kSlotActionDone = 11;        // byte: non-zero ends the step
+  static constexpr uint32_t kSlotTurning = 55;           // before the facing byte changes
+  static constexpr uint32_t kSlotAirAction = 62;         // a press in the air with jumps left
+  static constexpr uint32_t kSlotLeftFloor = 63;         // the fighter is above its floor
+  static constexpr uint32_t kSlotLanded = 64;            // the fighter reached its floor
+  static constexpr uint32_t kSlotCountdownOver = 96;
+  static constexpr uint32_t kSlotStepOver = 98;          // slide over, hold released, wait over
+  static constexpr uint32_t kSlotRiseApex = 100;
+  static constexpr uint32_t kSlotDepthMove = 116;        // (fighter, x, z, 0, 1)
+  static constexpr uint32_t kSlotWithSide = 118;         // (fighter, r4, side flag in r5)
+  static constexpr uint32_t kSlotRunOn = 137;            // kind 19 only
+  static constexpr uint32_t kSlotRunStop = 138;          // kind 19 only
+  static constexpr uint32_t kSlotLandedGaugeA = 181;     // landing with gauge A below 0x8000
+  static constexpr uint32_t kSlotLandedGaugeAHigh = 182;  // landing with gauge A at 0x8000 or more
+  static constexpr uint32_t kSlotGaugeCHighEnd = 184;    // end with gauge C at 0x8000 or more
+  static constexpr uint32_t kSlotStepHook = 253;         // first call of several steps
+  QF_STATIC_ROUTINE(0x82469660, uint32_t, StepMoveCheckAirborne, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824696F0, uint32_t, StepMoveUntilActionEnd, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824697E8, uint32_t, StepMove, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469838, uint32_t, StepAccelerateAndMove, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824698A8, uint32_t, StepJumpToDepth, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469990, uint32_t, StepDelayedSlide, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469AC8, uint32_t, StepSkidWithDust, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469C20, uint32_t, StepCountdownSound, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469CA0, uint32_t, StepRise, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469D58, uint32_t, StepWaitTimer1866, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469DD8, uint32_t, StepDecelerateCounted, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469F20, uint32_t, StepJumpArc, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A030, uint32_t, StepMoveUntilActionEndGaugeC, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A168, uint32_t, StepMoveUntilFinished, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246B350, uint32_t, StepDecayingSlide, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246B410, uint32_t, StepFadeOut, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246F080, uint32_t, StepAirWhileHeld, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246FB28, uint32_t, StepDecelerateCountedByInput, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470040, uint32_t, StepMashEscape, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x824701B0, uint32_t, CheckHoldRelease, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82470378, uint32_t, StepMashRecovery, GuestAddr fighter);
+  // Play-area bounds, push speeds, landing, jump aiming, facing, hop and approach.
+  QF_STATIC_ROUTINE(0x8246B4A8, void, KeepWithinPlayBounds, GuestAddr fighter, uint8_t publish);
+  QF_STATIC_ROUTINE(0x8246A210, void, CarryVelocityIntoPush, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A410, void, StepPushVelocities, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A258, void, LandOnGround, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A398, void, AimJumpAt, GuestAddr fighter, int32_t x, int32_t z,
+                    int32_t frames);
+  QF_STATIC_ROUTINE(0x8246A4C0, void, FaceTowardX, GuestAddr fighter, int32_t x);
+  // Answers the frames of the hop less one.
+  QF_STATIC_ROUTINE(0x82472DC8, int32_t, StartHopToPoint, GuestAddr fighter, int32_t x, int32_t z,
+                    int32_t frames, uint8_t voice);
+  // Answers the distance class 0 .. 3, or 0 after handing a depth move to slot 116.
+  QF_STATIC_ROUTINE(0x82472FE8, uint32_t, ApproachPoint, GuestAddr fighter, int32_t x, int32_t z);
+  // Slot 118 with r5 = the facing (non-zero: 1) or input bit 0x04, every other register as the
+  // caller left it.
+  static void ForwardSlot118WithFacing(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot118WithFacingAddress = 0x8246A538;
+  static void ForwardSlot118WithLeftInput(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot118WithLeftInputAddress = 0x82473378;
+
   // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
   // halfword); gauge B is capped at 100 while the profile's rule flag is set.
   QF_STATIC_ROUTINE(0x8243F7F8, void, SetGaugeA, GuestAddr fighter, uint32_t value);

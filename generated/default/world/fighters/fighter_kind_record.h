@@ -34,7 +34,7 @@ struct FighterKindRecord {
   be<int16_t> kind_code;          // +0
   uint8_t unused2[6];             // +2 .. +7
   be<int32_t> height;             // +8: half of it lifts the level-up effect
-  be<int16_t> acceleration_base;  // +12
+  be<int16_t> acceleration_base;  // +12: also the weight a landing reads (dust, thud)
   int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
   KindParameterBlock plain;       // +20: while the rule flag is off
   KindParameterBlock ruled;       // +44: while the rule flag is on

@@ -9,7 +9,6 @@
 namespace qf {
 namespace {
 
-constexpr uint16_t kDivideTrap = 0;
 constexpr int32_t kAccelerationX = 0x300000;  // 48.0
 constexpr int32_t kAccelerationY = 0x480000;  // 72.0
 constexpr int32_t kAccelerationBias = 128;
@@ -17,11 +16,6 @@ constexpr uint16_t kAdjustmentSwitch = 0x0001;  // profile flag word
 
 bool AdjustmentSwitch(Guest g) {
   return (GameStateView(g).profile.flag_word & kAdjustmentSwitch) != 0;
-}
-
-int32_t CheckedDivide(Guest g, int32_t value, int32_t divisor) {
-  if (divisor == 0) ppc_trap(g.ctx, g.base, kDivideTrap);
-  return rex::ppc::DivS32(value, divisor);
 }
 
 }  // namespace
@@ -41,8 +35,8 @@ void SetAccelerationFromKindRecord(Guest g, GuestAddr fighter) {
   }
   int32_t d = w + kAccelerationBias;
   BodyRecord& body = g.ref<Fighter>(fighter).object.body;
-  body.acceleration[0] = CheckedDivide(g, kAccelerationX, d);
-  body.acceleration[1] = CheckedDivide(g, kAccelerationY, d);
+  body.acceleration[0] = rex::ppc::CheckedDivS32(g.ctx, g.base, kAccelerationX, d);
+  body.acceleration[1] = rex::ppc::CheckedDivS32(g.ctx, g.base, kAccelerationY, d);
 }
 
 uint32_t FighterAttributeCode(Guest g, GuestAddr fighter, uint8_t attribute) {

@@ -89,7 +89,8 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   // Field by field: the gaps between the fields are not the record's to write.
   a.descriptor = 0;
   a.push_velocity_x = 0;
-  a.word176 = a.word180 = a.word184 = a.hit_mask = a.experience = 0;
+  a.push_velocity_x2 = 0;
+  a.word176 = a.word184 = a.hit_mask = a.experience = 0;
   a.frame_counter = a.freeze_timer = a.event_cleared = 0;
   a.gauge_a = a.gauge_a_max = a.gauge_b = a.gauge_b_max = a.gauge_c = a.gauge_c_max = 0;
   a.carried_counter = a.attribute_codes = 0;

@@ -102,7 +102,7 @@ struct ActorRecord {
   be<uint32_t> descriptor;   // +168: the per-kind or descriptor record
   be<int32_t> push_velocity_x;  // +172: 16.16, decays toward 0
   be<uint32_t> word176;
-  be<uint32_t> word180;
+  be<int32_t> push_velocity_x2;  // +180: a second push speed, world x 16.16, decays toward 0
   be<uint32_t> word184;
   be<uint32_t> hit_mask;         // +188: one bit per fighter slot
   be<int32_t> experience;        // +192: read signed by the level rules, so signed here

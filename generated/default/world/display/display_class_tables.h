@@ -1,0 +1,129 @@
+// What slots 10 to 13 of the 64 display class tables answer (vertex data, primitive count,
+// primitive type, current frame), by class, from the class catalogue. The tables are image data;
+// a word of slots 10 to 13 that no routine answers is bound, at the first construction of a
+// display object, to a host routine giving its class's answer. A word that two classes want with
+// different answers keeps the first and is logged once.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+
+#include "rex/ppc/guest.h"
+#include "world/display/display_object.h"
+
+namespace qf {
+
+struct DisplayClassSlots {
+  uint8_t number;  // 0: the base class
+  GuestAddr table;
+  SlotAnswer vertices;  // kAddressOf 160, or kWordAt 160 for a vertex vector
+  SlotAnswer count;     // kConstant: the catalogue's vertices / 3 (rectangles) or / 4 (quads)
+  uint32_t count_value;
+  uint32_t type;          // 8 rectangles, 13 quads, 6 strips
+  uint32_t frame_offset;  // 212, or 228 behind the +224 animator
+};
+
+namespace display_slots {
+constexpr DisplayClassSlots Rect(uint8_t n, GuestAddr t, uint32_t vertices) {
+  return {n, t, SlotAnswer::kAddressOf, SlotAnswer::kConstant, vertices / 3, 8, 212};
+}
+constexpr DisplayClassSlots Quad(uint8_t n, GuestAddr t, uint32_t vertices, uint32_t frame = 212) {
+  return {n, t, SlotAnswer::kAddressOf, SlotAnswer::kConstant, vertices / 4, 13, frame};
+}
+constexpr DisplayClassSlots Strip(uint8_t n, GuestAddr t, SlotAnswer vertices, SlotAnswer count,
+                                  uint32_t value) {
+  return {n, t, vertices, count, value, 6, 212};
+}
+constexpr DisplayClassSlots Counted(uint8_t n, GuestAddr t, uint32_t word,
+                                    SlotAnswer vertices = SlotAnswer::kAddressOf) {
+  return {n, t, vertices, SlotAnswer::kWordAt, word, 8, 212};
+}
+}  // namespace display_slots
+
+// Vertices per class from the catalogue; the classes whose count is a word or a rule answer it
+// as their own slot routines do.
+inline constexpr DisplayClassSlots kDisplayClassSlots[] = {
+    display_slots::Rect(0, 0x820123CC, 0),
+    display_slots::Strip(1, 0x82012404, SlotAnswer::kAddressOf, SlotAnswer::kConstant, 58),
+    display_slots::Strip(2, 0x8201243C, SlotAnswer::kAddressOf, SlotAnswer::kStripByMode, 0),
+    display_slots::Counted(3, 0x82012474, 312),
+    display_slots::Rect(4, 0x820124AC, 3),
+    display_slots::Counted(5, 0x820124E4, 524),
+    display_slots::Counted(6, 0x8201251C, 464),
+    display_slots::Rect(7, 0x82012554, 3),
+    display_slots::Counted(8, 0x8201258C, 584),
+    display_slots::Counted(9, 0x820125C4, 464),
+    display_slots::Quad(10, 0x820125FC, 4),
+    display_slots::Quad(11, 0x82012634, 12),
+    display_slots::Quad(12, 0x8201266C, 4),
+    display_slots::Quad(13, 0x820126A4, 4),
+    display_slots::Quad(14, 0x820126DC, 4),
+    display_slots::Rect(15, 0x82012718, 3),
+    display_slots::Rect(16, 0x82012750, 3),
+    display_slots::Quad(17, 0x82012788, 4),
+    display_slots::Rect(18, 0x820127C0, 3),
+    display_slots::Quad(19, 0x820127FC, 48),
+    display_slots::Rect(20, 0x82012834, 3),
+    display_slots::Rect(21, 0x8201286C, 3),
+    display_slots::Rect(22, 0x820128A4, 3),
+    display_slots::Rect(23, 0x820128DC, 3),
+    display_slots::Rect(24, 0x82012914, 3),
+    display_slots::Rect(25, 0x8201294C, 3),
+    display_slots::Rect(26, 0x82012984, 3),
+    display_slots::Quad(27, 0x820129BC, 4, 228),
+    display_slots::Rect(28, 0x820129F4, 3),
+    display_slots::Quad(29, 0x82012A2C, 4, 228),
+    display_slots::Rect(30, 0x82012A64, 3),
+    display_slots::Rect(31, 0x82012A9C, 3),
+    display_slots::Rect(32, 0x82012AD4, 3),
+    display_slots::Rect(33, 0x82012B0C, 3),
+    display_slots::Rect(34, 0x82012B44, 3),
+    display_slots::Rect(35, 0x82012B7C, 3),
+    display_slots::Rect(36, 0x82012BB4, 3),
+    display_slots::Quad(37, 0x82012BEC, 4, 228),
+    display_slots::Quad(38, 0x82012C24, 4, 228),
+    display_slots::Rect(39, 0x82012C5C, 3),
+    display_slots::Rect(40, 0x82012C94, 3),
+    display_slots::Rect(41, 0x82012CCC, 3),
+    display_slots::Rect(42, 0x82012D04, 3),
+    display_slots::Rect(43, 0x82012D3C, 3),
+    display_slots::Quad(44, 0x82012D74, 8),
+    display_slots::Quad(45, 0x82012DAC, 8),
+    display_slots::Quad(46, 0x82012DE4, 80),
+    display_slots::Quad(47, 0x82012E1C, 8),
+    display_slots::Rect(48, 0x82012E54, 3),
+    display_slots::Rect(49, 0x82012E8C, 3),
+    display_slots::Rect(50, 0x82012EC4, 15),
+    display_slots::Rect(51, 0x82012F08, 3),
+    display_slots::Counted(52, 0x82012F40, 304),
+    display_slots::Counted(53, 0x82012F78, 352),
+    display_slots::Counted(54, 0x82012FB4, 1312),
+    display_slots::Rect(55, 0x82012FF0, 3),
+    display_slots::Rect(56, 0x82013028, 6),
+    display_slots::Strip(57, 0x82013060, SlotAnswer::kWordAt, SlotAnswer::kStripInVector, 0),
+    display_slots::Rect(58, 0x82013098, 0),
+    display_slots::Strip(59, 0x820130D0, SlotAnswer::kWordAt, SlotAnswer::kStripInVector, 0),
+    {60, 0x82013108, SlotAnswer::kWordAt, SlotAnswer::kRectsInVector, 0, 8, 212},
+    display_slots::Counted(61, 0x82013140, 976),
+    display_slots::Counted(62, 0x82013178, 208),
+    display_slots::Counted(63, 0x820131B0, 208),
+};
+constexpr bool DisplayClassSlotsAreWellFormed() {
+  for (size_t i = 0; i < std::size(kDisplayClassSlots); ++i) {
+    const auto& r = kDisplayClassSlots[i];
+    if (r.number != i) return false;
+    if (i > 0 && r.table <= kDisplayClassSlots[i - 1].table) return false;
+    if (r.type != 6 && r.type != 8 && r.type != 13) return false;
+  }
+  return true;
+}
+static_assert(std::size(kDisplayClassSlots) == 64);
+static_assert(DisplayClassSlotsAreWellFormed());
+
+// Binds the unanswered words of slots 10 to 13 of every class table. Cheap once done: each word is
+// one indirect-table read.
+void BindDisplayClassSlots(Guest g);
+// The clash above is logged once per program; tests start it over.
+void ResetDisplayClassSlotsLog();
+
+}  // namespace qf

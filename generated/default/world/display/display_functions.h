@@ -1,0 +1,69 @@
+// Function-table entries of the display objects: the base, its slot answers and destructors, the
+// frame animators, the placement methods and the draws.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "world/display/display_object.h"
+#include "world/display/display_placement.h"
+#include "world/display/frame_animators.h"
+
+namespace qf {
+
+inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(DisplayObject::Construct),
+    QF_ROUTINE_ENTRY(DisplayObject::Draw),
+    QF_ROUTINE_ENTRY(FlipOffset2D),
+    QF_ROUTINE_ENTRY(FlipOffsetRotated2D),
+    QF_ROUTINE_ENTRY(SetAnimationSetClamped),
+    QF_ROUTINE_ENTRY(SetValueClamped99),
+    QF_ROUTINE_ENTRY(StepCounterAndDrift),
+    QF_ROUTINE_ENTRY(StepFrameCounterWrapA),
+    QF_ROUTINE_ENTRY(StepFrameCounterWrapB),
+    QF_ROUTINE_ENTRY(StepFrameCounterGlobalB),
+    QF_ROUTINE_ENTRY(StepFrameCounterGlobalC),
+    QF_ROUTINE_ENTRY(StepFrameCounterGlobalA),
+    QF_ROUTINE_ENTRY(StepFrameCounterLatchC),
+    QF_ROUTINE_ENTRY(StepFrameCounterClamp),
+    QF_ROUTINE_ENTRY(StepDelayedFrameCounter18),
+    QF_ROUTINE_ENTRY(StartFrameAnimation0),
+    QF_ROUTINE_ENTRY(StartFrameAnimation1),
+    QF_ROUTINE_ENTRY(SetAnimationIndex0),
+    QF_ROUTINE_ENTRY(SetAnimationIndex1),
+    QF_ROUTINE_ENTRY(SetAnimationIndex2),
+    QF_ROUTINE_ENTRY(SetAnimationIndex3),
+    QF_ROUTINE_ENTRY(ClearWordAt356),
+    QF_ROUTINE_ENTRY(DisplayObject3::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject7::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject15::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject16::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject20::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject21::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject43::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject51::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject11::PlaceRotatedCellTrio),
+    QF_ROUTINE_ENTRY(DisplayObject46::PlaceRotatedCellSet),
+    QF_ROUTINE_ENTRY(DisplayObject19::Draw),
+    QF_ROUTINE_ENTRY(DisplayObject20::Draw),
+    QF_ROUTINE_ENTRY(DisplayObject21::Draw),
+    QF_ROUTINE_ENTRY(DisplayObject50::Draw),
+    QF_ROUTINE_ENTRY(DisplayObject50::SetItemBlock),
+    QF_ROUTINE_ENTRY(DisplayObject57::Draw),
+    QF_ROUTINE_ENTRY(DisplayObject58::Draw),
+    QF_ROUTINE_ENTRY(DisplayObject58::DrawPoints),
+    QF_ROUTINE_ENTRY(DisplayObject58::DrawLine),
+});
+
+inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
+    kDisplayRoutines, rex::RowEntries<DisplayRow, kTrivialOverrides>(),
+    rex::RowEntries<DeletingDestructorRow, kDisplayDeletingDestructors>(),
+    rex::RowEntries<DisplayRow, kTableAnimators>(),
+    rex::RowEntries<DisplayRow, kFrameOffsetPlacements>(),
+    rex::RowEntries<DisplayRow, kCellPlacements>(),
+    rex::RowEntries<DisplayRow, kRotatedFramePlacements>(),
+    rex::RowEntries<DisplayRow, kRotatedCellPlacements>(),
+    rex::RowEntries<DisplayRow, kMirroredPairPlacements>());
+
+}  // namespace qf

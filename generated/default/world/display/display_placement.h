@@ -1,0 +1,192 @@
+// The placement methods (virtual slot 9) of the sprite display classes: each picks the cell to
+// show (from the animation frame, an index word, a fixed cell or a mode), the anchor, the scale
+// and, for the turning classes, the angle, and rewrites the class's vertex array. Nothing calls
+// them directly: the owners reach them through the class tables of the image before registering
+// the object. They keep no state; the last call before the draw wins.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/display/display_rows.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// --- Axis-aligned rectangles -------------------------------------------------------------------
+
+// One rectangle at +160 from the current frame of the +208 animator: the frame's cell, its anchor
+// plus the frame's offset, the object's scale. `DisplayObjectN::UpdateGeometry`.
+struct FrameOffsetPlacement {
+  GuestAddr address;
+  GuestAddr animation_table;
+  GuestAddr cell_table;
+  uint8_t class_number;
+};
+inline constexpr FrameOffsetPlacement kFrameOffsetPlacements[] = {
+    {0x8247DCC0, 0x82013C78, 0x829ABF38, 22}, {0x8247DD68, 0x82013C94, 0x829AC058, 23},
+    {0x8247DE10, 0x82013DD0, 0x829AC738, 26}, {0x8247DF68, 0x82013DE8, 0x829AC838, 28},
+    {0x8247E0C0, 0x82013E00, 0x829ACBD8, 30}, {0x8247E168, 0x82013E14, 0x829ACC98, 31},
+    {0x8247E210, 0x82013E20, 0x829ACCB8, 32}, {0x8247E2B8, 0x82013E2C, 0x829AD078, 33},
+    {0x8247E360, 0x82013E38, 0x829AD138, 34}, {0x8247E408, 0x82013E64, 0x829AD258, 35},
+    {0x8247E4B0, 0x82013E78, 0x829AD3D8, 36}, {0x8247E6B8, 0x82013E9C, 0x829AD578, 39},
+    {0x8247E760, 0x82013EA8, 0x829AD678, 40}, {0x8247E808, 0x82013EB4, 0x829AD778, 42},
+};
+constexpr bool FrameOffsetPlacementsAreWellFormed() {
+  for (size_t i = 1; i < std::size(kFrameOffsetPlacements); ++i) {
+    const auto &a = kFrameOffsetPlacements[i - 1], &b = kFrameOffsetPlacements[i];
+    if (b.address <= a.address || b.animation_table <= a.animation_table ||
+        b.cell_table <= a.cell_table || b.class_number <= a.class_number) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(std::size(kFrameOffsetPlacements) == 14);
+static_assert(FrameOffsetPlacementsAreWellFormed());
+
+void PlaceFrameOffset(Guest g, GuestAddr object, GuestAddr animation_table, GuestAddr cell_table);
+inline void RunDisplayRow(Guest g, GuestAddr object, const FrameOffsetPlacement& row) {
+  PlaceFrameOffset(g, object, row.animation_table, row.cell_table);
+}
+
+// One rectangle at +160 from one cell, anchored at its own anchor, at the object's scale.
+enum class CellChoice : uint8_t {
+  kIndexed,            // cell +208 of the table
+  kIndexedFadeAt228,   // the same, alpha +52 from the float +228 first
+  kIndexedUpsideDown,  // the same with the vertical scale negated
+  kFixed,              // the cell at the given address
+};
+struct CellPlacement {
+  GuestAddr address;
+  CellChoice choice;
+  GuestAddr cells;
+  uint8_t class_number;
+};
+inline constexpr CellPlacement kCellPlacements[] = {
+    {0x82482F80, CellChoice::kIndexed, 0x829ABED8, 18},
+    {0x82484B80, CellChoice::kIndexed, 0x829AE0F8, 48},
+    {0x82483820, CellChoice::kIndexedFadeAt228, 0x829AB438, 24},
+    {0x824838C8, CellChoice::kIndexedUpsideDown, 0x829AC1D8, 25},
+    {0x82482268, CellChoice::kFixed, 0x829ADDF8, 4},
+    {0x82484C18, CellChoice::kFixed, 0x829ADDD8, 49},
+};
+static_assert(std::size(kCellPlacements) == 6);
+
+void PlaceCell(Guest g, GuestAddr object, CellChoice choice, GuestAddr cells);
+inline void RunDisplayRow(Guest g, GuestAddr object, const CellPlacement& row) {
+  PlaceCell(g, object, row.choice, row.cells);
+}
+
+// The classes whose placement has a shape of its own.
+struct DisplayObject3 {
+  // Up to three rectangles: always the frame, the digit cell +304 while byte +308 is set, the
+  // mark while byte +309 is set; their count in +312.
+  QF_STATIC_ROUTINE(0x82482158, void, UpdateGeometry, GuestAddr object);
+};
+struct DisplayObject7 {
+  // Cell 22 of its table while byte +208 is set, else cell 23.
+  QF_STATIC_ROUTINE(0x82482408, void, UpdateGeometry, GuestAddr object);
+};
+// The pulse factors of DisplayObject16 (and DisplayObject15 below its scale threshold) and of
+// DisplayObject15 at and above it (floats of the image).
+inline constexpr GuestAddr kPulseFactor = 0x82011A84;
+inline constexpr GuestAddr kPulseFactorLarge = 0x82012714;
+struct DisplayObject15 {
+  // Pulses with its +208 frame: a blend of two factors below a scale threshold, one above.
+  QF_STATIC_ROUTINE(0x82482AB0, void, UpdateGeometry, GuestAddr object);
+};
+struct DisplayObject16 {
+  // Pulses with its +208 frame by one factor.
+  QF_STATIC_ROUTINE(0x82482D80, void, UpdateGeometry, GuestAddr object);
+};
+struct DisplayObject43 {
+  // Alpha from +220, scale times (+212, +216), cell 1 of its table.
+  QF_STATIC_ROUTINE(0x8247EC18, void, UpdateGeometry, GuestAddr object);
+};
+struct DisplayObject51 {
+  // The mode +220 (see SetAnimationSetClamped) and, in mode 1, the language pick the cell; the
+  // display mode picks the table.
+  QF_STATIC_ROUTINE(0x82485130, void, UpdateGeometry, GuestAddr object);
+};
+
+// --- Rotated quads -----------------------------------------------------------------------------
+
+// One quad at +160 from the current frame of the +224 animator, turned by the float +236.
+// `DisplayObjectN::PlaceRotatedFrame`.
+struct RotatedFramePlacement {
+  GuestAddr address;
+  GuestAddr animation_table;
+  GuestAddr cell_table;
+  uint8_t class_number;
+};
+inline constexpr RotatedFramePlacement kRotatedFramePlacements[] = {
+    {0x8247DEB8, 0x82013DDC, 0x829AC7B8, 27},
+    {0x8247E010, 0x82013DF4, 0x829ACAB8, 29},
+    {0x8247E558, 0x82013E84, 0x829AD4B8, 37},
+    {0x8247E608, 0x82013E90, 0x829AD518, 38},
+};
+static_assert(std::size(kRotatedFramePlacements) == 4);
+
+void PlaceRotatedFrame(Guest g, GuestAddr object, GuestAddr animation_table,
+                       GuestAddr cell_table);
+inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedFramePlacement& row) {
+  PlaceRotatedFrame(g, object, row.animation_table, row.cell_table);
+}
+
+// One quad at +160 from cell +228 of a table (or a fixed cell), turned by the float +224.
+// `DisplayObjectN::PlaceRotatedCell`.
+struct RotatedCellPlacement {
+  GuestAddr address;
+  GuestAddr cells;
+  bool indexed;  // false: `cells` is the one cell
+  uint8_t class_number;
+};
+inline constexpr RotatedCellPlacement kRotatedCellPlacements[] = {
+    {0x82482648, 0x829AB538, true, 10},  {0x82482898, 0x829AB718, true, 12},
+    {0x82482960, 0x829AB878, true, 13},  {0x82482A20, 0x829AB938, true, 14},
+    {0x82482EE8, 0x829ABA58, false, 17},
+};
+static_assert(std::size(kRotatedCellPlacements) == 5);
+
+void PlaceRotatedCell(Guest g, GuestAddr object, GuestAddr cells, bool indexed);
+inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedCellPlacement& row) {
+  PlaceRotatedCell(g, object, row.cells, row.indexed);
+}
+
+// Two quads of one cell (by the constructor's mode byte +329) at +160 and +224: the first mirrored
+// in both axes and turned by +304, the second at a scale times a factor and turned by +308; the
+// flip bytes end at 0. `DisplayObjectN::PlaceMirroredPair`.
+struct MirroredPairPlacement {
+  GuestAddr address;
+  GuestAddr cell_mode0;
+  GuestAddr cell_other;
+  uint8_t class_number;
+};
+inline constexpr MirroredPairPlacement kMirroredPairPlacements[] = {
+    {0x8247F100, 0x829AD8F8, 0x829AD938, 45},
+    {0x8247F708, 0x829AD958, 0x829ADA38, 47},
+};
+static_assert(std::size(kMirroredPairPlacements) == 2);
+
+void PlaceMirroredPair(Guest g, GuestAddr object, GuestAddr cell_mode0, GuestAddr cell_other);
+inline void RunDisplayRow(Guest g, GuestAddr object, const MirroredPairPlacement& row) {
+  PlaceMirroredPair(g, object, row.cell_mode0, row.cell_other);
+}
+
+struct DisplayObject11 {
+  // Three quads of consecutive cells from +356 (wrapping at the block's cell count), the first at
+  // +288 and the last at +160, each a factor smaller than the one before.
+  QF_STATIC_ROUTINE(0x82482750, void, PlaceRotatedCellTrio, GuestAddr object);
+};
+struct DisplayObject46 {
+  // Twenty quads, each of its own cell (+1776 + 4i) and angle (+1616 + 4i), moved by its offset
+  // (+1444 + 8i).
+  QF_STATIC_ROUTINE(0x8247F380, void, PlaceRotatedCellSet, GuestAddr object);
+};
+
+}  // namespace qf

@@ -1,0 +1,198 @@
+// The frame animators of the animated display classes. Owners step them once a frame by direct
+// call, then read the looped flag or the frame to end an effect, hold a pose or pick per-frame
+// data; the placement methods turn the frame into vertices. Each class has its own copy of the
+// table step with its table, field base and end rule built in (rows below); counter-only classes
+// count against limit words of the image. Guest main thread only.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+
+#include "core/initialisers/sprite_cell.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/display/display_rows.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The animator record at its base: +208 in most classes, +224 in the four-vertex ones.
+struct DisplayAnimator {
+  be<int32_t> animation;  // row of the class's animation table
+  be<int32_t> frame;
+  be<int32_t> timer;      // steps left before the next frame
+};
+static_assert(sizeof(DisplayAnimator) == 12);
+inline constexpr uint32_t kAnimatorAt208 = 208;
+inline constexpr uint32_t kAnimatorAt224 = 224;
+// The looped flag: +220 behind the +208 animator, +240 behind the +224 one (its +236 is a float of
+// the class). Set at the end of the animation, never cleared by a step.
+inline constexpr uint32_t kLoopedFlagAt220 = 220;
+inline constexpr uint32_t kLoopedFlagAt240 = 240;
+// Per-object option of two classes: K holds a frame of duration 255 while it is set, P wraps
+// instead of holding.
+inline constexpr uint32_t kAnimatorOption = 221;
+inline constexpr int32_t kPauseDuration = 255;
+
+// Limit words of the counter steps (s32 in the image).
+inline constexpr GuestAddr kDriftCounterLimit = 0x82013C2C;
+inline constexpr GuestAddr kClampCounterLimit = 0x82013C30;
+// Also the cell count of the DisplayObject10/11 block.
+inline constexpr GuestAddr kWrapCounterLimit = 0x82013C34;
+inline constexpr GuestAddr kCounterLimitB = 0x82013C38;
+inline constexpr GuestAddr kCounterLimitC = 0x82013C3C;
+inline constexpr GuestAddr kCounterLimitA = 0x82013C40;
+// Per-step drift of DisplayObject1's second float (its first is kSoundLevelStep's word).
+inline constexpr GuestAddr kDriftStepY = 0x82012374;
+
+enum class AnimationEnd : uint8_t {
+  kWrap,          // frame 0, looped flag 1
+  kWrapNoFlag,    // frame 0
+  kHold,          // the last frame again, looped flag 1
+  kHoldPause255,  // hold; a frame of duration 255 waits while the option byte is set
+  kHoldOrWrap,    // hold, or wrap while the option byte is set; looped flag 1
+};
+
+struct TableAnimator {
+  GuestAddr address;
+  uint32_t base;  // kAnimatorAt208 or kAnimatorAt224
+  GuestAddr table;
+  AnimationEnd end;
+  uint8_t class_number;  // the display class whose animator it steps
+};
+inline constexpr TableAnimator kTableAnimators[] = {
+    {0x8247B2E0, 208, 0x82013C78, AnimationEnd::kWrap, 22},          // StepFrameAnimationA
+    {0x8247B358, 208, 0x82013C94, AnimationEnd::kWrap, 23},          // StepFrameAnimationF
+    {0x8247B440, 208, 0x82013DD0, AnimationEnd::kWrapNoFlag, 26},    // StepFrameAnimationB
+    {0x8247B4B0, 224, 0x82013DDC, AnimationEnd::kWrapNoFlag, 27},    // StepFrameAnimationC
+    {0x8247B520, 208, 0x82013DE8, AnimationEnd::kWrap, 28},          // StepFrameAnimationG
+    {0x8247B598, 224, 0x82013DF4, AnimationEnd::kHold, 29},          // StepFrameAnimationH
+    {0x8247B668, 208, 0x82013E00, AnimationEnd::kHold, 30},          // StepFrameAnimationI
+    {0x8247B6E0, 208, 0x82013E20, AnimationEnd::kHold, 32},          // StepFrameAnimationJ
+    {0x8247B758, 208, 0x82013E2C, AnimationEnd::kHoldPause255, 33},  // StepFrameAnimationK
+    {0x8247B7E8, 208, 0x82013E38, AnimationEnd::kWrap, 34},          // StepFrameAnimationE
+    {0x8247B860, 208, 0x82013E64, AnimationEnd::kHold, 35},          // StepFrameAnimationD
+    {0x8247B8D8, 208, 0x82013E78, AnimationEnd::kHold, 36},          // StepFrameAnimationL
+    {0x8247B950, 224, 0x82013E84, AnimationEnd::kHold, 37},          // StepFrameAnimationM
+    {0x8247B9C8, 224, 0x82013E90, AnimationEnd::kHold, 38},          // StepFrameAnimationN
+    {0x8247BA40, 208, 0x82013E9C, AnimationEnd::kHold, 39},          // StepFrameAnimationO
+    {0x8247BAB8, 208, 0x82013EA8, AnimationEnd::kHoldOrWrap, 40},    // StepFrameAnimationP
+    {0x8247BB40, 208, 0x82013EB4, AnimationEnd::kHold, 42},          // StepFrameAnimationQ
+};
+constexpr bool TableAnimatorsAreWellFormed() {
+  for (const auto& r : kTableAnimators) {
+    if (r.base != kAnimatorAt208 && r.base != kAnimatorAt224) return false;
+    // Animation tables lie in the image's .rdata run that the Part gives.
+    if (r.table < 0x82013C78 || r.table > 0x82013EB4) return false;
+  }
+  for (size_t i = 1; i < std::size(kTableAnimators); ++i) {
+    if (kTableAnimators[i].table <= kTableAnimators[i - 1].table) return false;
+  }
+  return true;
+}
+static_assert(std::size(kTableAnimators) == 17);
+static_assert(TableAnimatorsAreWellFormed());
+
+// Integer steps wrap as the guest's 32-bit adds do.
+constexpr int32_t IncWrapping(int32_t v) { return int32_t(uint32_t(v) + 1u); }
+constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
+
+// Inline, so that each row's step has its table and end rule built in, as the game's copies do.
+[[gnu::always_inline]] inline void StepTableAnimator(Guest g, GuestAddr display,
+                                                     const TableAnimator& row) {
+  auto& a = g.ref<DisplayAnimator>(display + row.base);
+  GuestAddr flag = display + (row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240);
+  if (row.end == AnimationEnd::kHoldPause255 && a.timer == kPauseDuration) {
+    if (g.u8(display + kAnimatorOption)) return;
+    a.timer = 0;  // released: the next frame starts in this same step
+  }
+  a.timer = DecWrapping(a.timer);
+  if (a.timer > 0) return;
+  a.frame = IncWrapping(a.frame);
+  int32_t count =
+      g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get())).count;
+  if (a.frame >= count) {
+    switch (row.end) {
+      case AnimationEnd::kWrap:
+        a.frame = 0;
+        g.set_u8(flag, 1);
+        break;
+      case AnimationEnd::kWrapNoFlag:
+        a.frame = 0;
+        break;
+      case AnimationEnd::kHold:
+      case AnimationEnd::kHoldPause255:
+        a.frame = DecWrapping(count);
+        g.set_u8(flag, 1);
+        break;
+      case AnimationEnd::kHoldOrWrap:
+        a.frame = DecWrapping(count);
+        g.set_u8(flag, 1);
+        if (g.u8(display + kAnimatorOption)) a.frame = 0;
+        break;
+    }
+  }
+  // The timer comes from the frame that is current after the end rule.
+  const auto& entry = g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get()));
+  a.timer = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get())).duration.get();
+}
+
+inline void RunDisplayRow(Guest g, GuestAddr object, const TableAnimator& row) {
+  StepTableAnimator(g, object, row);
+}
+QF_ROW_ROUTINE(StepFrameAnimationA, DisplayRow, kTableAnimators, 0);
+QF_ROW_ROUTINE(StepFrameAnimationF, DisplayRow, kTableAnimators, 1);
+QF_ROW_ROUTINE(StepFrameAnimationB, DisplayRow, kTableAnimators, 2);
+QF_ROW_ROUTINE(StepFrameAnimationC, DisplayRow, kTableAnimators, 3);
+QF_ROW_ROUTINE(StepFrameAnimationG, DisplayRow, kTableAnimators, 4);
+QF_ROW_ROUTINE(StepFrameAnimationH, DisplayRow, kTableAnimators, 5);
+QF_ROW_ROUTINE(StepFrameAnimationI, DisplayRow, kTableAnimators, 6);
+QF_ROW_ROUTINE(StepFrameAnimationJ, DisplayRow, kTableAnimators, 7);
+QF_ROW_ROUTINE(StepFrameAnimationK, DisplayRow, kTableAnimators, 8);
+QF_ROW_ROUTINE(StepFrameAnimationE, DisplayRow, kTableAnimators, 9);
+QF_ROW_ROUTINE(StepFrameAnimationD, DisplayRow, kTableAnimators, 10);
+QF_ROW_ROUTINE(StepFrameAnimationL, DisplayRow, kTableAnimators, 11);
+QF_ROW_ROUTINE(StepFrameAnimationM, DisplayRow, kTableAnimators, 12);
+QF_ROW_ROUTINE(StepFrameAnimationN, DisplayRow, kTableAnimators, 13);
+QF_ROW_ROUTINE(StepFrameAnimationO, DisplayRow, kTableAnimators, 14);
+QF_ROW_ROUTINE(StepFrameAnimationP, DisplayRow, kTableAnimators, 15);
+QF_ROW_ROUTINE(StepFrameAnimationQ, DisplayRow, kTableAnimators, 16);
+
+// --- Counters without a table -----------------------------------------------------------------
+
+// DisplayObject1: counter +1124 wrapping at kDriftCounterLimit; floats +1128 and +1132 drift.
+QF_ROUTINE(0x8247B030, void, StepCounterAndDrift, GuestAddr object);
+// +228 (DisplayObject10) or +356 (DisplayObject11) + 1, back to 0 at kWrapCounterLimit.
+QF_ROUTINE(0x8247B170, void, StepFrameCounterWrapA, GuestAddr object);
+QF_ROUTINE(0x8247B198, void, StepFrameCounterWrapB, GuestAddr object);
+// A new frame +228 every 3 steps (timer +232); at the limit frame 0 and byte +236 = 1.
+QF_ROUTINE(0x8247B1C0, void, StepFrameCounterGlobalB, GuestAddr object);
+QF_ROUTINE(0x8247B208, void, StepFrameCounterGlobalC, GuestAddr object);
+// +232 keeps the frame of the previous step; a new frame +228 every 4 steps (timer +236); at the
+// limit frame 0 and byte +240 = 1.
+QF_ROUTINE(0x8247B250, void, StepFrameCounterGlobalA, GuestAddr object);
+// Frame +208 alternates 0, 1 (timer +212); byte +216 = 1 at each return to 0.
+QF_ROUTINE(0x8247B2A0, void, StepFrameCounterLatchC, GuestAddr object);
+// Frame +208 + 1, held at limit - 1 with byte +216 = 1.
+QF_ROUTINE(0x8247B3D0, void, StepFrameCounterClamp, GuestAddr object);
+// Waits one step (+212 is never reset), then frame +208 + 1 a step, held at 17 with +216 = 1.
+QF_ROUTINE(0x8247B400, void, StepDelayedFrameCounter18, GuestAddr object);
+
+// --- Start and set ----------------------------------------------------------------------------
+
+// DisplayObject30: animation 0 / 1 of its table from its first frame, looped flag cleared.
+QF_ROUTINE(0x8247B610, void, StartFrameAnimation0, GuestAddr object);
+QF_ROUTINE(0x8247B638, void, StartFrameAnimation1, GuestAddr object);
+// DisplayObject48: its cell index +208.
+QF_ROUTINE(0x8247BC28, void, SetAnimationIndex0, GuestAddr object);
+QF_ROUTINE(0x8247BC38, void, SetAnimationIndex1, GuestAddr object);
+QF_ROUTINE(0x8247BC48, void, SetAnimationIndex2, GuestAddr object);
+QF_ROUTINE(0x8247BC58, void, SetAnimationIndex3, GuestAddr object);
+// DisplayObject53: its value word +356.
+QF_ROUTINE(0x8247BCD8, void, ClearWordAt356, GuestAddr object);
+
+}  // namespace qf

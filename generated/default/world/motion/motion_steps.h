@@ -1,0 +1,44 @@
+// The pieces the fighter's per-frame motion steps share: moving x along the facing, the end
+// hand-over of an action, the hook some steps run first, and the release hop that ends a held
+// state. Main thread only; no locks.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Colour step of the fade-out: the fourth colour component is the countdown times this float.
+inline constexpr GuestAddr kFadeOutColourStep = 0x82011A7C;
+
+// Byte +232 = 0 and the six motion words +24 .. +44 = 0. The stage classes call it before they
+// start a scripted action.
+QF_ROUTINE(0x8246AE10, void, ClearMotionAndCrouchFlag, GuestAddr fighter);
+
+// x += speed when the facing byte is 0, x -= speed otherwise; 32-bit wrapping.
+void MoveAlongFacing(Guest g, GuestAddr fighter, int32_t speed);
+// x by the speed +24 along the facing, then y += +28.
+void MoveXThenY(Guest g, GuestAddr fighter);
+// +28 += +40, then y += the new +28.
+void FallUnderGravity(Guest g, GuestAddr fighter);
+// +24 += +36, then +24 = 0 when the new speed lies on the side the acceleration pushes toward (above
+// 0 for an acceleration of 0 or more, below 0 for a negative one): braking never reverses.
+void DecelerateToStop(Guest g, GuestAddr fighter);
+// Virtual slot 253 with the fighter alone; its answer is not read.
+void RunStepHook(Guest g, GuestAddr fighter);
+// The end of an action: slot 53 when the crouch flag +232 is 0, else 54; then +233 = 7 and slot
+// 197. Answers 0, the step's answer on that frame.
+uint32_t EndHandOver(Guest g, GuestAddr fighter);
+// The same with slot 53 whatever +232 holds.
+uint32_t EndHandOverStanding(Guest g, GuestAddr fighter);
+// The hop out of a held state: the per-action reset, the motion cleared, the first push speed 0,
+// action 105 with command 9, speeds -2.0 / -5.0 and gravity 0.21875. The draw-order bias stays.
+// Answers 0.
+uint32_t StartReleaseHop(Guest g, GuestAddr fighter);
+
+}  // namespace qf

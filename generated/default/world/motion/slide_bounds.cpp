@@ -1,0 +1,106 @@
+// The decaying slide, the fade-out and the hold inside the play area's horizontal ranges.
+#include "quillfang_pch.h"
+
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighters/fighter.h"
+#include "world/motion/motion_steps.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::AddW;
+using rex::ppc::SubW;
+
+constexpr int32_t kSlideFloor = 0x4000;      // 0.25
+constexpr int32_t kBoundsMargin = 0x100000;  // 16.0
+constexpr int32_t kLookAhead = 0x400000;     // 64.0
+constexpr uint8_t kHeldFirst = 0x80;
+constexpr uint8_t kHeldSecond = 0x40;
+constexpr uint8_t kEdgeBits = 0x03;
+constexpr uint8_t kEdgeLarger = 1;
+constexpr uint8_t kEdgeSmaller = 2;
+
+// Pulls x into [left, right] (right first, then left with x read again) and records the edge.
+void Clamp(BodyRecord& b, uint8_t& flags, int32_t left, int32_t right) {
+  if (b.position[0] >= right) {
+    b.position[0] = right;
+    flags = uint8_t((flags & ~kEdgeBits) | kEdgeLarger);
+  }
+  if (b.position[0] <= left) {
+    b.position[0] = left;
+    flags = uint8_t((flags & ~kEdgeBits) | kEdgeSmaller);
+  }
+}
+
+bool StrictlyInside(int32_t x, int32_t left, int32_t right) { return x < right && x > left; }
+
+}  // namespace
+
+uint32_t Fighter::StepDecayingSlide(Guest g, GuestAddr fighter) {
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  int32_t v = rex::ppc::MulW(15, b.velocity[0]) / 16;
+  b.velocity[0] = v >= kSlideFloor ? v : kSlideFloor;
+  MoveAlongFacing(g, fighter, b.velocity[0]);
+  b.action_timer = int16_t(b.action_timer - 1);
+  if (b.action_timer > 0) return 1;
+  rex::CallVirtual(g, fighter, kSlotStepOver);
+  return 0;
+}
+
+uint32_t Fighter::StepFadeOut(Guest g, GuestAddr fighter) {
+  RunStepHook(g, fighter);
+  Fighter& f = g.ref<Fighter>(fighter);
+  int16_t n = int16_t(f.object.body.action_timer - 1);
+  f.object.body.action_timer = n;
+  if (n <= 0) {
+    f.object.finished = 1;
+  } else {
+    f.vector1776.a = rex::ppc::MulS(float(n), g.f32(kFadeOutColourStep));
+  }
+  return 1;
+}
+
+void Fighter::KeepWithinPlayBounds(Guest g, GuestAddr fighter, uint8_t publish) {
+  constexpr size_t kY = offsetof(Fighter, object) + offsetof(GameObject, body) +
+                        offsetof(BodyRecord, position) + sizeof(int32_t);
+  if (GameRuleFlagActive(g)) ClampWordAboveFloor(g, 0, fighter + uint32_t(kY));
+  Fighter& f = g.ref<Fighter>(fighter);
+  ActorRecord& a = f.object.actor;
+  if (a.area_exempt != 0) return;
+  BodyRecord& b = f.object.body;
+  GuestAddr work_addr = GlobalRecordAddress(GlobalRecord::kPlayWork);
+  const PlayWork& work = g.ref<PlayWork>(work_addr);
+  uint8_t flags = a.area_flags;
+  int32_t left = AddW(work.scroll_left, kBoundsMargin);
+  int32_t right = SubW(work.scroll_right, kBoundsMargin);
+  if (flags & kHeldFirst) {
+    flags &= uint8_t(~kEdgeBits);
+    Clamp(b, flags, left, right);
+  } else if (StrictlyInside(b.position[0], left, right)) {
+    flags |= kHeldFirst;
+  }
+  a.area_flags = flags;
+  if (a.byte220 == 0) return;
+  int32_t left2 = AddW(work.edge_left, kBoundsMargin);
+  int32_t right2 = SubW(work.edge_right, kBoundsMargin);
+  if (!(flags & kHeldSecond)) {
+    if (StrictlyInside(b.position[0], left2, right2)) a.area_flags = flags | kHeldSecond;
+    return;
+  }
+  Clamp(b, flags, left2, right2);
+  a.area_flags = flags;
+  if (publish == 0) return;
+  PushScaledEntry(g, work_addr, b.position[0], b.position[1], b.position[2]);
+  int32_t ahead = b.facing != 0 ? SubW(b.position[0], kLookAhead) : AddW(b.position[0], kLookAhead);
+  if (right2 < ahead) {
+    ahead = right2;
+  } else if (ahead < left2) {
+    ahead = left2;
+  }
+  PushScaledEntry(g, work_addr, ahead, b.position[1], b.position[2]);
+}
+
+}  // namespace qf
