@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
+#include <numbers>
 
 #include "core/composition/composition_area.h"
 #include "core/composition/composition_context.h"
@@ -227,39 +229,70 @@ TEST_F(Composition, FlagCRunsTheSubPassThenReappliesThePresets) {
   EXPECT_EQ(d3d::VertexDeclaration(), 0x7200u + 4 * 1);
 }
 
-TEST_F(Composition, ContextStartValuesAndReset) {
+// A context constructed over junk composes nothing until graphics initialisation gives it its
+// textures, then runs the start chain: the current set (not the alternate), one blur run of
+// sigma 2.6 along x at one texel, the secondary chain reduced and five-tap filtered, and no debug
+// view. The reset brings back the set from the sigma on and the four switches, and keeps the
+// chain switch, the run count, the tap spacing, the angle and the alternate switch; a fresh
+// alternate set is all zero.
+TEST_F(Composition, AFreshContextRunsTheStartChainAndTheResetRestoresItsLaterStages) {
   GuestAddr c = Alloc(sizeof(CompositionContext));
-  image().F32(addr::kFloat82000E7C, 2.6f);
+  std::memset(g().host(c), 0xA5, sizeof(CompositionContext));
   CompositionContextConstruct(g(), c);
-  auto& v = g().ref<CompositionContext>(c);
-  EXPECT_EQ(v.params.enabled, 1u);
-  EXPECT_EQ(v.params.blur_runs, 1);
-  EXPECT_EQ(v.params.tap_spacing, 1.0f);
-  EXPECT_EQ(v.params.blur_angle, 0.0f);
-  EXPECT_EQ(v.params.blur_sigma, 2.6f);
-  EXPECT_EQ(v.params.prefilter_y, 0.5f);
-  EXPECT_EQ(v.params.composite_c1, 0.4f);
-  EXPECT_EQ(v.alternate.enabled, 0u);
-  EXPECT_EQ(v.device, 0u);
+  CompositionSubPass(g(), c, scene_copy);
+  EXPECT_TRUE(rec().calls().empty()) << "no textures yet";
 
-  // Scenes change the set and the switches; the reset puts back +68 to +120 only.
-  v.params.enabled = 0;
-  v.params.blur_runs = 4;
-  v.params.blur_angle = 0.5f;
+  SetUpContext(c);
+  CompositionSubPass(g(), c, scene_copy);
+  EXPECT_THAT(PixelShadersDrawn(), ElementsAre(PixelShader(21), PixelShader(19), PixelShader(24),
+                                               PixelShader(24), PixelShader(22), PixelShader(19),
+                                               PixelShader(25), PixelShader(25), PixelShader(26)));
+  ASSERT_EQ(rec().draws().size(), 9u);
+  const float sigma_weight = 1.0f / std::sqrt(2 * std::numbers::pi_v<float> * 2.6f * 2.6f);
+  EXPECT_EQ(rec().draws()[0].Constant(0), (std::array<float, 4>{0.75f, 0.5f, 0.0f, 0.0f}));
+  EXPECT_FLOAT_EQ(rec().draws()[2].Constant(0)[2], sigma_weight) << "blur centre tap";
+  EXPECT_FLOAT_EQ(rec().draws()[2].Constant(1)[0], 1.0f / 320.0f) << "blur tap 1";
+  EXPECT_EQ(rec().draws()[2].Constant(1)[1], 0.0f);
+  EXPECT_EQ(rec().draws()[8].Constant(0), (std::array<float, 4>{0.6f, 0.5f, 0.3f, 0.05f}));
+  EXPECT_EQ(rec().draws()[8].Constant(1)[0], -0.4f);
+
+  // Scenes change the set and the switches between frames.
+  auto& v = g().ref<CompositionContext>(c);
+  v.params.blur_runs = 2;
+  v.params.tap_spacing = 2.0f;
+  v.params.blur_angle = std::numbers::pi_v<float> / 2;
   v.params.blur_sigma = 9.0f;
   v.params.composite_c1 = 9.0f;
+  v.debug_secondary = 1;
   v.debug_quarter_a = 1;
+  v.secondary_full = 1;
   v.secondary_gaussian = 1;
+  CompositionContextReset(g(), c);
+  d3d::Recording().Clear();
+  CompositionSubPass(g(), c, scene_copy);
+  EXPECT_THAT(PixelShadersDrawn(),
+              ElementsAre(PixelShader(21), PixelShader(19), PixelShader(24), PixelShader(24),
+                          PixelShader(24), PixelShader(24), PixelShader(22), PixelShader(19),
+                          PixelShader(25), PixelShader(25), PixelShader(26)))
+      << "two blur runs kept; the secondary chain and the debug views back to their start";
+  ASSERT_EQ(rec().draws().size(), 11u);
+  EXPECT_FLOAT_EQ(rec().draws()[2].Constant(0)[2], sigma_weight) << "sigma back to its start";
+  EXPECT_NEAR(rec().draws()[2].Constant(1)[0], 0.0f, 1e-9) << "angle kept";
+  EXPECT_FLOAT_EQ(rec().draws()[2].Constant(1)[1], 2.0f / 180.0f) << "spacing kept";
+  EXPECT_EQ(rec().draws()[10].Constant(1)[0], -0.4f);
+
+  // The chain switch and the alternate switch are kept too; the armed alternate set of a fresh
+  // context is zero: a prefilter of zeros, no blur run and no secondary chain.
+  v.params.enabled = 0;
   v.alternate_armed = 1;
   CompositionContextReset(g(), c);
-  EXPECT_EQ(v.params.blur_sigma, 2.6f);
-  EXPECT_EQ(v.params.composite_c1, 0.4f);
-  EXPECT_EQ(v.debug_quarter_a, 0u);
-  EXPECT_EQ(v.secondary_gaussian, 0u);
-  EXPECT_EQ(v.params.enabled, 0u);
-  EXPECT_EQ(v.params.blur_runs, 4);
-  EXPECT_EQ(v.params.blur_angle, 0.5f);
-  EXPECT_EQ(v.alternate_armed, 1u);
+  d3d::Recording().Clear();
+  CompositionSubPass(g(), c, scene_copy);
+  EXPECT_TRUE(rec().calls().empty()) << "the chain stays off";
+  v.params.enabled = 1;
+  CompositionSubPass(g(), c, scene_copy);
+  EXPECT_THAT(PixelShadersDrawn(), ElementsAre(PixelShader(21), PixelShader(19), PixelShader(26)));
+  EXPECT_EQ(rec().draws()[0].Constant(0), (std::array<float, 4>{}));
 }
 
 // --- The composition sub-pass -------------------------------------------------------------

@@ -728,13 +728,14 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   Frame();
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
-  EXPECT_EQ(Step(), 0);
+  EXPECT_EQ(Step(), lost_step::kWarn);
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
   Enter(SystemFlow::kStateConnectionLost);
   script().state = 2;
   Frame();
   EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
+  EXPECT_EQ(Step(), lost_step::kShutDown);
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   script().state = 4;
   Frame();

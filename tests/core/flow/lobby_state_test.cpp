@@ -130,9 +130,9 @@ class LobbyStateTest : public SessionServices<SessionTest> {
     script().state = 6;
     library().member(0).query15 = 1;
     library().member(1).query15 = 1;
-    g().set_u8(kQosServiceResult, kQosResultComplete);
-    g().ref<QosServiceResult>(kQosServiceResult).upstream = 2000000;
-    g().ref<QosServiceResult>(kQosServiceResult).downstream = 2000000;
+    g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
+    g().ref<xnet::QosInfo>(kQosServiceResult).upstream = 2000000;
+    g().ref<xnet::QosInfo>(kQosServiceResult).downstream = 2000000;
     RefreshSessionMemberTable(g());
   }
 

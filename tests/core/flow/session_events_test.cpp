@@ -41,8 +41,8 @@ class SessionEventsTest : public SessionServices<SessionTest> {
     AddMember(kThirdSecond, false, 1, 3);
     script().designated = 1;
     for (uint32_t i = 0; i < 5; ++i) {
-      uint32_t record = AttachRecord(i, i);
-      std::memset(g().host(record + 4), kPreset, sizeof(MemberRecord) - 4);
+      AttachRecord(i, i);
+      std::memset(g().host(AfterMember(i)), kPreset, kAfterMember);
     }
     payload_ = Alloc(kSessionEventRecord4Size);
   }
@@ -101,15 +101,21 @@ TEST_F(SessionEventsTest, RegistrationOrderClearsTheSyncMaskBeforeElevenAndTwelv
 
 // Member updates: the sender's record and those of the entries on its console, nothing else.
 TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
-  using Writes = std::vector<std::pair<uint32_t, std::vector<uint8_t>>>;
-  const Writes kEvent6Writes = {{12, {0xFF, 0xFE}}, {16, {0, 0, 4, 0xD2}}};
-  const Writes kEvent11Writes = {{31, {0}},
-                                 {32, {0, 1, 2, 3}},
-                                 {36, {4, 5, 6, 7}},
-                                 {40, {1}},
-                                 {28, {8, 9}},
-                                 {30, {1}},
-                                 {24, {0xFF, 0xFF, 0xFF, 0xFE}}};
+  // Each write: the field of the member record and the bytes it holds afterwards.
+  using Writes = std::vector<std::pair<size_t, std::vector<uint8_t>>>;
+  using M = MemberRecord;
+  const Writes kEvent6Writes = {{offsetof(M, tie_break), {0xFF, 0xFE}},
+                                {offsetof(M, bandwidth_figure), {0, 0, 4, 0xD2}}};
+  const Writes kEvent11Writes = {{offsetof(M, probe_failed), {0}},
+                                 {offsetof(M, upstream_rate), {0, 1, 2, 3}},
+                                 {offsetof(M, downstream_rate), {4, 5, 6, 7}},
+                                 {offsetof(M, rates_known), {1}},
+                                 {offsetof(M, round_trip), {8, 9}},
+                                 {offsetof(M, probe_done), {1}},
+                                 {offsetof(M, link_class), {0xFF, 0xFF, 0xFF, 0xFE}}};
+  const Writes kEvent12Writes = {{offsetof(M, rates_known2), {0}}};
+  const Writes kEvent7Writes = {{offsetof(M, sent_mark_a), {0}}};
+  const Writes kEvent8Writes = {{offsetof(M, sent_mark_c), {0}}};
   const std::vector<uint8_t> k6 = {0, 1, 0xFF, 0xFE, 0, 0, 4, 0xD2};
   const std::vector<uint8_t> k11 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF, 0xFE};
   struct Row {
@@ -137,10 +143,10 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
        {1, 2},
        kEvent11Writes},
       {"11 short", OnSessionEvent11Address, kThird, k11, 11, 0, {}, {}},
-      {"12, null payload", OnSessionEvent12Address, kThirdSecond, {}, 0, 0, {3, 4}, {{41, {0}}}},
-      {"7 on the host", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 1, {3}, {{20, {0}}}},
+      {"12, null payload", OnSessionEvent12Address, kThirdSecond, {}, 0, 0, {3, 4}, kEvent12Writes},
+      {"7 on the host", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 1, {3}, kEvent7Writes},
       {"7 on a guest", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
-      {"8 on the host", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, {{22, {0}}}},
+      {"8 on the host", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, kEvent8Writes},
       {"8 on a guest", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
   };
   for (const Row& row : rows) {
@@ -156,7 +162,7 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
       std::vector<uint8_t> expected(kAfterMember, kPreset);
       if (std::find(row.records.begin(), row.records.end(), i) != row.records.end()) {
         for (const auto& [offset, bytes] : row.writes) {
-          std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - 4));
+          std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - offsetof(M, join_tick)));
         }
       }
       const uint8_t* got = g().host(AfterMember(i));

@@ -100,9 +100,9 @@ TEST_F(SessionMembershipTest, SyncPropertyBytes) {
       {0, 2000000, 1, 0, 20},      // FlowMode set: no steps, byte 0 = base
   };
   for (const auto& c : cases) {
-    g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
-    g().ref<QosServiceResult>(kQosServiceResult).upstream = c.tier_rate;
-    g().ref<QosServiceResult>(kQosServiceResult).downstream = c.tier_rate;
+    g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
+    g().ref<xnet::QosInfo>(kQosServiceResult).upstream = c.tier_rate;
+    g().ref<xnet::QosInfo>(kQosServiceResult).downstream = c.tier_rate;
     Flow().flow_mode = c.flow_mode;
     SyncProperty(0x80140000u | c.mode | 2u << 8);  // byte 1 base 20; 2 in byte 2 is replaced
     GuestAddr p = Alloc(4);
@@ -117,7 +117,7 @@ TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
   StartService();
   Add(LocalXuid(), true, 1);
   for (uint32_t i = 1; i < 12; ++i) Add(0x100 + i, false, 2 + i / 2);  // consoles of two
-  g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
+  g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
   struct Case {
     uint32_t players;
     uint8_t from_tier4_start1, from_tier1_start5;
@@ -129,8 +129,8 @@ TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
     RefreshSessionMemberTable(g());
     for (auto [mode, rate, steps] : {std::tuple{0u, 2000000u, c.from_tier4_start1},
                                      std::tuple{1u, 500000u, c.from_tier1_start5}}) {
-      g().ref<QosServiceResult>(kQosServiceResult).upstream = rate;
-      g().ref<QosServiceResult>(kQosServiceResult).downstream = rate;
+      g().ref<xnet::QosInfo>(kQosServiceResult).upstream = rate;
+      g().ref<xnet::QosInfo>(kQosServiceResult).downstream = rate;
       SyncProperty(0x80140000u | mode);
       ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
       EXPECT_EQ(g().u8(p + 2), steps) << c.players << " players, mode " << mode;
@@ -150,9 +150,9 @@ TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
   r.rates_known = 1;
   r.downstream_rate = 1000;  // short of any need; no upstream figure, so no tier
   RefreshSessionMemberTable(g());
-  g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
-  g().ref<QosServiceResult>(kQosServiceResult).upstream = 2000000;
-  g().ref<QosServiceResult>(kQosServiceResult).downstream = 2000000;
+  g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
+  g().ref<xnet::QosInfo>(kQosServiceResult).upstream = 2000000;
+  g().ref<xnet::QosInfo>(kQosServiceResult).downstream = 2000000;
   struct Case {
     uint32_t mode, flow_mode;
     uint8_t steps, timing;
@@ -226,7 +226,7 @@ TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond)
     r->round_trip = 40;
   }
   RecordSends();
-  g().ref<QosServiceResult>(kQosServiceResult).flags = kQosResultComplete;
+  g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
   g_now = 0xFFFFFF00;  // the tick count wraps between the requests
   SendQosInfoToMembers(g(), flow_);
   RequestQosInfoFromMembers(g(), flow_);

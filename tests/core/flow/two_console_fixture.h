@@ -145,8 +145,8 @@ class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
   // Console `c`'s own link as its QoS service measured it (bits per second).
   void SetLocalLink(uint32_t c, uint32_t upstream, uint32_t downstream) {
     Switch(c);
-    auto& q = g().ref<QosServiceResult>(kQosServiceResult);
-    q.flags = kQosResultComplete;
+    auto& q = g().ref<xnet::QosInfo>(kQosServiceResult);
+    q.flags = xnet::kQosEntryComplete;
     q.upstream = upstream;
     q.downstream = downstream;
   }

@@ -12,7 +12,7 @@ namespace xs = xsession;
 
 class LinkQualityTest : public SessionTest {
  protected:
-  QosServiceResult& qos() { return g().ref<QosServiceResult>(kQosServiceResult); }
+  xnet::QosInfo& qos() { return g().ref<xnet::QosInfo>(kQosServiceResult); }
   // Member `i` with a record at pool entry `i`.
   MemberRecord& WithRecord(uint32_t i) {
     GuestAddr rec = kMemberRecords + uint32_t(sizeof(MemberRecord)) * i;

@@ -126,7 +126,7 @@ TEST_F(QosWorkerTest, ServiceProbesRepeatEveryTenSecondsUntilComplete) {
   xapi::AdvanceTestClock(1);
   QosWorkerPass(g());
   EXPECT_EQ(service_lookups(), 2u);
-  EXPECT_EQ(g().ref<QosServiceResult>(kQosServiceResult).upstream, 700'000u);
+  EXPECT_EQ(g().ref<xnet::QosInfo>(kQosServiceResult).upstream, 700'000u);
   // The member on this console takes the figures; the remote one does not.
   EXPECT_EQ(Record(0).upstream_rate, 700'000u);
   EXPECT_EQ(Record(0).downstream_rate, 900'000u);

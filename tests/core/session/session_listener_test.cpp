@@ -90,7 +90,7 @@ struct LocalJoinCase {
 // A member on this console: the local values, its rates from the mode or the service probe.
 TEST_F(SessionListenerTest, LocalJoinTakesTheConsolesFigures) {
   AddMembers(1, 0);
-  auto& qos = g().ref<QosServiceResult>(kQosServiceResult);
+  auto& qos = g().ref<xnet::QosInfo>(kQosServiceResult);
   qos.upstream = 111;
   qos.downstream = 222;
   const LocalJoinCase cases[] = {

@@ -1,11 +1,12 @@
-// The full sprite: its defaults, the attach (tint, alternative palettes, the effect texture), the
-// drawable interface and its three draws against the recording device, destruction, and the
-// vertex update (the sprite, glow and shadow rectangles, flips, the tint jitter).
+// The full sprite: what a fresh one draws, the attach (tint, alternative palettes, the effect
+// texture), the drawable interface and its three draws against the recording device, destruction,
+// and the vertex update (the sprite, glow and shadow rectangles, flips, the tint jitter).
 #include "core/sprites/sprite_object_a.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/draw_lists.h"
@@ -43,52 +44,6 @@ class FullSprites : public SpriteObjectTest {
   GuestAddr Node(GuestAddr s, size_t offset) { return s + uint32_t(offset); }
   GuestAddr pack_ = 0;
 };
-
-TEST_F(FullSprites, ConstructorDefaults) {
-  image().F32(addr::kCoordLow, 0.25f);
-  image().F32(addr::kCoordHigh, 2.0f);
-  GuestAddr s = Sprite();
-  const auto& a = A(s);
-  EXPECT_EQ(a.base.vtable.get(), kSpriteObjectATable);
-  EXPECT_EQ(a.base.layer.get(), 5u);
-  EXPECT_EQ(a.position.x.get(), 0.25f);
-  EXPECT_EQ(a.scale.y.get(), 2.0f);
-  for (const SpriteVertex* rect : {a.sprite_rect, a.glow_rect, a.shadow_rect}) {
-    const float expect[3][4] = {
-        {0.25f, 0.25f, 0.25f, 0.25f}, {2.0f, 0.25f, 2.0f, 0.25f}, {0.25f, -1.0f, 0.25f, 2.0f}};
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(rect[i].x.get(), expect[i][0]);
-      EXPECT_EQ(rect[i].y.get(), expect[i][1]);
-      EXPECT_EQ(rect[i].u.get(), expect[i][2]);
-      EXPECT_EQ(rect[i].v.get(), expect[i][3]);
-    }
-  }
-  EXPECT_EQ(a.tint_constant1[3].get(), 0.25f);
-  EXPECT_EQ(a.tint_constant2[0].get(), 2.0f);
-  EXPECT_EQ(a.jitter.x.get(), 2.0f);
-  EXPECT_EQ(a.jitter_countdown.get(), 0);
-  EXPECT_EQ(a.surface_index.get(), 1u);
-  EXPECT_EQ(a.tint, 1);
-  EXPECT_EQ(a.glow_phase.get(), 0.25f);
-  EXPECT_EQ(a.glow_size.get(), 2.0f);
-  EXPECT_EQ(a.glow, 0);
-  EXPECT_EQ(a.shadow_base.get(), 0.25f);
-  EXPECT_EQ(a.shadow_factor.get(), 2.0f);
-  EXPECT_EQ(a.shadow, 1);
-  EXPECT_EQ(a.soft_shadow, 0);
-  EXPECT_EQ(a.palette_select.get(), 0u);
-  EXPECT_EQ(a.colour_b[1].get(), 0.25f);
-  EXPECT_EQ(a.glow_colour[2].get(), 0.25f);
-  EXPECT_EQ(a.glow_colour[3].get(), 2.0f);
-  EXPECT_EQ(a.base.material.viewport, 0);
-  EXPECT_EQ(a.base.material.preset_c.get(), 3);
-  EXPECT_EQ(a.base.material.preset_b.get(), 3);
-  for (const ResourceNode* n : {&a.tint_palette, &a.effect_texture, &a.alt_palette[0],
-                                &a.alt_palette[1], &a.alt_palette[2]}) {
-    EXPECT_EQ(n->resource.get(), 0u);
-    EXPECT_EQ(n->kind, 1);
-  }
-}
 
 TEST_F(FullSprites, AttachMakesThePalettesAndTheEffectTextureOnlyWithTheSoftShadow) {
   struct Case {
@@ -336,6 +291,89 @@ class FullSpriteVertices : public FullSprites {
   std::vector<uint32_t> draws_;
   size_t next_ = 0;
 };
+
+// A full sprite constructed over junk while the image's 0 and 1 read 0.25 and 2 (so that each
+// start value shows which of the two it took), then bound to a pack by the base routine (which
+// keeps its tint, shadow and glow bytes): it wants pass 1 but not pass 0, and before its first
+// update draws its unit corners, tinted (the tint constants at 0.25 and 2, the graphics slot 1
+// texture, its own presets, screen pixels), and its hard shadow from the same corners. Its first
+// update jitters the tint and places the sprite at (0.25, 0.25) scaled by 2 and the shadow on the
+// base line 0.25 at shadow factor 2. Its own five textures start empty: destruction hands on
+// only the base's two.
+TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfOnItsFirstUpdate) {
+  GuestAddr pack = Pack({{32, 16, -16, -16}}, {{{0, 10}}});
+  GuestAddr s = Alloc(sizeof(SpriteObjectA));
+  std::memset(g().host(s), 0x7F, sizeof(SpriteObjectA));
+  image().F32(addr::kCoordLow, 0.25f);
+  image().F32(addr::kCoordHigh, 2.0f);
+  EXPECT_EQ(SpriteObject::Construct(g(), s), s);
+  image().F32(addr::kCoordLow, 0.0f);
+  image().F32(addr::kCoordHigh, 1.0f);
+  const auto& a = A(s);
+  EXPECT_EQ(a.base.layer.get(), 5u) << "the layer the draw lists sort it into";
+  // Read by the glow pulse of the vertex update and by the glow draw, once an owner turns the
+  // glow on over a soft shadow.
+  EXPECT_EQ(a.glow_phase.get(), 0.25f);
+  EXPECT_EQ(a.glow_size.get(), 2.0f);
+  EXPECT_EQ(a.glow_colour[0].get(), 0.25f);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInFirstPass), 0u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass) & 0xFF, 1u);
+
+  SpriteObjectBindPack(g(), s, pack, 0, 0);
+  GuestAddr surface = Texture(16, 16), slot_object = Alloc(132);
+  g().set_u32(slot_object + 16, surface);
+  g().set_u32(gfx::kGraphicsSlots + 4, slot_object);
+  d3d::Recording().Clear();
+  rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  rex::CallVirtual(g(), s, kDrawableSlotDrawSecondPass);
+  ASSERT_EQ(Draws().size(), 2u) << "no glow";
+  const float corners[3][4] = {
+      {0.25f, 0.25f, 0.25f, 0.25f}, {2.0f, 0.25f, 2.0f, 0.25f}, {0.25f, -1.0f, 0.25f, 2.0f}};
+  for (const auto& d : Draws()) {
+    ASSERT_EQ(d.vertex_count, 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+      EXPECT_THAT((std::vector<float>{d.X(i), d.Y(i), d.Float(i, 8), d.Float(i, 12)}),
+                  ElementsAre(corners[i][0], corners[i][1], corners[i][2], corners[i][3]))
+          << "vertex " << i;
+    }
+  }
+  const auto& d = Draws()[0];
+  using Vec4 = std::array<float, 4>;
+  EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(1)), Vec4({0.25f, 0.25f, 0.25f, 0.25f}));
+  EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(2)), Vec4({2.0f, 2.0f, 2.0f, 2.0f}));
+  EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(3)), Vec4({0.25f, 0.25f, 0.25f, 0.25f}));
+  EXPECT_EQ(d.samplers[1].texture, a.base.palette_texture.resource.get()) << "its own palette";
+  EXPECT_EQ(d.samplers[2].texture, surface);
+  EXPECT_EQ(d.samplers[3].texture, 0u) << "no tint palette";
+  EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u) << "screen pixels";
+  EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 3);
+  EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
+  EXPECT_EQ(Draws()[1].samplers[0].texture, a.base.cell_texture.resource.get()) << "hard shadow";
+
+  draws_ = {0u};
+  rex::CallVirtual(g(), s, kSlotUpdateVertices);
+  EXPECT_EQ(next_, 4u) << "the tint jitters on the first update";
+  d3d::Recording().Clear();
+  rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  rex::CallVirtual(g(), s, kDrawableSlotDrawSecondPass);
+  ASSERT_EQ(Draws().size(), 2u);
+  // The sprite: origin (-16, -16) and 32 x 16 texels, scaled by 2, from (0.25, 0.25).
+  const auto& sprite = Draws()[0];
+  EXPECT_THAT((std::vector<float>{sprite.X(0), sprite.Y(0), sprite.X(1), sprite.Y(2)}),
+              ElementsAre(-31.75f, -31.75f, 32.25f, 0.25f));
+  // The shadow: x scaled by 2 x 2, y by 0.2 x 2 x 2, standing on y 0.25.
+  const auto& shadow = Draws()[1];
+  const float fy = 0.2f * 2.0f * 2.0f, top = -16.0f * fy + 0.25f;
+  EXPECT_FLOAT_EQ(shadow.X(0), -63.75f);
+  EXPECT_FLOAT_EQ(shadow.Y(0), top);
+  EXPECT_FLOAT_EQ(shadow.X(1), 64.25f);
+  EXPECT_FLOAT_EQ(shadow.Y(2), top + 16.0f * fy);
+
+  GuestAddr palette = a.base.palette_texture.resource, cell = a.base.cell_texture.resource;
+  SpriteObjectA::DeletingDestructor(g(), s, 0);
+  EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(palette, cell));
+  EXPECT_TRUE(Deferred(gfx::kDeferredReleaseList).empty());
+}
 
 TEST_F(FullSpriteVertices, SpriteRectFromPositionScaleOriginAndFlips) {
   GuestAddr s = Attached(0, 0, 0);

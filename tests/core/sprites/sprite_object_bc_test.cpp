@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -178,8 +179,14 @@ class StripSprites : public SpriteObjectTest {
   }
   SpriteObjectC& C(GuestAddr s) { return g().ref<SpriteObjectC>(s); }
   void AddPoint(GuestAddr s, float x0, float y0, float x1, float y1, float v) {
-    // Points are 20 bytes; the vector's words are plain byte bounds, grown here by hand.
+    // Points are 20 bytes; the vector's words are plain byte bounds, filled in place while there
+    // is room and grown here by hand.
     auto& p = C(s).points;
+    if (p.end - p.last >= 20) {
+      g().ref<StripPoint>(p.last) = {x0, y0, x1, y1, v};
+      p.last = p.last + 20;
+      return;
+    }
     uint32_t n = (p.last - p.first) / 20;
     GuestAddr storage = Alloc(20 * (n + 1));
     for (uint32_t i = 0; i < 20 * n; ++i) g().set_u8(storage + i, g().u8(p.first + i));
@@ -193,23 +200,63 @@ class StripSprites : public SpriteObjectTest {
   }
 };
 
-TEST_F(StripSprites, ConstructionAndInitFields) {
-  GuestAddr s = Strip(false);
-  const auto& c = C(s);
-  EXPECT_EQ(c.base.vtable.get(), kSpriteObjectCTable);
-  EXPECT_EQ(c.base.layer.get(), 2u);
-  EXPECT_EQ(c.base.material.preset_b.get(), 2);
-  EXPECT_EQ(c.base.material.preset_c.get(), 3);
-  EXPECT_EQ(c.base.material.viewport, 0);
-  EXPECT_EQ(c.vertices.first.get() | c.points.first.get() | c.points.end.get(), 0u);
-  AddPoint(s, 0, 0, 1, 1, 0);
-  C(s).u_span = 44;
-  GuestAddr storage = C(s).points.first;
+// A strip constructed over junk has no points and no vertices, so it builds and draws nothing
+// until it has two; its spans start at 0, so that strip lies at u 0 and v 0, drawn through its
+// table as one triangle strip in screen pixels with pixel preset 2 and vertex preset 3.
+// InitFields starts it over: presets and spans back, no points, and the point storage kept (the
+// next points go into it and the destructor frees it).
+TEST_F(StripSprites, AFreshStripWaitsForTwoPointsAndInitFieldsStartsItOver) {
+  GuestAddr s = Alloc(sizeof(SpriteObjectC));
+  std::memset(g().host(s), 0xA5, sizeof(SpriteObjectC));
+  EXPECT_EQ(SpriteObjectC::Construct(g(), s), s);
+  SpriteObjectAttachIfData(g(), s, Pack({{16, 32, 0, 0}}, {{{0, 1}}}, 1), 0, 0);
+  d3d::Recording().Clear();
+  EXPECT_EQ(C(s).base.layer.get(), 2u) << "the layer the draw lists sort it into";
+  auto update_and_draw = [&] {
+    rex::CallVirtual(g(), s, kSlotUpdateVertices);
+    rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  };
+  auto expect_start_strip = [&] {
+    ASSERT_EQ(Draws().size(), 1u);
+    const auto& d = Draws()[0];
+    EXPECT_EQ(d.primitive, 6u) << "a triangle strip";
+    ASSERT_EQ(d.vertex_count, 4u);
+    const float xy[4][2] = {{10, 20}, {30, 40}, {50, 60}, {70, 80}};
+    for (uint32_t i = 0; i < 4; ++i) {
+      EXPECT_THAT((std::vector<float>{d.X(i), d.Y(i), d.Float(i, 8), d.Float(i, 12)}),
+                  ElementsAre(xy[i][0], xy[i][1], 0.0f, 0.0f))
+          << "vertex " << i;
+    }
+    EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u) << "screen pixels";
+    EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 2);
+    EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
+  };
+  update_and_draw();
+  AddPoint(s, 10, 20, 30, 40, 1.5f);
+  update_and_draw();
+  EXPECT_TRUE(Draws().empty()) << "no point, then one point";
+  AddPoint(s, 50, 60, 70, 80, 2.0f);
+  update_and_draw();
+  expect_start_strip();
+
+  auto& c = C(s);
+  c.u_span = 8;
+  c.v_span = 64;
+  c.base.material.preset_b = 5;
+  c.base.material.preset_c = 1;
+  c.base.material.viewport = 1;
+  GuestAddr storage = c.points.first;
   SpriteObjectC::InitFields(g(), s);
-  EXPECT_EQ(C(s).points.first.get(), storage);
-  EXPECT_EQ(C(s).points.last.get(), storage) << "emptied";
-  EXPECT_EQ(C(s).points.end.get(), storage + 20) << "its storage kept";
-  EXPECT_EQ(C(s).u_span.get(), 0);
+  d3d::Recording().Clear();
+  update_and_draw();
+  EXPECT_TRUE(Draws().empty()) << "the points are gone";
+  AddPoint(s, 10, 20, 30, 40, 1.5f);
+  AddPoint(s, 50, 60, 70, 80, 2.0f);
+  update_and_draw();
+  expect_start_strip();
+  EXPECT_EQ(c.points.first.get(), storage) << "the new points are in the kept storage";
+  SpriteObjectC::Destruct(g(), s);
+  EXPECT_EQ(heap().BlockSize(storage), 0u);
 }
 
 TEST_F(StripSprites, VerticesFromPointsAndTheStripDraw) {

@@ -85,6 +85,11 @@ rex::GuestAddr SpriteTest::Texture(uint32_t width, uint32_t height) {
 rex::GuestAddr SpriteTest::MakeContext() {
   rex::GuestAddr c = Alloc(sizeof(CompositionContext));
   CompositionContextConstruct(g(), c);
+  SetUpContext(c);
+  return c;
+}
+
+void SpriteTest::SetUpContext(rex::GuestAddr c) {
   auto& v = g().ref<CompositionContext>(c);
   v.device = device();
   v.full_texture = Texture(1280, 720);
@@ -92,13 +97,17 @@ rex::GuestAddr SpriteTest::MakeContext() {
   v.quarter_b = Texture(320, 180);
   v.declaration = 0x6100;
   v.vertex_shader = kVertexShader5;
-  static constexpr uint32_t kShaders[] = {19, 20, 23, 21, 22, 24, 25, 26, 27};
-  for (uint32_t i = 0; i < std::size(kShaders); ++i) {
-    g().set_u32(c + 268 + 4 * i, PixelShader(kShaders[i]));
-  }
+  v.ps_copy = PixelShader(19);
+  v.ps_20 = PixelShader(20);
+  v.ps_23 = PixelShader(23);
+  v.ps_prefilter = PixelShader(21);
+  v.ps_secondary = PixelShader(22);
+  v.ps_blur = PixelShader(24);
+  v.ps_five_tap = PixelShader(25);
+  v.ps_composite = PixelShader(26);
+  v.ps_27 = PixelShader(27);
   image().U32(gfx::kCompositionContext, c);
   d3d::Recording().Clear();
-  return c;
 }
 
 std::vector<rex::GuestAddr> SpriteTest::Resolves() const {

@@ -28,6 +28,9 @@ class SpriteTest : public DrawTest {
   // addresses 0x5000 + 4 x pixel-shader number) and its start values; stored at the graphics-area
   // word the composition pass reads.
   rex::GuestAddr MakeContext();
+  // Gives a constructed context what graphics initialisation would: the device, the textures,
+  // the declaration and the shaders; stores it at the graphics-area word and clears the recording.
+  void SetUpContext(rex::GuestAddr context);
   rex::GuestAddr Texture(uint32_t width, uint32_t height);
   static constexpr rex::GuestAddr PixelShader(uint32_t n) { return 0x5000 + 4 * n; }
   static constexpr rex::GuestAddr kVertexShader5 = 0x6014;

@@ -1,6 +1,6 @@
 // The full-screen passes the drawing core calls into: the screen composition pass that runs
-// between draw layers 6 and 7, the composition context that graphics initialisation builds, and
-// the Gaussian weight tables it fills once at start-up.
+// between draw layers 6 and 7 and the Gaussian weight tables graphics initialisation fills once at
+// start-up. The composition context it builds is declared in composition_context.h.
 #pragma once
 
 #include "rex/ppc/guest.h"
@@ -12,11 +12,6 @@ using rex::GuestAddr;
 
 // The composition pass of every frame (DrawDispatch calls it after layer 6).
 void DrawScreenComposition(Guest g);
-// Constructs the 304-byte CompositionContext in `context` with its start values; result: the
-// context.
-GuestAddr CompositionContextConstruct(Guest g, GuestAddr context);
-// Gives the parameter floats of the context (+68 to +120) their start constants again.
-void CompositionContextReset(Guest g, GuestAddr context);
 // The blur weight tables of the seven Gaussian kernels.
 void BuildGaussianKernels(Guest g);
 

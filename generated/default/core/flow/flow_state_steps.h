@@ -251,6 +251,11 @@ enum : int16_t {
   kSteps,
 };
 }  // namespace lobby_step
+// The sub-states of the connection-lost state: the warning (checked only when the driver forced the
+// state), the shutdown of the online session, and the end, where it stays.
+namespace lost_step {
+enum : int16_t { kWarn, kShutDown, kEnded };
+}  // namespace lost_step
 
 // ---- Routines of the states ---------------------------------------------------------------------
 

@@ -199,15 +199,15 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
 uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
-    case 0:
+    case lost_step::kWarn:
       f.flow_phase = kPhaseConnectionLost;
       if (f.flow_lost != 0 && !LowByte(CheckOnlineConnectionAndWarn(g, 0u))) return 1;
-      f.flow_step.pending = 1;
+      SetFlowStep(g, flow, lost_step::kShutDown);
       return 0;
-    case 1: {
+    case lost_step::kShutDown: {
       bool ended = false;
       StepShutdown(g, flow, true, &ended);
-      if (ended) f.flow_step.pending = 2;
+      if (ended) SetFlowStep(g, flow, lost_step::kEnded);
       return 1;
     }
     default:

@@ -10,12 +10,12 @@ namespace {
 
 namespace xs = xsession;
 
-const QosServiceResult& Qos(Guest g) {
-  return g.ref<QosServiceResult>(kQosServiceResult);
+const xnet::QosInfo& Qos(Guest g) {
+  return g.ref<xnet::QosInfo>(kQosServiceResult);
 }
 
 bool QosComplete(Guest g) {
-  return Qos(g).flags & kQosResultComplete;
+  return Qos(g).flags & xnet::kQosEntryComplete;
 }
 
 // This console's figure: fixed in mode 1, else the probe's when it is complete.

@@ -12,11 +12,9 @@
 
 namespace qf {
 
-// The last service probe of the QoS worker: the first entry of the probe's result block, copied
-// (the worker's name for an xnet::QosInfo).
+// The last service probe of the QoS worker, an xnet::QosInfo: the first entry of the probe's
+// result block, copied.
 inline constexpr GuestAddr kQosServiceResult = 0x829A0720;
-using QosServiceResult = xnet::QosInfo;
-inline constexpr uint8_t kQosResultComplete = xnet::kQosEntryComplete;
 
 // In session mode 1 every figure is this many bits per second.
 inline constexpr uint32_t kModeOneRate = 10'000'000;

@@ -45,7 +45,7 @@ void SetPending(Guest g, int16_t state) {
 
 bool ServiceReady(Guest g) {
   return g.u32(kSessionModeWord) == 1 ||
-         (g.ref<QosServiceResult>(kQosServiceResult).flags & kQosResultComplete) != 0;
+         (g.ref<xnet::QosInfo>(kQosServiceResult).flags & xnet::kQosEntryComplete) != 0;
 }
 
 bool Expired(uint32_t now, uint32_t since, uint32_t ms) {
@@ -223,10 +223,10 @@ uint8_t ServiceProbeState(Guest g) {
   const GuestAddr block = g.u32(kQosResultPointer);
   if (g.ref<xnet::QosBlock>(block).pending != 0) return kDone;
   if (EntryCount(g, block) >= 1) {
-    g.ref<QosServiceResult>(kQosServiceResult) = xnet::QosBlockEntry(block, 0).ref(g);
+    g.ref<xnet::QosInfo>(kQosServiceResult) = xnet::QosBlockEntry(block, 0).ref(g);
   }
   if (ServiceReady(g)) {
-    const auto& result = g.ref<QosServiceResult>(kQosServiceResult);
+    const auto& result = g.ref<xnet::QosInfo>(kQosServiceResult);
     for (int32_t i = 0; i < SessionServiceGetMemberCount(g); ++i) {
       if (!SessionServiceMemberReady(g, i)) continue;
       const GuestAddr record = SessionServiceMemberLookupSlot14(g, i);
@@ -254,7 +254,7 @@ uint32_t StartQosWorker(Guest g) {
   g.set_u8(kQosLookupPending, 0);
   rex::StoreU64(g.base, kQosInfoHostXuid, 0);
   g.set_u32(kQosServiceLookupTick, 0);
-  GuestMemset(g.base, kQosServiceResult, 0, sizeof(QosServiceResult));
+  GuestMemset(g.base, kQosServiceResult, 0, sizeof(xnet::QosInfo));
   GuestMemset(g.base, kQosListenSessionId, 0, 8);
   const uint32_t handle = ThreadStart(g, QosWorkerThreadAddress, kQosWorkerProcessor);
   g.set_u32(kQosThreadHandle, handle);

@@ -63,8 +63,8 @@ void InitMemberRecord(Guest g, GuestAddr at, GuestAddr member, bool local) {
     r.rates_known = r.rates_known2 = 1;
     return;
   }
-  const auto& qos = g.ref<QosServiceResult>(kQosServiceResult);
-  const bool known = (qos.flags & kQosResultComplete) != 0;
+  const auto& qos = g.ref<xnet::QosInfo>(kQosServiceResult);
+  const bool known = (qos.flags & xnet::kQosEntryComplete) != 0;
   r.upstream_rate = known ? uint32_t(qos.upstream) : 0;
   r.downstream_rate = known ? uint32_t(qos.downstream) : 0;
   r.rates_known = r.rates_known2 = known ? 1 : 0;
