@@ -279,7 +279,7 @@ GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Va
   ConstructDisplay(g, object, base, 0, 0);
   g.set_u32(object, base.vtable);
   BindDisplayBlock(g, object, v.block);
-  if (v.after == Variant15After::kAlpha) g.set_u32(object + 52, g.u32(kDisplay15Alpha));
+  if (v.after == Variant15After::kAlpha) g.ref<GraphicsObject>(object).colour_a[3] = g.f32(kMirrorShrink);
   if (v.after == Variant15After::kAdditive) SetBlendAdditiveAt100(g, object);
   return object;
 }
@@ -299,7 +299,7 @@ GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Construct
   for (uint32_t w : {160u, 164u, 168u, 176u, 180u, 184u}) g.set_u32(object + w, 0u);
   g.set_u32(object + 192, c.cell);
   g.set_u32(object, kTable);
-  g.set_u32(object + 4, 2u);
+  g.ref<GraphicsObject>(object).layer = 2u;
   BindDisplayBlock(g, object, c.block);
   if (c.cell_after != 0) {
     SetBlendAdditiveAt100(g, object);
@@ -315,27 +315,27 @@ GuestAddr DisplayObject19::Construct(Guest g, GuestAddr object) {
   ConstructDisplayClass<18>(g, object + kMember);
   BindDisplayBlock(g, object, 9);
   SetBlendAdditiveAt100(g, object);
-  const float angle_scale = g.f32(0x820011B8);
+  const float angle_scale = g.f32(addr::kAngleScale);
   for (uint32_t i = 0; i < kParticleCount; ++i) {
     GuestAddr r = object + kParticles + kParticleSize * i;
     int32_t delay = RandomBelow(g, 12);
-    g.set_u32(r + 4, g.u32(kZero));
+    g.set_u32(r + 4, g.u32(addr::kCoordLow));
     g.set_u8(r + 1, 0);
     g.set_u8(r + 0, uint8_t(delay));
     g.set_u8(r + 2, 0);
-    float size = AddS(RandomFloat(g, g.f32(kOne)), g.f32(0x82000E58));
+    float size = AddS(RandomFloat(g, g.f32(addr::kCoordHigh)), g.f32(addr::kHalf));
     g.set_f32(r + 8, size);
-    g.set_f32(r + 12, RandomFloat(g, g.f32(0x82000D80)));
-    g.set_u32(r + 16, g.u32(kOne));
+    g.set_f32(r + 12, RandomFloat(g, g.f32(addr::kScreenCentreY)));
+    g.set_u32(r + 16, g.u32(addr::kCoordHigh));
     double s = crt::Sin(g, MulS(g.f32(r + 12), angle_scale));
     double c = crt::Cos(g, MulS(g.f32(r + 12), angle_scale));
     float d = MulS(g.f32(0x820127F8), g.f32(r + 8));
     g.set_f32(r + 20, RoundSingle(double(d) * c));
     g.set_f32(r + 24, RoundSingle(double(d) * s));
   }
-  g.set_u32(object + kCentreScale, g.u32(kOne));
-  Set4Floats(g, object + kMember + 40, g.f32(kOne), g.f32(0x82000DC0), g.f32(0x82000DC0),
-             g.f32(0x82000D90));
+  g.set_u32(object + kCentreScale, g.u32(addr::kCoordHigh));
+  Set4Floats(g, object + kMember + 40, g.f32(addr::kCoordHigh), g.f32(addr::kLevelWeight), g.f32(addr::kLevelWeight),
+             g.f32(addr::kOne));
   return object;
 }
 
@@ -367,25 +367,25 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
   auto& o = g.ref<DisplayObject>(object);
   o.base.layer = 11u;
   o.base.sort_key = -100;
-  g.set_u32(object + 132, g.u32(0x82000D84));
-  g.set_u32(object + 136, g.u32(0x82000D80));
+  g.set_u32(object + 132, g.u32(addr::kScreenCentreX));
+  g.set_u32(object + 136, g.u32(addr::kScreenCentreY));
   g.set_u32(m + 4, 11u);
   g.set_u32(m + 8, uint32_t(-99));
-  g.set_u32(object + 52, g.u32(kZero));
-  g.set_u32(m + 132, g.u32(0x82000E58));
-  g.set_u32(m + 136, g.u32(0x82000E58));
-  int32_t h = int32_t(g.u32(object + 76));
-  Set4Floats(g, m + 12, g.f32(kOne), g.f32(kOne), g.f32(kOne), g.f32(kOne));
+  o.base.colour_a[3] = g.f32(addr::kCoordLow);
+  g.set_u32(m + 132, g.u32(addr::kHalf));
+  g.set_u32(m + 136, g.u32(addr::kHalf));
+  int32_t h = o.base.height;
+  Set4Floats(g, m + 12, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
   SetBlendSubtractAt48(g, m);
-  g.set_u32(m + 124, g.u32(kOne));
-  g.set_u32(m + 128, g.u32(kZero));
+  g.set_u32(m + 124, g.u32(addr::kCoordHigh));
+  g.set_u32(m + 128, g.u32(addr::kCoordLow));
   {
     rex::GuestStackFrame frame(g, 16);
-    Set2Floats(g, frame.addr(), g.f32(0x82000D84), g.f32(0x82000D80));
+    Set2Floats(g, frame.addr(), g.f32(addr::kScreenCentreX), g.f32(addr::kScreenCentreY));
     QuadSpriteA::Place(g, m, frame.addr(), g.f32(0x82012FEC),
-                       MulS(float(h), g.f32(0x82000E8C)));
+                       MulS(float(h), g.f32(kHalfScale)));
   }
-  g.set_u32(object + 384, g.u32(kZero));
+  g.set_u32(object + 384, g.u32(addr::kCoordLow));
   g.set_u8(object + kVisible, 0);
   return object;
 }
@@ -402,10 +402,10 @@ GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
     material.preset_b = 0;
     material.preset_c = 1;
     InitSamplerState(g, object + kSamplerAt);
-    Set4Floats(g, object + 40, g.f32(kOne), g.f32(kOne), g.f32(kOne), g.f32(kOne));
+    Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
   } else {
     BindDisplayBlock(g, object, 3);
-    Set3Floats(g, object + 40, g.f32(kGrey), g.f32(kGrey), g.f32(kGrey));
+    Set3Floats(g, object + 40, g.f32(addr::kOne), g.f32(addr::kOne), g.f32(addr::kOne));
   }
   SetBlendAdditiveAt100(g, object);
   crt::ClearWordPair(g, object + 92);
@@ -427,9 +427,9 @@ GuestAddr DisplayObject58::Construct(Guest g, GuestAddr object) {
   material.preset_c = 1;
   if (DisplayMode(g) == 1) {
     InitSamplerState(g, object + kSamplerAt);
-    Set4Floats(g, object + 40, g.f32(kOne), g.f32(kOne), g.f32(kOne), g.f32(kOne));
+    Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
   } else {
-    Set3Floats(g, object + 40, g.f32(kGrey), g.f32(kGrey), g.f32(kGrey));
+    Set3Floats(g, object + 40, g.f32(addr::kOne), g.f32(addr::kOne), g.f32(addr::kOne));
   }
   SetBlendAdditiveAt100(g, object);
   g.set_u32(object + 168, 0xFFFFFFFFu);

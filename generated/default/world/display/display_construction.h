@@ -15,17 +15,18 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/display/display_object.h"
+#include "world/display/display_placement.h"
+#include "world/display/frame_animators.h"
 
 namespace qf {
 
 namespace display_build {
 
-// Image values the constructors read.
-inline constexpr GuestAddr kZero = 0x82000B48;  // the default float
-inline constexpr GuestAddr kOne = 0x82000B44;
 
 // How a constructor chooses its block of the main pack.
 enum class BlockRule : uint8_t {
@@ -179,13 +180,7 @@ inline constexpr Block kNoBlock{BlockRule::kNone, 0, 0};
 inline constexpr Block kCase28{BlockRule::kCase28, 0, 0};
 inline constexpr Block kCase22{BlockRule::kCase22, 0, 0};
 
-inline constexpr GuestAddr kF52Alpha = 0x82008814;   // class 2's alpha, class 24's +228
-inline constexpr GuestAddr kGrey = 0x82000D90;       // classes 1 and 57: red = green = blue
-inline constexpr GuestAddr kCellCount = 0x82013C34;  // classes 10 and 11
 inline constexpr GuestAddr kHalfScale = 0x82000E8C;
-inline constexpr GuestAddr kFadeStep = 0x8200F544;
-inline constexpr GuestAddr kItemExtra = 0x82000E58;
-inline constexpr GuestAddr kStageScale = 0x82000DA4;
 inline constexpr GuestAddr kStageY = 0x82012EFC;
 inline constexpr GuestAddr kStageX = 0x82012F00;
 inline constexpr GuestAddr kStageXWide = 0x82012F04;
@@ -196,10 +191,10 @@ using enum Blend;
 // constructors store them.
 inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x82481CC0, 1, 0x82012404, 60, 0, Fixed(3), kAdditive, {},
-        {ClearPair(92), Set3(40, kGrey), W(1124, 0), F(1120, kZero), F(1128, kZero),
-         F(1132, kZero)}),
+        {ClearPair(92), Set3(40, addr::kOne), W(1124, 0), F(1120, addr::kCoordLow), F(1128, addr::kCoordLow),
+         F(1132, addr::kCoordLow)}),
     Row(0x82481D70, 2, 0x8201243C, 18, 0, kNoBlock, kAlpha, {},
-        {ClampUV(92), B(452, 1), F(52, kF52Alpha), F(448, kZero)}),
+        {ClampUV(92), B(452, 1), F(52, addr::kFloat82008814), F(448, addr::kCoordLow)}),
     Row(0x824820D0, 3, 0x82012474, 9, 316, Fixed(84), kNone, {},
         {W(304, 0), B(308, 1), B(309, 0), W(312, 0)}),
     Row(0x82482200, 4, 0x820124AC, 3, 208, Fixed(86), kNone, {}, {}),
@@ -213,18 +208,18 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x82482500, 9, 0x820125C4, 15, 468, ModePair(91, 90), kNone, {Records12(404, 5)},
         {W(400, 0), W(464, 0)}),
     Row(0x824825C0, 10, 0x820125FC, 4, 0, Fixed(5), kAdditive, {},
-        {F(224, kZero), Random(228, kCellCount)}),
+        {F(224, addr::kCoordLow), Random(228, kWrapCounterLimit)}),
     Row(0x82482670, 11, 0x82012634, 12, 0, Fixed(5), kAdditive, {},
-        {F(352, kZero), Random(356, kCellCount)}),
+        {F(352, addr::kCoordLow), Random(356, kWrapCounterLimit)}),
     Row(0x82482808, 12, 0x8201266C, 4, 240, Fixed(6), kAdditive, {},
-        {W(228, 0), W(232, 3), B(236, 0), F(224, kZero)}),
+        {W(228, 0), W(232, 3), B(236, 0), F(224, addr::kCoordLow)}),
     Row(0x824828C0, 13, 0x820126A4, 4, 240, Fixed(7), kAdditive, {},
-        {F(224, kZero), RandomHalf(228, 0x82013C3C), B(236, 0), W(232, 3)}),
+        {F(224, addr::kCoordLow), RandomHalf(228, 0x82013C3C), B(236, 0), W(232, 3)}),
     Row(0x82482988, 14, 0x820126DC, 4, 244, Fixed(8), kAdditive, {},
-        {W(228, 0), W(232, -1), W(236, 4), F(224, kZero), B(240, 0)}),
+        {W(228, 0), W(232, -1), W(236, 4), F(224, addr::kCoordLow), B(240, 0)}),
     Row(0x82482A48, 15, 0x82012718, 3, 220, kNoBlock, kNone, {}, {W(208, 0), W(212, 1), B(216, 0)}),
     Row(0x82482C78, 16, 0x82012750, 3, 0, SixWay(9), kNone, {}, {W(208, 0), W(212, 1), B(216, 0)}),
-    Row(0x82482DE8, 17, 0x82012788, 4, 228, SixWay(9), kNone, {}, {F(224, kZero)}),
+    Row(0x82482DE8, 17, 0x82012788, 4, 228, SixWay(9), kNone, {}, {F(224, addr::kCoordLow)}),
     Row(0x82482F08, 18, 0x820127C0, 3, 212, Fixed(31), kAdditive, {}, {W(208, 0)}),
     Row(0x82483160, 20, 0x82012834, 3, 1700, Fixed(29), kAdditive, {Member19(220)},
         {W(208, 0), W(212, 2), B(216, 0)}),
@@ -235,15 +230,15 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x824836E0, 23, 0x820128DC, 3, 224, Fixed(37), kAdditive, {},
         {Anim(208, 0x82013C94, 0), B(220, 0)}),
     Row(0x82483770, 24, 0x82012914, 3, 232, Fixed(4), kAdditive, {Vec2(220)},
-        {W(208, 0), W(212, 16), B(216, 0), F(220, kZero), F(224, kZero), F(228, kF52Alpha)}),
+        {W(208, 0), W(212, 16), B(216, 0), F(220, addr::kCoordLow), F(224, addr::kCoordLow), F(228, addr::kFloat82008814)}),
     Row(0x82483850, 25, 0x8201294C, 3, 0, Fixed(38), kNone, {}, {W(208, 0), W(212, 0), B(216, 0)}),
     Row(0x82483920, 26, 0x82012984, 3, 220, Fixed(42), kNone, {}, {Anim(208, 0x82013DD0, 0)}),
     Row(0x824839A8, 27, 0x820129BC, 4, 240, Fixed(43), kNone, {},
-        {Anim(224, 0x82013DDC, 0), F(236, kZero)}),
+        {Anim(224, 0x82013DDC, 0), F(236, addr::kCoordLow)}),
     Row(0x82483A48, 28, 0x820129F4, 3, 224, kCase28, kNone, {},
         {Anim(208, 0x82013DE8, 0), B(220, 0)}),
     Row(0x82483B10, 29, 0x82012A2C, 4, 0, Fixed(48), kNone, {},
-        {Anim(224, 0x82013DF4, 0), B(240, 0), F(236, kZero)}),
+        {Anim(224, 0x82013DF4, 0), B(240, 0), F(236, addr::kCoordLow)}),
     Row(0x82483BA8, 30, 0x82012A64, 3, 224, Fixed(49), kNone, {},
         {Anim(208, 0x82013E00, 1), B(220, 0)}),
     Row(0x82483C38, 31, 0x82012A9C, 3, 0, Fixed(50), kNone, {},
@@ -259,9 +254,9 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x82483F08, 36, 0x82012BB4, 3, 224, Fixed(55), kNone, {},
         {Anim(208, 0x82013E78, 0), B(220, 0)}),
     Row(0x82483F90, 37, 0x82012BEC, 4, 244, FlagWord(56, 57), kNone, {},
-        {Anim(224, 0x82013E84, 0), B(240, 0), F(236, kZero)}),
+        {Anim(224, 0x82013E84, 0), B(240, 0), F(236, addr::kCoordLow)}),
     Row(0x82484040, 38, 0x82012C24, 4, 244, FlagWord(58, 59), kNone, {},
-        {Anim(224, 0x82013E90, 0), B(240, 0), F(236, kZero)}),
+        {Anim(224, 0x82013E90, 0), B(240, 0), F(236, addr::kCoordLow)}),
     Row(0x824840F0, 39, 0x82012C5C, 3, 224, SixWay(60), kAdditive, {},
         {Anim(208, 0x82013E9C, 0), B(220, 0)}),
     Row(0x82484210, 40, 0x82012C94, 3, 224, SixWay(66), kAlphaForKind11, {},
@@ -270,38 +265,38 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x82484460, 42, 0x82012D04, 3, 224, SixWay(72), kAlphaForKind11, {},
         {Anim(208, 0x82013EB4, 1), B(220, 0)}),
     Row(0x82484610, 43, 0x82012D3C, 3, 240, Fixed(78), kAlpha, {Vec2(212), Slot(224)},
-        {B(208, 0), F(212, kHalfScale), F(216, kHalfScale), F(220, kFadeStep), W(228, 20),
+        {B(208, 0), F(212, kHalfScale), F(216, kHalfScale), F(220, addr::kFloat8200F544), W(228, 20),
          W(232, 20)}),
     Row(0x824846D0, 44, 0x82012D74, 8, 328, FlagByte(79), kNone, {Vec2(292), Slot(308), Flag(325)},
-        {B(288, 0), F(292, kOne), F(296, kOne), F(300, kFadeStep), F(304, kZero), W(312, 32),
+        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh), F(300, addr::kFloat8200F544), F(304, addr::kCoordLow), W(312, 32),
          W(316, 32), B(324, 0)}),
     Row(0x824847E0, 45, 0x82012DAC, 8, 332, FlagByte(79), kNone, {Vec2(292), Slot(312), Flag(329)},
-        {B(288, 0), F(292, kOne), F(296, kOne), F(300, kFadeStep), W(304, 0), W(308, 0), W(316, 32),
+        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh), F(300, addr::kFloat8200F544), W(304, 0), W(308, 0), W(316, 32),
          W(320, 32), B(328, 0)}),
     Row(0x824849F8, 47, 0x82012E1C, 8, 332, FlagByte(81), kNone, {Vec2(292), Slot(312), Flag(329)},
-        {B(288, 0), F(292, kOne), F(296, kOne), F(300, kFadeStep), W(304, 0), W(308, 0), W(316, 32),
+        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh), F(300, addr::kFloat8200F544), W(304, 0), W(308, 0), W(316, 32),
          W(320, 32), B(328, 0)}),
     Row(0x82484B08, 48, 0x82012E54, 3, 212, Fixed(87), kNone, {}, {W(4, 8), W(208, 0)}),
     Row(0x82484BA8, 49, 0x82012E8C, 3, 208, Fixed(85), kAlpha, {}, {}),
     Row(0x82484C30, 50, 0x82012EC4, 15, 684, Fixed(100), kAlpha,
         {EmptyCall(408), QuadMember(436), Slot(664)},
-        {B(404, 0), W(400, -1), F(148, kItemExtra), F(152, kItemExtra), Set4(408, kOne), W(424, 0),
-         W(428, 0), W(432, 0), B(680, 0), F(660, kZero)}),
+        {B(404, 0), W(400, -1), F(148, addr::kHalf), F(152, addr::kHalf), Set4(408, addr::kCoordHigh), W(424, 0),
+         W(428, 0), W(432, 0), B(680, 0), F(660, addr::kCoordLow)}),
     Row(0x82485030, 51, 0x82012F08, 3, 224, ModePair(91, 90), kAlpha, {W(208, 0), W(212, 0), W(216, 0)},
-        {FMode1(140, kStageScale), FMode1(144, kStageScale), W(220, 0), W(4, 9),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(220, 0), W(4, 9),
          FByMode(132, kStageXWide, kStageX), F(136, kStageY)}),
     Row(0x82485228, 52, 0x82012F40, 9, 308, ModePair(91, 90), kAlpha, {},
-        {FMode1(140, kStageScale), FMode1(144, kStageScale), W(4, 8), F(132, kStageXWide),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 8), F(132, kStageXWide),
          F(136, kStageY), W(304, 0)}),
     Row(0x82485308, 53, 0x82012F78, 12, 0, ModePair(91, 90), kAlpha, {},
-        {FMode1(140, kStageScale), FMode1(144, kStageScale), W(4, 9), F(132, 0x820187EC),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 9), F(132, 0x820187EC),
          F(136, kStageY), W(352, 0), W(356, 0)}),
     Row(0x824853E8, 54, 0x82012FB4, 72, 0, ModePair(91, 90), kAlpha, {},
-        {FMode1(140, kStageScale), FMode1(144, kStageScale), W(4, 9), F(132, 0x82012FB0),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 9), F(132, 0x82012FB0),
          F(136, kStageY), W(1312, 0)}),
     Row(0x82485968, 56, 0x82013028, 6, 0, Fixed(78), kAlpha,
         {Vec2(260), Vec2(268), Latch(280, 0), Slot(292)},
-        {B(256, 0), F(260, kZero), F(264, kZero), F(268, kZero), F(272, kOne), F(276, kOne)}),
+        {B(256, 0), F(260, addr::kCoordLow), F(264, addr::kCoordLow), F(268, addr::kCoordLow), F(272, addr::kCoordHigh), F(276, addr::kCoordHigh)}),
 };
 
 constexpr bool ConstructorsAreWellFormed() {
@@ -395,7 +390,6 @@ inline constexpr Display15Variant kDisplay15Variants[] = {
     {0x82482BD0, 15, Variant15After::kNothing},   // ConstructWithBlock15
     {0x82482C20, 18, Variant15After::kAdditive},  // ConstructWithBlock18
 };
-inline constexpr GuestAddr kDisplay15Alpha = 0x8200ECB4;
 GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v);
 template <const auto& Rows, size_t I>
 struct Display15VariantRow {
