@@ -44,17 +44,15 @@ static_assert(kSamplerAt == 80);
 
 uint32_t DisplayMode(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)); }
 
-// Clears the derived part of a freshly based object (its owner's memory may be used).
-void ClearOwnPart(Guest g, GuestAddr object, uint32_t end) {
-  if (end > kDisplayVertices) {
-    std::memset(rex::HostPtr(g.base, object + kDisplayVertices), 0, end - kDisplayVertices);
-  }
+// Clears the object's bytes before construction (its owner's memory may have been used).
+void ClearObject(Guest g, GuestAddr object, uint32_t end) {
+  std::memset(rex::HostPtr(g.base, object), 0, end);
 }
 
 // Steps 1 to 3: the base, the class's table, the vertex array.
 void Begin(Guest g, GuestAddr object, GuestAddr vtable, uint32_t vertices, uint32_t end) {
+  ClearObject(g, object, end);
   DisplayObject::Construct(g, object);
-  ClearOwnPart(g, object, end);
   g.set_u32(object, vtable);
   for (uint32_t i = 0; i < vertices; ++i) {
     SetVec2Default(g, object + kDisplayVertices + 16 * i);
@@ -294,8 +292,8 @@ GuestAddr ConstructDisplayIndexVariant(Guest g, GuestAddr object, const DisplayI
 
 GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c) {
   constexpr GuestAddr kTable = 0x820130D0;
+  ClearObject(g, object, 196);
   DisplayObject::Construct(g, object);
-  ClearOwnPart(g, object, 196);
   for (uint32_t w : {160u, 164u, 168u, 176u, 180u, 184u}) g.set_u32(object + w, 0u);
   g.set_u32(object + 192, c.cell);
   g.set_u32(object, kTable);
@@ -391,6 +389,7 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
 }
 
 GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
+  ClearObject(g, object, kDisplayVertices);  // the vectors' allocator words stay
   DisplayObject::Construct(g, object);
   g.set_u32(object, 0x82013060);
   // Three empty vectors; their allocator words (+172, +188, +204) stay as they are.
@@ -414,8 +413,8 @@ GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
 }
 
 GuestAddr DisplayObject58::Construct(Guest g, GuestAddr object) {
+  ClearObject(g, object, 216);
   DisplayObject::Construct(g, object);
-  ClearOwnPart(g, object, 216);
   g.set_u32(object, 0x82013098);
   SetVec2Default(g, object + 160);
   SetVec2Default(g, object + 172);

@@ -5,8 +5,8 @@
 // the shape are rows of kDisplayConstructors; the few that do more (particles, a member quad,
 // growable vectors) are written out on the same helpers.
 //
-// Fields a constructor does not write read as zero: after the base it clears its own part, from
-// +160 to the class's size (or to the end of its last field where no owner fixes the size).
+// Fields a constructor does not write read as zero: it clears the object first, up to the class's
+// size (or to the end of its last field where no owner fixes the size).
 #pragma once
 
 #include <array>
