@@ -255,7 +255,8 @@ GuestAddr DisplayObject50::Construct(Guest g, GuestAddr object) {
 
 // --- Variants ------------------------------------------------------------------------------------
 
-GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4) {
+GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4,
+                                   uint32_t) {
   const DisplayConstructor& base = kDisplayConstructors[RowOf(2)];
   ConstructDisplay(g, object, base, 0, 0);
   g.set_u32(object, base.vtable);
@@ -272,25 +273,27 @@ GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Vari
   return object;
 }
 
-GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v) {
+GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v, uint32_t,
+                                    uint32_t) {
   const DisplayConstructor& base = kDisplayConstructors[RowOf(15)];
   ConstructDisplay(g, object, base, 0, 0);
   g.set_u32(object, base.vtable);
   BindDisplayBlock(g, object, v.block);
-  if (v.after == Variant15After::kAlpha) g.ref<GraphicsObject>(object).colour_a[3] = g.f32(kMirrorShrink);
+  if (v.after == Variant15After::kColourAlpha) g.ref<GraphicsObject>(object).colour_a[3] = g.f32(kMirrorShrink);
   if (v.after == Variant15After::kAdditive) SetBlendAdditiveAt100(g, object);
   return object;
 }
 
 GuestAddr ConstructDisplayIndexVariant(Guest g, GuestAddr object, const DisplayIndexVariant& v,
-                                       uint32_t kind) {
+                                       uint32_t kind, uint32_t) {
   const DisplayConstructor& base = kDisplayConstructors[RowOf(v.number)];
   ConstructDisplay(g, object, base, v.k, kind);
   g.set_u32(object, base.vtable);
   return object;
 }
 
-GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c) {
+GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t,
+                             uint32_t) {
   constexpr GuestAddr kTable = 0x820130D0;
   ClearObject(g, object, 196);
   DisplayObject::Construct(g, object);

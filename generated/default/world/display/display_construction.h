@@ -336,13 +336,21 @@ GuestAddr ConstructDisplay(Guest g, GuestAddr object, const display_build::Displ
 // The block of the main pack bound to the object (GetResourcePack, the block, the textures).
 void BindDisplayBlock(Guest g, GuestAddr object, uint32_t block);
 
-template <const auto& Rows, size_t I>
-struct DisplayConstructorRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static GuestAddr Run(Guest g, GuestAddr object, uint32_t r4, uint32_t r5) {
-    return ConstructDisplay(g, object, Rows[I], r4, r5);
-  }
+// Row I of a constructor family handed to its shape, registered at the row's address
+// (rex::RowEntries<ConstructorRows<Shape>::Row, Rows>()). Constructors that take fewer arguments
+// ignore r4 and r5.
+template <auto Shape>
+struct ConstructorRows {
+  template <const auto& Rows, size_t I>
+  struct Row {
+    static constexpr GuestAddr kAddress = Rows[I].address;
+    static GuestAddr Run(Guest g, GuestAddr object, uint32_t r4, uint32_t r5) {
+      return Shape(g, object, Rows[I], r4, r5);
+    }
+  };
 };
+template <const auto& Rows, size_t I>
+using DisplayConstructorRow = ConstructorRows<&ConstructDisplay>::Row<Rows, I>;
 // DisplayObjectN's row constructor by class number, for the constructors that call it.
 template <uint8_t N>
 GuestAddr ConstructDisplayClass(Guest g, GuestAddr object, uint32_t r4 = 0, uint32_t r5 = 0) {
@@ -369,35 +377,23 @@ inline constexpr Display2Variant kDisplay2Variants[] = {
     {0x82481FA8, 25, 22, Variant2After::kClearByte452},  // ConstructWithBlock22
     {0x82482038, 25, 23, Variant2After::kAdditiveClearByte452},  // ConstructWithBlock23
 };
-GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4);
-template <const auto& Rows, size_t I>
-struct Display2VariantRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static GuestAddr Run(Guest g, GuestAddr object, uint32_t r4) {
-    return ConstructDisplay2Variant(g, object, Rows[I], r4);
-  }
-};
+GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4,
+                                   uint32_t r5);
 
 // DisplayObject15's variants.
-enum class Variant15After : uint8_t { kNothing, kAlpha, kAdditive };
+enum class Variant15After : uint8_t { kNothing, kColourAlpha, kAdditive };  // kColourAlpha: +52
 struct Display15Variant {
   GuestAddr address;
   uint8_t block;
   Variant15After after;
 };
 inline constexpr Display15Variant kDisplay15Variants[] = {
-    {0x82482B70, 17, Variant15After::kAlpha},     // ConstructWithBlock17: +52 = F[0x8200ECB4]
+    {0x82482B70, 17, Variant15After::kColourAlpha},     // ConstructWithBlock17: +52 = F[0x8200ECB4]
     {0x82482BD0, 15, Variant15After::kNothing},   // ConstructWithBlock15
     {0x82482C20, 18, Variant15After::kAdditive},  // ConstructWithBlock18
 };
-GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v);
-template <const auto& Rows, size_t I>
-struct Display15VariantRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static GuestAddr Run(Guest g, GuestAddr object) {
-    return ConstructDisplay15Variant(g, object, Rows[I]);
-  }
-};
+GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v, uint32_t r4,
+                                    uint32_t r5);
 
 // DisplayObject21::Construct0 .. 2 (r3 only) and DisplayObject22::Construct0 .. 2 (r4 = kind):
 // the base constructor with animation index k.
@@ -411,14 +407,7 @@ inline constexpr DisplayIndexVariant kDisplayIndexVariants[] = {
     {0x82483608, 22, 0}, {0x82483650, 22, 1}, {0x82483698, 22, 2},
 };
 GuestAddr ConstructDisplayIndexVariant(Guest g, GuestAddr object, const DisplayIndexVariant& v,
-                                       uint32_t kind);
-template <const auto& Rows, size_t I>
-struct DisplayIndexVariantRow {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static GuestAddr Run(Guest g, GuestAddr object, uint32_t kind) {
-    return ConstructDisplayIndexVariant(g, object, Rows[I], kind);
-  }
-};
+                                       uint32_t kind, uint32_t r5);
 
 // DisplayObject59's three constructors: the cell pointer +192, the draw layer 2 and a block;
 // block 31's constructor holds no cell while its block is bound, then the additive blend and its
@@ -434,11 +423,7 @@ inline constexpr Display59Constructor kDisplay59Constructors[] = {
     {0x82486100, 0x829ABA58, 13, 0},           // ConstructWithBlock13
     {0x82486180, 0, 31, 0x829ABED8},           // ConstructWithBlock31
 };
-GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c);
-template <const auto& Rows, size_t I>
-struct Display59Row {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static GuestAddr Run(Guest g, GuestAddr object) { return ConstructDisplay59(g, object, Rows[I]); }
-};
+GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t r4,
+                             uint32_t r5);
 
 }  // namespace qf

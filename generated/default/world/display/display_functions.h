@@ -73,9 +73,9 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DisplayRow, kRotatedCellPlacements>(),
     rex::RowEntries<DisplayRow, kMirroredPairPlacements>(),
     rex::RowEntries<DisplayConstructorRow, display_build::kDisplayConstructors>(),
-    rex::RowEntries<Display2VariantRow, kDisplay2Variants>(),
-    rex::RowEntries<Display15VariantRow, kDisplay15Variants>(),
-    rex::RowEntries<DisplayIndexVariantRow, kDisplayIndexVariants>(),
-    rex::RowEntries<Display59Row, kDisplay59Constructors>());
+    rex::RowEntries<ConstructorRows<&ConstructDisplay2Variant>::Row, kDisplay2Variants>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplay15Variant>::Row, kDisplay15Variants>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplayIndexVariant>::Row, kDisplayIndexVariants>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplay59>::Row, kDisplay59Constructors>());
 
 }  // namespace qf
