@@ -4,6 +4,7 @@
 #include "world/display/display_construction.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ class DisplayConstruction : public DisplayTest {
     Fake(draw, [this](rex::Guest t) {
       t.ctx.r3.u64 = next_ < draws_.size() ? draws_[next_] : 0u;
       ++next_;
+      if (on_draw_) on_draw_();
     });
     GuestAddr table = Alloc(16);
     image().VTable(table, {draw});
@@ -104,14 +106,21 @@ class DisplayConstruction : public DisplayTest {
 
   // A junk-filled block of `size` bytes, constructed by the routine at `routine`.
   GuestAddr Build(uint32_t routine, uint32_t size, uint32_t r4 = 0, uint32_t r5 = 0) {
+    return BuildAt(Junk(size), routine, r4, r5);
+  }
+  GuestAddr Junk(uint32_t size) {
     GuestAddr o = Alloc(size + 16);
     for (uint32_t w = 0; w < size + 16; w += 4) image().U32(o + w, kJunk);
+    return o;
+  }
+  GuestAddr BuildAt(GuestAddr o, uint32_t routine, uint32_t r4 = 0, uint32_t r5 = 0) {
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), routine, o, r4, r5), o);
     return o;
   }
 
   std::vector<uint32_t> draws_;
   size_t next_ = 0;
+  std::function<void()> on_draw_;
   GuestAddr pack_ = 0;
   GuestAddr additive_ = 0, alpha_ = 0;
 };
@@ -398,7 +407,12 @@ TEST_F(DisplayConstruction, Class15VariantsBindTheirBlocks) {
 TEST_F(DisplayConstruction, RandomDrawsFollowTheEarlierStores) {
   // Class 10: +224 is stored before the draw; the cell lies below the count word (9).
   draws_ = {0xFFFFFFFFu};
-  GuestAddr o = Build(0x824825C0, 232);
+  GuestAddr o = Junk(232);
+  uint32_t at_draw = 0;
+  on_draw_ = [&] { at_draw = g().u32(o + 224); };
+  BuildAt(o, 0x824825C0);
+  on_draw_ = nullptr;
+  EXPECT_EQ(at_draw, g().u32(0x82000B48));
   EXPECT_EQ(g().f32(o + 224), kZ);
   EXPECT_EQ(g().u32(o + 228), 8u);
   // Class 11 reads the same count word.
