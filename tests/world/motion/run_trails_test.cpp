@@ -57,7 +57,7 @@ TEST_F(RunTrails, SkidKindsLoseAThirdAtEachPuff) {
       step(g(), f_);
       EXPECT_EQ(Body().velocity[0], c.after) << c.v;
       EXPECT_EQ(Body().position[0], c.after) << "moves with the new speed";
-      EXPECT_EQ(dust_, (std::vector<Dust>{{c.after, 0x30000, 0x70000, 256, 6}}));
+      EXPECT_EQ(dust_, (std::vector<Dust>{{0, 0x30000, 0x70000, 256, 6}})) << "placed before the move";
     }
   }
   Clear();
