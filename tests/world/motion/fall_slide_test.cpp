@@ -40,9 +40,9 @@ TEST_F(FallSlide, FallLandsWhenSlot246Agrees) {
   EXPECT_EQ(Actor().byte242, 1);
   EXPECT_EQ(trio_, (std::vector<Dust>{{-kOne, kFloor, 0, 256, 5}}));
   EXPECT_TRUE(Played(276));
-  EXPECT_EQ(SlotsBut7(), (std::vector<uint32_t>{Fighter::kSlotMayLand,
-                                                Fighter::kSlotLandingResponse,
-                                                Fighter::kSlotStepHook, Fighter::kSlotActionDone}));
+  EXPECT_EQ(SlotsBut7(),
+            (std::vector<uint32_t>{Fighter::kSlotMayLand, Fighter::kSlotLandingResponse,
+                                   Fighter::kSlotStepHook, Fighter::kSlotActionDone}));
   Clear();
   EXPECT_EQ(Fighter::StepAirborneFall(g(), f_), 1u);
   EXPECT_TRUE(trio_.empty()) << "landed once";
@@ -62,8 +62,8 @@ TEST_F(FallSlide, LandingSoundByKind) {
   struct Case {
     uint8_t kind;
     int32_t sound;
-  } cases[] = {{6, 877}, {26, 814}, {31, 321}, {33, 326}, {44, 275}, {45, 868},
-               {53, 670}, {56, 276}, {35, 28}, {55, 28}};
+  } cases[] = {{6, 877},  {26, 814}, {31, 321}, {33, 326}, {44, 275},
+               {45, 868}, {53, 670}, {56, 276}, {35, 28},  {55, 28}};
   for (const Case& c : cases) {
     Clear();
     Body().kind = c.kind;
@@ -82,8 +82,8 @@ TEST_F(FallSlide, FallRecoveryOnTheLandingFrame) {
     bool recovers;
     uint8_t facing;
   } cases[] = {
-      {true, 24, true, 0x0C, true, 1},  {true, 24, true, 0x08, true, 0},
-      {true, 24, true, 0x00, true, 0},  {true, 24, false, 0x04, false, 0},
+      {true, 24, true, 0x0C, true, 1},   {true, 24, true, 0x08, true, 0},
+      {true, 24, true, 0x00, true, 0},   {true, 24, false, 0x04, false, 0},
       {false, 24, true, 0x04, false, 0}, {true, 25, true, 0x04, false, 0},
   };
   for (const Case& c : cases) {
@@ -221,8 +221,11 @@ TEST_F(FallSlide, Kind3BrakesByAnEighthOnTheWantedFrame) {
   Body().kind = 3;
   struct Case {
     int32_t animation, frame, v, after;
-  } cases[] = {{24, 4, 0x10000, 0xE000}, {24, 5, 0x10000, 0x10000}, {7, 5, 0x10000, 0xE000},
-               {24, 4, 7, 7}, {24, 4, -9, -8}};
+  } cases[] = {{24, 4, 0x10000, 0xE000},
+               {24, 5, 0x10000, 0x10000},
+               {7, 5, 0x10000, 0xE000},
+               {24, 4, 7, 7},
+               {24, 4, -9, -8}};
   for (const Case& c : cases) {
     AnswerConst(Fighter::kSlotAnimationNumber, uint32_t(c.animation));
     AnswerConst(Fighter::kSlotMotionGate, uint32_t(c.frame));
@@ -253,7 +256,7 @@ TEST_F(FallSlide, SlideEndings) {
     uint8_t kind;
     bool option;
     bool stop, hand_over;
-  } cases[] = {{0, true, true, true},   {0, false, true, true},  {3, true, false, true},
+  } cases[] = {{0, true, true, true},    {0, false, true, true},   {3, true, false, true},
                {3, false, false, false}, {23, true, false, false}, {23, false, false, false}};
   for (const Case& c : cases) {
     Clear();

@@ -36,7 +36,7 @@ TEST_F(Flight, InputAcceleratesUpToTheLimit) {
       {0x08, 0, 0, kStep, 0, 0},
       {0x04, -kLimit, 0, -kLimit, 0, 9},  // exactly -m: not accelerated, facing kept
       {0x04, -kLimit + 1, 0, -kLimit + 1 - kStep, 0, 1},  // overshoots by up to s - 1
-      {0x03, 0, 0, 0, -kStep, 9},                           // up wins; x brakes
+      {0x03, 0, 0, 0, -kStep, 9},                         // up wins; x brakes
       {0x02, 0, kLimit - 1, 0, kLimit - 1 + kStep, 9},
   };
   for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST_F(Flight, InputAcceleratesUpToTheLimit) {
 TEST_F(Flight, BrakingSnapsOnlyFromZeroToJustUnderOne) {
   struct Case {
     int32_t v, after;
-  } cases[] = {{0x20000, 0x18000}, {0x18000, 0x10000}, {0x10000, 0}, {0x17FFF, 0},
+  } cases[] = {{0x20000, 0x18000},  {0x18000, 0x10000},  {0x10000, 0}, {0x17FFF, 0},
                {-0x10000, -0x8000}, {-0x10001, -0x8001}, {-0x8000, 0}, {0, 0}};
   for (const Case& c : cases) {
     Body().velocity[0] = c.v;
@@ -145,9 +145,8 @@ TEST_F(Flight, GaugeBDrainsEveryThirtyCountsUnderTheOption) {
     int32_t count;
     int16_t gauge, after;
     bool ends;
-  } cases[] = {{0, 50, 49, false},  {300, 50, 48, false}, {600, 50, 47, false},
-               {31, 50, 50, false}, {30, 1, 0, true},      {29, 0, 0, true},
-               {3000, 5, 0, true}};
+  } cases[] = {{0, 50, 49, false}, {300, 50, 48, false}, {600, 50, 47, false}, {31, 50, 50, false},
+               {30, 1, 0, true},   {29, 0, 0, true},     {3000, 5, 0, true}};
   for (const Case& c : cases) {
     Clear();
     V().update_counter_b.count = c.count;

@@ -39,10 +39,10 @@ TEST_F(JumpStance, JumpControlSteersWithTheKindSpeeds) {
     uint32_t held;
     int32_t speed;
   } cases[] = {
-      {0, 0x08, kAlong},   {0, 0x04, kAgainst}, {1, 0x08, kAgainst}, {1, 0x04, kAlong},
-      {0, 0x0C, kAgainst},  // both: the 0x04 assignment wins
-      {0, 0x01, 0},         {0, 0x05, kAgainst},  // 0x01 with a direction keeps the speed
-      {0, 0x00, 77},        {0, 0x101, 0},
+      {0, 0x08, kAlong}, {0, 0x04, kAgainst}, {1, 0x08, kAgainst},
+      {1, 0x04, kAlong}, {0, 0x0C, kAgainst},  // both: the 0x04 assignment wins
+      {0, 0x01, 0},      {0, 0x05, kAgainst},  // 0x01 with a direction keeps the speed
+      {0, 0x00, 77},     {0, 0x101, 0},
   };
   for (const Case& c : cases) {
     Body().facing = c.facing;
@@ -118,9 +118,9 @@ TEST_F(JumpStance, AirborneLandingHandsOverByAction) {
       EXPECT_EQ(SlotsBut7(), std::vector<uint32_t>{Fighter::kSlotLanded});
       EXPECT_EQ(Actor().byte233, 0);
     } else {
-      EXPECT_EQ(SlotsBut7(), (std::vector<uint32_t>{Fighter::kSlotBeforeReset,
-                                                    Fighter::kSlotEndStanding,
-                                                    Fighter::kSlotNotFrozen}));
+      EXPECT_EQ(SlotsBut7(),
+                (std::vector<uint32_t>{Fighter::kSlotBeforeReset, Fighter::kSlotEndStanding,
+                                       Fighter::kSlotNotFrozen}));
       EXPECT_EQ(Actor().byte233, 7);
     }
   }
@@ -213,7 +213,7 @@ TEST_F(JumpStance, AwardGoesToThePlayerOfTheActivePadWhenEligible) {
     uint8_t player;
     bool award;
   } cases[] = {
-      {0, 0, 0, true},   {0, 0, 1, false},  {0, 0, 255, false}, {6, 0x2, 1, true},
+      {0, 0, 0, true},    {0, 0, 1, false},  {0, 0, 255, false},  {6, 0x2, 1, true},
       {6, 0x2, 0, false}, {6, 0x1, 0, true}, {6, 0xFF, 2, false},
   };
   for (const Case& c : cases) {

@@ -57,7 +57,8 @@ TEST_F(RunTrails, SkidKindsLoseAThirdAtEachPuff) {
       step(g(), f_);
       EXPECT_EQ(Body().velocity[0], c.after) << c.v;
       EXPECT_EQ(Body().position[0], c.after) << "moves with the new speed";
-      EXPECT_EQ(dust_, (std::vector<Dust>{{0, 0x30000, 0x70000, 256, 6}})) << "placed before the move";
+      EXPECT_EQ(dust_, (std::vector<Dust>{{0, 0x30000, 0x70000, 256, 6}}))
+          << "placed before the move";
     }
   }
   Clear();
@@ -79,8 +80,7 @@ TEST_F(RunTrails, ScatterOfKind23) {
     AnswerConst(Fighter::kSlotMotionGate, 1);
     V().step_counter.count = 8;
     step(g(), f_);
-    EXPECT_EQ(scatters_,
-              (std::vector<Scatter>{{f_, 0x40000, 0x50000, 0x30000, -0x18000, 0}}));
+    EXPECT_EQ(scatters_, (std::vector<Scatter>{{f_, 0x40000, 0x50000, 0x30000, -0x18000, 0}}));
     Clear();
     V().step_counter.count = 7;
     step(g(), f_);
@@ -161,13 +161,22 @@ TEST_F(RunTrails, EndedRunEndings) {
     std::vector<uint32_t> slots;  // after 137
     uint32_t result;
   } cases[] = {
-      {0, 23, 0x1000, 0, {Fighter::kSlotActionNumber, Fighter::kSlotActionDone,
-                          Fighter::kSlotRunStop, Fighter::kSlotEndStanding,
-                          Fighter::kSlotNotFrozen}, 0},
+      {0,
+       23,
+       0x1000,
+       0,
+       {Fighter::kSlotActionNumber, Fighter::kSlotActionDone, Fighter::kSlotRunStop,
+        Fighter::kSlotEndStanding, Fighter::kSlotNotFrozen},
+       0},
       {0, 24, 0x1000, 0, {Fighter::kSlotActionNumber, Fighter::kSlotActionDone}, 1},
       {20, 23, 0x1000, 0, {Fighter::kSlotActionDone}, 1},
-      {20, 23, 0, 1, {Fighter::kSlotActionDone, Fighter::kSlotRunStop,
-                      Fighter::kSlotEndStanding, Fighter::kSlotNotFrozen}, 0},
+      {20,
+       23,
+       0,
+       1,
+       {Fighter::kSlotActionDone, Fighter::kSlotRunStop, Fighter::kSlotEndStanding,
+        Fighter::kSlotNotFrozen},
+       0},
       {23, 23, 0, 1, {Fighter::kSlotActionDone, Fighter::kSlotEndStanding}, 0},
   };
   for (const Case& c : cases) {
@@ -179,8 +188,8 @@ TEST_F(RunTrails, EndedRunEndings) {
     V().frozen_input = c.pressed;
     AnswerConst(Fighter::kSlotActionDone, c.done);
     EXPECT_EQ(Fighter::StepRunUntilFinished(g(), f_), c.result) << int(c.kind);
-    std::vector<uint32_t> all = SlotsBut({Fighter::kSlotTrailGate, Fighter::kSlotMotionGate,
-                                          Fighter::kSlotNewFrameB});
+    std::vector<uint32_t> all =
+        SlotsBut({Fighter::kSlotTrailGate, Fighter::kSlotMotionGate, Fighter::kSlotNewFrameB});
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[0], Fighter::kSlotStepHook);
     EXPECT_EQ(all[1], Fighter::kSlotRunOn);
@@ -196,8 +205,8 @@ TEST_F(RunTrails, RunEndsWhenForwardIsLetGo) {
     int32_t window;
     bool ends;
   } cases[] = {
-      {0, 0x08, 1, false}, {0, 0x04, 1, true}, {1, 0x08, 1, true}, {1, 0x04, 1, false},
-      {1, 0x00, 0, false},  // slot 252 not positive: letting go has no effect
+      {0, 0x08, 1, false}, {0, 0x04, 1, true},  {1, 0x08, 1, true},
+      {1, 0x04, 1, false}, {1, 0x00, 0, false},  // slot 252 not positive: letting go has no effect
   };
   for (const Case& c : cases) {
     Clear();

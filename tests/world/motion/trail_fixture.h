@@ -25,19 +25,20 @@ class TrailTest : public MotionTest {
   };
 
   TrailTest()
-      : MotionTest({Fighter::kSlotJumpOver, Fighter::kSlotFlightTakeOver, Fighter::kSlotStanceA,
-                    Fighter::kSlotStanceB, Fighter::kSlotStanceC, Fighter::kSlotStanceButton40,
-                    Fighter::kSlotStanceButton44, Fighter::kSlotStanceButton42,
-                    Fighter::kSlotRecover, Fighter::kSlotFlightOn, Fighter::kSlotFlightStepX,
-                    Fighter::kSlotFlightStepX + 1, Fighter::kSlotFlightStepX + 2,
-                    Fighter::kSlotFlightLimitX, Fighter::kSlotFlightLimitX + 1,
-                    Fighter::kSlotFlightLimitX + 2, Fighter::kSlotFlightBrakeX,
-                    Fighter::kSlotFlightBrakeX + 1, Fighter::kSlotFlightBrakeX + 2,
-                    Fighter::kSlotFlightOver, Fighter::kSlotMayLand,
-                    Fighter::kSlotLandingResponse, Fighter::kSlotTrailGate,
-                    Fighter::kSlotRunEndWindowA, Fighter::kSlotRunEndWindowB,
-                    Fighter::kSlotActionClose, Fighter::kSlotRunSpeed,
-                    Fighter::kSlotAnimationNumber}) {
+      : MotionTest({Fighter::kSlotJumpOver,         Fighter::kSlotFlightTakeOver,
+                    Fighter::kSlotStanceA,          Fighter::kSlotStanceB,
+                    Fighter::kSlotStanceC,          Fighter::kSlotStanceButton40,
+                    Fighter::kSlotStanceButton44,   Fighter::kSlotStanceButton42,
+                    Fighter::kSlotRecover,          Fighter::kSlotFlightOn,
+                    Fighter::kSlotFlightStepX,      Fighter::kSlotFlightStepX + 1,
+                    Fighter::kSlotFlightStepX + 2,  Fighter::kSlotFlightLimitX,
+                    Fighter::kSlotFlightLimitX + 1, Fighter::kSlotFlightLimitX + 2,
+                    Fighter::kSlotFlightBrakeX,     Fighter::kSlotFlightBrakeX + 1,
+                    Fighter::kSlotFlightBrakeX + 2, Fighter::kSlotFlightOver,
+                    Fighter::kSlotMayLand,          Fighter::kSlotLandingResponse,
+                    Fighter::kSlotTrailGate,        Fighter::kSlotRunEndWindowA,
+                    Fighter::kSlotRunEndWindowB,    Fighter::kSlotActionClose,
+                    Fighter::kSlotRunSpeed,         Fighter::kSlotAnimationNumber}) {
     Fake(SpawnEffectB02FromEmitterAddress, [this](Guest g) {
       const auto& e = g.ref<TransformRecord>(g.ctx.r3.u32);
       pairs_.push_back({e.position[0], e.position[1], e.position[2], e.extent, e.display_param,

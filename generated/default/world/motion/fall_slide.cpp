@@ -32,19 +32,12 @@ constexpr int32_t kSlideDustAnimation = 24;
 constexpr uint32_t kSequenceMember2 = 2;
 constexpr uint32_t kSequenceMember3 = 3;
 
-uint32_t Slot(Guest g, GuestAddr fighter, uint32_t slot) {
-  return rex::CallVirtual<uint32_t>(g, fighter, slot);
-}
-bool SlotByte(Guest g, GuestAddr fighter, uint32_t slot) { return uint8_t(Slot(g, fighter, slot)) != 0; }
 bool InFallAction(Guest g, GuestAddr fighter) {
-  return int32_t(Slot(g, fighter, Fighter::kSlotActionNumber)) == kFallAction;
-}
-int32_t FrameValue(Guest g, GuestAddr fighter) {
-  return int32_t(Slot(g, fighter, Fighter::kSlotMotionGate));
+  return int32_t(SlotWord(g, fighter, Fighter::kSlotActionNumber)) == kFallAction;
 }
 // Kind 3's slide: slot 10's value at which it puffs and brakes, by slot 244.
 int32_t Kind3Wanted(Guest g, GuestAddr fighter) {
-  return int32_t(Slot(g, fighter, Fighter::kSlotAnimationNumber)) == kSlideDustAnimation
+  return int32_t(SlotWord(g, fighter, Fighter::kSlotAnimationNumber)) == kSlideDustAnimation
              ? kSlideDustWanted
              : kSlideDustOther;
 }
@@ -53,7 +46,7 @@ int32_t Kind3Wanted(Guest g, GuestAddr fighter) {
 
 void ArmRecovery(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotTrailGate, 0)) != 0) {
+  if (TrailGateOpen(g, fighter, 0)) {
     f.step_counter.count = 0;
     f.step_counter.unused4 = 0;
     f.step_counter.limit = 0;
@@ -86,7 +79,7 @@ bool TryPaidRecovery(Guest g, GuestAddr fighter) {
   } else if (held & Fighter::kInputRight) {
     f.object.body.facing = 0;
   }
-  Slot(g, fighter, Fighter::kSlotRecover);
+  SlotWord(g, fighter, Fighter::kSlotRecover);
   return true;
 }
 
@@ -98,9 +91,9 @@ uint32_t Fighter::StepAirborneFall(Guest g, GuestAddr fighter) {
   if (a.byte242 == 0) {
     MoveAlongFacing(g, fighter, b.velocity[0]);
     FallUnderGravity(g, fighter);
-    if (b.position[1] >= int32_t(b.family_word.get()) && SlotByte(g, fighter, kSlotMayLand)) {
+    if (b.position[1] >= int32_t(b.family_word.get()) && SlotFlag(g, fighter, kSlotMayLand)) {
       b.position[1] = int32_t(b.family_word.get());
-      Slot(g, fighter, kSlotLandingResponse);
+      SlotWord(g, fighter, kSlotLandingResponse);
       a.byte242 = uint8_t(a.byte242 + 1);
       SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
                          uint32_t(int32_t(int16_t(b.draw_layer))));
@@ -114,7 +107,7 @@ uint32_t Fighter::StepAirborneFall(Guest g, GuestAddr fighter) {
     return 0;
   }
   RunStepHook(g, fighter);
-  if (!SlotByte(g, fighter, kSlotActionDone)) return 1;
+  if (!SlotFlag(g, fighter, kSlotActionDone)) return 1;
   if (GameRuleFlagActive(g) && InFallAction(g, fighter)) RestartPendingSequences(g, fighter);
   return EndHandOverStanding(g, fighter);
 }
@@ -130,39 +123,40 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
     if (b.action_timer % 4 == 0) SpawnTrailPair(g, fighter);
   } else if (kind == trail::kSlideDustKind) {
     const int32_t wanted = Kind3Wanted(g, fighter);
-    if (FrameValue(g, fighter) == wanted && b.action_timer % 4 == 0) {
+    if (MotionFrameValue(g, fighter) == wanted && b.action_timer % 4 == 0) {
       const int32_t x = b.facing != 0 ? AddW(b.position[0], kSlideDustOffset)
                                       : SubW(b.position[0], kSlideDustOffset);
       SpawnEffectB01At(g, x, b.position[1], b.position[2], b.scale,
                        int32_t(int16_t(uint16_t(b.draw_layer) + 1u)));
     }
   } else if (kind == trail::kScatterKind) {
-    if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, kSlotTrailGate, 0)) != 0 ||
-        (FrameValue(g, fighter) == 1 && b.action_timer == 8)) {
+    if (TrailGateOpen(g, fighter, 0) ||
+        (MotionFrameValue(g, fighter) == 1 && b.action_timer == 8)) {
       ScatterOverKind23(g, fighter);
     }
-  } else if (FrameValue(g, fighter) % 4 == 0 && SlotByte(g, fighter, kSlotNewFrameB)) {
+  } else if (MotionFrameValue(g, fighter) % 4 == 0 && SlotFlag(g, fighter, kSlotNewFrameB)) {
     SpawnDustAtFighter(g, fighter);
   }
 
-  if (SlotByte(g, fighter, kSlotMayLand)) {
+  if (SlotFlag(g, fighter, kSlotMayLand)) {
     if (GameRuleFlagActive(g) && f.object.actor.byte241 != 0 && TryPaidRecovery(g, fighter)) {
       return 0;
     }
-    Slot(g, fighter, kSlotLandingResponse);
+    SlotWord(g, fighter, kSlotLandingResponse);
   }
-  Slot(g, fighter, kSlotRunOn);
+  SlotWord(g, fighter, kSlotRunOn);
 
   kind = b.kind;
   if (kind == trail::kScatterKind) {
-    if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, kSlotTrailGate, 1)) != 0) {
+    if (TrailGateOpen(g, fighter, 1)) {
       b.action_timer = 0;
       MoveAlongFacing(g, fighter, b.velocity[0]);
     }
   } else if (kind == trail::kSlideDustKind) {
     MoveAlongFacing(g, fighter, b.velocity[0]);
     const int32_t wanted = Kind3Wanted(g, fighter);
-    if (FrameValue(g, fighter) == wanted) b.velocity[0] = SubW(b.velocity[0], b.velocity[0] / 8);
+    if (MotionFrameValue(g, fighter) == wanted)
+      b.velocity[0] = SubW(b.velocity[0], b.velocity[0] / 8);
   } else if (trail::InKinds(trail::kSlidePairKinds, kind)) {
     MoveAlongFacing(g, fighter, b.velocity[0]);
     const int32_t floor = MulW(kSlideFloorSteps, b.acceleration[0]);
@@ -172,14 +166,14 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
     MoveXThenY(g, fighter);
   }
 
-  if (!SlotByte(g, fighter, kSlotActionDone)) {
+  if (!SlotFlag(g, fighter, kSlotActionDone)) {
     b.action_timer = int16_t(uint16_t(b.action_timer) + 1u);
     return 1;
   }
   kind = b.kind;
   const bool own_end = kind == trail::kSlideDustKind || kind == trail::kScatterKind;
-  if (!own_end) Slot(g, fighter, kSlotRunStop);
-  Slot(g, fighter, kSlotEndStanding);
+  if (!own_end) SlotWord(g, fighter, kSlotRunStop);
+  SlotWord(g, fighter, kSlotEndStanding);
   if (GameRuleFlagActive(g)) {
     if (kind == trail::kScatterKind) return 0;
     RestartPendingSequences(g, fighter);
@@ -187,7 +181,7 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
     return 0;
   }
   f.object.actor.byte233 = kHandOverEnd;
-  Slot(g, fighter, kSlotNotFrozen);
+  SlotWord(g, fighter, kSlotNotFrozen);
   return 0;
 }
 

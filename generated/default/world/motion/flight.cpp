@@ -24,10 +24,9 @@ constexpr int32_t kDrainEvery = 30;
 constexpr int32_t kDrainStepEvery = 300;  // one more point for every 300 counts
 constexpr GuestAddr kPositionWords = offsetof(GameObject, body) + offsetof(BodyRecord, position);
 
-int32_t Slot(Guest g, GuestAddr fighter, uint32_t slot) {
-  return int32_t(rex::CallVirtual<uint32_t>(g, fighter, slot));
+uint32_t Held(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter).input.pad.held;
 }
-uint32_t Held(Guest g, GuestAddr fighter) { return g.ref<Fighter>(fighter).input.pad.held; }
 bool DepthFlight(Guest g) {
   return (GameStateView(g).profile.flag_word & ProfileRecord::kOptionDepthFlight) != 0;
 }
@@ -39,18 +38,18 @@ void Accelerate(Guest g, GuestAddr fighter, uint32_t axis, bool less, bool more,
   const uint32_t limit_slot = Fighter::kSlotFlightLimitX + axis;
   const uint32_t step_slot = Fighter::kSlotFlightStepX + axis;
   if (less) {
-    const int32_t m = Slot(g, fighter, limit_slot);
+    const int32_t m = int32_t(SlotWord(g, fighter, limit_slot));
     if (v > SubW(0, m)) {
-      const int32_t s = Slot(g, fighter, step_slot);
+      const int32_t s = int32_t(SlotWord(g, fighter, step_slot));
       v = SubW(v, s);
       if (axis == 0) g.ref<Fighter>(fighter).object.body.facing = 1;
     }
     if (!both) return;
   }
   if (more) {
-    const int32_t m = Slot(g, fighter, limit_slot);
+    const int32_t m = int32_t(SlotWord(g, fighter, limit_slot));
     if (v < m) {
-      const int32_t s = Slot(g, fighter, step_slot);
+      const int32_t s = int32_t(SlotWord(g, fighter, step_slot));
       v = AddW(v, s);
       if (axis == 0) g.ref<Fighter>(fighter).object.body.facing = 0;
     }
@@ -61,7 +60,7 @@ void Accelerate(Guest g, GuestAddr fighter, uint32_t axis, bool less, bool more,
 void Brake(Guest g, GuestAddr fighter, uint32_t axis) {
   be<int32_t>& v = g.ref<Fighter>(fighter).object.body.velocity[axis];
   const bool positive = v > 0;
-  const int32_t d = Slot(g, fighter, Fighter::kSlotFlightBrakeX + axis);
+  const int32_t d = int32_t(SlotWord(g, fighter, Fighter::kSlotFlightBrakeX + axis));
   int32_t n = positive ? SubW(v, d) : AddW(v, d);
   if ((uint32_t(n) >> 16) == 0) n = 0;
   v = n;
@@ -78,7 +77,7 @@ uint32_t Fighter::StepFlight(Guest g, GuestAddr fighter) {
     const bool depth = (Held(g, fighter) & kDepthBits) != 0;
     const uint32_t button = GameRuleFlagActive(g) ? kInputButtonB : kInputButtonA;
     if (((Held(g, fighter) & button) != 0 || depth) &&
-        uint8_t(Slot(g, fighter, kSlotFlightTakeOver)) != 0) {
+        uint8_t(SlotWord(g, fighter, kSlotFlightTakeOver)) != 0) {
       return 0;
     }
   }
@@ -103,13 +102,13 @@ uint32_t Fighter::StepFlight(Guest g, GuestAddr fighter) {
   ClampWordAboveFloor(g, scale, fighter + kPositionWords + 4);
 
   if (b.position[1] >= int32_t(b.family_word.get())) {
-    Slot(g, fighter, kSlotLanded);
+    SlotWord(g, fighter, kSlotLanded);
     return 0;
   }
   if (GameRuleFlagActive(g)) {
     ActorRecord& a = f.object.actor;
     if (a.gauge_b <= 0) {
-      Slot(g, fighter, kSlotLeftFloor);
+      SlotWord(g, fighter, kSlotLeftFloor);
       return 0;
     }
     const int32_t count = f.update_counter_b.count;
@@ -119,14 +118,14 @@ uint32_t Fighter::StepFlight(Guest g, GuestAddr fighter) {
       const int32_t left = int32_t(a.gauge_b) - count / kDrainStepEvery - 1;
       if (left <= 0) {
         a.gauge_b = 0;
-        Slot(g, fighter, kSlotLeftFloor);
+        SlotWord(g, fighter, kSlotLeftFloor);
         return 0;
       }
       a.gauge_b = int16_t(left);
     }
   }
-  Slot(g, fighter, kSlotFlightOn);
-  return uint8_t(Slot(g, fighter, kSlotFlightOver)) == 0 ? 1 : 0;
+  SlotWord(g, fighter, kSlotFlightOn);
+  return uint8_t(SlotWord(g, fighter, kSlotFlightOver)) == 0 ? 1 : 0;
 }
 
 }  // namespace qf

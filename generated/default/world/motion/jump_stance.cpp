@@ -35,12 +35,8 @@ constexpr uint32_t kAward = 0;
 // The controller code by the countdown 0 .. 4.
 constexpr auto kAwardCountdownCodes = std::to_array<int16_t>({3, 4, 2, 1, 5});
 
-uint32_t Slot(Guest g, GuestAddr fighter, uint32_t slot) {
-  return rex::CallVirtual<uint32_t>(g, fighter, slot);
-}
-bool SlotByte(Guest g, GuestAddr fighter, uint32_t slot) { return uint8_t(Slot(g, fighter, slot)) != 0; }
 int32_t Action(Guest g, GuestAddr fighter) {
-  return int32_t(Slot(g, fighter, Fighter::kSlotActionNumber));
+  return int32_t(SlotWord(g, fighter, Fighter::kSlotActionNumber));
 }
 
 // A jump speed of the kind's rate block: +4 along the facing, +8 against it; 0 without a block.
@@ -67,8 +63,8 @@ uint32_t Fighter::StepJumpControl(Guest g, GuestAddr fighter) {
   if (held & kInputRight) b.velocity[0] = JumpSpeed(g, fighter, b.facing == 0);
   if (held & kInputLeft) b.velocity[0] = JumpSpeed(g, fighter, b.facing != 0);
   if ((held & kDirections) == kInputAct) b.velocity[0] = 0;
-  if (!SlotByte(g, fighter, kSlotActionDone) && f.byte1869 == 0) return 1;
-  Slot(g, fighter, kSlotJumpOver);
+  if (!SlotFlag(g, fighter, kSlotActionDone) && f.byte1869 == 0) return 1;
+  SlotWord(g, fighter, kSlotJumpOver);
   TriggerSoundEffect(g, trail::SoundOf(trail::kJumpSounds, b.kind, trail::kJumpSoundDefault), 0);
   return 0;
 }
@@ -88,21 +84,21 @@ uint32_t Fighter::StepAirborneUntilLanding(Guest g, GuestAddr fighter) {
     }
   }
   if (test && (PressedPair(g, fighter) & kInputAct) != 0 && f.object.actor.jump_allowance != 0) {
-    Slot(g, fighter, kSlotAirAction);
+    SlotWord(g, fighter, kSlotAirAction);
   }
   if (b.position[1] < int32_t(b.family_word.get())) return 1;
   b.position[1] = int32_t(b.family_word.get());
   if (Action(g, fighter) == kLandingAction60 || Action(g, fighter) == kLandingAction117) {
-    Slot(g, fighter, kSlotBeforeReset);
+    SlotWord(g, fighter, kSlotBeforeReset);
     return EndHandOverStanding(g, fighter);
   }
-  Slot(g, fighter, kSlotLanded);
+  SlotWord(g, fighter, kSlotLanded);
   return 0;
 }
 
 uint32_t Fighter::StepStanceSwitch(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
-  Slot(g, fighter, kSlotActionClose);
+  SlotWord(g, fighter, kSlotActionClose);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
   MoveAlongFacing(g, fighter, b.velocity[0]);
@@ -110,29 +106,29 @@ uint32_t Fighter::StepStanceSwitch(Guest g, GuestAddr fighter) {
   const uint32_t held = f.input.pad.held;
   if (held & kReactionButton) {
     if (Action(g, fighter) == kStanceAction42) {
-      Slot(g, fighter, kSlotStanceButton42);
+      SlotWord(g, fighter, kSlotStanceButton42);
       return 0;
     }
     if (Action(g, fighter) == kStanceAction44) {
-      Slot(g, fighter, kSlotStanceButton44);
+      SlotWord(g, fighter, kSlotStanceButton44);
       return 0;
     }
     if (Action(g, fighter) == kStanceAction40) {
-      Slot(g, fighter, kSlotStanceButton40);
+      SlotWord(g, fighter, kSlotStanceButton40);
       return 0;
     }
   } else if (Action(g, fighter) != kStanceAction42 && (held & kInputAct)) {
-    Slot(g, fighter, kSlotStanceC);
+    SlotWord(g, fighter, kSlotStanceC);
     return 1;
   } else if (Action(g, fighter) != kStanceAction44 && (held & kInputDown)) {
-    Slot(g, fighter, kSlotStanceB);
+    SlotWord(g, fighter, kSlotStanceB);
     return 1;
   } else if (Action(g, fighter) != kStanceAction40 && (held & (kInputAct | kInputDown)) == 0) {
-    Slot(g, fighter, kSlotStanceA);
+    SlotWord(g, fighter, kSlotStanceA);
     return 1;
   }
-  if (!SlotByte(g, fighter, kSlotActionDone)) return 1;
-  Slot(g, fighter, f.object.actor.action_started == 0 ? kSlotEndStanding : kSlotEndCrouching);
+  if (!SlotFlag(g, fighter, kSlotActionDone)) return 1;
+  SlotWord(g, fighter, f.object.actor.action_started == 0 ? kSlotEndStanding : kSlotEndCrouching);
   return 0;
 }
 
@@ -149,7 +145,7 @@ uint32_t Fighter::StepMashCountdown(Guest g, GuestAddr fighter) {
     }
   }
   if (GameStateView(g).stage_event != 0 || b.action_timer < 0) {
-    Slot(g, fighter, kSlotEndStanding);
+    SlotWord(g, fighter, kSlotEndStanding);
     return 0;
   }
   return 1;
@@ -157,13 +153,14 @@ uint32_t Fighter::StepMashCountdown(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StepFinishWithAward(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
-  if (SlotByte(g, fighter, kSlotActionDone)) {
+  if (SlotFlag(g, fighter, kSlotActionDone)) {
     // The award goes to the user of the active pad, whoever earned it.
     if (AwardEligible(g, g.ref<Fighter>(fighter).object.actor.byte224)) QueueAwardKind0(g, kAward);
-    Slot(g, fighter, kSlotEndStanding);
+    SlotWord(g, fighter, kSlotEndStanding);
     return 0;
   }
-  if (int32_t(Slot(g, fighter, kSlotMotionGate)) != 0 || !SlotByte(g, fighter, kSlotNewFrameB)) {
+  if (int32_t(SlotWord(g, fighter, kSlotMotionGate)) != 0 ||
+      !SlotFlag(g, fighter, kSlotNewFrameB)) {
     return 1;
   }
   const GuestAddr first = HandleGet(g, GameStateSlotHandle(0));

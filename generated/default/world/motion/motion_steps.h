@@ -36,6 +36,13 @@ void RunStepHook(Guest g, GuestAddr fighter);
 uint32_t EndHandOver(Guest g, GuestAddr fighter);
 // The same with slot 53 whatever +232 holds.
 uint32_t EndHandOverStanding(Guest g, GuestAddr fighter);
+// Virtual slot `slot` with the fighter alone: its word, or its low byte tested non-zero.
+uint32_t SlotWord(Guest g, GuestAddr fighter, uint32_t slot);
+bool SlotFlag(Guest g, GuestAddr fighter, uint32_t slot);
+// Slot 250 with the stage (0 effects, 1 motion): non-zero opens that stage's gate.
+bool TrailGateOpen(Guest g, GuestAddr fighter, uint32_t stage);
+// Slot 10's frame value, signed.
+int32_t MotionFrameValue(Guest g, GuestAddr fighter);
 // The pressed words of the input, +1172 ORed with +1772.
 uint32_t PressedPair(Guest g, GuestAddr fighter);
 // Recovery arming of a fall or slide (under the rule option): slot 250 (r4 = 0) clears the counters

@@ -24,29 +24,22 @@ constexpr int32_t kScatterFrame = 8;
 constexpr uint8_t kHandOverEnd = 7;
 constexpr uint8_t kRunGoesOn = 0x07;
 
-uint32_t Slot(Guest g, GuestAddr fighter, uint32_t slot) {
-  return rex::CallVirtual<uint32_t>(g, fighter, slot);
+bool MultipleOf4(int32_t v) {
+  return v % 4 == 0;
 }
-bool SlotByte(Guest g, GuestAddr fighter, uint32_t slot) { return uint8_t(Slot(g, fighter, slot)) != 0; }
-bool Gate(Guest g, GuestAddr fighter, uint32_t stage) {
-  return uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotTrailGate, stage)) != 0;
-}
-int32_t FrameValue(Guest g, GuestAddr fighter) {
-  return int32_t(Slot(g, fighter, Fighter::kSlotMotionGate));
-}
-bool MultipleOf4(int32_t v) { return v % 4 == 0; }
 
 // Kind 23's trail: when slot 250 opens, or on counter 8 while slot 10 reports 1.
 void Kind23Trail(Guest g, GuestAddr fighter) {
-  if (Gate(g, fighter, 0) ||
-      (FrameValue(g, fighter) == 1 && g.ref<Fighter>(fighter).step_counter.count == kScatterFrame)) {
+  if (TrailGateOpen(g, fighter, 0) ||
+      (MotionFrameValue(g, fighter) == 1 &&
+       g.ref<Fighter>(fighter).step_counter.count == kScatterFrame)) {
     ScatterOverKind23(g, fighter);
   }
 }
 
 // Kind 23 moves only while slot 250 lets it, and then restarts its counter.
 void Kind23Motion(Guest g, GuestAddr fighter) {
-  if (!Gate(g, fighter, 1)) return;
+  if (!TrailGateOpen(g, fighter, 1)) return;
   Fighter& f = g.ref<Fighter>(fighter);
   MoveAlongFacing(g, fighter, f.object.body.velocity[0]);
   f.step_counter.count = 0;
@@ -56,7 +49,7 @@ void Kind23Motion(Guest g, GuestAddr fighter) {
 
 // Kinds 20, 21 and 35 lose a third of their speed at each puff.
 void SkidPuff(Guest g, GuestAddr fighter) {
-  if (FrameValue(g, fighter) > 0 && SlotByte(g, fighter, Fighter::kSlotNewFrameB)) {
+  if (MotionFrameValue(g, fighter) > 0 && SlotFlag(g, fighter, Fighter::kSlotNewFrameB)) {
     BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     b.velocity[0] = MulW(b.velocity[0] / 3, 2);
     SpawnDustAtFighter(g, fighter);
@@ -64,12 +57,25 @@ void SkidPuff(Guest g, GuestAddr fighter) {
 }
 
 void DefaultPuff(Guest g, GuestAddr fighter) {
-  if (MultipleOf4(FrameValue(g, fighter)) && SlotByte(g, fighter, Fighter::kSlotNewFrameB)) {
+  if (MultipleOf4(MotionFrameValue(g, fighter)) && SlotFlag(g, fighter, Fighter::kSlotNewFrameB)) {
     SpawnDustAtFighter(g, fighter);
   }
 }
 
 }  // namespace
+
+uint32_t SlotWord(Guest g, GuestAddr fighter, uint32_t slot) {
+  return rex::CallVirtual<uint32_t>(g, fighter, slot);
+}
+bool SlotFlag(Guest g, GuestAddr fighter, uint32_t slot) {
+  return uint8_t(SlotWord(g, fighter, slot)) != 0;
+}
+bool TrailGateOpen(Guest g, GuestAddr fighter, uint32_t stage) {
+  return uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotTrailGate, stage)) != 0;
+}
+int32_t MotionFrameValue(Guest g, GuestAddr fighter) {
+  return int32_t(SlotWord(g, fighter, Fighter::kSlotMotionGate));
+}
 
 uint32_t PressedPair(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
@@ -124,7 +130,7 @@ uint32_t Fighter::StepRunUntilFinished(Guest g, GuestAddr fighter) {
   } else {
     DefaultPuff(g, fighter);
   }
-  Slot(g, fighter, kSlotRunOn);
+  SlotWord(g, fighter, kSlotRunOn);
 
   kind = b.kind;
   if (trail::InKinds(trail::kRunPairKinds, kind)) {
@@ -138,15 +144,15 @@ uint32_t Fighter::StepRunUntilFinished(Guest g, GuestAddr fighter) {
 
   kind = b.kind;
   const bool ended_by_button = !trail::InKinds(trail::kRunOwnEndKinds, kind) &&
-                               int32_t(Slot(g, fighter, kSlotActionNumber)) == kRunAction &&
+                               int32_t(SlotWord(g, fighter, kSlotActionNumber)) == kRunAction &&
                                (PressedPair(g, fighter) & kReactionButton) != 0;
-  if (!SlotByte(g, fighter, kSlotActionDone) && !ended_by_button) return 1;
+  if (!SlotFlag(g, fighter, kSlotActionDone) && !ended_by_button) return 1;
   kind = b.kind;
-  if (kind != trail::kScatterKind) Slot(g, fighter, kSlotRunStop);
-  Slot(g, fighter, kSlotEndStanding);
+  if (kind != trail::kScatterKind) SlotWord(g, fighter, kSlotRunStop);
+  SlotWord(g, fighter, kSlotEndStanding);
   if (kind != trail::kScatterKind) {
     f.object.actor.byte233 = kHandOverEnd;
-    Slot(g, fighter, kSlotNotFrozen);
+    SlotWord(g, fighter, kSlotNotFrozen);
   }
   return 0;
 }
@@ -160,7 +166,7 @@ uint32_t Fighter::StepRun(Guest g, GuestAddr fighter) {
   } else if (trail::InKinds(trail::kRunPairKinds, kind)) {
     if (MultipleOf4(f.step_counter.count)) SpawnTrailPair(g, fighter);
   } else if (trail::InKinds(trail::kSkidKinds, kind)) {
-    if (Gate(g, fighter, 0)) b.velocity[0] = int32_t(Slot(g, fighter, kSlotRunSpeed));
+    if (TrailGateOpen(g, fighter, 0)) b.velocity[0] = int32_t(SlotWord(g, fighter, kSlotRunSpeed));
     SkidPuff(g, fighter);
   } else {
     DefaultPuff(g, fighter);
@@ -169,7 +175,7 @@ uint32_t Fighter::StepRun(Guest g, GuestAddr fighter) {
   if (trail::InKinds(trail::kRunPairKinds, kind)) {
     MoveAlongFacing(g, fighter, b.velocity[0]);
     b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
-    const int32_t cap = int32_t(Slot(g, fighter, kSlotRunSpeed));
+    const int32_t cap = int32_t(SlotWord(g, fighter, kSlotRunSpeed));
     b.velocity[0] = std::min<int32_t>(b.velocity[0], cap);
   } else if (kind == trail::kScatterKind) {
     Kind23Motion(g, fighter);
@@ -180,22 +186,22 @@ uint32_t Fighter::StepRun(Guest g, GuestAddr fighter) {
   const uint32_t forward = b.facing == 0 ? kInputRight : kInputLeft;
   const bool held = (f.input.pad.held & forward) != 0;
   if (kind == trail::kScatterKind) {
-    if (FrameValue(g, fighter) >= 2 && int32_t(Slot(g, fighter, kSlotRunEndWindowA)) <= 1 &&
-        !held) {
-      Slot(g, fighter, kSlotEndStanding);
+    if (MotionFrameValue(g, fighter) >= 2 &&
+        int32_t(SlotWord(g, fighter, kSlotRunEndWindowA)) <= 1 && !held) {
+      SlotWord(g, fighter, kSlotEndStanding);
       return 0;
     }
-  } else if (int32_t(Slot(g, fighter, kSlotRunEndWindowB)) > 0 && !held) {
-    Slot(g, fighter, kSlotRunStop);
-    Slot(g, fighter, kSlotActionOpen);
-    Slot(g, fighter, kSlotEndStanding);
+  } else if (int32_t(SlotWord(g, fighter, kSlotRunEndWindowB)) > 0 && !held) {
+    SlotWord(g, fighter, kSlotRunStop);
+    SlotWord(g, fighter, kSlotActionOpen);
+    SlotWord(g, fighter, kSlotEndStanding);
     f.object.actor.byte233 = kHandOverEnd;
-    Slot(g, fighter, kSlotNotFrozen);
+    SlotWord(g, fighter, kSlotNotFrozen);
     return 0;
   } else {
     f.frame_flag_byte = uint8_t(f.frame_flag_byte | kRunGoesOn);
   }
-  Slot(g, fighter, kSlotRunOn);
+  SlotWord(g, fighter, kSlotRunOn);
   return 1;
 }
 
