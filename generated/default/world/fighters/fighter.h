@@ -247,8 +247,8 @@ struct Fighter {
   static constexpr uint32_t kSlotRiseApex = 100;
   static constexpr uint32_t kSlotDepthMove = 116;        // (fighter, x, z, 0, 1)
   static constexpr uint32_t kSlotWithSide = 118;         // (fighter, r4, side flag in r5)
-  static constexpr uint32_t kSlotRunOn = 137;            // kind 19 only
-  static constexpr uint32_t kSlotRunStop = 138;          // kind 19 only
+  static constexpr uint32_t kSlotRunOn = 137;            // each frame a run, slide or approach goes on
+  static constexpr uint32_t kSlotRunStop = 138;          // at the end of a run, slide or approach
   static constexpr uint32_t kSlotLandedGaugeA = 181;     // landing with gauge A below 0x8000
   static constexpr uint32_t kSlotLandedGaugeAHigh = 182;  // landing with gauge A at 0x8000 or more
   static constexpr uint32_t kSlotGaugeCHighEnd = 184;    // end with gauge C at 0x8000 or more
