@@ -306,8 +306,7 @@ constexpr bool ConstructorsAreWellFormed() {
     if (i > 0 && (r.number <= kDisplayConstructors[i - 1].number ||
                   r.address <= kDisplayConstructors[i - 1].address))
       return false;
-    // The class tables lie 56 bytes apart after the base's (0x820123CC), 60 for classes 51 to
-    // 55 whose tables hold one more slot.
+    // The tables of classes 1 to 58 follow the base's.
     if (r.vtable < 0x82012404 || r.vtable > 0x82013098) return false;
   }
   return true;
