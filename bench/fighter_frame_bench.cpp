@@ -46,8 +46,8 @@ struct Fighters : qf::bench::BenchGuest {
       g.ref<qf::AnimationEntry>(array + 8 * i).frames = frames;
       g.ref<qf::AnimationEntry>(array + 8 * i).word4 = 0;
     }
-    uint32_t holder = rt.heap().Alloc(4);
-    g.set_u32(holder, array);
+    uint32_t holder = rt.heap().Alloc(sizeof(qf::FrameBoxTable));
+    g.ref<qf::FrameBoxTable>(holder) = {array, 0};  // no shape sets: no boxes
     for (uint32_t i = 0; i < kFighters; ++i) {
       uint32_t f = rt.heap().Alloc(sizeof(qf::Fighter));
       for (uint32_t b = 0; b < sizeof(qf::Fighter); ++b) g.set_u8(f + b, 0);

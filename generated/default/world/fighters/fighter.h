@@ -64,28 +64,28 @@ struct Fighter {
   ClampedCounter update_counter_a;  // +440: per update
   ClampedCounter update_counter_b;  // +452: per update
   SpriteObjectA sprite;             // +464 .. +991
-  be<uint32_t> animations;          // +992: image word holding the kind's AnimationEntry array
+  be<uint32_t> animations;          // +992: the kind's FrameBoxTable (image data), 0: none
   TransformRecord spawn_params;     // +996 .. +1143: for the objects the actions spawn
   InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
   MultiPressRecord sequences[kSequenceRecords];  // +1352, +1420, +1488, +1556, +1624
   ChordRecord chord;                             // +1692
   be<uint32_t> word1768;                         // +1768
   be<uint32_t> frozen_input;    // +1772: the second input word ORed over frozen updates
-  Vec4 vector1776;              // +1776: the image's 1.0 four times
-  Vec4 tint_a;                  // +1792
-  Vec4 tint_b;                  // +1808
-  TimedCallbackSlot tint_fade;  // +1824
-  be<float> float1840;          // +1840: the image's 0.0
-  uint8_t byte1844;
+  Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times
+  Vec4 tint_a;                  // +1792: colour fade start
+  Vec4 tint_b;                  // +1808: colour fade target
+  TimedCallbackSlot tint_fade;  // +1824: colour fade frames (count remaining, total)
+  be<float> float1840;          // +1840: grey level; the image's 0.0
+  uint8_t byte1844;             // +1844: grey override
   uint8_t unused1845[3];
-  be<float> float1848;  // +1848: the image's 1.0
+  be<float> float1848;  // +1848: darkening factor; the image's 1.0
   uint8_t down;         // +1852: non-zero while the fighter is down
   uint8_t unused1853[3];
-  be<float> float1856;        // +1856: the image's 1.0
+  be<float> float1856;        // +1856: view-scale multiplier; the image's 1.0
   be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
   int8_t countdown1864;       // +1864
-  int8_t countdown1865;       // +1865
-  be<int16_t> countdown1866;  // +1866
+  int8_t countdown1865;       // +1865: burst cooldown
+  be<int16_t> countdown1866;  // +1866: wait timer
   uint8_t frame_flag_byte;    // +1868: collected into +233 each update
   uint8_t byte1869;
   uint8_t action_byte1870;  // +1870: cleared at the start of every action
@@ -172,10 +172,24 @@ struct Fighter {
   // the motion, hit flag and sounds of each frame entered, knock-back, timers, and the kinds'
   // hooks. Defined with the frame routines (fighter_frame_update.cpp).
   QF_STATIC_ROUTINE(0x82478B08, void, FrameUpdate, GuestAddr fighter);
-  // Routines of the common action handlers (world/actions) that the base update calls: the
-  // current frame's collision boxes into the box lists, and one step of the tint fade.
-  static void RegisterFrameBoxes(Guest g, GuestAddr fighter);
-  static void StepColourFade(Guest g, GuestAddr fighter);
+  // Routines of the common action handlers (world/actions) that the base update calls, in this
+  // order. The current frame's collision boxes into box lists 1 .. 4 (frame_boxes.cpp): clears
+  // +248's bits 4 .. 7 first, always.
+  QF_STATIC_ROUTINE(0x8246C900, void, RegisterFrameBoxes, GuestAddr fighter);
+  // One step of the colour fade into the sprite's colour (+960), then the darkening factor +1848
+  // one step toward the level of the effective down flag (colour_fade.cpp).
+  QF_STATIC_ROUTINE(0x8246C120, void, StepColourFade, GuestAddr fighter);
+  // Fade starters; none writes anything in display mode 1. From the sprite's current colour to
+  // the RGB target over n frames; from one RGB colour to another; back to the image's 0.0 over 4.
+  QF_STATIC_ROUTINE(0x8246BF80, void, SetColourVectorsFromSetting, GuestAddr fighter, float r,
+                    float gr, float b, int32_t frames);
+  QF_STATIC_ROUTINE(0x8246C028, void, SetTintFromSetting, GuestAddr fighter, float r0, float g0,
+                    float b0, float r1, float g1, float b1, int32_t frames);
+  QF_STATIC_ROUTINE(0x8246C0C8, void, FadeColourToDefault, GuestAddr fighter);
+  // The draw routine: the sprite's view position and scale, material colour and override, sort
+  // key and flip, then the sprite's slot 6 and RegisterDrawable (sprite_draw.cpp).
+  QF_STATIC_ROUTINE(0x8246C298, void, PrepareSpriteDraw, GuestAddr fighter);
+  static constexpr uint32_t kSpriteSlotPrepareDraw = 6;  // of the sprite's own table, (sprite)
 
   // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'
   // own methods. Command dispatch: virtual slot kCommandSlots[+223] with every register as the
