@@ -354,6 +354,15 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x824417E8, void, SetupStatsRandom, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82441E68, void, SetupStatsFromStatRecord, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82442EF8, void, SetupStatsEven, GuestAddr fighter);
+  // The level, experience, stats and gauges from the slot's record in the game state (the base
+  // init reaches it by address, kSetupStatsFromSlotEntry): the kind's base stats into the record,
+  // the stats as base plus both bonus vectors (at most 255), the gauges full on the first stage
+  // and from the record's carried values on later ones. A slot without a record (24 and later)
+  // reads a record of zeros and writes nothing to the game state.
+  static void SetupStatsFromSlot(Guest g, GuestAddr fighter);
+  // One call of the gauge B refill (fighter_gauges.cpp): below 40 % of its maximum, a point each
+  // time the counter +270 passes a period from the gauge's band, the action and stat +229.
+  QF_STATIC_ROUTINE(0x8246B7B0, void, RegenerateGaugeB, GuestAddr fighter);
 };
 static_assert(offsetof(Fighter, half380) == 380);
 static_assert(offsetof(Fighter, frame_flags) == 382);
