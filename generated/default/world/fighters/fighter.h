@@ -190,6 +190,12 @@ struct Fighter {
   // key and flip, then the sprite's slot 6 and RegisterDrawable (sprite_draw.cpp).
   QF_STATIC_ROUTINE(0x8246C298, void, PrepareSpriteDraw, GuestAddr fighter);
   static constexpr uint32_t kSpriteSlotPrepareDraw = 6;  // of the sprite's own table, (sprite)
+  // Per-kind sounds (kind_sounds.cpp): the kind's frame-event sound when its row's slot tests
+  // pass, the kind's one-shot sound, and a number from a 57-entry kind table (0 from kind 57 on).
+  QF_STATIC_ROUTINE(0x8246A558, void, PlayKindFrameSound, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A9E8, void, PlayKindSound, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246ABB8, uint32_t, GetKindTableValue, GuestAddr fighter);
+  static constexpr uint32_t kSlotFrameEvent = 250;  // (fighter, n): byte, non-zero lets it play
 
   // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'
   // own methods. Command dispatch: virtual slot kCommandSlots[+223] with every register as the
