@@ -196,6 +196,48 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x8246A9E8, void, PlayKindSound, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246ABB8, uint32_t, GetKindTableValue, GuestAddr fighter);
   static constexpr uint32_t kSlotFrameEvent = 250;  // (fighter, n): byte, non-zero lets it play
+  // Animation, listener and forwarding methods (fighter_forwarders.cpp), reached through the
+  // kinds' tables. Play and restart move an animation below 256 to its alternate (+256) under
+  // the rule option.
+  QF_STATIC_ROUTINE(0x8246AFF8, void, PlayAnimation, GuestAddr fighter, int32_t animation);
+  QF_STATIC_ROUTINE(0x8246B060, void, RestartAnimation, GuestAddr fighter, int32_t animation);
+  // These pass every register they do not set on to what they call, and answer what it answers:
+  // the sprite routines with r3 = the sprite (+464), the listener's float-pair routines with
+  // r3 = the listener (+1144), and the fighter's slots 3, 191, 192, 194 and 231 with the
+  // constants or the rescaled count their names give.
+  static void ResumeAnimationHold(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ResumeAnimationHoldAddress = 0x8246B0C8;
+  static void SetAnimationFrame(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetAnimationFrameAddress = 0x8246B0D0;
+  static void IsAnimationFrameEntered(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr IsAnimationFrameEnteredAddress = 0x8246B0D8;
+  static void SetListenerFloatPair(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetListenerFloatPairAddress = 0x8246AE90;
+  static void ResetListenerFloatPair(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ResetListenerFloatPairAddress = 0x8246AE98;
+  // Slot 3 with f1, f2 and the count r6 divided by the move rate times the image's float at
+  // 0x82011A78 (truncated, saturating).
+  static void ForwardSlot3ScaledByRate(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot3ScaledByRateAddress = 0x8246AEA0;
+  static void ForwardSlot3Const10(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot3Const10Address = 0x8246AFD0;
+  static void ForwardSlot191ConstA(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot191ConstAAddress = 0x8246AF78;
+  static void ForwardSlot191ConstB(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot191ConstBAddress = 0x8246AFB0;
+  static void ForwardSlot192With20(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot192With20Address = 0x8246AF60;
+  static void ForwardSlot194With18(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot194With18Address = 0x8246AF98;
+  // Slot 231 with r4 = r5 under the rule option, else r4 as received.
+  static void ForwardSlot231ByOption(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot231ByOptionAddress = 0x8246AE38;
+  static void DoNothing(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DoNothingAddress = 0x8246AD2C;
+  static constexpr uint32_t kSlotFloatPairA = 3;     // (fighter, f1, f2, count in r6)
+  static constexpr uint32_t kSlotFloatPairB = 191;   // (fighter, f1, f2, count in r6)
+  static constexpr uint32_t kSlotWith20 = 192;       // (fighter, 20)
+  static constexpr uint32_t kSlotWith18 = 194;       // (fighter, 18)
 
   // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'
   // own methods. Command dispatch: virtual slot kCommandSlots[+223] with every register as the
