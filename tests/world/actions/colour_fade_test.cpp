@@ -95,9 +95,8 @@ TEST_F(ColourFadeTest, TintKeepsTheFourthStartComponent) {
 }
 
 TEST_F(ColourFadeTest, DarkeningFollowsTheEffectiveDownFlag) {
-  constexpr GuestAddr kTable = kDownDarkeningKinds;
-  image().U8(kTable + 56, 1);
-  image().U8(kTable + 3, 0);
+  image().U8(kDownDarkeningKinds + 56, 1);
+  image().U8(kDownDarkeningKinds + 3, 0);
   struct Case {
     uint8_t down, mode, event, kind;
     float factor;

@@ -1,11 +1,11 @@
 #include "core/image_constants.h"
 #include "core/sprites/sprite_object.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighters/fighter_progress.h"
 
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kRateFactor = 0x82011A78;
 
 class ForwardersTest : public SlotFighterTest {
  protected:
@@ -16,7 +16,7 @@ class ForwardersTest : public SlotFighterTest {
     image().F32(addr::kFloat82000D98, 0.25f);
     image().F32(addr::kLevelWeight, 0.75f);
     image().F32(addr::kOne, 1.5f);
-    image().F32(kRateFactor, 0.3125f);  // with the base move rate 32: a divisor of 10
+    image().F32(kStatRateFactor, 0.3125f);  // with the base move rate 32: a divisor of 10
     AnswerConst(Fighter::kSlotFloatPairA, 77);
   }
   // Calls a pass-through method at `address` with the registers the test set.

@@ -1,17 +1,17 @@
 #include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighters/fighter_progress.h"
 
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kStatFactor = 0x82011A78;
 
 // Stat factors that leave the period as the band gives it: K1 = 0, K2 = 1.
 class GaugeBRegenTest : public SlotFighterTest {
  protected:
   GaugeBRegenTest() : SlotFighterTest({Fighter::kSlotActionNumber}) {
-    image().F32(kStatFactor, 0.0f);
+    image().F32(kStatRateFactor, 0.0f);
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kKernelFactor, 1.0f);
     f_ = NewFighter();
@@ -72,7 +72,7 @@ TEST_F(GaugeBRegenTest, NothingWhileOutOrDuringAnEvent) {
 
 TEST_F(GaugeBRegenTest, StatStretchesThePeriod) {
   // s = 1, K1 = 0.5, K3 = 0: z = 0.5, the period 60 becomes 120, beyond the counter's 100.
-  image().F32(kStatFactor, 0.5f);
+  image().F32(kStatRateFactor, 0.5f);
   image().F32(addr::kKernelFactor, 0.0f);
   A().stats[3] = 1;
   A().gauge_b = 39;

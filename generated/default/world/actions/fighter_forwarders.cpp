@@ -10,12 +10,12 @@
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
+#include "world/fighters/fighter_progress.h"
 
 namespace qf {
 namespace {
 
 constexpr int32_t kAlternateAnimations = 256;
-constexpr GuestAddr kRateFactor = 0x82011A78;  // the count's divisor per unit of move rate
 constexpr uint32_t kSlot3Count = 10;
 
 int32_t Ruled(Guest g, int32_t animation) {
@@ -64,7 +64,7 @@ void Fighter::ForwardSlot3ScaledByRate(PPCContext& ctx, uint8_t* base) {
   using namespace rex::ppc;
   rex::Guest g{ctx, base};
   float rate = float(ComputeFighterFrameSpeed(g, ctx.r3.u32));
-  float scaled = DivS(float(ctx.r6.s32), MulS(rate, rex::LoadF32(base, kRateFactor)));
+  float scaled = DivS(float(ctx.r6.s32), MulS(rate, rex::LoadF32(base, kStatRateFactor)));
   ctx.r6.u64 = uint64_t(int64_t(ToInt32(scaled)));
   ForwardToSlot(ctx, base, kSlotFloatPairA);
 }

@@ -185,7 +185,7 @@ constexpr uint16_t kRefillCounterCap = 100;
 constexpr int32_t kRefillTenths = 4;
 constexpr int32_t kRefillPeriods[kRefillTenths] = {30, 40, 50, 60};
 // The stat +229 shortens the period: P / (K2 - s K1 + s K1 K3).
-constexpr GuestAddr kRefillStatFactor = 0x82011A78;  // K1; K2 is the image's 1.0
+// K1 is kStatRateFactor, K2 the image's 1.0.
 constexpr uint32_t kRefillStat = 3;                  // +229
 
 bool RefillStopped(int32_t action) {
@@ -217,7 +217,7 @@ void Fighter::RegenerateGaugeB(Guest g, GuestAddr fighter) {
 
   using namespace rex::ppc;
   float s = float(a.stats[kRefillStat]);
-  float x = MulS(s, g.f32(kRefillStatFactor));
+  float x = MulS(s, g.f32(kStatRateFactor));
   float y = SubS(g.f32(addr::kCoordHigh), x);
   float z = FmaddS(x, g.f32(addr::kKernelFactor), y);
   int32_t limit = ToInt32(DivS(float(period), z));
