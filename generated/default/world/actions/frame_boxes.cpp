@@ -50,15 +50,17 @@ uint32_t BoundedCount(uint32_t count) {
   return kMaxBoxesPerList;
 }
 
-// Builds one record per element of list `list` (1 .. 4) of the shape set in a fresh stack record
-// and appends it to the list.
+// Builds one record per element of list `list` (1 .. 4) of the shape set in a stack record and
+// appends a copy of it to the list.
 template <typename Build>
 void RegisterList(Guest g, const BoxShapeSet& set, size_t list, GuestAddr vtable, Build build) {
   const BoxShapeSet::List& l = set.lists[list - 1];
   uint32_t count = BoundedCount(l.count);
+  if (count == 0) return;
+  // One record serves every element: each build rewrites all that the list's copy carries.
+  rex::GuestStackFrame frame(g, sizeof(HitBoxRecord));
+  GuestAddr record = frame.addr();
   for (uint32_t k = 0; k < count; ++k) {
-    rex::GuestStackFrame frame(g, sizeof(HitBoxRecord));
-    GuestAddr record = frame.addr();
     g.ref<BoxRecord>(record).vtable = vtable;
     build(record, l.elements + uint32_t(sizeof(FrameBox)) * k);
     AppendToBoxList(g, list, record);
