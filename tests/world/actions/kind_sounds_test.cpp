@@ -21,20 +21,18 @@ class KindSoundsTest : public SlotFighterTest {
     AnswerWith(Fighter::kSlotMotionGate, [this](GuestAddr) { return uint32_t(gate_); });
     AnswerWith(Fighter::kSlotNewFrameB, [this](GuestAddr) { return new_frame_; });
   }
+  // The sounds one call of `method` asks for with the fighter of kind `kind`.
+  std::vector<int32_t> Sounds(void (*method)(Guest, GuestAddr), uint8_t kind) {
+    F(f_).object.body.kind = kind;
+    CoolDown();
+    size_t before = Played().size();
+    method(g(), f_);
+    return Ids(before);
+  }
   std::vector<int32_t> FrameSound(uint8_t kind) {
-    F(f_).object.body.kind = kind;
-    CoolDown();
-    size_t before = Played().size();
-    Fighter::PlayKindFrameSound(g(), f_);
-    return Ids(before);
+    return Sounds(&Fighter::PlayKindFrameSound, kind);
   }
-  std::vector<int32_t> Shot(uint8_t kind) {
-    F(f_).object.body.kind = kind;
-    CoolDown();
-    size_t before = Played().size();
-    Fighter::PlayKindSound(g(), f_);
-    return Ids(before);
-  }
+  std::vector<int32_t> Shot(uint8_t kind) { return Sounds(&Fighter::PlayKindSound, kind); }
   // Every call starts out of the sounds' cooldown, as a later frame would.
   void CoolDown() {
     for (int32_t id = 0; id < int32_t(kSoundEffectIds); ++id) {
