@@ -1,8 +1,10 @@
 // The fighter's base update and two view projections for 32 fighters whose hooks do nothing and
 // whose animation enters a frame with motion at every update, against as many calls through the
-// fighters' virtual tables as those updates make (twelve per fighter at one step per update: four
-// hooks, six per step, the sprite step and the last hook): what the update's own work costs on top
-// of the calls it cannot avoid.
+// fighters' virtual tables as those updates make (thirteen per fighter at one step per update: four
+// hooks, six per step, the sprite step, the last hook and the frame boxes' animation number): what
+// the update's own work costs on top of the calls it cannot avoid. Then the frame's boxes, colour
+// step and sprite draw of 32 fighters, three box slots of four elements in each of the four lists,
+// against their four virtual calls and the copy of each of their 48 records into its list.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/crt/crt.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter.h"
+#include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
 
 namespace {
@@ -20,7 +23,9 @@ namespace {
 using qf::bench::kStandInAddress;
 
 constexpr uint32_t kFighters = 32;
-constexpr uint32_t kCallsPerUpdate = 12;
+constexpr uint32_t kCallsPerUpdate = 13;
+constexpr uint32_t kBoxSlots = 3;
+constexpr uint32_t kElements = 4;  // per list of a slot
 
 // Every hook answers 1: a new frame is entered at every step.
 __attribute__((noinline)) void AnswerOne(rex::PPCContext& ctx, uint8_t*) {
@@ -29,8 +34,11 @@ __attribute__((noinline)) void AnswerOne(rex::PPCContext& ctx, uint8_t*) {
 }
 
 struct Fighters : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
   std::vector<uint32_t> fighters;
   uint32_t out = 0;
+  uint32_t record = 0;  // a record the floor copies into each list
+  uint32_t stack = 0;
 
   Fighters() {
     qf::crt::ResetCrtState();
@@ -46,8 +54,34 @@ struct Fighters : qf::bench::BenchGuest {
       g.ref<qf::AnimationEntry>(array + 8 * i).frames = frames;
       g.ref<qf::AnimationEntry>(array + 8 * i).word4 = 0;
     }
-    uint32_t holder = rt.heap().Alloc(4);
-    g.set_u32(holder, array);
+    // Shape sets 1 .. 3 (entries 3 + i) hold four elements a list with a hit attribute block;
+    // the update's frame names them from its three slots.
+    uint32_t sets = rt.heap().Alloc(4 * 6);
+    for (uint32_t i = 0; i < 6; ++i) g.set_u32(sets + 4 * i, 0);
+    uint32_t block = rt.heap().Alloc(sizeof(qf::HitAttributes));
+    for (uint32_t i = 0; i < sizeof(qf::HitAttributes); ++i) g.set_u8(block + i, 1);
+    uint32_t elements = rt.heap().Alloc(sizeof(qf::FrameBox) * kElements);
+    for (uint32_t k = 0; k < kElements; ++k) {
+      auto& e = g.ref<qf::FrameBox>(elements + sizeof(qf::FrameBox) * k);
+      e.kind_byte = 3;
+      e.size[0] = e.size[1] = e.size[2] = 8;
+      e.offset[0] = int16_t(k), e.offset[1] = 0, e.offset[2] = 0;
+    }
+    for (uint32_t i = 0; i < kBoxSlots; ++i) {
+      uint32_t set = rt.heap().Alloc(sizeof(qf::BoxShapeSet));
+      auto& v = g.ref<qf::BoxShapeSet>(set);
+      v.attributes = block;
+      v.word4 = 0;
+      for (auto& l : v.lists) l = {elements, kElements};
+      g.set_u32(sets + 4 * (3 + i), set);
+      g.ref<qf::FighterFrameRecord>(frames).shape_sets[i] = 1;
+    }
+    uint32_t holder = rt.heap().Alloc(sizeof(qf::FrameBoxTable));
+    g.ref<qf::FrameBoxTable>(holder) = {array, sets};
+    record = rt.heap().Alloc(sizeof(qf::HitBoxRecord));
+    for (uint32_t i = 0; i < sizeof(qf::HitBoxRecord); ++i) g.set_u8(record + i, 0);
+    stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
     for (uint32_t i = 0; i < kFighters; ++i) {
       uint32_t f = rt.heap().Alloc(sizeof(qf::Fighter));
       for (uint32_t b = 0; b < sizeof(qf::Fighter); ++b) g.set_u8(f + b, 0);
@@ -58,6 +92,11 @@ struct Fighters : qf::bench::BenchGuest {
       v.object.body.scale_factor_x = 256;
       v.object.body.scale_factor_y = 256;
       v.object.body.position[2] = 16 << 16;
+      v.object.body.scale_x = 256;
+      v.object.body.scale_y = 256;
+      v.object.small.box_lists = 0;  // the boxes' own benchmark enables the four lists
+      v.sprite.base.vtable = table;
+      v.tint_fade.table = 0;
       fighters.push_back(f);
     }
     out = rt.heap().Alloc(16);
@@ -67,6 +106,7 @@ struct Fighters : qf::bench::BenchGuest {
 void BM_FighterFrameAndProjections32(benchmark::State& state) {
   Fighters w;
   for (auto _ : state) {
+    qf::ClearAllBoxLists(w.g);
     for (uint32_t f : w.fighters) {
       qf::Fighter::FrameUpdate(w.g, f);
       qf::ComputeObjectViewPosition(w.g, f, w.out, 0, 0);
@@ -78,7 +118,7 @@ void BM_FighterFrameAndProjections32(benchmark::State& state) {
 BENCHMARK(BM_FighterFrameAndProjections32)->Unit(benchmark::kMicrosecond);
 
 // The floor: the updates' calls alone, through the fighters' tables and the indirect-call table.
-void BM_FighterFrameCalls384(benchmark::State& state) {
+void BM_FighterFrameCalls416(benchmark::State& state) {
   Fighters w;
   for (auto _ : state) {
     for (uint32_t f : w.fighters) {
@@ -87,9 +127,44 @@ void BM_FighterFrameCalls384(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFighters);
 }
-BENCHMARK(BM_FighterFrameCalls384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FighterFrameCalls416)->Unit(benchmark::kMicrosecond);
 
-QF_BENCH_RATIO("Fighter frame update and two projections, 32 fighters / their 384 virtual calls",
-               "BM_FighterFrameAndProjections32", "BM_FighterFrameCalls384");
+QF_BENCH_RATIO("Fighter frame update and two projections, 32 fighters / their 416 virtual calls",
+               "BM_FighterFrameAndProjections32", "BM_FighterFrameCalls416");
+
+void BM_FighterBoxesFadeDraw32(benchmark::State& state) {
+  Fighters w;
+  for (uint32_t f : w.fighters) w.g.ref<qf::Fighter>(f).object.small.box_lists = 0x78;
+  for (auto _ : state) {
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t f : w.fighters) {
+      qf::Fighter::RegisterFrameBoxes(w.g, f);
+      qf::Fighter::StepColourFade(w.g, f);
+      qf::Fighter::PrepareSpriteDraw(w.g, f);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_FighterBoxesFadeDraw32)->Unit(benchmark::kMicrosecond);
+
+// The floor: per fighter the animation number, the sprite's slot 6 and the draw lists' two pass
+// questions through the tables, and a copy of each of the 48 records into its list.
+void BM_FighterBoxesFadeDrawFloor32(benchmark::State& state) {
+  Fighters w;
+  for (auto _ : state) {
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t f : w.fighters) {
+      for (uint32_t k = 0; k < 4; ++k) rex::CallVirtual<uint32_t>(w.g, f, 244 + k);
+      for (uint32_t n = 0; n < kBoxSlots * kElements; ++n) {
+        for (size_t list = 1; list <= 4; ++list) qf::AppendToBoxList(w.g, list, w.record);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_FighterBoxesFadeDrawFloor32)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Fighter boxes, colour step and draw, 32 fighters / their calls and record copies",
+               "BM_FighterBoxesFadeDraw32", "BM_FighterBoxesFadeDrawFloor32");
 
 }  // namespace

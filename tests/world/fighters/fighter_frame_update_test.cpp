@@ -30,9 +30,9 @@ class FrameUpdateTest : public SlotFighterTest {
     frames_ = Alloc(2 * sizeof(FighterFrameRecord));
     GuestAddr array = Alloc(sizeof(AnimationEntry));
     g().ref<AnimationEntry>(array).frames = frames_;
-    GuestAddr holder = Alloc(4);
-    g().set_u32(holder, array);
-    F(f_).animations = holder;
+    GuestAddr table = Alloc(sizeof(FrameBoxTable));  // no shape sets: the frames have no boxes
+    g().ref<FrameBoxTable>(table).animations = array;
+    F(f_).animations = table;
   }
   FighterFrameRecord& Frame(uint32_t i) {
     return g().ref<FighterFrameRecord>(frames_ + sizeof(FighterFrameRecord) * i);
@@ -135,7 +135,8 @@ TEST_F(FrameUpdateTest, WithoutFrameDataTheFlagsComeFromTheBodyWord) {
   Body().position[1] = 5;
   Update();
   EXPECT_EQ(F(f_).frame_flags, kFrameFlagsAtBody);
-  EXPECT_EQ(CallsOf(Fighter::kSlotAnimationNumber).size(), 4u) << "asked twice a step";
+  EXPECT_EQ(CallsOf(Fighter::kSlotAnimationNumber).size(), 6u)
+      << "asked twice a step and once by the frame boxes";
 }
 
 TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
@@ -281,7 +282,9 @@ TEST_F(FrameUpdateTest, HooksRunInOrder) {
       Fighter::kSlotActionNumber, Fighter::kSlotActionNumber, Fighter::kSlotStepFirst,
       Fighter::kSlotStep, Fighter::kSlotNewFrameA, Fighter::kSlotNewFrameB,
       Fighter::kSlotAnimationNumber, Fighter::kSlotActionNumber, Fighter::kSlotActionNumber,
-      Fighter::kSlotAfterStepsA, Fighter::kSlotAfterStepsB, Fighter::kSlotLastHook};
+      Fighter::kSlotAfterStepsA, Fighter::kSlotAfterStepsB, Fighter::kSlotLastHook,
+      // The frame boxes, after the last hook.
+      Fighter::kSlotAnimationNumber};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(CallsOf(Fighter::kSlotLastHook).front().r4, 1u);
 }

@@ -1,12 +1,15 @@
 #include "world/fighters/fighter_setup.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/records/profile_records.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/fighter_progress.h"
 
 namespace qf::test {
 namespace {
@@ -310,10 +313,10 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
   EXPECT_EQ(r.level, 42);
   EXPECT_EQ(r.counter, 4);  // 65,530 + 10 wraps
   EXPECT_EQ(A().carried_counter, 4);
-  EXPECT_EQ(int16_t(r.halfwords[0]), 60);  // half of 100 missing
-  EXPECT_EQ(int16_t(r.halfwords[1]), 110);
-  EXPECT_EQ(int16_t(r.halfwords[2]), 25);  // half of 150 missing
-  EXPECT_EQ(int16_t(r.halfwords[3]), 100);
+  EXPECT_EQ(int16_t(r.gauge_a), 60);  // half of 100 missing
+  EXPECT_EQ(int16_t(r.gauge_a_max), 110);
+  EXPECT_EQ(int16_t(r.gauge_b), 25);  // half of 150 missing
+  EXPECT_EQ(int16_t(r.gauge_b_max), 100);
   EXPECT_EQ(DrawsMade(), 2u);
   EXPECT_EQ(A().gauge_a, 10) << "the fighter's own gauges stay";
 
@@ -328,7 +331,7 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
     A().gauge_a = c.current;
     A().gauge_a_max = c.maximum;
     Save();
-    EXPECT_EQ(int16_t(Rec(2).halfwords[0]), c.carried) << c.current << " " << c.maximum;
+    EXPECT_EQ(int16_t(Rec(2).gauge_a), c.carried) << c.current << " " << c.maximum;
   }
   EXPECT_EQ(DrawsMade(), 2u);
 }
@@ -354,6 +357,78 @@ TEST_F(FighterCarryTest, ASlotWithoutARecordWritesNothing) {
   EXPECT_EQ(A().carried_counter, 7);
   EXPECT_EQ(DrawsMade(), 0u);
   EXPECT_EQ(logs().Count("no slot record"), 1u);
+}
+
+class SlotSetupTest : public FighterSetupTest {
+ protected:
+  SlotSetupTest() {
+    State().game_mode = 0;
+    A().slot = 2;
+    Base({200, 20, 1, 30, 2, 3});
+    SlotRecord& r = Rec();
+    r.experience = 1234;
+    r.counter = 77;
+    r.level = 10;
+    const Stats a = {40, 1, 2, 3, 4, 5}, b = {30, 0, 0, 0, 0, 252};
+    for (uint32_t k = 0; k < 6; ++k) r.bonus_a[k] = a[k], r.bonus_b[k] = b[k];
+  }
+  SlotRecord& Rec() { return State().slot_records[2]; }
+  void SetUpFromSlot() { rex::CallGuest<uint32_t>(g(), kSetupStatsFromSlotEntry, f_); }
+  uint32_t MaxA() { return ComputeGaugeAMax(g(), 0, 10, 21); }
+  uint32_t MaxB() { return ComputeGaugeBMax(g(), 0, 10, 33); }
+};
+
+TEST_F(SlotSetupTest, FirstStageFillsTheGaugesAndMarksTheRecord) {
+  SetUpFromSlot();
+  EXPECT_EQ(Got(), (Stats{255, 21, 3, 33, 6, 255})) << "sums held at 255, not wrapped";
+  EXPECT_EQ(Rec().stats[0], 200) << "the kind's base stats copied into the record";
+  EXPECT_EQ(A().level, 10);
+  EXPECT_EQ(A().experience, 1234);
+  EXPECT_EQ(A().carried_counter, 77);
+  EXPECT_EQ(uint32_t(A().gauge_a), MaxA());
+  EXPECT_EQ(uint32_t(A().gauge_a_max), MaxA());
+  EXPECT_EQ(Rec().gauge_a, MaxA());
+  EXPECT_EQ(Rec().gauge_a_max, MaxA());
+  EXPECT_EQ(uint32_t(A().gauge_b), MaxB());
+  EXPECT_EQ(Rec().gauge_b_max, MaxB());
+  EXPECT_EQ(uint32_t(A().gauge_c_max), ComputeGaugeCMax(g(), 0, 10, 21, 33));
+}
+
+TEST_F(SlotSetupTest, LaterStagesRestoreTheCarriedValuesEvenAboveTheNewMaximum) {
+  Rec().gauge_a = 9000;
+  Rec().gauge_a_max = 1;
+  Rec().gauge_b = 3;
+  Rec().gauge_b_max = 5;
+  SetUpFromSlot();
+  EXPECT_EQ(A().gauge_a, 9000);
+  EXPECT_EQ(uint32_t(A().gauge_a_max), MaxA());
+  EXPECT_EQ(A().gauge_b, 3);
+  EXPECT_EQ(uint32_t(A().gauge_b_max), MaxB());
+  EXPECT_EQ(Rec().gauge_a_max, 1) << "the record keeps its marker";
+}
+
+TEST_F(SlotSetupTest, OtherModesStartWithoutExperienceOrCounter) {
+  State().game_mode = 1;
+  SetUpFromSlot();
+  EXPECT_EQ(A().experience, 0);
+  EXPECT_EQ(A().carried_counter, 0);
+  EXPECT_EQ(A().level, 10);
+}
+
+TEST_F(SlotSetupTest, SlotWithoutRecordReadsZerosAndWritesNoGameState) {
+  A().slot = GameState::kSlotRecords;
+  A().experience = 5;
+  std::vector<uint8_t> before(sizeof(GameState));
+  std::memcpy(before.data(), &State(), before.size());
+  SetUpFromSlot();
+  std::vector<uint8_t> after(sizeof(GameState));
+  std::memcpy(after.data(), &State(), after.size());
+  EXPECT_TRUE(before == after);
+  EXPECT_EQ(Got(), (Stats{200, 20, 1, 30, 2, 3})) << "the kind's base stats alone";
+  EXPECT_EQ(A().level, 0);
+  EXPECT_EQ(A().experience, 0);
+  EXPECT_EQ(uint32_t(A().gauge_a), ComputeGaugeAMax(g(), 0, 0, 20));
+  EXPECT_EQ(logs().Count("has no slot record"), 1u);
 }
 
 }  // namespace

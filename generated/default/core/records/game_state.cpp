@@ -107,7 +107,8 @@ void GameState::FillRecord36FromTable(Guest g, GuestAddr gs, uint32_t slot, uint
   r.experience = 0;
   r.level = 1;
   for (uint32_t i = 0; i < 6; ++i) r.stats[i] = kind ? uint8_t(kind.ref(g).base_stats[i]) : 0;
-  std::memset(r.values, 0, sizeof(r.values));
+  std::memset(r.bonus_a, 0, sizeof(r.bonus_a));
+  std::memset(r.bonus_b, 0, sizeof(r.bonus_b));
   s.slot_entries[slot] = int8_t(entry);
 }
 
@@ -149,9 +150,9 @@ void GameState::SetDefaultSlot0Record(Guest g, GuestAddr gs) {
   SlotRecord& r = g.ref<GameState>(gs).slot_records[0];
   r.level = 50;
   std::memset(r.stats, 0, sizeof(r.stats));
-  r.values[0] = 10;
-  std::memset(r.values + 1, 8, 5);
-  std::memset(r.values + 6, 0, 6);
+  r.bonus_a[0] = 10;
+  std::memset(r.bonus_a + 1, 8, 5);
+  std::memset(r.bonus_b, 0, sizeof(r.bonus_b));
 }
 
 void GameState::DestroySlotHandles(Guest g, GuestAddr gs) {

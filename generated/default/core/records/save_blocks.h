@@ -178,16 +178,22 @@ static_assert(sizeof(Settings) == 229);
 // A fighter slot's carry-over record (`GameState` keeps 24, the progress tail three).
 struct SlotRecord {
   be<uint32_t> experience;
-  be<uint16_t> halfwords[4];
-  be<uint16_t> counter;
+  be<uint16_t> gauge_a;      // +4: the current value carried to the next stage
+  be<uint16_t> gauge_a_max;  // +6: its maximum; also the marker: 0 = nothing carried yet
+  be<uint16_t> gauge_b;      // +8
+  be<uint16_t> gauge_b_max;  // +10: also gauge B's marker
+  be<uint16_t> counter;      // +12: the fighter's carried counter (+214)
   uint8_t level;
-  uint8_t stats[6];    // bytes 14..19 of the slot's table entry
-  uint8_t values[12];  // per-slot values
+  uint8_t stats[6];    // +15: base stats, bytes 14..19 of the kind's record
+  uint8_t bonus_a[6];  // +21: bonus stats added to the base stats
+  uint8_t bonus_b[6];  // +27
   uint8_t spare[3];
 };
 static_assert(offsetof(SlotRecord, counter) == 12);
 static_assert(offsetof(SlotRecord, level) == 14);
-static_assert(offsetof(SlotRecord, values) == 21);
+static_assert(offsetof(SlotRecord, gauge_b_max) == 10);
+static_assert(offsetof(SlotRecord, bonus_a) == 21);
+static_assert(offsetof(SlotRecord, bonus_b) == 27);
 static_assert(sizeof(SlotRecord) == 36);
 
 // Ten {score, id} entries in descending score order; id -1 marks an empty entry.

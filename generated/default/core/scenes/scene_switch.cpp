@@ -50,11 +50,12 @@ GuestAddr ProfileInPlay(Guest g) {
   return GetGameState(g) + offsetof(GameState, profile);
 }
 
-// The u16 at +6 and +10 of the first three slot records, record 0 first.
+// The gauge markers (+6, +10) of the first three slot records, record 0 first: the next stage
+// starts those fighters with full gauges.
 void ClearRecordCounters(Guest g) {
   for (uint32_t i = 0; i < 3; ++i) {
-    State(g).slot_records[i].halfwords[1] = 0;
-    State(g).slot_records[i].halfwords[3] = 0;
+    State(g).slot_records[i].gauge_a_max = 0;
+    State(g).slot_records[i].gauge_b_max = 0;
   }
 }
 

@@ -2,7 +2,6 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
-#include "rex/ppc/placeholder.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 
@@ -108,8 +107,5 @@ int32_t Fighter::GetLoopCount(Guest g, GuestAddr fighter) {
 void Fighter::ClearAnimationLoop(Guest g, GuestAddr fighter) {
   g.ref<Fighter>(fighter).sprite.base.loop = 0;
 }
-
-QF_PLACEHOLDER(void, Fighter::RegisterFrameBoxes, Guest g, GuestAddr fighter)
-QF_PLACEHOLDER(void, Fighter::StepColourFade, Guest g, GuestAddr fighter)
 
 }  // namespace qf

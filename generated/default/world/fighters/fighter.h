@@ -64,7 +64,7 @@ struct Fighter {
   ClampedCounter update_counter_a;  // +440: per update
   ClampedCounter update_counter_b;  // +452: per update
   SpriteObjectA sprite;             // +464 .. +991
-  be<uint32_t> animations;          // +992: image word holding the kind's AnimationEntry array
+  be<uint32_t> animations;          // +992: the kind's FrameBoxTable (image data), 0: none
   TransformRecord spawn_params;     // +996 .. +1143: for the objects the actions spawn (the emit
                                     // block, EffectEmitBlock, of the trail effects)
   InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
@@ -72,21 +72,21 @@ struct Fighter {
   ChordRecord chord;                             // +1692
   be<uint32_t> word1768;                         // +1768
   be<uint32_t> frozen_input;    // +1772: the second input word ORed over frozen updates
-  Vec4 vector1776;              // +1776: the image's 1.0 four times
-  Vec4 tint_a;                  // +1792
-  Vec4 tint_b;                  // +1808
-  TimedCallbackSlot tint_fade;  // +1824
-  be<float> float1840;          // +1840: the image's 0.0
-  uint8_t byte1844;
+  Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times
+  Vec4 tint_a;                  // +1792: colour fade start
+  Vec4 tint_b;                  // +1808: colour fade target
+  TimedCallbackSlot tint_fade;  // +1824: colour fade frames (count remaining, total)
+  be<float> float1840;          // +1840: grey level; the image's 0.0
+  uint8_t byte1844;             // +1844: grey override
   uint8_t unused1845[3];
-  be<float> float1848;  // +1848: the image's 1.0
+  be<float> float1848;  // +1848: darkening factor; the image's 1.0
   uint8_t down;         // +1852: non-zero while the fighter is down
   uint8_t unused1853[3];
-  be<float> float1856;        // +1856: the image's 1.0
+  be<float> float1856;        // +1856: view-scale multiplier; the image's 1.0
   be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
   int8_t countdown1864;       // +1864
-  int8_t countdown1865;       // +1865
-  be<int16_t> countdown1866;  // +1866
+  int8_t countdown1865;       // +1865: burst cooldown
+  be<int16_t> countdown1866;  // +1866: wait timer
   uint8_t frame_flag_byte;    // +1868: collected into +233 each update
   uint8_t byte1869;
   uint8_t action_byte1870;  // +1870: cleared at the start of every action
@@ -173,10 +173,72 @@ struct Fighter {
   // the motion, hit flag and sounds of each frame entered, knock-back, timers, and the kinds'
   // hooks. Defined with the frame routines (fighter_frame_update.cpp).
   QF_STATIC_ROUTINE(0x82478B08, void, FrameUpdate, GuestAddr fighter);
-  // Routines of the common action handlers (world/actions) that the base update calls: the
-  // current frame's collision boxes into the box lists, and one step of the tint fade.
-  static void RegisterFrameBoxes(Guest g, GuestAddr fighter);
-  static void StepColourFade(Guest g, GuestAddr fighter);
+  // Routines of the common action handlers (world/actions) that the base update calls, in this
+  // order. The current frame's collision boxes into box lists 1 .. 4 (frame_boxes.cpp): clears
+  // +248's bits 4 .. 7 first, always.
+  QF_STATIC_ROUTINE(0x8246C900, void, RegisterFrameBoxes, GuestAddr fighter);
+  // One step of the colour fade into the sprite's colour (+960), then the darkening factor +1848
+  // one step toward the level of the effective down flag (colour_fade.cpp).
+  QF_STATIC_ROUTINE(0x8246C120, void, StepColourFade, GuestAddr fighter);
+  // Fade starters; none writes anything in display mode 1. From the sprite's current colour to
+  // the RGB target over n frames; from one RGB colour to another; back to the image's 0.0 over 4.
+  QF_STATIC_ROUTINE(0x8246BF80, void, SetColourVectorsFromSetting, GuestAddr fighter, float r,
+                    float gr, float b, int32_t frames);
+  QF_STATIC_ROUTINE(0x8246C028, void, SetTintFromSetting, GuestAddr fighter, float r0, float g0,
+                    float b0, float r1, float g1, float b1, int32_t frames);
+  QF_STATIC_ROUTINE(0x8246C0C8, void, FadeColourToDefault, GuestAddr fighter);
+  // The draw routine: the sprite's view position and scale, material colour and override, sort
+  // key and flip, then the sprite's slot 6 and RegisterDrawable (sprite_draw.cpp).
+  QF_STATIC_ROUTINE(0x8246C298, void, PrepareSpriteDraw, GuestAddr fighter);
+  static constexpr uint32_t kSpriteSlotPrepareDraw = 6;  // of the sprite's own table, (sprite)
+  // Per-kind sounds (kind_sounds.cpp): the kind's frame-event sound when its row's slot tests
+  // pass, the kind's one-shot sound, and a number from a 57-entry kind table (0 from kind 57 on).
+  QF_STATIC_ROUTINE(0x8246A558, void, PlayKindFrameSound, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246A9E8, void, PlayKindSound, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246ABB8, uint32_t, GetKindTableValue, GuestAddr fighter);
+  static constexpr uint32_t kSlotFrameEvent = 250;  // (fighter, n): byte, non-zero lets it play
+  // Animation, listener and forwarding methods (fighter_forwarders.cpp), reached through the
+  // kinds' tables. Play and restart move an animation below 256 to its alternate (+256) under
+  // the rule option.
+  QF_STATIC_ROUTINE(0x8246AFF8, void, PlayAnimation, GuestAddr fighter, int32_t animation);
+  QF_STATIC_ROUTINE(0x8246B060, void, RestartAnimation, GuestAddr fighter, int32_t animation);
+  // These pass every register they do not set on to what they call, and answer what it answers:
+  // the sprite routines with r3 = the sprite (+464), the listener's float-pair routines with
+  // r3 = the listener (+1144), and the fighter's slots 3, 191, 192, 194 and 231 with the
+  // constants or the rescaled count their names give.
+  static void ResumeAnimationHold(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ResumeAnimationHoldAddress = 0x8246B0C8;
+  static void SetAnimationFrame(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetAnimationFrameAddress = 0x8246B0D0;
+  static void IsAnimationFrameEntered(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr IsAnimationFrameEnteredAddress = 0x8246B0D8;
+  static void SetListenerFloatPair(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetListenerFloatPairAddress = 0x8246AE90;
+  static void ResetListenerFloatPair(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ResetListenerFloatPairAddress = 0x8246AE98;
+  // Slot 3 with f1, f2 and the count r6 divided by the move rate times the image's float at
+  // 0x82011A78 (truncated, saturating).
+  static void ForwardSlot3ScaledByRate(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot3ScaledByRateAddress = 0x8246AEA0;
+  static void ForwardSlot3Const10(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot3Const10Address = 0x8246AFD0;
+  static void ForwardSlot191ConstA(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot191ConstAAddress = 0x8246AF78;
+  static void ForwardSlot191ConstB(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot191ConstBAddress = 0x8246AFB0;
+  static void ForwardSlot192With20(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot192With20Address = 0x8246AF60;
+  static void ForwardSlot194With18(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot194With18Address = 0x8246AF98;
+  // Slot 231 with r4 = r5 under the rule option, else r4 as received.
+  static void ForwardSlot231ByOption(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot231ByOptionAddress = 0x8246AE38;
+  static void DoNothing(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DoNothingAddress = 0x8246AD2C;
+  static constexpr uint32_t kSlotFloatPairA = 3;     // (fighter, f1, f2, count in r6)
+  static constexpr uint32_t kSlotFloatPairB = 191;   // (fighter, f1, f2, count in r6)
+  static constexpr uint32_t kSlotWith20 = 192;       // (fighter, 20)
+  static constexpr uint32_t kSlotWith18 = 194;       // (fighter, 18)
 
   // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'
   // own methods. Command dispatch: virtual slot kCommandSlots[+223] with every register as the
@@ -371,6 +433,15 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x824417E8, void, SetupStatsRandom, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82441E68, void, SetupStatsFromStatRecord, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82442EF8, void, SetupStatsEven, GuestAddr fighter);
+  // The level, experience, stats and gauges from the slot's record in the game state (the base
+  // init reaches it by address, kSetupStatsFromSlotEntry): the kind's base stats into the record,
+  // the stats as base plus both bonus vectors (at most 255), the gauges full on the first stage
+  // and from the record's carried values on later ones. A slot without a record (24 and later)
+  // reads a record of zeros and writes nothing to the game state.
+  static void SetupStatsFromSlot(Guest g, GuestAddr fighter);
+  // One call of the gauge B refill (fighter_gauges.cpp): below 40 % of its maximum, a point each
+  // time the counter +270 passes a period from the gauge's band, the action and stat +229.
+  QF_STATIC_ROUTINE(0x8246B7B0, void, RegenerateGaugeB, GuestAddr fighter);
 };
 static_assert(offsetof(Fighter, half380) == 380);
 static_assert(offsetof(Fighter, frame_flags) == 382);

@@ -1,6 +1,6 @@
 // The animation data of a fighter kind, game-image data reached through the fighter's word +992
-// (the address of a word holding the address of the kind's AnimationEntry array), and the frame
-// speed of the base update.
+// (the address of the kind's FrameBoxTable: its AnimationEntry array and its box shape sets), and
+// the frame speed of the base update.
 #pragma once
 
 #include <cstddef>
@@ -23,16 +23,46 @@ struct AnimationEntry {
 };
 static_assert(sizeof(AnimationEntry) == 8);
 
-// One frame of a fighter animation (the fighters' FrameRecord; the sprites' own FrameRecord is
-// another record), indexed by the sprite's frame index (fighter +604). The bytes before
-// +20 and after +39 describe the frame's collision boxes.
+// What a fighter's +992 points at (image data, 8 bytes): the kind's animations and the box shape
+// sets their frames name.
+struct FrameBoxTable {
+  be<uint32_t> animations;  // AnimationEntry array, indexed by animation number
+  be<uint32_t> shape_sets;  // u32 array of BoxShapeSet addresses (0: no set)
+};
+static_assert(offsetof(FrameBoxTable, shape_sets) == 4);
+static_assert(sizeof(FrameBoxTable) == 8);
+
+// The boxes of one frame slot, one element array per box list (FrameBox elements, 10 bytes each).
+// Image data, 40 bytes.
+struct BoxShapeSet {
+  struct List {
+    be<uint32_t> elements;
+    be<uint32_t> count;  // unsigned
+  };
+  be<uint32_t> attributes;  // 12-byte HitAttributes block of the list-1 and list-2 boxes
+  be<uint32_t> word4;
+  List lists[4];  // box lists 1 .. 4
+};
+static_assert(offsetof(BoxShapeSet, lists) == 8);
+static_assert(sizeof(BoxShapeSet) == 40);
+
+// One frame of a fighter animation (the fighters' FrameRecord, also FrameBoxEntry; the sprites'
+// own FrameRecord is another record), indexed by the sprite's frame index (fighter +604). Up to
+// three box slots: slot i uses shape set 3 * shape_sets[i] + i of the kind's table, placed at its
+// offset from the fighter.
 struct FighterFrameRecord {
   static constexpr uint8_t kHitActive = 0x10;  // in the OR of the three flag bytes
+  static constexpr uint8_t kSlotFlipBits = 0x03;  // of a flag byte: XORed over the facing
+  static constexpr uint32_t kSlots = 3;
 
-  uint8_t boxes0[20];
-  uint8_t flag_bytes[3];  // +20 .. +22
+  be<uint16_t> shape_sets[kSlots];  // +0, +2, +4
+  uint8_t unused6[2];
+  be<int16_t> slot_offsets[kSlots][2];  // +8 + 4i: x, y of slot i
+  uint8_t flag_bytes[kSlots];           // +20 .. +22: flag byte of slot i
   uint8_t unused23;
-  be<uint16_t> frame_flags;  // +24: the fighter's frame flags (low byte)
+  // +24: the fighter's frame flags (low byte); bits 5 .. 8 are the four timer flags of the
+  // frame's list-1 and list-2 boxes.
+  be<uint16_t> frame_flags;
   uint8_t boxes26[4];
   be<uint16_t> sounds[3];  // +30, +32, +34: played when the frame is entered; 0 none
   int8_t forward_step;     // +36: whole units along the facing
@@ -40,6 +70,7 @@ struct FighterFrameRecord {
   int8_t vertical_step;  // +39: whole units of y
   uint8_t boxes40[2];
 };
+static_assert(offsetof(FighterFrameRecord, slot_offsets) == 8);
 static_assert(offsetof(FighterFrameRecord, flag_bytes) == 20);
 static_assert(offsetof(FighterFrameRecord, frame_flags) == 24);
 static_assert(offsetof(FighterFrameRecord, sounds) == 30);

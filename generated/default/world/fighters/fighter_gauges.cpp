@@ -4,7 +4,9 @@
 #include "core/records/profile_records.h"
 #include "core/records/save_blocks.h"
 #include "platform/guest_addresses.h"
+#include "core/image_constants.h"
 #include "rex/ppc/numeric.h"
+#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
@@ -173,6 +175,56 @@ uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint
 uint32_t FighterCanAffordGaugeBPortion(Guest g, GuestAddr fighter, float ratio) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
   return g.ref<Fighter>(fighter).object.actor.gauge_b >= PortionCost(g, fighter, ratio) ? 1 : 0;
+}
+
+namespace {
+
+// Gauge B refills below four tenths of its maximum, a point each time its counter passes the
+// period of the tenth the gauge is in (30, 40, 50, 60 calls; halved in most reaction actions).
+constexpr uint16_t kRefillCounterCap = 100;
+constexpr int32_t kRefillTenths = 4;
+constexpr int32_t kRefillPeriods[kRefillTenths] = {30, 40, 50, 60};
+// The stat +229 shortens the period: P / (K2 - s K1 + s K1 K3).
+// K1 is kStatRateFactor, K2 the image's 1.0.
+constexpr uint32_t kRefillStat = 3;                  // +229
+
+bool RefillStopped(int32_t action) {
+  return action == 24 || (action >= 33 && action <= 36);
+}
+
+}  // namespace
+
+void Fighter::RegenerateGaugeB(Guest g, GuestAddr fighter) {
+  if (GameStateView(g).stage_event != 0) return;
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
+  if (a.gauge_a < 0) return;
+  uint16_t counter = uint16_t(a.gauge_b_refill + 1);
+  if (int16_t(counter) > int16_t(kRefillCounterCap)) counter = kRefillCounterCap;
+  a.gauge_b_refill = counter;
+
+  int32_t tenth = int32_t(a.gauge_b_max.get()) / 10;
+  int32_t c = a.gauge_b;
+  if (c >= kRefillTenths * tenth) return;
+  int32_t action = rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber);
+  if (RefillStopped(action)) return;
+  bool halve = false;
+  if (action >= 40) {
+    if (FighterActionIn96To159(g, fighter) == 0) return;
+    halve = FighterActionIn108To110Or117(g, fighter) == 0;
+  }
+  int32_t band = c < tenth ? 0 : c < 2 * tenth ? 1 : c < 3 * tenth ? 2 : 3;
+  int32_t period = halve ? kRefillPeriods[band] / 2 : kRefillPeriods[band];
+
+  using namespace rex::ppc;
+  float s = float(a.stats[kRefillStat]);
+  float x = MulS(s, g.f32(kStatRateFactor));
+  float y = SubS(g.f32(addr::kCoordHigh), x);
+  float z = FmaddS(x, g.f32(addr::kKernelFactor), y);
+  int32_t limit = ToInt32(DivS(float(period), z));
+  if (int16_t(a.gauge_b_refill.get()) > limit) {
+    a.gauge_b = int16_t(c + 1 > a.gauge_b_max ? int32_t(a.gauge_b_max) : c + 1);
+    a.gauge_b_refill = 0;
+  }
 }
 
 }  // namespace qf

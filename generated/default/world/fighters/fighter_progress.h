@@ -17,6 +17,9 @@ using rex::GuestAddr;
 // Float of the game image that scales a portion cost; the portion is bounded below by the
 // image's kSpanFullFactor and above by its kCoordHigh (pooled constants named elsewhere).
 inline constexpr GuestAddr kPortionScale = 0x8200E038;
+// Per unit of stat or rate: gauge B's refill period factor K1, the divisor of the count that
+// Fighter::ForwardSlot3ScaledByRate rescales by the move rate (float of the image).
+inline constexpr GuestAddr kStatRateFactor = 0x82011A78;
 
 inline constexpr int16_t kRuledGaugeB = 100;       // gauge B maximum while the rule flag is set
 inline constexpr int32_t kExperienceCap = 633616;  // 16 x 199 x 199: the level stops at 200

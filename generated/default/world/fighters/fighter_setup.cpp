@@ -228,11 +228,61 @@ void SaveFighterSlotRecord(Guest g, GuestAddr fighter) {
   uint32_t n = uint8_t(a.stats[5] + 1);
   uint32_t fa = RollGaugeCarryFraction(g, 0, n);
   uint32_t fb = RollGaugeCarryFraction(g, 0, n);
-  // Halfwords +4 .. +10: gauge A carried and maximum, gauge B carried and maximum.
-  rec.halfwords[0] = uint16_t(CarriedGauge(a.gauge_a, a.gauge_a_max, fa));
-  rec.halfwords[1] = uint16_t(int16_t(a.gauge_a_max));
-  rec.halfwords[2] = uint16_t(CarriedGauge(a.gauge_b, a.gauge_b_max, fb));
-  rec.halfwords[3] = uint16_t(int16_t(a.gauge_b_max));
+  rec.gauge_a = uint16_t(CarriedGauge(a.gauge_a, a.gauge_a_max, fa));
+  rec.gauge_a_max = uint16_t(int16_t(a.gauge_a_max));
+  rec.gauge_b = uint16_t(CarriedGauge(a.gauge_b, a.gauge_b_max, fb));
+  rec.gauge_b_max = uint16_t(int16_t(a.gauge_b_max));
+}
+
+
+void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
+  // A slot past the records reads a record of zeros that nothing keeps.
+  SlotRecord none{};
+  SlotRecord* rec = &none;
+  if (a.slot < GameState::kSlotRecords) {
+    rec = &GameStateView(g).slot_records[a.slot];
+  } else {
+    REX_LOG_ONCE(rex::WorldLog(), warn,
+                 "fighter slot {} has no slot record; its stats start from zeros", a.slot);
+  }
+  a.experience = int32_t(rec->experience.get());
+  a.level = rec->level;
+  for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
+    rec->stats[k] =
+        a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).base_stats[k]) : 0;
+  }
+  for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
+    uint32_t sum = uint32_t(rec->stats[k]) + rec->bonus_a[k] + rec->bonus_b[k];
+    a.stats[k] = uint8_t(sum < 255 ? sum : 255);  // a byte sum would wrap
+  }
+  Fighter::ComputeStat288(g, fighter);
+  a.carried_counter = rec->counter.get();
+
+  uint32_t gauge_a = ComputeGaugeAMax(g, 0, a.level, a.stats[kStat227]);
+  if (rec->gauge_a_max != 0) {
+    a.gauge_a_max = int16_t(gauge_a);
+    a.gauge_a = int16_t(rec->gauge_a.get());  // kept even above the new maximum
+  } else {
+    rec->gauge_a = uint16_t(gauge_a);
+    rec->gauge_a_max = uint16_t(gauge_a);
+    Fighter::SetGaugeA(g, fighter, gauge_a);
+  }
+  uint32_t gauge_b = ComputeGaugeBMax(g, 0, a.level, a.stats[kStat229]);
+  if (rec->gauge_b_max != 0) {
+    a.gauge_b_max = int16_t(gauge_b);
+    a.gauge_b = int16_t(rec->gauge_b.get());
+  } else {
+    rec->gauge_b = uint16_t(gauge_b);
+    rec->gauge_b_max = uint16_t(gauge_b);
+    Fighter::SetGaugeB(g, fighter, gauge_b);
+  }
+  Fighter::SetGaugeC(g, fighter,
+                     ComputeGaugeCMax(g, 0, a.level, a.stats[kStat227], a.stats[kStat229]));
+  if (GameStateView(g).game_mode != 0) {
+    a.experience = 0;
+    a.carried_counter = 0;
+  }
 }
 
 }  // namespace qf

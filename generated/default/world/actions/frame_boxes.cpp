@@ -1,0 +1,172 @@
+// A fighter's collision boxes of the current animation frame, published into box lists 1 .. 4
+// once per frame from its kind's FrameBoxTable. Main thread only.
+#include "quillfang_pch.h"
+
+#include <cstring>
+
+#include "core/flow/system_flow.h"
+#include "core/records/game_state.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "world/collision/box_records.h"
+#include "world/fighter_services/box_builders.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_animation.h"
+#include "world/fighters/fighter_kind_record.h"
+
+namespace qf {
+namespace {
+
+// The animation whose frames stand in for an animation without frame data.
+constexpr int32_t kFallbackAnimation = 16;
+// Image data handed to the diagnostic hook when an animation has no frame data.
+constexpr GuestAddr kMissingFramesFormat = 0x82011AEC;
+constexpr GuestAddr kMissingFramesSource = 0x82011ACC;
+// Per-action bits of +248 kept from frame to frame; the collision passes set the others anew.
+constexpr uint8_t kKeptActionFlags = 0x0F;
+// Enable bits of +320, list 1 .. 4.
+constexpr uint8_t kListEnable[4] = {0x40, 0x20, 0x10, 0x08};
+// Counts come from image data: a slot registers at most this many boxes of one list a frame.
+constexpr uint32_t kMaxBoxesPerList = 10000;
+// The list-1 boxes of a slot are registered only when this byte of its attribute block is set.
+constexpr uint32_t kAttributeHitByte = 4;
+
+struct BoxPlace {
+  int32_t x, y, z;
+  uint8_t flip;
+};
+
+// The frame array of `animation` in the kind's table, 0 when the table or the entry has none.
+GuestAddr FramesOf(Guest g, const FrameBoxTable& table, int32_t animation) {
+  if (!table.animations) return 0;
+  return g.ref<AnimationEntry>(table.animations + sizeof(AnimationEntry) * uint32_t(animation))
+      .frames;
+}
+
+uint32_t BoundedCount(uint32_t count) {
+  if (count <= kMaxBoxesPerList) return count;
+  REX_LOG_ONCE(rex::WorldLog(), warn, "a frame slot names {} boxes of one list; {} registered",
+               count, kMaxBoxesPerList);
+  return kMaxBoxesPerList;
+}
+
+// Builds one record per element of list `list` (1 .. 4) of the shape set in a stack record and
+// appends a copy of it to the list.
+template <typename Build>
+void RegisterList(Guest g, const BoxShapeSet& set, size_t list, GuestAddr vtable, Build build) {
+  const BoxShapeSet::List& l = set.lists[list - 1];
+  uint32_t count = BoundedCount(l.count);
+  if (count == 0) return;
+  // One record serves every element: each build rewrites all that the list's copy carries.
+  rex::GuestStackFrame frame(g, sizeof(HitBoxRecord));
+  GuestAddr record = frame.addr();
+  for (uint32_t k = 0; k < count; ++k) {
+    g.ref<BoxRecord>(record).vtable = vtable;
+    build(record, l.elements + uint32_t(sizeof(FrameBox)) * k);
+    AppendToBoxList(g, list, record);
+  }
+}
+
+void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
+                  const BoxShapeSet& set, BoxPlace p) {
+  // The four timer flags of the list-1 and list-2 boxes and the slot's attribute block, kept
+  // together on the stack: the builder takes both by address.
+  rex::GuestStackFrame locals(g, 16 + sizeof(HitAttributes));
+  GuestAddr flags = locals.addr();
+  GuestAddr block = locals.addr(16);
+  uint16_t word = frame.frame_flags;
+  for (uint32_t b = 0; b < 4; ++b) g.set_u8(flags + b, (word >> (5 + b)) & 1);
+
+  uint8_t enable = g.ref<Fighter>(fighter).object.small.box_lists;
+  bool listed1 = false;
+  if ((enable & kListEnable[0]) && set.lists[0].count != 0) {
+    if (set.attributes) std::memcpy(g.host(block), g.host(set.attributes), sizeof(HitAttributes));
+    if (g.u8(block + kAttributeHitByte) != 0) {
+      listed1 = true;
+      RegisterList(g, set, 1, kHitBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
+        BuildFrameBoxRecordWithAttributes(g, record, fighter, p.x, p.y, p.z, p.flip, e, block,
+                                          flags);
+      });
+    }
+  }
+  if (GameRuleFlagActive(g) && g.ref<Fighter>(fighter).countdown1865 > 0) {
+    // The burst cooldown: no attack boxes, and list-2 boxes only beside list-1 boxes.
+    enable &= listed1 ? 0xEF : 0xCF;
+  }
+  if (enable & kListEnable[1]) {
+    if (!listed1) std::memset(g.host(flags), 0, 4);
+    RegisterList(g, set, 2, kHitBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
+      BuildFrameBoxRecordWithAttributes(g, record, fighter, p.x, p.y, p.z, p.flip, e, block,
+                                        flags);
+    });
+  }
+  if (enable & kListEnable[2]) {
+    RegisterList(g, set, 3, kHurtBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
+      BuildFrameBoxRecordWithKind(g, record, fighter, p.x, p.y, p.z, p.flip, e);
+    });
+  }
+  if (enable & kListEnable[3]) {
+    RegisterList(g, set, 4, kBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
+      BuildFrameBoxGeometry(g, record, fighter, p.x, p.y, p.z, p.flip, e);
+    });
+  }
+}
+
+}  // namespace
+
+void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  const BodyRecord& body = f.object.body;
+  int32_t z = uint16_t(uint32_t(body.position[2].get()) >> 16);
+
+  int32_t animation = rex::CallVirtual<int32_t>(g, fighter, kSlotAnimationNumber);
+  GuestAddr frames = 0;
+  GuestAddr table_addr = f.animations;
+  FrameBoxTable table{};
+  if (table_addr) table = g.ref<FrameBoxTable>(table_addr);
+  if (table_addr) {
+    frames = FramesOf(g, table, animation);
+    if (!frames) {
+      int32_t again = rex::CallVirtual<int32_t>(g, fighter, kSlotAnimationNumber);
+      GuestAddr kind = f.object.actor.descriptor;
+      // The diagnostic hook (it does nothing) sees the format, the source, the kind's name and
+      // the animation in r3 .. r6.
+      g.ctx.r3.u64 = kMissingFramesFormat;
+      g.ctx.r4.u64 = kMissingFramesSource;
+      g.ctx.r5.u64 = kind ? uint32_t(g.ref<FighterKindRecord>(kind).name) : 0u;
+      g.ctx.r6.u64 = uint64_t(int64_t(again));
+      EmptyFunction(g);
+      frames = FramesOf(g, table, kFallbackAnimation);
+    }
+  }
+  f.object.actor.action_flags &= kKeptActionFlags;
+  // Without frame data, even for the fallback animation, the fighter has no boxes this frame.
+  if (!frames) return;
+
+  const GameState& gs = GameStateView(g);
+  bool down_boxes = (gs.profile.flag_word & ProfileRecord::kOptionDownBoxes) != 0;
+  if (!down_boxes && f.object.actor.gauge_a < 0 && f.down != 0) return;
+
+  const auto& frame = g.ref<FighterFrameRecord>(
+      frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(f.sprite.base.frame.get()));
+  uint8_t facing = body.facing;
+  for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
+    if (!table.shape_sets) break;
+    GuestAddr set = g.u32(table.shape_sets + 4 * (3 * uint32_t(frame.shape_sets[i]) + i));
+    if (!set) continue;
+    int16_t dx = frame.slot_offsets[i][0];
+    int16_t dy = frame.slot_offsets[i][1];
+    if (facing & 1) dx = int16_t(-dx);
+    if (facing & 2) dy = int16_t(-dy);
+    BoxPlace p;
+    p.flip = uint8_t(facing ^ (frame.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
+    p.x = int16_t(uint16_t(uint32_t(body.position[0].get()) >> 16) +
+                  (int32_t(uint32_t(body.scale_x.get()) * uint32_t(int32_t(dx))) >> 8));
+    p.y = int16_t(uint16_t(uint32_t(body.position[1].get()) >> 16) +
+                  (int32_t(uint32_t(body.scale_y.get()) * uint32_t(int32_t(dy))) >> 8));
+    p.z = z;
+    RegisterSlot(g, fighter, frame, g.ref<BoxShapeSet>(set), p);
+  }
+}
+
+}  // namespace qf
