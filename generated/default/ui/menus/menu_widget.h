@@ -1,16 +1,45 @@
-// The menu widget family: the routines that other modules call, declared here until the family is
-// built (each call takes the table path).
+// The menu widget: a widget with a list of text items. Its constructor belongs to the menu widget
+// family and is declared here until the family is built (each call takes the table path).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/crt/std_vector.h"
 #include "rex/ppc/routine.h"
+#include "ui/widgets/text_item.h"
+#include "ui/widgets/widget.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+// 1,716 bytes.
 struct MenuWidget {
+  Widget widget;
+  stl::Vector items;  // +1664: TextItem, in display order
+  be<uint32_t> spare1676;
+  stl::Vector itemIds;  // +1680: u32, the index in `items` of each selectable entry
+  be<uint32_t> spare1692;
+  be<int32_t> plainItemCount;     // +1696
+  be<int32_t> selectableCount;    // +1700
+  be<float> rowOffset;            // +1704: from the widget's position to the first row
+  be<float> valueColumnWidth;     // +1708
+  uint8_t entriesVisible;         // +1712
+  uint8_t helpLineVisible;        // +1713
+  uint8_t pad1714[2];
+
   QF_STATIC_FORWARDER(0x824B30A8, GuestAddr, Construct, GuestAddr menu);
 };
+static_assert(offsetof(MenuWidget, items) == 1664);
+static_assert(offsetof(MenuWidget, itemIds) == 1680);
+static_assert(offsetof(MenuWidget, plainItemCount) == 1696);
+static_assert(offsetof(MenuWidget, rowOffset) == 1704);
+static_assert(offsetof(MenuWidget, valueColumnWidth) == 1708);
+static_assert(offsetof(MenuWidget, entriesVisible) == 1712);
+static_assert(offsetof(MenuWidget, helpLineVisible) == 1713);
+static_assert(sizeof(MenuWidget) == 1716);
 
 }  // namespace qf
