@@ -32,7 +32,19 @@ struct MenuWidget {
   uint8_t pad1714[2];
 
   QF_STATIC_FORWARDER(0x824B30A8, GuestAddr, Construct, GuestAddr menu);
+
+  // Slot 12 of the lists: the layers, and while Active with entries the draw hooks and the texts.
+  static void Draw(Guest g, GuestAddr menu);
+  // The Active input of a list: back, accept (refused on entries that cannot be chosen) and the
+  // cursor moved over the selection positions. 0 when a poll asked for Closing, else 1.
+  static uint32_t HandleCursorInput(Guest g, GuestAddr menu);
+  // As HandleCursorInput; while `closedByAccept` is set (the shoulder mode) LB and RB step
+  // `selectedIndex` instead.
+  static uint32_t UpdateActivePaged(Guest g, GuestAddr menu);
 };
+
+// Steps the signed byte at `value` by one, up or down, clamped to [low, high].
+void StepByteWithinRange(Guest g, GuestAddr value, int32_t low, int32_t high, uint8_t up);
 static_assert(offsetof(MenuWidget, items) == 1664);
 static_assert(offsetof(MenuWidget, itemIds) == 1680);
 static_assert(offsetof(MenuWidget, plainItemCount) == 1696);

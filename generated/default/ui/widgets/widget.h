@@ -150,6 +150,9 @@ struct Widget {
   // Builds the cursor bar for rows of the given size, or hides it when `shown` is 0.
   static void SetupFrameVisuals(Guest g, GuestAddr widget, float width, float height,
                                 uint8_t shown);
+  // Registers the background (panel or panel image) and the frame at the widget's position,
+  // unless the widget is Idle or not visible.
+  static void DrawLayers(Guest g, GuestAddr widget);
   // Slot 14: the layer of the texts, the panel, the frame and the panel image (not the bar).
   static void SetDrawLayer(Guest g, GuestAddr widget, uint32_t layer);
 };

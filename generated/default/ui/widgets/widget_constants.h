@@ -42,3 +42,13 @@ inline constexpr float kPulseStep = 1.0f / 32.0f;
 inline constexpr float kPulseFloor = 0.0f;
 
 }  // namespace qf::ui
+
+namespace qf::ui {
+
+// Drawing: the panel image's alpha is the panel's times the factor, at most the cap; the header
+// point sits this far above the panel.
+inline constexpr float kImageAlphaFactor = 1.0f;
+inline constexpr float kImageAlphaCap = 1.0f;
+inline constexpr float kHeaderMargin = 8.0f;
+
+}  // namespace qf::ui
