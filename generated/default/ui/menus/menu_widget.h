@@ -43,6 +43,19 @@ struct MenuWidget {
   static uint32_t UpdateActivePaged(Guest g, GuestAddr menu);
 };
 
+// Rebuilds the selection ids, the counts and the frame from the items.
+void ListWidgetRebuildLayout(Guest g, GuestAddr menu);
+// The characters of the selected entry's text, or 0 when the position, its id or the text is
+// outside or empty.
+GuestAddr ListWidgetGetSelectedValue(Guest g, GuestAddr menu);
+GuestAddr ListWidgetGetItemTextAt(Guest g, GuestAddr menu, int32_t position);
+// The entry a selection position names, or 0 when the position or its id is outside the lists.
+GuestAddr ListWidgetEntryAt(Guest g, GuestAddr menu, int32_t position);
+// The id at a selection position, or -1 outside the ids.
+int32_t ListWidgetGetItemIdAt(Guest g, GuestAddr menu, int32_t position);
+// Queues the selected entry's help line on the primary text.
+void ListWidgetDrawSelectedHelp(Guest g, GuestAddr menu);
+
 // Steps the signed byte at `value` by one, up or down, clamped to [low, high].
 void StepByteWithinRange(Guest g, GuestAddr value, int32_t low, int32_t high, uint8_t up);
 static_assert(offsetof(MenuWidget, items) == 1664);

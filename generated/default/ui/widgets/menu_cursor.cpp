@@ -22,16 +22,11 @@ uint32_t Poll(Guest g, GuestAddr menu, uint32_t slot) {
   return uint8_t(rex::CallVirtual<uint32_t>(g, menu, slot));
 }
 
-// The kind of the entry at selection position `position`, or -1 when the position or the index
-// it holds lies outside the lists (such a position selects nothing).
+// The kind of the entry at a selection position, or -1 when the position names no entry (such a
+// position selects nothing).
 int32_t KindAt(Guest g, GuestAddr menu, int32_t position) {
-  const auto& m = g.ref<MenuWidget>(menu);
-  uint32_t ids = (m.itemIds.last - m.itemIds.first) / 4;
-  if (position < 0 || uint32_t(position) >= ids) return -1;
-  uint32_t index = g.u32(m.itemIds.first + 4 * uint32_t(position));
-  uint32_t items = (m.items.last - m.items.first) / sizeof(TextItem);
-  if (index >= items) return -1;
-  return g.ref<TextItem>(m.items.first + index * sizeof(TextItem)).kind;
+  GuestAddr entry = ListWidgetEntryAt(g, menu, position);
+  return entry ? int32_t(g.ref<TextItem>(entry).kind) : -1;
 }
 
 }  // namespace

@@ -52,3 +52,16 @@ inline constexpr float kImageAlphaCap = 1.0f;
 inline constexpr float kHeaderMargin = 8.0f;
 
 }  // namespace qf::ui
+
+namespace qf::ui {
+
+// List layout: the row pitch is the scaled line height plus the spacing; the frame is the measured
+// size plus the extra width and the inset, at least the minimum width; the help line sits at the
+// set-up x and this y.
+inline constexpr float kRowSpacing = 8.0f;
+inline constexpr float kFrameExtraWidth = 64.0f;
+inline constexpr float kFrameInset = 32.0f;
+inline constexpr float kMinFrameWidth = 240.0f;
+inline constexpr float kHelpLineY = 620.0f;
+
+}  // namespace qf::ui
