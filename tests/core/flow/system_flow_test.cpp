@@ -231,7 +231,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
     EXPECT_EQ(g().u32(widget), kSystemFlowDialogWidgetVTable);
-    EXPECT_EQ(g().u8(widget + 55), k);
+    EXPECT_EQ(g().ref<Widget>(widget).input.member_index, int8_t(k));
   }
   EXPECT_EQ(Flow().flow_text_a.layer.get(), 11u);
   EXPECT_EQ(Flow().flow_text_a.sort_key.get(), -10);

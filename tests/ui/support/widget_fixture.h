@@ -16,6 +16,7 @@ namespace qf::test {
 class WidgetTest : public SpriteObjectTest {
  protected:
   static constexpr float kPanelAlphaValue = 0.75f;
+  static constexpr uint32_t kTableSlots = 32;
 
   WidgetTest() {
     image().F32(ui::kPanelAlpha, kPanelAlphaValue);
@@ -23,7 +24,7 @@ class WidgetTest : public SpriteObjectTest {
     update_active_ = NextFakeAddress();
     Fake(on_activated_, [](rex::Guest) {});
     Fake(update_active_, [this](rex::Guest g) { g.ctx.r3.u64 = update_active_result_; });
-    for (uint32_t slot = 0; slot < 32; ++slot) {
+    for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
       uint32_t word = 0;
       if ((slot >= Widget::kSlotUpdate && slot <= Widget::kSlotPollBack) ||
           slot == Widget::kSlotSetDrawLayer) {
@@ -43,6 +44,14 @@ class WidgetTest : public SpriteObjectTest {
     for (uint32_t i = 0; i < sizeof(Widget); ++i) g().set_u8(w + i, 0xA5);
     EXPECT_EQ(Widget::Construct(g(), w), w);
     return w;
+  }
+  // A table of a menu's own: a copy of the widget's words, to which a test adds operations.
+  rex::GuestAddr CopyWidgetTable() {
+    rex::GuestAddr table = Alloc(4 * kTableSlots);
+    for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
+      g().set_u32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
+    }
+    return table;
   }
   Widget& W(rex::GuestAddr w) { return g().ref<Widget>(w); }
   void Update(rex::GuestAddr w) { rex::CallVirtual<void>(g(), w, Widget::kSlotUpdate); }

@@ -24,10 +24,7 @@ class MenuCursorTest : public SessionServices<WidgetTest> {
     image().F32(addr::kFloat82000D9C, 0.125f);
     menu_ = Alloc(sizeof(MenuWidget));
     Widget::Construct(g(), menu_);
-    GuestAddr table = Alloc(4 * 32);
-    for (uint32_t slot = 0; slot < 32; ++slot) {
-      g().set_u32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
-    }
+    GuestAddr table = CopyWidgetTable();
     other_ = NextFakeAddress();
     Fake(other_, [](rex::Guest) {});
     GuestAddr wraps = NextFakeAddress(), can_select = NextFakeAddress();

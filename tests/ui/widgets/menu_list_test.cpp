@@ -23,13 +23,10 @@ class MenuListTest : public WidgetTest {
     image().F32(comp::kRectOrigin, kCentring);
     menu_ = Alloc(sizeof(MenuWidget));
     Widget::Construct(g(), menu_);
-    GuestAddr table = Alloc(4 * 32);
-    for (uint32_t slot = 0; slot < 32; ++slot) {
-      g().set_u32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
-    }
+    GuestAddr table = CopyWidgetTable();
     value_width_ = NextFakeAddress();
     GuestAddr fixed = NextFakeAddress();
-    Fake(value_width_, [this](rex::Guest t) { t.ctx.f[1].f64 = 10.0 * (t.ctx.r4.s32 + 1); });
+    Fake(value_width_, [](rex::Guest t) { t.ctx.f[1].f64 = 10.0 * (t.ctx.r4.s32 + 1); });
     Fake(fixed, [this](rex::Guest t) { t.ctx.f[1].f64 = fixed_width_; });
     g().set_u32(table + 4 * Widget::kSlotGetValueWidth, value_width_);
     g().set_u32(table + 4 * Widget::kSlotGetFixedWidth, fixed);

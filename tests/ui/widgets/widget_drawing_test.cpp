@@ -83,12 +83,9 @@ TEST_F(WidgetDrawingTest, MenuDrawRunsItsHooksOnlyWhileActiveWithEntries) {
   GuestAddr menu = Alloc(sizeof(MenuWidget));
   Widget::Construct(g(), menu);
   auto& m = g().ref<MenuWidget>(menu);
-  GuestAddr table = Alloc(4 * 32);
+  GuestAddr table = CopyWidgetTable();
   std::vector<GuestAddr> hooks;
   float header_x = 0.0f, header_y = 0.0f;
-  for (uint32_t slot = 0; slot < 32; ++slot) {
-    g().set_u32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
-  }
   for (uint32_t slot : {Widget::kSlotDrawActiveHook1, Widget::kSlotDrawHeaderAt,
                         Widget::kSlotDrawActiveHook2, Widget::kSlotDrawActiveHook3,
                         Widget::kSlotDrawActiveHook4}) {
