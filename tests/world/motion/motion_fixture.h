@@ -24,8 +24,19 @@ class MotionTest : public SlotFighterTest {
     bool operator==(const Dust&) const = default;
   };
 
-  MotionTest()
-      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
+  // `extra`: further slots to watch.
+  explicit MotionTest(std::initializer_list<uint32_t> extra = {})
+      : SlotFighterTest(Watched(extra)) {
+    Fake(SpawnEffectB01AtAddress, [this](Guest g) {
+      dust_.push_back(DustFrom(g));
+      g.ctx.r3.u64 = 0;
+    });
+    Fake(SpawnEffectB01TrioAddress, [this](Guest g) { trio_.push_back(DustFrom(g)); });
+    f_ = NewFighter();
+    Body().family_word = uint32_t(kFloor);
+  }
+  static std::vector<uint32_t> Watched(std::initializer_list<uint32_t> extra) {
+    std::vector<uint32_t> out{Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
                          Fighter::kSlotStartAction, Fighter::kSlotMotionGate,
                          Fighter::kSlotActionDone, Fighter::kSlotEndStanding,
                          Fighter::kSlotEndCrouching, Fighter::kSlotTurning,
@@ -36,14 +47,9 @@ class MotionTest : public SlotFighterTest {
                          Fighter::kSlotWithSide, Fighter::kSlotRunOn, Fighter::kSlotRunStop,
                          Fighter::kSlotLandedGaugeA, Fighter::kSlotLandedGaugeAHigh,
                          Fighter::kSlotGaugeCHighEnd, Fighter::kSlotNotFrozen,
-                         Fighter::kSlotNewFrameB, Fighter::kSlotStepHook}) {
-    Fake(SpawnEffectB01AtAddress, [this](Guest g) {
-      dust_.push_back(DustFrom(g));
-      g.ctx.r3.u64 = 0;
-    });
-    Fake(SpawnEffectB01TrioAddress, [this](Guest g) { trio_.push_back(DustFrom(g)); });
-    f_ = NewFighter();
-    Body().family_word = uint32_t(kFloor);
+                         Fighter::kSlotNewFrameB, Fighter::kSlotStepHook};
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
   }
 
   Fighter& V() { return F(f_); }

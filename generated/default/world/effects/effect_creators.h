@@ -28,6 +28,13 @@ QF_FORWARDER(0x8244DFD8, GuestAddr, SpawnEffectB01At, int32_t x, int32_t y, int3
 QF_FORWARDER(0x8244E0C8, void, SpawnEffectB01Trio, int32_t x, int32_t y, int32_t z,
              int32_t extent, uint32_t bias);
 
+// One EffectB02 (1,140 bytes) from an emit block (a fighter's TransformRecord at +996).
+QF_FORWARDER(0x8244E1C0, GuestAddr, SpawnEffectB02FromEmitter, GuestAddr block);
+// Twelve EffectB01 around `owner` (nothing for 0): x range, height range, a further range, x and y
+// offsets; then sound effect 51.
+QF_FORWARDER(0x8244F0A8, GuestAddr, ScatterEffectB01OverOwner, GuestAddr owner, int32_t x_range,
+             int32_t height_range, int32_t range, int32_t dx, int32_t dy);
+
 // Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
 QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);

@@ -65,7 +65,8 @@ struct Fighter {
   ClampedCounter update_counter_b;  // +452: per update
   SpriteObjectA sprite;             // +464 .. +991
   be<uint32_t> animations;          // +992: image word holding the kind's AnimationEntry array
-  TransformRecord spawn_params;     // +996 .. +1143: for the objects the actions spawn
+  TransformRecord spawn_params;     // +996 .. +1143: for the objects the actions spawn (the emit
+                                    // block, EffectEmitBlock, of the trail effects)
   InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
   MultiPressRecord sequences[kSequenceRecords];  // +1352, +1420, +1488, +1556, +1624
   ChordRecord chord;                             // +1692
@@ -246,12 +247,32 @@ struct Fighter {
   static constexpr uint32_t kSlotRiseApex = 100;
   static constexpr uint32_t kSlotDepthMove = 116;        // (fighter, x, z, 0, 1)
   static constexpr uint32_t kSlotWithSide = 118;         // (fighter, r4, side flag in r5)
-  static constexpr uint32_t kSlotRunOn = 137;            // kind 19 only
-  static constexpr uint32_t kSlotRunStop = 138;          // kind 19 only
+  static constexpr uint32_t kSlotRunOn = 137;            // each frame a run, slide or approach goes on
+  static constexpr uint32_t kSlotRunStop = 138;          // at the end of a run, slide or approach
   static constexpr uint32_t kSlotLandedGaugeA = 181;     // landing with gauge A below 0x8000
   static constexpr uint32_t kSlotLandedGaugeAHigh = 182;  // landing with gauge A at 0x8000 or more
   static constexpr uint32_t kSlotGaugeCHighEnd = 184;    // end with gauge C at 0x8000 or more
   static constexpr uint32_t kSlotStepHook = 253;         // first call of several steps
+  // The jump, run, slide, fall and flight steps:
+  static constexpr uint32_t kSlotJumpOver = 61;
+  static constexpr uint32_t kSlotFlightTakeOver = 65;    // byte: non-zero took the fighter over
+  static constexpr uint32_t kSlotStanceA = 66;           // 66 .. 68: stance by the input bits
+  static constexpr uint32_t kSlotStanceB = 67;
+  static constexpr uint32_t kSlotStanceC = 68;
+  static constexpr uint32_t kSlotStanceButton40 = 70;    // 70 .. 72: the reaction button by action
+  static constexpr uint32_t kSlotStanceButton44 = 71;
+  static constexpr uint32_t kSlotStanceButton42 = 72;
+  static constexpr uint32_t kSlotRecover = 90;           // the paid recovery at a landing
+  static constexpr uint32_t kSlotFlightOn = 121;
+  static constexpr uint32_t kSlotFlightStepX = 127;      // 127 .. 129: acceleration step x, y, z
+  static constexpr uint32_t kSlotFlightLimitX = 130;     // 130 .. 132: speed limit x, y, z
+  static constexpr uint32_t kSlotFlightBrakeX = 133;     // 133 .. 135: braking step x, y, z
+  static constexpr uint32_t kSlotFlightOver = 202;       // byte: non-zero ends the flight
+  static constexpr uint32_t kSlotMayLand = 246;          // byte: non-zero lets the fighter land
+  static constexpr uint32_t kSlotLandingResponse = 247;
+  static constexpr uint32_t kSlotTrailGate = 250;        // (fighter, 0 effect / 1 motion): byte
+  static constexpr uint32_t kSlotRunEndWindowA = 251;    // s32: kind 23's run may end at 1 or less
+  static constexpr uint32_t kSlotRunEndWindowB = 252;    // s32: the run may end above 0
   QF_STATIC_ROUTINE(0x82469660, uint32_t, StepMoveCheckAirborne, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x824696F0, uint32_t, StepMoveUntilActionEnd, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x824697E8, uint32_t, StepMove, GuestAddr fighter);
@@ -266,6 +287,16 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x82469F20, uint32_t, StepJumpArc, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246A030, uint32_t, StepMoveUntilActionEndGaugeC, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246A168, uint32_t, StepMoveUntilFinished, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246CDE0, uint32_t, StepJumpControl, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246CF48, uint32_t, StepAirborneUntilLanding, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246D120, uint32_t, StepStanceSwitch, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246D3B0, uint32_t, StepMashCountdown, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246D488, uint32_t, StepFinishWithAward, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246D610, uint32_t, StepRunUntilFinished, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246DAC0, uint32_t, StepAirborneFall, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246DEE0, uint32_t, StepFlight, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246E460, uint32_t, StepSlide, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246EB48, uint32_t, StepRun, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246B350, uint32_t, StepDecayingSlide, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246B410, uint32_t, StepFadeOut, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246F080, uint32_t, StepAirWhileHeld, GuestAddr fighter);

@@ -43,7 +43,17 @@ inline constexpr auto kMotionFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(Fighter::StepMashEscape),
     QF_ROUTINE_ENTRY(Fighter::CheckHoldRelease),
     QF_ROUTINE_ENTRY(Fighter::StepMashRecovery),
+    QF_ROUTINE_ENTRY(Fighter::StepJumpControl),
+    QF_ROUTINE_ENTRY(Fighter::StepAirborneUntilLanding),
+    QF_ROUTINE_ENTRY(Fighter::StepStanceSwitch),
+    QF_ROUTINE_ENTRY(Fighter::StepMashCountdown),
+    QF_ROUTINE_ENTRY(Fighter::StepFinishWithAward),
+    QF_ROUTINE_ENTRY(Fighter::StepRunUntilFinished),
+    QF_ROUTINE_ENTRY(Fighter::StepAirborneFall),
+    QF_ROUTINE_ENTRY(Fighter::StepFlight),
+    QF_ROUTINE_ENTRY(Fighter::StepSlide),
+    QF_ROUTINE_ENTRY(Fighter::StepRun),
 });
-static_assert(kMotionFunctions.size() == 32);
+static_assert(kMotionFunctions.size() == 42);
 
 }  // namespace qf

@@ -36,6 +36,31 @@ void RunStepHook(Guest g, GuestAddr fighter);
 uint32_t EndHandOver(Guest g, GuestAddr fighter);
 // The same with slot 53 whatever +232 holds.
 uint32_t EndHandOverStanding(Guest g, GuestAddr fighter);
+// Virtual slot `slot` with the fighter alone: its word, or its low byte tested non-zero.
+uint32_t SlotWord(Guest g, GuestAddr fighter, uint32_t slot);
+bool SlotFlag(Guest g, GuestAddr fighter, uint32_t slot);
+// Slot 250 with the stage (0 effects, 1 motion): non-zero opens that stage's gate.
+bool TrailGateOpen(Guest g, GuestAddr fighter, uint32_t stage);
+// Slot 10's frame value, signed.
+int32_t MotionFrameValue(Guest g, GuestAddr fighter);
+// The pressed words of the input, +1172 ORed with +1772.
+uint32_t PressedPair(Guest g, GuestAddr fighter);
+// Recovery arming of a fall or slide (under the rule option): slot 250 (r4 = 0) clears the counters
+// +428 .. +436 and the pending bytes +1874 / +1875; from counter 4 on, the reaction press 0x4000
+// arms +241 and live counts of sequence members 3 and 2 mark them pending.
+void ArmRecovery(Guest g, GuestAddr fighter);
+// The pending sequence members (3 by +1874, 2 by +1875) restart their counts.
+void RestartPendingSequences(Guest g, GuestAddr fighter);
+// Pays the recovery out of gauge B; when paid, the fighter turns to the held direction (0x04 before
+// 0x08) and slot 90 starts the recovery. True when it started.
+bool TryPaidRecovery(Guest g, GuestAddr fighter);
+// One EffectB02 on each side of the fighter from its emit block (+996), the one behind it first.
+void SpawnTrailPair(Guest g, GuestAddr fighter);
+// Kind 23's scatter, sized by the kind record's words +4 and +8 (0 without a record).
+void ScatterOverKind23(Guest g, GuestAddr fighter);
+// One dust effect at the fighter, one draw layer above it.
+void SpawnDustAtFighter(Guest g, GuestAddr fighter);
+
 // The hop out of a held state: the per-action reset, the motion cleared, the first push speed 0,
 // action 105 with command 9, speeds -2.0 / -5.0 and gravity 0.21875. The draw-order bias stays.
 // Answers 0.
