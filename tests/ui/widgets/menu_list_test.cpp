@@ -31,7 +31,8 @@ class MenuListTest : public WidgetTest {
     g().set_u32(table + 4 * Widget::kSlotGetValueWidth, value_width_);
     g().set_u32(table + 4 * Widget::kSlotGetFixedWidth, fixed);
     M().widget.vtable = table;
-    M().helpLineVisible = 1;
+    M().helpLineVisible = 1;  // the start values of the menu constructor
+    M().entriesVisible = 1;
   }
 
   MenuWidget& M() { return g().ref<MenuWidget>(menu_); }
@@ -143,6 +144,104 @@ TEST_F(MenuListTest, QueriesOnEmptyTextsAndCentredEntries) {
   g().set_u32(M().itemIds.first + 4, 7);
   M().widget.selectedIndex = 1;
   EXPECT_EQ(ListWidgetGetSelectedValue(g(), menu_), 0u);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+class MenuEntriesTest : public MenuListTest {
+ protected:
+  MenuEntriesTest() {
+    GuestAddr adjust = NextFakeAddress(), row_value = NextFakeAddress();
+    Fake(adjust, [this](rex::Guest t) {
+      adjusted_.push_back(t.ctx.r4.s32);
+      t.ref<Vec4>(t.ctx.r5.u32).b = 0.0f;  // the subclass may change the colour
+    });
+    Fake(row_value, [this](rex::Guest t) {
+      values_.push_back({t.ref<Vec2>(t.ctx.r4.u32).y, t.ref<Vec4>(t.ctx.r5.u32).b, t.ctx.r6.s32});
+    });
+    GuestAddr table = M().widget.vtable;
+    g().set_u32(table + 4 * Widget::kSlotAdjustRowColour, adjust);
+    g().set_u32(table + 4 * Widget::kSlotDrawRowValue, row_value);
+    M().widget.primaryText.shadow = 0;
+    M().widget.primaryText.outline = 0;
+    M().widget.position.x = 600.0f;
+    M().widget.position.y = 100.0f;
+  }
+  struct Value {
+    float y, blue;
+    int32_t position;
+  };
+  std::vector<TextNode> Nodes() {
+    std::vector<TextNode> nodes;
+    const TextObject& t = M().widget.primaryText;
+    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+      nodes.push_back(g().ref<TextNode>(n));
+    }
+    return nodes;
+  }
+  std::vector<int32_t> adjusted_;
+  std::vector<Value> values_;
+};
+
+TEST_F(MenuEntriesTest, RowsColoursAndTheCursorBar) {
+  SetItems({{kTextItemPlain, u"title", u"", kTextItemCentre},
+            {kTextItemSelectable, u"left"},
+            {kTextItemSpacer, u""},
+            {kTextItemGreyed, u"right", u"", kTextItemRight},
+            {kTextItemSelectable, u""},  // empty: not drawn, a full row
+            {kTextItemSelectable, u"odd", u"", 3}});
+  ListWidgetRebuildLayout(g(), menu_);
+  M().widget.selectedIndex = 1;  // the Greyed row
+  MenuWidget::DrawEntries(g(), menu_);
+  const float pitch = ui::kRowSpacing, x = 600.0f, y0 = 100.0f + M().rowOffset;
+  const float inner = M().widget.panelQuad.rectangle.size.x * 0.5f - ui::kFrameInset;
+  const float y3 = y0 + 2 * pitch + pitch * kPanelAlphaValue, y5 = y3 + 2 * pitch;
+  std::vector<TextNode> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 4u);
+  struct Row {
+    float x, y;
+    uint32_t flags;
+    float red;
+  };
+  const Row rows[] = {{x, y0, 6, 1.0f},
+                      {x - inner, y0 + pitch, 4, 1.0f},
+                      {x + inner, y3, 5, ui::kImageGrey},
+                      {x, y5, 4, 1.0f}};
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(nodes[k].anchor_x, rows[k].x) << k;
+    EXPECT_FLOAT_EQ(nodes[k].anchor_y, rows[k].y) << k;
+    EXPECT_EQ(nodes[k].flags, rows[k].flags) << k;
+    EXPECT_EQ(nodes[k].colour[0], rows[k].red) << k;
+  }
+  // The cursor bar sits on the selected (Greyed) row; the value columns of the selectable rows
+  // get the adjusted colour, the Plain row none.
+  EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, y3);
+  EXPECT_EQ(adjusted_, (std::vector<int32_t>{0, 1, 3}));
+  ASSERT_EQ(values_.size(), 3u);
+  EXPECT_FLOAT_EQ(values_[1].y, y3);
+  EXPECT_EQ(values_[1].blue, 0.0f);
+  EXPECT_EQ(values_[2].position, 3);
+
+  // A selected Selectable row takes the selected colour; a position that names no entry
+  // highlights nothing.
+  M().widget.primaryText.nodes_end = M().widget.primaryText.nodes_begin.get();
+  M().widget.selectedIndex = 0;
+  MenuWidget::DrawEntries(g(), menu_);
+  EXPECT_EQ(Nodes()[1].colour[1], ui::kSelectedRowGreenBlue);
+  EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, y0 + pitch);
+  M().widget.selectedIndex = 9;
+  M().widget.cursorBar.rectangle.position.y = -1.0f;
+  MenuWidget::DrawEntries(g(), menu_);
+  EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, -1.0f);
+
+  M().entriesVisible = 0;
+  size_t before = Nodes().size();
+  MenuWidget::DrawEntries(g(), menu_);
+  EXPECT_EQ(Nodes().size(), before);
 }
 
 }  // namespace

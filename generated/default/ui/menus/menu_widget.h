@@ -35,6 +35,10 @@ struct MenuWidget {
 
   // Slot 12 of the lists: the layers, and while Active with entries the draw hooks and the texts.
   static void Draw(Guest g, GuestAddr menu);
+  // Queues the text of every entry on the primary text, row by row, and moves the cursor bar onto
+  // the selected row; the value columns through AdjustRowColour and DrawRowValue (whose colour
+  // argument is the address of a copy on the stack: chosen).
+  static void DrawEntries(Guest g, GuestAddr menu);
   // The Active input of a list: back, accept (refused on entries that cannot be chosen) and the
   // cursor moved over the selection positions. 0 when a poll asked for Closing, else 1.
   static uint32_t HandleCursorInput(Guest g, GuestAddr menu);

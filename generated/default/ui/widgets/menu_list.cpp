@@ -2,6 +2,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/containers/guest_containers.h"
+#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"
@@ -115,6 +116,84 @@ void ListWidgetDrawSelectedHelp(Guest g, GuestAddr menu) {
   float one = g.f32(addr::kCoordHigh);
   Set4Floats(g, colour, one, one, one, one);
   TextObjectDrawString(g, menu + offsetof(Widget, primaryText), at, colour, help, 6);
+}
+
+}  // namespace qf
+
+namespace qf {
+
+namespace {
+
+void PlaceBar(Widget& w, float x, float y) {
+  w.cursorBar.rectangle.position.x = x;
+  w.cursorBar.rectangle.position.y = y;
+}
+
+}  // namespace
+
+void MenuWidget::DrawEntries(Guest g, GuestAddr menu) {
+  auto& m = g.ref<MenuWidget>(menu);
+  if (m.entriesVisible == 0) return;
+  Widget& w = m.widget;
+  GuestAddr text = menu + offsetof(Widget, primaryText);
+  float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scale_y), ui::kRowSpacing);
+  float x = w.position.x, y = AddS(w.position.y, m.rowOffset);
+  float inner = SubS(MulS(w.panelQuad.rectangle.size.x, g.f32(addr::kHalf)), ui::kFrameInset);
+  float spacer = g.f32(ui::kPanelAlpha), one = g.f32(addr::kCoordHigh);
+  GuestAddr selected = ListWidgetEntryAt(g, menu, w.selectedIndex);
+  rex::GuestStackFrame frame(g, 2 * sizeof(Vec2) + 2 * sizeof(Vec4));
+  GuestAddr at = frame.addr(), row = at + sizeof(Vec2);
+  GuestAddr colour = row + sizeof(Vec2), copy = colour + sizeof(Vec4);
+  uint32_t ids = GuestVectorCount(g, Ids(menu), 4);
+  for (uint32_t i = 0; i < ItemCount(g, menu); ++i) {
+    GuestAddr entry = m.items.first + i * sizeof(TextItem);
+    const TextItem& item = g.ref<TextItem>(entry);
+    int32_t kind = item.kind;
+    GuestAddr s = entry + offsetof(TextItem, text);
+    if (kind == kTextItemSpacer) {
+      y = AddS(y, MulS(pitch, spacer));
+      continue;
+    }
+    if (kind == kTextItemBlank || stl::WString::Length(g, s) == 0) {
+      y = AddS(y, pitch);
+      continue;
+    }
+    float tx = x;
+    uint32_t flags = 4;
+    if (item.align == kTextItemLeft) {
+      tx = SubS(x, inner);
+    } else if (item.align == kTextItemCentre) {
+      flags = 6;
+    } else if (item.align == kTextItemRight) {
+      tx = AddS(x, inner);
+      flags = 5;
+    }
+    Set2Floats(g, at, tx, y);
+    g.ref<Vec4>(colour) = item.colour;
+    bool is_selected = entry == selected;
+    if (kind == kTextItemSelectable && is_selected) {
+      PlaceBar(w, x, y);
+      Set4Floats(g, colour, ui::kSelectedRowRed, ui::kSelectedRowGreenBlue,
+                 ui::kSelectedRowGreenBlue, one);
+    } else if (kind == kTextItemGreyed) {
+      if (is_selected) {
+        PlaceBar(w, x, y);
+      }
+      Set4Floats(g, colour, ui::kImageGrey, ui::kImageGrey, ui::kImageGrey, one);
+    }
+    if (kind == kTextItemSelectable || kind == kTextItemGreyed) {
+      for (uint32_t j = 0; j < ids; ++j) {
+        if (g.u32(m.itemIds.first + 4 * j) != i) continue;
+        rex::CallVirtual<void>(g, menu, Widget::kSlotAdjustRowColour, int32_t(j), colour);
+        Set2Floats(g, row, x, y);
+        g.ref<Vec4>(copy) = g.ref<Vec4>(colour);
+        rex::CallVirtual<void>(g, menu, Widget::kSlotDrawRowValue, row, copy, int32_t(j));
+        break;
+      }
+    }
+    TextObjectDrawString(g, text, at, colour, stl::WString::Data(g, s), flags);
+    y = AddS(y, pitch);
+  }
 }
 
 }  // namespace qf

@@ -65,3 +65,11 @@ inline constexpr float kMinFrameWidth = 240.0f;
 inline constexpr float kHelpLineY = 620.0f;
 
 }  // namespace qf::ui
+
+namespace qf::ui {
+
+// The selected row's colour (red, green and blue; alpha 1.0). Greyed rows take the image grey.
+inline constexpr float kSelectedRowRed = 1.0f;
+inline constexpr float kSelectedRowGreenBlue = 0.75f;
+
+}  // namespace qf::ui
