@@ -41,9 +41,6 @@ inline constexpr float kTransitionAngle = std::numbers::pi_v<float> / 2.0f;  // 
 inline constexpr float kPulseStep = 1.0f / 32.0f;
 inline constexpr float kPulseFloor = 0.0f;
 
-}  // namespace qf::ui
-
-namespace qf::ui {
 
 // Drawing: the panel image's alpha is the panel's times the factor, at most the cap; the header
 // point sits this far above the panel.
@@ -51,9 +48,6 @@ inline constexpr float kImageAlphaFactor = 1.0f;
 inline constexpr float kImageAlphaCap = 1.0f;
 inline constexpr float kHeaderMargin = 8.0f;
 
-}  // namespace qf::ui
-
-namespace qf::ui {
 
 // List layout: the row pitch is the scaled line height plus the spacing; the frame is the measured
 // size plus the extra width and the inset, at least the minimum width; the help line sits at the
@@ -64,9 +58,6 @@ inline constexpr float kFrameInset = 32.0f;
 inline constexpr float kMinFrameWidth = 240.0f;
 inline constexpr float kHelpLineY = 620.0f;
 
-}  // namespace qf::ui
-
-namespace qf::ui {
 
 // The selected row's colour (red, green and blue; alpha 1.0). Greyed rows take the image grey.
 inline constexpr float kSelectedRowRed = 1.0f;
