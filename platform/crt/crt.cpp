@@ -129,4 +129,9 @@ void ResetCrtState() {
 double Sin(Guest, double x) { return std::sin(x); }
 double Cos(Guest, double x) { return std::cos(x); }
 
+void ClearWordPair(Guest g, GuestAddr pair) {
+  g.set_u32(pair, 0u);
+  g.set_u32(pair + 4, 0u);
+}
+
 }  // namespace qf::crt

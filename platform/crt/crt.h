@@ -39,6 +39,9 @@ GuestAddr Wcscpy(Guest g, GuestAddr dst, GuestAddr src);
 double Sin(Guest g, double x);
 double Cos(Guest g, double x);
 
+// Stores 0 into the two words at `pair`.
+void ClearWordPair(Guest g, GuestAddr pair);
+
 // Adds a guest function to the exit list; 0 on success, -1 when the function address is 0.
 int32_t Atexit(Guest g, GuestAddr function);
 // Calls the exit list, last registered first, and empties it.

@@ -6,6 +6,8 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "ui/display_objects/display_object55.h"
+#include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
 #include "world/display/frame_animators.h"
@@ -54,6 +56,11 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject58::Draw),
     QF_ROUTINE_ENTRY(DisplayObject58::DrawPoints),
     QF_ROUTINE_ENTRY(DisplayObject58::DrawLine),
+    QF_ROUTINE_ENTRY(DisplayObject19::Construct),
+    QF_ROUTINE_ENTRY(DisplayObject46::Construct),
+    QF_ROUTINE_ENTRY(DisplayObject55::Construct),
+    QF_ROUTINE_ENTRY(DisplayObject57::Construct),
+    QF_ROUTINE_ENTRY(DisplayObject58::Construct),
 });
 
 inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
@@ -64,6 +71,11 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DisplayRow, kCellPlacements>(),
     rex::RowEntries<DisplayRow, kRotatedFramePlacements>(),
     rex::RowEntries<DisplayRow, kRotatedCellPlacements>(),
-    rex::RowEntries<DisplayRow, kMirroredPairPlacements>());
+    rex::RowEntries<DisplayRow, kMirroredPairPlacements>(),
+    rex::RowEntries<DisplayConstructorRow, display_build::kDisplayConstructors>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplay2Variant>::Row, kDisplay2Variants>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplay15Variant>::Row, kDisplay15Variants>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplayIndexVariant>::Row, kDisplayIndexVariants>(),
+    rex::RowEntries<ConstructorRows<&ConstructDisplay59>::Row, kDisplay59Constructors>());
 
 }  // namespace qf

@@ -174,7 +174,10 @@ struct DisplayObject50 {
   static constexpr uint32_t kAdditiveAlpha = 660;  // f32: alpha of the additive pass
   static constexpr uint32_t kAdditivePass = 680;   // u8: draws the additive pass while non-zero
 
-  QF_STATIC_FORWARDER(0x82484C30, GuestAddr, Construct, GuestAddr object);
+  static constexpr uint32_t kSize = 684;  // the stride of the owners' arrays
+  // Its constructor (a row of the class catalogue), for the owners that build arrays of them.
+  static GuestAddr Construct(Guest g, GuestAddr object);
+  static constexpr GuestAddr ConstructAddress = 0x82484C30;
   QF_STATIC_ROUTINE(0x8247FB80, void, Draw, GuestAddr object);
   // Binds the pack block of item `item` (directory entry 101 + item) to the member, with alpha
   // blending and its extra vector at one half.
@@ -188,6 +191,10 @@ struct DisplayObject19 {
   static constexpr uint32_t kParticles = 928;
   static constexpr uint32_t kParticleSize = 28;
   static constexpr uint32_t kParticleCount = 12;
+  static constexpr uint32_t kCentreScale = 1476;
+  static constexpr uint32_t kSize = 1480;
+  // Twelve particles waiting with random delays and directions around the member picture.
+  QF_STATIC_ROUTINE(0x82482FA8, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x8247D718, void, Draw, GuestAddr object);
 };
 // Composites with a DisplayObject19 member that follows them (+220, +224).
@@ -206,12 +213,16 @@ struct DisplayObject21 {
 struct DisplayObject57 {
   static constexpr uint32_t kDots = 176;
   QF_STATIC_ROUTINE(0x82485A38, void, Draw, GuestAddr object);
+  // Three empty vectors; untextured in display mode 1, else block 3; a random trail style.
+  QF_STATIC_ROUTINE(0x82485E88, GuestAddr, Construct, GuestAddr object);
 };
 // A line between the two point vertices at +160 and +172, or in display mode 1 the dot list at
 // +184.
 struct DisplayObject58 {
   static constexpr uint32_t kDots = 184;
   QF_STATIC_ROUTINE(0x82485BD0, void, Draw, GuestAddr object);
+  // Two white line vertices, an empty point vector, untextured.
+  QF_STATIC_ROUTINE(0x82485F90, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82485B18, void, DrawPoints, GuestAddr object);
   QF_STATIC_ROUTINE(0x8247B080, void, DrawLine, GuestAddr object);
 };

@@ -24,8 +24,6 @@ struct Vec2Value {
   float x, y;
 };
 
-// Image constants read only here.
-constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
 
 GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }
 int32_t Word(Guest g, GuestAddr a) { return int32_t(g.u32(a)); }

@@ -183,10 +183,25 @@ struct DisplayObject11 {
   // +288 and the last at +160, each a factor smaller than the one before.
   QF_STATIC_ROUTINE(0x82482750, void, PlaceRotatedCellTrio, GuestAddr object);
 };
+// The shrink between a mirrored pair's quads; also DisplayObject15's alpha with block 17.
+inline constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
+
 struct DisplayObject46 {
   // Twenty quads, each of its own cell (+1776 + 4i) and angle (+1616 + 4i), moved by its offset
   // (+1444 + 8i).
   QF_STATIC_ROUTINE(0x8247F380, void, PlaceRotatedCellSet, GuestAddr object);
+
+  static constexpr uint32_t kSize = 1876;
+  static constexpr uint32_t kOffsets = 1444;  // twenty vec2
+  static constexpr uint32_t kScale = 1604;    // vec2
+  static constexpr uint32_t kSlot = 1856;     // TimedCallbackSlot
+  static constexpr uint32_t kMode = 1873;     // u8: the flag byte it was built with
+  // The arrays, the slot, the flag-byte block (81 or 82), then the burst's reset.
+  QF_STATIC_ROUTINE(0x824848F0, GuestAddr, Construct, GuestAddr object, uint32_t flag);
+  // The remaining start values: the offsets, the scale, the random per-quad arrays, the slot.
+  QF_STATIC_FORWARDER(0x8247F4C0, void, ResetBurst, GuestAddr object);
 };
+static_assert(DisplayObject46::kOffsets == 160 + 16 * 80 + 4);
+static_assert(DisplayObject46::kMode < DisplayObject46::kSize);
 
 }  // namespace qf
