@@ -131,6 +131,7 @@ REX_CATEGORY_LOG(SpriteLog, "sprite")
 REX_CATEGORY_LOG(SessionLog, "session")
 REX_CATEGORY_LOG(SystemLog, "system")
 REX_CATEGORY_LOG(TextLog, "text")
+REX_CATEGORY_LOG(UiLog, "ui")
 REX_CATEGORY_LOG(WorldLog, "world")
 #undef REX_CATEGORY_LOG
 

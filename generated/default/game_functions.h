@@ -37,6 +37,7 @@
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
+#include "generated/default/ui/widgets/widgets_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -75,7 +76,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kFightersFunctions,
     kListsFunctions,
     kMotionFunctions,
-    kObjectsFunctions);
+    kObjectsFunctions,
+    kWidgetsFunctions);
 // clang-format on
 
 }  // namespace qf

@@ -278,11 +278,11 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
   EXPECT_EQ(Step(), find_step::kConfirmation);
   EXPECT_EQ(Flow().flow_phase, 22u);
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_c));
-  g().set_u8(panel + kWidgetChosen, 1);
-  g().set_u32(panel + kWidgetSelected, 1);
+  g().ref<Widget>(panel).closedByAccept = 1;
+  g().ref<Widget>(panel).selectedIndex = 1;
   Frame();
   EXPECT_EQ(Flow().flow_step.pending, find_step::kResultList);
-  g().set_u32(panel + kWidgetSelected, 0);
+  g().ref<Widget>(panel).selectedIndex = 0;
   At(SystemFlow::kStateFind, find_step::kConfirmation);
   Frame();
   EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
@@ -530,7 +530,7 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   Frame();
   EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
   EXPECT_EQ(Flow().flow_phase, 20u);
-  g().set_u8(Member(offsetof(SystemFlow, flow_panel_a)) + kWidgetCancelled, 1);
+  g().ref<Widget>(Member(offsetof(SystemFlow, flow_panel_a))).closedByBack = 1;
   Frame();
   EXPECT_EQ(Step(), start_step::kPause);
   EXPECT_EQ(Flow().flow_timer_a.count, 12);
@@ -667,20 +667,23 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
   });
   FakeReturning(CountAssignedPadsBelowAddress, 3);
   for (uint32_t k = 0; k < 4; ++k) g().set_u32(kLocalPlayerSlots + 4 * k, 0xEE);
-  for (GuestAddr a : {Widget::RequestState1Address, Widget::ForceState5Address,
-                      Widget::SetInputEnabledAddress, SetPanelFlagByteAddress}) {
-    Fake(a, [](rex::Guest) {});
-  }
+  Fake(SetPanelFlagByteAddress, [](rex::Guest) {});
+  auto dialog = [this](uint32_t k) -> Widget& {
+    return g().ref<Widget>(SystemFlow::DialogWidget(flow_, k));
+  };
   GuestAddr setup = GetPlayerSetup(g());
   Enter(SystemFlow::kStateAssignPads);
   Frame(0x400000);  // widget 0 not shown yet: nothing
-  EXPECT_EQ(CallCount(Widget::RequestState1Address), 4u);
+  for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(dialog(k).state.pending, kWidgetOpeningFromZero) << k;
   EXPECT_TRUE(Sounds().empty());
   PlayerSetup::SetPad(g(), setup, 0, 1);  // the entry reset the pads
-  g().set_u16(SystemFlow::DialogWidget(flow_, 0) + kWidgetCurrentState, 3);
+  g().ref<Widget>(SystemFlow::DialogWidget(flow_, 0)).state.current = 3;
   Frame(0x400000 | 0x800000);  // confirm and cancel together confirm
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
-  EXPECT_EQ(CallCount(Widget::ForceState5Address), 4u);
+  for (uint32_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(dialog(k).state.pending, kWidgetClosed) << k;
+    EXPECT_EQ(dialog(k).state.first, 1) << k;
+  }
   // Only the widget whose pad has a slot (widget 1) is entered, as local player 3 (the pads
   // assigned below it).
   for (uint32_t k = 0; k < 4; ++k) {
@@ -698,22 +701,25 @@ TEST_F(FlowStatesTest, OneChoiceMenus) {
   Enter(SystemFlow::kStateChoiceB);
   Frame();
   EXPECT_EQ(Flow().flow_result, 0u);
-  g().set_u8(menu + kWidgetChosen, 1);
+  g().ref<Widget>(menu).closedByAccept = 1;
   Frame();
   EXPECT_EQ(CallCount(OpenSystemUiForActivePadAddress), 1u);
   EXPECT_EQ(Flow().flow_result, 1u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
 
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_g));
-  g().set_u8(panel + kWidgetChosen, 1);
-  g().set_u32(panel + kWidgetSelected, 1);
+  g().ref<Widget>(panel).closedByAccept = 1;
+  g().ref<Widget>(panel).selectedIndex = 1;
   Flow().flow_arg_a = 5;
   Enter(SystemFlow::kStateChoiceG);
   Frame();
   EXPECT_EQ(Pending(), SystemFlow::kStatePlayerList);
   EXPECT_EQ(Flow().flow_arg_a, 5u);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{1, 69}));
-  g().set_u32(panel + kWidgetSelected, 0);
+  // The choice was acted on and the panel hidden, which cleared its result flags.
+  EXPECT_EQ(g().ref<Widget>(panel).closedByAccept, 0);
+  g().ref<Widget>(panel).closedByAccept = 1;
+  g().ref<Widget>(panel).selectedIndex = 0;
   Enter(SystemFlow::kStateChoiceG);
   Frame();
   EXPECT_EQ(Pending(), SystemFlow::kStateFind);

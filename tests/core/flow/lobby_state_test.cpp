@@ -192,7 +192,7 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   }
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_e));
   rex::StoreU64(base(), panel + 1720, kRemoteXuid);
-  g().set_u8(panel + kWidgetChosen, 1);
+  g().ref<Widget>(panel).closedByAccept = 1;
   Frame();
   EXPECT_EQ(Step(), kPauseAfterDrop);
   EXPECT_EQ(Calls(xs::Object::kMember, 20), 1u);

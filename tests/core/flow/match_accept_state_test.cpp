@@ -222,8 +222,8 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(CallsTo(SetFlowMenuTextAddress), 1u);
   EXPECT_EQ(CallsTo(SetFlowMenuLevelAddress), 1u);
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
-  g().set_u8(menu + kWidgetChosen, 1);
-  g().set_u32(menu + kWidgetSelected, 1);
+  g().ref<Widget>(menu).closedByAccept = 1;
+  g().ref<Widget>(menu).selectedIndex = 1;
   Frame();
   EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberQuery20), 1u) << "entry 1 dropped";
   Frame();
@@ -239,8 +239,8 @@ TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {
   Enter();
   Frame();
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
-  g().set_u8(menu + kWidgetChosen, 1);
-  g().set_u32(menu + kWidgetSelected, 0);
+  g().ref<Widget>(menu).closedByAccept = 1;
+  g().ref<Widget>(menu).selectedIndex = 0;
   Frame();
   Frame();
   EXPECT_EQ(Step(), kWaitReady);

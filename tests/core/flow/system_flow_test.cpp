@@ -74,8 +74,26 @@ TEST_F(SystemFlowTest, IdleAndUnknownStatesEndTheFrameWithoutAHandler) {
 
 TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) {
   PlantMemberClasses();
-  FakeReturning(Widget::IsInStates1To3Address, 1);
-  Fake(Widget::RequestState4Address, [](rex::Guest) {});
+  // Every dialog widget, menu and panel is open or opening, except the first menu, which is idle.
+  std::vector<GuestAddr> widgets;
+  for (uint32_t k = 0; k < 4; ++k) widgets.push_back(SystemFlow::DialogWidget(flow_, k));
+  for (size_t offset :
+       {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
+        offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
+        offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
+        offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
+        offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g)}) {
+    widgets.push_back(FlowMember(flow_, offset));
+  }
+  for (size_t k = 0; k < widgets.size(); ++k) {
+    g().ref<Widget>(widgets[k]).state.current = int16_t(k == 4 ? 0 : 1 + k % 3);
+    g().ref<Widget>(widgets[k]).state.pending = g().ref<Widget>(widgets[k]).state.current.get();
+  }
+  auto closing = [&] {
+    size_t n = 0;
+    for (GuestAddr w : widgets) n += g().ref<Widget>(w).state.pending == kWidgetClosing;
+    return n;
+  };
   FakeReturning(kFlowStateHandlers[3], 1);
   FakeReturning(kFlowStateHandlers[11], 1);
   SignIn(false);
@@ -84,17 +102,19 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
   SetState(3);
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[3]), 1u);
-  EXPECT_EQ(CallCount(Widget::RequestState4Address), 0u);
+  EXPECT_EQ(closing(), 0u);
 
   Flow().flow_mode = 0;
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 1u);
-  EXPECT_EQ(CallCount(Widget::RequestState4Address), 14u);
+  EXPECT_EQ(closing(), widgets.size() - 1);
+  EXPECT_EQ(g().ref<Widget>(widgets[4]).state.pending, kWidgetIdle);
   EXPECT_EQ(Flow().flow_lost, 1);
   EXPECT_EQ(Flow().flow_state.current, 11);
 
+  for (GuestAddr w : widgets) g().ref<Widget>(w).state.pending = kWidgetActive;
   RunSystemFlowStates(g(), flow_);  // state 11 is not forced again
-  EXPECT_EQ(CallCount(Widget::RequestState4Address), 14u);
+  EXPECT_EQ(closing(), 0u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 2u);
   EXPECT_EQ(Flow().flow_state.changed, 0);
 }
@@ -211,7 +231,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
     EXPECT_EQ(g().u32(widget), kSystemFlowDialogWidgetVTable);
-    EXPECT_EQ(g().u8(widget + 55), k);
+    EXPECT_EQ(g().ref<Widget>(widget).input.member_index, int8_t(k));
   }
   EXPECT_EQ(Flow().flow_text_a.layer.get(), 11u);
   EXPECT_EQ(Flow().flow_text_a.sort_key.get(), -10);
@@ -233,7 +253,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
 }
 
 TEST_F(SystemFlowTest, TextItemStringsAreReleasedInlineOrOnTheHeap) {
-  GuestAddr items = Alloc(2 * kTextItemSize);
+  GuestAddr items = Alloc(2 * sizeof(TextItem));
   GuestAddr buffer = crt::OperatorNew(g(), 32);
   // Item 0's first string: capacity 8, on the heap; every other string inline (capacity 7).
   for (uint32_t s : {0u, 28u, 80u, 108u}) {
@@ -245,7 +265,7 @@ TEST_F(SystemFlowTest, TextItemStringsAreReleasedInlineOrOnTheHeap) {
   g().set_u32(items + 20, 8);
   DestroyWideStringRange(g(), items, items);  // first == end: nothing
   EXPECT_EQ(g().u32(items + 16), 3u);
-  DestroyWideStringRange(g(), items, items + 2 * kTextItemSize);
+  DestroyWideStringRange(g(), items, items + 2 * sizeof(TextItem));
   EXPECT_EQ(heap().BlockSize(buffer), 0u);
   for (uint32_t s : {0u, 28u, 80u, 108u}) {
     EXPECT_EQ(g().u32(items + s + 16), 0u);
@@ -260,19 +280,19 @@ TEST_F(SystemFlowTest, MenuDestructionFreesOnlyWhatItHas) {
   MenuWidgetDestruct(g(), menu);  // never received items: nothing freed
   EXPECT_EQ(heap().live_blocks(), live);
 
-  GuestAddr items = crt::OperatorNew(g(), kTextItemSize);
-  std::fill_n(base() + items, kTextItemSize, uint8_t(0));
+  GuestAddr items = crt::OperatorNew(g(), sizeof(TextItem));
+  std::fill_n(base() + items, sizeof(TextItem), uint8_t(0));
   g().set_u32(items + 20, 7);
   g().set_u32(items + 48, 7);
   GuestAddr ids = crt::OperatorNew(g(), 8);
-  g().ref<GuestVector>(menu + kMenuWidgetItems) = {items, items + kTextItemSize,
-                                                   items + kTextItemSize};
-  g().ref<GuestVector>(menu + kMenuWidgetIds) = {ids, ids + 4, ids + 8};
+  g().ref<GuestVector>(menu + offsetof(MenuWidget, items)) = {items, items + sizeof(TextItem),
+                                                   items + sizeof(TextItem)};
+  g().ref<GuestVector>(menu + offsetof(MenuWidget, itemIds)) = {ids, ids + 4, ids + 8};
   MenuWidgetDestruct(g(), menu);
   EXPECT_EQ(heap().BlockSize(items), 0u);
   EXPECT_EQ(heap().BlockSize(ids), 0u);
-  EXPECT_EQ(g().ref<GuestVector>(menu + kMenuWidgetItems).first, 0u);
-  EXPECT_EQ(g().ref<GuestVector>(menu + kMenuWidgetIds).end, 0u);
+  EXPECT_EQ(g().ref<GuestVector>(menu + offsetof(MenuWidget, items)).first, 0u);
+  EXPECT_EQ(g().ref<GuestVector>(menu + offsetof(MenuWidget, itemIds)).end, 0u);
 }
 
 TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {

@@ -223,8 +223,8 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
   void Accept() {
     GuestAddr menu = flow(kHost) + uint32_t(offsetof(SystemFlow, flow_menu_a));
     Switch(kHost);
-    g().set_u32(menu + kWidgetSelected, 0);
-    g().set_u8(menu + kWidgetChosen, 1);
+    g().ref<Widget>(menu).selectedIndex = 0;
+    g().ref<Widget>(menu).closedByAccept = 1;
   }
 };
 

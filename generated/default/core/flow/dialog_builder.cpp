@@ -90,7 +90,7 @@ void AppendIndexedIcon(Guest g, GuestAddr flow, GuestAddr string, uint32_t index
 void DialogBuilder(Guest g, GuestAddr flow) {
   uint32_t kind = g.ref<SystemFlow>(flow).flow_phase - 1;
   if (kind < kPageBuilders.size() && kPageBuilders[kind] != nullptr) kPageBuilders[kind](g, flow);
-  for (uint32_t member : kDrawnMembers) rex::CallVirtual(g, flow + member, kWidgetSlotDraw);
+  for (uint32_t member : kDrawnMembers) rex::CallVirtual(g, flow + member, Widget::kSlotDraw);
   GuestAddr display = flow + offsetof(SystemFlow, flow_display);
   if (g.u8(display + kFlowDisplayShown) != 0) {
     rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);

@@ -242,8 +242,8 @@ uint32_t StepConfirmation(Guest g, GuestAddr flow) {
     f.flow_phase = kPhaseConfirmation;
     OpenFlowPanel(g, panel, 0);
   }
-  if (g.u8(panel + kWidgetChosen)) {
-    if (g.u32(panel + kWidgetSelected) == 0) {
+  if (g.ref<Widget>(panel).closedByAccept) {
+    if (uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
       PlaySound(g, kSoundConfirm);
       FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
     } else {
@@ -251,7 +251,7 @@ uint32_t StepConfirmation(Guest g, GuestAddr flow) {
       f.flow_step.pending = kResultList;
     }
   }
-  if (g.u8(panel + kWidgetCancelled)) {
+  if (g.ref<Widget>(panel).closedByBack) {
     PlaySound(g, kSoundCancel);
     f.flow_step.pending = kResultList;
   }

@@ -34,13 +34,6 @@ namespace qf {
 // first), and the ProgressData byte of the resume point's next stage type.
 inline constexpr uint32_t kGameStateMatchWordB = 1936, kGameStateMatchWordC = 1940;
 
-// The bytes of a menu widget the flow reads.
-inline constexpr uint32_t kWidgetCurrentState = 4;  // s16 of its StateLatch
-inline constexpr uint32_t kWidgetSelected = 1180;   // u32
-inline constexpr uint32_t kWidgetCancelled = 1184;  // u8
-inline constexpr uint32_t kWidgetChosen = 1186;     // u8
-inline constexpr uint32_t kWidgetSlotOpen = 16;
-
 // The byte per next-stage type (66 entries) that a hosted session's difficulty is read from.
 inline constexpr GuestAddr kStageDifficultyTable = 0x82914848;
 inline constexpr int32_t kStageTypes = 66;

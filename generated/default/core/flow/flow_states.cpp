@@ -132,7 +132,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
       SetPanelFlagByte(g, widget);
     }
   }
-  if (int16_t(g.u16(DialogWidget(flow, 0) + kWidgetCurrentState)) != kWidgetShown) return 1;
+  if (g.ref<Widget>(DialogWidget(flow, 0)).state.current != kWidgetShown) return 1;
   uint32_t pressed = FlowPressed(g, flow);
   if (pressed & kAssignConfirm) {
     PlaySound(g, kSoundConfirm);
@@ -162,11 +162,11 @@ uint32_t SystemFlow::RunState9(Guest g, GuestAddr flow) {
   GuestAddr menu = FlowMember(flow, offsetof(SystemFlow, flow_menu_b));
   if (f.flow_state.changed) OpenChoiceMenu(g, flow, menu);
   bool closed = false;
-  if (g.u8(menu + kWidgetChosen)) {
+  if (g.ref<Widget>(menu).closedByAccept) {
     PlaySound(g, kSoundTake);
-    if (g.u32(menu + kWidgetSelected) == 0) OpenSystemUiForActivePad(g);
+    if (uint32_t(g.ref<Widget>(menu).selectedIndex) == 0) OpenSystemUiForActivePad(g);
     closed = true;
-  } else if (g.u8(menu + kWidgetCancelled)) {
+  } else if (g.ref<Widget>(menu).closedByBack) {
     PlaySound(g, kSoundCancel);
     closed = true;
   }
@@ -178,15 +178,15 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_g));
   if (f.flow_state.changed) OpenChoiceMenu(g, flow, panel);
-  if (g.u8(panel + kWidgetChosen)) {
+  if (g.ref<Widget>(panel).closedByAccept) {
     PlaySound(g, kSoundConfirm);
-    if (g.u32(panel + kWidgetSelected) == 0) {
+    if (uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
       Widget::ForceState5(g, panel);
       f.flow_state.pending = SystemFlow::kStateFind;
       f.flow_arg_a = 0;
       return 1;
     }
-  } else if (g.u8(panel + kWidgetCancelled)) {
+  } else if (g.ref<Widget>(panel).closedByBack) {
     PlaySound(g, kSoundCancel);
   } else {
     return 1;

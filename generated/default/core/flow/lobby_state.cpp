@@ -260,7 +260,7 @@ uint32_t StepViewPage(Guest g, GuestAddr flow) {
     Widget::RequestState3(g, view);
     Widget::SetInputEnabled(g, view, 1u);
   }
-  if (g.u8(view + kWidgetCancelled) == 0) return Upkeep(g, flow);
+  if (g.ref<Widget>(view).closedByBack == 0) return Upkeep(g, flow);
   PlaySound(g, kSoundCancel);
   Widget::ForceState5(g, view);
   SetFlowStep(g, flow, kLobby);
@@ -276,7 +276,7 @@ uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, 
     Flow(g, flow).flow_phase = phase;
     OpenFlowPanel(g, panel, 0);
   }
-  if (g.u8(panel + kWidgetChosen) != 0 && g.u32(panel + kWidgetSelected) == 0) {
+  if (g.ref<Widget>(panel).closedByAccept != 0 && uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
     PlaySound(g, kSoundConfirm);
     on_yes();
     SetFlowStep(g, flow, yes);

@@ -103,13 +103,13 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
   }
   SendMatchSetupToPlayer1(g);
   ExchangeLinkFigures(g, flow);
-  if (g.u8(menu + kWidgetChosen) != 0) {
+  if (g.ref<Widget>(menu).closedByAccept != 0) {
     PlaySound(g, kSoundTake);
-    if (g.u32(menu + kWidgetSelected) != kRefuseIndex) return SetStep(g, flow, kWaitReady, 1);
+    if (uint32_t(g.ref<Widget>(menu).selectedIndex) != kRefuseIndex) return SetStep(g, flow, kWaitReady, 1);
     SessionMemberSlot20IsZero(g, kChallenger);
     return SetStep(g, flow, kEndRefused, 1);
   }
-  if (g.u8(menu + kWidgetCancelled) != 0) {
+  if (g.ref<Widget>(menu).closedByBack != 0) {
     PlaySound(g, kSoundCancel);
     SessionMemberSlot20IsZero(g, kChallenger);
     return SetStep(g, flow, kEndRefused, 0);
@@ -123,16 +123,16 @@ uint32_t StepHostChoice(Guest g, GuestAddr flow) {
     Widget::RequestState4(g, panel);
     return Lost(g, flow);
   }
-  if (g.u8(panel + kWidgetChosen) != 0) {
+  if (g.ref<Widget>(panel).closedByAccept != 0) {
     Widget::ForceState5(g, panel);
-    if (g.u32(panel + kWidgetSelected) == 0) {
+    if (uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
       PlaySound(g, kSoundConfirm);
       return SetStep(g, flow, kWaitReady, 0);
     }
     PlaySound(g, kSoundCancel);
     return SetStep(g, flow, kEndRefused, 0);
   }
-  if (g.u8(panel + kWidgetCancelled) != 0) {
+  if (g.ref<Widget>(panel).closedByBack != 0) {
     PlaySound(g, kSoundCancel);
     Widget::ForceState5(g, panel);
     return SetStep(g, flow, kEndRefused, 0);

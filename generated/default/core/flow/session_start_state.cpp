@@ -58,12 +58,12 @@ ListMove MoveListRow(uint32_t row, uint32_t top, uint32_t count, bool next) {
 
 void OpenFlowPanel(Guest g, GuestAddr panel, GuestAddr builder) {
   if (builder != 0) rex::CallGuest<void>(g, builder, panel);
-  rex::CallVirtual<void>(g, panel, kWidgetSlotOpen);
+  rex::CallVirtual<void>(g, panel, Widget::kSlotOpen);
   Widget::SetInputEnabled(g, panel, 1u);
 }
 
 bool PanelClosed(Guest g, GuestAddr panel) {
-  return g.u8(panel + kWidgetChosen) != 0 || g.u8(panel + kWidgetCancelled) != 0;
+  return g.ref<Widget>(panel).closedByAccept != 0 || g.ref<Widget>(panel).closedByBack != 0;
 }
 
 uint32_t StepChoicePanel(Guest g, GuestAddr flow, GuestAddr panel, GuestAddr builder,

@@ -86,20 +86,20 @@ GuestAddr FlowMenuWidgetDestroy(Guest g, GuestAddr menu, uint32_t flags) {
 }
 
 void MenuWidgetDestruct(Guest g, GuestAddr menu) {
-  FreeVector(g, menu + kMenuWidgetIds);
-  auto& items = g.ref<GuestVector>(menu + kMenuWidgetItems);
+  FreeVector(g, menu + offsetof(MenuWidget, itemIds));
+  auto& items = g.ref<GuestVector>(menu + offsetof(MenuWidget, items));
   if (items.first != 0) DestroyWideStringRange(g, items.first, items.last);
-  FreeVector(g, menu + kMenuWidgetItems);
+  FreeVector(g, menu + offsetof(MenuWidget, items));
   Widget::Destruct(g, menu);
 }
 
 void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end) {
-  for (GuestAddr item = first; item < end; item += kTextItemSize) DestroyTextItemStrings(g, item);
+  for (GuestAddr item = first; item < end; item += sizeof(TextItem)) DestroyTextItemStrings(g, item);
 }
 
 void DestroyTextItemStrings(Guest g, GuestAddr item) {
-  stl::WString::Destruct(g, item + kTextItemStringB);
-  stl::WString::Destruct(g, item + kTextItemStringA);
+  stl::WString::Destruct(g, item + offsetof(TextItem, helpText));
+  stl::WString::Destruct(g, item + offsetof(TextItem, text));
 }
 
 void EmptyFunction(Guest g) {}

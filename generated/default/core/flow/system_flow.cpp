@@ -30,9 +30,6 @@ constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
 constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
 constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
 
-constexpr uint32_t kWidgetSlotUpdate = 1;
-constexpr uint32_t kWidgetPadNumber = 55;  // u8
-constexpr uint32_t kWidgetPosition = 616;  // float
 constexpr uint32_t kDisplayObject55Quad = 208;
 constexpr uint32_t kDialogViewLayout = 3;
 constexpr uint32_t kFlowInputActions = 255;
@@ -150,8 +147,8 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
     PanelUpdateFrameQuads(g, widget);
-    g.set_u8(widget + kWidgetPadNumber, uint8_t(k));
-    g.set_f32(widget + kWidgetPosition, position);
+    g.ref<Widget>(widget).input.member_index = int8_t(k);
+    g.ref<Widget>(widget).position.x = position;
     position = rex::ppc::AddS(position, step);
   }
 
@@ -259,13 +256,13 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
     }
   }
   for (size_t offset : kMenusAndPanels) {
-    rex::CallVirtual<void>(g, FlowMember(flow, offset), kWidgetSlotUpdate);
+    rex::CallVirtual<void>(g, FlowMember(flow, offset), Widget::kSlotUpdate);
   }
   for (uint32_t k = 0; k < 4; ++k) {
-    rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), kWidgetSlotUpdate);
+    rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), Widget::kSlotUpdate);
   }
   rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
-                         kWidgetSlotUpdate);
+                         Widget::kSlotUpdate);
   DisplayObject55::Update(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_display)));
   TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));

@@ -12,6 +12,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "ui/menus/menu_widget.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -26,19 +27,12 @@ using rex::GuestAddr;
 // Sizes of members whose classes belong to the widget, panel and display-object modules.
 inline constexpr uint32_t kWidgetTextObject = 1668;  // SystemFlowDialogWidget: its TextObject
 inline constexpr uint32_t kSystemFlowDialogWidgetSize = 1856;
-inline constexpr uint32_t kMenuWidgetSize = 1716;
+inline constexpr uint32_t kMenuWidgetSize = sizeof(MenuWidget);
 inline constexpr uint32_t kFlowMenuWidgetSize = 1760;
 inline constexpr uint32_t kSystemDialogViewSize = 83160;
 inline constexpr uint32_t kUiSpriteTripleSize = 440;
 inline constexpr uint32_t kDisplayObject55Size = 392;
 
-// The MenuWidget words this module releases: the 80-byte text items and the item ids.
-inline constexpr uint32_t kMenuWidgetItems = 1664;  // GuestVector of 80-byte text items
-inline constexpr uint32_t kMenuWidgetIds = 1680;    // GuestVector of u32
-// A menu text item, as far as its destruction goes: two wide strings.
-inline constexpr uint32_t kTextItemSize = 80;
-inline constexpr uint32_t kTextItemStringA = 0;
-inline constexpr uint32_t kTextItemStringB = 28;
 
 // The menu of the flow with a wide string of its own.
 inline constexpr GuestAddr kFlowMenuWidgetVTable = 0x82017490;

@@ -1,16 +1,74 @@
-// The menu widget family: the routines that other modules call, declared here until the family is
-// built (each call takes the table path).
+// The menu widget: a widget with a list of text items. Its constructor belongs to the menu widget
+// family and is declared here until the family is built (each call takes the table path).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/crt/std_vector.h"
 #include "rex/ppc/routine.h"
+#include "ui/widgets/text_item.h"
+#include "ui/widgets/widget.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+// 1,716 bytes.
 struct MenuWidget {
+  Widget widget;
+  stl::Vector items;  // +1664: TextItem, in display order
+  be<uint32_t> spare1676;
+  stl::Vector itemIds;  // +1680: u32, the index in `items` of each selectable entry
+  be<uint32_t> spare1692;
+  be<int32_t> plainItemCount;     // +1696
+  be<int32_t> selectableCount;    // +1700
+  be<float> rowOffset;            // +1704: from the widget's position to the first row
+  be<float> valueColumnWidth;     // +1708
+  uint8_t entriesVisible;         // +1712
+  uint8_t helpLineVisible;        // +1713
+  uint8_t pad1714[2];
+
   QF_STATIC_FORWARDER(0x824B30A8, GuestAddr, Construct, GuestAddr menu);
+
+  // Slot 12 of the lists: the layers, and while Active with entries the draw hooks and the texts.
+  static void Draw(Guest g, GuestAddr menu);
+  // Queues the text of every entry on the primary text, row by row, and moves the cursor bar onto
+  // the selected row; the value columns through AdjustRowColour and DrawRowValue (whose colour
+  // argument is the address of a copy on the stack: chosen).
+  static void DrawEntries(Guest g, GuestAddr menu);
+  // The Active input of a list: back, accept (refused on entries that cannot be chosen) and the
+  // cursor moved over the selection positions. 0 when a poll asked for Closing, else 1.
+  static uint32_t HandleCursorInput(Guest g, GuestAddr menu);
+  // As HandleCursorInput; while `closedByAccept` is set (the shoulder mode) LB and RB step
+  // `selectedIndex` instead.
+  static uint32_t UpdateActivePaged(Guest g, GuestAddr menu);
 };
+
+// Rebuilds the selection ids, the counts and the frame from the items.
+void ListWidgetRebuildLayout(Guest g, GuestAddr menu);
+// The characters of the selected entry's text, or 0 when the position, its id or the text is
+// outside or empty.
+GuestAddr ListWidgetGetSelectedValue(Guest g, GuestAddr menu);
+GuestAddr ListWidgetGetItemTextAt(Guest g, GuestAddr menu, int32_t position);
+// The entry a selection position names, or 0 when the position or its id is outside the lists.
+GuestAddr ListWidgetEntryAt(Guest g, GuestAddr menu, int32_t position);
+// The id at a selection position, or -1 outside the ids.
+int32_t ListWidgetGetItemIdAt(Guest g, GuestAddr menu, int32_t position);
+// Queues the selected entry's help line on the primary text.
+void ListWidgetDrawSelectedHelp(Guest g, GuestAddr menu);
+
+// Steps the signed byte at `value` by one, up or down, clamped to [low, high].
+void StepByteWithinRange(Guest g, GuestAddr value, int32_t low, int32_t high, uint8_t up);
+static_assert(offsetof(MenuWidget, items) == 1664);
+static_assert(offsetof(MenuWidget, itemIds) == 1680);
+static_assert(offsetof(MenuWidget, plainItemCount) == 1696);
+static_assert(offsetof(MenuWidget, rowOffset) == 1704);
+static_assert(offsetof(MenuWidget, valueColumnWidth) == 1708);
+static_assert(offsetof(MenuWidget, entriesVisible) == 1712);
+static_assert(offsetof(MenuWidget, helpLineVisible) == 1713);
+static_assert(sizeof(MenuWidget) == 1716);
 
 }  // namespace qf

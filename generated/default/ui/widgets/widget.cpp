@@ -1,0 +1,480 @@
+#include "quillfang_pch.h"
+
+#include "ui/widgets/widget.h"
+
+#include <cstring>
+
+#include "core/drawing/render_states.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_string.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/image.h"
+#include "rex/ppc/numeric.h"
+#include "rex/runtime.h"
+#include "ui/widgets/widget_constants.h"
+
+namespace qf {
+
+using rex::ppc::AddS;
+using rex::ppc::DivS;
+using rex::ppc::FmaddS;
+using rex::ppc::MulS;
+using rex::ppc::RoundSingle;
+using rex::ppc::SubS;
+
+namespace {
+
+// A state machine that keeps answering "not done" without asking for another state is stopped
+// for the frame after this many passes.
+constexpr int kMaxStatePasses = 10000;
+
+float One(Guest g) { return g.f32(addr::kCoordHigh); }
+float Zero(Guest g) { return g.f32(addr::kCoordLow); }
+
+void SetPair(Vec2& v, float x, float y) {
+  v.x = x;
+  v.y = y;
+}
+
+void SetColour(Guest g, GuestAddr colour, float r, float gr, float b, float a) {
+  Set4Floats(g, colour, r, gr, b, a);
+}
+
+GuestAddr QuadColour(GuestAddr quad) { return quad + offsetof(QuadSpriteHeader, colour); }
+// The colour's fourth float, where the interpolations write.
+GuestAddr QuadAlpha(GuestAddr quad) { return QuadColour(quad) + 3 * sizeof(float); }
+
+// QuadObjectUpdateB / QuadObjectUpdateA: position and size copied; the vertices are rebuilt from
+// them at the quad's next refresh.
+void PlaceQuad(QuadRectangle& r, const Vec2& position, float width, float height) {
+  r.position = position;
+  SetPair(r.size, width, height);
+}
+
+void ClearResultFlags(Widget& w) {
+  w.closedByBack = 0;
+  w.closedByAltBack = 0;
+  w.closedByAccept = 0;
+  w.closedFlag = 0;
+}
+
+// Every request: the pending state, the result flags cleared and the pulse restarted.
+void Request(Guest g, Widget& w, WidgetState state) {
+  w.state.pending = int16_t(state);
+  ClearResultFlags(w);
+  w.pulseTimer = One(g);
+}
+
+bool JustEntered(const Widget& w) { return w.state.changed != 0; }
+
+// The routine that answers a guest code address now, or null.
+rex::GuestFunction Answering(Guest g, GuestAddr target) {
+  uint32_t d = target - rex::kCodeBase;
+  if ((d & 3u) == 0 && d < rex::kIndirectBound) {
+    rex::GuestFunction fn;
+    std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+    if (fn) return fn;
+  }
+  rex::Runtime* rt = rex::Runtime::current();
+  return rt ? rt->LookupFunction(target) : nullptr;
+}
+
+struct Transition {
+  float t, s;
+};
+
+// The opening and closing animations' parameter: t runs 12/12 down to 0 over 13 frames.
+Transition TransitionStep(Guest g, Widget& w, bool clear_results) {
+  if (JustEntered(w)) {
+    w.transitionFrames.count = ui::kTransitionFrames;
+    w.transitionFrames.total = ui::kTransitionFrames;
+    if (clear_results) {
+      w.pulseTimer = One(g);
+      ClearResultFlags(w);
+    }
+  }
+  int32_t remaining = w.transitionFrames.count, total = w.transitionFrames.total;
+  float t = total == 0 ? Zero(g) : DivS(float(remaining), float(total));
+  float s = RoundSingle(crt::Sin(g, double(MulS(ui::kTransitionAngle, t))));
+  return {t, s};
+}
+
+uint32_t FinishTransition(Widget& w, WidgetState next) {
+  if (w.transitionFrames.count < 1) {
+    w.state.pending = int16_t(next);
+    return 0;
+  }
+  return 1;
+}
+
+void SetQuadScales(Widget& w, float scale) {
+  SetPair(w.panelQuad.rectangle.scale, scale, scale);
+  SetPair(w.frameQuad.rectangle.scale, scale, scale);
+}
+
+uint32_t RunOpening(Guest g, GuestAddr widget, float start_scale) {
+  auto& w = g.ref<Widget>(widget);
+  Transition tr = TransitionStep(g, w, true);
+  float z = Zero(g), one = One(g);
+  LerpFloat(g, w.baseAlpha, QuadAlpha(widget + offsetof(Widget, panelQuad)), z, tr.t);
+  LerpFloat(g, one, QuadAlpha(widget + offsetof(Widget, frameQuad)), z, tr.t);
+  SetQuadScales(w, FmaddS(start_scale, tr.s, SubS(one, tr.s)));
+  return FinishTransition(w, kWidgetActive);
+}
+
+}  // namespace
+
+// --- construction ----------------------------------------------------------------------------
+
+void BindWidgetSlots(Guest g) {
+  static constexpr struct {
+    uint32_t slot;
+    rex::GuestFunction fn;
+  } kRows[] = {
+      {Widget::kSlotUpdate, &rex::GuestEntry<&Widget::Update>},
+      {Widget::kSlotUpdateState, &rex::GuestEntry<&Widget::UpdateState>},
+      {Widget::kSlotRunOpeningFromZero, &rex::GuestEntry<&Widget::RunOpeningFromZero>},
+      {Widget::kSlotRunOpeningFromZero + 1, &rex::GuestEntry<&Widget::RunOpeningFromPreset>},
+      {Widget::kSlotRunOpeningFromZero + 2, &rex::GuestEntry<&Widget::RunActive>},
+      {Widget::kSlotRunOpeningFromZero + 3, &rex::GuestEntry<&Widget::RunClosing>},
+      {Widget::kSlotRunOpeningFromZero + 4, &rex::GuestEntry<&Widget::RunClosed>},
+      {Widget::kSlotPollAccept, &rex::GuestEntry<&Widget::PollAcceptInput>},
+      {Widget::kSlotPollBack, &rex::GuestEntry<&Widget::PollBackInput>},
+      {Widget::kSlotSetDrawLayer, &rex::GuestEntry<&Widget::SetDrawLayer>},
+  };
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt) return;
+  for (const auto& row : kRows) {
+    GuestAddr word = g.u32(ui::kWidgetVTable + 4 * row.slot);
+    if (word && !Answering(g, word)) rt->RegisterFunction(word, row.fn);
+  }
+}
+
+GuestAddr Widget::Construct(Guest g, GuestAddr widget) {
+  BindWidgetSlots(g);
+  GuestMemset(g.base, widget, 0, sizeof(Widget));
+  auto& w = g.ref<Widget>(widget);
+  w.vtable = ui::kWidgetVTable;
+  StateLatchInit(g, widget + offsetof(Widget, state), kWidgetIdle);
+  TimedCallbackSlot::Init(g, widget + offsetof(Widget, transitionFrames));
+  InputListener::Construct(g, widget + offsetof(Widget, input));
+  TextObjectConstruct(g, widget + offsetof(Widget, primaryText));
+  TextObjectConstruct(g, widget + offsetof(Widget, secondaryText));
+  float z = Zero(g);
+  SetPair(w.position, z, z);
+  QuadSpriteA::Construct(g, widget + offsetof(Widget, panelQuad));
+  QuadSpriteD::Construct(g, widget + offsetof(Widget, frameQuad));
+  GraphicsObjectQuad::Construct(g, widget + offsetof(Widget, panelImage));
+  QuadSpriteA::Construct(g, widget + offsetof(Widget, cursorBar));
+  QuadSpriteC::Construct(g, widget + offsetof(Widget, cursorEdgeA));
+  QuadSpriteC::Construct(g, widget + offsetof(Widget, cursorEdgeB));
+  SetUp(g, widget);
+  return widget;
+}
+
+void Widget::Destruct(Guest g, GuestAddr widget) {
+  g.ref<Widget>(widget).vtable = ui::kWidgetVTable;
+  QuadSprite::Destruct(g, widget + offsetof(Widget, cursorEdgeB));
+  QuadSprite::Destruct(g, widget + offsetof(Widget, cursorEdgeA));
+  QuadSprite::Destruct(g, widget + offsetof(Widget, cursorBar));
+  GraphicsObject::Destruct(g, widget + offsetof(Widget, panelImage));
+  QuadSprite::Destruct(g, widget + offsetof(Widget, frameQuad));
+  QuadSprite::Destruct(g, widget + offsetof(Widget, panelQuad));
+  TextObjectDestruct(g, widget + offsetof(Widget, secondaryText));
+  TextObjectDestruct(g, widget + offsetof(Widget, primaryText));
+  InputListener::Destruct(g, widget + offsetof(Widget, input));
+}
+
+void Widget::SetUp(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  float one = One(g), z = Zero(g), half = g.f32(addr::kHalf);
+  w.pulseTimer = one;
+  w.selectedIndex = 0;
+  ClearResultFlags(w);
+  w.inputEnabled = 1;
+  w.acceptMask = kWidgetAcceptBits;
+  w.backMask = kWidgetBackBits;
+  w.altBackMask = 0u;
+  w.claimUiPadOnActivate = 1;
+
+  for (TextObject* t : {&w.primaryText, &w.secondaryText}) {
+    t->layer = ui::kUiLayer;
+    t->sort_key = ui::kOrderText;
+    t->scale_x = one;
+    t->scale_y = one;
+  }
+  w.secondaryText.shadow = 1;  // its first draw-mode byte
+
+  uint32_t guard = g.u32(ui::kPanelOriginGuard);
+  if (!(guard & 1u)) {
+    g.set_u32(ui::kPanelOriginGuard, guard | 1u);
+    SetPair(g.ref<Vec2>(ui::kPanelOrigin), ui::kLayoutX, ui::kLayoutY);
+  }
+  const Vec2 origin = g.ref<Vec2>(ui::kPanelOrigin);
+
+  GuestAddr panel = widget + offsetof(Widget, panelQuad);
+  w.panelQuad.header.layer = ui::kUiLayer;
+  w.panelQuad.header.sort_key = ui::kOrderPanel;
+  SetPair(w.panelQuad.rectangle.pivot, half, half);
+  SetColour(g, QuadColour(panel), z, z, z, z);
+  SetBlendAlphaAt48(g, panel);
+  SetPair(w.panelQuad.rectangle.scale, z, z);
+  PlaceQuad(w.panelQuad.rectangle, origin, z, z);
+
+  GuestAddr frame = widget + offsetof(Widget, frameQuad);
+  SetPair(w.frameQuad.rectangle.pivot, half, half);
+  w.frameQuad.header.layer = ui::kUiLayer;
+  w.frameQuad.header.sort_key = ui::kOrderFrame;
+  w.frameQuad.width = one;
+  SetColour(g, QuadColour(frame), one, one, one, z);
+  SetBlendAdditiveAt48(g, frame);
+  SetPair(w.frameQuad.rectangle.scale, z, z);
+  PlaceQuad(w.frameQuad.rectangle, origin, z, z);
+
+  GuestAddr image = widget + offsetof(Widget, panelImage);
+  SetPair(w.panelImage.pivot, half, half);
+  w.panelImage.base.layer = ui::kUiLayer;
+  w.panelImage.base.sort_key = ui::kOrderPanel;
+  w.baseAlpha = g.f32(ui::kPanelAlpha);
+  SetColour(g, image + offsetof(GraphicsObject, colour_a), ui::kImageGrey, ui::kImageGrey,
+            ui::kImageGrey, z);
+  SetBlendAlphaAt100(g, image);
+  SetPair(w.panelImage.scale, one, one);
+  w.panelImageEnabled = 0;
+
+  GuestAddr input = widget + offsetof(Widget, input);
+  InputListener::SetActive(g, input, 1);
+  w.input.frozen_with_game = 1;
+  InputListener::FetchPadState(g, input);
+  InputListener::BindActions(g, input, 0xFF, 32, 2);
+  w.input.frozen_with_game = 0;
+
+  SetPair(w.position, ui::kLayoutX, ui::kLayoutY);
+  w.visible = 1;
+  w.width = z;
+  w.cursorCycleFrame = 0;
+  w.height = z;
+  w.cursorCycleIndex = 0;
+  w.cursorVisible = 1;
+}
+
+void UiQuadPairUpdate(Guest g, GuestAddr widget, float width, float height, uint8_t pad_index) {
+  auto& w = g.ref<Widget>(widget);
+  const Vec2 position = w.position;
+  PlaceQuad(w.panelQuad.rectangle, position, width, height);
+  PlaceQuad(w.frameQuad.rectangle, position, width, height);
+  w.width = width;
+  w.height = height;
+  w.input.member_index = int8_t(pad_index);
+}
+
+void Widget::SetupFrameVisuals(Guest g, GuestAddr widget, float width, float height,
+                               uint8_t shown) {
+  auto& w = g.ref<Widget>(widget);
+  float one = One(g), z = Zero(g);
+  GuestAddr bar = widget + offsetof(Widget, cursorBar);
+  QuadSpriteC* edges[2] = {&w.cursorEdgeB, &w.cursorEdgeA};
+  if (shown) {
+    float half = g.f32(addr::kHalf), alpha = g.f32(ui::kPanelAlpha);
+    w.cursorBar.header.layer = ui::kUiLayer;
+    w.cursorBar.header.sort_key = ui::kOrderBar;
+    SetPair(w.cursorBar.rectangle.pivot, half, half);
+    SetColour(g, QuadColour(bar), ui::kCursorC1, ui::kCursorC1, ui::kCursorC2, alpha);
+    SetBlendAlphaAt48(g, bar);
+    SetPair(w.cursorBar.rectangle.scale, one, z);
+    Vec2 at;
+    SetPair(at, z, z);
+    PlaceQuad(w.cursorBar.rectangle, at, width, height);
+    float h = MulS(width, half);
+    for (QuadSpriteC* e : edges) {
+      e->header.layer = ui::kUiLayer;
+      e->header.sort_key = ui::kOrderEdge;
+      SetPair(e->first, SubS(ui::kLayoutX, h), ui::kLayoutY);
+      SetPair(e->second, AddS(ui::kLayoutX, h), ui::kLayoutY);
+      e->width = one;
+    }
+  } else {
+    w.cursorBar.header.colour[3] = z;
+    SetPair(w.cursorBar.rectangle.scale, z, z);
+    uint32_t guard = g.u32(ui::kZeroPointGuard);
+    if ((guard & 3u) != 3u) {
+      g.set_u32(ui::kZeroPointGuard, guard | 3u);
+      SetPair(g.ref<Vec2>(ui::kZeroPointA), z, z);
+      SetPair(g.ref<Vec2>(ui::kZeroPointB), z, z);
+    }
+    for (QuadSpriteC* e : {&w.cursorEdgeA, &w.cursorEdgeB}) {
+      e->first = g.ref<Vec2>(ui::kZeroPointA);
+      e->second = g.ref<Vec2>(ui::kZeroPointB);
+      e->width = z;
+      e->header.colour[3] = z;
+    }
+  }
+  SetColour(g, widget + offsetof(Widget, cursorColourA), one, one, one, one);
+  SetColour(g, widget + offsetof(Widget, cursorColourB), one, one, one, one);
+}
+
+void Widget::SetDrawLayer(Guest g, GuestAddr widget, uint32_t layer) {
+  auto& w = g.ref<Widget>(widget);
+  w.primaryText.layer = layer;
+  w.secondaryText.layer = layer;
+  w.panelQuad.header.layer = layer;
+  w.frameQuad.header.layer = layer;
+  w.panelImage.base.layer = layer;
+}
+
+// --- requests and queries --------------------------------------------------------------------
+
+void Widget::RequestState1(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  if (w.state.current == kWidgetActive) return;
+  Request(g, w, kWidgetOpeningFromZero);
+}
+
+void Widget::RequestState2(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  if (w.state.current == kWidgetActive) return;
+  Request(g, w, kWidgetOpeningFromPreset);
+}
+
+void Widget::RequestState3(Guest g, GuestAddr widget) {
+  Request(g, g.ref<Widget>(widget), kWidgetActive);
+}
+
+void Widget::RequestState4(Guest g, GuestAddr widget) {
+  Request(g, g.ref<Widget>(widget), kWidgetClosing);
+}
+
+void Widget::ForceState5(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  Request(g, w, kWidgetClosed);
+  w.state.first = 1;
+}
+
+uint32_t Widget::IsInStates1To3(Guest g, GuestAddr widget) {
+  int16_t s = g.ref<Widget>(widget).state.current;
+  return s >= kWidgetOpeningFromZero && s <= kWidgetActive ? 1 : 0;
+}
+
+void Widget::SetInputEnabled(Guest g, GuestAddr widget, uint32_t enabled) {
+  g.ref<Widget>(widget).inputEnabled = uint8_t(enabled);
+}
+
+uint32_t Widget::GetPadPressedBits(Guest g, GuestAddr widget) {
+  const auto& w = g.ref<Widget>(widget);
+  return w.inputEnabled ? uint32_t(w.input.pad.pressed) : 0u;
+}
+
+uint32_t Widget::PollAcceptInput(Guest g, GuestAddr widget) {
+  uint32_t bits = GetPadPressedBits(g, widget);
+  auto& w = g.ref<Widget>(widget);
+  if (!(bits & w.acceptMask)) return 1;
+  w.closedByAccept = 1;
+  w.state.pending = kWidgetClosing;
+  return 0;
+}
+
+uint32_t Widget::PollBackInput(Guest g, GuestAddr widget) {
+  uint32_t bits = GetPadPressedBits(g, widget);
+  auto& w = g.ref<Widget>(widget);
+  uint32_t alt = w.altBackMask;
+  if (!(bits & (w.backMask | alt))) return 1;
+  w.closedByBack = 1;
+  if (bits & alt) w.closedByAltBack = 1;
+  w.state.pending = kWidgetClosing;
+  return 0;
+}
+
+float GetScaledTextLineHeight(Guest g, GuestAddr widget) {
+  GuestAddr text = widget + offsetof(Widget, primaryText);
+  return MulS(FontGetLineHeight(g, text), g.ref<Widget>(widget).primaryText.scale_x);
+}
+
+void Widget::ShowCursorBarFull(Guest g, GuestAddr widget) {
+  g.ref<Widget>(widget).cursorBar.rectangle.scale.y = One(g);
+}
+
+uint32_t GetUiPad(Guest g) { return g.u32(kUiPadWord); }
+void SetUiPad(Guest g, uint32_t pad) { g.set_u32(kUiPadWord, pad); }
+
+// --- per frame -------------------------------------------------------------------------------
+
+void Widget::Update(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  int pass = 0;
+  for (; pass < kMaxStatePasses; ++pass) {
+    if (uint8_t(rex::CallVirtual<uint32_t>(g, widget, kSlotUpdateState)) != 0) break;
+    // "Not done" promises another state; without one pending the answer came from an operation
+    // that is not built (or misbehaves), and asking again would only spin.
+    if (w.state.pending == w.state.current && !w.state.first) {
+      REX_LOG_ONCE(rex::UiLog(), warn,
+                   "widget 0x{:08X}: a state operation answered 'not done' without asking for "
+                   "another state; the state update stops for this frame",
+                   widget);
+      break;
+    }
+  }
+  if (pass == kMaxStatePasses) {
+    REX_LOG_ONCE(rex::UiLog(), warn, "widget 0x{:08X} did not settle in {} passes", widget,
+                 kMaxStatePasses);
+  }
+  TimedCallbackSlot::Invoke(g, widget + offsetof(Widget, transitionFrames));
+  float p = SubS(w.pulseTimer, ui::kPulseStep);
+  w.pulseTimer = p < ui::kPulseFloor ? One(g) : p;
+}
+
+uint32_t Widget::UpdateState(Guest g, GuestAddr widget) {
+  StateLatchCommit(g, widget + offsetof(Widget, state));
+  uint16_t s = uint16_t(int16_t(g.ref<Widget>(widget).state.current));
+  if (s < kWidgetOpeningFromZero || s > kWidgetClosed) return 1;
+  uint32_t slot = kSlotRunOpeningFromZero + (s - kWidgetOpeningFromZero);
+  return uint8_t(rex::CallVirtual<uint32_t>(g, widget, slot));
+}
+
+uint32_t Widget::RunOpeningFromZero(Guest g, GuestAddr widget) {
+  return RunOpening(g, widget, Zero(g));
+}
+
+uint32_t Widget::RunOpeningFromPreset(Guest g, GuestAddr widget) {
+  return RunOpening(g, widget, ui::kPresetStartScale);
+}
+
+uint32_t Widget::RunActive(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  if (JustEntered(w)) {
+    float one = One(g);
+    w.panelQuad.header.colour[3] = w.baseAlpha;
+    SetPair(w.panelQuad.rectangle.scale, one, one);
+    w.frameQuad.header.colour[3] = one;
+    SetPair(w.frameQuad.rectangle.scale, one, one);
+    w.pulseTimer = one;
+    ClearResultFlags(w);
+    rex::CallVirtual<void>(g, widget, kSlotOnActivated);
+    if (w.claimUiPadOnActivate) w.input.member_index = int8_t(uint8_t(GetUiPad(g)));
+  }
+  return uint8_t(rex::CallVirtual<uint32_t>(g, widget, kSlotUpdateActive));
+}
+
+uint32_t Widget::RunClosing(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  Transition tr = TransitionStep(g, w, false);
+  float z = Zero(g), one = One(g);
+  LerpFloat(g, z, QuadAlpha(widget + offsetof(Widget, panelQuad)), w.baseAlpha, tr.t);
+  LerpFloat(g, z, QuadAlpha(widget + offsetof(Widget, frameQuad)), one, tr.t);
+  SetQuadScales(w, FmaddS(SubS(one, tr.s), z, tr.s));
+  return FinishTransition(w, kWidgetClosed);
+}
+
+uint32_t Widget::RunClosed(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  if (JustEntered(w)) {
+    w.closedFlag = 1;
+    w.panelQuad.header.colour[3] = Zero(g);
+    w.frameQuad.header.colour[3] = Zero(g);
+  }
+  return 1;
+}
+
+}  // namespace qf

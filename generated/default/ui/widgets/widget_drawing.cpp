@@ -1,0 +1,93 @@
+#include "quillfang_pch.h"
+
+#include <algorithm>
+
+#include "core/drawing/draw_lists.h"
+#include "generated/default/core/image_constants.h"
+#include "rex/ppc/numeric.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/widgets/widget_constants.h"
+
+namespace qf {
+
+using rex::ppc::FmaddS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
+using rex::ppc::AddS;
+using rex::ppc::DivS;
+
+namespace {
+
+void Refresh(Guest g, GuestAddr quad) {
+  rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
+}
+
+// A window of the panel's size cut from the middle of the image, inset by half a texel.
+void CutWindow(Guest g, GraphicsObjectQuad& image, float w, float h) {
+  float half = g.f32(addr::kHalf);
+  float iw = 0.0f, ih = 0.0f;
+  if (GuestAddr record = image.base.image) {
+    iw = float(int32_t(g.u32(record + 4)));
+    ih = float(int32_t(g.u32(record + 8)));
+  }
+  float cx = MulS(iw, half), cy = MulS(ih, half), hw = MulS(w, half), hh = MulS(h, half);
+  image.uv0.x = DivS(AddS(SubS(cx, hw), half), iw);
+  image.uv0.y = DivS(AddS(SubS(cy, hh), half), ih);
+  image.uv1.x = DivS(SubS(AddS(cx, hw), half), iw);
+  image.uv1.y = DivS(SubS(AddS(cy, hh), half), ih);
+}
+
+}  // namespace
+
+void Widget::DrawLayers(Guest g, GuestAddr widget) {
+  auto& w = g.ref<Widget>(widget);
+  if (w.state.current == kWidgetIdle || w.visible == 0) return;
+  GuestAddr panel = widget + offsetof(Widget, panelQuad);
+  w.panelQuad.rectangle.position = w.position;
+  Refresh(g, panel);
+  if (w.panelImageEnabled == 0) {
+    RegisterDrawable(g, panel);
+  } else {
+    GuestAddr image = widget + offsetof(Widget, panelImage);
+    GraphicsObjectQuad& im = w.panelImage;
+    im.position = w.panelQuad.rectangle.position;
+    im.base.colour_a[3] =
+        std::min(MulS(w.panelQuad.header.colour[3], ui::kImageAlphaFactor), ui::kImageAlphaCap);
+    const QuadRectangle& r = w.panelQuad.rectangle;
+    float pw = MulS(r.size.x, r.scale.x), ph = MulS(r.size.y, r.scale.y);
+    im.base.width = rex::ppc::ToInt32(pw);
+    im.base.height = rex::ppc::ToInt32(ph);
+    CutWindow(g, im, pw, ph);
+    rex::CallVirtual<void>(g, image, GraphicsObject::kSlotUpdateVertices);
+    RegisterDrawable(g, image);
+  }
+  GuestAddr frame = widget + offsetof(Widget, frameQuad);
+  w.frameQuad.rectangle.position = w.position;
+  Refresh(g, frame);
+  RegisterDrawable(g, frame);
+}
+
+void MenuWidget::Draw(Guest g, GuestAddr menu) {
+  Widget::DrawLayers(g, menu);
+  auto& m = g.ref<MenuWidget>(menu);
+  Widget& w = m.widget;
+  if (w.state.current != kWidgetActive || (m.plainItemCount == 0 && m.selectableCount == 0)) {
+    return;
+  }
+  rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook1);
+  {
+    rex::GuestStackFrame frame(g, sizeof(Vec2));
+    auto& at = g.ref<Vec2>(frame.addr());
+    at.x = w.position.x;
+    float above = FmaddS(w.height, g.f32(addr::kHalf), -float(w.position.y));
+    at.y = SubS(-above, ui::kHeaderMargin);
+    rex::CallVirtual<void>(g, menu, Widget::kSlotDrawHeaderAt, frame.addr());
+  }
+  rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook2);
+  rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook3);
+  rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook4);
+  RegisterQuadListIfAny(g, menu + offsetof(Widget, primaryText));
+  RegisterQuadListIfAny(g, menu + offsetof(Widget, secondaryText));
+}
+
+}  // namespace qf

@@ -1,0 +1,63 @@
+// The fixture of the widget tests: the sprite object fixture (device, drawing tables, the game's
+// function entries) plus the plain widget's virtual table at its image address, laid out as the
+// tests assume the image has it: the widget's own operations in slots 1 to 9 and 14 (fresh
+// addresses that the first construction binds), a recording `OnActivated` (slot 10) and an
+// `UpdateActive` (slot 11) that answers `update_active_result_`; the panel alpha of the image.
+#pragma once
+
+#include <cstdint>
+
+#include "tests/core/support/sprite_object_fixture.h"
+#include "ui/widgets/widget.h"
+#include "ui/widgets/widget_constants.h"
+
+namespace qf::test {
+
+class WidgetTest : public SpriteObjectTest {
+ protected:
+  static constexpr float kPanelAlphaValue = 0.75f;
+  static constexpr uint32_t kTableSlots = 32;
+
+  WidgetTest() {
+    image().F32(ui::kPanelAlpha, kPanelAlphaValue);
+    on_activated_ = NextFakeAddress();
+    update_active_ = NextFakeAddress();
+    Fake(on_activated_, [](rex::Guest) {});
+    Fake(update_active_, [this](rex::Guest g) { g.ctx.r3.u64 = update_active_result_; });
+    for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
+      uint32_t word = 0;
+      if ((slot >= Widget::kSlotUpdate && slot <= Widget::kSlotPollBack) ||
+          slot == Widget::kSlotSetDrawLayer) {
+        word = NextFakeAddress();  // answered by the widget's routine once bound
+      } else if (slot == Widget::kSlotOnActivated) {
+        word = on_activated_;
+      } else if (slot == Widget::kSlotUpdateActive) {
+        word = update_active_;
+      }
+      image().U32(ui::kWidgetVTable + 4 * slot, word);
+    }
+  }
+
+  // A widget built in a block full of junk.
+  rex::GuestAddr NewWidget() {
+    rex::GuestAddr w = Alloc(sizeof(Widget));
+    for (uint32_t i = 0; i < sizeof(Widget); ++i) g().set_u8(w + i, 0xA5);
+    EXPECT_EQ(Widget::Construct(g(), w), w);
+    return w;
+  }
+  // A table of a menu's own: a copy of the widget's words, to which a test adds operations.
+  rex::GuestAddr CopyWidgetTable() {
+    rex::GuestAddr table = Alloc(4 * kTableSlots);
+    for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
+      g().set_u32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
+    }
+    return table;
+  }
+  Widget& W(rex::GuestAddr w) { return g().ref<Widget>(w); }
+  void Update(rex::GuestAddr w) { rex::CallVirtual<void>(g(), w, Widget::kSlotUpdate); }
+
+  rex::GuestAddr on_activated_ = 0, update_active_ = 0;
+  uint64_t update_active_result_ = 1;
+};
+
+}  // namespace qf::test
