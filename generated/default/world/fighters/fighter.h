@@ -284,7 +284,7 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x824723E8, uint32_t, StartAction23, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82472990, uint32_t, StartAction23Timed, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82472528, uint32_t, StartAction24, GuestAddr fighter);
-  // Starts that restore or spend fighter state (special_starts.cpp): 1, or slot 53's answer when
+  // Starts that restore or spend fighter state (restoring_starts.cpp): 1, or slot 53's answer when
   // action 9 is not enabled.
   QF_STATIC_ROUTINE(0x824704C0, uint32_t, StartAction16WithResets, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82470598, uint32_t, StartAction18WithResets, GuestAddr fighter);
