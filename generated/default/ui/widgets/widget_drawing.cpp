@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/drawing/draw_lists.h"
+#include "core/graphics/graphics_object.h"
 #include "generated/default/core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"
@@ -27,8 +28,9 @@ void CutWindow(Guest g, GraphicsObjectQuad& image, float w, float h) {
   float half = g.f32(addr::kHalf);
   float iw = 0.0f, ih = 0.0f;
   if (GuestAddr record = image.base.image) {
-    iw = float(int32_t(g.u32(record + 4)));
-    ih = float(int32_t(g.u32(record + 8)));
+    const auto& header = g.ref<GraphicsImageHeader>(record);
+    iw = float(int32_t(uint32_t(header.width)));
+    ih = float(int32_t(uint32_t(header.height)));
   }
   float cx = MulS(iw, half), cy = MulS(ih, half), hw = MulS(w, half), hh = MulS(h, half);
   image.uv0.x = DivS(AddS(SubS(cx, hw), half), iw);

@@ -60,10 +60,10 @@ void Begin(Guest g, GuestAddr object, GuestAddr vtable, uint32_t vertices, uint3
   }
 }
 
-// The frame timer of frame 0 of animation k: the s16 duration at frames + 2.
+// The frame timer of frame 0 of animation k.
 int32_t FirstDuration(Guest g, GuestAddr table, uint32_t k) {
-  GuestAddr frames = g.u32(table + 8 * k);
-  return g.s16(frames + 2);
+  GuestAddr frames = g.ref<AnimationTableEntry>(table + sizeof(AnimationTableEntry) * k).frames;
+  return g.ref<AnimationFrame>(frames).duration;
 }
 
 struct Context {

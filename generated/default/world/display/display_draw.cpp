@@ -94,10 +94,10 @@ void DisplayObject19::Draw(Guest g, GuestAddr display) {
   rex::CallVirtual(g, display + kMember, GraphicsObject::kSlotDraw);
   BeginTextured(g, display);
   for (uint32_t i = 0; i < kParticleCount; ++i) {
-    GuestAddr particle = display + kParticles + kParticleSize * i;
-    if (!g.u8(particle + 2)) continue;
+    const auto& particle = g.ref<DisplayParticle>(display + kParticles + kParticleSize * i);
+    if (!particle.visible) continue;
     // The particle's value is its alpha; the last visible one stays in the colour.
-    g.ref<GraphicsObject>(display).colour_a[3] = g.ref<be<float>>(particle + 4);
+    g.ref<GraphicsObject>(display).colour_a[3] = particle.alpha;
     PushColourA(g, display + kColourA);
     PushColourB(g, display);
     DrawUp(g, d3d::kPrimQuadList, 4, display + kDisplayVertices + 64 * i, sizeof(SpriteVertex));

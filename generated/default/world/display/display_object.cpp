@@ -3,6 +3,7 @@
 // and difference rounded, and one rounding only where the game fuses the multiply-add.
 #include "world/display/display_object.h"
 #include "world/display/display_geometry.h"
+#include "world/display/display_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,12 +80,11 @@ void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr ce
 
 void SetAnimationSetClamped(Guest g, GuestAddr display, int32_t mode) {
   mode = std::clamp(mode, 0, 3);
-  if (int32_t(g.u32(display + 220)) != mode) {
-    g.set_u32(display + 208, 0u);
-    g.set_u32(display + 212, 0u);
-    g.set_u32(display + 216, 0u);
+  auto& d = g.ref<DisplayObject51>(display);
+  if (d.mode != mode) {
+    for (auto& word : d.animator) word = 0;
   }
-  g.set_u32(display + 220, uint32_t(mode));
+  d.mode = mode;
 }
 
 void SetValueClamped99(Guest g, GuestAddr display, int32_t value) {
@@ -102,11 +102,13 @@ uint32_t AnswerSlot(Guest g, GuestAddr display, SlotAnswer answer, uint32_t valu
     case SlotAnswer::kStripByMode:
       return Settings::GetDisplayMode(g, GetSettings(g)) == 1 ? 14u : 16u;
     case SlotAnswer::kRectsInVector: {
-      int32_t bytes = int32_t(g.u32(display + 164) - g.u32(display + 160));
+      const auto& v = g.ref<DisplayVertexVector>(display);
+      int32_t bytes = int32_t(uint32_t(v.last) - uint32_t(v.first));
       return rex::ppc::DivU32(uint32_t(bytes >> 4), 3u);
     }
     case SlotAnswer::kStripInVector: {
-      int32_t bytes = int32_t(g.u32(display + 164) - g.u32(display + 160));
+      const auto& v = g.ref<DisplayVertexVector>(display);
+      int32_t bytes = int32_t(uint32_t(v.last) - uint32_t(v.first));
       return uint32_t((bytes >> 4) - 2);
     }
     case SlotAnswer::kNothing:

@@ -72,6 +72,29 @@ static_assert(sizeof(DisplayObject) == 160);
 // The first field of the derived classes: the vertex array (or the vertex vector).
 inline constexpr uint32_t kDisplayVertices = sizeof(DisplayObject);
 
+// The classes whose vertices live in a growable vector (57, 59, 60): the library's vector of
+// 16-byte vertices at +160 {first, one past the last, end of storage}.
+struct DisplayVertexVector {
+  DisplayObject base;
+  be<uint32_t> first;  // +160
+  be<uint32_t> last;   // +164
+  be<uint32_t> end;    // +168
+};
+static_assert(offsetof(DisplayVertexVector, first) == kDisplayVertices);
+static_assert(offsetof(DisplayVertexVector, last) == 164);
+
+// One particle record of the burst (DisplayObject19: twelve at +928, 28 bytes each).
+struct DisplayParticle {
+  uint8_t pad0[2];
+  uint8_t visible;  // +2: drawn while non-zero
+  uint8_t pad3;
+  be<float> alpha;  // +4: the particle's value, its alpha
+  uint8_t rest[20];
+};
+static_assert(offsetof(DisplayParticle, visible) == 2);
+static_assert(offsetof(DisplayParticle, alpha) == 4);
+static_assert(sizeof(DisplayParticle) == 28);
+
 // The three corners (top-left, top-right, bottom-left: one rectangle-list entry) of `cell` placed
 // at the object's position: anchor and size times `scale`, the scale negated on a flipped axis, so
 // a flip mirrors the rectangle about the origin and keeps the texture words.
@@ -189,7 +212,7 @@ struct DisplayObject50 {
 struct DisplayObject19 {
   static constexpr uint32_t kMember = 1264;
   static constexpr uint32_t kParticles = 928;
-  static constexpr uint32_t kParticleSize = 28;
+  static constexpr uint32_t kParticleSize = sizeof(DisplayParticle);
   static constexpr uint32_t kParticleCount = 12;
   static constexpr uint32_t kCentreScale = 1476;
   static constexpr uint32_t kSize = 1480;

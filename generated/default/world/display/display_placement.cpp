@@ -107,16 +107,17 @@ void DisplayObject21::UpdateGeometry(Guest g, GuestAddr display) {
 
 void DisplayObject3::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kFrameCell = 0x829ADDB8, kDigitCells = 0x829ADB18, kMarkCell = 0x829ADC58;
-  g.set_u32(display + 312, 0u);
-  GuestAddr out = display + kDisplayVertices;
+  auto& d = g.ref<DisplayObject3>(display);
+  d.count = 0;
+  GuestAddr out = display + offsetof(DisplayObject3, rects);
   auto rect = [&](GuestAddr cell) {
     Rect(g, display, cell, ScaleOf(g, display), AnchorOf(g, cell), out);
     out += 48;
-    g.set_u32(display + 312, g.u32(display + 312) + 1u);
+    d.count = d.count + 1u;
   };
   rect(kFrameCell);
-  if (g.u8(display + 308)) rect(Cell(kDigitCells, Word(g, display + 304)));
-  if (g.u8(display + 309)) rect(kMarkCell);
+  if (d.show_digit) rect(Cell(kDigitCells, d.digit));
+  if (d.show_mark) rect(kMarkCell);
 }
 
 void DisplayObject7::UpdateGeometry(Guest g, GuestAddr display) {

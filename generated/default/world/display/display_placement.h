@@ -10,6 +10,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/display/display_object.h"
 #include "world/display/display_rows.h"
 
 namespace qf {
@@ -84,10 +85,19 @@ inline void RunDisplayRow(Guest g, GuestAddr object, const CellPlacement& row) {
 
 // The classes whose placement has a shape of its own.
 struct DisplayObject3 {
-  // Up to three rectangles: always the frame, the digit cell +304 while byte +308 is set, the
-  // mark while byte +309 is set; their count in +312.
+  DisplayObject base;
+  uint8_t rects[3 * 48];   // +160: up to three rectangle-list entries
+  be<int32_t> digit;       // +304: the digit cell's index
+  uint8_t show_digit;      // +308
+  uint8_t show_mark;       // +309
+  uint8_t pad310[2];
+  be<uint32_t> count;      // +312: rectangles built
+  // Up to three rectangles: always the frame, the digit cell while `show_digit` is set, the mark
+  // while `show_mark` is set; their count in `count`.
   QF_STATIC_ROUTINE(0x82482158, void, UpdateGeometry, GuestAddr object);
 };
+static_assert(offsetof(DisplayObject3, digit) == 304);
+static_assert(offsetof(DisplayObject3, count) == 312);
 struct DisplayObject7 {
   // Cell 22 of its table while byte +208 is set, else cell 23.
   QF_STATIC_ROUTINE(0x82482408, void, UpdateGeometry, GuestAddr object);
@@ -109,10 +119,16 @@ struct DisplayObject43 {
   QF_STATIC_ROUTINE(0x8247EC18, void, UpdateGeometry, GuestAddr object);
 };
 struct DisplayObject51 {
+  DisplayObject base;
+  uint8_t rect[48];                 // +160: one rectangle-list entry
+  be<uint32_t> animator[3];         // +208 .. +216: restarted with a new mode
+  be<int32_t> mode;                 // +220
   // The mode +220 (see SetAnimationSetClamped) and, in mode 1, the language pick the cell; the
   // display mode picks the table.
   QF_STATIC_ROUTINE(0x82485130, void, UpdateGeometry, GuestAddr object);
 };
+static_assert(offsetof(DisplayObject51, animator) == 208);
+static_assert(offsetof(DisplayObject51, mode) == 220);
 
 // --- Rotated quads -----------------------------------------------------------------------------
 
