@@ -1,6 +1,6 @@
 #include "core/handles/handle.h"
-#include "world/collision/box_owner.h"
 #include "tests/world/reactions/reaction_fixture.h"
+#include "world/collision/box_owner.h"
 
 namespace qf::test {
 namespace {
@@ -71,10 +71,10 @@ TEST_F(KnockbackFlight, FrameEightHurtSoundAndThePartner) {
     bool sound;
     uint16_t counter_after;
   } cases[] = {
-      {8, -1, true, 5, true, 5},     {8, -32, true, 5, true, 5},
-      {8, -33, true, 5, true, 4},    {8, -33, true, 0, true, 0xFFFF},  // wraps at 0
-      {8, -33, false, 5, true, 5},   {8, 0, true, 5, false, 5},
-      {7, -40, true, 5, false, 5},   {9, -40, true, 5, false, 5},
+      {8, -1, true, 5, true, 5},   {8, -32, true, 5, true, 5},
+      {8, -33, true, 5, true, 4},  {8, -33, true, 0, true, 0xFFFF},  // wraps at 0
+      {8, -33, false, 5, true, 5}, {8, 0, true, 5, false, 5},
+      {7, -40, true, 5, false, 5}, {9, -40, true, 5, false, 5},
   };
   for (const Case& c : cases) {
     Reset();
@@ -253,9 +253,8 @@ TEST_F(KnockbackFlight, Action105ReplaysTheBufferedInputWithoutTheRuleOption) {
   for (int32_t after : {105, 40}) {
     Reset();
     int calls = 0;
-    AnswerWith(Fighter::kSlotActionNumber, [&calls, after](GuestAddr) {
-      return uint32_t(calls++ == 0 ? 105 : after);
-    });
+    AnswerWith(Fighter::kSlotActionNumber,
+               [&calls, after](GuestAddr) { return uint32_t(calls++ == 0 ? 105 : after); });
     V().frame_flags = 1;
     V().word1768 = 0x0A;
     Body().draw_layer = 5;

@@ -23,6 +23,7 @@ struct Expected {
   int32_t v24, v28, a36, a40;
   bool all_hit;
 };
+// clang-format off
 constexpr Expected kExpected[] = {
     {0x82473E88, true, 100, 9, -(kD6 * kE), -(kD6 * kF), kAx, kAy, false},
     {0x82473FC8, true, 100, 9, kD6 * kE, -(kD6 * kF), -kAx, kAy, false},
@@ -38,6 +39,7 @@ constexpr Expected kExpected[] = {
     {0x824748C8, false, 104, 9, 0, kD3 * kF, 0, kAy, false},
     {0x82475470, false, 117, 9, -(kD3 * kE), -(kD6 * kF), kAx, kAy, true},
 };
+// clang-format on
 constexpr GuestAddr k100Back = 0x82473E88;
 constexpr GuestAddr k100Forward = 0x82473FC8;
 constexpr GuestAddr k111StrongBack = 0x824742A8;
@@ -53,8 +55,8 @@ class Launches : public ReactionTest {
   Launches() {
     AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
       const Fighter& v = F(f);
-      at9_.push_back({v.object.body.velocity[0], v.object.body.acceleration[0],
-                      v.object.actor.command});
+      at9_.push_back(
+          {v.object.body.velocity[0], v.object.body.acceleration[0], v.object.actor.command});
       return 0u;
     });
     Actor().hit_strength = 40;
@@ -150,9 +152,9 @@ TEST_F(Launches, PopUpInTheFloorActions) {
     int32_t action;
     bool popup;
     size_t asked;  // slot 7 calls
-  } cases[] = {{k100Back, 101, true, 1},        {k100Back, 112, true, 2},
-               {k100Forward, 101, true, 1},     {k111StrongBack, 112, true, 2},
-               {k100Back, 100, false, 2},       {k100Back, 111, false, 2}};
+  } cases[] = {{k100Back, 101, true, 1},    {k100Back, 112, true, 2},
+               {k100Forward, 101, true, 1}, {k111StrongBack, 112, true, 2},
+               {k100Back, 100, false, 2},   {k100Back, 111, false, 2}};
   for (const Case& c : cases) {
     Reset();
     InAction(c.action);

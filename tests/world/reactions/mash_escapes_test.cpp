@@ -1,5 +1,5 @@
-#include "tests/world/reactions/reaction_fixture.h"
 #include "world/reactions/mash_escapes.h"
+#include "tests/world/reactions/reaction_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -104,8 +104,8 @@ TEST_F(MashEscapes, AirLatePressesCountMoreUnderTheRuleOption) {
         Press(0x0004);
         uint32_t r = Air(m);
         bool late = option && frame >= m.late_from;
-        SCOPED_TRACE(testing::Message() << std::hex << m.address << std::dec << " " << option
-                                        << " " << frame);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << m.address << std::dec << " " << option << " " << frame);
         EXPECT_EQ(Actor().byte241, late ? 1 + m.bonus : 1);
         EXPECT_EQ(r, late ? 0u : 1u) << "one late press escapes";
         EXPECT_EQ(CallsOf(kFollowUp).size(), late ? 1u : 0u);
@@ -168,7 +168,7 @@ TEST_F(MashEscapes, AirMotion) {
     int32_t vx, ax, vy, ay;
     int32_t vx_after, vy_after, ay_after;
   } cases[] = {
-      {0xFFFF, -0x100, 0, 0x200, 0xFFFF, 0x200, 0x200},          // slow drift, rising: kept
+      {0xFFFF, -0x100, 0, 0x200, 0xFFFF, 0x200, 0x200},            // slow drift, rising: kept
       {kOne, -0x100, 1, 0x200, kOne - 0x100, 1 + 0x4000, 0x4000},  // falling: 0.25
       {-kOne, 0x100, -5, 0x200, -kOne + 0x100, -5 + 0x200, 0x200},
   };

@@ -11,12 +11,12 @@ using namespace reaction_slot;
 // The code table as the reaction dispatch's description gives it (not the code's rows).
 const std::map<uint32_t, uint32_t>& ExpectedSlots() {
   static const std::map<uint32_t, uint32_t> slots = {
-      {2, 143},  {3, 146},  {4, 145},  {5, 144},  {6, 147},  {7, 148},  {8, 149},  {9, 150},
-      {10, 151}, {11, 152}, {12, 153}, {13, 154}, {14, 155}, {15, 156}, {16, 158}, {17, 159},
-      {18, 161}, {19, 162}, {20, 163}, {21, 164}, {22, 165}, {23, 166}, {24, 168}, {25, 169},
-      {26, 170}, {27, 170}, {28, 171}, {29, 171}, {34, 172}, {35, 172}, {36, 173}, {37, 173},
-      {53, 174}, {54, 92},  {64, 175}, {65, 176}, {66, 177}, {67, 178}, {184, 91}, {186, 94},
-      {220, 93}, {255, 53}};
+      {2, 143},  {3, 146},  {4, 145},  {5, 144},  {6, 147},  {7, 148},  {8, 149},
+      {9, 150},  {10, 151}, {11, 152}, {12, 153}, {13, 154}, {14, 155}, {15, 156},
+      {16, 158}, {17, 159}, {18, 161}, {19, 162}, {20, 163}, {21, 164}, {22, 165},
+      {23, 166}, {24, 168}, {25, 169}, {26, 170}, {27, 170}, {28, 171}, {29, 171},
+      {34, 172}, {35, 172}, {36, 173}, {37, 173}, {53, 174}, {54, 92},  {64, 175},
+      {65, 176}, {66, 177}, {67, 178}, {184, 91}, {186, 94}, {220, 93}, {255, 53}};
   return slots;
 }
 
@@ -59,10 +59,13 @@ TEST_F(ReactionDispatch, Codes184And186KeepTheActionTheirMethodStarted) {
     Actor().reaction_code = code;
     int32_t action = 50;
     AnswerWith(Fighter::kSlotActionNumber, [&action](GuestAddr) { return uint32_t(action); });
-    AnswerWith(code == 184 ? 91 : code == 186 ? 94 : 93, [&action](GuestAddr) {
-      action = 160;
-      return 0u;
-    });
+    AnswerWith(code == 184   ? 91
+               : code == 186 ? 94
+                             : 93,
+               [&action](GuestAddr) {
+                 action = 160;
+                 return 0u;
+               });
     Dispatch();
     EXPECT_EQ(Actor().half292, code == 220 ? -1 : 160) << int(code);
   }
@@ -118,8 +121,11 @@ TEST_F(ReactionDispatch, PendingCodeFadesAndSetsTheDownFlagFromGaugeA) {
     int16_t gauge_a;
     uint8_t down_before, down;
     bool faded;
-  } cases[] = {{2, -1, 0, 1, true}, {2, 0, 1, 0, true}, {30, -5, 0, 1, true},
-               {0, -1, 0, 0, false}, {0, 5, 1, 1, false}};
+  } cases[] = {{2, -1, 0, 1, true},
+               {2, 0, 1, 0, true},
+               {30, -5, 0, 1, true},
+               {0, -1, 0, 0, false},
+               {0, 5, 1, 1, false}};
   for (const Case& c : cases) {
     V().tint_fade.count = 0;
     Actor().reaction_code = c.code;
@@ -136,8 +142,8 @@ TEST_F(ReactionDispatch, FlagWordClearedInReactionsBut108To110And117) {
     int32_t action;
     uint8_t code;
     bool cleared;
-  } cases[] = {{100, 2, true}, {159, 30, true}, {108, 2, false}, {117, 2, false},
-               {50, 2, false}, {100, 0, false}};
+  } cases[] = {{100, 2, true},  {159, 30, true}, {108, 2, false},
+               {117, 2, false}, {50, 2, false},  {100, 0, false}};
   for (const Case& c : cases) {
     InAction(c.action);
     Actor().reaction_code = c.code;
@@ -156,8 +162,11 @@ TEST_F(ReactionDispatch, HurtOutsideAReactionSetsTheBoxByteOnce) {
     uint8_t before;
     int32_t action;
     uint8_t after;
-  } cases[] = {{0, -1, 0, 50, 255},  {0, -1, 0x40, 50, 0x40}, {2, -1, 0, 50, 0},
-               {0, 0, 0, 50, 0},     {0, -1, 0, 100, 0}};
+  } cases[] = {{0, -1, 0, 50, 255},
+               {0, -1, 0x40, 50, 0x40},
+               {2, -1, 0, 50, 0},
+               {0, 0, 0, 50, 0},
+               {0, -1, 0, 100, 0}};
   for (const Case& c : cases) {
     Event(c.event);
     InAction(c.action);
@@ -176,11 +185,10 @@ TEST_F(ReactionDispatch, DownFlagUpkeepByTheAction) {
     uint8_t down_before;
     uint8_t down;
   } cases[] = {
-      {114, 5, 0, 1},   // down whatever gauge A holds
-      {101, -1, 0, 1},  // only with a negative gauge
-      {101, 0, 0, 0},
-      {100, 0, 1, 1},   // kept in a reaction
-      {50, -1, 1, 0},   // cleared outside the reactions
+      {114, 5, 0, 1},                   // down whatever gauge A holds
+      {101, -1, 0, 1},                  // only with a negative gauge
+      {101, 0, 0, 0},  {100, 0, 1, 1},  // kept in a reaction
+      {50, -1, 1, 0},                   // cleared outside the reactions
   };
   for (const Case& c : cases) {
     InAction(c.action);

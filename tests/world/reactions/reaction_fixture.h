@@ -19,6 +19,7 @@ inline constexpr int32_t kJunk = 0x5A5A5A5A;
 class ReactionTest : public MotionTest {
  protected:
   // Besides the named ones: the reaction methods 91 .. 94 and 143 .. 178.
+  // clang-format off
   ReactionTest()
       : MotionTest({reaction_slot::kRefuse, reaction_slot::kGuard, reaction_slot::kGuardRuled,
                     reaction_slot::kGuardRefuse, reaction_slot::kGuardRefuseRuled,
@@ -28,6 +29,7 @@ class ReactionTest : public MotionTest {
                     143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178}) {
     Primed();
   }
+  // clang-format on
 
   // Per-action state and motion that no start writes unless it must.
   void Primed() {

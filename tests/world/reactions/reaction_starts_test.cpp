@@ -1,5 +1,5 @@
-#include "tests/world/reactions/reaction_fixture.h"
 #include "world/reactions/reaction_starts.h"
+#include "tests/world/reactions/reaction_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -27,6 +27,7 @@ struct Expected {
   bool juggle;
 };
 constexpr int32_t kPush20 = 0x140000;  // (40 >> 1) << 16
+// clang-format off
 constexpr Expected kExpected[] = {
     {0x82473A50, 0, false, false, false, true, 96, 0, 7, -kPush20, 0, 0xA000, 0, 0x1234, 0, 0x4321, false},
     {0x82473B10, 0, false, false, false, true, 96, 0, 7, kPush20, 0, -0xA000, 0, 0x1234, 0, 0x4321, false},
@@ -50,6 +51,7 @@ constexpr Expected kExpected[] = {
     {0x82475B50, 0, false, false, false, false, 5, 0, 24, 0, 0, 0, 0, 60, kJunk, 0x4321, true},
     {0x82475C38, 0, true, false, false, false, 101, kKept, 34, kJunk, kJunk, kJunk, kJunk, 60, kJunk, -18, false},
 };
+// clang-format on
 
 class ReactionStarts : public ReactionTest {
  protected:
@@ -64,9 +66,8 @@ class ReactionStarts : public ReactionTest {
   ReactionStarts() {
     AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
       const Fighter& v = F(f);
-      Seen s{v.object.body.action_timer, v.object.actor.hit_mask,
-             v.object.actor.push_velocity_x, v.object.actor.action_started,
-             v.object.actor.command, {}};
+      Seen s{v.object.body.action_timer,    v.object.actor.hit_mask, v.object.actor.push_velocity_x,
+             v.object.actor.action_started, v.object.actor.command,  {}};
       for (int i = 0; i < 3; ++i) {
         s.motion[i] = v.object.body.velocity[i];
         s.motion[3 + i] = v.object.body.acceleration[i];
@@ -219,7 +220,7 @@ TEST_F(FloorImpacts, DustAndSoundsFollowTheWeight) {
     int16_t weight;
     bool dust;
     int32_t strength6, strength7;  // handed to PlayHitSound (0: not called)
-  } cases[] = {{10, false, 0, 0}, {11, true, 0, 0},   {150, true, 0, 0},
+  } cases[] = {{10, false, 0, 0}, {11, true, 0, 0},  {150, true, 0, 0},
                {151, true, 2, 1}, {200, true, 3, 1}, {-5, false, 0, 0}};
   for (const Case& c : cases) {
     for (GuestAddr address : {kBounce, kLanding101, kLanding114}) {

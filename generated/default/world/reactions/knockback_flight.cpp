@@ -24,7 +24,7 @@ constexpr int32_t kFlightGravity = 0x3000;   // 0.1875, once the rise is slower 
 constexpr int32_t kRecoveryJump = -0x60000;  // -6.0
 constexpr int32_t kRecoverySide = 0x20000;   // 2.0
 constexpr int16_t kHurtSoundFrame = 8;
-constexpr int16_t kPartnerHurtGauge = -33;   // at or below it the partner's +214 is lowered
+constexpr int16_t kPartnerHurtGauge = -33;  // at or below it the partner's +214 is lowered
 constexpr int16_t kSideRestoreFrame = 7;
 constexpr int16_t kFollowUpFrame = 13;
 constexpr int32_t kThudWeight = 150;
@@ -42,8 +42,12 @@ constexpr uint8_t kHandOverEnd = 7;
 int32_t Action(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
-void Call(Guest g, GuestAddr fighter, uint32_t slot) { rex::CallVirtual(g, fighter, slot); }
-void RestoreSide(Fighter& f) { f.object.actor.team = f.object.actor.team_b; }
+void Call(Guest g, GuestAddr fighter, uint32_t slot) {
+  rex::CallVirtual(g, fighter, slot);
+}
+void RestoreSide(Fighter& f) {
+  f.object.actor.team = f.object.actor.team_b;
+}
 
 bool Candidate(int32_t a) {
   return a >= kFirstCandidate && a <= kLastCandidate &&
@@ -138,7 +142,11 @@ bool Land(Guest g, GuestAddr fighter) {
       Call(g, fighter, reaction_slot::kLandedOnBack);
       return true;
     }
-    case 100: case 102: case 103: case 111: case 113:
+    case 100:
+    case 102:
+    case 103:
+    case 111:
+    case 113:
       RestoreSide(f);
       Call(g, fighter, reaction_slot::kLanded);
       return true;
@@ -149,7 +157,8 @@ bool Land(Guest g, GuestAddr fighter) {
         b.velocity[1] = rex::ppc::CheckedDivS32(g.ctx, g.base, b.velocity[1], 2);
       }
       return true;
-    case 105: case 117:
+    case 105:
+    case 117:
       Call(g, fighter, Fighter::kSlotActionOpen);
       f.object.actor.push_velocity_x =
           rex::ppc::CheckedDivS32(g.ctx, g.base, f.object.actor.push_velocity_x, 2);
@@ -163,7 +172,9 @@ bool Land(Guest g, GuestAddr fighter) {
   }
 }
 
-void CountFrame(BodyRecord& b) { b.action_timer = int16_t(b.action_timer + 1); }
+void CountFrame(BodyRecord& b) {
+  b.action_timer = int16_t(b.action_timer + 1);
+}
 
 }  // namespace
 

@@ -22,8 +22,8 @@ struct AirMashRow {
   };
   const char* name;
   GuestAddr address;
-  int16_t late_from;    // first frame (+78) of the late bonus, under the rule option
-  uint8_t late_bonus;   // added to the count by a late press, besides its own 1
+  int16_t late_from;     // first frame (+78) of the late bonus, under the rule option
+  uint8_t late_bonus;    // added to the count by a late press, besides its own 1
   uint8_t escape_above;  // the escape comes once the count exceeds it (unsigned byte)
   Landing landing;
 };

@@ -18,7 +18,9 @@ constexpr uint8_t kHurtOnce = 255;
 constexpr int32_t kDownAction = 114;
 constexpr int32_t kFloorAction = 101;
 
-bool InReaction(Guest g, GuestAddr fighter) { return FighterActionIn96To159(g, fighter) == 1; }
+bool InReaction(Guest g, GuestAddr fighter) {
+  return FighterActionIn96To159(g, fighter) == 1;
+}
 
 }  // namespace
 

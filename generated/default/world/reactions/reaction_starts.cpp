@@ -18,22 +18,24 @@ namespace {
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
-constexpr int32_t kDustWeight = 10;    // heavier kinds raise dust and a floor sound
-constexpr int32_t kThudWeight = 150;   // heavier kinds also play the hit sound
+constexpr int32_t kDustWeight = 10;   // heavier kinds raise dust and a floor sound
+constexpr int32_t kThudWeight = 150;  // heavier kinds also play the hit sound
 constexpr int32_t kFloorSound = 39;
 constexpr int32_t kHeavyFloorSound = 55;  // kinds 9, 26, 44 and 56
 constexpr int16_t kThudFrames = 16;
-constexpr int32_t kJuggleLift = 0xA000;   // 0.625 a juggle counted
+constexpr int32_t kJuggleLift = 0xA000;  // 0.625 a juggle counted
 constexpr int16_t kJuggleCap = 999;
 constexpr int32_t kBounceDivisor = -3;
-constexpr int32_t kPopUpSpeed = 0x40000;     // 4.0
-constexpr int32_t kPopUpGravity = 0x4000;    // 0.25
+constexpr int32_t kPopUpSpeed = 0x40000;   // 4.0
+constexpr int32_t kPopUpGravity = 0x4000;  // 0.25
 constexpr int32_t kFloorAction = 101;
 constexpr int32_t kBounceAction = 112;
 constexpr uint8_t kForwardDownCode = 19;  // +235 that sends the downward launch forward
 constexpr int32_t kEightGravities = -8;
 
-bool HeavyFloorKind(uint8_t kind) { return kind == 9 || kind == 26 || kind == 44 || kind == 56; }
+bool HeavyFloorKind(uint8_t kind) {
+  return kind == 9 || kind == 26 || kind == 44 || kind == 56;
+}
 
 // Dust, the floor sound and the hit sound by the kind's weight. The weight is read twice, as the
 // guest does.

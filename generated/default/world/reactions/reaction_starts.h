@@ -141,7 +141,8 @@ static_assert(
         }
       }
       for (const ReactionStartRow& r : kFloorImpactRows) {
-        if (r.pre != ReactionStartRow::kImpact6 && r.pre != ReactionStartRow::kImpact7) return false;
+        if (r.pre != ReactionStartRow::kImpact6 && r.pre != ReactionStartRow::kImpact7)
+          return false;
         if (detail::Writes(r, ReactionStore::kBounce) != (r.motion == ReactionStartRow::kKeep)) {
           return false;
         }
@@ -156,9 +157,9 @@ static_assert(
 struct LaunchRow {
   enum Order : uint8_t { kLaunchFirst, kActionFirst };
   enum Clears : uint8_t {
-    kTimerAndPush,          // +78 = 0, +172 = 0
-    kPush,                  // +172 = 0
-    kTimerPushAndHitMask,   // +78 = 0, +172 = 0, +188 = -1
+    kTimerAndPush,         // +78 = 0, +172 = 0
+    kPush,                 // +172 = 0
+    kTimerPushAndHitMask,  // +78 = 0, +172 = 0, +188 = -1
   };
   enum Side : uint8_t {
     kBack,     // against the facing; +36 keeps the deceleration

@@ -18,10 +18,11 @@ inline constexpr auto kReactionsRoutines = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(Fighter::StepMashEscapeGround),
 });
 
-inline constexpr auto kReactionsFunctions = rex::JoinFunctionLists(
-    kReactionsRoutines, rex::RowEntries<AirMashEscape, kAirMashRows>(),
-    rex::RowEntries<ReactionStart, kReactionStartRows>(),
-    rex::RowEntries<ReactionStart, kFloorImpactRows>(), rex::RowEntries<LaunchStart, kLaunchRows>());
+inline constexpr auto kReactionsFunctions =
+    rex::JoinFunctionLists(kReactionsRoutines, rex::RowEntries<AirMashEscape, kAirMashRows>(),
+                           rex::RowEntries<ReactionStart, kReactionStartRows>(),
+                           rex::RowEntries<ReactionStart, kFloorImpactRows>(),
+                           rex::RowEntries<LaunchStart, kLaunchRows>());
 static_assert(kReactionsFunctions.size() == 42);
 
 }  // namespace qf
