@@ -48,31 +48,16 @@ constexpr GuestAddr k104Down = 0x824748C8;
 
 class Launches : public ReactionTest {
  protected:
-  struct Seen {
-    int32_t v24, a36;
-    uint8_t command;
-  };
   Launches() {
-    AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
-      const Fighter& v = F(f);
-      at9_.push_back(
-          {v.object.body.velocity[0], v.object.body.acceleration[0], v.object.actor.command});
-      return 0u;
-    });
     Actor().hit_strength = 40;
     Weigh(100);
   }
-  void Run(GuestAddr address) { rex::CallGuest(g(), address, f_); }
-  std::vector<Seen> at9_;
 };
 
 TEST_F(Launches, EveryMemberLaunchesByItsRow) {
   for (const Expected& e : kExpected) {
     SCOPED_TRACE(testing::Message() << std::hex << e.address);
-    Reset();
-    at9_.clear();
-    Primed();
-    Run(e.address);
+    RunPrimed(e.address);
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(e.action)});
     ExpectReset();
     EXPECT_EQ(Actor().command, e.command);
@@ -89,8 +74,8 @@ TEST_F(Launches, EveryMemberLaunchesByItsRow) {
     ASSERT_EQ(at9_.size(), 1u);
     EXPECT_EQ(at9_[0].command, 0x77) << "the command follows slot 9";
     // Launched before slot 9, or the kind's accelerations come after it.
-    EXPECT_EQ(at9_[0].v24, e.launch_first ? e.v24 : 0);
-    EXPECT_EQ(at9_[0].a36, e.launch_first ? e.a36 : 0);
+    EXPECT_EQ(at9_[0].motion[0], e.launch_first ? e.v24 : 0);
+    EXPECT_EQ(at9_[0].motion[3], e.launch_first ? e.a36 : 0);
   }
 }
 

@@ -28,8 +28,38 @@ class ReactionTest : public MotionTest {
                     reaction_slot::kMayRecover, reaction_slot::kAirExit, 91, 92, 93, 94,
                     143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178}) {
     Primed();
+    AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
+      const Fighter& v = F(f);
+      AtSlot9 s{v.object.body.action_timer, v.object.actor.hit_mask,
+                v.object.actor.push_velocity_x, v.object.actor.action_started,
+                v.object.actor.command, {}};
+      for (int i = 0; i < 3; ++i) {
+        s.motion[i] = v.object.body.velocity[i];
+        s.motion[3 + i] = v.object.body.acceleration[i];
+      }
+      at9_.push_back(s);
+      return 0u;
+    });
   }
   // clang-format on
+
+  // What the fighter held when slot 9 was called: +78, +188, +172, +232, +223, the six motion
+  // words.
+  struct AtSlot9 {
+    int16_t timer;
+    uint32_t hit_mask;
+    int32_t push;
+    uint8_t crouch, command;
+    int32_t motion[6];
+  };
+  // Runs the routine at `address` on the primed fighter, with nothing recorded before.
+  void RunPrimed(GuestAddr address) {
+    Reset();
+    at9_.clear();
+    Primed();
+    Run(address);
+  }
+  void Run(GuestAddr address) { rex::CallGuest(g(), address, f_); }
 
   // Per-action state and motion that no start writes unless it must.
   void Primed() {
@@ -92,6 +122,7 @@ class ReactionTest : public MotionTest {
   int32_t ShakeStrength() { return int32_t(Shake().amplitude.get()) >> 15; }
 
   GuestAddr kind_ = 0;
+  std::vector<AtSlot9> at9_;
 };
 
 }  // namespace qf::test

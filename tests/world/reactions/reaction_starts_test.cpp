@@ -55,40 +55,16 @@ constexpr Expected kExpected[] = {
 
 class ReactionStarts : public ReactionTest {
  protected:
-  // What the fighter held when slot 9 was called.
-  struct Seen {
-    int16_t timer;
-    uint32_t hit_mask;
-    int32_t push;
-    uint8_t crouch, command;
-    int32_t motion[6];
-  };
   ReactionStarts() {
-    AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
-      const Fighter& v = F(f);
-      Seen s{v.object.body.action_timer,    v.object.actor.hit_mask, v.object.actor.push_velocity_x,
-             v.object.actor.action_started, v.object.actor.command,  {}};
-      for (int i = 0; i < 3; ++i) {
-        s.motion[i] = v.object.body.velocity[i];
-        s.motion[3 + i] = v.object.body.acceleration[i];
-      }
-      at9_.push_back(s);
-      return 0u;
-    });
     Actor().slot = 1;  // game mode 0: AdjustDrawBias(fighter, 0) is 2
     Actor().hit_strength = 40;
   }
-  void Run(GuestAddr address) { rex::CallGuest(g(), address, f_); }
-  std::vector<Seen> at9_;
 };
 
 TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
   for (const Expected& e : kExpected) {
     SCOPED_TRACE(testing::Message() << std::hex << e.address);
-    Reset();
-    at9_.clear();
-    Primed();
-    Run(e.address);
+    RunPrimed(e.address);
 
     std::vector<uint32_t> order;
     if (e.pre == 2) order.push_back(Fighter::kSlotActionOpen);
@@ -97,7 +73,7 @@ TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(e.action)});
     ExpectReset();
     ASSERT_EQ(at9_.size(), 1u);
-    const Seen& s = at9_[0];
+    const AtSlot9& s = at9_[0];
     EXPECT_EQ(s.timer, e.timer_before ? 0 : 0x1234);
     EXPECT_EQ(s.hit_mask, e.all_hit ? 0xFFFFFFFFu : 0u);
     EXPECT_EQ(s.push, e.push_before ? 0 : kJunk);
@@ -282,10 +258,7 @@ TEST_F(FloorImpacts, StartsOfTheThreeMembers) {
                {kLanding101, 101, 15, true, 0},
                {kLanding114, 114, 17, true, 0x1234}};
   for (const Case& c : cases) {
-    Reset();
-    at9_.clear();
-    Primed();
-    Run(c.address);
+    RunPrimed(c.address);
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(c.action)});
     ExpectReset();
     EXPECT_EQ(Actor().command, c.command);
