@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/drawing/graphics_area.h"
+#include "core/initialisers/scene7_tables.h"
 #include "core/records/player_setup.h"
 #include "core/composition/composition_area.h"
 #include "core/sprites/sprite_object_a.h"
@@ -142,7 +143,8 @@ TEST_F(TransitionPanel, GeometryOnlyWhileVisible) {
 // The controller indicator panel.
 class IndicatorPanel : public DisplayTest {
  protected:
-  static constexpr GuestAddr kCells = 0x829B2038;
+  // The panel's seven cells.
+  static constexpr GuestAddr kCells = init::scene7_tables::kQuadTable829B2038.data.table;
   IndicatorPanel() {
     for (uint32_t i = 0; i < 7; ++i) PlantCell(kCells + 32 * i, 10, 10, float(i), 0);
     image().F32(addr::kKernelFactor, 0.5f);
