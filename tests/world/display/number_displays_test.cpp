@@ -298,8 +298,8 @@ TEST_F(Record, DigitsClampsAndLanguage) {
   g().set_u32(kLanguageIndex, 5);
   auto r = Build();
   // Row 1: 100 right, 99999 left; row 2: 10000 right, 0 left.
-  ASSERT_EQ(Cells(r), (std::vector<uint32_t>{11, 11, 12, 43, 20, 20, 20, 20, 20, 36,
-                                             11, 11, 11, 11, 12, 43, 11, 42}));
+  ASSERT_EQ(Cells(r), (std::vector<uint32_t>{11, 11, 12, 43, 20, 20, 20, 20, 20, 36, 11, 11, 11, 11,
+                                             12, 43, 11, 42}));
   EXPECT_EQ(Pen(r[2]), SubS(SubS(300, kAdvance), kAdvance));
 
   Tallies(10000, 99999, 12345, 10001);
@@ -324,8 +324,10 @@ TEST_F(NumberDisplays, StageCounter) {
     std::vector<float> pens;
   };
   const Case cases[] = {
-      {0, {11, 24}, {units, lead}},        {7, {18, 24}, {units, lead}},
-      {42, {13, 15, 24}, {units, tens, lead}}, {100, {20, 20, 24}, {units, tens, lead}},
+      {0, {11, 24}, {units, lead}},
+      {7, {18, 24}, {units, lead}},
+      {42, {13, 15, 24}, {units, tens, lead}},
+      {100, {20, 20, 24}, {units, tens, lead}},
       {200, {11, 24}, {units, lead}},  // a negative byte shows 0
   };
   for (const Case& c : cases) {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "core/composition/composition_area.h"
 #include "core/drawing/graphics_area.h"
 #include "core/initialisers/scene7_tables.h"
 #include "core/records/player_setup.h"
-#include "core/composition/composition_area.h"
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/display/display_fixture.h"
@@ -164,7 +164,9 @@ class IndicatorPanel : public DisplayTest {
   // Rectangle n's first corner, and its cell (u0 names it).
   V Corner(uint32_t n) { return Vertex(panel_ + 160 + 48 * n, 0); }
   V Far(uint32_t n) { return Vertex(panel_ + 160 + 48 * n, 2); }
-  TimedCallbackSlot& Slot() { return g().ref<TimedCallbackSlot>(panel_ + DisplayObject50::kPulseSlot); }
+  TimedCallbackSlot& Slot() {
+    return g().ref<TimedCallbackSlot>(panel_ + DisplayObject50::kPulseSlot);
+  }
   float Pulse() { return g().f32(panel_ + DisplayObject50::kAdditiveAlpha); }
   GuestAddr panel_ = 0, member_table_ = 0;
 };
@@ -186,9 +188,9 @@ TEST_F(IndicatorPanel, VariantCellsAndPadMirroring) {
     float first_u, second_u, sx, sy;
   };
   // Cells name themselves through their anchor x (cell i at x 100 + i before mirroring).
-  for (const Case& c : {Case{1, 0, 0, 6, 5, 1, 1}, Case{1, 3, -1, 1, 0, 1, 1},
-                        Case{0, 0, 1, 1, 0, -1, 1}, Case{0, 0, 2, 1, 0, 1, -1},
-                        Case{0, 0, 3, 1, 0, -1, -1}}) {
+  for (const Case& c :
+       {Case{1, 0, 0, 6, 5, 1, 1}, Case{1, 3, -1, 1, 0, 1, 1}, Case{0, 0, 1, 1, 0, -1, 1},
+        Case{0, 0, 2, 1, 0, 1, -1}, Case{0, 0, 3, 1, 0, -1, -1}}) {
     g().set_u8(panel_ + DisplayObject50::kVariant, c.variant);
     g().set_u32(panel_ + DisplayObject50::kVariantB, uint32_t(c.variant_b));
     SetPad(c.pad);

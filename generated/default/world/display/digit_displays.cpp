@@ -17,7 +17,7 @@ using rex::ppc::AddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-constexpr int32_t kMostCentred = 99999;     // five digits
+constexpr int32_t kMostCentred = 99999;          // five digits
 constexpr uint32_t kMostRightAligned = 9999999;  // seven digits
 constexpr uint32_t kSuffixCell = 11;
 constexpr uint32_t kOverlapDigit0Cell = 12;
@@ -29,10 +29,16 @@ constexpr uint32_t kMinuteRoundUp = 59;
 const SpriteCell& CellOf(Guest g, GuestAddr table, uint32_t index) {
   return g.ref<SpriteCell>(table + 32u * index);
 }
-float Width(Guest g, GuestAddr table, uint32_t index) { return CellOf(g, table, index).size.x; }
-float Height(Guest g, GuestAddr table, uint32_t index) { return CellOf(g, table, index).size.y; }
+float Width(Guest g, GuestAddr table, uint32_t index) {
+  return CellOf(g, table, index).size.x;
+}
+float Height(Guest g, GuestAddr table, uint32_t index) {
+  return CellOf(g, table, index).size.y;
+}
 
-int32_t ClampCentred(int32_t number) { return number > kMostCentred ? kMostCentred : std::max(number, 0); }
+int32_t ClampCentred(int32_t number) {
+  return number > kMostCentred ? kMostCentred : std::max(number, 0);
+}
 
 template <class D>
 D& View(Guest g, GuestAddr object) {

@@ -82,7 +82,7 @@ inline constexpr GuestAddr kDigitPitchMode1 = 0x82012390;
 struct DigitRectBuilder {
   GuestAddr address;
   uint8_t class_number;
-  uint16_t value;   // the s32 that must be non-zero, or 0: no guard
+  uint16_t value;  // the s32 that must be non-zero, or 0: no guard
   uint16_t slots;
   uint16_t count;
   GuestAddr table;  // the cells (classes 5 and 6: the table InitCounterGlyphCellTable fills),

@@ -18,8 +18,8 @@
 #include "platform/crt/crt.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
-#include "world/display/transition_panel.h"
 #include "world/display/display_placement.h"
+#include "world/display/transition_panel.h"
 #include "world/fighter_services/world_random.h"
 
 namespace qf {

@@ -6,13 +6,13 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "world/display/transition_panel.h"
 #include "world/display/digit_displays.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
 #include "world/display/frame_animators.h"
 #include "world/display/number_layouts.h"
+#include "world/display/transition_panel.h"
 
 namespace qf {
 

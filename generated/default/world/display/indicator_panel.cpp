@@ -24,7 +24,9 @@ constexpr auto& kIndicatorCells = init::scene7_tables::kQuadTable829B2038.data;
 static_assert(kIndicatorCells.kCells == 7);
 constexpr int32_t kPulseFrames = 40;
 
-GuestAddr Cell(uint32_t i) { return kIndicatorCells.table + 32 * i; }
+GuestAddr Cell(uint32_t i) {
+  return kIndicatorCells.table + 32 * i;
+}
 
 struct Scale {
   float x, y;
@@ -65,10 +67,17 @@ void DisplayObject50::UpdateGeometry(Guest g, GuestAddr panel) {
   rex::CallVirtual(g, panel + kMember, GraphicsObject::kSlotUpdateVertices);
 
   switch (PlayerSetup::GetPad(g, GetPlayerSetup(g), 0)) {
-    case 1: s.x = -s.x; break;
-    case 2: s.y = -s.y; break;
-    case 3: s = {-s.x, -s.y}; break;
-    default: break;
+    case 1:
+      s.x = -s.x;
+      break;
+    case 2:
+      s.y = -s.y;
+      break;
+    case 3:
+      s = {-s.x, -s.y};
+      break;
+    default:
+      break;
   }
 
   GuestAddr slot = panel + kPulseSlot;

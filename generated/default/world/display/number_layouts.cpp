@@ -48,7 +48,9 @@ class RectWriter {
   GuestAddr object_, table_, out_;
 };
 
-int32_t Clamp(int32_t v, int32_t most) { return std::clamp(v, 0, most); }
+int32_t Clamp(int32_t v, int32_t most) {
+  return std::clamp(v, 0, most);
+}
 
 struct Scale {
   float x, y;
@@ -65,7 +67,8 @@ void RecordRow(Guest g, RectWriter<RectangleList<24>>& w, float px, float base, 
     for (int k = 0; k < kRecordDigits; ++k) {
       if (k > 0) pen = SubS(pen, advance);
       int32_t next = q / 10, digit = q - 10 * next;
-      if (k == 0 || next > 0 || digit != 0) w.Place(T::kDigit0 + uint32_t(digit), pen, base, s.x, s.y);
+      if (k == 0 || next > 0 || digit != 0)
+        w.Place(T::kDigit0 + uint32_t(digit), pen, base, s.x, s.y);
       q = next;
     }
     return pen;  // the column of the highest digit

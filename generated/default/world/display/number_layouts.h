@@ -53,7 +53,9 @@ inline constexpr GuestAddr kBannerLabelGapMode1 = 0x820123B4;
 inline constexpr GuestAddr kBannerLabelGap = 0x820123C4;
 
 // Display mode 1, read through the settings record on every call.
-inline bool NumberDisplayMode1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
+inline bool NumberDisplayMode1(Guest g) {
+  return Settings::GetDisplayMode(g, GetSettings(g)) == 1;
+}
 inline GuestAddr DisplayLayoutTableFor(bool mode1) {
   return mode1 ? kDisplayLayoutTableMode1 : kDisplayLayoutTableOther;
 }

@@ -16,10 +16,18 @@ using rex::ppc::SubS;
 
 constexpr int32_t kFadeInFrames = 20, kSettleFrames = 60, kFadeOutFrames = 12;
 
-DisplayObject55& Panel(Guest g, GuestAddr object) { return g.ref<DisplayObject55>(object); }
-GuestAddr Countdown(GuestAddr object) { return object + offsetof(DisplayObject55, countdown); }
-float One(Guest g) { return g.f32(addr::kCoordHigh); }
-float Zero(Guest g) { return g.f32(addr::kCoordLow); }
+DisplayObject55& Panel(Guest g, GuestAddr object) {
+  return g.ref<DisplayObject55>(object);
+}
+GuestAddr Countdown(GuestAddr object) {
+  return object + offsetof(DisplayObject55, countdown);
+}
+float One(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float Zero(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
 
 void Request(Guest g, GuestAddr object, DisplayObject55::State state) {
   auto& latch = Panel(g, object).latch;
@@ -82,8 +90,7 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
     }
     default: {  // fading out: saved x ratio + zero x (one - ratio), the last step fused
       auto& p = Panel(g, object);
-      p.base.base.colour_a[3] =
-          FmaddS(p.saved_alpha, ratio, MulS(zero, SubS(one, ratio)));
+      p.base.base.colour_a[3] = FmaddS(p.saved_alpha, ratio, MulS(zero, SubS(one, ratio)));
       break;
     }
   }
@@ -91,8 +98,12 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
 
 }  // namespace
 
-void DisplayObject55::Show(Guest g, GuestAddr object) { Request(g, object, kFadingIn); }
-void DisplayObject55::Hide(Guest g, GuestAddr object) { Request(g, object, kFadingOut); }
+void DisplayObject55::Show(Guest g, GuestAddr object) {
+  Request(g, object, kFadingIn);
+}
+void DisplayObject55::Hide(Guest g, GuestAddr object) {
+  Request(g, object, kFadingOut);
+}
 
 uint32_t DisplayObject55::IsShown(Guest g, GuestAddr object) {
   return StateIs(g, object, kSettling) || StateIs(g, object, kShown);

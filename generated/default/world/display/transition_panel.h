@@ -1,6 +1,6 @@
-// The transition panel (DisplayObject55): a panel sprite over a full-screen backdrop quad that fades
-// in, settles and fades out through a small state machine. The system flow and the stage own one
-// each: every frame they call Update, request showing and hiding with Show and Hide, watch
+// The transition panel (DisplayObject55): a panel sprite over a full-screen backdrop quad that
+// fades in, settles and fades out through a small state machine. The system flow and the stage own
+// one each: every frame they call Update, request showing and hiding with Show and Hide, watch
 // IsShown, IsSteady and IsHidden, and, while they draw, call slot 9 and register the panel.
 // Main thread only.
 #pragma once
@@ -37,13 +37,13 @@ struct DisplayObject55 {
   };
 
   DisplayObject base;
-  SpriteVertex panel[3];         // +160: the panel rectangle
-  QuadSpriteA backdrop;          // +208: the full-screen quad behind the panel
-  StateLatch latch;              // +356 (nine bytes)
+  SpriteVertex panel[3];  // +160: the panel rectangle
+  QuadSpriteA backdrop;   // +208: the full-screen quad behind the panel
+  StateLatch latch;       // +356 (nine bytes)
   uint8_t pad366[2];
-  TimedCallbackSlot countdown;   // +368: the state's frames
-  be<float> saved_alpha;         // +384: the panel's alpha when fading out began
-  uint8_t visible;               // +388: non-zero while the panel is shown
+  TimedCallbackSlot countdown;  // +368: the state's frames
+  be<float> saved_alpha;        // +384: the panel's alpha when fading out began
+  uint8_t visible;              // +388: non-zero while the panel is shown
   uint8_t pad389[3];
 
   // The backdrop member in layer 11 behind the panel (key -99 before its -100), block 89.
