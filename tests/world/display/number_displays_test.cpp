@@ -94,9 +94,10 @@ TEST_F(NumberDisplays, AppendWritesUnderItsCapacityOnly) {
     return rex::CallGuest<uint32_t>(g(), AppendRectUpTo4Address, o, out, 1.0f, 2.0f, 3.0f, 4.0f,
                                     cell);
   };
-  g().set_u32(o + 352, 3);
+  auto& count = g().ref<DisplayObject53>(o).list.count;
+  count = 3;
   EXPECT_EQ(append(), out + 48);
-  EXPECT_EQ(g().u32(o + 352), 4u);
+  EXPECT_EQ(count, 4);
   V a = Vertex(out, 0), b = Vertex(out, 1), c = Vertex(out, 2);
   EXPECT_EQ((std::vector<float>{a.x, a.y, a.u, a.v, b.x, b.y, b.u, c.x, c.y, c.v}),
             (std::vector<float>{1, 3, 5, 105, 2, 3, 205, 1, 4, 305}));
@@ -104,7 +105,7 @@ TEST_F(NumberDisplays, AppendWritesUnderItsCapacityOnly) {
   out += 48;
   for (int i = 0; i < 2; ++i) {  // full: nothing written, the pointer and the count stay
     EXPECT_EQ(append(), out);
-    EXPECT_EQ(g().u32(o + 352), 4u);
+    EXPECT_EQ(count, 4);
     EXPECT_EQ(g().u32(out), 0xDEADBEEFu);
   }
 }
@@ -234,7 +235,7 @@ TEST_F(NumberDisplays, ClockShowsHoursAndMinutesRoundedUp) {
 TEST_F(NumberDisplays, BlinkingPictureAlpha) {
   constexpr float kStep = 0.1f, kSlowOut = 0.03f;
   image().F32(addr::kFloat82000D98, kStep);
-  image().F32(0x820123C0, kSlowOut);
+  image().F32(kSlowBlinkFadeOutStep, kSlowOut);
   GuestAddr o = MakeObject(224);
   auto& d = g().ref<DisplayObject51>(o);
   auto& counter = g().ref<ClampedCounter>(o + 208);
@@ -337,6 +338,26 @@ TEST_F(NumberDisplays, StageCounter) {
     ASSERT_EQ(Cells(r), c.cells) << int(c.byte);
     for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].x0 - float(r[i].cell), c.pens[i]);
   }
+}
+
+TEST_F(NumberDisplays, TheCounterDrawsItsListAsRectangles) {
+  GuestAddr o = MakeObject(308), table = Alloc(14 * 4), type = NextFakeAddress();
+  FakeReturning(type, 8);
+  image().U32(table + 4 * DisplayObject::kSlotGetVertices, GetVerticesAt160Address);
+  image().U32(table + 4 * DisplayObject::kSlotGetPrimitiveCount, GetWordAt304Address);
+  image().U32(table + 4 * DisplayObject::kSlotGetPrimitiveType, type);
+  g().set_u32(o, table);
+  Place(o, 200, 50);
+  State().run_byte = 42;
+  DisplayObject52::BuildDigitRects(g(), o);
+  DisplayObject::Draw(g(), o);
+  const auto& draws = rec().draws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].primitive, 8u);
+  EXPECT_EQ(draws[0].vertex_count, 9u);
+  EXPECT_EQ(draws[0].stride, 16u);
+  EXPECT_EQ(draws[0].X(3), Vertex(o + 160, 3).x);
+  EXPECT_EQ(draws[0].Y(8), Vertex(o + 160, 8).y);
 }
 
 TEST_F(NumberDisplays, StageBannerCounter) {

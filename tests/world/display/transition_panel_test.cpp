@@ -205,9 +205,9 @@ TEST_F(IndicatorPanel, VariantCellsAndPadMirroring) {
     EXPECT_EQ(Corner(4).x, 100 + (4 - 3) * 0.5f * c.sx);
     EXPECT_EQ(Far(4).y, 50 + (-3 + 10) * 0.5f * c.sy);
   }
-  GuestAddr member = panel_ + DisplayObject50::kMember;
-  EXPECT_EQ(g().f32(member + 132), 100.0f);
-  EXPECT_EQ(g().f32(member + 140), 1.0f);
+  const auto& member = g().ref<GraphicsObjectQuad>(panel_ + DisplayObject50::kMember);
+  EXPECT_EQ(float(member.position.x), 100.0f);
+  EXPECT_EQ(float(member.scale.y), 1.0f);
   EXPECT_EQ(CallCount(g().u32(member_table_ + 4 * 9)), 5u);
 }
 

@@ -15,10 +15,6 @@ using rex::ppc::RemS32;
 
 using rex::ppc::SubS;
 
-// The alpha step of the 60-frame cycle's fade-out (the fade-ins and the 40-frame cycle's fade-out
-// step by addr::kFloat82000D98).
-constexpr GuestAddr kSlowBlinkFadeOutStep = 0x820123C0;
-
 // One cycle: fade in over the first 10 frames, hold until `hold_end`, then fade out; the slow
 // cycle's fade-out is one fused step.
 struct BlinkCycle {

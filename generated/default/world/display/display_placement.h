@@ -131,6 +131,8 @@ struct DisplayObject51 {
   QF_STATIC_ROUTINE(0x8247FE88, void, StepBlink, GuestAddr object);
 };
 static_assert(offsetof(DisplayObject51, animator) == 208);
+// The alpha step of StepBlink's 60-frame fade-out (its other fades step by addr::kFloat82000D98).
+inline constexpr GuestAddr kSlowBlinkFadeOutStep = 0x820123C0;
 static_assert(offsetof(DisplayObject51, mode) == 220);
 
 // --- Rotated quads -----------------------------------------------------------------------------
