@@ -6,13 +6,13 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "world/display/transition_panel.h"
 #include "world/display/digit_displays.h"
+#include "world/display/number_layouts.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
 #include "world/display/frame_animators.h"
-#include "world/display/number_layouts.h"
-#include "world/display/transition_panel.h"
 
 namespace qf {
 
@@ -54,6 +54,23 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject21::Draw),
     QF_ROUTINE_ENTRY(DisplayObject50::Draw),
     QF_ROUTINE_ENTRY(DisplayObject50::SetItemBlock),
+    QF_ROUTINE_ENTRY(DisplayObject50::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject51::StepBlink),
+    QF_ROUTINE_ENTRY(DisplayObject55::Show),
+    QF_ROUTINE_ENTRY(DisplayObject55::Hide),
+    QF_ROUTINE_ENTRY(DisplayObject55::IsShown),
+    QF_ROUTINE_ENTRY(DisplayObject55::IsSteady),
+    QF_ROUTINE_ENTRY(DisplayObject55::IsHidden),
+    QF_ROUTINE_ENTRY(DisplayObject55::StepState),
+    QF_ROUTINE_ENTRY(DisplayObject55::Update),
+    QF_ROUTINE_ENTRY(DisplayObject55::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject5::SetNumber),
+    QF_ROUTINE_ENTRY(DisplayObject6::SetNumber),
+    QF_ROUTINE_ENTRY(DisplayObject8::SetNumber),
+    QF_ROUTINE_ENTRY(DisplayObject9::SetClockTime),
+    QF_ROUTINE_ENTRY(DisplayObject52::BuildDigitRects),
+    QF_ROUTINE_ENTRY(DisplayObject53::BuildDigitRects),
+    QF_ROUTINE_ENTRY(DisplayObject54::BuildDigitRects),
     QF_ROUTINE_ENTRY(DisplayObject57::Draw),
     QF_ROUTINE_ENTRY(DisplayObject58::Draw),
     QF_ROUTINE_ENTRY(DisplayObject58::DrawPoints),
@@ -63,23 +80,6 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject55::Construct),
     QF_ROUTINE_ENTRY(DisplayObject57::Construct),
     QF_ROUTINE_ENTRY(DisplayObject58::Construct),
-    QF_ROUTINE_ENTRY(DisplayObject55::Show),
-    QF_ROUTINE_ENTRY(DisplayObject55::Hide),
-    QF_ROUTINE_ENTRY(DisplayObject55::IsShown),
-    QF_ROUTINE_ENTRY(DisplayObject55::IsSteady),
-    QF_ROUTINE_ENTRY(DisplayObject55::IsHidden),
-    QF_ROUTINE_ENTRY(DisplayObject55::StepState),
-    QF_ROUTINE_ENTRY(DisplayObject55::Update),
-    QF_ROUTINE_ENTRY(DisplayObject55::UpdateGeometry),
-    QF_ROUTINE_ENTRY(DisplayObject50::UpdateGeometry),
-    QF_ROUTINE_ENTRY(DisplayObject51::StepBlink),
-    QF_ROUTINE_ENTRY(DisplayObject5::SetNumber),
-    QF_ROUTINE_ENTRY(DisplayObject6::SetNumber),
-    QF_ROUTINE_ENTRY(DisplayObject8::SetNumber),
-    QF_ROUTINE_ENTRY(DisplayObject9::SetClockTime),
-    QF_ROUTINE_ENTRY(DisplayObject52::BuildDigitRects),
-    QF_ROUTINE_ENTRY(DisplayObject53::BuildDigitRects),
-    QF_ROUTINE_ENTRY(DisplayObject54::BuildDigitRects),
 });
 
 inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
