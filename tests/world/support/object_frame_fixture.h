@@ -20,6 +20,7 @@
 #include "platform/guest_addresses.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/attacks/attack_object.h"
+#include "core/sprites/sprite_object.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -198,6 +199,39 @@ class ObjectFrameTest : public SlotFighterTest {
     }
     g().set_u32(d.shapes + 4 * entry, shape);
     return shape;
+  }
+
+  // Gives a constructed sprite animations of `frame_counts` frames (each frame one step, no
+  // cell) in a loaded block of their own, as a bound pack would, and makes `current` its
+  // animation at frame 0; no textures are made.
+  void GiveSpriteAnimations(GuestAddr sprite, const std::vector<uint16_t>& frame_counts,
+                            int32_t current = 0) {
+    constexpr uint32_t kAnimations = sizeof(SpritePack);
+    uint32_t frames = kAnimations + uint32_t(sizeof(SpritePack::Animation) * frame_counts.size());
+    uint32_t total = 0;
+    for (uint16_t n : frame_counts) total += n;
+    GuestAddr pack = Alloc(frames + uint32_t(sizeof(SpritePack::Frame)) * (total + 1), 4096);
+    uint16_t first = 0;
+    for (size_t a = 0; a < frame_counts.size(); ++a) {
+      auto& anim = g().ref<SpritePack::Animation>(pack + kAnimations +
+                                                  uint32_t(sizeof(SpritePack::Animation) * a));
+      anim.first = first;
+      anim.count = frame_counts[a];
+      first = uint16_t(first + frame_counts[a]);
+    }
+    for (uint32_t f = 0; f < total; ++f) {
+      auto& fr = g().ref<SpritePack::Frame>(pack + frames + uint32_t(sizeof(SpritePack::Frame)) * f);
+      fr.cell = -1;
+      fr.duration = 1;
+    }
+    auto& s = g().ref<SpriteObject>(sprite);
+    s.pack = pack;
+    s.animations = pack + kAnimations;
+    s.frames = pack + frames;
+    s.animation = current;
+    s.frame = 0;
+    s.finished = 0;
+    s.hold = 0;
   }
 
   std::vector<ObjectCall> object_calls_;
