@@ -26,7 +26,8 @@ QF_ROUTINE(0x82458770, void, UpdateSpriteAttackObject, GuestAddr object);
 // Slot 2 of AttackObject07 and 09: slot 16 even for a finished object; unless finished then, the
 // timed callback and the sprite at +952 stepped from frame 0.
 QF_ROUTINE(0x82458A98, void, UpdateBeamAttackObject, GuestAddr object);
-// SpriteObjectResumeHold, SpriteObjectSetFrame on the sprite at +420.
+// SpriteObjectResumeHold, SpriteObjectSetFrame on the sprite at +420. (The three forwarders are
+// also called SpriteAttackObject::ResumeHold, SetFrame and IsAtFrame.)
 QF_ROUTINE(0x82457F28, void, AttackSpriteResume, GuestAddr object);
 QF_ROUTINE(0x82457F30, void, AttackSpriteSetFrame, GuestAddr object, int32_t frame);
 // The sprite's entered byte when its frame is `frame`, else 0.

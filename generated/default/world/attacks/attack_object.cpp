@@ -45,14 +45,7 @@ void AttackObject::Construct(Guest g, GuestAddr object) {
   GameObject::InitRecord8(g, object + offsetof(GameObject, body));
   GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, object + offsetof(GameObject, small));
-  {
-    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
-    auto& r = g.ref<RegistrationRecord>(frame.addr());
-    r.category = kCategoryFightersAndEffects;
-    r.mode = RegistrationRecord::kModeLast;
-    r.reference = 0;
-    ObjectRegistry::Register(g, object, frame.addr());
-  }
+  RegisterObjectLast(g, object, kCategoryFightersAndEffects);
   a.object.body.shake_offset = 0;
   a.object.body.draw_offset_b = 0;
   a.object.small.box_lists = kAllBoxLists;

@@ -26,7 +26,7 @@
 //   +226 .. +231 (actor.stats) the owner's attribute bytes
 //   +235 (actor.reaction_code) hit result, +236 (actor.hit_strength) hit strength and
 //   +248 (actor.action_flags)  contact flags: written by the collision passes
-//   +317 (small.bytes312[5])   a class byte of the attack updates
+//   +317 (small.bytes312[5])   a collision result, compared with +236 on contact
 //   +320 (small.box_lists)     box flags: 0x40 list 1, 0x20 list 2, 0x10 list 3, 0x08 list 4
 // Main thread only; nothing locks.
 #pragma once
