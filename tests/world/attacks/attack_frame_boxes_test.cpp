@@ -142,6 +142,11 @@ TEST_F(AttackFrameBoxesTest, BoxFlagsChooseTheListsAndBoxesComeInSlotListAndEntr
   for (const HurtBoxRecord& r : all.list3) kinds.push_back(r.hurt_kind);
   EXPECT_EQ(kinds, (std::vector<int>{0x03, 0x04, 0x12, 0x22})) << "bit 7 dropped";
   EXPECT_EQ(all.list3[0].box.vtable, kHurtBoxRecordVTable);
+  // What the builders leave is 0, also after another list's record was built in its place.
+  for (const HurtBoxRecord& r : all.list3) {
+    EXPECT_EQ(r.unused25[0] | r.unused25[1] | r.unused25[2], 0);
+    EXPECT_EQ(r.box.unused8[0] | r.box.unused8[1] | r.box.unused22[0] | r.box.unused22[1], 0);
+  }
   EXPECT_EQ(GeometryOf(all.list1[1].box).x, 100 + 20 + 1) << "slot 2's";
   EXPECT_EQ(BlockOf(all.list2[1]), Block{}) << "slot 1 has no list-1 geometry";
 

@@ -30,12 +30,14 @@ struct SlotPlace {
 };
 
 // Builds a record for each geometry entry of list `list` of the shape and appends a copy of it;
-// the count is read again after every box. An entry array of 0 gives no boxes.
+// the count is read again after every box. An entry array of 0 gives no boxes. The record starts
+// zeroed for each list: the bytes its builder does not write are 0, not another list's.
 template <typename Build>
 void RegisterList(Guest g, const BoxShapeSet& shape, size_t list, GuestAddr record,
                   GuestAddr vtable, Build build) {
   const BoxShapeSet::List& l = shape.lists[list - 1];
-  if (!l.elements) return;
+  if (!l.elements || l.count == 0) return;
+  std::memset(g.host(record), 0, sizeof(HitBoxRecord));
   for (uint32_t k = 0; k < l.count; ++k) {
     if (k == kMaxBoxesPerList) {
       REX_LOG_ONCE(rex::WorldLog(), warn,
@@ -49,13 +51,12 @@ void RegisterList(Guest g, const BoxShapeSet& shape, size_t list, GuestAddr reco
   }
 }
 
+// `record` and `block` are the caller's stack records.
 void RegisterSlot(Guest g, GuestAddr object, const BoxShapeSet& shape, const SlotPlace& p,
-                  int16_t a, int16_t b) {
-  // The record and the slot's attribute block, zeroed: the record bytes no builder writes stay 0,
-  // and a slot that takes no block from its shape registers list 2 with a zero block.
-  rex::GuestStackFrame locals(g, sizeof(HitBoxRecord) + sizeof(HitAttributes));
-  GuestAddr record = locals.addr();
-  GuestAddr block = locals.addr(sizeof(HitBoxRecord));
+                  int16_t a, int16_t b, GuestAddr record, GuestAddr block) {
+  // The slot's attribute block starts zeroed: a slot that takes no block from its shape registers
+  // list 2 with a zero block.
+  std::memset(g.host(block), 0, sizeof(HitAttributes));
   uint8_t enable = g.ref<GameObject>(object).small.box_lists;
 
   if ((enable & ListEnableBit(1)) && shape.lists[0].count != 0) {
@@ -107,6 +108,10 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
   const BodyRecord& body = g.ref<GameObject>(object).body;
   auto whole = [](const be<int32_t>& v) { return int32_t(uint16_t(uint32_t(v.get()) >> 16)); };
   int32_t x = whole(body.position[0]), y = whole(body.position[1]), z = whole(body.position[2]);
+  // The box record and the slot's attribute block, on the stack.
+  rex::GuestStackFrame locals(g, sizeof(HitBoxRecord) + sizeof(HitAttributes));
+  GuestAddr record = locals.addr();
+  GuestAddr block = locals.addr(sizeof(HitBoxRecord));
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     GuestAddr shape =
         g.u32(table.shape_sets + 4 * (FighterFrameRecord::kSlots * entry.shape_sets[i] + i));
@@ -124,7 +129,7 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
     p.y = int16_t(scaled(body.scale_y, oy) + y);
     p.z = z;
     p.flip = uint8_t(f ^ (entry.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
-    RegisterSlot(g, object, g.ref<BoxShapeSet>(shape), p, a, b);
+    RegisterSlot(g, object, g.ref<BoxShapeSet>(shape), p, a, b, record, block);
   }
 }
 
