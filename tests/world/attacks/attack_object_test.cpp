@@ -80,11 +80,18 @@ TEST_F(AttackObjectTest, FinishedInItsUpdateItIsDrawnReapedWithOneAndNeverUpdate
     return AttackObject::DeletingDestructor(g(), o, g().ctx.r4.u32);
   });
   GuestAddr o = NewAttack();
-  AnswerSlot(kGameObjectSlotUpdate, [this](GuestAddr self) {
+  FrameBoxData data = NewFrameBoxData(1, 3);
+  AddFrames(data, 0, 1);
+  AddShape(data, 0, {{}, {{{}, {}, {}, {{1, {4, 4, 4}, {0, 0, 0}}}}}});
+  // The update registers its boxes, then finishes.
+  AnswerSlot(kGameObjectSlotUpdate, [this, data](GuestAddr self) {
+    AttackObject::RegisterFrameBoxes(g(), self, data.table, 0, 0, -1, -1);
     Obj(self).finished = 1;
     return 0u;
   });
-  Frame();
+  FrameBoxes boxes = Frame();
+  ASSERT_EQ(boxes.list4.size(), 1u) << "its boxes still meet this frame's collision";
+  EXPECT_EQ(boxes.list4[0].owner, o);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kGameObjectSlotUpdate, AttackObject::kSlotDraw,
                                                 kGameObjectSlotDeletingDestructor}));
   EXPECT_EQ(ObjectCallsOf(kGameObjectSlotDeletingDestructor)[0].r4, 1u);
