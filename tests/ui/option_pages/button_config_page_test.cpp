@@ -18,7 +18,7 @@ using rex::GuestAddr;
 using Page = ButtonConfigPage;
 
 constexpr uint32_t kPad = 1;
-constexpr uint32_t kA = 0x1000, kB = 0x2000, kX = 0x4000, kStart = 0x400000;
+constexpr uint32_t kA = 0x1000, kB = 0x2000, kStart = 0x400000;
 constexpr uint32_t kUp = 0x01, kDown = 0x02, kLeft = 0x04, kRight = 0x08;
 
 // Pages of pad 1 on a connected controller; the settings hold the default configuration; the
@@ -250,6 +250,16 @@ TEST_F(ButtonConfigPageTest, SavedRecordOnlyForTheFourPads) {
   EXPECT_EQ(A().workRecord.choices_a[0], kDefaultChoicesA[0]);
   EXPECT_EQ(0, std::memcmp(&Saved(), &saved_before, sizeof(ControllerConfig)));
   EXPECT_EQ(SettingsView(g()).run_difficulty, 0);
+}
+
+TEST_F(ButtonConfigPageTest, ARunMovedOffTheBindingRowsEndsWithoutAssigning) {
+  A().assigning = 1;
+  W(a_).selectedIndex = 9;
+  ControllerConfig before = A().workRecord;
+  EXPECT_EQ(FrameA(kA), 1u);
+  EXPECT_EQ(A().assigning, 0);
+  EXPECT_EQ(0, std::memcmp(&A().workRecord, &before, sizeof(ControllerConfig)));
+  EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(ButtonConfigPageTest, RowHooks) {

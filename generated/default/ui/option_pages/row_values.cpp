@@ -60,14 +60,13 @@ void Queue(Guest g, GuestAddr object, float x, float y, GuestAddr colour, GuestA
 // A text of one character (none for 0) on the guest stack.
 class CharText {
  public:
-  CharText(Guest g, char16_t c) : g_(g), frame_(g, 4) {
+  CharText(Guest g, char16_t c) : frame_(g, 4) {
     g.set_u16(frame_.addr(), uint16_t(c));
     g.set_u16(frame_.addr() + 2, 0);
   }
   GuestAddr addr() const { return frame_.addr(); }
 
  private:
-  Guest g_;
   rex::GuestStackFrame frame_;
 };
 
