@@ -2,12 +2,17 @@
 // function entries) plus the plain widget's virtual table at its image address, laid out as the
 // tests assume the image has it: the widget's own operations in slots 1 to 9 and 14 (fresh
 // addresses that the first construction binds), a recording `OnActivated` (slot 10) and an
-// `UpdateActive` (slot 11) that answers `update_active_result_`; the panel alpha of the image.
+// `UpdateActive` (slot 11) that answers `update_active_result_`; the panel alpha of the image; the
+// text tests' font as font 0, which the widgets' text objects use.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "core/drawing/graphics_area.h"
 
 #include "tests/core/support/sprite_object_fixture.h"
+#include "tests/core/support/text_draw_fixture.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 
@@ -20,6 +25,7 @@ class WidgetTest : public SpriteObjectTest {
 
   WidgetTest() {
     image().F32(ui::kPanelAlpha, kPanelAlphaValue);
+    font_ = InstallTestFont(g(), image(), [this](uint32_t n) { return Alloc(n); });
     on_activated_ = NextFakeAddress();
     update_active_ = NextFakeAddress();
     Fake(on_activated_, [](rex::Guest) {});
@@ -54,8 +60,11 @@ class WidgetTest : public SpriteObjectTest {
     return table;
   }
   Widget& W(rex::GuestAddr w) { return g().ref<Widget>(w); }
+  // The drawables registered on the UI layer this frame.
+  std::vector<uint32_t> Layer11() { return ListValues(gfx::kDrawLayerLists + 12 * 11); }
   void Update(rex::GuestAddr w) { rex::CallVirtual<void>(g(), w, Widget::kSlotUpdate); }
 
+  TestFont font_;
   rex::GuestAddr on_activated_ = 0, update_active_ = 0;
   uint64_t update_active_result_ = 1;
 };

@@ -1,0 +1,47 @@
+// The fixture of the menus' small elements: the widget fixture plus the image tables of the text
+// box list and the sprite pair, each word a fresh address that the first construction binds (as
+// the tests assume the image lays them out), the UI colour table of the image, and recording of
+// the drawables registered.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/maths/vector_setters.h"
+#include "core/text/overlays.h"
+#include "tests/ui/support/widget_fixture.h"
+#include "ui/elements/element_constants.h"
+
+namespace qf::test {
+
+class ElementTest : public WidgetTest {
+ protected:
+  static constexpr uint32_t kListSlots = 11, kPairSlots = 15;
+
+  ElementTest() {
+    for (uint32_t slot = 0; slot < kListSlots; ++slot) {
+      image().U32(ui::kTextBoxListVTable + 4 * slot, NextFakeAddress());
+    }
+    for (uint32_t slot = 0; slot < kPairSlots; ++slot) {
+      image().U32(ui::kSpritePairVTable + 4 * slot, slot == 6 || slot == 13 ? 0 : NextFakeAddress());
+    }
+    // The UI colour table: white, black, red, green, blue, yellow, magenta, cyan.
+    const float colours[8][4] = {{1, 1, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1},
+                                 {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    for (uint32_t i = 0; i < 8; ++i) {
+      image().Floats(kFullColour + 16 * i,
+                     {colours[i][0], colours[i][1], colours[i][2], colours[i][3]});
+    }
+  }
+
+  // A zero-ended UTF-16 text in fresh guest memory.
+  rex::GuestAddr Wide(std::u16string_view s) {
+    rex::GuestAddr a = Alloc(uint32_t(2 * s.size() + 2), 4);
+    for (size_t i = 0; i < s.size(); ++i) g().set_u16(a + 2 * uint32_t(i), s[i]);
+    g().set_u16(a + 2 * uint32_t(s.size()), 0);
+    return a;
+  }
+  const Vec4& Colour(rex::GuestAddr at) { return g().ref<Vec4>(at); }
+};
+
+}  // namespace qf::test
