@@ -1,14 +1,12 @@
 // The fixture of the menus' small elements: the widget fixture plus the image tables of the text
 // box list and the sprite pair, each word a fresh address that the first construction binds (as
-// the tests assume the image lays them out), the UI colour table of the image, and recording of
-// the drawables registered.
+// the tests assume the image lays them out; the pair's slots 6 and 13 empty), and a text helper.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "core/maths/vector_setters.h"
-#include "core/text/overlays.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/elements/element_constants.h"
 
@@ -24,13 +22,6 @@ class ElementTest : public WidgetTest {
     }
     for (uint32_t slot = 0; slot < kPairSlots; ++slot) {
       image().U32(ui::kSpritePairVTable + 4 * slot, slot == 6 || slot == 13 ? 0 : NextFakeAddress());
-    }
-    // The UI colour table: white, black, red, green, blue, yellow, magenta, cyan.
-    const float colours[8][4] = {{1, 1, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1},
-                                 {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
-    for (uint32_t i = 0; i < 8; ++i) {
-      image().Floats(kFullColour + 16 * i,
-                     {colours[i][0], colours[i][1], colours[i][2], colours[i][3]});
     }
   }
 
