@@ -1,6 +1,6 @@
 // The fixture of the menus' small elements: the widget fixture plus the image tables of the text
 // box list and the sprite pair, each word a fresh address that the first construction binds (as
-// the tests assume the image lays them out; the pair's slots 6 and 13 empty), and a text helper.
+// the tests assume the image lays them out; the pair's slot 13 empty), and a text helper.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class ElementTest : public WidgetTest {
       image().U32(ui::kTextBoxListVTable + 4 * slot, NextFakeAddress());
     }
     for (uint32_t slot = 0; slot < kPairSlots; ++slot) {
-      image().U32(ui::kSpritePairVTable + 4 * slot, slot == 6 || slot == 13 ? 0 : NextFakeAddress());
+      image().U32(ui::kSpritePairVTable + 4 * slot, slot == 13 ? 0 : NextFakeAddress());
     }
   }
 
