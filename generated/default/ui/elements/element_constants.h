@@ -30,4 +30,7 @@ inline constexpr float kPairHeight = 96.0f;
 inline constexpr float kTripleGrowFactor = 0.75f;
 inline constexpr float kTripleGrowAddend = 0.25f;
 
+// Stateful sprites: the 8.8 wobble value times the unit is the sprite's scale (256 = 1.0).
+inline constexpr float kWobbleScaleUnit = 1.0f / 256.0f;
+
 }  // namespace qf::ui

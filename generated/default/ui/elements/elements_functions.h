@@ -7,6 +7,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/elements/sprite_triple.h"
+#include "ui/elements/stateful_sprite.h"
 
 namespace qf {
 
@@ -15,6 +16,7 @@ inline constexpr auto kElementsFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(UiSpriteTriple::Destruct),
     QF_ROUTINE_ENTRY(UiSpriteTriple::SetupVisuals),
     QF_ROUTINE_ENTRY(UiSpriteTriple::SetBarPosition),
+    QF_ROUTINE_ENTRY(AllocateArray8),
 });
 
 }  // namespace qf
