@@ -37,6 +37,7 @@
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
+#include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -77,6 +78,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kListsFunctions,
     kMotionFunctions,
     kObjectsFunctions,
+    kElementsFunctions,
     kWidgetsFunctions);
 // clang-format on
 
