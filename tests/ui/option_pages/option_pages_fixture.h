@@ -1,7 +1,8 @@
-// The option pages' tests: the widget fixture with sounds recorded, a font whose lines are
-// kLineHeight high, and widget subclasses built in junk-filled blocks on Widget::Construct, each
-// with a table of its own: the widget's words, then the class's rows (each routine answering a
-// fresh test address) and any recording fakes a test adds.
+// The option pages' tests: the element fixture (the widget's, with the text box list's table)
+// with sounds recorded, a font whose lines are kLineHeight high, and widget subclasses built in
+// junk-filled blocks on Widget::Construct, each with a table of its own: the widget's words, then
+// the class's rows (each routine answering a fresh test address) and any recording fakes a test
+// adds.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,12 @@
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
 #include "tests/core/support/session_services.h"
-#include "tests/ui/support/widget_fixture.h"
+#include "tests/ui/support/element_fixture.h"
 #include "ui/option_pages/widget_slot_rows.h"
 
 namespace qf::test {
 
-class OptionPagesTest : public SessionServices<WidgetTest> {
+class OptionPagesTest : public SessionServices<ElementTest> {
  protected:
   static constexpr float kLineHeight = 20.0f;
   static constexpr float kGrowthAddend = 0.125f;

@@ -15,6 +15,7 @@
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/option_pages/text_roll.h"
+#include "ui/elements/text_box_list.h"
 #include "world/objects/game_object.h"
 
 namespace qf::test {
@@ -88,6 +89,26 @@ TEST_F(PagedMenuTest, EnterAndLeaveThePagedView) {
     }
     W(menu_).state.pending = kWidgetActive;
   }
+}
+
+TEST_F(PagedMenuTest, TheTrailHidesAndReopensWithThePagedView) {
+  GuestAddr list = Alloc(sizeof(UiTextBoxList));
+  UiTextBoxList::Construct(g(), list);
+  GuestAddr text = Alloc(8);
+  image().WideString(text, u"ab");
+  UiTextBoxList::AddShown(g(), list, text);
+  F().textBoxList = list;
+  const UiTextBox& box = g().ref<UiTextBoxList>(list).boxes[0];
+  EXPECT_EQ(Accept(kA), 1u);
+  EXPECT_EQ(box.state.pending, kWidgetClosed);
+  EXPECT_EQ(Back(kB), 0u);
+  EXPECT_EQ(box.state.pending, kWidgetOpeningFromPreset);
+  // The alternative back closes the menu and leaves the trail hidden.
+  W(menu_).altBackMask = kStart;
+  W(menu_).state.pending = kWidgetActive;
+  Accept(kA);
+  EXPECT_EQ(Back(kStart), 0u);
+  EXPECT_EQ(box.state.pending, kWidgetClosed);
 }
 
 TEST_F(PagedMenuTest, AlternativeBackClosesAndTheListPollsBack) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "ui/elements/element_constants.h"
 
 namespace qf::ui {
 
@@ -36,8 +37,8 @@ inline constexpr int32_t kRollLines = 720;
 inline constexpr float kRollLeftX = 160.0f;
 inline constexpr float kRollRightX = 1120.0f;
 inline constexpr float kRollBottomY = 720.0f;
-inline constexpr float kFadeStep = 1.0f / 60.0f;
-// The heading fade starts after this many frames without a counted line and ends 60 later.
+// The headings fade (by the widgets' FadeStep a frame) from this many frames without a counted
+// line on, and are gone 60 frames later.
 inline constexpr int32_t kRollFadeStart = 120;
 inline constexpr int32_t kRollFadeEnd = 180;
 // Per-frame changes of the roll's y while up is held, while down is held, and otherwise.
@@ -45,8 +46,9 @@ inline constexpr float kRollStepUp = 4.0f;
 inline constexpr float kRollStepDown = -4.0f;
 inline constexpr float kRollStepAuto = -1.0f;
 
-// The paged view of a framed menu dims screen fader 0 to these alphas over eight frames.
-inline constexpr float kPagedViewDimAlpha = 0.5f;
+// The paged view of a framed menu dims screen fader 0 to these alphas over eight frames; the
+// first is the same constant as the stand-alone cursor bar's growth factor.
+inline constexpr float kPagedViewDimAlpha = kTripleGrowFactor;
 inline constexpr float kListViewDimAlpha = 0.0f;
 inline constexpr int32_t kPagingFadeFrames = 8;
 

@@ -11,6 +11,7 @@
 #include "core/records/save_blocks.h"
 #include "core/sound/cue_slot.h"
 #include "generated/default/core/image_constants.h"
+#include "ui/elements/text_box_list.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/small_operations.h"
 #include "world/objects/game_object.h"
@@ -55,6 +56,7 @@ uint32_t FramedMenuWidget::PollAccept(Guest g, GuestAddr menu) {
     ScreenFadeToColourDefault(g, ui::kPagingFadeFrames, kDimFader, ui::kPagedViewDimAlpha);
   }
   // The trail of chosen entries hides while the paged view shows.
+  if (GuestAddr list = f.textBoxList) UiTextBoxList::HideAll(g, list);
   rex::CallVirtual<void>(g, menu, Widget::kSlotOnShoulderStep);
   return 1;
 }
@@ -75,6 +77,7 @@ uint32_t FramedMenuWidget::PollBack(Guest g, GuestAddr menu) {
   if (f.dimOnPaging) {
     ScreenFadeToColourDefault(g, ui::kPagingFadeFrames, kDimFader, ui::kListViewDimAlpha);
   }
+  if (GuestAddr list = f.textBoxList) UiTextBoxList::ReopenAll(g, list);
   w.closedByBack = 0;
   w.closedByAltBack = 0;
   w.closedByAccept = 0;
