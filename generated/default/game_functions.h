@@ -39,6 +39,7 @@
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
+#include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -81,6 +82,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMotionFunctions,
     kObjectsFunctions,
     kReactionsFunctions,
+    kElementsFunctions,
     kWidgetsFunctions);
 // clang-format on
 
