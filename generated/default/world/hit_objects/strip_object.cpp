@@ -103,8 +103,8 @@ void StripObject::Draw(Guest g, GuestAddr object) {
   const int32_t first = AddW(b.position[2], MulW(s.depth_offset, kUnit));
   const float k2 = g.f32(addr::kFloat82000E7C);
   const float cx = g.f32(addr::kScreenCentreX), cy = g.f32(addr::kScreenCentreY);
-  rex::GuestStackFrame frame(g, sizeof(StripPoint));
-  StripPoint& point = g.ref<StripPoint>(frame.addr());
+  rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
+  SpriteVertex& point = g.ref<SpriteVertex>(frame.addr());
   for (int32_t i = 0; i < s.point_count; ++i) {
     const int32_t depth = AddW(p.depth_z, SubW(first, MulW(i, kUnit)));
     const float sx = RecordValueRatio(g, scale_record, x, depth);
@@ -112,7 +112,7 @@ void StripObject::Draw(Guest g, GuestAddr object) {
     point.x = MulAddS(sx, k2, cx);
     point.y = MulAddS(sy, k2, cy);
     point.u = MulS(DivS(float(i), float(s.point_count.get())), along);
-    point.w = RecordValueRatio(g, scale_record, MulW(s.width, 256), depth);
+    point.v = RecordValueRatio(g, scale_record, MulW(s.width, 256), depth);
     Vector16Push(g, object + kSpine, frame.addr());
   }
 

@@ -27,6 +27,8 @@ inline constexpr GuestAddr kHitObjectEmitter22VTable = 0x8200E5A8;
 static_assert(kStripObjectVTable == kHitObjectDebrisVTable + 0x40);
 static_assert(kHitObjectEmitter22VTable == kStripObjectVTable + 0x40);
 
+// The ribbon's points are SpriteVertex records {screen x, screen y, texture coordinate along the
+// strip, projected width}, as the graphic's slot 8 reads its spine.
 // The ribbon's graphic keeps the placement's frame data and frame in graphic.base (block,
 // table_index); the scene sets graphic.base.height (+524) after construction.
 struct StripObject {
@@ -56,13 +58,6 @@ static_assert(offsetof(StripObject, point_count) == 576);
 static_assert(offsetof(StripObject, depth_offset) == 578);
 static_assert(offsetof(StripObject, width) == 580);
 static_assert(sizeof(StripObject) == StripObject::kSize);
-
-// One point of the ribbon, appended to the spine: screen x and y, the texture coordinate along the
-// strip and the projected width.
-struct StripPoint {
-  be<float> x, y, u, w;
-};
-static_assert(sizeof(StripPoint) == 16);
 
 struct HitObjectEmitter22 {
   static constexpr int16_t kHitPoints = 1;
