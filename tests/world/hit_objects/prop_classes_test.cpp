@@ -189,10 +189,7 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
 
 TEST_F(PropTest, AnEmptyAttackerHandleSkipsOnlyThePenalty) {
   const PropCase& c = Case(11);
-  GuestAddr o = PlaceProp(c);
-  Break(o, c);
-  // Break with the handle's fighter gone: the rest runs.
-  GuestAddr p = PlaceProp(c);
+  GuestAddr p = PlaceProp(c);  // nobody recorded in +104
   Obj(p).actor.gauge_a = -1;
   std::memset(g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns, 0,
               kSoundEffectIds);

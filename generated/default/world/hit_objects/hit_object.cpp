@@ -46,26 +46,33 @@ HitObject& Hit(Guest g, GuestAddr object) { return g.ref<HitObject>(object); }
 // Scale word (8.8) of `factor` applied to the overall scale, signed and rounded toward zero.
 int32_t EffectiveScale(int32_t factor, int32_t scale) { return DivS32(MulW(factor, scale), 256); }
 
+// What the see-through test compares every fighter with, read once a draw: the depth a fighter
+// must reach and the screen rectangle slot 8 computed.
+struct SeeThroughTest {
+  int32_t depth;
+  float left, top, right, bottom;
+};
+
 // A fighter stands behind the rectangle when it is far enough behind and its sprite's rectangle
 // meets this one; a comparison with a NaN edge never holds, so such an edge does not keep them
 // apart.
-bool FighterBehind(Guest g, GuestAddr fighter, const HitObject& h) {
+bool FighterBehind(Guest g, GuestAddr fighter, const SeeThroughTest& t) {
   const Fighter& f = g.ref<Fighter>(fighter);
-  const int32_t depth = AddW(h.object.body.position[2], h.see_through_margin);
-  if (!(f.object.body.position[2] >= depth)) return false;
+  if (!(f.object.body.position[2] >= t.depth)) return false;
   const SpriteVertex* edges = f.sprite.sprite_rect;
-  float a = edges[0].x, b = edges[1].x;
+  const float a = edges[0].x, b = edges[1].x;
   float fmin = a, fmax = b;
   if (b < a) fmin = b, fmax = a;
-  const SpriteVertex* rect = h.graphic.vertex;
-  return !(rect[0].x > fmax || fmin > rect[1].x || rect[0].y > edges[2].y ||
-           edges[0].y > rect[2].y);
+  return !(t.left > fmax || fmin > t.right || t.top > edges[2].y || edges[0].y > t.bottom);
 }
 
 bool AnyFighterBehind(Guest g, const HitObject& h) {
+  const SpriteVertex* rect = h.graphic.vertex;
+  const SeeThroughTest t{AddW(h.object.body.position[2], h.see_through_margin), rect[0].x,
+                         rect[0].y, rect[1].x, rect[2].y};
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
-    if (fighter && FighterBehind(g, fighter, h)) return true;
+    if (fighter && FighterBehind(g, fighter, t)) return true;
   }
   return false;
 }
