@@ -143,14 +143,14 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
 
 }  // namespace
 
-GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
-  // Fields no step below writes read as zero (the heap hands out used memory).
-  std::memset(g.host(memory), 0, kSize);
+void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr vtable,
+                           void (*members)(Guest g, GuestAddr object)) {
+  // Fields no step writes read as zero (the heap hands out used memory).
+  std::memset(g.host(memory), 0, size);
   GameObject::Construct(g, memory);
-  HitObject& h = Hit(g, memory);
-  h.object.base.vtable = kHitObjectVTable;
-  StateLatchInit(g, memory + offsetof(HitObject, latch), 0);
-  FrameSpriteRect::Construct(g, memory + kGraphic);
+  GameObject& o = g.ref<GameObject>(memory);
+  o.base.vtable = vtable;
+  members(g, memory);
   GameObject::InitRecord8(g, memory + offsetof(GameObject, body));
   GameObject::InitRecord88(g, memory + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, memory + offsetof(GameObject, small));
@@ -162,16 +162,32 @@ GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
     r.reference = 0;
     ObjectRegistry::Register(g, memory, frame.addr());
   }
-  h.object.body.shake_offset = 0;
-  h.object.body.draw_offset_b = 0;
-  h.object.body.family_word = 0;
-  h.object.actor.action_flags = 0;
-  h.object.actor.slot_copy = kHitSlot;
+  o.body.shake_offset = 0;
+  o.body.draw_offset_b = 0;
+  o.body.family_word = 0;
+  o.actor.action_flags = 0;
+  o.actor.slot_copy = HitObject::kHitSlot;
+  o.small.box_lists = 255;
+  o.actor.team_b = HitObject::kTeam;
+  o.actor.team = HitObject::kTeam;
+  o.actor.descriptor = kHitObjectDescriptor;
+}
+
+void CopySceneColours(Guest g, FrameSprite& sprite) {
+  const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
+  for (int i = 0; i < 4; ++i) {
+    sprite.colour[i] = scene.vectors[kSceneColour][i].get();
+    sprite.colour2[i] = scene.vectors[kSceneColour2][i].get();
+  }
+}
+
+GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
+  ConstructPlacedObject(g, memory, kSize, kHitObjectVTable, [](Guest g, GuestAddr object) {
+    StateLatchInit(g, object + offsetof(HitObject, latch), 0);
+    FrameSpriteRect::Construct(g, object + kGraphic);
+  });
+  HitObject& h = Hit(g, memory);
   h.fade = g.f32(addr::kCoordHigh);
-  h.object.small.box_lists = 255;
-  h.object.actor.team_b = kTeam;
-  h.object.actor.team = kTeam;
-  h.object.actor.descriptor = kHitObjectDescriptor;
   h.see_through_margin = 0;
   return memory;
 }
@@ -251,11 +267,7 @@ void HitObject::Draw(Guest g, GuestAddr object) {
     r.scale[0] = MulS(r.scale[0], k);
     r.scale[1] = MulS(r.scale[1], k);
   }
-  const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
-  for (int i = 0; i < 4; ++i) {
-    r.base.colour[i] = scene.vectors[kSceneColour][i].get();
-    r.base.colour2[i] = scene.vectors[kSceneColour2][i].get();
-  }
+  CopySceneColours(g, r.base);
   r.base.sort_key = SubW(h.object.body.position[2], h.object.body.draw_layer);
   r.flip_x = h.object.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);

@@ -98,6 +98,16 @@ struct HitObjectDebris {
 static_assert(offsetof(HitObjectDebris, visible) == 640);
 static_assert(sizeof(HitObjectDebris) == HitObjectDebris::kSize);
 
+// The construction both placed families share (hit objects and strip objects), in its order: the
+// block cleared, GameObject::Construct, the class table, the family's members (`members`), the
+// three records, registration last in category 1, then the collision-facing defaults (no shake
+// or draw offset, ground 0, hit slot and teams 31, box lists 255, the shared descriptor).
+void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr vtable,
+                           void (*members)(Guest g, GuestAddr object));
+// The scene's two colours (SceneWork +32 and +96) into the sprite's, as every placed object's
+// draw does.
+void CopySceneColours(Guest g, FrameSprite& sprite);
+
 // Where a breaking object's pieces come from: the object (its position, scales and facing), the
 // frame data its graphic holds and the frame index that graphic shows.
 struct DebrisSource {

@@ -11,7 +11,6 @@
 #include "core/sprites/vector16.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
-#include "world/objects/object_registry.h"
 
 namespace qf {
 namespace {
@@ -26,8 +25,6 @@ using rex::ppc::SubW;
 constexpr uint32_t kGraphic = offsetof(StripObject, graphic);
 constexpr uint32_t kSpine = kGraphic + offsetof(FrameSpriteStrip, spine);
 constexpr int32_t kUnit = 0x10000;
-constexpr uint32_t kSceneColour = 2;   // SceneWork +32
-constexpr uint32_t kSceneColour2 = 6;  // SceneWork +96
 
 StripObject& Strip(Guest g, GuestAddr object) { return g.ref<StripObject>(object); }
 
@@ -42,31 +39,10 @@ static_assert(sizeof(FrameSpans) == sizeof(FrameRecord::unused8));
 }  // namespace
 
 GuestAddr StripObject::Construct(Guest g, GuestAddr memory) {
-  std::memset(g.host(memory), 0, kSize);
-  GameObject::Construct(g, memory);
+  ConstructPlacedObject(g, memory, kSize, kStripObjectVTable, [](Guest g, GuestAddr object) {
+    FrameSpriteStrip::Construct(g, object + kGraphic);
+  });
   StripObject& s = Strip(g, memory);
-  s.object.base.vtable = kStripObjectVTable;
-  FrameSpriteStrip::Construct(g, memory + kGraphic);
-  GameObject::InitRecord8(g, memory + offsetof(GameObject, body));
-  GameObject::InitRecord88(g, memory + offsetof(GameObject, actor));
-  GameObject::InitRecord308(g, memory + offsetof(GameObject, small));
-  {
-    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
-    auto& r = g.ref<RegistrationRecord>(frame.addr());
-    r.category = kCategoryHitObjects;
-    r.mode = RegistrationRecord::kModeLast;
-    r.reference = 0;
-    ObjectRegistry::Register(g, memory, frame.addr());
-  }
-  s.object.body.shake_offset = 0;
-  s.object.body.draw_offset_b = 0;
-  s.object.body.family_word = 0;
-  s.object.actor.descriptor = kHitObjectDescriptor;
-  s.object.actor.action_flags = 0;
-  s.object.small.box_lists = 255;
-  s.object.actor.slot_copy = HitObject::kHitSlot;
-  s.object.actor.team_b = HitObject::kTeam;
-  s.object.actor.team = HitObject::kTeam;
   s.point_count = 0;
   s.depth_offset = 0;
   s.width = kDefaultWidth;
@@ -116,11 +92,7 @@ void StripObject::Draw(Guest g, GuestAddr object) {
     Vector16Push(g, object + kSpine, frame.addr());
   }
 
-  const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
-  for (int i = 0; i < 4; ++i) {
-    graphic.base.colour[i] = scene.vectors[kSceneColour][i].get();
-    graphic.base.colour2[i] = scene.vectors[kSceneColour2][i].get();
-  }
+  CopySceneColours(g, graphic.base);
   graphic.base.sort_key = SubW(b.position[2], b.draw_layer);
   rex::CallVirtual<void>(g, object + kGraphic, kFrameSpriteSlotBuildVertices);
   RegisterDrawable(g, object + kGraphic);
