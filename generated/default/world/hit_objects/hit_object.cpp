@@ -109,6 +109,7 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
   }
   HitObject::Construct(g, piece);
   auto& d = g.ref<HitObjectDebris>(piece);
+  std::memset(d.unused641, 0, sizeof d.unused641);
   d.hit.object.base.vtable = kHitObjectDebrisVTable;
   d.visible = 1;
 
