@@ -83,7 +83,7 @@ class HitObjectTest : public SlotFighterTest {
                   int32_t z, uint8_t facing = 0) {
     GuestAddr o = rex::CallGuest<GuestAddr>(g(), constructor, Junk(size));
     GuestAddr graphic = o + (size == StripObject::kSize ? offsetof(StripObject, graphic)
-                                                          : offsetof(HitObject, graphic));
+                                                        : offsetof(HitObject, graphic));
     rex::CallVirtual<void>(g(), graphic, kFrameSpriteSlotAttachData, frame_data_);
     SetFrameFromTable(g(), graphic, frame);
     BodyRecord& b = g().ref<GameObject>(o).body;

@@ -18,8 +18,8 @@ class HitObjectBasicsTest : public HitObjectTest {
  protected:
   HitObjectBasicsTest() {
     image().F32(addr::kScreenWidth, 640.0f);
-    image().F32(addr::kFloat8200F544, 0.5f);      // K
-    image().F32(addr::kFloat82000D98, 0.5f);      // target with nobody behind
+    image().F32(addr::kFloat8200F544, 0.5f);     // K
+    image().F32(addr::kFloat82000D98, 0.5f);     // target with nobody behind
     image().F32(kSeeThroughFadeTarget, -0.25f);  // target with a fighter behind
     image().F32(addr::kFloat82000E7C, 2.0f);
     o_ = Place(HitObject::ConstructAddress, HitObject::kSize, 1, 100 << 16, 0, 10 << 16);

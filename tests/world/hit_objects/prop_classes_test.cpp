@@ -31,7 +31,7 @@ struct PropCase {
   int16_t offset[3], size[3];
   bool solid;
   int16_t penalty;
-  char order;  // 'b' before the sound, 'a' after, '-' none
+  char order;     // 'b' before the sound, 'a' after, '-' none
   int32_t sound;  // -1 none
   uint32_t pieces, draws;
   uint8_t remains;  // 0 none, 1 a plain hit object, 13 a prop of class 13
@@ -214,7 +214,9 @@ struct PieceSpec {
   Axis axis[3];
   int32_t facing;  // 0: copied
 };
-std::vector<PieceSpec> Repeat(uint32_t n, PieceSpec p) { return std::vector<PieceSpec>(n, p); }
+std::vector<PieceSpec> Repeat(uint32_t n, PieceSpec p) {
+  return std::vector<PieceSpec>(n, p);
+}
 
 TEST_F(PropTest, DebrisFramesPlacesAndFacings) {
   struct Group {
@@ -224,24 +226,29 @@ TEST_F(PropTest, DebrisFramesPlacesAndFacings) {
   };
   std::vector<Group> groups;
   {
-    std::vector<PieceSpec> p = {{false, 1, true, {}, 0}, {false, 2, false, {{0, 0}, {0, 24}, {0, 0}}, 0}};
-    for (PieceSpec s : Repeat(6, {false, 3, false, {{32, -16}, {32, 48}, {32, -16}}, 4})) p.push_back(s);
+    std::vector<PieceSpec> p = {{false, 1, true, {}, 0},
+                                {false, 2, false, {{0, 0}, {0, 24}, {0, 0}}, 0}};
+    for (PieceSpec s : Repeat(6, {false, 3, false, {{32, -16}, {32, 48}, {32, -16}}, 4}))
+      p.push_back(s);
     groups.push_back({4, 0, p});
   }
   {
     std::vector<PieceSpec> p = Repeat(6, {true, 10, false, {{128, -64}, {64, 0}, {16, -8}}, 3});
-    for (int32_t dx : {-32, -11, 10, 31}) p.push_back({false, 1, false, {{0, dx}, {0, 0}, {0, 0}}, 3});
+    for (int32_t dx : {-32, -11, 10, 31})
+      p.push_back({false, 1, false, {{0, dx}, {0, 0}, {0, 0}}, 3});
     groups.push_back({8, 1, p});
   }
   {
     std::vector<PieceSpec> p = {{false, 1, false, {{0, 32}, {0, 0}, {0, 0}}, 0},
                                 {false, 2, false, {{0, -32}, {0, 0}, {0, 0}}, 0}};
-    for (uint32_t k = 0; k < 6; ++k) p.push_back({false, 4 + (k & 3), false, {{112, -56}, {48, 0}, {32, -16}}, 3});
+    for (uint32_t k = 0; k < 6; ++k)
+      p.push_back({false, 4 + (k & 3), false, {{112, -56}, {48, 0}, {32, -16}}, 3});
     groups.push_back({9, 1, p});
   }
   {
     std::vector<PieceSpec> p = {{false, 1, true, {}, 3}};
-    for (uint32_t k = 0; k < 6; ++k) p.push_back({false, 2 + (k >> 1), false, {{64, -32}, {32, 0}, {64, -32}}, 3});
+    for (uint32_t k = 0; k < 6; ++k)
+      p.push_back({false, 2 + (k >> 1), false, {{64, -32}, {32, 0}, {64, -32}}, 3});
     groups.push_back({14, 3, p});
   }
 

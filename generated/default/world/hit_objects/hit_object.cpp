@@ -41,10 +41,14 @@ constexpr int32_t kLaunchRange = 0x40000;
 constexpr int32_t kLaunchHalf = 0x20000;
 constexpr int32_t kDebrisFall = 0x3800;
 
-HitObject& Hit(Guest g, GuestAddr object) { return g.ref<HitObject>(object); }
+HitObject& Hit(Guest g, GuestAddr object) {
+  return g.ref<HitObject>(object);
+}
 
 // Scale word (8.8) of `factor` applied to the overall scale, signed and rounded toward zero.
-int32_t EffectiveScale(int32_t factor, int32_t scale) { return DivS32(MulW(factor, scale), 256); }
+int32_t EffectiveScale(int32_t factor, int32_t scale) {
+  return DivS32(MulW(factor, scale), 256);
+}
 
 // What the see-through test compares every fighter with, read once a draw: the depth a fighter
 // must reach and the screen rectangle slot 8 computed.
@@ -274,8 +278,8 @@ void HitObject::Draw(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
 
   if (r.vertex[0].x > g.f32(addr::kScreenWidth) || g.f32(addr::kCoordLow) > r.vertex[1].x) return;
-  const float target = AnyFighterBehind(g, h) ? g.f32(kSeeThroughFadeTarget)
-                                              : g.f32(addr::kFloat82000D98);
+  const float target =
+      AnyFighterBehind(g, h) ? g.f32(kSeeThroughFadeTarget) : g.f32(addr::kFloat82000D98);
   const float fade = FmaddS(h.fade, g.f32(addr::kFloat8200F544), target);
   h.fade = fade;
   r.base.colour[3] = MulS(r.base.colour[3], fade);

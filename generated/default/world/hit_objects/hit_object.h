@@ -52,14 +52,14 @@ struct HitObject {
   static constexpr uint8_t kTeam = 31;
   static constexpr int16_t kShakeFrames = 8;
 
-  GameObject object;        // +0
-  StateLatch latch;         // +380: initialised, not used further
+  GameObject object;  // +0
+  StateLatch latch;   // +380: initialised, not used further
   uint8_t unused390[2];
   FrameSpriteRect graphic;  // +392
   // +632: how far (16.16) a fighter must stand behind the object before it fades; 0 for plain
   // hit objects
   be<int32_t> see_through_margin;
-  be<float> fade;           // +636: the see-through fade factor, applied to the alpha
+  be<float> fade;  // +636: the see-through fade factor, applied to the alpha
 
   // `HitObject::HitObject`: a plain hit object in `memory` (at least 640 bytes), registered last
   // in category 1. Answers the object.

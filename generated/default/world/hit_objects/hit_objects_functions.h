@@ -34,9 +34,9 @@ inline constexpr DeletingDestructorOf kHitObjectDeletingDestructors[] = {
     {0x824445D8, &StripObject::Destruct},
 };
 
-inline constexpr auto kHitObjectsFunctions = rex::JoinFunctionLists(
-    kHitObjectsRoutines, rex::RowEntries<PropConstructor, kPropRows>(),
-    rex::RowEntries<PropUpdate, kPropRows>(),
-    rex::RowEntries<DeletingDestructorRow, kHitObjectDeletingDestructors>());
+inline constexpr auto kHitObjectsFunctions =
+    rex::JoinFunctionLists(kHitObjectsRoutines, rex::RowEntries<PropConstructor, kPropRows>(),
+                           rex::RowEntries<PropUpdate, kPropRows>(),
+                           rex::RowEntries<DeletingDestructorRow, kHitObjectDeletingDestructors>());
 
 }  // namespace qf

@@ -38,8 +38,8 @@ struct Remains {
 struct BreakUp {
   int16_t box_offset[3];  // pixels, scaled by the object's scales when the box is built
   int16_t box_size[3];
-  bool solid;             // the box goes to list 4 as well
-  int16_t penalty;        // taken from the attacker's counter +214
+  bool solid;       // the box goes to list 4 as well
+  int16_t penalty;  // taken from the attacker's counter +214
   PenaltyOrder penalty_order;
   int16_t sound;  // -1: silent
   uint8_t group_count;
@@ -52,8 +52,8 @@ struct PropRow {
   GuestAddr constructor;
   GuestAddr vtable;
   int16_t hit_points;
-  uint16_t attributes;  // the damage-type response word +216
-  int32_t margin;       // see-through depth margin, 16.16
+  uint16_t attributes;         // the damage-type response word +216
+  int32_t margin;              // see-through depth margin, 16.16
   bool option_clears_contact;  // GameState +1177 bit 1 at construction clears +290
   GuestAddr update;
   bool anchored;  // update at the anchor, drawn by DrawHitObjectAtAnchor
@@ -195,7 +195,6 @@ struct HitObjectEmitter {
   static constexpr auto& Construct = PropConstructor<kPropRows, kRow>::Run;
   static constexpr auto& Update = PropUpdate<kPropRows, kRow>::Run;
 };
-using HitObjectEmitter13 = HitObjectEmitter<13>;
 
 // The draw of the anchored classes: the object at its anchor, then HitObject::Draw.
 QF_ROUTINE(0x824464A0, void, DrawHitObjectAtAnchor, GuestAddr object);

@@ -26,7 +26,9 @@ constexpr uint32_t kGraphic = offsetof(StripObject, graphic);
 constexpr uint32_t kSpine = kGraphic + offsetof(FrameSpriteStrip, spine);
 constexpr int32_t kUnit = 0x10000;
 
-StripObject& Strip(Guest g, GuestAddr object) { return g.ref<StripObject>(object); }
+StripObject& Strip(Guest g, GuestAddr object) {
+  return g.ref<StripObject>(object);
+}
 
 // The frame record's spans: +8 over the width is how far along the texture the strip runs, +10
 // over the height the v of the spine edge.
@@ -72,10 +74,10 @@ void StripObject::Draw(Guest g, GuestAddr object) {
   const int32_t shake = ScaleBySettingOption(g, GetPlayCounters(g));
 
   const BodyRecord& b = s.object.body;
-  const int32_t x = AddW(SubW(MulW(b.shake_offset, MulW(b.scale_x, 256)), p.centre_x), b.position[0]);
-  const int32_t y = SubW(SubW(AddW(MulW(b.draw_offset_b, MulW(b.scale_y, 256)), b.position[1]),
-                              p.height_y),
-                         shake);
+  const int32_t x =
+      AddW(SubW(MulW(b.shake_offset, MulW(b.scale_x, 256)), p.centre_x), b.position[0]);
+  const int32_t y = SubW(
+      SubW(AddW(MulW(b.draw_offset_b, MulW(b.scale_y, 256)), b.position[1]), p.height_y), shake);
   const int32_t first = AddW(b.position[2], MulW(s.depth_offset, kUnit));
   const float k2 = g.f32(addr::kFloat82000E7C);
   const float cx = g.f32(addr::kScreenCentreX), cy = g.f32(addr::kScreenCentreY);

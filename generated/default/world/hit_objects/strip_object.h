@@ -35,11 +35,11 @@ struct StripObject {
   static constexpr uint32_t kSize = 584;
   static constexpr int32_t kDefaultWidth = 256;
 
-  GameObject object;          // +0
-  FrameSpriteStrip graphic;   // +380; its spine (+552) is the point list the draw rebuilds
-  be<int16_t> point_count;    // +576
-  be<int16_t> depth_offset;   // +578: whole units from z to the first point
-  be<int32_t> width;          // +580: 8.8, projected at each point's depth
+  GameObject object;         // +0
+  FrameSpriteStrip graphic;  // +380; its spine (+552) is the point list the draw rebuilds
+  be<int16_t> point_count;   // +576
+  be<int16_t> depth_offset;  // +578: whole units from z to the first point
+  be<int32_t> width;         // +580: 8.8, projected at each point's depth
 
   // `StripObject::StripObject`: in 584-byte memory, registered last in category 1; answers it.
   QF_STATIC_ROUTINE(0x82444478, GuestAddr, Construct, GuestAddr memory);
@@ -69,9 +69,11 @@ struct HitObjectEmitter22 {
 
 // What kind 22 does in its update: the prop shape's box and break-up, its pieces launched up or
 // down.
+// clang-format off
 inline constexpr BreakUp kHitObjectEmitter22BreakUp = {
     {0, -60, 0}, {4, 60, 40}, false, 0, PenaltyOrder::kNone, 67, 1,
     {{8, DebrisFrameBase::kFixed, 10, DebrisSpread::kNone, false, {{64, -32, 0}, {80, 0, 0}, {64, -32, 0}}, 3}},
     {}};
+// clang-format on
 
 }  // namespace qf
