@@ -35,6 +35,7 @@
 #include "generated/default/world/fighter_input/fighter_input_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
+#include "generated/default/world/hit_objects/hit_objects_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
@@ -78,6 +79,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kFighterInputFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,
+    kHitObjectsFunctions,
     kListsFunctions,
     kMotionFunctions,
     kObjectsFunctions,
