@@ -159,6 +159,8 @@ struct Widget {
   static void DrawCursorBar(Guest g, GuestAddr widget);
   // Slot 14: the layer of the texts, the panel, the frame and the panel image (not the bar).
   static void SetDrawLayer(Guest g, GuestAddr widget, uint32_t layer);
+  // Places the panel and the frame at the widget's position with this size, and keeps the size.
+  static void SetPanelSize(Guest g, GuestAddr widget, float width, float height);
 };
 static_assert(offsetof(Widget, state) == 4);
 static_assert(offsetof(Widget, transitionFrames) == 16);

@@ -413,6 +413,14 @@ struct Fighter {
   // The repel burst paid from gauge B: opponents near by pushed away, the fighter off an edge.
   QF_STATIC_ROUTINE(0x82477298, uint32_t, TryRepelBurstFromInput, GuestAddr fighter);
 
+  // Reactions to hits (world/reactions), reached through the kinds' tables. The pending reaction
+  // code (+235) into the class's reaction method, after its refusal tests, with the down flag and
+  // the hurt bytes kept up; the flight of a knocked-back fighter and the ground hold ended by
+  // pressed buttons, answering 1 while they go on and 0 once another method took over.
+  QF_STATIC_ROUTINE(0x82473390, void, DispatchReactionCode, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246F290, uint32_t, StepKnockbackFlight, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8246F980, uint32_t, StepMashEscapeGround, GuestAddr fighter);
+
   // Gauges (fighter_gauges.cpp): each setter stores one value as both current and maximum (low
   // halfword); gauge B is capped at 100 while the profile's rule flag is set.
   QF_STATIC_ROUTINE(0x8243F7F8, void, SetGaugeA, GuestAddr fighter, uint32_t value);

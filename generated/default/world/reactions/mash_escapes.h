@@ -1,0 +1,55 @@
+// The button-mash escapes: holds of a helpless fighter that pressed buttons end. Every frame on
+// which the pressed words show a counted bit raises the press count +241 (cleared at each action
+// start); past a threshold the fighter is handed to a follow-up method of its class. The ground
+// hold is declared with the Fighter (Fighter::StepMashEscapeGround); the two air holds are one
+// shape and a row each. Reached through the kinds' tables only. Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+struct AirMashRow {
+  enum Landing : uint8_t {
+    kFloorThenSound,  // y = floor, then the hurt sound
+    kSoundThenFloor,
+  };
+  const char* name;
+  GuestAddr address;
+  int16_t late_from;     // first frame (+78) of the late bonus, under the rule option
+  uint8_t late_bonus;    // added to the count by a late press, besides its own 1
+  uint8_t escape_above;  // the escape comes once the count exceeds it (unsigned byte)
+  Landing landing;
+};
+
+inline constexpr auto kAirMashRows = std::to_array<AirMashRow>({
+    {"Fighter::StepMashEscapeAir6", 0x8246FC90, 19, 6, 6, AirMashRow::kFloorThenSound},
+    {"Fighter::StepMashEscapeAir8", 0x8246FE68, 25, 8, 8, AirMashRow::kSoundThenFloor},
+});
+static_assert(kAirMashRows.size() == 2);
+static_assert(
+    [] {
+      // A late press alone escapes: 1 + B is past the threshold in both.
+      for (const AirMashRow& r : kAirMashRows) {
+        if (1 + r.late_bonus <= r.escape_above) return false;
+      }
+      return true;
+    }(),
+    "one late press escapes");
+
+// One frame of an air hold: 1 while the fighter falls held, 0 after slot 183 or 180.
+uint32_t RunAirMashEscape(Guest g, GuestAddr fighter, const AirMashRow& row);
+
+template <const auto& Rows, size_t I>
+struct AirMashEscape {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr fighter) { return RunAirMashEscape(g, fighter, Rows[I]); }
+};
+
+}  // namespace qf

@@ -1,0 +1,206 @@
+#include <map>
+#include <set>
+
+#include "tests/world/reactions/reaction_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using namespace reaction_slot;
+
+// The code table as the reaction dispatch's description gives it (not the code's rows).
+const std::map<uint32_t, uint32_t>& ExpectedSlots() {
+  static const std::map<uint32_t, uint32_t> slots = {
+      {2, 143},  {3, 146},  {4, 145},  {5, 144},  {6, 147},  {7, 148},  {8, 149},
+      {9, 150},  {10, 151}, {11, 152}, {12, 153}, {13, 154}, {14, 155}, {15, 156},
+      {16, 158}, {17, 159}, {18, 161}, {19, 162}, {20, 163}, {21, 164}, {22, 165},
+      {23, 166}, {24, 168}, {25, 169}, {26, 170}, {27, 170}, {28, 171}, {29, 171},
+      {34, 172}, {35, 172}, {36, 173}, {37, 173}, {53, 174}, {54, 92},  {64, 175},
+      {65, 176}, {66, 177}, {67, 178}, {184, 91}, {186, 94}, {220, 93}, {255, 53}};
+  return slots;
+}
+
+class ReactionDispatch : public ReactionTest {
+ protected:
+  ReactionDispatch() {
+    InAction(50);  // outside the reactions
+    V().tint_fade.count = 0;
+  }
+  void Dispatch() { Fighter::DispatchReactionCode(g(), f_); }
+  // The reaction methods called, in order.
+  std::vector<uint32_t> Methods() const {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : slot_calls_) {
+      if ((c.slot >= 91 && c.slot <= 94) || (c.slot >= 143 && c.slot <= 178) ||
+          c.slot == Fighter::kSlotEndStanding) {
+        out.push_back(c.slot);
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(ReactionDispatch, EveryCodeCallsTheMethodOfItsTable) {
+  for (uint32_t code = 0; code < 256; ++code) {
+    Reset();
+    Actor().reaction_code = uint8_t(code);
+    Dispatch();
+    auto it = ExpectedSlots().find(code);
+    std::vector<uint32_t> expected;
+    if (it != ExpectedSlots().end()) expected.push_back(it->second);
+    EXPECT_EQ(Methods(), expected) << code;
+    EXPECT_EQ(Actor().reaction_code, code) << "the code stays pending";
+  }
+}
+
+TEST_F(ReactionDispatch, Codes184And186KeepTheActionTheirMethodStarted) {
+  for (uint8_t code : {uint8_t(184), uint8_t(186), uint8_t(220)}) {
+    Actor().half292 = -1;
+    Actor().reaction_code = code;
+    int32_t action = 50;
+    AnswerWith(Fighter::kSlotActionNumber, [&action](GuestAddr) { return uint32_t(action); });
+    AnswerWith(code == 184   ? 91
+               : code == 186 ? 94
+                             : 93,
+               [&action](GuestAddr) {
+                 action = 160;
+                 return 0u;
+               });
+    Dispatch();
+    EXPECT_EQ(Actor().half292, code == 220 ? -1 : 160) << int(code);
+  }
+}
+
+TEST_F(ReactionDispatch, RefusalTests) {
+  struct Case {
+    bool option;
+    uint32_t refuse, guard, guard_refuse;  // answers of 142, 223/224, 205/206
+    bool dispatched;
+    std::vector<uint32_t> tests;  // the refusal slots asked
+  } cases[] = {
+      {false, 1, 1, 1, false, {kRefuse}},
+      {false, 0x100, 1, 1, false, {kRefuse, kGuard, kGuardRefuse}},  // low byte of 142 is 0
+      {false, 0, 1, 0, true, {kRefuse, kGuard, kGuardRefuse}},
+      {false, 0, 0, 1, true, {kRefuse, kGuard}},
+      {true, 0, 1, 1, false, {kRefuse, kGuardRuled, kGuardRefuseRuled}},
+      {true, 0, 1, 0, true, {kRefuse, kGuardRuled, kGuardRefuseRuled}},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    RuleOption(c.option);
+    for (uint32_t slot : {kGuard, kGuardRuled}) AnswerConst(slot, c.guard);
+    for (uint32_t slot : {kGuardRefuse, kGuardRefuseRuled}) AnswerConst(slot, c.guard_refuse);
+    AnswerConst(kRefuse, c.refuse);
+    Actor().reaction_code = 2;
+    Actor().gauge_a = -1;
+    V().down = 7;
+    V().tint_fade.count = 0;
+    Dispatch();
+    std::vector<uint32_t> tests;
+    for (const SlotCall& call : slot_calls_) {
+      if (call.slot == kRefuse || call.slot == kGuard || call.slot == kGuardRuled ||
+          call.slot == kGuardRefuse || call.slot == kGuardRefuseRuled) {
+        tests.push_back(call.slot);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << c.option << " " << c.refuse << c.guard << c.guard_refuse);
+    EXPECT_EQ(tests, c.tests);
+    EXPECT_EQ(Methods(), c.dispatched ? std::vector<uint32_t>{143} : std::vector<uint32_t>{});
+    if (!c.dispatched) {
+      EXPECT_EQ(V().down, 7) << "a refusal keeps the hurt state as it was";
+      EXPECT_EQ(V().tint_fade.count, 0);
+      EXPECT_TRUE(CallsOf(Fighter::kSlotActionNumber).empty());
+    }
+  }
+}
+
+TEST_F(ReactionDispatch, PendingCodeFadesAndSetsTheDownFlagFromGaugeA) {
+  InAction(100);  // a reaction: the down flag stays as step 3 left it
+  struct Case {
+    uint8_t code;
+    int16_t gauge_a;
+    uint8_t down_before, down;
+    bool faded;
+  } cases[] = {{2, -1, 0, 1, true},
+               {2, 0, 1, 0, true},
+               {30, -5, 0, 1, true},
+               {0, -1, 0, 0, false},
+               {0, 5, 1, 1, false}};
+  for (const Case& c : cases) {
+    V().tint_fade.count = 0;
+    Actor().reaction_code = c.code;
+    Actor().gauge_a = c.gauge_a;
+    V().down = c.down_before;
+    Dispatch();
+    EXPECT_EQ(V().down, c.down) << int(c.code) << " " << c.gauge_a;
+    EXPECT_EQ(V().tint_fade.count != 0, c.faded) << int(c.code) << " " << c.gauge_a;
+  }
+}
+
+TEST_F(ReactionDispatch, FlagWordClearedInReactionsBut108To110And117) {
+  struct Case {
+    int32_t action;
+    uint8_t code;
+    bool cleared;
+  } cases[] = {{100, 2, true},  {159, 30, true}, {108, 2, false},
+               {117, 2, false}, {50, 2, false},  {100, 0, false}};
+  for (const Case& c : cases) {
+    InAction(c.action);
+    Actor().reaction_code = c.code;
+    V().flags1860 = 0x1234;
+    V().countdown1864 = 9;
+    Dispatch();
+    EXPECT_EQ(V().flags1860, c.cleared ? 0u : 0x1234u) << c.action << " " << int(c.code);
+    EXPECT_EQ(V().countdown1864, c.cleared ? 0 : 9) << c.action << " " << int(c.code);
+  }
+}
+
+TEST_F(ReactionDispatch, HurtOutsideAReactionSetsTheBoxByteOnce) {
+  struct Case {
+    uint8_t event;
+    int16_t gauge_a;
+    uint8_t before;
+    int32_t action;
+    uint8_t after;
+  } cases[] = {{0, -1, 0, 50, 255},
+               {0, -1, 0x40, 50, 0x40},
+               {2, -1, 0, 50, 0},
+               {0, 0, 0, 50, 0},
+               {0, -1, 0, 100, 0}};
+  for (const Case& c : cases) {
+    Event(c.event);
+    InAction(c.action);
+    Actor().gauge_a = c.gauge_a;
+    Actor().reaction_code = 0;  // code 0 runs it too
+    F(f_).object.small.box_lists = c.before;
+    Dispatch();
+    EXPECT_EQ(F(f_).object.small.box_lists, c.after) << int(c.event) << " " << c.gauge_a;
+  }
+}
+
+TEST_F(ReactionDispatch, DownFlagUpkeepByTheAction) {
+  struct Case {
+    int32_t action;
+    int16_t gauge_a;
+    uint8_t down_before;
+    uint8_t down;
+  } cases[] = {
+      {114, 5, 0, 1},                   // down whatever gauge A holds
+      {101, -1, 0, 1},                  // only with a negative gauge
+      {101, 0, 0, 0},  {100, 0, 1, 1},  // kept in a reaction
+      {50, -1, 1, 0},                   // cleared outside the reactions
+  };
+  for (const Case& c : cases) {
+    InAction(c.action);
+    Actor().reaction_code = 0;
+    Actor().gauge_a = c.gauge_a;
+    Actor().ko_score_paid = 9;
+    V().down = c.down_before;
+    Dispatch();
+    EXPECT_EQ(V().down, c.down) << c.action << " " << c.gauge_a;
+    EXPECT_EQ(Actor().ko_score_paid, c.down ? 9 : 0) << c.action << " " << c.gauge_a;
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
