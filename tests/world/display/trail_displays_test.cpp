@@ -152,6 +152,22 @@ TEST_F(Trails, AnEndlessSegmentStopsAtTheBound) {
   EXPECT_EQ(Segment(0, 0, 4, 0).size(), 4u);  // ordinary segments are unchanged
 }
 
+TEST_F(Trails, DotsThatFindNoMemoryAreDroppedAndTheListKeepsItsBlock) {
+  SetDisplayMode(1);
+  GuestAddr o = Trail();
+  Fill(o + DisplayObject57::kPoints, {0, 0, 4, 0});
+  Rebuild(o);
+  GuestAddr block = g().u32(o + DisplayObject57::kDots);
+  ASSERT_EQ(Vector12Size(g(), o + DisplayObject57::kDots), 4u);
+  Fill(o + DisplayObject57::kPoints, {0, 0, 8, 0});
+  heap().FailAll(true);
+  logs().Clear();
+  Rebuild(o);
+  EXPECT_EQ(g().u32(o + DisplayObject57::kDots), block);
+  EXPECT_EQ(DotsAt(o + DisplayObject57::kDots), (Dots{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+  EXPECT_EQ(logs().Count("the element is dropped"), 4u);  // one line for each dot dropped
+}
+
 TEST_F(Trails, LineCopiesItsEndsAsWordsOrSteps) {
   GuestAddr o = MakeObject(216);
   Prefill(o, DisplayObject58::kDots);

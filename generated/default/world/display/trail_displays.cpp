@@ -67,6 +67,61 @@ uint32_t VectorCount(Guest g, GuestAddr vector, uint32_t element) {
 
 }  // namespace
 
+namespace {
+
+// The dots of one segment along the major axis (x when XMajor). The list's last and end words are
+// kept in registers while the block has room; the list grows through Vector12PushBack from the
+// scratch record. Answers false when the segment met the bound.
+template <bool XMajor>
+bool StepDots(Guest g, GuestAddr dots, GuestAddr scratch, float x, float y, float xs, float ys,
+              float m, float r, float unit, float z) {
+  auto& v = g.ref<Vector12>(dots);
+  uint32_t last = v.last, end = v.end;
+  float acc = z;
+  uint32_t n = 0;
+  for (float k = z; k < m; k = AddS(k, unit)) {
+    if (n == kMaxDotsPerSegment) {
+      v.last = last;
+      return false;
+    }
+    ++n;
+    if (last != end) {
+      auto* w = &g.ref<be<uint32_t>>(last);
+      w[0] = Bits(x);
+      w[1] = Bits(y);
+      w[2] = kWhitePoint;
+      last += kVector12ElementSize;
+    } else {
+      v.last = last;
+      auto& dot = g.ref<PointVertex>(scratch);
+      dot.x = x;
+      dot.y = y;
+      dot.colour = kWhitePoint;
+      Vector12PushBack(g, dots, scratch);
+      last = v.last;
+      end = v.end;
+    }
+    acc = AddS(acc, unit);
+    if constexpr (XMajor) {
+      x = AddS(x, xs);
+    } else {
+      y = AddS(y, ys);
+    }
+    if (!(acc < r)) {
+      acc = SubS(acc, r);
+      if constexpr (XMajor) {
+        y = AddS(y, ys);
+      } else {
+        x = AddS(x, xs);
+      }
+    }
+  }
+  v.last = last;
+  return true;
+}
+
+}  // namespace
+
 void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, float px, float py, float qx,
                        float qy) {
   const float f = g.f32(addr::kFloat82000E7C), back = g.f32(kDotStepBack);
@@ -79,32 +134,13 @@ void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, float px, flo
   float m = MulS(SubS(AddS(major, f), unit), per_length);
   if (unit > m) m = unit;
   float r = minor > z ? DivS(major, minor) : major;
-  float x = px, y = py, acc = z;
-  uint32_t n = 0;
-  for (float k = z; k < m; k = AddS(k, unit)) {
-    if (n == kMaxDotsPerSegment) {
-      REX_LOG_ONCE(rex::DrawLog(), warn,
-                   "a dotted segment from ({}, {}) to ({}, {}) reached {} dots; the rest of it is "
-                   "not drawn",
-                   px, py, qx, qy, kMaxDotsPerSegment);
-      return;
-    }
-    ++n;
-    Vector12Append(g, dots, scratch, Bits(x), Bits(y), kWhitePoint);
-    acc = AddS(acc, unit);
-    if (x_major) {
-      x = AddS(x, xs);
-    } else {
-      y = AddS(y, ys);
-    }
-    if (!(acc < r)) {
-      acc = SubS(acc, r);
-      if (x_major) {
-        y = AddS(y, ys);
-      } else {
-        x = AddS(x, xs);
-      }
-    }
+  bool whole = x_major ? StepDots<true>(g, dots, scratch, px, py, xs, ys, m, r, unit, z)
+                       : StepDots<false>(g, dots, scratch, px, py, xs, ys, m, r, unit, z);
+  if (!whole) {
+    REX_LOG_ONCE(rex::DrawLog(), warn,
+                 "a dotted segment from ({}, {}) to ({}, {}) reached {} dots; the rest of it is "
+                 "not drawn",
+                 px, py, qx, qy, kMaxDotsPerSegment);
   }
 }
 

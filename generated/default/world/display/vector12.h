@@ -53,25 +53,4 @@ QF_ROUTINE(0x82485C28, void, Vector12Erase, GuestAddr result, GuestAddr vector, 
 
 uint32_t Vector12Size(Guest g, GuestAddr vector);
 
-// Appends the element {a, b, c}: in place while the block has room (the dot builders append
-// thousands a frame), else through Vector12PushBack from `scratch`, a 12-byte guest record.
-[[gnu::always_inline]] inline void Vector12Append(Guest g, GuestAddr vector, GuestAddr scratch,
-                                                  uint32_t a, uint32_t b, uint32_t c) {
-  auto& v = g.ref<Vector12>(vector);
-  uint32_t last = v.last;
-  if (last != v.end && last != 0) {
-    auto* w = &g.ref<be<uint32_t>>(last);
-    w[0] = a;
-    w[1] = b;
-    w[2] = c;
-    v.last = last + kVector12ElementSize;
-    return;
-  }
-  auto* w = &g.ref<be<uint32_t>>(scratch);
-  w[0] = a;
-  w[1] = b;
-  w[2] = c;
-  Vector12PushBack(g, vector, scratch);
-}
-
 }  // namespace qf
