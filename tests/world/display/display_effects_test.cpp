@@ -244,7 +244,7 @@ TEST_F(Particles, AFinishedPhaseKeepsItsCounterAndStretchButMoves) {
 }
 
 TEST_F(Particles, QuadsMoveTheCentreAndTurnOnlyVisibleParticles) {
-  PlantCell(0x829ABA58, 4, 2, -2, -1);
+  PlantCell(kGlowCell, 4, 2, -2, -1);
   GuestAddr o = MakeBurst(DisplayObject19::kSize, 0);
   Place(o, 10, 20, 2, 3);
   g().set_f32(o + DisplayObject19::kCentreScale, 0.5f);

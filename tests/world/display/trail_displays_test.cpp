@@ -189,9 +189,9 @@ TEST_F(Trails, LineCopiesItsEndsAsWordsOrSteps) {
 }
 
 TEST_F(Trails, RibbonsOfOneAndTwoSamples) {
-  image().Floats(0x829ABA58, {1, 2, 3, 6});
+  image().Floats(kGlowCell, {1, 2, 3, 6});
   GuestAddr o = MakeObject(196);
-  image().U32(o + DisplayObject59::kCell, 0x829ABA58);
+  image().U32(o + DisplayObject59::kCell, kGlowCell);
   Prefill(o, 0);
   Fill(o + DisplayObject59::kSamples, {0, 1, 2, 3, 0.5f});
   rex::CallGuest<void>(g(), DisplayObject59::BuildRibbonAddress, o);

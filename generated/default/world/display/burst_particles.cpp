@@ -26,7 +26,6 @@ using namespace display_effects;
 constexpr int8_t kGrowFrames = 4;
 constexpr int8_t kHoldFrames = 4;
 constexpr int8_t kShrinkFrames = 8;
-constexpr GuestAddr kParticleCell = 0x829ABA58;  // the particles' sprite cell
 // Three words of the particle step keep the names other modules give them: kPictureScale is the
 // growing step per counter frame, kGlowCoefficientB one frame's distance factor, kSpanFullFactor
 // the speed lost per frame.
@@ -119,7 +118,7 @@ void DisplayObject19::BuildParticleQuads(Guest g, GuestAddr display) {
   centre.scale.y = MulS(o.scale.y, factor);
   rex::CallVirtual<void>(g, display + kMember, GraphicsObject::kSlotUpdateVertices);
 
-  const auto& cell = g.ref<SpriteCell>(kParticleCell);
+  const auto& cell = g.ref<SpriteCell>(kGlowCell);
   const float k = g.f32(addr::kAngleScale);
   const auto* particles = &g.ref<DisplayParticle>(display + kParticles);
   for (uint32_t i = 0; i < kParticleCount; ++i) {

@@ -40,8 +40,6 @@ void Record(Guest g, GuestAddr at, P2 p0, const be<float>& u0, P2 p1, const be<f
   w[1].v = v;
 }
 
-bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
-
 }  // namespace
 
 void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {

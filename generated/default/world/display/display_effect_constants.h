@@ -33,6 +33,9 @@ inline constexpr GuestAddr kBarStripCells = 0x829ABA98;  // the bar's body cell,
 inline constexpr GuestAddr kTrailStyleCells = 0x829AB3F8;  // the ribbon's and the trail's styles
 inline constexpr GuestAddr kBurstIndexLimit = 0x82013C50;  // s32: DisplayObject20's last index
 inline constexpr GuestAddr kBurstAnimationTable = 0x82013C58;  // DisplayObject21's animations
+// The small glow cell: the burst particles' sprite, the default ribbon cell, and the picture of
+// DisplayObject16 and DisplayObject17.
+inline constexpr GuestAddr kGlowCell = 0x829ABA58;
 inline constexpr GuestAddr kFadeSpinCellA = 0x829AD8D8;    // DisplayObject44 with selector 0
 inline constexpr GuestAddr kFadeSpinCellB = 0x829AD918;    // DisplayObject44 otherwise
 

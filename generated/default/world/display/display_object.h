@@ -69,6 +69,10 @@ static_assert(offsetof(DisplayObject, extra) == 148);
 static_assert(offsetof(DisplayObject, flip_x) == 156);
 static_assert(sizeof(DisplayObject) == 160);
 
+// Settings::GetDisplayMode is 1: the mode that switches blocks and cell tables and draws trails
+// and lines as dots.
+bool DisplayModeIs1(Guest g);
+
 // The first field of the derived classes: the vertex array (or the vertex vector).
 inline constexpr uint32_t kDisplayVertices = sizeof(DisplayObject);
 

@@ -29,8 +29,6 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 using namespace display_effects;
 
-bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
-
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // One axis of the stepper: the dots run along the major coordinate, the minor one steps each
