@@ -28,7 +28,7 @@ class Effects : public DisplayTest {
   Effects() {
     image().F32(addr::kFixedPitchWide, 2.0f);  // the turn per step
     image().F32(addr::kFloat8200F544, 0.5f);
-    image().F32(addr::kKernelFactor, 0.0f);    // DisplayObject44's scale end: factor = t
+    image().F32(addr::kKernelFactor, 0.0f);  // DisplayObject44's scale end: factor = t
   }
   // A callback table whose tick records its call and lowers nothing.
   GuestAddr QuietTable() {
@@ -102,8 +102,8 @@ TEST_F(Effects, MirroredFadeSpinTurnsItsAnglesApart) {
 TEST_F(Effects, BurstResetDrawsAngleSpeedAndCellPerSpark) {
   using B = DisplayObject46Burst;
   image().F32(kSparkSpacing, 10.0f);
-  image().F32(addr::kKernelFactor, 0.5f);    // the jitter J
-  image().F32(addr::kFloat82008814, 2.0f);   // the spread W
+  image().F32(addr::kKernelFactor, 0.5f);   // the jitter J
+  image().F32(addr::kFloat82008814, 2.0f);  // the spread W
   image().F32(kSparkSpeed, 4.0f);
   std::vector<uint32_t> draws;
   for (uint32_t i = 0; i < 20; ++i) {

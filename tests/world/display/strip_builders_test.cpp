@@ -23,7 +23,7 @@ class Bar : public DisplayTest {
   Bar() {
     image().F32(comp::kStartCompositeX, 1.0f);  // the same width in every mode
     image().F32(kBarCapLength, 1.0f);
-    image().F32(gfx::kStateC, 0.5f);   // the cap without a start cap
+    image().F32(gfx::kStateC, 0.5f);  // the cap without a start cap
     image().F32(addr::kKernelFactor, 1.0f);
     image().F32(addr::kHalf, 0.5f);
     image().F32(kSoundLevelStep, 0.25f);

@@ -37,8 +37,8 @@ class Trails : public DisplayTest {
   void Fill(GuestAddr vector, const std::vector<float>& values) {
     GuestAddr block = values.empty() ? 0 : Alloc(4 * uint32_t(values.size()));
     for (size_t i = 0; i < values.size(); ++i) g().set_f32(block + 4 * uint32_t(i), values[i]);
-    image().Words(vector, {block, block + 4 * uint32_t(values.size()),
-                           block + 4 * uint32_t(values.size())});
+    image().Words(
+        vector, {block, block + 4 * uint32_t(values.size()), block + 4 * uint32_t(values.size())});
   }
   Dots DotsAt(GuestAddr list) {
     Dots out;
@@ -60,9 +60,7 @@ class Trails : public DisplayTest {
     image().U32(o + DisplayObject57::kStyle, 0x08000000);  // masked to style 0
     return o;
   }
-  void Rebuild(GuestAddr o) {
-    rex::CallGuest<void>(g(), DisplayObject57::RebuildTrailAddress, o);
-  }
+  void Rebuild(GuestAddr o) { rex::CallGuest<void>(g(), DisplayObject57::RebuildTrailAddress, o); }
   uint32_t StripSize(GuestAddr o) { return Vector16Size(g(), o + 160); }
   // One element in each array, so that emptying shows.
   void Prefill(GuestAddr o, uint32_t dots) {

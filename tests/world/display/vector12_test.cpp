@@ -101,8 +101,7 @@ TEST_F(Vector12Test, CountsPastTheBoundChangeNothing) {
   };
   const Case cases[] = {
       {"grow past the bound", [&] { Vector12Grow(g(), v_, kVector12MaxElements - 1); }},
-      {"reallocate past the bound",
-       [&] { Vector12Reallocate(g(), v_, kVector12MaxElements + 1); }},
+      {"reallocate past the bound", [&] { Vector12Reallocate(g(), v_, kVector12MaxElements + 1); }},
       {"reallocate below the size", [&] { Vector12Reallocate(g(), v_, 1); }},
   };
   for (const Case& c : cases) {

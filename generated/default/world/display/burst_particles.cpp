@@ -42,7 +42,9 @@ float ShrinkingStretch(Guest g, int8_t counter) {
               MulS(o, g.f32(addr::kHalf)));
 }
 
-int8_t Dec(int8_t v) { return int8_t(uint8_t(v) - 1u); }
+int8_t Dec(int8_t v) {
+  return int8_t(uint8_t(v) - 1u);
+}
 
 void StepPhase(Guest g, DisplayParticle& p) {
   switch (p.phase) {

@@ -23,8 +23,12 @@ using rex::ppc::SubS;
 struct P2 {
   float x, y;
 };
-P2 Add(P2 a, P2 b) { return {AddS(a.x, b.x), AddS(a.y, b.y)}; }
-P2 Sub(P2 a, P2 b) { return {SubS(a.x, b.x), SubS(a.y, b.y)}; }
+P2 Add(P2 a, P2 b) {
+  return {AddS(a.x, b.x), AddS(a.y, b.y)};
+}
+P2 Sub(P2 a, P2 b) {
+  return {SubS(a.x, b.x), SubS(a.y, b.y)};
+}
 
 // One record: two vertices with their texture words copied as they stand.
 void Record(Guest g, GuestAddr at, P2 p0, const be<float>& u0, P2 p1, const be<float>& u1,
@@ -63,7 +67,7 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
     r = z;
   }
   float k = MulS(g.f32(kSoundLevelStep), r);  // between body cross-sections
-  if (o.base.flip_x) sx = -sx;  // the cap length keeps its sign
+  if (o.base.flip_x) sx = -sx;                // the cap length keeps its sign
   float theta = MulS(o.angle, g.f32(addr::kAngleScale));
   float s = float(crt::Sin(g, theta)), c = float(crt::Cos(g, theta));
   auto rot = [&](float u, float v) -> P2 {

@@ -19,16 +19,16 @@ namespace qf {
 
 struct DisplayObject56 {
   DisplayObject base;
-  uint8_t mirrored[48];     // +160: rectangle 0, mirrored in both axes
-  uint8_t plain[48];        // +208: rectangle 1
-  uint8_t done;             // +256
+  uint8_t mirrored[48];  // +160: rectangle 0, mirrored in both axes
+  uint8_t plain[48];     // +208: rectangle 1
+  uint8_t done;          // +256
   uint8_t pad257[3];
-  Vec2 offset;              // +260: added to the cell's anchor
-  Vec2 scale_factor;        // +268: times the object's scale
-  be<float> alpha;          // +276: copied to the colour alpha by the placement
-  StateLatch latch;         // +280: 0 stretch in, 1 fade out, 2 done
+  Vec2 offset;        // +260: added to the cell's anchor
+  Vec2 scale_factor;  // +268: times the object's scale
+  be<float> alpha;    // +276: copied to the colour alpha by the placement
+  StateLatch latch;   // +280: 0 stretch in, 1 fade out, 2 done
   uint8_t pad290[2];
-  TimedCallbackSlot slot;   // +292
+  TimedCallbackSlot slot;  // +292
 
   static constexpr int32_t kStretchFrames = 4;
   static constexpr int32_t kFadeFrames = 16;

@@ -16,7 +16,9 @@ using rex::ppc::SubS;
 using namespace display_effects;
 
 // The turn of one step (the float the placement's fixed pitch also reads).
-float TurnStep(Guest g) { return g.f32(addr::kFixedPitchWide); }
+float TurnStep(Guest g) {
+  return g.f32(addr::kFixedPitchWide);
+}
 
 }  // namespace
 
@@ -93,8 +95,8 @@ void DisplayObject46::StepBurst(Guest g, GuestAddr display) {
   TimedCallbackSlot::Invoke(g, slot);
   float t = GetProgressRatio(g, slot);
   float one = g.f32(addr::kCoordHigh);
-  g.set_f32(display + B::kAlpha, AddS(MulS(SubS(one, t), g.f32(addr::kCoordLow)),
-                                      MulS(g.f32(addr::kFloat8200F544), t)));
+  g.set_f32(display + B::kAlpha,
+            AddS(MulS(SubS(one, t), g.f32(addr::kCoordLow)), MulS(g.f32(addr::kFloat8200F544), t)));
   const float k = g.f32(addr::kAngleScale), q = g.f32(kSparkSpeedDecay);
   for (uint32_t i = 0; i < B::kSparks; ++i) {
     auto& offset = g.ref<Vec2>(display + kOffsets + 8 * i);

@@ -29,15 +29,15 @@ inline constexpr int32_t kFadeSpinFrames = 32;
 // One rotated picture drawn as a mirrored and a plain quad (see countdown_fades.h).
 struct DisplayObject44 {
   DisplayObject base;
-  uint8_t quads[2 * 64];    // +160: the mirrored quad, then the plain one
-  uint8_t finished;         // +288
+  uint8_t quads[2 * 64];  // +160: the mirrored quad, then the plain one
+  uint8_t finished;       // +288
   uint8_t pad289[3];
-  Vec2 scale_factor;        // +292: times the object's scale
-  be<float> alpha;          // +300: with selector 0
-  be<float> angle;          // +304: of both quads
-  TimedCallbackSlot slot;   // +308
-  uint8_t direction;        // +324: 0 turns the angle up, any other value down
-  uint8_t selector;         // +325: the constructor's r4, picks the cell and alpha
+  Vec2 scale_factor;       // +292: times the object's scale
+  be<float> alpha;         // +300: with selector 0
+  be<float> angle;         // +304: of both quads
+  TimedCallbackSlot slot;  // +308
+  uint8_t direction;       // +324: 0 turns the angle up, any other value down
+  uint8_t selector;        // +325: the constructor's r4, picks the cell and alpha
   uint8_t pad326[2];
 
   QF_STATIC_ROUTINE(0x8247EF90, void, ResetFadeSpin, GuestAddr display);
@@ -56,16 +56,16 @@ static_assert(sizeof(DisplayObject44) == 328);
 // The mirrored pair of two angles; DisplayObject47 is laid out the same.
 struct DisplayObject45 {
   DisplayObject base;
-  uint8_t quads[2 * 64];    // +160
-  uint8_t finished;         // +288
+  uint8_t quads[2 * 64];  // +160
+  uint8_t finished;       // +288
   uint8_t pad289[3];
-  Vec2 scale_factor;        // +292
-  be<float> alpha;          // +300
+  Vec2 scale_factor;         // +292
+  be<float> alpha;           // +300
   be<float> mirrored_angle;  // +304
-  be<float> plain_angle;    // +308
-  TimedCallbackSlot slot;   // +312
-  uint8_t direction;        // +328
-  uint8_t mode;             // +329: the constructor's flag byte
+  be<float> plain_angle;     // +308
+  TimedCallbackSlot slot;    // +312
+  uint8_t direction;         // +328
+  uint8_t mode;              // +329: the constructor's flag byte
   uint8_t pad330[2];
 
   // Also DisplayObject47's reset.
@@ -87,9 +87,9 @@ static_assert(offsetof(DisplayObject44, scale_factor) == offsetof(DisplayObject4
 // of 0 or below. `DisplayObjectN::StepFadeSpin`.
 struct FadeSpinStep {
   GuestAddr address;
-  uint16_t slot;       // the countdown slot
-  uint16_t direction;  // the turn byte
-  bool pair;           // a second angle at +308, turned the other way
+  uint16_t slot;        // the countdown slot
+  uint16_t direction;   // the turn byte
+  bool pair;            // a second angle at +308, turned the other way
   GuestAddr scale_end;  // float: the scale factors' value at t = 0
   uint8_t class_number;
 };
@@ -110,11 +110,6 @@ void StepFadeSpin(Guest g, GuestAddr display, const FadeSpinStep& row);
 inline void RunDisplayRow(Guest g, GuestAddr display, const FadeSpinStep& row) {
   StepFadeSpin(g, display, row);
 }
-
-struct DisplayObject47 {
-  static constexpr auto& StepFadeSpin = DisplayRow<kFadeSpinSteps, 2>::Run;
-  static constexpr GuestAddr StepFadeSpinAddress = DisplayRow<kFadeSpinSteps, 2>::kAddress;
-};
 
 // The burst of DisplayObject46 (fields in display_placement.h).
 struct DisplayObject46Burst {

@@ -29,16 +29,11 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 using namespace display_effects;
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t Bits(float f) {
+  return std::bit_cast<uint32_t>(f);
+}
 
-// One axis of the stepper: the dots run along the major coordinate, the minor one steps each
-// time the accumulator passes the ratio.
-struct Stepper {
-  float step_major, step_minor;
-  float major_distance, minor_distance;
-};
-
-// The vector16 empty of a strip: last = the first, through Vector16Insert as the game does.
+// Empties a strip: last = first, through Vector16Insert as the game does.
 void EmptyStrip(Guest g, GuestAddr strip) {
   auto& v = g.ref<Vector16>(strip);
   if (v.first != v.last) v.last = Vector16Insert(g, v.last, v.last, v.first);
@@ -161,9 +156,9 @@ void DisplayObject57::BuildStrip(Guest g, GuestAddr display) {
   float sx = o.flip_x ? -o.scale.x : float(o.scale.x);
   uint32_t n = VectorCount(g, display + kPoints, sizeof(Vec2));
   float v = cell.uv_top_left.y;
-  float step = DivS(MulS(SubS(cell.uv_bottom_right.y, cell.uv_top_left.y),
-                         g.f32(addr::kKernelFactor)),
-                    float(int32_t(n - 1)));
+  float step =
+      DivS(MulS(SubS(cell.uv_bottom_right.y, cell.uv_top_left.y), g.f32(addr::kKernelFactor)),
+           float(int32_t(n - 1)));
   float w = MulS(g.f32(addr::kFloat82000D98), MulS(cell.size.x, sx));
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   GuestAddr vertex = frame.addr();

@@ -70,8 +70,7 @@ GuestAddr Vector12Allocate(Guest g, GuestAddr, uint32_t count) {
   return crt::OperatorNew(g, kVector12ElementSize * count);
 }
 
-void Vector12Erase(Guest g, GuestAddr result, GuestAddr vector, GuestAddr first,
-                   GuestAddr last) {
+void Vector12Erase(Guest g, GuestAddr result, GuestAddr vector, GuestAddr first, GuestAddr last) {
   g.set_u32(result, first);
   if (first == last) return;
   auto& v = g.ref<Vector12>(vector);

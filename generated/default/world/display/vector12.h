@@ -24,7 +24,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct Vector12 {
-  be<uint32_t> first;      // 0 while no block is held
+  be<uint32_t> first;  // 0 while no block is held
   be<uint32_t> last;
   be<uint32_t> end;
   be<uint32_t> allocator;  // its address goes to Vector12Allocate; never read

@@ -34,8 +34,8 @@ void DisplayObject1::BuildWaveRibbon(Guest g, GuestAddr display) {
   float pulse = MulS(g.f32(addr::kLevelWeight), a);
   float dx = FmaddS(c, z, -MulS(MulS(s, b), seg));
   float dy = FmaddS(MulS(c, b), seg, MulS(s, z));
-  float dv = MulS(seg, MulS(g.f32(addr::kKernelFactor), SubS(cell.uv_bottom_right.y,
-                                                            cell.uv_top_left.y)));
+  float dv =
+      MulS(seg, MulS(g.f32(addr::kKernelFactor), SubS(cell.uv_bottom_right.y, cell.uv_top_left.y)));
   float v = AddS(o.v_offset, cell.uv_top_left.y);
   float a1 = FmaddS(o.angle, krad, g.f32(comp::kSecondPassAngle));
   float a2 = MulS(SubS(o.angle, wmax), krad);
