@@ -104,7 +104,7 @@ TEST_F(Effects, BurstResetDrawsAngleSpeedAndCellPerSpark) {
   image().F32(kSparkSpacing, 10.0f);
   image().F32(addr::kKernelFactor, 0.5f);   // the jitter J
   image().F32(addr::kFloat82008814, 2.0f);  // the spread W
-  image().F32(kSparkSpeed, 4.0f);
+  image().F32(0x820123B4, 4.0f);  // the spark speed
   std::vector<uint32_t> draws;
   for (uint32_t i = 0; i < 20; ++i) {
     draws.push_back(i % 2 ? 0u : 0x80000000u);  // r = 0 or P / 2

@@ -11,9 +11,9 @@ namespace qf::display_effects {
 
 using rex::GuestAddr;
 
-// Floats.
+// Floats. (A spark's base speed and speed range, the word at 0x820123B4, is read by its address:
+// the number layouts give that word its name, kBannerLabelGapMode1.)
 inline constexpr GuestAddr kSparkSpacing = 0x820123B8;  // a spark's angle spacing and jitter base
-inline constexpr GuestAddr kSparkSpeed = 0x820123B4;    // a spark's base speed and speed range
 inline constexpr GuestAddr kSparkSpeedDecay = 0x820123BC;  // a spark's speed factor per step
 inline constexpr GuestAddr kBarCapLength = 0x82012380;     // the bar's cap length per unit of scale
 inline constexpr GuestAddr kRibbonSegment = 0x8201237C;    // the ribbon's step per cross-section

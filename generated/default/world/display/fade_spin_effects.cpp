@@ -79,7 +79,7 @@ void DisplayObject46::ResetBurst(Guest g, GuestAddr display) {
     float r = RandomFloat(g, p);
     float jitter = MulS(SubS(p, MulS(r, g.f32(addr::kKernelFactor))), g.f32(addr::kFloat82008814));
     g.set_f32(display + B::kAngles + 4 * i, AddS(jitter, MulS(float(int32_t(i)), p)));
-    float v = g.f32(kSparkSpeed);
+    float v = g.f32(0x820123B4);  // the spark speed (see display_effect_constants.h)
     g.set_f32(display + B::kSpeeds + 4 * i, AddS(RandomFloat(g, v), v));
     g.set_u32(display + B::kCells + 4 * i, uint32_t(RandomBelow(g, 6) + 1));
   }
