@@ -52,7 +52,7 @@ class Trails : public DisplayTest {
   }
   Dots Segment(float px, float py, float qx, float qy) {
     GuestAddr list = Alloc(16), scratch = Alloc(12);
-    StepDottedSegment(g(), list, scratch, px, py, qx, qy);
+    StepDottedSegment(g(), list, scratch, DotSteps::Read(g()), px, py, qx, qy);
     return DotsAt(list);
   }
   GuestAddr Trail() {

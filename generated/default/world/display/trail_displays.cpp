@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/composition/composition_area.h"
 #include "core/initialisers/sprite_cell.h"
@@ -62,14 +63,25 @@ uint32_t VectorCount(Guest g, GuestAddr vector, uint32_t element) {
 
 namespace {
 
-// The dots of one segment along the major axis (x when XMajor). The list's last and end words are
-// kept in registers while the block has room; the list grows through Vector12PushBack from the
-// scratch record. Answers false when the segment met the bound.
+// The dots of one segment along the major axis (x when XMajor). While the list's block has room
+// the dots are written through one host pointer; where it is full the list grows through
+// Vector12PushBack from the scratch record. Answers false when the segment met the bound.
 template <bool XMajor>
 bool StepDots(Guest g, GuestAddr dots, GuestAddr scratch, float x, float y, float xs, float ys,
               float m, float r, float unit, float z) {
   auto& v = g.ref<Vector12>(dots);
-  uint32_t last = v.last, end = v.end;
+  uint32_t last = v.last, room = 0;
+  uint8_t* out = nullptr;
+  // The room left in the block, when the block lies on one side of the shifted upper range (every
+  // block of the heap does); otherwise each dot takes the append.
+  auto measure = [&] {
+    uint32_t end = v.end;
+    bool linear = last != 0 && end > last &&
+                  (last >= rex::kGuestShiftedBase) == (end - 1 >= rex::kGuestShiftedBase);
+    room = linear ? (end - last) / kVector12ElementSize : 0;
+    out = room ? g.host(last) : nullptr;
+  };
+  measure();
   float acc = z;
   uint32_t n = 0;
   for (float k = z; k < m; k = AddS(k, unit)) {
@@ -78,12 +90,15 @@ bool StepDots(Guest g, GuestAddr dots, GuestAddr scratch, float x, float y, floa
       return false;
     }
     ++n;
-    if (last != end) {
-      auto* w = &g.ref<be<uint32_t>>(last);
-      w[0] = Bits(x);
-      w[1] = Bits(y);
-      w[2] = kWhitePoint;
+    if (room) {
+      // x and y big-endian in one 8-byte store, then the colour word.
+      const uint64_t xy =
+          uint64_t(__builtin_bswap32(Bits(x))) | uint64_t(__builtin_bswap32(Bits(y))) << 32;
+      std::memcpy(out, &xy, sizeof xy);
+      std::memcpy(out + 8, &kWhitePoint, sizeof kWhitePoint);
+      out += kVector12ElementSize;
       last += kVector12ElementSize;
+      --room;
     } else {
       v.last = last;
       auto& dot = g.ref<PointVertex>(scratch);
@@ -92,7 +107,7 @@ bool StepDots(Guest g, GuestAddr dots, GuestAddr scratch, float x, float y, floa
       dot.colour = kWhitePoint;
       Vector12PushBack(g, dots, scratch);
       last = v.last;
-      end = v.end;
+      measure();
     }
     acc = AddS(acc, unit);
     if constexpr (XMajor) {
@@ -115,11 +130,15 @@ bool StepDots(Guest g, GuestAddr dots, GuestAddr scratch, float x, float y, floa
 
 }  // namespace
 
-void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, float px, float py, float qx,
-                       float qy) {
-  const float f = g.f32(addr::kFloat82000E7C), back = g.f32(kDotStepBack);
-  const float unit = g.f32(addr::kCoordHigh), per_length = g.f32(comp::kTintStep);
-  const float z = g.f32(addr::kCoordLow);
+DotSteps DotSteps::Read(Guest g) {
+  return {g.f32(addr::kFloat82000E7C), g.f32(kDotStepBack), g.f32(addr::kCoordHigh),
+          g.f32(comp::kTintStep), g.f32(addr::kCoordLow)};
+}
+
+void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, const DotSteps& steps, float px,
+                       float py, float qx, float qy) {
+  const float f = steps.rising, back = steps.falling, unit = steps.unit;
+  const float per_length = steps.per_length, z = steps.zero;
   float xs = px < qx ? f : back, ys = py < qy ? f : back;
   float dx = std::fabs(SubS(px, qx)), dy = std::fabs(SubS(py, qy));
   bool x_major = dx > dy;
@@ -194,11 +213,12 @@ void DisplayObject57::BuildDottedPath(Guest g, GuestAddr display) {
   GuestAddr dot = PrepareDot(g, frame);
   uint32_t n = VectorCount(g, display + kPoints, sizeof(Vec2));
   if (n == 1) return;
+  const DotSteps steps = DotSteps::Read(g);
   for (uint32_t i = 0; i < n - 1; ++i) {
     GuestAddr points = g.u32(display + kPoints);
     const auto& p = g.ref<Vec2>(points + 8 * i);
     const auto& q = g.ref<Vec2>(points + 8 * (i + 1));
-    StepDottedSegment(g, display + kDots, dot, p.x, p.y, q.x, q.y);
+    StepDottedSegment(g, display + kDots, dot, steps, p.x, p.y, q.x, q.y);
     n = VectorCount(g, display + kPoints, sizeof(Vec2));
   }
 }
@@ -225,7 +245,7 @@ void DisplayObject58::BuildDottedLine(Guest g, GuestAddr display) {
   GuestAddr dot = PrepareDot(g, frame);
   const auto& a = g.ref<Vec2>(display + kPointA);
   const auto& b = g.ref<Vec2>(display + kPointB);
-  StepDottedSegment(g, display + kDots, dot, a.x, a.y, b.x, b.y);
+  StepDottedSegment(g, display + kDots, dot, DotSteps::Read(g), a.x, a.y, b.x, b.y);
 }
 
 void DisplayObject59::BuildRibbon(Guest g, GuestAddr display) {

@@ -28,11 +28,21 @@ inline constexpr uint32_t kWhitePoint = 0xFFFFFFFF;
 // far away that the counter stops advancing) stops there, with one log line.
 inline constexpr uint32_t kMaxDotsPerSegment = 10000;
 
+// The stepper's image values, read once for a path.
+struct DotSteps {
+  float rising;      // the step where the coordinate rises; also added to the length
+  float falling;     // the step where it does not
+  float unit;        // counter and accumulator step, and the least dot count
+  float per_length;  // dots per unit of length
+  float zero;        // where the counter and the accumulator start
+  static DotSteps Read(Guest g);
+};
+
 // Appends white dots stepped from p toward q (q itself is the next segment's first dot) to the
 // Vector12 at `dots`, through the 12-byte guest record `scratch` where the list must grow. The
 // major axis is x when |dx| > |dy|, else y; the minor coordinate steps once its share is used up.
-void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, float px, float py, float qx,
-                       float qy);
+void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, const DotSteps& steps, float px,
+                       float py, float qx, float qy);
 
 // A cross-section of the ribbon, recorded by the owner.
 struct RibbonSample {
