@@ -39,6 +39,7 @@
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
+#include "generated/default/scenes/stage/stage_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -79,7 +80,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMotionFunctions,
     kObjectsFunctions,
     kReactionsFunctions,
-    kWidgetsFunctions);
+    kWidgetsFunctions,
+    kStageFunctions);
 // clang-format on
 
 }  // namespace qf
