@@ -11,6 +11,7 @@
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/graphics/graphics_object.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/records/game_state.h"
 #include "core/sprites/quad_sprite.h"
@@ -39,11 +40,14 @@ struct Window : bench::StartedGame {
         rex::StoreU32(g.base, t.table + 4 * s, code);
       }
     }
+    // The portrait's per-frame operation, as the image's quad table names it.
+    rex::StoreU32(g.base, kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
+                  GraphicsObjectQuad::UpdateVerticesAddress);
     // Message 1: nine lines of 30 characters, at speed 2.
     std::vector<uint16_t> text{0xF302};
     for (uint32_t k = 0; k < kLines; ++k) {
-      std::u16string line = u"Line " + std::u16string(1, char16_t(u'1' + k)) +
-                            u" of the message window text";
+      std::u16string line =
+          u"Line " + std::u16string(1, char16_t(u'1' + k)) + u" of the message window text";
       lines.push_back(line);
       if (k) text.push_back(0xF700);
       text.insert(text.end(), line.begin(), line.end());

@@ -13,7 +13,9 @@ class MessageDrawTest : public StageTest {
   rex::GuestAddr Marker(rex::GuestAddr w, uint32_t i) {
     return w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i;
   }
-  float Width(rex::GuestAddr w, std::u16string_view s) { return GetTextWidth(g(), TextOf(w), Wide(s)); }
+  float Width(rex::GuestAddr w, std::u16string_view s) {
+    return GetTextWidth(g(), TextOf(w), Wide(s));
+  }
   float Spacing(rex::GuestAddr w) {
     return FontGetLineHeight(g(), TextOf(w)) * float(W(w).text.scale_y) +
            (GetLanguageIndex(g()) == 0 ? kExtraSpacing : 0.0f);
@@ -36,7 +38,8 @@ TEST_F(MessageDrawTest, AnIdleWindowDrawsOnlyItsBackdrop) {
   ClearLayers();
   MessageWindow::Draw(g(), w);
   EXPECT_EQ(Layer(kBackdropLayer),
-            (std::vector<uint32_t>{w + uint32_t(offsetof(MessageWindow, backdrop) + offsetof(Fader, quad))}));
+            (std::vector<uint32_t>{
+                w + uint32_t(offsetof(MessageWindow, backdrop) + offsetof(Fader, quad))}));
   EXPECT_TRUE(Layer(kMessageLayer).empty());
   EXPECT_TRUE(Strings(TextOf(w)).empty());
 }
@@ -92,7 +95,8 @@ TEST_F(MessageDrawTest, ACentredLineKeepsItsFinalPlace) {
 }
 
 TEST_F(MessageDrawTest, CentringVerticallyMovesEveryLineUp) {
-  rex::GuestAddr w = NewWindow(Block({Join({Units(u"A"), {0xF700}, Units(u"B"), {0xF700}, Units(u"C")})}));
+  rex::GuestAddr w =
+      NewWindow(Block({Join({Units(u"A"), {0xF700}, Units(u"B"), {0xF700}, Units(u"C")})}));
   W(w).centreVertically = 1;
   Push(w, 1);
   Frames(w, 1);

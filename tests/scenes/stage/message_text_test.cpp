@@ -71,7 +71,8 @@ TEST_F(MessageTextTest, SpeedCodesSpaceTheCharacters) {
     uint16_t code;
     std::vector<int> typed_at;  // the frame each of "ABC" is typed in
   };
-  for (const Case& c : {Case{0xF305, {0, 4, 8}}, Case{0xF302, {0, 1, 2}}, Case{0xF300, {0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{0xF305, {0, 4, 8}}, Case{0xF302, {0, 1, 2}}, Case{0xF300, {0, 0, 0}}}) {
     SCOPED_TRACE(c.code);
     rex::GuestAddr w = NewWindow(Block({Units(u"ABC", {c.code})}));
     Push(w, 1);
@@ -170,7 +171,7 @@ TEST_F(MessageTextTest, TypingSoundsAndTheMouth) {
   ClearSounds();
   Push(w, 2);
   W(w).advanceRequested = 1;  // leaves the first message (a button would skip the typing too)
-  Frames(w, 9);  // characters every 2 frames, sounds 6 frames apart
+  Frames(w, 9);               // characters every 2 frames, sounds 6 frames apart
   EXPECT_EQ(Visible(w, 0), u"AAAA");
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{329, 329}));
 }

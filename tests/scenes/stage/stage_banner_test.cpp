@@ -1,5 +1,6 @@
 // The stage banner: showing and its refusals, the cursor and the confirm, the timing of one prompt
-// and the blink, the layout of the choices, the picture, the pads it reads, and the page-set lookup.
+// and the blink, the layout of the choices, the picture, the pads it reads, and the page-set
+// lookup.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,8 @@ class StageBannerTest : public StageTest {
 
   StageBannerTest() {
     OnePlayer();
-    // Slot 9 of the picture's table (its geometry) records, so the order against registration shows.
+    // Slot 9 of the picture's table (its geometry) records, so the order against registration
+    // shows.
     EXPECT_EQ(kDisplayClassSlots[53].number, 53);
     picture_geometry_ = NextFakeAddress();
     Fake(picture_geometry_, [](rex::Guest) {});
@@ -108,13 +110,12 @@ TEST_F(StageBannerTest, CursorMovesAndWraps) {
     int32_t to;
   };
   const Case cases[] = {
-      {{1, 2, 3}, 2, 0x02, 0},  // down on the last wraps to the first
-      {{1, 2, 3}, 0, 0x01, 2},  // up on the first wraps to the last
-      {{1, 2, 3}, 0, 0x20, 1},  // the left stick's down
-      {{1, 2, 3}, 1, 0x10, 0},  // and up
-      {{7}, 0, 0x02, 0},        // one choice: down and up keep it
-      {{7}, 0, 0x01, 0},
-      {{1, 2, 3}, 1, 0x04, 1},  // left is not a move
+      {{1, 2, 3}, 2, 0x02, 0},                           // down on the last wraps to the first
+      {{1, 2, 3}, 0, 0x01, 2},                           // up on the first wraps to the last
+      {{1, 2, 3}, 0, 0x20, 1},                           // the left stick's down
+      {{1, 2, 3}, 1, 0x10, 0},                           // and up
+      {{7}, 0, 0x02, 0},                                 // one choice: down and up keep it
+      {{7}, 0, 0x01, 0},       {{1, 2, 3}, 1, 0x04, 1},  // left is not a move
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.choices.size() << " from " << c.from << " " << c.buttons);
@@ -238,9 +239,9 @@ TEST_F(StageBannerTest, PictureOfTheHighlightedChoice) {
     int32_t shown;  // -1: no picture
   };
   const Case cases[] = {
-      {2, 0, true, 120, 99}, {2, 1, true, 0x80, 0}, {2, 1, true, 42, 42}, {2, 0, false, 42, -1},
-      {0, 0, true, 42, -1},  {1, 0, true, 42, -1},  {18, 0, true, 42, -1}, {7, 2, true, 42, 0},
-      {7, 1, true, 42, 42},
+      {2, 0, true, 120, 99}, {2, 1, true, 0x80, 0}, {2, 1, true, 42, 42},
+      {2, 0, false, 42, -1}, {0, 0, true, 42, -1},  {1, 0, true, 42, -1},
+      {18, 0, true, 42, -1}, {7, 2, true, 42, 0},   {7, 1, true, 42, 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " choice " << c.cursor);

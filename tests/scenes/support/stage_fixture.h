@@ -63,7 +63,8 @@ class StageTest : public SessionServices<TextDrawTest> {
     Fake(portrait_frame_, [](rex::Guest) {});
     image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 picture_binding_);
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices, portrait_frame_);
+    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
+                portrait_frame_);
     // The class tables' slot 0 words, which the first construction binds.
     image().U32(kMessageWindowTable, NextFakeAddress());
     image().U32(kStageBannerTable, NextFakeAddress());
@@ -130,7 +131,8 @@ class StageTest : public SessionServices<TextDrawTest> {
     return block;
   }
   // The units of a text, for Block.
-  static std::vector<uint16_t> Units(std::u16string_view s, std::initializer_list<uint16_t> before = {}) {
+  static std::vector<uint16_t> Units(std::u16string_view s,
+                                     std::initializer_list<uint16_t> before = {}) {
     std::vector<uint16_t> out(before);
     out.insert(out.end(), s.begin(), s.end());
     return out;
@@ -215,8 +217,10 @@ class StageTest : public SessionServices<TextDrawTest> {
                      (high >= 0xF0 && high <= 0xF9);
       t.ctx.r3.u64 = control ? 1 : 0;
     });
-    Fake(MessageWindow::GatherPlayerPadBitsAddress, [this](rex::Guest t) { t.ctx.r3.u64 = pressed_; });
-    Fake(MessageWindow::GatherPlayerPadWord0Address, [this](rex::Guest t) { t.ctx.r3.u64 = held_; });
+    Fake(MessageWindow::GatherPlayerPadBitsAddress,
+         [this](rex::Guest t) { t.ctx.r3.u64 = pressed_; });
+    Fake(MessageWindow::GatherPlayerPadWord0Address,
+         [this](rex::Guest t) { t.ctx.r3.u64 = held_; });
     Fake(MessageWindow::IsAdvanceRequestedAddress, [this](rex::Guest t) {
       const auto& m = t.ref<MessageWindow>(t.ctx.r3.u32);
       bool skip = m.inputEnabled ? ((pressed_ & 0x803000) || (held_ & 0x84000) ||

@@ -26,18 +26,19 @@ namespace {
 constexpr uint32_t kMaxUnitsAStep = 10000;
 constexpr uint32_t kLastLine = kMessageLines - 1;
 
-MessageWindow& W(Guest g, GuestAddr w) { return g.ref<MessageWindow>(w); }
-GuestAddr Line(GuestAddr w, uint32_t set, uint32_t k) {
-  return w + (set ? offsetof(MessageWindow, fullLines) : offsetof(MessageWindow, visibleLines)) +
-         sizeof(stl::WString) * k;
+MessageWindow& W(Guest g, GuestAddr w) {
+  return g.ref<MessageWindow>(w);
 }
-bool IsSpace(uint16_t c) { return c == 0x0020 || c == 0x3000; }
+bool IsSpace(uint16_t c) {
+  return c == 0x0020 || c == 0x3000;
+}
 
 // The line after `line`; a tenth line of a page joins the ninth.
 uint32_t NextLine(uint32_t line) {
   if (line < kLastLine) return line + 1;
   REX_LOG_ONCE(rex::SceneLog(), warn,
-               "a message page has more than {} lines; the rest joins the last line", kMessageLines);
+               "a message page has more than {} lines; the rest joins the last line",
+               kMessageLines);
   return kLastLine;
 }
 
@@ -68,7 +69,8 @@ void MeasurePage(Guest g, GuestAddr w) {
       if (kind == MessageUnit::kPageEnd || kind == MessageUnit::kTextEnd) break;
       switch (kind) {
         case MessageUnit::kCharacter:
-          stl::WString::AppendRepeated(g, Line(w, 1, line), 1, char16_t(MessageCharacter(unit)));
+          stl::WString::AppendRepeated(g, MessageLine(w, 1, line), 1,
+                                       char16_t(MessageCharacter(unit)));
           break;
         case MessageUnit::kLineBreak:
           line = NextLine(line);
@@ -141,7 +143,7 @@ bool TypePage(Guest g, GuestAddr w) {
     uint16_t c = MessageCharacter(unit);
     m.lastChar = c;
     uint32_t line = m.lineIndex < kMessageLines ? uint32_t(m.lineIndex) : kLastLine;
-    stl::WString::AppendRepeated(g, Line(w, 0, line), 1, char16_t(c));
+    stl::WString::AppendRepeated(g, MessageLine(w, 0, line), 1, char16_t(c));
     if (m.showInstantly) continue;  // the rest of the page at once, silently
 
     uint16_t ahead = g.u16(m.textCursor);
@@ -196,10 +198,7 @@ bool PageEnd(Guest g, GuestAddr w, bool entered, bool message_end) {
     return true;
   }
   if (!MessageWindow::IsPageAdvanceRequested(g, w)) return true;
-  for (uint32_t set = 0; set < 2; ++set) {
-    for (uint32_t k = 0; k < kMessageLines; ++k) stl::WString::Assign(g, Line(w, set, k), 0, 0);
-  }
-  for (uint8_t& c : m.lineCentred) c = 0;
+  ClearMessagePage(g, w);
   m.lineIndex = 0;
   m.pendingChar = 0;
   m.pageComplete = 0;

@@ -15,8 +15,8 @@
 #include "core/system/platform_services.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
-#include "rex/logging.h"
 #include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "world/fighters/fighter_progress.h"
@@ -30,15 +30,14 @@ using rex::ppc::SubS;
 
 namespace {
 
-MessageWindow& W(Guest g, GuestAddr w) { return g.ref<MessageWindow>(w); }
-GuestAddr Line(GuestAddr w, uint32_t set, uint32_t k) {
-  return w + (set ? offsetof(MessageWindow, fullLines) : offsetof(MessageWindow, visibleLines)) +
-         sizeof(stl::WString) * k;
+MessageWindow& W(Guest g, GuestAddr w) {
+  return g.ref<MessageWindow>(w);
 }
 
 // The image's class table names the deleting destructor in slot 0.
 void BindMessageWindowTable(Guest g) {
-  BindClassTableSlot(g, kMessageWindowTable, 0, &rex::GuestEntry<&MessageWindow::DeletingDestructor>);
+  BindClassTableSlot(g, kMessageWindowTable, 0,
+                     &rex::GuestEntry<&MessageWindow::DeletingDestructor>);
 }
 
 }  // namespace
@@ -61,7 +60,8 @@ bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index) {
 }
 
 float MessageLineSpacing(Guest g, GuestAddr w) {
-  float spacing = MulS(FontGetLineHeight(g, w + offsetof(MessageWindow, text)), W(g, w).text.scale_y);
+  float spacing =
+      MulS(FontGetLineHeight(g, w + offsetof(MessageWindow, text)), W(g, w).text.scale_y);
   if (GetLanguageIndex(g) == 0) spacing = AddS(spacing, g.f32(comp::kBlurRectNear));  // extra gap
   return spacing;
 }
@@ -73,7 +73,7 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   TextObjectConstruct(g, w + offsetof(MessageWindow, text));
   FaderInit(g, w + offsetof(MessageWindow, backdrop));
   for (uint32_t set = 0; set < 2; ++set) {
-    for (uint32_t k = 0; k < kMessageLines; ++k) stl::WString::Construct(g, Line(w, set, k));
+    for (uint32_t k = 0; k < kMessageLines; ++k) stl::WString::Construct(g, MessageLine(w, set, k));
   }
   StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
   TimedCallbackSlot::Init(g, w + offsetof(MessageWindow, charDelay));
@@ -129,44 +129,52 @@ GuestAddr MessageWindow::DeletingDestructor(Guest g, GuestAddr w, uint32_t flags
   return w;
 }
 
-namespace {
-
-// The 18 strings empty (their storage kept) and no line centred.
-void ClearPage(Guest g, GuestAddr w) {
+void ClearMessagePage(Guest g, GuestAddr w) {
   for (uint32_t set = 0; set < 2; ++set) {
-    for (uint32_t k = 0; k < kMessageLines; ++k) stl::WString::Assign(g, Line(w, set, k), 0, 0);
+    for (uint32_t k = 0; k < kMessageLines; ++k) {
+      stl::WString::Assign(g, MessageLine(w, set, k), 0, 0);
+    }
   }
   std::memset(W(g, w).lineCentred, 0, kMessageLines);
 }
 
-}  // namespace
+namespace {
 
-void MessageWindow::Reset(Guest g, GuestAddr w) {
-  ClearPage(g, w);
+// What a reset and the start of a message both clear: the page, the text position, the speed,
+// the portrait choice, the mouth and the page's flags.
+void ClearMessage(Guest g, GuestAddr w) {
+  ClearMessagePage(g, w);
   MessageWindow& m = W(g, w);
   m.lineIndex = 0;
   m.lineCount = 0;
   m.pendingChar = 0;
   m.lastChar = 0;
+  m.pendingCharAlpha = g.f32(addr::kCoordLow);
   m.messageText = 0;
   m.textCursor = 0;
-  m.pendingCharAlpha = g.f32(addr::kCoordLow);
-  StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
-  m.charDelay.count = 0;
-  m.charDelay.total = 0;
-  m.charDelay.floor = 0;
-  m.messageIds.last = m.messageIds.first.get();
   m.framesPerChar = 0;
   m.showInstantly = 0;
   m.portraitSide = 0;
   m.portraitId = 0;
   m.mouthCountdown = 0;
   m.mouthFrame = 0;
-  m.currentId = 0;
   m.pageFrames = 0;
   m.advanceRequested = 0;
-  m.holdPage = 0;
   m.pageComplete = 0;
+}
+
+}  // namespace
+
+void MessageWindow::Reset(Guest g, GuestAddr w) {
+  ClearMessage(g, w);
+  StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
+  MessageWindow& m = W(g, w);
+  m.charDelay.count = 0;
+  m.charDelay.total = 0;
+  m.charDelay.floor = 0;
+  m.messageIds.last = m.messageIds.first.get();
+  m.currentId = 0;
+  m.holdPage = 0;
   m.markerFirst = 0;
   m.centreVertically = 0;
   m.useBackdrop = 1;
@@ -178,13 +186,8 @@ void MessageWindow::Reset(Guest g, GuestAddr w) {
 }
 
 void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
-  ClearPage(g, w);
+  ClearMessage(g, w);
   MessageWindow& m = W(g, w);
-  m.lineIndex = 0;
-  m.lineCount = 0;
-  m.pendingChar = 0;
-  m.lastChar = 0;
-  m.pendingCharAlpha = g.f32(addr::kCoordLow);
   GuestAddr block = m.textBlock, text = 0;
   if (id > 0 && block) {
     text = block + g.u32(block + 4 * uint32_t(id));
@@ -196,15 +199,6 @@ void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
   m.messageText = text;
   m.textCursor = text;
   m.currentId = uint32_t(id);
-  m.framesPerChar = 0;
-  m.showInstantly = 0;
-  m.portraitSide = 0;
-  m.portraitId = 0;
-  m.mouthCountdown = 0;
-  m.mouthFrame = 0;
-  m.pageFrames = 0;
-  m.advanceRequested = 0;
-  m.pageComplete = 0;
 }
 
 void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
@@ -224,7 +218,8 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
   }
   for (int32_t i = 0; i < count; ++i) {
     const auto& e = g.ref<PortraitEntry>(t.first + sizeof(PortraitEntry) * uint32_t(i));
-    if (e.portraitId != m.portraitId || g.u32(kExpressionCodes + 4 * e.expression) != code) continue;
+    if (e.portraitId != m.portraitId || g.u32(kExpressionCodes + 4 * e.expression) != code)
+      continue;
     GuestAddr picture = pack + g.u32(pack + 32 * (e.item + 1));
     rex::CallVirtual<void>(g, portrait, GraphicsObject::kSlotCreateTexturesFromImageFile, picture);
     MessageWindow& mw = W(g, w);  // guest memory stays where it is across the calls
@@ -235,8 +230,8 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
       float d = MulS(g.f32(comp::kTintStep), divisor);  // the display-mode-1 texel factor
       mw.portrait.uv1.x = DivS(half, d);
       mw.portrait.uv1.y = DivS(g.f32(kPortraitTextureVMode1), d);
-      InitSamplerState(g, portrait + offsetof(GraphicsObject, material) +
-                              offsetof(MaterialBlock, sampler));
+      InitSamplerState(
+          g, portrait + offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler));
     } else {
       mw.portrait.uv1.x = DivS(half, divisor);
       mw.portrait.uv1.y = DivS(g.f32(kPortraitTextureV), divisor);
@@ -265,15 +260,7 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
 }
 
 void MessageWindow::Update(Guest g, GuestAddr w) {
-  constexpr int kMaxSteps = 10000;
-  int steps = 0;
-  while (!Step(g, w)) {
-    if (++steps == kMaxSteps) {
-      REX_LOG_ONCE(rex::SceneLog(), warn,
-                   "message window did not settle in {} steps; stopped for this frame", kMaxSteps);
-      break;
-    }
-  }
+  StepUntilDone([&] { return Step(g, w); }, "the message window");
   TimedCallbackSlot::Invoke(g, w + offsetof(MessageWindow, charDelay));
   W(g, w).pageFrames = W(g, w).pageFrames + 1;
   TimedCallbackSlot::Invoke(g, w + offsetof(MessageWindow, typingSoundPacing));
@@ -287,8 +274,8 @@ void MessageWindow::Update(Guest g, GuestAddr w) {
   float end = g.f32(kMarkerPhaseEnd), fade = g.f32(kStatRateFactor);  // the marker's fade rate
   float ratio = g.f32(addr::kOne);  // height to width of the marker
   MessageWindow& m = W(g, w);
-  float marker_y = AddS(AddS(MulS(float(m.lineIndex + 1), spacing), m.textOffset.y),
-                        g.f32(kMessageBaseLineY));
+  float marker_y =
+      AddS(AddS(MulS(float(m.lineIndex + 1), spacing), m.textOffset.y), g.f32(kMessageBaseLineY));
   for (uint32_t i = 0; i < kMarkerQuads; ++i) {
     float phase = AddS(W(g, w).markerPhases[i], half);
     if (phase > end) {
@@ -313,7 +300,7 @@ void MessageWindow::Draw(Guest g, GuestAddr w) {
   FaderSubmitQuad(g, w + offsetof(MessageWindow, backdrop));
   bool any = false;
   for (uint32_t k = 0; k < kMessageLines && !any; ++k) {
-    any = stl::WString::Length(g, Line(w, 0, k)) != 0;
+    any = stl::WString::Length(g, MessageLine(w, 0, k)) != 0;
   }
   if (!any) return;
   RegisterDrawable(g, w + offsetof(MessageWindow, portrait));
@@ -327,12 +314,12 @@ void MessageWindow::Draw(Guest g, GuestAddr w) {
             single = frame.addr(sizeof(Vec2) + 16);
   const MessageWindow& m = W(g, w);
   for (uint32_t k = 0; k < kMessageLines; ++k) {
-    GuestAddr line = Line(w, 0, k);
+    GuestAddr line = MessageLine(w, 0, k);
     if (stl::WString::Length(g, line) == 0) continue;
     // A centred line is centred as it will be once complete, so it does not move while typed.
     float x = g.f32(kMessageLeftX);
     if (m.lineCentred[k]) {
-      float width = GetTextWidth(g, text, stl::WString::Data(g, Line(w, 1, k)));
+      float width = GetTextWidth(g, text, stl::WString::Data(g, MessageLine(w, 1, k)));
       x = SubS(g.f32(addr::kScreenCentreX), MulS(width, half));
     }
     x = AddS(x, m.textOffset.x);

@@ -25,6 +25,8 @@
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -37,9 +39,9 @@ using rex::GuestAddr;
 
 // Image data of the window (floats unless said otherwise).
 inline constexpr GuestAddr kMessageWindowTable = 0x820198A4;  // slot 0: the deleting destructor
-inline constexpr GuestAddr kMessageTextScale = 0x8201973C;    // text scale of languages other than 0
-inline constexpr GuestAddr kMessageBaseLineY = 0x82914320;    // y of line 0 and of the page marker
-inline constexpr GuestAddr kMessageLeftX = 0x8291431C;        // x of left-aligned lines
+inline constexpr GuestAddr kMessageTextScale = 0x8201973C;  // text scale of languages other than 0
+inline constexpr GuestAddr kMessageBaseLineY = 0x82914320;  // y of line 0 and of the page marker
+inline constexpr GuestAddr kMessageLeftX = 0x8291431C;      // x of left-aligned lines
 // The page marker's placement value, and the phase at which a marker quad starts over.
 inline constexpr GuestAddr kMarkerPhaseEnd = 0x8201328C;
 inline constexpr GuestAddr kMarkerPhaseStagger = 0x820198A8;  // quad i starts at i times it
@@ -112,7 +114,9 @@ constexpr MessageUnit ClassifyMessageUnit(uint16_t unit) {
   return MessageUnit::kCharacter;
 }
 // The character a unit stands for.
-constexpr uint16_t MessageCharacter(uint16_t unit) { return unit == kFullwidthComma ? u',' : unit; }
+constexpr uint16_t MessageCharacter(uint16_t unit) {
+  return unit == kFullwidthComma ? u',' : unit;
+}
 
 // Portrait tables of the owner: {first entry, count} over 12-byte entries.
 struct PortraitTable {
@@ -150,12 +154,12 @@ struct MessageWindow {
   be<uint32_t> textCursor;   // +972
   StateLatch state;          // +976: 0..7 busy, 8 idle
   uint8_t pad986[2];
-  TimedCallbackSlot charDelay;                    // +988
-  InputListener listeners[kMessageListeners];     // +1004: listener k reads pad k
-  stl::Vector messageIds;                         // +3500: u32 ids, the front one shown
-  be<uint32_t> spare3512;                         // not used by the window
-  be<uint32_t> framesPerChar;                     // +3516
-  uint8_t showInstantly;                          // +3520
+  TimedCallbackSlot charDelay;                 // +988
+  InputListener listeners[kMessageListeners];  // +1004: listener k reads pad k
+  stl::Vector messageIds;                      // +3500: u32 ids, the front one shown
+  be<uint32_t> spare3512;                      // not used by the window
+  be<uint32_t> framesPerChar;                  // +3516
+  uint8_t showInstantly;                       // +3520
   uint8_t pad3521[3];
   be<int32_t> mouthCountdown;  // +3524
   be<uint32_t> mouthFrame;     // +3528: 0..2 (the frame-extent routine reads it as a count)
@@ -179,10 +183,10 @@ struct MessageWindow {
   // +3588. The Parts' texture-scale pair of the portrait is the far texture corner uv1 (chosen):
   // the frame-extent routine then writes its u range from the mouth frame.
   GraphicsObjectQuad portrait;
-  be<uint32_t> portraitSide;                // +3812
-  be<uint32_t> portraitId;                  // +3816
-  QuadSpriteE markerQuads[kMarkerQuads];    // +3820, +3956, +4092
-  be<float> markerPhases[kMarkerQuads];     // +4228
+  be<uint32_t> portraitSide;              // +3812
+  be<uint32_t> portraitId;                // +3816
+  QuadSpriteE markerQuads[kMarkerQuads];  // +3820, +3956, +4092
+  be<float> markerPhases[kMarkerQuads];   // +4228
 
   // Built here.
   QF_STATIC_ROUTINE(0x824D2B40, GuestAddr, Construct, GuestAddr window);
@@ -245,6 +249,30 @@ static_assert(offsetof(MessageWindow, portraitSide) == 3812);
 static_assert(offsetof(MessageWindow, markerQuads) == 3820);
 static_assert(offsetof(MessageWindow, markerPhases) == 4228);
 static_assert(sizeof(MessageWindow) == 4240);
+
+// Line string k of the visible (set 0) or measured (set 1) lines.
+constexpr GuestAddr MessageLine(GuestAddr window, uint32_t set, uint32_t k) {
+  return window +
+         uint32_t(set ? offsetof(MessageWindow, fullLines)
+                      : offsetof(MessageWindow, visibleLines)) +
+         uint32_t(sizeof(stl::WString)) * k;
+}
+// The 18 line strings empty (their storage kept) and no line centred.
+void ClearMessagePage(Guest g, GuestAddr window);
+
+// Runs `step` (answering true or non-zero when done for the frame) until it is done; a machine
+// that does not settle in 10,000 steps is stopped for the frame with one log line for `what`.
+template <class Step>
+void StepUntilDone(Step step, const char* what) {
+  constexpr int kMaxSteps = 10000;
+  for (int steps = 0; !step();) {
+    if (++steps == kMaxSteps) {
+      REX_LOG_ONCE(rex::SceneLog(), warn, "{} did not settle in {} steps; stopped for this frame",
+                   what, kMaxSteps);
+      return;
+    }
+  }
+}
 
 // Removes element `index` of a vector of u32, moving the later ones down; false (and nothing
 // changed) when `index` is not below the element count.

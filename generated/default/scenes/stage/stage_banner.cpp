@@ -3,9 +3,9 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/flow/dialog_text.h"
+#include "core/flow/flow_state_steps.h"
 #include "core/image_constants.h"
 #include "core/initialisers/initialisers.h"
-#include "core/flow/flow_state_steps.h"
 #include "core/maths/vector_routines.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
@@ -33,7 +33,9 @@ namespace {
 constexpr uint32_t kListeners = 12;
 constexpr int32_t kMaxChoices = 10000;
 
-StageBanner& B(Guest g, GuestAddr b) { return g.ref<StageBanner>(b); }
+StageBanner& B(Guest g, GuestAddr b) {
+  return g.ref<StageBanner>(b);
+}
 GuestAddr ListenerOf(GuestAddr b, uint32_t k) {
   return b + offsetof(StageBanner, listeners) + sizeof(InputListener) * k;
 }
@@ -141,7 +143,8 @@ void HandleInput(Guest g, GuestAddr b) {
   }
   if (pressed & kPadA) {
     RequestSoundById(g, 1, 0);
-    const auto& choice = g.ref<BannerChoice>(list.first + sizeof(BannerChoice) * uint32_t(s.cursor));
+    const auto& choice =
+        g.ref<BannerChoice>(list.first + sizeof(BannerChoice) * uint32_t(s.cursor));
     GameState& gs = GameStateView(g);
     gs.next_stage_type = uint8_t(choice.value);  // the choice-result byte
     int32_t flag = ChoiceFlag(g, s.kind, s.cursor);
@@ -205,14 +208,7 @@ uint32_t StageBanner::Step(Guest g, GuestAddr b) {
 }
 
 void StageBanner::Update(Guest g, GuestAddr b) {
-  constexpr int kMaxSteps = 10000;
-  for (int steps = 0; !Step(g, b);) {
-    if (++steps == kMaxSteps) {
-      REX_LOG_ONCE(rex::SceneLog(), warn,
-                   "stage banner did not settle in {} steps; stopped for this frame", kMaxSteps);
-      break;
-    }
-  }
+  StepUntilDone([&] { return Step(g, b) != 0; }, "the stage banner");
   TimedCallbackSlot::Invoke(g, b + offsetof(StageBanner, holdTimer));
   FaderUpdate(g, b + offsetof(StageBanner, backdrop));
 }
@@ -268,7 +264,8 @@ void StageBanner::DrawPicture(Guest g, GuestAddr b) {
   if (kind == kBannerKindLastIsNone && s.cursor == list.count - 1) {
     ClearWordAt356(g, picture);
   } else {
-    const auto& choice = g.ref<BannerChoice>(list.first + sizeof(BannerChoice) * uint32_t(s.cursor));
+    const auto& choice =
+        g.ref<BannerChoice>(list.first + sizeof(BannerChoice) * uint32_t(s.cursor));
     // The picture-number table, one signed byte per choice value, is the word pool the flow
     // steps read as the stage difficulty table.
     SetValueClamped99(g, picture, int8_t(g.u8(kStageDifficultyTable + choice.value)));

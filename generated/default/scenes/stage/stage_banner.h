@@ -57,16 +57,16 @@ static_assert(sizeof(ListRecord) == 8);
 // 3,316 bytes.
 struct StageBanner {
   be<uint32_t> vtable;
-  TextObject text;    // +4
-  Fader backdrop;     // +192
-  StateLatch state;   // +420: 0..5 showing, 6 idle
+  TextObject text;   // +4
+  Fader backdrop;    // +192
+  StateLatch state;  // +420: 0..5 showing, 6 idle
   uint8_t pad430[2];
-  TimedCallbackSlot holdTimer;                // +432
-  InputListener listeners[12];                // +448: listener k reads pad k
-  be<int32_t> kind;                           // +2944
-  be<int32_t> cursor;                         // +2948
-  be<float> dimLevel;                         // +2952: 1.0 other choices white, 0.0 dimmed
-  DisplayObject picture;                      // +2956: DisplayObject53 (the banner picture)
+  TimedCallbackSlot holdTimer;  // +432
+  InputListener listeners[12];  // +448: listener k reads pad k
+  be<int32_t> kind;             // +2944
+  be<int32_t> cursor;           // +2948
+  be<float> dimLevel;           // +2952: 1.0 other choices white, 0.0 dimmed
+  DisplayObject picture;        // +2956: DisplayObject53 (the banner picture)
   uint8_t pictureFields[360 - sizeof(DisplayObject)];  // its vertices, count +352, number +356
 
   static GuestAddr Construct(Guest g, GuestAddr banner);
