@@ -2,6 +2,8 @@
 // and skip rules, the queue, and the guards for texts outside the data model.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/scenes/support/stage_fixture.h"
 
 namespace qf::test {
@@ -363,6 +365,71 @@ TEST_F(MessageTextTest, EraseAtMovesTheLaterIdsDown) {
   ASSERT_EQ(vec.last - vec.first, 8u);
   EXPECT_EQ(g().u32(vec.first), 10u);
   EXPECT_EQ(g().u32(vec.first + 4), 30u);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// Slot 0 of each class table answers the deleting destructor from the first construction: the
+// other share's destructor, then the block freed when bit 0 of the flags is set.
+TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
+  struct Case {
+    rex::GuestAddr table, destruct;
+    uint32_t size;
+    bool banner;
+  };
+  const Case cases[] = {
+      {kMessageWindowTable, MessageWindow::DestructAddress, sizeof(MessageWindow), false},
+      {kStageBannerTable, StageBanner::DestructAddress, sizeof(StageBanner), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    FakeReturning(c.destruct, 0);
+    for (uint32_t flags : {0u, 1u}) {
+      rex::GuestAddr object = heap().Alloc(c.size);
+      if (c.banner) {
+        StageBanner::Construct(g(), object);
+      } else {
+        MessageWindow::Construct(g(), object);
+      }
+      EXPECT_EQ(g().u32(object), c.table);
+      uint32_t live = heap().live_blocks();
+      EXPECT_EQ(rex::CallVirtual<rex::GuestAddr>(g(), object, 0, flags), object);
+      EXPECT_EQ(calls().back().address, c.destruct);
+      EXPECT_EQ(calls().back().r3, object);
+      EXPECT_EQ(heap().live_blocks(), live - flags);
+    }
+  }
+}
+
+// In display mode 1 the portrait's texture corner takes the mode's factor and its sampler state
+// is put back to the default.
+TEST_F(StageTest, PortraitInDisplayModeOne) {
+  g().ref<Settings>(GetSettings(g())).display_mode = 1;
+  image().Words(kExpressionCodes, {0xF000});
+  rex::GuestAddr pack = Alloc(2 * 32);
+  rex::GuestAddr entries = Alloc(sizeof(PortraitEntry));
+  image().Words(entries, {0, 4, 0});
+  rex::GuestAddr table = Alloc(sizeof(PortraitTable));
+  image().Words(table, {entries, 1});
+  image().F32(kPortraitTextureDivisor, 2);
+  image().F32(comp::kTintStep, 0.25f);
+  image().F32(kPortraitTextureVMode1, 0.2f);
+  rex::GuestAddr w = NewWindow(Block({Units(u"A", {0xE000, 0x0004, 0xF000})}));
+  W(w).portraitPack = pack;
+  W(w).portraitTable = table;
+  auto& sampler = W(w).portrait.base.material.sampler;
+  std::memset(&sampler, 0xEE, sizeof(sampler));
+  Push(w, 1);
+  Frames(w, 1);
+  EXPECT_EQ(CallCount(picture_binding_), 1u);
+  EXPECT_FLOAT_EQ(W(w).portrait.uv1.x, 0.5f / (0.25f * 2));
+  EXPECT_FLOAT_EQ(W(w).portrait.uv1.y, 0.2f / (0.25f * 2));
+  EXPECT_EQ(uint32_t(sampler.mag_filter), 0u);
+  EXPECT_EQ(uint32_t(sampler.min_filter), 0u);
+  EXPECT_EQ(uint32_t(sampler.mip_filter), 2u);
 }
 
 }  // namespace
