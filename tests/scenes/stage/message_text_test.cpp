@@ -265,6 +265,25 @@ TEST_F(MessageTextTest, ThreePushesShowInOrder) {
   EXPECT_EQ(MessageWindow::IsIdle(g(), w), 1u);
 }
 
+// A push while a message is typed does not restart the machine: it follows the current one.
+TEST_F(MessageTextTest, PushWhileShowingWaitsItsTurn) {
+  rex::GuestAddr w = NewWindow(Block({Units(u"ABC", {0xF305}), Units(u"D")}), true);
+  Push(w, 1);
+  Until(w, [&] { return State(w) == 4; });
+  Push(w, 2);
+  Frames(w, 1);
+  EXPECT_EQ(State(w), 4);
+  EXPECT_EQ(W(w).currentId, 1u);
+  Until(w, [&] { return State(w) == 6; });
+  EXPECT_EQ(Visible(w, 0), u"ABC");
+  pressed_ = 0x1000;
+  Frames(w, 1);
+  pressed_ = 0;
+  EXPECT_EQ(W(w).currentId, 2u);
+  EXPECT_EQ(Visible(w, 0), u"D");
+  EXPECT_EQ(float(W(w).backdrop.colour[3]), kBackdropAlpha);  // still dimmed, no fade between
+}
+
 // A push while the backdrop fades out after the last message restarts the machine: the backdrop
 // fades in again from its current colour.
 TEST_F(MessageTextTest, PushWhileFadingOutRestartsTheMachine) {
