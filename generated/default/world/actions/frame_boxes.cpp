@@ -43,11 +43,13 @@ GuestAddr FramesOf(Guest g, const FrameBoxTable& table, int32_t animation) {
       .frames;
 }
 
-uint32_t BoundedCount(uint32_t count) {
-  if (count <= kMaxBoxesPerList) return count;
+[[gnu::noinline]] uint32_t LoggedBound(uint32_t count) {
   REX_LOG_ONCE(rex::WorldLog(), warn, "a frame slot names {} boxes of one list; {} registered",
                count, kMaxBoxesPerList);
   return kMaxBoxesPerList;
+}
+uint32_t BoundedCount(uint32_t count) {
+  return count <= kMaxBoxesPerList ? count : LoggedBound(count);
 }
 
 // Builds one record per element of list `List` (1 .. 4) of the shape set and appends a copy of it

@@ -148,12 +148,10 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
   r.extent_x = ScaledBoxValue(ex, p.scale_x);
   r.extent_y = ScaledBoxValue(ey, p.scale_y);
   r.extent_z = ScaledBoxValue(ez, p.scale_z);
-  int16_t tx = ScaledBoxValue(ox, p.scale_x);
-  if (p.mirror & 1) tx = int16_t(-tx);
-  int16_t ty = ScaledBoxValue(oy, p.scale_y);
-  if (p.mirror & 2) ty = int16_t(-ty);
-  r.x = int16_t(p.x + tx);
-  r.y = int16_t(p.y + ty);
+  // A mirrored offset is negated: (v ^ -1) + 1, without a branch or a move per box.
+  const int32_t flip_x = -int32_t(p.mirror & 1), flip_y = -int32_t((p.mirror >> 1) & 1);
+  r.x = int16_t(p.x + ((ScaledBoxValue(ox, p.scale_x) ^ flip_x) - flip_x));
+  r.y = int16_t(p.y + ((ScaledBoxValue(oy, p.scale_y) ^ flip_y) - flip_y));
   r.z = int16_t(p.z + ScaledBoxValue(oz, p.scale_z));
 }
 // The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
@@ -253,9 +251,12 @@ template <size_t List, typename Finish>
   constexpr uint32_t kBytes = kBoxListRecordBytes[List - 1];
   auto& v = g.ref<GuestVector>(kBoxLists[List - 1]);
   uint32_t last = v.last;
-  if (v.first != 0 && v.end - last >= uint64_t(count) * kBytes) {
-    for (uint32_t k = 0; k < count; ++k) {
-      uint8_t* slot = g.host(last + kBytes * k);
+  const uint64_t bytes = uint64_t(count) * kBytes;
+  // The room must also lie on one side of the shifted window (it always does in the heap).
+  if (v.first != 0 && v.end - last >= bytes &&
+      (last >= rex::kGuestShiftedBase || last + bytes <= rex::kGuestShiftedBase)) {
+    uint8_t* slot = g.host(last);
+    for (uint32_t k = 0; k < count; ++k, slot += kBytes) {
       std::memcpy(slot, shared, kBytes);
       finish(k, slot);
     }
