@@ -68,13 +68,13 @@ void RegisterList(Guest g, const BoxShapeSet& set, const BoxPlacement& place, Gu
   box.owner = place.owner;
   shared(record);
   const GuestAddr elements = l.elements;
-  const BoxPlacement at = place;
   const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
-  AppendCopiesToBoxList<List>(g, bytes, count, [g, elements, at, own](uint32_t k, uint8_t* copy) {
+  auto finish = [g, elements, &place, own](uint32_t k, uint8_t* copy) {
     const FrameBox& e = g.ref<FrameBox>(elements + uint32_t(sizeof(FrameBox)) * k);
-    PlaceFrameBox(*reinterpret_cast<BoxRecord*>(copy), at, e);
+    PlaceFrameBox(*reinterpret_cast<BoxRecord*>(copy), place, e);
     own(*reinterpret_cast<Record*>(copy), e);
-  });
+  };
+  AppendCopiesToBoxList<List>(g, bytes, count, finish);
 }
 
 void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,

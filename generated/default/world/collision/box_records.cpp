@@ -34,7 +34,8 @@ void BuildFrameBoxRecordWithAttributes(Guest g, GuestAddr record, GuestAddr owne
                                        int32_t y, int32_t z, uint8_t mirror, GuestAddr box,
                                        GuestAddr attributes, GuestAddr flags) {
   BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
-  SetHitAttributes(g.ref<HitBoxRecord>(record), g.host(attributes), flags ? g.host(flags) : nullptr);
+  SetHitAttributes(g.ref<HitBoxRecord>(record), g.host(attributes),
+                   flags ? g.host(flags) : nullptr);
 }
 
 void BuildFrameBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,

@@ -162,7 +162,8 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
 // The 12 bytes of `attributes` as the record's hit attributes (+24), then the four timer flags
 // from `flags` (four zeros when it is null).
 inline void SetHitAttributes(HitBoxRecord& r, const uint8_t* attributes, const uint8_t* flags) {
-  std::memcpy(&r.power, attributes, offsetof(HitBoxRecord, timer_flags) - offsetof(HitBoxRecord, power));
+  constexpr size_t kBytes = offsetof(HitBoxRecord, timer_flags) - offsetof(HitBoxRecord, power);
+  std::memcpy(&r.power, attributes, kBytes);
   if (flags) {
     std::memcpy(r.timer_flags, flags, sizeof(r.timer_flags));
   } else {
