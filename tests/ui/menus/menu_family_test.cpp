@@ -1,0 +1,190 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/drawing/graphics_area.h"
+#include "core/graphics/graphics_object.h"
+#include "core/timing/timed_callback_slot.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_addresses.h"
+#include "tests/ui/support/menu_fixture.h"
+#include "ui/elements/sprite_menus.h"
+#include "ui/menus/framed_menu_widget.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/menus/menu_family.h"
+#include "ui/menus/menu_items.h"
+
+namespace qf::test {
+namespace {
+
+using rex::GuestAddr;
+
+class MenuFamilyTest : public MenuTest {
+ protected:
+  // Appends a work item per text, each a long text (its characters on the heap).
+  void Append(GuestAddr menu, const std::vector<std::u16string>& texts, int32_t kind = 1) {
+    WorkItem item(g());
+    for (const auto& t : texts) {
+      item.Kind(kind);
+      item.SetText(Wide(t));
+      item.AppendTo(menu);
+    }
+  }
+};
+
+TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
+  image().F32(addr::kCoordLow, 0.25f);  // the image's zero, made visible
+  GuestAddr menu = NewMenu();
+  const MenuWidget& m = M(menu);
+  EXPECT_EQ(m.widget.vtable, kMenuWidgetVTable);
+  EXPECT_EQ(m.items.first, 0u);
+  EXPECT_EQ(m.items.end, 0u);
+  EXPECT_EQ(m.itemIds.last, 0u);
+  EXPECT_EQ(m.spare1676, 0u) << "words no one writes read zero";
+  EXPECT_EQ(m.plainItemCount, 0);
+  EXPECT_EQ(m.selectableCount, 0);
+  EXPECT_EQ(m.rowOffset, 0.25f);
+  EXPECT_EQ(m.valueColumnWidth, 0.25f);
+  EXPECT_EQ(m.entriesVisible, 1);
+  EXPECT_EQ(m.helpLineVisible, 1);
+
+  image().F32(addr::kCoordLow, 0.0f);
+  GuestAddr framed = Junk(sizeof(FramedMenuWidget));
+  FramedMenuWidget::Construct(g(), framed);
+  const auto& f = g().ref<FramedMenuWidget>(framed);
+  EXPECT_EQ(f.menu.widget.vtable, kFramedMenuWidgetVTable);
+  EXPECT_EQ(f.dimOnPaging, 0);
+  EXPECT_EQ(f.textBoxList, 0u);
+  EXPECT_EQ(f.frame.header.layer, 7u);
+  EXPECT_EQ(f.frame.rectangle.pivot.x, 0.5f);
+  EXPECT_EQ(f.frame.rectangle.pivot.y, 0.5f);
+  for (const auto& c : f.frame.header.colour) EXPECT_EQ(c, 0.0f);
+  EXPECT_EQ(f.frame.rectangle.position.x, g().f32(addr::kScreenCentreX));
+  EXPECT_EQ(f.frame.rectangle.position.y, g().f32(addr::kScreenCentreY));
+  EXPECT_EQ(f.frame.rectangle.size.x, g().f32(addr::kScreenWidth));
+  EXPECT_EQ(f.frame.rectangle.size.y, g().f32(addr::kScreenHeight));
+  EXPECT_EQ(f.hintLineVisible, 1);
+
+  GuestAddr decorated = Junk(sizeof(DecoratedMenuWidget));
+  EXPECT_EQ(DecoratedMenuWidget::Construct(g(), decorated), decorated);
+  const auto& d = g().ref<DecoratedMenuWidget>(decorated);
+  EXPECT_EQ(d.framed.menu.widget.vtable, ui::kDecoratedMenuVTable);
+  EXPECT_EQ(d.framed.hintLineVisible, 1);
+  for (const StatefulSprite& s : d.sprites) {
+    EXPECT_EQ(s.state.current, 0);
+    EXPECT_EQ(s.steps.first, 0u);
+  }
+  EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, circleEffectQuads)), 0x82012E1Cu);
+  EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, timedEffectA)), 0x82012D74u);
+  EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, timedEffectB)), 0x82012DACu);
+  EXPECT_EQ(g().u8(decorated + offsetof(DecoratedMenuWidget, circleEffect) + DisplayObject46::kMode),
+            0);
+  EXPECT_EQ(d.effectTimer.table, addr::kDefaultCallbackTable);
+  EXPECT_EQ(d.effectTimer.count, 0);
+  EXPECT_EQ(d.circleEffectStarted, 0) << "left unwritten: zero";
+}
+
+TEST_F(MenuFamilyTest, AppendsCopyAndGrowThroughTheirOwnElements) {
+  GuestAddr menu = NewMenu();
+  WorkItem item(g());
+  item.Kind(kTextItemSelectable);
+  item.SetText(Wide(u"first entry, on the heap"));
+  item.SetHelp(Wide(u"help"));
+  item.AppendTo(menu);
+  // The work item changes after the append: the entry keeps what it was given.
+  item.Kind(kTextItemSpacer);
+  item.SetText(Wide(u"second"));
+  item.Rgb(0.5f, 0.5f, 0.5f);
+  item.AppendTo(menu);
+  // An entry of the list itself appended while the storage is full moves with the growth.
+  for (int i = 0; i < 5; ++i) {
+    TextItemVectorPushBack(g(), menu + offsetof(MenuWidget, items), M(menu).items.first);
+  }
+  auto items = Items(menu);
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_EQ(items[0].kind, kTextItemSelectable);
+  EXPECT_EQ(items[0].text, u"first entry, on the heap");
+  EXPECT_EQ(items[0].r, 1.0f);
+  EXPECT_EQ(items[1].kind, kTextItemSpacer);
+  EXPECT_EQ(items[1].text, u"second");
+  EXPECT_EQ(items[1].r, 0.5f);
+  EXPECT_EQ(items[1].a, 1.0f) << "Set3Floats keeps the alpha";
+  for (size_t i = 2; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].text, u"first entry, on the heap") << i;
+    EXPECT_EQ(items[i].help, u"help") << i;
+  }
+}
+
+TEST_F(MenuFamilyTest, AnExhaustedHeapDropsTheEntryAndKeepsTheList) {
+  GuestAddr menu = NewMenu();
+  Append(menu, {u"one"});
+  const stl::Vector before = M(menu).items;
+  WorkItem item(g());
+  item.SetText(Wide(u"two"));
+  heap().FailAll(true);
+  item.AppendTo(menu);
+  heap().FailAll(false);
+  EXPECT_EQ(M(menu).items.first, before.first);
+  EXPECT_EQ(M(menu).items.last, before.last);
+  ASSERT_EQ(Items(menu).size(), 1u);
+  EXPECT_EQ(Items(menu)[0].text, u"one");
+  EXPECT_TRUE(logs().Contains("the entry is dropped"));
+}
+
+TEST_F(MenuFamilyTest, ClearItemsKeepsTheWidestWidthAndTheFlags) {
+  GuestAddr menu = NewMenu();
+  Append(menu, {u"a long first text", u"a long second text"});
+  ListWidgetRebuildLayout(g(), menu);
+  M(menu).valueColumnWidth = 42.0f;
+  M(menu).entriesVisible = 0;
+  M(menu).widget.selectedIndex = 1;
+  size_t live = heap().live_blocks();
+  MenuWidget::ClearItems(g(), menu);
+  EXPECT_LT(heap().live_blocks(), live) << "the entries' strings are released";
+  EXPECT_TRUE(Items(menu).empty());
+  EXPECT_TRUE(Ids(menu).empty());
+  EXPECT_NE(M(menu).items.first, 0u) << "the storage stays";
+  EXPECT_EQ(M(menu).plainItemCount, 0);
+  EXPECT_EQ(M(menu).selectableCount, 0);
+  EXPECT_EQ(M(menu).rowOffset, 0.0f);
+  EXPECT_EQ(M(menu).valueColumnWidth, 42.0f);
+  EXPECT_EQ(M(menu).entriesVisible, 0);
+  EXPECT_EQ(M(menu).helpLineVisible, 1);
+  EXPECT_EQ(M(menu).widget.selectedIndex, 1);
+}
+
+TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
+  for (uint32_t flags : {0u, 1u}) {
+    GuestAddr menu = heap().Alloc(sizeof(DecoratedMenuWidget));
+    ASSERT_NE(menu, 0u);
+    DecoratedMenuWidget::Construct(g(), menu);
+    Append(menu, {u"an entry with a heap text"});
+    ListWidgetRebuildLayout(g(), menu);
+    for (uint32_t i = 0; i < 8; ++i) {
+      GuestAddr steps = menu + offsetof(DecoratedMenuWidget, sprites) +
+                        i * sizeof(StatefulSprite) + offsetof(StatefulSprite, steps);
+      stl::VectorAppend(g(), steps, Alloc(8), 8);
+    }
+    size_t live = heap().live_blocks();
+    EXPECT_EQ(DecoratedMenuWidget::Destroy(g(), menu, flags), menu);
+    // The eight step lists, the items' storage, their string and the ids' storage go; bit 0
+    // frees the object too.
+    EXPECT_EQ(heap().live_blocks(), live - 11 - flags) << flags;
+    if (flags) continue;
+    const auto& d = g().ref<DecoratedMenuWidget>(menu);
+    for (size_t at : {offsetof(DecoratedMenuWidget, circleEffect),
+                      offsetof(DecoratedMenuWidget, circleEffectQuads),
+                      offsetof(DecoratedMenuWidget, timedEffectA),
+                      offsetof(DecoratedMenuWidget, timedEffectB)}) {
+      EXPECT_EQ(g().u32(menu + uint32_t(at)), kGraphicsObjectTable) << at;
+    }
+    for (const StatefulSprite& s : d.sprites) EXPECT_EQ(s.steps.first, 0u);
+    EXPECT_EQ(d.framed.frame.header.vtable, gfx::kQuadSpriteBaseTable);
+    EXPECT_EQ(d.framed.menu.items.first, 0u);
+    EXPECT_EQ(d.framed.menu.itemIds.first, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
