@@ -36,8 +36,9 @@ class MenuTest : public WidgetTest {
     return std::u16string(s.begin(), s.end());
   }
 
-  // The id map of `bank`/`map` with `count` entries; every entry below kMapRoom names itself.
-  void PlantMap(uint8_t bank, int16_t map, int32_t count = 8) {
+  // The id map of `bank`/`map` with `count` entries; every entry below kMapRoom names itself (or
+  // is empty).
+  void PlantMap(uint8_t bank, int16_t map, int32_t count = 8, bool empty = false) {
     GuestAddr record = 0;
     for (const TextGetter& t : text_getters::kTextGetters) {
       if (t.bank == bank && t.map == map) record = t.record;
@@ -48,7 +49,7 @@ class MenuTest : public WidgetTest {
     for (int32_t id = 0; id < kMapRoom; ++id) {
       uint32_t index = next_string_++;
       image().U16(ids + 2 * uint32_t(id), uint16_t(index));
-      image().U32(strings + 4 * index, Wide(Named(bank, map, id)));
+      image().U32(strings + 4 * index, Wide(empty ? u"" : Named(bank, map, id)));
     }
     image().Words(record, {ids, uint32_t(count)});
   }
