@@ -213,5 +213,76 @@ TEST_F(ListBuildersTest, ShortOptionListsMeasureTheirValues) {
   }
 }
 
+TEST_F(ListBuildersTest, StatusTableRowsGapsBoxAndSides) {
+  PlantMap(2, 0);
+  PlantMap(4, 33, 16);
+  image().F32(comp::kBlurRectNear, 4.0f);
+  image().F32(comp::kRectOrigin, 0.5f);
+  image().F32(ui::kStatusTitleRedGreen, 0.8f);
+  image().F32(kPulseFactor, 0.6f);
+  const float factors[] = {0.0f, 2.0f, 3.0f, 3.0f, 4.0f, 4.0f, 4.0f,
+                           4.0f, 4.0f, 4.0f, 5.0f, 5.0f, 5.0f};
+  image().F32(comp::kStartCompositeX, 2.0f);
+  image().F32(ui::kStatusRows2To3Factor, 3.0f);
+  image().F32(ui::kStatusRows4To9Factor, 4.0f);
+  image().F32(addr::kFloat82000E7C, 5.0f);
+  image().F32(ui::kStatusBoxExtraWidth, 20.0f);
+  image().F32(ui::kValueColumnMargin, 10.0f);
+  image().F32(ui::kStatusSide0X, 100.0f);
+  image().F32(ui::kStatusSide1X, 900.0f);
+  image().F32(ui::kStatusY, 50.0f);
+  for (uint32_t side : {0u, 1u, 7u}) {
+    GuestAddr table = NewMenu(sizeof(SlotImagePanel));
+    auto& t = g().ref<SlotImagePanel>(table);
+    M(table).selectableCount = 9;
+    t.useLiveFighter = 1;
+    if (side == 1) {
+      HudBuildStatusTable(g(), table, side);
+    } else {
+      BuildStatusTable(g(), table, side);
+    }
+    EXPECT_EQ(t.slotIndex, side);
+    EXPECT_EQ(t.useLiveFighter, side == 1 ? 1 : 0) << "the HUD's tables show the live fighter";
+    auto items = Items(table);
+    ASSERT_EQ(items.size(), 13u);
+    EXPECT_EQ(items[0].text, Named(2, 0, 3));
+    EXPECT_EQ(items[0].align, kTextItemCentre);
+    EXPECT_FLOAT_EQ(items[0].r, 0.8f);
+    EXPECT_FLOAT_EQ(items[0].g, 0.8f);
+    EXPECT_FLOAT_EQ(items[0].b, 0.6f);
+    float line = LineHeight(table);
+    float scaled = line * W(table).primaryText.scale_x;
+    float widest_row = 0.0f;
+    for (uint32_t r = 0; r < 13; ++r) {
+      EXPECT_EQ(items[r].kind, kTextItemPlain) << r;
+      if (r > 0) {
+        EXPECT_EQ(items[r].text, Named(4, 33, int32_t(r - 1))) << r;
+        EXPECT_EQ(items[r].align, kTextItemLeft) << r;
+        EXPECT_EQ(items[r].r, 1.0f) << r;
+      }
+      EXPECT_FLOAT_EQ(t.rowWidths[r], scaled * factors[r]) << r;
+      widest_row = std::max(widest_row, t.rowWidths[r] + WidthOf(table, items[r].text));
+    }
+    EXPECT_FLOAT_EQ(M(table).valueColumnWidth, scaled * 5.0f);
+    EXPECT_EQ(M(table).plainItemCount, 13);
+    EXPECT_EQ(M(table).selectableCount, 9) << "the table is never listed";
+    EXPECT_TRUE(Ids(table).empty());
+    // Thirteen rows and a gap before rows 1, 2, 4, 10 and 11.
+    float advance = line * W(table).primaryText.scale_y + 4.0f;
+    float height = 13 * advance + 5 * (advance * kPanelAlphaValue);
+    EXPECT_NEAR(W(table).height, height + 10.0f, 1e-3);
+    EXPECT_NEAR(M(table).rowOffset, (height - advance) * 0.5f, 1e-3);
+    EXPECT_NEAR(W(table).width, widest_row + 20.0f, 1e-3);
+    EXPECT_EQ(W(table).panelQuad.rectangle.size.x, W(table).width);
+    EXPECT_EQ(W(table).frameQuad.rectangle.size.y, W(table).height);
+    EXPECT_EQ(W(table).acceptMask, 0u);
+    EXPECT_EQ(W(table).backMask, 0u);
+    EXPECT_EQ(W(table).altBackMask, 0u);
+    EXPECT_EQ(W(table).input.member_index, 0);
+    EXPECT_EQ(W(table).position.x, side == 0 ? 100.0f : 900.0f) << side;
+    EXPECT_EQ(W(table).position.y, 50.0f);
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

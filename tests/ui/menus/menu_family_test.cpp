@@ -5,6 +5,7 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/graphics/graphics_object.h"
+#include "core/input/input_globals.h"
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
@@ -183,6 +184,81 @@ TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
     EXPECT_EQ(d.framed.frame.header.vtable, gfx::kQuadSpriteBaseTable);
     EXPECT_EQ(d.framed.menu.items.first, 0u);
     EXPECT_EQ(d.framed.menu.itemIds.first, 0u);
+  }
+}
+
+TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
+  // Three actions of the image's action table: a direction, LB, and A (not a list input).
+  image().Words(kActionTable, {0x1, 0x10000, 0x1000});
+  struct Case {
+    GuestAddr table;
+    uint32_t size;
+    int16_t text_map, help_map;
+    uint32_t rows;
+    uint8_t hints_after;
+  };
+  const Case cases[] = {
+      {ui::kFourCellMenuVTable, sizeof(FourSpriteMenuWidget), 51, 61, 8, 1},
+      {ui::kDecoratedMenuVTable, sizeof(DecoratedMenuWidget), 52, 62, 6, 1},
+      {ui::kSixCellMenuVTable, sizeof(SixSpriteMenuWidget), 53, 63, 5, 1},
+      {ui::kTextOnlyMenuVTable, sizeof(TextOnlyMenuWidget), 54, 64, 6, 0},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
+      image().U32(c.table + 4 * slot, slot == Widget::kSlotSetupContents ? NextFakeAddress() : 0);
+    }
+  }
+  for (const Case& c : cases) {
+    PlantMap(0, c.text_map);
+    PlantMap(1, c.help_map);
+    GuestAddr menu = Junk(c.size);
+    if (c.table == ui::kDecoratedMenuVTable) {
+      DecoratedMenuWidget::Construct(g(), menu);
+      g().ref<DecoratedMenuWidget>(menu).circleEffectStarted = 1;
+    } else {
+      FramedMenuWidget::Construct(g(), menu);
+    }
+    auto& f = g().ref<FramedMenuWidget>(menu);
+    f.menu.widget.vtable = c.table;
+    f.dimOnPaging = 1;
+    f.textBoxList = 0x1234;
+    if (c.table == ui::kFourCellMenuVTable) {
+      for (StatefulSprite& s : g().ref<FourSpriteMenuWidget>(menu).sprites) {
+        s.state.pending = 3;
+        s.state.first = 0;
+      }
+    }
+    rex::CallVirtual<void>(g(), menu, Widget::kSlotSetupContents);
+    auto items = Items(menu);
+    ASSERT_EQ(items.size(), c.rows) << c.text_map;
+    float widest = 0.0f;
+    for (uint32_t i = 0; i < c.rows; ++i) {
+      EXPECT_EQ(items[i].kind, kTextItemSelectable);
+      EXPECT_EQ(items[i].align, kTextItemCentre);
+      EXPECT_EQ(items[i].text, Named(0, c.text_map, int32_t(i)));
+      EXPECT_EQ(items[i].help, Named(1, c.help_map, int32_t(i)));
+      widest = std::max(widest, WidthOf(menu, items[i].text));
+    }
+    EXPECT_EQ(f.menu.valueColumnWidth, widest);
+    EXPECT_EQ(Ids(menu).size(), c.rows) << "the layout was rebuilt";
+    EXPECT_EQ(f.dimOnPaging, 0);
+    EXPECT_EQ(f.textBoxList, 0u);
+    EXPECT_EQ(f.hintLineVisible, c.hints_after) << c.text_map;
+    const InputListener& in = f.menu.widget.input;
+    ASSERT_NE(in.actions[0].get().addr(), 0u);
+    ASSERT_NE(in.actions[1].get().addr(), 0u);
+    EXPECT_EQ(in.actions[0].get().ref(g()).delay, 32);
+    EXPECT_EQ(in.actions[1].get().ref(g()).interval, 2);
+    EXPECT_EQ(in.actions[2].get().addr(), 0u) << "A is not a list input";
+    if (c.table == ui::kFourCellMenuVTable) {
+      for (const StatefulSprite& s : g().ref<FourSpriteMenuWidget>(menu).sprites) {
+        EXPECT_EQ(s.state.pending, 0);
+        EXPECT_EQ(s.state.first, 1);
+      }
+    }
+    if (c.table == ui::kDecoratedMenuVTable) {
+      EXPECT_EQ(g().ref<DecoratedMenuWidget>(menu).circleEffectStarted, 0);
+    }
   }
 }
 
