@@ -53,6 +53,16 @@ class MenuTest : public WidgetTest {
     }
     image().Words(record, {ids, uint32_t(count)});
   }
+  // An id map of `count` entries, every one of them naming the bank's empty string 0.
+  void PlantBlankMap(uint8_t bank, int16_t map, int32_t count) {
+    for (const TextGetter& t : text_getters::kTextGetters) {
+      if (t.bank != bank || t.map != map) continue;
+      BankStrings(bank);
+      GuestAddr ids = Alloc(2 * uint32_t(count), 4);
+      for (int32_t id = 0; id < count; ++id) g().set_u16(ids + 2 * uint32_t(id), 0);
+      image().Words(t.record, {ids, uint32_t(count)});
+    }
+  }
   void SetMapCount(uint8_t bank, int16_t map, int32_t count) {
     for (const TextGetter& t : text_getters::kTextGetters) {
       if (t.bank == bank && t.map == map) g().set_u32(t.record + 4, uint32_t(count));
