@@ -185,8 +185,8 @@ TEST_F(ListBuildersTest, ShortOptionListsMeasureTheirValues) {
   ASSERT_GT(switches, 0.0f);
   EXPECT_FLOAT_EQ(o.valueWidths[0], switches);
   EXPECT_FLOAT_EQ(o.valueWidths[1], switches);
-  EXPECT_FLOAT_EQ(o.valueWidths[2], widest(nine, {Named(0, 11, 0), Named(0, 11, 1),
-                                                  Named(0, 11, 2)}));
+  EXPECT_FLOAT_EQ(o.valueWidths[2],
+                  widest(nine, {Named(0, 11, 0), Named(0, 11, 1), Named(0, 11, 2)}));
   EXPECT_FLOAT_EQ(o.valueWidths[3], widest(nine, {u"1", u"2", u"3", u"4", u"5"}));
   for (const auto& it : Items(nine)) EXPECT_EQ(it.align, kTextItemLeft);
   EXPECT_EQ(Items(nine)[3].help, Named(1, 8, 3));

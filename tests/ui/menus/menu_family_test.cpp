@@ -79,8 +79,8 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, circleEffectQuads)), 0x82012E1Cu);
   EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, timedEffectA)), 0x82012D74u);
   EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, timedEffectB)), 0x82012DACu);
-  EXPECT_EQ(g().u8(decorated + offsetof(DecoratedMenuWidget, circleEffect) + DisplayObject46::kMode),
-            0);
+  EXPECT_EQ(
+      g().u8(decorated + offsetof(DecoratedMenuWidget, circleEffect) + DisplayObject46::kMode), 0);
   EXPECT_EQ(d.effectTimer.table, addr::kDefaultCallbackTable);
   EXPECT_EQ(d.effectTimer.count, 0);
   EXPECT_EQ(d.circleEffectStarted, 0) << "left unwritten: zero";
@@ -163,8 +163,8 @@ TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
     Append(menu, {u"an entry with a heap text"});
     ListWidgetRebuildLayout(g(), menu);
     for (uint32_t i = 0; i < 8; ++i) {
-      GuestAddr steps = menu + offsetof(DecoratedMenuWidget, sprites) +
-                        i * sizeof(StatefulSprite) + offsetof(StatefulSprite, steps);
+      GuestAddr steps = menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite) +
+                        offsetof(StatefulSprite, steps);
       stl::VectorAppend(g(), steps, Alloc(8), 8);
     }
     size_t live = heap().live_blocks();

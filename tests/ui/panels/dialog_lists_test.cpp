@@ -62,7 +62,6 @@ class DialogListsTest : public MenuTest {
   }
 };
 
-
 TEST_F(DialogListsTest, LinesSpacersAndChoicesByBuilderAndCount) {
   struct Case {
     Build build;

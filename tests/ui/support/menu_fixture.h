@@ -31,8 +31,8 @@ class MenuTest : public WidgetTest {
   using GuestAddr = rex::GuestAddr;
 
   static std::u16string Named(uint8_t bank, int16_t map, int32_t id) {
-    std::string s = "b" + std::to_string(bank) + "m" + std::to_string(map) + "#" +
-                    std::to_string(id);
+    std::string s =
+        "b" + std::to_string(bank) + "m" + std::to_string(map) + "#" + std::to_string(id);
     return std::u16string(s.begin(), s.end());
   }
 

@@ -38,7 +38,9 @@ using dialog::TextGetterRow;
 GuestAddr Text(Guest g, size_t row, int32_t id) {
   return LookupText(g, text_getters::kTextGetters[row], id);
 }
-GuestAddr PrimaryText(GuestAddr menu) { return menu + offsetof(Widget, primaryText); }
+GuestAddr PrimaryText(GuestAddr menu) {
+  return menu + offsetof(Widget, primaryText);
+}
 float Width(Guest g, GuestAddr menu, GuestAddr text) {
   return GetTextWidth(g, PrimaryText(menu), text);
 }
@@ -46,7 +48,9 @@ float Width(Guest g, GuestAddr menu, GuestAddr text) {
 float ScaledLineHeight(Guest g, GuestAddr menu) {
   return MulS(FontGetLineHeight(g, PrimaryText(menu)), g.ref<Widget>(menu).primaryText.scale_x);
 }
-GuestAddr RowWidths(GuestAddr menu) { return menu + sizeof(MenuWidget); }
+GuestAddr RowWidths(GuestAddr menu) {
+  return menu + sizeof(MenuWidget);
+}
 void SetMasks(Guest g, GuestAddr menu, uint32_t accept, uint32_t alt_back) {
   auto& w = g.ref<Widget>(menu);
   w.acceptMask = accept;
@@ -60,8 +64,7 @@ struct PlainList {
   uint32_t entries;
   bool greyEntry1InState6;
 };
-constexpr PlainList Plain(int16_t text_map, int16_t help_map, uint32_t entries,
-                          bool grey = false) {
+constexpr PlainList Plain(int16_t text_map, int16_t help_map, uint32_t entries, bool grey = false) {
   return {TextGetterRow(0, text_map), TextGetterRow(1, help_map), entries, grey};
 }
 constexpr PlainList kMenuListMap4 = Plain(4, 2, 4, true);
@@ -72,17 +75,9 @@ constexpr PlainList kMenuListMap8 = Plain(8, 7, 3);
 constexpr PlainList kHudMenuListMap8 = Plain(8, 7, 2);
 
 void BuildPlainList(Guest g, GuestAddr menu, const PlainList& list) {
-  WorkItem item(g);
-  item.Align(kTextItemCentre);
-  for (uint32_t i = 0; i < list.entries; ++i) {
-    item.Kind(kTextItemSelectable);
-    if (list.greyEntry1InState6 && i == 1 && SessionServiceIsState6(g) != 0) {
-      item.Kind(kTextItemGreyed);
-    }
-    item.SetText(Text(g, list.text, int32_t(i)));
-    item.SetHelp(Text(g, list.help, int32_t(i)));
-    item.AppendTo(menu);
-  }
+  // Entry 1 stays listed but shows unavailable while the session plays.
+  bool grey = list.greyEntry1InState6 && SessionServiceIsState6(g) != 0;
+  AppendCentredRows(g, menu, list.text, list.help, list.entries, false, grey ? 1 : -1);
   ListWidgetRebuildLayout(g, menu);
 }
 
@@ -177,11 +172,15 @@ struct ShortOptionList {
   uint32_t storedWidths;  // the rows whose width the menu keeps
 };
 constexpr ShortOptionList kOptionListMap9 = {
-    TextGetterRow(0, 9), TextGetterRow(1, 8),
-    {Texts(33, 1), Texts(33, 1), Texts(11, 2), Numbers(1, 5)}, 4};
+    TextGetterRow(0, 9),
+    TextGetterRow(1, 8),
+    {Texts(33, 1), Texts(33, 1), Texts(11, 2), Numbers(1, 5)},
+    4};
 constexpr ShortOptionList kOptionListMap10 = {
-    TextGetterRow(0, 10), TextGetterRow(1, 9),
-    {Numbers(0, 5), Numbers(0, 5), Numbers(0, 5), kBaseCentred}, 4};
+    TextGetterRow(0, 10),
+    TextGetterRow(1, 9),
+    {Numbers(0, 5), Numbers(0, 5), Numbers(0, 5), kBaseCentred},
+    4};
 static_assert(sizeof(GameOptionsMenu) == sizeof(MenuWidget) + 4 * kOptionListMap9.storedWidths);
 static_assert(sizeof(LevelSettingsMenu) == sizeof(MenuWidget) + 4 * kOptionListMap10.storedWidths);
 
@@ -242,10 +241,18 @@ void RunHudWrapper(Guest g, GuestAddr menu, Builder build, uint32_t alt_back) {
 
 }  // namespace
 
-void BuildMenuListMap4(Guest g, GuestAddr menu) { BuildPlainList(g, menu, kMenuListMap4); }
-void BuildMenuListMap50(Guest g, GuestAddr menu) { BuildPlainList(g, menu, kMenuListMap50); }
-void BuildMenuListMap5(Guest g, GuestAddr menu) { BuildPlainList(g, menu, kMenuListMap5); }
-void BuildMenuListMap8(Guest g, GuestAddr menu) { BuildPlainList(g, menu, kMenuListMap8); }
+void BuildMenuListMap4(Guest g, GuestAddr menu) {
+  BuildPlainList(g, menu, kMenuListMap4);
+}
+void BuildMenuListMap50(Guest g, GuestAddr menu) {
+  BuildPlainList(g, menu, kMenuListMap50);
+}
+void BuildMenuListMap5(Guest g, GuestAddr menu) {
+  BuildPlainList(g, menu, kMenuListMap5);
+}
+void BuildMenuListMap8(Guest g, GuestAddr menu) {
+  BuildPlainList(g, menu, kMenuListMap8);
+}
 void HudBuildMenuListMap8(Guest g, GuestAddr menu) {
   BuildPlainList(g, menu, kHudMenuListMap8);
   SetMasks(g, menu, kHudAcceptMask, kHudAltBackMask);
@@ -257,7 +264,9 @@ void BuildOptionListMap6(Guest g, GuestAddr panel) {
 void BuildOptionListMap7(Guest g, GuestAddr panel) {
   BuildLongOptionList(g, panel, kOptionListMap7, offsetof(OptionListMap7Panel, rowsEndFlag));
 }
-void BuildOptionListMap9(Guest g, GuestAddr menu) { BuildShortOptionList(g, menu, kOptionListMap9); }
+void BuildOptionListMap9(Guest g, GuestAddr menu) {
+  BuildShortOptionList(g, menu, kOptionListMap9);
+}
 void BuildOptionListMap10(Guest g, GuestAddr menu) {
   BuildShortOptionList(g, menu, kOptionListMap10);
 }

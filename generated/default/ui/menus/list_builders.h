@@ -54,10 +54,10 @@ void BuildMenuListMap8(Guest g, GuestAddr menu);
 void HudBuildMenuListMap8(Guest g, GuestAddr menu);  // two of the three entries, and the masks
 
 // Option lists: rows with a value column, whose widths the builder stores after the menu.
-void BuildOptionListMap6(Guest g, GuestAddr panel);   // OptionListMap6Panel
-void BuildOptionListMap7(Guest g, GuestAddr panel);   // OptionListMap7Panel
-void BuildOptionListMap9(Guest g, GuestAddr menu);    // GameOptionsMenu
-void BuildOptionListMap10(Guest g, GuestAddr menu);   // LevelSettingsMenu
+void BuildOptionListMap6(Guest g, GuestAddr panel);  // OptionListMap6Panel
+void BuildOptionListMap7(Guest g, GuestAddr panel);  // OptionListMap7Panel
+void BuildOptionListMap9(Guest g, GuestAddr menu);   // GameOptionsMenu
+void BuildOptionListMap10(Guest g, GuestAddr menu);  // LevelSettingsMenu
 
 // The status table of `side` (0 left, any other value right) on a SlotImagePanel: never listed,
 // so the listed count keeps its value; no masks.

@@ -33,17 +33,7 @@ constexpr FramedItemsRow kTextOnlyItems = Items(54, 64, 6);
 
 // The rows, each text measured into the widest width; the caller's own step and the tail follow.
 void FillFramedItems(Guest g, GuestAddr menu, const FramedItemsRow& row) {
-  WorkItem item(g);
-  item.Align(kTextItemCentre);
-  GuestAddr text_object = menu + offsetof(Widget, primaryText);
-  for (uint32_t i = 0; i < row.rows; ++i) {
-    item.Kind(kTextItemSelectable);
-    GuestAddr text = LookupText(g, text_getters::kTextGetters[row.text], int32_t(i));
-    item.SetText(text);
-    item.SetHelp(LookupText(g, text_getters::kTextGetters[row.help], int32_t(i)));
-    item.AppendTo(menu);
-    RaiseValueColumnWidth(g, menu, GetTextWidth(g, text_object, text));
-  }
+  AppendCentredRows(g, menu, row.text, row.help, row.rows, true);
 }
 
 }  // namespace
@@ -71,8 +61,8 @@ GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {
               sizeof(DecoratedMenuWidget) - sizeof(FramedMenuWidget));
   g.ref<FramedMenuWidget>(menu).menu.widget.vtable = ui::kDecoratedMenuVTable;
   for (uint32_t i = 0; i < 8; ++i) {
-    StatefulSprite::Construct(g, menu + offsetof(DecoratedMenuWidget, sprites) +
-                                     i * sizeof(StatefulSprite));
+    StatefulSprite::Construct(
+        g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
   }
   DisplayObject46::Construct(g, menu + offsetof(DecoratedMenuWidget, circleEffect), 0);
   ConstructDisplayClass<47>(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads), 0);
@@ -89,8 +79,8 @@ void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu) {
   GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads));
   GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffect));
   for (uint32_t i = 8; i-- > 0;) {
-    StatefulSprite::Destruct(g, menu + offsetof(DecoratedMenuWidget, sprites) +
-                                    i * sizeof(StatefulSprite));
+    StatefulSprite::Destruct(
+        g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
   }
   QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frame));
   MenuWidgetDestruct(g, menu);

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/maths/vector_setters.h"
 #include "core/flow/system_flow.h"
+#include "core/maths/vector_setters.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
@@ -62,5 +62,11 @@ class WorkItem {
   Guest g_;
   rex::GuestStackFrame frame_;
 };
+
+// Rows 0 to rows - 1 of selectable, centred entries: entry i of the text getter `text` and of the
+// help getter `help` (rows of the text getters' table); row `greyed` (none when negative) shown
+// unavailable; each text measured into the widest width when `measure` is set. No layout.
+void AppendCentredRows(Guest g, GuestAddr menu, size_t text, size_t help, uint32_t rows,
+                       bool measure, int32_t greyed = -1);
 
 }  // namespace qf

@@ -2,15 +2,18 @@
 
 #include "ui/menus/menu_widget.h"
 
+#include <algorithm>
 #include "core/containers/guest_containers.h"
 #include "core/flow/system_flow.h"
-#include <algorithm>
 
+#include "core/packs/text_getter_rows.h"
+#include "core/text/text_object.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/logging.h"
 #include "ui/menus/menu_family.h"
+#include "ui/menus/menu_items.h"
 
 namespace qf {
 
@@ -51,9 +54,8 @@ void TextItemVectorPushBack(Guest g, GuestAddr vector, GuestAddr item) {
   uint64_t count = (v.last - v.first) / kSize;
   uint64_t capacity = (v.end - v.first) / kSize;
   uint64_t grown = std::max(count + 1, capacity + capacity / 2);
-  GuestAddr storage = grown * kSize <= stl::kMaxVectorBytes
-                          ? crt::OperatorNew(g, uint32_t(grown * kSize))
-                          : 0;
+  GuestAddr storage =
+      grown * kSize <= stl::kMaxVectorBytes ? crt::OperatorNew(g, uint32_t(grown * kSize)) : 0;
   if (!storage) {
     rex::CrtLog().error(
         "no memory to grow the text items at 0x{:08X} to {} entries; the entry is dropped", vector,
@@ -75,6 +77,21 @@ void TextItemVectorPushBack(Guest g, GuestAddr vector, GuestAddr item) {
 void RaiseValueColumnWidth(Guest g, GuestAddr menu, float width) {
   auto& m = g.ref<MenuWidget>(menu);
   if (width > m.valueColumnWidth) m.valueColumnWidth = width;
+}
+
+void AppendCentredRows(Guest g, GuestAddr menu, size_t text, size_t help, uint32_t rows,
+                       bool measure, int32_t greyed) {
+  WorkItem item(g);
+  item.Align(kTextItemCentre);
+  for (uint32_t i = 0; i < rows; ++i) {
+    item.Kind(int32_t(i) == greyed ? kTextItemGreyed : kTextItemSelectable);
+    GuestAddr s = LookupText(g, text_getters::kTextGetters[text], int32_t(i));
+    item.SetText(s);
+    item.SetHelp(LookupText(g, text_getters::kTextGetters[help], int32_t(i)));
+    item.AppendTo(menu);
+    if (measure)
+      RaiseValueColumnWidth(g, menu, GetTextWidth(g, menu + offsetof(Widget, primaryText), s));
+  }
 }
 
 }  // namespace qf

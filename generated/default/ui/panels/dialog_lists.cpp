@@ -85,8 +85,8 @@ void BuildDialogList(Guest g, GuestAddr menu, const DialogList& list) {
   if (n > kMaxLines) {
     static rex::OnceFlag once;
     if (once.First()) {
-      rex::UiLog().warn("the id map at 0x{:08X} counts {} lines; {} are built", list.descriptor,
-                          n, kMaxLines);
+      rex::UiLog().warn("the id map at 0x{:08X} counts {} lines; {} are built", list.descriptor, n,
+                        kMaxLines);
     }
     n = kMaxLines;
   }
@@ -134,17 +134,39 @@ void SetHudMasks(Guest g, GuestAddr menu) {
 
 }  // namespace
 
-void PanelBuildItemsFromTableA(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableA); }
-void PanelBuildItemsFromTableB(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableB); }
-void PanelBuildItemsFromTableC(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableC); }
-void PanelBuildItemsFromTableD(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableD); }
-void PanelBuildItemsFromTableE(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableE); }
-void PanelBuildItemsFromTableF(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableF); }
-void PanelBuildItemsFromTableG(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableG); }
-void PanelBuildItemsFromTableH(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableH); }
-void PanelBuildItemsFromTableI(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableI); }
-void PanelBuildItemsFromTableJ(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableJ); }
-void PanelBuildItemsFromTableK(Guest g, GuestAddr menu) { BuildDialogList(g, menu, kTableK); }
+void PanelBuildItemsFromTableA(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableA);
+}
+void PanelBuildItemsFromTableB(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableB);
+}
+void PanelBuildItemsFromTableC(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableC);
+}
+void PanelBuildItemsFromTableD(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableD);
+}
+void PanelBuildItemsFromTableE(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableE);
+}
+void PanelBuildItemsFromTableF(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableF);
+}
+void PanelBuildItemsFromTableG(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableG);
+}
+void PanelBuildItemsFromTableH(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableH);
+}
+void PanelBuildItemsFromTableI(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableI);
+}
+void PanelBuildItemsFromTableJ(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableJ);
+}
+void PanelBuildItemsFromTableK(Guest g, GuestAddr menu) {
+  BuildDialogList(g, menu, kTableK);
+}
 
 void HudPanelBuildItemsFromTableB(Guest g, GuestAddr menu) {
   PanelBuildItemsFromTableB(g, menu);

@@ -23,8 +23,8 @@ constexpr ModeClass ClassOf(uint8_t mode) {
 
 // Whether each entry is present in a class of modes.
 constexpr bool kPresent[kEntries][kModeClasses] = {
-    {true, true, true},  {true, true, true},   {false, true, false}, {true, true, true},
-    {true, true, true},  {true, true, true},   {false, true, true},  {true, true, true},
+    {true, true, true}, {true, true, true}, {false, true, false}, {true, true, true},
+    {true, true, true}, {true, true, true}, {false, true, true},  {true, true, true},
 };
 
 // The positions the menu handler compares with (-1: absent).
@@ -56,13 +56,29 @@ int32_t EntrySelected(Guest g, GuestAddr menu) {
 
 }  // namespace
 
-int32_t MenuEntry0Selected(Guest g, GuestAddr menu) { return EntrySelected<0>(g, menu); }
-int32_t MenuEntry1Selected(Guest g, GuestAddr menu) { return EntrySelected<1>(g, menu); }
-int32_t MenuEntry2Selected(Guest g, GuestAddr menu) { return EntrySelected<2>(g, menu); }
-int32_t MenuEntry3Selected(Guest g, GuestAddr menu) { return EntrySelected<3>(g, menu); }
-int32_t MenuEntry4Selected(Guest g, GuestAddr menu) { return EntrySelected<4>(g, menu); }
-int32_t MenuEntry5Selected(Guest g, GuestAddr menu) { return EntrySelected<5>(g, menu); }
-int32_t MenuEntry6Selected(Guest g, GuestAddr menu) { return EntrySelected<6>(g, menu); }
-int32_t MenuEntry7Selected(Guest g, GuestAddr menu) { return EntrySelected<7>(g, menu); }
+int32_t MenuEntry0Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<0>(g, menu);
+}
+int32_t MenuEntry1Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<1>(g, menu);
+}
+int32_t MenuEntry2Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<2>(g, menu);
+}
+int32_t MenuEntry3Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<3>(g, menu);
+}
+int32_t MenuEntry4Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<4>(g, menu);
+}
+int32_t MenuEntry5Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<5>(g, menu);
+}
+int32_t MenuEntry6Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<6>(g, menu);
+}
+int32_t MenuEntry7Selected(Guest g, GuestAddr menu) {
+  return EntrySelected<7>(g, menu);
+}
 
 }  // namespace qf
