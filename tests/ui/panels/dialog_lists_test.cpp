@@ -93,8 +93,11 @@ TEST_F(DialogListsTest, LinesSpacersAndChoicesByBuilderAndCount) {
     uint32_t choices = 0;
     for (const auto& t : c.tokens) choices += t[0] == 'C';
     ASSERT_EQ(Ids(menu).size(), choices) << "only the choices are listed";
-    // The choices are list positions 0 and 1.
-    if (choices) EXPECT_EQ(Ids(menu)[0] + 1, Ids(menu)[1]);
+    // The choices are list positions 0 and 1: the last two items.
+    if (choices) {
+      EXPECT_EQ(Ids(menu)[0], Items(menu).size() - 2);
+      EXPECT_EQ(Ids(menu)[1], Items(menu).size() - 1);
+    }
   }
 }
 
