@@ -262,5 +262,25 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
   }
 }
 
+TEST_F(MenuFamilyTest, TheFramedTableAnswersWithThePagedViewAndTheListStateReset) {
+  for (uint32_t slot : {Widget::kSlotPollAccept, Widget::kSlotPollBack,
+                        Widget::kSlotSetupContents}) {
+    image().U32(kFramedMenuWidgetVTable + 4 * slot, NextFakeAddress());
+  }
+  GuestAddr menu = Junk(sizeof(FramedMenuWidget));
+  FramedMenuWidget::Construct(g(), menu);
+  Append(menu, {u"one", u"two"});
+  auto& f = g().ref<FramedMenuWidget>(menu);
+  f.dimOnPaging = 1;
+  f.textBoxList = 0x1234;
+  rex::CallVirtual<void>(g(), menu, Widget::kSlotSetupContents);
+  EXPECT_EQ(f.dimOnPaging, 0);
+  EXPECT_EQ(f.textBoxList, 0u);
+  EXPECT_EQ(Ids(menu), (std::vector<uint32_t>{0, 1})) << "the layout was rebuilt";
+  // No pad pressed: the paged view's polls answer 1 (a word no one answers gives 0).
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), menu, Widget::kSlotPollAccept), 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), menu, Widget::kSlotPollBack), 1u);
+}
+
 }  // namespace
 }  // namespace qf::test

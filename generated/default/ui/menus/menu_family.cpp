@@ -39,6 +39,12 @@ void FillFramedItems(Guest g, GuestAddr menu, const FramedItemsRow& row) {
 }  // namespace
 
 void BindMenuFamilySlots(Guest g) {
+  // The framed menu's own slot 27 is the list-state reset that the builders end with (chosen:
+  // the image's table is not described slot by slot).
+  static constexpr ui::SlotRow kFramed[] = {
+      {Widget::kSlotPollAccept, FramedMenuWidget::kSlots[0].routine},
+      {Widget::kSlotPollBack, FramedMenuWidget::kSlots[1].routine},
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&FramedMenuWidget::ResetListState>}};
   static constexpr ui::SlotRow kFour[] = {
       {Widget::kSlotSetupContents, &rex::GuestEntry<&FourSpriteMenuWidget::BuildItems>}};
   static constexpr ui::SlotRow kSix[] = {
@@ -47,6 +53,7 @@ void BindMenuFamilySlots(Guest g) {
       {Widget::kSlotSetupContents, &rex::GuestEntry<&DecoratedMenuWidget::BuildItems>}};
   static constexpr ui::SlotRow kTextOnly[] = {
       {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>}};
+  ui::BindImageTableSlots(g, kFramedMenuWidgetVTable, kFramed);
   ui::BindImageTableSlots(g, ui::kFourCellMenuVTable, kFour);
   ui::BindImageTableSlots(g, ui::kSixCellMenuVTable, kSix);
   ui::BindImageTableSlots(g, ui::kDecoratedMenuVTable, kDecorated);

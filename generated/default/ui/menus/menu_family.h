@@ -14,8 +14,10 @@ namespace qf {
 
 using rex::Guest;
 
-// Binds slot 27 of the family's image tables to the item builders where nothing answers yet
-// (every construction of the family does it).
+// Binds the words of the family's image tables where nothing answers yet (every construction of
+// the family does it): slot 27 of the sprite menus and the text-only menu to their item
+// builders; slots 8 and 9 of the framed menu to its paged view and its slot 27 to
+// FramedMenuWidget::ResetListState.
 void BindMenuFamilySlots(Guest g);
 
 }  // namespace qf
