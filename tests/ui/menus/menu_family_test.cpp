@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_globals.h"
@@ -153,6 +154,42 @@ TEST_F(MenuFamilyTest, ClearItemsKeepsTheWidestWidthAndTheFlags) {
   EXPECT_EQ(M(menu).entriesVisible, 0);
   EXPECT_EQ(M(menu).helpLineVisible, 1);
   EXPECT_EQ(M(menu).widget.selectedIndex, 1);
+}
+
+TEST_F(MenuFamilyTest, TeardownReleasesTheDisplaysThenThePicturesLastFirst) {
+  GuestAddr menu = Junk(sizeof(DecoratedMenuWidget));
+  DecoratedMenuWidget::Construct(g(), menu);
+  auto plant = [&](GuestAddr node, uint32_t resource) {
+    auto& n = g().ref<ResourceNode>(node);
+    n.resource = resource;
+    n.kind = 1;
+  };
+  const std::pair<size_t, uint32_t> displays[] = {
+      {offsetof(DecoratedMenuWidget, circleEffect), 46},
+      {offsetof(DecoratedMenuWidget, circleEffectQuads), 47},
+      {offsetof(DecoratedMenuWidget, timedEffectA), 44},
+      {offsetof(DecoratedMenuWidget, timedEffectB), 45}};
+  for (auto [at, number] : displays) {
+    plant(menu + uint32_t(at) + offsetof(GraphicsObject, texture), 0x200 + number);
+  }
+  for (uint32_t i = 0; i < 8; ++i) {
+    GuestAddr sprite = menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite);
+    plant(sprite + offsetof(SpriteObjectA, alt_palette), 0x100 + 16 * i);  // released first
+    plant(sprite + offsetof(SpriteObjectA, tint_palette), 0x101 + 16 * i);  // and last
+  }
+  const auto& list = g().ref<stl::Vector>(gfx::kDeferredReleaseList);
+  const uint32_t before = list.last - list.first;
+  PanelDestroyGraphicsMembers(g(), menu);
+  std::vector<uint32_t> released;
+  for (GuestAddr w = list.first + before; w < list.last; w += 4) {
+    released.push_back(g().u32(w));
+  }
+  std::vector<uint32_t> expected = {0x200 + 45, 0x200 + 44, 0x200 + 47, 0x200 + 46};
+  for (uint32_t i = 8; i-- > 0;) {
+    expected.push_back(0x100 + 16 * i);
+    expected.push_back(0x101 + 16 * i);
+  }
+  EXPECT_EQ(released, expected);
 }
 
 TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
