@@ -58,21 +58,21 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   EXPECT_EQ(f.menu.widget.vtable, kFramedMenuWidgetVTable);
   EXPECT_EQ(f.dimOnPaging, 0);
   EXPECT_EQ(f.textBoxList, 0u);
-  EXPECT_EQ(f.frame.header.layer, 7u);
-  EXPECT_EQ(f.frame.rectangle.pivot.x, 0.5f);
-  EXPECT_EQ(f.frame.rectangle.pivot.y, 0.5f);
-  for (const auto& c : f.frame.header.colour) EXPECT_EQ(c, 0.0f);
-  EXPECT_EQ(f.frame.rectangle.position.x, g().f32(addr::kScreenCentreX));
-  EXPECT_EQ(f.frame.rectangle.position.y, g().f32(addr::kScreenCentreY));
-  EXPECT_EQ(f.frame.rectangle.size.x, g().f32(addr::kScreenWidth));
-  EXPECT_EQ(f.frame.rectangle.size.y, g().f32(addr::kScreenHeight));
-  EXPECT_EQ(f.hintLineVisible, 1);
+  EXPECT_EQ(f.frameQuad.header.layer, 7u);
+  EXPECT_EQ(f.frameQuad.rectangle.pivot.x, 0.5f);
+  EXPECT_EQ(f.frameQuad.rectangle.pivot.y, 0.5f);
+  for (const auto& c : f.frameQuad.header.colour) EXPECT_EQ(c, 0.0f);
+  EXPECT_EQ(f.frameQuad.rectangle.position.x, g().f32(addr::kScreenCentreX));
+  EXPECT_EQ(f.frameQuad.rectangle.position.y, g().f32(addr::kScreenCentreY));
+  EXPECT_EQ(f.frameQuad.rectangle.size.x, g().f32(addr::kScreenWidth));
+  EXPECT_EQ(f.frameQuad.rectangle.size.y, g().f32(addr::kScreenHeight));
+  EXPECT_EQ(f.hintLinesVisible, 1);
 
   GuestAddr decorated = Junk(sizeof(DecoratedMenuWidget));
   EXPECT_EQ(DecoratedMenuWidget::Construct(g(), decorated), decorated);
   const auto& d = g().ref<DecoratedMenuWidget>(decorated);
   EXPECT_EQ(d.framed.menu.widget.vtable, ui::kDecoratedMenuVTable);
-  EXPECT_EQ(d.framed.hintLineVisible, 1);
+  EXPECT_EQ(d.framed.hintLinesVisible, 1);
   for (const StatefulSprite& s : d.sprites) {
     EXPECT_EQ(s.state.current, 0);
     EXPECT_EQ(s.steps.first, 0u);
@@ -218,7 +218,7 @@ TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
       EXPECT_EQ(g().u32(menu + uint32_t(at)), kGraphicsObjectTable) << at;
     }
     for (const StatefulSprite& s : d.sprites) EXPECT_EQ(s.steps.first, 0u);
-    EXPECT_EQ(d.framed.frame.header.vtable, gfx::kQuadSpriteBaseTable);
+    EXPECT_EQ(d.framed.frameQuad.header.vtable, gfx::kQuadSpriteBaseTable);
     EXPECT_EQ(d.framed.menu.items.first, 0u);
     EXPECT_EQ(d.framed.menu.itemIds.first, 0u);
   }
@@ -280,7 +280,7 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
     EXPECT_EQ(Ids(menu).size(), c.rows) << "the layout was rebuilt";
     EXPECT_EQ(f.dimOnPaging, 0);
     EXPECT_EQ(f.textBoxList, 0u);
-    EXPECT_EQ(f.hintLineVisible, c.hints_after) << c.text_map;
+    EXPECT_EQ(f.hintLinesVisible, c.hints_after) << c.text_map;
     const InputListener& in = f.menu.widget.input;
     ASSERT_NE(in.actions[0].get().addr(), 0u);
     ASSERT_NE(in.actions[1].get().addr(), 0u);

@@ -21,19 +21,19 @@ GuestAddr FramedMenuWidget::Construct(Guest g, GuestAddr menu) {
   GuestMemset(g.base, menu + sizeof(MenuWidget), 0, sizeof(FramedMenuWidget) - sizeof(MenuWidget));
   auto& f = g.ref<FramedMenuWidget>(menu);
   f.menu.widget.vtable = kFramedMenuWidgetVTable;
-  GuestAddr frame = menu + offsetof(FramedMenuWidget, frame);
+  GuestAddr frame = menu + offsetof(FramedMenuWidget, frameQuad);
   QuadSpriteA::Construct(g, frame);
   f.dimOnPaging = 0;
   f.textBoxList = 0;
-  f.frame.header.layer = kFrameLayer;
+  f.frameQuad.header.layer = kFrameLayer;
   float half = g.f32(addr::kHalf), zero = g.f32(addr::kCoordLow);
-  ui::SetPair(f.frame.rectangle.pivot, half, half);
+  ui::SetPair(f.frameQuad.rectangle.pivot, half, half);
   Set4Floats(g, ui::QuadColour(frame), zero, zero, zero, zero);
   SetBlendAlphaAt48(g, frame);
   Vec2 at;
   ui::SetPair(at, g.f32(addr::kScreenCentreX), g.f32(addr::kScreenCentreY));
-  ui::PlaceQuad(f.frame.rectangle, at, g.f32(addr::kScreenWidth), g.f32(addr::kScreenHeight));
-  f.hintLineVisible = 1;
+  ui::PlaceQuad(f.frameQuad.rectangle, at, g.f32(addr::kScreenWidth), g.f32(addr::kScreenHeight));
+  f.hintLinesVisible = 1;
   return menu;
 }
 

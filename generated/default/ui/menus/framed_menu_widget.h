@@ -21,8 +21,8 @@ struct FramedMenuWidget {
   uint8_t dimOnPaging;  // +1716: entering and leaving the paged view dim screen fader 0
   uint8_t pad1717[3];
   be<uint32_t> textBoxList;  // +1720: UiTextBoxList, 0: none; told when the paged view opens
-  QuadSpriteA frame;         // +1724: drawn behind the list
-  uint8_t hintLineVisible;   // +1872: the framed draw queues its two hint lines while set
+  QuadSpriteA frameQuad;     // +1724: drawn behind the list
+  uint8_t hintLinesVisible;  // +1872: the framed draw queues its two hint lines while set
   uint8_t pad1873[3];
 
   // MenuWidget::Construct, the framed table, the frame quad on layer 7 covering the screen in the
@@ -48,8 +48,8 @@ struct FramedMenuWidget {
 };
 static_assert(offsetof(FramedMenuWidget, dimOnPaging) == 1716);
 static_assert(offsetof(FramedMenuWidget, textBoxList) == 1720);
-static_assert(offsetof(FramedMenuWidget, frame) == 1724);
-static_assert(offsetof(FramedMenuWidget, hintLineVisible) == 1872);
+static_assert(offsetof(FramedMenuWidget, frameQuad) == 1724);
+static_assert(offsetof(FramedMenuWidget, hintLinesVisible) == 1872);
 static_assert(sizeof(FramedMenuWidget) == 1876);
 
 // The list inputs of the framed menus: the d-pad and left-stick directions, LB and RB.

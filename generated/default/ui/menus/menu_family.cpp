@@ -89,7 +89,7 @@ void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu) {
     StatefulSprite::Destruct(
         g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
   }
-  QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frame));
+  QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frameQuad));
   MenuWidgetDestruct(g, menu);
 }
 
@@ -125,7 +125,7 @@ void SixSpriteMenuWidget::BuildItems(Guest g, GuestAddr menu) {
 void TextOnlyMenuWidget::BuildItems(Guest g, GuestAddr menu) {
   FillFramedItems(g, menu, kTextOnlyItems);
   FramedMenuWidget::ResetListState(g, menu);
-  g.ref<TextOnlyMenuWidget>(menu).framed.hintLineVisible = 0;
+  g.ref<TextOnlyMenuWidget>(menu).framed.hintLinesVisible = 0;
 }
 
 }  // namespace qf
