@@ -41,6 +41,8 @@
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
+#include "generated/default/ui/menus/menus_functions.h"
+#include "generated/default/ui/panels/panels_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "rex/ppc/function_table.h"
@@ -86,6 +88,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kObjectsFunctions,
     kReactionsFunctions,
     kElementsFunctions,
+    kMenusFunctions,
+    kPanelsFunctions,
     kWidgetsFunctions,
     kStageFunctions);
 // clang-format on
