@@ -76,35 +76,36 @@ std::vector<std::pair<uint16_t, uint16_t>> Moves(uint16_t to, uint16_t from, uin
   for (uint16_t w = 0; w < words; ++w) m.push_back({uint16_t(to + 4 * w), uint16_t(from + 4 * w)});
   return m;
 }
-constexpr GuestAddr k2 = 0x8213E668, k1 = 0x82138EB0;
+using attack_build::kBlock1FrameData;
+using attack_build::kBlock2FrameData;
 constexpr uint32_t kZ = 0x300000;
 
 const std::vector<Expected>& Classes() {
   static const std::vector<Expected> rows = {
-      {1, 0x82461018, 1032, 0x82010680, 1028, k2, 1, 1, Moves(12, 0, 9), true, 80, true, {}},
-      {4, 0x82461500, 1172, 0x82010788, 1168, k2, 1, 1,
+      {1, 0x82461018, 1032, 0x82010680, 1028, kBlock2FrameData, 1, 1, Moves(12, 0, 9), true, 80, true, {}},
+      {4, 0x82461500, 1172, 0x82010788, 1168, kBlock2FrameData, 1, 1,
        {{12, 0}, {16, 4}, {20, 8}, {36, 24}, {40, 28}, {44, 32}}, true, 80, true, {}},
-      {6, 0x824617D0, 1032, 0x82010838, 1016, k2, -1, 1, Moves(12, 0, 3), true, 80, true,
+      {6, 0x824617D0, 1032, 0x82010838, 1016, kBlock2FrameData, -1, 1, Moves(12, 0, 3), true, 80, true,
        {{1020, 4, 0}, {1024, 4, 0}, {1028, 4, 0}}},
-      {12, 0x82462600, 1176, 0x820109F8, 1172, k1, 1, 0, {}, false, 0, false, {}},
+      {12, 0x82462600, 1176, 0x820109F8, 1172, kBlock1FrameData, 1, 0, {}, false, 0, false, {}},
       {13, 0x82462710, 428, 0x82010A50, 0, 0, 1, 0, Moves(12, 0, 6), true, 78, true, {}},
-      {14, 0x82462898, 1176, 0x82010A98, 1172, k2, 1, 0, Moves(12, 0, 6), true, 0, true,
+      {14, 0x82462898, 1176, 0x82010A98, 1172, kBlock2FrameData, 1, 0, Moves(12, 0, 6), true, 0, true,
        {{40, 4, 0xFFFFC000}, {80, 2, 64}, {219, 1, 1}}},
-      {15, 0x82462A20, 1176, 0x82010AF0, 1172, k1, 0, 0, {}, false, 0, false, {{20, 4, kZ}}},
+      {15, 0x82462A20, 1176, 0x82010AF0, 1172, kBlock1FrameData, 0, 0, {}, false, 0, false, {{20, 4, kZ}}},
       {16, 0x82462B40, 420, 0x82010B48, 0, 0, 0, 0, {}, false, 0, false, {}},
-      {18, 0x82462CA0, 1036, 0x82010BD8, 1032, k2, 1, 1, {{12, 0}, {16, 4}, {24, 12}, {28, 16}}, true,
+      {18, 0x82462CA0, 1036, 0x82010BD8, 1032, kBlock2FrameData, 1, 1, {{12, 0}, {16, 4}, {24, 12}, {28, 16}}, true,
        0, true, {{20, 4, kZ}}},
-      {19, 0x82462E60, 1176, 0x82010C30, 1172, k2, 1, 1, {}, false, 0, false, {{20, 4, kZ}, {80, 2, 32}}},
-      {20, 0x82462FA0, 1180, 0x82010C88, 1172, k2, 1, 1, {}, false, 0, false,
+      {19, 0x82462E60, 1176, 0x82010C30, 1172, kBlock2FrameData, 1, 1, {}, false, 0, false, {{20, 4, kZ}, {80, 2, 32}}},
+      {20, 0x82462FA0, 1180, 0x82010C88, 1172, kBlock2FrameData, 1, 1, {}, false, 0, false,
        {{20, 4, kZ}, {36, 4, 0x8000}, {40, 4, 0x8000}, {44, 4, 0x8000}, {80, 2, 256}, {1176, 4, 0xFFFFFFFF}}},
-      {24, 0x82463618, 1172, 0x82010DE8, 1168, k2, -1, -1, Moves(36, 36, 3), true, 0, true,
+      {24, 0x82463618, 1172, 0x82010DE8, 1168, kBlock2FrameData, -1, -1, Moves(36, 36, 3), true, 0, true,
        {{12, 4, 0x100000 + BlockWord(36)}, {16, 4, 0x200000 + BlockWord(40)}, {20, 4, kZ + BlockWord(44)}}},
-      {26, 0x824638B8, 1172, 0x82010E98, 1168, k2, -1, 1, {}, false, 0, false, {}},
-      {28, 0x82463AD8, 1192, 0x82010F48, 1188, k1, -1, -1, {}, false, 0, false, {}},
+      {26, 0x824638B8, 1172, 0x82010E98, 1168, kBlock2FrameData, -1, 1, {}, false, 0, false, {}},
+      {28, 0x82463AD8, 1192, 0x82010F48, 1188, kBlock1FrameData, -1, -1, {}, false, 0, false, {}},
       {29, 0x82463BF8, 420, 0x82010FA0, 0, 0, 0, 0, {}, false, 0, false, {}},
-      {30, 0x82463D08, 1172, 0x82010FE8, 1168, k2, 1, 1, Moves(12, 0, 9), true, 0, true,
+      {30, 0x82463D08, 1172, 0x82010FE8, 1168, kBlock2FrameData, 1, 1, Moves(12, 0, 9), true, 0, true,
        {{80, 2, 0x3FFF}}},
-      {32, 0x82463F40, 1172, 0x82011088, 1168, k1, 0, 1, {}, false, 0, false, {}},
+      {32, 0x82463F40, 1172, 0x82011088, 1168, kBlock1FrameData, 0, 1, {}, false, 0, false, {}},
   };
   return rows;
 }
