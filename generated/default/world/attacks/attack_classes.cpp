@@ -83,6 +83,16 @@ void SetTriple(ShortTriple& t, const std::array<int16_t, 3>& v) {
   for (int i = 0; i < 3; ++i) t.v[i] = v[i];
 }
 
+// The start of every box class: the cleared block, the base part, the class's table and the two
+// triples' empty constructors.
+void ConstructBoxBase(Guest g, GuestAddr object, uint32_t size, GuestAddr vtable) {
+  Clear(g, object, size);
+  AttackObject::Construct(g, object);
+  g.ref<GameObject>(object).base.vtable = vtable;
+  EmptyFunction(g);
+  EmptyFunction(g);
+}
+
 void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const TransformRecord* b) {
   GuestAddr at = object + row.display_at;
   switch (row.display) {
@@ -199,12 +209,8 @@ float AttackObject06::GetDisplayFloat(Guest g, GuestAddr object) {
 }
 
 GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
-  Clear(g, object, sizeof(AttackObject33));
-  AttackObject::Construct(g, object);
+  ConstructBoxBase(g, object, sizeof(AttackObject33), kAttackObject33VTable);
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
-  box.attack.object.base.vtable = 0x820110E0;
-  EmptyFunction(g);
-  EmptyFunction(g);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
   {
@@ -240,12 +246,8 @@ GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) 
 }
 
 GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  Clear(g, object, sizeof(AttackObject37));
-  AttackObject::Construct(g, object);
+  ConstructBoxBase(g, object, sizeof(AttackObject37), kAttackObject37VTable);
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
-  box.attack.object.base.vtable = 0x82011210;
-  EmptyFunction(g);
-  EmptyFunction(g);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
   o.body.kind = 0;
@@ -270,7 +272,7 @@ GuestAddr AttackObject39::Construct(Guest g, GuestAddr object, GuestAddr owner) 
   Clear(g, object, sizeof(AttackObject39));
   AttackObject::Construct(g, object);
   AttackObject39& p = g.ref<AttackObject39>(object);
-  p.attack.object.base.vtable = 0x820115D0;
+  p.attack.object.base.vtable = kAttackObject39VTable;
   for (int i = 0; i < 4; ++i) EmptyFunction(g);
   ConstructDisplay59(g, object + offsetof(AttackObject39, display), kDisplay59Constructors[0], 0, 0);
   SpriteObjectC::Construct(g, object + offsetof(AttackObject39, sprite));
@@ -292,12 +294,8 @@ GuestAddr AttackObject39::Construct(Guest g, GuestAddr object, GuestAddr owner) 
 QF_PLACEHOLDER(GuestAddr, AttackObject40::Construct, Guest, GuestAddr, GuestAddr)
 
 GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  Clear(g, object, sizeof(AttackObject08));
-  AttackObject::Construct(g, object);
+  ConstructBoxBase(g, object, sizeof(AttackObject08), kAttackObject08VTable);
   AttackObject08& d = g.ref<AttackObject08>(object);
-  d.attack.object.base.vtable = kAttackObject08VTable;
-  EmptyFunction(g);
-  EmptyFunction(g);
   ConstructDisplay(g, object + offsetof(AttackObject08, display),
                    display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);
   for (auto& w : d.words1584) w = 0;
@@ -340,12 +338,8 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
 }
 
 GuestAddr AttackObject09::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  Clear(g, object, sizeof(AttackObject09));
-  AttackObject::Construct(g, object);
+  ConstructBoxBase(g, object, sizeof(AttackObject09), kAttackObject09VTable);
   AttackObject09& beam = g.ref<AttackObject09>(object);
-  beam.attack.object.base.vtable = kAttackObject09VTable;
-  EmptyFunction(g);
-  EmptyFunction(g);
   ConstructDisplay(g, object + offsetof(AttackObject09, display),
                    display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
   beam.steps = {};

@@ -97,6 +97,11 @@ inline constexpr BoxAttributeRow kBoxAttributes[] = {
     {8, 4, 4, {22, 0, 0, 1, 16, 9, 0}},
     {9, 4, 2, {24, 0, 0, 1, 16, 10, 0}},
 };
+// The box classes' own tables (image data).
+inline constexpr GuestAddr kAttackObject33VTable = 0x820110E0;
+inline constexpr GuestAddr kAttackObject37VTable = 0x82011210;
+inline constexpr GuestAddr kAttackObject39VTable = 0x820115D0;
+
 // A guard with a body-sized box on its owner; its creator completes it.
 struct AttackObject33 {
   BoxAttackObject box;
