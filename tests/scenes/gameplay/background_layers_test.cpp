@@ -29,8 +29,8 @@ class BackgroundLayersTest : public GamePlaySceneTest {
 TEST_F(BackgroundLayersTest, BindingWithoutAPackOrWithNegativeIndicesChangesNothing) {
   for (bool pack : {false, true}) {
     if (pack) InstallScenePack();
-    GamePlayScene::BindLayerGraphics(g(), scene_, pack ? Selection(-1, -1, -1, -1)
-                                                       : Selection(0, 1, 2, 3));
+    GamePlayScene::BindLayerGraphics(g(), scene_,
+                                     pack ? Selection(-1, -1, -1, -1) : Selection(0, 1, 2, 3));
     EXPECT_TRUE(CallsOf(kBind).empty()) << pack;
     EXPECT_EQ(DrawLayers(), (std::array<uint32_t, 3>{5, 5, 5})) << pack;
     EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), 0u) << pack;
@@ -194,7 +194,8 @@ TEST_F(LayerWindowTest, Mode1CentresOnThePositionAndResetsTheSampler) {
   EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.mip_filter), 2u);
   // The second window reads the second offset and scale.
   LayerProjection::ApplySecondLayerWindow(g(), Projection(), Layer(1));
-  EXPECT_EQ(Window(1), (std::array<float, 4>{190.0f / 256, 40.0f / 128, 210.0f / 256, 80.0f / 128}));
+  EXPECT_EQ(Window(1),
+            (std::array<float, 4>{190.0f / 256, 40.0f / 128, 210.0f / 256, 80.0f / 128}));
 }
 
 TEST_F(LayerWindowTest, OtherModesScaleTheCentreAndKeepTheSampler) {
@@ -202,8 +203,8 @@ TEST_F(LayerWindowTest, OtherModesScaleTheCentreAndKeepTheSampler) {
     SetDisplayMode(mode);
     LayerProjection::ApplyFirstLayerWindow(g(), Projection(), Layer(0));
     // Half-extents 2 x (640, 360) around (100, 50) x 0.5.
-    EXPECT_EQ(Window(0), (std::array<float, 4>{-1230.0f / 256, -695.0f / 128, 1330.0f / 256,
-                                               745.0f / 128}))
+    EXPECT_EQ(Window(0),
+              (std::array<float, 4>{-1230.0f / 256, -695.0f / 128, 1330.0f / 256, 745.0f / 128}))
         << int(mode);
     EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.mag_filter), 7u);
   }

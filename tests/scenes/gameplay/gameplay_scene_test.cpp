@@ -71,7 +71,7 @@ TEST_F(GamePlaySceneConstructTest, ListenerKReadsPadKAfterAFirstCopyOfPad0) {
   g().ref<PadRecord>(PadRecordAt(0)).held = 0x111u;
   g().ref<PadRecord>(PadRecordAt(5)).held = 0x555u;
   g().set_u32(kActiveListenerList, Alloc(sizeof(ListNode)));  // the active list's head cell
-  image().U32(kActionTable, kListenerActionBit);                // action 0 meets the mask
+  image().U32(kActionTable, kListenerActionBit);              // action 0 meets the mask
   Build();
   const auto listener_actions = [this](uint32_t k) {
     return scene_ + offsetof(GamePlayScene, padListeners) + uint32_t(sizeof(InputListener)) * k +
@@ -81,8 +81,8 @@ TEST_F(GamePlaySceneConstructTest, ListenerKReadsPadKAfterAFirstCopyOfPad0) {
     const InputListener& l = Scene().padListeners[k];
     EXPECT_EQ(l.member_index, int8_t(k));
     EXPECT_EQ(l.frozen_with_game, 1) << k;
-    EXPECT_EQ(uint32_t(l.pad.held), 0x111u) << k;  // copied while the index was still 0
-    EXPECT_NE(uint32_t(l.node.list), 0u) << k;      // active
+    EXPECT_EQ(uint32_t(l.pad.held), 0x111u) << k;      // copied while the index was still 0
+    EXPECT_NE(uint32_t(l.node.list), 0u) << k;         // active
     EXPECT_NE(g().u32(listener_actions(k)), 0u) << k;  // bound
   }
 }
@@ -113,14 +113,16 @@ TEST_F(GamePlaySceneConstructTest, FullButtonBindingsWithTheProfileOptionAfterTh
     bool option;
     bool full;
   };
-  for (const Case& c : {Case{0, true, true}, Case{0, false, false}, Case{4, true, true}, Case{4, false, false}}) {
+  for (const Case& c :
+       {Case{0, true, true}, Case{0, false, false}, Case{4, true, true}, Case{4, false, false}}) {
     auto& settings = g().ref<Settings>(GetSettings(g()));
     for (ControllerConfig& config : settings.controllers) config = ControllerConfig{};
     g().set_u32(LocalButtonConfigAt(0) + 4, 0);
     g().set_u32(LocalButtonConfigAt(0) + 8, 0);
     GameStateView(g()).stage_event = c.event;
     auto& flags = GameStateView(g()).profile.flags;
-    flags = uint8_t(c.option ? flags | ProfileRecord::kCollidable : flags & ~ProfileRecord::kCollidable);
+    flags = uint8_t(c.option ? flags | ProfileRecord::kCollidable
+                             : flags & ~ProfileRecord::kCollidable);
     // The game state's reset ends the event before the bindings are chosen; the profile stays.
     Build();
     EXPECT_EQ(g().u32(LocalButtonConfigAt(0) + 8), c.full ? 0xB0u : 0u) << int(c.event) << c.option;

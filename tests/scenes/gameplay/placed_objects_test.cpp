@@ -45,7 +45,8 @@ class PlacedObjectsTest : public GamePlaySceneTest {
 
   // A table of records of the given kinds (record i at x = i).
   GuestAddr Table(std::initializer_list<uint16_t> kinds, int32_t count = -2) {
-    const GuestAddr records = Alloc(uint32_t(sizeof(PlacementRecord) * std::max<size_t>(kinds.size(), 1)));
+    const GuestAddr records =
+        Alloc(uint32_t(sizeof(PlacementRecord) * std::max<size_t>(kinds.size(), 1)));
     uint16_t i = 0;
     for (uint16_t kind : kinds) {
       auto& r = g().ref<PlacementRecord>(records + uint32_t(sizeof(PlacementRecord)) * i);
@@ -133,11 +134,10 @@ TEST_F(PlacedObjectsTest, NothingWithoutTableRecordsOrGraphics) {
   };
   const GuestAddr no_records = Table({1});
   g().ref<PlacementTable>(no_records).records = 0;
-  for (const Case& c : {Case{"null table", 0, 0x82700000u},
-                        Case{"empty", Table({1}, 0), 0x82700000u},
-                        Case{"negative count", Table({1}, -1), 0x82700000u},
-                        Case{"no records", no_records, 0x82700000u},
-                        Case{"graphics unbound", Table({1, 4}), 0}}) {
+  for (const Case& c :
+       {Case{"null table", 0, 0x82700000u}, Case{"empty", Table({1}, 0), 0x82700000u},
+        Case{"negative count", Table({1}, -1), 0x82700000u},
+        Case{"no records", no_records, 0x82700000u}, Case{"graphics unbound", Table({1, 4}), 0}}) {
     Scene().placedObjectGraphics = c.graphics;
     GamePlayScene::CreatePlacedObjects(g(), scene_, c.table);
     EXPECT_TRUE(constructed_.empty()) << c.what;
@@ -167,8 +167,7 @@ TEST_F(PlacedObjectsTest, AClassNotAnsweredGivesItsBlockBack) {
 
 TEST_F(PlacedObjectsTest, ARealHitObjectRegistersItself) {
   // The plain hit object's own constructor (not the fake) on a fresh test.
-  runtime().RegisterFunction(HitObject::ConstructAddress,
-                             &rex::GuestEntry<&HitObject::Construct>);
+  runtime().RegisterFunction(HitObject::ConstructAddress, &rex::GuestEntry<&HitObject::Construct>);
   GamePlayScene::CreatePlacedObjects(g(), scene_, Table({1}));
   ASSERT_EQ(CallsOf(kPlaceHit).size(), 1u);
   const GuestAddr object = CallsOf(kPlaceHit)[0].b;

@@ -37,6 +37,8 @@ void UpdateCurrentScene(Guest g) {
   rex::CallVirtual<void>(g, HandleGetUnchecked(g, kCurrentSceneHandle), Scene::kSlotUpdate);
 }
 
-GuestAddr GetCurrentGamePlayScene(Guest g) { return HandleGet(g, kCurrentSceneHandle); }
+GuestAddr GetCurrentGamePlayScene(Guest g) {
+  return HandleGet(g, kCurrentSceneHandle);
+}
 
 }  // namespace qf

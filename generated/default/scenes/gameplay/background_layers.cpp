@@ -29,7 +29,9 @@ namespace {
 constexpr uint32_t kLayerBaseColour = 0;
 constexpr uint32_t kObjectColour = 3;
 
-bool DisplayModeOne(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
+bool DisplayModeOne(Guest g) {
+  return Settings::GetDisplayMode(g, GetSettings(g)) == 1;
+}
 
 // The scene graphics pack's data for directory index `index`.
 GuestAddr PackEntry(Guest g, GuestAddr pack, int16_t index) {
@@ -45,8 +47,8 @@ void ApplyLayerWindow(Guest g, const LayerProjection& p, uint32_t layer, GuestAd
     hy = MulS(z, g.f32(kLayerWindowHalfHeightMode1));
     cx = x;
     cy = y;
-    InitSamplerState(g, graphic + offsetof(GraphicsObject, material) +
-                            offsetof(MaterialBlock, sampler));
+    InitSamplerState(
+        g, graphic + offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler));
   } else {
     hx = MulS(z, g.f32(addr::kScreenCentreX));
     hy = MulS(z, g.f32(addr::kScreenCentreY));
@@ -145,7 +147,8 @@ void GamePlayScene::ApplySceneColours(Guest g, GuestAddr scene, GuestAddr record
 
 uint8_t GamePlayScene::StepLayerColourFade(Guest g, GuestAddr scene, uint32_t layer,
                                            GuestAddr script) {
-  const GuestAddr latch = scene + offsetof(GamePlayScene, layerFadeStates) + sizeof(StateLatch) * layer;
+  const GuestAddr latch =
+      scene + offsetof(GamePlayScene, layerFadeStates) + sizeof(StateLatch) * layer;
   const GuestAddr timer =
       scene + offsetof(GamePlayScene, layerFadeTimers) + sizeof(TimedCallbackSlot) * layer;
   const GuestAddr colour = scene + offsetof(GamePlayScene, layerColours) + sizeof(Vec4) * layer;

@@ -32,7 +32,9 @@ constexpr uint16_t kListenerInterval = 2;
 // The object registry's categories after the reset.
 constexpr int32_t kRegistryCategories = 2;
 
-constexpr GuestAddr Member(GuestAddr scene, size_t offset) { return scene + uint32_t(offset); }
+constexpr GuestAddr Member(GuestAddr scene, size_t offset) {
+  return scene + uint32_t(offset);
+}
 
 }  // namespace
 
@@ -78,8 +80,8 @@ GuestAddr GamePlayScene::Construct(Guest g, GuestAddr scene) {
   LayerProjection::Construct(g, Member(scene, offsetof(GamePlayScene, layerProjection)));
   Hud::Construct(g, Member(scene, offsetof(GamePlayScene, hud)));
   for (uint32_t i = 0; i < kLayers; ++i) {
-    StateLatchInit(g, Member(scene, offsetof(GamePlayScene, layerFadeStates) + sizeof(StateLatch) * i),
-                   0);
+    StateLatchInit(
+        g, Member(scene, offsetof(GamePlayScene, layerFadeStates) + sizeof(StateLatch) * i), 0);
     TimedCallbackSlot::Init(
         g, Member(scene, offsetof(GamePlayScene, layerFadeTimers) + sizeof(TimedCallbackSlot) * i));
   }
@@ -88,8 +90,8 @@ GuestAddr GamePlayScene::Construct(Guest g, GuestAddr scene) {
   }
   TimedCallbackSlot::Init(g, Member(scene, offsetof(GamePlayScene, crossFadeTimer)));
   for (uint32_t i = 0; i < 2; ++i) {
-    GraphicsObjectFixedRect::Construct(
-        g, Member(scene, offsetof(GamePlayScene, layerGraphics) + sizeof(GraphicsObjectFixedRect) * i));
+    GraphicsObjectFixedRect::Construct(g, Member(scene, offsetof(GamePlayScene, layerGraphics) +
+                                                            sizeof(GraphicsObjectFixedRect) * i));
   }
   GraphicsObjectBandStrip::Construct(g, Member(scene, offsetof(GamePlayScene, layer3Graphic)));
 

@@ -91,13 +91,13 @@ static_assert(offsetof(LayerFadeScript, b) == 20);
 
 // The records of the game image the layer operations read.
 struct LayerSelection {
-  be<int16_t> layers[3];  // pack directory index of layers 1, 2 and 3; negative: leave unbound
+  be<int16_t> layers[3];      // pack directory index of layers 1, 2 and 3; negative: leave unbound
   be<int16_t> placedObjects;  // of placedObjectGraphics; negative: leave it as it is
 };
 static_assert(sizeof(LayerSelection) == 8);
 
 struct SceneColourRecord {
-  be<float> object[3];  // r, g, b of the object colour
+  be<float> object[3];     // r, g, b of the object colour
   be<float> layers[3][3];  // base colours of layers 1, 2 and 3
 };
 static_assert(sizeof(SceneColourRecord) == 48);
@@ -109,19 +109,19 @@ struct GamePlayScene {
   Scene base;
   StateLatch phase;  // +12: only the derived classes interpret it
   uint8_t pad22[2];
-  TimedCallbackSlot sceneTimer;                // +24
-  InputListener padListeners[kPadListeners];   // +40: listener k reads pad k
-  be<uint32_t> placedObjectGraphics;           // +2536: the block every placed object binds to
-  be<uint32_t> viewRecord;                     // +2540: the eight parameter words (image records)
-  be<uint32_t> layerSelection;                 // +2544: LayerSelection
-  be<uint32_t> displayLayout;                  // +2548
-  be<uint32_t> sceneColours;                   // +2552: SceneColourRecord
-  be<uint32_t> placementTable;                 // +2556: PlacementTable
-  be<uint32_t> layerFadeScripts[kLayers];      // +2560: LayerFadeScript or 0
-  LayerProjection layerProjection;             // +2572
-  Hud hud;                                     // +2624
-  Vec4 layerColours[kLayers];                  // +85636: added to SceneWork's additive colours
-  StateLatch layerFadeStates[kLayers];         // +85684
+  TimedCallbackSlot sceneTimer;               // +24
+  InputListener padListeners[kPadListeners];  // +40: listener k reads pad k
+  be<uint32_t> placedObjectGraphics;          // +2536: the block every placed object binds to
+  be<uint32_t> viewRecord;                    // +2540: the eight parameter words (image records)
+  be<uint32_t> layerSelection;                // +2544: LayerSelection
+  be<uint32_t> displayLayout;                 // +2548
+  be<uint32_t> sceneColours;                  // +2552: SceneColourRecord
+  be<uint32_t> placementTable;                // +2556: PlacementTable
+  be<uint32_t> layerFadeScripts[kLayers];     // +2560: LayerFadeScript or 0
+  LayerProjection layerProjection;            // +2572
+  Hud hud;                                    // +2624
+  Vec4 layerColours[kLayers];                 // +85636: added to SceneWork's additive colours
+  StateLatch layerFadeStates[kLayers];        // +85684
   uint8_t pad85714[2];
   TimedCallbackSlot layerFadeTimers[kLayers];  // +85716
   CueSlot trackCues[2];                        // +85764
@@ -172,8 +172,10 @@ struct GamePlayScene {
   // placedObjectGraphics, sets its frame, position, scale and facing from the record. The first
   // for the 640-byte objects (draw layer 6 below depth -48, 2 at depth code 32765), the second for
   // the two strip classes (also their record halfword and word).
-  QF_STATIC_FORWARDER(0x824D4040, void, PlaceHitObject, GuestAddr scene, GuestAddr object, GuestAddr record);
-  QF_STATIC_FORWARDER(0x824D3C70, void, PlaceObject, GuestAddr scene, GuestAddr object, GuestAddr record);
+  QF_STATIC_FORWARDER(0x824D4040, void, PlaceHitObject, GuestAddr scene, GuestAddr object,
+                      GuestAddr record);
+  QF_STATIC_FORWARDER(0x824D3C70, void, PlaceObject, GuestAddr scene, GuestAddr object,
+                      GuestAddr record);
 };
 static_assert(offsetof(GamePlayScene, phase) == 12);
 static_assert(offsetof(GamePlayScene, sceneTimer) == 24);

@@ -33,7 +33,7 @@ struct PlacementRecord {
 
   be<uint16_t> x;  // whole units
   be<uint16_t> y;
-  be<uint16_t> z;  // whole units or one of the depth codes
+  be<uint16_t> z;     // whole units or one of the depth codes
   be<uint16_t> kind;  // 1..23; any other kind places nothing
   be<int16_t> frame;
   be<int16_t> depthFactor;  // 8.8; 0: from the depth
@@ -72,8 +72,9 @@ constexpr GuestAddr PropConstructorOf(uint8_t kind) {
   return kPropRows[PropRowIndex(kind)].constructor;
 }
 constexpr PlacementKindRow PropKind(uint8_t kind) {
-  return {kind, PropConstructorOf(kind), HitObject::kSize, Placing::kHitObject, PlacedExtra::kNone,
-          0, 0};
+  return {
+      kind, PropConstructorOf(kind), HitObject::kSize, Placing::kHitObject, PlacedExtra::kNone, 0,
+      0};
 }
 
 // Rows: {kind, constructor, size, placing, extra, tuning float, depth offset}. The depth offsets
