@@ -145,6 +145,21 @@ TEST_F(PlacedObjectsTest, NothingWithoutTableRecordsOrGraphics) {
   }
 }
 
+TEST_F(PlacedObjectsTest, TheCountIsReadBeforeEachRecordAndBounded) {
+  // The first object's construction shortens the table: the walk ends after it.
+  const GuestAddr table = Table({4, 4, 4});
+  on_place_ = [&](GuestAddr) { g().ref<PlacementTable>(table).count = 1; };
+  GamePlayScene::CreatePlacedObjects(g(), scene_, table);
+  EXPECT_EQ(constructed_.size(), 1u);
+  // A count beyond any table stops after 10,000 records (all kind 0 here).
+  on_place_ = nullptr;
+  const GuestAddr huge = Table({});
+  g().ref<PlacementTable>(huge).records = Alloc(sizeof(PlacementRecord) * 10000);
+  g().ref<PlacementTable>(huge).count = 0x7FFFFFFF;
+  GamePlayScene::CreatePlacedObjects(g(), scene_, huge);
+  EXPECT_EQ(logs().Count("stopped after 10000"), 1u);
+}
+
 TEST_F(PlacedObjectsTest, AFailedAllocationSkipsOnlyItsRecord) {
   const GuestAddr table = Table({4, 5});
   heap().FailAfter(1);
