@@ -44,6 +44,7 @@
 #include "generated/default/ui/menus/menus_functions.h"
 #include "generated/default/ui/panels/panels_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
+#include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -91,6 +92,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMenusFunctions,
     kPanelsFunctions,
     kWidgetsFunctions,
+    kGameplayFunctions,
     kStageFunctions);
 // clang-format on
 
