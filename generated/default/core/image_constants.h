@@ -21,6 +21,8 @@ inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 // How far a menu's value area ends inside its frame's right edge; the message window's page
 // marker placement value and the phase at which a marker quad starts over
 inline constexpr uint32_t kValueColumnMargin = 0x8201328C;
+// The mirrored rectangles' slide start; a background layer window's half height in display mode 1
+inline constexpr uint32_t kSlideStart = 0x820123AC;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
 // Composition start sigma, world projection screen scale, columns a dialog console row skips, the
