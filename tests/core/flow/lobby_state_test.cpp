@@ -64,7 +64,7 @@ class LobbyStateTest : public SessionServices<SessionTest> {
     for (GuestAddr a :
          {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
           Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress,
-          SetPanelEntryAddress, DisplayObject55::UpdateAddress}) {
+          SetPanelEntryAddress}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);

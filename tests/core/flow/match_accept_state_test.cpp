@@ -48,11 +48,12 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
     SignInActivePad();
-    for (GuestAddr a : {SetFlowMenuTextAddress, SetFlowMenuLevelAddress, DisplayObject55::ShowAddress,
-                        DisplayObject55::HideAddress, Widget::RequestState4Address}) {
+    for (GuestAddr a : {SetFlowMenuTextAddress, SetFlowMenuLevelAddress, Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
     }
-    FakeReturning(DisplayObject55::IsSteadyAddress, 1);
+    // The intro's transition panel has finished fading in (the intro's Show only requests state
+    // 1, which the panel's own update enters after the intro's check).
+    Display().latch.current = DisplayObject55::kShown;
 
     StartLayer();
     script().state = 3;
@@ -81,6 +82,9 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   GuestAddr Member(size_t offset) { return flow_ + uint32_t(offset); }
+  DisplayObject55& Display() {
+    return g().ref<DisplayObject55>(Member(offsetof(SystemFlow, flow_display)));
+  }
   MemberRecord& AttachRecord(uint32_t index, uint32_t slot) {
     return g().ref<MemberRecord>(SessionTest::AttachRecord(index, slot));
   }
@@ -231,7 +235,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
   EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
   EXPECT_FALSE(ShutDown());
-  EXPECT_EQ(CallsTo(DisplayObject55::HideAddress), 1u);
+  EXPECT_EQ(Display().latch.pending, DisplayObject55::kFadingOut) << "the panel hides";
 }
 
 TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {

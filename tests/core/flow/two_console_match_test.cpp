@@ -209,14 +209,15 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
  protected:
   TwoConsoleAcceptanceTest() {
     QuickMatch();
-    // The intro animation of the challenged console is a display object whose state routine is
-    // not built here (it would answer 0 for ever): it has finished.
-    FakeReturning(DisplayObject55::IsSteadyAddress, 1);
     Flow(kHost).flow_arg_j = 1;
     Flow(kGuest).flow_arg_a = 0;
     Flow(kGuest).flow_arg_j = 1;  // cleared by the quick match
     Enter(kHost, SystemFlow::kStateAcceptance);
     Enter(kGuest, SystemFlow::kStateCreateJoin);
+    // The challenged console's intro panel has finished fading in.
+    Switch(kHost);
+    g().ref<DisplayObject55>(flow(kHost) + uint32_t(offsetof(SystemFlow, flow_display)))
+        .latch.current = DisplayObject55::kShown;
   }
 
   // The challenged user accepts entry 1 in the accept menu.

@@ -15,7 +15,7 @@
 #include "core/timing/state_latch.h"
 #include "rex/ppc/guest.h"
 #include "tests/world/display/display_fixture.h"
-#include "ui/display_objects/display_object55.h"
+#include "world/display/transition_panel.h"
 
 namespace qf::test {
 namespace {

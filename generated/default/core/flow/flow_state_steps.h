@@ -21,7 +21,7 @@
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "ui/display_objects/display_object55.h"
+#include "world/display/transition_panel.h"
 #include "ui/pages/menu_pages.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"

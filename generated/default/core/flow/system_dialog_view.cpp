@@ -4,10 +4,10 @@
 #include "core/graphics/graphics_object.h"
 #include "core/sprites/quad_sprite.h"
 #include "platform/crt/crt.h"
-#include "ui/display_objects/display_object55.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/pages/menu_pages.h"
 #include "ui/widgets/widget.h"
+#include "world/display/transition_panel.h"
 
 namespace qf {
 namespace {

@@ -30,7 +30,6 @@ constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
 constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
 constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
 
-constexpr uint32_t kDisplayObject55Quad = 208;
 constexpr uint32_t kDialogViewLayout = 3;
 constexpr uint32_t kFlowInputActions = 255;
 constexpr uint16_t kFlowInputDelay = 32;
@@ -179,7 +178,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   f.vtable = kSystemFlowVTable;
   GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
-  QuadSprite::Destruct(g, display + kDisplayObject55Quad);
+  QuadSprite::Destruct(g, display + offsetof(DisplayObject55, backdrop));
   GraphicsObject::Destruct(g, display);
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_list_b)));
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));

@@ -18,8 +18,8 @@
 #include "platform/crt/crt.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
-#include "ui/display_objects/display_object55.h"
 #include "world/display/display_placement.h"
+#include "world/display/transition_panel.h"
 #include "world/fighter_services/world_random.h"
 
 namespace qf {
@@ -30,7 +30,7 @@ using rex::ppc::MulS;
 using rex::ppc::RoundSingle;
 
 // What the owners' layouts hold for these classes.
-static_assert(kDisplayObject55Size == 392 && DisplayObject55::kVisible < kDisplayObject55Size);
+static_assert(kDisplayObject55Size == sizeof(DisplayObject55));
 static_assert(SystemDialogView::kElementSize == DisplayObject50::kSize);
 static_assert(DisplayObject19::kCentreScale + 4 == DisplayObject19::kSize);
 static_assert(DisplayObject19::kMember + 212 == DisplayObject19::kCentreScale);
@@ -359,11 +359,11 @@ GuestAddr DisplayObject46::Construct(Guest g, GuestAddr object, uint32_t flag) {
 }
 
 GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
-  Begin(g, object, 0x82012FF0, 3, kVisible + 1);
-  GuestAddr m = object + kQuad;
+  Begin(g, object, 0x82012FF0, 3, offsetof(DisplayObject55, visible) + 1);
+  GuestAddr m = object + offsetof(DisplayObject55, backdrop);
   QuadSpriteA::Construct(g, m);
-  StateLatchInit(g, object + kLatch, 0);
-  TimedCallbackSlot::Init(g, object + kSlot);
+  StateLatchInit(g, object + offsetof(DisplayObject55, latch), kHidden);
+  TimedCallbackSlot::Init(g, object + offsetof(DisplayObject55, countdown));
   BindDisplayBlock(g, object, 89);
   auto& o = g.ref<DisplayObject>(object);
   o.base.layer = 11u;
@@ -386,8 +386,9 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
     QuadSpriteA::Place(g, m, frame.addr(), g.f32(0x82012FEC),
                        MulS(float(h), g.f32(kHalfScale)));
   }
-  g.set_u32(object + 384, g.u32(addr::kCoordLow));
-  g.set_u8(object + kVisible, 0);
+  auto& panel = g.ref<DisplayObject55>(object);
+  panel.saved_alpha = g.ref<be<float>>(addr::kCoordLow);
+  panel.visible = 0;
   return object;
 }
 

@@ -6,7 +6,9 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "ui/display_objects/display_object55.h"
+#include "world/display/transition_panel.h"
+#include "world/display/digit_displays.h"
+#include "world/display/number_layouts.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
@@ -52,6 +54,23 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject21::Draw),
     QF_ROUTINE_ENTRY(DisplayObject50::Draw),
     QF_ROUTINE_ENTRY(DisplayObject50::SetItemBlock),
+    QF_ROUTINE_ENTRY(DisplayObject50::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject51::StepBlink),
+    QF_ROUTINE_ENTRY(DisplayObject55::Show),
+    QF_ROUTINE_ENTRY(DisplayObject55::Hide),
+    QF_ROUTINE_ENTRY(DisplayObject55::IsShown),
+    QF_ROUTINE_ENTRY(DisplayObject55::IsSteady),
+    QF_ROUTINE_ENTRY(DisplayObject55::IsHidden),
+    QF_ROUTINE_ENTRY(DisplayObject55::StepState),
+    QF_ROUTINE_ENTRY(DisplayObject55::Update),
+    QF_ROUTINE_ENTRY(DisplayObject55::UpdateGeometry),
+    QF_ROUTINE_ENTRY(DisplayObject5::SetNumber),
+    QF_ROUTINE_ENTRY(DisplayObject6::SetNumber),
+    QF_ROUTINE_ENTRY(DisplayObject8::SetNumber),
+    QF_ROUTINE_ENTRY(DisplayObject9::SetClockTime),
+    QF_ROUTINE_ENTRY(DisplayObject52::BuildDigitRects),
+    QF_ROUTINE_ENTRY(DisplayObject53::BuildDigitRects),
+    QF_ROUTINE_ENTRY(DisplayObject54::BuildDigitRects),
     QF_ROUTINE_ENTRY(DisplayObject57::Draw),
     QF_ROUTINE_ENTRY(DisplayObject58::Draw),
     QF_ROUTINE_ENTRY(DisplayObject58::DrawPoints),
@@ -76,6 +95,8 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<ConstructorRows<&ConstructDisplay2Variant>::Row, kDisplay2Variants>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplay15Variant>::Row, kDisplay15Variants>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplayIndexVariant>::Row, kDisplayIndexVariants>(),
-    rex::RowEntries<ConstructorRows<&ConstructDisplay59>::Row, kDisplay59Constructors>());
+    rex::RowEntries<ConstructorRows<&ConstructDisplay59>::Row, kDisplay59Constructors>(),
+    rex::RowEntries<DisplayRow, kDigitRectBuilders>(),
+    rex::RowEntries<AppendRect, kAppendRects>());
 
 }  // namespace qf

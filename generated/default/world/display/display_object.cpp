@@ -17,6 +17,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_class_tables.h"
+#include "world/display/transition_panel.h"
 #include "world/effects/effect_display_members.h"
 
 namespace qf {
@@ -145,7 +146,7 @@ void DestroyDisplayObject50(Guest g, GuestAddr display) {
 }
 
 void DestroyDisplayObject55(Guest g, GuestAddr display) {
-  QuadSprite::Destruct(g, display + 208);  // its member quad
+  QuadSprite::Destruct(g, display + offsetof(DisplayObject55, backdrop));
   GraphicsObject::Destruct(g, display);
 }
 

@@ -205,6 +205,14 @@ struct DisplayObject50 {
   // Binds the pack block of item `item` (directory entry 101 + item) to the member, with alpha
   // blending and its extra vector at one half.
   QF_STATIC_ROUTINE(0x8247FB20, void, SetItemBlock, GuestAddr object, int32_t item);
+  // Slot 9 of the controller indicator panel (mode word +400 at 0 or more): five rectangles, the
+  // member quad moved and coloured with the panel, the last three mirrored by player 0's pad, and
+  // the pulse +660 from a 40-frame countdown at +664 that re-arms itself.
+  static constexpr uint32_t kMode = 400;       // s32: negative (as constructed) builds nothing
+  static constexpr uint32_t kVariant = 404;    // u8
+  static constexpr uint32_t kVariantB = 424;   // s32: the variant shows only while 0
+  static constexpr uint32_t kPulseSlot = 664;  // TimedCallbackSlot
+  QF_STATIC_ROUTINE(0x82484D80, void, UpdateGeometry, GuestAddr object);
 };
 
 // The burst: a member DisplayObject18 at +1264 and twelve particle quads at +160, each drawn with

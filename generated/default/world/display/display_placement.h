@@ -126,8 +126,13 @@ struct DisplayObject51 {
   // The mode +220 (see SetAnimationSetClamped) and, in mode 1, the language pick the cell; the
   // display mode picks the table.
   QF_STATIC_ROUTINE(0x82485130, void, UpdateGeometry, GuestAddr object);
+  // Once a frame: with mode 1 a 60-frame cycle, with modes 2 and 3 a 40-frame cycle of fade-in,
+  // hold and fade-out of the colour's alpha (white); mode 0 leaves the colour alone.
+  QF_STATIC_ROUTINE(0x8247FE88, void, StepBlink, GuestAddr object);
 };
 static_assert(offsetof(DisplayObject51, animator) == 208);
+// The alpha step of StepBlink's 60-frame fade-out (its other fades step by addr::kFloat82000D98).
+inline constexpr GuestAddr kSlowBlinkFadeOutStep = 0x820123C0;
 static_assert(offsetof(DisplayObject51, mode) == 220);
 
 // --- Rotated quads -----------------------------------------------------------------------------
