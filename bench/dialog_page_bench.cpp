@@ -44,9 +44,6 @@ void SearchResultTitleStandIn(rex::PPCContext& ctx, uint8_t* base) {
   stl::WString::AssignText(g, ctx.r4.u32, g_title_text);
   ctx.r3.u64 = 1;
 }
-void Nothing(rex::PPCContext& ctx, uint8_t*) {
-  ctx.r3.u64 = 0;
-}
 
 struct Dialog : bench::BenchGuest {
   uint32_t flow = 0;
@@ -88,7 +85,6 @@ struct Dialog : bench::BenchGuest {
     g_title_text = Wide(u"A title of the session");
     rt.RegisterFunction(GetSearchResultHostNameAddress, &SearchResultNameStandIn);
     rt.RegisterFunction(GetSearchResultPackedNameAddress, &SearchResultTitleStandIn);
-    rt.RegisterFunction(SetSecondaryFloatPairAddress, &Nothing);
 
     rex::StoreU32(g.base, kSessionMutex, xapi::CreateMutexA(g, 0, 0, 0));
     session = std::make_unique<xsession::ScriptedSession>(g, kSessionMutex);

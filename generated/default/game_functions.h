@@ -28,16 +28,19 @@
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/core/timing/timing_functions.h"
 #include "generated/default/world/actions/actions_functions.h"
+#include "generated/default/world/attacks/attacks_functions.h"
 #include "generated/default/world/collision/collision_functions.h"
 #include "generated/default/world/display/display_functions.h"
 #include "generated/default/world/effects/effects_functions.h"
 #include "generated/default/world/fighter_input/fighter_input_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
+#include "generated/default/world/hit_objects/hit_objects_functions.h"
 #include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
+#include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -69,16 +72,19 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTextFunctions,
     kTimingFunctions,
     kActionsFunctions,
+    kAttacksFunctions,
     kCollisionFunctions,
     kDisplayFunctions,
     kEffectsFunctions,
     kFighterInputFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,
+    kHitObjectsFunctions,
     kListsFunctions,
     kMotionFunctions,
     kObjectsFunctions,
     kReactionsFunctions,
+    kElementsFunctions,
     kWidgetsFunctions);
 // clang-format on
 

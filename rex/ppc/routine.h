@@ -55,6 +55,11 @@ struct Forwarder<A, R(P...)> {
   inline constexpr auto& name = member<rows, index>::Run; \
   inline constexpr ::rex::GuestAddr name##Address = member<rows, index>::kAddress
 
+// The same as a static member of a class (Class::Name(g, ...), Class::NameAddress).
+#define QF_STATIC_ROW_ROUTINE(name, member, rows, index)  \
+  static constexpr auto& name = member<rows, index>::Run; \
+  static constexpr ::rex::GuestAddr name##Address = member<rows, index>::kAddress
+
 // The function-table entry of a routine declared with QF_ROUTINE or QF_STATIC_ROUTINE, at the
 // address of its declaration. A forwarder has no entry: nothing here answers its address.
 #define QF_ROUTINE_ENTRY(name) \

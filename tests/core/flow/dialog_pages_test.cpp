@@ -86,14 +86,17 @@ class DialogTest : public SessionServices<SessionTest> {
     image().Floats(0x8297C058, {0.5f, 0.5f, 0.5f, 1.0f});
     // The row pitch is the line height (0 without a font) plus the gap, 2.
     Flow().flow_arg_g = 1;
-    // The marker: its placement and its draw step are recorded.
+    // The marker: where its bar stands at each draw step (the page's last placement) is
+    // recorded; the bar goes back to an unplaced position after each.
     sprites_vtable_ = Alloc(16);
     sprites_draw_ = NextFakeAddress();
     image().VTable(sprites_vtable_, {0, 0, sprites_draw_});
     g().set_u32(flow_ + offsetof(SystemFlow, flow_sprites), sprites_vtable_);
-    Fake(sprites_draw_, [](rex::Guest) {});
-    Fake(SetSecondaryFloatPairAddress, [this](rex::Guest g) {
-      marks_.push_back({float(g.ctx.f[1].f64), float(g.ctx.f[2].f64)});
+    Unplace();
+    Fake(sprites_draw_, [this](rex::Guest) {
+      Vec2& at = Flow().flow_sprites.cursorBar.rectangle.position;
+      if (at.x != kUnplaced) marks_.push_back({at.x, at.y});
+      Unplace();
     });
     // No local user in the online group: the session bytes are not ready.
     g().set_u8(kGroupLocalUserCount, 0);
@@ -183,6 +186,10 @@ class DialogTest : public SessionServices<SessionTest> {
     list.first = first;
     list.last = first + 4 * uint32_t(keys.size());
   }
+
+  static constexpr float kUnplaced = -1.0f;
+  void Unplace() { UiSpriteTriple::SetBarPosition(g(), flow_ + offsetof(SystemFlow, flow_sprites), kUnplaced,
+                                                  kUnplaced); }
 
   GuestAddr flow_ = 0, empty_ = 0, sprites_vtable_ = 0, sprites_draw_ = 0;
   std::vector<std::pair<float, float>> marks_;
@@ -445,7 +452,8 @@ TEST_F(Page0Test, AFailedNameLeavesNoGapAndADuplicateKeyHighlightsBoth) {
     EXPECT_EQ(names[i].rgba[1], 0.5f) << i;  // (c, k, k)
   }
   EXPECT_EQ(names[0].rgba[1], 1.0f);
-  EXPECT_EQ(marks_, (std::vector<std::pair<float, float>>{{50.0f, 64.0f}, {50.0f, 66.0f}}));
+  // Both rows are placed in turn; the marker is drawn where the last one put it.
+  EXPECT_EQ(marks_, (std::vector<std::pair<float, float>>{{50.0f, 66.0f}}));
 }
 
 TEST_F(Page0Test, SettingsColumnOfLayoutA) {
@@ -669,7 +677,7 @@ TEST_F(Page16Test, SelectionColoursStatusAndLegend) {
   flags_[1] = 0;
   PlantGroup();
   for (auto [selected, marks, card] : std::initializer_list<std::tuple<uint32_t, size_t, bool>>{
-           {0, 1, true}, {1, 2, false}, {7, 0, false}}) {
+           {0, 1, true}, {1, 1, false}, {7, 0, false}}) {
     ClearQueues();
     Flow().flow_list_selected = selected;
     BuildDialogPage16(g(), flow_);

@@ -7,6 +7,41 @@
 
 namespace qf::test {
 
+TestFont InstallTestFont(rex::Guest g, ImageBuilder& image,
+                         const std::function<uint32_t(uint32_t)>& alloc) {
+  TestFont f;
+  f.texture = d3d::D3DDevice_CreateTexture(g, 256, 128, 1, 0, 0x18280186);
+  // Glyph data: highest code 127, four glyphs.
+  constexpr uint32_t kH = 127, kCount = 4;
+  uint32_t size = 28 + 2 * kH + 16 * kCount;
+  f.glyph_data = alloc(size);
+  image.U32(f.glyph_data, 5);
+  image.Floats(f.glyph_data + 4, {24.0f, 20.0f, 0.0f, TestFont::kLineSpacing});
+  image.U16(f.glyph_data + 20, kH);
+  image.U16(f.glyph_data + 22 + 2 * 'A', TestFont::kGlyphA);
+  image.U16(f.glyph_data + 22 + 2 * 'B', TestFont::kGlyphB);
+  image.U16(f.glyph_data + 22 + 2 * 10, TestFont::kGlyphLineFeed);
+  image.U32(f.glyph_data + 24 + 2 * kH, kCount);
+  uint32_t glyphs = f.glyph_data + 28 + 2 * kH;
+  auto glyph = [&](uint32_t i, std::initializer_list<uint16_t> rect, int16_t left, int16_t width,
+                   uint16_t mask) {
+    uint32_t a = glyphs + 16 * i;
+    uint32_t k = 0;
+    for (uint16_t v : rect) image.U16(a + 2 * k++, v);
+    image.U16(a + 8, uint16_t(left));
+    image.U16(a + 10, uint16_t(width));
+    image.U16(a + 14, mask);
+  };
+  glyph(0, {100, 100, 110, 124}, 0, 10, 0x000F);
+  glyph(TestFont::kGlyphA, {0, 0, 16, 24}, 1, 14, 0xF000);
+  glyph(TestFont::kGlyphB, {16, 0, 28, 24}, 0, 12, 0x0F00);
+  glyph(TestFont::kGlyphLineFeed, {50, 50, 56, 74}, 0, 6, 0);
+  f.font = alloc(sizeof(FontRecord));
+  EXPECT_EQ(FontSetup(g, f.font, f.texture, f.glyph_data, size), 0u);
+  rex::StoreU32(g.base, kFontTable, f.font);
+  return f;
+}
+
 TextDrawTest::TextDrawTest() {
   d3d::Reset();
   image().F32(addr::kHalf, 0.5f);
@@ -26,36 +61,10 @@ TextDrawTest::TextDrawTest() {
   EXPECT_EQ(d3d::Direct3D_CreateDevice(g(), 0, 1, 0, 0, params, out), 0);
   device_ = rex::LoadU32(base(), out);
   rex::StoreU32(base(), gfx::kDevice, device_);
-  texture_ = d3d::D3DDevice_CreateTexture(g(), 256, 128, 1, 0, 0x18280186);
-
-  // Glyph data: highest code 127, four glyphs.
-  constexpr uint32_t kH = 127, kCount = 4;
-  uint32_t size = 28 + 2 * kH + 16 * kCount;
-  glyph_data_ = Alloc(size);
-  image().U32(glyph_data_, 5);
-  image().Floats(glyph_data_ + 4, {24.0f, 20.0f, 0.0f, 30.0f});
-  image().U16(glyph_data_ + 20, kH);
-  image().U16(glyph_data_ + 22 + 2 * 'A', kGlyphA);
-  image().U16(glyph_data_ + 22 + 2 * 'B', kGlyphB);
-  image().U16(glyph_data_ + 22 + 2 * 10, kGlyphLineFeed);
-  image().U32(glyph_data_ + 24 + 2 * kH, kCount);
-  uint32_t glyphs = glyph_data_ + 28 + 2 * kH;
-  auto glyph = [&](uint32_t i, std::initializer_list<uint16_t> rect, int16_t left, int16_t width,
-                   uint16_t mask) {
-    uint32_t a = glyphs + 16 * i;
-    uint32_t k = 0;
-    for (uint16_t v : rect) image().U16(a + 2 * k++, v);
-    image().U16(a + 8, uint16_t(left));
-    image().U16(a + 10, uint16_t(width));
-    image().U16(a + 14, mask);
-  };
-  glyph(0, {100, 100, 110, 124}, 0, 10, 0x000F);
-  glyph(kGlyphA, {0, 0, 16, 24}, 1, 14, 0xF000);
-  glyph(kGlyphB, {16, 0, 28, 24}, 0, 12, 0x0F00);
-  glyph(kGlyphLineFeed, {50, 50, 56, 74}, 0, 6, 0);
-  font_ = Alloc(sizeof(FontRecord));
-  EXPECT_EQ(FontSetup(g(), font_, texture_, glyph_data_, size), 0u);
-  rex::StoreU32(base(), kFontTable, font_);
+  TestFont f = InstallTestFont(g(), image(), [this](uint32_t n) { return Alloc(n); });
+  texture_ = f.texture;
+  glyph_data_ = f.glyph_data;
+  font_ = f.font;
 }
 
 TextDrawTest::~TextDrawTest() {

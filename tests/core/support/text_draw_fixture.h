@@ -2,20 +2,37 @@
 // and the layout constants of the image (R = 0.5, U = 1, N = 12, W = 24, Z = 0).
 #pragma once
 
+#include <functional>
+
 #include "core/text/text_object.h"
 #include "platform/d3d/d3d_device.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {
 
+// The text tests' font on a 256 x 128 texture of the current device, installed as font 0: glyphs
+// 0 (every other code) width 10; 'A' width 14, left offset 1; 'B' width 12, left offset 0; line
+// feed width 6. Cell height 24, baseline 20, line spacing 30. `alloc` gives guest blocks.
+struct TestFont {
+  static constexpr uint32_t kGlyphA = 1, kGlyphB = 2, kGlyphLineFeed = 3;
+  static constexpr float kLineSpacing = 30.0f;
+  // What a text of one glyph measures with the image's 0.5 and 1.0: its width less the bearing
+  // floor(left offset + 0.5 - 1.0).
+  static constexpr float kAdvanceA = 14.0f, kAdvanceB = 13.0f, kAdvanceOther = 11.0f;
+
+  uint32_t texture = 0, glyph_data = 0, font = 0;
+};
+TestFont InstallTestFont(rex::Guest g, ImageBuilder& image,
+                         const std::function<uint32_t(uint32_t)>& alloc);
+
 class TextDrawTest : public TextTest {
  protected:
   TextDrawTest();
   ~TextDrawTest() override;
 
-  // Glyphs: 0 (every other code) width 10; 'A' width 14, left offset 1; 'B' width 12, left
-  // offset 0; line feed width 6. Cell height 24, baseline 20, line spacing 30.
-  static constexpr uint32_t kGlyphA = 1, kGlyphB = 2, kGlyphLineFeed = 3;
+  // The glyphs of InstallTestFont.
+  static constexpr uint32_t kGlyphA = TestFont::kGlyphA, kGlyphB = TestFont::kGlyphB,
+                            kGlyphLineFeed = TestFont::kGlyphLineFeed;
 
   // A constructed text object using font 0.
   uint32_t NewText();

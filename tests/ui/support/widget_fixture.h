@@ -2,12 +2,20 @@
 // function entries) plus the plain widget's virtual table at its image address, laid out as the
 // tests assume the image has it: the widget's own operations in slots 1 to 9 and 14 (fresh
 // addresses that the first construction binds), a recording `OnActivated` (slot 10) and an
-// `UpdateActive` (slot 11) that answers `update_active_result_`; the panel alpha of the image.
+// `UpdateActive` (slot 11) that answers `update_active_result_`; the panel alpha and the colour
+// byte scale (255) of the image; the
+// text tests' font as font 0, which the widgets' text objects use; the UI colour table (white,
+// black, red, green, blue, yellow, magenta, cyan).
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "core/drawing/graphics_area.h"
+#include "core/text/overlays.h"
 
 #include "tests/core/support/sprite_object_fixture.h"
+#include "tests/core/support/text_draw_fixture.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 
@@ -17,9 +25,18 @@ class WidgetTest : public SpriteObjectTest {
  protected:
   static constexpr float kPanelAlphaValue = 0.75f;
   static constexpr uint32_t kTableSlots = 32;
+  static constexpr float kUiColours[8][4] = {{1, 1, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1},
+                                             {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
+                                             {1, 0, 1, 1}, {0, 1, 1, 1}};
 
   WidgetTest() {
     image().F32(ui::kPanelAlpha, kPanelAlphaValue);
+    image().F32(gfx::kColourScale, 255.0f);
+    font_ = InstallTestFont(g(), image(), [this](uint32_t n) { return Alloc(n); });
+    for (uint32_t i = 0; i < 8; ++i) {
+      image().Floats(kFullColour + 16 * i, {kUiColours[i][0], kUiColours[i][1], kUiColours[i][2],
+                                            kUiColours[i][3]});
+    }
     on_activated_ = NextFakeAddress();
     update_active_ = NextFakeAddress();
     Fake(on_activated_, [](rex::Guest) {});
@@ -54,8 +71,11 @@ class WidgetTest : public SpriteObjectTest {
     return table;
   }
   Widget& W(rex::GuestAddr w) { return g().ref<Widget>(w); }
+  // The drawables registered on the UI layer this frame.
+  std::vector<uint32_t> Layer11() { return ListValues(gfx::kDrawLayerLists + 12 * 11); }
   void Update(rex::GuestAddr w) { rex::CallVirtual<void>(g(), w, Widget::kSlotUpdate); }
 
+  TestFont font_;
   rex::GuestAddr on_activated_ = 0, update_active_ = 0;
   uint64_t update_active_result_ = 1;
 };

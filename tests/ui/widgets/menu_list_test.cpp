@@ -13,11 +13,12 @@ namespace {
 
 using rex::GuestAddr;
 
-// A menu on the plain widget with no font loaded (text measures 0, lines have no height, so the
-// row pitch is the row spacing) and recording value-width and fixed-width operations.
+// A menu on the plain widget with the fixture's font (a row's pitch is its line spacing plus the
+// row spacing) and recording value-width and fixed-width operations.
 class MenuListTest : public WidgetTest {
  protected:
   static constexpr float kCentring = 0.5f;
+  static constexpr float kPitch = TestFont::kLineSpacing + ui::kRowSpacing;
 
   MenuListTest() {
     image().F32(comp::kRectOrigin, kCentring);
@@ -44,9 +45,11 @@ class MenuListTest : public WidgetTest {
   void SetItems(const std::vector<Entry>& entries) {
     g().ref<GuestVector>(menu_ + offsetof(MenuWidget, items)).last =
         g().ref<GuestVector>(menu_ + offsetof(MenuWidget, items)).first.get();
-    GuestAddr item = Alloc(sizeof(TextItem));
-    TextItem::Construct(g(), item);
     for (const Entry& e : entries) {
+      // A fresh item each: the vector takes a shallow copy, so a text on the heap stays the
+      // entry's own.
+      GuestAddr item = Alloc(sizeof(TextItem));
+      TextItem::Construct(g(), item);
       auto& t = g().ref<TextItem>(item);
       t.kind = e.kind;
       t.align = e.align;
@@ -76,21 +79,22 @@ class MenuListTest : public WidgetTest {
 };
 
 TEST_F(MenuListTest, RebuildCountsMeasuresAndPlacesTheFrame) {
+  const std::u16string wide_title(20, u'b');
   SetItems({{kTextItemSelectable, u"a"},
-            {kTextItemPlain, u"b"},
+            {kTextItemPlain, wide_title},
             {kTextItemGreyed, u"c"},
             {kTextItemSpacer, u""},
             {kTextItemBlank, u""}});
   g().set_u32(kUiPadWord, 2);
   ListWidgetRebuildLayout(g(), menu_);
-  const float pitch = ui::kRowSpacing;
+  const float pitch = kPitch;
   const float content = 4 * pitch + pitch * kPanelAlphaValue;
   EXPECT_EQ(Ids(), (std::vector<uint32_t>{0, 2}));
   EXPECT_EQ(M().plainItemCount, 1);
   EXPECT_EQ(M().selectableCount, 2);
   EXPECT_FLOAT_EQ(M().rowOffset, (content - pitch) * kCentring);
-  // Labels measure 0 here; the widest value column (position 1: 20) sets the width.
-  EXPECT_FLOAT_EQ(M().widget.width, std::max(20.0f + ui::kFrameExtraWidth, ui::kMinFrameWidth));
+  // The plain title is wider than a label and its value column (11 + 20).
+  EXPECT_FLOAT_EQ(M().widget.width, 20 * TestFont::kAdvanceOther + ui::kFrameExtraWidth);
   EXPECT_FLOAT_EQ(M().widget.height, content + ui::kFrameInset);
   EXPECT_EQ(M().widget.panelQuad.rectangle.size.x, M().widget.width.get());
   EXPECT_EQ(M().widget.cursorBar.rectangle.size.y, pitch);
@@ -110,6 +114,11 @@ TEST_F(MenuListTest, RebuildCountsMeasuresAndPlacesTheFrame) {
   EXPECT_EQ(ReadText(ListWidgetGetSelectedValue(g(), menu_)), u"x");
   ListWidgetDrawSelectedHelp(g(), menu_);
   EXPECT_NE(M().widget.primaryText.nodes_begin, M().widget.primaryText.nodes_end);
+
+  // A label and its value column side by side: 25 glyphs and 10.
+  SetItems({{kTextItemSelectable, std::u16string(25, u'a')}});
+  ListWidgetRebuildLayout(g(), menu_);
+  EXPECT_FLOAT_EQ(M().widget.width, 25 * TestFont::kAdvanceOther + 10.0f + ui::kFrameExtraWidth);
 }
 
 TEST_F(MenuListTest, EmptyListAndFixedWidth) {
@@ -117,7 +126,7 @@ TEST_F(MenuListTest, EmptyListAndFixedWidth) {
   ListWidgetRebuildLayout(g(), menu_);
   EXPECT_TRUE(Ids().empty());
   EXPECT_EQ(M().selectableCount, 0);
-  EXPECT_FLOAT_EQ(M().rowOffset, -ui::kRowSpacing * kCentring);
+  EXPECT_FLOAT_EQ(M().rowOffset, -kPitch * kCentring);
   EXPECT_EQ(M().widget.width, std::max(ui::kFrameExtraWidth, ui::kMinFrameWidth));
   EXPECT_EQ(M().widget.height, ui::kFrameInset);
   EXPECT_EQ(M().widget.cursorBar.header.colour[3], 0.0f);  // hidden
@@ -137,7 +146,7 @@ TEST_F(MenuListTest, QueriesOnEmptyTextsAndCentredEntries) {
   ListWidgetRebuildLayout(g(), menu_);
   EXPECT_EQ(M().plainItemCount, 1);
   EXPECT_EQ(CallCount(value_width_), 0u);  // an empty label and a centred one: no value column
-  EXPECT_FLOAT_EQ(M().widget.height, ui::kRowSpacing + ui::kFrameInset);  // one row of height
+  EXPECT_FLOAT_EQ(M().widget.height, kPitch + ui::kFrameInset);  // one row of height
   EXPECT_EQ(ListWidgetGetItemTextAt(g(), menu_, 0), 0u);
   EXPECT_EQ(ReadText(ListWidgetGetItemTextAt(g(), menu_, 1)), u"centred");
   // A selected position whose id names no entry gives nothing.
@@ -197,7 +206,7 @@ TEST_F(MenuEntriesTest, RowsColoursAndTheCursorBar) {
   ListWidgetRebuildLayout(g(), menu_);
   M().widget.selectedIndex = 1;  // the Greyed row
   MenuWidget::DrawEntries(g(), menu_);
-  const float pitch = ui::kRowSpacing, x = 600.0f, y0 = 100.0f + M().rowOffset;
+  const float pitch = kPitch, x = 600.0f, y0 = 100.0f + M().rowOffset;
   const float inner = M().widget.panelQuad.rectangle.size.x * 0.5f - ui::kFrameInset;
   const float y3 = y0 + 2 * pitch + pitch * kPanelAlphaValue, y5 = y3 + 2 * pitch;
   std::vector<TextNode> nodes = Nodes();

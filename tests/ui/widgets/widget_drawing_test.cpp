@@ -13,7 +13,6 @@ using rex::GuestAddr;
 
 class WidgetDrawingTest : public WidgetTest {
  protected:
-  std::vector<uint32_t> Layer11() { return ListValues(gfx::kDrawLayerLists + 12 * 11); }
   static GuestAddr Panel(GuestAddr w) { return w + offsetof(Widget, panelQuad); }
   static GuestAddr Frame(GuestAddr w) { return w + offsetof(Widget, frameQuad); }
   static GuestAddr Image(GuestAddr w) { return w + offsetof(Widget, panelImage); }

@@ -301,6 +301,17 @@ TEST_F(WidgetTest, PanelPlacementPadAndLayer) {
   EXPECT_EQ(w.cursorBar.header.layer, 5u);  // the bar keeps its layer
 }
 
+// The menus' row height: the font's line spacing times the primary text's horizontal scale (not
+// its vertical one); without a font 0.
+TEST_F(WidgetTest, ScaledLineHeightUsesTheHorizontalScale) {
+  GuestAddr a = NewWidget();
+  W(a).primaryText.scale_x = 1.5f;
+  W(a).primaryText.scale_y = 4.0f;
+  EXPECT_EQ(GetScaledTextLineHeight(g(), a), 1.5f * TestFont::kLineSpacing);
+  W(a).primaryText.font = 3;  // no font there
+  EXPECT_EQ(GetScaledTextLineHeight(g(), a), 0.0f);
+}
+
 // An Active widget whose UpdateActive is not built answers 0 without asking for a state: the
 // update stops for the frame with one log line instead of spinning.
 TEST_F(WidgetTest, ActiveHookThatIsNotBuiltDoesNotSpin) {

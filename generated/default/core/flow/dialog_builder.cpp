@@ -232,11 +232,11 @@ void DrawMessage(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float 
 }
 
 void PlaceMarker(Guest g, GuestAddr flow, float x, float y) {
-  SetSecondaryFloatPair(g, Sprites(flow), x, y);
+  UiSpriteTriple::SetBarPosition(g, Sprites(flow), x, y);
 }
 
 void DrawMarker(Guest g, GuestAddr flow) {
-  rex::CallVirtual(g, Sprites(flow), kUiSpriteTripleSlotDraw);
+  rex::CallVirtual(g, Sprites(flow), UiSpriteTriple::kSlotDraw);
 }
 
 }  // namespace dialog

@@ -50,7 +50,6 @@ inline constexpr GuestAddr kIndexedIconsB = 0x820173E0;
 inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
 
 // The flow's members that take a draw step, in the order the builder calls them.
-inline constexpr uint32_t kUiSpriteTripleSlotDraw = 2;
 inline constexpr uint32_t kFlowDisplayShown = 388;  // byte of the overlay display object
 
 // The flow's draw slot: the page of FlowPhase - 1, the members' draw steps, the overlay and the

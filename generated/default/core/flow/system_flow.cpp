@@ -261,7 +261,7 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
     rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), Widget::kSlotUpdate);
   }
   rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
-                         Widget::kSlotUpdate);
+                         UiSpriteTriple::kSlotStepAnimation);
   DisplayObject55::Update(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_display)));
   TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));

@@ -12,6 +12,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "ui/elements/sprite_triple.h"
 #include "ui/menus/menu_widget.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
@@ -30,7 +31,6 @@ inline constexpr uint32_t kSystemFlowDialogWidgetSize = 1856;
 inline constexpr uint32_t kMenuWidgetSize = sizeof(MenuWidget);
 inline constexpr uint32_t kFlowMenuWidgetSize = 1760;
 inline constexpr uint32_t kSystemDialogViewSize = 83160;
-inline constexpr uint32_t kUiSpriteTripleSize = 440;
 inline constexpr uint32_t kDisplayObject55Size = 392;
 
 
@@ -59,8 +59,7 @@ struct SystemFlow {
   uint8_t flow_panel_e[1760];  // panel of the online panels, a wide string at its +1728
   uint8_t flow_panel_f[1732];
   uint8_t flow_panel_g[kMenuWidgetSize];
-  uint8_t flow_sprites[kUiSpriteTripleSize];  // UiSpriteTriple
-  be<uint32_t> word_107216;                   // not written by the constructor
+  UiSpriteTriple flow_sprites;  // the dialog pages' selection cursor
   stl::WString flow_text;
   be<uint32_t> flow_result;  // 1 or 2 once a conversation has ended
   be<uint32_t> flow_arg_a;

@@ -126,7 +126,9 @@ struct Settings {
   uint8_t options_88[19];
   uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
   uint8_t cost_option_others;  // +108: the same for every other slot
-  uint8_t options_109[16];
+  uint8_t options_109[14];
+  uint8_t option_switch_a;  // +123: an on/off switch of the game options menu (row 0)
+  uint8_t option_switch_b;  // +124: the same (row 1)
   uint8_t scale_option;    // 0 scales to 0, 1 to a quarter, else whole
   int8_t picture_option;   // source of the graphics-state picture factor
   uint8_t display_mode;    // 0, 1 or 2
@@ -163,6 +165,8 @@ struct Settings {
 static_assert(offsetof(Settings, options_84) == 84);
 static_assert(offsetof(Settings, scene_source_a) == 86);
 static_assert(offsetof(Settings, cost_option_slot0) == 107);
+static_assert(offsetof(Settings, option_switch_a) == 123);
+static_assert(offsetof(Settings, option_switch_b) == 124);
 static_assert(offsetof(Settings, scale_option) == 125);
 static_assert(offsetof(Settings, picture_option) == 126);
 static_assert(offsetof(Settings, display_mode) == 127);

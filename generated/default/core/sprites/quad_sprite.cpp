@@ -106,16 +106,6 @@ void SetVertex(QuadVertex& v, float x, float y) {
   v.y = y;
 }
 
-// The colour word of four floats: each channel times the scale constant, truncated to a 64-bit
-// integer (saturating), of which the low byte is kept, so 256 wraps to 0 and -1 gives 255.
-uint32_t PackColour(Guest g, GuestAddr rgba) {
-  float k = g.f32(gfx::kColourScale);
-  auto channel = [&](uint32_t offset) {
-    return uint32_t(uint64_t(rex::ppc::ToInt64(MulS(g.f32(rgba + offset), k))) & 0xFF);
-  };
-  return channel(12) << 24 | channel(0) << 16 | channel(4) << 8 | channel(8);
-}
-
 // `line_width` is the kind's line width, or null for the filled kinds.
 template <class Q>
 void DrawQuad(Guest g, GuestPtr<Q> quad, uint32_t primitive,
@@ -129,6 +119,14 @@ void DrawQuad(Guest g, GuestPtr<Q> quad, uint32_t primitive,
 }
 
 }  // namespace
+
+uint32_t PackColour(Guest g, GuestAddr rgba) {
+  float k = g.f32(gfx::kColourScale);
+  auto channel = [&](uint32_t offset) {
+    return uint32_t(uint64_t(rex::ppc::ToInt64(rex::ppc::MulS(g.f32(rgba + offset), k))) & 0xFF);
+  };
+  return channel(12) << 24 | channel(0) << 16 | channel(4) << 8 | channel(8);
+}
 
 // --- Shared -------------------------------------------------------------------------------
 

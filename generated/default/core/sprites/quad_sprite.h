@@ -153,6 +153,11 @@ struct QuadSpriteE {
 static_assert(offsetof(QuadSpriteE, scale) == 132);
 static_assert(sizeof(QuadSpriteE) == 136);
 
+// The colour word 0xAARRGGBB of the four floats at `rgba`: each channel times the colour scale
+// constant, truncated to a 64-bit integer (saturating), of which the low byte is kept, so 256
+// wraps to 0 and -1 gives 255.
+uint32_t PackColour(Guest g, GuestAddr rgba);
+
 // The blend record at +48 of a quad: alpha {1, 6, 7, 0}, additive {1, 6, 1, 0}, subtractive
 // {1, 6, 1, 1}.
 void SetBlendAlphaAt48(Guest g, GuestAddr quad);

@@ -41,6 +41,11 @@ void Vector16Push(Guest g, GuestAddr vector, GuestAddr element) {
   v.last = v.last.get() + 16;
 }
 
+void Vector16Clear(Guest g, GuestAddr vector) {
+  auto& v = g.ref<Vector16>(vector);
+  if (v.last != v.first) v.last = v.first.get();
+}
+
 uint32_t Vector16Size(Guest g, GuestAddr vector) {
   const auto& v = g.ref<Vector16>(vector);
   return (v.last - v.first) / 16;

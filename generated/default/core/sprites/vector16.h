@@ -28,6 +28,8 @@ inline constexpr uint32_t kVector16MaxElements = 0x0FFFFFFF;
 // growing the storage by half when it is full. Without memory for the larger storage, or past
 // 0x0FFFFFFF elements, the element is not added; that is logged.
 QF_ROUTINE(0x82421C40, void, Vector16Push, GuestAddr vector, GuestAddr element);
+// Empties the vector (last = first) and keeps its storage; an empty vector is not written.
+QF_ROUTINE(0x82447E48, void, Vector16Clear, GuestAddr vector);
 uint32_t Vector16Size(Guest g, GuestAddr vector);
 // Frees the storage (operator delete) and sets the first three words to 0; the fourth is not
 // touched, so this also serves vectors that end before it.

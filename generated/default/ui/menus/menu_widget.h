@@ -45,6 +45,11 @@ struct MenuWidget {
   // As HandleCursorInput; while `closedByAccept` is set (the shoulder mode) LB and RB step
   // `selectedIndex` instead.
   static uint32_t UpdateActivePaged(Guest g, GuestAddr menu);
+  // Opening request of the lists (instead of Widget::RequestState1): nothing while Active; an
+  // empty list opens at once (Active, no panel, no animation), any other one from nothing.
+  static void RequestState1(Guest g, GuestAddr menu);
+  // Slot 14 of the lists: Widget::SetDrawLayer, and the cursor bar and its two edges too.
+  static void SetDrawLayer(Guest g, GuestAddr menu, uint32_t layer);
 };
 
 // Rebuilds the selection ids, the counts and the frame from the items.

@@ -2,8 +2,6 @@
 
 #include "ui/widgets/widget.h"
 
-#include <cstring>
-
 #include "core/drawing/render_states.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_string.h"
@@ -14,44 +12,26 @@
 #include "rex/ppc/image.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
+#include "ui/widgets/element_states.h"
 #include "ui/widgets/widget_constants.h"
 
 namespace qf {
 
-using rex::ppc::AddS;
-using rex::ppc::DivS;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
-using rex::ppc::RoundSingle;
 using rex::ppc::SubS;
 
 namespace {
 
-// A state machine that keeps answering "not done" without asking for another state is stopped
-// for the frame after this many passes.
-constexpr int kMaxStatePasses = 10000;
+using ui::PlaceQuad;
+using ui::QuadColour;
+using ui::SetPair;
 
 float One(Guest g) { return g.f32(addr::kCoordHigh); }
 float Zero(Guest g) { return g.f32(addr::kCoordLow); }
 
-void SetPair(Vec2& v, float x, float y) {
-  v.x = x;
-  v.y = y;
-}
-
 void SetColour(Guest g, GuestAddr colour, float r, float gr, float b, float a) {
   Set4Floats(g, colour, r, gr, b, a);
-}
-
-GuestAddr QuadColour(GuestAddr quad) { return quad + offsetof(QuadSpriteHeader, colour); }
-// The colour's fourth float, where the interpolations write.
-GuestAddr QuadAlpha(GuestAddr quad) { return QuadColour(quad) + 3 * sizeof(float); }
-
-// QuadObjectUpdateB / QuadObjectUpdateA: position and size copied; the vertices are rebuilt from
-// them at the quad's next refresh.
-void PlaceQuad(QuadRectangle& r, const Vec2& position, float width, float height) {
-  r.position = position;
-  SetPair(r.size, width, height);
 }
 
 void ClearResultFlags(Widget& w) {
@@ -70,59 +50,13 @@ void Request(Guest g, Widget& w, WidgetState state) {
 
 bool JustEntered(const Widget& w) { return w.state.changed != 0; }
 
-// The routine that answers a guest code address now, or null.
-rex::GuestFunction Answering(Guest g, GuestAddr target) {
-  uint32_t d = target - rex::kCodeBase;
-  if ((d & 3u) == 0 && d < rex::kIndirectBound) {
-    rex::GuestFunction fn;
-    std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
-    if (fn) return fn;
-  }
-  rex::Runtime* rt = rex::Runtime::current();
-  return rt ? rt->LookupFunction(target) : nullptr;
-}
-
-struct Transition {
-  float t, s;
-};
-
-// The opening and closing animations' parameter: t runs 12/12 down to 0 over 13 frames.
-Transition TransitionStep(Guest g, Widget& w, bool clear_results) {
-  if (JustEntered(w)) {
-    w.transitionFrames.count = ui::kTransitionFrames;
-    w.transitionFrames.total = ui::kTransitionFrames;
-    if (clear_results) {
-      w.pulseTimer = One(g);
-      ClearResultFlags(w);
-    }
-  }
-  int32_t remaining = w.transitionFrames.count, total = w.transitionFrames.total;
-  float t = total == 0 ? Zero(g) : DivS(float(remaining), float(total));
-  float s = RoundSingle(crt::Sin(g, double(MulS(ui::kTransitionAngle, t))));
-  return {t, s};
-}
-
-uint32_t FinishTransition(Widget& w, WidgetState next) {
-  if (w.transitionFrames.count < 1) {
-    w.state.pending = int16_t(next);
-    return 0;
-  }
-  return 1;
-}
-
-void SetQuadScales(Widget& w, float scale) {
-  SetPair(w.panelQuad.rectangle.scale, scale, scale);
-  SetPair(w.frameQuad.rectangle.scale, scale, scale);
-}
-
 uint32_t RunOpening(Guest g, GuestAddr widget, float start_scale) {
   auto& w = g.ref<Widget>(widget);
-  Transition tr = TransitionStep(g, w, true);
-  float z = Zero(g), one = One(g);
-  LerpFloat(g, w.baseAlpha, QuadAlpha(widget + offsetof(Widget, panelQuad)), z, tr.t);
-  LerpFloat(g, one, QuadAlpha(widget + offsetof(Widget, frameQuad)), z, tr.t);
-  SetQuadScales(w, FmaddS(start_scale, tr.s, SubS(one, tr.s)));
-  return FinishTransition(w, kWidgetActive);
+  if (JustEntered(w)) {
+    w.pulseTimer = One(g);
+    ClearResultFlags(w);
+  }
+  return ui::RunPanelOpening<Widget>(g, widget, start_scale);
 }
 
 }  // namespace
@@ -130,10 +64,7 @@ uint32_t RunOpening(Guest g, GuestAddr widget, float start_scale) {
 // --- construction ----------------------------------------------------------------------------
 
 void BindWidgetSlots(Guest g) {
-  static constexpr struct {
-    uint32_t slot;
-    rex::GuestFunction fn;
-  } kRows[] = {
+  static constexpr ui::SlotRow kRows[] = {
       {Widget::kSlotUpdate, &rex::GuestEntry<&Widget::Update>},
       {Widget::kSlotUpdateState, &rex::GuestEntry<&Widget::UpdateState>},
       {Widget::kSlotRunOpeningFromZero, &rex::GuestEntry<&Widget::RunOpeningFromZero>},
@@ -143,14 +74,10 @@ void BindWidgetSlots(Guest g) {
       {Widget::kSlotRunOpeningFromZero + 4, &rex::GuestEntry<&Widget::RunClosed>},
       {Widget::kSlotPollAccept, &rex::GuestEntry<&Widget::PollAcceptInput>},
       {Widget::kSlotPollBack, &rex::GuestEntry<&Widget::PollBackInput>},
+      {Widget::kSlotDrawActiveHook3, &rex::GuestEntry<&Widget::DrawCursorBar>},
       {Widget::kSlotSetDrawLayer, &rex::GuestEntry<&Widget::SetDrawLayer>},
   };
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return;
-  for (const auto& row : kRows) {
-    GuestAddr word = g.u32(ui::kWidgetVTable + 4 * row.slot);
-    if (word && !Answering(g, word)) rt->RegisterFunction(word, row.fn);
-  }
+  ui::BindImageTableSlots(g, ui::kWidgetVTable, kRows);
 }
 
 GuestAddr Widget::Construct(Guest g, GuestAddr widget) {
@@ -273,47 +200,15 @@ void UiQuadPairUpdate(Guest g, GuestAddr widget, float width, float height, uint
 
 void Widget::SetupFrameVisuals(Guest g, GuestAddr widget, float width, float height,
                                uint8_t shown) {
-  auto& w = g.ref<Widget>(widget);
-  float one = One(g), z = Zero(g);
-  GuestAddr bar = widget + offsetof(Widget, cursorBar);
-  QuadSpriteC* edges[2] = {&w.cursorEdgeB, &w.cursorEdgeA};
-  if (shown) {
-    float half = g.f32(addr::kHalf), alpha = g.f32(ui::kPanelAlpha);
-    w.cursorBar.header.layer = ui::kUiLayer;
-    w.cursorBar.header.sort_key = ui::kOrderBar;
-    SetPair(w.cursorBar.rectangle.pivot, half, half);
-    SetColour(g, QuadColour(bar), ui::kCursorC1, ui::kCursorC1, ui::kCursorC2, alpha);
-    SetBlendAlphaAt48(g, bar);
-    SetPair(w.cursorBar.rectangle.scale, one, z);
-    Vec2 at;
-    SetPair(at, z, z);
-    PlaceQuad(w.cursorBar.rectangle, at, width, height);
-    float h = MulS(width, half);
-    for (QuadSpriteC* e : edges) {
-      e->header.layer = ui::kUiLayer;
-      e->header.sort_key = ui::kOrderEdge;
-      SetPair(e->first, SubS(ui::kLayoutX, h), ui::kLayoutY);
-      SetPair(e->second, AddS(ui::kLayoutX, h), ui::kLayoutY);
-      e->width = one;
-    }
-  } else {
-    w.cursorBar.header.colour[3] = z;
-    SetPair(w.cursorBar.rectangle.scale, z, z);
-    uint32_t guard = g.u32(ui::kZeroPointGuard);
-    if ((guard & 3u) != 3u) {
-      g.set_u32(ui::kZeroPointGuard, guard | 3u);
-      SetPair(g.ref<Vec2>(ui::kZeroPointA), z, z);
-      SetPair(g.ref<Vec2>(ui::kZeroPointB), z, z);
-    }
-    for (QuadSpriteC* e : {&w.cursorEdgeA, &w.cursorEdgeB}) {
-      e->first = g.ref<Vec2>(ui::kZeroPointA);
-      e->second = g.ref<Vec2>(ui::kZeroPointB);
-      e->width = z;
-      e->header.colour[3] = z;
-    }
-  }
-  SetColour(g, widget + offsetof(Widget, cursorColourA), one, one, one, one);
-  SetColour(g, widget + offsetof(Widget, cursorColourB), one, one, one, one);
+  static constexpr CursorZeroPoints kZeros{ui::kZeroPointGuard, ui::kZeroPointA, ui::kZeroPointB};
+  SetupCursorBar(g, widget + offsetof(Widget, cursorBar), width, height, shown, kZeros);
+}
+
+void Widget::DrawCursorBar(Guest g, GuestAddr widget) {
+  static constexpr CursorPaletteCopy kPalette{ui::kCursorPaletteGuard, ui::kCursorPalette};
+  GuestAddr cursor = widget + offsetof(Widget, cursorBar);
+  StepCursorColours(g, cursor, kPalette);
+  DrawCursorQuads(g, cursor);
 }
 
 void Widget::SetDrawLayer(Guest g, GuestAddr widget, uint32_t layer) {
@@ -403,34 +298,17 @@ void SetUiPad(Guest g, uint32_t pad) { g.set_u32(kUiPadWord, pad); }
 
 void Widget::Update(Guest g, GuestAddr widget) {
   auto& w = g.ref<Widget>(widget);
-  int pass = 0;
-  for (; pass < kMaxStatePasses; ++pass) {
-    if (uint8_t(rex::CallVirtual<uint32_t>(g, widget, kSlotUpdateState)) != 0) break;
-    // "Not done" promises another state; without one pending the answer came from an operation
-    // that is not built (or misbehaves), and asking again would only spin.
-    if (w.state.pending == w.state.current && !w.state.first) {
-      REX_LOG_ONCE(rex::UiLog(), warn,
-                   "widget 0x{:08X}: a state operation answered 'not done' without asking for "
-                   "another state; the state update stops for this frame",
-                   widget);
-      break;
-    }
-  }
-  if (pass == kMaxStatePasses) {
-    REX_LOG_ONCE(rex::UiLog(), warn, "widget 0x{:08X} did not settle in {} passes", widget,
-                 kMaxStatePasses);
-  }
+  ui::SettleStates(g, widget, kSlotUpdateState, w.state);
   TimedCallbackSlot::Invoke(g, widget + offsetof(Widget, transitionFrames));
   float p = SubS(w.pulseTimer, ui::kPulseStep);
   w.pulseTimer = p < ui::kPulseFloor ? One(g) : p;
 }
 
 uint32_t Widget::UpdateState(Guest g, GuestAddr widget) {
-  StateLatchCommit(g, widget + offsetof(Widget, state));
-  uint16_t s = uint16_t(int16_t(g.ref<Widget>(widget).state.current));
-  if (s < kWidgetOpeningFromZero || s > kWidgetClosed) return 1;
-  uint32_t slot = kSlotRunOpeningFromZero + (s - kWidgetOpeningFromZero);
-  return uint8_t(rex::CallVirtual<uint32_t>(g, widget, slot));
+  static constexpr uint32_t kStateSlots[5] = {
+      kSlotRunOpeningFromZero, kSlotRunOpeningFromZero + 1, kSlotRunOpeningFromZero + 2,
+      kSlotRunOpeningFromZero + 3, kSlotRunOpeningFromZero + 4};
+  return ui::DispatchState(g, widget, widget + offsetof(Widget, state), kStateSlots);
 }
 
 uint32_t Widget::RunOpeningFromZero(Guest g, GuestAddr widget) {
@@ -444,12 +322,8 @@ uint32_t Widget::RunOpeningFromPreset(Guest g, GuestAddr widget) {
 uint32_t Widget::RunActive(Guest g, GuestAddr widget) {
   auto& w = g.ref<Widget>(widget);
   if (JustEntered(w)) {
-    float one = One(g);
-    w.panelQuad.header.colour[3] = w.baseAlpha;
-    SetPair(w.panelQuad.rectangle.scale, one, one);
-    w.frameQuad.header.colour[3] = one;
-    SetPair(w.frameQuad.rectangle.scale, one, one);
-    w.pulseTimer = one;
+    ui::ShowPanelOpen(g, w);
+    w.pulseTimer = One(g);
     ClearResultFlags(w);
     rex::CallVirtual<void>(g, widget, kSlotOnActivated);
     if (w.claimUiPadOnActivate) w.input.member_index = int8_t(uint8_t(GetUiPad(g)));
@@ -458,21 +332,14 @@ uint32_t Widget::RunActive(Guest g, GuestAddr widget) {
 }
 
 uint32_t Widget::RunClosing(Guest g, GuestAddr widget) {
-  auto& w = g.ref<Widget>(widget);
-  Transition tr = TransitionStep(g, w, false);
-  float z = Zero(g), one = One(g);
-  LerpFloat(g, z, QuadAlpha(widget + offsetof(Widget, panelQuad)), w.baseAlpha, tr.t);
-  LerpFloat(g, z, QuadAlpha(widget + offsetof(Widget, frameQuad)), one, tr.t);
-  SetQuadScales(w, FmaddS(SubS(one, tr.s), z, tr.s));
-  return FinishTransition(w, kWidgetClosed);
+  return ui::RunPanelClosing<Widget>(g, widget);
 }
 
 uint32_t Widget::RunClosed(Guest g, GuestAddr widget) {
   auto& w = g.ref<Widget>(widget);
   if (JustEntered(w)) {
     w.closedFlag = 1;
-    w.panelQuad.header.colour[3] = Zero(g);
-    w.frameQuad.header.colour[3] = Zero(g);
+    ui::ShowPanelClosed(g, w);
   }
   return 1;
 }

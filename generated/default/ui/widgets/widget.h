@@ -14,6 +14,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "ui/widgets/cursor_bar.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
@@ -153,8 +154,13 @@ struct Widget {
   // Registers the background (panel or panel image) and the frame at the widget's position,
   // unless the widget is Idle or not visible.
   static void DrawLayers(Guest g, GuestAddr widget);
+  // Slot 13 of the plain widget: the cursor's colour cycle, then (while the cursor is visible) the
+  // bar and its edge lines registered.
+  static void DrawCursorBar(Guest g, GuestAddr widget);
   // Slot 14: the layer of the texts, the panel, the frame and the panel image (not the bar).
   static void SetDrawLayer(Guest g, GuestAddr widget, uint32_t layer);
+  // Places the panel and the frame at the widget's position with this size, and keeps the size.
+  static void SetPanelSize(Guest g, GuestAddr widget, float width, float height);
 };
 static_assert(offsetof(Widget, state) == 4);
 static_assert(offsetof(Widget, transitionFrames) == 16);
@@ -191,6 +197,7 @@ static_assert(offsetof(Widget, cursorCycleFrame) == 1652);
 static_assert(offsetof(Widget, cursorCycleIndex) == 1656);
 static_assert(offsetof(Widget, cursorVisible) == 1660);
 static_assert(sizeof(Widget) == 1664);
+static_assert(kHoldsCursorBlock<Widget>);
 
 // The UI pad word: its low byte is the pad that drives the menus.
 inline constexpr GuestAddr kUiPadWord = 0x829CC9A0;
@@ -208,15 +215,5 @@ void BindWidgetSlots(Guest g);
 
 // The first component of a display element's primary vector.
 QF_FORWARDER(0x824A6B98, void, SetPrimaryVec2X, GuestAddr element, float x);
-// The element's secondary float pair (the dialog's marker position).
-QF_FORWARDER(0x824A6B88, void, SetSecondaryFloatPair, GuestAddr element, float x, float y);
-
-// Three sprites of a widget that move together.
-struct UiSpriteTriple {
-  QF_STATIC_FORWARDER(0x824A6880, GuestAddr, Construct, GuestAddr sprites);
-  QF_STATIC_FORWARDER(0x824A4B00, void, Destruct, GuestAddr sprites);
-  QF_STATIC_FORWARDER(0x824A6968, void, SetupVisuals, GuestAddr sprites, float width,
-                      float line_height, uint32_t flag);
-};
 
 }  // namespace qf

@@ -25,6 +25,19 @@ inline constexpr GuestAddr kPanelOrigin = 0x829CC9C4;       // Vec2
 inline constexpr GuestAddr kZeroPointGuard = 0x829CC9CC;    // u32, bits 0 and 1
 inline constexpr GuestAddr kZeroPointA = 0x829CC9D0;        // Vec2
 inline constexpr GuestAddr kZeroPointB = 0x829CC9D8;        // Vec2
+// The stand-alone cursor's own zero points (its set-up block in the image).
+inline constexpr GuestAddr kTripleZeroPointGuard = 0x829CC9E8;  // u32, bits 0 and 1
+inline constexpr GuestAddr kTripleZeroPointA = 0x829CC9EC;      // Vec2
+inline constexpr GuestAddr kTripleZeroPointB = 0x829CC9F4;      // Vec2
+// The sprite pairs' shared origin.
+inline constexpr GuestAddr kPairOriginGuard = 0x829CC9FC;  // u32, bit 0
+inline constexpr GuestAddr kPairOrigin = 0x829CCA00;       // Vec2
+// The two copies of the cursor palette (five Vec4 each), the widgets' and the stand-alone
+// cursor's, each behind its own guard.
+inline constexpr GuestAddr kCursorPaletteGuard = 0x829CCA08;  // u32, bit 0
+inline constexpr GuestAddr kCursorPalette = 0x829CCA10;
+inline constexpr GuestAddr kTriplePaletteGuard = 0x829CCA60;  // u32, bit 0
+inline constexpr GuestAddr kTriplePalette = 0x829CCA70;
 
 // Values without a word of the image.
 inline constexpr int32_t kTransitionFrames = 12;
@@ -40,6 +53,8 @@ inline constexpr float kPresetStartScale = 1.25f;
 inline constexpr float kTransitionAngle = std::numbers::pi_v<float> / 2.0f;  // a quarter turn
 inline constexpr float kPulseStep = 1.0f / 32.0f;
 inline constexpr float kPulseFloor = 0.0f;
+// The cursor colours' blend step per frame (a palette step takes 60 frames).
+inline constexpr float kFadeStep = 1.0f / 60.0f;
 
 
 // Drawing: the panel image's alpha is the panel's times the factor, at most the cap; the header

@@ -100,6 +100,8 @@ struct ActorRecord {
 
   Handle handles[kHandles];  // +88 .. +160
   be<uint32_t> descriptor;   // +168: the per-kind or descriptor record
+  // +172 and +176: the anchored hit objects keep their anchor x and y here (16.16), and +242 says
+  // whether it is taken (world/hit_objects).
   be<int32_t> push_velocity_x;  // +172: 16.16, decays toward 0
   be<uint32_t> word176;
   be<int32_t> push_velocity_x2;  // +180: a second push speed, world x 16.16, decays toward 0

@@ -285,6 +285,15 @@ void SetObjectRegistryWord(Guest g, int32_t value) {
   g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = value;
 }
 
+void RegisterObjectLast(Guest g, GuestAddr object, uint32_t category) {
+  rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
+  auto& r = g.ref<RegistrationRecord>(frame.addr());
+  r.category = category;
+  r.mode = RegistrationRecord::kModeLast;
+  r.reference = 0;
+  ObjectRegistry::Register(g, object, frame.addr());
+}
+
 GuestAddr GetObjectRegistryHeadWord(Guest g) {
   return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).controllers;
 }

@@ -133,6 +133,10 @@ struct ObjectRegistry {
   QF_STATIC_ROUTINE(0x82440F68, void, Shutdown);
 };
 
+// Registers `object` last in `category`, as the family constructors do: a request record
+// {category, last, 0} on the stack handed to ObjectRegistry::Register.
+void RegisterObjectLast(Guest g, GuestAddr object, uint32_t category);
+
 // The voice cooldown word.
 QF_ROUTINE(0x8243F178, int32_t, GetObjectRegistryWord);
 QF_ROUTINE(0x8243F188, void, SetObjectRegistryWord, int32_t value);

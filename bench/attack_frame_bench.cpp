@@ -1,0 +1,130 @@
+// The attack objects' shared sprite update and frame boxes of 200 attacks whose class hooks do
+// nothing, each frame naming three box slots with two entries in each of lists 1 to 3, against the
+// update's two calls through the attacks' tables and the copy of each of the 18 records into its
+// list: what the update and the box walk cost on top of the calls and copies they cannot avoid.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/bench_guest.h"
+#include "bench/ratios.h"
+#include "platform/crt/crt.h"
+#include "world/attacks/attack_methods.h"
+#include "world/attacks/attack_object.h"
+#include "world/collision/box_records.h"
+#include "world/fighters/fighter_animation.h"
+
+namespace {
+
+using qf::bench::kStandInAddress;
+
+constexpr uint32_t kAttacks = 200;
+constexpr uint32_t kBoxSlots = 3;
+constexpr uint32_t kEntries = 2;  // per list of a slot
+constexpr uint32_t kLists = 3;    // lists 1 .. 3
+constexpr uint32_t kCallsPerUpdate = 2;  // class logic, after-callback hook
+
+__attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+  ctx.r3.u64 = 0;
+}
+
+struct Attacks : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  std::vector<uint32_t> attacks;
+  uint32_t data = 0;
+  uint32_t record = 0;  // a record the floor copies into each list
+  uint32_t stack = 0;
+
+  uint32_t Zeroed(uint32_t bytes) {
+    uint32_t a = rt.heap().Alloc(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) g.set_u8(a + i, 0);
+    return a;
+  }
+
+  Attacks() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    uint32_t table = rt.heap().Alloc(4 * 32);
+    for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
+
+    // One frame whose three slots name box id 1 (shape entries 3, 4, 5), each shape two entries
+    // in lists 1 .. 3 and an attribute block that lets list 1 register.
+    uint32_t frames = Zeroed(sizeof(qf::FighterFrameRecord));
+    uint32_t animations = Zeroed(sizeof(qf::AnimationEntry));
+    g.ref<qf::AnimationEntry>(animations).frames = frames;
+    uint32_t shapes = Zeroed(4 * 6);
+    uint32_t block = Zeroed(sizeof(qf::HitAttributes));
+    for (uint32_t i = 0; i < sizeof(qf::HitAttributes); ++i) g.set_u8(block + i, 1);
+    uint32_t entries = Zeroed(sizeof(qf::FrameBox) * kEntries);
+    for (uint32_t k = 0; k < kEntries; ++k) {
+      auto& e = g.ref<qf::FrameBox>(entries + sizeof(qf::FrameBox) * k);
+      e.kind_byte = 3;
+      e.size[0] = e.size[1] = e.size[2] = 8;
+      e.offset[0] = int16_t(k);
+    }
+    for (uint32_t i = 0; i < kBoxSlots; ++i) {
+      uint32_t shape = Zeroed(sizeof(qf::BoxShapeSet));
+      auto& s = g.ref<qf::BoxShapeSet>(shape);
+      s.attributes = block;
+      for (uint32_t l = 0; l < kLists; ++l) s.lists[l] = {entries, kEntries};
+      g.set_u32(shapes + 4 * (3 + i), shape);
+      g.ref<qf::FighterFrameRecord>(frames).shape_sets[i] = 1;
+      g.ref<qf::FighterFrameRecord>(frames).slot_offsets[i][0] = int16_t(8 * i);
+    }
+    data = Zeroed(sizeof(qf::FrameBoxTable));
+    g.ref<qf::FrameBoxTable>(data) = {animations, shapes};
+    record = Zeroed(sizeof(qf::HitBoxRecord));
+    stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+
+    for (uint32_t i = 0; i < kAttacks; ++i) {
+      uint32_t a = Zeroed(sizeof(qf::SpriteAttackObject));
+      auto& v = g.ref<qf::SpriteAttackObject>(a);
+      v.attack.object.base.vtable = table;
+      auto& b = v.attack.object.body;
+      b.scale = b.scale_x = b.scale_y = b.scale_factor_x = b.scale_factor_y = 256;
+      b.position[0] = int32_t(i) << 16;
+      b.position[2] = 16 << 16;
+      v.attack.object.small.box_lists = 0x70;  // lists 1 .. 3
+      v.attack.callback.table = qf::addr::kDefaultCallbackTable;  // count 0: no tick
+      v.sprite.base.finished = 1;  // a held sprite: its step returns at once
+      attacks.push_back(a);
+    }
+  }
+};
+
+void BM_AttackUpdateAndBoxes200(benchmark::State& state) {
+  Attacks w;
+  for (auto _ : state) {
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t a : w.attacks) {
+      qf::UpdateSpriteAttackObject(w.g, a);
+      qf::AttackObject::RegisterFrameBoxes(w.g, a, w.data, 0, 0, -1, -1);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kAttacks);
+}
+BENCHMARK(BM_AttackUpdateAndBoxes200)->Unit(benchmark::kMicrosecond);
+
+// The floor: per attack the update's two calls through its table and a copy of each of its 18
+// records into its list.
+void BM_AttackUpdateAndBoxesFloor200(benchmark::State& state) {
+  Attacks w;
+  for (auto _ : state) {
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t a : w.attacks) {
+      for (uint32_t k = 0; k < kCallsPerUpdate; ++k) rex::CallVirtual<uint32_t>(w.g, a, 16 + 2 * k);
+      for (uint32_t n = 0; n < kBoxSlots * kEntries; ++n) {
+        for (size_t list = 1; list <= kLists; ++list) qf::AppendToBoxList(w.g, list, w.record);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kAttacks);
+}
+BENCHMARK(BM_AttackUpdateAndBoxesFloor200)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Attack sprite update and frame boxes, 200 attacks / their calls and record copies",
+               "BM_AttackUpdateAndBoxes200", "BM_AttackUpdateAndBoxesFloor200");
+
+}  // namespace

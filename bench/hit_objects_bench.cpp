@@ -1,0 +1,161 @@
+// The draws of the stage's placed objects against what they cannot avoid:
+// - HitObject::Draw of 200 props with the 32 fighter slots filled (every fighter behind the props
+//   but beside them, so that the see-through test runs its whole loop) against the floor: for each
+//   prop its two projections, slot 8 of its rectangle and RegisterDrawable alone; beside it the
+//   same draw with the slots empty, which shows what the see-through loop costs;
+// - StripObject::Draw of a 100-point strip against its floor: the three projections of each point,
+//   slot 8 of the ribbon and RegisterDrawable alone.
+// The layer list is emptied after each frame in both.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/bench_guest.h"
+#include "bench/ratios.h"
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/sprites/frame_sprite.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighters/fighter.h"
+#include "world/hit_objects/hit_object.h"
+#include "world/hit_objects/strip_object.h"
+#include "world/objects/object_registry.h"
+
+namespace {
+
+using namespace qf;
+
+constexpr uint32_t kProps = 200, kFighters = 32, kPoints = 100;
+constexpr uint32_t kLayer = 5;
+
+struct PlacedObjects : bench::BenchGuest {
+  std::vector<GuestAddr> props;
+  GuestAddr strip = 0;
+
+  explicit PlacedObjects(bool fighters = true) {
+    crt::ResetCrtState();
+    rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
+    rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
+    rex::StoreF32(g.base, addr::kScreenWidth, 1280.0f);
+    rex::StoreF32(g.base, addr::kScreenCentreX, 640.0f);
+    rex::StoreF32(g.base, addr::kScreenCentreY, 360.0f);
+    rex::StoreF32(g.base, addr::kFloat82000E7C, 1.0f);
+    rex::StoreF32(g.base, addr::kFloat8200F544, 0.875f);
+    rex::StoreF32(g.base, addr::kFloat82000D98, 0.125f);
+    rex::StoreF32(g.base, kSeeThroughFadeTarget, 0.0625f);
+    rex::StoreF32(g.base, kDepthScale, 1.0f);
+    auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
+    scale.ratio = 1.0f;
+    scale.half_width = 0x10000;  // one screen pixel a world unit at depth 0
+    // The frame sprites' tables as the image holds them.
+    for (size_t t = 0; t < kFrameSpriteTables.size(); ++t) {
+      for (size_t s = 0; s < kFrameSpriteTables[t].slots.size(); ++s) {
+        uint32_t at = bench::kStandInAddress + 0x100 * uint32_t(t + 1) + 4 * uint32_t(s);
+        rt.RegisterFunction(at, kFrameSpriteTables[t].slots[s]);
+        g.set_u32(kFrameSpriteTables[t].table + 4 * uint32_t(s), at);
+      }
+    }
+    InitDrawLayerLists(g);
+    InitDrawPassLists(g);
+    ObjectRegistry::Init(g, 2);
+    InitGameStateSlotHandles(g, GetGameState(g));
+
+    for (uint32_t i = 0; i < kProps; ++i) {
+      GuestAddr o = HitObject::Construct(g, crt::OperatorNew(g, HitObject::kSize));
+      BodyRecord& b = g.ref<GameObject>(o).body;
+      b.position[0] = int32_t((i % 20) * 60 - 600) << 16;
+      b.position[1] = int32_t((i / 20) * 30 - 200) << 16;
+      g.ref<HitObject>(o).see_through_margin = 16 << 16;
+      props.push_back(o);
+    }
+    for (uint32_t slot = 0; fighters && slot < kFighters; ++slot) {
+      GuestAddr f = rt.heap().Alloc(sizeof(Fighter));
+      auto& fighter = g.ref<Fighter>(f);
+      fighter.object.body.position[2] = 32 << 16;
+      SpriteVertex* e = fighter.sprite.sprite_rect;
+      e[0].x = 2000.0f + float(slot), e[1].x = 2040.0f, e[0].y = 100.0f, e[2].y = 200.0f;
+      HandleRelease(g, GameStateSlotHandle(slot), f);
+    }
+
+    strip = StripObject::Construct(g, crt::OperatorNew(g, StripObject::kSize));
+    auto& s = g.ref<StripObject>(strip);
+    s.point_count = kPoints;
+    s.depth_offset = 46;
+    s.object.body.position[2] = 100 << 16;
+    StripObject::Draw(g, strip);  // the spine the floor's slot 8 builds from
+    EmptyLayer();
+  }
+
+  void EmptyLayer() { ListClearAndFree(g, gfx::kDrawLayerLists + 12 * kLayer); }
+};
+
+void BM_HitObjectDraw200(benchmark::State& state) {
+  PlacedObjects p(state.range(0) != 0);
+  for (auto _ : state) {
+    for (GuestAddr o : p.props) HitObject::Draw(p.g, o);
+    p.EmptyLayer();
+  }
+  state.SetItemsProcessed(state.iterations() * kProps);
+}
+BENCHMARK(BM_HitObjectDraw200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_HitObjectDrawFloor200(benchmark::State& state) {
+  PlacedObjects p;
+  for (auto _ : state) {
+    for (GuestAddr o : p.props) {
+      GuestAddr graphic = o + offsetof(HitObject, graphic);
+      ComputeObjectViewPosition(p.g, o, graphic + offsetof(FrameSpriteRect, position), 0, 0);
+      ComputeObjectViewPositionB(p.g, o, graphic + offsetof(FrameSpriteRect, scale));
+      rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
+      RegisterDrawable(p.g, graphic);
+    }
+    p.EmptyLayer();
+  }
+  state.SetItemsProcessed(state.iterations() * kProps);
+}
+BENCHMARK(BM_HitObjectDrawFloor200)->Unit(benchmark::kMicrosecond);
+
+void BM_StripObjectDraw100(benchmark::State& state) {
+  PlacedObjects p;
+  for (auto _ : state) {
+    StripObject::Draw(p.g, p.strip);
+    p.EmptyLayer();
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_StripObjectDraw100)->Unit(benchmark::kMicrosecond);
+
+void BM_StripObjectDrawFloor100(benchmark::State& state) {
+  PlacedObjects p;
+  const GuestAddr scale = GetScaleRecord(p.g);
+  for (auto _ : state) {
+    float sum = 0;
+    for (int32_t i = 0; i < int32_t(kPoints); ++i) {
+      int32_t depth = (100 + 46 - i) << 16;
+      sum += RecordValueRatio(p.g, scale, 0, depth) + RecordValueRatio(p.g, scale, 0, depth) +
+             RecordValueRatio(p.g, scale, 256 << 8, depth);
+    }
+    benchmark::DoNotOptimize(sum);
+    GuestAddr graphic = p.strip + offsetof(StripObject, graphic);
+    rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
+    RegisterDrawable(p.g, graphic);
+    p.EmptyLayer();
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_StripObjectDrawFloor100)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("200 props drawn with 32 fighters placed / projections, slot 8, registration",
+               "BM_HitObjectDraw200/1", "BM_HitObjectDrawFloor200");
+QF_BENCH_RATIO("200 props drawn with the fighter slots empty / the same floor",
+               "BM_HitObjectDraw200/0", "BM_HitObjectDrawFloor200");
+QF_BENCH_RATIO("a 100-point strip drawn / projections, slot 8, registration",
+               "BM_StripObjectDraw100", "BM_StripObjectDrawFloor100");
+
+}  // namespace

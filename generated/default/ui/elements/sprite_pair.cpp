@@ -1,0 +1,188 @@
+#include "quillfang_pch.h"
+
+#include "ui/elements/sprite_pair.h"
+
+#include "core/maths/vector_setters.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_string.h"
+#include "rex/ppc/numeric.h"
+#include "ui/elements/element_constants.h"
+#include "ui/widgets/element_states.h"
+#include "ui/widgets/widget.h"
+#include "ui/widgets/widget_constants.h"
+
+namespace qf {
+
+using rex::ppc::FmaddS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
+using ui::SetPair;
+
+namespace {
+
+void SetHeights(UiSpritePair& p, float one, float height) {
+  SetPair(p.panelQuad.rectangle.scale, one, height);
+  SetPair(p.frameQuad.rectangle.scale, one, height);
+}
+
+}  // namespace
+
+void BindSpritePairSlots(Guest g) {
+  static constexpr ui::SlotRow kRows[] = {
+      {UiSpritePair::kSlotRequestState1, &rex::GuestEntry<&UiSpritePair::RequestState1>},
+      {UiSpritePair::kSlotRequestState2, &rex::GuestEntry<&UiSpritePair::RequestState2>},
+      {UiSpritePair::kSlotRequestState3, &rex::GuestEntry<&UiSpritePair::RequestState3>},
+      {UiSpritePair::kSlotRequestState4, &rex::GuestEntry<&UiSpritePair::RequestState4>},
+      {UiSpritePair::kSlotForceState5, &rex::GuestEntry<&UiSpritePair::ForceState5>},
+      {UiSpritePair::kSlotSetDrawLayer, &rex::GuestEntry<&UiSpritePair::SetDrawLayer>},
+      {UiSpritePair::kSlotDestroy, &rex::GuestEntry<&UiSpritePair::Destroy>},
+      {UiSpritePair::kSlotUpdate, &rex::GuestEntry<&UiSpritePair::Update>},
+      {UiSpritePair::kSlotUpdateState, &rex::GuestEntry<&UiSpritePair::UpdateState>},
+      {UiSpritePair::kSlotRunOpening, &rex::GuestEntry<&UiSpritePair::RunOpening>},
+      {UiSpritePair::kSlotRunActive, &rex::GuestEntry<&UiSpritePair::RunActive>},
+      {UiSpritePair::kSlotRunClosing, &rex::GuestEntry<&UiSpritePair::RunClosing>},
+      {UiSpritePair::kSlotRunClosed, &rex::GuestEntry<&UiSpritePair::RunClosed>},
+      {UiSpritePair::kSlotDraw, &rex::GuestEntry<&UiSpritePair::Draw>},
+  };
+  ui::BindImageTableSlots(g, ui::kSpritePairVTable, kRows);
+}
+
+GuestAddr UiSpritePair::Construct(Guest g, GuestAddr pair) {
+  BindSpritePairSlots(g);
+  GuestMemset(g.base, pair, 0, sizeof(UiSpritePair));
+  g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
+  StateLatchInit(g, pair + offsetof(UiSpritePair, state), kWidgetIdle);
+  TimedCallbackSlot::Init(g, pair + offsetof(UiSpritePair, transitionFrames));
+  QuadSpriteA::Construct(g, pair + offsetof(UiSpritePair, panelQuad));
+  QuadSpriteD::Construct(g, pair + offsetof(UiSpritePair, frameQuad));
+  SetUpVisuals(g, pair);
+  return pair;
+}
+
+void UiSpritePair::Destruct(Guest g, GuestAddr pair) {
+  g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
+  QuadSprite::Destruct(g, pair + offsetof(UiSpritePair, frameQuad));
+  QuadSprite::Destruct(g, pair + offsetof(UiSpritePair, panelQuad));
+}
+
+GuestAddr UiSpritePair::Destroy(Guest g, GuestAddr pair, uint32_t flags) {
+  Destruct(g, pair);
+  if (flags & 1u) crt::OperatorDelete(g, pair);
+  return pair;
+}
+
+void UiSpritePair::SetUpVisuals(Guest g, GuestAddr pair) {
+  uint32_t guard = g.u32(ui::kPairOriginGuard);
+  if (!(guard & 1u)) {
+    g.set_u32(ui::kPairOriginGuard, guard | 1u);
+    SetPair(g.ref<Vec2>(ui::kPairOrigin), ui::kLayoutX, g.f32(addr::kScreenHeight));
+  }
+  const Vec2 origin = g.ref<Vec2>(ui::kPairOrigin);
+  auto& p = g.ref<UiSpritePair>(pair);
+  float one = g.f32(addr::kCoordHigh), z = g.f32(addr::kCoordLow), half = g.f32(addr::kHalf);
+  float alpha = g.f32(ui::kPanelAlpha);
+
+  GuestAddr panel = pair + offsetof(UiSpritePair, panelQuad);
+  p.panelQuad.header.sort_key = ui::kOrderPanel;
+  p.panelQuad.header.layer = ui::kUiLayer;
+  p.baseAlpha = alpha;
+  SetPair(p.panelQuad.rectangle.pivot, half, half);
+  Set4Floats(g, ui::QuadColour(panel), z, z, z, alpha);
+  SetBlendAlphaAt48(g, panel);
+  SetPair(p.panelQuad.rectangle.scale, one, z);
+  ui::PlaceQuad(p.panelQuad.rectangle, origin, ui::kPairWidth, ui::kPairHeight);
+
+  GuestAddr frame = pair + offsetof(UiSpritePair, frameQuad);
+  SetPair(p.frameQuad.rectangle.pivot, half, half);
+  p.frameQuad.header.layer = ui::kUiLayer;
+  p.frameQuad.header.sort_key = ui::kOrderFrame;
+  p.frameQuad.width = ui::kPresetStartScale;
+  Set4Floats(g, ui::QuadColour(frame), one, one, one, one);
+  SetBlendAdditiveAt48(g, frame);
+  SetPair(p.frameQuad.rectangle.scale, one, z);
+  ui::PlaceQuad(p.frameQuad.rectangle, origin, ui::kPairWidth, ui::kPairHeight);
+
+  p.targetHeight = one;
+}
+
+void UiSpritePair::SetDrawLayer(Guest g, GuestAddr pair, uint32_t layer) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  p.panelQuad.header.layer = layer;
+  p.frameQuad.header.layer = layer;
+}
+
+void UiSpritePair::RequestState1(Guest g, GuestAddr pair) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  if (p.state.current == kWidgetActive && p.targetHeight == g.f32(addr::kCoordHigh)) return;
+  p.state.pending = kWidgetOpeningFromZero;
+}
+
+void UiSpritePair::RequestState2(Guest g, GuestAddr pair) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  if (p.state.current == kWidgetActive && p.targetHeight == g.f32(ui::kPanelAlpha)) return;
+  p.state.pending = kWidgetOpeningFromPreset;
+}
+
+void UiSpritePair::RequestState3(Guest g, GuestAddr pair) {
+  g.ref<UiSpritePair>(pair).state.pending = kWidgetActive;
+}
+
+void UiSpritePair::RequestState4(Guest g, GuestAddr pair) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  if (p.state.current < kWidgetClosing) p.state.pending = kWidgetClosing;
+}
+
+void UiSpritePair::ForceState5(Guest g, GuestAddr pair) {
+  g.ref<UiSpritePair>(pair).state.pending = kWidgetClosed;
+}
+
+void UiSpritePair::Update(Guest g, GuestAddr pair) {
+  ui::SettleStates(g, pair, kSlotUpdateState, g.ref<UiSpritePair>(pair).state);
+  TimedCallbackSlot::Invoke(g, pair + offsetof(UiSpritePair, transitionFrames));
+}
+
+uint32_t UiSpritePair::UpdateState(Guest g, GuestAddr pair) {
+  static constexpr uint32_t kStateSlots[5] = {kSlotRunOpening, kSlotRunOpening, kSlotRunActive,
+                                              kSlotRunClosing, kSlotRunClosed};
+  return ui::DispatchState(g, pair, pair + offsetof(UiSpritePair, state), kStateSlots);
+}
+
+uint32_t UiSpritePair::RunOpening(Guest g, GuestAddr pair) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  float one = g.f32(addr::kCoordHigh);
+  if (p.state.changed) {
+    p.startHeight = p.panelQuad.rectangle.scale.y;
+    p.targetHeight = p.state.current == kWidgetOpeningFromZero ? one : g.f32(ui::kPanelAlpha);
+  }
+  ui::Transition tr = ui::TransitionStep(g, p.state, p.transitionFrames);
+  SetHeights(p, one, FmaddS(SubS(one, tr.s), p.targetHeight, MulS(tr.s, p.startHeight)));
+  return ui::FinishTransition(p.state, p.transitionFrames, kWidgetActive);
+}
+
+uint32_t UiSpritePair::RunActive(Guest g, GuestAddr pair) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  if (p.state.changed) SetHeights(p, g.f32(addr::kCoordHigh), p.targetHeight);
+  return 1;
+}
+
+uint32_t UiSpritePair::RunClosing(Guest g, GuestAddr pair) {
+  auto& p = g.ref<UiSpritePair>(pair);
+  float one = g.f32(addr::kCoordHigh);
+  ui::Transition tr = ui::TransitionStep(g, p.state, p.transitionFrames);
+  SetHeights(p, one,
+             FmaddS(SubS(one, tr.s), g.f32(addr::kCoordLow), MulS(tr.s, p.targetHeight)));
+  return ui::FinishTransition(p.state, p.transitionFrames, kWidgetClosed);
+}
+
+// Nothing to do: a closed pair is not drawn.
+uint32_t UiSpritePair::RunClosed(Guest, GuestAddr) { return 1; }
+
+void UiSpritePair::Draw(Guest g, GuestAddr pair) {
+  int16_t s = g.ref<UiSpritePair>(pair).state.current;
+  if (s == kWidgetIdle || s == kWidgetClosed) return;
+  ui::RefreshAndRegister(g, pair + offsetof(UiSpritePair, panelQuad));
+  ui::RefreshAndRegister(g, pair + offsetof(UiSpritePair, frameQuad));
+}
+
+}  // namespace qf

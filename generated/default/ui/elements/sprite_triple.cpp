@@ -1,0 +1,110 @@
+#include "quillfang_pch.h"
+
+#include "ui/elements/sprite_triple.h"
+
+#include <atomic>
+
+#include "platform/crt/crt.h"
+#include "platform/guest_string.h"
+#include "rex/ppc/numeric.h"
+#include "ui/elements/element_constants.h"
+#include "ui/elements/element_tables.h"
+#include "ui/widgets/widget_constants.h"
+
+namespace qf {
+
+namespace {
+
+GuestAddr Cursor(GuestAddr triple) { return triple + offsetof(UiSpriteTriple, cursorBar); }
+
+}  // namespace
+
+GuestAddr UiSpriteTripleTable(Guest g) {
+  static constexpr ui::SlotRow kRows[] = {
+      {UiSpriteTriple::kSlotDestroy, &rex::GuestEntry<&UiSpriteTriple::Destroy>},
+      {UiSpriteTriple::kSlotStepAnimation, &rex::GuestEntry<&UiSpriteTriple::StepAnimation>},
+      {UiSpriteTriple::kSlotDraw, &rex::GuestEntry<&UiSpriteTriple::Draw>},
+      {UiSpriteTriple::kSlotGetCursorVisible,
+       &rex::GuestEntry<&UiSpriteTriple::GetCursorVisible>},
+      {UiSpriteTriple::kSlotSetCursorVisible,
+       &rex::GuestEntry<&UiSpriteTriple::SetCursorVisible>},
+      {UiSpriteTriple::kSlotSetDrawLayer, &rex::GuestEntry<&UiSpriteTriple::SetDrawLayer>},
+      {UiSpriteTriple::kSlotSetOrderKey, &rex::GuestEntry<&UiSpriteTriple::SetOrderKey>},
+  };
+  static std::atomic<GuestAddr> cache{0};
+  return ui::OwnClassTable(g, cache, UiSpriteTriple::kTableSlots, kRows);
+}
+
+GuestAddr UiSpriteTriple::Construct(Guest g, GuestAddr triple) {
+  GuestMemset(g.base, triple, 0, sizeof(UiSpriteTriple));
+  auto& t = g.ref<UiSpriteTriple>(triple);
+  t.vtable = UiSpriteTripleTable(g);
+  QuadSpriteA::Construct(g, triple + offsetof(UiSpriteTriple, cursorBar));
+  QuadSpriteC::Construct(g, triple + offsetof(UiSpriteTriple, cursorEdgeA));
+  QuadSpriteC::Construct(g, triple + offsetof(UiSpriteTriple, cursorEdgeB));
+  t.cursorCycleFrame = 0;
+  t.cursorCycleIndex = 0;
+  t.cursorVisible = 1;
+  return triple;
+}
+
+void UiSpriteTriple::Destruct(Guest g, GuestAddr triple) {
+  g.ref<UiSpriteTriple>(triple).vtable = UiSpriteTripleTable(g);
+  QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorEdgeB));
+  QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorEdgeA));
+  QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorBar));
+}
+
+GuestAddr UiSpriteTriple::Destroy(Guest g, GuestAddr triple, uint32_t flags) {
+  Destruct(g, triple);
+  if (flags & 1u) crt::OperatorDelete(g, triple);
+  return triple;
+}
+
+void UiSpriteTriple::SetupVisuals(Guest g, GuestAddr triple, float width, float height,
+                                  uint8_t shown) {
+  static constexpr CursorZeroPoints kZeros{ui::kTripleZeroPointGuard, ui::kTripleZeroPointA,
+                                           ui::kTripleZeroPointB};
+  SetupCursorBar(g, Cursor(triple), width, height, shown, kZeros);
+}
+
+void UiSpriteTriple::SetBarPosition(Guest g, GuestAddr triple, float x, float y) {
+  ui::SetPair(g.ref<UiSpriteTriple>(triple).cursorBar.rectangle.position, x, y);
+}
+
+void UiSpriteTriple::SetBarScaleY(Guest g, GuestAddr triple, float scale) {
+  g.ref<UiSpriteTriple>(triple).cursorBar.rectangle.scale.y = scale;
+}
+
+void UiSpriteTriple::StepAnimation(Guest g, GuestAddr triple) {
+  static constexpr CursorPaletteCopy kPalette{ui::kTriplePaletteGuard, ui::kTriplePalette};
+  auto& scale = g.ref<UiSpriteTriple>(triple).cursorBar.rectangle.scale;
+  scale.y = rex::ppc::FmaddS(scale.y, ui::kTripleGrowFactor, ui::kTripleGrowAddend);
+  StepCursorColours(g, Cursor(triple), kPalette);
+}
+
+void UiSpriteTriple::Draw(Guest g, GuestAddr triple) { DrawCursorQuads(g, Cursor(triple)); }
+
+uint8_t UiSpriteTriple::GetCursorVisible(Guest g, GuestAddr triple) {
+  return g.ref<UiSpriteTriple>(triple).cursorVisible;
+}
+
+void UiSpriteTriple::SetCursorVisible(Guest g, GuestAddr triple, uint8_t visible) {
+  g.ref<UiSpriteTriple>(triple).cursorVisible = visible;
+}
+
+void UiSpriteTriple::SetDrawLayer(Guest g, GuestAddr triple, uint32_t layer) {
+  auto& t = g.ref<UiSpriteTriple>(triple);
+  t.cursorBar.header.layer = layer;
+  t.cursorEdgeB.header.layer = layer;
+  t.cursorEdgeA.header.layer = layer;
+}
+
+void UiSpriteTriple::SetOrderKey(Guest g, GuestAddr triple, int32_t key) {
+  auto& t = g.ref<UiSpriteTriple>(triple);
+  t.cursorBar.header.sort_key = key;
+  t.cursorEdgeB.header.sort_key = key;
+  t.cursorEdgeA.header.sort_key = key;
+}
+
+}  // namespace qf

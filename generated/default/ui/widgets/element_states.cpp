@@ -1,0 +1,100 @@
+#include "quillfang_pch.h"
+
+#include "ui/widgets/element_states.h"
+
+#include <cstring>
+
+#include "generated/default/core/image_constants.h"
+#include "platform/crt/crt.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/image.h"
+#include "rex/ppc/numeric.h"
+#include "rex/runtime.h"
+#include "ui/widgets/widget_constants.h"
+
+namespace qf::ui {
+
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+using rex::ppc::RoundSingle;
+
+namespace {
+
+// A state machine that keeps answering "not done" without asking for another state is stopped
+// for the frame after this many passes.
+constexpr int kMaxStatePasses = 10000;
+
+// The routine that answers a guest code address now, or null.
+rex::GuestFunction Answering(Guest g, GuestAddr target) {
+  uint32_t d = target - rex::kCodeBase;
+  if ((d & 3u) == 0 && d < rex::kIndirectBound) {
+    rex::GuestFunction fn;
+    std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+    if (fn) return fn;
+  }
+  rex::Runtime* rt = rex::Runtime::current();
+  return rt ? rt->LookupFunction(target) : nullptr;
+}
+
+}  // namespace
+
+void RefreshAndRegister(Guest g, GuestAddr quad) {
+  rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
+  RegisterDrawable(g, quad);
+}
+
+Transition TransitionStep(Guest g, const StateLatch& latch, TimedCallbackSlot& frames) {
+  if (latch.changed != 0) {
+    frames.count = kTransitionFrames;
+    frames.total = kTransitionFrames;
+  }
+  int32_t remaining = frames.count, total = frames.total;
+  float t = total == 0 ? g.f32(addr::kCoordLow) : DivS(float(remaining), float(total));
+  float s = RoundSingle(crt::Sin(g, double(MulS(kTransitionAngle, t))));
+  return {t, s};
+}
+
+uint32_t FinishTransition(StateLatch& latch, const TimedCallbackSlot& frames, int16_t next) {
+  if (frames.count < 1) {
+    latch.pending = next;
+    return 0;
+  }
+  return 1;
+}
+
+void SettleStates(Guest g, GuestAddr object, uint32_t update_state, const StateLatch& latch) {
+  int pass = 0;
+  for (; pass < kMaxStatePasses; ++pass) {
+    if (uint8_t(rex::CallVirtual<uint32_t>(g, object, update_state)) != 0) return;
+    // "Not done" promises another state; without one pending the answer came from an operation
+    // that is not built (or misbehaves), and asking again would only spin.
+    if (latch.pending == latch.current && !latch.first) {
+      REX_LOG_ONCE(rex::UiLog(), warn,
+                   "UI element 0x{:08X}: a state operation answered 'not done' without asking "
+                   "for another state; the state update stops for this frame",
+                   object);
+      return;
+    }
+  }
+  REX_LOG_ONCE(rex::UiLog(), warn, "UI element 0x{:08X} did not settle in {} passes", object,
+               kMaxStatePasses);
+}
+
+uint32_t DispatchState(Guest g, GuestAddr object, GuestAddr latch, const uint32_t (&slots)[5]) {
+  StateLatchCommit(g, latch);
+  uint16_t s = uint16_t(int16_t(g.ref<StateLatch>(latch).current));
+  if (s < 1 || s > 5) return 1;
+  return uint8_t(rex::CallVirtual<uint32_t>(g, object, slots[s - 1]));
+}
+
+void BindImageTableSlots(Guest g, GuestAddr table, std::span<const SlotRow> rows) {
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt) return;
+  for (const SlotRow& row : rows) {
+    GuestAddr word = g.u32(table + 4 * row.slot);
+    if (word && !Answering(g, word)) rt->RegisterFunction(word, row.fn);
+  }
+}
+
+}  // namespace qf::ui

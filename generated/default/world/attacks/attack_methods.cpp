@@ -1,0 +1,82 @@
+#include "quillfang_pch.h"
+
+#include "world/attacks/attack_methods.h"
+
+#include "core/main_loop/thread_start.h"
+#include "core/sprites/sprite_object.h"
+#include "world/display/display_object.h"
+
+namespace qf {
+namespace {
+
+constexpr GuestAddr kSprite = offsetof(SpriteAttackObject, sprite);
+constexpr GuestAddr kCallback = offsetof(AttackObject, callback);
+
+// (scale x factor) / 256 of the 32-bit product, towards zero.
+int32_t Stretched(int32_t scale, int32_t factor) {
+  return int32_t(uint32_t(scale) * uint32_t(factor)) / 256;
+}
+
+}  // namespace
+
+void UpdateSpriteAttackObject(Guest g, GuestAddr object) {
+  if (g.ref<GameObject>(object).finished) return;
+  rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
+  GameObject& o = g.ref<GameObject>(object);
+  if (o.finished) return;
+  o.body.scale_x = Stretched(o.body.scale, o.body.scale_factor_x);
+  o.body.scale_y = Stretched(o.body.scale, o.body.scale_factor_y);
+  TimedCallbackSlot::Invoke(g, object + kCallback);
+  rex::CallVirtual<void>(g, object, AttackObject::kSlotAfterCallback);
+  SpriteObjectStepAnimation(g, object + kSprite, 1);
+}
+
+void UpdateBeamAttackObject(Guest g, GuestAddr object) {
+  rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
+  if (g.ref<GameObject>(object).finished) return;
+  TimedCallbackSlot::Invoke(g, object + kCallback);
+  SpriteObjectSetFrame(g, object + kBeamAttackSprite, 0);
+  SpriteObjectStepAnimation(g, object + kBeamAttackSprite, 1);
+}
+
+void AttackSpriteResume(Guest g, GuestAddr object) {
+  SpriteObjectResumeHold(g, object + kSprite);
+}
+
+void AttackSpriteSetFrame(Guest g, GuestAddr object, int32_t frame) {
+  SpriteObjectSetFrame(g, object + kSprite, frame);
+}
+
+uint8_t AttackSpriteIsFrameStarted(Guest g, GuestAddr object, int32_t frame) {
+  return uint8_t(SpriteObjectIsEnteringFrame(g, object + kSprite, frame));
+}
+
+int32_t AttackSpriteGetFrame(Guest g, GuestAddr object) {
+  return g.ref<SpriteAttackObject>(object).sprite.base.frame;
+}
+
+void SyncSpriteFrameToDisplay(Guest g, GuestAddr object) {
+  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, AttackObject::kSlotDisplayMember);
+  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
+  const SpriteObject& s = g.ref<SpriteAttackObject>(object).sprite.base;
+  // No animation table reads as an animation without frames.
+  int32_t count = 0;
+  if (s.animations) {
+    count = g.ref<SpritePack::Animation>(s.animations + sizeof(SpritePack::Animation) *
+                                                            uint32_t(s.animation.get()))
+                .count;
+  }
+  if (n >= count) n = count - 1;
+  SpriteObjectSetFrame(g, object + kSprite, n);
+}
+
+void AttackObject21::AnimateSprite(Guest g, GuestAddr object) {
+  // The routine answers nothing: the count is read before the step.
+  int32_t c = g.ref<ClampedCounter>(object + kStepCounter).count;
+  CounterIncrementClamped(g, object + kStepCounter);
+  int32_t e = c % 6;
+  int32_t frame = e < 2 ? 0 : e < 4 ? 1 : 2;
+  SpriteObjectSetFrame(g, object + kSprite, frame);
+}
+
+}  // namespace qf

@@ -1,0 +1,295 @@
+// AttackObject, the base of every object that carries a fighter's attack through the world
+// (shots, beams, blasts, hit areas, guards, emitters and the launchers that release further
+// attacks): a world object on GameObject that holds its owner in a Handle, its own state latch, a
+// timed callback slot and the sprite page it hands on to what it spawns. Three intermediate
+// classes add a sprite member at +420; they have no constructor of their own: a class constructor
+// runs AttackObject::Construct, stores the intermediate table, builds the sprite, then stores its
+// own table.
+//
+// Life: the base constructor registers the object (category 0, last), so the registry owns it from
+// then on. Each frame the registry's update pass calls slot 2 (for the sprite classes a shared
+// update that calls slot 16, the class logic), the second pass slot 1 (the draw), the collision
+// passes read the boxes the update registered and write the contact bytes +235, +236 and +248,
+// and the reaping pass destroys the object through slot 0 with 1 once its finished byte +364 is
+// set. An object that finishes in its update is still drawn and still collides in that frame.
+//
+// Fields of the GameObject part as the attack objects use them (the tree's names stand):
+//   +8 (body.family_word)      ground line: the y at which falling stops (s32 16.16)
+//   +74 (body.halves74[0])     angle, 1024 units a turn (classes with a turning sprite)
+//   +78 (body.action_timer)    frame counter of the current command, cleared by its entry
+//   +80 (body.half80)          lifetime timer; below 0 the object finishes
+//   +85 (body.facing)          bit 0 mirrors box x, bit 1 box y; any non-zero value the sprite
+//   +112 (actor.handles[kRootOwner]) the fighter at the start of the chain (InheritOwner)
+//   +168 (actor.descriptor)    kind descriptor (kAttackKindDescriptor); its s16 +12 is the weight
+//   +221 (actor.team)          team; 255 none. +222 (actor.team_b) the saved team
+//   +223 (actor.command)       the command entry last run
+//   +226 .. +231 (actor.stats) the owner's attribute bytes
+//   +235 (actor.reaction_code) hit result, +236 (actor.hit_strength) hit strength and
+//   +248 (actor.action_flags)  contact flags: written by the collision passes
+//   +317 (small.bytes312[5])   a collision result, compared with +236 on contact
+//   +320 (small.box_lists)     box flags: 0x40 list 1, 0x20 list 2, 0x10 list 3, 0x08 list 4
+// Main thread only; nothing locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/sprites/sprite_object_b.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Class tables of the image (guest data; the class constructors store them in this order).
+inline constexpr GuestAddr kAttackObjectVTable = 0x82010528;
+inline constexpr GuestAddr kSpriteAttackObjectVTable = 0x820105D0;
+inline constexpr GuestAddr kSpriteBAttackObjectVTable = 0x82010628;
+inline constexpr GuestAddr kLauncherBaseObjectVTable = 0x82010570;
+// The kind descriptor every attack object starts with (image data; collision and the kind-record
+// services read it through +168).
+inline constexpr GuestAddr kAttackKindDescriptor = 0x82016D40;
+
+// --- Teardown: one shape for the destructor family ---------------------------------------------
+
+// A member a destructor destroys: a full sprite (its five extra resource nodes released, then
+// the sprite), a rotated sprite (its effect texture node, then the sprite) or a display member.
+enum class AttackMember : uint8_t { kNone, kSpriteA, kSpriteB, kDisplay };
+struct AttackMemberAt {
+  AttackMember kind = AttackMember::kNone;
+  uint32_t offset = 0;
+};
+// One destructor: its address, whether it frees (bit 0 of its second argument), and its members
+// in the order destroyed (highest offset first). Every one then ends with Handle::Destruct on the
+// owner +380 and GameObject::Destruct.
+struct AttackTeardown {
+  GuestAddr address;
+  bool deleting;
+  std::array<AttackMemberAt, 3> members;
+};
+
+// Members of the classes, as the destructor family names them.
+inline constexpr AttackMemberAt kSpriteAt420 = {AttackMember::kSpriteA, 420};
+inline constexpr AttackMemberAt kSpriteBAt420 = {AttackMember::kSpriteB, 420};
+
+inline constexpr auto kAttackTeardowns = std::to_array<AttackTeardown>({
+    // SpriteAttackObject::~SpriteAttackObject: the SpriteAttackObject and LauncherBaseObject
+    // classes (through their deleting destructors).
+    {0x82457EA0, false, {kSpriteAt420}},
+    // SpriteBAttackObject::DeletingDestructor.
+    {0x82460FC0, true, {kSpriteBAt420}},
+    // AttackObject08::~AttackObject08: its two rotated sprites, +1964 first, then its display.
+    {0x82461F00, false, {{{AttackMember::kSpriteB, 1964}, {AttackMember::kSpriteB, 1596},
+                          {AttackMember::kDisplay, 448}}}},
+    // AttackObject11::DeletingDestructor.
+    {0x824625A0, true, {{{AttackMember::kSpriteB, 916}, {AttackMember::kDisplay, 448}}}},
+    // AttackObject18::DeletingDestructor: the SpriteBAttackObject classes with a display member
+    // at +788 (AttackObject01, 02, 06, 18, 22).
+    {0x82462E00, true, {{{AttackMember::kDisplay, 788}, kSpriteBAt420}}},
+    // AttackObject::DeletingDestructor: every class whose members need no destruction.
+    {0x82463CA8, true, {}},
+    // AttackObject36::DeletingDestructor: the SpriteAttackObject classes with a display member
+    // at +948; its display, then what SpriteAttackObject::~SpriteAttackObject destroys.
+    {0x824645F8, true, {{{AttackMember::kDisplay, 948}, kSpriteAt420}}},
+});
+
+constexpr bool AttackTeardownsAreWellFormed() {
+  for (const AttackTeardown& t : kAttackTeardowns) {
+    uint32_t last = ~0u;
+    bool ended = false;
+    for (const AttackMemberAt& m : t.members) {
+      if (m.kind == AttackMember::kNone) {
+        ended = true;
+        continue;
+      }
+      // Members come first, without gaps, highest offset first, none inside the base.
+      if (ended || m.offset >= last || m.offset < 420) return false;
+      last = m.offset;
+    }
+  }
+  return true;
+}
+static_assert(kAttackTeardowns.size() == 7);
+static_assert(AttackTeardownsAreWellFormed());
+
+// Destroys the members of `row`, then the owner handle and the GameObject part.
+void TearDownAttackObject(Guest g, GuestAddr object, const AttackTeardown& row);
+
+template <bool Deleting, void (&D)(Guest, GuestAddr)>
+struct AttackTeardownEntry {
+  static constexpr auto& Run = D;
+};
+template <void (&D)(Guest, GuestAddr)>
+struct AttackTeardownEntry<true, D> {
+  static constexpr auto& Run = DeleteThrough<&D>;
+};
+// Row I of the destructor family (rex::RowEntries<AttackTeardownRow, kAttackTeardowns>()).
+template <const auto& Rows, size_t I>
+struct AttackTeardownRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Destruct(Guest g, GuestAddr object) { TearDownAttackObject(g, object, Rows[I]); }
+  static constexpr auto& Run = AttackTeardownEntry<Rows[I].deleting, Destruct>::Run;
+};
+
+// --- Command entries: one shape, a command number and a magnitude ----------------------------
+
+// Entries 1, 2 and 4: ClearActionCounters, the frame counter +78 and +172 cleared, the command
+// byte, all three decelerations (+44, +40, +36) the magnitude, +232 and +242 cleared.
+struct AttackCommandEntry {
+  GuestAddr address;
+  uint8_t command;
+  int32_t magnitude;  // 16.16
+};
+inline constexpr auto kAttackCommandEntries = std::to_array<AttackCommandEntry>({
+    {0x82458340, 1, 0x2000},  // AttackObject::EnterCommand1
+    {0x82458398, 2, 0x2000},  // AttackObject::EnterCommand2
+    {0x82458448, 4, 0x8000},  // AttackObject::EnterCommand4
+});
+static_assert(kAttackCommandEntries.size() == 3);
+void EnterAttackCommand(Guest g, GuestAddr object, const AttackCommandEntry& row);
+template <const auto& Rows, size_t I>
+struct AttackCommandRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr object) { EnterAttackCommand(g, object, Rows[I]); }
+};
+
+// Entry 5, thrown left or right by the hit strength.
+struct AttackLaunchEntry {
+  GuestAddr address;
+  bool right;
+};
+inline constexpr auto kAttackLaunchEntries = std::to_array<AttackLaunchEntry>({
+    {0x824581F8, false},  // AttackObject::EnterCommand5Left
+    {0x82458290, true},   // AttackObject::EnterCommand5Right
+});
+void EnterAttackLaunch(Guest g, GuestAddr object, const AttackLaunchEntry& row);
+template <const auto& Rows, size_t I>
+struct AttackLaunchRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr object) { EnterAttackLaunch(g, object, Rows[I]); }
+};
+
+// --- The base class ---------------------------------------------------------------------------
+
+// 420 bytes.
+struct AttackObject {
+  GameObject object;
+  Handle owner;              // +380: the object that created this one
+  StateLatch state;          // +388: the object's own state machine
+  uint8_t pad398[2];
+  TimedCallbackSlot callback;  // +400: run once a frame by the shared updates
+  be<uint32_t> sprite_page;  // +416: handed on in the emit blocks of what the object spawns
+
+  static constexpr uint8_t kAllBoxLists = 255;
+
+  // Virtual slots (the registry's 0 .. 2 are GameObject's; slot 1 is these classes' draw).
+  static constexpr uint32_t kSlotDraw = kGameObjectSlotSecondStep;
+  static constexpr uint32_t kSlotClassLogic = 16;     // the class's own per-frame method
+  static constexpr uint32_t kSlotDisplayMember = 17;  // answers the display member's address
+  static constexpr uint32_t kSlotAfterCallback = 18;  // the sprite update's hook
+  static constexpr uint32_t kSlotDisplayFlip = 19;    // flip byte of the display member
+  static constexpr uint32_t kSlotSpriteFlip = 20;     // flip byte of the sprite member
+  static constexpr uint32_t kSlotLanding = 30;        // the fall reached the ground line
+
+  // `AttackObject::AttackObject`: the GameObject part, the empty owner handle, the latch on 0,
+  // the default callback table, the three records, the registration (category 0, last), then all
+  // four box lists on, the kind descriptor and sprite page 0. The class's other bytes of the base
+  // read 0.
+  QF_STATIC_ROUTINE(0x82460D90, void, Construct, GuestAddr object);
+  // With a source: its six attribute bytes and the target of its +112 handle (for a fighter the
+  // fighter itself), so a chain of attack objects all name the fighter at its start. Nothing for
+  // a source of 0.
+  QF_STATIC_ROUTINE(0x82459A30, void, InheritOwner, GuestAddr object, GuestAddr source);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 5);
+
+  // Registers the boxes of frame `frame` of animation `animation` of the frame-box data at
+  // `data` (animation table, shape table) for this frame's collision passes: up to three slots,
+  // each in the lists 1 .. 4 its shape names and +320 allows. A positive `a` or `b` replaces the
+  // first or second attribute value of the slot's list-1 and list-2 boxes (-1 keeps them).
+  QF_STATIC_ROUTINE(0x82459AA8, void, RegisterFrameBoxes, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame, int16_t a, int16_t b);
+
+  // The fall: x by vx, gravity 0x3000 while vy is above -1.0, y by the new vy, down to the
+  // ground line, where slot 30 runs. Always 1.
+  QF_STATIC_ROUTINE(0x824580F0, uint32_t, StepFall, GuestAddr object);
+  // Command entries (slots of the classes' tables): counters and motion cleared, the command
+  // byte, and one deceleration on all three axes (0.125 for 1 and 2, 0.5 for 4).
+  QF_STATIC_ROW_ROUTINE(EnterCommand1, AttackCommandRow, kAttackCommandEntries, 0);
+  QF_STATIC_ROW_ROUTINE(EnterCommand2, AttackCommandRow, kAttackCommandEntries, 1);
+  QF_STATIC_ROW_ROUTINE(EnterCommand4, AttackCommandRow, kAttackCommandEntries, 2);
+  // Command 5: thrown up and away by the hit strength +236, left or right, its deceleration and
+  // gravity from the kind record's weight.
+  QF_STATIC_ROW_ROUTINE(EnterCommand5Left, AttackLaunchRow, kAttackLaunchEntries, 0);
+  QF_STATIC_ROW_ROUTINE(EnterCommand5Right, AttackLaunchRow, kAttackLaunchEntries, 1);
+};
+static_assert(offsetof(AttackObject, owner) == 380);
+static_assert(offsetof(AttackObject, state) == 388);
+static_assert(offsetof(AttackObject, callback) == 400);
+static_assert(offsetof(AttackObject, sprite_page) == 416);
+static_assert(sizeof(AttackObject) == 420);
+
+// The full sprite at +420; the class's own members start at +948. (No objects of its own.)
+struct SpriteAttackObject {
+  AttackObject attack;
+  SpriteObjectA sprite;  // +420
+
+  QF_STATIC_ROW_ROUTINE(Destruct, AttackTeardownRow, kAttackTeardowns, 0);
+};
+static_assert(offsetof(SpriteAttackObject, sprite) == 420);
+static_assert(sizeof(SpriteAttackObject) == 948);
+
+// The rotated sprite at +420; the class's own members start at +788. (No objects of its own.)
+struct SpriteBAttackObject {
+  AttackObject attack;
+  SpriteObjectB sprite;  // +420
+
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 1);
+};
+static_assert(offsetof(SpriteBAttackObject, sprite) == 420);
+static_assert(sizeof(SpriteBAttackObject) == 788);
+
+// The launchers' base: the full sprite and a word; the launcher's members start at +952.
+struct LauncherBaseObject {
+  AttackObject attack;
+  SpriteObjectA sprite;  // +420
+  be<uint32_t> word948;  // 0
+};
+static_assert(offsetof(LauncherBaseObject, word948) == 948);
+static_assert(sizeof(LauncherBaseObject) == 952);
+
+// The rows' members where the views lay them.
+static_assert(kSpriteAt420.offset == offsetof(SpriteAttackObject, sprite));
+static_assert(kSpriteBAt420.offset == offsetof(SpriteBAttackObject, sprite));
+static_assert(kAttackTeardowns[6].members[0].offset == sizeof(SpriteAttackObject));
+static_assert(kAttackTeardowns[4].members[0].offset == sizeof(SpriteBAttackObject));
+
+// Classes whose own layouts come with their constructors; here their destructors and the members
+// the shared methods reach.
+struct AttackObject08 {
+  QF_STATIC_ROW_ROUTINE(Destruct, AttackTeardownRow, kAttackTeardowns, 2);
+};
+struct AttackObject11 {
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);
+};
+struct AttackObject18 {
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 4);
+};
+struct AttackObject36 {
+  static constexpr uint32_t kDisplayMember = 948;
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 6);
+  // Slot 17: the object's address plus 948.
+  QF_STATIC_ROUTINE(0x824645F0, GuestAddr, GetDisplayMember, GuestAddr object);
+};
+static_assert(AttackObject36::kDisplayMember == sizeof(SpriteAttackObject));
+
+}  // namespace qf

@@ -1,0 +1,298 @@
+// The hit object's construction, shake, motion and draw, and the debris recipe of the break-ups.
+#include "quillfang_pch.h"
+
+#include "world/hit_objects/hit_object.h"
+
+#include "core/drawing/draw_lists.h"
+#include "core/handles/handle.h"
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/records/save_blocks.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/logging.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::AddW;
+using rex::ppc::DivS32;
+using rex::ppc::FmaddS;
+using rex::ppc::MulS;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
+constexpr uint32_t kGraphic = offsetof(HitObject, graphic);
+constexpr uint32_t kDisplayModeScaled = 1;  // the display mode whose screen scale is scaled again
+// SceneWork's vectors copied into the graphic's two colours every draw.
+constexpr uint32_t kSceneColour = 2;   // +32
+constexpr uint32_t kSceneColour2 = 6;  // +96
+
+// The debris' launch: speeds up to 2.0 pixels a frame either way, upward 2.0 to 6.0, and the
+// fall's acceleration (0.21875 a frame squared).
+constexpr int32_t kLaunchRange = 0x40000;
+constexpr int32_t kLaunchHalf = 0x20000;
+constexpr int32_t kDebrisFall = 0x3800;
+
+HitObject& Hit(Guest g, GuestAddr object) {
+  return g.ref<HitObject>(object);
+}
+
+// Scale word (8.8) of `factor` applied to the overall scale, signed and rounded toward zero.
+int32_t EffectiveScale(int32_t factor, int32_t scale) {
+  return DivS32(MulW(factor, scale), 256);
+}
+
+// What the see-through test compares every fighter with, read once a draw: the depth a fighter
+// must reach and the screen rectangle slot 8 computed.
+struct SeeThroughTest {
+  int32_t depth;
+  float left, top, right, bottom;
+};
+
+// A fighter stands behind the rectangle when it is far enough behind and its sprite's rectangle
+// meets this one; a comparison with a NaN edge never holds, so such an edge does not keep them
+// apart.
+bool FighterBehind(Guest g, GuestAddr fighter, const SeeThroughTest& t) {
+  const Fighter& f = g.ref<Fighter>(fighter);
+  if (!(f.object.body.position[2] >= t.depth)) return false;
+  const SpriteVertex* edges = f.sprite.sprite_rect;
+  const float a = edges[0].x, b = edges[1].x;
+  float fmin = a, fmax = b;
+  if (b < a) fmin = b, fmax = a;
+  return !(t.left > fmax || fmin > t.right || t.top > edges[2].y || edges[0].y > t.bottom);
+}
+
+bool AnyFighterBehind(Guest g, const HitObject& h) {
+  const SpriteVertex* rect = h.graphic.vertex;
+  const SeeThroughTest t{AddW(h.object.body.position[2], h.see_through_margin), rect[0].x,
+                         rect[0].y, rect[1].x, rect[2].y};
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
+    if (fighter && FighterBehind(g, fighter, t)) return true;
+  }
+  return false;
+}
+
+int32_t Offset(Guest g, const DebrisAxis& axis, uint32_t k) {
+  int32_t v = axis.range > 0 ? RandomBelow(g, axis.range) : 0;
+  return AddW(AddW(v, axis.constant), MulW(axis.step, int32_t(k)));
+}
+
+uint32_t PieceFrame(const DebrisSource& source, const DebrisGroup& group, uint32_t k) {
+  uint32_t frame = uint32_t(int32_t(group.frame));
+  if (group.frame_base == DebrisFrameBase::kSource) frame += source.frame_index;
+  switch (group.spread) {
+    case DebrisSpread::kNone:
+      break;
+    case DebrisSpread::kLowTwoBits:
+      frame += k & 3;
+      break;
+    case DebrisSpread::kHalf:
+      frame += k >> 1;
+      break;
+  }
+  return frame;
+}
+
+// One piece: steps 1 to 5 of the recipe, in their order (each draw comes from the shared
+// generator).
+void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& group, uint32_t k,
+                     DebrisLaunch launch) {
+  GuestAddr piece = crt::OperatorNew(g, HitObjectDebris::kSize);
+  if (!piece) {
+    REX_LOG_ONCE(rex::WorldLog(), warn, "no memory for a piece of debris; the piece is not made");
+    return;
+  }
+  HitObject::Construct(g, piece);
+  auto& d = g.ref<HitObjectDebris>(piece);
+  std::memset(d.unused641, 0, sizeof d.unused641);
+  d.hit.object.base.vtable = kHitObjectDebrisVTable;
+  d.visible = 1;
+
+  rex::CallVirtual<void>(g, piece + kGraphic, kFrameSpriteSlotAttachData, source.frame_data);
+  SetFrameFromTable(g, piece + kGraphic, PieceFrame(source, group, k));
+
+  const BodyRecord& from = g.ref<GameObject>(source.object).body;
+  BodyRecord& body = d.hit.object.body;
+  if (group.at) {
+    for (int i = 0; i < 3; ++i) body.position[i] = from.position[i].get();
+  } else {
+    int32_t dx = Offset(g, group.axis[0], k);
+    int32_t dy = Offset(g, group.axis[1], k);
+    int32_t dz = Offset(g, group.axis[2], k);
+    // The facing counts as 0 or 1 (a placement may leave any byte there): the offset mirrors,
+    // it is never scaled by the byte.
+    int32_t sign = from.facing != 0 ? 1 : -1;
+    body.position[0] = SubW(from.position[0], MulW(MulW(MulW(dx, from.scale_x), sign), 256));
+    body.position[1] = SubW(from.position[1], MulW(MulW(dy, from.scale_y), 256));
+    body.position[2] = AddW(from.position[2], MulW(MulW(dz, from.scale), 256));
+  }
+
+  body.velocity[0] = RandomBelow(g, kLaunchRange) - kLaunchHalf;
+  body.velocity[1] = launch == DebrisLaunch::kUpward ? -kLaunchHalf - RandomBelow(g, kLaunchRange)
+                                                     : kLaunchHalf - RandomBelow(g, kLaunchRange);
+  body.velocity[2] = RandomBelow(g, kLaunchRange) - kLaunchHalf;
+  body.acceleration[1] = kDebrisFall;
+
+  body.scale = from.scale.get();
+  body.facing = group.facing_range ? uint8_t(RandomBelow(g, group.facing_range)) : from.facing;
+}
+
+}  // namespace
+
+void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr vtable,
+                           void (*members)(Guest g, GuestAddr object)) {
+  // Fields no step writes read as zero (the heap hands out used memory).
+  std::memset(g.host(memory), 0, size);
+  GameObject::Construct(g, memory);
+  GameObject& o = g.ref<GameObject>(memory);
+  o.base.vtable = vtable;
+  members(g, memory);
+  GameObject::InitRecord8(g, memory + offsetof(GameObject, body));
+  GameObject::InitRecord88(g, memory + offsetof(GameObject, actor));
+  GameObject::InitRecord308(g, memory + offsetof(GameObject, small));
+  {
+    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
+    auto& r = g.ref<RegistrationRecord>(frame.addr());
+    r.category = kCategoryHitObjects;
+    r.mode = RegistrationRecord::kModeLast;
+    r.reference = 0;
+    ObjectRegistry::Register(g, memory, frame.addr());
+  }
+  o.body.shake_offset = 0;
+  o.body.draw_offset_b = 0;
+  o.body.family_word = 0;
+  o.actor.action_flags = 0;
+  o.actor.slot_copy = HitObject::kHitSlot;
+  o.small.box_lists = 255;
+  o.actor.team_b = HitObject::kTeam;
+  o.actor.team = HitObject::kTeam;
+  o.actor.descriptor = kHitObjectDescriptor;
+}
+
+void CopySceneColours(Guest g, FrameSprite& sprite) {
+  const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
+  for (int i = 0; i < 4; ++i) {
+    sprite.colour[i] = scene.vectors[kSceneColour][i].get();
+    sprite.colour2[i] = scene.vectors[kSceneColour2][i].get();
+  }
+}
+
+GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
+  ConstructPlacedObject(g, memory, kSize, kHitObjectVTable, [](Guest g, GuestAddr object) {
+    StateLatchInit(g, object + offsetof(HitObject, latch), 0);
+    FrameSpriteRect::Construct(g, object + kGraphic);
+  });
+  HitObject& h = Hit(g, memory);
+  h.fade = g.f32(addr::kCoordHigh);
+  h.see_through_margin = 0;
+  return memory;
+}
+
+void HitObject::Destruct(Guest g, GuestAddr object) {
+  FrameSprite::Destruct(g, object + kGraphic);
+  GameObject::Destruct(g, object);
+}
+
+void HitObject::StepScaleAndShakeB(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  BodyRecord& b = o.body;
+  ActorRecord& a = o.actor;
+  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
+  b.scale_y = EffectiveScale(b.scale_factor_y, b.scale);
+  a.team = a.team_b;
+  // A hit code waits while the object is broken; an idle shake counter restarts on a hit.
+  if (a.reaction_code != 0 && a.gauge_a >= 0) {
+    if (a.freeze_timer == 0) a.freeze_timer = kShakeFrames;
+    a.reaction_code = 0;
+  }
+  if (a.freeze_timer > 0) {
+    int16_t c = int16_t(a.freeze_timer - 1);
+    a.freeze_timer = c;
+    int32_t amplitude = a.shake_amplitude, half = amplitude >> 1;
+    b.shake_offset = int8_t((c & 1) ? amplitude - half : -half);
+  } else {
+    a.shake_amplitude = 0;
+  }
+}
+
+GuestAddr HitObject::StepScaleAndShake(Guest g, GuestAddr object) {
+  StepScaleAndShakeB(g, object);
+  return GetPlayWork(g);
+}
+
+void HitObject::Update(Guest g, GuestAddr object) {
+  StepScaleAndShake(g, object);
+  HitObject& h = Hit(g, object);
+  if (h.object.finished) return;
+  BodyRecord& b = h.object.body;
+  const int32_t bounces = b.acceleration[2];
+  if (bounces > 0 || b.velocity[1] > 0) {
+    b.action_timer = int16_t(b.action_timer + 1);
+    // Only debris has the blink byte; a 640-byte object ends before it.
+    if (h.object.base.vtable == kHitObjectDebrisVTable) {
+      g.ref<HitObjectDebris>(object).visible = (b.action_timer & 1) == 0 ? 1 : 0;
+    }
+  }
+  const int32_t vx = b.velocity[0];
+  const int32_t vy = AddW(b.velocity[1], b.acceleration[1]);
+  const int32_t vz = b.velocity[2];
+  b.velocity[1] = vy;
+  b.position[0] = b.facing != 0 ? SubW(b.position[0], vx) : AddW(b.position[0], vx);
+  b.position[1] = AddW(b.position[1], vy);
+  b.position[2] = AddW(b.position[2], vz);
+  if (b.position[1] > int32_t(b.family_word.get())) {
+    if (bounces > 0 && vy > 0) {
+      h.object.finished = 1;
+    } else if (vy > 0) {
+      b.velocity[0] = 2 * DivS32(vx, 3);
+      b.velocity[1] = -2 * DivS32(vy, 3);
+      b.velocity[2] = 2 * DivS32(vz, 3);
+      b.acceleration[2] = bounces + 1;
+    }
+  }
+}
+
+void HitObject::Draw(Guest g, GuestAddr object) {
+  const GuestAddr graphic = object + kGraphic;
+  ComputeObjectViewPosition(g, object, graphic + offsetof(FrameSpriteRect, position), 0, 0);
+  ComputeObjectViewPositionB(g, object, graphic + offsetof(FrameSpriteRect, scale));
+  HitObject& h = Hit(g, object);
+  FrameSpriteRect& r = h.graphic;
+  if (Settings::GetDisplayMode(g, GetSettings(g)) == kDisplayModeScaled) {
+    const float k = g.f32(addr::kFloat82000E7C);
+    r.scale[0] = MulS(r.scale[0], k);
+    r.scale[1] = MulS(r.scale[1], k);
+  }
+  CopySceneColours(g, r.base);
+  r.base.sort_key = SubW(h.object.body.position[2], h.object.body.draw_layer);
+  r.flip_x = h.object.body.facing != 0 ? 1 : 0;
+  rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
+
+  if (r.vertex[0].x > g.f32(addr::kScreenWidth) || g.f32(addr::kCoordLow) > r.vertex[1].x) return;
+  const float target =
+      AnyFighterBehind(g, h) ? g.f32(kSeeThroughFadeTarget) : g.f32(addr::kFloat82000D98);
+  const float fade = FmaddS(h.fade, g.f32(addr::kFloat8200F544), target);
+  h.fade = fade;
+  r.base.colour[3] = MulS(r.base.colour[3], fade);
+  RegisterDrawable(g, graphic);
+}
+
+void HitObjectDebris::Draw(Guest g, GuestAddr debris) {
+  if (g.ref<HitObjectDebris>(debris).visible) HitObject::Draw(g, debris);
+}
+
+void MakeDebrisGroup(Guest g, const DebrisSource& source, const DebrisGroup& group,
+                     DebrisLaunch launch) {
+  for (uint32_t k = 0; k < group.count; ++k) MakeDebrisPiece(g, source, group, k, launch);
+}
+
+}  // namespace qf

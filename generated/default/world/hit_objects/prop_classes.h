@@ -1,0 +1,202 @@
+// The breakable props of the stage, placement kinds 4 to 20: seventeen classes on HitObject that
+// differ only in constants, so each is a row of one table run by one constructor shape and one
+// update shape. While its hit points are not negative a prop offers its collision box every
+// update (list 3, and list 4 for the solid ones); the update after a hit drives them negative
+// breaks it up: a sound, perhaps a penalty on whoever hit it last, its debris groups, perhaps a
+// remaining object, and the finished byte. The anchored classes (09, 10, 12, 13) go back to their
+// anchor every update and are drawn there. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/hit_objects/hit_object.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr size_t kMaxDebrisGroups = 7;
+
+// Whether the attacker's penalty comes before or after the break-up's sound (or not at all).
+enum class PenaltyOrder : uint8_t { kNone, kBeforeSound, kAfterSound };
+
+// The object a prop leaves behind: a prop of class `kind` (1: a plain HitObject; 0: none) on the
+// prop's frame data at the prop's frame index plus `frame`, at the prop's place moved `dx` raw
+// 16.16 units along x, with its scale and facing.
+struct Remains {
+  uint8_t kind;
+  int16_t frame;
+  int32_t dx;
+};
+
+// What a breakable object does in its update: the box it offers while intact, and its break-up.
+struct BreakUp {
+  int16_t box_offset[3];  // pixels, scaled by the object's scales when the box is built
+  int16_t box_size[3];
+  bool solid;       // the box goes to list 4 as well
+  int16_t penalty;  // taken from the attacker's counter +214
+  PenaltyOrder penalty_order;
+  int16_t sound;  // -1: silent
+  uint8_t group_count;
+  DebrisGroup groups[kMaxDebrisGroups];
+  Remains remains;
+};
+
+struct PropRow {
+  uint8_t kind;  // the placement kind
+  GuestAddr constructor;
+  GuestAddr vtable;
+  int16_t hit_points;
+  uint16_t attributes;         // the damage-type response word +216
+  int32_t margin;              // see-through depth margin, 16.16
+  bool option_clears_contact;  // GameState +1177 bit 1 at construction clears +290
+  GuestAddr update;
+  bool anchored;  // update at the anchor, drawn by DrawHitObjectAtAnchor
+  BreakUp breakup;
+};
+
+// Rows: {kind, constructor, class table, hit points, +216, margin, option, update, anchored,
+// {box offset, box size, solid, penalty, its order, sound, groups, {groups: count, frame base,
+// frame, spread, at, axes {range, constant, step} x, y, z, facing range}, remains}}.
+// clang-format off
+inline constexpr auto kPropRows = std::to_array<PropRow>({
+    {4, 0x82443BD0, 0x8200E168, 16, 132, 0x100000, false, 0x82444FA8, false,
+     {{0, -32, 0}, {16, 32, 16}, true, 0, PenaltyOrder::kNone, 67, 3,
+      {{1, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, true, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0}, {1, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{0, 0, 0}, {0, 24, 0}, {0, 0, 0}}, 0}, {6, DebrisFrameBase::kSource, 3, DebrisSpread::kNone, false, {{32, -16, 0}, {32, 48, 0}, {32, -16, 0}}, 4}},
+      {}}},
+    {5, 0x82443AA0, 0x8200E0E8, 1, 132, 0x100000, true, 0x824449F8, false,
+     {{0, -16, 0}, {16, 16, 16}, false, 4, PenaltyOrder::kAfterSound, 1185, 2,
+      {{1, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{0, 0, 0}, {0, 48, 0}, {0, 0, 0}}, 0}, {8, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{32, -16, 0}, {32, 0, 0}, {32, -16, 0}}, 0}},
+      {}}},
+    {6, 0x82443C48, 0x8200E1A8, 8, 132, 0x100000, true, 0x824452E0, false,
+     {{0, -16, 0}, {16, 16, 16}, false, 0, PenaltyOrder::kNone, 67, 2,
+      {{1, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{0, 0, 0}, {0, 48, 0}, {0, 0, 0}}, 0}, {6, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{16, -8, 0}, {16, 0, 0}, {16, -8, 0}}, 4}},
+      {}}},
+    {7, 0x82443CE0, 0x8200E1E8, 1, 152, 0x100000, true, 0x82445560, false,
+     {{0, -16, 0}, {16, 16, 16}, false, 0, PenaltyOrder::kNone, -1, 1,
+      {{1, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, true, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0}},
+      {}}},
+    {8, 0x82443D78, 0x8200E228, 16, 26, 0x80000, true, 0x824456A0, false,
+     {{0, -24, 0}, {40, 24, 8}, false, 0, PenaltyOrder::kNone, 67, 2,
+      {{6, DebrisFrameBase::kFixed, 10, DebrisSpread::kNone, false, {{128, -64, 0}, {64, 0, 0}, {16, -8, 0}}, 3}, {4, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{0, -32, 21}, {0, 0, 0}, {0, 0, 0}}, 3}},
+      {}}},
+    {9, 0x82443E10, 0x8200E268, 32, 6, 0x100000, false, 0x82445940, true,
+     {{0, -24, 0}, {56, 24, 16}, true, 0, PenaltyOrder::kNone, 67, 3,
+      {{1, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{0, 32, 0}, {0, 0, 0}, {0, 0, 0}}, 0}, {1, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{0, -32, 0}, {0, 0, 0}, {0, 0, 0}}, 0}, {6, DebrisFrameBase::kSource, 4, DebrisSpread::kLowTwoBits, false, {{112, -56, 0}, {48, 0, 0}, {32, -16, 0}}, 3}},
+      {}}},
+    {10, 0x82443E88, 0x8200E2A8, 32, 6, 0x100000, false, 0x82445CE0, true,
+     {{0, -24, 0}, {24, 24, 16}, true, 0, PenaltyOrder::kNone, 67, 1,
+      {{8, DebrisFrameBase::kSource, 1, DebrisSpread::kLowTwoBits, false, {{48, -24, 0}, {48, 0, 0}, {32, -16, 0}}, 3}},
+      {}}},
+    {11, 0x82443F00, 0x8200E2E8, 16, 132, 0x100000, true, 0x82445EF0, false,
+     {{0, -16, 0}, {16, 16, 16}, false, 4, PenaltyOrder::kBeforeSound, 67, 2,
+      {{4, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{32, -16, 0}, {32, 0, 0}, {32, -16, 0}}, 0}, {4, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{32, -16, 0}, {32, 32, 0}, {32, -16, 0}}, 3}},
+      {}}},
+    {12, 0x82443F98, 0x8200E328, 128, 1690, 0x100000, false, 0x824461F8, true,
+     {{8, -48, 0}, {16, 48, 16}, true, 64, PenaltyOrder::kBeforeSound, 67, 1,
+      {{6, DebrisFrameBase::kSource, 4, DebrisSpread::kNone, false, {{32, -8, 0}, {32, 64, 0}, {32, -16, 0}}, 3}},
+      {13, 3, 16}}},
+    {13, 0x82444010, 0x8200E368, 128, 1690, 0x100000, false, 0x824464B8, true,
+     {{8, -32, 0}, {16, 32, 16}, true, 64, PenaltyOrder::kBeforeSound, 67, 1,
+      {{16, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{32, -8, 0}, {64, 0, 0}, {32, -16, 0}}, 3}},
+      {}}},
+    {14, 0x82444088, 0x8200E3A8, 16, 149, 0x200000, true, 0x824466E8, false,
+     {{0, -16, 0}, {32, 16, 32}, false, 1, PenaltyOrder::kBeforeSound, 68, 2,
+      {{1, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, true, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {6, DebrisFrameBase::kSource, 2, DebrisSpread::kHalf, false, {{64, -32, 0}, {32, 0, 0}, {64, -32, 0}}, 3}},
+      {}}},
+    {15, 0x82444120, 0x8200E3E8, 32, 2473, 0x100000, true, 0x82446990, false,
+     {{0, -8, 0}, {24, 8, 16}, false, 8, PenaltyOrder::kBeforeSound, 1184, 3,
+      {{1, DebrisFrameBase::kSource, 13, DebrisSpread::kNone, false, {{0, -8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 13, DebrisSpread::kNone, false, {{0, 8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 14, DebrisSpread::kNone, false, {{0, 8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}},
+      {}}},
+    {16, 0x824441B8, 0x8200E428, 32, 2473, 0x100000, true, 0x82446CC0, false,
+     {{0, -16, 0}, {16, 16, 16}, false, 8, PenaltyOrder::kBeforeSound, 1184, 4,
+      {{1, DebrisFrameBase::kSource, 9, DebrisSpread::kNone, false, {{0, 8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 10, DebrisSpread::kNone, false, {{0, -8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 11, DebrisSpread::kNone, false, {{0, -16, 0}, {0, 8, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 11, DebrisSpread::kNone, false, {{0, 16, 0}, {0, 8, 0}, {0, 0, 0}}, 3}},
+      {}}},
+    {17, 0x82444250, 0x8200E468, 32, 2473, 0x100000, true, 0x824470D8, false,
+     {{0, -8, 0}, {32, 8, 16}, false, 8, PenaltyOrder::kBeforeSound, 1184, 7,
+      {{1, DebrisFrameBase::kSource, 8, DebrisSpread::kNone, false, {{0, 8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 9, DebrisSpread::kNone, true, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 10, DebrisSpread::kNone, true, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 10, DebrisSpread::kNone, false, {{0, 16, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 11, DebrisSpread::kNone, false, {{0, -16, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 11, DebrisSpread::kNone, false, {{0, -8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 12, DebrisSpread::kNone, false, {{0, -8, 0}, {0, 0, 0}, {0, 0, 0}}, 3}},
+      {}}},
+    {18, 0x824442E8, 0x8200E4A8, 32, 2473, 0x100000, true, 0x824476F8, false,
+     {{0, -8, 0}, {24, 8, 16}, false, 8, PenaltyOrder::kBeforeSound, 1184, 4,
+      {{1, DebrisFrameBase::kSource, 7, DebrisSpread::kNone, false, {{0, 16, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 8, DebrisSpread::kNone, true, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 9, DebrisSpread::kNone, false, {{0, -16, 0}, {0, 0, 0}, {0, 0, 0}}, 3}, {1, DebrisFrameBase::kSource, 9, DebrisSpread::kNone, false, {{0, 16, 0}, {0, 0, 0}, {0, 0, 0}}, 3}},
+      {}}},
+    {19, 0x82443B38, 0x8200E128, 1, 132, 0x100000, true, 0x82444CA0, false,
+     {{0, -16, 0}, {16, 16, 16}, false, 4, PenaltyOrder::kAfterSound, 1185, 2,
+      {{4, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{32, -16, 0}, {32, 0, 0}, {32, -16, 0}}, 0}, {4, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{32, -16, 0}, {32, 0, 0}, {32, -16, 0}}, 0}},
+      {}}},
+    {20, 0x82444380, 0x8200E4E8, 4, 132, 0x100000, true, 0x82447AD8, false,
+     {{0, -16, 0}, {40, 16, 16}, false, 0, PenaltyOrder::kNone, 67, 2,
+      {{4, DebrisFrameBase::kSource, 1, DebrisSpread::kNone, false, {{80, -40, 0}, {32, 0, 0}, {32, -16, 0}}, 3}, {4, DebrisFrameBase::kSource, 2, DebrisSpread::kNone, false, {{80, -40, 0}, {32, 0, 0}, {32, -16, 0}}, 3}},
+      {1, 3, 0}}},
+});
+// clang-format on
+static_assert(kPropRows.size() == 17);
+
+// The class tables lie 0x40 apart in the order of the constructors' addresses, HitObject's first;
+// the debris table follows the last.
+constexpr GuestAddr PropTableByConstructorOrder(size_t i) {
+  size_t rank = 0;
+  for (const PropRow& r : kPropRows) rank += r.constructor < kPropRows[i].constructor ? 1 : 0;
+  return kHitObjectVTable + 0x40 * GuestAddr(rank + 1);
+}
+constexpr bool PropTablesInConstructorOrder() {
+  for (size_t i = 0; i < kPropRows.size(); ++i) {
+    if (kPropRows[i].constructor <= HitObject::ConstructAddress) return false;
+    if (kPropRows[i].vtable != PropTableByConstructorOrder(i)) return false;
+  }
+  return true;
+}
+static_assert(PropTablesInConstructorOrder());
+static_assert(kHitObjectDebrisVTable == kHitObjectVTable + 0x40 * (kPropRows.size() + 1));
+
+// Row of placement kind `kind` (4 .. 20).
+constexpr size_t PropRowIndex(uint8_t kind) {
+  for (size_t i = 0; i < kPropRows.size(); ++i) {
+    if (kPropRows[i].kind == kind) return i;
+  }
+  return kPropRows.size();
+}
+
+// The parts both breakable families share: stat bytes 0, 5, 0, 5, 0, 5, hit points and their
+// maximum, the damage-type response word, and the option that keeps props built while it is set
+// out of the body-contact pass.
+void SetBreakableDefaults(Guest g, GuestAddr object, int16_t hit_points, uint16_t attributes,
+                          bool option_clears_contact);
+// The update after the shake step, for an object not finished: the box while intact, else the
+// break-up from `source`, and the finished byte.
+void UpdateBreakable(Guest g, GuestAddr object, const BreakUp& b, const DebrisSource& source,
+                     DebrisLaunch launch);
+
+// The shapes: row I of `Rows` constructs (r3 = 640-byte memory; answers it) or updates.
+GuestAddr ConstructProp(Guest g, GuestAddr memory, const PropRow& row);
+void UpdateProp(Guest g, GuestAddr object, const PropRow& row);
+
+template <const auto& Rows, size_t I>
+struct PropConstructor {
+  static constexpr GuestAddr kAddress = Rows[I].constructor;
+  static GuestAddr Run(Guest g, GuestAddr memory) { return ConstructProp(g, memory, Rows[I]); }
+};
+template <const auto& Rows, size_t I>
+struct PropUpdate {
+  static constexpr GuestAddr kAddress = Rows[I].update;
+  static void Run(Guest g, GuestAddr object) { UpdateProp(g, object, Rows[I]); }
+};
+
+// `HitObjectEmitterNN::HitObjectEmitterNN` and `HitObjectEmitterNN::Update` by placement kind.
+template <uint8_t Kind>
+struct HitObjectEmitter {
+  static constexpr size_t kRow = PropRowIndex(Kind);
+  static_assert(kRow < kPropRows.size());
+  static constexpr auto& Construct = PropConstructor<kPropRows, kRow>::Run;
+  static constexpr auto& Update = PropUpdate<kPropRows, kRow>::Run;
+};
+
+// The draw of the anchored classes: the object at its anchor, then HitObject::Draw.
+QF_ROUTINE(0x824464A0, void, DrawHitObjectAtAnchor, GuestAddr object);
+
+}  // namespace qf

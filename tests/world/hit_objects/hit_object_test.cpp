@@ -1,0 +1,257 @@
+#include <cmath>
+#include <limits>
+
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/records/save_blocks.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
+#include "tests/world/hit_objects/hit_object_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::ppc::MulAddS;
+
+class HitObjectBasicsTest : public HitObjectTest {
+ protected:
+  HitObjectBasicsTest() {
+    image().F32(addr::kScreenWidth, 640.0f);
+    image().F32(addr::kFloat8200F544, 0.5f);     // K
+    image().F32(addr::kFloat82000D98, 0.5f);     // target with nobody behind
+    image().F32(kSeeThroughFadeTarget, -0.25f);  // target with a fighter behind
+    image().F32(addr::kFloat82000E7C, 2.0f);
+    o_ = Place(HitObject::ConstructAddress, HitObject::kSize, 1, 100 << 16, 0, 10 << 16);
+  }
+  GuestAddr o_;
+};
+
+TEST_F(HitObjectBasicsTest, ConstructionInUsedMemory) {
+  const HitObject& h = Hit(o_);
+  EXPECT_EQ(h.object.base.vtable, kHitObjectVTable);
+  EXPECT_EQ(h.latch.current, 0);
+  EXPECT_EQ(h.latch.first, 1);
+  EXPECT_EQ(h.graphic.base.vtable, kFrameSpriteRectTable);
+  EXPECT_EQ(h.graphic.base.layer, 5u);
+  EXPECT_EQ(h.object.body.family_word, 0u);
+  EXPECT_EQ(h.object.body.acceleration[2], 0);
+  EXPECT_EQ(h.object.body.scale_factor_x, 256);
+  EXPECT_EQ(h.object.actor.slot_copy, 31);
+  EXPECT_EQ(h.object.actor.team, 31);
+  EXPECT_EQ(h.object.actor.team_b, 31);
+  EXPECT_EQ(h.object.actor.descriptor, kHitObjectDescriptor);
+  EXPECT_EQ(h.object.actor.grabbable, 1);
+  EXPECT_EQ(h.object.small.box_lists, 255);
+  EXPECT_EQ(h.see_through_margin, 0);
+  EXPECT_EQ(h.fade, 1.0f);
+  EXPECT_EQ(h.unused390[0], 0);  // the earlier bytes are gone
+  EXPECT_EQ(Category(1), std::vector<GuestAddr>{o_});
+
+  Obj(o_).finished = 1;
+  ObjectRegistry::ReapPass(g());
+  EXPECT_TRUE(Category(1).empty());
+  EXPECT_EQ(heap().BlockSize(o_), 0u);
+}
+
+TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {
+  struct Case {
+    const char* name;
+    uint8_t code;
+    int16_t points, timer;
+    uint8_t amplitude;
+    int8_t offset;
+    // after the step
+    uint8_t code_after;
+    int16_t timer_after;
+    uint8_t amplitude_after;
+    int8_t offset_after;
+  };
+  for (const Case& c : {
+           Case{"an idle counter starts at 8", 64, 5, 0, 10, 0, 0, 7, 10, 5},
+           Case{"a hit while counting keeps the counter", 65, 5, 4, 9, 0, 0, 3, 9, 5},
+           Case{"the last frame", 0, 5, 1, 9, 3, 0, 0, 9, -4},
+           Case{"after the shake the offset stays", 0, 5, 0, 9, -4, 0, 0, 0, -4},
+           Case{"broken: the code waits", 66, -1, 0, 7, 2, 66, 0, 0, 2},
+       }) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = Obj(o_);
+    o.actor.reaction_code = c.code;
+    o.actor.gauge_a = c.points;
+    o.actor.freeze_timer = c.timer;
+    o.actor.shake_amplitude = c.amplitude;
+    o.body.shake_offset = c.offset;
+    HitObject::StepScaleAndShake(g(), o_);
+    EXPECT_EQ(o.actor.reaction_code, c.code_after);
+    EXPECT_EQ(o.actor.freeze_timer, c.timer_after);
+    EXPECT_EQ(o.actor.shake_amplitude, c.amplitude_after);
+    EXPECT_EQ(o.body.shake_offset, c.offset_after);
+  }
+
+  // Effective scales round toward zero; the team comes from its source.
+  GameObject& o = Obj(o_);
+  o.body.scale = -300;
+  o.body.scale_factor_x = 255;
+  o.body.scale_factor_y = 256;
+  o.actor.team_b = 7;
+  HitObject::StepScaleAndShake(g(), o_);
+  EXPECT_EQ(o.body.scale_x, -298);
+  EXPECT_EQ(o.body.scale_y, -300);
+  EXPECT_EQ(o.actor.team, 7);
+
+  // Through the guest entries: PlayWork's address, and the twin leaves r3 as it came.
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), HitObject::StepScaleAndShakeAddress, o_),
+            GetPlayWork(g()));
+  rex::CallGuest<void>(g(), HitObject::StepScaleAndShakeBAddress, o_);
+  EXPECT_EQ(ctx().r3.u32, o_);
+}
+
+TEST_F(HitObjectBasicsTest, DebrisFallsBouncesOnceAndEndsAtTheSecondLanding) {
+  GuestAddr d = Junk(HitObjectDebris::kSize);
+  HitObject::Construct(g(), d);
+  Obj(d).base.vtable = kHitObjectDebrisVTable;
+  BodyRecord& b = Obj(d).body;
+  b.position[1] = -0x100;
+  b.velocity[0] = 0x9000;
+  b.velocity[1] = 0x8000;
+  b.velocity[2] = -0x9000;
+  b.acceleration[1] = 0x8000;
+  b.facing = 1;
+  auto visible = [&] { return g().ref<HitObjectDebris>(d).visible; };
+
+  HitObject::Update(g(), d);  // lands falling: two thirds back up, not pushed out of the ground
+  EXPECT_EQ(visible(), 0);
+  EXPECT_EQ(b.position[0], -0x9000);  // facing mirrors x
+  EXPECT_EQ(b.position[1], 0xFF00);
+  EXPECT_EQ(b.velocity[0], 0x6000);
+  EXPECT_EQ(b.velocity[1], -43690);
+  EXPECT_EQ(b.velocity[2], -0x6000);
+  EXPECT_EQ(b.acceleration[2], 1);
+
+  HitObject::Update(g(), d);  // below the ground but rising: neither bounce nor end
+  EXPECT_EQ(visible(), 1);
+  EXPECT_EQ(b.velocity[1], -10922);
+  EXPECT_EQ(b.acceleration[2], 1);
+  EXPECT_EQ(Obj(d).finished, 0);
+
+  HitObject::Update(g(), d);  // falling again below the ground after a bounce
+  EXPECT_EQ(visible(), 0);
+  EXPECT_EQ(Obj(d).finished, 1);
+  int32_t y = b.position[1];
+  HitObject::Update(g(), d);
+  EXPECT_EQ(b.position[1], y);
+}
+
+TEST_F(HitObjectBasicsTest, APlainObjectNeverWritesPastItsEnd) {
+  GuestAddr m = Junk(HitObjectDebris::kSize);
+  HitObject::Construct(g(), m);
+  Obj(m).body.acceleration[2] = 1;  // bouncing, so it blinks
+  Obj(m).body.velocity[1] = 0x100;
+  HitObject::Update(g(), m);
+  EXPECT_EQ(Obj(m).body.action_timer, 1);
+  EXPECT_EQ(g().u8(m + HitObject::kSize), 0xA5);
+}
+
+TEST_F(HitObjectBasicsTest, DrawCullsOutsideTheScreenAndFadesOtherwise) {
+  struct Case {
+    const char* name;
+    HitObjectTest::Rect rect;
+    bool drawn;
+  };
+  for (const Case& c : {
+           Case{"left of the screen", {-50.0f, 0.0f, -0.5f, 10.0f}, false},
+           Case{"right of the screen", {640.5f, 0.0f, 700.0f, 10.0f}, false},
+           Case{"touching the left edge", {-50.0f, 0.0f, 0.0f, 10.0f}, true},
+           Case{"touching the right edge", {640.0f, 0.0f, 700.0f, 10.0f}, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    registered_.clear();
+    rect_ = c.rect;
+    Hit(o_).fade = 0.0f;
+    HitObject::Draw(g(), o_);
+    EXPECT_EQ(registered_.size(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(Hit(o_).fade, c.drawn ? 0.5f : 0.0f);  // no step while culled
+  }
+}
+
+TEST_F(HitObjectBasicsTest, FighterBehindTheObjectFadesIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    int32_t dz;  // fighter z minus object z, whole units
+    float left, right, top, bottom;
+    bool behind;
+  };
+  Hit(o_).see_through_margin = 16 << 16;
+  for (const Case& c : {
+           Case{"overlapping, far enough behind", 16, 150, 250, 150, 250, true},
+           Case{"edges in either order", 20, 250, 150, 150, 250, true},
+           Case{"too near", 15, 150, 250, 150, 250, false},
+           Case{"beside it", 20, 201, 300, 150, 250, false},
+           Case{"above it", 20, 150, 250, 0, 99, false},
+           Case{"a NaN edge keeps nothing apart", 20, 150, 250, 0, nan, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
+    GuestAddr f = NewFighter();
+    F(f).object.body.position[2] = (10 + c.dz) << 16;
+    auto* e = F(f).sprite.sprite_rect;
+    e[0].x = c.left, e[1].x = c.right, e[0].y = c.top, e[2].y = c.bottom;
+    PlaceInSlot(7, f);
+    Hit(o_).fade = 1.0f;
+    HitObject::Draw(g(), o_);
+    EXPECT_EQ(Hit(o_).fade, c.behind ? 0.25f : 1.0f);
+  }
+}
+
+TEST_F(HitObjectBasicsTest, DrawFillsTheGraphic) {
+  auto& scene = g().ref<SceneWork>(GetSceneWork(g()));
+  for (int i = 0; i < 4; ++i) {
+    scene.vectors[2][i] = float(1 + i);
+    scene.vectors[6][i] = float(5 + i);
+  }
+  // The fade in one rounding: operands on which a rounded product would differ.
+  const float a = 1.0f + 0x1p-12f;
+  image().F32(addr::kFloat8200F544, a);
+  image().F32(addr::kFloat82000D98, -1.0f);
+  ASSERT_NE(std::fmaf(a, a, -1.0f), MulAddS(a, a, -1.0f));
+  Hit(o_).fade = a;
+  Obj(o_).body.draw_layer = 3;
+  Obj(o_).body.facing = 2;
+  HitObject::Draw(g(), o_);
+  const HitObject& h = Hit(o_);
+  EXPECT_EQ(h.fade, std::fmaf(a, a, -1.0f));
+  EXPECT_EQ(h.graphic.base.colour[0], 1.0f);
+  EXPECT_EQ(h.graphic.base.colour[3], rex::ppc::MulS(4.0f, h.fade));
+  EXPECT_EQ(h.graphic.base.colour2[3], 8.0f);
+  EXPECT_EQ(h.graphic.base.sort_key, (10 << 16) - 3);
+  EXPECT_EQ(h.graphic.flip_x, 1);
+  EXPECT_EQ(registered_, std::vector<GuestAddr>{o_ + uint32_t(offsetof(HitObject, graphic))});
+
+  // Display mode 1 scales the screen scale once more.
+  auto& record = g().ref<ScaleRecord>(GetScaleRecord(g()));
+  record.ratio = 1.0f;
+  record.half_width = 0x100;
+  image().F32(kDepthScale, 1.0f);
+  HitObject::Draw(g(), o_);
+  const float w = h.graphic.scale[0], ht = h.graphic.scale[1];
+  ASSERT_NE(w, 0.0f);
+  g().ref<Settings>(GetSettings(g())).display_mode = 1;
+  HitObject::Draw(g(), o_);
+  EXPECT_EQ(h.graphic.scale[0], 2.0f * w);
+  EXPECT_EQ(h.graphic.scale[1], 2.0f * ht);
+}
+
+TEST_F(HitObjectBasicsTest, DebrisIsDrawnWhileVisible) {
+  GuestAddr d = Junk(HitObjectDebris::kSize);
+  HitObject::Construct(g(), d);
+  for (uint8_t visible : {0, 1}) {
+    registered_.clear();
+    g().ref<HitObjectDebris>(d).visible = visible;
+    rex::CallGuest<void>(g(), HitObjectDebris::DrawAddress, d);
+    EXPECT_EQ(registered_.size(), visible);
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
