@@ -54,20 +54,20 @@ static_assert(kDone1136 == 1136 && kDone1156 == 1156);
 // The table animators and counters keep the names of the display module's own rows; the effect
 // rows name them by address.
 inline constexpr DisplayDrivenStepRow kDisplayDrivenSteps[] = {
-    {0x82448280, &StepFrameAnimationJ, effect_rows::kDone1136, EffectMotion::kM1, false},  // DriftWhileAnimatingStep
-    {0x82448308, &StepFrameAnimationQ, effect_rows::kDone1136, EffectMotion::kM2, false},  // MoveWhileAnimatingStep
-    {0x824483B0, &StepFrameAnimationA, effect_rows::kDone1136, EffectMotion::kM3, false},  // MoveWhileAnimatingStepXY
-    {0x82448448, &StepFrameAnimationF, effect_rows::kDone1136, EffectMotion::kM2, false},  // MoveWhileAnimatingStepB
-    {0x824484F0, &StepFrameAnimationA, effect_rows::kDone1136, EffectMotion::kNone, false},  // AnimateOnceStepA
-    {0x82448538, &StepFrameAnimationA, effect_rows::kDone1136, EffectMotion::kM3, true},  // FallWhileAnimatingStepA
-    {0x824485C8, &StepFrameCounterGlobalB, effect_rows::kDone1152, EffectMotion::kM3, true},  // FallWhileAnimatingStepB
-    {0x82448658, &StepFrameCounterGlobalC, effect_rows::kDone1152, EffectMotion::kNone, false},  // AnimateOnceStepB
-    {0x824486A0, &StepFrameAnimationD, effect_rows::kDone1136, EffectMotion::kNone, false},  // AnimateOnceStepC
-    {0x82448788, &StepFrameAnimationO, effect_rows::kDone1136, EffectMotion::kNone, false},  // AnimateOnceStepF
-    {0x824487D0, &StepFrameAnimationL, effect_rows::kDone1136, EffectMotion::kNone, false},  // AnimateOnceStepG
-    {0x82448818, &StepFrameAnimationP, effect_rows::kDone1136, EffectMotion::kNone, false},  // AnimateOnceStepH
-    {0x82448AC8, &StepFrameCounterGlobalA, effect_rows::kDone1156, EffectMotion::kM4, true},  // FallWhileAnimatingStepC
-    {0x82448DB8, &StepFrameCounterClamp, effect_rows::kDone1132, EffectMotion::kNone, false},  // AnimateOnceStepI
+    {0x82448280, &StepFrameAnimationJ, effect_rows::kDone1136, EffectMotion::kM1, false},
+    {0x82448308, &StepFrameAnimationQ, effect_rows::kDone1136, EffectMotion::kM2, false},
+    {0x824483B0, &StepFrameAnimationA, effect_rows::kDone1136, EffectMotion::kM3, false},
+    {0x82448448, &StepFrameAnimationF, effect_rows::kDone1136, EffectMotion::kM2, false},
+    {0x824484F0, &StepFrameAnimationA, effect_rows::kDone1136, EffectMotion::kNone, false},
+    {0x82448538, &StepFrameAnimationA, effect_rows::kDone1136, EffectMotion::kM3, true},
+    {0x824485C8, &StepFrameCounterGlobalB, effect_rows::kDone1152, EffectMotion::kM3, true},
+    {0x82448658, &StepFrameCounterGlobalC, effect_rows::kDone1152, EffectMotion::kNone, false},
+    {0x824486A0, &StepFrameAnimationD, effect_rows::kDone1136, EffectMotion::kNone, false},
+    {0x82448788, &StepFrameAnimationO, effect_rows::kDone1136, EffectMotion::kNone, false},
+    {0x824487D0, &StepFrameAnimationL, effect_rows::kDone1136, EffectMotion::kNone, false},
+    {0x82448818, &StepFrameAnimationP, effect_rows::kDone1136, EffectMotion::kNone, false},
+    {0x82448AC8, &StepFrameCounterGlobalA, effect_rows::kDone1156, EffectMotion::kM4, true},
+    {0x82448DB8, &StepFrameCounterClamp, effect_rows::kDone1132, EffectMotion::kNone, false},
 };
 
 template <const auto& Rows, size_t I>
@@ -83,6 +83,22 @@ struct DisplayDrivenStep {
     MoveEffect(g, object, row.motion, row.floor);
   }
 };
+
+// The rows by their names, for the classes' tables and the tests.
+QF_ROW_ROUTINE(DriftWhileAnimatingStep, DisplayDrivenStep, kDisplayDrivenSteps, 0);
+QF_ROW_ROUTINE(MoveWhileAnimatingStep, DisplayDrivenStep, kDisplayDrivenSteps, 1);
+QF_ROW_ROUTINE(MoveWhileAnimatingStepXY, DisplayDrivenStep, kDisplayDrivenSteps, 2);
+QF_ROW_ROUTINE(MoveWhileAnimatingStepB, DisplayDrivenStep, kDisplayDrivenSteps, 3);
+QF_ROW_ROUTINE(AnimateOnceStepA, DisplayDrivenStep, kDisplayDrivenSteps, 4);
+QF_ROW_ROUTINE(FallWhileAnimatingStepA, DisplayDrivenStep, kDisplayDrivenSteps, 5);
+QF_ROW_ROUTINE(FallWhileAnimatingStepB, DisplayDrivenStep, kDisplayDrivenSteps, 6);
+QF_ROW_ROUTINE(AnimateOnceStepB, DisplayDrivenStep, kDisplayDrivenSteps, 7);
+QF_ROW_ROUTINE(AnimateOnceStepC, DisplayDrivenStep, kDisplayDrivenSteps, 8);
+QF_ROW_ROUTINE(AnimateOnceStepF, DisplayDrivenStep, kDisplayDrivenSteps, 9);
+QF_ROW_ROUTINE(AnimateOnceStepG, DisplayDrivenStep, kDisplayDrivenSteps, 10);
+QF_ROW_ROUTINE(AnimateOnceStepH, DisplayDrivenStep, kDisplayDrivenSteps, 11);
+QF_ROW_ROUTINE(FallWhileAnimatingStepC, DisplayDrivenStep, kDisplayDrivenSteps, 12);
+QF_ROW_ROUTINE(AnimateOnceStepI, DisplayDrivenStep, kDisplayDrivenSteps, 13);
 
 // The steps and updates of their own shape.
 // Life +80; M4 with a floor; then the display's table step K (StepFrameAnimationP).
