@@ -7,6 +7,7 @@
 #include "core/containers/guest_containers.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/option_pages/paged_menus.h"
 
 namespace qf::test {
 namespace {
@@ -22,7 +23,7 @@ class MenuListTest : public WidgetTest {
 
   MenuListTest() {
     image().F32(comp::kRectOrigin, kCentring);
-    menu_ = Alloc(sizeof(MenuWidget));
+    menu_ = Alloc(sizeof(FramedMenuWidget));  // room for a framed menu's fields
     Widget::Construct(g(), menu_);
     GuestAddr table = CopyWidgetTable();
     value_width_ = NextFakeAddress();
@@ -137,6 +138,20 @@ TEST_F(MenuListTest, EmptyListAndFixedWidth) {
   fixed_width_ = 0.0;  // zero is not negative: it overrides
   ListWidgetRebuildLayout(g(), menu_);
   EXPECT_EQ(M().widget.width, 0.0f);
+}
+
+// A framed menu back to a plain list: no dimming, no text box row, the layout rebuilt.
+TEST_F(MenuListTest, ResetListStateClearsTheFramedFieldsAndRebuilds) {
+  auto& f = g().ref<FramedMenuWidget>(menu_);
+  f.dimOnPaging = 1;
+  f.textBoxList = 0x12345678u;
+  SetItems({{kTextItemSelectable, u"a"}, {kTextItemGreyed, u"b"}});
+  FramedMenuWidget::ResetListState(g(), menu_);
+  EXPECT_EQ(f.dimOnPaging, 0);
+  EXPECT_EQ(f.textBoxList, 0u);
+  EXPECT_EQ(Ids(), (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(M().selectableCount, 2);
+  EXPECT_FLOAT_EQ(M().widget.height, 2 * kPitch + ui::kFrameInset);
 }
 
 TEST_F(MenuListTest, QueriesOnEmptyTextsAndCentredEntries) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/sprites/quad_sprite.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
@@ -15,12 +16,17 @@
 
 namespace qf {
 
-// The fields it adds to the menu; its frame quads follow (laid out by the menu family).
+// 1,876 bytes; the sprite menus' pictures follow (ui/elements/sprite_menus.h).
 struct FramedMenuWidget {
   MenuWidget menu;
   uint8_t dimOnPaging;  // +1716: entering and leaving the paged view dim screen fader 0
   uint8_t pad1717[3];
-  be<uint32_t> textBoxList;  // +1720: UiTextBoxList, 0: none; the trail the paged view hides
+  // +1720: UiTextBoxList, 0: none; the trail the paged view hides (the menu family's "confirm
+  // handler", told through its table when the paged view opens and closes)
+  be<uint32_t> textBoxList;
+  QuadSpriteA frameQuad;     // +1724: drawn behind the list (the menu family's draw)
+  uint8_t hintLinesVisible;  // +1872: 1 after construction; the menu family's draw reads it
+  uint8_t pad1873[3];
 
   // PollAccept (slot 8): accept in the list enters the paged view; the menu stays Active. 1.
   static uint32_t PollAccept(Guest g, GuestAddr menu);
@@ -30,6 +36,10 @@ struct FramedMenuWidget {
   // The operation that follows DrawHeaderAt in the menu's table, then accept on A alone, START as
   // the alternative back, and the dimming on (a table operation whose slot is not known).
   static void ResetListAcceptAOnly(Guest g, GuestAddr menu);
+  // Back to a plain list: no dimming, the list inputs bound (directions and the shoulder
+  // buttons), the layout rebuilt, no text box row. A table operation whose slot is not known
+  // (likely the one ResetListAcceptAOnly calls first).
+  static void ResetListState(Guest g, GuestAddr menu);
 
   static constexpr WidgetSlotRow kSlots[] = {
       {Widget::kSlotPollAccept, &rex::GuestEntry<&PollAccept>},
@@ -38,6 +48,9 @@ struct FramedMenuWidget {
 };
 static_assert(offsetof(FramedMenuWidget, dimOnPaging) == 1716);
 static_assert(offsetof(FramedMenuWidget, textBoxList) == 1720);
+static_assert(offsetof(FramedMenuWidget, frameQuad) == 1724);
+static_assert(offsetof(FramedMenuWidget, hintLinesVisible) == 1872);
+static_assert(sizeof(FramedMenuWidget) == 1876);
 
 // 1,732 bytes; the panels that derive from it keep their fields after these.
 struct SubStateMenuPanel {

@@ -80,4 +80,15 @@ Fighter& OpenAction(Guest g, GuestAddr fighter, int32_t n, bool clear_motion, in
   return g.ref<Fighter>(fighter);
 }
 
+void ResetJuggle(Guest g, GuestAddr fighter) {
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
+  if (GameRuleFlagActive(g)) {
+    a.juggle = 0;
+    a.status_hits = 0;
+    a.half278 = 0;
+  }
+  a.combo_damage = 0;
+  a.combo_count = 0;
+}
+
 }  // namespace qf

@@ -49,5 +49,8 @@ void StartActionSlot(Guest g, GuestAddr fighter, int32_t action);
 // The three in a row, when a start does nothing between them: the bias from `n`, the reset, slot
 // 9 with `action`. Answers the fighter's view.
 Fighter& OpenAction(Guest g, GuestAddr fighter, int32_t n, bool clear_motion, int32_t action);
+// The juggle reset of the stand-ups and the reactions: +244, +276 and +278 = 0 under the rule
+// option; +280 and +284 = 0 always.
+void ResetJuggle(Guest g, GuestAddr fighter);
 
 }  // namespace qf

@@ -29,18 +29,12 @@ constexpr int32_t kAttack377Sound = 1069;
 constexpr int32_t kAttack377Count = 30;  // slot 3's count
 
 // The stand-ups' resets after the command byte; the juggle fields only under the rule option.
-void ResetAfterStandUp(Guest g, Fighter& f) {
+void ResetAfterStandUp(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
   f.flags1860 = 0;
   f.countdown1864 = 0;
   f.half1872 = 0;
-  ActorRecord& a = f.object.actor;
-  if (GameRuleFlagActive(g)) {
-    a.juggle = 0;
-    a.status_hits = 0;
-    a.half278 = 0;
-  }
-  a.combo_damage = 0;
-  a.combo_count = 0;
+  ResetJuggle(g, fighter);
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ uint32_t Fighter::StartAction16WithResets(Guest g, GuestAddr fighter) {
   f.object.actor.command = kCommandStand;
   f.object.actor.action_started = 0;
   f.object.actor.jump_allowance = 0;
-  ResetAfterStandUp(g, f);
+  ResetAfterStandUp(g, fighter);
   return 1;
 }
 
@@ -63,7 +57,7 @@ uint32_t Fighter::StartAction18WithResets(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 0, true, 18);
   f.object.actor.command = kCommandStand;
   f.object.actor.action_started = 1;
-  ResetAfterStandUp(g, f);
+  ResetAfterStandUp(g, fighter);
   return 1;
 }
 

@@ -69,14 +69,7 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   GameObject::InitRecord308(g, fighter + offsetof(GameObject, small));
   GameObject::InitRecord8(g, fighter + offsetof(GameObject, body));
   GameObject::InitRecord88(g, fighter + offsetof(GameObject, actor));
-  {
-    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
-    auto& r = g.ref<RegistrationRecord>(frame.addr());
-    r.category = kCategoryFightersAndEffects;
-    r.mode = RegistrationRecord::kModeLast;
-    r.reference = 0;
-    ObjectRegistry::Register(g, fighter, frame.addr());
-  }
+  RegisterObjectLast(g, fighter, kCategoryFightersAndEffects);
   f.animations = 0;
 
   InputListener::Reset(g, fighter + offsetof(Fighter, input));

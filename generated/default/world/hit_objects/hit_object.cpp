@@ -159,14 +159,7 @@ void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr v
   GameObject::InitRecord8(g, memory + offsetof(GameObject, body));
   GameObject::InitRecord88(g, memory + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, memory + offsetof(GameObject, small));
-  {
-    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
-    auto& r = g.ref<RegistrationRecord>(frame.addr());
-    r.category = kCategoryHitObjects;
-    r.mode = RegistrationRecord::kModeLast;
-    r.reference = 0;
-    ObjectRegistry::Register(g, memory, frame.addr());
-  }
+  RegisterObjectLast(g, memory, kCategoryHitObjects);
   o.body.shake_offset = 0;
   o.body.draw_offset_b = 0;
   o.body.family_word = 0;

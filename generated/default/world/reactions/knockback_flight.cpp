@@ -6,6 +6,7 @@
 #include "core/records/game_state.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/ppc_trap.h"
+#include "world/actions/command_dispatch.h"
 #include "world/collision/box_owner.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"

@@ -181,17 +181,6 @@ int32_t KindWeight(Guest g, GuestAddr fighter) {
   return record != 0 ? int32_t(g.ref<FighterKindRecord>(record).acceleration_base) : 0;
 }
 
-void ResetJuggle(Guest g, GuestAddr fighter) {
-  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  if (GameRuleFlagActive(g)) {
-    a.juggle = 0;
-    a.status_hits = 0;
-    a.half278 = 0;
-  }
-  a.combo_damage = 0;
-  a.combo_count = 0;
-}
-
 void RunReactionStart(Guest g, GuestAddr fighter, const ReactionStartRow& row) {
   switch (row.pre) {
     case ReactionStartRow::kNoPre:

@@ -255,8 +255,6 @@ struct LaunchStart {
   static void Run(Guest g, GuestAddr fighter) { RunLaunch(g, fighter, Rows[I]); }
 };
 
-// The juggle reset: +244, +276 and +278 = 0 under the rule option; +280 and +284 = 0 always.
-void ResetJuggle(Guest g, GuestAddr fighter);
 // The kind's weight, s16 +12 of the kind record; 0 without a record.
 int32_t KindWeight(Guest g, GuestAddr fighter);
 
