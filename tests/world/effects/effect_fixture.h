@@ -12,6 +12,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/image_constants.h"
 #include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/sprite_object.h"
 #include "tests/world/support/object_frame_fixture.h"
@@ -37,6 +38,11 @@ class EffectTest : public ObjectFrameTest {
     display_table_ = PlantTable(0, 14);
     AnswerSlot(EffectObject::kSlotDisplayMember, [](GuestAddr o) { return o + kDisplay; });
     SetDisplayMode(0);
+    // A view in which the projections give numbers.
+    image().F32(kDepthScale, 0.001f);
+    auto& view = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
+    view.half_width = 512 * 0x10000;
+    view.ratio = 300.0f;
   }
 
   void SetDisplayMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).display_mode = mode; }

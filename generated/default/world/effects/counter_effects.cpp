@@ -2,8 +2,6 @@
 // game-state number. They never finish; the scene's teardown deletes them. Main thread only.
 #include "quillfang_pch.h"
 
-#include <cstring>
-
 #include "core/drawing/draw_lists.h"
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
@@ -16,8 +14,7 @@ namespace {
 constexpr uint32_t kDisplay = offsetof(EffectB23, display);
 static_assert(offsetof(EffectB24, display) == kDisplay);
 
-// The block cleared, the base built, the table stored; the member then built by the caller and
-// placed here (layer 8, sort key 0, the fixed place, unit scale).
+// The member, built by the caller, placed: layer 8, sort key 0, the fixed place, unit scale.
 void PlaceCounterDisplay(Guest g, GuestAddr object) {
   DisplayObject& d = g.ref<DisplayObject>(object + kDisplay);
   d.base.layer = kCounterEffectLayer;
@@ -37,7 +34,6 @@ void DrawCounterDisplay(Guest g, GuestAddr object) {
 }  // namespace
 
 GuestAddr EffectB23::Construct(Guest g, GuestAddr object) {
-  std::memset(rex::HostPtr(g.base, object), 0, sizeof(EffectB23));
   EffectObject::Construct(g, object);
   g.ref<EffectB23>(object).effect.object.base.vtable = kTable;
   ConstructDisplayClass<8>(g, object + kDisplay);
@@ -62,7 +58,6 @@ void EffectB23::Update(Guest g, GuestAddr object) {
 void EffectB23::Draw(Guest g, GuestAddr object) { DrawCounterDisplay(g, object); }
 
 GuestAddr EffectB24::Construct(Guest g, GuestAddr object) {
-  std::memset(rex::HostPtr(g.base, object), 0, sizeof(EffectB24));
   EffectObject::Construct(g, object);
   g.ref<EffectB24>(object).effect.object.base.vtable = kTable;
   ConstructDisplayClass<9>(g, object + kDisplay);

@@ -3,6 +3,8 @@
 #include "world/effects/effect_object.h"
 #include "quillfang_pch.h"
 
+#include <cstring>
+
 #include "core/drawing/frame_begin.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_object.h"
@@ -45,20 +47,15 @@ void SyncFrameFromDisplay(Guest g, GuestAddr object) {
 }  // namespace
 
 GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
+  // The heap hands out used memory: the base part starts from zeros.
+  std::memset(g.host(object), 0, sizeof(EffectObject));
   GameObject::Construct(g, object);
   EffectObject& e = g.ref<EffectObject>(object);
   e.object.base.vtable = kEffectObjectTable;
   GameObject::InitRecord8(g, object + offsetof(GameObject, body));
   GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, object + offsetof(GameObject, small));
-  {
-    rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
-    auto& r = g.ref<RegistrationRecord>(frame.addr());
-    r.category = kCategoryFightersAndEffects;
-    r.mode = RegistrationRecord::kModeLast;
-    r.reference = 0;
-    ObjectRegistry::Register(g, object, frame.addr());
-  }
+  RegisterObjectLast(g, object, kCategoryFightersAndEffects);
   e.object.body.shake_offset = 0;
   e.object.body.draw_offset_b = 0;
   e.object.body.family_word = 0;
