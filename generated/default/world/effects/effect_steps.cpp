@@ -43,10 +43,18 @@ bool BelowFloor(const BodyRecord& b) {
   return b.position[1].get() > int32_t(b.family_word.get());
 }
 
-// In each of its last sixteen frames the effect loses a sixteenth of its scale (rounded toward
-// zero, so below 16 it stops shrinking).
-void ShrinkNearEnd(BodyRecord& b, int16_t left) {
+// The life counter +80 one lower: below 0 the effect is finished (false); otherwise in each of
+// its last sixteen frames it loses a sixteenth of its scale (rounded toward zero, so below 16 it
+// stops shrinking).
+bool LiveAndShrink(Guest g, GuestAddr object) {
+  BodyRecord& b = Body(g, object);
+  int16_t left = CountDown(b.half80);
+  if (left < 0) {
+    Finish(g, object);
+    return false;
+  }
   if (left < 16) b.scale = Sub(b.scale, DivS32(b.scale, 16));
+  return true;
 }
 
 // Position by the old velocities on every axis, unmirrored; then each speed half a unit toward
@@ -113,24 +121,13 @@ void TimedFallStep(Guest g, GuestAddr object) {
 }
 
 void ShrinkingFallStep(Guest g, GuestAddr object) {
-  BodyRecord& b = Body(g, object);
-  int16_t left = CountDown(b.half80);
-  if (left < 0) {
-    Finish(g, object);
-    return;
-  }
-  ShrinkNearEnd(b, left);
+  if (!LiveAndShrink(g, object)) return;
   MoveEffect(g, object, EffectMotion::kM5, true);
 }
 
 void ShrinkingVerticalStep(Guest g, GuestAddr object) {
+  if (!LiveAndShrink(g, object)) return;
   BodyRecord& b = Body(g, object);
-  int16_t left = CountDown(b.half80);
-  if (left < 0) {
-    Finish(g, object);
-    return;
-  }
-  ShrinkNearEnd(b, left);
   b.velocity[1] = Add(b.velocity[1], b.acceleration[1]);
   b.position[1] = Add(b.position[1], b.velocity[1]);
   StepFrameAnimationE(g, object + kShrinkingVerticalDisplay);  // its done byte is not read
@@ -185,13 +182,8 @@ void HomingArcStep(Guest g, GuestAddr object) {
 }
 
 void HomingShrinkStep(Guest g, GuestAddr object) {
+  if (!LiveAndShrink(g, object)) return;
   BodyRecord& b = Body(g, object);
-  int16_t left = CountDown(b.half80);
-  if (left < 0) {
-    Finish(g, object);
-    return;
-  }
-  ShrinkNearEnd(b, left);
   const auto& t = b.acceleration;
   const int32_t target[3] = {t[0], t[1], t[2]};
   SwingToward(b, target, 0x80000);
