@@ -13,6 +13,7 @@ inline constexpr uint32_t kMemcpy = 0x82886F90;
 inline constexpr uint32_t kWcslen = 0x82888018;
 inline constexpr uint32_t kSin = 0x82887E18;
 inline constexpr uint32_t kCos = 0x82887EF8;
+inline constexpr uint32_t kAtan2 = 0x82888520;
 inline constexpr uint32_t kClearWordPair = 0x826B5C50;
 inline constexpr uint32_t kAtexit = 0x82887AD0;
 // The runtime's fatal-error stop: reports the invalid-parameter status and stops the console.

@@ -29,6 +29,7 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(addr::kWcslen, crt::Wcslen),
     QF_ENTRY(addr::kSin, crt::Sin),
     QF_ENTRY(addr::kCos, crt::Cos),
+    QF_ENTRY(addr::kAtan2, crt::Atan2),
     QF_ENTRY(addr::kClearWordPair, crt::ClearWordPair),
     QF_ENTRY(addr::kAtexit, crt::Atexit),
     QF_ENTRY(addr::kFatalErrorStop, crt::FatalErrorStop),

@@ -38,6 +38,8 @@ GuestAddr Wcscpy(Guest g, GuestAddr dst, GuestAddr src);
 // The math library: computed in double with the host's libm; callers round as the game does.
 double Sin(Guest g, double x);
 double Cos(Guest g, double x);
+// atan2(y, x): the angle of (x, y), y in f1 and x in f2.
+double Atan2(Guest g, double y, double x);
 
 // Stores 0 into the two words at `pair`.
 void ClearWordPair(Guest g, GuestAddr pair);

@@ -1,6 +1,7 @@
 #include "platform/crt/std_vector.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -19,7 +20,7 @@ bool Append(Guest g, GuestAddr vector, std::span<const uint8_t> copy) {
   if (v.last == v.end) {
     uint64_t count = size ? (v.last - v.first) / size : 0;
     uint64_t capacity = size ? (v.end - v.first) / size : 0;
-    uint64_t grown = std::max(count + 1, capacity + capacity / 2);
+    uint64_t grown = GrownCapacity(capacity, count + 1);
     GuestAddr storage =
         grown * size <= kMaxVectorBytes ? crt::OperatorNew(g, uint32_t(grown * size)) : 0;
     if (!storage) {
@@ -35,7 +36,7 @@ bool Append(Guest g, GuestAddr vector, std::span<const uint8_t> copy) {
     v.last = storage + uint32_t(count * size);
     v.end = storage + uint32_t(grown * size);
   }
-  for (uint32_t i = 0; i < size; ++i) g.set_u8(v.last + i, copy[i]);
+  std::memcpy(g.host(v.last), copy.data(), size);
   v.last = v.last + size;
   return true;
 }
@@ -43,6 +44,12 @@ bool Append(Guest g, GuestAddr vector, std::span<const uint8_t> copy) {
 }  // namespace
 
 bool VectorAppend(Guest g, GuestAddr vector, GuestAddr element, uint32_t size) {
+  // Small elements (the common case, appended every frame) are copied out on the host stack.
+  uint8_t small[64];
+  if (size <= sizeof small) {
+    std::memcpy(small, g.host(element), size);
+    return Append(g, vector, std::span<const uint8_t>(small, size));
+  }
   std::vector<uint8_t> copy(size);
   for (uint32_t i = 0; i < size; ++i) copy[i] = g.u8(element + i);
   return Append(g, vector, copy);

@@ -35,6 +35,12 @@ static_assert(sizeof(Vector) == 12);
 // No block of the guest heap is this large; a vector never asks for more.
 inline constexpr uint64_t kMaxVectorBytes = 0x40000000;
 
+// The library's growth rule: half as much again as `capacity`, or `needed` when that is more.
+inline uint64_t GrownCapacity(uint64_t capacity, uint64_t needed) {
+  uint64_t grown = capacity + capacity / 2;
+  return grown < needed ? needed : grown;
+}
+
 // Appends a copy of the `size` bytes at `element`. False when the element was dropped.
 bool VectorAppend(Guest g, GuestAddr vector, GuestAddr element, uint32_t size);
 // Appends the 32-bit `value`. False when it was dropped.

@@ -538,19 +538,22 @@ TEST_F(DisplayConstruction, VectorClassesStartEmpty) {
   }
 }
 
-TEST_F(DisplayConstruction, Class46CallsItsBurstResetAfterTheBlock) {
+TEST_F(DisplayConstruction, Class46EndsWithItsBurstReset) {
   LoadPack();
-  GuestAddr seen_block = 1;
-  Fake(DisplayObject46::ResetBurstAddress, [&](rex::Guest t) { seen_block = t.u32(t.ctx.r3.u32 + 12); });
   GuestAddr o = Build(0x824848F0, 1876, 0x101);
   EXPECT_EQ(g().u32(o), 0x82012DE4u);
   EXPECT_EQ(Block(o), 82);
-  EXPECT_EQ(seen_block, g().u32(o + 12));
   EXPECT_EQ(g().u8(o + 1873), 1);
   EXPECT_EQ(g().u32(o + 1856), 0x82001008u);
   EXPECT_EQ(g().f32(o + 1444), kZ);
   EXPECT_TRUE(SamplerReset(o));
-  EXPECT_EQ(CallCount(DisplayObject46::ResetBurstAddress), 1u);
+  // The reset's start: mark and length 32, a cell of 1 to 6 for every spark.
+  EXPECT_EQ(g().u32(o + 1860), 32u);
+  EXPECT_EQ(g().u32(o + 1864), 32u);
+  for (uint32_t i = 0; i < 20; ++i) {
+    uint32_t cell = g().u32(o + 1776 + 4 * i);
+    EXPECT_TRUE(cell >= 1 && cell <= 6) << i;
+  }
 }
 
 }  // namespace

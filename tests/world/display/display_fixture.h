@@ -3,10 +3,12 @@
 // scale, an angle factor, the primitive table, and cell tables whose cell i names itself (u0 = i).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/graphics/graphics_object.h"
+#include "core/random/random_generator.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
@@ -61,6 +63,25 @@ class DisplayTest : public DrawTest {
     image().Floats(cell, {1, 2, 3, 4, w, h, ax, ay});
   }
 
+  // Both generators answer the scripted 32-bit draws in turn (then 0); a draw of d gives
+  // RandomFloat(x) = d / 2^32 x x.
+  void ScriptRandom(std::vector<uint32_t> draws) {
+    script_ = std::move(draws);
+    next_draw_ = 0;
+    rex::GuestAddr draw = NextFakeAddress();
+    Fake(draw, [this](rex::Guest t) {
+      t.ctx.r3.u64 = next_draw_ < script_.size() ? script_[next_draw_] : 0u;
+      ++next_draw_;
+    });
+    rex::GuestAddr table = Alloc(16);
+    image().VTable(table, {draw});
+    for (rex::GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
+      g().ref<RandomGenerator>(gen).vtable = table;
+    }
+    image().F64(kRandomFractionScale, std::ldexp(1.0, -32));
+  }
+  size_t DrawsTaken() const { return next_draw_; }
+
   struct V {
     float x, y, u, v;
   };
@@ -73,6 +94,10 @@ class DisplayTest : public DrawTest {
     d.position = {x, y};
     d.scale = {sx, sy};
   }
+
+ private:
+  std::vector<uint32_t> script_;
+  size_t next_draw_ = 0;
 };
 
 }  // namespace qf::test

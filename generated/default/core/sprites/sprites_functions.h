@@ -32,6 +32,7 @@ inline constexpr auto kSpritesRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FrameSpriteStrip::Destruct),
     QF_ROUTINE_ENTRY(Vector16Push),
     QF_ROUTINE_ENTRY(Vector16Clear),
+    QF_ROUTINE_ENTRY(Vector16Insert),
     QF_ROUTINE_ENTRY(SpriteObject::Destruct),
     QF_ROUTINE_ENTRY(SpriteObjectInitBase),
     QF_ROUTINE_ENTRY(SpriteObjectSetCell),

@@ -46,6 +46,17 @@ void Vector16Clear(Guest g, GuestAddr vector) {
   if (v.last != v.first) v.last = v.first.get();
 }
 
+GuestAddr Vector16Insert(Guest g, GuestAddr first, GuestAddr last, GuestAddr destination) {
+  // Element by element upward, as the guest copies: a destination below the source that overlaps
+  // it reads each element before it is overwritten.
+  for (; first < last; first += 16, destination += 16) {
+    uint8_t element[16];
+    std::memcpy(element, g.host(first), sizeof element);
+    std::memcpy(g.host(destination), element, sizeof element);
+  }
+  return destination;
+}
+
 uint32_t Vector16Size(Guest g, GuestAddr vector) {
   const auto& v = g.ref<Vector16>(vector);
   return (v.last - v.first) / 16;

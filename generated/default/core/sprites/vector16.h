@@ -30,6 +30,11 @@ inline constexpr uint32_t kVector16MaxElements = 0x0FFFFFFF;
 QF_ROUTINE(0x82421C40, void, Vector16Push, GuestAddr vector, GuestAddr element);
 // Empties the vector (last = first) and keeps its storage; an empty vector is not written.
 QF_ROUTINE(0x82447E48, void, Vector16Clear, GuestAddr vector);
+// Copies the elements [first, last) to `destination` in ascending order and answers the
+// destination past them. Called with first = last = a vector's last and destination = its first,
+// it answers the first: storing that as the vector's last empties the vector.
+QF_ROUTINE(0x82421968, GuestAddr, Vector16Insert, GuestAddr first, GuestAddr last,
+           GuestAddr destination);
 uint32_t Vector16Size(Guest g, GuestAddr vector);
 // Frees the storage (operator delete) and sets the first three words to 0; the fourth is not
 // touched, so this also serves vectors that end before it.

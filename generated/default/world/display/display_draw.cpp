@@ -48,8 +48,6 @@ void BeginTextured(Guest g, GuestAddr display) {
   BindTextureToStage(g, 0, display + kTexture);
 }
 
-bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
-
 // A dot list of point vertices: nothing when it is empty.
 void DrawDots(Guest g, GuestAddr display, GuestAddr dots) {
   const auto& v = g.ref<stl::Vector>(dots);

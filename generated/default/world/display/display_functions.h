@@ -12,6 +12,11 @@
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
+#include "world/display/countdown_fades.h"
+#include "world/display/fade_spin_effects.h"
+#include "world/display/strip_builders.h"
+#include "world/display/trail_displays.h"
+#include "world/display/vector12.h"
 #include "world/display/frame_animators.h"
 
 namespace qf {
@@ -80,6 +85,32 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject55::Construct),
     QF_ROUTINE_ENTRY(DisplayObject57::Construct),
     QF_ROUTINE_ENTRY(DisplayObject58::Construct),
+    QF_ROUTINE_ENTRY(DisplayObject44::ResetFadeSpin),
+    QF_ROUTINE_ENTRY(DisplayObject45::ResetFadeSpin),
+    QF_ROUTINE_ENTRY(DisplayObject46::ResetBurst),
+    QF_ROUTINE_ENTRY(DisplayObject46::StepBurst),
+    QF_ROUTINE_ENTRY(DisplayObject19::StepParticles),
+    QF_ROUTINE_ENTRY(DisplayObject19::BuildParticleQuads),
+    QF_ROUTINE_ENTRY(DisplayObject20::StepBurst),
+    QF_ROUTINE_ENTRY(DisplayObject21::StepBurst),
+    QF_ROUTINE_ENTRY(Vector12PushBack),
+    QF_ROUTINE_ENTRY(Vector12Grow),
+    QF_ROUTINE_ENTRY(Vector12Reallocate),
+    QF_ROUTINE_ENTRY(Vector12Allocate),
+    QF_ROUTINE_ENTRY(Vector12Erase),
+    QF_ROUTINE_ENTRY(DisplayObject43::StepFade),
+    QF_ROUTINE_ENTRY(DisplayObject44::PlaceMirroredPair),
+    QF_ROUTINE_ENTRY(DisplayObject56::PlaceMirroredRectPair),
+    QF_ROUTINE_ENTRY(DisplayObject56::StepState),
+    QF_ROUTINE_ENTRY(DisplayObject56::Step),
+    QF_ROUTINE_ENTRY(DisplayObject1::BuildWaveRibbon),
+    QF_ROUTINE_ENTRY(DisplayObject2::BuildBarStrip),
+    QF_ROUTINE_ENTRY(DisplayObject57::RebuildTrail),
+    QF_ROUTINE_ENTRY(DisplayObject57::BuildStrip),
+    QF_ROUTINE_ENTRY(DisplayObject57::BuildDottedPath),
+    QF_ROUTINE_ENTRY(DisplayObject58::RebuildLine),
+    QF_ROUTINE_ENTRY(DisplayObject58::BuildDottedLine),
+    QF_ROUTINE_ENTRY(DisplayObject59::BuildRibbon),
 });
 
 inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
@@ -91,6 +122,7 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DisplayRow, kRotatedFramePlacements>(),
     rex::RowEntries<DisplayRow, kRotatedCellPlacements>(),
     rex::RowEntries<DisplayRow, kMirroredPairPlacements>(),
+    rex::RowEntries<DisplayRow, kFadeSpinSteps>(),
     rex::RowEntries<DisplayConstructorRow, display_build::kDisplayConstructors>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplay2Variant>::Row, kDisplay2Variants>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplay15Variant>::Row, kDisplay15Variants>(),

@@ -11,6 +11,7 @@
 #include "core/containers/guest_containers.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/sprites/quad_sprite.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
@@ -25,6 +26,8 @@ namespace qf {
 using rex::ppc::AddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
+
+bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
 
 GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   BindDisplayClassSlots(g);

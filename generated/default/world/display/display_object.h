@@ -69,6 +69,10 @@ static_assert(offsetof(DisplayObject, extra) == 148);
 static_assert(offsetof(DisplayObject, flip_x) == 156);
 static_assert(sizeof(DisplayObject) == 160);
 
+// Settings::GetDisplayMode is 1: the mode that switches blocks and cell tables and draws trails
+// and lines as dots.
+bool DisplayModeIs1(Guest g);
+
 // The first field of the derived classes: the vertex array (or the vertex vector).
 inline constexpr uint32_t kDisplayVertices = sizeof(DisplayObject);
 
@@ -83,16 +87,28 @@ struct DisplayVertexVector {
 static_assert(offsetof(DisplayVertexVector, first) == kDisplayVertices);
 static_assert(offsetof(DisplayVertexVector, last) == 164);
 
-// One particle record of the burst (DisplayObject19: twelve at +928, 28 bytes each).
+// One particle record of the burst (DisplayObject19: twelve at +928, 28 bytes each; the burst's
+// step calls it BurstParticle).
 struct DisplayParticle {
-  uint8_t pad0[2];
+  int8_t counter;   // +0: frames left in the phase
+  uint8_t phase;    // +1: 0 waiting, 1 growing, 2 holding, 3 shrinking, 4 and above finished
   uint8_t visible;  // +2: drawn while non-zero
   uint8_t pad3;
-  be<float> alpha;  // +4: the particle's value, its alpha
-  uint8_t rest[20];
+  // +4: one field, two roles: the step writes it as the stretch (the y size factor of every
+  // fourth particle), the draw reads it as the particle's alpha.
+  be<float> alpha;
+  be<float> size;   // +8
+  be<float> angle;  // +12: the direction, times the angle factor for sin and cos
+  be<float> speed;  // +16
+  Vec2 offset;      // +20: from the object's position
 };
+static_assert(offsetof(DisplayParticle, phase) == 1);
 static_assert(offsetof(DisplayParticle, visible) == 2);
 static_assert(offsetof(DisplayParticle, alpha) == 4);
+static_assert(offsetof(DisplayParticle, size) == 8);
+static_assert(offsetof(DisplayParticle, angle) == 12);
+static_assert(offsetof(DisplayParticle, speed) == 16);
+static_assert(offsetof(DisplayParticle, offset) == 20);
 static_assert(sizeof(DisplayParticle) == 28);
 
 // The three corners (top-left, top-right, bottom-left: one rectangle-list entry) of `cell` placed
@@ -227,22 +243,47 @@ struct DisplayObject19 {
   // Twelve particles waiting with random delays and directions around the member picture.
   QF_STATIC_ROUTINE(0x82482FA8, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x8247D718, void, Draw, GuestAddr object);
+  // The centre's scale factor and alpha decay; each particle steps its phase, then moves while
+  // it is visible.
+  QF_STATIC_ROUTINE(0x8247D818, void, StepParticles, GuestAddr object);
+  // Virtual (slot 9's role): the member at the position and centre scale, its slot 9, then a
+  // turned quad for every visible particle.
+  QF_STATIC_ROUTINE(0x8247D4C8, void, BuildParticleQuads, GuestAddr object);
 };
 // Composites with a DisplayObject19 member that follows them (+220, +224).
 struct DisplayObject20 {
   static constexpr uint32_t kMember = 220;
   QF_STATIC_ROUTINE(0x8247DA48, void, Draw, GuestAddr object);
   QF_STATIC_ROUTINE(0x82483238, void, UpdateGeometry, GuestAddr object);
+  static constexpr uint32_t kIndex = 208;      // s32
+  static constexpr uint32_t kCountdown = 212;  // s32
+  static constexpr uint32_t kDone = 216;       // u8
+  // The particles, then a countdown of 2 frames per index up to 2 and 4 after; done and index 0
+  // at the limit word.
+  QF_STATIC_ROUTINE(0x8247DA90, void, StepBurst, GuestAddr object);
 };
 struct DisplayObject21 {
   static constexpr uint32_t kMember = 224;
   QF_STATIC_ROUTINE(0x8247DBD8, void, Draw, GuestAddr object);
   QF_STATIC_ROUTINE(0x8247DB10, void, UpdateGeometry, GuestAddr object);
+  static constexpr uint32_t kDone = 220;  // u8: the animator's looped flag
+  // The particles, then the animator at +208 over its table; done when it wraps.
+  QF_STATIC_ROUTINE(0x8247DC20, void, StepBurst, GuestAddr object);
 };
 // The bolt: in display mode 1 its dot list (+176, 12-byte point vertices) as points, else its
 // strip like any other class.
 struct DisplayObject57 {
   static constexpr uint32_t kDots = 176;
+  static constexpr uint32_t kStrip = 160;   // a Vector16 of strip vertices
+  static constexpr uint32_t kPoints = 192;  // a vector of Vec2, written by the owner
+  static constexpr uint32_t kStyle = 208;   // s32: the trail style, masked with 0x7FFFFFF
+  // Slot 9: empties the strip and the dot list, then, from two points on, rebuilds the dots in
+  // display mode 1 and the strip in the others.
+  QF_STATIC_ROUTINE(0x82487190, void, RebuildTrail, GuestAddr object);
+  // Two vertices a point, at the half-width either side of the segment's angle.
+  QF_STATIC_ROUTINE(0x824867C8, void, BuildStrip, GuestAddr object);
+  // The dots of every segment, each segment's end left to the next.
+  QF_STATIC_ROUTINE(0x824869B8, void, BuildDottedPath, GuestAddr object);
   QF_STATIC_ROUTINE(0x82485A38, void, Draw, GuestAddr object);
   // Three empty vectors; untextured in display mode 1, else block 3; a random trail style.
   QF_STATIC_ROUTINE(0x82485E88, GuestAddr, Construct, GuestAddr object);
@@ -251,6 +292,14 @@ struct DisplayObject57 {
 // +184.
 struct DisplayObject58 {
   static constexpr uint32_t kDots = 184;
+  static constexpr uint32_t kFirstEnd = 160;   // point vertex
+  static constexpr uint32_t kSecondEnd = 172;  // point vertex
+  static constexpr uint32_t kPointA = 200;     // Vec2, written by the owner
+  static constexpr uint32_t kPointB = 208;     // Vec2, written by the owner
+  // Slot 9: empties the dot list, then the dots from A to B in display mode 1, or A and B into the
+  // two line vertices (their colours stay) in the others.
+  QF_STATIC_ROUTINE(0x82487230, void, RebuildLine, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82486C20, void, BuildDottedLine, GuestAddr object);
   QF_STATIC_ROUTINE(0x82485BD0, void, Draw, GuestAddr object);
   // Two white line vertices, an empty point vector, untextured.
   QF_STATIC_ROUTINE(0x82485F90, GuestAddr, Construct, GuestAddr object);

@@ -8,6 +8,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
+#include "world/display/display_effect_constants.h"
 #include "world/display/display_object.h"
 #include "world/display/display_geometry.h"
 #include "world/display/frame_animators.h"
@@ -74,8 +75,6 @@ void SetAlpha(Guest g, GuestAddr display, GuestAddr from) {
   g.ref<GraphicsObject>(display).colour_a[3] = g.ref<be<float>>(from);
 }
 
-bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
-
 }  // namespace
 
 void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
@@ -128,13 +127,13 @@ void DisplayObject7::UpdateGeometry(Guest g, GuestAddr display) {
 }
 
 void DisplayObject16::UpdateGeometry(Guest g, GuestAddr display) {
-  constexpr GuestAddr kCell = 0x829ABA58;
+  using display_effects::kGlowCell;
   Vec2Value s = ScaleOf(g, display);
   if (Word(g, display + 208) == 1) {
     float f = g.f32(kPulseFactor);
     s = {MulS(s.x, f), MulS(s.y, f)};
   }
-  Rect(g, display, kCell, s, AnchorOf(g, kCell));
+  Rect(g, display, kGlowCell, s, AnchorOf(g, kGlowCell));
 }
 
 void DisplayObject15::UpdateGeometry(Guest g, GuestAddr display) {

@@ -117,6 +117,13 @@ struct DisplayObject16 {
 struct DisplayObject43 {
   // Alpha from +220, scale times (+212, +216), cell 1 of its table.
   QF_STATIC_ROUTINE(0x8247EC18, void, UpdateGeometry, GuestAddr object);
+  static constexpr uint32_t kDone = 208;    // u8
+  static constexpr uint32_t kScale = 212;   // two f32, always equal
+  static constexpr uint32_t kFactor = 220;  // f32
+  static constexpr uint32_t kSlot = 224;    // TimedCallbackSlot, 20 frames as built
+  // Ticks the slot; the scale pair and the factor blend from their start values at t = 1 toward
+  // (one - t) x zero; done at a mark of 0 or below.
+  QF_STATIC_ROUTINE(0x8247ECA0, void, StepFade, GuestAddr object);
 };
 struct DisplayObject51 {
   DisplayObject base;
@@ -220,7 +227,9 @@ struct DisplayObject46 {
   // The arrays, the slot, the flag-byte block (81 or 82), then the burst's reset.
   QF_STATIC_ROUTINE(0x824848F0, GuestAddr, Construct, GuestAddr object, uint32_t flag);
   // The remaining start values: the offsets, the scale, the random per-quad arrays, the slot.
-  QF_STATIC_FORWARDER(0x8247F4C0, void, ResetBurst, GuestAddr object);
+  QF_STATIC_ROUTINE(0x8247F4C0, void, ResetBurst, GuestAddr object);
+  // Ticks the slot, fades the alpha and moves each spark by its speed, which decays.
+  QF_STATIC_ROUTINE(0x8247F5B0, void, StepBurst, GuestAddr object);
 };
 static_assert(DisplayObject46::kOffsets == 160 + 16 * 80 + 4);
 static_assert(DisplayObject46::kMode < DisplayObject46::kSize);
