@@ -25,8 +25,9 @@ class EffectTest : public ObjectFrameTest {
  protected:
   static constexpr uint32_t kTableSlots = 23;
   static constexpr uint32_t kDisplay = SpriteEffectObject::kDisplayMember;
-  // A sprite effect with room for a display member up to its done bytes (+1156) and beyond.
-  static constexpr uint32_t kSpriteEffectSize = 1200;
+  // A sprite effect with room for the largest display member (a burst with its particle member,
+  // 1,704 bytes).
+  static constexpr uint32_t kSpriteEffectSize = 2640;
   static constexpr float kK1 = 0.5f;    // the portion scale (8.8 to sprite scale)
   static constexpr float kK2 = 0.75f;   // the display-to-sprite factor
 

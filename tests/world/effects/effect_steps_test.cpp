@@ -4,7 +4,9 @@
 #include "core/initialisers/sprite_cell.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/timing/timed_callback_slot.h"
 #include "tests/world/effects/effect_fixture.h"
+#include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_steps.h"
 
@@ -40,7 +42,7 @@ class EffectStepTest : public EffectTest {
 // The display-driven steps, written out from the effect classes' description: the display step
 // each runs (a table animator is known by the duration its table gives frame 1; a counter by the
 // word it counts), the done byte, the motion and whether a floor ends it.
-enum class Probe { kTable, kCounterAt232, kCounterAt236, kFrameAt208 };
+enum class Probe { kTable, kCounterAt232, kCounterAt236, kFrameAt208, kBurstCountdownAt212 };
 struct DrivenRow {
   const char* name;
   GuestAddr address;
@@ -68,6 +70,8 @@ const std::vector<DrivenRow>& DrivenRows() {
       {"FallWhileAnimatingStepB", FallWhileAnimatingStepBAddress, Probe::kCounterAt232, 0, 1152, kM3, true},
       {"AnimateOnceStepB", AnimateOnceStepBAddress, Probe::kCounterAt232, 0, 1152, kStill, false},
       {"AnimateOnceStepC", AnimateOnceStepCAddress, Probe::kTable, 0x82013E64, 1136, kStill, false},
+      {"AnimateOnceStepD", AnimateOnceStepDAddress, Probe::kBurstCountdownAt212, 0, 1132, kStill, false},
+      {"AnimateOnceStepE", AnimateOnceStepEAddress, Probe::kTable, 0x82013C58, 1136, kStill, false},
       {"AnimateOnceStepF", AnimateOnceStepFAddress, Probe::kTable, 0x82013E9C, 1136, kStill, false},
       {"AnimateOnceStepG", AnimateOnceStepGAddress, Probe::kTable, 0x82013E78, 1136, kStill, false},
       {"AnimateOnceStepH", AnimateOnceStepHAddress, Probe::kTable, 0x82013EA8, 1136, kStill, false},
@@ -81,12 +85,15 @@ class DisplayDrivenStepTest : public EffectStepTest {
  protected:
   DisplayDrivenStepTest() {
     // Every animator table: animation 0 of five frames, frame 1 lasting the table's low bits.
-    for (const TableAnimator& t : kTableAnimators) {
+    std::vector<GuestAddr> tables = {display_effects::kBurstAnimationTable};
+    for (const TableAnimator& t : kTableAnimators) tables.push_back(t.table);
+    for (GuestAddr table : tables) {
       GuestAddr frames = Alloc(sizeof(AnimationFrame) * 5);
-      g().ref<AnimationFrame>(frames + sizeof(AnimationFrame)).duration = int16_t(t.table & 0xFFF);
-      g().ref<AnimationTableEntry>(t.table) = {frames, 5};
+      g().ref<AnimationFrame>(frames + sizeof(AnimationFrame)).duration = int16_t(table & 0xFFF);
+      g().ref<AnimationTableEntry>(table) = {frames, 5};
     }
-    for (GuestAddr limit : {kCounterLimitA, kCounterLimitB, kCounterLimitC, kClampCounterLimit}) {
+    for (GuestAddr limit : {kCounterLimitA, kCounterLimitB, kCounterLimitC, kClampCounterLimit,
+                            display_effects::kBurstIndexLimit}) {
       image().U32(limit, 100);
     }
   }
@@ -104,6 +111,7 @@ class DisplayDrivenStepTest : public EffectStepTest {
       case Probe::kCounterAt232: return int32_t(g().u32(d + 232));
       case Probe::kCounterAt236: return int32_t(g().u32(d + 236));
       case Probe::kFrameAt208: return int32_t(g().u32(d + 208));
+      case Probe::kBurstCountdownAt212: return int32_t(g().u32(d + 212));
     }
     return 0;
   }
@@ -113,6 +121,7 @@ class DisplayDrivenStepTest : public EffectStepTest {
       case Probe::kCounterAt232:
       case Probe::kCounterAt236: return 9;
       case Probe::kFrameAt208: return 1;
+      case Probe::kBurstCountdownAt212: return 2;  // run out at once: two frames for index 1
     }
     return 0;
   }
@@ -144,6 +153,28 @@ TEST_F(DisplayDrivenStepTest, ADoneDisplayFinishesTheEffectWhereItIsOnTheFirstFr
     EXPECT_EQ(Obj(o).finished, 1) << r.name;
     EXPECT_EQ(Position(o), kStill) << r.name << ": no motion in the finishing frame";
     EXPECT_EQ(Body(o).velocity[0], kUnit) << r.name;
+  }
+}
+
+TEST_F(EffectStepTest, TheDisplayUpdatesAt388FinishOnTheirDoneByteElseScale) {
+  struct Case {
+    const char* name;
+    GuestAddr address;
+    uint32_t done;  // object offset
+  };
+  for (const Case& c : {Case{"AnimateAndScaleUpdateA", AnimateAndScaleUpdateAAddress, 644},
+                        Case{"AnimateAndScaleUpdateB", AnimateAndScaleUpdateBAddress, 596}}) {
+    for (uint8_t done : {0, 1}) {
+      GuestAddr o = NewEffect(kSpriteEffectSize);
+      std::memset(g().host(o + 388), 0, 400);
+      // The fade's countdown still runs (it is done at a mark of 0).
+      g().ref<TimedCallbackSlot>(o + 388 + DisplayObject43::kSlot).count = 5;
+      g().set_u8(o + c.done, done);
+      Body(o).scale = 512;
+      Run(c.address, o);
+      EXPECT_EQ(Obj(o).finished, done) << c.name;
+      EXPECT_EQ(Body(o).scale_x, done ? 256 : 512) << c.name;
+    }
   }
 }
 

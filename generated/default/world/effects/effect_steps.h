@@ -10,9 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/display/countdown_fades.h"
+#include "world/display/display_object.h"
+#include "world/display/display_placement.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
 
@@ -49,6 +53,8 @@ inline constexpr uint16_t kDone1152 = kDisplay + 236;
 inline constexpr uint16_t kDone1156 = kDisplay + kLoopedFlagAt240;
 inline constexpr uint16_t kDone1132 = kDisplay + 216;
 static_assert(kDone1136 == 1136 && kDone1156 == 1156);
+static_assert(kDisplay + DisplayObject20::kDone == kDone1132);
+static_assert(kDisplay + DisplayObject21::kDone == kDone1136);
 }  // namespace effect_rows
 
 // The table animators and counters keep the names of the display module's own rows; the effect
@@ -63,12 +69,15 @@ inline constexpr DisplayDrivenStepRow kDisplayDrivenSteps[] = {
     {0x824485C8, &StepFrameCounterGlobalB, effect_rows::kDone1152, EffectMotion::kM3, true},
     {0x82448658, &StepFrameCounterGlobalC, effect_rows::kDone1152, EffectMotion::kNone, false},
     {0x824486A0, &StepFrameAnimationD, effect_rows::kDone1136, EffectMotion::kNone, false},
+    {0x824486E8, &DisplayObject20::StepBurst, effect_rows::kDone1132, EffectMotion::kNone, false},
+    {0x82448730, &DisplayObject21::StepBurst, effect_rows::kDone1136, EffectMotion::kNone, false},
     {0x82448788, &StepFrameAnimationO, effect_rows::kDone1136, EffectMotion::kNone, false},
     {0x824487D0, &StepFrameAnimationL, effect_rows::kDone1136, EffectMotion::kNone, false},
     {0x82448818, &StepFrameAnimationP, effect_rows::kDone1136, EffectMotion::kNone, false},
     {0x82448AC8, &StepFrameCounterGlobalA, effect_rows::kDone1156, EffectMotion::kM4, true},
     {0x82448DB8, &StepFrameCounterClamp, effect_rows::kDone1132, EffectMotion::kNone, false},
 };
+static_assert(std::size(kDisplayDrivenSteps) == 16);
 
 template <const auto& Rows, size_t I>
 struct DisplayDrivenStep {
@@ -94,11 +103,43 @@ QF_ROW_ROUTINE(FallWhileAnimatingStepA, DisplayDrivenStep, kDisplayDrivenSteps, 
 QF_ROW_ROUTINE(FallWhileAnimatingStepB, DisplayDrivenStep, kDisplayDrivenSteps, 6);
 QF_ROW_ROUTINE(AnimateOnceStepB, DisplayDrivenStep, kDisplayDrivenSteps, 7);
 QF_ROW_ROUTINE(AnimateOnceStepC, DisplayDrivenStep, kDisplayDrivenSteps, 8);
-QF_ROW_ROUTINE(AnimateOnceStepF, DisplayDrivenStep, kDisplayDrivenSteps, 9);
-QF_ROW_ROUTINE(AnimateOnceStepG, DisplayDrivenStep, kDisplayDrivenSteps, 10);
-QF_ROW_ROUTINE(AnimateOnceStepH, DisplayDrivenStep, kDisplayDrivenSteps, 11);
-QF_ROW_ROUTINE(FallWhileAnimatingStepC, DisplayDrivenStep, kDisplayDrivenSteps, 12);
-QF_ROW_ROUTINE(AnimateOnceStepI, DisplayDrivenStep, kDisplayDrivenSteps, 13);
+QF_ROW_ROUTINE(AnimateOnceStepD, DisplayDrivenStep, kDisplayDrivenSteps, 9);
+QF_ROW_ROUTINE(AnimateOnceStepE, DisplayDrivenStep, kDisplayDrivenSteps, 10);
+QF_ROW_ROUTINE(AnimateOnceStepF, DisplayDrivenStep, kDisplayDrivenSteps, 11);
+QF_ROW_ROUTINE(AnimateOnceStepG, DisplayDrivenStep, kDisplayDrivenSteps, 12);
+QF_ROW_ROUTINE(AnimateOnceStepH, DisplayDrivenStep, kDisplayDrivenSteps, 13);
+QF_ROW_ROUTINE(FallWhileAnimatingStepC, DisplayDrivenStep, kDisplayDrivenSteps, 14);
+QF_ROW_ROUTINE(AnimateOnceStepI, DisplayDrivenStep, kDisplayDrivenSteps, 15);
+
+// The complete updates of the classes whose display member is at +388 (no sprite): the member's
+// step, finished when its done byte reads set, else the effective scales.
+struct DisplayScaleUpdateRow {
+  GuestAddr address;
+  DisplayStep step;  // on the member at +388
+  uint16_t done;     // object offset of the member's done byte
+};
+inline constexpr uint16_t kDisplayAt388 = sizeof(EffectObject);
+inline constexpr DisplayScaleUpdateRow kDisplayScaleUpdates[] = {
+    {0x82448860, &DisplayObject56::Step, kDisplayAt388 + offsetof(DisplayObject56, done)},
+    {0x824488E8, &DisplayObject43::StepFade, kDisplayAt388 + DisplayObject43::kDone},
+};
+static_assert(kDisplayScaleUpdates[0].done == 644 && kDisplayScaleUpdates[1].done == 596);
+
+template <const auto& Rows, size_t I>
+struct DisplayScaleUpdate {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr object) {
+    constexpr const DisplayScaleUpdateRow& row = Rows[I];
+    row.step(g, object + kDisplayAt388);
+    if (g.u8(object + row.done) != 0) {
+      g.ref<GameObject>(object).finished = 1;
+      return;
+    }
+    UpdateEffectScales(g, object);
+  }
+};
+QF_ROW_ROUTINE(AnimateAndScaleUpdateA, DisplayScaleUpdate, kDisplayScaleUpdates, 0);
+QF_ROW_ROUTINE(AnimateAndScaleUpdateB, DisplayScaleUpdate, kDisplayScaleUpdates, 1);
 
 // The steps and updates of their own shape.
 // Life +80; M4 with a floor; then the display's table step K (StepFrameAnimationP).

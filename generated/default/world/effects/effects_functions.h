@@ -73,6 +73,7 @@ inline constexpr DeletingDestructorOf kEffectDeletingDestructors[] = {
 
 inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     kEffectsRoutines, rex::RowEntries<DeletingDestructorRow, kEffectDeletingDestructors>(),
-    rex::RowEntries<DisplayDrivenStep, kDisplayDrivenSteps>());
+    rex::RowEntries<DisplayDrivenStep, kDisplayDrivenSteps>(),
+    rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>());
 
 }  // namespace qf
