@@ -39,9 +39,11 @@ constexpr GuestAddr kDisplayAnswer = kStandInAddress + 0x10;
 constexpr GuestAddr kFrameAnswer = kStandInAddress + 0x20;
 constexpr uint16_t kFrames = 64;
 constexpr int16_t kDuration = 30000;  // no display animation ends during a run
-constexpr uint32_t kSlotCalls = 18;     // of one effect in one frame
+constexpr uint32_t kSlotCalls = 18;   // of one effect in one frame
 
-__attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) { ctx.r3.u64 = 0; }
+__attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
+  ctx.r3.u64 = 0;
+}
 void AnswerDisplay(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = uint32_t(ctx.r3.u32 + SpriteEffectObject::kDisplayMember);
 }
@@ -80,11 +82,12 @@ struct Effects : bench::BenchGuest {
       g.ref<SpritePack::Frame>(pack + 4 + 4 * f) = {-1, 1};
     }
 
-    GuestAddr table = Table(23, {{kGameObjectSlotUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
-                                 {kGameObjectSlotDraw, DrawSpriteDisplayEffectAddress},
-                                 {EffectObject::kSlotStep, AnimateOnceStepAAddress},
-                                 {EffectObject::kSlotDisplayMember, kDisplayAnswer},
-                                 {EffectObject::kSlotFrameSync, SpriteEffectObject::SyncSpriteFrameAddress}});
+    GuestAddr table =
+        Table(23, {{kGameObjectSlotUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+                   {kGameObjectSlotDraw, DrawSpriteDisplayEffectAddress},
+                   {EffectObject::kSlotStep, AnimateOnceStepAAddress},
+                   {EffectObject::kSlotDisplayMember, kDisplayAnswer},
+                   {EffectObject::kSlotFrameSync, SpriteEffectObject::SyncSpriteFrameAddress}});
     GuestAddr member_table = Table(14, {{DisplayObject::kSlotGetFrame, kFrameAnswer}});
     floor_table = Table(5, {});
     for (uint32_t i = 0; i < kEffects; ++i) {
@@ -152,8 +155,9 @@ void BM_EffectFrameFloor300(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectFrameFloor300)->Unit(benchmark::kMicrosecond);
 
-QF_BENCH_RATIO("300 sprite effects, a frame of registry passes / their slot calls, display step, "
-               "projections and registration",
-               "BM_EffectFrame300", "BM_EffectFrameFloor300");
+QF_BENCH_RATIO(
+    "300 sprite effects, a frame of registry passes / their slot calls, display step, "
+    "projections and registration",
+    "BM_EffectFrame300", "BM_EffectFrameFloor300");
 
 }  // namespace

@@ -51,10 +51,10 @@ TEST_F(EffectDrawTest, DrawSpriteTakesTheFixedOrThePerspectiveScale) {
     float x, y;
   };
   const float fx = MulS(512.0f, kK1), fy = MulS(256.0f, kK1);
-  for (const Case& c : {Case{1, 0, fx, fy}, Case{1, 2, fx, fy}, Case{0, 0, perspective.x, perspective.y},
-                        Case{1, 1, MulS(kK2, MulS(fx, fx)), MulS(kK2, MulS(fy, fy))},
-                        Case{0, 1, MulS(kK2, MulS(fx, perspective.x)),
-                             MulS(kK2, MulS(perspective.y, fy))}}) {
+  for (const Case& c :
+       {Case{1, 0, fx, fy}, Case{1, 2, fx, fy}, Case{0, 0, perspective.x, perspective.y},
+        Case{1, 1, MulS(kK2, MulS(fx, fx)), MulS(kK2, MulS(fy, fy))},
+        Case{0, 1, MulS(kK2, MulS(fx, perspective.x)), MulS(kK2, MulS(perspective.y, fy))}}) {
     Effect(o_).fixed_scale = c.fixed;
     SetDisplayMode(c.mode);
     Body(o_).facing = 3;
@@ -74,8 +74,8 @@ TEST_F(EffectDrawTest, DrawSpriteTakesTheFixedOrThePerspectiveScale) {
 
 TEST_F(EffectDrawTest, TheSpriteAndDisplayDrawsRefreshBothAndRegisterOneByMode) {
   // The SpriteObjectB classes' draw on a rotated sprite, the others' on the full one.
-  GuestAddr b = NewEffect(kSpriteEffectSize, {{EffectObject::kSlotSpriteExtra,
-                                                g().u32(Obj(o_).base.vtable + 4 * 21)}});
+  GuestAddr b = NewEffect(
+      kSpriteEffectSize, {{EffectObject::kSlotSpriteExtra, g().u32(Obj(o_).base.vtable + 4 * 21)}});
   SpriteObjectB::Construct(g(), b + 388);
   g().ref<SpriteObject>(b + 388).vtable = sprite_table_;
   std::memset(g().host(b + kDisplay), 0, sizeof(DisplayObject));
@@ -136,7 +136,8 @@ TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
     SetDisplayMode(mode);
     object_calls_.clear();
     EffectC31::Draw(g(), c);
-    EXPECT_EQ(Registered(), mode == 1 ? (std::vector<GuestAddr>{s0, s2}) : std::vector<GuestAddr>{d});
+    EXPECT_EQ(Registered(),
+              mode == 1 ? (std::vector<GuestAddr>{s0, s2}) : std::vector<GuestAddr>{d});
     EXPECT_EQ(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).size(), 3u);
     const DisplayObject& disp = g().ref<DisplayObject>(d);
     for (uint32_t at : EffectC31::kSprites) {

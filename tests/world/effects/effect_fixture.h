@@ -28,8 +28,8 @@ class EffectTest : public ObjectFrameTest {
   // A sprite effect with room for the largest display member (a burst with its particle member,
   // 1,704 bytes).
   static constexpr uint32_t kSpriteEffectSize = 2640;
-  static constexpr float kK1 = 0.5f;    // the portion scale (8.8 to sprite scale)
-  static constexpr float kK2 = 0.75f;   // the display-to-sprite factor
+  static constexpr float kK1 = 0.5f;   // the portion scale (8.8 to sprite scale)
+  static constexpr float kK2 = 0.75f;  // the display-to-sprite factor
 
   EffectTest() {
     image().F32(addr::kPortionScale, kK1);

@@ -34,7 +34,8 @@ TEST_F(EffectObjectTest, FreshEffectIsRegisteredLastInCategoryZeroWithItsDefault
   EXPECT_EQ(e.object.finished, 0);
   EXPECT_EQ(e.object.freeze_exemption, 1);
   EXPECT_EQ(e.object.category, kCategoryFightersAndEffects);
-  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last, o + offsetof(GameObject, category_node));
+  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last,
+            o + offsetof(GameObject, category_node));
   EXPECT_EQ(Obj(first).category_node.next, o + offsetof(GameObject, category_node));
 }
 
@@ -52,8 +53,9 @@ TEST_F(EffectObjectTest, AnEffectMadeDuringTheUpdateWalkIsUpdatedInThatPass) {
 }
 
 TEST_F(EffectObjectTest, FinishedInItsUpdateItIsReapedThatFrameAndFreed) {
-  GuestAddr o = NewEffect(sizeof(EffectObject),
-                          {{kGameObjectSlotDeletingDestructor, EffectObject::kDeletingDestructorAddress}});
+  GuestAddr o =
+      NewEffect(sizeof(EffectObject),
+                {{kGameObjectSlotDeletingDestructor, EffectObject::kDeletingDestructorAddress}});
   AnswerSlot(kGameObjectSlotUpdate, [this](GuestAddr x) {
     Obj(x).finished = 1;
     return 0u;
@@ -80,9 +82,13 @@ struct Destructor {
 TEST_F(EffectObjectTest, EachDestructorTearsItsSpriteDownThenTheBaseAndFreesOnlyWithBitZero) {
   const std::vector<Destructor> rows = {
       {"~EffectObject", EffectObject::kDeletingDestructorAddress, 0, {}},
-      {"~SpriteEffectObject", SpriteEffectObject::kDeletingDestructorAddress, 'A',
+      {"~SpriteEffectObject",
+       SpriteEffectObject::kDeletingDestructorAddress,
+       'A',
        {868, 856, 844, 712, 648, 412, 400}},
-      {"~SpriteEffectObjectB", SpriteEffectObjectB::kDeletingDestructorAddress, 'B',
+      {"~SpriteEffectObjectB",
+       SpriteEffectObjectB::kDeletingDestructorAddress,
+       'B',
        {664, 412, 400}},
   };
   for (const Destructor& d : rows) {
@@ -111,13 +117,15 @@ TEST_F(EffectObjectTest, EachDestructorTearsItsSpriteDownThenTheBaseAndFreesOnly
 class SpriteEffectTest : public EffectTest {
  protected:
   SpriteEffectTest() {
-    o_ = NewSpriteEffect({{EffectObject::kSlotFrameSync, SpriteEffectObject::SyncSpriteFrameAddress}});
+    o_ = NewSpriteEffect(
+        {{EffectObject::kSlotFrameSync, SpriteEffectObject::SyncSpriteFrameAddress}});
     GiveSpriteAnimations(o_ + 388, {4, 3, 0});
     Sprite(o_).base.timer = 5;
     Sprite(o_).base.restart = 0;
     Body(o_).scale = 300;
     Body(o_).scale_factor_y = -256;
-    AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(display_frame_); });
+    AnswerSlot(DisplayObject::kSlotGetFrame,
+               [this](GuestAddr) { return uint32_t(display_frame_); });
   }
   void Finishing() {
     AnswerSlot(EffectObject::kSlotStep, [this](GuestAddr x) {
@@ -218,7 +226,8 @@ TEST_F(SpriteEffectTest, TheSpriteOperationsReachTheSpriteWithTheCallersArgument
   Sprite(o_).base.finished = 0x80;
   Sprite(o_).base.hold = 0x81;
   Sprite(o_).base.entered = 0x82;
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), SpriteEffectObject::IsAnimationFinishedAddress, o_), 0x80u);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), SpriteEffectObject::IsAnimationFinishedAddress, o_),
+            0x80u);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), SpriteEffectObject::IsAnimationHeldAddress, o_), 0x81u);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), SpriteEffectObject::IsFrameAdvancedAddress, o_), 0x82u);
   rex::CallGuest<void>(g(), SpriteEffectObject::SetPlayOnceAddress, o_);

@@ -61,21 +61,29 @@ const std::vector<int32_t> kM4 = {kX - 0x11000, kY + 0x22000, kZ};
 
 const std::vector<DrivenRow>& DrivenRows() {
   static const std::vector<DrivenRow> kRows = {
-      {"DriftWhileAnimatingStep", DriftWhileAnimatingStepAddress, Probe::kTable, 0x82013E20, 1136, kM1, false},
-      {"MoveWhileAnimatingStep", MoveWhileAnimatingStepAddress, Probe::kTable, 0x82013EB4, 1136, kM2, false},
-      {"MoveWhileAnimatingStepXY", MoveWhileAnimatingStepXYAddress, Probe::kTable, 0x82013C78, 1136, kM3, false},
-      {"MoveWhileAnimatingStepB", MoveWhileAnimatingStepBAddress, Probe::kTable, 0x82013C94, 1136, kM2, false},
+      {"DriftWhileAnimatingStep", DriftWhileAnimatingStepAddress, Probe::kTable, 0x82013E20, 1136,
+       kM1, false},
+      {"MoveWhileAnimatingStep", MoveWhileAnimatingStepAddress, Probe::kTable, 0x82013EB4, 1136,
+       kM2, false},
+      {"MoveWhileAnimatingStepXY", MoveWhileAnimatingStepXYAddress, Probe::kTable, 0x82013C78, 1136,
+       kM3, false},
+      {"MoveWhileAnimatingStepB", MoveWhileAnimatingStepBAddress, Probe::kTable, 0x82013C94, 1136,
+       kM2, false},
       {"AnimateOnceStepA", AnimateOnceStepAAddress, Probe::kTable, 0x82013C78, 1136, kStill, false},
-      {"FallWhileAnimatingStepA", FallWhileAnimatingStepAAddress, Probe::kTable, 0x82013C78, 1136, kM3, true},
-      {"FallWhileAnimatingStepB", FallWhileAnimatingStepBAddress, Probe::kCounterAt232, 0, 1152, kM3, true},
+      {"FallWhileAnimatingStepA", FallWhileAnimatingStepAAddress, Probe::kTable, 0x82013C78, 1136,
+       kM3, true},
+      {"FallWhileAnimatingStepB", FallWhileAnimatingStepBAddress, Probe::kCounterAt232, 0, 1152,
+       kM3, true},
       {"AnimateOnceStepB", AnimateOnceStepBAddress, Probe::kCounterAt232, 0, 1152, kStill, false},
       {"AnimateOnceStepC", AnimateOnceStepCAddress, Probe::kTable, 0x82013E64, 1136, kStill, false},
-      {"AnimateOnceStepD", AnimateOnceStepDAddress, Probe::kBurstCountdownAt212, 0, 1132, kStill, false},
+      {"AnimateOnceStepD", AnimateOnceStepDAddress, Probe::kBurstCountdownAt212, 0, 1132, kStill,
+       false},
       {"AnimateOnceStepE", AnimateOnceStepEAddress, Probe::kTable, 0x82013C58, 1136, kStill, false},
       {"AnimateOnceStepF", AnimateOnceStepFAddress, Probe::kTable, 0x82013E9C, 1136, kStill, false},
       {"AnimateOnceStepG", AnimateOnceStepGAddress, Probe::kTable, 0x82013E78, 1136, kStill, false},
       {"AnimateOnceStepH", AnimateOnceStepHAddress, Probe::kTable, 0x82013EA8, 1136, kStill, false},
-      {"FallWhileAnimatingStepC", FallWhileAnimatingStepCAddress, Probe::kCounterAt236, 0, 1156, kM4, true},
+      {"FallWhileAnimatingStepC", FallWhileAnimatingStepCAddress, Probe::kCounterAt236, 0, 1156,
+       kM4, true},
       {"AnimateOnceStepI", AnimateOnceStepIAddress, Probe::kFrameAt208, 0, 1132, kStill, false},
   };
   return kRows;
@@ -107,21 +115,30 @@ class DisplayDrivenStepTest : public EffectStepTest {
   int32_t ProbeValue(GuestAddr o, Probe p) {
     GuestAddr d = o + kDisplay;
     switch (p) {
-      case Probe::kTable: return int32_t(g().u32(d + 216));
-      case Probe::kCounterAt232: return int32_t(g().u32(d + 232));
-      case Probe::kCounterAt236: return int32_t(g().u32(d + 236));
-      case Probe::kFrameAt208: return int32_t(g().u32(d + 208));
-      case Probe::kBurstCountdownAt212: return int32_t(g().u32(d + 212));
+      case Probe::kTable:
+        return int32_t(g().u32(d + 216));
+      case Probe::kCounterAt232:
+        return int32_t(g().u32(d + 232));
+      case Probe::kCounterAt236:
+        return int32_t(g().u32(d + 236));
+      case Probe::kFrameAt208:
+        return int32_t(g().u32(d + 208));
+      case Probe::kBurstCountdownAt212:
+        return int32_t(g().u32(d + 212));
     }
     return 0;
   }
   static int32_t Expected(const DrivenRow& r) {
     switch (r.probe) {
-      case Probe::kTable: return int32_t(r.table & 0xFFF);
+      case Probe::kTable:
+        return int32_t(r.table & 0xFFF);
       case Probe::kCounterAt232:
-      case Probe::kCounterAt236: return 9;
-      case Probe::kFrameAt208: return 1;
-      case Probe::kBurstCountdownAt212: return 2;  // run out at once: two frames for index 1
+      case Probe::kCounterAt236:
+        return 9;
+      case Probe::kFrameAt208:
+        return 1;
+      case Probe::kBurstCountdownAt212:
+        return 2;  // run out at once: two frames for index 1
     }
     return 0;
   }
@@ -302,8 +319,8 @@ TEST_F(EffectStepTest, BounceStepBouncesOnceAtTwoThirdsThenEndsAtTheSecondLandin
   b.velocity[0] = 0x30001, b.velocity[1] = 0x10000, b.velocity[2] = -0x30001;
   b.acceleration[1] = 0x2000;
   BounceStep(g(), o);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{EffectObject::kSlotPreStep,
-                                                EffectObject::kSlotFinishedTest}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{EffectObject::kSlotPreStep, EffectObject::kSlotFinishedTest}));
   EXPECT_EQ(b.velocity[0], 2 * (0x30001 / 3));
   EXPECT_EQ(b.velocity[1], 2 * (0x12000 / -3));
   EXPECT_EQ(b.velocity[2], 2 * (-0x30001 / 3));
@@ -318,7 +335,8 @@ TEST_F(EffectStepTest, BounceStepBouncesOnceAtTwoThirdsThenEndsAtTheSecondLandin
   EXPECT_EQ(Obj(o).finished, 1);
 
   GuestAddr told = NewSpriteEffect();
-  AnswerSlot(EffectObject::kSlotFinishedTest, [told](GuestAddr x) { return x == told ? 0x100u : 1u; });
+  AnswerSlot(EffectObject::kSlotFinishedTest,
+             [told](GuestAddr x) { return x == told ? 0x100u : 1u; });
   BounceStep(g(), told);
   EXPECT_EQ(Obj(told).finished, 0) << "only the low byte counts";
   AnswerSlot(EffectObject::kSlotFinishedTest, [](GuestAddr) { return 1u; });
@@ -360,8 +378,8 @@ TEST_F(EffectStepTest, RandomLoopDrawsFacingThenAnimationAndGrowsEveryFourthFram
     uint32_t frames;
     int32_t scale, after;
   };
-  for (const Growth& c : {Growth{8, 256, 257}, Growth{9, 256, 256}, Growth{4, 511, 512},
-                          Growth{4, 512, 512}}) {
+  for (const Growth& c :
+       {Growth{8, 256, 257}, Growth{9, 256, 256}, Growth{4, 511, 512}, Growth{4, 512, 512}}) {
     State().stage_frames = c.frames;
     Body(o).scale = c.scale;
     RandomLoopStep(g(), o);

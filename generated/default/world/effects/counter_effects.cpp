@@ -55,7 +55,9 @@ void EffectB23::Update(Guest g, GuestAddr object) {
   DisplayObject8::SetNumber(g, object + kDisplay, shown);
 }
 
-void EffectB23::Draw(Guest g, GuestAddr object) { DrawCounterDisplay(g, object); }
+void EffectB23::Draw(Guest g, GuestAddr object) {
+  DrawCounterDisplay(g, object);
+}
 
 GuestAddr EffectB24::Construct(Guest g, GuestAddr object) {
   EffectObject::Construct(g, object);

@@ -24,8 +24,8 @@ using rex::ppc::MulS;
 using rex::ppc::RoundSingle;
 
 constexpr uint32_t kSpriteDisplayMode = 1;
-constexpr uint32_t kSceneColour = 3;       // SceneWork +48
-constexpr uint32_t kSceneTeamColour = 8;   // SceneWork +128
+constexpr uint32_t kSceneColour = 3;      // SceneWork +48
+constexpr uint32_t kSceneTeamColour = 8;  // SceneWork +128
 constexpr uint32_t kColourTableRecords = 12;
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 
@@ -51,7 +51,8 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
   ComputeObjectViewPositionB(g, object, DisplayMember(g, object) + offsetof(DisplayObject, scale));
   const GameObject& o = g.ref<GameObject>(object);
   g.ref<DisplayObject>(DisplayMember(g, object)).base.sort_key = SortKey(o);
-  uint8_t display_flip = uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotDisplayFlip));
+  uint8_t display_flip =
+      uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotDisplayFlip));
   g.ref<DisplayObject>(DisplayMember(g, object)).flip_x = display_flip;
   rex::CallVirtual<void>(g, DisplayMember(g, object), GraphicsObject::kSlotUpdateVertices);
 
@@ -140,7 +141,8 @@ void DrawWithSceneTint(Guest g, GuestAddr object) {
 void SetEffectTintFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
   if (GameStateView(g).game_mode == 0) {
-    source = GetSceneWork(g) + offsetof(SceneWork, vectors[kSceneTeamColour]);
+    source = GetSceneWork(g) + offsetof(SceneWork, vectors) +
+             sizeof(SceneWork::vectors[0]) * kSceneTeamColour;
   } else {
     // Callers pass the fighter they were made for; without one the team reads as 0.
     uint8_t team = owner ? g.ref<GameObject>(owner).actor.team_b : 0;

@@ -64,7 +64,9 @@ GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
   return object;
 }
 
-void EffectObject::Destruct(Guest g, GuestAddr object) { GameObject::Destruct(g, object); }
+void EffectObject::Destruct(Guest g, GuestAddr object) {
+  GameObject::Destruct(g, object);
+}
 
 uint32_t EffectObject::IsUnmirrored(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).body.facing == 0 ? 1u : 0u;
@@ -76,7 +78,8 @@ void UpdateEffectScales(Guest g, GuestAddr object) {
   b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
 }
 
-// --- SpriteEffectObject ---------------------------------------------------------------------------
+// --- SpriteEffectObject
+// ---------------------------------------------------------------------------
 
 void SpriteEffectObject::Destruct(Guest g, GuestAddr object) {
   GuestAddr sprite = object + kSprite;
@@ -146,7 +149,8 @@ void SpriteEffectObject::SetPlayOnce(Guest g, GuestAddr object) {
   g.ref<SpriteEffectObject>(object).sprite.base.loop = 0;
 }
 
-// --- SpriteEffectObjectB --------------------------------------------------------------------------
+// --- SpriteEffectObjectB
+// --------------------------------------------------------------------------
 
 void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
   GuestAddr sprite = object + kSprite;

@@ -45,7 +45,7 @@ struct EffectObject {
 
   // Slots of the effect classes beside the GameObject ones (0, 1, 2, 4). Slot 11 is the
   // GameObject's push slot number, which effects never receive (they are in no box list).
-  static constexpr uint32_t kSlotFinishedTest = 11;  // (object): low byte non-zero ends it
+  static constexpr uint32_t kSlotFinishedTest = 11;   // (object): low byte non-zero ends it
   static constexpr uint32_t kSlotStep = 16;           // the class's own per-frame step
   static constexpr uint32_t kSlotDisplayMember = 17;  // answers the display member's address
   static constexpr uint32_t kSlotFrameSync = 18;      // sprite frame from the display frame

@@ -19,12 +19,22 @@ using rex::ppc::DivS32;
 constexpr uint32_t kDisplay = SpriteEffectObject::kDisplayMember;
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 
-constexpr int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-constexpr int32_t Sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-constexpr int32_t Abs(int32_t v) { return v < 0 ? Sub(0, v) : v; }
+constexpr int32_t Add(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+constexpr int32_t Sub(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}
+constexpr int32_t Abs(int32_t v) {
+  return v < 0 ? Sub(0, v) : v;
+}
 
-BodyRecord& Body(Guest g, GuestAddr object) { return g.ref<GameObject>(object).body; }
-void Finish(Guest g, GuestAddr object) { g.ref<GameObject>(object).finished = 1; }
+BodyRecord& Body(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object).body;
+}
+void Finish(Guest g, GuestAddr object) {
+  g.ref<GameObject>(object).finished = 1;
+}
 
 // The counter one lower, stored, as a signed 16-bit value.
 int16_t CountDown(be<int16_t>& counter) {
@@ -35,8 +45,8 @@ int16_t CountDown(be<int16_t>& counter) {
 
 // x moved by vx, mirrored while the facing byte is set.
 void MoveX(BodyRecord& b) {
-  b.position[0] = b.facing != 0 ? Sub(b.position[0], b.velocity[0])
-                                : Add(b.position[0], b.velocity[0]);
+  b.position[0] =
+      b.facing != 0 ? Sub(b.position[0], b.velocity[0]) : Add(b.position[0], b.velocity[0]);
 }
 
 bool BelowFloor(const BodyRecord& b) {
@@ -172,10 +182,9 @@ void HomingArcStep(Guest g, GuestAddr object) {
   }
   BodyRecord& b = Body(g, object);
   const auto& t = b.acceleration;  // the target point
-  int32_t d = IntFromMath2(g,
-                           IntFromMath2(g, Abs(Sub(b.position[0], t[0])),
-                                        Abs(Sub(b.position[1], t[1]))),
-                           Abs(Sub(b.position[2], t[2])));
+  int32_t d =
+      IntFromMath2(g, IntFromMath2(g, Abs(Sub(b.position[0], t[0])), Abs(Sub(b.position[1], t[1]))),
+                   Abs(Sub(b.position[2], t[2])));
   // The aim is raised by an eighth of the distance, so the approach bends upward.
   const int32_t target[3] = {t[0], Sub(t[1], DivS32(d, 8)), t[2]};
   SwingToward(b, target, 0x30000);
@@ -235,6 +244,8 @@ void RandomLoopStep(Guest g, GuestAddr object) {
   }
 }
 
-void EffectC34::Draw(Guest g, GuestAddr object) { FaderSubmitQuad(g, object + kFader); }
+void EffectC34::Draw(Guest g, GuestAddr object) {
+  FaderSubmitQuad(g, object + kFader);
+}
 
 }  // namespace qf

@@ -39,8 +39,8 @@ using DisplayStep = void (*)(Guest g, GuestAddr display);
 
 struct DisplayDrivenStepRow {
   GuestAddr address;
-  DisplayStep step;   // on the display member at +916
-  uint16_t done;      // object offset of the display's done byte
+  DisplayStep step;  // on the display member at +916
+  uint16_t done;     // object offset of the display's done byte
   EffectMotion motion;
   bool floor;
 };
