@@ -42,6 +42,7 @@
 #include "generated/default/world/reactions/reactions_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
+#include "generated/default/scenes/stage/stage_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -85,7 +86,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kObjectsFunctions,
     kReactionsFunctions,
     kElementsFunctions,
-    kWidgetsFunctions);
+    kWidgetsFunctions,
+    kStageFunctions);
 // clang-format on
 
 }  // namespace qf
