@@ -38,6 +38,8 @@ inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, o
 inline constexpr uint32_t kFloat82000B68 = 0x82000B68;
 // Outline colour factor, graphics state B, the shrink between a display trio's quads
 inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
+// Scale of a portion cost; the world objects' 8.8 scale to a sprite scale
+inline constexpr uint32_t kPortionScale = 0x8200E038;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
 }  // namespace qf::addr
