@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/drawing/graphics_area.h"
+#include "core/flow/dialog_pages.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
 #include "core/text/text_object.h"
@@ -39,7 +40,7 @@ class StatusPlate : public DisplayTest {
     Plant(kPlateValueEFormat, u"%d");
     Plant(kPlateZeroEFormat, u"-%d");
     Plant(kPlateLineLead, u"L");
-    Plant(kPlateLineBeforeEA, u"a");
+    Plant(kLegendTrailer, u"a");
     Plant(kPlateLineBeforeEB, u"b");
     Plant(kPlateLineBeforeDA, u"c");
     Plant(kPlateLineBeforeDB, u"d");

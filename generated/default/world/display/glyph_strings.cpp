@@ -5,8 +5,10 @@
 
 #include "core/drawing/render_states.h"
 #include "core/maths/vector_routines.h"
+#include "core/sprites/sprite_object_a.h"
 #include "core/sprites/vector16.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_geometry.h"
@@ -18,9 +20,6 @@ using rex::ppc::SubS;
 
 namespace {
 
-// The space advance of each set (image floats).
-constexpr GuestAddr kSpaceAdvanceBase = 0x820024F8;
-constexpr GuestAddr kSpaceAdvanceAlternative = 0x8201239C;
 
 // The character map, as ranges {first, last, cell of first}.
 struct GlyphRange {
@@ -63,7 +62,7 @@ void EmptyGlyphString(Guest g, GuestAddr glyphs) {
 }
 
 void DisplayObject60::AppendGlyph(Guest g, GuestAddr object, GuestAddr pen, int32_t cell) {
-  const auto& e = g.ref<SpriteCell>(kGlyphCells + uint32_t(cell) * sizeof(SpriteCell));
+  const auto& e = g.ref<SpriteCell>(kSecondBlock + uint32_t(cell) * sizeof(SpriteCell));
   auto& p = g.ref<Vec2>(pen);
   float x = p.x, y = p.y;
   float w = e.size.x, h = e.size.y;
@@ -91,7 +90,8 @@ void DisplayObject60::AppendStringLeftward(Guest g, GuestAddr object, GuestAddr 
   uint32_t n = stl::WString::Length(g, string);
   if (n == 0) return;
   bool alternative = g.ref<DisplayObject60>(object).glyph_set != 0;
-  float advance = g.f32(alternative ? kSpaceAdvanceAlternative : kSpaceAdvanceBase);
+  // The space advance of each set (pooled image floats: 0x8201239C and 0x820024F8).
+  float advance = g.f32(alternative ? kGlowCoefficientB : addr::kOverlayPanelMarginY);
   GuestAddr text = stl::WString::Data(g, string);
   for (uint32_t i = 0; i < n; ++i) {
     char16_t c = char16_t(g.u16(text + 2 * (n - 1 - i)));

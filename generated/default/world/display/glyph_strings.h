@@ -18,10 +18,11 @@
 
 namespace qf {
 
-// The quad table of the text displays and its mode-1 block (the glyphs' cell 0).
-inline constexpr GuestAddr kTextQuadTable = 0x829AEC98;
-inline constexpr GuestAddr kGlyphCells = init::wide_glyph_table::kSecondBlock;
-static_assert(kGlyphCells == kTextQuadTable + sizeof(SpriteCell) * 135);
+// The quad table of the text displays; its mode-1 block (the glyphs' cell 0) is the wide-glyph
+// block, init::wide_glyph_table::kSecondBlock, from record 135.
+inline constexpr GuestAddr kTextQuadTable =
+    init::wide_glyph_table::kSecondBlock - sizeof(SpriteCell) * 135;
+using init::wide_glyph_table::kSecondBlock;
 
 struct DisplayObject60 {
   DisplayVertexVector vertices;  // +160 first, +164 last, +168 end of storage

@@ -6,6 +6,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/handles/handle.h"
+#include "core/composition/composition_area.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
@@ -13,12 +14,14 @@
 #include "core/records/player_setup.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
+#include "core/sprites/sprite_object_a.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
+#include "world/display/display_construction.h"
 #include "world/display/number_layouts.h"
 #include "world/display/status_plate.h"
 #include "world/fighters/fighter.h"
@@ -34,16 +37,14 @@ using LocalWString = stl::LocalString<stl::WString>;
 
 namespace {
 
-// Image constants of the label layouts.
-constexpr GuestAddr kPenPerCharacter = 0x820123B4;  // mode 1: the pen starts length x this on
-constexpr GuestAddr kPenLift = 0x82013290;          // f64, mode 1: the pen's y offset, floored
-constexpr GuestAddr kGlyphAdvance = 0x820024F8;     // mode 1: the text width per character
-constexpr GuestAddr kNamePlateWidth = 0x8201328C;
-constexpr GuestAddr kPlateHeight = 0x820122FC;  // also the tag plate's extra width
-constexpr GuestAddr kPlateAnchor = 0x8200FAF4;
-constexpr GuestAddr kTableIndent = 0x820123B0;
-constexpr GuestAddr kTablePartWidth = 0x82012EFC;
-constexpr GuestAddr kTagPlateMargin = 0x8201239C;
+// Image constants of the label layouts. The pooled words keep their one name:
+// kBannerLabelGapMode1 (0x820123B4, mode 1: the pen starts length x this on),
+// addr::kOverlayPanelMarginY (0x820024F8, mode 1: the text width per character),
+// comp::kRectOrigin (0x8200FAF4, the plate's anchor factor), addr::kFixedPitchWide (0x820123B0,
+// a table text's indent), display_build::kStageY (0x82012EFC, a table part's fixed width),
+// kGlowCoefficientB (0x8201239C, the tag plate's margin).
+constexpr GuestAddr kPenLift = 0x82013290;       // f64, mode 1: the pen's y offset, floored
+constexpr GuestAddr kPlateHeight = 0x820122FC;   // also the tag plate's extra width
 
 constexpr int32_t kLabelPlacementTable = 6;  // DrawString's placement word at an indented pen
 constexpr int32_t kLabelPlacementName = 4;   // the tag's name part at the pen itself
@@ -107,12 +108,12 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   if (DisplayModeIs1(g)) {
     float n = float(length);
     rex::GuestStackFrame frame(g, 16);
-    Set2Floats(g, frame.addr(), AddS(x, FloorS(g, MulS(n, F(g, kPenPerCharacter)))),
+    Set2Floats(g, frame.addr(), AddS(x, FloorS(g, MulS(n, F(g, kBannerLabelGapMode1)))),
                AddS(y, PenLift(g)));
     DisplayObject60::AppendStringLeftward(g, glyphs, frame.addr(), s.addr());
     o.glyphs.vertices.base.base.sort_key = depth;
     RegisterDrawable(g, glyphs);
-    w = MulS(n, F(g, kGlyphAdvance));
+    w = MulS(n, F(g, addr::kOverlayPanelMarginY));
   } else {
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), pen = frame.addr() + 16;
@@ -122,9 +123,11 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
     w = GetTextWidth(g, text, s.data());
   }
   GuestAddr cell = PlateCell(o.plate);
-  float width = AddS(w, F(g, kNamePlateWidth));
+  // The plate's width beyond the text: the image float at 0x8201328C (the option pages' value
+  // margin, kValueColumnMargin, pooled with it).
+  float width = AddS(w, F(g, 0x8201328C));
   float height = FmaddS(g.ref<SpriteCell>(cell).size.y, o.base.scale.y, F(g, kPlateHeight));
-  float x0 = FmaddS(width, F(g, kPlateAnchor), x), y0 = FmaddS(height, F(g, kPlateAnchor), y);
+  float x0 = FmaddS(width, F(g, comp::kRectOrigin), x), y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
   AppendRectUpTo1(g, object, object + kDisplayVertices, x0, AddS(width, x0), y0,
                   AddS(height, y0), cell);
   o.text_a.sort_key = depth;
@@ -143,18 +146,18 @@ float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow&
     float n = float(stl::WString::Length(g, s.addr()));
     rex::GuestStackFrame frame(g, 16);
     Set2Floats(g, frame.addr(),
-               AddS(FloorS(g, MulS(n, F(g, kPenPerCharacter))), AddS(F(g, kTableIndent), x)),
+               AddS(FloorS(g, MulS(n, F(g, kBannerLabelGapMode1))), AddS(F(g, addr::kFixedPitchWide), x)),
                AddS(PenLift(g), y));
     DisplayObject60::AppendStringLeftward(g, object + offsetof(DisplayObject63, glyphs),
                                           frame.addr(), s.addr());
   } else {
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), at = frame.addr() + 16;
-    Set2Floats(g, at, AddS(F(g, kTableIndent), x), y);
+    Set2Floats(g, at, AddS(F(g, addr::kFixedPitchWide), x), y);
     TextObjectDrawString(g, object + offsetof(DisplayObject63, text_b), at, colour, s.data(),
                          kLabelPlacementTable);
   }
-  float advance = F(g, kTablePartWidth);
+  float advance = F(g, display_build::kStageY);
   p.x = AddS(p.x, advance);
   return advance;
 }
@@ -170,7 +173,7 @@ float DisplayObject63::DrawNamePart(Guest g, GuestAddr object, GuestAddr pen) {
   float x = p.x, y = p.y;
   if (DisplayModeIs1(g)) {
     float n = float(length);
-    float w = MulS(n, F(g, kGlyphAdvance));
+    float w = MulS(n, F(g, addr::kOverlayPanelMarginY));
     rex::GuestStackFrame frame(g, 16);
     Set2Floats(g, frame.addr(), AddS(x, FloorS(g, w)), AddS(y, PenLift(g)));
     DisplayObject60::AppendStringLeftward(g, object + offsetof(DisplayObject63, glyphs),
@@ -204,10 +207,10 @@ void DisplayObject63::BuildTagLabel(Guest g, GuestAddr object) {
   }
   GuestAddr cell = PlateCell(o.plate);
   float x = o.base.position.x, y = o.base.position.y;
-  float margin = F(g, kTagPlateMargin);
+  float margin = F(g, kGlowCoefficientB);
   float x0 = SubS(x, margin);
   float height = FmaddS(g.ref<SpriteCell>(cell).size.y, o.base.scale.y, margin);
-  float y0 = FmaddS(height, F(g, kPlateAnchor), y);
+  float y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
   float x1 = AddS(AddS(F(g, kPlateHeight), total), x0);
   AppendRectUpTo1(g, object, object + kDisplayVertices, x0, x1, y0, AddS(height, y0), cell);
   int32_t depth = o.base.base.sort_key - 1;

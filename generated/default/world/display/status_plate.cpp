@@ -18,6 +18,8 @@
 #include "core/records/settings.h"
 #include "core/session/group_entries.h"
 #include "core/session/session_service.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/flow/dialog_pages.h"
 #include "core/system/user_signin.h"
 #include "core/text/string_format.h"
 #include "generated/default/core/image_constants.h"
@@ -25,6 +27,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
+#include "world/display/display_placement.h"
 #include "world/display/number_layouts.h"
 
 namespace qf {
@@ -38,9 +41,6 @@ using LocalWString = stl::LocalString<stl::WString>;
 
 namespace {
 
-// The bars ease towards a new ratio by these weights: ratio x 0x820123C0 + bar x 0x82011A84.
-constexpr GuestAddr kEaseNew = 0x820123C0;
-constexpr GuestAddr kEaseOld = 0x82011A84;
 
 float ClampFill(Guest g, float fill) {
   float upper = g.f32(addr::kCoordHigh), lower = g.f32(addr::kCoordLow);
@@ -49,7 +49,9 @@ float ClampFill(Guest g, float fill) {
   return fill;
 }
 float Ease(Guest g, float fill, float bar) {
-  return FmaddS(bar, g.f32(kEaseOld), MulS(fill, g.f32(kEaseNew)));
+  // The bars ease towards a new ratio by two pooled image weights: ratio x F[0x820123C0] +
+  // bar x F[0x82011A84].
+  return FmaddS(bar, g.f32(kPulseFactor), MulS(fill, g.f32(kSlowBlinkFadeOutStep)));
 }
 // The pair of bars of one number: `drops` follows a falling ratio at once, `rises` a rising one.
 void MoveBars(Guest g, be<float>& drops, be<float>& rises, float fill) {
@@ -131,15 +133,15 @@ struct PlateLayout {
 };
 // Rows: mode 1 kind 1, kind 2, other kinds; other modes kind 1, kind 2, other kinds.
 constexpr auto kPlateLayouts = std::to_array<PlateLayout>({
-    {kGlyphCells, 37, 39, 276, 44, 12, 23, 64,
+    {kSecondBlock, 37, 39, 276, 44, 12, 23, 64,
      {0x8201326C, 0x820123C8}, {0x82000B44, 0x82000E78}, {0x82000DA4, 0x82000DA4},
      {0x82000DA4, 0x82000DA4}, {0x82000DA4, 0x820024F4}, {0x82013268, 0x82000DA4},
      {0x82013268, 0x820024F4}, 0x82013270},
-    {kGlyphCells, 38, 39, 276, 48, 24, 35, 76,
+    {kSecondBlock, 38, 39, 276, 48, 24, 35, 76,
      {0x82013280, 0x82012340}, {0x82000B44, 0x82000E7C}, {0x82000DA4, 0x82000DA4},
      {0x82000DA4, 0x82000DA4}, {0x82000DA4, 0x82012390}, {0x82013274, 0x82000DA4},
      {0x82013274, 0x82012390}, 0x82000B48},
-    {kGlyphCells, 36, 39, 276, 40, 0, 11, 52,
+    {kSecondBlock, 36, 39, 276, 40, 0, 11, 52,
      {0x8201327C, 0x820123C8}, {0x82000B44, 0x820123B4}, {0x82000DA4, 0x82000DA4},
      {0x82000DA4, 0x82000DA4}, {0x82000DA4, 0x82013288}, {0x82013278, 0x82000DA4},
      {0x82013278, 0x82013288}, 0x8201238C},
@@ -179,8 +181,8 @@ constexpr auto kGlyphTextLayouts = std::to_array<GlyphTextLayout>({
     {0x82013234, 0x82012340, 0x82013284, 0x82000E78, 0x8201232C, 0x82012338},
     {0x82012324, 0x82000DA4, 0x82012390, 0x820123B4, 0x82013218, 0x82013288},
 });
-constexpr GuestAddr kGapAfterString = 0x82000E7C;
-constexpr GuestAddr kGapAfterSeparatorC = 0x8201239C;
+// The gaps after a string (the pooled 0x82000E7C) and after separator C (the pooled 0x8201239C)
+// are addr::kFloat82000E7C and kGlowCoefficientB.
 constexpr GuestAddr kGapAfterSeparatorBBase = 0x8201321C;
 constexpr GuestAddr kGapAfterSeparatorBAlternative = 0x82013280;
 
@@ -285,19 +287,19 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
         LocalWString s3(g);
         FormatValueE(g, s3.addr(), p.value_e);
         DisplayObject60::AppendStringLeftward(g, m, pen, s3.addr());
-        back(kGapAfterString);
+        back(addr::kFloat82000E7C);
       }
       DisplayObject60::AppendGlyph(g, m, pen, DisplayObject60::kSeparatorC + set);
-      back(kGapAfterSeparatorC);
+      back(kGlowCoefficientB);
     } else {
       DisplayObject60::AppendStringLeftward(g, m, pen, s1);
-      back(kGapAfterString);
+      back(addr::kFloat82000E7C);
       DisplayObject60::AppendGlyph(g, m, pen, DisplayObject60::kSeparatorB + set);
       back(alternative ? kGapAfterSeparatorBAlternative : kGapAfterSeparatorBBase);
     }
   }
   DisplayObject60::AppendStringLeftward(g, m, pen, s2);
-  back(kGapAfterString);
+  back(addr::kFloat82000E7C);
   DisplayObject60::AppendGlyph(g, m, pen, DisplayObject60::kSeparatorA + set);
   uint32_t n = p.name.length;
   if (n != 0) {
@@ -329,7 +331,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   AppendLiteral(g, line.addr(), kPlateLineLead);
   stl::WStringAppendStringEntry(g, line.addr(), s2, 0, 0xFFFFFFFFu);
   if (ShowsValueE(g)) {
-    AppendLiteral(g, line.addr(), kPlateLineBeforeEA);
+    AppendLiteral(g, line.addr(), kLegendTrailer);  // 0x8201320C
     AppendLiteral(g, line.addr(), kPlateLineBeforeEB);
     FormatValueE(g, line.addr(), p.value_e);
   } else {

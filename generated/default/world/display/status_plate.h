@@ -87,7 +87,7 @@ inline constexpr GuestAddr kPlateValueCFormat = 0x82013238;
 inline constexpr GuestAddr kPlateValueEFormat = 0x82013220;
 inline constexpr GuestAddr kPlateZeroEFormat = 0x8201322C;  // value E of 0, formatted with 0
 inline constexpr GuestAddr kPlateLineLead = 0x82013210;
-inline constexpr GuestAddr kPlateLineBeforeEA = 0x8201320C;
+// The first literal before value E is the pooled text at 0x8201320C (kLegendTrailer).
 inline constexpr GuestAddr kPlateLineBeforeEB = 0x82013200;
 inline constexpr GuestAddr kPlateLineBeforeDA = 0x820131F8;
 inline constexpr GuestAddr kPlateLineBeforeDB = 0x820131EC;
