@@ -40,6 +40,8 @@
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
+#include "generated/default/fighters/kind02/kind02_functions.h"
+#include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "rex/ppc/function_table.h"
@@ -84,6 +86,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMotionFunctions,
     kObjectsFunctions,
     kReactionsFunctions,
+    kKind02Functions,
+    kKind30Functions,
     kElementsFunctions,
     kWidgetsFunctions);
 // clang-format on
