@@ -8,7 +8,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U = 1 << 16;  // 1.0
+constexpr int32_t U = 1 << 16;        // 1.0
 constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
 
 class Controller03Test : public KindFighterTest {
@@ -80,10 +80,9 @@ TEST_F(Controller03Test, BandEdgesOfTheStandingDuel) {
   };
   const uint32_t t = Fighter::kInputRight;
   const Case cases[] = {
-      {55, true, t, 512},       {56, true, 0, 256},    {63, true, 0, 256},  {64, true, t, 256},
-      {80, true, t, 512},       {96, true, 0, 512},    {127, true, 0, 512}, {63, false, 2, 256},
-      {64, false, 2, 512},      {95, false, 2, 512},   {96, false, t + 2, 512},
-      {127, false, t + 2, 512},
+      {55, true, t, 512},  {56, true, 0, 256},  {63, true, 0, 256},      {64, true, t, 256},
+      {80, true, t, 512},  {96, true, 0, 512},  {127, true, 0, 512},     {63, false, 2, 256},
+      {64, false, 2, 512}, {95, false, 2, 512}, {96, false, t + 2, 512}, {127, false, t + 2, 512},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));

@@ -35,10 +35,10 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   EXPECT_EQ(g().u32(table + 4 * kind_slot::kDispatchCommand), K::DispatchCommandAddress);
   EXPECT_NE(runtime().LookupFunction(g().u32(table + 4 * K::kSlotStartDashB)), nullptr);
   const auto& k = g().ref<FighterKind02>(f);
-  EXPECT_EQ(k.seq_timer1.vtable, K::kTimerVariantA);
-  EXPECT_EQ(k.seq_timer2.vtable, K::kTimerVariantB);
-  EXPECT_EQ(k.seq_timer3.vtable, K::kTimerVariantB);
-  EXPECT_EQ(k.seq_timer4.vtable, K::kTimerVariantA);
+  EXPECT_EQ(k.seq_timer1.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.seq_timer2.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.seq_timer3.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.seq_timer4.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(k.seq_record1.mask, 256u);
   EXPECT_EQ(k.seq_record1.presses_required, 2);
   EXPECT_EQ(k.seq_record2.presses_required, 3);
@@ -61,8 +61,8 @@ TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {
       {0, 7, 0x0004, false, false}, {0, 7, 0, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " kind " << int(c.kind)
-                                    << " options " << c.options);
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << int(c.mode) << " kind " << int(c.kind) << " options " << c.options);
     Mode(c.mode);
     Options(c.options);
     GuestAddr f = Kind02();
@@ -85,9 +85,9 @@ TEST_F(Kind02Test, InitOfASlotWithoutARecordWritesNoStatBytes) {
   GuestAddr f = Kind02();
   F(f).object.actor.slot = GameState::kSlotRecords;
   Body(f).kind = 7;
-  std::vector<uint8_t> before(base() + GlobalRecordAddress(GlobalRecord::kGameState),
-                              base() + GlobalRecordAddress(GlobalRecord::kGameState) +
-                                  offsetof(GameState, stage_frames));
+  std::vector<uint8_t> before(
+      base() + GlobalRecordAddress(GlobalRecord::kGameState),
+      base() + GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, stage_frames));
   K::Init(g(), f);
   EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternate_record);
   EXPECT_TRUE(std::equal(before.begin(), before.end(),
@@ -96,7 +96,7 @@ TEST_F(Kind02Test, InitOfASlotWithoutARecordWritesNoStatBytes) {
 
 TEST_F(Kind02Test, DispatchRoutesTheOwnCommands) {
   const std::pair<uint8_t, uint32_t> routes[] = {
-      {35, K::kSlotUpdateJump},  {36, K::kSlotUpdateDash},     {38, K::kSlotUpdateDive},
+      {35, K::kSlotUpdateJump},        {36, K::kSlotUpdateDash},   {38, K::kSlotUpdateDive},
       {39, K::kSlotUpdateTimedLaunch}, {42, K::kSlotRunCommand42}, {48, K::kSlotRunCommand48},
       {49, K::kSlotUpdateChainStrike}};
   GuestAddr f = Kind02();
@@ -115,9 +115,10 @@ TEST_F(Kind02Test, DispatchRoutesTheOwnCommands) {
 }
 
 TEST_F(Kind02Test, Command48RunsHandlerCForKinds7And54) {
-  const std::pair<uint8_t, uint32_t> cases[] = {
-      {2, kind_slot::kCommonHandlerB}, {16, kind_slot::kCommonHandlerB},
-      {7, kind_slot::kCommonHandlerC}, {54, kind_slot::kCommonHandlerC}};
+  const std::pair<uint8_t, uint32_t> cases[] = {{2, kind_slot::kCommonHandlerB},
+                                                {16, kind_slot::kCommonHandlerB},
+                                                {7, kind_slot::kCommonHandlerC},
+                                                {54, kind_slot::kCommonHandlerC}};
   GuestAddr f = Kind02();
   for (auto [kind, slot] : cases) {
     slot_calls_.clear();
@@ -196,7 +197,8 @@ TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
   F(f).object.actor.action_flags = 0x04;
   frame_ = 1;
   EXPECT_EQ(K::UpdateDive(g(), f), 0u);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kStartSequence}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kStartSequence}));
   EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, 224u);
   EXPECT_EQ(F(f).object.actor.command, 5);
   EXPECT_EQ(b.velocity[0], 163840);

@@ -36,14 +36,20 @@ TEST_F(Kind02WindowTest, CodesArmTheirMembers) {
     uint8_t bits;  // timers: the choice bits
   };
   const Case cases[] = {
-      {100, false, offsetof(K, seq_timer1), true, 1},  {101, false, offsetof(K, seq_timer1), true, 2},
-      {102, false, offsetof(K, seq_timer2), true, 1},  {103, false, offsetof(K, seq_timer2), true, 2},
-      {104, false, offsetof(K, seq_record1), false, 0}, {104, true, offsetof(K, seq_record2), false, 0},
-      {200, false, offsetof(K, seq_timer3), true, 1},  {201, false, offsetof(K, seq_timer3), true, 2},
-      {202, false, offsetof(K, seq_record3), false, 0}, {300, false, offsetof(K, seq_timer4), true, 7},
+      {100, false, offsetof(K, seq_timer1), true, 1},
+      {101, false, offsetof(K, seq_timer1), true, 2},
+      {102, false, offsetof(K, seq_timer2), true, 1},
+      {103, false, offsetof(K, seq_timer2), true, 2},
+      {104, false, offsetof(K, seq_record1), false, 0},
+      {104, true, offsetof(K, seq_record2), false, 0},
+      {200, false, offsetof(K, seq_timer3), true, 1},
+      {201, false, offsetof(K, seq_timer3), true, 2},
+      {202, false, offsetof(K, seq_record3), false, 0},
+      {300, false, offsetof(K, seq_timer4), true, 7},
   };
-  const size_t members[] = {offsetof(K, seq_timer1), offsetof(K, seq_timer2), offsetof(K, seq_record1),
-                            offsetof(K, seq_record2), offsetof(K, seq_timer3), offsetof(K, seq_record3),
+  const size_t members[] = {offsetof(K, seq_timer1),  offsetof(K, seq_timer2),
+                            offsetof(K, seq_record1), offsetof(K, seq_record2),
+                            offsetof(K, seq_timer3),  offsetof(K, seq_record3),
                             offsetof(K, seq_timer4)};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " option " << c.option);

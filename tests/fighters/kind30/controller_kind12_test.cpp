@@ -78,8 +78,8 @@ TEST_F(Controller12Test, BandEdgesFallIntoTheNextBand) {
   };
   const uint32_t t = Fighter::kInputRight;
   const Case cases[] = {
-      {47, true, t, 512}, {48, true, 0, 256},  {64, true, t, 256}, {80, true, t, 512},
-      {47, false, 2, 256}, {48, false, 2, 512},
+      {47, true, t, 512}, {48, true, 0, 256},  {64, true, t, 256},
+      {80, true, t, 512}, {47, false, 2, 256}, {48, false, 2, 512},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));

@@ -43,8 +43,8 @@ TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
   EXPECT_EQ(K::Construct(g(), f), f);
   EXPECT_EQ(g().u32(f), K::kVTable);
   const auto& k = g().ref<FighterKind30>(f);
-  EXPECT_EQ(k.k30_timer1.vtable, K::kTimerVariantD);
-  EXPECT_EQ(k.k30_timer2.vtable, K::kTimerVariantA);
+  EXPECT_EQ(k.k30_timer1.vtable, kSequenceTimerVariantD);
+  EXPECT_EQ(k.k30_timer2.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(k.k30_timer3.vtable, K::kTimerVariantG);
   EXPECT_EQ(k.k30_triple.mask_a, 256u);
   EXPECT_EQ(k.k30_triple.mask_b, 512u);
@@ -92,8 +92,8 @@ TEST_F(Kind30Test, StartsRunTheirRows) {
     int32_t sound;  // -1: none
   };
   const Case cases[] = {
-      {K::kSlotStartSlide, 168, 35, 0x40000, -1}, {K::kSlotStartStrikeA, 216, 37, 0, -1},
-      {K::kSlotStartStrikeB, 217, 36, 0, -1},     {K::kSlotStartRushA, 218, 38, 0x80000, 409},
+      {K::kSlotStartSlide, 168, 35, 0x40000, -1},  {K::kSlotStartStrikeA, 216, 37, 0, -1},
+      {K::kSlotStartStrikeB, 217, 36, 0, -1},      {K::kSlotStartRushA, 218, 38, 0x80000, 409},
       {K::kSlotStartRushB, 219, 38, 0x80000, 408}, {K::kSlotStartRushC, 220, 38, 0x80000, 409},
       {K::kSlotStartRushD, 221, 38, 0x80000, 408},
   };
@@ -108,15 +108,18 @@ TEST_F(Kind30Test, StartsRunTheirRows) {
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
     std::memset(registry.sound_cooldowns, 0, sizeof registry.sound_cooldowns);
     EXPECT_EQ(RunImageSlot(c.slot, f), 1u);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kBeforeStart, kind_slot::kStartSequence,
-                                                  kind_slot::kAfterStart}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{kind_slot::kBeforeStart, kind_slot::kStartSequence,
+                                     kind_slot::kAfterStart}));
     EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
     EXPECT_EQ(F(f).object.actor.command, c.command);
     EXPECT_EQ(F(f).object.actor.action_started, 0);
     EXPECT_EQ(Body(f).velocity[0], c.vx);
     EXPECT_EQ(Body(f).velocity[1], 0);
     ASSERT_EQ(Played().size(), played + (c.sound >= 0 ? 1 : 0));
-    if (c.sound >= 0) EXPECT_EQ(Played().back().id, c.sound);
+    if (c.sound >= 0) {
+      EXPECT_EQ(Played().back().id, c.sound);
+    }
   }
 }
 

@@ -88,7 +88,8 @@ TEST_F(KindStartTest, TheGaugeSpecialPaysOrRefusesWithNothingChanged) {
 }
 
 TEST_F(KindStartTest, TheClassTableKeepsTheFighterTableAndIsMadeOncePerRun) {
-  for (uint32_t slot : {0u, 7u, 100u, 255u}) image().U32(kFighterVTable + 4 * slot, 0x82470000 + slot);
+  for (uint32_t slot : {0u, 7u, 100u, 255u})
+    image().U32(kFighterVTable + 4 * slot, 0x82470000 + slot);
   GuestAddr t = K::ClassTable(g());
   ASSERT_NE(t, 0u);
   EXPECT_EQ(K::ClassTable(g()), t);

@@ -23,7 +23,8 @@ class KindFighterTest : public SlotFighterTest {
   KindFighterTest() : SlotFighterTest(BaseSlots()) {
     // The base fixture's table holds 256 slots: the kinds' table is a copy with their own.
     GuestAddr table = Alloc(4 * kKindSlots);
-    for (uint32_t slot = 0; slot < kSlots; ++slot) g().set_u32(table + 4 * slot, g().u32(vtable_ + 4 * slot));
+    for (uint32_t slot = 0; slot < kSlots; ++slot)
+      g().set_u32(table + 4 * slot, g().u32(vtable_ + 4 * slot));
     for (uint32_t slot = kSlots; slot < kKindSlots; ++slot) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) {
@@ -77,19 +78,35 @@ class KindFighterTest : public SlotFighterTest {
 
  private:
   inline static const std::set<uint32_t> kQueries = {
-      kind_slot::kCurrentAction, kind_slot::kAnimationFrame,  kind_slot::kAnimationFinished,
-      kind_slot::kCheckActionGate, kind_slot::kCheckLanding, kind_slot::kIsNewFrame};
+      kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
+      kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
 
   // The base slots the kinds' code calls.
   static std::vector<uint32_t> BaseSlots() {
-    return {kind_slot::kCurrentAction,     kind_slot::kStartSequence,   kind_slot::kAnimationFrame,
-            kind_slot::kAnimationFinished, kind_slot::kEndAction,       kind_slot::kEndActionB,
-            kind_slot::kCommonHandlerA,    kind_slot::kCommonHandlerB,  kind_slot::kCommonHandlerC,
-            kind_slot::kCommonHandlerF,    kind_slot::kEndActionNegative, kind_slot::kSpecialEntry,
-            kind_slot::kBeforeStart,       kind_slot::kAfterStart,      kind_slot::kLand,
-            kind_slot::kRequestInputSequence, kind_slot::kSignalAttack, kind_slot::kAttackEventA,
-            kind_slot::kSpecialGate,       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,
-            kind_slot::kAfterLand,         kind_slot::kLandWithImpact,  kind_slot::kIsNewFrame,
+    return {kind_slot::kCurrentAction,
+            kind_slot::kStartSequence,
+            kind_slot::kAnimationFrame,
+            kind_slot::kAnimationFinished,
+            kind_slot::kEndAction,
+            kind_slot::kEndActionB,
+            kind_slot::kCommonHandlerA,
+            kind_slot::kCommonHandlerB,
+            kind_slot::kCommonHandlerC,
+            kind_slot::kCommonHandlerF,
+            kind_slot::kEndActionNegative,
+            kind_slot::kSpecialEntry,
+            kind_slot::kBeforeStart,
+            kind_slot::kAfterStart,
+            kind_slot::kLand,
+            kind_slot::kRequestInputSequence,
+            kind_slot::kSignalAttack,
+            kind_slot::kAttackEventA,
+            kind_slot::kSpecialGate,
+            kind_slot::kCheckActionGate,
+            kind_slot::kCheckLanding,
+            kind_slot::kAfterLand,
+            kind_slot::kLandWithImpact,
+            kind_slot::kIsNewFrame,
             kind_slot::kStepAnimation};
   }
 };

@@ -1,7 +1,5 @@
 #include "quillfang_pch.h"
 
-
-
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/fighter_services/world_random.h"
@@ -57,7 +55,6 @@ void DecideByHeight(Guest g, GuestAddr c, const Duel& d) {
     if (d.dx < kMid && d.dy < kMid) return Press(g, c, d, 0, 512);
   }
 }
-
 
 }  // namespace
 

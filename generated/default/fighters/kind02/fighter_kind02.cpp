@@ -112,13 +112,13 @@ GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
     SequenceTimer::Construct(g, fighter + offset);
     g.ref<SequenceTimer>(fighter + offset).vtable = variant;
   };
-  timer(offsetof(FighterKind02, seq_timer1), kTimerVariantA);
-  timer(offsetof(FighterKind02, seq_timer2), kTimerVariantB);
+  timer(offsetof(FighterKind02, seq_timer1), kSequenceTimerVariantA);
+  timer(offsetof(FighterKind02, seq_timer2), kSequenceTimerVariantB);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record1), 256, 2);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record2), 256, 3);
-  timer(offsetof(FighterKind02, seq_timer3), kTimerVariantB);
+  timer(offsetof(FighterKind02, seq_timer3), kSequenceTimerVariantB);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record3), 256, 4);
-  timer(offsetof(FighterKind02, seq_timer4), kTimerVariantA);
+  timer(offsetof(FighterKind02, seq_timer4), kSequenceTimerVariantA);
   return fighter;
 }
 
@@ -159,13 +159,27 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
 uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
   uint32_t slot;
   switch (g.ref<Fighter>(fighter).object.actor.command) {
-    case 35: slot = kSlotUpdateJump; break;
-    case 36: slot = kSlotUpdateDash; break;
-    case 38: slot = kSlotUpdateDive; break;
-    case 39: slot = kSlotUpdateTimedLaunch; break;
-    case 42: slot = kSlotRunCommand42; break;
-    case 48: slot = kSlotRunCommand48; break;
-    case 49: slot = kSlotUpdateChainStrike; break;
+    case 35:
+      slot = kSlotUpdateJump;
+      break;
+    case 36:
+      slot = kSlotUpdateDash;
+      break;
+    case 38:
+      slot = kSlotUpdateDive;
+      break;
+    case 39:
+      slot = kSlotUpdateTimedLaunch;
+      break;
+    case 42:
+      slot = kSlotRunCommand42;
+      break;
+    case 48:
+      slot = kSlotRunCommand48;
+      break;
+    case 49:
+      slot = kSlotUpdateChainStrike;
+      break;
     default:
       return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
   }
@@ -296,9 +310,17 @@ uint32_t FighterKind02::RunCommand48(Guest g, GuestAddr fighter) {
   return uint8_t(Slot(g, fighter, c ? kind_slot::kCommonHandlerC : kind_slot::kCommonHandlerB));
 }
 
-int32_t FighterKind02::FixedValueA(Guest, GuestAddr) { return 184; }
-int32_t FighterKind02::FixedValueB(Guest, GuestAddr) { return 26; }
-int32_t FighterKind02::FixedValueC(Guest, GuestAddr) { return 8; }
-int32_t FighterKind02::FixedValueD(Guest, GuestAddr) { return -56; }
+int32_t FighterKind02::FixedValueA(Guest, GuestAddr) {
+  return 184;
+}
+int32_t FighterKind02::FixedValueB(Guest, GuestAddr) {
+  return 26;
+}
+int32_t FighterKind02::FixedValueC(Guest, GuestAddr) {
+  return 8;
+}
+int32_t FighterKind02::FixedValueD(Guest, GuestAddr) {
+  return -56;
+}
 
 }  // namespace qf

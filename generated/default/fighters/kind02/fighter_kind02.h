@@ -20,23 +20,20 @@ namespace qf {
 // 2,632 bytes.
 struct FighterKind02 {
   Fighter base;
-  SequenceTimer seq_timer1;     // +1884: variant A
-  SequenceTimer seq_timer2;     // +2020: variant B
+  SequenceTimer seq_timer1;      // +1884: variant A
+  SequenceTimer seq_timer2;      // +2020: variant B
   MultiPressRecord seq_record1;  // +2156: SequenceInit with 256 and 2
   MultiPressRecord seq_record2;  // +2224: SequenceInit with 256 and 3
-  SequenceTimer seq_timer3;     // +2292: variant B
+  SequenceTimer seq_timer3;      // +2292: variant B
   MultiPressRecord seq_record3;  // +2428: SequenceInit with 256 and 4
-  SequenceTimer seq_timer4;     // +2496: variant A, kind byte 3 once the sequences are configured
+  SequenceTimer seq_timer4;      // +2496: variant A, kind byte 3 once the sequences are configured
 
-  // The two one-operation tables of the timer variants (image data; kinds 3, 30 and 47 share them).
-  static constexpr GuestAddr kTimerVariantA = 0x82089A90;
-  static constexpr GuestAddr kTimerVariantB = 0x82089A94;
   // The gauge special's ratio float (image data; ControllerKind03 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x82089A58;
 
   // The class's own virtual methods, from slot 257 in this order.
-  static constexpr uint32_t kSlotUpdateDash = 257;  // command 36
-  static constexpr uint32_t kSlotUpdateJump = 258;  // command 35
+  static constexpr uint32_t kSlotUpdateDash = 257;         // command 36
+  static constexpr uint32_t kSlotUpdateJump = 258;         // command 35
   static constexpr uint32_t kSlotUpdateChainStrike = 259;  // command 49
   static constexpr uint32_t kSlotUpdateDive = 260;         // command 38
   static constexpr uint32_t kSlotUpdateTimedLaunch = 261;  // command 39

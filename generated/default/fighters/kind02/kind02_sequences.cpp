@@ -42,14 +42,24 @@ static_assert(kKind02Arming.size() == 9);
 
 constexpr uint8_t kContactBits = 0x07;
 
-SequenceTimer& Timer(Guest g, GuestAddr f, size_t offset) { return g.ref<SequenceTimer>(f + offset); }
-bool Open(const SequenceTimer& t) { return t.output.count > 0; }
+SequenceTimer& Timer(Guest g, GuestAddr f, size_t offset) {
+  return g.ref<SequenceTimer>(f + offset);
+}
+bool Open(const SequenceTimer& t) {
+  return t.output.count > 0;
+}
 
 // The colours of the tints: c1 and c2 of the image.
-float C1(Guest g) { return g.f32(addr::kCoordHigh); }
-float C2(Guest g) { return g.f32(addr::kCoordLow); }
+float C1(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float C2(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
 
-int32_t Dir(const Fighter& f) { return 2 * int32_t(int8_t(f.object.body.facing)) - 1; }
+int32_t Dir(const Fighter& f) {
+  return 2 * int32_t(int8_t(f.object.body.facing)) - 1;
+}
 
 void EndByGauge(Guest g, GuestAddr fighter) {
   bool negative = g.ref<Fighter>(fighter).object.actor.gauge_b < 0;
@@ -176,8 +186,8 @@ uint32_t FighterKind02::HandleFanSpecial(Guest g, GuestAddr fighter) {
         if (shot) {
           TriggerSoundEffect(g, kShotSound, 0);
           const BodyRecord& o = g.ref<GameObject>(shot).body;
-          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale,
-                           o.draw_layer, 0);
+          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.draw_layer,
+                           0);
         }
       }
       Slot(g, fighter, kind_slot::kAttackEventA);
@@ -224,7 +234,8 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
       // The attack object's level word (chosen: +184 of the actor record).
       if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
     }
-    HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles), object);
+    HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles),
+                  object);
     Fighter::SetColourVectorsFromSetting(g, fighter, C1(g), C2(g), C2(g), 4);
     Slot(g, fighter, kind_slot::kSignalAttack, kSlamSignal);
   }

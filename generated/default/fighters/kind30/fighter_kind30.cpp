@@ -110,8 +110,8 @@ GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
     SequenceTimer::Construct(g, fighter + offset);
     g.ref<SequenceTimer>(fighter + offset).vtable = variant;
   };
-  timer(offsetof(K, k30_timer1), kTimerVariantD);
-  timer(offsetof(K, k30_timer2), kTimerVariantA);
+  timer(offsetof(K, k30_timer1), kSequenceTimerVariantD);
+  timer(offsetof(K, k30_timer2), kSequenceTimerVariantA);
   timer(offsetof(K, k30_timer3), kTimerVariantG);
   InitTripleCallbackRecord(g, fighter + offsetof(K, k30_triple), 256, 512, 0);
   return fighter;
@@ -130,11 +130,21 @@ void FighterKind30::Init(Guest g, GuestAddr fighter) {
 uint32_t FighterKind30::DispatchCommand(Guest g, GuestAddr fighter) {
   uint32_t slot;
   switch (g.ref<Fighter>(fighter).object.actor.command) {
-    case 35: slot = kSlotUpdateSlide; break;
-    case 36: slot = kSlotUpdateStrikeB; break;
-    case 37: slot = kSlotUpdateStrikeA; break;
-    case 38: slot = kSlotUpdateRush; break;
-    case 39: slot = kSlotUpdateGaugeMove; break;
+    case 35:
+      slot = kSlotUpdateSlide;
+      break;
+    case 36:
+      slot = kSlotUpdateStrikeB;
+      break;
+    case 37:
+      slot = kSlotUpdateStrikeA;
+      break;
+    case 38:
+      slot = kSlotUpdateRush;
+      break;
+    case 39:
+      slot = kSlotUpdateGaugeMove;
+      break;
     default:
       return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
   }
@@ -195,8 +205,12 @@ uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
   return 1;
 }
 
-int32_t FighterKind30::FixedValueA(Guest, GuestAddr) { return -24; }
-int32_t FighterKind30::FixedValueB(Guest, GuestAddr) { return -16; }
+int32_t FighterKind30::FixedValueA(Guest, GuestAddr) {
+  return -24;
+}
+int32_t FighterKind30::FixedValueB(Guest, GuestAddr) {
+  return -16;
+}
 
 uint32_t FighterKind30::ForwardToCommonHandlerF(Guest g, GuestAddr fighter) {
   return Slot(g, fighter, kind_slot::kCommonHandlerF);

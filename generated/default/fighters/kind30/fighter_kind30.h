@@ -25,9 +25,7 @@ struct FighterKind30 {
   ChordRecord k30_triple;    // +2292: InitTripleCallbackRecord with 256, 512 and 0; code 106
 
   static constexpr GuestAddr kVTable = 0x820A9220;
-  static constexpr GuestAddr kTimerVariantD = 0x820A9218;
-  static constexpr GuestAddr kTimerVariantA = 0x82089A90;
-  static constexpr GuestAddr kTimerVariantG = 0x820A921C;
+  static constexpr GuestAddr kTimerVariantG = 0x820A921C;  // the class's own variant
   // The gauge move's ratio float (image data; ControllerKind12 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x820A9214;
   // The class's float constant that the init stores (image data at no known address: 1.0 stands

@@ -143,7 +143,9 @@ bool Available(Guest g, GuestAddr controller, uint32_t gate) {
                                           gate)) != 0;
 }
 
-bool Chance(Guest g, int32_t n) { return RandomBelow(g, n) == 0; }
+bool Chance(Guest g, int32_t n) {
+  return RandomBelow(g, n) == 0;
+}
 
 namespace {
 

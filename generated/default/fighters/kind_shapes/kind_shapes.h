@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-#include "rex/ppc/guest.h"
 #include "core/records/game_state.h"
+#include "rex/ppc/guest.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 
@@ -24,36 +24,42 @@ using rex::GuestAddr;
 // aliases of the slots it names; SpecialEntry and SpecialGate are chosen (the extra button's move
 // and its gate), AttackEventA is chosen in Fighter.
 namespace kind_slot {
-inline constexpr uint32_t kCurrentAction = Fighter::kSlotActionNumber;      // 7
-inline constexpr uint32_t kStartSequence = Fighter::kSlotStartAction;       // 9: (fighter, n)
-inline constexpr uint32_t kAnimationFrame = Fighter::kSlotMotionGate;       // 10
-inline constexpr uint32_t kAnimationFinished = Fighter::kSlotActionDone;    // 11: byte
-inline constexpr uint32_t kEndAction = Fighter::kSlotEndStanding;           // 53
-inline constexpr uint32_t kEndActionB = Fighter::kSlotEndCrouching;         // 54
-inline constexpr uint32_t kCommonHandlerA = Fighter::kSlotCommonHandlerA;   // 73
-inline constexpr uint32_t kCommonHandlerB = kCommonHandlerA + 1;            // 74
-inline constexpr uint32_t kCommonHandlerC = kCommonHandlerA + 2;            // 75
-inline constexpr uint32_t kCommonHandlerF = kCommonHandlerA + 5;            // 78
+inline constexpr uint32_t kCurrentAction = Fighter::kSlotActionNumber;           // 7
+inline constexpr uint32_t kStartSequence = Fighter::kSlotStartAction;            // 9: (fighter, n)
+inline constexpr uint32_t kAnimationFrame = Fighter::kSlotMotionGate;            // 10
+inline constexpr uint32_t kAnimationFinished = Fighter::kSlotActionDone;         // 11: byte
+inline constexpr uint32_t kEndAction = Fighter::kSlotEndStanding;                // 53
+inline constexpr uint32_t kEndActionB = Fighter::kSlotEndCrouching;              // 54
+inline constexpr uint32_t kCommonHandlerA = Fighter::kSlotCommonHandlerA;        // 73
+inline constexpr uint32_t kCommonHandlerB = kCommonHandlerA + 1;                 // 74
+inline constexpr uint32_t kCommonHandlerC = kCommonHandlerA + 2;                 // 75
+inline constexpr uint32_t kCommonHandlerF = kCommonHandlerA + 5;                 // 78
 inline constexpr uint32_t kEndActionNegative = Fighter::kSlotEndActionNegative;  // 86
-inline constexpr uint32_t kSpecialEntry = input_slot::kSpecial;             // 90
-inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;          // 110
-inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;          // 111
-inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                // 112
+inline constexpr uint32_t kSpecialEntry = input_slot::kSpecial;                  // 90
+inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;               // 110
+inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
+inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
-inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;             // 192: (fighter, n)
-inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;       // 193
-inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;       // 221: byte
-inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;             // 231: (fighter, gate)
-inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;            // 246: byte
-inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;       // 247
-inline constexpr uint32_t kLandWithImpact = Fighter::kSlotFallStarted;      // 248: (fighter, code)
-inline constexpr uint32_t kIsNewFrame = Fighter::kSlotNewFrameB;            // 249: byte
-inline constexpr uint32_t kStepAnimation = Fighter::kSlotStepHook;          // 253
+inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;              // 192: (fighter, n)
+inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;        // 193
+inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
+inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;              // 231: (fighter, gate)
+inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;             // 246: byte
+inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;        // 247
+inline constexpr uint32_t kLandWithImpact = Fighter::kSlotFallStarted;       // 248: (fighter, code)
+inline constexpr uint32_t kIsNewFrame = Fighter::kSlotNewFrameB;             // 249: byte
+inline constexpr uint32_t kStepAnimation = Fighter::kSlotStepHook;           // 253
 inline constexpr uint32_t kDispatchCommand = Fighter::kSlotDispatchCommand;  // 256
-inline constexpr uint32_t kFirstOwn = Fighter::kSlotFirstKindOwn;           // 257
+inline constexpr uint32_t kFirstOwn = Fighter::kSlotFirstKindOwn;            // 257
 // The kinds' tables run to slot 288.
 inline constexpr uint32_t kKindTableSlots = 289;
 }  // namespace kind_slot
+
+// The one-operation tables of the SequenceTimer variants that several kinds share (image data):
+// A for kinds 2, 3, 30 and 47, B for kinds 2, 3 and 47, D for kinds 3 and 30.
+inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
+inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
+inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
 
 // Calls on the fighter's own table.
 inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot) {
@@ -63,7 +69,9 @@ inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot, uint32_t arg) {
   return rex::CallVirtual<uint32_t>(g, f, slot, arg);
 }
 // A byte answer (non-zero: yes).
-inline bool SlotByte(Guest g, GuestAddr f, uint32_t slot) { return uint8_t(Slot(g, f, slot)) != 0; }
+inline bool SlotByte(Guest g, GuestAddr f, uint32_t slot) {
+  return uint8_t(Slot(g, f, slot)) != 0;
+}
 inline int32_t AnimationFrame(Guest g, GuestAddr f) {
   return int32_t(Slot(g, f, kind_slot::kAnimationFrame));
 }
