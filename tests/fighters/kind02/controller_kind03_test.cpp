@@ -22,18 +22,8 @@ class Controller03Test : public KindFighterTest {
     F(own_).input.pad.held = 0x5A;
     F(own_).input.pad.pressed = 0xA5;
   }
-  void Place(GuestAddr f, int32_t x, int32_t y, int32_t z) {
-    Body(f).position[0] = x;
-    Body(f).position[1] = y;
-    Body(f).position[2] = z;
-  }
   uint32_t Word() { return F(own_).input.pad.held; }
   uint32_t Word2() { return F(own_).input.pad.pressed; }
-  std::vector<uint32_t> Specials() const {
-    std::vector<uint32_t> out;
-    for (const SlotCall& c : CallsOf(kind_slot::kRequestInputSequence)) out.push_back(c.r4);
-    return out;
-  }
   void Decide() { ControllerKind03::Decide(g(), controller_); }
 
   GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;

@@ -58,6 +58,17 @@ class KindFighterTest : public SlotFighterTest {
     return c;
   }
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  void Place(GuestAddr f, int32_t x, int32_t y, int32_t z) {
+    Body(f).position[0] = x;
+    Body(f).position[1] = y;
+    Body(f).position[2] = z;
+  }
+  // The special-move codes asked for through slot 120, in order.
+  std::vector<uint32_t> Specials() const {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : CallsOf(kind_slot::kRequestInputSequence)) out.push_back(c.r4);
+    return out;
+  }
 
   // The slots called, in order, without the scripted queries.
   std::vector<uint32_t> SlotOrder() const {

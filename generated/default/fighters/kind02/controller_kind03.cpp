@@ -59,11 +59,7 @@ void DecideByHeight(Guest g, GuestAddr c, const Duel& d) {
 }  // namespace
 
 GuestAddr ControllerKind03::Construct(Guest g, GuestAddr controller) {
-  FighterController::Construct(g, controller);
-  g.set_u32(controller, kVTable);
-  static constexpr KindSlotRow kRows[] = {
-      {FighterController::kSlotThink, &rex::GuestEntry<&ControllerKind03::Think>, 0}};
-  BindKindTableSlots(g, kVTable, kRows);
+  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind03::Think>);
   return controller;
 }
 

@@ -108,17 +108,13 @@ Kind02Records GetKind02Records(Guest g) {
 GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, ClassTable(g));
-  auto timer = [&](size_t offset, GuestAddr variant) {
-    SequenceTimer::Construct(g, fighter + offset);
-    g.ref<SequenceTimer>(fighter + offset).vtable = variant;
-  };
-  timer(offsetof(FighterKind02, seq_timer1), kSequenceTimerVariantA);
-  timer(offsetof(FighterKind02, seq_timer2), kSequenceTimerVariantB);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer1), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer2), kSequenceTimerVariantB);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record1), 256, 2);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record2), 256, 3);
-  timer(offsetof(FighterKind02, seq_timer3), kSequenceTimerVariantB);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer3), kSequenceTimerVariantB);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record3), 256, 4);
-  timer(offsetof(FighterKind02, seq_timer4), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer4), kSequenceTimerVariantA);
   return fighter;
 }
 
@@ -235,11 +231,7 @@ uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind02::UpdateChainStrike(Guest g, GuestAddr fighter) {
   constexpr uint32_t kChainGate = 5;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   if (GateOpen(g, fighter, kChainGate) && AnimationFrame(g, fighter) == 0) {
     uint32_t buttons = GameRuleFlagActive(g) ? 0x600u : 0x200u;
     Fighter& f = g.ref<Fighter>(fighter);

@@ -75,10 +75,7 @@ void FighterKind02::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 
 void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
-  const Fighter& f = g.ref<Fighter>(fighter);
-  uint32_t input = f.input.pad.held;
-  uint32_t step = uint32_t(int32_t(int8_t(f.input.source)));
-  uint32_t gate = f.object.actor.freeze_timer != 0 ? 1 : 0;
+  auto [input, step, gate] = MemberStepOf(g, fighter);
   StepSequenceRecordA(g, fighter + offsetof(K, seq_timer1), input, step, gate);
   StepSequenceRecordA(g, fighter + offsetof(K, seq_timer2), input, step, gate);
   StepSequenceRecordB(g, fighter + offsetof(K, seq_record1), input, step, gate);
@@ -217,11 +214,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
   constexpr int32_t kGuardValue = 88;
   constexpr uint32_t kSlamSignal = 22;
   constexpr int32_t kLandSound = 23, kDustSound = 28;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   int32_t frame = AnimationFrame(g, fighter);
   if (frame == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     GuestAddr object = CreateAttackObject33(g, fighter, fighter, kGuardValue);

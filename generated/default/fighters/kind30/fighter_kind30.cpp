@@ -106,13 +106,9 @@ GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
   BindKindTableSlots(g, kVTable, kKind30Slots);
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  auto timer = [&](size_t offset, GuestAddr variant) {
-    SequenceTimer::Construct(g, fighter + offset);
-    g.ref<SequenceTimer>(fighter + offset).vtable = variant;
-  };
-  timer(offsetof(K, k30_timer1), kSequenceTimerVariantD);
-  timer(offsetof(K, k30_timer2), kSequenceTimerVariantA);
-  timer(offsetof(K, k30_timer3), kTimerVariantG);
+  ConstructTimer(g, fighter + offsetof(K, k30_timer1), kSequenceTimerVariantD);
+  ConstructTimer(g, fighter + offsetof(K, k30_timer2), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(K, k30_timer3), kTimerVariantG);
   InitTripleCallbackRecord(g, fighter + offsetof(K, k30_triple), 256, 512, 0);
   return fighter;
 }
@@ -152,21 +148,13 @@ uint32_t FighterKind30::DispatchCommand(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind30::UpdateSlide(Guest g, GuestAddr fighter) {
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndActionB);
-    return 0;
-  }
+  if (StepOrEnd(g, fighter, kind_slot::kEndActionB)) return 0;
   return SlideOn(g, fighter, AnimationFrame(g, fighter), 6);
 }
 
 uint32_t FighterKind30::UpdateRush(Guest g, GuestAddr fighter) {
   constexpr uint8_t kStopBit = 0x08;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   int32_t frame = AnimationFrame(g, fighter);
   if (frame == 0) return 1;
   if (frame == 1 && (g.ref<Fighter>(fighter).object.actor.action_flags & kStopBit) != 0) {
@@ -177,11 +165,7 @@ uint32_t FighterKind30::UpdateRush(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
   constexpr int32_t kStrikeSound = 322;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   if (AnimationFrame(g, fighter) == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;

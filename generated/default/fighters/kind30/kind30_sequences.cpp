@@ -58,10 +58,7 @@ void FighterKind30::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 
 void FighterKind30::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
-  const Fighter& f = g.ref<Fighter>(fighter);
-  uint32_t input = f.input.pad.held;
-  uint32_t step = uint32_t(int32_t(int8_t(f.input.source)));
-  uint32_t gate = f.object.actor.freeze_timer != 0 ? 1 : 0;
+  auto [input, step, gate] = MemberStepOf(g, fighter);
   StepSequenceRecordA(g, fighter + offsetof(K, k30_timer1), input, step, gate);
   StepSequenceRecordA(g, fighter + offsetof(K, k30_timer2), input, step, gate);
   StepSequenceRecordA(g, fighter + offsetof(K, k30_timer3), input, step, gate);
@@ -97,11 +94,7 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
   constexpr uint32_t kMoveSignal = 84;
   constexpr int32_t kTurnFrom = 8;
   constexpr int16_t kHeldTick = 8;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   int32_t frame = AnimationFrame(g, fighter);
   GuestAddr held = fighter + offsetof(Fighter, handle384);
   if (frame == 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {

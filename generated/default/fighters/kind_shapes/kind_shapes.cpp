@@ -22,6 +22,24 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed) {
   x = int32_t(g.ref<Fighter>(f).object.body.facing ? v - uint32_t(speed) : v + uint32_t(speed));
 }
 
+bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
+  Slot(g, f, kind_slot::kStepAnimation);
+  if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;
+  Slot(g, f, end);
+  return true;
+}
+
+void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
+  SequenceTimer::Construct(g, member);
+  g.ref<SequenceTimer>(member).vtable = variant;
+}
+
+MemberStep MemberStepOf(Guest g, GuestAddr f) {
+  const Fighter& v = g.ref<Fighter>(f);
+  return {v.input.pad.held, uint32_t(int32_t(int8_t(v.input.source))),
+          v.object.actor.freeze_timer != 0 ? 1u : 0u};
+}
+
 namespace {
 
 // Gauge B paid for a cost-gated start: 0 to go ahead.
@@ -203,6 +221,14 @@ GuestAddr KindDataBlock(Guest g, std::atomic<GuestAddr>& cache, uint32_t bytes) 
   g.set_u32(raw, MakeHostThunk(g, &DataBlockMark));
   cache.store(raw + 4);
   return raw + 4;
+}
+
+void ConstructKindController(Guest g, GuestAddr controller, GuestAddr table,
+                             rex::GuestFunction think) {
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, table);
+  const KindSlotRow rows[] = {{FighterController::kSlotThink, think, 0}};
+  BindKindTableSlots(g, table, rows);
 }
 
 void BindKindTableSlots(Guest g, GuestAddr table, std::span<const KindSlotRow> rows) {

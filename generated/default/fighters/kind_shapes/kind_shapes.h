@@ -78,6 +78,19 @@ inline int32_t AnimationFrame(Guest g, GuestAddr f) {
 inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
   return uint8_t(Slot(g, f, kind_slot::kCheckActionGate, gate)) != 0;
 }
+// The head of the kinds' handlers: one animation step, then, once the animation has ended, the
+// end slot `end`: true when the action ended (the handler answers 0).
+bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
+// A SequenceTimer member built with its variant's table.
+void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant);
+// What the kinds' steppers hand every member: the input word, the step byte sign-extended and 1
+// while the fighter is in hit pause.
+struct MemberStep {
+  uint32_t input;
+  uint32_t step;
+  uint32_t gate;
+};
+MemberStep MemberStepOf(Guest g, GuestAddr f);
 // x moved by `speed` towards the side the fighter faces.
 void MoveForward(Guest g, GuestAddr f, int32_t speed);
 
@@ -172,6 +185,11 @@ void BindKindTableSlots(Guest g, GuestAddr table, std::span<const KindSlotRow> r
 // A zeroed guest block of `bytes` laid out once per run for image data at no known address (a
 // kind's per-kind records); 0 when the guest heap is exhausted.
 GuestAddr KindDataBlock(Guest g, std::atomic<GuestAddr>& cache, uint32_t bytes);
+
+// A controller class's construction: the base, the class table, and the table's think slot
+// bound to `think` where nothing answers it yet.
+void ConstructKindController(Guest g, GuestAddr controller, GuestAddr table,
+                             rex::GuestFunction think);
 
 // The controllers' think entry: the twin decision routine while the rule option holds, else the
 // first.
