@@ -69,7 +69,6 @@ void EndByGauge(Guest g, GuestAddr fighter) {
 }  // namespace
 
 void FighterKind02::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
-  Fighter::ResetSequenceCounter(g, fighter, uint32_t(code));
   ArmByCode(g, fighter, kKind02Arming, code, value);
 }
 

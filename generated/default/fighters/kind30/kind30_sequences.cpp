@@ -52,7 +52,6 @@ constexpr uint32_t kTripleGate = 3;
 }  // namespace
 
 void FighterKind30::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
-  Fighter::ResetSequenceCounter(g, fighter, uint32_t(code));
   ArmByCode(g, fighter, kKind30Arming, code, value);
 }
 

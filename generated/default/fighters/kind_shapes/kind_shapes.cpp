@@ -90,6 +90,7 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
 
 bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value) {
+  Fighter::ResetSequenceCounter(g, f, uint32_t(code));
   for (const ArmingRow& row : rows) {
     if (row.code != code) continue;
     uint32_t offset = row.ruled_offset && GameRuleFlagActive(g) ? row.ruled_offset : row.offset;

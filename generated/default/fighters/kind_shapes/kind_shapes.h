@@ -138,7 +138,9 @@ struct ArmingRow {
   uint32_t mask;
   uint32_t ruled_offset;  // 0: `offset` either way
 };
-// Arms the row of `code`, if any, with `value` as the window's value byte; true when one matched.
+// A kind's special-move request: the base's restarts (Fighter::ResetSequenceCounter, codes 1 to
+// 4), then the row of `code`, if any, armed with `value` as the window's value byte; true when a
+// row matched.
 bool ArmByCode(Guest g, GuestAddr fighter, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value);
 
