@@ -40,10 +40,10 @@
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
-#include "generated/default/fighters/kind02/kind02_functions.h"
-#include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
+#include "generated/default/fighters/kind02/kind02_functions.h"
+#include "generated/default/fighters/kind30/kind30_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -86,10 +86,10 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMotionFunctions,
     kObjectsFunctions,
     kReactionsFunctions,
-    kKind02Functions,
-    kKind30Functions,
     kElementsFunctions,
-    kWidgetsFunctions);
+    kWidgetsFunctions,
+    kKind02Functions,
+    kKind30Functions);
 // clang-format on
 
 }  // namespace qf

@@ -289,5 +289,22 @@ TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   EXPECT_EQ(CallCount(CreateAttackObject33Address), 1u);
 }
 
+TEST_F(Kind02WindowTest, TheResetDisarmsEveryMember) {
+  GuestAddr f = Kind02();
+  for (int32_t code : {100, 102, 104, 200, 202, 300}) K::RequestInputSequence(g(), f, code, 0);
+  RuleOption(true);
+  K::RequestInputSequence(g(), f, 104, 0);
+  K::ResetControlState(g(), f);
+  const FighterKind02& k = View(f);
+  for (const SequenceTimer* t : {&k.seq_timer1, &k.seq_timer2, &k.seq_timer3, &k.seq_timer4}) {
+    EXPECT_EQ(t->output.count, 0);
+  }
+  for (const MultiPressRecord* r : {&k.seq_record1, &k.seq_record2, &k.seq_record3}) {
+    EXPECT_EQ(r->output.count, 0);
+  }
+  EXPECT_EQ(K::FixedValueA(g(), f), 184);
+  EXPECT_EQ(K::FixedValueD(g(), f), -56);
+}
+
 }  // namespace
 }  // namespace qf::test
