@@ -390,5 +390,185 @@ TEST_F(ShotUpdatesTest, TheFreeShotLivesNinetySevenFramesWithAPuffEveryThird) {
   EXPECT_EQ(r.draw_layer, -1);
 }
 
+TEST_F(ShotUpdatesTest, TheThrownShotShattersOnLandingEarlyAndVanishesLate) {
+  for (int32_t frame : {3, 6}) {
+    GuestAddr o = NewShot(AttackObject18::kDisplayMember);
+    frame_ = frame;
+    BodyRecord& b = Obj(o).body;
+    b.family_word = 0;
+    b.position[1] = -kUnit;
+    b.velocity[1] = 0x8000;
+    b.acceleration[1] = 0x10000;  // vy 0x18000: y -1.0 -> +0.5
+    spawns_.clear();
+    size_t heard = Played().size();
+    AttackObject18::Update(g(), o);
+    EXPECT_EQ(b.position[1], frame == 3 ? 0 : 0x8000) << "a shattering shot lies on the ground";
+    EXPECT_EQ(Obj(o).finished, 1);
+    EXPECT_EQ(spawns_.size(), frame == 3 ? 3u : 0u) << frame;
+    EXPECT_EQ(Played().size(), heard + (frame == 3 ? 1 : 0)) << frame;
+    CoolSounds();
+  }
+  // The member's done byte ends it at the start of the next frame, quietly.
+  GuestAddr o = NewShot(AttackObject18::kDisplayMember);
+  g().set_u8(o + AttackObject18::kDisplayMember + kLoopedFlagAt240, 1);
+  Obj(o).body.velocity[0] = kUnit;
+  AttackObject18::Update(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_EQ(Obj(o).body.position[0], 0);
+}
+
+TEST_F(ShotUpdatesTest, TheThrownShotTurnsAlongItsMirroredFlight) {
+  for (uint8_t facing : {0, 1}) {
+    GuestAddr o = NewShot(AttackObject18::kDisplayMember);
+    BodyRecord& b = Obj(o).body;
+    b.facing = facing;
+    b.velocity[0] = 0x20000;
+    b.velocity[1] = -0x30000;
+    AttackObject18::Update(g(), o);
+    EXPECT_EQ(b.position[0], facing ? -0x20000 : 0x20000);
+    float rx = facing ? -float(0x20000) : float(0x20000);
+    float a = float(std::atan2(double(rx), double(0x30000)));
+    float want = std::fmaf(a, 162.97466f, -0.1f);
+    EXPECT_EQ(g().f32(o + AttackObject18::kRotation), want) << int(facing);
+  }
+}
+
+TEST_F(ShotUpdatesTest, TheFrameBoxStepReArmsOnlyWhileTheGuardIsClearAndDropsListFour) {
+  struct Case {
+    uint8_t flags;
+    int16_t guard;
+    uint32_t mask;
+  };
+  for (const Case& c : {Case{0x10, 0, 0xFFFFFFFFu}, Case{0x10, 3, 0x5u}, Case{0x0F, 0, 0x5u}}) {
+    GuestAddr o = NewShot(AttackObject36::kDisplayMember);
+    g().set_u32(o + AttackObject36::kFrameData, BoxData(AttackObject36::kBoxAnimation, 0, c.flags));
+    Obj(o).body.half80 = 100;
+    Obj(o).actor.hit_mask = 0x5;
+    Obj(o).actor.freeze_timer = c.guard;
+    frame_ = 3;  // not asked: frame 0 always
+    AttackObject36::Update(g(), o);
+    EXPECT_EQ(Obj(o).actor.hit_mask, c.mask) << int(c.flags) << " " << c.guard;
+    EXPECT_EQ(Obj(o).small.box_lists, 0xF7);
+    EXPECT_EQ(TakeBoxes().list3.size(), 1u);
+  }
+}
+
+TEST_F(ShotUpdatesTest, TheReturningShotEndsAfter256UpdatesOrInItsOwnersBox) {
+  GuestAddr o = NewShot(AttackObject20::kDisplayMember);
+  Obj(o).body.half80 = 256;
+  Obj(o).body.position[0] = 1000 * kUnit;
+  g().set_u32(o + AttackObject20::kLastFrame, 0);
+  EXPECT_EQ(Frames(AttackObject20::Update, o, 300), 257);
+  EXPECT_TRUE(spawns_.empty());
+
+  struct Case {
+    int32_t y;  // relative to the owner
+    bool home;
+  };
+  for (const Case& c : {Case{-32 * kUnit, false}, Case{-33 * kUnit, true}, Case{-95 * kUnit, true},
+                        Case{-96 * kUnit, false}}) {
+    o = NewShot(AttackObject20::kDisplayMember);
+    g().set_u32(o + AttackObject20::kLastFrame, 0);
+    Obj(o).body.half80 = 100;
+    Obj(o).body.position[0] = 31 * kUnit;
+    Obj(o).body.position[1] = c.y;
+    spawns_.clear();
+    AttackObject20::Update(g(), o);
+    EXPECT_EQ(Obj(o).finished, c.home ? 1 : 0) << c.y;
+    EXPECT_EQ(spawns_.size(), c.home ? 3u : 0u) << c.y;
+  }
+}
+
+TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
+  c01_objects_ = true;
+  GuestAddr o = NewShot(AttackObject20::kDisplayMember);
+  BodyRecord& b = Obj(o).body;
+  b.half80 = 100;
+  b.position[1] = -64 * kUnit;
+  b.scale = 3;
+  b.draw_layer = 5;
+  b.facing = 1;
+  RandomGenerator saved = Generator(kPrimaryRandomGenerator);
+  AttackObject20::Update(g(), o);
+  ASSERT_EQ(c01_made_.size(), 3u);
+  Generator(kPrimaryRandomGenerator) = saved;
+  for (GuestAddr e : c01_made_) {
+    int32_t vx = (RandomBelow(g(), 1024) - 512) * 3;
+    int32_t vy = (RandomBelow(g(), 1024) - 512) * 3;
+    EXPECT_EQ(Obj(e).body.velocity[0], vx);
+    EXPECT_EQ(Obj(e).body.velocity[1], vy);
+  }
+  const TransformRecord& r = spawns_[0].block;
+  EXPECT_EQ(r.extent, 3);
+  EXPECT_EQ(r.display_param, 1u);
+  EXPECT_EQ(r.sprite_param, 1u);
+  EXPECT_EQ(r.draw_layer, 4);
+  EXPECT_EQ(r.position[1], b.position[1].get());
+}
+
+TEST_F(ShotUpdatesTest, TheReturningShotSparksWhenItsAnimationStartsOver) {
+  GuestAddr o = NewShot(AttackObject20::kDisplayMember);
+  g().set_u32(o + AttackObject20::kLastFrame, uint32_t(-1));
+  Obj(o).body.half80 = 100;
+  Obj(o).body.position[0] = 1000 * kUnit;
+  std::vector<size_t> sparks;
+  for (int32_t k : {0, 0, 1, 2, 0, 0}) {
+    frame_ = k;
+    size_t before = spawns_.size();
+    AttackObject20::Update(g(), o);
+    sparks.push_back(spawns_.size() - before);
+    EXPECT_EQ(g().s32(o + AttackObject20::kLastFrame), k);
+  }
+  EXPECT_EQ(sparks, (std::vector<size_t>{1, 0, 0, 0, 1, 0}));
+}
+
+TEST_F(ShotUpdatesTest, TheSwitchChoosesHomingOrFreeFlight) {
+  for (uint8_t homing : {0, 1}) {
+    GuestAddr o = NewShot(AttackObject23::kDisplayMember);
+    g().set_u8(o + AttackObject23::kHoming, homing);
+    BodyRecord& b = Obj(o).body;
+    b.half80 = 100;
+    b.facing = 1;
+    b.position[0] = -100 * kUnit;
+    b.velocity[0] = 0x20000;
+    b.acceleration[0] = 0x1000;
+    Event(1);  // not read in free flight
+    AttackObject23::Update(g(), o);
+    if (homing) {
+      EXPECT_EQ(b.position[0], -100 * kUnit + 0x20000) << "old vx, not mirrored";
+      EXPECT_EQ(b.velocity[0], 0x21000) << "towards the owner at 0";
+      EXPECT_EQ(b.facing, 0);
+      EXPECT_EQ(Obj(o).small.box_lists, 0);
+    } else {
+      EXPECT_EQ(b.velocity[0], 0x21000);
+      EXPECT_EQ(b.position[0], -100 * kUnit - 0x21000) << "new vx, mirrored";
+      EXPECT_EQ(b.facing, 1);
+      EXPECT_EQ(Obj(o).small.box_lists, 0xFF);
+    }
+  }
+}
+
+TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBoxes) {
+  struct Case {
+    int32_t current, previous;
+    uint32_t mask;
+  };
+  for (const Case& c : {Case{2, 1, 0xFFFFFFFFu}, Case{2, 2, 0x5u}}) {
+    GuestAddr o = NewShot(AttackObject23::kDisplayMember);
+    frame_ = 1;
+    g().set_u32(o + AttackObject23::kFrameData, BoxData(AttackObject23::kBoxAnimation, 1, 0x10));
+    g().set_u32(o + AttackObject23::kMemberFrame, uint32_t(c.current));
+    g().set_u32(o + AttackObject23::kMemberPreviousFrame, uint32_t(c.previous));
+    Obj(o).body.half80 = 100;
+    Obj(o).actor.hit_mask = 0x5;
+    AttackObject23::Update(g(), o);
+    EXPECT_EQ(Obj(o).actor.hit_mask, c.mask) << c.current << " " << c.previous;
+    EXPECT_EQ(Obj(o).small.box_lists, 0xFF) << "list 4 left on";
+    EXPECT_EQ(TakeBoxes().list3.size(), 1u);
+    EXPECT_EQ(g().s32(o + AttackObject23::kMemberPreviousFrame), c.current)
+        << "the counter stepped after the boxes";
+  }
+}
+
 }  // namespace
 }  // namespace qf::test
