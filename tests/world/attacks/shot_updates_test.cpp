@@ -40,7 +40,8 @@ struct Spawn {
 // is set).
 class ShotUpdatesTest : public ObjectFrameTest {
  protected:
-  ShotUpdatesTest() {
+  explicit ShotUpdatesTest(std::initializer_list<uint32_t> watched = {})
+      : ObjectFrameTest(watched) {
     HearSoundEffects();
     auto record = [this](char kind) {
       return [this, kind](Guest g) {
@@ -567,6 +568,192 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
     EXPECT_EQ(TakeBoxes().list3.size(), 1u);
     EXPECT_EQ(g().s32(o + AttackObject23::kMemberPreviousFrame), c.current)
         << "the counter stepped after the boxes";
+  }
+}
+
+// A beam (AttackObject09's layout) held 10.0 right of its owner, whose slots 7 and 10 answer the
+// values it was fired with; extent 256, stretch 256, the angle `angle`, the ground far below.
+class BeamUpdatesTest : public ShotUpdatesTest {
+ protected:
+  static constexpr uint32_t kAction = 40, kValue = 2;
+  BeamUpdatesTest() : ShotUpdatesTest({kGameObjectSlotCurrentAction, 10}) {
+    AnswerConst(kGameObjectSlotCurrentAction, kAction);
+    AnswerConst(AttackObject09::kOwnerSlotActionValue, kValue);
+  }
+  GuestAddr NewBeam(int16_t angle, int16_t life = 100) {
+    GuestAddr o = NewShot(offsetof(AttackObject09, display));
+    AttackObject09& b = Beam(o);
+    b.fired_values[0] = kAction;
+    b.fired_values[1] = kValue;
+    b.owner_offset[0] = 10 * kUnit;
+    Obj(owner_).body.position[1] = -20 * kUnit;
+    BodyRecord& body = Obj(o).body;
+    body.halves74[0] = angle;
+    body.action_timer = life;
+    body.family_word = uint32_t(0x10000000);
+    b.box_size = {8, 8, 8};
+    b.attributes.power = 5;
+    return o;
+  }
+  AttackObject09& Beam(GuestAddr o) { return g().ref<AttackObject09>(o); }
+  size_t Count(char kind) const {
+    size_t n = 0;
+    for (const Spawn& s : spawns_) n += s.kind == kind;
+    return n;
+  }
+  size_t Heard(int32_t id) const {
+    size_t n = 0;
+    for (const PlayedEffect& p : Played()) n += p.id == id;
+    return n;
+  }
+};
+
+TEST_F(BeamUpdatesTest, TheBeamHoldsWhileItsOwnerDoesAndFadesOverEightFrames) {
+  GuestAddr o = NewBeam(256, 10);
+  AttackObject09::Update(g(), o);
+  EXPECT_EQ(Obj(o).body.action_timer, 9);
+  AnswerConst(AttackObject09::kOwnerSlotActionValue, kValue + 1);
+  std::vector<int16_t> lives;
+  while (!Obj(o).finished && lives.size() < 20) {
+    AttackObject09::Update(g(), o);
+    lives.push_back(Obj(o).body.action_timer);
+  }
+  EXPECT_EQ(lives, (std::vector<int16_t>{7, 6, 5, 4, 3, 2, 1, 0}));
+
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  Obj(o).finished = 0;
+  Obj(o).body.action_timer = 50;
+  AttackObject09::Update(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_EQ(Obj(o).body.action_timer, 50);
+}
+
+TEST_F(BeamUpdatesTest, HumReArmAndStretchFollowTheFrameCount) {
+  for (uint8_t cue : {0, 1}) {
+    GuestAddr o = NewBeam(256);
+    Beam(o).cue_used = cue;
+    Obj(o).body.scale_factor_x = Obj(o).body.scale_factor_y = 32;
+    std::vector<int32_t> hums, rearms, widths;
+    for (int32_t frame = 0; frame < 10; ++frame) {
+      size_t heard = Heard(33);
+      Obj(o).actor.hit_mask = 0;
+      AttackObject09::Update(g(), o);
+      if (Heard(33) > heard) hums.push_back(frame);
+      if (Obj(o).actor.hit_mask == 0xFFFFFFFFu) rearms.push_back(frame);
+      widths.push_back(Obj(o).body.scale_factor_x);
+      EXPECT_EQ(Obj(o).body.scale_factor_y, Obj(o).body.scale_factor_x);
+      CoolSounds();
+    }
+    EXPECT_EQ(hums, cue ? std::vector<int32_t>{} : (std::vector<int32_t>{0, 4, 8}));
+    EXPECT_EQ(rearms, (std::vector<int32_t>{1, 3, 5, 7, 9}));
+    EXPECT_EQ(widths, (std::vector<int32_t>{64, 96, 128, 160, 192, 224, 256, 256, 256, 256}));
+  }
+  GuestAddr o = NewBeam(256, 7);
+  Beam(o).steps.count = 20;
+  AttackObject09::Update(g(), o);
+  EXPECT_EQ(Obj(o).body.scale_factor_x, 224) << "life 6: narrowing";
+}
+
+TEST_F(BeamUpdatesTest, AnOpenBeamLaysFortyEightBoxPairsAndSparksOnEveryOtherPoint) {
+  GuestAddr o = NewBeam(256, 21);  // pointing to +x, life 20 after this frame's step: no pulse
+  AttackObject09::Update(g(), o);
+  FrameBoxes boxes = TakeBoxes();
+  EXPECT_EQ(boxes.list1.size(), 48u);
+  EXPECT_EQ(boxes.list2.size(), 48u);
+  EXPECT_EQ(Count('5'), 24u);
+  EXPECT_EQ(Count('6'), 0u);
+  BodyRecord& b = Obj(o).body;
+  EXPECT_EQ(b.position[0], 10 * kUnit) << "the root put back";
+  EXPECT_EQ(b.position[1], -20 * kUnit);
+  // ax = 16384 x 256 / 256: the loop ends 80 + 48 x 128 steps of 0.25 out.
+  int32_t length = (80 + 48 * 128) * 16384;
+  EXPECT_EQ(b.scale_y, (length / 256) / 16);
+  const TransformRecord& spark = spawns_[0].block;
+  EXPECT_EQ(spark.display_param, 1u);
+  EXPECT_EQ(spark.draw_layer, 1);
+  EXPECT_GE(spark.extent, 128);
+  EXPECT_LT(spark.extent, 256);
+}
+
+TEST_F(BeamUpdatesTest, TheGroundEndsTheBeamWithAPuffOnEvenCounts) {
+  struct Case {
+    const char* what;
+    int16_t angle;
+    int32_t ground;  // relative to the root y -20.0
+    int32_t count, limit;
+    size_t boxes;
+    bool puff;
+    int32_t puff_x;
+  };
+  for (const Case& c : {
+           // The count is even or odd after this frame's increment.
+           Case{"down, first point below", 512, 10 * kUnit, 1, 0, 0, true, 10 * kUnit},
+           Case{"down, odd count", 512, 10 * kUnit, 0, 0, 0, false, 0},
+           Case{"sideways, root below", 256, -kUnit, 1, 0, 0, true, 10 * kUnit},
+           Case{"down, fourth point", 512, 20 * kUnit + 3 * 32 * kUnit + kUnit, 1, 0, 4, true,
+                10 * kUnit},
+           Case{"odd limit", 512, 10 * kUnit, 5, 5, 0, false, 0},
+           Case{"even limit", 512, 10 * kUnit, 6, 6, 0, true, 10 * kUnit},
+       }) {
+    GuestAddr o = NewBeam(c.angle, 21);
+    Beam(o).steps.count = c.count;
+    Beam(o).steps.limit = c.limit;
+    Obj(o).body.family_word = uint32_t(-20 * kUnit + c.ground);
+    spawns_.clear();
+    size_t heard = Heard(23);
+    AttackObject09::Update(g(), o);
+    EXPECT_EQ(TakeBoxes().list1.size(), c.boxes) << c.what;
+    EXPECT_EQ(Count('6'), c.puff ? 1u : 0u) << c.what;
+    EXPECT_EQ(Heard(23), heard + (c.puff ? 1 : 0)) << c.what;
+    if (c.puff) {
+      const TransformRecord& p = spawns_.back().block;
+      EXPECT_EQ(p.position[0], c.puff_x) << c.what;
+      EXPECT_EQ(p.position[1], -20 * kUnit + c.ground) << c.what;
+      EXPECT_EQ(p.velocity[0], 0x10000);
+      EXPECT_EQ(p.extent, 256);
+      EXPECT_EQ(p.display_param, 1u);
+    }
+    if (c.limit == 5) {
+      EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu) << "re-armed every frame";
+    }
+    CoolSounds();
+  }
+}
+
+TEST_F(BeamUpdatesTest, TheLengthScaleIsZeroForAZeroDivisor) {
+  for (int32_t extent : {0, 0x100000}) {
+    GuestAddr o = NewBeam(256, 20);
+    Obj(o).body.scale = extent;
+    AttackObject09::Update(g(), o);
+    EXPECT_EQ(Obj(o).body.scale_y, 0) << extent;
+  }
+}
+
+TEST_F(BeamUpdatesTest, TheFirstClassRaisesItsReactionAfter32FramesAndSizesItsPuff) {
+  struct Case {
+    Update update;
+    int32_t count;
+    uint8_t reaction;
+  };
+  // Counts even after the increment, so that the ground puff falls.
+  for (const Case& c : {Case{AttackObject07::Update, 31, 1}, Case{AttackObject07::Update, 33, 20},
+                        Case{AttackObject09::Update, 41, 1}}) {
+    GuestAddr o = NewBeam(512, 21);
+    Beam(o).attributes.hit_reaction = 1;
+    Beam(o).steps.count = c.count;
+    Obj(o).body.scale = 100;
+    Attack(o).sprite_page = 0x55;
+    Obj(o).body.family_word = uint32_t(-10 * kUnit);
+    spawns_.clear();
+    c.update(g(), o);
+    EXPECT_EQ(Beam(o).attributes.hit_reaction, c.reaction) << c.count;
+    ASSERT_EQ(Count('6'), 1u);
+    const TransformRecord& p = spawns_.back().block;
+    bool first = c.update == AttackObject07::Update;
+    EXPECT_EQ(p.extent, first ? 256 : 100);
+    EXPECT_EQ(p.sprite_param, first ? 0u : 0x55u);
+    EXPECT_EQ(p.display_param, first ? 0u : 1u);
+    CoolSounds();
   }
 }
 
