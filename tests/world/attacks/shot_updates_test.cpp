@@ -571,6 +571,33 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
   }
 }
 
+TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirroring) {
+  for (int32_t timer : {3, 4}) {
+    GuestAddr o = NewShot(AttackObject01::kDisplayMember);
+    g().ref<DisplayAnimator>(o + AttackObject01::kDisplayMember + kAnimatorAt224).timer = timer;
+    BodyRecord& b = Obj(o).body;
+    b.half80 = 100;
+    b.facing = 1;
+    b.draw_layer = 3;
+    b.scale = 100;
+    b.velocity[0] = 0x20000;  // steered towards the owner at 0: vx - 0
+    spawns_.clear();
+    AttackObject01::Update(g(), o);
+    ASSERT_EQ(spawns_.size(), timer == 3 ? 1u : 0u) << timer;
+    EXPECT_EQ(b.facing, 0) << "vx > 0";
+    float a = float(std::atan2(double(0x20000), -double(b.velocity[1].get())));
+    EXPECT_EQ(g().f32(o + AttackObject01::kRotation), std::fmaf(a, 162.97466f, -0.1f));
+    if (timer == 3) {
+      const TransformRecord& r = spawns_[0].block;
+      EXPECT_EQ(spawns_[0].kind, '7');
+      EXPECT_EQ(r.extent, 150);
+      EXPECT_EQ(r.display_param, 0u);
+      EXPECT_EQ(r.draw_layer, 2);
+      EXPECT_EQ(r.facing, 0) << "the facing this frame's steering wrote";
+    }
+  }
+}
+
 // A beam (AttackObject09's layout) held 10.0 right of its owner, whose slots 7 and 10 answer the
 // values it was fired with; extent 256, stretch 256, the angle `angle`, the ground far below.
 class BeamUpdatesTest : public ShotUpdatesTest {

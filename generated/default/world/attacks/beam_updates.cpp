@@ -49,20 +49,20 @@ constexpr int32_t kFirstStep = 80;
 constexpr int32_t kStep = 128;
 constexpr int32_t kPuffSpread = 0x10000;
 
-int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t Sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t Mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
 
 void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
   const AttackObject09& beam = g.ref<AttackObject09>(o);
   const BodyRecord& b = beam.attack.object.body;
-  int32_t s = rex::ppc::Sraw(Mul(b.scale, b.scale_factor_x), 8);
+  int32_t s = rex::ppc::Sraw(MulW(b.scale, b.scale_factor_x), 8);
   int32_t h = rex::ppc::Sraw(s, 1);
   EmitBlock block(g, o, row.display_param, 1);
-  int32_t spread = Mul(s, 256);
-  block->position[0] = Add(b.position[0], Mul(RandomBelow(g, 32) - 16, spread));
-  block->position[1] = Add(b.position[1], Mul(RandomBelow(g, 32) - 16, spread));
-  block->extent = Add(h, RandomBelow(g, h));
+  int32_t spread = MulW(s, 256);
+  block->position[0] = AddW(b.position[0], MulW(RandomBelow(g, 32) - 16, spread));
+  block->position[1] = AddW(b.position[1], MulW(RandomBelow(g, 32) - 16, spread));
+  block->extent = AddW(h, RandomBelow(g, h));
   block->facing = uint8_t(RandomBelow(g, 4));
   block->sprite_param = beam.attack.sprite_page;
   SpawnEffectB05FromEmitter(g, block.addr());
@@ -104,16 +104,16 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     return;
   }
   const BodyRecord& ob = g.ref<GameObject>(HandleGetUnchecked(g, owner_handle)).body;
-  for (int i = 0; i < 3; ++i) b.position[i] = Add(ob.position[i], beam.owner_offset[i]);
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(ob.position[i], beam.owner_offset[i]);
 
   int32_t pulse = (life & 1) ? kPulse : 0;
-  b.scale_x = DivPow2(Mul(Add(b.scale_factor_x, pulse), b.scale), 8);
-  b.scale_y = DivPow2(Mul(Add(b.scale_factor_y, pulse), b.scale), 8);
+  b.scale_x = DivPow2(MulW(AddW(b.scale_factor_x, pulse), b.scale), 8);
+  b.scale_y = DivPow2(MulW(AddW(b.scale_factor_y, pulse), b.scale), 8);
   int32_t count = beam.steps.count;
   if (beam.cue_used == 0 && (count & 3) == 0) TriggerSoundEffect(g, kHumSound, 0);
   if (count & 1) obj.actor.hit_mask = 0xFFFFFFFFu;
-  if (count < kGrowFrames) b.scale_factor_x = Add(b.scale_factor_x, kStretchStep);
-  if (life < kGrowFrames) b.scale_factor_x = Sub(b.scale_factor_x, kStretchStep);
+  if (count < kGrowFrames) b.scale_factor_x = AddW(b.scale_factor_x, kStretchStep);
+  if (life < kGrowFrames) b.scale_factor_x = SubW(b.scale_factor_x, kStretchStep);
   if (count >= kGrowFrames && life >= kGrowFrames) b.scale_factor_x = kFullStretch;
   b.scale_factor_y = b.scale_factor_x.get();
   CounterIncrementClamped(g, o + offsetof(AttackObject09, steps));
@@ -125,12 +125,12 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   // +74 is the low half of the emit block's +64: 512 points down.
   int16_t angle = b.halves74[0];
   if (b.facing) angle = int16_t(1024 - angle);
-  int32_t ax = DivPow2(Mul(int16_t(SinFromTable(g, angle)), b.scale_x), 8);
-  int32_t ay = DivPow2(Mul(int16_t(CosFromTable(g, angle)), b.scale_y), 8);
+  int32_t ax = DivPow2(MulW(int16_t(SinFromTable(g, angle)), b.scale_x), 8);
+  int32_t ay = DivPow2(MulW(int16_t(CosFromTable(g, angle)), b.scale_y), 8);
 
   const int32_t x0 = b.position[0], y0 = b.position[1];
-  b.position[0] = Add(x0, Mul(kFirstStep, ax));
-  b.position[1] = Sub(y0, Mul(kFirstStep, ay));
+  b.position[0] = AddW(x0, MulW(kFirstStep, ax));
+  b.position[1] = SubW(y0, MulW(kFirstStep, ay));
   GuestAddr offsets = o + offsetof(AttackObject09, box_offset);
   GuestAddr sizes = o + offsetof(AttackObject09, box_size);
   GuestAddr attributes = o + offsetof(AttackObject09, attributes);
@@ -139,8 +139,8 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     int32_t ground = int32_t(b.family_word.get());
     if (b.position[1] > ground) {
       int32_t n = i == 0 ? kFirstStep : kStep;
-      int32_t sx = Mul(n, ax), sy = Sub(0, Mul(n, ay));
-      int32_t a = Add(sy, Sub(ground, b.position[1]));
+      int32_t sx = MulW(n, ax), sy = SubW(0, MulW(n, ay));
+      int32_t a = AddW(sy, SubW(ground, b.position[1]));
       b.position[1] = ground;
       // A step without height (a sideways beam whose root is below the ground) ends at the
       // point before it instead of dividing by 0.
@@ -149,7 +149,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
         q = rex::ppc::ToInt32(rex::ppc::DivS(rex::ppc::MulS(float(Abs32(a)), float(sx)),
                                              float(Abs32(sy))));
       }
-      b.position[0] = Add(Sub(b.position[0], sx), q);
+      b.position[0] = AddW(SubW(b.position[0], sx), q);
       if ((count & 1) == 0) {
         TriggerSoundEffect(g, kGroundSound, 0);
         DropGroundPuff(g, o, row);
@@ -158,16 +158,16 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     }
     RegisterBoxList1Record(g, o, offsets, sizes, attributes);
     RegisterBoxList2Record(g, o, offsets, sizes, attributes);
-    b.position[0] = Add(b.position[0], Mul(kStep, ax));
-    b.position[1] = Sub(b.position[1], Mul(kStep, ay));
+    b.position[0] = AddW(b.position[0], MulW(kStep, ax));
+    b.position[1] = SubW(b.position[1], MulW(kStep, ay));
   }
-  int32_t length = IntFromMath2(g, Abs32(Sub(x0, b.position[0])), Abs32(Sub(y0, b.position[1])));
+  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
   b.position[0] = x0;
   b.position[1] = y0;
 
   int64_t q = int64_t(length) / 256;
   int32_t e = b.scale;
-  int32_t d = Mul(e, 4096);
+  int32_t d = MulW(e, 4096);
   b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
 }
 

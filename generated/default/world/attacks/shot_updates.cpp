@@ -6,6 +6,7 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
+#include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_object.h"
 #include "world/attacks/step_blocks.h"
@@ -18,6 +19,9 @@ namespace qf {
 namespace {
 
 using namespace attack_steps;
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
 
 constexpr GuestAddr kOwner = offsetof(AttackObject, owner);
 // Display parameter +76 of the emit blocks.
@@ -75,7 +79,7 @@ Point PositionOf(Guest g, GuestAddr o) {
   return {b.position[0], b.position[1], b.position[2]};
 }
 
-int32_t Diff(int32_t a, int32_t b) { return Abs32(int32_t(uint32_t(a) - uint32_t(b))); }
+int32_t Diff(int32_t a, int32_t b) { return Abs32(SubW(a, b)); }
 
 // The spark of AttackObject20: at the shot, its extent, layer - 1.
 void SparkBlock(Guest g, GuestAddr o, EmitBlock& block) {
@@ -110,9 +114,9 @@ void AttackObject01::Update(Guest g, GuestAddr o) {
 void AttackObject03::Update(Guest g, GuestAddr o) {
   MoveAccelerated(g, o);
   BodyRecord& b = Obj(g, o).body;
-  b.scale_factor_x = int32_t(uint32_t(b.scale_factor_x.get()) - kShrinkStep);
-  b.scale_factor_y = int32_t(uint32_t(b.scale_factor_y.get()) - kShrinkStep);
-  if (b.position[1] < int32_t(uint32_t(b.family_word.get()) - uint32_t(kOutOfSight)) ||
+  b.scale_factor_x = SubW(b.scale_factor_x, kShrinkStep);
+  b.scale_factor_y = SubW(b.scale_factor_y, kShrinkStep);
+  if (b.position[1] < SubW(int32_t(b.family_word.get()), kOutOfSight) ||
       b.scale_factor_x < kShrunkAway) {
     Finish(g, o);
     return;
@@ -148,7 +152,7 @@ void AttackObject18::Update(Guest g, GuestAddr o) {
   StepFrameAnimationH(g, member);
   FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
   const BodyRecord& b = Obj(g, o).body;
-  int32_t rx = b.facing ? int32_t(0u - uint32_t(b.velocity[0].get())) : int32_t(b.velocity[0]);
+  int32_t rx = b.facing ? SubW(0, b.velocity[0]) : int32_t(b.velocity[0]);
   SetFlightRotation(g, o + kRotation, rx, b.velocity[1]);
 }
 
@@ -168,13 +172,13 @@ void AttackObject20::Update(Guest g, GuestAddr o) {
   GuestAddr owner = LifeOwnerAndShrink(g, o);
   if (!owner) return;
   Point aim = PositionOf(g, owner);
-  aim.y = int32_t(uint32_t(aim.y) - uint32_t(DivPow2(TargetHeight(g, owner), 1)));
+  aim.y = SubW(aim.y, DivPow2(TargetHeight(g, owner), 1));
   if (StageEventRuns(g)) Obj(g, o).small.box_lists = 0;
   SteerTowards(g, o, aim);
 
   Point p = PositionOf(g, o), home = PositionOf(g, owner);
   if (Diff(p.x, home.x) < kReturnReach &&
-      Diff(int32_t(uint32_t(p.y) + uint32_t(kReturnLift)), home.y) < kReturnReach &&
+      Diff(AddW(p.y, kReturnLift), home.y) < kReturnReach &&
       Diff(p.z, home.z) < kReturnReach) {
     EmitBlock block(g, o, kParamSpark, -1);
     SparkBlock(g, o, block);
@@ -183,10 +187,8 @@ void AttackObject20::Update(Guest g, GuestAddr o) {
       GuestAddr e = CreateEffectC01(g, block.addr());
       if (!e) continue;
       BodyRecord& eb = Obj(g, e).body;
-      eb.velocity[0] = int32_t(uint32_t(RandomBelow(g, kSparkSpeedRange) - kSparkSpeedCentre) *
-                               uint32_t(extent));
-      eb.velocity[1] = int32_t(uint32_t(RandomBelow(g, kSparkSpeedRange) - kSparkSpeedCentre) *
-                               uint32_t(extent));
+      eb.velocity[0] = MulW(RandomBelow(g, kSparkSpeedRange) - kSparkSpeedCentre, extent);
+      eb.velocity[1] = MulW(RandomBelow(g, kSparkSpeedRange) - kSparkSpeedCentre, extent);
     }
     Finish(g, o);
     return;

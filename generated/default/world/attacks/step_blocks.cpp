@@ -25,27 +25,27 @@ constexpr uint8_t kListFour = 0x08;
 // The burst's spread starts at 0.75 on both axes.
 constexpr int32_t kBurstSpread = 0xC000;
 
-int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t Sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t Mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
 
 }  // namespace
 
 int32_t DivPow2(int32_t v, uint32_t n) { return rex::ppc::DivS32(v, int32_t(1) << n); }
 int32_t Abs32(int32_t v) {
   int32_t s = v >> 31;
-  return Sub(v ^ s, s);
+  return SubW(v ^ s, s);
 }
 
 void RefreshScale(Guest g, GuestAddr object) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  b.scale_x = DivPow2(Mul(b.scale_factor_x, b.scale), 8);
-  b.scale_y = DivPow2(Mul(b.scale_factor_y, b.scale), 8);
+  b.scale_x = DivPow2(MulW(b.scale_factor_x, b.scale), 8);
+  b.scale_y = DivPow2(MulW(b.scale_factor_y, b.scale), 8);
 }
 
 void ShrinkExtent(Guest g, GuestAddr object) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  b.scale = Sub(b.scale, DivPow2(b.scale, 4));
+  b.scale = SubW(b.scale, DivPow2(b.scale, 4));
 }
 
 bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame) {
@@ -97,22 +97,22 @@ bool BelowGround(Guest g, GuestAddr object) {
 
 void MoveAccelerated(Guest g, GuestAddr object) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  for (int i = 0; i < 3; ++i) b.velocity[i] = Add(b.velocity[i], b.acceleration[i]);
-  b.position[0] = b.facing ? Sub(b.position[0], b.velocity[0]) : Add(b.position[0], b.velocity[0]);
-  b.position[1] = Add(b.position[1], b.velocity[1]);
-  b.position[2] = Add(b.position[2], b.velocity[2]);
+  for (int i = 0; i < 3; ++i) b.velocity[i] = AddW(b.velocity[i], b.acceleration[i]);
+  b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
+  b.position[1] = AddW(b.position[1], b.velocity[1]);
+  b.position[2] = AddW(b.position[2], b.velocity[2]);
 }
 
 void SteerTowards(Guest g, GuestAddr object, const Point& aim) {
   BodyRecord& b = g.ref<GameObject>(object).body;
   const int32_t target[3] = {aim.x, aim.y, aim.z};
-  for (int i = 0; i < 3; ++i) b.position[i] = Add(b.position[i], b.velocity[i]);
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(b.position[i], b.velocity[i]);
   for (int i = 0; i < 3; ++i) {
     int32_t v = b.velocity[i];
     if (b.position[i] < target[i]) {
-      if (v < kSteerCap) b.velocity[i] = Add(v, b.acceleration[i]);
+      if (v < kSteerCap) b.velocity[i] = AddW(v, b.acceleration[i]);
     } else if (v > -kSteerCap) {
-      b.velocity[i] = Sub(v, b.acceleration[i]);
+      b.velocity[i] = SubW(v, b.acceleration[i]);
     }
   }
   b.facing = b.velocity[0] <= 0 ? 1 : 0;
@@ -127,19 +127,19 @@ Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
   if (by_distance) {
     const BodyRecord& b = g.ref<GameObject>(object).body;
     int32_t d = IntFromMath2(g,
-                             IntFromMath2(g, Abs32(Sub(b.position[0], aim.x)),
-                                          Abs32(Sub(b.position[1], aim.y))),
-                             Abs32(Sub(b.position[2], aim.z)));
-    lift = Add(DivPow2(Abs32(d), 3), lift);
+                             IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)),
+                                          Abs32(SubW(b.position[1], aim.y))),
+                             Abs32(SubW(b.position[2], aim.z)));
+    lift = AddW(DivPow2(Abs32(d), 3), lift);
   }
-  aim.y = Sub(aim.y, lift);
+  aim.y = SubW(aim.y, lift);
   return aim;
 }
 
 bool StageEventRuns(Guest g) { return g.ref<GameState>(GetGameState(g)).stage_event != 0; }
 
 void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy) {
-  float a = float(crt::Atan2(g, float(rx), float(Sub(0, vy))));
+  float a = float(crt::Atan2(g, float(rx), float(SubW(0, vy))));
   g.set_f32(at, rex::ppc::FmsubS(a, g.f32(display_effects::kTrailAngleFactor), g.f32(kFlightRotationOffset)));
 }
 
@@ -158,7 +158,7 @@ void DropTrailPuff(Guest g, GuestAddr object, uint32_t display_param) {
   EmitBlock block(g, object, display_param, -1);
   const AttackObject& a = g.ref<AttackObject>(object);
   int32_t e = a.object.body.scale;
-  block->extent = Add(e, DivPow2(e, 1));
+  block->extent = AddW(e, DivPow2(e, 1));
   block->sprite_param = a.sprite_page;
   SpawnEffectB07FromEmitter(g, block.addr());
 }
@@ -174,7 +174,7 @@ void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool t
   int32_t e = b.scale;
   bool big = may_be_big && b.kind == 1 &&
              rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;
-  block->extent = big ? Mul(e, 6) : Add(e, DivPow2(e, 1));
+  block->extent = big ? MulW(e, 6) : AddW(e, DivPow2(e, 1));
   block->sprite_param = g.ref<AttackObject>(object).sprite_page;
   for (int i = 0; i < pieces; ++i) SpawnEffectB06FromEmitter(g, block.addr());
   g.ref<GameObject>(object).finished = 1;
