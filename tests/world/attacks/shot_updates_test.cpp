@@ -20,7 +20,6 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kUnit = 0x10000;
 using Update = void (*)(Guest, GuestAddr);
 struct ShotClass {
   Update update;
