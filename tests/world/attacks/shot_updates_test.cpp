@@ -570,6 +570,18 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
   }
 }
 
+TEST_F(ShotUpdatesTest, TheFreeShotVanishesMoreThan768AboveItsGround) {
+  for (int32_t above : {0x3000000, 0x3000001}) {
+    GuestAddr o = NewShot(AttackObject03::kDisplayMember);
+    Obj(o).body.family_word = 0;
+    Obj(o).body.position[1] = -above;
+    spawns_.clear();
+    AttackObject03::Update(g(), o);
+    EXPECT_EQ(Obj(o).finished, above > 0x3000000 ? 1 : 0) << above;
+    EXPECT_TRUE(Played().empty()) << "no burst";
+  }
+}
+
 TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirroring) {
   for (int32_t timer : {3, 4}) {
     GuestAddr o = NewShot(AttackObject01::kDisplayMember);
