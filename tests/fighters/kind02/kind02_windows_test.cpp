@@ -8,6 +8,7 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 
 namespace qf::test {
 namespace {

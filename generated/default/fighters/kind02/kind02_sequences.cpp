@@ -13,6 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/transform_record.h"
 
