@@ -31,6 +31,14 @@ void PanelBuildItemsFromTableI(Guest g, GuestAddr menu);
 QF_ROUTINE(0x824B6E68, void, PanelBuildItemsFromTableJ, GuestAddr menu);
 QF_ROUTINE(0x824B6FF0, void, PanelBuildItemsFromTableK, GuestAddr menu);
 
+// The notice pages: their lines (never under the cursor), a spacer and the two choices.
+QF_ROUTINE(0x824BBC00, void, BuildSessionMenuItemsA, GuestAddr menu);
+QF_ROUTINE(0x824BD268, void, BuildSessionMenuItemsB, GuestAddr menu);
+void BuildSessionMenuItemsC(Guest g, GuestAddr menu);
+// The system flow's two-choice dialogs, their lines tinted or white.
+void BuildTintedDialogItems(Guest g, GuestAddr menu);
+void BuildPlainDialogItems(Guest g, GuestAddr menu);
+
 // The builder, then accept on A alone and START as the alternative back.
 void HudPanelBuildItemsFromTableB(Guest g, GuestAddr menu);
 void PanelBuildItemsFromTableFWithMasks(Guest g, GuestAddr menu);
