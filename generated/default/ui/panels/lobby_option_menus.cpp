@@ -383,6 +383,7 @@ void BindLobbyOptionMenuSlots(Guest g) {
       {Widget::kSlotDrawRowValue, &rex::GuestEntry<&PlayerListOptionsMenu::DrawItemValue>}};
   static constexpr ui::SlotRow kSessionSetup[] = {
       {Widget::kSlotPollAccept, &rex::GuestEntry<&SessionSetupMenu::PollConfirm>},
+      {Widget::kSlotOnActivated, &rex::GuestEntry<&SessionSetupMenu::OnOpen>},
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&SessionSetupMenu::HandleSideInput>},
       {Widget::kSlotDrawRowValue, &rex::GuestEntry<&SessionSetupMenu::DrawItemValue>}};
   static constexpr ui::SlotRow kPlayerCount[] = {

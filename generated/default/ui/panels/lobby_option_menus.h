@@ -50,6 +50,11 @@ struct SessionSetupMenu {
   static void HandleSideInput(Guest g, GuestAddr menu);  // slot 17
   static void DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
                             int32_t position);  // slot 25
+  // Slot 10 of both forms: row 0 continues the saved session, with its summary as the help
+  // line, or shows unavailable (the cursor moved off it) when none is saved.
+  static void OnOpen(Guest g, GuestAddr menu);
+  // Both forms: the selected row's help line and the line naming the selected profile.
+  static void DrawHelpLine(Guest g, GuestAddr menu);
 };
 static_assert(offsetof(SessionSetupMenu, valueWidths) == 1716);
 static_assert(sizeof(SessionSetupMenu) == 1732);
@@ -64,6 +69,8 @@ struct SessionSetupMenuLong {
   static void HandleSideInput(Guest g, GuestAddr menu);
   static void DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
                             int32_t position);
+  // Slot 19: 0 for row 0 while no session is saved, else 1.
+  static uint32_t IsSelectable(Guest g, GuestAddr menu, int32_t position);
 };
 static_assert(offsetof(SessionSetupMenuLong, valueWidths) == 1716);
 static_assert(sizeof(SessionSetupMenuLong) == 1748);
