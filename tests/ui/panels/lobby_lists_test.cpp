@@ -5,6 +5,8 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/records/progress_data.h"
+#include "core/system/session_request.h"
+#include "platform/guest_addresses.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/panels/lobby_lists.h"
@@ -200,6 +202,26 @@ TEST_F(LobbyListsTest, NoticesAndSimpleLists) {
   EXPECT_EQ(uint32_t(W(h).altBackMask), 0x400000u);
   EXPECT_EQ(uint32_t(W(h).backMask), 0x1234u);
   EXPECT_EQ(Kinds(h), (std::vector<int32_t>{1, 1}));
+  // The waiting list: counter / 30 marks after the lead, rebuilt without doubling.
+  PlantMap(4, 58, 1);
+  image().WideString(kStorageItemName, u"wait");
+  image().WideString(addr::kOverlayDots, u".");
+  GuestAddr w = New(sizeof(WaitingList));
+  struct Marks {
+    int32_t counter;
+    std::u16string line;
+  };
+  for (const Marks& c : {Marks{59, u"wait."}, Marks{60, u"wait.."}, Marks{240, u"wait........"},
+                         Marks{0, u"wait"}}) {
+    g().ref<WaitingList>(w).counter = c.counter;
+    BuildWaitingItems(g(), w);
+    auto items = Items(w);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, Named(4, 58, 0));
+    EXPECT_EQ(items[1].text, c.line) << c.counter;
+    EXPECT_EQ(items[1].kind, kTextItemPlain);
+  }
+
   GuestAddr lobby = New(sizeof(MenuWidget));
   BuildLobbyMenuItems(g(), lobby);
   EXPECT_EQ(Kinds(lobby), (std::vector<int32_t>{1, 3, 1, 1}));

@@ -7,6 +7,7 @@
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
 #include "core/flow/system_flow.h"
+#include "core/system/session_request.h"
 #include "core/session/session_listener.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
@@ -31,6 +32,7 @@ enum class Tail : uint8_t {
   kChoices,
   kServiceLine,
   kSenderThenChoices,  // a spacer, the panel's sender name, a spacer and the choices
+  kWaitingMarks,       // the waiting line: one mark per 30 frames of the list's counter
 };
 // The red, green and blue of the lines: from the full and the dim level.
 enum class LineColour : uint8_t { kFullDimDim, kDimDimFull, kFull };
@@ -72,6 +74,9 @@ constexpr DialogList kTintedDialog = Notice(75, 0x8205AD3C, LineColour::kFullDim
 constexpr DialogList kPlainDialog = Notice(76, 0x8205AD48, LineColour::kFull);
 constexpr DialogList kMessagePanel =
     Notice(77, 0x8205AD54, LineColour::kFullDimDim, Tail::kSenderThenChoices, true);
+constexpr DialogList kWaitingList =
+    Notice(58, 0x8205AC6C, LineColour::kFull, Tail::kWaitingMarks, true);
+constexpr int32_t kFramesPerMark = 30;
 // Each list's descriptor is the id map record its getter reads.
 constexpr bool ReadsItsDescriptor(const DialogList& l) {
   return text_getters::kTextGetters[l.getter].record == l.descriptor;
@@ -84,7 +89,7 @@ static_assert(ReadsItsDescriptor(kTableA) && ReadsItsDescriptor(kTableB) &&
               ReadsItsDescriptor(kTableK) && ReadsItsDescriptor(kSessionMenuA) &&
               ReadsItsDescriptor(kSessionMenuB) && ReadsItsDescriptor(kSessionMenuC) &&
               ReadsItsDescriptor(kTintedDialog) && ReadsItsDescriptor(kPlainDialog) &&
-              ReadsItsDescriptor(kMessagePanel));
+              ReadsItsDescriptor(kMessagePanel) && ReadsItsDescriptor(kWaitingList));
 
 constexpr size_t kChoiceTexts = dialog::TextGetterRow(0, 32);
 // A count from the image bounds the line loop: at most this many lines in one build.
@@ -126,6 +131,15 @@ void BuildDialogList(Guest g, GuestAddr menu, const DialogList& list) {
     item.Kind(kTextItemPlain);
     item.SetText(LookupText(g, text_getters::kTextGetters[list.getter], i));
     item.AppendTo(menu);
+  }
+  if (list.tail == Tail::kWaitingMarks) {
+    // Laid out once by the list's set-up: the entries never change in number or kind.
+    item.Kind(kTextItemPlain);
+    item.SetText(kStorageItemName);
+    int32_t marks = g.ref<WaitingList>(menu).counter / kFramesPerMark;
+    for (int32_t i = 0; i < marks; ++i) item.AddText(addr::kOverlayDots);
+    item.AppendTo(menu);
+    return;
   }
   if (list.tail != Tail::kNothing) {
     item.Kind(kTextItemSpacer);
@@ -221,6 +235,9 @@ void BuildPlainDialogItems(Guest g, GuestAddr menu) {
 }
 void MessagePanel::BuildItems(Guest g, GuestAddr panel) {
   BuildDialogList(g, panel, kMessagePanel);
+}
+void BuildWaitingItems(Guest g, GuestAddr list) {
+  BuildDialogList(g, list, kWaitingList);
 }
 
 void HudPanelBuildItemsFromTableB(Guest g, GuestAddr menu) {

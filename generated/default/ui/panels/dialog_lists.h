@@ -9,9 +9,11 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "ui/menus/menu_widget.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
@@ -38,6 +40,17 @@ void BuildSessionMenuItemsC(Guest g, GuestAddr menu);
 // The system flow's two-choice dialogs, their lines tinted or white.
 void BuildTintedDialogItems(Guest g, GuestAddr menu);
 void BuildPlainDialogItems(Guest g, GuestAddr menu);
+
+// The waiting list of the lobby scenes: a MenuWidget and its frame counter (0 .. 239, 240 after
+// the set-up).
+struct WaitingList {
+  MenuWidget menu;
+  be<int32_t> counter;  // +1716
+};
+static_assert(offsetof(WaitingList, counter) == 1716);
+static_assert(sizeof(WaitingList) == 1720);
+// Empties the list, then its lines and the waiting line with counter / 30 marks; no layout.
+void BuildWaitingItems(Guest g, GuestAddr list);
 
 // The builder, then accept on A alone and START as the alternative back.
 void HudPanelBuildItemsFromTableB(Guest g, GuestAddr menu);

@@ -19,7 +19,6 @@
 #include "rex/ppc/numeric.h"
 #include "ui/menus/list_builders.h"
 #include "ui/menus/menu_items.h"
-#include "ui/widgets/element_states.h"
 #include "ui/option_pages/row_values.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/panel_values.h"
@@ -166,9 +165,6 @@ void BuildSessionValueItems(Guest g, GuestAddr list) {
   auto& l = g.ref<SessionValueList>(list);
   l.valueA = 0u;
   l.valueB = 1u;
-  static constexpr ui::SlotRow kSteps[] = {
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&SessionValueListStep>}};
-  ui::BindImageTableSlots(g, kSessionValueListVTable, kSteps);
   BuildLobbyList(g, list, kSessionValues);
 }
 void BuildTwoChoiceMenuItems(Guest g, GuestAddr menu) {

@@ -43,9 +43,6 @@ static_assert(offsetof(SessionValueList, valueA) == 1724);
 static_assert(offsetof(SessionValueList, valueB) == 1728);
 static_assert(sizeof(SessionValueList) == 1732);
 
-// The image's table of the session value list.
-inline constexpr GuestAddr kSessionValueListVTable = 0x820175E0;
-
 // Builders of a fresh list (they only append), each laying the list out once.
 void BuildSceneMenuItemsA(Guest g, GuestAddr menu);
 void BuildSceneMenuItemsB(Guest g, GuestAddr menu);
