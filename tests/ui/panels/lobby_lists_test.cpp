@@ -5,6 +5,8 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/records/progress_data.h"
+#include "core/session/session_service.h"
+#include "platform/net/xsession.h"
 #include "core/system/session_request.h"
 #include "platform/guest_addresses.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
@@ -156,6 +158,27 @@ TEST_F(LobbyListsTest, SessionValues) {
   EXPECT_EQ(Side(&SessionValueListStep, v, 0, kRight), Played{});
   EXPECT_EQ(Draw(&SessionValueListDrawLine, v, 0), (Texts{Named(0, 61, 2), u"<"}));
   EXPECT_EQ(Draw(&SessionValueListDrawLine, v, 1), (Texts{u"2", u"<", u">"}));
+
+  // A service whose property 0x1F holds B in byte 1 and A in byte 3 (another console's word:
+  // values outside their ranges are taken as none).
+  GuestAddr property = Alloc(sizeof(SessionProperty), 8);
+  GuestAddr service = Alloc(8, 8), table = Alloc(4 * 32, 8);
+  g().set_u32(service, table);
+  GuestAddr get = NextFakeAddress();
+  Fake(get, [property](rex::Guest g) { g.ctx.r3.u64 = property; });
+  g().set_u32(table + 4 * xsession::kServiceGetProperty, get);
+  g().set_u32(kSessionService, service);
+  struct Word {
+    uint32_t value, a, b;
+  };
+  for (const Word& c : {Word{0x00070002u, 2, 7}, Word{0x000C0001u, 1, 12}, Word{0x00000003u, 0, 1},
+                        Word{0x000D0000u, 0, 1}}) {
+    g().ref<SessionProperty>(property).value = c.value;
+    SessionValueListLoad(g(), v);
+    EXPECT_EQ(uint32_t(s.valueA), c.a) << std::hex << c.value;
+    EXPECT_EQ(uint32_t(s.valueB), c.b) << std::hex << c.value;
+  }
+  g().set_u32(kSessionService, 0);
 }
 
 TEST_F(LobbyListsTest, NoticesAndSimpleLists) {
