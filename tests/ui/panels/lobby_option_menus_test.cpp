@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/image_constants.h"
 #include "core/records/profile_records.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/panel_values.h"
-#include "world/fighters/fighter_progress.h"
 
 namespace qf::test {
 namespace {
@@ -30,7 +30,7 @@ class LobbyOptionMenusTest : public LobbyPanelsTest {
     PlantMap(1, 72);
     image().WideString(panel_values::kRoundsFormat, u"%.1f");
     image().WideString(panel_values::kUnavailableValue, u"--");
-    image().F32(kPortionScale, 0.5f);
+    image().F32(addr::kPortionScale, 0.5f);
     for (uint32_t v = 0; v < 7; ++v) image().U32(kWordTableB + 4 * v, 10 * v);
     // The classes' tables: the plain menu's words, with fresh words in the slots they answer.
     for (GuestAddr table :
@@ -38,9 +38,9 @@ class LobbyOptionMenusTest : public LobbyPanelsTest {
       for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
         image().U32(table + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
       }
-      for (uint32_t slot : {Widget::kSlotPollAccept, Widget::kSlotOnActivated,
-                            Widget::kSlotHandleOtherInput, Widget::kSlotGetValueWidth,
-                            Widget::kSlotDrawRowValue}) {
+      for (uint32_t slot :
+           {Widget::kSlotPollAccept, Widget::kSlotOnActivated, Widget::kSlotHandleOtherInput,
+            Widget::kSlotGetValueWidth, Widget::kSlotDrawRowValue}) {
         image().U32(table + 4 * slot, NextFakeAddress());
       }
     }
@@ -75,13 +75,13 @@ TEST_F(LobbyOptionMenusTest, PlayerListSteps) {
     bool sound;
   };
   const Case cases[] = {
-      {1, 6, kRight, 6, false}, {1, 6, kLeft, 5, true},      {1, 0, kLeft, 0, false},
-      {1, 0, kStickRight, 1, true},
-      {1, 40, kRight, 6, true},  // a foreign save's value is pulled in by the first step
-      {1, 40, kLeft, 6, true},    {2, 1, kRight, 1, false}, {2, 1, kLeft, 0, true},
+      {1, 6, kRight, 6, false},        {1, 6, kLeft, 5, true},   {1, 0, kLeft, 0, false},
+      {1, 0, kStickRight, 1, true},    {1, 40, kRight, 6, true},  // a foreign save's value is
+                                                                  // pulled in by the first step
+      {1, 40, kLeft, 6, true},         {2, 1, kRight, 1, false}, {2, 1, kLeft, 0, true},
       {2, 0, kLeft | kRight, 1, true},  // both count as right
-      {0, 0, kRight, 1, true},    {3, 7, kRight, 1, true},  {4, 1, kA, 1, false},
-      {5, 1, kRight, 1, false},   {1, 3, 0x01, 3, false},
+      {0, 0, kRight, 1, true},         {3, 7, kRight, 1, true},  {4, 1, kA, 1, false},
+      {5, 1, kRight, 1, false},        {1, 3, 0x01, 3, false},
   };
   for (const Case& c : cases) {
     uint8_t& byte = S().player_list_options[c.row < 5 ? c.row : 0];
@@ -114,8 +114,8 @@ TEST_F(LobbyOptionMenusTest, PlayerListBuildAndDraw) {
             std::max(WidthOf(m, Named(0, 3, 0)), WidthOf(m, Named(0, 3, 1))));
   EXPECT_EQ(float(p.valueWidths[1]), WidthOf(m, u"30.0"));  // the widest of 0.0 .. 30.0
   // Row 5: the start width and the line-height share only (the sixth width is not kept).
-  float share = rex::ppc::MulAddS(GetScaledTextLineHeight(g(), m), g().f32(addr::kKernelFactor),
-                                  0.0f);
+  float share =
+      rex::ppc::MulAddS(GetScaledTextLineHeight(g(), m), g().f32(addr::kKernelFactor), 0.0f);
   EXPECT_EQ(rex::CallVirtual<float>(g(), m, Widget::kSlotGetValueWidth, 5), share);
   EXPECT_EQ(g().u8(m + sizeof(PlayerListOptionsMenu)), 0xA5) << "nothing past the five widths";
 
@@ -177,8 +177,8 @@ TEST_F(LobbyOptionMenusTest, SessionSetupBuildsAndSteps) {
 }
 
 TEST_F(LobbyOptionMenusTest, ConfirmOnAValueRowDoesNothing) {
-  GuestAddr m = NewPanel(sizeof(SessionSetupMenu), kSessionSetupMenuVTable,
-                         &BuildSessionSetupMenuItems);
+  GuestAddr m =
+      NewPanel(sizeof(SessionSetupMenu), kSessionSetupMenuVTable, &BuildSessionSetupMenuItems);
   struct Case {
     int32_t position;
     uint32_t answer;
@@ -187,8 +187,7 @@ TEST_F(LobbyOptionMenusTest, ConfirmOnAValueRowDoesNothing) {
     W(m).selectedIndex = c.position;
     W(m).closedByAccept = 0;
     Press(m, kA);
-    EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, Widget::kSlotPollAccept), c.answer)
-        << c.position;
+    EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, Widget::kSlotPollAccept), c.answer) << c.position;
     EXPECT_EQ(W(m).closedByAccept, c.answer ? 0 : 1) << c.position;
   }
   GuestAddr o = NewPanel(sizeof(LobbyGameOptionsMenu), 0, &BuildGameOptionsMenuItems);
@@ -209,10 +208,9 @@ TEST_F(LobbyOptionMenusTest, PlayerCount) {
   SetPad(2, true);
   SetPad(5, true);  // slots past 3 do not count
   EXPECT_EQ(CountPlayersWithPad(g()), 2u);
-  GuestAddr m = NewPanel(sizeof(PlayerCountMenu), kPlayerCountMenuVTable,
-                         &BuildPlayerCountMenuItems);
-  EXPECT_EQ(float(g().ref<PlayerCountMenu>(m).valueWidths[2]),
-            GetScaledTextLineHeight(g(), m));
+  GuestAddr m =
+      NewPanel(sizeof(PlayerCountMenu), kPlayerCountMenuVTable, &BuildPlayerCountMenuItems);
+  EXPECT_EQ(float(g().ref<PlayerCountMenu>(m).valueWidths[2]), GetScaledTextLineHeight(g(), m));
   auto side = &PlayerCountMenu::HandleSideInput;
   struct Case {
     uint8_t before;
@@ -220,9 +218,9 @@ TEST_F(LobbyOptionMenusTest, PlayerCount) {
     uint8_t after;
     bool sound;
   };
-  for (const Case& c : {Case{3, kLeft, 3, false}, Case{3, kRight, 4, true},
-                        Case{12, kRight, 12, false}, Case{12, kLeft, 11, true},
-                        Case{1, kRight, 3, true}, Case{40, kLeft, 12, true}}) {
+  for (const Case& c :
+       {Case{3, kLeft, 3, false}, Case{3, kRight, 4, true}, Case{12, kRight, 12, false},
+        Case{12, kLeft, 11, true}, Case{1, kRight, 3, true}, Case{40, kLeft, 12, true}}) {
     S().total_slots = c.before;
     EXPECT_EQ(Side(side, m, 2, c.pressed), c.sound ? Played{0} : Played{}) << +c.before;
     EXPECT_EQ(S().total_slots, c.after) << +c.before;

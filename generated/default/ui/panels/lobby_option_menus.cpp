@@ -14,7 +14,6 @@
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
 #include "core/text/text_object.h"
-#include "world/fighters/fighter_progress.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -58,14 +57,15 @@ struct ValueRow {
 };
 constexpr ValueRow Clamp(int32_t position, uint32_t byte, int32_t high, int16_t map,
                          uint32_t gate = 0) {
-  return {position, byte, 0, high, Rule::kClamp, Source::kTexts, TextGetterRow(0, map), true,
-          gate};
+  return {position, byte, 0, high, Rule::kClamp, Source::kTexts, TextGetterRow(0, map), true, gate};
 }
 constexpr ValueRow Switch(int32_t position, uint32_t byte, int16_t map) {
   return {position, byte, 0, 1, Rule::kSwitch, Source::kTexts, TextGetterRow(0, map), false, 0};
 }
 
-constexpr uint32_t kByte(size_t offset) { return uint32_t(offset); }
+constexpr uint32_t kByte(size_t offset) {
+  return uint32_t(offset);
+}
 constexpr uint32_t kByte102 = kByte(offsetof(Settings, player_list_options));
 constexpr uint32_t kByte103 = kByte102 + 1, kByte104 = kByte102 + 2, kByte105 = kByte102 + 3,
                    kByte106 = kByte102 + 4;
@@ -79,16 +79,14 @@ constexpr uint32_t kByte217 = kByte(offsetof(Settings, any_region));
 constexpr uint32_t kByte221 = kByte(offsetof(Settings, total_slots));
 
 constexpr ValueRow kPlayerListRows[] = {
-    Switch(0, kByte102, 3),
-    {1, kByte103, 0, 6, Rule::kClamp, Source::kWordNumbers, 0, true, 0},
-    Switch(2, kByte104, 33),
-    Switch(3, kByte105, 33),
+    Switch(0, kByte102, 3),  {1, kByte103, 0, 6, Rule::kClamp, Source::kWordNumbers, 0, true, 0},
+    Switch(2, kByte104, 33), Switch(3, kByte105, 33),
     Switch(4, kByte106, 33),
 };
 constexpr ValueRow kSessionSetupRows[] = {Clamp(2, kByte211, 2, 2), Switch(3, kByte212, 3)};
-constexpr ValueRow kSessionSetupLongRows[] = {
-    Clamp(2, kByte211, 2, 2), Switch(3, kByte212, 3), Clamp(4, kByte213, 2, 63),
-    Clamp(5, kByte214, 1, 67, kByte213)};
+constexpr ValueRow kSessionSetupLongRows[] = {Clamp(2, kByte211, 2, 2), Switch(3, kByte212, 3),
+                                              Clamp(4, kByte213, 2, 63),
+                                              Clamp(5, kByte214, 1, 67, kByte213)};
 constexpr ValueRow kPlayerCountRows[] = {
     {2, kByte221, 0, PlayerCountMenu::kMostPlayers, Rule::kCount, Source::kNumber, 0, true, 0}};
 constexpr ValueRow kGameOptionsRows[] = {Clamp(1, kByte215, 3, 65), Clamp(2, kByte216, 2, 66),
@@ -103,9 +101,14 @@ struct OptionMenu {
   uint32_t storedWidths;
   uint8_t useSecondary;  // the value text on the secondary text object
 };
-constexpr OptionMenu kPlayerListMenu = {
-    TextGetterRow(0, 74), TextGetterRow(1, 76), 6, 0, kPlayerListRows, true,
-    PlayerListOptionsMenu::kValueRows, 0};
+constexpr OptionMenu kPlayerListMenu = {TextGetterRow(0, 74),
+                                        TextGetterRow(1, 76),
+                                        6,
+                                        0,
+                                        kPlayerListRows,
+                                        true,
+                                        PlayerListOptionsMenu::kValueRows,
+                                        0};
 constexpr OptionMenu kSessionSetupMenu = {
     TextGetterRow(0, 62), TextGetterRow(1, 70), 4, 1u << 1, kSessionSetupRows, false, 4, 0};
 constexpr OptionMenu kSessionSetupLongMenu = {TextGetterRow(0, 62),
@@ -161,7 +164,7 @@ void ValueText(Guest g, const ValueRow& r, int32_t v, GuestAddr out) {
     case Source::kWordNumbers:
       if (v >= r.low && v <= r.high) {
         float w = rex::ppc::MulS(float(int32_t(LookupWordTableB(g, uint32_t(v)))),
-                                 g.f32(kPortionScale));
+                                 g.f32(addr::kPortionScale));
         FormatWideString(g, out, panel_values::kRoundsFormat, w);
       }
       return;
@@ -294,8 +297,8 @@ float PlayerListOptionsMenu::GetItemValueWidth(Guest g, GuestAddr menu, int32_t 
 void PlayerListOptionsMenu::HandleSideInput(Guest g, GuestAddr menu) {
   HandleSideInputOf(g, menu, kPlayerListMenu);
 }
-void PlayerListOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row,
-                                          GuestAddr colour, int32_t position) {
+void PlayerListOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
+                                          int32_t position) {
   DrawItemValueOf(g, menu, row, colour, position, kPlayerListMenu);
 }
 void BuildPlayerListOptionsMenuItems(Guest g, GuestAddr menu) {
@@ -324,8 +327,8 @@ uint32_t SessionSetupMenuLong::PollConfirm(Guest g, GuestAddr menu) {
 void SessionSetupMenuLong::HandleSideInput(Guest g, GuestAddr menu) {
   HandleSideInputOf(g, menu, kSessionSetupLongMenu);
 }
-void SessionSetupMenuLong::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row,
-                                         GuestAddr colour, int32_t position) {
+void SessionSetupMenuLong::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
+                                         int32_t position) {
   DrawItemValueOf(g, menu, row, colour, position, kSessionSetupLongMenu);
 }
 void BuildSessionSetupMenuLongItems(Guest g, GuestAddr menu) {
@@ -368,8 +371,8 @@ uint32_t LobbyGameOptionsMenu::PollConfirm(Guest g, GuestAddr menu) {
 void LobbyGameOptionsMenu::HandleSideInput(Guest g, GuestAddr menu) {
   HandleSideInputOf(g, menu, kGameOptionsMenu);
 }
-void LobbyGameOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row,
-                                         GuestAddr colour, int32_t position) {
+void LobbyGameOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
+                                         int32_t position) {
   DrawItemValueOf(g, menu, row, colour, position, kGameOptionsMenu);
 }
 void BuildGameOptionsMenuItems(Guest g, GuestAddr menu) {
