@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "bench/bench_guest.h"
@@ -16,6 +17,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "world/display/display_class_tables.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
@@ -108,41 +110,90 @@ BENCHMARK(BM_DisplayObjectsPerFrame2000)->Unit(benchmark::kMicrosecond);
 void BM_DisplayStepAndPlace2000(benchmark::State& state) { RunFrames<false>(state); }
 BENCHMARK(BM_DisplayStepAndPlace2000)->Unit(benchmark::kMicrosecond);
 
-// The floor: the timer step, the frame and cell lookup and the three corners, on host arrays.
-void BM_HostDisplayStepAndPlaceFloor2000(benchmark::State& state) {
-  struct Host {
-    int frame, timer;
-    float x, y;
-    bool flip;
-  };
-  struct Cell {
-    float u0, v0, u1, v1, w, h, ax, ay;
-  };
-  std::vector<Host> objects(kObjects);
-  for (int i = 0; i < kObjects; ++i) {
-    objects[size_t(i)] = {0, 1 + i % 2, float(i % 40) * 32.0f, float(i / 40) * 14.0f, (i & 1) != 0};
+// The floor: the same arithmetic on host records in host order, with no virtual call: the timer
+// step with the animation's frame count and the new frame's duration read from its tables and the
+// looped flag set on a wrap, the frame and its cell looked up, the cell's anchor plus the frame's
+// offset, the object's own scale with its flips, the far corner fused, three corners written into
+// the object beside the texture words. The fused corners take the host's instructions the way the
+// placement does: a clone built for them when the host has them.
+struct HostCell {
+  float u0, v0, u1, v1, w, h, ax, ay;
+};
+struct HostFrame {
+  int16_t cell, duration;
+  float ox, oy;
+};
+struct HostAnimation {
+  const HostFrame* frames;
+  int32_t count;
+};
+struct HostDisplay {
+  int32_t animation, frame, timer;
+  uint8_t looped;
+  bool flip_x, flip_y;
+  float x, y, sx, sy;
+  float vertices[12];
+};
+
+[[gnu::always_inline]] inline void HostStepAndPlaceIn(std::vector<HostDisplay>& objects,
+                                                      const HostAnimation* animations,
+                                                      const HostCell* cells) {
+  for (auto& o : objects) {
+    const HostAnimation& a = animations[o.animation];
+    if (--o.timer <= 0) {
+      if (++o.frame >= a.count) {
+        o.frame = 0;
+        o.looped = 1;
+      }
+      o.timer = a.frames[o.frame].duration;
+    }
+    const HostFrame& f = a.frames[o.frame];
+    const HostCell& c = cells[f.cell];
+    float ax = c.ax + f.ox, ay = f.oy + c.ay;
+    float sx = o.flip_x ? -o.sx : o.sx, sy = o.flip_y ? -o.sy : o.sy;
+    float x0 = ax * sx, y0 = ay * sy;
+    float x1 = std::fmaf(c.w, sx, x0), y1 = std::fmaf(c.h, sy, y0);
+    float q[12] = {o.x + x0, o.y + y0, c.u0, c.v0, o.x + x1, o.y + y0,
+                   c.u1,     c.v0,     o.x + x0, o.y + y1, c.u0, c.v1};
+    std::memcpy(o.vertices, q, sizeof q);
   }
-  Cell cells[kFrames];
+}
+[[gnu::noinline]] void HostStepAndPlace(std::vector<HostDisplay>& objects,
+                                        const HostAnimation* animations, const HostCell* cells) {
+  HostStepAndPlaceIn(objects, animations, cells);
+}
+#if QF_FMA_CLONES
+[[gnu::noinline]] QF_FMA_TARGET void HostStepAndPlaceFma(std::vector<HostDisplay>& objects,
+                                                         const HostAnimation* animations,
+                                                         const HostCell* cells) {
+  HostStepAndPlaceIn(objects, animations, cells);
+}
+#endif
+
+void BM_HostDisplayStepAndPlaceFloor2000(benchmark::State& state) {
+  HostFrame frames[kFrames];
+  HostCell cells[kFrames];
   for (int i = 0; i < kFrames; ++i) {
+    frames[i] = {int16_t(i), 2, 0.5f, -0.5f};
     cells[i] = {float(i) / 4, 0, float(i) / 4 + 0.25f, 1, 32, 32, -16, -16};
   }
-  std::vector<float> out(size_t(kObjects) * 12);
+  const HostAnimation animations[1] = {{frames, kFrames}};
+  std::vector<HostDisplay> objects(kObjects);
+  for (int i = 0; i < kObjects; ++i) {
+    objects[size_t(i)] = {0, 0, 1 + i % 2, 0, (i & 1) != 0, false, float(i % 40) * 32.0f,
+                          float(i / 40) * 14.0f, 1.0f, 1.0f, {}};
+  }
   for (auto _ : state) {
-    float* v = out.data();
-    for (auto& o : objects) {
-      if (--o.timer <= 0) {
-        if (++o.frame >= kFrames) o.frame = 0;
-        o.timer = 2;
-      }
-      const Cell& c = cells[o.frame];
-      float sx = o.flip ? -1.0f : 1.0f, sy = 1.0f;
-      float ax = (c.ax + 0.5f) * sx, ay = (c.ay - 0.5f) * sy;
-      float bx = std::fmaf(c.w, sx, ax), by = std::fmaf(c.h, sy, ay);
-      float q[12] = {o.x + ax, o.y + ay, c.u0, c.v0, o.x + bx, o.y + ay,
-                     c.u1,     c.v0,     o.x + ax, o.y + by, c.u0, c.v1};
-      for (float f : q) *v++ = f;
+#if QF_FMA_CLONES
+    if (rex::ppc::HostHasFma()) {
+      HostStepAndPlaceFma(objects, animations, cells);
+    } else {
+      HostStepAndPlace(objects, animations, cells);
     }
-    benchmark::DoNotOptimize(out.data());
+#else
+    HostStepAndPlace(objects, animations, cells);
+#endif
+    benchmark::DoNotOptimize(objects.data());
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
 }

@@ -41,7 +41,11 @@
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
+#include "generated/default/ui/menus/menus_functions.h"
+#include "generated/default/ui/panels/panels_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
+#include "generated/default/scenes/gameplay/gameplay_functions.h"
+#include "generated/default/scenes/stage/stage_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -85,7 +89,11 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kObjectsFunctions,
     kReactionsFunctions,
     kElementsFunctions,
-    kWidgetsFunctions);
+    kMenusFunctions,
+    kPanelsFunctions,
+    kWidgetsFunctions,
+    kGameplayFunctions,
+    kStageFunctions);
 // clang-format on
 
 }  // namespace qf

@@ -48,6 +48,21 @@ inline float MulAddS(float a, float b, float c) { return AddS(MulS(a, b), c); }
 // twice and can land one unit off.
 inline float FmaddS(float a, float b, float c) { return std::fmaf(a, b, c); }
 inline float FmsubS(float a, float b, float c) { return std::fmaf(a, b, -c); }
+// Whether the host has fused multiply-add instructions, asked once. A routine that runs for every
+// shown object each frame may take a clone built for them (`QF_FMA_TARGET`) when it is so: the
+// instruction rounds exactly as fmaf does, so both give the same bits.
+#if defined(__x86_64__) || defined(__i386__)
+#define QF_FMA_CLONES 1
+#define QF_FMA_TARGET __attribute__((target("fma"), flatten))
+inline const bool kHostHasFma = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma") != 0;
+}();
+inline bool HostHasFma() { return kHostHasFma; }
+#else
+#define QF_FMA_CLONES 0
+inline bool HostHasFma() { return false; }
+#endif
 // The double forms (fmadd, fmsub, fnmsub).
 inline double Fmadd(double a, double b, double c) { return std::fma(a, b, c); }
 inline double Fmsub(double a, double b, double c) { return std::fma(a, b, -c); }

@@ -18,6 +18,9 @@ inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, com
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
 // Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;
+// How far a menu's value area ends inside its frame's right edge; the message window's page
+// marker placement value and the phase at which a marker quad starts over
+inline constexpr uint32_t kValueColumnMargin = 0x8201328C;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
 // Composition start sigma, world projection screen scale, columns a dialog console row skips, the

@@ -515,20 +515,20 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
 // ---- State 4 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
-  Fake(BuildFlowChoiceMenuAAddress, [](rex::Guest) {});
+  Fake(PanelBuildItemsFromTableJAddress, [](rex::Guest) {});
   xnet::ScriptedQos qos(g());
   qos.nat_type = kNatModerate;  // not open: the panel is offered
   // Mode 1 never shows the panel.
   Flow().flow_mode = 1;
   Enter(SystemFlow::kStateStart);
   Frame();
-  EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 0u);
+  EXPECT_EQ(CallCount(PanelBuildItemsFromTableJAddress), 0u);
   EXPECT_EQ(Step(), start_step::kStartLayer);
   // Mode 0: the panel once per flow object.
   Flow().flow_mode = 0;
   Enter(SystemFlow::kStateStart);
   Frame();
-  EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
+  EXPECT_EQ(CallCount(PanelBuildItemsFromTableJAddress), 1u);
   EXPECT_EQ(Flow().flow_phase, 20u);
   g().ref<Widget>(Member(offsetof(SystemFlow, flow_panel_a))).closedByBack = 1;
   Frame();
@@ -539,7 +539,7 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   EXPECT_EQ(Step(), start_step::kStartLayer);
   Enter(SystemFlow::kStateStart);
   Frame();
-  EXPECT_EQ(CallCount(BuildFlowChoiceMenuAAddress), 1u);
+  EXPECT_EQ(CallCount(PanelBuildItemsFromTableJAddress), 1u);
   EXPECT_EQ(Step(), start_step::kStartLayer);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
   Flow().flow_arg_f = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/composition/composition_area.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/settings.h"
 #include "core/text/overlays.h"
@@ -38,7 +39,7 @@ class RowValuesTest : public OptionPagesTest {
 
   RowValuesTest() {
     image().F32(comp::kRectOrigin, -0.5f);
-    image().F32(ui::kValueColumnMargin, 16.0f);
+    image().F32(addr::kValueColumnMargin, 16.0f);
     image().WideString(ui::kLeftMarkerText, u"<");
     image().WideString(ui::kRightMarkerText, u">");
     image().WideString(kGroupedNumberFormat, u"%d");

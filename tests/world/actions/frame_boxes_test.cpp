@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
@@ -130,6 +131,33 @@ TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
   EXPECT_EQ(hurt.hurt_kind, 7 * 4 + 2) << "slot 1 used entry 7";
   EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 0)).vtable, kBoxRecordVTable);
   EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 2)).x, 100 + 20) << "slot 2 at offset 0";
+}
+
+// Lists that must grow and lists with room over junk (storage kept by the clear) end with the
+// same bytes, record by record.
+TEST_F(FrameBoxesTest, ListsWithRoomOverJunkEndAsListsThatGrew) {
+  Frame().shape_sets[1] = 2;  // entry 7
+  PlantSet(0, {2, 1, 3, 1});
+  PlantSet(7, {1, 2, 1, 2});
+  Frame().frame_flags = 0x0120;
+  auto lists = [&] {
+    std::array<std::vector<uint8_t>, 4> bytes;
+    for (size_t l = 1; l <= 4; ++l) {
+      const auto& v = g().ref<GuestVector>(kBoxLists[l - 1]);
+      bytes[l - 1].assign(g().host(v.first), g().host(v.last));
+    }
+    return bytes;
+  };
+  for (GuestAddr list : kBoxLists) g().ref<GuestVector>(list) = {0u, 0u, 0u};  // no storage yet
+  Register();
+  const auto grown = lists();
+  for (GuestAddr list : kBoxLists) {
+    const auto& v = g().ref<GuestVector>(list);
+    std::memset(g().host(v.first), 0xA5, v.end - v.first);
+  }
+  ClearAllBoxLists(g());
+  Register();
+  EXPECT_EQ(lists(), grown);
 }
 
 TEST_F(FrameBoxesTest, FacingNegatesTheSlotOffsetAndTheSlotFlipUndoesTheMirror) {

@@ -50,6 +50,22 @@ TEST_F(Placement, FrameOffsetPlacesTheFrameCellAtItsAnchorPlusOffset) {
   EXPECT_EQ(Vertex(o + 160, 0).y, 205);
 }
 
+// The far corner is one fused multiply-add, whichever instructions the host runs it with.
+TEST_F(Placement, FrameOffsetFusesTheFarCorner) {
+  const auto& row = kFrameOffsetPlacements[0];
+  const float s = 1.0f + 0x1p-12f, w = 1.0f + 0x1p-12f;
+  PlantCell(row.cell_table, w, w, -1, -1);
+  PlantFrame(row.animation_table, 0, 0, 0);
+  GuestAddr o = MakeObject(224);
+  Place(o, 0, 0, s, s);
+  float ax = -s;
+  float fused = std::fmaf(w, s, ax), apart = AddS(MulS(w, s), ax);
+  ASSERT_NE(fused, apart);  // operands on which the two roundings differ
+  Run(row.address, o);
+  EXPECT_EQ(Vertex(o + 160, 1).x, fused);
+  EXPECT_EQ(Vertex(o + 160, 2).y, fused);
+}
+
 TEST_F(Placement, CellRulesOfSingleClasses) {
   PlantCells(0x829ADDF8, 24);
   PlantCells(kCellPlacements[3].cells, 4);  // DisplayObject25

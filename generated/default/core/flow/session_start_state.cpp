@@ -123,14 +123,14 @@ uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step) {
   switch (step) {
     case kOfferPanelA:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, kOfferPanelA + 1);
+                             PanelBuildItemsFromTableJAddress, kPhaseChoicePanel, kOfferPanelA + 1);
     case kOfferPanelA + 1:
       if (!StepPauseDone(g, flow)) return 1;
       f.flow_step.pending = kOfferStart;
       return 0;
     case kOfferPanelB:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
-                             BuildFlowChoiceMenuBAddress, kPhaseChoicePanelB, kOfferPanelB + 1);
+                             PanelBuildItemsFromTableKAddress, kPhaseChoicePanelB, kOfferPanelB + 1);
     default:
       if (!StepPauseDone(g, flow)) return 1;
       EndFlow(g, flow, 2);
@@ -199,7 +199,7 @@ uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
       return 0;
     case kPanel:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
-                             BuildFlowChoiceMenuAAddress, kPhaseChoicePanel, kPause);
+                             PanelBuildItemsFromTableJAddress, kPhaseChoicePanel, kPause);
     case kPause:
       if (!StepPauseDone(g, flow)) return 1;
       f.flow_step.pending = kStartLayer;

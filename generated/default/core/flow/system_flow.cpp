@@ -21,7 +21,6 @@ namespace qf {
 namespace {
 
 // Virtual tables the constructor stores over the MenuWidget base's.
-constexpr GuestAddr kChoicePanelVTable = 0x82018BF0;
 constexpr GuestAddr kPlainMenuVTable = 0x82017570;
 constexpr GuestAddr kFlowPanelFVTable = 0x820175E0;
 constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
@@ -87,8 +86,8 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   stl::WString::Construct(g, menu_a + kFlowMenuWidgetString);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
   SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)), kChoicePanelVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)), kChoicePanelVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)), kMenuWidgetVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)), kMenuWidgetVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
   MessagePanelConstruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
@@ -156,9 +155,9 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   BuildFlowMenu(g, menu_a);
   BuildMenuPanelLayout(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_view)), kDialogViewLayout);
-  BuildFlowChoiceMenuA(g,
+  PanelBuildItemsFromTableJ(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_panel_a)));
-  BuildFlowChoiceMenuB(g,
+  PanelBuildItemsFromTableK(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_panel_b)));
   BuildFlowPanelC(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
   BuildFlowPanelD(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));

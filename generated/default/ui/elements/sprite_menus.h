@@ -9,8 +9,9 @@
 
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 #include "ui/elements/stateful_sprite.h"
-#include "ui/option_pages/paged_menus.h"
+#include "ui/menus/framed_menu_widget.h"
 #include "world/display/display_placement.h"
 
 namespace qf {
@@ -24,29 +25,37 @@ inline constexpr uint32_t kDisplayObject47Size = 332;
 inline constexpr uint32_t kDisplayObject44Size = 328;
 inline constexpr uint32_t kDisplayObject45Size = 332;
 
-// Pictures 0 to 3; also `FourCellMenuWidget`.
+// The menu family's item builders fill slot 27 (SetupContents) of the three sprite menus and of
+// the text-only menu: rows of their own text and help maps, kind 1 and centred, each text
+// measured into the widest width, then FramedMenuWidget::ResetListState.
+
+// Pictures 0 to 3; also `FourCellMenuWidget`. Table 0x8201D4D0.
 struct FourSpriteMenuWidget {
   FramedMenuWidget framed;
   StatefulSprite sprites[4];  // +1876
 
   // Item 4 wobbles pictures 1 and 2, item 7 scrolls picture 1 upwards; then every picture.
   static void UpdateSprites(Guest g, GuestAddr menu);
+  // Eight rows; pictures 0 to 3 re-enter their state 0 at their next commit.
+  static void BuildItems(Guest g, GuestAddr menu);
 };
 static_assert(offsetof(FourSpriteMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(sizeof(FourSpriteMenuWidget) == 4196);
 
-// Pictures 0 to 5; also `SixCellMenuWidget`.
+// Pictures 0 to 5; also `SixCellMenuWidget`. Table 0x8201D560.
 struct SixSpriteMenuWidget {
   FramedMenuWidget framed;
   StatefulSprite sprites[6];  // +1876
 
   // Every picture, nothing else.
   static void UpdateSprites(Guest g, GuestAddr menu);
+  // Five rows.
+  static void BuildItems(Guest g, GuestAddr menu);
 };
 static_assert(offsetof(SixSpriteMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(sizeof(SixSpriteMenuWidget) == 5356);
 
-// Pictures 0 to 7 and the effect display objects.
+// Pictures 0 to 7 and the effect display objects. Table 0x82018CF0.
 struct DecoratedMenuWidget {
   FramedMenuWidget framed;
   StatefulSprite sprites[8];                            // +1876
@@ -55,14 +64,34 @@ struct DecoratedMenuWidget {
   uint8_t timedEffectA[kDisplayObject44Size];           // +8724: DisplayObject44
   uint8_t timedEffectB[kDisplayObject45Size];           // +9052: DisplayObject45
   TimedCallbackSlot effectTimer;                        // +9384: the swing's and the timed effect's
-  uint8_t circleEffectStarted;                          // +9400
+  uint8_t circleEffectStarted;  // +9400: the decoration flag; the constructor leaves it 0
   uint8_t pad9401[3];
 
   // By the selected item: 0 the wobble of pictures 1 and 2, 2 their swing, 4 the circle effect
   // while picture 1 shows its animation 377, 5 the timed effect (1, 3 and above 5: none); then
   // every picture, the countdown, and picture 4's place while the swing is selected.
   static void UpdateDecorations(Guest g, GuestAddr menu);
+  // FramedMenuWidget::Construct, the decorated table, the eight pictures, display objects 46,
+  // 47, 44 and 45 (second argument 0) and the countdown.
+  QF_STATIC_ROUTINE(0x824B32A0, GuestAddr, Construct, GuestAddr menu);
+  // Six rows; the decoration flag cleared.
+  static void BuildItems(Guest g, GuestAddr menu);
+  // The virtual destructor: PanelDestroyGraphicsMembers, then the object freed when bit 0 of
+  // `flags` is set. Answers the object.
+  static GuestAddr Destroy(Guest g, GuestAddr menu, uint32_t flags);
 };
+// The destructor body: the display objects' graphics bases (45, 44, 47, 46), the pictures from
+// the eighth to the first, the frame quad's base, then MenuWidgetDestruct.
+void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu);
+
+// No fields of its own. Table 0x8201D5F0.
+struct TextOnlyMenuWidget {
+  FramedMenuWidget framed;
+
+  // Six rows, then the hint lines off.
+  static void BuildItems(Guest g, GuestAddr menu);
+};
+static_assert(sizeof(TextOnlyMenuWidget) == 1876);
 static_assert(offsetof(DecoratedMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(offsetof(DecoratedMenuWidget, circleEffect) == 6516);
 static_assert(offsetof(DecoratedMenuWidget, circleEffectQuads) == 8392);

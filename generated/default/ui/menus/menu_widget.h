@@ -1,5 +1,7 @@
-// The menu widget: a widget with a list of text items. Its constructor belongs to the menu widget
-// family and is declared here until the family is built (each call takes the table path).
+// The menu widget: a widget with a list of text items, the base of every menu, dialog list and
+// panel of the menu family. Owners embed it (never on the heap of its own), fill its items by
+// appending copies of one work item, then lay it out once with ListWidgetRebuildLayout. Main
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +33,12 @@ struct MenuWidget {
   uint8_t helpLineVisible;        // +1713
   uint8_t pad1714[2];
 
-  QF_STATIC_FORWARDER(0x824B30A8, GuestAddr, Construct, GuestAddr menu);
+  // The widget, the plain menu table, no items and no ids, both counts 0, the offset and the
+  // widest width at the image's zero, both flags 1. Answers the menu.
+  QF_STATIC_ROUTINE(0x824B30A8, GuestAddr, Construct, GuestAddr menu);
+  // Destroys every item (both strings) and empties the items and the ids, the counts 0 and the
+  // offset back to the image's zero; the widest width, the flags and the widget stay.
+  static void ClearItems(Guest g, GuestAddr menu);
 
   // Slot 12 of the lists: the layers, and while Active with entries the draw hooks and the texts.
   static void Draw(Guest g, GuestAddr menu);
@@ -51,6 +58,17 @@ struct MenuWidget {
   // Slot 14 of the lists: Widget::SetDrawLayer, and the cursor bar and its two edges too.
   static void SetDrawLayer(Guest g, GuestAddr menu, uint32_t layer);
 };
+
+// The image's table of the plain menu.
+inline constexpr GuestAddr kMenuWidgetVTable = 0x82018BF0;
+
+// std::vector<TextItem>::push_back: appends a copy of the item at `item` (which may be an element
+// of the vector itself). Growth as the standard vector's; the elements move by copy construction
+// and the old strings are released. With no memory for the larger storage the vector keeps its
+// block and elements and the item is dropped, with one log line.
+void TextItemVectorPushBack(Guest g, GuestAddr vector, GuestAddr item);
+// Raises the menu's widest width to `width` (it is never lowered).
+void RaiseValueColumnWidth(Guest g, GuestAddr menu, float width);
 
 // Rebuilds the selection ids, the counts and the frame from the items.
 void ListWidgetRebuildLayout(Guest g, GuestAddr menu);

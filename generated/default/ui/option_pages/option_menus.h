@@ -33,6 +33,7 @@ struct LevelSettingsMenu {
 
   MenuWidget menu;
   be<float> markerSpans[kLevelRows];  // +1716: the marker span of each level row
+  be<float> restoreRowWidth;          // +1728: the restore row's (BuildOptionListMap10's fourth)
 
   // HandleOtherInput (slot 17): left and right step a level; accept on the restore row restores
   // all three.
@@ -47,6 +48,7 @@ struct LevelSettingsMenu {
   };
 };
 static_assert(offsetof(LevelSettingsMenu, markerSpans) == 1716);
-static_assert(sizeof(LevelSettingsMenu) == 1728);
+static_assert(offsetof(LevelSettingsMenu, restoreRowWidth) == 1728);
+static_assert(sizeof(LevelSettingsMenu) == 1732);
 
 }  // namespace qf

@@ -15,8 +15,6 @@ using rex::GuestAddr;
 // Wide texts of the image: the value column's markers (one character each).
 inline constexpr GuestAddr kLeftMarkerText = 0x820186EC;
 inline constexpr GuestAddr kRightMarkerText = 0x820186E8;
-// Float of the image: how far the value area ends inside the frame's right edge.
-inline constexpr GuestAddr kValueColumnMargin = 0x8201328C;
 
 // Characters without a word of the image: the separator of a value pair, and the button glyphs of
 // the game's font, one per button index 0 to 9 (A, B, X, Y, LB, RB, LT, RT, left stick, right

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int32_t kSoundChoice = 69, kSoundBack = 333;
 constexpr uint32_t kDimFader = 0;
-// The list inputs: the d-pad and left-stick directions, LB and RB.
-constexpr uint32_t kListActions = 0x000300FF;
 
 // The character kind 7 shows the picture of kind 2.
 constexpr uint8_t kKindSharingPicture = 7, kKindPictureShared = 2;
@@ -94,13 +92,6 @@ void FramedMenuWidget::ResetListAcceptAOnly(Guest g, GuestAddr menu) {
   rex::CallVirtual<void>(g, menu, Widget::kSlotDrawHeaderAt + 1);
   SetAcceptAOnly(g, menu);
   g.ref<FramedMenuWidget>(menu).dimOnPaging = 1;
-}
-
-void FramedMenuWidget::ResetListState(Guest g, GuestAddr menu) {
-  g.ref<FramedMenuWidget>(menu).dimOnPaging = 0;
-  InputListener::BindActions(g, menu + offsetof(Widget, input), kListActions, 32, 2);
-  ListWidgetRebuildLayout(g, menu);
-  g.ref<FramedMenuWidget>(menu).textBoxList = 0u;
 }
 
 void SubStateMenuPanel::ResetSubState(Guest g, GuestAddr panel) {

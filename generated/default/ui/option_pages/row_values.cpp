@@ -41,7 +41,7 @@ RowGeometry Geometry(Guest g, GuestAddr widget, GuestAddr row) {
   float half = g.f32(addr::kHalf);
   float box = GetScaledTextLineHeight(g, widget);
   float anchor = SubS(AddS(at.x, MulS(m.widget.panelQuad.rectangle.size.x, half)),
-                      g.f32(ui::kValueColumnMargin));
+                      g.f32(addr::kValueColumnMargin));
   float left_of_box = SubS(anchor, box);
   return {at.y, box, SubS(left_of_box, MulS(m.valueColumnWidth, half)),
           AddS(left_of_box, MulS(box, half))};

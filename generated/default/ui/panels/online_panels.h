@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/routine.h"
+#include "ui/panels/dialog_lists.h"
 
 namespace qf {
 
@@ -14,8 +15,6 @@ using rex::GuestAddr;
 // Builders that fill a menu's or panel's text items.
 QF_FORWARDER(0x824BBC00, void, BuildSessionMenuItemsA, GuestAddr menu);
 QF_FORWARDER(0x824BD268, void, BuildSessionMenuItemsB, GuestAddr menu);
-QF_FORWARDER(0x824B6E68, void, BuildFlowChoiceMenuA, GuestAddr panel);
-QF_FORWARDER(0x824B6FF0, void, BuildFlowChoiceMenuB, GuestAddr panel);
 QF_FORWARDER(0x824BCF88, void, BuildFlowMenu, GuestAddr menu);
 QF_FORWARDER(0x824BF348, void, BuildFlowPanelC, GuestAddr panel);
 QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);

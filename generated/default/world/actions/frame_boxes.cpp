@@ -43,50 +43,59 @@ GuestAddr FramesOf(Guest g, const FrameBoxTable& table, int32_t animation) {
       .frames;
 }
 
-uint32_t BoundedCount(uint32_t count) {
-  if (count <= kMaxBoxesPerList) return count;
+[[gnu::noinline]] uint32_t LoggedBound(uint32_t count) {
   REX_LOG_ONCE(rex::WorldLog(), warn, "a frame slot names {} boxes of one list; {} registered",
                count, kMaxBoxesPerList);
   return kMaxBoxesPerList;
 }
+uint32_t BoundedCount(uint32_t count) {
+  return count <= kMaxBoxesPerList ? count : LoggedBound(count);
+}
 
-// Builds one record per element of list `list` (1 .. 4) of the shape set in a stack record and
-// appends a copy of it to the list.
-template <typename Build>
-void RegisterList(Guest g, const BoxShapeSet& set, size_t list, GuestAddr vtable, Build build) {
-  const BoxShapeSet::List& l = set.lists[list - 1];
+// Builds one record per element of list `List` (1 .. 4) of the shape set and appends a copy of it
+// to the list, as the frame builders and the append do with one record: `shared` writes what every
+// element carries alike (owner and attributes stay put between the builds), then each element's
+// geometry and `own` part are written into its copy.
+template <size_t List, typename Record, typename Shared, typename Own>
+void RegisterList(Guest g, const BoxShapeSet& set, const BoxPlacement& place, GuestAddr vtable,
+                  Shared shared, Own own) {
+  const BoxShapeSet::List& l = set.lists[List - 1];
   uint32_t count = BoundedCount(l.count);
   if (count == 0) return;
-  // One record serves every element: each build rewrites all that the list's copy carries.
-  rex::GuestStackFrame frame(g, sizeof(HitBoxRecord));
-  GuestAddr record = frame.addr();
-  for (uint32_t k = 0; k < count; ++k) {
-    g.ref<BoxRecord>(record).vtable = vtable;
-    build(record, l.elements + uint32_t(sizeof(FrameBox)) * k);
-    AppendToBoxList(g, list, record);
-  }
+  Record record{};  // the box record is its first member
+  auto& box = reinterpret_cast<BoxRecord&>(record);
+  box.vtable = vtable;
+  box.owner = place.owner;
+  shared(record);
+  const GuestAddr elements = l.elements;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  auto finish = [g, elements, &place, own](uint32_t k, uint8_t* copy) {
+    const FrameBox& e = g.ref<FrameBox>(elements + uint32_t(sizeof(FrameBox)) * k);
+    PlaceFrameBox(*reinterpret_cast<BoxRecord*>(copy), place, e);
+    own(*reinterpret_cast<Record*>(copy), e);
+  };
+  AppendCopiesToBoxList<List>(g, bytes, count, finish);
 }
 
 void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
                   const BoxShapeSet& set, BoxPlace p) {
-  // The four timer flags of the list-1 and list-2 boxes and the slot's attribute block, kept
-  // together on the stack: the builder takes both by address.
-  rex::GuestStackFrame locals(g, 16 + sizeof(HitAttributes));
-  GuestAddr flags = locals.addr();
-  GuestAddr block = locals.addr(16);
+  // The four timer flags of the list-1 and list-2 boxes and the slot's attribute block (zeros
+  // unless list 1 takes it).
+  uint8_t flags[4];
+  uint8_t block[sizeof(HitAttributes)] = {};
   uint16_t word = frame.frame_flags;
-  for (uint32_t b = 0; b < 4; ++b) g.set_u8(flags + b, (word >> (5 + b)) & 1);
+  for (uint32_t b = 0; b < 4; ++b) flags[b] = (word >> (5 + b)) & 1;
+  const BoxPlacement place = BoxPlacementOf(g, fighter, p.x, p.y, p.z, p.flip);
+  auto hit = [&](HitBoxRecord& r) { SetHitAttributes(r, block, flags); };
+  auto geometry_only = [](auto&, const FrameBox&) {};
 
   uint8_t enable = g.ref<Fighter>(fighter).object.small.box_lists;
   bool listed1 = false;
   if ((enable & kListEnable[0]) && set.lists[0].count != 0) {
-    if (set.attributes) std::memcpy(g.host(block), g.host(set.attributes), sizeof(HitAttributes));
-    if (g.u8(block + kAttributeHitByte) != 0) {
+    if (set.attributes) std::memcpy(block, g.host(set.attributes), sizeof(HitAttributes));
+    if (block[kAttributeHitByte] != 0) {
       listed1 = true;
-      RegisterList(g, set, 1, kHitBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
-        BuildFrameBoxRecordWithAttributes(g, record, fighter, p.x, p.y, p.z, p.flip, e, block,
-                                          flags);
-      });
+      RegisterList<1, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
     }
   }
   if (GameRuleFlagActive(g) && g.ref<Fighter>(fighter).countdown1865 > 0) {
@@ -94,21 +103,16 @@ void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
     enable &= listed1 ? 0xEF : 0xCF;
   }
   if (enable & kListEnable[1]) {
-    if (!listed1) std::memset(g.host(flags), 0, 4);
-    RegisterList(g, set, 2, kHitBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
-      BuildFrameBoxRecordWithAttributes(g, record, fighter, p.x, p.y, p.z, p.flip, e, block,
-                                        flags);
-    });
+    if (!listed1) std::memset(flags, 0, 4);
+    RegisterList<2, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
   }
   if (enable & kListEnable[2]) {
-    RegisterList(g, set, 3, kHurtBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
-      BuildFrameBoxRecordWithKind(g, record, fighter, p.x, p.y, p.z, p.flip, e);
-    });
+    RegisterList<3, HurtBoxRecord>(g, set, place, kHurtBoxRecordVTable, [](HurtBoxRecord&) {},
+                                   [](HurtBoxRecord& r, const FrameBox& e) { SetHurtKind(r, e); });
   }
   if (enable & kListEnable[3]) {
-    RegisterList(g, set, 4, kBoxRecordVTable, [&](GuestAddr record, GuestAddr e) {
-      BuildFrameBoxGeometry(g, record, fighter, p.x, p.y, p.z, p.flip, e);
-    });
+    RegisterList<4, BoxRecord>(g, set, place, kBoxRecordVTable, [](BoxRecord&) {},
+                               geometry_only);
   }
 }
 

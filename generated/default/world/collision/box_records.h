@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/containers/guest_containers.h"
 #include "rex/ppc/guest.h"
@@ -122,6 +123,56 @@ inline constexpr std::array<uint32_t, 5> kBoxListRecordBytes = {
     sizeof(HitBoxRecord), sizeof(HitBoxRecord), sizeof(HurtBoxRecord), sizeof(BoxRecord),
     sizeof(GrabBoxRecord)};
 
+// What every box an owner builds at one base point shares: the owner, its three scale words
+// (x +56, y +60, z +52; 8.8), the base point and the mirror bits. Read once for all the boxes of
+// one placement.
+struct BoxPlacement {
+  GuestAddr owner;
+  int32_t scale_x, scale_y, scale_z;
+  int32_t x, y, z;
+  uint8_t mirror;
+};
+BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                            uint8_t mirror);
+
+// (value x scale) >> 8 in 32 bits, kept to 16.
+constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
+  return int16_t(int32_t(uint32_t(value) * uint32_t(scale)) >> 8);
+}
+
+// Extents and centre of a box (not its owner) from its offset and extent triples, any sign.
+// Inline: a fighter's frame places every box of its lists through it.
+[[gnu::always_inline]] inline void PlaceBoxGeometry(BoxRecord& r, const BoxPlacement& p,
+                                                    int32_t ox, int32_t oy, int32_t oz,
+                                                    int32_t ex, int32_t ey, int32_t ez) {
+  r.extent_x = ScaledBoxValue(ex, p.scale_x);
+  r.extent_y = ScaledBoxValue(ey, p.scale_y);
+  r.extent_z = ScaledBoxValue(ez, p.scale_z);
+  // A mirrored offset is negated: (v ^ -1) + 1, without a branch or a move per box.
+  const int32_t flip_x = -int32_t(p.mirror & 1), flip_y = -int32_t((p.mirror >> 1) & 1);
+  r.x = int16_t(p.x + ((ScaledBoxValue(ox, p.scale_x) ^ flip_x) - flip_x));
+  r.y = int16_t(p.y + ((ScaledBoxValue(oy, p.scale_y) ^ flip_y) - flip_y));
+  r.z = int16_t(p.z + ScaledBoxValue(oz, p.scale_z));
+}
+// The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
+[[gnu::always_inline]] inline void PlaceFrameBox(BoxRecord& r, const BoxPlacement& p,
+                                                 const FrameBox& b) {
+  PlaceBoxGeometry(r, p, b.offset[0], b.offset[1], b.offset[2], b.size[0], b.size[1], b.size[2]);
+}
+// The 12 bytes of `attributes` as the record's hit attributes (+24), then the four timer flags
+// from `flags` (four zeros when it is null).
+inline void SetHitAttributes(HitBoxRecord& r, const uint8_t* attributes, const uint8_t* flags) {
+  constexpr size_t kBytes = offsetof(HitBoxRecord, timer_flags) - offsetof(HitBoxRecord, power);
+  std::memcpy(&r.power, attributes, kBytes);
+  if (flags) {
+    std::memcpy(r.timer_flags, flags, sizeof(r.timer_flags));
+  } else {
+    std::memset(r.timer_flags, 0, sizeof(r.timer_flags));
+  }
+}
+// The frame box's kind byte without bit 7 as the hurt kind.
+inline void SetHurtKind(HurtBoxRecord& r, const FrameBox& b) { r.hurt_kind = b.kind_byte & 0x7F; }
+
 // Writes owner, extents and centre: each triple value times the owner's scale word for its axis
 // (x +56, y +60, z +52; 8.8) shifted right by 8; the x offset is negated when bit 0 of `mirror` is
 // set, the y offset when bit 1 is, z never; offsets add to the base point (x, y, z).
@@ -162,7 +213,65 @@ constexpr bool BoxListAppendsAreWellFormed() {
 static_assert(std::size(kBoxListAppends) == kBoxLists.size());
 static_assert(BoxListAppendsAreWellFormed());
 
-void AppendToBoxList(Guest g, size_t list, GuestAddr record);
+// The append's way when the list has no room (or no storage yet): the library's growth.
+void AppendToFullBoxList(Guest g, size_t list, GuestAddr record);
+namespace box_lists {
+// With room left the copy goes straight to the end (a record of the list itself lies before it),
+// `Bytes` known to the copy; false when the list must grow.
+template <uint32_t Bytes>
+[[gnu::always_inline]] inline bool AppendInRoom(Guest g, GuestVector& v, GuestAddr record) {
+  uint32_t last = v.last;
+  if (v.first == 0 || v.end - last < Bytes) return false;
+  std::memcpy(g.host(last), g.host(record), Bytes);
+  v.last = last + Bytes;
+  return true;
+}
+}  // namespace box_lists
+// Inline, so that a caller's list number makes the record size a constant of the copy.
+inline void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
+  auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
+  bool done = false;
+  switch (list) {
+    case 1: case 2: done = box_lists::AppendInRoom<sizeof(HitBoxRecord)>(g, v, record); break;
+    case 3: done = box_lists::AppendInRoom<sizeof(HurtBoxRecord)>(g, v, record); break;
+    case 4: done = box_lists::AppendInRoom<sizeof(BoxRecord)>(g, v, record); break;
+    case 5: done = box_lists::AppendInRoom<sizeof(GrabBoxRecord)>(g, v, record); break;
+  }
+  if (!done) AppendToFullBoxList(g, list, record);
+}
+
+// Appends to list `List` `count` copies of the record `shared` (host bytes, the record's size),
+// copy k with `finish(k, bytes)` applied to it: `finish` writes what differs from copy to copy and
+// must write every byte it touches whatever they held. Where the list has room for all of them the
+// copies are finished in the list itself; otherwise each is finished in a stack record and
+// appended in turn, the list growing as it must. Either way the list ends as after `count` rounds
+// of finishing one record and appending it.
+template <size_t List, typename Finish>
+[[gnu::always_inline]] inline void AppendCopiesToBoxList(Guest g, const uint8_t* shared,
+                                                        uint32_t count, Finish finish) {
+  constexpr uint32_t kBytes = kBoxListRecordBytes[List - 1];
+  auto& v = g.ref<GuestVector>(kBoxLists[List - 1]);
+  uint32_t last = v.last;
+  const uint64_t bytes = uint64_t(count) * kBytes;
+  // The room must also lie on one side of the shifted window (it always does in the heap).
+  if (v.first != 0 && v.end - last >= bytes &&
+      (last >= rex::kGuestShiftedBase || last + bytes <= rex::kGuestShiftedBase)) {
+    uint8_t* slot = g.host(last);
+    for (uint32_t k = 0; k < count; ++k, slot += kBytes) {
+      std::memcpy(slot, shared, kBytes);
+      finish(k, slot);
+    }
+    v.last = last + kBytes * count;
+    return;
+  }
+  rex::GuestStackFrame frame(g, kBytes);
+  GuestAddr record = frame.addr();
+  std::memcpy(g.host(record), shared, kBytes);
+  for (uint32_t k = 0; k < count; ++k) {
+    finish(k, g.host(record));
+    AppendToBoxList(g, List, record);
+  }
+}
 
 // Records in list 1 .. 5, and the guest address of record `index` of it. A pass takes both anew
 // after every call that may append: growing moves the storage. Inline, so that a pass's list

@@ -77,9 +77,37 @@ void SetAlpha(Guest g, GuestAddr display, GuestAddr from) {
 
 }  // namespace
 
-void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
+namespace {
+
+[[gnu::always_inline]] inline void PlaceFrameOffsetIn(Guest g, GuestAddr display,
+                                                      GuestAddr animation_table,
+                                                      GuestAddr cell_table) {
   FramePick p = PickFrame(g, display, kAnimatorAt208, animation_table, cell_table);
   Rect(g, display, p.cell, ScaleOf(g, display), {p.ax, p.ay});
+}
+
+[[gnu::noinline]] void PlaceFrameOffsetPlain(Guest g, GuestAddr display, GuestAddr animation_table,
+                                             GuestAddr cell_table) {
+  PlaceFrameOffsetIn(g, display, animation_table, cell_table);
+}
+
+#if QF_FMA_CLONES
+// Every animated sprite runs this each frame: with the host's fused multiply-add instructions the
+// two fused corners are one instruction each instead of a library call.
+[[gnu::noinline]] QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display,
+                                                         GuestAddr animation_table,
+                                                         GuestAddr cell_table) {
+  PlaceFrameOffsetIn(g, display, animation_table, cell_table);
+}
+#endif
+
+}  // namespace
+
+void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
+#if QF_FMA_CLONES
+  if (rex::ppc::HostHasFma()) return PlaceFrameOffsetFma(g, display, animation_table, cell_table);
+#endif
+  PlaceFrameOffsetPlain(g, display, animation_table, cell_table);
 }
 
 void PlaceCell(Guest g, GuestAddr display, CellChoice choice, GuestAddr cells) {

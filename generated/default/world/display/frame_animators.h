@@ -141,7 +141,8 @@ constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
   a.timer = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get())).duration.get();
 }
 
-inline void RunDisplayRow(Guest g, GuestAddr object, const TableAnimator& row) {
+[[gnu::always_inline]] inline void RunDisplayRow(Guest g, GuestAddr object,
+                                                 const TableAnimator& row) {
   StepTableAnimator(g, object, row);
 }
 QF_ROW_ROUTINE(StepFrameAnimationA, DisplayRow, kTableAnimators, 0);

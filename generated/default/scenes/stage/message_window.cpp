@@ -1,0 +1,349 @@
+// The message window's construction, reset, message set-up, portrait expressions and its two
+// per-frame operations. The text machine the update steps is in message_text.cpp.
+#include "scenes/stage/message_window.h"
+
+#include <cstring>
+
+#include "core/composition/composition_area.h"
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
+#include "core/drawing/render_states.h"
+#include "core/image_constants.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/records/global_records.h"
+#include "core/records/settings.h"
+#include "core/system/platform_services.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/numeric.h"
+#include "rex/runtime.h"
+#include "world/fighters/fighter_progress.h"
+
+namespace qf {
+
+using rex::ppc::AddS;
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
+
+namespace {
+
+MessageWindow& W(Guest g, GuestAddr w) {
+  return g.ref<MessageWindow>(w);
+}
+
+// The image's class table names the deleting destructor in slot 0.
+void BindMessageWindowTable(Guest g) {
+  BindClassTableSlot(g, kMessageWindowTable, 0,
+                     &rex::GuestEntry<&MessageWindow::DeletingDestructor>);
+}
+
+}  // namespace
+
+void BindClassTableSlot(Guest g, GuestAddr table, uint32_t slot, rex::GuestFunction fn) {
+  GuestAddr word = g.u32(table + 4 * slot);
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!word || !rt || rt->LookupFunction(word)) return;
+  rt->RegisterFunction(word, fn);
+}
+
+bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index) {
+  auto& v = g.ref<stl::Vector>(vector);
+  uint32_t count = (v.last - v.first) / 4;
+  if (index >= count) return false;
+  GuestAddr at = v.first + 4 * index;
+  crt::Memmove(g, at, at + 4, 4 * (count - index - 1));
+  v.last = v.last - 4;
+  return true;
+}
+
+float MessageLineSpacing(Guest g, GuestAddr w) {
+  float spacing =
+      MulS(FontGetLineHeight(g, w + offsetof(MessageWindow, text)), W(g, w).text.scale_y);
+  if (GetLanguageIndex(g) == 0) spacing = AddS(spacing, g.f32(comp::kBlurRectNear));  // extra gap
+  return spacing;
+}
+
+GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
+  crt::Memset(g, w, 0, sizeof(MessageWindow));
+  BindMessageWindowTable(g);
+  W(g, w).vtable = kMessageWindowTable;
+  TextObjectConstruct(g, w + offsetof(MessageWindow, text));
+  FaderInit(g, w + offsetof(MessageWindow, backdrop));
+  for (uint32_t set = 0; set < 2; ++set) {
+    for (uint32_t k = 0; k < kMessageLines; ++k) stl::WString::Construct(g, MessageLine(w, set, k));
+  }
+  StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
+  TimedCallbackSlot::Init(g, w + offsetof(MessageWindow, charDelay));
+  for (uint32_t k = 0; k < kMessageListeners; ++k) {
+    InputListener::Construct(g, w + offsetof(MessageWindow, listeners) + sizeof(InputListener) * k);
+  }
+  SetVec2Default(g, w + offsetof(MessageWindow, textOffset));
+  TimedCallbackSlot::Init(g, w + offsetof(MessageWindow, typingSoundPacing));
+  GraphicsObjectQuad::Construct(g, w + offsetof(MessageWindow, portrait));
+  for (uint32_t i = 0; i < kMarkerQuads; ++i) {
+    QuadSpriteE::Construct(g, w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i);
+  }
+
+  W(g, w).portrait.base.layer = kMessageLayer;
+  for (uint32_t k = 0; k < kMessageListeners; ++k) {
+    GuestAddr l = w + offsetof(MessageWindow, listeners) + sizeof(InputListener) * k;
+    InputListener::SetActive(g, l, 1);
+    g.ref<InputListener>(l).frozen_with_game = 1;
+    InputListener::FetchPadState(g, l);
+    g.ref<InputListener>(l).member_index = int8_t(k);
+  }
+  Reset(g, w);
+  MessageWindow& m = W(g, w);
+  m.text.layer = kMessageLayer;
+  m.state.pending = kMessageIdle;  // the first step commits the idle state
+  float scale = GetLanguageIndex(g) == 0 ? g.f32(addr::kCoordHigh) : g.f32(kMessageTextScale);
+  m.text.scale_x = scale;
+  m.text.scale_y = scale;
+  m.text.shadow = 0;   // the first draw-mode byte
+  m.text.outline = 1;  // the second
+  GuestAddr backdrop = w + offsetof(MessageWindow, backdrop);
+  FaderSetDrawLayer(g, backdrop, kBackdropLayer);
+  FaderSetSortKey(g, backdrop, kBackdropSortKey);
+  FaderFadeToClear(g, backdrop, 0);
+  rex::GuestStackFrame frame(g, sizeof(Vec2));
+  Set2Floats(g, frame.addr(), g.f32(addr::kScreenCentreX), g.f32(kMessageBaseLineY));
+  float stagger = g.f32(kMarkerPhaseStagger);
+  for (uint32_t i = 0; i < kMarkerQuads; ++i) {
+    GuestAddr quad = w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i;
+    QuadSpriteE::Place(g, quad, frame.addr(), g.f32(addr::kValueColumnMargin));
+    auto& q = g.ref<QuadSpriteE>(quad);
+    q.header.layer = kMessageLayer;
+    q.vertex[0].colour = kMarkerColourFirst;
+    q.vertex[1].colour = kMarkerColourSecond;
+    W(g, w).markerPhases[i] = MulS(float(i), stagger);
+  }
+  return w;
+}
+
+GuestAddr MessageWindow::DeletingDestructor(Guest g, GuestAddr w, uint32_t flags) {
+  Destruct(g, w);
+  if (flags & 1) crt::OperatorDelete(g, w);
+  return w;
+}
+
+void ClearMessagePage(Guest g, GuestAddr w) {
+  for (uint32_t set = 0; set < 2; ++set) {
+    for (uint32_t k = 0; k < kMessageLines; ++k) {
+      stl::WString::Assign(g, MessageLine(w, set, k), 0, 0);
+    }
+  }
+  std::memset(W(g, w).lineCentred, 0, kMessageLines);
+}
+
+namespace {
+
+// What a reset and the start of a message both clear: the page, the text position, the speed,
+// the portrait choice, the mouth and the page's flags.
+void ClearMessage(Guest g, GuestAddr w) {
+  ClearMessagePage(g, w);
+  MessageWindow& m = W(g, w);
+  m.lineIndex = 0;
+  m.lineCount = 0;
+  m.pendingChar = 0;
+  m.lastChar = 0;
+  m.pendingCharAlpha = g.f32(addr::kCoordLow);
+  m.messageText = 0;
+  m.textCursor = 0;
+  m.framesPerChar = 0;
+  m.showInstantly = 0;
+  m.portraitSide = 0;
+  m.portraitId = 0;
+  m.mouthCountdown = 0;
+  m.mouthFrame = 0;
+  m.pageFrames = 0;
+  m.advanceRequested = 0;
+  m.pageComplete = 0;
+}
+
+}  // namespace
+
+void MessageWindow::Reset(Guest g, GuestAddr w) {
+  ClearMessage(g, w);
+  StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
+  MessageWindow& m = W(g, w);
+  m.charDelay.count = 0;
+  m.charDelay.total = 0;
+  m.charDelay.floor = 0;
+  m.messageIds.last = m.messageIds.first.get();
+  m.currentId = 0;
+  m.holdPage = 0;
+  m.markerFirst = 0;
+  m.centreVertically = 0;
+  m.useBackdrop = 1;
+  m.inputEnabled = 1;
+  m.markerEnabled = 1;
+  m.typingSoundEnabled = 1;
+  m.textOffset.x = g.f32(addr::kCoordLow);
+  m.textOffset.y = g.f32(addr::kCoordLow);
+}
+
+void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
+  ClearMessage(g, w);
+  MessageWindow& m = W(g, w);
+  GuestAddr block = m.textBlock, text = 0;
+  if (id > 0 && block) {
+    text = block + g.u32(block + 4 * uint32_t(id));
+  } else {
+    REX_LOG_ONCE(rex::SceneLog(), warn,
+                 "message {} has no text ({}); it is shown as an empty message", id,
+                 block ? "id 0 or below" : "no text block");
+  }
+  m.messageText = text;
+  m.textCursor = text;
+  m.currentId = uint32_t(id);
+}
+
+void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
+  GuestAddr portrait = w + offsetof(MessageWindow, portrait);
+  GraphicsObjectReleaseTextures(g, portrait);
+  const MessageWindow& m = W(g, w);
+  GuestAddr pack = m.portraitPack, table = m.portraitTable;
+  if (!pack || !table) return;
+  const auto& t = g.ref<PortraitTable>(table);
+  int32_t count = t.count;
+  if (count <= 0 || !t.first) return;
+  constexpr int32_t kMaxEntries = 10000;
+  if (count > kMaxEntries) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "portrait table of {} entries: only the first {} are read",
+                 count, kMaxEntries);
+    count = kMaxEntries;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const auto& e = g.ref<PortraitEntry>(t.first + sizeof(PortraitEntry) * uint32_t(i));
+    if (e.portraitId != m.portraitId || g.u32(kExpressionCodes + 4 * e.expression) != code)
+      continue;
+    GuestAddr picture = pack + g.u32(pack + 32 * (e.item + 1));
+    rex::CallVirtual<void>(g, portrait, GraphicsObject::kSlotCreateTexturesFromImageFile, picture);
+    MessageWindow& mw = W(g, w);  // guest memory stays where it is across the calls
+    mw.portrait.base.width = kPortraitSize;
+    mw.portrait.base.height = kPortraitSize;
+    float half = g.f32(addr::kHalf), divisor = g.f32(kPortraitTextureDivisor);
+    if (Settings::GetDisplayMode(g, GetSettings(g)) == 1) {
+      float d = MulS(g.f32(comp::kTintStep), divisor);  // the display-mode-1 texel factor
+      mw.portrait.uv1.x = DivS(half, d);
+      mw.portrait.uv1.y = DivS(g.f32(kPortraitTextureVMode1), d);
+      InitSamplerState(
+          g, portrait + offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler));
+    } else {
+      mw.portrait.uv1.x = DivS(half, divisor);
+      mw.portrait.uv1.y = DivS(g.f32(kPortraitTextureV), divisor);
+    }
+    mw.mouthFrame = 0;
+    UpdateFrameExtent(g, w);
+    mw.portrait.scale.x = half;
+    mw.portrait.scale.y = half;
+    switch (mw.portraitSide) {
+      case 1:
+        mw.portrait.position.x = g.f32(kPortraitRightX);
+        mw.portrait.flip_u = 0;
+        break;
+      case 2:
+        mw.portrait.position.x = g.f32(kPortraitMirroredX);
+        mw.portrait.flip_u = 1;
+        break;
+      default:
+        mw.portrait.position.x = g.f32(kPortraitLeftX);
+        mw.portrait.flip_u = 0;
+        break;
+    }
+    mw.portrait.position.y = g.f32(kPortraitY);
+    return;
+  }
+}
+
+void MessageWindow::Update(Guest g, GuestAddr w) {
+  StepUntilDone([&] { return Step(g, w); }, "the message window");
+  TimedCallbackSlot::Invoke(g, w + offsetof(MessageWindow, charDelay));
+  W(g, w).pageFrames = W(g, w).pageFrames + 1;
+  TimedCallbackSlot::Invoke(g, w + offsetof(MessageWindow, typingSoundPacing));
+  rex::CallVirtual<void>(g, w + offsetof(MessageWindow, portrait),
+                         GraphicsObject::kSlotUpdateVertices);
+
+  // The page marker: three quads sliding down from one line below the page while they fade and
+  // shrink; the one that started over last is drawn first.
+  float spacing = MessageLineSpacing(g, w);
+  float one = g.f32(addr::kCoordHigh), half = g.f32(addr::kHalf);
+  float end = g.f32(addr::kValueColumnMargin), fade = g.f32(kStatRateFactor);  // the marker's fade rate
+  float ratio = g.f32(addr::kOne);  // height to width of the marker
+  MessageWindow& m = W(g, w);
+  float marker_y =
+      AddS(AddS(MulS(float(m.lineIndex + 1), spacing), m.textOffset.y), g.f32(kMessageBaseLineY));
+  for (uint32_t i = 0; i < kMarkerQuads; ++i) {
+    float phase = AddS(W(g, w).markerPhases[i], half);
+    if (phase > end) {
+      phase = g.f32(addr::kCoordLow);
+      W(g, w).markerFirst = i + 1 > 2 ? 0 : i + 1;
+    }
+    W(g, w).markerPhases[i] = phase;
+    float a = SubS(one, MulS(phase, fade));
+    float s = AddS(a, MulS(SubS(one, a), half));
+    GuestAddr quad = w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i;
+    auto& q = g.ref<QuadSpriteE>(quad);
+    q.size.x = s;
+    q.size.y = MulS(s, ratio);
+    q.header.colour[3] = a;
+    q.position.y = AddS(marker_y, phase);
+    rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
+  }
+  FaderUpdate(g, w + offsetof(MessageWindow, backdrop));
+}
+
+void MessageWindow::Draw(Guest g, GuestAddr w) {
+  FaderSubmitQuad(g, w + offsetof(MessageWindow, backdrop));
+  bool any = false;
+  for (uint32_t k = 0; k < kMessageLines && !any; ++k) {
+    any = stl::WString::Length(g, MessageLine(w, 0, k)) != 0;
+  }
+  if (!any) return;
+  RegisterDrawable(g, w + offsetof(MessageWindow, portrait));
+
+  GuestAddr text = w + offsetof(MessageWindow, text);
+  float spacing = MessageLineSpacing(g, w);
+  float half = g.f32(addr::kHalf);
+  // One record for the position, one for the faded colour and one for the pending character.
+  rex::GuestStackFrame frame(g, sizeof(Vec2) + 16 + 4);
+  GuestAddr pos = frame.addr(), colour = frame.addr(sizeof(Vec2)),
+            single = frame.addr(sizeof(Vec2) + 16);
+  const MessageWindow& m = W(g, w);
+  for (uint32_t k = 0; k < kMessageLines; ++k) {
+    GuestAddr line = MessageLine(w, 0, k);
+    if (stl::WString::Length(g, line) == 0) continue;
+    // A centred line is centred as it will be once complete, so it does not move while typed.
+    float x = g.f32(kMessageLeftX);
+    if (m.lineCentred[k]) {
+      float width = GetTextWidth(g, text, stl::WString::Data(g, MessageLine(w, 1, k)));
+      x = SubS(g.f32(addr::kScreenCentreX), MulS(width, half));
+    }
+    x = AddS(x, m.textOffset.x);
+    float y = AddS(AddS(g.f32(kMessageBaseLineY), MulS(float(k), spacing)), m.textOffset.y);
+    if (m.centreVertically) y = SubS(y, MulS(MulS(float(m.lineCount), spacing), half));
+    Set2Floats(g, pos, x, y);
+    TextObjectDrawString(g, text, pos, kTextColour, stl::WString::Data(g, line), 0);
+    if (k == m.lineIndex && m.pendingCharAlpha != 0.0f) {
+      g.set_u16(single, m.pendingChar);
+      g.set_u16(single + 2, 0);
+      Set2Floats(g, pos, AddS(x, GetTextWidth(g, text, stl::WString::Data(g, line))), y);
+      for (uint32_t c = 0; c < 3; ++c) g.set_f32(colour + 4 * c, g.f32(kTextColour + 4 * c));
+      g.set_f32(colour + 12, m.pendingCharAlpha);
+      TextObjectDrawString(g, text, pos, colour, single, 0);
+    }
+  }
+  RegisterQuadListIfAny(g, text);
+  if (m.pageComplete && m.markerEnabled) {
+    uint32_t first = m.markerFirst;
+    for (uint32_t j = 0; j < kMarkerQuads; ++j) {
+      RegisterDrawable(g, w + offsetof(MessageWindow, markerQuads) +
+                              sizeof(QuadSpriteE) * ((first + j) % kMarkerQuads));
+    }
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,77 @@
+// The list builders of the main menu and the HUD: plain lists of selectable entries, the option
+// lists with a value column (each row's value width measured), the status table of a fighter
+// slot (thirteen display-only rows laid out by the builder itself), and the HUD's wrappers that
+// also set the widget's button masks. Every builder fills one work item and appends a copy per
+// entry. Main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/option_pages/paged_menus.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The two long option lists of the settings (eleven and thirteen rows); the HUD keeps one of
+// each per controller.
+struct OptionListMap6Panel {
+  static constexpr uint32_t kRows = 11;
+  MenuWidget menu;
+  be<float> rowWidths[kRows];  // +1716
+  uint8_t rowsEndFlag;         // +1760: cleared by the builder
+  uint8_t spare1761[23];
+};
+static_assert(offsetof(OptionListMap6Panel, rowWidths) == 1716);
+static_assert(offsetof(OptionListMap6Panel, rowsEndFlag) == 1760);
+static_assert(sizeof(OptionListMap6Panel) == 1784);
+
+struct OptionListMap7Panel {
+  static constexpr uint32_t kRows = 13;
+  MenuWidget menu;
+  be<float> rowWidths[kRows];  // +1716
+  uint8_t rowsEndFlag;         // +1768: cleared by the builder
+  uint8_t spare1769[23];
+};
+static_assert(offsetof(OptionListMap7Panel, rowWidths) == 1716);
+static_assert(offsetof(OptionListMap7Panel, rowsEndFlag) == 1768);
+static_assert(sizeof(OptionListMap7Panel) == 1792);
+
+// The HUD's masks: accept on A alone and START as the alternative back.
+inline constexpr uint32_t kHudAcceptMask = 0x1000;
+inline constexpr uint32_t kHudAltBackMask = 0x400000;
+
+// Plain lists.
+void BuildMenuListMap4(Guest g, GuestAddr menu);  // entry 1 greyed while the service is in state 6
+void BuildMenuListMap50(Guest g, GuestAddr menu);
+void BuildMenuListMap5(Guest g, GuestAddr menu);
+void BuildMenuListMap8(Guest g, GuestAddr menu);
+void HudBuildMenuListMap8(Guest g, GuestAddr menu);  // two of the three entries, and the masks
+
+// Option lists: rows with a value column, whose widths the builder stores after the menu.
+void BuildOptionListMap6(Guest g, GuestAddr panel);  // OptionListMap6Panel
+void BuildOptionListMap7(Guest g, GuestAddr panel);  // OptionListMap7Panel
+void BuildOptionListMap9(Guest g, GuestAddr menu);   // GameOptionsMenu
+void BuildOptionListMap10(Guest g, GuestAddr menu);  // LevelSettingsMenu
+
+// The status table of `side` (0 left, any other value right) on a SlotImagePanel: never listed,
+// so the listed count keeps its value; no masks.
+void BuildStatusTable(Guest g, GuestAddr panel, uint32_t side);
+
+// The HUD's wrappers: the builder, then the accept and alternative back masks.
+void HudBuildMenuListMap4(Guest g, GuestAddr menu);
+void HudBuildMenuListMap50(Guest g, GuestAddr menu);
+void HudBuildMenuListMap5(Guest g, GuestAddr menu);
+void HudBuildOptionListMap6(Guest g, GuestAddr panel);
+void HudBuildOptionListMap7(Guest g, GuestAddr panel);
+void HudBuildOptionListMap9(Guest g, GuestAddr menu);
+void HudBuildOptionListMap10(Guest g, GuestAddr menu);
+// BuildStatusTable, then the table shows the slot's live fighter.
+void HudBuildStatusTable(Guest g, GuestAddr panel, uint32_t side);
+
+}  // namespace qf

@@ -1,0 +1,131 @@
+#include "quillfang_pch.h"
+
+#include "ui/menus/menu_family.h"
+
+#include "core/flow/dialog_text.h"
+#include "core/flow/system_flow.h"
+#include "core/graphics/graphics_object.h"
+#include "core/text/text_object.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_string.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/menus/menu_items.h"
+#include "ui/widgets/element_states.h"
+#include "world/display/display_construction.h"
+
+namespace qf {
+
+namespace {
+
+// One framed menu's rows: the text and help maps of bank 0 and bank 1 (entry i for row i).
+struct FramedItemsRow {
+  size_t text;  // rows of the text getters
+  size_t help;
+  uint32_t rows;
+};
+constexpr FramedItemsRow Items(int16_t text_map, int16_t help_map, uint32_t rows) {
+  return {dialog::TextGetterRow(0, text_map), dialog::TextGetterRow(1, help_map), rows};
+}
+constexpr FramedItemsRow kFourCellItems = Items(51, 61, 8);
+constexpr FramedItemsRow kDecoratedItems = Items(52, 62, 6);
+constexpr FramedItemsRow kSixCellItems = Items(53, 63, 5);
+constexpr FramedItemsRow kTextOnlyItems = Items(54, 64, 6);
+
+// The rows, each text measured into the widest width; the caller's own step and the tail follow.
+void FillFramedItems(Guest g, GuestAddr menu, const FramedItemsRow& row) {
+  AppendCentredRows(g, menu, row.text, row.help, row.rows, true);
+}
+
+}  // namespace
+
+void BindMenuFamilySlots(Guest g) {
+  // The framed menu's own slot 27 is the list-state reset that the builders end with (chosen:
+  // the image's table is not described slot by slot).
+  static constexpr ui::SlotRow kFramed[] = {
+      {Widget::kSlotPollAccept, FramedMenuWidget::kSlots[0].routine},
+      {Widget::kSlotPollBack, FramedMenuWidget::kSlots[1].routine},
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&FramedMenuWidget::ResetListState>}};
+  static constexpr ui::SlotRow kFour[] = {
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&FourSpriteMenuWidget::BuildItems>}};
+  static constexpr ui::SlotRow kSix[] = {
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&SixSpriteMenuWidget::BuildItems>}};
+  static constexpr ui::SlotRow kDecorated[] = {
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&DecoratedMenuWidget::BuildItems>}};
+  static constexpr ui::SlotRow kTextOnly[] = {
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>}};
+  ui::BindImageTableSlots(g, kFramedMenuWidgetVTable, kFramed);
+  ui::BindImageTableSlots(g, ui::kFourCellMenuVTable, kFour);
+  ui::BindImageTableSlots(g, ui::kSixCellMenuVTable, kSix);
+  ui::BindImageTableSlots(g, ui::kDecoratedMenuVTable, kDecorated);
+  ui::BindImageTableSlots(g, ui::kTextOnlyMenuVTable, kTextOnly);
+}
+
+// --- the decorated menu ----------------------------------------------------------------------
+
+GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {
+  FramedMenuWidget::Construct(g, menu);
+  GuestMemset(g.base, menu + sizeof(FramedMenuWidget), 0,
+              sizeof(DecoratedMenuWidget) - sizeof(FramedMenuWidget));
+  g.ref<FramedMenuWidget>(menu).menu.widget.vtable = ui::kDecoratedMenuVTable;
+  for (uint32_t i = 0; i < 8; ++i) {
+    StatefulSprite::Construct(
+        g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
+  }
+  DisplayObject46::Construct(g, menu + offsetof(DecoratedMenuWidget, circleEffect), 0);
+  ConstructDisplayClass<47>(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads), 0);
+  ConstructDisplayClass<44>(g, menu + offsetof(DecoratedMenuWidget, timedEffectA), 0);
+  ConstructDisplayClass<45>(g, menu + offsetof(DecoratedMenuWidget, timedEffectB), 0);
+  TimedCallbackSlot::Init(g, menu + offsetof(DecoratedMenuWidget, effectTimer));
+  return menu;
+}
+
+void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu) {
+  // Classes 44 to 47 keep their arrays inline: their graphics bases are all there is to undo.
+  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, timedEffectB));
+  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, timedEffectA));
+  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads));
+  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffect));
+  for (uint32_t i = 8; i-- > 0;) {
+    StatefulSprite::Destruct(
+        g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
+  }
+  QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frameQuad));
+  MenuWidgetDestruct(g, menu);
+}
+
+GuestAddr DecoratedMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags) {
+  PanelDestroyGraphicsMembers(g, menu);
+  if (flags & 1) crt::OperatorDelete(g, menu);
+  return menu;
+}
+
+// --- the item builders -----------------------------------------------------------------------
+
+void FourSpriteMenuWidget::BuildItems(Guest g, GuestAddr menu) {
+  FillFramedItems(g, menu, kFourCellItems);
+  auto& m = g.ref<FourSpriteMenuWidget>(menu);
+  for (StatefulSprite& sprite : m.sprites) {
+    sprite.state.pending = int16_t(kSequenceIdle);
+    sprite.state.first = 1;
+  }
+  FramedMenuWidget::ResetListState(g, menu);
+}
+
+void DecoratedMenuWidget::BuildItems(Guest g, GuestAddr menu) {
+  FillFramedItems(g, menu, kDecoratedItems);
+  g.ref<DecoratedMenuWidget>(menu).circleEffectStarted = 0;
+  FramedMenuWidget::ResetListState(g, menu);
+}
+
+void SixSpriteMenuWidget::BuildItems(Guest g, GuestAddr menu) {
+  FillFramedItems(g, menu, kSixCellItems);
+  FramedMenuWidget::ResetListState(g, menu);
+}
+
+void TextOnlyMenuWidget::BuildItems(Guest g, GuestAddr menu) {
+  FillFramedItems(g, menu, kTextOnlyItems);
+  FramedMenuWidget::ResetListState(g, menu);
+  g.ref<TextOnlyMenuWidget>(menu).framed.hintLinesVisible = 0;
+}
+
+}  // namespace qf

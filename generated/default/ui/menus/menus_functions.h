@@ -1,0 +1,19 @@
+// Function-table entries of the menu widget family: the routines that guest code reaches by
+// address.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "ui/elements/sprite_menus.h"
+#include "ui/menus/menu_widget.h"
+
+namespace qf {
+
+inline constexpr auto kMenusFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(MenuWidget::Construct),
+    QF_ROUTINE_ENTRY(DecoratedMenuWidget::Construct),
+});
+
+}  // namespace qf
