@@ -123,9 +123,8 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
     w = GetTextWidth(g, text, s.data());
   }
   GuestAddr cell = PlateCell(o.plate);
-  // The plate's width beyond the text: the image float at 0x8201328C (the option pages' value
-  // margin, kValueColumnMargin, pooled with it).
-  float width = AddS(w, F(g, 0x8201328C));
+  // The plate's width beyond the text: the pooled word of the menus' value column margin.
+  float width = AddS(w, F(g, addr::kValueColumnMargin));
   float height = FmaddS(g.ref<SpriteCell>(cell).size.y, o.base.scale.y, F(g, kPlateHeight));
   float x0 = FmaddS(width, F(g, comp::kRectOrigin), x), y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
   AppendRectUpTo1(g, object, object + kDisplayVertices, x0, AddS(width, x0), y0,
