@@ -7,7 +7,6 @@
 
 namespace qf {
 
-QF_PLACEHOLDER(void, CollisionSystemReset, rex::Guest)
 QF_PLACEHOLDER(void, CollisionBoxListsReset, rex::Guest)
 
 }  // namespace qf

@@ -6,8 +6,6 @@
 
 namespace qf {
 
-// Replaces the collision system's global object with a newly allocated, freshly constructed one.
-void CollisionSystemReset(rex::Guest g);
 // Releases the storage of the global box lists and sets them up empty again.
 void CollisionBoxListsReset(rex::Guest g);
 
