@@ -127,6 +127,15 @@ TEST_F(BoxViewTest, TheDriverHandsEveryBoxToTheViewAndEmptiesTheLists) {
   }
   EXPECT_EQ(Entries(2)[1]->x, 99);  // in registration order
 
+  // The next step writes into the storage the last one left.
+  AddBox(3, 7, 7, 7, 7, 7, 7);
+  AddBox(3, 8, 8, 8, 8, 8, 8);
+  CollisionUpdate(g());
+  ASSERT_EQ(Entries(2).size(), 2u);
+  EXPECT_EQ(Entries(2)[1]->extent_z, 8);
+  EXPECT_EQ(Entries(2)[1]->edge_colour.b, MulS(1.0f, kEdgeShade));
+  EXPECT_TRUE(Entries(0).empty());
+
   // The storage stays; two steps with nothing registered leave the view empty.
   const GuestAddr storage = g().ref<CollisionBoxView>(View()).lists[2].first;
   CollisionUpdate(g());

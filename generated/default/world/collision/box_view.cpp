@@ -226,11 +226,11 @@ void ClearBoxViewLists(Guest g, GuestAddr view) {
   }
 }
 
-void SubmitBoxRect(Guest g, GuestAddr view, GuestAddr record, GuestAddr colour, uint32_t list) {
-  rex::GuestStackFrame frame(g, sizeof(BoxViewEntry));
-  auto& e = g.ref<BoxViewEntry>(frame.addr());
-  const auto& c = g.ref<Vec4>(colour);
-  const auto& r = g.ref<BoxRecord>(record);
+namespace {
+
+// A new entry in `colour` before its box is known: the shades and 18 white vertices at (0, 0).
+BoxViewEntry EntryInColour(const Vec4& c) {
+  BoxViewEntry e;
   e.outline_colour = c;
   e.far_colour = Shaded(c, kFarOutlineShade);
   e.edge_colour = Shaded(c, kEdgeShade);
@@ -239,14 +239,36 @@ void SubmitBoxRect(Guest g, GuestAddr view, GuestAddr record, GuestAddr colour, 
     v->y = 0.0f;
     v->colour = kBoxViewVertexColour;
   }
+  return e;
+}
+
+// Completes `e` with the box of `record` and appends it to entry list `list`: in place while the
+// storage has room, else through the vector's growth.
+void AppendEntry(Guest g, GuestAddr view, uint32_t list, BoxViewEntry& e, GuestAddr record) {
+  const auto& r = g.ref<BoxRecord>(record);
   e.x = r.x;
   e.y = r.y;
   e.z = r.z;
   e.extent_x = r.extent_x;
   e.extent_y = r.extent_y;
   e.extent_z = r.extent_z;
-  GuestVectorPush(g, view + offsetof(CollisionBoxView, lists) + sizeof(GuestVector) * list,
-                  frame.addr(), sizeof(BoxViewEntry));
+  const GuestAddr vector = view + offsetof(CollisionBoxView, lists) + sizeof(GuestVector) * list;
+  auto& v = g.ref<GuestVector>(vector);
+  if (v.last != v.end) {
+    g.ref<BoxViewEntry>(v.last) = e;
+    v.last = v.last + uint32_t(sizeof(BoxViewEntry));
+    return;
+  }
+  rex::GuestStackFrame frame(g, sizeof(BoxViewEntry));
+  g.ref<BoxViewEntry>(frame.addr()) = e;
+  GuestVectorPush(g, vector, frame.addr(), sizeof(BoxViewEntry));
+}
+
+}  // namespace
+
+void SubmitBoxRect(Guest g, GuestAddr view, GuestAddr record, GuestAddr colour, uint32_t list) {
+  BoxViewEntry e = EntryInColour(g.ref<Vec4>(colour));
+  AppendEntry(g, view, list, e, record);
 }
 
 void CollisionUpdate(Guest g) {
@@ -259,10 +281,12 @@ void CollisionUpdate(Guest g) {
   }
   if (const GuestAddr view = Instance(g)) {
     ClearBoxViewLists(g, view);
+    // Every box of a list shares its colour: the entry is begun once per list.
     for (uint32_t k = 0; k < CollisionBoxView::kListCount; ++k) {
       const size_t list = k + 1;
+      BoxViewEntry e = EntryInColour(g.ref<Vec4>(kBoxListColours[k]));
       for (uint32_t i = 0, n = BoxListCount(g, list); i < n; ++i) {
-        SubmitBoxRect(g, view, BoxListRecord(g, list, i), kBoxListColours[k], k);
+        AppendEntry(g, view, k, e, BoxListRecord(g, list, i));
       }
     }
   }
