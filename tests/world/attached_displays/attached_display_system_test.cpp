@@ -47,7 +47,7 @@ class AttachedDisplaySystemTest : public GuestTest {
 };
 
 TEST_F(AttachedDisplaySystemTest, InitMakesAnEmptyListAndTwoSharedTexts) {
-  g().set_f32(kAttachedDisplayGridCursor, 3.0f);
+  g().set_f32(kSlotPassVec2, 3.0f);
   System().active = 1;
   AttachedDisplaySystemInit(g());
   ASSERT_NE(System().displays, 0u);
@@ -63,7 +63,7 @@ TEST_F(AttachedDisplaySystemTest, InitMakesAnEmptyListAndTwoSharedTexts) {
     EXPECT_EQ(t.outline, 1);
     EXPECT_EQ(t.fixed_pitch, text == System().text_b ? 1 : 0);
   }
-  EXPECT_EQ(g().f32(kAttachedDisplayGridCursor), 0.0f);
+  EXPECT_EQ(g().f32(kSlotPassVec2), 0.0f);
   EXPECT_EQ(System().active, 0);
 }
 

@@ -54,8 +54,8 @@ void AttachedDisplaySystemInit(Guest g) {
   if (!System(g).text_a || !System(g).text_b) {
     rex::WorldLog().warn("attached displays: no memory for the shared texts");
   }
-  g.set_f32(kAttachedDisplayGridCursor, 0.0f);
-  g.set_f32(kAttachedDisplayGridCursor + 4, 0.0f);
+  g.set_f32(kSlotPassVec2, 0.0f);
+  g.set_f32(kSlotPassVec2 + 4, 0.0f);
   System(g).active = 0;
 }
 

@@ -27,7 +27,6 @@ struct AttachedDisplaySystem {
 };
 static_assert(sizeof(AttachedDisplaySystem) == 16);
 inline constexpr GuestAddr kAttachedDisplaySystem = 0x829CC928;
-inline constexpr GuestAddr kAttachedDisplayGridCursor = kSlotPassVec2;
 
 // The first virtual slot of a display: Destroy(flags), bit 0 frees it.
 inline constexpr uint32_t kAttachedDisplaySlotDestroy = 0;
