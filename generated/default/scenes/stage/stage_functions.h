@@ -18,6 +18,16 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(MessageWindow::Draw),
     QF_ROUTINE_ENTRY(StageBanner::Show),
     QF_ROUTINE_ENTRY(StageBanner::DrawPicture),
+    QF_ROUTINE_ENTRY(MessageWindow::PushMessage),
+    QF_ROUTINE_ENTRY(MessageWindow::IsIdle),
+    QF_ROUTINE_ENTRY(MessageWindow::BindText),
+    QF_ROUTINE_ENTRY(MessageWindow::IsControlUnit),
+    QF_ROUTINE_ENTRY(MessageWindow::UpdateFrameExtent),
+    QF_ROUTINE_ENTRY(MessageWindow::GatherPlayerPadBits),
+    QF_ROUTINE_ENTRY(MessageWindow::GatherPlayerPadWord0),
+    QF_ROUTINE_ENTRY(MessageWindow::IsAdvanceRequested),
+    QF_ROUTINE_ENTRY(MessageWindow::Destruct),
+    QF_ROUTINE_ENTRY(StageBanner::Destruct),
 });
 
 }  // namespace qf
