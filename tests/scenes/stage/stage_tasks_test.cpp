@@ -1,0 +1,179 @@
+// The stage event task base, the scroll window, the release of the scroll participants, the
+// respawn's occupied slots and the phase switch with its exit phase.
+#include <gtest/gtest.h>
+
+#include "core/handles/handle.h"
+#include "core/records/play_work.h"
+#include "scenes/stage/stage.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class StageTaskTest : public SlotFighterTest {
+ protected:
+  StageTaskTest() {
+    stage_ = Alloc(sizeof(Stage));
+    task_ = Alloc(sizeof(StageTask));
+    FakeReturning(Stage::ClearSlotCommandBlockAddress, 0);
+    StageTask::Construct(g(), task_, stage_, 0);
+  }
+  Stage& S() { return g().ref<Stage>(stage_); }
+  ScrollWindow& Window() { return S().slotCommands.scroll; }
+  PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
+  ActorRecord& A(GuestAddr f) { return F(f).object.actor; }
+  uint8_t& Mark(GuestAddr f) { return F(f).object.small.box_lists; }
+
+  GuestAddr stage_ = 0, task_ = 0;
+};
+
+TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenAsked) {
+  GuestAddr low = NewFighter(), high = NewFighter();
+  PlaceInSlot(23, low);
+  PlaceInSlot(24, high);
+  Mark(low) = 7;
+  Mark(high) = 7;
+  S().slotCommands.participants[0] = 5;
+  StageTask::Construct(g(), task_, stage_, 0x100);  // only the low byte counts
+  EXPECT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 0u);
+  EXPECT_EQ(Mark(low), 0);
+  EXPECT_EQ(Mark(high), 7);
+  StageTask::Construct(g(), task_, stage_, 1);
+  ASSERT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 1u);
+  EXPECT_EQ(calls().back().r3, stage_ + offsetof(Stage, slotCommands));
+  const StageTask& t = g().ref<StageTask>(task_);
+  EXPECT_EQ(uint32_t(t.vtable), kStageTaskTable);
+  EXPECT_EQ(uint32_t(t.stage), stage_);
+  EXPECT_EQ(uint32_t(t.timer.table), addr::kDefaultCallbackTable);
+  EXPECT_EQ(t.step.first, 1);
+  EXPECT_EQ(StageTask::GetMessageWindow(g(), task_), stage_ + offsetof(Stage, messageWindow));
+}
+
+TEST_F(StageTaskTest, ScrollWindowSteps) {
+  struct Case {
+    const char* what;
+    int32_t current, target, speed;
+    int32_t after, speed_after;
+  };
+  const Case cases[] = {
+      {"one step away: a step", 0, 0x80000, 0x80000, 0x80000, 0x80000},
+      {"then within a step: snap, default speed", 0x7FFFF, 0x80000, 0x40000, 0x80000, 0x80000},
+      {"exactly one step left: a step", 0x80000, 0, 0x80000, 0, 0x80000},
+      {"speed 0 holds", 0, 0x100000, 0, 0, 0},
+      {"speed 0 at the target holds too", 0x10, 0x10, 0, 0x10, 0},
+      {"negative speed steps by its magnitude", 0, 0x100000, -0x30000, 0x30000, -0x30000},
+      {"negative speed snaps within its magnitude", 0, 0x10000, -0x30000, 0x10000, 0x80000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window().currentCentre = c.current;
+    Window().targetCentre = c.target;
+    Window().centreSpeed = c.speed;
+    Window().currentHalfWidth = 0x100000;
+    Window().targetHalfWidth = 0x100000;
+    Window().halfWidthSpeed = 0x1000;
+    View().count = 9;
+    StageTask::EaseScrollWindow(g(), task_);
+    EXPECT_EQ(int32_t(Window().currentCentre), c.after);
+    EXPECT_EQ(int32_t(Window().centreSpeed), c.speed_after);
+    EXPECT_EQ(int32_t(Window().halfWidthSpeed), 0x20000);  // at its target: reset
+    EXPECT_EQ(View().count, 2);
+    EXPECT_EQ(int32_t(View().x[0]), c.after - 0x100000);
+    EXPECT_EQ(int32_t(View().x[1]), c.after + 0x100000);
+  }
+  // The half-width steps the same way.
+  Window().currentHalfWidth = 0;
+  Window().targetHalfWidth = 0x50000;
+  Window().halfWidthSpeed = 0x20000;
+  StageTask::EaseScrollWindow(g(), task_);
+  EXPECT_EQ(int32_t(Window().currentHalfWidth), 0x20000);
+}
+
+TEST_F(StageTaskTest, ReleaseGivesSidesBackAndMarksTheListedParticipants) {
+  GuestAddr f1 = NewFighter(4), f3 = NewFighter(5), f30 = NewFighter(6);
+  PlaceInSlot(1, f1);
+  PlaceInSlot(3, f3);
+  PlaceInSlot(30, f30);
+  for (GuestAddr f : {f1, f3, f30}) {
+    A(f).team = 0;
+    A(f).byte220 = 0;
+  }
+  // Empty list: sides and marks back, no participant.
+  StageTask::ReleaseScrollParticipants(g(), task_);
+  for (GuestAddr f : {f1, f3, f30}) {
+    EXPECT_EQ(Mark(f), 255);
+    EXPECT_EQ(A(f).team, A(f).team_b);
+    EXPECT_EQ(A(f).byte220, 0);
+  }
+  // Slot 2 is listed but its fighter is gone: its entry is passed over and the later ones still
+  // match.
+  const uint8_t list[] = {3, 4, 31};  // slots 2 (gone), 3 and 30
+  std::memcpy(S().slotCommands.participants, list, sizeof(list));
+  StageTask::ReleaseScrollParticipants(g(), task_);
+  EXPECT_EQ(A(f1).byte220, 0);
+  EXPECT_EQ(A(f3).byte220, 1);
+  EXPECT_EQ(A(f30).byte220, 1);
+  EXPECT_EQ(S().slotCommands.participants[0], 3);  // the list stays
+}
+
+TEST_F(StageTaskTest, RespawnWithEveryPrincipalSlotOccupiedSpawnsNothing) {
+  std::vector<GuestAddr> fighters;
+  for (int32_t role = 0; role < 5; ++role) {
+    S().principalSlots[role] = role + 1;
+    fighters.push_back(NewFighter());
+    PlaceInSlot(uint32_t(role + 1), fighters.back());
+  }
+  S().principalSlots[2] = 40;  // not a fighter slot: passed over with one log line
+  Stage::RespawnPrincipalFighters(g(), stage_, 3, 0x100000, 0);
+  for (uint32_t slot = 0; slot < 32; ++slot) {
+    GuestAddr f = HandleGet(g(), GameStateSlotHandle(slot));
+    if (slot >= 1 && slot <= 5) {
+      EXPECT_EQ(f, fighters[slot - 1]);
+    } else {
+      EXPECT_EQ(f, 0u) << slot;
+    }
+  }
+  EXPECT_TRUE(logs().Contains("not a fighter slot"));
+}
+
+TEST_F(StageTaskTest, PhaseSwitchRunsTheTableRowAndStopsPast15) {
+  for (const StagePhaseRow& row : kStagePhases) {
+    if (row.phase == 9 || row.phase == 15) continue;  // built here
+    FakeReturning(row.routine, 100 + uint32_t(row.phase));
+  }
+  for (int16_t phase : {0, 2, 5, 14}) {
+    S().phase.pending = phase;
+    EXPECT_EQ(Stage::RunPhase(g(), stage_), 100u + uint32_t(phase));
+    EXPECT_EQ(calls().back().r3, stage_);
+  }
+  size_t before = calls().size();
+  S().phase.current = 16;
+  S().phase.pending = 16;
+  EXPECT_EQ(Stage::RunPhase(g(), stage_), 1u);
+  EXPECT_EQ(calls().size(), before);
+}
+
+TEST_F(StageTaskTest, ExitPhaseHandsTheResultBack) {
+  GuestAddr holder = Alloc(sizeof(HandleHolder));
+  S().holder = holder;
+  for (int32_t result : {0, 1, 2, 5}) {
+    S().result = result;
+    EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
+    int32_t handed = result == 0 ? 1 : result;
+    EXPECT_EQ(int32_t(S().result), handed);
+    EXPECT_EQ(uint32_t(g().ref<HandleHolder>(holder).result), uint32_t(handed));
+  }
+  S().holder = 0;
+  EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
+  EXPECT_TRUE(logs().Contains("no holder"));
+}
+
+TEST_F(StageTaskTest, NoJoinWithoutTheJoinByte) {
+  S().joinAllowed = 0;
+  S().phase.pending = 5;
+  EXPECT_EQ(Stage::CheckPlayerJoin(g(), stage_), 1u);
+  EXPECT_EQ(S().phase.pending, 5);
+}
+
+}  // namespace
+}  // namespace qf::test
