@@ -2,6 +2,9 @@
 // respawn's occupied slots and the phase switch with its exit phase.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "core/handles/handle.h"
 #include "core/records/play_work.h"
 #include "scenes/stage/stage.h"
@@ -173,6 +176,78 @@ TEST_F(StageTaskTest, NoJoinWithoutTheJoinByte) {
   S().phase.pending = 5;
   EXPECT_EQ(Stage::CheckPlayerJoin(g(), stage_), 1u);
   EXPECT_EQ(S().phase.pending, 5);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+class StagePreloadTest : public StageTaskTest {
+ protected:
+  StagePreloadTest() {
+    GuestAddr table = Alloc(4 * 32);
+    GuestAddr slot22 = NextFakeAddress();
+    Fake(slot22, [this](rex::Guest t) { t.ctx.r3.u64 = record_; });
+    g().set_u32(table + 4 * Stage::kSlotFileRecord, slot22);
+    S().vtable = table;
+    Fake(Stage::IsFighterFileReadyAddress,
+         [this](rex::Guest t) { t.ctx.r3.u64 = ready_kinds_.count(t.ctx.r4.s32) ? 1 : 0; });
+    Fake(Stage::RequestFighterFileAddress,
+         [this](rex::Guest t) { requested_.push_back(t.ctx.r3.s32); });
+    FakeReturning(Stage::BuildStageFileNameAddress, 0);
+    FakeReturning(BuildStageLayerFileNameAddress, 0);
+  }
+  GuestAddr Record(bool principals_a, std::vector<int16_t> a, bool principals_b,
+                   std::vector<int16_t> b) {
+    GuestAddr rec = Alloc(sizeof(StageFileRecord));
+    auto list = [&](const std::vector<int16_t>& kinds) {
+      GuestAddr at = Alloc(2 * uint32_t(kinds.size()) + 2);
+      for (size_t i = 0; i < kinds.size(); ++i) g().set_u16(at + 2 * uint32_t(i), uint16_t(kinds[i]));
+      return at;
+    };
+    StageFileRecord& r = g().ref<StageFileRecord>(rec);
+    r.principalsA = principals_a;
+    r.listA = list(a);
+    r.countA = int32_t(a.size());
+    r.principalsB = principals_b;
+    r.listB = list(b);
+    r.countB = int32_t(b.size());
+    return rec;
+  }
+
+  GuestAddr record_ = 0;
+  std::set<int32_t> ready_kinds_;
+  std::vector<int32_t> requested_;
+};
+
+TEST_F(StagePreloadTest, ReadyWithoutRecordEmptyOrNegativeListsAndPrincipalsFirst) {
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);  // slot 22 answers 0: empty
+  record_ = Record(false, {}, false, {});
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  record_ = Record(false, {}, false, {-1, -5});
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  record_ = Record(false, {}, true, {-1});
+  ready_kinds_ = {1, 2, 3, 4};  // kind 5 missing
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 0u);
+  ready_kinds_.insert(5);
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  EXPECT_EQ(Stage::ArePreloadFilesReadyOfOwner(g(), task_), 1u);
+}
+
+TEST_F(StagePreloadTest, RequestsInListOrderAndNothingOutsideTheTable) {
+  for (int32_t index : {-1, 66, 1000}) RequestResourceSetFiles(g(), index);
+  EXPECT_EQ(CallCount(Stage::BuildStageFileNameAddress), 0u);
+  EXPECT_TRUE(requested_.empty());
+  EXPECT_TRUE(logs().Contains("no files requested for stage index 66"));
+  image().U32(kStageFileRecords + 4 * 65, Record(true, {9, -1}, true, {11}));
+  RequestResourceSetFiles(g(), 65);
+  EXPECT_EQ(requested_, (std::vector<int32_t>{2, 1, 3, 4, 5, 9, -1, 2, 1, 3, 4, 5, 11}));
+  EXPECT_EQ(CallCount(Stage::BuildStageFileNameAddress), 1u);
+  requested_.clear();
+  RequestResourceSetFiles(g(), 3);  // no record for the index: the stage and layer files only
+  EXPECT_TRUE(requested_.empty());
 }
 
 }  // namespace

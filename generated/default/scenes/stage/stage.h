@@ -128,7 +128,17 @@ struct Stage {
   QF_STATIC_ROUTINE(0x824E43D8, void, RespawnPrincipalFighters, GuestAddr stage, uint8_t code,
                     int32_t x, int32_t z);
 
+  // Fighter file preloads (stage_preloads.cpp): 1 when every file of the stage's preload list
+  // has arrived.
+  QF_STATIC_ROUTINE(0x824E5B78, uint32_t, ArePreloadFilesReady, GuestAddr stage);
+  // `owner` is an object whose word +4 is the stage (a task).
+  QF_STATIC_ROUTINE(0x824E6010, uint32_t, ArePreloadFilesReadyOfOwner, GuestAddr owner);
+  QF_STATIC_ROUTINE(0x824E59D0, void, LoadFighterFileNow, GuestAddr stage, int32_t kind);
+
   // The stage's own, not built yet.
+  QF_STATIC_FORWARDER(0x824E5A68, uint32_t, IsFighterFileReady, GuestAddr stage, int32_t kind);
+  QF_STATIC_FORWARDER(0x824E5710, void, RequestFighterFile, int32_t kind);
+  QF_STATIC_FORWARDER(0x824E68D8, void, BuildStageFileName, GuestAddr string, int32_t index);
   QF_STATIC_FORWARDER(0x824E2348, void, ClearSlotCommandBlock, GuestAddr block);
   QF_STATIC_FORWARDER(0x824E7A38, uint32_t, RunLoadPhase, GuestAddr stage);
   QF_STATIC_FORWARDER(0x824E4898, uint32_t, RunBuildPhase, GuestAddr stage);
@@ -159,6 +169,29 @@ static_assert(offsetof(Stage, joinAllowed) == 94892);
 static_assert(offsetof(Stage, joinBanner) == 94896);
 static_assert(offsetof(Stage, idleOverlay) == 95524);
 static_assert(offsetof(Stage, cue) == 203644);
+
+// A stage's fighter file lists (24 bytes, image data): list A is what the stage set-up requests,
+// list B the preload list. Each list is s16 fighter kinds; a negative kind names no file.
+struct StageFileRecord {
+  uint8_t principalsA;  // list A also takes the five principal kinds 2, 1, 3, 4, 5
+  uint8_t pad1[3];
+  be<uint32_t> listA;
+  be<int32_t> countA;
+  uint8_t principalsB;  // the same for list B
+  uint8_t pad13[3];
+  be<uint32_t> listB;
+  be<int32_t> countB;
+};
+static_assert(offsetof(StageFileRecord, principalsB) == 12);
+static_assert(sizeof(StageFileRecord) == 24);
+
+inline constexpr GuestAddr kStageFileRecords = 0x829148D8;  // record address per stage index
+inline constexpr int32_t kStageIndices = 66;
+
+// Requests the stage file, the layer file and the fighter files of stage `index` that the pack
+// lacks; a negative index or one past the table requests nothing.
+QF_ROUTINE(0x824E69A8, void, RequestResourceSetFiles, int32_t index);
+QF_FORWARDER(0x824D30F8, void, BuildStageLayerFileName, GuestAddr string, int32_t index);
 
 // The Hud's routines (its module is not built yet): r3 = the Hud.
 QF_FORWARDER(0x824D5F30, void, HudShow, GuestAddr hud);

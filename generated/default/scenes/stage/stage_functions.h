@@ -41,6 +41,10 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Stage::RunExitPhase),
     QF_ROUTINE_ENTRY(Stage::CheckPlayerJoin),
     QF_ROUTINE_ENTRY(Stage::UpdateIdleOverlay),
+    QF_ROUTINE_ENTRY(Stage::ArePreloadFilesReady),
+    QF_ROUTINE_ENTRY(Stage::ArePreloadFilesReadyOfOwner),
+    QF_ROUTINE_ENTRY(Stage::LoadFighterFileNow),
+    QF_ROUTINE_ENTRY(RequestResourceSetFiles),
 });
 
 }  // namespace qf
