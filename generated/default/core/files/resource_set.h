@@ -93,8 +93,6 @@ struct ResourceSet {
   QF_STATIC_ROUTINE(0x8249C180, void, AddFileData, GuestAddr pack, GuestAddr data, GuestAddr name);
   // Only the vector is searched; the first match counts.
   QF_STATIC_ROUTINE(0x8249B020, uint32_t, HasFile, GuestAddr pack, GuestAddr name);
-  // Reads and unpacks the named file at once and adds it to the set, unless the set holds it.
-  QF_STATIC_FORWARDER(0x8249C5B8, void, LoadFileNowIfMissing, GuestAddr pack, GuestAddr name);
   QF_STATIC_ROUTINE(0x8249AF78, GuestAddr, FindFileData, GuestAddr pack, GuestAddr name);
   QF_STATIC_ROUTINE(0x8249AE70, void, SetFileFlag, GuestAddr pack, GuestAddr name, uint8_t flag);
 

@@ -2,6 +2,7 @@
 // kind's file, and the requests for the files of a stage by index.
 #include "core/files/async_file_loader.h"
 #include "core/files/resource_set.h"
+#include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "platform/crt/std_string.h"
@@ -85,7 +86,7 @@ void Stage::LoadFighterFileNow(Guest g, GuestAddr s, int32_t kind) {
   {
     NameString name(g);
     BuildResourcePathFromTable(g, name.addr(), uint32_t(FileKind(g, kind)));
-    ResourceSet::LoadFileNowIfMissing(g, GetResourcePack(g), name.addr());
+    LoadPackMemberSync(g, GetResourcePack(g), name.addr());  // unless the set holds it
   }
   if (kind == 3) LoadFighterFileNow(g, s, kCompanionOf3);
 }
