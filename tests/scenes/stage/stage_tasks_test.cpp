@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/composition/composition_area.h"
 #include "core/handles/handle.h"
 #include "core/records/play_work.h"
 #include "scenes/stage/stage.h"
@@ -248,6 +249,35 @@ TEST_F(StagePreloadTest, RequestsInListOrderAndNothingOutsideTheTable) {
   requested_.clear();
   RequestResourceSetFiles(g(), 3);  // no record for the index: the stage and layer files only
   EXPECT_TRUE(requested_.empty());
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+TEST_F(StageTaskTest, TitleCardConstructionAndRun) {
+  image().F32(comp::kBlurRectNear, 2.5f);
+  GuestAddr c = Alloc(sizeof(StageTitleCard));
+  StageTitleCard::Construct(g(), c, stage_);
+  const StageTitleCard& card = g().ref<StageTitleCard>(c);
+  EXPECT_EQ(uint32_t(card.vtable), kStageTitleCardTable);
+  EXPECT_EQ(uint32_t(card.stage), stage_);
+  EXPECT_EQ(uint32_t(card.text.layer), 9u);
+  EXPECT_EQ(card.text.shadow, 1);
+  EXPECT_EQ(card.text.outline, 1);
+  EXPECT_EQ(float(card.text.shadow_y), 2.5f);
+  EXPECT_EQ(float(card.scales[7].y), 1.0f);
+  EXPECT_EQ(card.visible, 1);
+  EXPECT_EQ(card.state.first, 1);
+  // The step runs until it answers non-zero; the timer ticks once.
+  int steps = 0;
+  Fake(StageTitleCard::StepAddress, [&](rex::Guest t) { t.ctx.r3.u64 = ++steps >= 3 ? 1 : 0; });
+  g().ref<StageTitleCard>(c).timer.count = 5;
+  StageTitleCard::Run(g(), c);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(int32_t(g().ref<StageTitleCard>(c).timer.count), 4);
 }
 
 }  // namespace

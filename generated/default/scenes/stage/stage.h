@@ -24,6 +24,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/maths/vector_routines.h"
+#include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
@@ -309,6 +311,40 @@ static_assert(offsetof(PlacementRecord, gaugeA) == 16);
 static_assert(offsetof(PlacementRecord, slot) == 20);
 static_assert(offsetof(PlacementRecord, controller) == 24);
 static_assert(sizeof(PlacementRecord) == 28);
+
+// The title card (296 bytes, at stage +86392 for the stage's whole life): a five-letter heading,
+// the stage number and its name, each part scaled and faded by its step (states 0 to 3; 4 when
+// finished). The stage's title phase waits for state 4.
+inline constexpr GuestAddr kStageTitleCardTable = 0x8201DBAC;
+
+struct StageTitleCard {
+  static constexpr int16_t kFinished = 4;
+  static constexpr uint32_t kTextLayer = 9;
+
+  be<uint32_t> vtable;
+  be<uint32_t> stage;  // +4
+  TextObject text;     // +8
+  StateLatch state;    // +196
+  uint8_t pad206[2];
+  TimedCallbackSlot timer;  // +208
+  Vec2 scales[8];           // +224: heading letters 0..4, digits 5 and 6, name 7
+  be<uint32_t> word288;     // used by the step
+  uint8_t visible;          // +292
+  uint8_t pad293[3];
+
+  QF_STATIC_ROUTINE(0x824E4FF0, void, Construct, GuestAddr card, GuestAddr stage);
+  // Steps until the step answers non-zero, then ticks the timer.
+  QF_STATIC_ROUTINE(0x824E3EC8, void, Run, GuestAddr card);
+  // The stage's own, not built yet: 0 to step again at once.
+  QF_STATIC_FORWARDER(0x824E2798, uint32_t, Step, GuestAddr card);
+};
+static_assert(offsetof(StageTitleCard, text) == 8);
+static_assert(offsetof(StageTitleCard, state) == 196);
+static_assert(offsetof(StageTitleCard, timer) == 208);
+static_assert(offsetof(StageTitleCard, scales) == 224);
+static_assert(offsetof(StageTitleCard, word288) == 288);
+static_assert(offsetof(StageTitleCard, visible) == 292);
+static_assert(sizeof(StageTitleCard) == 296);
 
 // The marker displays attached to a placed fighter (the collision module's, not built yet).
 QF_FORWARDER(0x8249DF90, void, CreateAttachedDisplayKind0, GuestAddr fighter);

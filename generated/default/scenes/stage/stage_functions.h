@@ -45,6 +45,8 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Stage::ArePreloadFilesReadyOfOwner),
     QF_ROUTINE_ENTRY(Stage::LoadFighterFileNow),
     QF_ROUTINE_ENTRY(RequestResourceSetFiles),
+    QF_ROUTINE_ENTRY(StageTitleCard::Construct),
+    QF_ROUTINE_ENTRY(StageTitleCard::Run),
 });
 
 }  // namespace qf
