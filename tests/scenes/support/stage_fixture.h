@@ -84,7 +84,7 @@ class StageTest : public SessionServices<TextDrawTest> {
     image().F32(kMessageTextScale, kTextScale);
     image().F32(kPortraitFrameDivisor, kFrameDivisor);
     image().F32(kPortraitFrameStep, kFrameStep);
-    image().F32(kPortraitFrameStepMode1, kFrameStepMode1);
+    image().F32(addr::kStatusBoxExtraWidth, kFrameStepMode1);
     image().F32(kBannerDimStep, kDimStep);
     image().F32(kBannerLineSpacing, kBannerSpacing);
     image().F32(addr::kFloat82000D9C, kGrey);

@@ -93,7 +93,7 @@ void MessageWindow::UpdateFrameExtent(Guest g, GuestAddr w) {
   float next = AddS(n, one);
   float top, bottom;
   if (Settings::GetDisplayMode(g, GetSettings(g)) == 1) {
-    float step = g.f32(kPortraitFrameStepMode1);
+    float step = g.f32(addr::kStatusBoxExtraWidth);
     float d = MulS(g.f32(comp::kTintStep), divisor);
     top = DivS(FmaddS(n, step, half), d);
     bottom = DivS(FmaddS(next, step, half), d);

@@ -52,7 +52,6 @@ inline constexpr GuestAddr kPortraitMirroredX = 0x829CCC9C;      // side 2 (mirr
 inline constexpr GuestAddr kPortraitLeftX = 0x829CCC98;          // side 0
 inline constexpr GuestAddr kPortraitY = 0x82914318;
 inline constexpr GuestAddr kPortraitFrameDivisor = 0x8291430C;  // of the mouth frame's u range
-inline constexpr GuestAddr kPortraitFrameStepMode1 = 0x82018680;
 inline constexpr GuestAddr kPortraitFrameStep = 0x82019730;
 
 inline constexpr uint32_t kMessageLines = 9;
