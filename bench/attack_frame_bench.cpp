@@ -13,6 +13,11 @@
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
+#include "core/drawing/draw_lists.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "world/attacks/attack_draws.h"
+#include "world/display/display_object.h"
 
 namespace {
 
@@ -126,5 +131,73 @@ BENCHMARK(BM_AttackUpdateAndBoxesFloor200)->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("Attack sprite update and frame boxes, 200 attacks / their calls and record copies",
                "BM_AttackUpdateAndBoxes200", "BM_AttackUpdateAndBoxesFloor200");
+
+// The two-member draw of 500 sprite attack objects with a display member at +948, whose members'
+// tables answer at once, against what it cannot avoid: per attack the sprite's slot 6 and the
+// display's slot 9 through their tables and one RegisterDrawable. Both empty the lists with one
+// DrawDispatch a frame.
+constexpr uint32_t kDrawnAttacks = 500;
+constexpr uint32_t kDrawnSize = 1172;  // the SpriteAttackObject classes with a display member
+
+struct DrawnAttacks : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  std::vector<uint32_t> attacks;
+
+  DrawnAttacks() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    uint32_t table = rt.heap().Alloc(4 * 16);
+    for (uint32_t slot = 0; slot < 16; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+    // A view that projects to ordinary numbers.
+    auto& scale = g.ref<qf::ScaleRecord>(qf::GlobalRecordAddress(qf::GlobalRecord::kScaleRecord));
+    scale.half_width = 512 << 16;
+    scale.ratio = 300.0f;
+    for (uint32_t i = 0; i < kDrawnAttacks; ++i) {
+      uint32_t a = rt.heap().Alloc(kDrawnSize);
+      for (uint32_t k = 0; k < kDrawnSize; ++k) g.set_u8(a + k, 0);
+      auto& b = g.ref<qf::GameObject>(a).body;
+      b.scale = b.scale_x = b.scale_y = b.scale_factor_x = b.scale_factor_y = 256;
+      b.position[0] = int32_t(i) << 16;
+      b.position[2] = 16 << 16;
+      b.facing = uint8_t(i & 1);
+      g.set_u32(a + offsetof(qf::SpriteAttackObject, sprite), table);
+      g.set_u32(a + qf::AttackObject36::kDisplayMember, table);
+      attacks.push_back(a);
+    }
+    qf::InitDrawLayerLists(g);
+    qf::InitDrawPassLists(g);
+  }
+};
+
+void BM_AttackDraw500(benchmark::State& state) {
+  DrawnAttacks w;
+  for (auto _ : state) {
+    for (uint32_t a : w.attacks) qf::DrawAttackSpriteAndDisplay948(w.g, a);
+    qf::DrawDispatch(w.g);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawnAttacks);
+}
+BENCHMARK(BM_AttackDraw500)->Unit(benchmark::kMicrosecond);
+
+void BM_AttackDrawFloor500(benchmark::State& state) {
+  DrawnAttacks w;
+  for (auto _ : state) {
+    for (uint32_t a : w.attacks) {
+      uint32_t sprite = a + offsetof(qf::SpriteAttackObject, sprite);
+      uint32_t display = a + qf::AttackObject36::kDisplayMember;
+      rex::CallVirtual<void>(w.g, display, qf::GraphicsObject::kSlotUpdateVertices);
+      rex::CallVirtual<void>(w.g, sprite, qf::kAttackSpritePrepareSlot);
+      qf::RegisterDrawable(w.g, display);
+    }
+    qf::DrawDispatch(w.g);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawnAttacks);
+}
+BENCHMARK(BM_AttackDrawFloor500)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Attack two-member draw, 500 attacks / their members' prepares and registrations",
+               "BM_AttackDraw500", "BM_AttackDrawFloor500");
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/collision/collision_fixture.h"
+#include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
+#include "world/objects/object_registry.h"
 #include "world/collision/hit_rules.h"
 
 namespace qf::test {
@@ -153,9 +155,14 @@ TEST_F(HitRulesTest, TheContactPointIsPulledOntoTheSecondBox) {
 
 TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {
   SetRuleOption(true);
-  GuestAddr stun = Alloc(16);
-  HandleTarget::Construct(g(), stun);
-  FakeReturning(CreateAttackObject35Address, stun);
+  // The stun object's class is built elsewhere: its constructor stands in with the base part.
+  ObjectRegistry::Init(g(), 2);
+  GuestAddr stun = 0;
+  Fake(AttackObject35::ConstructAddress, [&stun](Guest g) {
+    stun = g.ctx.r3.u32;
+    AttackObject::Construct(g, stun);
+    g.ctx.r3.u64 = stun;
+  });
   Act(r_).status_hits = 0;
   for (int16_t expected : {32, 30, 28}) {
     SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
@@ -172,18 +179,22 @@ TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {
 }
 
 TEST_F(HitRulesTest, HitClassesLeaveTheirAttackObjects) {
-  FakeReturning(CreateAttackObject33Address, 0);
+  ObjectRegistry::Init(g(), 2);
   FakeReturning(CreateAttackObject34Address, 0);
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 8));
+  // Class 8: the guard on the receiver, from the dealer, for power + 32 frames.
+  GuestAddr guard = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
+  ASSERT_NE(guard, 0u);
+  EXPECT_EQ(HandleGet(g(), guard + offsetof(AttackObject, owner)), r_);
+  EXPECT_EQ(g().ref<AttackObject>(guard).callback.total, 37);
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 9));
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 7));
-  ASSERT_EQ(calls().size(), 2u);
-  EXPECT_EQ(calls()[0].address, CreateAttackObject33Address);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].address, CreateAttackObject34Address);
   EXPECT_EQ(calls()[0].r3, r_);
   EXPECT_EQ(calls()[0].r4, d_);
-  EXPECT_EQ(calls()[0].r5, 37u);
-  EXPECT_EQ(calls()[1].r5, 53u);
-  EXPECT_EQ(calls()[1].r6, 0u);
+  EXPECT_EQ(calls()[0].r5, 53u);
+  EXPECT_EQ(calls()[0].r6, 0u);
   EXPECT_EQ(Act(r_).freeze_timer, 10);
   EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack)), 0u);
 }

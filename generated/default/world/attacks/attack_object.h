@@ -45,6 +45,10 @@
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/objects/game_object.h"
+#include "core/sprites/sprite_object_b.h"
+#include "world/attacks/attack_construction.h"
+#include "world/collision/box_records.h"
+#include "world/display/display_object.h"
 
 namespace qf {
 
@@ -276,13 +280,38 @@ static_assert(kAttackTeardowns[4].members[0].offset == sizeof(SpriteBAttackObjec
 // Classes whose own layouts come with their constructors; here their destructors and the members
 // the shared methods reach.
 struct AttackObject08 {
+  // 2,332 bytes: the box of one direction, a display member and two rotated sprites.
+  AttackObject attack;
+  HitAttributes attributes;  // +420: its +424 is never written, cleared
+  uint8_t pad432[2];
+  ShortTriple box_offset;  // +434: set for directions 0, 256, 512 and 768 only
+  ShortTriple box_size;    // +440
+  uint8_t pad446[2];
+  DisplayObject display;  // +448: a DisplayObject01, to +1567
+  uint8_t display_tail[960];
+  be<float> angle;  // +1568: the direction mirrored by the facing, times the angle factor
+  uint8_t pad1572[8];
+  be<float> block_float;      // +1580: the emit block's float +68
+  be<uint32_t> words1584[3];  // +1584: 0
+  SpriteObjectB sprites[2];   // +1596, +1964
   QF_STATIC_ROW_ROUTINE(Destruct, AttackTeardownRow, kAttackTeardowns, 2);
+  // Accepts an owner of 0: the object then takes only the block's values.
+  QF_STATIC_ROUTINE(0x82461C38, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
 };
+static_assert(offsetof(AttackObject08, display) == 448);
+static_assert(offsetof(AttackObject08, angle) == 1568);
+static_assert(offsetof(AttackObject08, block_float) == 1580);
+static_assert(offsetof(AttackObject08, sprites) == 1596);
+static_assert(sizeof(AttackObject08) == 2332);
+static_assert(offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) ==
+              kAttackTeardowns[2].members[0].offset);
 struct AttackObject11 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);
+  QF_STATIC_FORWARDER(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
 };
 struct AttackObject18 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 4);
+  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(18));
 };
 struct AttackObject36 {
   static constexpr uint32_t kDisplayMember = 948;

@@ -6,8 +6,12 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "world/attacks/attack_classes.h"
+#include "world/attacks/attack_construction.h"
+#include "world/attacks/attack_draws.h"
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
+#include "world/attacks/attack_objects.h"
 
 namespace qf {
 
@@ -25,12 +29,52 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(AttackSpriteGetFrame),
     QF_ROUTINE_ENTRY(SyncSpriteFrameToDisplay),
     QF_ROUTINE_ENTRY(AttackObject21::AnimateSprite),
+    // The classes' constructors that are written out, and the small virtual of AttackObject06.
+    QF_ROUTINE_ENTRY(AttackObject06::GetDisplayFloat),
+    QF_ROUTINE_ENTRY(AttackObject08::Construct),
+    QF_ROUTINE_ENTRY(AttackObject09::Construct),
+    QF_ROUTINE_ENTRY(AttackObject33::Construct),
+    QF_ROUTINE_ENTRY(AttackObject37::Construct),
+    QF_ROUTINE_ENTRY(AttackObject39::Construct),
+    // The creators.
+    QF_ROUTINE_ENTRY(CreateAttackObject01FromTemplate),
+    QF_ROUTINE_ENTRY(CreateAttackObject02),
+    QF_ROUTINE_ENTRY(CreateAttackObject03),
+    QF_ROUTINE_ENTRY(CreateAttackObject07),
+    QF_ROUTINE_ENTRY(CreateAttackObject08),
+    QF_ROUTINE_ENTRY(CreateAttackObject10),
+    QF_ROUTINE_ENTRY(CreateAttackObject11),
+    QF_ROUTINE_ENTRY(CreateAttackObject12),
+    QF_ROUTINE_ENTRY(CreateAttackObject14),
+    QF_ROUTINE_ENTRY(CreateAttackObject16),
+    QF_ROUTINE_ENTRY(CreateAttackObject17),
+    QF_ROUTINE_ENTRY(CreateAttackObject18),
+    QF_ROUTINE_ENTRY(CreateAttackObject19),
+    QF_ROUTINE_ENTRY(CreateAttackObject22),
+    QF_ROUTINE_ENTRY(CreateAttackObject25),
+    QF_ROUTINE_ENTRY(CreateAttackObject26),
+    QF_ROUTINE_ENTRY(CreateAttackObject29),
+    QF_ROUTINE_ENTRY(CreateAttackObject31),
+    QF_ROUTINE_ENTRY(CreateAttackObject33),
+    QF_ROUTINE_ENTRY(CreateAttackObject35),
+    QF_ROUTINE_ENTRY(CreateAttackObject37),
+    QF_ROUTINE_ENTRY(CreateAttackObject39),
+    QF_ROUTINE_ENTRY(CreateAttackObject40),
+    // The draws written out.
+    QF_ROUTINE_ENTRY(DrawAttackSpriteAndDisplayMember),
+    QF_ROUTINE_ENTRY(AttackObject07::Draw),
+    QF_ROUTINE_ENTRY(AttackObject09::Draw),
 });
 
 inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
     kAttackRoutines, rex::RowEntries<AttackTeardownRow, kAttackTeardowns>(),
     rex::RowEntries<AttackCommandRow, kAttackCommandEntries>(),
-    rex::RowEntries<AttackLaunchRow, kAttackLaunchEntries>());
-static_assert(kAttacksFunctions.size() == 25);
+    rex::RowEntries<AttackLaunchRow, kAttackLaunchEntries>(),
+    rex::RowEntries<AttackClassRow, attack_build::kAttackClasses>(),
+    rex::RowEntries<SpriteDrawRow, kSpriteDraws>(),
+    rex::RowEntries<TwoMemberDrawRow, kTwoMemberDraws>());
+// The core's 25, and 55 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
+// creators, 9 draws.
+static_assert(kAttacksFunctions.size() == 25 + 55);
 
 }  // namespace qf

@@ -1,0 +1,388 @@
+#include "quillfang_pch.h"
+
+#include "world/attacks/attack_classes.h"
+
+#include <cstring>
+
+#include "core/graphics/graphics_object.h"
+#include "core/packs/resource_pack.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/sprites/sprite_object.h"
+#include "core/sprites/sprite_object_a.h"
+#include "rex/ppc/numeric.h"
+#include "rex/ppc/placeholder.h"
+#include "world/display/display_construction.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/vector_presets.h"
+#include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+namespace {
+
+using namespace attack_build;
+using rex::ppc::MulS;
+
+constexpr GuestAddr kOwnerHandle = offsetof(AttackObject, owner);
+constexpr GuestAddr kClassMembers = sizeof(AttackObject);
+
+// The sound of a directed attack or a beam made while a stage event runs.
+constexpr int32_t kEventSound = 32;
+constexpr int32_t kGuardSound = 269;
+constexpr uint8_t kGuardTeam = 252;
+constexpr uint8_t kGroundTeam = 251;
+// The kind record's body width word (its height is FighterKindRecord::height).
+constexpr uint32_t kKindRecordWidthWord = 4;
+
+// The display constructors the rows name.
+constexpr const auto& kBlock17Variant = kDisplay15Variants[0];
+constexpr const auto& kBlock15Variant = kDisplay15Variants[1];
+constexpr const auto& kIndex1Variant = kDisplayIndexVariants[4];
+static_assert(kBlock17Variant.block == 17 && kBlock15Variant.block == 15);
+static_assert(kIndex1Variant.number == 22 && kIndex1Variant.k == 1);
+
+GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
+GameObject& OwnerOf(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(HandleGetUnchecked(g, object + kOwnerHandle));
+}
+int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+void Clear(Guest g, GuestAddr object, uint32_t size) { std::memset(g.host(object), 0, size); }
+
+// Facing, the draw layer plus `delta`, slot, team and saved team from the owner in the handle.
+void CopyOwnerBytes(Guest g, GuestAddr object, int delta) {
+  const GameObject& o = OwnerOf(g, object);
+  GameObject& a = Obj(g, object);
+  a.body.facing = o.body.facing;
+  a.body.draw_layer = int16_t(o.body.draw_layer + delta);
+  a.actor.slot_copy = o.actor.slot_copy;
+  a.actor.team = o.actor.team;
+  a.actor.team_b = o.actor.team;
+}
+
+// D or, for a mirrored object, -D, within a turn, times the angle factor.
+float DirectionAngle(Guest g, int32_t direction, uint8_t facing) {
+  int32_t a = (facing == 0 ? direction : -direction) & 0x3FF;
+  return MulS(float(a), g.f32(kAttackAngleFactor));
+}
+
+void SetBoxAttributes(Guest g, GuestAddr object, uint8_t number) {
+  for (const BoxAttributeRow& r : kBoxAttributes) {
+    if (r.number != number) continue;
+    HitAttributes& h = g.ref<HitAttributes>(object + offsetof(BoxAttackObject, attributes));
+    h.power = r.power;
+    h.power2 = r.power2;
+    uint8_t* bytes = &h.hit_reaction;
+    for (size_t i = 0; i < r.bytes.size(); ++i) bytes[i] = r.bytes[i];
+  }
+}
+static_assert(offsetof(HitAttributes, hit_mode) - offsetof(HitAttributes, hit_reaction) == 6);
+
+void SetTriple(ShortTriple& t, const std::array<int16_t, 3>& v) {
+  for (int i = 0; i < 3; ++i) t.v[i] = v[i];
+}
+
+// The start of every box class: the cleared block, the base part, the class's table and the two
+// triples' empty constructors.
+void ConstructBoxBase(Guest g, GuestAddr object, uint32_t size, GuestAddr vtable) {
+  Clear(g, object, size);
+  AttackObject::Construct(g, object);
+  g.ref<GameObject>(object).base.vtable = vtable;
+  EmptyFunction(g);
+  EmptyFunction(g);
+}
+
+void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const TransformRecord* b) {
+  GuestAddr at = object + row.display_at;
+  switch (row.display) {
+    case Display::kNone: return;
+    case Display::kClass: {
+      uint32_t arg = row.display_arg == kArgFromBlockMode ? b->display_param.get() : row.display_arg;
+      ConstructDisplay(g, at, display_build::kDisplayConstructors[display_build::RowOf(row.display_number)],
+                       arg, 0);
+      break;
+    }
+    case Display::kBlock15: ConstructDisplay15Variant(g, at, kBlock15Variant, 0, 0); break;
+    case Display::kBlock17: ConstructDisplay15Variant(g, at, kBlock17Variant, 0, 0); break;
+    case Display::kIndex1: ConstructDisplayIndexVariant(g, at, kIndex1Variant, 0, 0); break;
+  }
+  if (row.display_blend == DisplayBlend::kAdditive) SetBlendAdditiveAt100(g, at);
+  if (row.display_blend == DisplayBlend::kAlpha) SetBlendAlphaAt100(g, at);
+}
+
+void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* b) {
+  GameObject& a = Obj(g, object);
+  switch (e.op) {
+    case Op::kNone:
+    case Op::kSpriteFloat: break;
+    case Op::kWord: g.set_u32(object + e.offset, e.value); break;
+    case Op::kHalf: g.set_u16(object + e.offset, uint16_t(e.value)); break;
+    case Op::kOwnerZ: a.body.position[2] = OwnerOf(g, object).body.position[2].get(); break;
+    case Op::kSlotLess4:
+      a.actor.slot_copy = uint8_t(OwnerOf(g, object).actor.slot_copy - 4);
+      break;
+    case Op::kVec3Preset: SetVec3Preset(g, object, e.value, object + e.offset); break;
+    case Op::kOwnerOffset: {
+      // Read from the owner directly; the offset stays in the acceleration words.
+      const GameObject& o = OwnerOf(g, object);
+      for (int i = 0; i < 3; ++i) {
+        a.body.position[i] = Add(o.body.position[i], a.body.acceleration[i]);
+      }
+      break;
+    }
+    case Op::kFloatAtMost: {
+      float v = b->float144;
+      float cap = g.f32(e.value);
+      g.set_f32(object + e.offset, v > cap ? cap : v);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row, GuestAddr a,
+                               GuestAddr b) {
+  Clear(g, object, row.size);
+  AttackObject::Construct(g, object);
+  AttackObject& attack = g.ref<AttackObject>(object);
+  if (row.layout == Layout::kSprite) {
+    attack.object.base.vtable = kSpriteAttackObjectVTable;
+    SpriteObject::Construct(g, object + kClassMembers);
+  } else if (row.layout == Layout::kSpriteB) {
+    attack.object.base.vtable = kSpriteBAttackObjectVTable;
+    SpriteObjectB::Construct(g, object + kClassMembers);
+  }
+  attack.object.base.vtable = row.vtable;
+  const TransformRecord* block = row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
+  ConstructMember(g, object, row, block);
+  if (row.layout == Layout::kHandle) {
+    GuestAddr held = object + offsetof(AttackObject13, held);
+    HandleInit(g, held);
+    g.ref<Handle>(held).vtable = kHandleVTable;
+    HandleRelease(g, held, 0);
+  }
+
+  GuestAddr holder = row.form == Form::kSourceTarget ? b : a;
+  HandleRelease(g, object + kOwnerHandle, holder);
+  GameObject& o = attack.object;
+  if (row.byte84 != kNotWritten) o.body.kind = uint8_t(row.byte84);
+  if (row.frame_word_at && !row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
+  CopyOwnerBytes(g, object, row.layer_delta);
+
+  if (block) {
+    for (const Copy& c : row.copies) {
+      for (uint32_t w = 0; w < c.words; ++w) {
+        g.set_u32(object + c.to + 4 * w, g.u32(b + c.from + 4 * w));
+      }
+    }
+    if (row.scale_from_block) o.body.scale = block->extent.get();
+    if (row.block_half_at) g.set_u16(object + row.block_half_at, uint16_t(block->halves108[0].get()));
+  }
+  for (const Extra& e : row.extras) RunExtra(g, object, e, block);
+
+  GuestAddr source = row.form == Form::kSourceTarget ? a : HandleGet(g, object + kOwnerHandle);
+  AttackObject::InheritOwner(g, object, source);
+  if (row.frame_word_at && row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
+
+  if (row.bind != Bind::kNone) {
+    GuestAddr sprite = object + kClassMembers;
+    GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.pack_block);
+    int32_t page = row.page == kPageFromBlock ? int32_t(block->sprite_param.get()) : row.page;
+    if (row.bind == Bind::kAttach) {
+      SpriteObjectAttachData(g, sprite, pack, row.animation, page, 0, 0, 0, 0);
+    } else {
+      SpriteObjectCreateTexture64(g, sprite, pack, row.animation, page, 0);
+    }
+    if (row.sprite_additive) SetBlendAdditiveAt72(g, sprite);
+  }
+  for (const Extra& e : row.extras) {
+    if (e.op == Op::kSpriteFloat) g.set_f32(object + e.offset, g.f32(e.value));
+  }
+  if (block && row.page_from_block) attack.sprite_page = block->sprite_param.get();
+  return object;
+}
+
+float AttackObject06::GetDisplayFloat(Guest g, GuestAddr object) {
+  return g.f32(object + kDisplayFloat);
+}
+
+GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
+  ConstructBoxBase(g, object, sizeof(AttackObject33), kAttackObject33VTable);
+  BoxAttackObject& box = g.ref<BoxAttackObject>(object);
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = box.attack.object;
+  {
+    const GameObject& w = OwnerOf(g, object);
+    o.body.facing = w.body.facing;
+    o.body.draw_layer = w.body.draw_layer.get();
+    o.body.scale = w.body.scale.get();
+    o.actor.slot_copy = w.actor.slot_copy;
+  }
+  o.actor.team = kGuardTeam;
+  o.actor.team_b = kGuardTeam;
+  o.actor.hit_mask = 0xFFFFFFFF;
+  o.actor.action_flags = 0;
+  o.body.action_timer = 0;
+  TriggerSoundEffect(g, kGuardSound, 0);
+  o.word340 = 1;  // the guard word the update lends the owner
+  SetBoxAttributes(g, object, 33);
+  box.box_offset.v[0] = 0;
+  // Half the kind record's height and width, each division towards zero. A record of 0 reads as
+  // zeros.
+  auto half_units = [&](uint32_t word) -> int16_t {
+    GuestAddr record = OwnerOf(g, object).actor.descriptor;
+    int32_t v = record ? int32_t(g.u32(record + word)) : 0;
+    return int16_t((v / 2) / 65536);
+  };
+  constexpr uint32_t kHeightWord = offsetof(FighterKindRecord, height);
+  box.box_offset.v[2] = 0;
+  box.box_offset.v[1] = int16_t(-half_units(kHeightWord));
+  box.box_size.v[0] = half_units(kKindRecordWidthWord);
+  box.box_size.v[2] = 8;
+  box.box_size.v[1] = half_units(kHeightWord);
+  return object;
+}
+
+GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  ConstructBoxBase(g, object, sizeof(AttackObject37), kAttackObject37VTable);
+  BoxAttackObject& box = g.ref<BoxAttackObject>(object);
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = box.attack.object;
+  o.body.kind = 0;
+  CopyOwnerBytes(g, object, 0);
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  for (int i = 0; i < 3; ++i) {
+    o.body.position[i] = b.position[i].get();
+    o.body.velocity[i] = b.velocity[i].get();
+  }
+  o.body.scale = b.extent.get();
+  o.body.half80 = b.halves108[0].get();
+  AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
+  SetBoxAttributes(g, object, 37);
+  SetTriple(box.box_offset, {-16, -16, 0});
+  SetTriple(box.box_size, {16, 16, 16});
+  box.attack.sprite_page = b.sprite_param.get();
+  return object;
+}
+
+GuestAddr AttackObject39::Construct(Guest g, GuestAddr object, GuestAddr owner) {
+  // The attribute block and the four triples are left unwritten by the class: they read 0.
+  Clear(g, object, sizeof(AttackObject39));
+  AttackObject::Construct(g, object);
+  AttackObject39& p = g.ref<AttackObject39>(object);
+  p.attack.object.base.vtable = kAttackObject39VTable;
+  for (int i = 0; i < 4; ++i) EmptyFunction(g);
+  ConstructDisplay59(g, object + offsetof(AttackObject39, display), kDisplay59Constructors[0], 0, 0);
+  SpriteObjectC::Construct(g, object + offsetof(AttackObject39, sprite));
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = p.attack.object;
+  o.body.kind = 1;
+  CopyOwnerBytes(g, object, -4);
+  o.actor.team = kGroundTeam;
+  o.actor.team_b = kGroundTeam;
+  AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
+  GuestAddr sprite = object + offsetof(AttackObject39, sprite);
+  SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, 6);
+  SetBlendAdditiveAt72(g, sprite);
+  p.sprite.u_span = 44;
+  p.sprite.v_span = 44;
+  return object;
+}
+
+QF_PLACEHOLDER(GuestAddr, AttackObject40::Construct, Guest, GuestAddr, GuestAddr)
+
+GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  ConstructBoxBase(g, object, sizeof(AttackObject08), kAttackObject08VTable);
+  AttackObject08& d = g.ref<AttackObject08>(object);
+  ConstructDisplay(g, object + offsetof(AttackObject08, display),
+                   display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);
+  for (auto& w : d.words1584) w = 0;
+  for (int i = 0; i < 2; ++i) {
+    SpriteObjectB::Construct(g, object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i);
+  }
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = d.attack.object;
+  o.body.kind = 1;
+  // Without an owner the base constructor's bytes stay.
+  if (GuestAddr holder = HandleGet(g, object + kOwnerHandle)) {
+    CopyOwnerBytes(g, object, 4);
+    AttackObject::InheritOwner(g, object, holder);
+  }
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  for (int i = 0; i < 3; ++i) o.body.position[i] = b.position[i].get();
+  o.body.scale = b.extent.get();
+  o.body.action_timer = b.halves108[0].get();
+  uint16_t direction = uint16_t(b.param64.get());
+  o.body.halves74[0] = int16_t(direction);
+  d.block_float = b.float68.get();
+  d.angle = DirectionAngle(g, direction, o.body.facing);
+  if (g.ref<GameState>(GetGameState(g)).stage_event != 0) TriggerSoundEffect(g, kEventSound, 0);
+  SetBoxAttributes(g, object, 8);
+  for (const DirectedBox& box : kDirectedBoxes) {
+    if (box.direction != direction) continue;
+    SetTriple(d.box_offset, box.offset);
+    SetTriple(d.box_size, box.size);
+  }
+  g.ref<GraphicsObject>(object + offsetof(AttackObject08, display)).colour_a[3] =
+      g.f32(addr::kFloat82008814);
+  for (int i = 0; i < 2; ++i) {
+    GuestAddr sprite = object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i;
+    SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 2,
+                                int32_t(b.sprite_param.get()), 0);
+    SetBlendAdditiveAt72(g, sprite);
+  }
+  d.attack.sprite_page = b.sprite_param.get();
+  return object;
+}
+
+GuestAddr AttackObject09::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  ConstructBoxBase(g, object, sizeof(AttackObject09), kAttackObject09VTable);
+  AttackObject09& beam = g.ref<AttackObject09>(object);
+  ConstructDisplay(g, object + offsetof(AttackObject09, display),
+                   display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
+  beam.steps = {};
+  CueSlotInit(g, object + offsetof(AttackObject09, cue));
+  SpriteObjectB::Construct(g, object + offsetof(AttackObject09, sprite));
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = beam.attack.object;
+  o.body.kind = 1;
+  CopyOwnerBytes(g, object, 4);
+  o.body.scale_factor_x = 32;
+  o.body.scale_factor_y = 32;
+
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  if (uint32_t id = b.spawn_sound) {
+    TriggerSoundEffect(g, int32_t(id), object + offsetof(AttackObject09, cue));
+    beam.cue_used = 1;
+  } else {
+    beam.cue_used = 0;
+    if (b.default_sound != 0 && g.ref<GameState>(GetGameState(g)).stage_event != 0) {
+      TriggerSoundEffect(g, kEventSound, 0);
+    }
+  }
+  for (int i = 0; i < 3; ++i) beam.owner_offset[i] = b.offset[i].get();
+  beam.fired_values[0] = uint32_t(b.param88.get());
+  beam.fired_values[1] = uint32_t(b.param92.get());
+  o.body.scale = b.extent.get();
+  o.body.action_timer = b.halves108[0].get();
+  o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
+  {
+    const GameObject& w = OwnerOf(g, object);
+    for (int i = 0; i < 3; ++i) o.body.position[i] = Add(w.body.position[i], beam.owner_offset[i]);
+  }
+  beam.angle = DirectionAngle(g, o.body.halves74[0], o.body.facing);
+  AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
+  SetBoxAttributes(g, object, 9);
+  SetTriple(beam.box_size, {16, 16, 16});
+  SetTriple(beam.box_offset, {0, 0, 0});
+  GuestAddr sprite = object + offsetof(AttackObject09, sprite);
+  SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
+                              int32_t(b.sprite_param.get()), 0);
+  SetBlendAdditiveAt72(g, sprite);
+  beam.attack.sprite_page = b.sprite_param.get();
+  return object;
+}
+
+}  // namespace qf

@@ -1,0 +1,227 @@
+// The attack object classes: their layouts and constructors. The classes with sprite members or
+// none are rows of one construction sequence (attack_construction.h); the box classes, which hit
+// through one collision box of their own, and the directed and beam attacks are written out.
+// Constructors of classes built elsewhere are reached through their declarations here, by guest
+// address, until they land. Each constructor takes the fresh block in its first argument and
+// answers it. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/main_loop/thread_start.h"
+#include "core/sound/cue_slot.h"
+#include "core/sprites/sprite_object_b.h"
+#include "core/flow/system_flow.h"
+#include "core/sprites/sprite_object_c.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/attacks/attack_construction.h"
+#include "world/attacks/attack_methods.h"
+#include "world/attacks/attack_object.h"
+#include "world/collision/box_records.h"
+#include "world/display/display_object.h"
+
+namespace qf {
+
+using rex::be;
+
+// The angle factor of the turning members (image data: angle units, 1024 a turn, to the members'
+// rotation).
+inline constexpr GuestAddr kAttackAngleFactor = 0x8200E844;
+
+// --- Classes of the construction sequence -------------------------------------------------------
+
+#define QF_ATTACK_CLASS_CONSTRUCTOR(n) \
+  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(n))
+
+struct AttackObject01 { QF_ATTACK_CLASS_CONSTRUCTOR(1); };
+struct AttackObject04 { QF_ATTACK_CLASS_CONSTRUCTOR(4); };
+struct AttackObject06 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(6);
+  // The DisplayObject17 member's float at member +224, as its class's table answers it (f1).
+  static constexpr uint32_t kDisplayFloat = 788 + 224;
+  QF_STATIC_ROUTINE(0x82461918, float, GetDisplayFloat, GuestAddr object);
+};
+struct AttackObject12 { QF_ATTACK_CLASS_CONSTRUCTOR(12); };
+// 428 bytes: the base and an empty Handle.
+struct AttackObject13 {
+  AttackObject attack;
+  Handle held;  // +420
+  QF_ATTACK_CLASS_CONSTRUCTOR(13);
+};
+static_assert(offsetof(AttackObject13, held) == 420);
+static_assert(sizeof(AttackObject13) == attack_build::kAttackClasses[attack_build::ClassRow(13)].size);
+struct AttackObject14 { QF_ATTACK_CLASS_CONSTRUCTOR(14); };
+struct AttackObject15 { QF_ATTACK_CLASS_CONSTRUCTOR(15); };
+struct AttackObject16 { QF_ATTACK_CLASS_CONSTRUCTOR(16); };
+struct AttackObject19 { QF_ATTACK_CLASS_CONSTRUCTOR(19); };
+struct AttackObject20 { QF_ATTACK_CLASS_CONSTRUCTOR(20); };
+struct AttackObject24 { QF_ATTACK_CLASS_CONSTRUCTOR(24); };
+struct AttackObject26 { QF_ATTACK_CLASS_CONSTRUCTOR(26); };
+struct AttackObject28 { QF_ATTACK_CLASS_CONSTRUCTOR(28); };
+struct AttackObject29 { QF_ATTACK_CLASS_CONSTRUCTOR(29); };
+struct AttackObject30 { QF_ATTACK_CLASS_CONSTRUCTOR(30); };
+struct AttackObject32 { QF_ATTACK_CLASS_CONSTRUCTOR(32); };
+
+#undef QF_ATTACK_CLASS_CONSTRUCTOR
+
+// --- Box classes ------------------------------------------------------------------------------
+
+// The attribute block and box triples after the base part, which the updates of the 448-byte
+// classes hand to RegisterBoxList1Record and RegisterBoxList2Record (offset, size, attributes).
+struct BoxAttackObject {
+  AttackObject attack;
+  HitAttributes attributes;  // +420: its +424 is never written, cleared here
+  uint8_t pad432[2];
+  ShortTriple box_offset;  // +434: integer units
+  ShortTriple box_size;    // +440
+  uint8_t pad446[2];
+};
+static_assert(offsetof(BoxAttackObject, attributes) == 420);
+static_assert(offsetof(BoxAttackObject, box_offset) == 434);
+static_assert(offsetof(BoxAttackObject, box_size) == 440);
+static_assert(sizeof(BoxAttackObject) == 448);
+
+// The attribute values each box class stores (bytes +425 .. +431 in order).
+struct BoxAttributeRow {
+  uint8_t number;
+  int16_t power, power2;
+  std::array<uint8_t, 7> bytes;
+};
+inline constexpr BoxAttributeRow kBoxAttributes[] = {
+    {33, 8, 4, {20, 0, 0, 1, 16, 8, 0}},
+    {37, 4, 2, {20, 0, 0, 1, 16, 8, 0}},
+    {8, 4, 4, {22, 0, 0, 1, 16, 9, 0}},
+    {9, 4, 2, {24, 0, 0, 1, 16, 10, 0}},
+};
+// The box classes' own tables (image data).
+inline constexpr GuestAddr kAttackObject33VTable = 0x820110E0;
+inline constexpr GuestAddr kAttackObject37VTable = 0x82011210;
+inline constexpr GuestAddr kAttackObject39VTable = 0x820115D0;
+
+// A guard with a body-sized box on its owner; its creator completes it.
+struct AttackObject33 {
+  BoxAttackObject box;
+  QF_STATIC_ROUTINE(0x82464048, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+};
+static_assert(sizeof(AttackObject33) == 448);
+// A small moving box.
+struct AttackObject37 {
+  BoxAttackObject box;
+  QF_STATIC_ROUTINE(0x82464658, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+};
+static_assert(sizeof(AttackObject37) == 448);
+
+// A ground patch (888 bytes): a display member and a strip sprite; its update registers no boxes.
+// AttackObject40 has the same layout.
+struct AttackObject39 {
+  AttackObject attack;
+  HitAttributes attributes;  // +420: not written by the constructor, cleared
+  uint8_t pad432[2];
+  ShortTriple box_offset;               // +434
+  std::array<ShortTriple, 3> segments;  // +440
+  uint8_t pad458[2];
+  DisplayObject display;  // +460: a DisplayObject59
+  uint8_t display_tail[36];
+  SpriteObjectC sprite;  // +656: its spans +880 and +884 start at 44
+  QF_STATIC_ROUTINE(0x82468AA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+};
+static_assert(offsetof(AttackObject39, segments) == 440);
+static_assert(offsetof(AttackObject39, display) == 460);
+static_assert(offsetof(AttackObject39, sprite) == 656);
+static_assert(offsetof(AttackObject39, sprite) + offsetof(SpriteObjectC, u_span) == 880);
+static_assert(sizeof(AttackObject39) == 888);
+struct AttackObject40 {
+  // No address is known for its constructor: it stands in here until its class lands.
+  static GuestAddr Construct(Guest g, GuestAddr object, GuestAddr owner);
+};
+
+// --- The directed attack ---------------------------------------------------------------------
+// AttackObject08 (attack_object.h): one box along one of four directions.
+inline constexpr GuestAddr kAttackObject08VTable = 0x820108D8;
+// Directions whose box the constructor sets, and the box of each (offset, size).
+struct DirectedBox {
+  uint16_t direction;
+  std::array<int16_t, 3> offset, size;
+};
+inline constexpr DirectedBox kDirectedBoxes[] = {
+    {0, {0, -96, 0}, {16, 96, 16}},
+    {256, {96, 0, 0}, {96, 16, 16}},
+    {512, {0, 96, 0}, {16, 96, 16}},
+    {768, {-96, 0, 0}, {96, 16, 16}},
+};
+
+// --- The beams --------------------------------------------------------------------------------
+
+// AttackObject09, held at an offset from its owner; AttackObject07 has the same layout. 1,320 bytes.
+struct AttackObject09 {
+  AttackObject attack;
+  HitAttributes attributes;  // +420
+  uint8_t pad432[2];
+  ShortTriple box_offset;  // +434
+  ShortTriple box_size;    // +440
+  uint8_t pad446[2];
+  DisplayObject display;  // +448: a DisplayObject02
+  uint8_t display_body[288];
+  be<float> angle;  // +896: the display member's rotation (its +448), set by the constructor
+  uint8_t display_tail[4];
+  ClampedCounter steps;  // +904
+  CueSlot cue;           // +916: the cue of the object's sound
+  uint8_t cue_used;      // +928: 1 when a sound was asked with the cue slot
+  uint8_t pad929[3];
+  be<int32_t> owner_offset[3];  // +932
+  be<uint32_t> fired_values[2];  // +944: the owner's action values at firing
+  SpriteObjectB sprite;          // +952
+
+  QF_STATIC_ROUTINE(0x82461FA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Follows the owner, then draws its display member, and its sprite in display mode 1, with the
+  // rotation the constructor set.
+  QF_STATIC_ROUTINE(0x8245C458, void, Draw, GuestAddr object);
+};
+static_assert(offsetof(AttackObject09, display) == 448);
+static_assert(offsetof(AttackObject09, angle) == 896);
+static_assert(offsetof(AttackObject09, steps) == 904);
+static_assert(offsetof(AttackObject09, cue) == 916);
+static_assert(offsetof(AttackObject09, cue_used) == 928);
+static_assert(offsetof(AttackObject09, owner_offset) == 932);
+static_assert(offsetof(AttackObject09, fired_values) == 944);
+static_assert(offsetof(AttackObject09, sprite) == kBeamAttackSprite);
+static_assert(sizeof(AttackObject09) == 1320);
+inline constexpr GuestAddr kAttackObject09VTable = 0x82010920;
+
+struct AttackObject07 {
+  QF_STATIC_FORWARDER(0x82461920, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // As AttackObject09::Draw, the rotation computed afresh from +74 and the facing.
+  QF_STATIC_ROUTINE(0x8245BCC0, void, Draw, GuestAddr object);
+};
+
+// --- Constructors of classes built elsewhere ------------------------------------------------
+struct AttackObject02 {
+  QF_STATIC_FORWARDER(0x82461180, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+};
+struct AttackObject03 {
+  QF_STATIC_FORWARDER(0x824612D0, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+};
+struct AttackObject10 {
+  QF_STATIC_FORWARDER(0x82462260, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+};
+struct AttackObject17 {
+  QF_STATIC_FORWARDER(0x82462BF0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+};
+struct AttackObject22 {
+  QF_STATIC_FORWARDER(0x824632D8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+};
+struct AttackObject25 {
+  QF_STATIC_FORWARDER(0x824637A8, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+};
+struct AttackObject31 {
+  QF_STATIC_FORWARDER(0x82463E88, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+};
+struct AttackObject35 {
+  QF_STATIC_FORWARDER(0x82464350, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+};
+
+}  // namespace qf
