@@ -120,13 +120,19 @@ static_assert(sizeof(SlotEntry) == 7);
 struct Settings {
   SlotEntry slots[kPlayerSlots];
   // +84..+124, read by the option pages.
-  uint8_t options_84[2];
+  // The profile dialog's page (signed) and cursor of the session player list, the text-entry
+  // scene and the online lobbies (+219/+220, named after the host state that reads them).
+  int8_t player_list_profile_page;  // +84
+  uint8_t player_list_profile_cursor;
   uint8_t scene_source_a;  // +86 and +87: the source bytes a run's scene takes over
   uint8_t scene_source_b;
   uint8_t options_88[19];
   uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
   uint8_t cost_option_others;  // +108: the same for every other slot
-  uint8_t options_109[14];
+  uint8_t options_109[5];
+  int8_t text_entry_profile_page;  // +114
+  uint8_t text_entry_profile_cursor;
+  uint8_t options_116[7];
   uint8_t option_switch_a;  // +123: an on/off switch of the game options menu (row 0)
   uint8_t option_switch_b;  // +124: the same (row 1)
   uint8_t scale_option;    // 0 scales to 0, 1 to a quarter, else whole
@@ -162,7 +168,9 @@ struct Settings {
   template <uint32_t C>
   static void SetSoundLevel(Guest g, GuestAddr settings, int32_t level);
 };
-static_assert(offsetof(Settings, options_84) == 84);
+static_assert(offsetof(Settings, player_list_profile_page) == 84);
+static_assert(offsetof(Settings, text_entry_profile_page) == 114);
+static_assert(offsetof(Settings, option_switch_a) == 123);
 static_assert(offsetof(Settings, scene_source_a) == 86);
 static_assert(offsetof(Settings, cost_option_slot0) == 107);
 static_assert(offsetof(Settings, option_switch_a) == 123);
