@@ -45,7 +45,10 @@
 #include "generated/default/ui/panels/panels_functions.h"
 #include "generated/default/ui/profile_dialog/profile_dialog_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
+#include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
+#include "generated/default/fighters/kind02/kind02_functions.h"
+#include "generated/default/fighters/kind30/kind30_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -93,7 +96,10 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kPanelsFunctions,
     kProfileDialogFunctions,
     kWidgetsFunctions,
-    kStageFunctions);
+    kGameplayFunctions,
+    kStageFunctions,
+    kKind02Functions,
+    kKind30Functions);
 // clang-format on
 
 }  // namespace qf

@@ -7,7 +7,6 @@
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
-#include "rex/ppc/placeholder.h"
 
 namespace qf {
 GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
@@ -38,6 +37,8 @@ void UpdateCurrentScene(Guest g) {
   rex::CallVirtual<void>(g, HandleGetUnchecked(g, kCurrentSceneHandle), Scene::kSlotUpdate);
 }
 
-QF_PLACEHOLDER(GuestAddr, GetCurrentGamePlayScene, Guest g)
+GuestAddr GetCurrentGamePlayScene(Guest g) {
+  return HandleGet(g, kCurrentSceneHandle);
+}
 
 }  // namespace qf

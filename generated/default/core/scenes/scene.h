@@ -80,7 +80,8 @@ QF_ROUTINE(0x8248A698, void, UpdateCurrentScene);
 
 QF_ROUTINE(0x82489270, void, StartScenes);
 QF_ROUTINE(0x8248A9B0, void, SceneTransition);
-// The current scene as the game-play scene, or 0 when there is none.
+// The current scene read as the game-play scene (its class is not tested), or 0 when there is
+// none.
 GuestAddr GetCurrentGamePlayScene(Guest g);
 
 // Asks for scene `id` at the next commit of the switch latch, also when it is the current id.

@@ -1,0 +1,21 @@
+// Function-table entries of the game-play scene.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+
+namespace qf {
+
+inline constexpr auto kGameplayFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(GamePlayScene::ApplySceneColours),
+    QF_ROUTINE_ENTRY(GamePlayScene::BindLayerGraphics),
+    QF_ROUTINE_ENTRY(GamePlayScene::CreatePlacedObjects),
+    QF_ROUTINE_ENTRY(GamePlayScene::UpdateLayerColourFades),
+    QF_ROUTINE_ENTRY(GamePlayScene::Construct),
+    QF_ROUTINE_ENTRY(GamePlayScene::ApplyLayerOptions),
+});
+
+}  // namespace qf

@@ -1,0 +1,196 @@
+#include "scenes/gameplay/placed_objects.h"
+
+#include <vector>
+
+#include "tests/scenes/support/gameplay_fixture.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+// The kinds as the placement description lists them, apart from the code's rows: the class's
+// constructor, its allocation size and whether it is placed as a strip object.
+struct KindCase {
+  uint16_t kind;
+  GuestAddr constructor;
+  uint32_t size;
+  bool strip;
+};
+const KindCase kKinds[] = {
+    {1, 0x824439C8, 640, false},  {4, 0x82443BD0, 640, false},  {5, 0x82443AA0, 640, false},
+    {6, 0x82443C48, 640, false},  {7, 0x82443CE0, 640, false},  {8, 0x82443D78, 640, false},
+    {9, 0x82443E10, 640, false},  {10, 0x82443E88, 640, false}, {11, 0x82443F00, 640, false},
+    {12, 0x82443F98, 640, false}, {13, 0x82444010, 640, false}, {14, 0x82444088, 640, false},
+    {15, 0x82444120, 640, false}, {16, 0x824441B8, 640, false}, {17, 0x82444250, 640, false},
+    {18, 0x824442E8, 640, false}, {19, 0x82443B38, 640, false}, {20, 0x82444380, 640, false},
+    {21, 0x82444478, 584, true},  {22, 0x82444548, 584, true},  {23, 0x824439C8, 640, false},
+};
+
+class PlacedObjectsTest : public GamePlaySceneTest {
+ protected:
+  PlacedObjectsTest() {
+    Build();
+    Scene().placedObjectGraphics = 0x82700000u;
+    // Every class's constructor answers its memory and records it.
+    for (const KindCase& k : kKinds) {
+      Fake(k.constructor, [this, k](Guest g) {
+        constructed_.push_back({k.constructor, g.ctx.r3.u32, heap().BlockSize(g.ctx.r3.u32)});
+      });
+    }
+  }
+  struct Constructed {
+    GuestAddr constructor, object;
+    uint32_t size;
+  };
+
+  // A table of records of the given kinds (record i at x = i).
+  GuestAddr Table(std::initializer_list<uint16_t> kinds, int32_t count = -2) {
+    const GuestAddr records =
+        Alloc(uint32_t(sizeof(PlacementRecord) * std::max<size_t>(kinds.size(), 1)));
+    uint16_t i = 0;
+    for (uint16_t kind : kinds) {
+      auto& r = g().ref<PlacementRecord>(records + uint32_t(sizeof(PlacementRecord)) * i);
+      r.x = i++;
+      r.kind = kind;
+    }
+    const GuestAddr table = Alloc(sizeof(PlacementTable));
+    g().ref<PlacementTable>(table).records = records;
+    g().ref<PlacementTable>(table).count = count == -2 ? int32_t(kinds.size()) : count;
+    return table;
+  }
+  GuestAddr Record(GuestAddr table, uint32_t i) {
+    return g().ref<PlacementTable>(table).records + uint32_t(sizeof(PlacementRecord)) * i;
+  }
+
+  std::vector<Constructed> constructed_;
+};
+
+TEST_F(PlacedObjectsTest, EachKindConstructsItsClassAndPlacesIt) {
+  for (const KindCase& k : kKinds) {
+    constructed_.clear();
+    recorded_.clear();
+    const GuestAddr table = Table({k.kind});
+    GamePlayScene::CreatePlacedObjects(g(), scene_, table);
+    ASSERT_EQ(constructed_.size(), 1u) << k.kind;
+    EXPECT_EQ(constructed_[0].constructor, k.constructor) << k.kind;
+    EXPECT_EQ(constructed_[0].size, k.size) << k.kind;
+    const auto places = CallsOf(k.strip ? kPlaceObject : kPlaceHit);
+    ASSERT_EQ(places.size(), 1u) << k.kind;
+    EXPECT_EQ(places[0].a, scene_);
+    EXPECT_EQ(places[0].b, constructed_[0].object);
+    EXPECT_EQ(places[0].c, Record(table, 0));
+    EXPECT_EQ(CallsOf(k.strip ? kPlaceHit : kPlaceObject).size(), 0u) << k.kind;
+  }
+}
+
+TEST_F(PlacedObjectsTest, KindsOutsideTheTableAndKinds2And3PlaceNothing) {
+  const GuestAddr table = Table({0, 24, 2, 3, 0xFFFF});
+  const uint32_t live = heap().live_blocks();
+  GamePlayScene::CreatePlacedObjects(g(), scene_, table);
+  EXPECT_TRUE(constructed_.empty());
+  EXPECT_TRUE(recorded_.empty());
+  EXPECT_EQ(heap().live_blocks(), live);
+}
+
+TEST_F(PlacedObjectsTest, TheKindsSetUpComesAfterPlacing) {
+  image().F32(kStripTuningKind21, 1.5f);
+  image().F32(kStripTuningKind22, 2.5f);
+  // Placing as the other share does it for these objects: layer 6 (deep) or 2 (depth code), and
+  // junk where the strip classes' set-up goes.
+  uint32_t placed_layer = 6;
+  on_place_ = [&](GuestAddr object) {
+    g().ref<HitObject>(object).graphic.base.layer = placed_layer;
+    g().ref<StripObject>(object).depth_offset = int16_t(-7);
+  };
+  struct Case {
+    uint16_t kind;
+    uint32_t placed, layer;
+  };
+  for (const Case& c : {Case{23, 6, 1}, Case{1, 6, 6}, Case{1, 2, 2}}) {
+    constructed_.clear();
+    placed_layer = c.placed;
+    GamePlayScene::CreatePlacedObjects(g(), scene_, Table({c.kind}));
+    ASSERT_EQ(constructed_.size(), 1u);
+    EXPECT_EQ(uint32_t(g().ref<HitObject>(constructed_[0].object).graphic.base.layer), c.layer)
+        << c.kind;
+  }
+  on_place_ = [&](GuestAddr object) { g().ref<StripObject>(object).depth_offset = int16_t(-7); };
+  constructed_.clear();
+  GamePlayScene::CreatePlacedObjects(g(), scene_, Table({21, 22}));
+  ASSERT_EQ(constructed_.size(), 2u);
+  const StripObject& s21 = g().ref<StripObject>(constructed_[0].object);
+  const StripObject& s22 = g().ref<StripObject>(constructed_[1].object);
+  EXPECT_EQ(float(s21.graphic.base.height), 1.5f);
+  EXPECT_EQ(int16_t(s21.depth_offset), 0);
+  EXPECT_EQ(float(s22.graphic.base.height), 2.5f);
+  EXPECT_EQ(int16_t(s22.depth_offset), 46);
+}
+
+TEST_F(PlacedObjectsTest, NothingWithoutTableRecordsOrGraphics) {
+  struct Case {
+    const char* what;
+    GuestAddr table;
+    GuestAddr graphics;
+  };
+  const GuestAddr no_records = Table({1});
+  g().ref<PlacementTable>(no_records).records = 0;
+  for (const Case& c :
+       {Case{"null table", 0, 0x82700000u}, Case{"empty", Table({1}, 0), 0x82700000u},
+        Case{"negative count", Table({1}, -1), 0x82700000u},
+        Case{"no records", no_records, 0x82700000u}, Case{"graphics unbound", Table({1, 4}), 0}}) {
+    Scene().placedObjectGraphics = c.graphics;
+    GamePlayScene::CreatePlacedObjects(g(), scene_, c.table);
+    EXPECT_TRUE(constructed_.empty()) << c.what;
+    EXPECT_TRUE(recorded_.empty()) << c.what;
+  }
+}
+
+TEST_F(PlacedObjectsTest, TheCountIsReadBeforeEachRecordAndBounded) {
+  // The first object's construction shortens the table: the walk ends after it.
+  const GuestAddr table = Table({4, 4, 4});
+  on_place_ = [&](GuestAddr) { g().ref<PlacementTable>(table).count = 1; };
+  GamePlayScene::CreatePlacedObjects(g(), scene_, table);
+  EXPECT_EQ(constructed_.size(), 1u);
+  // A count beyond any table stops after 10,000 records (all kind 0 here).
+  on_place_ = nullptr;
+  const GuestAddr huge = Table({});
+  g().ref<PlacementTable>(huge).records = Alloc(sizeof(PlacementRecord) * 10000);
+  g().ref<PlacementTable>(huge).count = 0x7FFFFFFF;
+  GamePlayScene::CreatePlacedObjects(g(), scene_, huge);
+  EXPECT_EQ(logs().Count("stopped after 10000"), 1u);
+}
+
+TEST_F(PlacedObjectsTest, AFailedAllocationSkipsOnlyItsRecord) {
+  const GuestAddr table = Table({4, 5});
+  heap().FailAfter(1);
+  GamePlayScene::CreatePlacedObjects(g(), scene_, table);
+  heap().FailAll(false);
+  ASSERT_EQ(constructed_.size(), 1u);
+  EXPECT_EQ(constructed_[0].constructor, 0x82443BD0u);
+  EXPECT_EQ(CallsOf(kPlaceHit).size(), 1u);
+}
+
+TEST_F(PlacedObjectsTest, AClassNotAnsweredGivesItsBlockBack) {
+  FakeReturning(0x82443BD0, 0);
+  const GuestAddr table = Table({4, 4});
+  const uint32_t live = heap().live_blocks();
+  GamePlayScene::CreatePlacedObjects(g(), scene_, table);
+  EXPECT_EQ(heap().live_blocks(), live);
+  EXPECT_TRUE(recorded_.empty());
+  EXPECT_EQ(logs().Count("kind 4 could not be constructed"), 1u);
+}
+
+TEST_F(PlacedObjectsTest, ARealHitObjectRegistersItself) {
+  // The plain hit object's own constructor (not the fake) on a fresh test.
+  runtime().RegisterFunction(HitObject::ConstructAddress, &rex::GuestEntry<&HitObject::Construct>);
+  GamePlayScene::CreatePlacedObjects(g(), scene_, Table({1}));
+  ASSERT_EQ(CallsOf(kPlaceHit).size(), 1u);
+  const GuestAddr object = CallsOf(kPlaceHit)[0].b;
+  EXPECT_EQ(g().u32(object), kHitObjectVTable);
+  const GuestAddr head = g().u32(kCategoryArrayAddress) + 8 * 1;
+  ASSERT_NE(g().u32(head), 0u);
+  EXPECT_EQ(g().ref<ListNode>(g().u32(head)).owner, object);
+}
+
+}  // namespace
+}  // namespace qf::test

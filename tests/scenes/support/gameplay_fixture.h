@@ -1,0 +1,107 @@
+// The fixture of the game-play scene tests: the core fixture (the game's function entries) with the
+// default countdown table planted, a game-play scene constructed in a block of junk, a class table
+// whose thirteen slots record their calls (install it with UseRecordingTable), the layer graphics'
+// slot 6 recording the blocks they are bound to, a scene graphics pack that tests fill, and the
+// scene's other share (placing, the destructor) answered by recording fakes at its addresses.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/files/resource_set.h"
+#include "core/graphics/graphics_object.h"
+#include "core/records/global_records.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+
+class GamePlaySceneTest : public CoreTest {
+ protected:
+  // A call that reached the recording class table or one of the fakes.
+  struct Recorded {
+    uint32_t slot;  // table slot, or kPlaceHit / kPlaceObject / kBind
+    GuestAddr a, b, c;
+  };
+  static constexpr uint32_t kPlaceHit = 100, kPlaceObject = 101, kBind = 102;
+
+  GamePlaySceneTest() {
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
+    for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
+      const GuestAddr bind = NextFakeAddress();
+      Fake(bind, [this](Guest g) { recorded_.push_back({kBind, g.ctx.r3.u32, g.ctx.r4.u32, 0}); });
+      image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);
+    }
+    Fake(GamePlayScene::PlaceHitObjectAddress, [this](Guest g) {
+      recorded_.push_back({kPlaceHit, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32});
+      if (on_place_) on_place_(g.ctx.r4.u32);
+    });
+    Fake(GamePlayScene::PlaceObjectAddress, [this](Guest g) {
+      recorded_.push_back({kPlaceObject, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32});
+      if (on_place_) on_place_(g.ctx.r4.u32);
+    });
+    FakeReturning(GamePlayScene::DestructAddress, 0);
+  }
+
+  // Constructs the scene in a block of junk with room for a derived class's members.
+  GuestAddr Build() {
+    scene_ = crt::OperatorNew(g(), kSceneBlock);
+    std::memset(g().host(scene_), 0xA5, kSceneBlock);
+    EXPECT_EQ(GamePlayScene::Construct(g(), scene_), scene_);
+    return scene_;
+  }
+  static constexpr uint32_t kSceneBlock = 96 * 1024;
+
+  GamePlayScene& Scene() { return g().ref<GamePlayScene>(scene_); }
+  GuestAddr Layer(uint32_t i) {
+    return i < 2 ? scene_ + offsetof(GamePlayScene, layerGraphics) +
+                       uint32_t(sizeof(GraphicsObjectFixedRect)) * i
+                 : scene_ + offsetof(GamePlayScene, layer3Graphic);
+  }
+  GraphicsObject& LayerObject(uint32_t i) { return g().ref<GraphicsObject>(Layer(i)); }
+
+  // The scene's table replaced by one whose slots record (slot, r3, r4, r5) and answer `answer`.
+  void UseRecordingTable(GuestAddr answer = 0) {
+    const GuestAddr table = Alloc(4 * GamePlayScene::kTableSlots);
+    for (uint32_t s = 0; s < GamePlayScene::kTableSlots; ++s) {
+      const GuestAddr slot = NextFakeAddress();
+      Fake(slot, [this, s, answer](Guest g) {
+        recorded_.push_back({s, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32});
+        g.ctx.r3.u64 = answer;
+      });
+      g().set_u32(table + 4 * s, slot);
+    }
+    Scene().base.base.vtable = table;
+  }
+
+  // A scene graphics pack of `entries` directory entries (entry e + 1 for directory index e) in
+  // the resource pack's sixth load slot; entry n's data lies at the pack start + 0x1000 + 0x100·n.
+  GuestAddr InstallScenePack(uint32_t entries = 8) {
+    const GuestAddr pack = Alloc(0x1000 + 0x100 * (entries + 1));
+    for (uint32_t n = 1; n <= entries; ++n) g().set_u32(pack + 32 * n, EntryOffset(n));
+    const GuestAddr request = Alloc(sizeof(LoadRequest));
+    g().ref<LoadRequest>(request).data = pack;
+    g().ref<ResourcePackHandle>(GetResourcePack(g())).main_file = request;
+    return pack;
+  }
+  static constexpr uint32_t EntryOffset(uint32_t n) { return 0x1000 + 0x100 * n; }
+
+  std::vector<Recorded> CallsOf(uint32_t slot) const {
+    std::vector<Recorded> out;
+    for (const auto& r : recorded_) {
+      if (r.slot == slot) out.push_back(r);
+    }
+    return out;
+  }
+
+  GuestAddr scene_ = 0;
+  std::vector<Recorded> recorded_;
+  // Runs in the placing fakes with the placed object (a test's stand-in for what placing writes).
+  std::function<void(GuestAddr)> on_place_;
+};
+
+}  // namespace qf::test
