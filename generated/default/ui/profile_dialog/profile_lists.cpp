@@ -14,6 +14,7 @@
 #include "core/records/progress_data.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/system_dialogs.h"
+#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
 #include "ui/menus/menu_items.h"
@@ -33,7 +34,6 @@ constexpr uint32_t kNoticeLayer = 12;
 constexpr char16_t kNoticePrefix[] = u"\u203B ";
 
 View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
-int32_t& Cursor(View& v) { return reinterpret_cast<int32_t&>(v.menu.widget.selectedIndex); }
 int32_t CursorOf(const View& v) { return v.menu.widget.selectedIndex; }
 void Sound(Guest g, int32_t id) { RequestSoundById(g, id, 0); }
 
@@ -78,8 +78,8 @@ void RestoreRows(Guest g, GuestAddr view) {
 
 // The end of both page builders: the cursor onto the rows, blank rows up to nine, the layout.
 void FinishPage(Guest g, GuestAddr view, WorkItem& item, int32_t rows) {
-  int32_t& cursor = Cursor(V(g, view));
-  if (uint32_t(cursor) >= uint32_t(rows)) cursor = rows > 0 ? rows - 1 : 0;
+  auto& cursor = V(g, view).menu.widget.selectedIndex;
+  if (uint32_t(int32_t(cursor)) >= uint32_t(rows)) cursor = rows > 0 ? rows - 1 : 0;
   item.Kind(kTextItemBlank);
   for (int32_t r = rows; r < kProfilesPerPage; ++r) item.AppendTo(view);
   ListWidgetRebuildLayout(g, view);
@@ -180,7 +180,7 @@ void ProfileDialog::BuildProfilePage(Guest g, GuestAddr view) {
   MenuWidget::ClearItems(g, view);
   WorkItem item(g);
   const View& v = V(g, view);
-  int32_t first = kProfilesPerPage * (v.page - kPresetPages);
+  int32_t first = kProfilesPerPage * (int32_t(v.page) - kPresetPages);
   int32_t rows = 0;
   for (int32_t k = 0; k < kProfilesPerPage; ++k) {
     int32_t index = first + k;
@@ -205,12 +205,13 @@ void ProfileDialog::BuildProfilePage(Guest g, GuestAddr view) {
 void ProfileDialog::HandlePageFlip(Guest g, GuestAddr view) {
   View& v = V(g, view);
   bool table_only = PicksFromTable(v.purpose);
-  int32_t flippable = table_only ? v.pageCount - kPresetPages : v.pageCount;
+  int32_t count = v.pageCount;
+  int32_t flippable = table_only ? count - kPresetPages : count;
   if (flippable <= 1) return;
   uint32_t pressed = Widget::GetPadPressedBits(g, view);
   if (!(pressed & (kLB | kRB))) return;
-  int32_t lowest = table_only ? kPresetPages : 0, last = v.pageCount - 1;
-  int32_t q = v.page + ((pressed & kRB) ? 1 : -1);
+  int32_t lowest = table_only ? kPresetPages : 0, last = count - 1;
+  int32_t q = int32_t(v.page) + ((pressed & kRB) ? 1 : -1);
   if (q > last) {
     q = lowest;
   } else if (q < lowest) {
@@ -247,7 +248,7 @@ void SelectProfileBeforeFirstFree(Guest g, GuestAddr view) {
   v.pageCount = (f + 8) / kProfilesPerPage + kPresetPages;
   v.page = (f + 8) / kProfilesPerPage + 1;
   // With record 0 free the formula gives -1: the first row instead.
-  Cursor(v) = f > 0 ? (f - 1) % kProfilesPerPage : 0;
+  v.menu.widget.selectedIndex = f > 0 ? (f - 1) % kProfilesPerPage : 0;
   v.forcedClose = 1;
 }
 
