@@ -31,6 +31,8 @@ inline constexpr uint32_t kPlayerSlots = 12;
 // ---- Profile records -------------------------------------------------------------------------
 
 // One fighter kind's entry of a profile record.
+// The profile dialog edits value_a and value_b as the lower and upper level bounds (0 to 200),
+// state as the rate index (0 to 5) and the two halfwords as the move masks.
 struct KindEntry {
   uint8_t value_a;          // 45 after a preset
   uint8_t value_b;          // 55 after a preset

@@ -3,6 +3,7 @@
 // The profile dialog view's set-up, its member pages and their tables, and the frame steps that
 // carry the pages along.
 
+#include <algorithm>
 #include <atomic>
 #include <span>
 

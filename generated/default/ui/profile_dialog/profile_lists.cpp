@@ -133,6 +133,18 @@ void LeaveSheet(Guest g, GuestAddr view) {
   Sound(g, kSoundBack);
 }
 
+// The two pages of one title: emptied, then the centred title and a spacer.
+void StartTitledList(Guest g, GuestAddr page, WorkItem& item, GuestAddr title) {
+  MenuWidget::ClearItems(g, page);
+  item.Kind(kTextItemPlain);
+  item.Align(kTextItemCentre);
+  item.Rgb(C1(g), C2(g), C2(g));
+  item.SetText(title);
+  item.AppendTo(page);
+  item.Kind(kTextItemSpacer);
+  item.AppendTo(page);
+}
+
 uint32_t BackPressed(Guest g, GuestAddr view) {
   const Widget& w = V(g, view).menu.widget;
   return Widget::GetPadPressedBits(g, view) & (w.backMask | w.altBackMask);
@@ -386,16 +398,9 @@ uint32_t ProfileDialog::HandleBack(Guest g, GuestAddr view) {
 
 void BuildRecordNoticeList(Guest g, GuestAddr page) {
   GuestAddr record = GetProfileRecordForPage(g, g.ref<ValueListPage>(page).owner);
-  MenuWidget::ClearItems(g, page);
   WorkItem item(g);
-  float c1 = C1(g), c2 = C2(g);
-  item.Kind(kTextItemPlain);
-  item.Align(kTextItemCentre);
-  item.Rgb(c1, c2, c2);
-  item.SetText(dialog::Text<4, 9>(g, 0));
-  item.AppendTo(page);
-  item.Kind(kTextItemSpacer);
-  item.AppendTo(page);
+  float c1 = C1(g);
+  StartTitledList(g, page, item, dialog::Text<4, 9>(g, 0));
   item.Rgb(c1, c1, c1);
   item.Kind(kTextItemPlain);
   item.Align(kTextItemLeft);
@@ -442,16 +447,9 @@ void BuildProfileMenuList(Guest g, GuestAddr menu) {
 
 void BuildProfileConfirmList(Guest g, GuestAddr page, int32_t n) {
   g.ref<ProfileConfirmPage>(page).profileIndex = n;
-  MenuWidget::ClearItems(g, page);
   WorkItem item(g);
   float c1 = C1(g), c2 = C2(g);
-  item.Kind(kTextItemPlain);
-  item.Align(kTextItemCentre);
-  item.Rgb(c1, c2, c2);
-  item.SetText(dialog::Text<4, 36>(g, 0));
-  item.AppendTo(page);
-  item.Kind(kTextItemSpacer);
-  item.AppendTo(page);
+  StartTitledList(g, page, item, dialog::Text<4, 36>(g, 0));
   if (n >= 0 && n < kTableRecords) {  // an index past the table names no record
     item.Kind(kTextItemPlain);
     item.Rgb(c2, c2, c1);
