@@ -116,7 +116,7 @@ class OnGuestMemory : public qf::test::RecordsTest {
       qf::LookupWordTableBByByte4(g(), record);
       qf::MapRecordByte5ThroughTable(g(), record);
       qf::LookupKindStatCode(g(), record);
-      qf::AllMarkedKindsFlagged(g(), record);
+      qf::RecordEnablesNoUnlockedCharacter(g(), record);
     }
     qf::FindFreeProfile(g(), profiles);
     qf::HasTwoProfilesInUse(g(), profiles);

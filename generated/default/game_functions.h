@@ -43,6 +43,7 @@
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/menus/menus_functions.h"
 #include "generated/default/ui/panels/panels_functions.h"
+#include "generated/default/ui/profile_dialog/profile_dialog_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
@@ -93,6 +94,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kElementsFunctions,
     kMenusFunctions,
     kPanelsFunctions,
+    kProfileDialogFunctions,
     kWidgetsFunctions,
     kGameplayFunctions,
     kStageFunctions,

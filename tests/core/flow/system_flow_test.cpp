@@ -300,8 +300,9 @@ TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {
   std::fill_n(base() + view, SystemDialogView::kSize, uint8_t(0));
   SystemDialogView::Destruct(g(), view);
   uint32_t destroyed = 0;
-  for (uint32_t first : {SystemDialogView::kFirstElements, SystemDialogView::kSecondElements}) {
-    uint32_t count = first == SystemDialogView::kFirstElements ? 12 : 45;
+  constexpr uint32_t kUnused = offsetof(SystemDialogView, unusedCells);
+  for (uint32_t first : {kUnused, uint32_t(offsetof(SystemDialogView, gridCells))}) {
+    uint32_t count = first == kUnused ? 12 : 45;
     for (uint32_t i = 0; i < count; ++i) {
       GuestAddr element = view + first + i * SystemDialogView::kElementSize;
       destroyed += g().u32(element) == kGraphicsObjectTable;

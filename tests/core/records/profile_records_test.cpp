@@ -1,4 +1,5 @@
 #include "core/records/profile_records.h"
+#include "core/records/global_startup.h"
 
 #include <string>
 
@@ -133,12 +134,19 @@ TEST_F(ProfileTest, KindEntriesAndMarkedKinds) {
   auto& progress = LiveView<ProgressData>(GlobalRecord::kProgressData);
   progress.kind_bits[0] = (1u << 3) | (1u << 30);
   progress.kind_bits[1] = 1u << 12;  // id 44
-  EXPECT_EQ(AllMarkedKindsFlagged(g(), r), 1u);
+  // Every unlocked kind enabled: the record enables some.
+  EXPECT_EQ(RecordEnablesNoUnlockedCharacter(g(), r), 0u);
+  EXPECT_EQ(HasAnyProgressBitSet(g(), r), 0u);
+  // One unlocked kind still enabled is enough.
+  R(0).kinds[56 - 3].flags = 0;
+  R(0).kinds[56 - 30].flags = 0;
+  EXPECT_EQ(RecordEnablesNoUnlockedCharacter(g(), r), 0u);
   R(0).kinds[56 - 44].flags = 0xFE;
-  EXPECT_EQ(AllMarkedKindsFlagged(g(), r), 0u);
-  R(0).kinds[56 - 44].flags = 1;
-  R(0).kinds[56 - 5].flags = 0;  // id 5 is not marked
-  EXPECT_EQ(AllMarkedKindsFlagged(g(), r), 1u);
+  EXPECT_EQ(RecordEnablesNoUnlockedCharacter(g(), r), 1u);
+  EXPECT_EQ(HasAnyProgressBitSet(g(), r), 1u);
+  // An enabled kind that is not unlocked does not count.
+  R(0).kinds[56 - 5].flags = 1;
+  EXPECT_EQ(RecordEnablesNoUnlockedCharacter(g(), r), 1u);
 }
 
 TEST_F(ProfileTest, FreeRecordsAndRecordsInUse) {

@@ -22,7 +22,7 @@
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "world/display/transition_panel.h"
-#include "ui/pages/menu_pages.h"
+#include "ui/profile_dialog/profile_dialog.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "rex/ppc/guest.h"

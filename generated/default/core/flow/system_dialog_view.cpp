@@ -5,26 +5,24 @@
 #include "core/sprites/quad_sprite.h"
 #include "platform/crt/crt.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/pages/menu_pages.h"
 #include "ui/widgets/widget.h"
 #include "world/display/transition_panel.h"
 
 namespace qf {
 namespace {
 
-constexpr uint32_t kPageSetElements = 1720;
-constexpr uint32_t kPageSetElementCount = 47;
+using View = SystemDialogView;
 
 // One 684-byte element: its second graphics object first.
 void DestructElement(Guest g, GuestAddr element) {
-  GraphicsObject::Destruct(g, element + SystemDialogView::kElementSecondObject);
+  GraphicsObject::Destruct(g, element + View::kElementSecondObject);
   GraphicsObject::Destruct(g, element);
 }
 
 // `count` elements from `first`, the last one first.
 void DestructElements(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t i = count; i-- > 0;) {
-    DestructElement(g, first + i * SystemDialogView::kElementSize);
+    DestructElement(g, first + i * View::kElementSize);
   }
 }
 
@@ -34,47 +32,52 @@ void FreeVector(Guest g, GuestAddr vector) {
   v = {};
 }
 
+constexpr uint32_t kTexts[] = {offsetof(View, sheetText), offsetof(View, sheetText2),
+                               offsetof(View, gridText)};
+
 }  // namespace
 
 GuestAddr SystemDialogView::Construct(Guest g, GuestAddr view) {
   MenuWidget::Construct(g, view);
   g.set_u32(view, kSystemDialogViewVTable);
   for (uint32_t i = 0; i < 12; ++i) {
-    DisplayObject50::Construct(g,
-                              view + kFirstElements + i * kElementSize);
+    DisplayObject50::Construct(g, view + offsetof(View, unusedCells) + i * kElementSize);
   }
-  for (uint32_t i = 0; i < 45; ++i) {
-    DisplayObject50::Construct(g,
-                              view + kSecondElements + i * kElementSize);
+  for (uint32_t i = 0; i < kGridCells; ++i) {
+    DisplayObject50::Construct(g, view + offsetof(View, gridCells) + i * kElementSize);
   }
   for (uint32_t text : kTexts) TextObjectConstruct(g, view + text);
-  QuadSpriteA::Construct(g, view + kQuadA1);
-  QuadSpriteC::Construct(g, view + kQuadC1);
-  QuadSpriteC::Construct(g, view + kQuadC2);
-  QuadSpriteA::Construct(g, view + kQuadA2);
-  DialogPanelConstruct(g, view + kPanel1);
-  DialogPageSetPanelConstruct(g, view + kPageSet);
-  DialogPanel3Construct(g, view + kPanel3);
-  DialogPanel4Construct(g, view + kPanel4);
-  DialogPanelConstruct(g, view + kPanel5);
+  QuadSpriteA::Construct(g, view + offsetof(View, sheetHighlight));
+  QuadSpriteC::Construct(g, view + offsetof(View, sheetFrames));
+  QuadSpriteC::Construct(g, view + offsetof(View, sheetFrames) + sizeof(QuadSpriteC));
+  QuadSpriteA::Construct(g, view + offsetof(View, dimOverlay));
+  ValueListPage::Construct(g, view + offsetof(View, valueListPage));
+  KindGridPage::Construct(g, view + offsetof(View, kindGridPage));
+  KindValuePage::Construct(g, view + offsetof(View, kindValuePage));
+  KindMovePage::Construct(g, view + offsetof(View, kindMovePage));
+  ValueListPage::Construct(g, view + offsetof(View, noticePage));
   return view;
 }
 
 void SystemDialogView::Destruct(Guest g, GuestAddr view) {
-  MenuWidgetDestruct(g, view + kPanel5);
-  MenuWidgetDestruct(g, view + kPanel4);
-  MenuWidgetDestruct(g, view + kPanel3);
-  DialogPageSetPanelDestruct(g, view + kPageSet);
-  MenuWidgetDestruct(g, view + kPanel1);
-  for (uint32_t quad : {kQuadA2, kQuadC2, kQuadC1, kQuadA1}) QuadSprite::Destruct(g, view + quad);
+  MenuWidgetDestruct(g, view + offsetof(View, noticePage));
+  MenuWidgetDestruct(g, view + offsetof(View, kindMovePage));
+  MenuWidgetDestruct(g, view + offsetof(View, kindValuePage));
+  DialogPageSetPanelDestruct(g, view + offsetof(View, kindGridPage));
+  MenuWidgetDestruct(g, view + offsetof(View, valueListPage));
+  for (uint32_t quad : {offsetof(View, dimOverlay), offsetof(View, sheetFrames) + sizeof(QuadSpriteC),
+                        offsetof(View, sheetFrames), offsetof(View, sheetHighlight)}) {
+    QuadSprite::Destruct(g, view + uint32_t(quad));
+  }
   for (uint32_t i = 3; i-- > 0;) TextObjectDestruct(g, view + kTexts[i]);
-  DestructElements(g, view + kSecondElements, 45);
-  DestructElements(g, view + kFirstElements, 12);
+  DestructElements(g, view + offsetof(View, gridCells), kGridCells);
+  DestructElements(g, view + offsetof(View, unusedCells), 12);
   MenuWidgetDestruct(g, view);
 }
 
+// KindGridPage's destructor: the 47 cells from the last, then the menu.
 void DialogPageSetPanelDestruct(Guest g, GuestAddr panel) {
-  DestructElements(g, panel + kPageSetElements, kPageSetElementCount);
+  DestructElements(g, panel + offsetof(KindGridPage, cells), KindGridPage::kCells);
   MenuWidgetDestruct(g, panel);
 }
 

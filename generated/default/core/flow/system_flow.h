@@ -8,12 +8,14 @@
 
 #include "core/containers/guest_containers.h"
 #include "core/input/input_listener.h"
+#include "core/records/save_blocks.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "ui/elements/sprite_triple.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/profile_dialog/profile_pages.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -245,25 +247,75 @@ QF_ROUTINE(0x8248BA38, void, InitDialogRequestKind5, GuestAddr request);
 
 // ---- The dialog page set -----------------------------------------------------------------------
 
+// The profile dialog view: a menu that lists rule profiles page by page (pages 0 and 1 the two
+// preset pages, 2 and up the profile table's pages of nine), lets the player pick one for the
+// purpose its owner sets, and holds the rule sheet of the chosen record with its member pages.
 struct SystemDialogView {
   static constexpr uint32_t kElementSize = 684;  // DisplayObject50: graphics objects at +0, +436
   static constexpr uint32_t kElementSecondObject = 436;
-  static constexpr uint32_t kFirstElements = 1732;   // 12 elements
-  static constexpr uint32_t kSecondElements = 9940;  // 45 elements
-  static constexpr uint32_t kTexts[3] = {40720, 40908, 41096};
-  static constexpr uint32_t kQuadA1 = 41284, kQuadC1 = 41432, kQuadC2 = 41556, kQuadA2 = 41680;
-  static constexpr uint32_t kPanel1 = 41864, kPageSet = 43584, kPanel3 = 77452, kPanel4 = 79192,
-                            kPanel5 = 80916;
+  static constexpr uint32_t kGridCells = 45;
+
+  MenuWidget menu;
+  be<int32_t> page;        // +1716: the list page shown
+  be<int32_t> pageCount;   // +1720
+  be<int32_t> purpose;     // +1724: 0 pick, 2 rule sheet, 3 pick and stay, 4 exchange
+  be<int32_t> sourceMode;  // +1728: 0 text entry, 1 player list, 2 online lobbies, 3 current record
+  uint8_t unusedCells[12][kElementSize];         // +1732: DisplayObject50, constructed only
+  uint8_t gridCells[kGridCells][kElementSize];   // +9940: DisplayObject50, cell i picture i
+  TextObject sheetText;                          // +40720
+  TextObject sheetText2;                         // +40908: registered with the sheet texts
+  TextObject gridText;                           // +41096: numbers on the grid cells
+  QuadSpriteA sheetHighlight;                    // +41284
+  QuadSpriteC sheetFrames[2];                    // +41432
+  QuadSpriteA dimOverlay;                        // +41680
+  be<float> dimOverlayFloats[2];                 // +41828
+  uint8_t pad41836[4];
+  uint8_t sheetFocus;        // +41840: the sheet (not a sub-page) has the input focus
+  uint8_t pad41841[3];
+  be<int32_t> firstPickPage;    // +41844: purpose 4
+  be<int32_t> firstPickCursor;  // +41848
+  uint8_t firstPickPending;     // +41852
+  uint8_t closedByX;            // +41853
+  uint8_t forcedClose;          // +41854: purpose 2: the next confirm step acts without a press
+  uint8_t pad41855;
+  be<int32_t> sheetCursor;      // +41856: 0 to 88
+  be<int32_t> sheetSubState;    // +41860: 0 the sheet, 1 to 5 a sub-page
+  ValueListPage valueListPage;  // +41864
+  KindGridPage kindGridPage;    // +43584
+  KindValuePage kindValuePage;  // +77452
+  KindMovePage kindMovePage;    // +79192
+  ValueListPage noticePage;     // +80916
+  ProfileRecord workRecord;     // +82636: preset pages resolve into it
+
   static constexpr uint32_t kSize = kSystemDialogViewSize;
 
   QF_STATIC_ROUTINE(0x82495448, GuestAddr, Construct, GuestAddr view);
   QF_STATIC_ROUTINE(0x82495540, void, Destruct, GuestAddr view);
   static constexpr auto& Destroy = DeleteThrough<&Destruct>;
 };
-static_assert(SystemDialogView::kSecondElements + 45 * SystemDialogView::kElementSize ==
-              SystemDialogView::kTexts[0]);
-static_assert(SystemDialogView::kFirstElements + 12 * SystemDialogView::kElementSize ==
-              SystemDialogView::kSecondElements);
+static_assert(offsetof(SystemDialogView, page) == 1716);
+static_assert(offsetof(SystemDialogView, sourceMode) == 1728);
+static_assert(offsetof(SystemDialogView, unusedCells) == 1732);
+static_assert(offsetof(SystemDialogView, gridCells) == 9940);
+static_assert(offsetof(SystemDialogView, sheetText) == 40720);
+static_assert(offsetof(SystemDialogView, gridText) == 41096);
+static_assert(offsetof(SystemDialogView, sheetHighlight) == 41284);
+static_assert(offsetof(SystemDialogView, sheetFrames) == 41432);
+static_assert(offsetof(SystemDialogView, dimOverlay) == 41680);
+static_assert(offsetof(SystemDialogView, sheetFocus) == 41840);
+static_assert(offsetof(SystemDialogView, firstPickPage) == 41844);
+static_assert(offsetof(SystemDialogView, firstPickPending) == 41852);
+static_assert(offsetof(SystemDialogView, closedByX) == 41853);
+static_assert(offsetof(SystemDialogView, forcedClose) == 41854);
+static_assert(offsetof(SystemDialogView, sheetCursor) == 41856);
+static_assert(offsetof(SystemDialogView, sheetSubState) == 41860);
+static_assert(offsetof(SystemDialogView, valueListPage) == 41864);
+static_assert(offsetof(SystemDialogView, kindGridPage) == 43584);
+static_assert(offsetof(SystemDialogView, kindValuePage) == 77452);
+static_assert(offsetof(SystemDialogView, kindMovePage) == 79192);
+static_assert(offsetof(SystemDialogView, noticePage) == 80916);
+static_assert(offsetof(SystemDialogView, workRecord) == 82636);
+static_assert(sizeof(SystemDialogView) == kSystemDialogViewSize);
 inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
 
 // The 33,868-byte page-set panel: a MenuWidget and 47 elements of 684 bytes from +1720.

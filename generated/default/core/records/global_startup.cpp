@@ -143,8 +143,8 @@ void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
   }
 }
 
-uint32_t ProfileHasAllMarkedKinds(Guest g, GuestAddr profile) {
-  return (AllMarkedKindsFlagged(g, profile) & 0xFF) ? 1 : 0;
+uint32_t HasAnyProgressBitSet(Guest g, GuestAddr profile) {
+  return (RecordEnablesNoUnlockedCharacter(g, profile) & 0xFF) ? 1 : 0;
 }
 
 }  // namespace qf

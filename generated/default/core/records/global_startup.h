@@ -25,6 +25,7 @@ QF_ROUTINE(0x8249A200, void, StoreRunStateInProgress, GuestAddr progress, uint8_
 // A fighter kind met or beaten: its award, its progress bit (from difficulty 1 on) and the
 // awards of the counts.
 QF_ROUTINE(0x8249A3B0, void, MarkKindInBitSet, GuestAddr progress, int32_t kind);
-QF_ROUTINE(0x8249A1D0, uint32_t, ProfileHasAllMarkedKinds, GuestAddr profile);
+// 1 when the profile enables none of the unlocked characters (RecordEnablesNoUnlockedCharacter).
+QF_ROUTINE(0x8249A1D0, uint32_t, HasAnyProgressBitSet, GuestAddr profile);
 
 }  // namespace qf

@@ -148,11 +148,11 @@ uint32_t KindEntryCheck(Guest g, GuestAddr entry, uint32_t selector) {
   return (k.state == 2 && chosen == KindEntry::kNone) ? 0 : 1;
 }
 
-uint32_t AllMarkedKindsFlagged(Guest g, GuestAddr record) {
+uint32_t RecordEnablesNoUnlockedCharacter(Guest g, GuestAddr record) {
   const auto& progress = g.ref<ProgressData>(GlobalRecordAddress(GlobalRecord::kProgressData));
   for (uint32_t id = 0; id < kKindIds; ++id) {
     if (!TestBit(progress.kind_bits, id)) continue;
-    if (!(KindById(g, record, id).flags & KindEntry::kEnabled)) return 0;
+    if (KindById(g, record, id).flags & KindEntry::kEnabled) return 0;
   }
   return 1;
 }

@@ -29,8 +29,9 @@ QF_ROUTINE(0x824971C0, void, ApplyProfilePreset, GuestAddr record, uint32_t pres
 QF_ROUTINE(0x82496220, void, ApplyProfilePresetShifted, GuestAddr record, uint32_t selector, uint32_t preset);
 // 0 when the entry's state is 2 and the selected halfword (B when `selector` is set) is none.
 QF_ROUTINE(0x82495F00, uint32_t, KindEntryCheck, GuestAddr entry, uint32_t selector);
-// 1 when every kind id marked in the live progress record has its kind enabled in `record`.
-QF_ROUTINE(0x82497140, uint32_t, AllMarkedKindsFlagged, GuestAddr record);
+// 1 when no kind id unlocked in the live progress record has its kind enabled in `record` (none
+// of the unlocked characters can be played with it), 0 as soon as one has.
+QF_ROUTINE(0x82497140, uint32_t, RecordEnablesNoUnlockedCharacter, GuestAddr record);
 QF_ROUTINE(0x82498328, int32_t, FindFreeProfile, GuestAddr table);
 QF_ROUTINE(0x82498360, uint32_t, HasTwoProfilesInUse, GuestAddr table);
 

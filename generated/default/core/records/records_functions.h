@@ -104,7 +104,7 @@ inline constexpr auto kRecordRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(ProfileRecord::GetKindEntry),
     QF_ROUTINE_ENTRY(ProfileRecord::GetKindEntryById),
     QF_ROUTINE_ENTRY(KindEntryCheck),
-    QF_ROUTINE_ENTRY(AllMarkedKindsFlagged),
+    QF_ROUTINE_ENTRY(RecordEnablesNoUnlockedCharacter),
     QF_ROUTINE_ENTRY(FindFreeProfile),
     QF_ROUTINE_ENTRY(HasTwoProfilesInUse),
     QF_ROUTINE_ENTRY(ProfileTable::RemoveAt),
@@ -144,7 +144,7 @@ inline constexpr auto kRecordRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(InitGlobalsAtStartup),
     QF_ROUTINE_ENTRY(StoreRunStateInProgress),
     QF_ROUTINE_ENTRY(MarkKindInBitSet),
-    QF_ROUTINE_ENTRY(ProfileHasAllMarkedKinds),
+    QF_ROUTINE_ENTRY(HasAnyProgressBitSet),
 });
 
 inline constexpr auto kRecordsFunctions = rex::JoinFunctionLists(

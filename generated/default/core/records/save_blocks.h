@@ -31,6 +31,8 @@ inline constexpr uint32_t kPlayerSlots = 12;
 // ---- Profile records -------------------------------------------------------------------------
 
 // One fighter kind's entry of a profile record.
+// The profile dialog edits value_a and value_b as the lower and upper level bounds (0 to 200),
+// state as the rate index (0 to 5) and the two halfwords as the move masks.
 struct KindEntry {
   uint8_t value_a;          // 45 after a preset
   uint8_t value_b;          // 55 after a preset
@@ -120,14 +122,20 @@ static_assert(sizeof(SlotEntry) == 7);
 struct Settings {
   SlotEntry slots[kPlayerSlots];
   // +84..+124, read by the option pages.
-  uint8_t options_84[2];
+  // The profile dialog's page (signed) and cursor of the session player list, the text-entry
+  // scene and the online lobbies (+219/+220, named after the host state that reads them).
+  int8_t player_list_profile_page;  // +84
+  uint8_t player_list_profile_cursor;
   uint8_t scene_source_a;  // +86 and +87: the source bytes a run's scene takes over
   uint8_t scene_source_b;
   uint8_t options_88[14];
   uint8_t player_list_options[5];  // +102..+106: scene 7's options menu, rows 0 to 4
   uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
   uint8_t cost_option_others;  // +108: the same for every other slot
-  uint8_t options_109[14];
+  uint8_t options_109[5];
+  int8_t text_entry_profile_page;  // +114
+  uint8_t text_entry_profile_cursor;
+  uint8_t options_116[7];
   uint8_t option_switch_a;  // +123: an on/off switch of the game options menu (row 0)
   uint8_t option_switch_b;  // +124: the same (row 1)
   uint8_t scale_option;    // 0 scales to 0, 1 to a quarter, else whole
@@ -163,7 +171,9 @@ struct Settings {
   template <uint32_t C>
   static void SetSoundLevel(Guest g, GuestAddr settings, int32_t level);
 };
-static_assert(offsetof(Settings, options_84) == 84);
+static_assert(offsetof(Settings, player_list_profile_page) == 84);
+static_assert(offsetof(Settings, text_entry_profile_page) == 114);
+static_assert(offsetof(Settings, option_switch_a) == 123);
 static_assert(offsetof(Settings, scene_source_a) == 86);
 static_assert(offsetof(Settings, player_list_options) == 102);
 static_assert(offsetof(Settings, cost_option_slot0) == 107);

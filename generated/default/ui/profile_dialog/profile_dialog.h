@@ -1,0 +1,96 @@
+// The profile dialog view's routines (the view is core/flow's SystemDialogView): its set-up, the
+// list pages and their flipping, the record that page and cursor designate, the frame steps
+// that carry the member pages along, the confirm and back steps, and the text-entry scene's
+// profile menu and confirmation lists. Main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/flow/system_flow.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+// The list's pages: two preset pages of six, then the profile table's pages of nine.
+inline constexpr int32_t kPresetPages = 2;
+inline constexpr int32_t kPresetsPerPage = 6;
+inline constexpr int32_t kProfilesPerPage = 9;
+inline constexpr int32_t kMaxProfilePages = 12;
+
+// `purpose`: what the owner uses the view for.
+enum ProfileDialogPurpose : int32_t {
+  kProfilePick = 0,
+  kProfileRuleSheet = 2,
+  kProfilePickAndStay = 3,
+  kProfileExchange = 4,
+};
+// `sourceMode`: 3 works on the current game's record and shows no list.
+inline constexpr int32_t kSourceCurrentRecord = 3;
+// `sheetCursor`: the first cell of the character grid; `sheetSubState` of the notice page.
+inline constexpr int32_t kSheetFirstGridCell = 44;
+inline constexpr int32_t kSheetNoticeOpen = 5;
+
+// `highlightEase`: the float of the sheet highlight that the draw eases the highlight with
+// (chosen: its place in the quad is not known).
+inline constexpr uint32_t kHighlightEase = offsetof(QuadSpriteA, vertex);
+
+// The text-entry scene's confirmation page: a menu whose first own field names the table record
+// it asks about (negative: none).
+struct ProfileConfirmPage {
+  MenuWidget menu;
+  be<int32_t> profileIndex;  // +1716
+};
+static_assert(offsetof(ProfileConfirmPage, profileIndex) == 1716);
+
+// Binds the view's inputs (directions, LB, RB), resets its fields, restores the saved page and
+// cursor of the owner kind, builds the list and lays the sheet's drawables out. Every owner runs
+// it once after constructing the view; the flow's state 6 again.
+QF_ROUTINE(0x824C9220, void, BuildMenuPanelLayout, GuestAddr view, uint32_t source_mode);
+
+struct ProfileDialog {
+  // The page count from the table, `page` pulled into the pages of the purpose, the page built.
+  static void RefreshProfileList(Guest g, GuestAddr view);
+  static void BuildPresetPage(Guest g, GuestAddr view);
+  static void BuildProfilePage(Guest g, GuestAddr view);
+  // Slot 17: LB and RB flip the page, wrapping within the purpose's pages.
+  static void HandlePageFlip(Guest g, GuestAddr view);
+
+  // Slot 8 and slot 9: 0 when the step closed the view, else 1.
+  static uint32_t HandleConfirm(Guest g, GuestAddr view);
+  static uint32_t HandleBack(Guest g, GuestAddr view);
+  // Slot 10: the sheet state back to the list (in source mode 3 straight onto the grid).
+  static void ResetSheetState(Guest g, GuestAddr view);
+  // Slots 1 and 12: the view, then its five member pages.
+  static void Update(Guest g, GuestAddr view);
+  static void Draw(Guest g, GuestAddr view);
+};
+
+// The record that the view's page and cursor designate: the current record in source mode 3, a
+// preset resolved into the destination (or `workRecord`) on pages 0 and 1, a table record on
+// pages 2 and up. An index outside the table (a damaged saved page) designates the default record.
+void CopyProfileRecordForPage(Guest g, GuestAddr view, GuestAddr destination);
+GuestAddr GetProfileRecordForPage(Guest g, GuestAddr view);
+// 9 (page - 2) + cursor on a table page, else -1.
+int32_t GetProfileIndexForPage(Guest g, GuestAddr view);
+// Page and cursor onto the newest record, and the next confirm forced.
+void SelectProfileBeforeFirstFree(Guest g, GuestAddr view);
+// 0 when the rule-sheet cursor may not stay where it is for the designated record.
+uint32_t IsSheetCursorAllowedForRecord(Guest g, GuestAddr view);
+// Entries 0 to 3 of the text-entry scene's profile menu selectable or greyed by table occupancy.
+void UpdateProfileMenuEntryStyles(Guest g, GuestAddr menu);
+// Bit `bit` of the entry's first (second when `second`) move mask set or cleared; 32 to 63 none.
+void SetKindEntryFlagBit(Guest g, GuestAddr entry, uint32_t bit, uint32_t set, uint32_t second);
+
+// The notice that a table record enables none of the unlocked characters (the view's noticePage).
+void BuildRecordNoticeList(Guest g, GuestAddr page);
+// The text-entry scene's profile menu (four entries) and its confirmation page on record `n`
+// (none when negative); the page's first own field keeps `n`.
+void BuildProfileMenuList(Guest g, GuestAddr menu);
+void BuildProfileConfirmList(Guest g, GuestAddr page, int32_t n);
+
+// The view's class table (the image's) gets its routines; the kind pages' own tables.
+void BindProfileDialogSlots(Guest g);
+
+}  // namespace qf

@@ -1,0 +1,377 @@
+#include "quillfang_pch.h"
+
+// The profile dialog view's set-up, its member pages and their tables, and the frame steps that
+// carry the pages along.
+
+#include <algorithm>
+#include <atomic>
+#include <span>
+
+#include "core/maths/vector_setters.h"
+#include "core/records/global_records.h"
+#include "core/records/profile_records.h"
+#include "core/records/settings.h"
+#include "core/sound/cue_slot.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/text/font_table.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "platform/host_thunk.h"
+#include "rex/runtime.h"
+#include "ui/menus/framed_menu_widget.h"
+#include "ui/profile_dialog/profile_dialog.h"
+#include "ui/profile_dialog/profile_pages.h"
+#include "ui/widgets/element_states.h"
+#include "world/display/display_object.h"
+
+namespace qf {
+namespace {
+
+using View = SystemDialogView;
+
+// Layout of the list and of the rule sheet's drawables (chosen: the game's values are data of
+// its image that no file here holds).
+constexpr float kListX = 96.0f, kListY = 112.0f;
+constexpr float kGridX = 120.0f, kGridY = 380.0f, kGridStep = 40.0f, kGridScale = 0.5f;
+constexpr uint32_t kGridColumns = 15;
+constexpr uint32_t kSheetLayer = 11, kOverlayLayer = 12;
+constexpr int32_t kSheetSortKey = -10, kHighlightSortKey = -6, kFramesSortKey = -7,
+                  kOverlaySortKey = -2;
+constexpr float kSheetTextScale = 0.8f, kGridTextScale = 0.6f;
+constexpr float kHighlightWidth = 520.0f, kHighlightPad = 4.0f, kHighlightLineScale = 1.0f;
+constexpr float kFrameLeft = 80.0f, kFrameRight = 640.0f, kFrameTop = 100.0f,
+                kFrameBottom = 500.0f, kFrameThickness = 2.0f;
+constexpr float kOverlayX = 0.0f, kOverlayY = 0.0f, kOverlayWidth = 1280.0f,
+                kOverlayHeight = 720.0f, kOverlayFade = 0.0f;
+// The value page's value column: the scaled line height times this, plus the row's own width.
+constexpr float kValueColumnLines = 1.5f;
+// A fixed value column: the scaled line height times kE plus kF.
+constexpr float kFixedColumnLines = 2.0f, kFixedColumnAddend = 16.0f;
+
+// The saved page and cursor bytes of each owner kind (source mode 3 reads none).
+struct SavedCursorRow {
+  int32_t sourceMode;
+  size_t page;  // Settings offsets
+  size_t cursor;
+};
+constexpr SavedCursorRow kSavedCursors[] = {
+    {0, offsetof(Settings, text_entry_profile_page), offsetof(Settings, text_entry_profile_cursor)},
+    {2, offsetof(Settings, profile_source), offsetof(Settings, profile_index)},
+};
+constexpr SavedCursorRow kOtherOwners = {1, offsetof(Settings, player_list_profile_page),
+                                         offsetof(Settings, player_list_profile_cursor)};
+
+constexpr size_t kPages[] = {offsetof(View, valueListPage), offsetof(View, kindGridPage),
+                             offsetof(View, kindValuePage), offsetof(View, kindMovePage),
+                             offsetof(View, noticePage)};
+
+View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
+
+void SetDrawOrder(be<uint32_t>& layer, be<int32_t>& sort_key, uint32_t l, int32_t key) {
+  layer = l;
+  sort_key = key;
+}
+
+void SetUpText(TextObject& t, float scale) {
+  SetDrawOrder(t.layer, t.sort_key, kSheetLayer, kSheetSortKey);
+  t.shadow = 0;  // the two draw-mode bytes
+  t.outline = 1;
+  t.scale_x = scale;
+  t.scale_y = scale;
+}
+
+void LayOutSheet(Guest g, GuestAddr view) {
+  View& v = V(g, view);
+  Set2Floats(g, view + offsetof(Widget, position), kListX, kListY);
+
+  float x = kGridX, y = kGridY;
+  for (uint32_t i = 0; i < View::kGridCells; ++i) {
+    GuestAddr cell = view + offsetof(View, gridCells) + i * View::kElementSize;
+    auto& d = g.ref<DisplayObject>(cell);
+    SetDrawOrder(d.base.layer, d.base.sort_key, kSheetLayer, kSheetSortKey);
+    Set2Floats(g, cell + offsetof(DisplayObject, position), x, y);
+    Set2Floats(g, cell + offsetof(DisplayObject, scale), kGridScale, kGridScale);
+    DisplayObject50::SetItemBlock(g, cell, int32_t(i));
+    if (i % kGridColumns == kGridColumns - 1) {
+      x = kGridX;
+      y += kGridStep;
+    } else {
+      x += kGridStep;
+    }
+  }
+
+  SetUpText(v.sheetText, kSheetTextScale);
+  SetUpText(v.sheetText2, kSheetTextScale);
+  SetUpText(v.gridText, kGridTextScale);
+  v.menu.widget.secondaryText.shadow = 0;
+  v.menu.widget.secondaryText.outline = 1;
+
+  float zero = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
+  GuestAddr highlight = view + offsetof(View, sheetHighlight);
+  SetDrawOrder(v.sheetHighlight.header.layer, v.sheetHighlight.header.sort_key, kSheetLayer,
+               kHighlightSortKey);
+  Set4Floats(g, highlight + offsetof(QuadSpriteHeader, colour), one, one, one, one);
+  SetBlendAlphaAt48(g, highlight);
+  float line = FontGetLineHeight(g, view + offsetof(View, sheetText)) * v.sheetText.scale_y;
+  Set2Floats(g, highlight + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, size),
+             kHighlightWidth, line * kHighlightLineScale + kHighlightPad);
+
+  // The bars above and below the sheet.
+  for (uint32_t i = 0; i < 2; ++i) {
+    GuestAddr frame = view + offsetof(View, sheetFrames) + i * sizeof(QuadSpriteC);
+    QuadSpriteC& f = v.sheetFrames[i];
+    SetDrawOrder(f.header.layer, f.header.sort_key, kSheetLayer, kFramesSortKey);
+    float y = i == 0 ? kFrameTop : kFrameBottom;
+    Set2Floats(g, frame + offsetof(QuadSpriteC, first), kFrameLeft, y);
+    Set2Floats(g, frame + offsetof(QuadSpriteC, second), kFrameRight, y);
+    f.width = kFrameThickness;
+  }
+
+  GuestAddr overlay = view + offsetof(View, dimOverlay);
+  SetDrawOrder(v.dimOverlay.header.layer, v.dimOverlay.header.sort_key, kOverlayLayer,
+               kOverlaySortKey);
+  Set4Floats(g, overlay + offsetof(QuadSpriteHeader, colour), zero, zero, zero, zero);
+  SetBlendAlphaAt48(g, overlay);
+  Set2Floats(g, overlay + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, position),
+             kOverlayX, kOverlayY);
+  Set2Floats(g, overlay + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, size),
+             kOverlayWidth, kOverlayHeight);
+  v.dimOverlayFloats[0] = kOverlayFade;
+  v.dimOverlayFloats[1] = kOverlayFade;
+}
+
+// A table of the class's own: a copy of the plain menu's words, then the rows.
+GuestAddr OwnMenuTable(Guest g, std::atomic<GuestAddr>& cache, std::span<const ui::SlotRow> rows) {
+  constexpr uint32_t kSlots = 32;
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt) return kMenuWidgetVTable;
+  GuestAddr table = cache.load();
+  if (table && rt->LookupFunction(g.u32(table + 4 * rows.front().slot)) == rows.front().fn) {
+    return table;
+  }
+  table = rt->heap().Alloc(4 * kSlots, 4);
+  if (!table) return kMenuWidgetVTable;
+  for (uint32_t slot = 0; slot < kSlots; ++slot) {
+    g.set_u32(table + 4 * slot, g.u32(kMenuWidgetVTable + 4 * slot));
+  }
+  for (const ui::SlotRow& row : rows) g.set_u32(table + 4 * row.slot, MakeHostThunk(g, row.fn));
+  cache.store(table);
+  return table;
+}
+
+// The menu, the class's table, the rest of the block cleared (no owner).
+void ConstructPage(Guest g, GuestAddr page, uint32_t size, GuestAddr table) {
+  MenuWidget::Construct(g, page);
+  GuestMemset(g.base, page + sizeof(MenuWidget), 0, size - sizeof(MenuWidget));
+  if (table) g.ref<Widget>(page).vtable = table;
+}
+
+}  // namespace
+
+// --- the member pages ----------------------------------------------------------------------------
+
+GuestAddr KindGridPageTable(Guest g) {
+  static constexpr ui::SlotRow kRows[] = {
+      {0, &rex::GuestEntry<&KindGridPage::DeletingDestruct>},
+      {Widget::kSlotDraw, &rex::GuestEntry<&KindGridPage::Draw>},
+  };
+  static std::atomic<GuestAddr> cache{0};
+  return OwnMenuTable(g, cache, kRows);
+}
+
+GuestAddr KindValuePageTable(Guest g) {
+  static constexpr ui::SlotRow kRows[] = {
+      {Widget::kSlotPollAccept, &rex::GuestEntry<&KindValuePage::PollConfirm>},
+      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindValuePage::HandleInput>},
+      {Widget::kSlotGetValueWidth, &rex::GuestEntry<&KindValuePage::GetValueColumnWidth>},
+  };
+  static std::atomic<GuestAddr> cache{0};
+  return OwnMenuTable(g, cache, kRows);
+}
+
+GuestAddr KindMovePageTable(Guest g) {
+  // The move page's own operations belong to the move toggles; until then the list's draw.
+  static constexpr ui::SlotRow kRows[] = {
+      {Widget::kSlotDraw, &rex::GuestEntry<&MenuWidget::Draw>},
+  };
+  static std::atomic<GuestAddr> cache{0};
+  return OwnMenuTable(g, cache, kRows);
+}
+
+GuestAddr ValueListPage::Construct(Guest g, GuestAddr page) {
+  ConstructPage(g, page, sizeof(ValueListPage), 0);
+  return page;
+}
+
+GuestAddr KindGridPage::Construct(Guest g, GuestAddr page) {
+  ConstructPage(g, page, sizeof(KindGridPage), KindGridPageTable(g));
+  for (uint32_t i = 0; i < kCells; ++i) {
+    DisplayObject50::Construct(g, page + offsetof(KindGridPage, cells) + i * DisplayObject50::kSize);
+  }
+  return page;
+}
+
+GuestAddr KindGridPage::DeletingDestruct(Guest g, GuestAddr page, uint32_t flags) {
+  DialogPageSetPanelDestruct(g, page);
+  if (flags & 1) crt::OperatorDelete(g, page);
+  return page;
+}
+
+void KindGridPage::Draw(Guest g, GuestAddr page) { Widget::DrawLayers(g, page); }
+
+GuestAddr KindValuePage::Construct(Guest g, GuestAddr page) {
+  ConstructPage(g, page, sizeof(KindValuePage), KindValuePageTable(g));
+  return page;
+}
+
+GuestAddr KindMovePage::Construct(Guest g, GuestAddr page) {
+  ConstructPage(g, page, sizeof(KindMovePage), KindMovePageTable(g));
+  return page;
+}
+
+void KindValuePage::HandleInput(Guest g, GuestAddr page) {
+  auto& p = g.ref<KindValuePage>(page);
+  GuestAddr view = p.owner;
+  if (!view || V(g, view).sourceMode == kSourceCurrentRecord) return;
+  GuestAddr record = GetProfileRecordForPage(g, view);
+  auto& e = g.ref<KindEntry>(ProfileRecord::GetKindEntryById(g, record, p.kindId));
+  uint32_t pressed = Widget::GetPadPressedBits(g, page);
+  bool sideways = (pressed & 0x0C) || (pressed & 0xC0);
+  int32_t step = (pressed & 0x88) ? 1 : -1;
+  bool lb = pressed & 0x10000, rb = pressed & 0x20000;
+  auto stepped = [&](int32_t v, int32_t high) {
+    return sideways ? std::clamp(v + step, 0, high) : v;
+  };
+  int32_t row = p.menu.widget.selectedIndex;
+  if (row == 0) {
+    int32_t v = stepped(e.value_a, kKindLevelMax);
+    if (rb) v = e.value_b;
+    if (lb) v = 0;
+    if (v != e.value_a) {
+      RequestSoundById(g, 0, 0);
+      e.value_a = uint8_t(v);
+      if (e.value_b < v) e.value_b = uint8_t(v);
+    }
+  } else if (row == 1) {
+    int32_t v = stepped(e.value_b, kKindLevelMax);
+    if (rb) v = kKindLevelMax;
+    if (lb) v = e.value_a;
+    if (v != e.value_b) {
+      RequestSoundById(g, 0, 0);
+      e.value_b = uint8_t(v);
+      if (v < e.value_a) e.value_a = uint8_t(v);
+    }
+  } else if (row == 2) {
+    int32_t v = stepped(e.state, kKindRateMax);
+    if (v != e.state) {
+      RequestSoundById(g, 0, 0);
+      e.state = uint8_t(v);
+    }
+  }
+}
+
+uint32_t KindValuePage::PollConfirm(Guest g, GuestAddr page) {
+  constexpr int32_t kMoveRow = 3;
+  if (g.ref<Widget>(page).selectedIndex != kMoveRow) return 1;
+  return Widget::PollAcceptInput(g, page);
+}
+
+float KindValuePage::GetValueColumnWidth(Guest g, GuestAddr page, uint32_t row) {
+  float width = row < kValueRows ? float(g.ref<KindValuePage>(page).valueWidths[row]) : 0.0f;
+  return GetScaledTextLineHeight(g, page) * kValueColumnLines + width;
+}
+
+float GetFixedValueColumnWidth(Guest g, GuestAddr page, uint32_t) {
+  return GetScaledTextLineHeight(g, page) * kFixedColumnLines + kFixedColumnAddend;
+}
+
+uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu) {
+  uint32_t pressed = Widget::GetPadPressedBits(g, menu);
+  auto& w = g.ref<Widget>(menu);
+  if (!(pressed & (w.backMask | w.altBackMask))) return 1;
+  if (w.selectedIndex == 1) {
+    w.closedByBack = 1;
+    w.state.pending = kWidgetClosing;
+    return 0;
+  }
+  RequestSoundById(g, 0, 0);
+  w.selectedIndex = 1;
+  return 1;
+}
+
+// --- the view ------------------------------------------------------------------------------------
+
+void BindProfileDialogSlots(Guest g) {
+  static constexpr ui::SlotRow kRows[] = {
+      {Widget::kSlotUpdate, &rex::GuestEntry<&ProfileDialog::Update>},
+      {Widget::kSlotPollAccept, &rex::GuestEntry<&ProfileDialog::HandleConfirm>},
+      {Widget::kSlotPollBack, &rex::GuestEntry<&ProfileDialog::HandleBack>},
+      {Widget::kSlotOnActivated, &rex::GuestEntry<&ProfileDialog::ResetSheetState>},
+      {Widget::kSlotDraw, &rex::GuestEntry<&ProfileDialog::Draw>},
+      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&ProfileDialog::HandlePageFlip>},
+  };
+  ui::BindImageTableSlots(g, kSystemDialogViewVTable, kRows);
+}
+
+void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
+  BindProfileDialogSlots(g);
+  View& v = V(g, view);
+  InputListener::BindActions(g, view + offsetof(Widget, input), kFramedListActions,
+                             kFramedListDelay, kFramedListRepeat);
+  v.sourceMode = int32_t(source_mode);
+  for (size_t page : kPages) g.set_u32(view + uint32_t(page) + offsetof(ValueListPage, owner), view);
+  v.page = 0;
+  v.pageCount = 0;
+  v.purpose = kProfilePick;
+  v.sheetFocus = 1;
+  v.firstPickPage = 0;
+  v.firstPickCursor = 0;
+  v.firstPickPending = 0;
+  v.closedByX = 0;
+  v.forcedClose = 0;
+  v.sheetCursor = 0;
+  v.sheetSubState = 0;
+  InitProfileRecord(g, view + offsetof(View, workRecord));
+
+  v.menu.widget.selectedIndex = 0;
+  if (v.sourceMode != kSourceCurrentRecord) {
+    const SavedCursorRow* row = &kOtherOwners;
+    for (const SavedCursorRow& r : kSavedCursors) {
+      if (r.sourceMode == v.sourceMode) row = &r;
+    }
+    GuestAddr settings = GetSettings(g);
+    int32_t page = int8_t(g.u8(settings + uint32_t(row->page)));
+    v.page = page < 0 ? 0 : page;  // a damaged save starts on the first page
+    v.menu.widget.selectedIndex = int32_t(g.u8(settings + uint32_t(row->cursor)));
+  }
+  ProfileDialog::RefreshProfileList(g, view);
+  LayOutSheet(g, view);
+}
+
+void ProfileDialog::ResetSheetState(Guest g, GuestAddr view) {
+  View& v = V(g, view);
+  v.closedByX = 0;
+  v.sheetSubState = 0;
+  if (v.sourceMode == kSourceCurrentRecord) {
+    v.menu.widget.cursorVisible = 0;  // the two list-cursor visibility bytes
+    v.menu.entriesVisible = 0;
+    v.menu.helpLineVisible = 0;       // the list flag byte
+    v.purpose = kProfileRuleSheet;
+    v.menu.widget.closedByAccept = 1;
+    v.sheetCursor = kSheetFirstGridCell;
+  }
+  v.menu.widget.pulseTimer = g.f32(addr::kCoordHigh);
+}
+
+void ProfileDialog::Update(Guest g, GuestAddr view) {
+  Widget::Update(g, view);
+  for (size_t page : kPages) rex::CallVirtual<void>(g, view + uint32_t(page), Widget::kSlotUpdate);
+}
+
+void ProfileDialog::Draw(Guest g, GuestAddr view) {
+  MenuWidget::Draw(g, view);
+  for (size_t page : kPages) rex::CallVirtual<void>(g, view + uint32_t(page), Widget::kSlotDraw);
+}
+
+}  // namespace qf
