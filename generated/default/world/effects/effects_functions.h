@@ -9,6 +9,7 @@
 #include "world/effects/effect_display_members.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
+#include "world/effects/family_b_effects.h"
 #include "world/effects/trig_ease.h"
 
 namespace qf {
@@ -73,6 +74,7 @@ inline constexpr DeletingDestructorOf kEffectDeletingDestructors[] = {
 inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     kEffectsRoutines, rex::RowEntries<DeletingDestructorRow, kEffectDeletingDestructors>(),
     rex::RowEntries<DisplayDrivenStep, kDisplayDrivenSteps>(),
-    rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>());
+    rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>(),
+    rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>());
 
 }  // namespace qf
