@@ -10,6 +10,8 @@
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
 #include "world/effects/family_b_effects.h"
+#include "world/effects/family_b_spawn_rows.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects/trig_ease.h"
 
 namespace qf {
@@ -75,6 +77,9 @@ inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     kEffectsRoutines, rex::RowEntries<DeletingDestructorRow, kEffectDeletingDestructors>(),
     rex::RowEntries<DisplayDrivenStep, kDisplayDrivenSteps>(),
     rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>(),
-    rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>());
+    rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>(),
+    rex::RowEntries<FamilyBSpawnerRow, family_b::kSpawners>(),
+    std::to_array<rex::GuestFunctionRecord>(
+        {{SpawnEffectB28Variant0AtPointAddress, &rex::GuestEntry<&SpawnEffectB28WithFourB02>}}));
 
 }  // namespace qf
