@@ -2,6 +2,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/drawing/frame_begin.h"
+#include "core/drawing/graphics_area.h"
 #include "core/packs/resource_pack.h"
 #include "core/sprites/sprite_object.h"
 #include "tests/world/effects/effect_fixture.h"
@@ -188,6 +190,53 @@ TEST_F(FamilyBConstructorTest, B14StartsWithoutFadeAndB15Loops) {
   EXPECT_EQ(g().ref<EffectB14Fade>(b14).length, 0);
   GuestAddr b15 = Build(EffectB15::ConstructAddress, 1140, 1);
   EXPECT_EQ(g().ref<SpriteObject>(b15 + 388).loop, 1);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// The teardowns written out from the class descriptions: the resource nodes handed to the
+// deferred releases, in order (a display member's palette then texture, a sprite's nodes then
+// its own palette and cell).
+struct TeardownCase {
+  const char* name;
+  GuestAddr address;
+  uint32_t size;
+  std::vector<uint32_t> nodes;
+};
+
+TEST_F(FamilyBConstructorTest, DestructorsReleaseMembersInReverseAndFreeOnlyWithBitZero) {
+  const std::vector<TeardownCase> cases = {
+      {"DeleteDisplayEffectAt388", 0x8244A660, 696, {416, 404}},
+      {"EffectB16", 0x8244ACD0, 984, {784, 772, 664, 412, 400}},
+      {"EffectB22",
+       0x8244B718,
+       1868,
+       {1820, 1808, 1796, 1664, 1600, 1364, 1352, 1292, 1280, 1268, 1136, 1072, 836, 824, 628,
+        616, 416, 404}},
+  };
+  for (const TeardownCase& c : cases) {
+    for (uint32_t flags : {0u, 1u}) {
+      SCOPED_TRACE(c.name);
+      GuestAddr o = NewEffect(c.size);
+      for (uint32_t n : c.nodes) g().ref<ResourceNode>(o + n) = {o + n, 0, kResourceFromDevice, {}};
+      auto& released = g().ref<GuestWordVector>(gfx::kDeferredReleaseList);
+      released.last = released.first.get();
+      EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), c.address, o, flags), o);
+      std::vector<uint32_t> got;
+      for (GuestAddr w = released.first; w < released.last; w += 4) got.push_back(g().u32(w) - o);
+      EXPECT_EQ(got, c.nodes);
+      if (flags & 1) {
+        EXPECT_EQ(heap().BlockSize(o), 0u);
+      } else {
+        EXPECT_NE(heap().BlockSize(o), 0u) << "r4 = 0 keeps the memory";
+        EXPECT_EQ(Obj(o).category_node.list, 0u);
+      }
+    }
+  }
 }
 
 }  // namespace

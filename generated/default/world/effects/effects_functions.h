@@ -63,6 +63,8 @@ inline constexpr auto kEffectsRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(BounceStep),
     QF_ROUTINE_ENTRY(RandomLoopStep),
     QF_ROUTINE_ENTRY(EffectC34::Draw),
+    QF_ROUTINE_ENTRY(DestroyEffectB22),
+    QF_ROUTINE_ENTRY(DestroyEffectC08),
 });
 
 // Deleting destructors of the effect base and the sprite-owning classes: rows {address,
@@ -71,6 +73,9 @@ inline constexpr DeletingDestructorOf kEffectDeletingDestructors[] = {
     {EffectObject::kDeletingDestructorAddress, &EffectObject::Destruct},
     {SpriteEffectObject::kDeletingDestructorAddress, &SpriteEffectObject::Destruct},
     {SpriteEffectObjectB::kDeletingDestructorAddress, &SpriteEffectObjectB::Destruct},
+    {family_b::kTeardowns[0].address, &TearDownRow<0>},
+    {family_b::kTeardowns[1].address, &TearDownRow<1>},
+    {family_b::kTeardowns[2].address, &TearDownRow<2>},
 };
 
 inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/drawing/frame_begin.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/packs/resource_pack.h"
@@ -165,6 +166,28 @@ GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
 }
 
 }  // namespace
+
+void TearDownFamilyBEffect(Guest g, GuestAddr object, const Teardown& row) {
+  for (size_t i = 0; i < row.count; ++i) {
+    GuestAddr m = object + row.members[i].offset;
+    switch (row.members[i].member) {
+      case Member::kDisplay:
+        GraphicsObject::Destruct(g, m);
+        break;
+      case Member::kSpriteA:
+        DestroySpriteMember(g, m);
+        break;
+      case Member::kSpriteB:
+        ReleaseResourceNodeThunk(g, m + offsetof(SpriteObjectB, effect_texture));
+        SpriteObject::Destruct(g, m);
+        break;
+    }
+  }
+  GameObject::Destruct(g, object);
+}
+
+void DestroyEffectB22(Guest g, GuestAddr object) { TearDownRow<2>(g, object); }
+void DestroyEffectC08(Guest g, GuestAddr object) { TearDownRow<3>(g, object); }
 
 GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& row, uint32_t r4) {
   // The heap hands out used memory: what no step writes reads as zero.

@@ -244,4 +244,49 @@ struct EffectB22 {
 
 #undef QF_FAMILY_B
 
+// --- Destructors ---------------------------------------------------------------------------------
+
+namespace family_b {
+
+// A member released on teardown: a display (the graphics teardown), a full sprite (its five
+// resource nodes, then the sprite) or a rotated one (its effect node, then the sprite).
+enum class Member : uint8_t { kDisplay, kSpriteA, kSpriteB };
+struct Release {
+  Member member;
+  uint16_t offset;
+};
+struct Teardown {
+  GuestAddr address;  // of the deleting destructor, or of the body (EffectC08)
+  uint8_t count;
+  std::array<Release, 4> members;  // in the order released
+};
+inline constexpr Teardown kTeardowns[] = {
+    // DeleteDisplayEffectAt388: EffectB12 and the 696-byte display effect of table 0x8200EE70.
+    {0x8244A660, 1, {{{Member::kDisplay, 388}}}},
+    // EffectB16::DeletingDestructor
+    {0x8244ACD0, 2, {{{Member::kDisplay, 756}, {Member::kSpriteB, 388}}}},
+    // EffectB22::DeletingDestructor (the body EffectB22::~EffectB22 is 0x8244B668)
+    {0x8244B718, 4,
+     {{{Member::kSpriteA, 1340}, {Member::kSpriteA, 812}, {Member::kDisplay, 600},
+       {Member::kDisplay, 388}}}},
+    // EffectC08::~EffectC08 (2,620 bytes, table 0x8200F650): two graphics objects inside the
+    // display member, the member, then the sprite. Its deleting destructor belongs to its class.
+    {0x8244A4B8, 4,
+     {{{Member::kDisplay, 2404}, {Member::kDisplay, 1140}, {Member::kDisplay, 916},
+       {Member::kSpriteA, 388}}}},
+};
+
+}  // namespace family_b
+
+// The members of `row` released in order, then the object unlinked from the registry.
+void TearDownFamilyBEffect(Guest g, GuestAddr object, const family_b::Teardown& row);
+template <size_t I>
+void TearDownRow(Guest g, GuestAddr object) {
+  TearDownFamilyBEffect(g, object, family_b::kTeardowns[I]);
+}
+// The body of EffectB22's destructor, without the free.
+QF_ROUTINE(0x8244B668, void, DestroyEffectB22, GuestAddr object);  // `EffectB22::~EffectB22`
+// `EffectC08::~EffectC08`, called by that class's deleting destructor.
+QF_ROUTINE(0x8244A4B8, void, DestroyEffectC08, GuestAddr object);
+
 }  // namespace qf
