@@ -77,7 +77,8 @@ class FamilyBConstructorTest : public EffectTest {
     return Bytes(s);
   }
   std::vector<uint8_t> Bytes(GuestAddr sprite) {
-    const uint8_t* p = g().host(sprite + offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend));
+    const uint8_t* p =
+        g().host(sprite + offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend));
     return {p, p + sizeof(MaterialBlock::blend)};
   }
 
@@ -101,7 +102,8 @@ TEST_F(FamilyBConstructorTest, EveryClassHasItsTablesMemberBlendAndParameter) {
       GuestAddr table = display_build::kDisplayConstructors[display_build::RowOf(c.display)].vtable;
       EXPECT_EQ(g().u32(o + c.display_at), table);
     }
-    GuestAddr sprite = o + (c.address == EffectB22::ConstructAddress ? EffectB22::kSprites[0] : 388);
+    GuestAddr sprite =
+        o + (c.address == EffectB22::ConstructAddress ? EffectB22::kSprites[0] : 388);
     EXPECT_EQ(Bytes(sprite), c.additive ? additive : plain);
   }
 }
@@ -215,8 +217,8 @@ TEST_F(FamilyBConstructorTest, DestructorsReleaseMembersInReverseAndFreeOnlyWith
       {"EffectB22",
        0x8244B718,
        1868,
-       {1820, 1808, 1796, 1664, 1600, 1364, 1352, 1292, 1280, 1268, 1136, 1072, 836, 824, 628,
-        616, 416, 404}},
+       {1820, 1808, 1796, 1664, 1600, 1364, 1352, 1292, 1280, 1268, 1136, 1072, 836, 824, 628, 616,
+        416, 404}},
   };
   for (const TeardownCase& c : cases) {
     for (uint32_t flags : {0u, 1u}) {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "tests/world/effects/effect_fixture.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
 #include "world/effects/family_b_spawners.h"
-#include "world/effects/effect_creators.h"
 
 namespace qf::test {
 namespace {
@@ -14,7 +14,9 @@ namespace {
 class FamilyBSpawnTest : public EffectTest {
  protected:
   // The argument in position k (1 .. 13) of the calls below: each its own value, low bytes apart.
-  static constexpr uint32_t Arg(uint32_t k) { return 0x01000000u * k + 0x00010000u * k + 0x0100u * k + k; }
+  static constexpr uint32_t Arg(uint32_t k) {
+    return 0x01000000u * k + 0x00010000u * k + 0x0100u * k + k;
+  }
 
   GuestAddr Call(GuestAddr address) {
     return rex::CallGuest<GuestAddr>(g(), address, Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
@@ -48,14 +50,41 @@ struct Placed {
 };
 const std::vector<Placed> kPositionForms = {
     {"B01At", 0x8244DFD8, 0x8200EA40, {{4, 52, 4}, {5, 72, 2}}},
-    {"B15At", 0x8244E9E0, 0x8200EFA0, {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {10, 80, 2}}},
-    {"B16At", 0x8244EA68, 0x8200EFF8,
-     {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 64, 4}, {9, 68, 4}, {10, 72, 2}, {11, 85, 1}, {13, 78, 2}}},
-    {"B17WithMotion", 0x8244EC10, 0x8200F050,
-     {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 36, 4}, {8, 40, 4}, {9, 44, 4}, {10, 52, 4}, {11, 72, 2}, {12, 85, 1}}},
-    {"B19At", 0x8244ED30, 0x8200F158,
+    {"B15At",
+     0x8244E9E0,
+     0x8200EFA0,
+     {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {10, 80, 2}}},
+    {"B16At",
+     0x8244EA68,
+     0x8200EFF8,
+     {{4, 24, 4},
+      {5, 28, 4},
+      {6, 32, 4},
+      {7, 52, 4},
+      {8, 64, 4},
+      {9, 68, 4},
+      {10, 72, 2},
+      {11, 85, 1},
+      {13, 78, 2}}},
+    {"B17WithMotion",
+     0x8244EC10,
+     0x8200F050,
+     {{4, 24, 4},
+      {5, 28, 4},
+      {6, 32, 4},
+      {7, 36, 4},
+      {8, 40, 4},
+      {9, 44, 4},
+      {10, 52, 4},
+      {11, 72, 2},
+      {12, 85, 1}}},
+    {"B19At",
+     0x8244ED30,
+     0x8200F158,
      {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {11, 80, 2}}},
-    {"B21WithVelocity", 0x8244EE98, 0x8200F2A8,
+    {"B21WithVelocity",
+     0x8244EE98,
+     0x8200F2A8,
      {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 40, 4}, {8, 52, 4}, {9, 72, 2}, {10, 85, 1}}},
 };
 

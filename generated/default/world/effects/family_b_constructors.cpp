@@ -1,8 +1,8 @@
 // The family-B constructors: one shape over the rows of family_b::kConstructors. The display
 // member is built before the class draws its random numbers, so the sequence the rest of the
 // frame sees is fixed. Main thread only.
-#include "world/effects/family_b_effects.h"
 #include "quillfang_pch.h"
+#include "world/effects/family_b_effects.h"
 
 #include <cstring>
 
@@ -27,7 +27,9 @@ constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 constexpr uint32_t kDisplayA = SpriteEffectObject::kDisplayMember;
 constexpr uint32_t kDisplayB = sizeof(SpriteEffectObjectB);
 
-GraphicsObject& Graphics(Guest g, GuestAddr member) { return g.ref<GraphicsObject>(member); }
+GraphicsObject& Graphics(Guest g, GuestAddr member) {
+  return g.ref<GraphicsObject>(member);
+}
 
 // The display member of `row` on `member` with argument `arg`.
 void ConstructMember(Guest g, GuestAddr member, const Constructor& row, uint32_t arg) {
@@ -40,11 +42,13 @@ void ConstructMember(Guest g, GuestAddr member, const Constructor& row, uint32_t
     }
     return;
   }
-  ConstructDisplay(g, member, display_build::kDisplayConstructors[display_build::RowOf(row.display)],
-                   arg, 0);
+  ConstructDisplay(g, member,
+                   display_build::kDisplayConstructors[display_build::RowOf(row.display)], arg, 0);
 }
 
-GuestAddr SubBlock(Guest g, uint8_t n) { return MainPackBlock(g, GetResourcePack(g), n); }
+GuestAddr SubBlock(Guest g, uint8_t n) {
+  return MainPackBlock(g, GetResourcePack(g), n);
+}
 
 void AttachSprite(Guest g, GuestAddr sprite, uint8_t sub_block, uint8_t animation, uint32_t page,
                   bool additive) {
@@ -65,8 +69,12 @@ void CopyFromBlock(Guest g, GuestAddr object, const EffectEmitBlock& b, Copies c
   if (copies != kPlaceWithoutFacing) o.facing = b.facing;
 }
 
-int32_t Mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
-int32_t Div256(int32_t v) { return v / 256; }  // toward zero
+int32_t Mul(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) * uint32_t(b));
+}
+int32_t Div256(int32_t v) {
+  return v / 256;
+}  // toward zero
 
 // The class's own set-up before the sprite's data.
 void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr block, uint32_t r4) {
@@ -186,8 +194,12 @@ void TearDownFamilyBEffect(Guest g, GuestAddr object, const Teardown& row) {
   GameObject::Destruct(g, object);
 }
 
-void DestroyEffectB22(Guest g, GuestAddr object) { TearDownRow<2>(g, object); }
-void DestroyEffectC08(Guest g, GuestAddr object) { TearDownRow<3>(g, object); }
+void DestroyEffectB22(Guest g, GuestAddr object) {
+  TearDownRow<2>(g, object);
+}
+void DestroyEffectC08(Guest g, GuestAddr object) {
+  TearDownRow<3>(g, object);
+}
 
 GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& row, uint32_t r4) {
   // The heap hands out used memory: what no step writes reads as zero.
@@ -210,11 +222,16 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
 
   auto value = [&](Arg a, uint32_t fixed) -> uint32_t {
     switch (a) {
-      case kFixed: return fixed;
-      case kBlockVariant: return g.ref<EffectEmitBlock>(block).display_param;
-      case kBlockPage: return g.ref<EffectEmitBlock>(block).sprite_param;
-      case kR4: return r4;
-      default: return 0;
+      case kFixed:
+        return fixed;
+      case kBlockVariant:
+        return g.ref<EffectEmitBlock>(block).display_param;
+      case kBlockPage:
+        return g.ref<EffectEmitBlock>(block).sprite_param;
+      case kR4:
+        return r4;
+      default:
+        return 0;
     }
   };
   if (row.display != 0) {
@@ -226,14 +243,15 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
 
   uint32_t page = value(row.page, row.page_value);
   if (row.layout == kSpriteB) {
-    SpriteObjectCreateTexture64(g, sprite, SubBlock(g, row.sub_block), row.animation,
-                                int32_t(page), 0);
+    SpriteObjectCreateTexture64(g, sprite, SubBlock(g, row.sub_block), row.animation, int32_t(page),
+                                0);
     if (row.additive) SetBlendAdditiveAt72(g, sprite);
   } else {
     AttachSprite(g, sprite, row.sub_block, row.animation, page, row.additive);
   }
   SetUpAfter(g, object, row);
-  if (row.r4 == kBlock) g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).sprite_param;
+  if (row.r4 == kBlock)
+    g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).sprite_param;
   return object;
 }
 

@@ -1,7 +1,7 @@
 // The family-B spawn functions: one shape over the rows of family_b::kSpawners, and the emitter of
 // collision code 18 on top of it. Main thread only.
-#include "world/effects/family_b_spawn_rows.h"
 #include "quillfang_pch.h"
+#include "world/effects/family_b_spawn_rows.h"
 
 #include "platform/crt/crt.h"
 #include "world/effects/family_b_spawners.h"
@@ -81,8 +81,8 @@ GuestAddr SpawnEffectB28WithFourB02(Guest g, GuestAddr point, int32_t extent, in
   // Variant 0 and the stores of the variant-3 form.
   Spawner row = RowAt(SpawnEffectB28Variant3AtPointAddress);
   row.variant = Fixed(0);
-  GuestAddr effect = SpawnFamilyBEffect(
-      g, row, {point, uint32_t(extent), uint32_t(int32_t(layer)), facing});
+  GuestAddr effect =
+      SpawnFamilyBEffect(g, row, {point, uint32_t(extent), uint32_t(int32_t(layer)), facing});
   if (effect == 0) return 0;
 
   rex::GuestStackFrame frame(g, sizeof(EffectEmitBlock));
