@@ -7,6 +7,7 @@
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/sound_trigger.h"
 
 namespace qf::test {
 namespace {
@@ -182,6 +183,84 @@ TEST_F(FamilyBSpawnTest, CodeEighteenMakesAnEffectB28AndFourB02FromOneBlock) {
   EXPECT_NE(SpawnEffectB28Variant0AtPoint(g(), p, 200, 20, 1), 0u);
   heap().FailAll(false);
   EXPECT_EQ(Effects(), before + 2);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+class SpreadSpawnTest : public FamilyBSpawnTest {
+ protected:
+  // The EffectB01 made since `before` effects stood, in creation order.
+  std::vector<GuestAddr> Made(size_t before) {
+    std::vector<GuestAddr> out;
+    GuestAddr node = g().ref<OrderedListHead>(g().u32(kCategoryArrayAddress)).first;
+    for (size_t k = 0; node != 0; node = g().ref<ListNode>(node).next, ++k) {
+      if (k >= before) out.push_back(g().ref<ListNode>(node).owner);
+    }
+    return out;
+  }
+};
+
+TEST_F(SpreadSpawnTest, TrioSpreadsByTheScaleOverThirtyTwoAndStopsAtNoMemory) {
+  for (auto [scale, d] : {std::pair{256, 0x80000}, {31, 0}, {-256, -0x80000}}) {
+    size_t before = Effects();
+    GuestAddr centre =
+        rex::CallGuest<GuestAddr>(g(), SpawnEffectB01TrioAddress, 0x100000, 5, 6, scale, 3);
+    std::vector<GuestAddr> m = Made(before);
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(centre, m[2]);
+    EXPECT_EQ(Body(m[0]).position[0], 0x100000 - d) << scale;
+    EXPECT_EQ(Body(m[1]).position[0], 0x100000 + d) << scale;
+    EXPECT_EQ(Body(m[2]).position[0], 0x100000);
+    EXPECT_EQ(Body(m[0]).velocity[0], -32768);
+    EXPECT_EQ(Body(m[1]).velocity[0], 32768);
+    EXPECT_EQ(Body(m[2]).velocity[0], 0);
+    EXPECT_EQ(Body(m[1]).scale, scale);
+    EXPECT_EQ(Body(m[1]).draw_layer, 3);
+  }
+  size_t before = Effects();
+  heap().FailAfter(1);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), SpawnEffectB01TrioAddress, 0, 0, 0, 256, 0), 0u);
+  heap().FailAll(false);
+  EXPECT_EQ(Made(before).size(), 1u) << "the piece made before stays";
+}
+
+TEST_F(SpreadSpawnTest, ScatterRisesAtGradedSpeedsAndSoundsEvenWithoutPieces) {
+  // Sound 51 played: its re-trigger guard set, then cleared for the next call.
+  auto played = [this] {
+    int8_t& guard = g().ref<int8_t>(kSoundCooldownTable + 51);
+    bool was = guard == int8_t(kSoundCooldownSteps);
+    guard = 0;
+    return was;
+  };
+  GuestAddr owner = NewEffect();
+  Body(owner).position[1] = 0x200000;
+  Body(owner).scale = 255;
+  Body(owner).draw_layer = 4;
+  size_t before = Effects();
+  // A y range below 12: step 0, every piece at the owner's y plus the offset.
+  GuestAddr last =
+      rex::CallGuest<GuestAddr>(g(), ScatterEffectB01OverOwnerAddress, owner, 0, 11, 0, 0, 0x100);
+  std::vector<GuestAddr> m = Made(before);
+  EXPECT_TRUE(played());
+  ASSERT_EQ(m.size(), 12u);
+  EXPECT_EQ(last, m[11]);
+  for (size_t i = 0; i < m.size(); ++i) {
+    EXPECT_EQ(Body(m[i]).velocity[1], -5461 * int32_t(i));
+    EXPECT_EQ(Body(m[i]).position[1], 0x200100);
+    EXPECT_EQ(Body(m[i]).scale, 382);
+    EXPECT_EQ(Body(m[i]).draw_layer, 5);
+  }
+  heap().FailAll(true);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), ScatterEffectB01OverOwnerAddress, owner, 0, 0, 0, 0, 0),
+            0u);
+  heap().FailAll(false);
+  EXPECT_TRUE(played()) << "the sound without pieces";
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), ScatterEffectB01OverOwnerAddress, 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_FALSE(played()) << "owner 0 plays nothing";
 }
 
 }  // namespace

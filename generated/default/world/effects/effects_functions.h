@@ -9,6 +9,7 @@
 #include "world/effects/effect_display_members.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
 #include "world/effects/family_b_spawners.h"
@@ -85,6 +86,8 @@ inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>(),
     rex::RowEntries<FamilyBSpawnerRow, family_b::kSpawners>(),
     std::to_array<rex::GuestFunctionRecord>(
-        {{SpawnEffectB28Variant0AtPointAddress, &rex::GuestEntry<&SpawnEffectB28WithFourB02>}}));
+        {{SpawnEffectB28Variant0AtPointAddress, &rex::GuestEntry<&SpawnEffectB28WithFourB02>},
+         {SpawnEffectB01TrioAddress, &rex::GuestEntry<&SpawnThreeEffectB01>},
+         {ScatterEffectB01OverOwnerAddress, &rex::GuestEntry<&ScatterTwelveEffectB01>}}));
 
 }  // namespace qf

@@ -187,4 +187,15 @@ struct FamilyBSpawnerRow {
 GuestAddr SpawnEffectB28WithFourB02(Guest g, GuestAddr point, int32_t extent, int16_t layer,
                                     uint8_t facing);
 
+// Three EffectB01 at x, y, z: left and right by the scale / 32 in whole units drifting apart at
+// half a unit a frame, then one in place, which it answers; 0 at the first failed allocation
+// (the pieces made stay). Registered at SpawnEffectB01TrioAddress.
+GuestAddr SpawnThreeEffectB01(Guest g, int32_t x, int32_t y, int32_t z, int32_t scale,
+                              int32_t bias);
+// Twelve EffectB01 scattered over the owner, rising at graded speeds, then sound effect 51;
+// answers the last piece (0 when it had no memory), nothing for owner 0. Registered at
+// ScatterEffectB01OverOwnerAddress.
+GuestAddr ScatterTwelveEffectB01(Guest g, GuestAddr owner, int32_t x_range, int32_t y_range,
+                                 int32_t range, int32_t dx, int32_t dy);
+
 }  // namespace qf

@@ -4,7 +4,10 @@
 #include "world/effects/family_b_spawn_rows.h"
 
 #include "platform/crt/crt.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf {
@@ -100,6 +103,65 @@ GuestAddr SpawnEffectB28WithFourB02(Guest g, GuestAddr point, int32_t extent, in
     if (piece != 0) EffectB02::Construct(g, piece, block);
   }
   return effect;
+}
+
+GuestAddr SpawnThreeEffectB01(Guest g, int32_t x, int32_t y, int32_t z, int32_t scale,
+                              int32_t bias) {
+  int32_t d = int32_t((uint32_t(scale) & ~31u) << 11);
+  struct Piece {
+    int32_t x;
+    int32_t vx;
+  };
+  const Piece pieces[3] = {{x - d, -32768}, {x + d, 32768}, {x, 0}};
+  GuestAddr object = 0;
+  for (const Piece& p : pieces) {
+    GuestAddr memory = crt::OperatorNew(g, kConstructors[RowOf(1)].size);
+    if (memory == 0) return 0;
+    object = EffectB01::Construct(g, memory, 0);
+    BodyRecord& b = g.ref<GameObject>(object).body;
+    b.position[1] = y;
+    b.position[2] = z;
+    b.position[0] = p.x;
+    b.scale = scale;
+    b.draw_layer = int16_t(bias);
+    b.velocity[0] = p.vx;
+  }
+  return object;
+}
+
+GuestAddr ScatterTwelveEffectB01(Guest g, GuestAddr owner, int32_t x_range, int32_t y_range,
+                                 int32_t range, int32_t dx, int32_t dy) {
+  if (owner == 0) return 0;
+  constexpr int32_t kRise = 0x1555;  // per piece
+  int32_t step = y_range / 12;
+  GuestAddr last = 0;
+  int32_t vy = 0;
+  for (int32_t i = 0; vy > -65532; ++i, vy -= kRise) {
+    int32_t rx = RandomBelow(g, x_range);
+    int32_t ry = RandomBelow(g, int32_t(uint32_t(step) * uint32_t(i)));
+    RandomBelow(g, range);  // unused: it only advances the sequence
+    const BodyRecord& o = g.ref<GameObject>(owner).body;
+    int32_t x = o.position[0] + (dx + rx);
+    int32_t y = o.position[1] - ry + dy;
+    int32_t z = o.position[2];
+    int32_t scale = o.scale + o.scale / 2;
+    int16_t bias = int16_t(o.draw_layer + 1);
+    last = 0;
+    GuestAddr memory = crt::OperatorNew(g, kConstructors[RowOf(1)].size);
+    if (memory == 0) continue;
+    last = EffectB01::Construct(g, memory, 0);
+    BodyRecord& b = g.ref<GameObject>(last).body;
+    b.position[2] = z;
+    b.position[0] = x;
+    b.position[1] = y;
+    b.velocity[0] = 0;
+    b.velocity[1] = vy;
+    b.velocity[2] = 0;
+    b.scale = scale;
+    b.draw_layer = bias;
+  }
+  TriggerSoundEffect(g, 51, 0);
+  return last;
 }
 
 }  // namespace qf
