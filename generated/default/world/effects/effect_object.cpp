@@ -81,14 +81,17 @@ void UpdateEffectScales(Guest g, GuestAddr object) {
 // --- SpriteEffectObject
 // ---------------------------------------------------------------------------
 
-void SpriteEffectObject::Destruct(Guest g, GuestAddr object) {
-  GuestAddr sprite = object + kSprite;
+void DestroySpriteMember(Guest g, GuestAddr sprite) {
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[2]));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[1]));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[0]));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effect_texture));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tint_palette));
   SpriteObject::Destruct(g, sprite);
+}
+
+void SpriteEffectObject::Destruct(Guest g, GuestAddr object) {
+  DestroySpriteMember(g, object + kSprite);
   GameObject::Destruct(g, object);
 }
 

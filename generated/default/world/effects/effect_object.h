@@ -73,6 +73,10 @@ static_assert(sizeof(EffectObject) == 388);
 // 32-bit products divided toward zero.
 void UpdateEffectScales(Guest g, GuestAddr object);
 
+// A sprite member torn down: its five derived resource nodes (+480, +468, +456, +324, +260), then
+// the sprite.
+void DestroySpriteMember(Guest g, GuestAddr sprite);
+
 // The sprite-owning class (table 0x8200E8F0); its final classes put their display member at +916.
 struct SpriteEffectObject {
   EffectObject effect;

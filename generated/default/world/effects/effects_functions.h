@@ -9,6 +9,10 @@
 #include "world/effects/effect_display_members.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_effects.h"
+#include "world/effects/family_b_spawn_rows.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects/trig_ease.h"
 
 namespace qf {
@@ -60,6 +64,8 @@ inline constexpr auto kEffectsRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(BounceStep),
     QF_ROUTINE_ENTRY(RandomLoopStep),
     QF_ROUTINE_ENTRY(EffectC34::Draw),
+    QF_ROUTINE_ENTRY(DestroyEffectB22),
+    QF_ROUTINE_ENTRY(DestroyEffectC08),
 });
 
 // Deleting destructors of the effect base and the sprite-owning classes: rows {address,
@@ -68,11 +74,20 @@ inline constexpr DeletingDestructorOf kEffectDeletingDestructors[] = {
     {EffectObject::kDeletingDestructorAddress, &EffectObject::Destruct},
     {SpriteEffectObject::kDeletingDestructorAddress, &SpriteEffectObject::Destruct},
     {SpriteEffectObjectB::kDeletingDestructorAddress, &SpriteEffectObjectB::Destruct},
+    {family_b::kTeardowns[0].address, &TearDownRow<0>},
+    {family_b::kTeardowns[1].address, &TearDownRow<1>},
+    {family_b::kTeardowns[2].address, &TearDownRow<2>},
 };
 
 inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     kEffectsRoutines, rex::RowEntries<DeletingDestructorRow, kEffectDeletingDestructors>(),
     rex::RowEntries<DisplayDrivenStep, kDisplayDrivenSteps>(),
-    rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>());
+    rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>(),
+    rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>(),
+    rex::RowEntries<FamilyBSpawnerRow, family_b::kSpawners>(),
+    std::to_array<rex::GuestFunctionRecord>(
+        {{SpawnEffectB28Variant0AtPointAddress, &rex::GuestEntry<&SpawnEffectB28WithFourB02>},
+         {SpawnEffectB01TrioAddress, &rex::GuestEntry<&SpawnThreeEffectB01>},
+         {ScatterEffectB01OverOwnerAddress, &rex::GuestEntry<&ScatterTwelveEffectB01>}}));
 
 }  // namespace qf

@@ -1,0 +1,292 @@
+// The family-B effect classes: sparks, dust, smoke and glows that fighters, attacks, stages and
+// the collision passes emit through the spawn functions. Every class but two derives through
+// SpriteEffectObject (display member at +916) or SpriteEffectObjectB (+756), and its constructor
+// is one shape over a row: the base, the intermediate table, the sprite, the class table, the
+// display member, the class's set-up, the sprite's data and blend, then the parameter word.
+// EffectB13 has a sprite and no display member; EffectB22 builds its four members in an order of
+// its own. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/effects/effect_object.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// The record a writer fills to describe one effect (position, velocity, scale, display variant,
+// palette page, lifetime, draw-order bias, facing) and hands to a block-form spawn function. The
+// constructors read it while they run and keep nothing.
+using EffectEmitBlock = TransformRecord;  // the fighter's own record at +996, or one on the stack
+
+// Slot 14 of the family-B tables: the display member's draw layer.
+inline constexpr uint32_t kSlotEffectDisplayLayer = 14;
+
+// Class fields past the display member.
+struct EffectB14Fade {
+  uint8_t head[1136];
+  uint8_t fade;          // +1136: non-zero fades the alpha out over the life counter
+  uint8_t pad1137;
+  be<int16_t> length;    // +1138: the frames of the fade
+};
+static_assert(offsetof(EffectB14Fade, length) == 1138);
+struct EffectRandomAngle {  // EffectB07, EffectB17
+  uint8_t head[1140];
+  be<float> angle;  // +1140: RandomBelow(360) at construction
+};
+static_assert(offsetof(EffectRandomAngle, angle) == 1140);
+
+
+namespace family_b {
+
+// What r4 of the constructor is.
+enum class R4 : uint8_t { kNoArgument, kBlock, kVariant, kFixed6 };
+// Where the display member's argument and the sprite's page come from.
+enum class Arg : uint8_t { kNoValue, kFixed, kBlockVariant, kBlockPage, kR4 };
+// Which intermediate class, which sprite and where the display member lies.
+enum class Layout : uint8_t {
+  kSpriteA,     // SpriteEffectObject, display member at +916
+  kSpriteB,     // SpriteEffectObjectB, display member at +756, the sprite through a 64 texture
+  kSpriteOnly,  // no intermediate, a sprite and no display member (EffectB13)
+  kTwin,        // no intermediate, two displays and two sprites in an order of their own (EffectB22)
+};
+// The block-form copies of step 6.
+enum class Copies : uint8_t { kNoCopies, kPlace, kPlaceAndVelocity, kPlaceWithoutFacing };
+// The class's own set-up.
+enum class SetUp : uint8_t {
+  kNoSetUp,
+  kSceneColour,   // B01: display colour from SceneWork +48
+  kScatter,       // B02: scale 1.5 times, three random velocity draws
+  kImageAlpha,    // B03: display alpha from 0x82008814
+  kAmplitudes,    // B06: random x and y velocity, second colour preset
+  kAlphaGlow,     // B07: second colour preset, alpha blend and alpha, a random angle
+  kGrowFromZero,  // B09: scales 0, life 16, bias 6
+  kNarrow,        // B13: life 16, base scales 64 and 256, effective scales at once
+  kNoFade,        // B14: fade flag and length 0
+  kLooping,       // B15: the sprite loops
+  kTintedGlow,    // B17: colour preset, additive display, a random angle
+};
+
+struct Constructor {
+  GuestAddr address;
+  uint8_t number;  // EffectB<number>
+  R4 r4;
+  uint16_t size;
+  GuestAddr table;
+  Layout layout;
+  uint8_t display;       // DisplayObject<display>, 0: none
+  uint8_t display_kind;  // DisplayObject22's constructor 1 or 2, 0: the class constructor
+  Arg display_arg;
+  uint32_t display_value;  // the fixed argument
+  uint8_t sub_block;       // 1 or 2 of the main pack
+  uint8_t animation;
+  Arg page;
+  uint32_t page_value;  // the fixed page
+  bool additive;
+  Copies copies;
+  SetUp set_up;
+};
+
+using enum R4;
+using enum Arg;
+using enum Layout;
+using enum Copies;
+using enum SetUp;
+
+// `EffectB01::EffectB01` .. `EffectB28::EffectB28` in guest order of the classes.
+inline constexpr Constructor kConstructors[] = {
+    {0x82449B70, 1, kNoArgument, 1140, 0x8200EA40, kSpriteA, 32, 0, kNoValue, 0, 1, 67, kFixed, 4, false, kPlace, kSceneColour},
+    {0x82449CD8, 2, kBlock, 1140, 0x8200EB00, kSpriteA, 42, 0, kBlockVariant, 0, 1, 24, kBlockPage, 0, true, kPlace, kScatter},
+    {0x82449E08, 3, kBlock, 1140, 0x8200EB58, kSpriteA, 23, 0, kNoValue, 0, 2, 6, kBlockPage, 0, false, kPlaceAndVelocity, kImageAlpha},
+    {0x82449EE8, 4, kBlock, 1140, 0x8200EBB0, kSpriteA, 22, 1, kBlockVariant, 0, 2, 4, kBlockPage, 0, true, kPlace, kNoSetUp},
+    {0x82449FB0, 5, kBlock, 1140, 0x8200EC08, kSpriteA, 22, 2, kBlockVariant, 0, 2, 9, kBlockPage, 0, true, kPlace, kNoSetUp},
+    {0x8244A078, 6, kBlock, 1156, 0x8200EC60, kSpriteA, 12, 0, kNoValue, 0, 1, 66, kBlockPage, 0, true, kPlace, kAmplitudes},
+    {0x8244A1A8, 7, kBlock, 1156, 0x8200ECB8, kSpriteA, 13, 0, kNoValue, 0, 2, 8, kBlockPage, 0, true, kPlace, kAlphaGlow},
+    {0x8244A2C0, 8, kNoArgument, 1140, 0x8200ED10, kSpriteA, 35, 0, kFixed, 0, 1, 71, kFixed, 0, false, kNoCopies, kNoSetUp},
+    {0x8244A358, 9, kNoArgument, 1124, 0x8200ED68, kSpriteA, 49, 0, kNoValue, 0, 1, 21, kFixed, 5, false, kNoCopies, kGrowFromZero},
+    {0x8244A530, 10, kNoArgument, 1140, 0x8200EDC0, kSpriteA, 36, 0, kNoValue, 0, 1, 23, kFixed, 0, false, kNoCopies, kNoSetUp},
+    {0x8244AB20, 11, kVariant, 1140, 0x8200EE18, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
+    {0x8244A5C0, 11, kFixed6, 1140, 0x8200EE18, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
+    {0x8244A758, 13, kNoArgument, 916, 0x8200EF00, kSpriteOnly, 0, 0, kNoValue, 0, 1, 17, kFixed, 1, true, kNoCopies, kNarrow},
+    {0x8244A958, 14, kVariant, 1140, 0x8200EF48, kSpriteA, 16, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoFade},
+    {0x8244ABA8, 15, kVariant, 1140, 0x8200EFA0, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kLooping},
+    {0x8244AC40, 16, kVariant, 984, 0x8200EFF8, kSpriteB, 17, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
+    {0x8244AE18, 17, kVariant, 1160, 0x8200F050, kSpriteA, 14, 0, kNoValue, 0, 1, 22, kR4, 0, true, kNoCopies, kTintedGlow},
+    {0x8244AED8, 18, kVariant, 1140, 0x8200F0A8, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
+    {0x8244B008, 19, kVariant, 1132, 0x8200F158, kSpriteA, 41, 0, kR4, 0, 1, 75, kR4, 0, true, kNoCopies, kNoSetUp},
+    {0x8244B1C8, 20, kBlock, 1148, 0x8200F208, kSpriteA, 24, 0, kNoValue, 0, 2, 3, kBlockPage, 0, true, kPlaceWithoutFacing, kNoSetUp},
+    {0x8244B328, 21, kNoArgument, 1136, 0x8200F2A8, kSpriteA, 26, 0, kNoValue, 0, 1, 70, kFixed, 1, false, kNoCopies, kNoSetUp},
+    {0x8244B528, 22, kBlock, 1868, 0x8200F300, kTwin, 18, 0, kNoValue, 0, 1, 129, kBlockPage, 0, true, kPlaceAndVelocity, kNoSetUp},
+    {0x8244A8D0, 28, kVariant, 1140, 0x8200F548, kSpriteA, 39, 0, kR4, 0, 1, 16, kR4, 0, true, kNoCopies, kNoSetUp},
+};
+static_assert(std::size(kConstructors) == 23);
+
+constexpr size_t RowOf(uint8_t number, R4 r4 = kNoArgument) {
+  for (size_t i = 0; i < std::size(kConstructors); ++i) {
+    if (kConstructors[i].number == number && (r4 != kFixed6) == (kConstructors[i].r4 != kFixed6)) {
+      return i;
+    }
+  }
+  return std::size(kConstructors);
+}
+// Each class's size covers its members: the display member (or the sprite) ends inside it.
+static_assert(kConstructors[RowOf(13)].size == sizeof(SpriteEffectObject));
+static_assert(kConstructors[RowOf(16)].size > sizeof(SpriteEffectObjectB));
+static_assert(kConstructors[RowOf(14)].size >= sizeof(EffectB14Fade));
+static_assert(kConstructors[RowOf(7)].size >= sizeof(EffectRandomAngle) &&
+              kConstructors[RowOf(17)].size >= sizeof(EffectRandomAngle));
+static_assert(kConstructors[RowOf(22)].size == 1868);
+
+}  // namespace family_b
+
+// The shape: the row's class built on the raw memory in r3 with r4 as its row says. Answers it.
+GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const family_b::Constructor& row,
+                                 uint32_t r4);
+
+template <const auto& Rows, size_t I>
+struct FamilyBConstructorRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr object, uint32_t r4) {
+    return ConstructFamilyBEffect(g, object, Rows[I], r4);
+  }
+};
+
+// The constructors by class (r4: the emit block, the variant, or unread), each registered at its
+// row's address.
+#define QF_FAMILY_B(name, index) \
+  QF_STATIC_ROW_ROUTINE(name, FamilyBConstructorRow, family_b::kConstructors, index)
+struct EffectB01 {
+  QF_FAMILY_B(Construct, 0);
+};
+struct EffectB02 {
+  QF_FAMILY_B(Construct, 1);
+};
+struct EffectB03 {
+  QF_FAMILY_B(Construct, 2);
+};
+struct EffectB04 {
+  QF_FAMILY_B(Construct, 3);
+};
+struct EffectB05 {
+  QF_FAMILY_B(Construct, 4);
+};
+struct EffectB06 {
+  QF_FAMILY_B(Construct, 5);
+};
+struct EffectB07 {
+  QF_FAMILY_B(Construct, 6);
+};
+struct EffectB08 {
+  QF_FAMILY_B(Construct, 7);
+};
+struct EffectB09 {
+  QF_FAMILY_B(Construct, 8);
+};
+struct EffectB10 {
+  QF_FAMILY_B(Construct, 9);
+};
+struct EffectB11 {
+  QF_FAMILY_B(Construct, 10);
+  QF_FAMILY_B(ConstructVariant6, 11);  // `EffectB11::EffectB11Variant6`
+};
+struct EffectB13 {
+  QF_FAMILY_B(Construct, 12);
+};
+struct EffectB14 {
+  QF_FAMILY_B(Construct, 13);
+};
+struct EffectB15 {
+  QF_FAMILY_B(Construct, 14);
+};
+struct EffectB16 {
+  QF_FAMILY_B(Construct, 15);
+};
+struct EffectB17 {
+  QF_FAMILY_B(Construct, 16);
+};
+struct EffectB18 {
+  QF_FAMILY_B(Construct, 17);
+};
+struct EffectB19 {
+  QF_FAMILY_B(Construct, 18);
+};
+struct EffectB20 {
+  QF_FAMILY_B(Construct, 19);
+};
+struct EffectB21 {
+  QF_FAMILY_B(Construct, 20);
+};
+struct EffectB28 {
+  QF_FAMILY_B(Construct, 22);
+};
+
+// EffectB22 (1,868 bytes, table 0x8200F300): two DisplayObject18 at +388 and +600 and two sprites
+// at +812 and +1340, copied from an emit block with its lifetime and scale change.
+struct EffectB22 {
+  static constexpr GuestAddr kTable = 0x8200F300;
+  static constexpr uint32_t kDisplays[2] = {388, 600};
+  static constexpr uint32_t kSprites[2] = {812, 1340};
+  static constexpr uint32_t kSize = 1868;
+  static constexpr uint32_t kPicture = 208;  // the DisplayObject18's picture number
+  static_assert(kSprites[1] + sizeof(SpriteObjectA) == kSize);
+  static_assert(kDisplays[1] + 212 == kSprites[0]);
+  QF_FAMILY_B(Construct, 21);
+};
+
+#undef QF_FAMILY_B
+
+// --- Destructors ---------------------------------------------------------------------------------
+
+namespace family_b {
+
+// A member released on teardown: a display (the graphics teardown), a full sprite (its five
+// resource nodes, then the sprite) or a rotated one (its effect node, then the sprite).
+enum class Member : uint8_t { kDisplay, kSpriteA, kSpriteB };
+struct Release {
+  Member member;
+  uint16_t offset;
+};
+struct Teardown {
+  GuestAddr address;  // of the deleting destructor, or of the body (EffectC08)
+  uint8_t count;
+  std::array<Release, 4> members;  // in the order released
+};
+inline constexpr Teardown kTeardowns[] = {
+    // DeleteDisplayEffectAt388: EffectB12 and the 696-byte display effect of table 0x8200EE70.
+    {0x8244A660, 1, {{{Member::kDisplay, 388}}}},
+    // EffectB16::DeletingDestructor
+    {0x8244ACD0, 2, {{{Member::kDisplay, 756}, {Member::kSpriteB, 388}}}},
+    // EffectB22::DeletingDestructor (the body EffectB22::~EffectB22 is 0x8244B668)
+    {0x8244B718, 4,
+     {{{Member::kSpriteA, 1340}, {Member::kSpriteA, 812}, {Member::kDisplay, 600},
+       {Member::kDisplay, 388}}}},
+    // EffectC08::~EffectC08 (2,620 bytes, table 0x8200F650): two graphics objects inside the
+    // display member, the member, then the sprite. Its deleting destructor belongs to its class.
+    {0x8244A4B8, 4,
+     {{{Member::kDisplay, 2404}, {Member::kDisplay, 1140}, {Member::kDisplay, 916},
+       {Member::kSpriteA, 388}}}},
+};
+
+}  // namespace family_b
+
+// The members of `row` released in order, then the object unlinked from the registry.
+void TearDownFamilyBEffect(Guest g, GuestAddr object, const family_b::Teardown& row);
+template <size_t I>
+void TearDownRow(Guest g, GuestAddr object) {
+  TearDownFamilyBEffect(g, object, family_b::kTeardowns[I]);
+}
+// The body of EffectB22's destructor, without the free.
+QF_ROUTINE(0x8244B668, void, DestroyEffectB22, GuestAddr object);  // `EffectB22::~EffectB22`
+// `EffectC08::~EffectC08`, called by that class's deleting destructor.
+QF_ROUTINE(0x8244A4B8, void, DestroyEffectC08, GuestAddr object);
+
+}  // namespace qf
