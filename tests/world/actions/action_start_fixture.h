@@ -57,19 +57,6 @@ class ActionStartTest : public SlotFighterTest {
     EXPECT_EQ(v.action_state.current, 0);
     EXPECT_EQ(v.action_state.first, 1);
   }
-  // The slots called, in order, leaving out slot 7.
-  std::vector<uint32_t> SlotOrder() const {
-    std::vector<uint32_t> out;
-    for (const SlotCall& c : slot_calls_) {
-      if (c.slot != Fighter::kSlotActionNumber) out.push_back(c.slot);
-    }
-    return out;
-  }
-  std::vector<uint32_t> ActionsStarted() const {
-    std::vector<uint32_t> out;
-    for (const SlotCall& c : CallsOf(Fighter::kSlotStartAction)) out.push_back(c.r4);
-    return out;
-  }
   std::vector<int32_t> PlayedIds() const {
     std::vector<int32_t> out;
     for (const PlayedEffect& e : Played()) out.push_back(e.id);

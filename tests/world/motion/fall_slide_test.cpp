@@ -40,7 +40,7 @@ TEST_F(FallSlide, FallLandsWhenSlot246Agrees) {
   EXPECT_EQ(Actor().byte242, 1);
   EXPECT_EQ(trio_, (std::vector<Dust>{{-kOne, kFloor, 0, 256, 5}}));
   EXPECT_TRUE(Played(276));
-  EXPECT_EQ(SlotsBut7(),
+  EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{Fighter::kSlotMayLand, Fighter::kSlotLandingResponse,
                                    Fighter::kSlotStepHook, Fighter::kSlotActionDone}));
   Clear();

@@ -8,13 +8,6 @@ constexpr uint32_t kReaction = 0x1000;
 
 class HeldSteps : public MotionTest {
  protected:
-  std::vector<uint32_t> SlotsBut7() const {
-    std::vector<uint32_t> out;
-    for (const SlotCall& c : slot_calls_) {
-      if (c.slot != Fighter::kSlotActionNumber) out.push_back(c.slot);
-    }
-    return out;
-  }
   // The release hop has put the fighter into action 105 with command 9.
   void ExpectReleaseHop(int16_t bias) {
     EXPECT_EQ(CallsOf(Fighter::kSlotStartAction),
@@ -104,7 +97,7 @@ TEST_F(HeldSteps, AirStepLandingLeavesByTheActionsEnd) {
     AnswerConst(Fighter::kSlotActionNumber, c.action);
     EXPECT_EQ(Fighter::StepAirWhileHeld(g(), f_), 0u);
     EXPECT_EQ(Body().position[1], kFloor);
-    EXPECT_EQ(SlotsBut7(), c.slots) << c.action;
+    EXPECT_EQ(SlotOrder(), c.slots) << c.action;
     EXPECT_EQ(Actor().byte233, c.action == 61 ? 0 : 7);
   }
 }
@@ -137,7 +130,7 @@ TEST_F(HeldSteps, CountedBrakeChoosesItsActionEveryFrameAndEndsWithTheRuledCode)
     EXPECT_EQ(Body().position[0], -kOne) << "one frame of motion; a negative speed stays";
     EXPECT_EQ(Body().draw_layer, 0);
     EXPECT_EQ(Actor().byte233, rule ? 1 : 7);
-    EXPECT_EQ(SlotsBut7(), (std::vector<uint32_t>{Fighter::kSlotRequestAction,
+    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotRequestAction,
                                                   Fighter::kSlotEndStanding,
                                                   Fighter::kSlotNotFrozen}));
   }
@@ -216,7 +209,7 @@ TEST_F(HeldSteps, HoldReleaseBySlot11OrByTheOptionGatedButton) {
     V().input.pad.pressed = c.pressed;
     std::string outcome = c.outcome;
     EXPECT_EQ(Fighter::CheckHoldRelease(g(), f_), outcome == "hold" ? 1u : 0u) << outcome;
-    std::vector<uint32_t> slots = SlotsBut7();
+    std::vector<uint32_t> slots = SlotOrder();
     ASSERT_GE(slots.size(), 2u);
     EXPECT_EQ(slots[0], Fighter::kSlotStepHook);
     EXPECT_EQ(slots[1], Fighter::kSlotActionDone);

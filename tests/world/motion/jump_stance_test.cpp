@@ -71,7 +71,7 @@ TEST_F(JumpStance, JumpEndsWithTheKindsSound) {
     AnswerConst(Fighter::kSlotActionDone, 1);
     EXPECT_EQ(Fighter::StepJumpControl(g(), f_), 0u);
     EXPECT_TRUE(Played(c.sound)) << int(c.kind);
-    EXPECT_EQ(SlotsBut7(), (std::vector<uint32_t>{Fighter::kSlotStepHook, Fighter::kSlotActionDone,
+    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStepHook, Fighter::kSlotActionDone,
                                                   Fighter::kSlotJumpOver}));
   }
   Clear();
@@ -115,10 +115,10 @@ TEST_F(JumpStance, AirborneLandingHandsOverByAction) {
     EXPECT_EQ(Fighter::StepAirborneUntilLanding(g(), f_), 0u);
     EXPECT_EQ(Body().position[1], kFloor);
     if (action == 5) {
-      EXPECT_EQ(SlotsBut7(), std::vector<uint32_t>{Fighter::kSlotLanded});
+      EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{Fighter::kSlotLanded});
       EXPECT_EQ(Actor().byte233, 0);
     } else {
-      EXPECT_EQ(SlotsBut7(),
+      EXPECT_EQ(SlotOrder(),
                 (std::vector<uint32_t>{Fighter::kSlotBeforeReset, Fighter::kSlotEndStanding,
                                        Fighter::kSlotNotFrozen}));
       EXPECT_EQ(Actor().byte233, 7);
@@ -166,8 +166,8 @@ TEST_F(JumpStance, StanceSwitchByActionAndInput) {
   EXPECT_EQ(CallsOf(Fighter::kSlotEndCrouching).size(), 1u) << "crouching ends through 54";
   EXPECT_EQ(Body().position[0], kOne);
   EXPECT_EQ(Body().position[1], 2 * kOne);
-  EXPECT_EQ(SlotsBut7().front(), Fighter::kSlotStepHook);
-  EXPECT_EQ(SlotsBut7()[1], Fighter::kSlotActionClose);
+  EXPECT_EQ(SlotOrder().front(), Fighter::kSlotStepHook);
+  EXPECT_EQ(SlotOrder()[1], Fighter::kSlotActionClose);
 }
 
 TEST_F(JumpStance, MashCountdown) {
@@ -223,7 +223,7 @@ TEST_F(JumpStance, AwardGoesToThePlayerOfTheActivePadWhenEligible) {
     Actor().byte224 = c.player;
     EXPECT_EQ(Fighter::StepFinishWithAward(g(), f_), 0u);
     EXPECT_EQ(PendingAwards(), c.award ? 1u : 0u) << c.state << " " << int(c.player);
-    EXPECT_EQ(SlotsBut7(), (std::vector<uint32_t>{Fighter::kSlotStepHook, Fighter::kSlotActionDone,
+    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStepHook, Fighter::kSlotActionDone,
                                                   Fighter::kSlotEndStanding}));
   }
 }

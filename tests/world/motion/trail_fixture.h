@@ -59,7 +59,7 @@ class TrailTest : public MotionTest {
     }
     return out;
   }
-  std::vector<uint32_t> SlotsBut7() const { return SlotsBut({Fighter::kSlotActionNumber}); }
+  std::vector<uint32_t> SlotOrder() const { return SlotsBut({Fighter::kSlotActionNumber}); }
   void Clear() {
     Reset();
     pairs_.clear();

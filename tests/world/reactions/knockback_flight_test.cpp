@@ -176,7 +176,7 @@ TEST_F(KnockbackFlight, RuleOptionExitsRecoveriesAndJumps) {
   // Action 117 leaves through slot 69.
   FollowUpsOpen(117);
   EXPECT_EQ(Step(), 0u);
-  EXPECT_EQ(SlotsBut7(), std::vector<uint32_t>{kAirExit});
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kAirExit});
 
   // The reaction button hands over at once.
   Reset();
@@ -184,7 +184,7 @@ TEST_F(KnockbackFlight, RuleOptionExitsRecoveriesAndJumps) {
   V().input.pad.held = kReactionButton;
   V().word1768 = 9;
   EXPECT_EQ(Step(), 0u);
-  EXPECT_EQ(SlotsBut7(), std::vector<uint32_t>{kFollowUp});
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kFollowUp});
   EXPECT_EQ(V().word1768, 0u);
 
   // A button of 0x700 jumps: the kind's gravity, no deceleration, -6.0 up, the side by input.
@@ -201,7 +201,7 @@ TEST_F(KnockbackFlight, RuleOptionExitsRecoveriesAndJumps) {
     V().input.pad.held = c.held;
     V().input.pad.pressed = 0x400;
     EXPECT_EQ(Step(), 0u);
-    EXPECT_EQ(SlotsBut7(), std::vector<uint32_t>{kFollowUp});
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kFollowUp});
     EXPECT_EQ(Body().velocity[1], -0x60000);
     EXPECT_EQ(Body().acceleration[0], 0);
     EXPECT_EQ(Body().acceleration[1], 0x6000);
@@ -236,7 +236,7 @@ TEST_F(KnockbackFlight, Action105RecoveryUnderTheRuleOption) {
 
   AnswerConst(kMayRecover, 1);
   EXPECT_EQ(Step(), 0u);
-  EXPECT_EQ(SlotsBut7(),
+  EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{kMayRecover, kMayRecover, kRecover, Fighter::kSlotNotFrozen}));
   EXPECT_EQ(Actor().byte233, 24);
   EXPECT_EQ(Body().draw_layer, 0);
@@ -319,7 +319,7 @@ TEST_F(KnockbackFlight, LandingByTheAction) {
     Actor().team = 3;
     Actor().push_velocity_x = -5;
     EXPECT_EQ(Step(), c.result) << c.action;
-    EXPECT_EQ(SlotsBut7(), c.slots) << c.action;
+    EXPECT_EQ(SlotOrder(), c.slots) << c.action;
     EXPECT_EQ(Body().position[1], kFloor) << c.action;
     EXPECT_EQ(Body().draw_layer, 0) << c.action;
     EXPECT_EQ(Body().action_timer, c.result ? 3 : 2) << c.action;

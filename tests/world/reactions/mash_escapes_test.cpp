@@ -153,7 +153,7 @@ TEST_F(MashEscapes, AirWithoutGaugesFallsToTheFloorAndSoundsItsHurt) {
       std::vector<uint32_t> order;
       if (c.sound) order.push_back(kHurtSound);
       order.push_back(kLanded);
-      EXPECT_EQ(SlotsBut7(), order) << c.gauge_a;
+      EXPECT_EQ(SlotOrder(), order) << c.gauge_a;
       EXPECT_EQ(Played(300), c.sound);
       EXPECT_EQ(Body().position[1], kFloor);
       if (c.sound) {

@@ -96,18 +96,6 @@ class ReactionTest : public MotionTest {
     EXPECT_EQ(V().action_state.current, 0);
     EXPECT_EQ(V().action_state.first, 1);
   }
-  std::vector<uint32_t> SlotsBut7() const {
-    std::vector<uint32_t> out;
-    for (const SlotCall& c : slot_calls_) {
-      if (c.slot != Fighter::kSlotActionNumber) out.push_back(c.slot);
-    }
-    return out;
-  }
-  std::vector<uint32_t> ActionsStarted() const {
-    std::vector<uint32_t> out;
-    for (const SlotCall& c : CallsOf(Fighter::kSlotStartAction)) out.push_back(c.r4);
-    return out;
-  }
   // Slot 7 answers `action`.
   void InAction(int32_t action) { AnswerConst(Fighter::kSlotActionNumber, uint32_t(action)); }
   GuestAddr Weigh(int16_t weight) {

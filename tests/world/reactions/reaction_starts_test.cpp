@@ -69,7 +69,7 @@ TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
     std::vector<uint32_t> order;
     if (e.pre == 2) order.push_back(Fighter::kSlotActionOpen);
     order.push_back(Fighter::kSlotStartAction);
-    EXPECT_EQ(SlotsBut7(), order);
+    EXPECT_EQ(SlotOrder(), order);
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(e.action)});
     ExpectReset();
     ASSERT_EQ(at9_.size(), 1u);

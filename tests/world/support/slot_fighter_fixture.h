@@ -170,6 +170,20 @@ class SlotFighterTest : public CoreTest {
     }
     return out;
   }
+  // The slots called, in order, leaving out slot 7 (the action number, asked everywhere).
+  std::vector<uint32_t> SlotOrder() const {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : slot_calls_) {
+      if (c.slot != Fighter::kSlotActionNumber) out.push_back(c.slot);
+    }
+    return out;
+  }
+  // The actions started through slot 9, in order.
+  std::vector<uint32_t> ActionsStarted() const {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : CallsOf(Fighter::kSlotStartAction)) out.push_back(c.r4);
+    return out;
+  }
 
   static constexpr uint32_t kOther = ~0u;
   static constexpr uint32_t kControllerSlots = 7;  // 0 .. 6; slots 1 .. 6 record
