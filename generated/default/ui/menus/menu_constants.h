@@ -32,4 +32,26 @@ inline constexpr GuestAddr kStatusY = 0x82018A4C;
 // The service line of the connection list: its lead literal.
 inline constexpr GuestAddr kServiceLineLead = 0x82018DBC;
 
+// The framed menus' text pages: the rows' x and the first row's y, the group and section gaps,
+// the separator put in front of a value and the prefix of a status suffix. (The box's extra
+// width of the status table, 0x82018680, is also the y of the framed menus' selector row.)
+inline constexpr GuestAddr kPageFirstRowY = 0x82089280;
+inline constexpr GuestAddr kPageGroupGap = 0x820187E8;
+inline constexpr GuestAddr kPageSectionGap = 0x82018764;
+inline constexpr GuestAddr kPageValueSeparator = 0x82018724;
+inline constexpr GuestAddr kPageStatusPrefix = 0x823825C8;
+// The reference height of the framed menus' hint lines and of the description notes.
+inline constexpr GuestAddr kHintBaseY = 0x82913E2C;
+// The selector row's right inner glyph (the left one is kDialogIcons' first icon).
+inline constexpr GuestAddr kSelectorRightGlyph = 0x82017398;
+
+// The selection cells: the column most cells stand in, and the vertical offset of the decorated
+// menu's effect display objects from their cell.
+inline constexpr GuestAddr kCellColumnX = 0x82018694;
+inline constexpr GuestAddr kCellEffectOffsetY = 0x820127F8;
+// The guard words of the three set-ups' position pairs (one bit per pair, built once).
+inline constexpr GuestAddr kFourCellPairGuards = 0x829CCB50;
+inline constexpr GuestAddr kDecoratedPairGuards = 0x829CCBD4;
+inline constexpr GuestAddr kSixCellPairGuards = 0x829CCC20;
+
 }  // namespace qf::ui
