@@ -128,11 +128,11 @@ void DrawPageRows(Guest g, GuestAddr menu, const PageDef& page) {
                                OperandText(g, page.getter, row.value, value_temp), x, y);
         break;
     }
-    y = AddS(y, step);
     if (int32_t(i) == page.compactAfter) {
       step = MulS(step, g.f32(addr::kFloat82008814));
       half = MulS(step, half_factor);
     }
+    y = AddS(y, step);
   }
 }
 

@@ -58,7 +58,8 @@ struct PageDef {
   size_t getter;  // the row of the page's map among the text getters
   std::span<const PageRow> rows;
   const CountedPage* counted = nullptr;
-  // From after this row on, the line step (and the half gap) is the compact one; -1: never.
+  // From the step after this row on, the line step (and the half gap) is the compact one; -1:
+  // never.
   int32_t compactAfter = -1;
 };
 
