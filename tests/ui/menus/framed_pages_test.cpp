@@ -33,13 +33,6 @@ class FramedPagesTest : public MenuTest {
   static constexpr uint32_t kSlots = 40;
   static constexpr float kX0 = 100.0f, kY0 = 50.0f, kGroup = 7.0f, kSection = 3.0f;
 
-  struct Queued {
-    float x, y;
-    float colour[4];
-    uint32_t flags;
-    std::u16string text;
-  };
-
   FramedPagesTest() {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);
@@ -110,23 +103,8 @@ class FramedPagesTest : public MenuTest {
   float Indent() const { return lh_ * 0.5f; }
   float Width(GuestAddr menu, std::u16string_view s) { return WidthOf(menu, s); }
 
-  std::vector<Queued> Nodes(GuestAddr menu) {
-    std::vector<Queued> nodes;
-    const TextObject& t = g().ref<TextObject>(Text(menu));
-    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
-      const TextNode& node = g().ref<TextNode>(n);
-      Queued q{node.anchor_x, node.anchor_y, {}, node.flags, {}};
-      for (int i = 0; i < 4; ++i) q.colour[i] = node.colour[i];
-      GuestAddr c = stl::WString::Data(g(), n + kTextNodeText);
-      for (; g().u16(c) != 0; c += 2) q.text.push_back(char16_t(g().u16(c)));
-      nodes.push_back(q);
-    }
-    return nodes;
-  }
-  void Clear(GuestAddr menu) {
-    auto& t = g().ref<TextObject>(Text(menu));
-    t.nodes_end = t.nodes_begin.get();
-  }
+  std::vector<Queued> Nodes(GuestAddr menu) { return QueuedOn(Text(menu)); }
+  void Clear(GuestAddr menu) { ClearQueue(Text(menu)); }
   std::vector<Queued> Page(GuestAddr menu, int32_t selected) {
     W(menu).selectedIndex = selected;
     Clear(menu);
