@@ -14,6 +14,10 @@
 namespace qf::test {
 namespace {
 
+using ui::kCellColumnX;
+using ui::kCellColumnX2;
+using ui::kSixCellRowY;
+
 using rex::GuestAddr;
 
 // The image's place floats and keys name their own addresses: a float holds its address's low
@@ -99,49 +103,63 @@ class SelectionCellsTest : public MenuTest {
   }
 };
 
-constexpr GuestAddr X = 0x82018694;
-
 TEST_F(SelectionCellsTest, FourCellRowsPlaceTheirCellsInOneColumn) {
-  const std::vector<Expected> cells = {
-      {0, 0, X, 0x82018a88, 0x82018a80, 1}, {0, 1, X, 0x82018a7c, 0x82018a5c, 4},
-      {1, 0, X, 0x82018a58, 0x82018a50, 1}, {1, 1, X, 0x82018a4c, 0x82018a34, 3},
-      {2, 1, X, 0x82018a88, 0x82018a1c, 3}, {2, 0, X, 0x82018a18, 0x82018a00, 3},
-      {3, 0, X, 0x820189fc, 0x820189dc, 4}, {3, 1, X, 0x82018a18, 0x820189c4, 3},
-      {3, 2, X, 0x820189c0, 0x820189b8, 1}, {3, 3, X, 0x820189b4, 0x82018984, 6},
-      {4, 0, X, 0x82018980, 0x82018978, 1}, {4, 1, X, 0x82018974, 0x82018b7c, 1},
-      {4, 2, X, 0x82018970, 0x82018968, 1}, {5, 0, X, 0x820189fc, 0x82018928, 8},
-      {5, 1, X, 0x82018a7c, 0x82018920, 1}, {6, 0, X, 0x820189fc, 0x82018918, 1},
-      {6, 1, X, 0x82018a18, 0x82018910, 1}, {7, 0, X, 0x8201890c, 0x820189dc, 4},
-      {7, 1, X, 0x82018688, 0x82018904, 1}};
+  const std::vector<Expected> cells = {{0, 0, kCellColumnX, 0x82018a88, 0x82018a80, 1},
+                                       {0, 1, kCellColumnX, 0x82018a7c, 0x82018a5c, 4},
+                                       {1, 0, kCellColumnX, 0x82018a58, 0x82018a50, 1},
+                                       {1, 1, kCellColumnX, 0x82018a4c, 0x82018a34, 3},
+                                       {2, 1, kCellColumnX, 0x82018a88, 0x82018a1c, 3},
+                                       {2, 0, kCellColumnX, 0x82018a18, 0x82018a00, 3},
+                                       {3, 0, kCellColumnX, 0x820189fc, 0x820189dc, 4},
+                                       {3, 1, kCellColumnX, 0x82018a18, 0x820189c4, 3},
+                                       {3, 2, kCellColumnX, 0x820189c0, 0x820189b8, 1},
+                                       {3, 3, kCellColumnX, 0x820189b4, 0x82018984, 6},
+                                       {4, 0, kCellColumnX, 0x82018980, 0x82018978, 1},
+                                       {4, 1, kCellColumnX, 0x82018974, 0x82018b7c, 1},
+                                       {4, 2, kCellColumnX, 0x82018970, 0x82018968, 1},
+                                       {5, 0, kCellColumnX, 0x820189fc, 0x82018928, 8},
+                                       {5, 1, kCellColumnX, 0x82018a7c, 0x82018920, 1},
+                                       {6, 0, kCellColumnX, 0x820189fc, 0x82018918, 1},
+                                       {6, 1, kCellColumnX, 0x82018a18, 0x82018910, 1},
+                                       {7, 0, kCellColumnX, 0x8201890c, 0x820189dc, 4},
+                                       {7, 1, kCellColumnX, 0x82018688, 0x82018904, 1}};
   Plant(cells);
   GuestAddr menu = NewFramed(sizeof(FourSpriteMenuWidget), 4);
   Check<FourSpriteMenuWidget>(menu, cells, 8, 4, &FourSpriteMenuWidget::SetUpCellsForSelection);
 }
 
 TEST_F(SelectionCellsTest, SixCellRowTwoLaysSixPicturesSideBySide) {
-  const GuestAddr Y = 0x82018b24;
-  const std::vector<Expected> cells = {
-      {0, 0, X, 0x82018bc4, 0x82018b8c, 4},          {1, 0, X, 0x820189fc, 0x82018bc8, 1},
-      {1, 1, X, 0x82018bc4, 0x82018bac, 3},          {2, 0, X, Y, 0x82018be8, 1},
-      {2, 1, 0x82018be4, Y, 0x82018bd4, 1},          {2, 2, 0x82018be0, Y, 0x82018bd4, 1},
-      {2, 3, 0x82018bdc, Y, 0x82018bd4, 1},          {2, 4, 0x82000d80, Y, 0x82018bd4, 1},
-      {2, 5, 0x82018bd0, Y, 0x82018bd4, 1}};
+  const std::vector<Expected> cells = {{0, 0, kCellColumnX, 0x82018bc4, 0x82018b8c, 4},
+                                       {1, 0, kCellColumnX, 0x820189fc, 0x82018bc8, 1},
+                                       {1, 1, kCellColumnX, 0x82018bc4, 0x82018bac, 3},
+                                       {2, 0, kCellColumnX, kSixCellRowY, 0x82018be8, 1},
+                                       {2, 1, 0x82018be4, kSixCellRowY, 0x82018bd4, 1},
+                                       {2, 2, 0x82018be0, kSixCellRowY, 0x82018bd4, 1},
+                                       {2, 3, 0x82018bdc, kSixCellRowY, 0x82018bd4, 1},
+                                       {2, 4, 0x82000d80, kSixCellRowY, 0x82018bd4, 1},
+                                       {2, 5, 0x82018bd0, kSixCellRowY, 0x82018bd4, 1}};
   Plant(cells);
   GuestAddr menu = NewFramed(sizeof(SixSpriteMenuWidget), 6);
   Check<SixSpriteMenuWidget>(menu, cells, 5, 6, &SixSpriteMenuWidget::SetUpCellsForSelection);
 }
 
 TEST_F(SelectionCellsTest, DecoratedRowsStartTheirSwingAndEffects) {
-  const GuestAddr X2 = 0x82018b34;
-  const std::vector<Expected> cells = {
-      {0, 0, X, 0x82018b88, 0x82018978, 1},  {0, 1, X, 0x82018b84, 0x82018b7c, 1},
-      {0, 2, X, 0x82018b78, 0x82018b38, 8},  {0, 3, X2, 0x82018b30, 0x82018b28, 1},
-      {0, 4, X2, 0x82018b24, 0x82018b1c, 1}, {0, 5, X2, 0x82018b18, 0x82018b10, 1},
-      {0, 6, X2, 0x82018b0c, 0x82018b04, 1}, {0, 7, X2, 0x82018b00, 0x82018af8, 1},
-      {2, 0, X, 0x82018af4, 0x82018aec, 1},          {2, 1, 0x820186a0, 0x82018ae8, 0x82018ae0, 1},
-      {2, 2, 0x820186a4, 0x82018ae8, 0x82018ae0, 1, 1}, {2, 4, X, 0x82018690, 0x82018ad8, 1},
-      {3, 0, X, 0x82018a58, 0x82018ac8, 2},          {4, 0, X, 0x82018a58, 0x82018ab8, 2},
-      {4, 1, X, 0x82018ab4, 0x82018a9c, 3},          {5, 0, X, 0x82018a58, 0x82018a8c, 2}};
+  const std::vector<Expected> cells = {{0, 0, kCellColumnX, 0x82018b88, 0x82018978, 1},
+                                       {0, 1, kCellColumnX, 0x82018b84, 0x82018b7c, 1},
+                                       {0, 2, kCellColumnX, 0x82018b78, 0x82018b38, 8},
+                                       {0, 3, kCellColumnX2, 0x82018b30, 0x82018b28, 1},
+                                       {0, 4, kCellColumnX2, 0x82018b24, 0x82018b1c, 1},
+                                       {0, 5, kCellColumnX2, 0x82018b18, 0x82018b10, 1},
+                                       {0, 6, kCellColumnX2, 0x82018b0c, 0x82018b04, 1},
+                                       {0, 7, kCellColumnX2, 0x82018b00, 0x82018af8, 1},
+                                       {2, 0, kCellColumnX, 0x82018af4, 0x82018aec, 1},
+                                       {2, 1, 0x820186a0, 0x82018ae8, 0x82018ae0, 1},
+                                       {2, 2, 0x820186a4, 0x82018ae8, 0x82018ae0, 1, 1},
+                                       {2, 4, kCellColumnX, 0x82018690, 0x82018ad8, 1},
+                                       {3, 0, kCellColumnX, 0x82018a58, 0x82018ac8, 2},
+                                       {4, 0, kCellColumnX, 0x82018a58, 0x82018ab8, 2},
+                                       {4, 1, kCellColumnX, 0x82018ab4, 0x82018a9c, 3},
+                                       {5, 0, kCellColumnX, 0x82018a58, 0x82018a8c, 2}};
   Plant(cells);
   image().F32(ui::kCellEffectOffsetY, 5.0f);
   image().F32(comp::kTintStep, 0.375f);
@@ -169,7 +187,7 @@ TEST_F(SelectionCellsTest, DecoratedRowsStartTheirSwingAndEffects) {
   for (size_t member : {offsetof(DecoratedMenuWidget, circleEffect),
                         offsetof(DecoratedMenuWidget, circleEffectQuads)}) {
     const auto& d = g().ref<DisplayObject>(menu + uint32_t(member));
-    EXPECT_EQ(d.position.x, Named(X));
+    EXPECT_EQ(d.position.x, Named(kCellColumnX));
     EXPECT_EQ(d.position.y, Named(0x82018ab4) - 5.0f) << "at cell 1, less the offset";
     EXPECT_EQ(d.scale.x, 0.375f);
     EXPECT_EQ(d.scale.y, 0.375f);
@@ -190,7 +208,7 @@ TEST_F(SelectionCellsTest, DecoratedRowsStartTheirSwingAndEffects) {
 }
 
 TEST_F(SelectionCellsTest, PositionPairsAreBuiltOnce) {
-  const std::vector<Expected> cells = {{0, 0, X, 0x82018a88, 0x82018a80, 1}};
+  const std::vector<Expected> cells = {{0, 0, kCellColumnX, 0x82018a88, 0x82018a80, 1}};
   Plant(cells);
   GuestAddr menu = NewFramed(sizeof(FourSpriteMenuWidget), 4);
   W(menu).selectedIndex = 0;

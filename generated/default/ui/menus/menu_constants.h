@@ -48,6 +48,9 @@ inline constexpr GuestAddr kSelectorRightGlyph = 0x82017398;
 // The selection cells: the column most cells stand in, and the vertical offset of the decorated
 // menu's effect display objects from their cell.
 inline constexpr GuestAddr kCellColumnX = 0x82018694;
+// The second column of the decorated menu's row 0, and the height of the six-cell menu's row 2.
+inline constexpr GuestAddr kCellColumnX2 = 0x82018B34;
+inline constexpr GuestAddr kSixCellRowY = 0x82018B24;
 inline constexpr GuestAddr kCellEffectOffsetY = 0x820127F8;
 // The guard words of the three set-ups' position pairs (one bit per pair, built once).
 inline constexpr GuestAddr kFourCellPairGuards = 0x829CCB50;

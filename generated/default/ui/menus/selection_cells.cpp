@@ -26,7 +26,10 @@ namespace qf {
 
 namespace {
 
-constexpr GuestAddr X = ui::kCellColumnX;
+using ui::kCellColumnX;
+using ui::kCellColumnX2;
+using ui::kSixCellRowY;
+
 constexpr uint32_t kCellLayer = 11;
 constexpr int32_t kCellSortKey = -8;
 constexpr GuestAddr kFirstKey = 0x82018904, kLastKey = 0x82018BE8;
@@ -57,43 +60,54 @@ constexpr uint32_t KeyCount(std::span<const CellRow> rows) {
 }
 
 constexpr CellRow kFourCells[] = {
-    {0, 0, 148, 0, X, 0x82018A88, 0x82018A80, 1}, {0, 1, 148, 0, X, 0x82018A7C, 0x82018A5C, 4},
-    {1, 0, 148, 0, X, 0x82018A58, 0x82018A50, 1}, {1, 1, 148, 0, X, 0x82018A4C, 0x82018A34, 3},
-    {2, 1, 148, 0, X, 0x82018A88, 0x82018A1C, 3}, {2, 0, 148, 0, X, 0x82018A18, 0x82018A00, 3},
-    {3, 0, 148, 0, X, 0x820189FC, 0x820189DC, 4}, {3, 1, 148, 0, X, 0x82018A18, 0x820189C4, 3},
-    {3, 2, 148, 0, X, 0x820189C0, 0x820189B8, 1}, {3, 3, 148, 0, X, 0x820189B4, 0x82018984, 6},
-    {4, 0, 148, 0, X, 0x82018980, 0x82018978, 1}, {4, 1, 1, 5, X, 0x82018974, 0x82018B7C, 1},
-    {4, 2, 1, 0, X, 0x82018970, 0x82018968, 1},   {5, 0, 148, 0, X, 0x820189FC, 0x82018928, 8},
-    {5, 1, 148, 0, X, 0x82018A7C, 0x82018920, 1}, {6, 0, 148, 0, X, 0x820189FC, 0x82018918, 1},
-    {6, 1, 148, 0, X, 0x82018A18, 0x82018910, 1}, {7, 0, 148, 0, X, 0x8201890C, 0x820189DC, 4},
-    {7, 1, 1, 0, X, 0x82018688, 0x82018904, 1},
+    {0, 0, 148, 0, kCellColumnX, 0x82018A88, 0x82018A80, 1},
+    {0, 1, 148, 0, kCellColumnX, 0x82018A7C, 0x82018A5C, 4},
+    {1, 0, 148, 0, kCellColumnX, 0x82018A58, 0x82018A50, 1},
+    {1, 1, 148, 0, kCellColumnX, 0x82018A4C, 0x82018A34, 3},
+    {2, 1, 148, 0, kCellColumnX, 0x82018A88, 0x82018A1C, 3},
+    {2, 0, 148, 0, kCellColumnX, 0x82018A18, 0x82018A00, 3},
+    {3, 0, 148, 0, kCellColumnX, 0x820189FC, 0x820189DC, 4},
+    {3, 1, 148, 0, kCellColumnX, 0x82018A18, 0x820189C4, 3},
+    {3, 2, 148, 0, kCellColumnX, 0x820189C0, 0x820189B8, 1},
+    {3, 3, 148, 0, kCellColumnX, 0x820189B4, 0x82018984, 6},
+    {4, 0, 148, 0, kCellColumnX, 0x82018980, 0x82018978, 1},
+    {4, 1, 1, 5, kCellColumnX, 0x82018974, 0x82018B7C, 1},
+    {4, 2, 1, 0, kCellColumnX, 0x82018970, 0x82018968, 1},
+    {5, 0, 148, 0, kCellColumnX, 0x820189FC, 0x82018928, 8},
+    {5, 1, 148, 0, kCellColumnX, 0x82018A7C, 0x82018920, 1},
+    {6, 0, 148, 0, kCellColumnX, 0x820189FC, 0x82018918, 1},
+    {6, 1, 148, 0, kCellColumnX, 0x82018A18, 0x82018910, 1},
+    {7, 0, 148, 0, kCellColumnX, 0x8201890C, 0x820189DC, 4},
+    {7, 1, 1, 0, kCellColumnX, 0x82018688, 0x82018904, 1},
 };
-constexpr GuestAddr X2 = 0x82018B34;
 constexpr CellRow kDecoratedCells[] = {
-    {0, 0, 148, 0, X, 0x82018B88, 0x82018978, 1},
-    {0, 1, 1, 5, X, 0x82018B84, 0x82018B7C, 1},
-    {0, 2, 1, 12, X, 0x82018B78, 0x82018B38, 8},
-    {0, 3, 1, 12, X2, 0x82018B30, 0x82018B28, 1},
-    {0, 4, 1, 12, X2, 0x82018B24, 0x82018B1C, 1},
-    {0, 5, 1, 12, X2, 0x82018B18, 0x82018B10, 1},
-    {0, 6, 1, 12, X2, 0x82018B0C, 0x82018B04, 1},
-    {0, 7, 1, 12, X2, 0x82018B00, 0x82018AF8, 1},
-    {2, 0, 148, 0, X, 0x82018AF4, 0x82018AEC, 1},
+    {0, 0, 148, 0, kCellColumnX, 0x82018B88, 0x82018978, 1},
+    {0, 1, 1, 5, kCellColumnX, 0x82018B84, 0x82018B7C, 1},
+    {0, 2, 1, 12, kCellColumnX, 0x82018B78, 0x82018B38, 8},
+    {0, 3, 1, 12, kCellColumnX2, 0x82018B30, 0x82018B28, 1},
+    {0, 4, 1, 12, kCellColumnX2, 0x82018B24, 0x82018B1C, 1},
+    {0, 5, 1, 12, kCellColumnX2, 0x82018B18, 0x82018B10, 1},
+    {0, 6, 1, 12, kCellColumnX2, 0x82018B0C, 0x82018B04, 1},
+    {0, 7, 1, 12, kCellColumnX2, 0x82018B00, 0x82018AF8, 1},
+    {2, 0, 148, 0, kCellColumnX, 0x82018AF4, 0x82018AEC, 1},
     {2, 1, 1, 1, 0x820186A0, 0x82018AE8, 0x82018AE0, 1, 0},
     {2, 2, 1, 1, 0x820186A4, 0x82018AE8, 0x82018AE0, 1, 1},
-    {2, 4, 148, 0, X, 0x82018690, 0x82018AD8, 1},
-    {3, 0, 148, 0, X, 0x82018A58, 0x82018AC8, 2},
-    {4, 0, 148, 0, X, 0x82018A58, 0x82018AB8, 2},
-    {4, 1, 148, 0, X, 0x82018AB4, 0x82018A9C, 3},
-    {5, 0, 148, 0, X, 0x82018A58, 0x82018A8C, 2},
+    {2, 4, 148, 0, kCellColumnX, 0x82018690, 0x82018AD8, 1},
+    {3, 0, 148, 0, kCellColumnX, 0x82018A58, 0x82018AC8, 2},
+    {4, 0, 148, 0, kCellColumnX, 0x82018A58, 0x82018AB8, 2},
+    {4, 1, 148, 0, kCellColumnX, 0x82018AB4, 0x82018A9C, 3},
+    {5, 0, 148, 0, kCellColumnX, 0x82018A58, 0x82018A8C, 2},
 };
-constexpr GuestAddr Y = 0x82018B24;
 constexpr CellRow kSixCells[] = {
-    {0, 0, 148, 0, X, 0x82018BC4, 0x82018B8C, 4},  {1, 0, 148, 0, X, 0x820189FC, 0x82018BC8, 1},
-    {1, 1, 148, 0, X, 0x82018BC4, 0x82018BAC, 3},  {2, 0, 149, 0, X, Y, 0x82018BE8, 1},
-    {2, 1, 150, 0, 0x82018BE4, Y, 0x82018BD4, 1},  {2, 2, 151, 0, 0x82018BE0, Y, 0x82018BD4, 1},
-    {2, 3, 152, 0, 0x82018BDC, Y, 0x82018BD4, 1},  {2, 4, 153, 0, 0x82000D80, Y, 0x82018BD4, 1},
-    {2, 5, 154, 0, 0x82018BD0, Y, 0x82018BD4, 1},
+    {0, 0, 148, 0, kCellColumnX, 0x82018BC4, 0x82018B8C, 4},
+    {1, 0, 148, 0, kCellColumnX, 0x820189FC, 0x82018BC8, 1},
+    {1, 1, 148, 0, kCellColumnX, 0x82018BC4, 0x82018BAC, 3},
+    {2, 0, 149, 0, kCellColumnX, kSixCellRowY, 0x82018BE8, 1},
+    {2, 1, 150, 0, 0x82018BE4, kSixCellRowY, 0x82018BD4, 1},
+    {2, 2, 151, 0, 0x82018BE0, kSixCellRowY, 0x82018BD4, 1},
+    {2, 3, 152, 0, 0x82018BDC, kSixCellRowY, 0x82018BD4, 1},
+    {2, 4, 153, 0, 0x82000D80, kSixCellRowY, 0x82018BD4, 1},
+    {2, 5, 154, 0, 0x82018BD0, kSixCellRowY, 0x82018BD4, 1},
 };
 static_assert(KeysInside(kFourCells) && KeysInside(kDecoratedCells) && KeysInside(kSixCells),
               "every key run lies in the image's key tables");

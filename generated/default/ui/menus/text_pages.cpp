@@ -44,7 +44,7 @@ GuestAddr Primary(GuestAddr menu) { return menu + offsetof(Widget, primaryText);
 
 // The text of one operand: a single piece as it stands, joined pieces in `temp`.
 GuestAddr PieceText(Guest g, size_t getter, uint32_t part) {
-  if (part >= kFirstLiteral) return part;
+  if (part >= rex::kImageBase) return part;
   return LookupText(g, text_getters::kTextGetters[getter], int32_t(part));
 }
 GuestAddr OperandText(Guest g, size_t getter, const PageText& t, const LocalWString& temp) {

@@ -12,6 +12,7 @@
 
 #include "core/flow/dialog_text.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/image.h"
 
 namespace qf {
 
@@ -21,12 +22,11 @@ using rex::GuestAddr;
 namespace pages {
 
 // A text of a row: up to four pieces joined, each an entry of the page's map or (at or above
-// the image's start) the wide literal at that address.
+// the image's base, rex::kImageBase) the wide literal at that address.
 struct PageText {
   std::array<uint32_t, 4> parts{};
   uint8_t count = 0;
 };
-inline constexpr uint32_t kFirstLiteral = 0x82000000;
 
 enum class RowKind : uint8_t {
   kHeading,     // H(t): queued directly, white
