@@ -5,7 +5,9 @@
 #include "quillfang_pch.h"
 
 #include <array>
+#include <iterator>
 #include <span>
+#include <type_traits>
 
 #include "core/containers/guest_containers.h"
 #include "core/packs/resource_pack.h"

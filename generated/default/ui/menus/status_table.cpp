@@ -33,7 +33,6 @@ namespace {
 constexpr uint32_t kSavedRecords = 3;
 constexpr uint8_t kDefaultedKind = 7, kDefaultedKindName = 2;
 constexpr uint32_t kTopLevel = 200;
-constexpr uint32_t kRows = SlotImagePanel::kRows;
 // The rows that a gap of the line step times the image's spacer fraction precedes.
 constexpr bool GapBefore(uint32_t r) { return r == 1 || r == 2 || r == 4 || r == 10 || r == 11; }
 

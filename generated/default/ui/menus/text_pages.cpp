@@ -2,6 +2,8 @@
 
 #include "ui/menus/text_pages.h"
 
+#include <initializer_list>
+#include <iterator>
 #include <type_traits>
 
 #include "core/drawing/draw_lists.h"
@@ -221,7 +223,6 @@ void FramedMenuWidget::DrawPage(Guest, GuestAddr) {}
 
 namespace {
 
-constexpr PageText T() { return {}; }
 template <class... P>
 constexpr PageText T(uint32_t first, P... rest) {
   return {{first, uint32_t(rest)...}, uint8_t(1 + sizeof...(P))};
@@ -231,13 +232,16 @@ constexpr PageRow S(PageText l, PageText v, int32_t s) { return {RowKind::kStatu
 constexpr PageRow S(PageText t, int32_t s) { return {RowKind::kStatus, 0, 0, t, {}, s}; }
 constexpr PageRow P(PageText l, PageText v) { return {RowKind::kLabelValue, 0, 0, l, v, 0}; }
 // The marks of the tables: +g, +G, +h, > and >>.
-constexpr PageRow Gp(PageRow r) { return r.gap |= pages::kGapGroup, r; }
-constexpr PageRow Gs(PageRow r) {
-  return r.gap |= pages::kGapGroup | pages::kGapSection, r;
+constexpr PageRow Mark(PageRow r, uint8_t gap, uint8_t indent) {
+  r.gap = uint8_t(r.gap | gap);
+  if (indent) r.indent = indent;
+  return r;
 }
-constexpr PageRow Hf(PageRow r) { return r.gap |= pages::kGapHalf, r; }
-constexpr PageRow In(PageRow r) { return r.indent = 1, r; }
-constexpr PageRow In2(PageRow r) { return r.indent = 2, r; }
+constexpr PageRow Gp(PageRow r) { return Mark(r, pages::kGapGroup, 0); }
+constexpr PageRow Gs(PageRow r) { return Mark(r, pages::kGapGroup | pages::kGapSection, 0); }
+constexpr PageRow Hf(PageRow r) { return Mark(r, pages::kGapHalf, 0); }
+constexpr PageRow In(PageRow r) { return Mark(r, 0, 1); }
+constexpr PageRow In2(PageRow r) { return Mark(r, 0, 2); }
 
 // FourCellMenuWidget, rows 0 to 7: bank 3 maps 6 to 13.
 constexpr PageRow kFour0[] = {S(T(0x820187F0), T(0), 0), Gp(S(T(0x820187DC), T(1), 0)),
