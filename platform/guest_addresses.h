@@ -14,10 +14,17 @@ inline constexpr uint32_t kWcslen = 0x82888018;
 inline constexpr uint32_t kSin = 0x82887E18;
 inline constexpr uint32_t kCos = 0x82887EF8;
 inline constexpr uint32_t kAtan2 = 0x82888520;
+inline constexpr uint32_t kFloor = 0x82887FD8;
 inline constexpr uint32_t kClearWordPair = 0x826B5C50;
 inline constexpr uint32_t kAtexit = 0x82887AD0;
 // The runtime's fatal-error stop: reports the invalid-parameter status and stops the console.
 inline constexpr uint32_t kFatalErrorStop = 0x82886F68;
+// std::wstring's assign(const wchar_t*, size_t), append(const wchar_t*, size_t),
+// append(const wstring&, size_t, size_t) and _Tidy.
+inline constexpr uint32_t kWStringAssign = 0x82417DC8;
+inline constexpr uint32_t kWStringAppend = 0x8241E1E0;
+inline constexpr uint32_t kWStringAppendString = 0x8241E0D8;
+inline constexpr uint32_t kWStringTidy = 0x82410BF8;
 // std::vector<uint32_t>::push_back (vector, address of the value).
 inline constexpr uint32_t kWordVectorPushBack = 0x824ED900;
 

@@ -8,6 +8,7 @@
 #include "platform/audio/xaudio2.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/crt_exit.h"
+#include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
@@ -30,9 +31,14 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(addr::kSin, crt::Sin),
     QF_ENTRY(addr::kCos, crt::Cos),
     QF_ENTRY(addr::kAtan2, crt::Atan2),
+    QF_ENTRY(addr::kFloor, crt::Floor),
     QF_ENTRY(addr::kClearWordPair, crt::ClearWordPair),
     QF_ENTRY(addr::kAtexit, crt::Atexit),
     QF_ENTRY(addr::kFatalErrorStop, crt::FatalErrorStop),
+    QF_ENTRY(addr::kWStringAssign, stl::WStringAssignEntry),
+    QF_ENTRY(addr::kWStringAppend, stl::WStringAppendEntry),
+    QF_ENTRY(addr::kWStringAppendString, stl::WStringAppendStringEntry),
+    QF_ENTRY(addr::kWStringTidy, stl::WStringTidyEntry),
     QF_ENTRY(addr::kWordVectorPushBack, stl::WordVectorPushBack),
     QF_ENTRY(addr::kD3DPresent, d3d::D3DDevice_Present),
     QF_ENTRY(addr::kD3DDrawVerticesUP, d3d::D3DDevice_DrawVerticesUP),

@@ -46,6 +46,8 @@
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
+#include "generated/default/fighters/kind02/kind02_functions.h"
+#include "generated/default/fighters/kind30/kind30_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -93,7 +95,9 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kPanelsFunctions,
     kWidgetsFunctions,
     kGameplayFunctions,
-    kStageFunctions);
+    kStageFunctions,
+    kKind02Functions,
+    kKind30Functions);
 // clang-format on
 
 }  // namespace qf

@@ -129,6 +129,7 @@ void ResetCrtState() {
 double Sin(Guest, double x) { return std::sin(x); }
 double Cos(Guest, double x) { return std::cos(x); }
 double Atan2(Guest, double y, double x) { return std::atan2(y, x); }
+double Floor(Guest, double x) { return std::floor(x); }
 
 void ClearWordPair(Guest g, GuestAddr pair) {
   g.set_u32(pair, 0u);

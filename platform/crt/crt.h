@@ -40,6 +40,9 @@ double Sin(Guest g, double x);
 double Cos(Guest g, double x);
 // atan2(y, x): the angle of (x, y), y in f1 and x in f2.
 double Atan2(Guest g, double y, double x);
+// floor(x): the largest whole number not above x; -0, infinities and NaN pass through (for a
+// single-precision argument this is rex::ppc::FloorS).
+double Floor(Guest g, double x);
 
 // Stores 0 into the two words at `pair`.
 void ClearWordPair(Guest g, GuestAddr pair);

@@ -1,5 +1,7 @@
 #include "platform/crt/std_string.h"
 
+#include <algorithm>
+
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 
@@ -112,6 +114,30 @@ typename BasicString<Unit>::HostString BasicString<Unit>::Read(Guest g, GuestAdd
     }
   }
   return out;
+}
+
+GuestAddr WStringAssignEntry(Guest g, GuestAddr s, GuestAddr src, uint32_t n) {
+  WString::Assign(g, s, src, n);
+  return s;
+}
+
+GuestAddr WStringAppendEntry(Guest g, GuestAddr s, GuestAddr src, uint32_t n) {
+  WString::Append(g, s, src, n);
+  return s;
+}
+
+GuestAddr WStringAppendStringEntry(Guest g, GuestAddr s, GuestAddr other, uint32_t pos,
+                                   uint32_t count) {
+  uint32_t length = WString::Length(g, other);
+  if (pos > length) return s;
+  uint32_t n = std::min(count, length - pos);
+  WString::Append(g, s, WString::Data(g, other) + WString::kUnit * pos, n);
+  return s;
+}
+
+GuestAddr WStringTidyEntry(Guest g, GuestAddr s) {
+  WString::Destruct(g, s);
+  return s;
 }
 
 template struct BasicString<char>;

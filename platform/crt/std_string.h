@@ -80,6 +80,19 @@ static_assert(offsetof(String, capacity) == 20);
 static_assert(sizeof(String) == 28 && sizeof(WString) == 28);
 static_assert(String::kInline == 15 && WString::kInline == 7);
 
+// The library's wide-string members as the game image calls them (r3 = the string); each answers
+// the string. The forms that would throw leave the string as it was.
+// assign(const wchar_t*, size_t)
+GuestAddr WStringAssignEntry(Guest g, GuestAddr s, GuestAddr src, uint32_t n);
+// append(const wchar_t*, size_t)
+GuestAddr WStringAppendEntry(Guest g, GuestAddr s, GuestAddr src, uint32_t n);
+// append(const wstring&, size_t pos, size_t count): up to `count` characters of `other` from
+// `pos`; a position past its end appends nothing.
+GuestAddr WStringAppendStringEntry(Guest g, GuestAddr s, GuestAddr other, uint32_t pos,
+                                   uint32_t count);
+// _Tidy: frees the heap block, if any, and leaves the string empty.
+GuestAddr WStringTidyEntry(Guest g, GuestAddr s);
+
 // A string of the calling routine on the guest stack: constructed empty, destructed on every way
 // out of the scope.
 template <class S>

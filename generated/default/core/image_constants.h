@@ -21,6 +21,8 @@ inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 // How far a menu's value area ends inside its frame's right edge; the message window's page
 // marker placement value and the phase at which a marker quad starts over
 inline constexpr uint32_t kValueColumnMargin = 0x8201328C;
+// The mirrored rectangles' slide start; a background layer window's half height in display mode 1
+inline constexpr uint32_t kSlideStart = 0x820123AC;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
 // Composition start sigma, world projection screen scale, columns a dialog console row skips, the
@@ -36,6 +38,8 @@ inline constexpr uint32_t kFloat820011E4 = 0x820011E4;  // narrow fixed pitch, o
 inline constexpr uint32_t kFloat82000B68 = 0x82000B68;
 // Outline colour factor, graphics state B, the shrink between a display trio's quads
 inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
+// Scale of a portion cost; the world objects' 8.8 scale to a sprite scale
+inline constexpr uint32_t kPortionScale = 0x8200E038;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
 }  // namespace qf::addr

@@ -1,9 +1,12 @@
 // The C runtime stand-in as the translated code reaches it: by guest address.
 #include "platform/crt/crt.h"
 
+#include <cmath>
+
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/platform_functions.h"
+#include "rex/ppc/numeric.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -90,6 +93,20 @@ TEST_F(Crt, SdkAllocHonoursTheAttributeWord) {
     // Either physical word frees either block: only bit 31 matters.
     crt::SdkFree(g(), a, 0xBC000000);
     EXPECT_EQ(heap().BlockSize(a), 0u);
+  }
+}
+
+// floor at its game address: whole numbers below, -0 kept; the single form agrees.
+TEST_F(Crt, FloorKeepsTheSignOfZero) {
+  struct Case {
+    double in, out;
+  };
+  for (const Case& c : {Case{2.5, 2.0}, Case{-2.5, -3.0}, Case{-0.0, -0.0}, Case{3.0, 3.0}}) {
+    ctx().f[1].f64 = c.in;
+    runtime().LookupFunction(addr::kFloor)(ctx(), base());
+    EXPECT_EQ(ctx().f[1].f64, c.out) << c.in;
+    EXPECT_EQ(std::signbit(ctx().f[1].f64), std::signbit(c.out)) << c.in;
+    EXPECT_EQ(float(ctx().f[1].f64), rex::ppc::FloorS(float(c.in))) << c.in;
   }
 }
 

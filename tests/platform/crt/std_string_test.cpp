@@ -2,6 +2,8 @@
 // source that lies inside the destination reads as if it had been copied out first.
 #include "platform/crt/std_string.h"
 
+#include "platform/guest_addresses.h"
+#include "rex/ppc/guest.h"
 #include "tests/core/support/text_fixture.h"
 
 namespace qf::test {
@@ -101,6 +103,36 @@ TEST_F(StdString, RepeatsTextsAndFailedGrowth) {
   ASSERT_TRUE(stl::String::AssignText(g(), s, 0));
   EXPECT_EQ(stl::String::Read(g(), s), "");
   stl::String::Destruct(g(), s);
+}
+
+
+// The library's entries at their game addresses: each answers the string; the string form takes
+// up to `count` characters from `pos` and nothing from a position past the end.
+TEST_F(StdString, TheGameEntriesAssignAppendAndTidy) {
+  uint32_t s = Alloc(sizeof(stl::WString)), t = Alloc(sizeof(stl::WString));
+  stl::WString::Construct(g(), s);
+  stl::WString::Construct(g(), t);
+  ASSERT_TRUE(stl::WString::AssignText(g(), t, Wide(u"wxyz")));
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), addr::kWStringAssign, s, Wide(u"abcdef"), 3u), s);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), addr::kWStringAppend, s, Wide(u"123"), 2u), s);
+  EXPECT_EQ(stl::WString::Read(g(), s), u"abc12");
+  struct Case {
+    uint32_t pos, count;
+    std::u16string result;
+  };
+  for (const Case& c : {Case{0, 0xFFFFFFFF, u"abc12wxyz"}, Case{1, 2, u"abc12xy"},
+                        Case{4, 5, u"abc12"}, Case{5, 1, u"abc12"}}) {
+    ASSERT_TRUE(stl::WString::AssignText(g(), s, Wide(u"abc12")));
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), addr::kWStringAppendString, s, t, c.pos, c.count), s);
+    EXPECT_EQ(stl::WString::Read(g(), s), c.result) << c.pos << " " << c.count;
+  }
+  ASSERT_TRUE(stl::WString::AssignText(g(), s, Wide(u"0123456789")));
+  uint32_t live = heap().live_blocks();
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), addr::kWStringTidy, s), s);
+  EXPECT_EQ(heap().live_blocks(), live - 1);
+  EXPECT_EQ(stl::WString::Capacity(g(), s), 7u);
+  EXPECT_EQ(stl::WString::Length(g(), s), 0u);
+  stl::WString::Destruct(g(), t);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ class LayerWindowTest : public BackgroundLayersTest {
  protected:
   LayerWindowTest() {
     image().F32(kLayerWindowHalfWidthMode1, 10.0f);
-    image().F32(kLayerWindowHalfHeightMode1, 20.0f);
+    image().F32(addr::kSlideStart, 20.0f);
     image().F32(addr::kScreenCentreX, 640.0f);
     image().F32(addr::kScreenCentreY, 360.0f);
     image().F32(addr::kFloat82000E7C, 0.5f);

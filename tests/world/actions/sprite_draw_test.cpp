@@ -22,7 +22,7 @@ class SpriteDrawTest : public SlotFighterTest {
   SpriteDrawTest() {
     image().F32(kBurstFlashStep, kBurstStep);
     image().F32(kWaitFlashStep, kWaitStep);
-    image().F32(kPortionScale, 0.5f);
+    image().F32(addr::kPortionScale, 0.5f);
     image().F32(addr::kFloat82000E7C, 0.75f);
     f_ = NewFighter();
     GuestAddr table = Alloc(4 * 8);

@@ -31,7 +31,7 @@ constexpr float kK1 = 0.5f, kK2 = 0.75f, kK3 = 0.25f, kK5 = 1.5f, kK6 = 2.0f, kA
 class AttackDrawsTest : public ObjectFrameTest {
  protected:
   AttackDrawsTest() {
-    image().F32(kPortionScale, kK1);
+    image().F32(addr::kPortionScale, kK1);
     image().F32(addr::kFloat82000E7C, kK2);
     image().F32(display_build::kHalfScale, kK3);
     image().F32(comp::kStartCompositeX, kK5);

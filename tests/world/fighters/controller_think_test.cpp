@@ -8,7 +8,7 @@ constexpr uint32_t kUntouched = 0xABC;
 
 class ThinkTest : public SlotFighterTest {
  protected:
-  ThinkTest() : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotApproachBehind}) {
+  ThinkTest() : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotRequestInputSequence}) {
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) { return action_[f]; });
     own_ = NewFighter(1);
     target_ = NewFighter(2);
@@ -73,7 +73,7 @@ TEST_F(ThinkTest, FarWalksPrimeTheRecogniserOnlyBeyondTheFarDistance) {
   FighterController::ThinkApproachNear(g(), c_);
   EXPECT_EQ(InputA(), Fighter::kInputRight);
   EXPECT_EQ(Sequence(1).count, 0);
-  EXPECT_TRUE(CallsOf(Fighter::kSlotApproachBehind).empty());
+  EXPECT_TRUE(CallsOf(Fighter::kSlotRequestInputSequence).empty());
 }
 
 TEST_F(ThinkTest, BehindAimsAtThePointBehindTheTarget) {
@@ -85,14 +85,14 @@ TEST_F(ThinkTest, BehindAimsAtThePointBehindTheTarget) {
   F(target_).object.body.facing = 0;  // goal 404.0
   FighterController::ThinkApproachBehind(g(), c_);
   EXPECT_EQ(InputA(), Fighter::kInputLeft);
-  EXPECT_TRUE(CallsOf(Fighter::kSlotApproachBehind).empty());
+  EXPECT_TRUE(CallsOf(Fighter::kSlotRequestInputSequence).empty());
 
   Place(own_, 1000 * kUnit, 0);
   FighterController::ThinkApproachBehind(g(), c_);
   Place(own_, 0, 0);
   FighterController::ThinkApproachBehind(g(), c_);
   std::vector<std::pair<GuestAddr, uint32_t>> behind;
-  for (const SlotCall& c : CallsOf(Fighter::kSlotApproachBehind))
+  for (const SlotCall& c : CallsOf(Fighter::kSlotRequestInputSequence))
     behind.emplace_back(c.fighter, c.r4);
   EXPECT_EQ(behind, (std::vector<std::pair<GuestAddr, uint32_t>>{{own_, 3}, {own_, 2}}));
   EXPECT_EQ(DrawsMade(), 0u) << "no random depth wandering";

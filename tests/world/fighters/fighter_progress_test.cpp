@@ -1,5 +1,6 @@
 #include "world/fighters/fighter_progress.h"
 
+#include "core/image_constants.h"
 #include "core/records/profile_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/cue_slot.h"
@@ -22,7 +23,7 @@ class FighterProgressTest : public SlotFighterTest {
   FighterProgressTest() {
     HearSoundEffects();
     image().F32(kSpanFullFactor, 0.0f);
-    image().F32(kPortionScale, 1.0f / 256);
+    image().F32(addr::kPortionScale, 1.0f / 256);
     image().F32(addr::kCoordHigh, 1.0f);
     State().profile.kinds[kKind].state = 1;
     State().profile.kinds[kKind].value_b = 200;

@@ -54,11 +54,6 @@ void HandleRelease(Guest g, GuestAddr handle, GuestAddr target) {
   g.ref<Handle>(handle).holder = holder;
 }
 
-GuestAddr HandleGet(Guest g, GuestAddr handle) {
-  GuestAddr holder = g.ref<Handle>(handle).holder;
-  return holder ? GuestAddr(g.ref<HandleHolder>(holder).target) : 0;
-}
-
 GuestAddr HandleGetUnchecked(Guest g, GuestAddr handle) {
   return g.ref<HandleHolder>(g.ref<Handle>(handle).holder).target;
 }

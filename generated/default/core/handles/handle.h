@@ -68,8 +68,13 @@ void HandleConstructEmpty(Guest g, GuestAddr handle);
 // was the last handle), then refers the handle to `target` (0: stays empty), creating the target's
 // holder when it has none. Without memory for a new holder the handle stays empty (logged).
 QF_ROUTINE(0x8242B438, void, HandleRelease, GuestAddr handle, GuestAddr target);
-// The target, or 0 for an empty handle or a destroyed object. Two loads, no writes.
+// The target, or 0 for an empty handle or a destroyed object. Two loads, no writes: defined here,
+// so that a caller that tests many handles a frame (the fighter slots) pays the loads alone.
 QF_ROUTINE(0x8242B3B0, GuestAddr, HandleGet, GuestAddr handle);
+inline GuestAddr HandleGet(Guest g, GuestAddr handle) {
+  GuestAddr holder = g.ref<Handle>(handle).holder;
+  return holder ? GuestAddr(g.ref<HandleHolder>(holder).target) : 0;
+}
 // The holder's target without testing for an empty handle; callers know the handle is set.
 QF_ROUTINE(0x8242B370, GuestAddr, HandleGetUnchecked, GuestAddr handle);
 // The holder's result word, or 0 for an empty handle; it outlives the object.

@@ -39,7 +39,7 @@ uint32_t CosFromTable(Guest g, int32_t angle);
 // 0 up, 256 right, 512 down, 768 left); only the low 16 bits of each are used. Can answer 1024.
 int32_t ComputeShortRatioSteps(Guest g, int32_t a, int32_t b);
 // hypot(a, b) truncated to an integer; 0x7FFFFFFF from 2^31 up.
-int32_t IntFromMath2(Guest g, int32_t a, int32_t b);
+QF_ROUTINE(0x82418D80, int32_t, IntFromMath2, int32_t a, int32_t b);
 // sqrt(x) when x is above the image's default float, else that float.
 float SqrtOrDefault(Guest g, float x);
 // The low halves of a, b, c at +0, +2, +4.

@@ -50,7 +50,7 @@ void InitGameState(Guest g, GuestAddr gs) {
   for (uint32_t bits : {0x80u, 0x2080u, 0x6080u}) s.flag_words[1] |= bits;
   s.flag_words[2] = 0;
   s.flag_words[3] = 0;
-  s.word_1952 = 0;
+  s.arena_clock = 0;
   for (auto& t : s.tallies) t = 0;
 }
 
@@ -74,7 +74,7 @@ void GameState::ResetForScene(Guest g, GuestAddr gs) {
   ReleaseSlotHandles(g, gs);
   s.defeat_count = 0;
   s.play_time = 0;
-  s.word_1952 = 0;
+  s.arena_clock = 0;
   for (auto& t : s.tallies) t = 0;
 }
 

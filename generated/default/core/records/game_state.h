@@ -53,7 +53,7 @@ struct GameState {
   be<uint32_t> defeat_count;   // kDefeatCountingOff: counting off
   be<uint32_t> play_time;      // frames
   be<uint32_t> flag_words[4];  // flag n: bit n & 31 of word n >> 5
-  be<uint32_t> word_1952;
+  be<uint32_t> arena_clock;  // frames of the arena scenes' clock (the clock effect shows it)
   be<uint32_t> tallies[4];  // A, B, C, D: 0..99,999
 
   QF_STATIC_ROUTINE(0x8249AD90, void, ResetForScene, GuestAddr gs);
@@ -82,7 +82,7 @@ static_assert(offsetof(GameState, profile) == 1146);
 static_assert(offsetof(GameState, slot_handles) == 1672);
 static_assert(offsetof(GameState, defeat_count) == 1928);
 static_assert(offsetof(GameState, flag_words) == 1936);
-static_assert(offsetof(GameState, word_1952) == 1952);
+static_assert(offsetof(GameState, arena_clock) == 1952);
 static_assert(offsetof(GameState, tallies) == 1956);
 static_assert(sizeof(GameState) == GlobalRecordSize(GlobalRecord::kGameState));
 

@@ -44,7 +44,7 @@ void ApplyLayerWindow(Guest g, const LayerProjection& p, uint32_t layer, GuestAd
   float hx, hy, cx, cy;
   if (DisplayModeOne(g)) {
     hx = MulS(z, g.f32(kLayerWindowHalfWidthMode1));
-    hy = MulS(z, g.f32(kLayerWindowHalfHeightMode1));
+    hy = MulS(z, g.f32(addr::kSlideStart));
     cx = x;
     cy = y;
     InitSamplerState(

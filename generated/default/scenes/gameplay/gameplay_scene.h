@@ -32,7 +32,6 @@ using rex::GuestAddr;
 
 // Image constants of the layer windows (floats).
 inline constexpr GuestAddr kLayerWindowHalfWidthMode1 = 0x82019958;
-inline constexpr GuestAddr kLayerWindowHalfHeightMode1 = 0x820123AC;
 // The two strip classes' float at +524, set after construction (kinds 21 and 22).
 inline constexpr GuestAddr kStripTuningKind21 = 0x82019E44;
 inline constexpr GuestAddr kStripTuningKind22 = 0x82018B30;

@@ -8,6 +8,8 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/elements/element_constants.h"
+#include "world/display/display_placement.h"
+#include "world/display/fade_spin_effects.h"
 #include "world/display/menu_effects.h"
 #include "world/effects/trig_ease.h"
 
@@ -66,10 +68,10 @@ void CircleEffect(Guest g, GuestAddr menu) {
   if (m.circleEffectStarted == 0) {
     m.circleEffectStarted = 1;
     RandomOffsetPair(g, circle);
-    DisplayObjectResetEffect(g, quads);
+    DisplayObject45::ResetFadeSpin(g, quads);  // also DisplayObject47's reset
   }
-  ComputeCirclePoints(g, circle);
-  DisplayObjectDrawQuadsA(g, quads);
+  DisplayObject46::StepBurst(g, circle);
+  DisplayObject47StepFadeSpin(g, quads);
 }
 
 void TimedEffect(Guest g, GuestAddr menu) {
@@ -79,11 +81,11 @@ void TimedEffect(Guest g, GuestAddr menu) {
   if (m.effectTimer.count < 1) {
     m.effectTimer.count = ui::kTimedEffectFrames;
     m.effectTimer.total = ui::kTimedEffectFrames;
-    DisplayObjectRestartEffect(g, a);
-    DisplayObjectResetEffect(g, b);
+    DisplayObject44::ResetFadeSpin(g, a);
+    DisplayObject45::ResetFadeSpin(g, b);
   }
-  DisplayObjectStepEffectA(g, a);
-  DisplayObjectStepEffectB(g, b);
+  DisplayObject44StepFadeSpin(g, a);
+  DisplayObject45StepFadeSpin(g, b);
 }
 
 }  // namespace

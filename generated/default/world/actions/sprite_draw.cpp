@@ -39,7 +39,7 @@ void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
   SpriteObjectA& s = f.sprite;
   if (Settings::GetDisplayMode(g, GetSettings(g)) == kOwnScaleDisplayMode) {
     float k = MulS(g.f32(addr::kFloat82000E7C),
-                   MulS(float(f.object.body.scale.get()), g.f32(kPortionScale)));
+                   MulS(float(f.object.body.scale.get()), g.f32(addr::kPortionScale)));
     s.scale.x = MulS(s.scale.x, k);
     s.scale.y = MulS(s.scale.y, k);
   }

@@ -61,7 +61,7 @@ void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
   ComputeObjectViewPositionB(g, object, sprite + offsetof(SpriteObjectA, scale));
   const GameObject& o = g.ref<GameObject>(object);
   if (SpriteMode(g)) {
-    float k1 = g.f32(kPortionScale), k2 = g.f32(addr::kFloat82000E7C);
+    float k1 = g.f32(addr::kPortionScale), k2 = g.f32(addr::kFloat82000E7C);
     s.scale.x = MulS(k2, MulS(MulS(float(o.body.scale_x.get()), k1), s.scale.x));
     s.scale.y = MulS(k2, MulS(MulS(float(o.body.scale_y.get()), k1), s.scale.y));
   }

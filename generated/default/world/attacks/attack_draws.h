@@ -18,7 +18,7 @@ using rex::GuestAddr;
 
 // The sprite's own slot that prepares it for drawing (the fighters' kSpriteSlotPrepareDraw).
 inline constexpr uint32_t kAttackSpritePrepareSlot = 6;
-// Image floats of the draws (the others are kPortionScale, addr::kFloat82000E7C,
+// Image floats of the draws (the others are addr::kPortionScale, addr::kFloat82000E7C,
 // display_build::kHalfScale, kAttackAngleFactor and comp::kStartCompositeX).
 inline constexpr GuestAddr kLauncher03DisplayScale = 0x8201051C;
 // The display scale factor of the twin of DrawAttackSpriteAndDisplay948: no image word is known

@@ -7,12 +7,6 @@
 #include "world/objects/game_object.h"
 
 namespace qf {
-BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
-                            uint8_t mirror) {
-  const BodyRecord& b = g.ref<GameObject>(owner).body;
-  return {owner, b.scale_x, b.scale_y, b.scale, x, y, z, mirror};
-}
-
 void BuildBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                       uint8_t mirror, GuestAddr offsets, GuestAddr extents) {
   const auto& off = g.ref<ShortTriple>(offsets);
@@ -21,27 +15,6 @@ void BuildBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int
   PlaceBoxGeometry(r, BoxPlacementOf(g, owner, x, y, z, mirror), off.v[0], off.v[1], off.v[2],
                    ext.v[0], ext.v[1], ext.v[2]);
   r.owner = owner;
-}
-
-void BuildFrameBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
-                           int32_t z, uint8_t mirror, GuestAddr box) {
-  auto& r = g.ref<BoxRecord>(record);
-  PlaceFrameBox(r, BoxPlacementOf(g, owner, x, y, z, mirror), g.ref<FrameBox>(box));
-  r.owner = owner;
-}
-
-void BuildFrameBoxRecordWithAttributes(Guest g, GuestAddr record, GuestAddr owner, int32_t x,
-                                       int32_t y, int32_t z, uint8_t mirror, GuestAddr box,
-                                       GuestAddr attributes, GuestAddr flags) {
-  BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
-  SetHitAttributes(g.ref<HitBoxRecord>(record), g.host(attributes),
-                   flags ? g.host(flags) : nullptr);
-}
-
-void BuildFrameBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
-                                 int32_t z, uint8_t mirror, GuestAddr box) {
-  BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
-  SetHurtKind(g.ref<HurtBoxRecord>(record), g.ref<FrameBox>(box));
 }
 
 void BuildBoxRecordFromOwner(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,

@@ -15,6 +15,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 
@@ -132,8 +133,11 @@ struct BoxPlacement {
   int32_t x, y, z;
   uint8_t mirror;
 };
-BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
-                            uint8_t mirror);
+inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                                   uint8_t mirror) {
+  const BodyRecord& b = g.ref<GameObject>(owner).body;
+  return {owner, b.scale_x, b.scale_y, b.scale, x, y, z, mirror};
+}
 
 // (value x scale) >> 8 in 32 bits, kept to 16.
 constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
@@ -192,6 +196,27 @@ QF_ROUTINE(0x8249E330, void, BuildFrameBoxGeometry, GuestAddr record, GuestAddr 
 QF_ROUTINE(0x8249E508, void, BuildFrameBoxRecordWithAttributes, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box, GuestAddr attributes, GuestAddr flags);
 // The frame box's geometry, then its kind byte without bit 7 as the hurt kind.
 QF_ROUTINE(0x8249E620, void, BuildFrameBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
+// The three are defined here, so that an owner that builds every box of its frame through them
+// pays neither the calls nor the placement's reads out of line.
+inline void BuildFrameBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x,
+                                  int32_t y, int32_t z, uint8_t mirror, GuestAddr box) {
+  auto& r = g.ref<BoxRecord>(record);
+  PlaceFrameBox(r, BoxPlacementOf(g, owner, x, y, z, mirror), g.ref<FrameBox>(box));
+  r.owner = owner;
+}
+inline void BuildFrameBoxRecordWithAttributes(Guest g, GuestAddr record, GuestAddr owner,
+                                              int32_t x, int32_t y, int32_t z, uint8_t mirror,
+                                              GuestAddr box, GuestAddr attributes,
+                                              GuestAddr flags) {
+  BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
+  SetHitAttributes(g.ref<HitBoxRecord>(record), g.host(attributes),
+                   flags ? g.host(flags) : nullptr);
+}
+inline void BuildFrameBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x,
+                                        int32_t y, int32_t z, uint8_t mirror, GuestAddr box) {
+  BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
+  SetHurtKind(g.ref<HurtBoxRecord>(record), g.ref<FrameBox>(box));
+}
 
 // Append a copy of the record to list 1 .. 5. Without memory to grow a list the record is dropped
 // with one log line and the list keeps what it holds. Rows {append, list number}.

@@ -97,7 +97,7 @@ uint32_t DisplayObject56::StepState(Guest g, GuestAddr display) {
       o.scale_factor.x = Blend(g, t, half, zero);
       o.scale_factor.y =
           AddS(MulS(SubS(g.f32(addr::kCoordHigh), t), g.f32(comp::kBlurRectNear)), t);
-      o.offset.y = Blend(g, t, zero, g.f32(kSlideStart));
+      o.offset.y = Blend(g, t, zero, g.f32(addr::kSlideStart));
       break;
     }
     case 2:

@@ -13,6 +13,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
@@ -97,6 +98,27 @@ void RunStep(Guest g, GuestAddr object, const Step& s, const Context& c) {
       break;
     case Op::kMember19:
       DisplayObject19::Construct(g, at);
+      break;
+    case Op::kMember60:
+      ConstructDisplayClass<60>(g, at);
+      break;
+    case Op::kTextMember:
+      TextObjectConstruct(g, at);
+      break;
+    case Op::kTextStart:
+    case Op::kTextStartB: {
+      auto& t = g.ref<TextObject>(at);
+      t.layer = 8u;
+      t.sort_key = -1;
+      t.scale_x = g.f32(s.value);
+      t.scale_y = g.f32(s.other);
+      if (s.op == Op::kTextStartB) t.fixed_pitch = 1;
+      t.shadow = 0;
+      t.outline = 1;
+      break;
+    }
+    case Op::kHalf:
+      g.set_u16(at, uint16_t(s.value));
       break;
     case Op::kWord:
       g.set_u32(at, s.value);
@@ -197,6 +219,10 @@ GuestAddr ConstructDisplay(Guest g, GuestAddr object, const DisplayConstructor& 
       break;
     case BlockRule::kFixed:
       BindDisplayBlock(g, object, row.block.a);
+      break;
+    case BlockRule::kFixedSampler:
+      BindDisplayBlock(g, object, row.block.a);
+      InitSamplerState(g, object + kSamplerAt);
       break;
     case BlockRule::kModePair:
       c.mode1 = DisplayMode(g) == 1;

@@ -32,6 +32,7 @@ namespace display_build {
 enum class BlockRule : uint8_t {
   kNone,      // binds nothing
   kFixed,     // block a
+  kFixedSampler,  // block a and the sampler reset, in every display mode
   kModePair,  // display mode 1: block a and the sampler reset; other modes: block b
   kSixWay,    // by kind r4: 1 -> a+1, 3 -> a+2, 5 -> a+3, 6 -> a+4, 11 -> a+5, any other -> a
   kCase28,    // by kind r4: 3 -> 45, 4 -> 47, 5 -> 46, any other -> 44
@@ -57,6 +58,12 @@ enum class Op : uint8_t {
   kQuadMember,   // GraphicsObjectQuad::Construct
   kMember18,     // DisplayObject18's constructor
   kMember19,     // DisplayObject19's constructor
+  kMember60,     // DisplayObject60's constructor (the glyph string)
+  kTextMember,   // TextObjectConstruct
+  kTextStart,    // a text member's start values: layer 8, order -1, scale (F[value], F[other]),
+                 // draw-mode bytes +161 = 0, +162 = 1
+  kTextStartB,   // the same and +160 = 1
+  kHalf,         // u16 = value
   kWord,         // s32 = value
   kByte,         // u8 = value
   kFloat,        // F[value]
@@ -88,6 +95,13 @@ constexpr Step Latch(uint16_t at, uint32_t state) { return {Op::kLatch, at, stat
 constexpr Step EmptyCall(uint16_t at) { return {Op::kEmptyCall, at, 0, 0}; }
 constexpr Step QuadMember(uint16_t at) { return {Op::kQuadMember, at, 0, 0}; }
 constexpr Step Member19(uint16_t at) { return {Op::kMember19, at, 0, 0}; }
+constexpr Step Member60(uint16_t at) { return {Op::kMember60, at, 0, 0}; }
+constexpr Step TextMember(uint16_t at) { return {Op::kTextMember, at, 0, 0}; }
+constexpr Step TextStart(uint16_t at, GuestAddr sx, GuestAddr sy) { return {Op::kTextStart, at, sx, sy}; }
+constexpr Step TextStartB(uint16_t at, GuestAddr sx, GuestAddr sy) {
+  return {Op::kTextStartB, at, sx, sy};
+}
+constexpr Step H(uint16_t at, uint16_t v) { return {Op::kHalf, at, v, 0}; }
 constexpr Step W(uint16_t at, int32_t v) { return {Op::kWord, at, uint32_t(v), 0}; }
 constexpr Step B(uint16_t at, uint8_t v) { return {Op::kByte, at, v, 0}; }
 constexpr Step F(uint16_t at, GuestAddr a) { return {Op::kFloat, at, a, 0}; }
@@ -115,6 +129,11 @@ constexpr uint32_t StepBytes(const Step& s) {
     case Op::kQuadMember: return 224;
     case Op::kMember18: return 212;
     case Op::kMember19: return 1480;
+    case Op::kMember60: return 180;
+    case Op::kTextMember: return 188;
+    case Op::kTextStart:
+    case Op::kTextStartB: return 163;
+    case Op::kHalf: return 2;
     case Op::kByte:
     case Op::kFlagByte: return 1;
     case Op::kAnimator: return 12;
@@ -125,7 +144,7 @@ constexpr uint32_t StepBytes(const Step& s) {
   }
 }
 
-inline constexpr size_t kMaxSteps = 14;
+inline constexpr size_t kMaxSteps = 25;
 
 struct DisplayConstructor {
   GuestAddr address;
@@ -172,6 +191,7 @@ constexpr bool FitsItsSize(const DisplayConstructor& r) {
 }
 
 constexpr Block Fixed(uint8_t n) { return {BlockRule::kFixed, n, 0}; }
+constexpr Block FixedSampler(uint8_t n) { return {BlockRule::kFixedSampler, n, 0}; }
 constexpr Block ModePair(uint8_t mode1, uint8_t other) { return {BlockRule::kModePair, mode1, other}; }
 constexpr Block SixWay(uint8_t base) { return {BlockRule::kSixWay, base, 0}; }
 constexpr Block FlagWord(uint8_t set, uint8_t clear) { return {BlockRule::kFlagWord, set, clear}; }
@@ -297,6 +317,27 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x82485968, 56, 0x82013028, 6, 0, Fixed(78), kAlpha,
         {Vec2(260), Vec2(268), Latch(280, 0), Slot(292)},
         {B(256, 0), F(260, addr::kCoordLow), F(264, addr::kCoordLow), F(268, addr::kCoordLow), F(272, addr::kCoordHigh), F(276, addr::kCoordHigh)}),
+    // The glyph string: an empty vertex vector, the base glyph set.
+    Row(0x82486210, 60, 0x82013108, 0, 180, FixedSampler(93), kNone, {W(160, 0), W(164, 0), W(168, 0)},
+        {W(176, 0), W(4, 8), W(8, -1)}),
+    // The status plate: an empty name, its two texts and glyph string, unit bars and alpha.
+    Row(0x824862B8, 61, 0x82013140, 51, 1624, ModePair(93, 92), kNone,
+        {W(1048, 0), W(1052, 7), H(1032, 0), TextMember(1068), TextMember(1256), Member60(1444)},
+        {W(976, 0), W(980, 0), W(992, 0), B(1004, 0), W(4, 8), W(1008, 0), W(1012, 0), W(1016, 0),
+         W(1020, 0), F(984, addr::kCoordHigh), F(988, addr::kCoordHigh), F(996, addr::kCoordHigh),
+         F(1000, addr::kCoordHigh), B(1024, 1), F(1060, addr::kCoordHigh), W(1028, 0), W(1064, 0),
+         TextStart(1068, addr::kCoordHigh, addr::kCoordHigh),
+         TextStartB(1256, addr::kCoordHigh, addr::kCoordHigh)}),
+    // The name label and the tag label (one more word at +220 moves the members up by 4).
+    Row(0x82486498, 62, 0x82013178, 3, 776, Fixed(92), kNone,
+        {TextMember(220), TextMember(408), Member60(596)},
+        {W(208, 0), W(4, 8), W(212, -1), W(216, 0), TextStart(220, addr::kFloat82008814, addr::kFloat8200F544),
+         TextStartB(408, addr::kFloat82008814, addr::kFloat8200F544), W(596 + 176, 0)}),
+    Row(0x82486580, 63, 0x820131B0, 3, 780, Fixed(92), kNone,
+        {TextMember(224), TextMember(412), Member60(600)},
+        {W(208, 0), W(4, 8), W(212, -1), W(216, 0), W(220, 0),
+         TextStart(224, addr::kFloat82008814, addr::kFloat8200F544),
+         TextStartB(412, addr::kFloat82008814, addr::kFloat8200F544), W(600 + 176, 0)}),
 };
 
 constexpr bool ConstructorsAreWellFormed() {
@@ -306,13 +347,13 @@ constexpr bool ConstructorsAreWellFormed() {
     if (i > 0 && (r.number <= kDisplayConstructors[i - 1].number ||
                   r.address <= kDisplayConstructors[i - 1].address))
       return false;
-    // The tables of classes 1 to 58 follow the base's.
-    if (r.vtable < 0x82012404 || r.vtable > 0x82013098) return false;
+    // The tables of classes 1 to 63 follow the base's.
+    if (r.vtable < 0x82012404 || r.vtable > 0x820131B0) return false;
   }
   return true;
 }
-// Classes 1 to 59 without the six written out (19, 46, 55, 57, 58, 59).
-static_assert(std::size(kDisplayConstructors) == 59 - 6);
+// Classes 1 to 63 without the six written out (19, 46, 55, 57, 58, 59).
+static_assert(std::size(kDisplayConstructors) == 63 - 6);
 static_assert(ConstructorsAreWellFormed());
 
 constexpr size_t RowOf(uint8_t number) {
@@ -325,6 +366,10 @@ static_assert(kDisplayConstructors[RowOf(3)].size == 316);
 static_assert(kDisplayConstructors[RowOf(50)].size == 684);
 static_assert(kDisplayConstructors[RowOf(20)].size == 220 + 1480);
 static_assert(kDisplayConstructors[RowOf(21)].size == 224 + 1480);
+// The members of the plate and the labels end where their classes do.
+static_assert(kDisplayConstructors[RowOf(61)].size == 1444 + kDisplayConstructors[RowOf(60)].size);
+static_assert(kDisplayConstructors[RowOf(62)].size == 596 + kDisplayConstructors[RowOf(60)].size);
+static_assert(kDisplayConstructors[RowOf(63)].size == 600 + kDisplayConstructors[RowOf(60)].size);
 
 }  // namespace display_build
 

@@ -24,7 +24,6 @@ inline constexpr GuestAddr kParticleSizeFactor = 0x820123A4;  // a particle's si
 inline constexpr GuestAddr kCentreScaleFactor = 0x820123A8;   // the burst centre's scale per frame
 inline constexpr GuestAddr kParticleStretchScale = 0x82012394;  // every fourth particle's y scale
 inline constexpr GuestAddr kParticleScale = 0x82012398;         // the other particles' scale
-inline constexpr GuestAddr kSlideStart = 0x820123AC;            // the mirrored rectangles' slide
 inline constexpr GuestAddr kTrailAngleFactor = 0x8200E840;      // on the trail's segment angle
 inline constexpr GuestAddr kDotStepBack = 0x820131E8;  // a dot step where the coordinate falls
 

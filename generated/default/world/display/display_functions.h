@@ -14,6 +14,9 @@
 #include "world/display/display_placement.h"
 #include "world/display/countdown_fades.h"
 #include "world/display/fade_spin_effects.h"
+#include "world/display/glyph_strings.h"
+#include "world/display/player_labels.h"
+#include "world/display/status_plate.h"
 #include "world/display/strip_builders.h"
 #include "world/display/trail_displays.h"
 #include "world/display/vector12.h"
@@ -111,6 +114,17 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject58::RebuildLine),
     QF_ROUTINE_ENTRY(DisplayObject58::BuildDottedLine),
     QF_ROUTINE_ENTRY(DisplayObject59::BuildRibbon),
+    QF_ROUTINE_ENTRY(DisplayObject60::AppendGlyph),
+    QF_ROUTINE_ENTRY(DisplayObject60::AppendStringLeftward),
+    QF_ROUTINE_ENTRY(DisplayObject61::DestroyMembers),
+    QF_ROUTINE_ENTRY(DisplayObject61::SetKind),
+    QF_ROUTINE_ENTRY(DisplayObject61::SetNumberA),
+    QF_ROUTINE_ENTRY(DisplayObject61::SetNumberB),
+    QF_ROUTINE_ENTRY(DisplayObject61::UpdateGeometry),
+    QF_ROUTINE_ENTRY(GetPlayerDisplayName),
+    QF_ROUTINE_ENTRY(DisplayObject62::BuildNameLabel),
+    QF_ROUTINE_ENTRY(DisplayObject63::BuildTagLabel),
+    QF_ROUTINE_ENTRY(DisplayObject63::DrawNamePart),
 });
 
 inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
@@ -129,6 +143,8 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<ConstructorRows<&ConstructDisplayIndexVariant>::Row, kDisplayIndexVariants>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplay59>::Row, kDisplay59Constructors>(),
     rex::RowEntries<DisplayRow, kDigitRectBuilders>(),
-    rex::RowEntries<AppendRect, kAppendRects>());
+    rex::RowEntries<AppendRect, kAppendRects>(),
+    rex::RowEntries<SlotLabelTest, kSlotLabelTests>(),
+    rex::RowEntries<TablePart, kTableParts>());
 
 }  // namespace qf

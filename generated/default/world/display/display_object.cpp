@@ -2,6 +2,7 @@
 // small setters and the deleting destructors. Geometry is single precision with each product, sum
 // and difference rounded, and one rounding only where the game fuses the multiply-add.
 #include "world/display/display_object.h"
+#include "world/display/status_plate.h"
 #include "world/display/display_geometry.h"
 #include "world/display/display_placement.h"
 

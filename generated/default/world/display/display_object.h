@@ -201,11 +201,6 @@ QF_ROW_ROUTINE(EmptyVirtual, DisplayRow, kTrivialOverrides, 19);
 
 // --- Classes with members or vectors of their own ----------------------------------------------
 
-// The status plate: its members' teardown (texts and graphics), before its own.
-struct DisplayObject61 {
-  QF_STATIC_FORWARDER(0x82486410, void, DestroyMembers, GuestAddr object);
-};
-
 // The menu pages' item frame: rectangles in the global colour around a member graphics object that
 // shows item i's block, and an optional additive pass. Arrays of them are 684 bytes a element.
 struct DisplayObject50 {

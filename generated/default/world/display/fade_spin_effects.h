@@ -110,6 +110,11 @@ void StepFadeSpin(Guest g, GuestAddr display, const FadeSpinStep& row);
 inline void RunDisplayRow(Guest g, GuestAddr display, const FadeSpinStep& row) {
   StepFadeSpin(g, display, row);
 }
+// DisplayObject44::StepFadeSpin, DisplayObject45::StepFadeSpin and DisplayObject47::StepFadeSpin,
+// for the owners that step them by direct calls.
+QF_ROW_ROUTINE(DisplayObject44StepFadeSpin, DisplayRow, kFadeSpinSteps, 0);
+QF_ROW_ROUTINE(DisplayObject45StepFadeSpin, DisplayRow, kFadeSpinSteps, 1);
+QF_ROW_ROUTINE(DisplayObject47StepFadeSpin, DisplayRow, kFadeSpinSteps, 2);
 
 // The burst of DisplayObject46 (fields in display_placement.h).
 struct DisplayObject46Burst {

@@ -1,6 +1,8 @@
-// The effects of the decorated menu's four display objects (classes 46, 47, 44 and 45), as the
-// menu's own description names them; that description gives them no address, so they stand in
-// here until the display objects' effects are matched to them.
+// The one effect of the decorated menu's display objects that no built routine plainly answers:
+// the menu starts its circle effect by drawing two random floats, scaled by constants, into a
+// pair of offsets of its DisplayObject46, while the class's own burst reset draws sixty values (a
+// jitter, a speed and a cell for each of twenty sparks) and sets the offsets to the default. It
+// stands in here until the two are matched.
 #pragma once
 
 #include "rex/ppc/guest.h"
@@ -10,14 +12,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// The circle effect: its random pair of offsets (class 46), then its points each frame.
 void RandomOffsetPair(Guest g, GuestAddr object);
-void ComputeCirclePoints(Guest g, GuestAddr object);
-// The 32-frame effect record restarted (classes 47 and 45; class 44's layout), and stepped.
-void DisplayObjectResetEffect(Guest g, GuestAddr object);
-void DisplayObjectRestartEffect(Guest g, GuestAddr object);
-void DisplayObjectDrawQuadsA(Guest g, GuestAddr object);
-void DisplayObjectStepEffectA(Guest g, GuestAddr object);
-void DisplayObjectStepEffectB(Guest g, GuestAddr object);
 
 }  // namespace qf

@@ -61,4 +61,14 @@ QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx
 QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
              int32_t dy, int32_t dz);
 
+// Family-B spawners the fighter kinds call, not built here yet: from an emit block (the debris and
+// spark effects EffectB07 and EffectB06, the latter with its own random spread), and at a point
+// with an extent, a draw order and a variant.
+QF_FORWARDER(0x8244E320, GuestAddr, SpawnEffectB06FromEmitter, GuestAddr block);
+QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
+QF_FORWARDER(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, int32_t variant);
+// The strike flash, an EffectC52 (816 bytes) from an emit block.
+QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
+
 }  // namespace qf

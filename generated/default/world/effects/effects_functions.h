@@ -3,19 +3,76 @@
 
 #include <array>
 
+#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_display_members.h"
+#include "world/effects/effect_object.h"
+#include "world/effects/effect_steps.h"
 #include "world/effects/trig_ease.h"
 
 namespace qf {
 
-inline constexpr auto kEffectsFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kEffectsRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(DestroyTwoArrayDisplayMember),
     QF_ROUTINE_ENTRY(DestroyThreeArrayDisplayMember),
     QF_ROUTINE_ENTRY(DestroyEffectC51Display),
     QF_ROUTINE_ENTRY(DestroyEffectC53Display),
     QF_ROUTINE_ENTRY(TrigEaseLerp),
+    QF_ROUTINE_ENTRY(EffectObject::Construct),
+    QF_ROUTINE_ENTRY(EffectObject::IsUnmirrored),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::Update),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::UpdateFrameSynced),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::SyncSpriteFrame),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::DrawSprite),
+    QF_RAW_ENTRY(SpriteEffectObject::PlayAnimationAddress, SpriteEffectObject::PlayAnimation),
+    QF_RAW_ENTRY(SpriteEffectObject::RestartAnimationAddress, SpriteEffectObject::RestartAnimation),
+    QF_RAW_ENTRY(SpriteEffectObject::ResumeAnimationAddress, SpriteEffectObject::ResumeAnimation),
+    QF_RAW_ENTRY(SpriteEffectObject::SetFrameAddress, SpriteEffectObject::SetFrame),
+    QF_RAW_ENTRY(SpriteEffectObject::IsFrameReachedAddress, SpriteEffectObject::IsFrameReached),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::SetFrame0),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::SetFrame1),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::SetFrame5),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::IsAnimationFinished),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::IsAnimationHeld),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::IsFrameAdvanced),
+    QF_ROUTINE_ENTRY(SpriteEffectObject::SetPlayOnce),
+    QF_ROUTINE_ENTRY(SpriteEffectObjectB::SyncSpriteFrame),
+    QF_ROUTINE_ENTRY(SpriteEffectObjectB::Draw),
+    QF_ROUTINE_ENTRY(DrawSpriteDisplayEffect),
+    QF_ROUTINE_ENTRY(DrawWithSceneTint),
+    QF_ROUTINE_ENTRY(SetEffectTintFromOwner),
+    QF_ROUTINE_ENTRY(EffectC31::Draw),
+    QF_ROUTINE_ENTRY(EffectB23::Construct),
+    QF_ROUTINE_ENTRY(EffectB23::Update),
+    QF_ROUTINE_ENTRY(EffectB23::Draw),
+    QF_ROUTINE_ENTRY(EffectB24::Construct),
+    QF_ROUTINE_ENTRY(EffectB24::Update),
+    QF_ROUTINE_ENTRY(EffectB24::Draw),
+    QF_ROUTINE_ENTRY(TimedFallStep),
+    QF_ROUTINE_ENTRY(ShrinkingFallStep),
+    QF_ROUTINE_ENTRY(ShrinkingVerticalStep),
+    QF_ROUTINE_ENTRY(TimedStep),
+    QF_ROUTINE_ENTRY(GrowingSpriteUpdate),
+    QF_ROUTINE_ENTRY(GrowingTrailUpdate),
+    QF_ROUTINE_ENTRY(HomingArcStep),
+    QF_ROUTINE_ENTRY(HomingShrinkStep),
+    QF_ROUTINE_ENTRY(BounceStep),
+    QF_ROUTINE_ENTRY(RandomLoopStep),
+    QF_ROUTINE_ENTRY(EffectC34::Draw),
 });
+
+// Deleting destructors of the effect base and the sprite-owning classes: rows {address,
+// destructor}.
+inline constexpr DeletingDestructorOf kEffectDeletingDestructors[] = {
+    {EffectObject::kDeletingDestructorAddress, &EffectObject::Destruct},
+    {SpriteEffectObject::kDeletingDestructorAddress, &SpriteEffectObject::Destruct},
+    {SpriteEffectObjectB::kDeletingDestructorAddress, &SpriteEffectObjectB::Destruct},
+};
+
+inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
+    kEffectsRoutines, rex::RowEntries<DeletingDestructorRow, kEffectDeletingDestructors>(),
+    rex::RowEntries<DisplayDrivenStep, kDisplayDrivenSteps>(),
+    rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>());
 
 }  // namespace qf

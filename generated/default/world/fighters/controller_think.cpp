@@ -57,7 +57,7 @@ void PrimeSequence(Guest g, GuestAddr own, uint32_t index) {
 
 void FarAction(Guest g, GuestAddr own, const ThinkShape& s, bool left) {
   if (s.goal == Goal::kBehindTarget) {
-    rex::CallVirtual<void>(g, own, Fighter::kSlotApproachBehind, left ? 3u : 2u);
+    rex::CallVirtual<void>(g, own, Fighter::kSlotRequestInputSequence, left ? 3u : 2u);
   } else {
     PrimeSequence(g, own, left ? kLeftSequence : kRightSequence);
   }

@@ -113,12 +113,17 @@ struct Fighter {
   static constexpr uint32_t kSlotLastCommand = 52;
   static constexpr uint32_t kSlotEndStanding = 53;   // end of an action with +232 = 0
   static constexpr uint32_t kSlotEndCrouching = 54;  // end of an action with +232 = 1
+  // Eight consecutive base action routines with the handler convention (0 after ending or
+  // replacing the action, 1 otherwise), to which the kinds' command handlers forward.
+  static constexpr uint32_t kSlotCommonHandlerA = 73;  // .. H = 80
+  static constexpr uint32_t kSlotEndActionNegative = 86;  // the action's end while gauge B < 0
   static constexpr uint32_t kSlotActionOpen = 110;   // (fighter, n): before a bracketed start
   static constexpr uint32_t kSlotActionClose = 111;  // last step of a bracketed start
   static constexpr uint32_t kSlotBeforeReset = 112;  // (fighter, 0): before action 26's resets
   static constexpr uint32_t kSlotAimAtPoint = 113;   // (fighter, x, z, 48): leaves a speed in +24
   static constexpr uint32_t kSlotStepFirst = 114;       // per animation step while not frozen
-  static constexpr uint32_t kSlotApproachBehind = 120;  // (fighter, 3 or 2)
+  // (fighter, code, value byte): arms the kind's special move `code`; controllers call it.
+  static constexpr uint32_t kSlotRequestInputSequence = 120;
   static constexpr uint32_t kSlotRunSpeed = 122;        // s32 speed of the run (action 23)
   static constexpr uint32_t kSlotLaunchSpeed = 123;     // s32 speed of action 294
   static constexpr uint32_t kSlotFallSpeedX = 124;      // s32 motion of action 24
@@ -238,6 +243,12 @@ struct Fighter {
   static constexpr uint32_t kSlotFloatPairA = 3;     // (fighter, f1, f2, count in r6)
   static constexpr uint32_t kSlotFloatPairB = 191;   // (fighter, f1, f2, count in r6)
   static constexpr uint32_t kSlotWith20 = 192;       // (fighter, 20)
+  // A hook of the kinds' attack launches (chosen: no table gives its number).
+  static constexpr uint32_t kSlotAttackEventA = 193;
+  // The current command's handler once (the kind's command dispatch); the caller repeats it
+  // until it answers non-zero. Kinds' own virtual methods start at 257.
+  static constexpr uint32_t kSlotDispatchCommand = 256;
+  static constexpr uint32_t kSlotFirstKindOwn = 257;
   static constexpr uint32_t kSlotWith18 = 194;       // (fighter, 18)
 
   // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'

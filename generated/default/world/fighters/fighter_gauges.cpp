@@ -41,7 +41,7 @@ int16_t IntegerCost(Guest g, GuestAddr f, uint32_t cost, uint8_t exact) {
 
 int16_t PortionCost(Guest g, GuestAddr f, float ratio) {
   float p = rex::ppc::MulS(float(KindRate(g, f)), ratio);
-  p = rex::ppc::MulS(p, g.f32(kPortionScale));
+  p = rex::ppc::MulS(p, g.f32(addr::kPortionScale));
   float high = g.f32(addr::kCoordHigh);
   float low = g.f32(kSpanFullFactor);
   if (p > high) {

@@ -14,9 +14,8 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// Float of the game image that scales a portion cost; the portion is bounded below by the
-// image's kSpanFullFactor and above by its kCoordHigh (pooled constants named elsewhere).
-inline constexpr GuestAddr kPortionScale = 0x8200E038;
+// A portion cost is scaled by the image's addr::kPortionScale and bounded below by its
+// kSpanFullFactor and above by its kCoordHigh (pooled constants named elsewhere).
 // Per unit of stat or rate: gauge B's refill period factor K1, the divisor of the count that
 // Fighter::ForwardSlot3ScaledByRate rescales by the move rate (float of the image).
 inline constexpr GuestAddr kStatRateFactor = 0x82011A78;

@@ -74,6 +74,8 @@ bool AnyFighterBehind(Guest g, const HitObject& h) {
   const SpriteVertex* rect = h.graphic.vertex;
   const SeeThroughTest t{AddW(h.object.body.position[2], h.see_through_margin), rect[0].x,
                          rect[0].y, rect[1].x, rect[2].y};
+  // The slots are tested for every shown prop each frame: unrolled, each costs its loads.
+#pragma GCC unroll 4
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
     if (fighter && FighterBehind(g, fighter, t)) return true;

@@ -1,0 +1,318 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind02/fighter_kind02.h"
+
+#include <atomic>
+
+#include "core/records/game_state.h"
+#include "core/records/profile_records.h"
+#include "core/sprites/sprite_object.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "platform/guest_string.h"
+#include "rex/runtime.h"
+#include "world/actions/command_dispatch.h"
+#include "world/effects/effect_creators.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/fighter_init.h"
+#include "world/fighters/fighter_kind_record.h"
+
+namespace qf {
+
+namespace {
+
+using Row = KindStartRow;
+
+constexpr uint8_t kAlternateKind = 7;
+constexpr uint8_t kDerivedKind = 54;
+constexpr uint16_t kOptionAlternate = 0x0002;  // kind 7 replaces kind 2 in the principal slots
+constexpr uint16_t kOptionPage18 = 0x0004;
+constexpr int32_t kPage18 = 18;
+constexpr int32_t kUnitScale = 256;
+
+// The start operations of this class, in slot order (the class's other part has the rest).
+// clang-format off
+constexpr auto kKind02Starts = std::to_array<KindStartRow>({
+    {"FighterKind02::StartDashB", 16, Row::kNoHooks, true, 219, 36, {{{Row::kVelX, 327680}, {Row::kActionParam, 0}, {}}}, Row::kNoSound, 0, 0},
+    {"FighterKind02::StartLowJump", 16, Row::kBeforeStart, true, 216, 35, {{{Row::kVelY, -393216}, {Row::kAccY, 16384}, {}}}, Row::kNoSound, 0, 0},
+    {"FighterKind02::StartHighJump", 16, Row::kBeforeStart, true, 217, 35, {{{Row::kVelY, -655360}, {Row::kAccY, 14336}, {}}}, Row::kNoSound, 0, 0},
+    {"FighterKind02::StartDive", 16, Row::kNoHooks, true, 222, 38, {{{Row::kVelX, 196608}, {Row::kVelY, 393216}, {Row::kActionParam, 0}}}, Row::kNoSound, 0, 0},
+    {"FighterKind02::StartFastDive", 16, Row::kNoHooks, true, 223, 39, {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, Row::kNoSound, 0, 0},
+    {"FighterKind02::StartGaugeSpecial", 16, Row::kNoHooks, true, 226, 42, {}, Row::kNoSound, 32, FighterKind02::kGaugeRatio},
+    {"FighterKind02::StartAction54", 16, Row::kNoHooks, true, 54, 48, {}, Row::kNoSound, 0, 0},
+});
+// clang-format on
+static_assert(kKind02Starts.size() == 7);
+static_assert([] {
+  for (const KindStartRow& r : kKind02Starts) {
+    // Every start clears the motion and opens at 16; only the gauge special pays.
+    if (!r.clear || r.layer_base != 16 || (r.cost != 0) != (r.action == 226)) return false;
+  }
+  return true;
+}());
+
+template <size_t I>
+constexpr rex::GuestFunction kStartEntry = &rex::GuestEntry<&KindStart<kKind02Starts, I>::Run>;
+
+template <auto Fn>
+constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
+
+// clang-format off
+constexpr auto kKind02Slots = std::to_array<KindSlotRow>({
+    {Fighter::kSlotSpawned, kEntry<&FighterKind02::Init>, 0},
+    {kind_slot::kRequestInputSequence, kEntry<&FighterKind02::RequestInputSequence>, 0},
+    {kind_slot::kDispatchCommand, nullptr, FighterKind02::DispatchCommandAddress},
+    {FighterKind02::kSlotUpdateDash, nullptr, FighterKind02::UpdateDashAddress},
+    {FighterKind02::kSlotUpdateJump, kEntry<&FighterKind02::UpdateJump>, 0},
+    {FighterKind02::kSlotUpdateChainStrike, kEntry<&FighterKind02::UpdateChainStrike>, 0},
+    {FighterKind02::kSlotUpdateDive, kEntry<&FighterKind02::UpdateDive>, 0},
+    {FighterKind02::kSlotUpdateTimedLaunch, kEntry<&FighterKind02::UpdateTimedLaunch>, 0},
+    {FighterKind02::kSlotRunCommand42, nullptr, FighterKind02::RunCommand42Address},
+    {FighterKind02::kSlotRunCommand48, kEntry<&FighterKind02::RunCommand48>, 0},
+    {FighterKind02::kSlotStartDashA, nullptr, FighterKind02::StartDashAAddress},
+    {FighterKind02::kSlotStartDashB, kStartEntry<0>, 0},
+    {FighterKind02::kSlotStartAction220, nullptr, FighterKind02::StartAction220Address},
+    {FighterKind02::kSlotStartLowJump, kStartEntry<1>, 0},
+    {FighterKind02::kSlotStartHighJump, kStartEntry<2>, 0},
+    {FighterKind02::kSlotStartAction164, nullptr, FighterKind02::StartAction164Address},
+    {FighterKind02::kSlotStartChainStrike, nullptr, FighterKind02::StartChainStrikeAddress},
+    {FighterKind02::kSlotStartAction185, nullptr, FighterKind02::StartAction185Address},
+    {FighterKind02::kSlotStartDive, kStartEntry<3>, 0},
+    {FighterKind02::kSlotStartFastDive, kStartEntry<4>, 0},
+    {FighterKind02::kSlotStartAction225, nullptr, FighterKind02::StartAction225Address},
+    {FighterKind02::kSlotStartGaugeSpecial, kStartEntry<5>, 0},
+    {FighterKind02::kSlotStartAction54, kStartEntry<6>, 0},
+});
+// clang-format on
+static_assert(kKind02Slots.size() == 3 + 20);
+static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
+
+// The Fighter table's slots that a kind's copy keeps.
+constexpr uint32_t kFighterTableSlots = kind_slot::kDispatchCommand + 1;
+
+std::atomic<GuestAddr> g_class_table{0};
+std::atomic<GuestAddr> g_records{0};
+
+}  // namespace
+
+GuestAddr FighterKind02::ClassTable(Guest g) {
+  return CopiedClassTable(g, g_class_table, kFighterVTable, kFighterTableSlots, kKind02Slots);
+}
+
+Kind02Records GetKind02Records(Guest g) {
+  constexpr uint32_t n = sizeof(FighterKindRecord);
+  GuestAddr r = KindDataBlock(g, g_records, 4 * n);
+  if (!r) return {};
+  return {r, r + n, r + 2 * n, r + 3 * n};
+}
+
+GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
+  Fighter::Construct(g, fighter);
+  g.set_u32(fighter, ClassTable(g));
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer1), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer2), kSequenceTimerVariantB);
+  SequenceInit(g, fighter + offsetof(FighterKind02, seq_record1), 256, 2);
+  SequenceInit(g, fighter + offsetof(FighterKind02, seq_record2), 256, 3);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer3), kSequenceTimerVariantB);
+  SequenceInit(g, fighter + offsetof(FighterKind02, seq_record3), 256, 4);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer4), kSequenceTimerVariantA);
+  return fighter;
+}
+
+void FighterKind02::Init(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  GameState& gs = GameStateView(g);
+  bool alternate, page18;
+  if (gs.game_mode != 0) {
+    alternate = f.object.body.kind == kAlternateKind;
+    page18 = false;
+  } else {
+    uint16_t options = gs.profile.flag_word;
+    alternate = (options & kOptionAlternate) != 0;
+    page18 = alternate && (options & kOptionPage18) != 0;
+  }
+  // The slot's preset stat bytes; a slot past the records has none to write.
+  uint8_t slot = f.object.actor.slot;
+  GuestAddr stats = slot < GameState::kSlotRecords
+                        ? GlobalRecordAddress(GlobalRecord::kGameState) +
+                              offsetof(GameState, slot_records) + sizeof(SlotRecord) * slot +
+                              offsetof(SlotRecord, bonus_b)
+                        : 0;
+  Kind02Records r = GetKind02Records(g);
+  if (alternate) {
+    f.object.actor.descriptor = r.alternate_record;
+    f.animations = r.alternate_data;
+    if (stats) SetDefaultStatBytes(g, stats);
+  } else {
+    f.object.actor.descriptor = r.standard_record;
+    f.animations = r.standard_data;
+    if (stats) ClearStatBytes(g, stats);
+  }
+  f.object.body.scale = kUnitScale;
+  InitFighterBase(g, fighter);
+  if (page18) SpriteObjectSelectPage(g, fighter + offsetof(Fighter, sprite), kPage18);
+}
+
+uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
+  uint32_t slot;
+  switch (g.ref<Fighter>(fighter).object.actor.command) {
+    case 35:
+      slot = kSlotUpdateJump;
+      break;
+    case 36:
+      slot = kSlotUpdateDash;
+      break;
+    case 38:
+      slot = kSlotUpdateDive;
+      break;
+    case 39:
+      slot = kSlotUpdateTimedLaunch;
+      break;
+    case 42:
+      slot = kSlotRunCommand42;
+      break;
+    case 48:
+      slot = kSlotRunCommand48;
+      break;
+    case 49:
+      slot = kSlotUpdateChainStrike;
+      break;
+    default:
+      return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
+  }
+  return uint8_t(Slot(g, fighter, slot));
+}
+
+void FighterKind02::ResetControlState(Guest g, GuestAddr fighter) {
+  Fighter::ResetLinkedControlState(g, fighter);
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer1));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer2));
+  LatchRecordInit(g, fighter + offsetof(FighterKind02, seq_record1));
+  LatchRecordInit(g, fighter + offsetof(FighterKind02, seq_record2));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer3));
+  LatchRecordInit(g, fighter + offsetof(FighterKind02, seq_record3));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer4));
+}
+
+void FighterKind02::ConfigureSequences(Guest g, GuestAddr fighter) {
+  Fighter::SetSequence4And5Mode8(g, fighter);
+  SetSequenceKindByte(g, fighter + offsetof(FighterKind02, seq_timer4), 3);
+}
+
+uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {
+  constexpr int32_t kFallGravity = 12288;  // 0.1875
+  constexpr int32_t kAnimateOnlyFrames = 6;
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  if (f.object.actor.byte242 == 0 && AnimationFrame(g, fighter) > kAnimateOnlyFrames) {
+    if (b.velocity[1] < 0) {
+      int32_t vx = b.velocity[0];
+      b.velocity[0] = vx > 0 ? int32_t(uint32_t(vx) + uint32_t(b.acceleration[0].get())) : 0;
+      MoveForward(g, fighter, b.velocity[0]);
+    } else {
+      b.acceleration[1] = kFallGravity;
+    }
+    b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
+    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    if (b.position[1] >= int32_t(b.family_word.get()) &&
+        SlotByte(g, fighter, kind_slot::kCheckLanding)) {
+      Slot(g, fighter, kind_slot::kLand);
+      Slot(g, fighter, kind_slot::kAfterLand);
+      f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
+      return 1;
+    }
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kind_slot::kEndAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t FighterKind02::UpdateChainStrike(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kChainGate = 5;
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
+  if (GateOpen(g, fighter, kChainGate) && AnimationFrame(g, fighter) == 0) {
+    uint32_t buttons = GameRuleFlagActive(g) ? 0x600u : 0x200u;
+    Fighter& f = g.ref<Fighter>(fighter);
+    if ((f.input.pad.pressed & buttons) != 0) {
+      Slot(g, fighter, kSlotStartChainStrike);
+      f.half380 = int16_t(Slot(g, fighter, kind_slot::kCurrentAction));
+      return 0;
+    }
+  }
+  return 1;
+}
+
+uint32_t FighterKind02::UpdateDive(Guest g, GuestAddr fighter) {
+  constexpr uint8_t kContactBits = 0x07;
+  constexpr int32_t kReboundAction = 224;
+  constexpr uint8_t kAirCommand = 5;
+  constexpr int32_t kDiveSound = 28;
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  if (AnimationFrame(g, fighter) == 1) {
+    if ((f.object.actor.action_flags & kContactBits) != 0) {
+      // The rebound keeps the draw order and the motion words until its own stores.
+      BeginAction(g, fighter);
+      StartActionSlot(g, fighter, kReboundAction);
+      f.object.actor.action_started = 0;
+      f.object.actor.command = kAirCommand;
+      f.object.actor.byte241 = 0;
+      b.velocity[0] = 163840;
+      b.velocity[1] = -262144;
+      b.acceleration[1] = 16384;
+      return 0;
+    }
+    MoveForward(g, fighter, b.velocity[0]);
+    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    int32_t ground = int32_t(b.family_word.get());
+    if (b.position[1] >= ground) {
+      b.position[1] = ground;
+      Slot(g, fighter, kind_slot::kLandWithImpact, 2);
+      SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
+                         uint32_t(int32_t(b.draw_layer.get())));
+      TriggerSoundEffect(g, kDiveSound, 0);
+    }
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kind_slot::kEndAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t FighterKind02::UpdateTimedLaunch(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kLaunchGate = 6;
+  Fighter& f = g.ref<Fighter>(fighter);
+  auto& countdown = f.object.body.acceleration[2];
+  countdown = int32_t(uint32_t(countdown.get()) - 1u);
+  if (countdown > 0) return 1;
+  Slot(g, fighter, kind_slot::kEndAction);
+  if (f.object.body.action_timer == 0 && GateOpen(g, fighter, kLaunchGate)) {
+    Slot(g, fighter, kSlotStartAction225);
+  }
+  return 0;
+}
+
+uint32_t FighterKind02::RunCommand48(Guest g, GuestAddr fighter) {
+  uint8_t kind = g.ref<Fighter>(fighter).object.body.kind;
+  bool c = kind == kAlternateKind || kind == kDerivedKind;
+  return uint8_t(Slot(g, fighter, c ? kind_slot::kCommonHandlerC : kind_slot::kCommonHandlerB));
+}
+
+int32_t FighterKind02::FixedValueA(Guest, GuestAddr) {
+  return 184;
+}
+int32_t FighterKind02::FixedValueB(Guest, GuestAddr) {
+  return 26;
+}
+int32_t FighterKind02::FixedValueC(Guest, GuestAddr) {
+  return 8;
+}
+int32_t FighterKind02::FixedValueD(Guest, GuestAddr) {
+  return -56;
+}
+
+}  // namespace qf

@@ -1,0 +1,292 @@
+#include "quillfang_pch.h"
+
+#include <array>
+
+#include "core/handles/handle.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "core/timing/state_latch.h"
+#include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "platform/guest_addresses.h"
+#include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+
+namespace {
+
+using K = FighterKind02;
+using A = ArmingRow;
+
+// clang-format off
+constexpr auto kKind02Arming = std::to_array<ArmingRow>({
+    {100, A::kTimer, offsetof(K, seq_timer1), 256, 0},
+    {101, A::kTimer, offsetof(K, seq_timer1), 512, 0},
+    {102, A::kTimer, offsetof(K, seq_timer2), 256, 0},
+    {103, A::kTimer, offsetof(K, seq_timer2), 512, 0},
+    {104, A::kPressRecord, offsetof(K, seq_record1), 0, offsetof(K, seq_record2)},
+    {200, A::kTimer, offsetof(K, seq_timer3), 256, 0},
+    {201, A::kTimer, offsetof(K, seq_timer3), 512, 0},
+    {202, A::kPressRecord, offsetof(K, seq_record3), 0, 0},
+    // The one member whose kind byte (3) takes mask 1024; the late follow-up consumes it at gate 6.
+    {300, A::kTimer, offsetof(K, seq_timer4), 1024, 0},
+});
+// clang-format on
+static_assert(kKind02Arming.size() == 9);
+
+constexpr uint8_t kContactBits = 0x07;
+
+SequenceTimer& Timer(Guest g, GuestAddr f, size_t offset) {
+  return g.ref<SequenceTimer>(f + offset);
+}
+bool Open(const SequenceTimer& t) {
+  return t.output.count > 0;
+}
+
+// The colours of the tints: c1 and c2 of the image.
+float C1(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float C2(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
+
+int32_t Dir(const Fighter& f) {
+  return 2 * int32_t(int8_t(f.object.body.facing)) - 1;
+}
+
+void EndByGauge(Guest g, GuestAddr fighter) {
+  bool negative = g.ref<Fighter>(fighter).object.actor.gauge_b < 0;
+  Slot(g, fighter, negative ? kind_slot::kEndActionNegative : kind_slot::kEndAction);
+}
+
+}  // namespace
+
+void FighterKind02::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
+  ArmByCode(g, fighter, kKind02Arming, code, value);
+}
+
+void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer1), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer2), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, seq_record1), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, seq_record2), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer3), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, seq_record3), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer4), input, step, gate);
+}
+
+uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  if (GateOpen(g, fighter, 1)) {
+    if (GameRuleFlagActive(g)) {
+      if (Slot(g, fighter, kind_slot::kCurrentAction) != 164 &&
+          g.ref<MultiPressRecord>(fighter + offsetof(K, seq_record2)).output.count > 0) {
+        Slot(g, fighter, kSlotStartHighJump);
+        LatchRecordInit(g, fighter + offsetof(K, seq_record2));
+        return 1;
+      }
+    } else if (Slot(g, fighter, kind_slot::kCurrentAction) == 162 &&
+               (f.object.actor.action_flags & kContactBits) != 0 &&
+               g.ref<MultiPressRecord>(fighter + offsetof(K, seq_record1)).output.count > 0 &&
+               (f.input.pad.held & 0x0F) == 0) {
+      Slot(g, fighter, kSlotStartHighJump);
+      LatchRecordInit(g, fighter + offsetof(K, seq_record1));
+      return 1;
+    }
+  }
+  if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seq_timer1)))) {
+    const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer1));
+    if (t.button_flags & 2) {
+      Slot(g, fighter, kSlotStartDashB);
+    } else if (t.button_flags & 1) {
+      Slot(g, fighter, kSlotStartDashA);
+    }
+    f.object.body.facing = Timer(g, fighter, offsetof(K, seq_timer1)).output_side;
+    SequenceTimerReset(g, fighter + offsetof(K, seq_timer1));
+    return 1;
+  }
+  if (GateOpen(g, fighter, 2) && Open(Timer(g, fighter, offsetof(K, seq_timer2)))) {
+    const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer2));
+    if (t.button_flags & 2) {
+      Slot(g, fighter, kSlotStartLowJump);
+    } else if (t.button_flags & 1) {
+      Slot(g, fighter, kSlotStartAction220);
+    }
+    SequenceTimerReset(g, fighter + offsetof(K, seq_timer2));
+    return 1;
+  }
+  return 0;
+}
+
+uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
+  if (GateOpen(g, fighter, 6) && Open(Timer(g, fighter, offsetof(K, seq_timer4)))) {
+    Slot(g, fighter, kSlotStartAction225);
+    g.ref<Fighter>(fighter).object.body.facing =
+        Timer(g, fighter, offsetof(K, seq_timer4)).output_side;
+    SequenceTimerReset(g, fighter + offsetof(K, seq_timer4));
+    return 1;
+  }
+  uint32_t button = GameRuleFlagActive(g) ? 0x800u : 0x400u;
+  if (SlotByte(g, fighter, kind_slot::kSpecialGate) &&
+      (g.ref<Fighter>(fighter).input.pad.pressed & button) != 0) {
+    Slot(g, fighter, kind_slot::kSpecialEntry);
+    int32_t sy = g.ref<Fighter>(fighter).object.body.scale_y;
+    CreateEffectC31(g, fighter, 0, int32_t(0u - uint32_t(sy) * 16384u), 0, 1);
+    return 1;
+  }
+  return 0;
+}
+
+uint32_t FighterKind02::HandleFanSpecial(Guest g, GuestAddr fighter) {
+  constexpr int32_t kShotSound = 29;
+  GuestAddr latch = fighter + offsetof(Fighter, action_state);
+  StateLatchCommit(g, latch);
+  Fighter& f = g.ref<Fighter>(fighter);
+  StateLatch& s = f.action_state;
+  switch (s.current) {
+    case 0:
+      Slot(g, fighter, kind_slot::kStepAnimation);
+      s.pending = 1;
+      return 0;
+    case 1: {
+      if (AnimationFrame(g, fighter) < 2) return 1;
+      uint8_t stat = f.object.actor.stats[2];
+      int32_t k = stat < 56 ? stat / 8 : 6;
+      BodyRecord& b = f.object.body;
+      TransformRecord& e = f.spawn_params;
+      GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+      int32_t sx = b.scale_x, sy = b.scale_y, dir = Dir(f);
+      for (int32_t i = 0; i <= k; ++i) {
+        int32_t angle = 256 - 32 * k + 64 * i;
+        if (b.facing != 0) angle = 1024 - angle;
+        int32_t sn = int16_t(SinFromTable(g, angle));
+        int32_t cs = int16_t(CosFromTable(g, angle));
+        e.velocity[0] = sn;
+        e.velocity[1] = cs;
+        e.display_param = 0;
+        e.sprite_param = 0;
+        uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * 288u;
+        e.position[0] = int32_t(uint32_t(b.position[0].get()) + ox * 64u);
+        uint32_t oy = uint32_t(sy) * 224u + uint32_t(cs * sy / 256);
+        e.position[1] = int32_t(uint32_t(b.position[1].get()) - oy * 64u);
+        GuestAddr shot = CreateAttackObject01FromTemplate(g, fighter, block);
+        if (shot) {
+          TriggerSoundEffect(g, kShotSound, 0);
+          const BodyRecord& o = g.ref<GameObject>(shot).body;
+          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.draw_layer,
+                           0);
+        }
+      }
+      Slot(g, fighter, kind_slot::kAttackEventA);
+      Fighter::SetColourVectorsFromSetting(g, fighter, C1(g), C2(g), C2(g), 4);
+      g.ref<Fighter>(fighter).step_callback.count = 4;
+      g.ref<Fighter>(fighter).step_callback.total = 4;
+      g.ref<Fighter>(fighter).action_state.pending = 2;
+      return 0;
+    }
+    case 2:
+      if (f.step_callback.count > 0) return 1;
+      s.pending = 3;
+      return 0;
+    case 3:
+      if (s.changed) Fighter::SetColourVectorsFromSetting(g, fighter, C2(g), C2(g), C2(g), 30);
+      if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+        EndByGauge(g, fighter);
+        return 0;
+      }
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
+  constexpr int32_t kGuardValue = 88;
+  constexpr uint32_t kSlamSignal = 22;
+  constexpr int32_t kLandSound = 23, kDustSound = 28;
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
+  int32_t frame = AnimationFrame(g, fighter);
+  if (frame == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
+    GuestAddr object = CreateAttackObject33(g, fighter, fighter, kGuardValue);
+    if (object) {
+      const ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
+      ActorRecord& o = g.ref<GameObject>(object).actor;
+      o.slot_copy = a.slot_copy;
+      o.team = a.team;
+      o.team_b = a.team;
+      // The attack object's level word (chosen: +184 of the actor record).
+      if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
+    }
+    HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles),
+                  object);
+    Fighter::SetColourVectorsFromSetting(g, fighter, C1(g), C2(g), C2(g), 4);
+    Slot(g, fighter, kind_slot::kSignalAttack, kSlamSignal);
+  }
+  if (AnimationFrame(g, fighter) == 2) {
+    Fighter& f = g.ref<Fighter>(fighter);
+    BodyRecord& b = f.object.body;
+    MoveForward(g, fighter, b.velocity[0]);
+    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+    TransformRecord& e = f.spawn_params;
+    uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
+    uint32_t dsx = uint32_t(Dir(f)) * uint32_t(b.scale_x.get());
+    uint32_t sy = uint32_t(b.scale_y.get());
+    if (b.action_timer % 3 == 0) {
+      ResetTransformRecord(g, block);
+      e.facing = b.facing;
+      e.display_param = 0;
+      e.sprite_param = 0;
+      e.position[2] = b.position[2];
+      e.extent = int32_t(2u * uint32_t(b.scale.get()));
+      e.draw_layer = int16_t(b.draw_layer + 1);
+      const std::array<std::array<uint32_t, 2>, 4> debris = {{
+          {x - dsx * 9u * 2048u, y},
+          {x - dsx * 3u * 2048u, y - sy * 16384u},
+          {x, y - sy * 16384u},
+          {x + dsx * 2048u, y - 5u * sy * 2048u},
+      }};
+      for (const auto& p : debris) {
+        e.position[0] = int32_t(p[0]);
+        e.position[1] = int32_t(p[1]);
+        SpawnEffectB07FromEmitter(g, block);
+      }
+    }
+    int32_t ground = int32_t(b.family_word.get());
+    if (b.position[1] >= ground) {
+      b.position[1] = ground;
+      Slot(g, fighter, kind_slot::kLandWithImpact, 3);
+      Fighter::SetColourVectorsFromSetting(g, fighter, C2(g), C2(g), C2(g), 30);
+      TriggerSoundEffect(g, kLandSound, 0);
+      ResetTransformRecord(g, block);
+      e.velocity[0] = 49152;
+      e.velocity[1] = 49152;
+      e.extent = int32_t(2u * uint32_t(b.scale.get()));
+      e.display_param = 0;
+      e.sprite_param = 0;
+      e.position[2] = b.position[2];
+      e.draw_layer = b.draw_layer;
+      e.facing = b.facing;
+      e.position[1] = b.position[1];
+      for (uint32_t step : {2048u, 16384u}) {
+        for (int i = 0; i < 3; ++i) {
+          e.position[0] = int32_t(x - dsx * step);
+          SpawnEffectB06FromEmitter(g, block);
+        }
+      }
+      TriggerSoundEffect(g, kDustSound, 0);
+    }
+    b.action_timer = int16_t(b.action_timer + 1);
+  }
+  return 1;
+}
+
+}  // namespace qf

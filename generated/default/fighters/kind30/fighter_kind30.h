@@ -1,0 +1,107 @@
+// FighterKind30, the class of fighter kind 30 (kind 31's class derives from it), and
+// ControllerKind12, the computer player of controller kinds 12 and 13 that drives it. The class
+// adds three sequence timers and a chord record after the Fighter base, five command handlers and
+// eight start operations (virtual slots from 257, in this order), the special moves 100 to 106
+// that the controller asks for by code and the follow-ups that turn them into actions. Main
+// thread only; no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+// 2,368 bytes.
+struct FighterKind30 {
+  Fighter base;
+  SequenceTimer k30_timer1;  // +1884: variant D, codes 100 and 101
+  SequenceTimer k30_timer2;  // +2020: variant A, codes 102 and 103
+  SequenceTimer k30_timer3;  // +2156: variant G, codes 104 and 105
+  ChordRecord k30_triple;    // +2292: InitTripleCallbackRecord with 256, 512 and 0; code 106
+
+  static constexpr GuestAddr kVTable = 0x820A9220;
+  static constexpr GuestAddr kTimerVariantG = 0x820A921C;  // the class's own variant
+  // The gauge move's ratio float (image data; ControllerKind12 tests the gauge with it too).
+  static constexpr GuestAddr kGaugeRatio = 0x820A9214;
+  // The class's float constant that the init stores (image data at no known address: 1.0 stands
+  // in), and its scale.
+  static constexpr float kKindFactor = 1.0f;
+  static constexpr int32_t kScale = 384;  // 1.5
+
+  // The class's own virtual methods, from slot 257 in this order.
+  static constexpr uint32_t kSlotUpdateSlide = 257;      // command 35
+  static constexpr uint32_t kSlotUpdateStrikeA = 258;    // command 37
+  static constexpr uint32_t kSlotUpdateStrikeB = 259;    // command 36
+  static constexpr uint32_t kSlotUpdateRush = 260;       // command 38
+  static constexpr uint32_t kSlotUpdateGaugeMove = 261;  // command 39
+  static constexpr uint32_t kSlotStartSlide = 262;
+  static constexpr uint32_t kSlotStartStrikeA = 263;
+  static constexpr uint32_t kSlotStartStrikeB = 264;
+  static constexpr uint32_t kSlotStartRushA = 265;
+  static constexpr uint32_t kSlotStartRushB = 266;
+  static constexpr uint32_t kSlotStartRushC = 267;
+  static constexpr uint32_t kSlotStartRushD = 268;
+  static constexpr uint32_t kSlotStartGaugeMove = 269;
+
+  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // and builds the four members. Answers the fighter.
+  QF_STATIC_ROUTINE(0x8251C598, GuestAddr, Construct, GuestAddr fighter);
+  // The set-up: the factor, the kind record, scale 1.5 and the class table of constants, then
+  // InitFighterBase.
+  QF_STATIC_ROUTINE(0x8251B7E0, void, Init, GuestAddr fighter);
+  // Commands 35 to 39 to the class's handlers, every other to Fighter::DispatchCommand.
+  QF_STATIC_ROUTINE(0x8251B930, uint32_t, DispatchCommand, GuestAddr fighter);
+  // Special moves by code (slot 120): the base's restarts, then the members of the arming rows.
+  QF_STATIC_ROUTINE(0x8251C648, void, RequestInputSequence, GuestAddr fighter, int32_t code,
+                    uint32_t value);
+  // The per-frame step: Fighter::UpdateTimersOrLinked, then the four members with the input word.
+  QF_STATIC_ROUTINE(0x8251C758, void, StepSequences, GuestAddr fighter);
+  // The first open window whose gate is open starts its follow-up and is consumed: 1; 0 when no
+  // window qualified.
+  static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
+
+  // Command handlers: 1 while the action goes on, 0 once it ended.
+  static uint32_t UpdateSlide(Guest g, GuestAddr fighter);
+  static uint32_t UpdateStrikeA(Guest g, GuestAddr fighter);
+  static uint32_t UpdateRush(Guest g, GuestAddr fighter);
+  static uint32_t UpdateGaugeMove(Guest g, GuestAddr fighter);
+  // Built with the class's other part.
+  QF_STATIC_FORWARDER(0x8251BC70, uint32_t, UpdateStrikeB, GuestAddr fighter);
+
+  static int32_t FixedValueA(Guest g, GuestAddr fighter);
+  static int32_t FixedValueB(Guest g, GuestAddr fighter);
+  // Fighter::CommonHandlerF's answer.
+  static uint32_t ForwardToCommonHandlerF(Guest g, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind30, k30_timer1) == 1884);
+static_assert(offsetof(FighterKind30, k30_timer2) == 2020);
+static_assert(offsetof(FighterKind30, k30_timer3) == 2156);
+static_assert(offsetof(FighterKind30, k30_triple) == 2292);
+static_assert(sizeof(FighterKind30) == 2368);
+
+// The class of controller kinds 12 and 13.
+struct ControllerKind12 {
+  static constexpr GuestAddr kVTable = 0x82011DA0;
+
+  QF_STATIC_ROUTINE(0x8251C558, GuestAddr, Construct, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x8251CC90, void, Decide, GuestAddr controller);
+  // The twin decision routine, built with the class's other part.
+  QF_STATIC_FORWARDER(0x8251D1D0, void, DecideB, GuestAddr controller);
+  // The think entry (slot 1): DecideB under the rule option, else Decide.
+  static void Think(Guest g, GuestAddr controller);
+};
+
+// The kind's data record and constant table: image data at no known address, zeroed stand-ins
+// laid out once per run.
+struct Kind30Records {
+  GuestAddr record;
+  GuestAddr table;
+};
+Kind30Records GetKind30Records(Guest g);
+
+}  // namespace qf

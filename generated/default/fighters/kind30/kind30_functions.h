@@ -1,0 +1,22 @@
+// Function-table entries of the kind-30 fighter class and its controller class.
+#pragma once
+
+#include <array>
+
+#include "fighters/kind30/fighter_kind30.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+inline constexpr auto kKind30Functions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(FighterKind30::Init),
+    QF_ROUTINE_ENTRY(FighterKind30::DispatchCommand),
+    QF_ROUTINE_ENTRY(ControllerKind12::Construct),
+    QF_ROUTINE_ENTRY(FighterKind30::Construct),
+    QF_ROUTINE_ENTRY(FighterKind30::RequestInputSequence),
+    QF_ROUTINE_ENTRY(FighterKind30::StepSequences),
+    QF_ROUTINE_ENTRY(ControllerKind12::Decide),
+});
+
+}  // namespace qf

@@ -1,0 +1,137 @@
+#include "quillfang_pch.h"
+
+#include <array>
+
+#include "core/handles/handle.h"
+#include "fighters/kind30/fighter_kind30.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "world/attacks/attack_objects.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+
+namespace {
+
+using K = FighterKind30;
+using A = ArmingRow;
+
+// clang-format off
+constexpr auto kKind30Arming = std::to_array<ArmingRow>({
+    {100, A::kTimer, offsetof(K, k30_timer1), 256, 0},
+    {101, A::kTimer, offsetof(K, k30_timer1), 512, 0},
+    {102, A::kTimer, offsetof(K, k30_timer2), 256, 0},
+    {103, A::kTimer, offsetof(K, k30_timer2), 512, 0},
+    {104, A::kTimer, offsetof(K, k30_timer3), 256, 0},
+    {105, A::kTimer, offsetof(K, k30_timer3), 512, 0},
+    {106, A::kChordRecord, offsetof(K, k30_triple), 0, 0},
+});
+// clang-format on
+static_assert([] {
+  for (const ArmingRow& r : kKind30Arming) {
+    // Even codes arm with 256, odd with 512.
+    if (r.member == A::kTimer && r.mask != (r.code % 2 == 0 ? 256u : 512u)) return false;
+  }
+  return kKind30Arming.size() == 7;
+}());
+
+// The timer windows in the order they are tried: gate, member, the starts of button bit 1 and 0.
+struct Window {
+  uint32_t gate;
+  size_t member;
+  uint32_t start_bit1;
+  uint32_t start_bit0;
+};
+constexpr std::array<Window, 3> kWindows = {{
+    {2, offsetof(K, k30_timer3), K::kSlotStartRushC, K::kSlotStartRushB},
+    {1, offsetof(K, k30_timer2), K::kSlotStartRushA, K::kSlotStartStrikeB},
+    {0, offsetof(K, k30_timer1), K::kSlotStartStrikeA, K::kSlotStartSlide},
+}};
+constexpr uint32_t kTripleGate = 3;
+
+}  // namespace
+
+void FighterKind30::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
+  ArmByCode(g, fighter, kKind30Arming, code, value);
+}
+
+void FighterKind30::StepSequences(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, fighter + offsetof(K, k30_timer1), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, k30_timer2), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, k30_timer3), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, k30_triple), input, step, gate);
+}
+
+uint32_t FighterKind30::TryFollowUps(Guest g, GuestAddr fighter) {
+  for (const Window& w : kWindows) {
+    GuestAddr member = fighter + w.member;
+    if (!GateOpen(g, fighter, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
+    uint8_t bits = g.ref<SequenceTimer>(member).button_flags;
+    if (bits & 2) {
+      Slot(g, fighter, w.start_bit1);
+    } else if (bits & 1) {
+      Slot(g, fighter, w.start_bit0);
+    }
+    g.ref<Fighter>(fighter).object.body.facing = g.ref<SequenceTimer>(member).output_side;
+    SequenceTimerReset(g, member);
+    return 1;
+  }
+  GuestAddr triple = fighter + offsetof(K, k30_triple);
+  if (GateOpen(g, fighter, kTripleGate) && g.ref<ChordRecord>(triple).output.count > 0) {
+    Slot(g, fighter, kSlotStartRushD);
+    ClearSequenceWords(g, triple);
+    return 1;
+  }
+  // No window qualified: the fighter's common control goes on this frame.
+  return 0;
+}
+
+uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
+  constexpr int32_t kMoveSound = 971;
+  constexpr uint32_t kMoveSignal = 84;
+  constexpr int32_t kTurnFrom = 8;
+  constexpr int16_t kHeldTick = 8;
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
+  int32_t frame = AnimationFrame(g, fighter);
+  GuestAddr held = fighter + offsetof(Fighter, handle384);
+  if (frame == 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
+    Fighter& f = g.ref<Fighter>(fighter);
+    const BodyRecord& b = f.object.body;
+    GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+    ResetTransformRecord(g, block);
+    TransformRecord& e = f.spawn_params;
+    uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
+    e.param64 = 384;
+    e.halves108[0] = 64;
+    e.default_sound = 1;
+    e.spawn_sound = 0;
+    e.extent = b.scale / 2;
+    e.offset[0] = int32_t((0u - uint32_t(b.scale_x.get()) * d) * 2048u);
+    e.offset[1] = int32_t(0u - uint32_t(b.scale_y.get()) * 20480u);
+    e.offset[2] = 0;
+    e.param88 = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
+    e.param92 = AnimationFrame(g, fighter);
+    e.display_param = 0;
+    e.sprite_param = 3;
+    HandleRelease(g, held, CreateAttackObject07(g, fighter, block));
+    TriggerSoundEffect(g, kMoveSound, 0);
+    Slot(g, fighter, kind_slot::kSignalAttack, kMoveSignal);
+    ClampedCounter& tick = g.ref<Fighter>(fighter).step_counter;
+    tick.count = 0;
+    tick.unused4 = 0;
+    tick.limit = 0;
+  }
+  if (GuestAddr object = HandleGet(g, held)) {
+    BodyRecord& o = g.ref<GameObject>(object).body;
+    if (frame == 2 && g.ref<Fighter>(fighter).step_counter.count >= kTurnFrom) {
+      o.halves74[0] = int16_t(o.halves74[0] - 2);  // the object's angle
+    } else if (frame > 2 && o.action_timer >= 9) {
+      o.action_timer = kHeldTick;
+    }
+  }
+  return 1;
+}
+
+}  // namespace qf

@@ -1,0 +1,245 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind_shapes/kind_shapes.h"
+
+#include "core/handles/handle.h"
+#include "core/input/sequence_records.h"
+#include "platform/guest_string.h"
+#include "platform/host_thunk.h"
+#include "rex/runtime.h"
+#include "world/actions/command_dispatch.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_values.h"
+
+namespace qf {
+
+void MoveForward(Guest g, GuestAddr f, int32_t speed) {
+  auto& x = g.ref<Fighter>(f).object.body.position[0];
+  uint32_t v = uint32_t(x.get());
+  x = int32_t(g.ref<Fighter>(f).object.body.facing ? v - uint32_t(speed) : v + uint32_t(speed));
+}
+
+bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
+  Slot(g, f, kind_slot::kStepAnimation);
+  if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;
+  Slot(g, f, end);
+  return true;
+}
+
+void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
+  SequenceTimer::Construct(g, member);
+  g.ref<SequenceTimer>(member).vtable = variant;
+}
+
+MemberStep MemberStepOf(Guest g, GuestAddr f) {
+  const Fighter& v = g.ref<Fighter>(f);
+  return {v.input.pad.held, uint32_t(int32_t(int8_t(v.input.source))),
+          v.object.actor.freeze_timer != 0 ? 1u : 0u};
+}
+
+namespace {
+
+// Gauge B paid for a cost-gated start: 0 to go ahead.
+uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
+  if (GameRuleFlagActive(g)) return FighterSpendGaugeBPortion(g, f, g.f32(row.ratio), 0);
+  return FighterSpendGaugeB(g, f, row.cost, 0);
+}
+
+void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
+  BodyRecord& b = g.ref<Fighter>(f).object.body;
+  switch (s.field) {
+    case KindStartRow::kNoField:
+      break;
+    case KindStartRow::kVelX:
+      b.velocity[0] = s.value;
+      break;
+    case KindStartRow::kVelY:
+      b.velocity[1] = s.value;
+      break;
+    case KindStartRow::kAccY:
+      b.acceleration[1] = s.value;
+      break;
+    case KindStartRow::kActionParam:
+      g.ref<Fighter>(f).object.actor.push_velocity_x = s.value;
+      break;
+    case KindStartRow::kYAtGround:
+      b.position[1] = int32_t(b.family_word.get());
+      break;
+  }
+}
+
+}  // namespace
+
+uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
+  if (row.cost != 0 && PayStart(g, f, row) != 0) return 0;
+  SetDrawBias(g, f, row.layer_base);
+  if (row.hooks != KindStartRow::kNoHooks) Slot(g, f, kind_slot::kBeforeStart);
+  ResetForAction(g, f, row.clear);
+  StartActionSlot(g, f, row.action);
+  ActorRecord& a = g.ref<Fighter>(f).object.actor;
+  a.command = row.command;
+  a.action_started = 0;
+  for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
+  if (row.hooks == KindStartRow::kBeforeAndAfter) Slot(g, f, kind_slot::kAfterStart);
+  if (row.sound != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound, 0);
+  return 1;
+}
+
+bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t code,
+               uint32_t value) {
+  Fighter::ResetSequenceCounter(g, f, uint32_t(code));
+  for (const ArmingRow& row : rows) {
+    if (row.code != code) continue;
+    uint32_t offset = row.ruled_offset && GameRuleFlagActive(g) ? row.ruled_offset : row.offset;
+    GuestAddr member = f + offset;
+    switch (row.member) {
+      case ArmingRow::kTimer:
+        SequenceArmByKind(g, member, row.mask, value, ArmingRow::kArmFrames);
+        break;
+      case ArmingRow::kPressRecord:
+        TimedCallbackSlot::Start(g, member + offsetof(MultiPressRecord, output),
+                                 g.ref<MultiPressRecord>(member).output_length + 1);
+        break;
+      case ArmingRow::kChordRecord:
+        TimedCallbackSlot::Start(g, member + offsetof(ChordRecord, output),
+                                 g.ref<ChordRecord>(member).output_length + 1);
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+int32_t AbsDiff(int32_t a, int32_t b) {
+  uint32_t d = uint32_t(a) - uint32_t(b);
+  return int32_t(int32_t(d) < 0 ? 0u - d : d);
+}
+
+}  // namespace
+
+bool ResolveDuel(Guest g, GuestAddr controller, Duel& d) {
+  d.own = HandleGet(g, controller + offsetof(FighterController, fighter));
+  d.opponent = HandleGet(g, controller + offsetof(FighterController, third));
+  if (!d.own || !d.opponent) return false;
+  const BodyRecord& o = g.ref<Fighter>(d.own).object.body;
+  const BodyRecord& t = g.ref<Fighter>(d.opponent).object.body;
+  d.dx = AbsDiff(o.position[0], t.position[0]);
+  d.dy = AbsDiff(o.position[1], t.position[1]);
+  d.dz = AbsDiff(o.position[2], t.position[2]);
+  int32_t oy = o.position[1], ty = t.position[1];
+  int32_t og = int32_t(o.family_word.get()), tg = int32_t(t.family_word.get());
+  d.own_standing = oy == og;
+  d.opponent_standing = ty == tg;
+  d.own_air = oy < og;
+  d.opponent_air = ty < tg;
+  d.own_above = oy < ty;
+  d.own_below = oy > ty;
+  d.toward = o.position[0] < t.position[0] ? Fighter::kInputRight : Fighter::kInputLeft;
+  return true;
+}
+
+void Press(Guest g, GuestAddr controller, const Duel& d, uint32_t word, uint32_t word2) {
+  Fighter& f = g.ref<Fighter>(d.own);
+  f.input.pad.held = word;
+  f.input.pad.pressed = word2;
+  FighterController::TurnTowardTarget(g, controller, d.opponent);
+}
+
+void Special(Guest g, GuestAddr controller, const Duel& d, int32_t code) {
+  FighterController::TurnTowardTarget(g, controller, d.opponent);
+  // The controllers pass no value of their own: the fighter's facing is the window's value byte.
+  uint32_t facing = g.ref<Fighter>(d.own).object.body.facing;
+  rex::CallVirtual<void>(g, d.own, kind_slot::kRequestInputSequence, uint32_t(code), facing);
+}
+
+bool Available(Guest g, GuestAddr controller, uint32_t gate) {
+  return uint8_t(rex::CallGuest<uint32_t>(g, FighterController::ForwardSlot231Address, controller,
+                                          gate)) != 0;
+}
+
+bool Chance(Guest g, int32_t n) {
+  return RandomBelow(g, n) == 0;
+}
+
+namespace {
+
+bool Answering(GuestAddr word) {
+  rex::Runtime* rt = rex::Runtime::current();
+  return rt && rt->LookupFunction(word) != nullptr;
+}
+
+}  // namespace
+
+GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base,
+                           uint32_t base_slots, std::span<const KindSlotRow> rows) {
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt) return 0;
+  GuestAddr table = cache.load();
+  // Made again when the runtime no longer answers the cached table's first host row.
+  if (table) {
+    bool live = true;
+    for (const KindSlotRow& row : rows) {
+      if (row.address) continue;
+      live = rt->LookupFunction(g.u32(table + 4 * row.slot)) == row.fn;
+      break;
+    }
+    if (live) return table;
+  }
+  table = rt->heap().Alloc(4 * kind_slot::kKindTableSlots, 4);
+  if (!table) return 0;
+  GuestMemset(g.base, table, 0, 4 * kind_slot::kKindTableSlots);
+  for (uint32_t slot = 0; slot < base_slots && slot < kind_slot::kKindTableSlots; ++slot) {
+    g.set_u32(table + 4 * slot, g.u32(base + 4 * slot));
+  }
+  for (const KindSlotRow& row : rows) {
+    if (row.slot >= kind_slot::kKindTableSlots) continue;
+    g.set_u32(table + 4 * row.slot, row.address ? row.address : MakeHostThunk(g, row.fn));
+  }
+  cache.store(table);
+  return table;
+}
+
+namespace {
+
+// Marks the blocks of KindDataBlock as this run's: the word before the data names it.
+void DataBlockMark(rex::PPCContext&, uint8_t*) {}
+
+}  // namespace
+
+GuestAddr KindDataBlock(Guest g, std::atomic<GuestAddr>& cache, uint32_t bytes) {
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt) return 0;
+  GuestAddr block = cache.load();
+  if (block && rt->LookupFunction(g.u32(block - 4)) == &DataBlockMark) return block;
+  GuestAddr raw = rt->heap().Alloc(bytes + 4, 4);
+  if (!raw) return 0;
+  GuestMemset(g.base, raw, 0, bytes + 4);
+  g.set_u32(raw, MakeHostThunk(g, &DataBlockMark));
+  cache.store(raw + 4);
+  return raw + 4;
+}
+
+void ConstructKindController(Guest g, GuestAddr controller, GuestAddr table,
+                             rex::GuestFunction think) {
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, table);
+  const KindSlotRow rows[] = {{FighterController::kSlotThink, think, 0}};
+  BindKindTableSlots(g, table, rows);
+}
+
+void BindKindTableSlots(Guest g, GuestAddr table, std::span<const KindSlotRow> rows) {
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt || !table) return;
+  for (const KindSlotRow& row : rows) {
+    if (row.address) continue;  // a routine of the class's own entry list
+    GuestAddr word = g.u32(table + 4 * row.slot);
+    if (word && !Answering(word)) rt->RegisterFunction(word, row.fn);
+  }
+}
+
+}  // namespace qf

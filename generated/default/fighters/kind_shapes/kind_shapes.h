@@ -1,0 +1,207 @@
+// The shapes the per-kind fighter classes share: the base slots by the names the kinds' code
+// gives them, the start operations as rows, the arming of a class's sequence members by request
+// code, the presses and special requests of their controllers, and the class tables the kinds
+// install. Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/records/game_state.h"
+#include "rex/ppc/guest.h"
+#include "world/fighter_input/fighter_input_slots.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Base slots of Fighter as the kinds' code calls them. The names not in the base's own list are
+// aliases of the slots it names; SpecialEntry and SpecialGate are chosen (the extra button's move
+// and its gate), AttackEventA is chosen in Fighter.
+namespace kind_slot {
+inline constexpr uint32_t kCurrentAction = Fighter::kSlotActionNumber;           // 7
+inline constexpr uint32_t kStartSequence = Fighter::kSlotStartAction;            // 9: (fighter, n)
+inline constexpr uint32_t kAnimationFrame = Fighter::kSlotMotionGate;            // 10
+inline constexpr uint32_t kAnimationFinished = Fighter::kSlotActionDone;         // 11: byte
+inline constexpr uint32_t kEndAction = Fighter::kSlotEndStanding;                // 53
+inline constexpr uint32_t kEndActionB = Fighter::kSlotEndCrouching;              // 54
+inline constexpr uint32_t kCommonHandlerA = Fighter::kSlotCommonHandlerA;        // 73
+inline constexpr uint32_t kCommonHandlerB = kCommonHandlerA + 1;                 // 74
+inline constexpr uint32_t kCommonHandlerC = kCommonHandlerA + 2;                 // 75
+inline constexpr uint32_t kCommonHandlerF = kCommonHandlerA + 5;                 // 78
+inline constexpr uint32_t kEndActionNegative = Fighter::kSlotEndActionNegative;  // 86
+inline constexpr uint32_t kSpecialEntry = input_slot::kSpecial;                  // 90
+inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;               // 110
+inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
+inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
+inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
+inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;              // 192: (fighter, n)
+inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;        // 193
+inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
+inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;              // 231: (fighter, gate)
+inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;             // 246: byte
+inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;        // 247
+inline constexpr uint32_t kLandWithImpact = Fighter::kSlotFallStarted;       // 248: (fighter, code)
+inline constexpr uint32_t kIsNewFrame = Fighter::kSlotNewFrameB;             // 249: byte
+inline constexpr uint32_t kStepAnimation = Fighter::kSlotStepHook;           // 253
+inline constexpr uint32_t kDispatchCommand = Fighter::kSlotDispatchCommand;  // 256
+inline constexpr uint32_t kFirstOwn = Fighter::kSlotFirstKindOwn;            // 257
+// The kinds' tables run to slot 288.
+inline constexpr uint32_t kKindTableSlots = 289;
+}  // namespace kind_slot
+
+// The one-operation tables of the SequenceTimer variants that several kinds share (image data):
+// A for kinds 2, 3, 30 and 47, B for kinds 2, 3 and 47, D for kinds 3 and 30.
+inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
+inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
+inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
+
+// Calls on the fighter's own table.
+inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot) {
+  return rex::CallVirtual<uint32_t>(g, f, slot);
+}
+inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot, uint32_t arg) {
+  return rex::CallVirtual<uint32_t>(g, f, slot, arg);
+}
+// A byte answer (non-zero: yes).
+inline bool SlotByte(Guest g, GuestAddr f, uint32_t slot) {
+  return uint8_t(Slot(g, f, slot)) != 0;
+}
+inline int32_t AnimationFrame(Guest g, GuestAddr f) {
+  return int32_t(Slot(g, f, kind_slot::kAnimationFrame));
+}
+inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
+  return uint8_t(Slot(g, f, kind_slot::kCheckActionGate, gate)) != 0;
+}
+// The head of the kinds' handlers: one animation step, then, once the animation has ended, the
+// end slot `end`: true when the action ended (the handler answers 0).
+bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
+// A SequenceTimer member built with its variant's table.
+void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant);
+// What the kinds' steppers hand every member: the input word, the step byte sign-extended and 1
+// while the fighter is in hit pause.
+struct MemberStep {
+  uint32_t input;
+  uint32_t step;
+  uint32_t gate;
+};
+MemberStep MemberStepOf(Guest g, GuestAddr f);
+// x moved by `speed` towards the side the fighter faces.
+void MoveForward(Guest g, GuestAddr f, int32_t speed);
+
+// One start operation of a kind: the draw order from `layer_base`, the hooks, the per-action
+// reset (with or without the motion words), the action's sequence, the command byte, the action
+// flag cleared, the row's stores and its sound. A row with a cost pays it first (the ratio form
+// under the profile's rule option) and answers 0 with nothing changed when refused.
+struct KindStartRow {
+  enum Hooks : uint8_t { kNoHooks, kBeforeStart, kBeforeAndAfter };
+  enum Field : uint8_t { kNoField, kVelX, kVelY, kAccY, kActionParam, kYAtGround };
+  struct Store {
+    Field field;
+    int32_t value;
+  };
+  static constexpr int32_t kNoSound = -1;
+
+  const char* name;
+  int32_t layer_base;
+  Hooks hooks;
+  bool clear;
+  int32_t action;
+  uint8_t command;
+  std::array<Store, 3> stores;
+  int32_t sound;
+  uint32_t cost;    // gauge B, 0: no cost test
+  GuestAddr ratio;  // the ratio float of the image under the rule option
+};
+uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
+
+template <const auto& Rows, size_t I>
+struct KindStart {
+  static uint32_t Run(Guest g, GuestAddr fighter) { return RunKindStart(g, fighter, Rows[I]); }
+};
+
+// The arming of a class's sequence members by request code: a timer through SequenceArmByKind
+// with the mask (the window open kArmFrames frames), a press or chord record by its restart (both
+// counter words = its count byte + 1). `ruled_offset` is the member under the rule option.
+struct ArmingRow {
+  enum Member : uint8_t { kTimer, kPressRecord, kChordRecord };
+  static constexpr int32_t kArmFrames = 9;
+
+  int32_t code;
+  Member member;
+  uint32_t offset;
+  uint32_t mask;
+  uint32_t ruled_offset;  // 0: `offset` either way
+};
+// A kind's special-move request: the base's restarts (Fighter::ResetSequenceCounter, codes 1 to
+// 4), then the row of `code`, if any, armed with `value` as the window's value byte; true when a
+// row matched.
+bool ArmByCode(Guest g, GuestAddr fighter, std::span<const ArmingRow> rows, int32_t code,
+               uint32_t value);
+
+// What the controllers' decisions read: both fighters resolved through the controller's own and
+// opponent handles (+28 and +44), and their distances.
+struct Duel {
+  GuestAddr own = 0;
+  GuestAddr opponent = 0;
+  int32_t dx = 0, dy = 0, dz = 0;  // absolute, 16.16
+  bool own_standing = false, opponent_standing = false;
+  bool own_air = false, opponent_air = false;
+  bool own_above = false;  // the own fighter's y below the opponent's
+  bool own_below = false;
+  uint32_t toward = 0;  // 8 when the own fighter is left of the opponent, else 4
+};
+// False (and nothing resolved) when either handle is empty: the frame is skipped.
+bool ResolveDuel(Guest g, GuestAddr controller, Duel& d);
+// The two input words stored whole, then the own fighter turned toward the opponent.
+void Press(Guest g, GuestAddr controller, const Duel& d, uint32_t word, uint32_t word2);
+// The own fighter turned toward the opponent, then asked for special move `code`, its facing as
+// the window's value byte.
+void Special(Guest g, GuestAddr controller, const Duel& d, int32_t code);
+// FighterController::ForwardSlot231 with `gate`: non-zero when the follow-up group may start.
+bool Available(Guest g, GuestAddr controller, uint32_t gate);
+// RandomBelow(n) answered 0.
+bool Chance(Guest g, int32_t n);
+
+// One slot of a class table: a host routine, or the guest address of a routine of the class
+// built elsewhere (0: the host routine).
+struct KindSlotRow {
+  uint32_t slot;
+  rex::GuestFunction fn;
+  GuestAddr address;
+};
+// A class table laid out once per run in a guest block of its own: a copy of `base`'s first
+// `base_slots` words, then the rows (host routines at addresses of their own); the other slots
+// answer as routines not built. 0 when the guest heap is exhausted.
+GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base,
+                           uint32_t base_slots, std::span<const KindSlotRow> rows);
+// Binds the words of an image table at the rows' slots to the rows' routines, where nothing
+// answers them yet.
+void BindKindTableSlots(Guest g, GuestAddr table, std::span<const KindSlotRow> rows);
+
+// A zeroed guest block of `bytes` laid out once per run for image data at no known address (a
+// kind's per-kind records); 0 when the guest heap is exhausted.
+GuestAddr KindDataBlock(Guest g, std::atomic<GuestAddr>& cache, uint32_t bytes);
+
+// A controller class's construction: the base, the class table, and the table's think slot
+// bound to `think` where nothing answers it yet.
+void ConstructKindController(Guest g, GuestAddr controller, GuestAddr table,
+                             rex::GuestFunction think);
+
+// The controllers' think entry: the twin decision routine while the rule option holds, else the
+// first.
+template <auto Decide, auto Twin>
+void ThinkByOption(Guest g, GuestAddr controller) {
+  if (GameRuleFlagActive(g)) {
+    Twin(g, controller);
+  } else {
+    Decide(g, controller);
+  }
+}
+
+}  // namespace qf

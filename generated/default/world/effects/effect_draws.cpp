@@ -1,0 +1,155 @@
+// The effect draws that bring a sprite and a display member up to date from the object and hand
+// one of them to the draw lists (the sprite in display mode 1, the display member in the others),
+// and the colours effects take from the scene or their owner. Nothing is kept between frames.
+// Main thread only.
+#include "quillfang_pch.h"
+
+#include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
+#include "core/initialisers/service_globals.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/records/save_blocks.h"
+#include "rex/ppc/numeric.h"
+#include "world/display/display_object.h"
+#include "world/effects/effect_object.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::MulS;
+using rex::ppc::RoundSingle;
+
+constexpr uint32_t kSpriteDisplayMode = 1;
+constexpr uint32_t kSceneColour = 3;      // SceneWork +48
+constexpr uint32_t kSceneTeamColour = 8;  // SceneWork +128
+constexpr uint32_t kColourTableRecords = 12;
+constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
+
+bool SpriteDisplayMode(Guest g) {
+  return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
+}
+
+// The sort key of both members: z minus the draw-order bias, as a 32-bit value.
+int32_t SortKey(const GameObject& o) {
+  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.draw_layer.get())));
+}
+
+GuestAddr DisplayMember(Guest g, GuestAddr object) {
+  return rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
+}
+
+// The draw of the sprite classes with a display member, on either sprite class (their position,
+// scale, flip and sort key share offsets). The display member is fetched again before each use.
+template <typename Sprite, bool kWithExtra>
+void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
+  ComputeObjectViewPosition(g, object, DisplayMember(g, object) + offsetof(DisplayObject, position),
+                            0, 0);
+  ComputeObjectViewPositionB(g, object, DisplayMember(g, object) + offsetof(DisplayObject, scale));
+  const GameObject& o = g.ref<GameObject>(object);
+  g.ref<DisplayObject>(DisplayMember(g, object)).base.sort_key = SortKey(o);
+  uint8_t display_flip =
+      uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotDisplayFlip));
+  g.ref<DisplayObject>(DisplayMember(g, object)).flip_x = display_flip;
+  rex::CallVirtual<void>(g, DisplayMember(g, object), GraphicsObject::kSlotUpdateVertices);
+
+  const DisplayObject& d = g.ref<DisplayObject>(DisplayMember(g, object));
+  Sprite& s = g.ref<Sprite>(object + kSprite);
+  float k = g.f32(addr::kFloat82000E7C);
+  s.position = d.position;
+  s.scale.x = MulS(k, d.scale.x);
+  s.scale.y = MulS(d.scale.y, k);
+  s.base.sort_key = SortKey(o);
+  s.flip_x = uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotSpriteFlip));
+  if constexpr (kWithExtra) {
+    s.angle = RoundSingle(rex::CallVirtual<double>(g, object, EffectObject::kSlotSpriteExtra));
+  }
+  rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
+  RegisterDrawable(g, SpriteDisplayMode(g) ? object + kSprite : DisplayMember(g, object));
+}
+
+}  // namespace
+
+void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
+  SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
+  ComputeObjectViewPosition(g, object, object + kSprite + offsetof(SpriteObjectA, position), 0, 0);
+  const EffectObject& e = g.ref<EffectObject>(object);
+  const BodyRecord& b = e.object.body;
+  float k1 = g.f32(addr::kPortionScale);
+  if (e.fixed_scale) {
+    s.scale.x = MulS(float(b.scale_x.get()), k1);
+    s.scale.y = MulS(float(b.scale_y.get()), k1);
+  } else {
+    ComputeObjectViewPositionB(g, object, object + kSprite + offsetof(SpriteObjectA, scale));
+  }
+  if (SpriteDisplayMode(g)) {
+    // The 8.8 scales enter once more on top of the scale just written.
+    float k2 = g.f32(addr::kFloat82000E7C);
+    s.scale.x = MulS(k2, MulS(MulS(float(b.scale_x.get()), k1), s.scale.x));
+    s.scale.y = MulS(k2, MulS(s.scale.y, MulS(float(b.scale_y.get()), k1)));
+  }
+  s.flip_x = b.facing != 0 ? 1 : 0;
+  s.base.sort_key = SortKey(e.object);
+  rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
+  RegisterDrawable(g, object + kSprite);
+}
+
+void SpriteEffectObjectB::Draw(Guest g, GuestAddr object) {
+  DrawSpriteAndDisplay<SpriteObjectB, true>(g, object);
+}
+
+void DrawSpriteDisplayEffect(Guest g, GuestAddr object) {
+  DrawSpriteAndDisplay<SpriteObjectA, false>(g, object);
+}
+
+void EffectC31::Draw(Guest g, GuestAddr object) {
+  GuestAddr display = object + kDisplay;
+  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
+  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  const GameObject& o = g.ref<GameObject>(object);
+  DisplayObject& d = g.ref<DisplayObject>(display);
+  d.base.sort_key = SortKey(o);
+  rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
+  float k = g.f32(addr::kFloat82000E7C);
+  for (uint32_t at : kSprites) {
+    SpriteObjectA& s = g.ref<SpriteObjectA>(object + at);
+    s.position = d.position;
+    s.scale.x = MulS(d.scale.x, k);
+    s.scale.y = MulS(d.scale.y, k);
+    s.base.sort_key = SortKey(o);
+    rex::CallVirtual<void>(g, object + at, Fighter::kSpriteSlotPrepareDraw);
+  }
+  if (!SpriteDisplayMode(g)) {
+    RegisterDrawable(g, display);
+    return;
+  }
+  RegisterDrawable(g, object + kSprites[0]);
+  if (g.u8(object + kShowSprite1)) RegisterDrawable(g, object + kSprites[1]);
+  if (g.u8(object + kShowSprite2)) RegisterDrawable(g, object + kSprites[2]);
+}
+
+void DrawWithSceneTint(Guest g, GuestAddr object) {
+  const auto& scene = g.ref<SceneWork>(GetSceneWork(g)).vectors[kSceneColour];
+  SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
+  for (int i = 0; i < 4; ++i) s.base.colour[i] = scene[i].get();
+  SpriteEffectObject::DrawSprite(g, object);
+}
+
+void SetEffectTintFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
+  GuestAddr source;
+  if (GameStateView(g).game_mode == 0) {
+    source = GetSceneWork(g) + offsetof(SceneWork, vectors) +
+             sizeof(SceneWork::vectors[0]) * kSceneTeamColour;
+  } else {
+    // Callers pass the fighter they were made for; without one the team reads as 0.
+    uint8_t team = owner ? g.ref<GameObject>(owner).actor.team_b : 0;
+    source = kColourTable + 16u * (team % kColourTableRecords);
+  }
+  SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
+  for (uint32_t i = 0; i < 4; ++i) s.glow_colour[i] = g.f32(source + 4 * i);
+}
+
+}  // namespace qf

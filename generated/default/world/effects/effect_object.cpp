@@ -1,0 +1,166 @@
+// The effect base, the sprite-owning classes' update templates, frame syncs, destructors and the
+// small sprite operations their steps reach through the class tables. Main thread only.
+#include "world/effects/effect_object.h"
+#include "quillfang_pch.h"
+
+#include <cstring>
+
+#include "core/drawing/frame_begin.h"
+#include "rex/ppc/numeric.h"
+#include "world/display/display_object.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+namespace {
+
+constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
+static_assert(offsetof(SpriteEffectObjectB, sprite) == kSprite);
+
+// r3 moved to the sprite, then on to `target`; every other register as the caller left it.
+void OnSprite(PPCContext& ctx, uint8_t* base, GuestAddr target) {
+  ctx.r3.u64 = uint32_t(ctx.r3.u32 + kSprite);
+  rex::CallIndirect(ctx, base, target);
+}
+
+int32_t EffectiveScale(int32_t scale, int32_t factor) {
+  return rex::ppc::DivS32(int32_t(uint32_t(scale) * uint32_t(factor)), 256);
+}
+
+// The frame count of the sprite's current animation: the u16 at +2 of its 4-byte entry. A sprite
+// without an animation table reads as an empty animation.
+int32_t CurrentFrameCount(Guest g, GuestAddr sprite) {
+  const SpriteObject& s = g.ref<SpriteObject>(sprite);
+  if (s.animations == 0) return 0;
+  return g.ref<SpritePack::Animation>(s.animations + 4u * uint32_t(s.animation.get())).count;
+}
+
+void SyncFrameFromDisplay(Guest g, GuestAddr object) {
+  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
+  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
+  // The display frames are 0 or more; a negative one is taken as the first frame.
+  if (n < 0) n = 0;
+  int32_t count = CurrentFrameCount(g, object + kSprite);
+  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
+  SpriteObjectSetFrame(g, object + kSprite, n);
+}
+
+}  // namespace
+
+GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
+  // The heap hands out used memory: the base part starts from zeros.
+  std::memset(g.host(object), 0, sizeof(EffectObject));
+  GameObject::Construct(g, object);
+  EffectObject& e = g.ref<EffectObject>(object);
+  e.object.base.vtable = kEffectObjectTable;
+  GameObject::InitRecord8(g, object + offsetof(GameObject, body));
+  GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
+  GameObject::InitRecord308(g, object + offsetof(GameObject, small));
+  RegisterObjectLast(g, object, kCategoryFightersAndEffects);
+  e.object.body.shake_offset = 0;
+  e.object.body.draw_offset_b = 0;
+  e.object.body.family_word = 0;
+  e.fixed_scale = 1;
+  e.parameter = 0;
+  return object;
+}
+
+void EffectObject::Destruct(Guest g, GuestAddr object) {
+  GameObject::Destruct(g, object);
+}
+
+uint32_t EffectObject::IsUnmirrored(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object).body.facing == 0 ? 1u : 0u;
+}
+
+void UpdateEffectScales(Guest g, GuestAddr object) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
+  b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
+}
+
+// --- SpriteEffectObject
+// ---------------------------------------------------------------------------
+
+void SpriteEffectObject::Destruct(Guest g, GuestAddr object) {
+  GuestAddr sprite = object + kSprite;
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[2]));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[1]));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[0]));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effect_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tint_palette));
+  SpriteObject::Destruct(g, sprite);
+  GameObject::Destruct(g, object);
+}
+
+void SpriteEffectObject::Update(Guest g, GuestAddr object) {
+  rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
+  UpdateEffectScales(g, object);
+  SpriteObjectStepAnimation(g, object + kSprite, 0);
+}
+
+void SpriteEffectObject::UpdateFrameSynced(Guest g, GuestAddr object) {
+  rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
+  if (g.ref<GameObject>(object).finished) return;
+  UpdateEffectScales(g, object);
+  rex::CallVirtual<void>(g, object, EffectObject::kSlotFrameSync);
+  SpriteObjectStepAnimation(g, object + kSprite, 1);
+}
+
+void SpriteEffectObject::SyncSpriteFrame(Guest g, GuestAddr object) {
+  SyncFrameFromDisplay(g, object);
+}
+
+void SpriteEffectObject::PlayAnimation(PPCContext& ctx, uint8_t* base) {
+  OnSprite(ctx, base, SpriteObjectPlayAnimationAddress);
+}
+void SpriteEffectObject::RestartAnimation(PPCContext& ctx, uint8_t* base) {
+  OnSprite(ctx, base, SpriteObjectRestartAnimationAddress);
+}
+void SpriteEffectObject::ResumeAnimation(PPCContext& ctx, uint8_t* base) {
+  OnSprite(ctx, base, SpriteObjectResumeHoldAddress);
+}
+void SpriteEffectObject::SetFrame(PPCContext& ctx, uint8_t* base) {
+  OnSprite(ctx, base, SpriteObjectSetFrameAddress);
+}
+void SpriteEffectObject::IsFrameReached(PPCContext& ctx, uint8_t* base) {
+  OnSprite(ctx, base, SpriteObjectIsEnteringFrameAddress);
+}
+
+void SpriteEffectObject::SetFrame0(Guest g, GuestAddr object) {
+  SpriteObjectSetFrame(g, object + kSprite, 0);
+}
+void SpriteEffectObject::SetFrame1(Guest g, GuestAddr object) {
+  SpriteObjectSetFrame(g, object + kSprite, 1);
+}
+void SpriteEffectObject::SetFrame5(Guest g, GuestAddr object) {
+  SpriteObjectSetFrame(g, object + kSprite, 5);
+}
+
+uint8_t SpriteEffectObject::IsAnimationFinished(Guest g, GuestAddr object) {
+  return g.ref<SpriteEffectObject>(object).sprite.base.finished;
+}
+uint8_t SpriteEffectObject::IsAnimationHeld(Guest g, GuestAddr object) {
+  return g.ref<SpriteEffectObject>(object).sprite.base.hold;
+}
+uint8_t SpriteEffectObject::IsFrameAdvanced(Guest g, GuestAddr object) {
+  return g.ref<SpriteEffectObject>(object).sprite.base.entered;
+}
+void SpriteEffectObject::SetPlayOnce(Guest g, GuestAddr object) {
+  g.ref<SpriteEffectObject>(object).sprite.base.loop = 0;
+}
+
+// --- SpriteEffectObjectB
+// --------------------------------------------------------------------------
+
+void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
+  GuestAddr sprite = object + kSprite;
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effect_texture));
+  SpriteObject::Destruct(g, sprite);
+  GameObject::Destruct(g, object);
+}
+
+void SpriteEffectObjectB::SyncSpriteFrame(Guest g, GuestAddr object) {
+  SyncFrameFromDisplay(g, object);
+}
+
+}  // namespace qf

@@ -1,0 +1,204 @@
+// Effect objects: the display-only world objects (sparks, dust, smoke, popups, counters) that
+// fighters, attacks, stages and scenes create. An effect registers itself last in category 0 when
+// it is constructed, is updated and drawn by the registry's passes, marks itself finished and is
+// deleted by the reaping pass of that frame. Creators keep no pointer: the registry owns it.
+//
+// Most classes derive through one of two intermediate classes that own a sprite at +388
+// (SpriteEffectObject, SpriteEffectObjectB) and show their picture through it in display mode 1
+// and through a display member in the other modes. The intermediate classes have no constructor
+// of their own: each final constructor runs EffectObject::Construct, stores the intermediate
+// table, builds the sprite, then its own table and members. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/shared/deleting_destructor.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/sprites/sprite_object_b.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/display/digit_displays.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr GuestAddr kEffectObjectTable = 0x8200E848;
+inline constexpr GuestAddr kSpriteEffectObjectTable = 0x8200E8F0;
+inline constexpr GuestAddr kSpriteEffectObjectBTable = 0x8200E9B0;
+
+// 388 bytes. The body record's words keep their effect meanings: +8 (family_word) is the floor
+// height, +36 .. +44 the acceleration or a class's target point, bounce count or growth, +78
+// (action_timer) and +80 (half80) the life or age counters, +72 (draw_layer) the draw-order bias.
+struct EffectObject {
+  GameObject object;
+  // +380: 1 after construction: the sprite draw takes its scale from the effective scales (+56,
+  // +60) instead of the perspective scale at the object's depth.
+  uint8_t fixed_scale;
+  uint8_t pad381[3];
+  be<uint32_t> parameter;  // +384: the emit block's word +80; nothing reads it back
+
+  // Slots of the effect classes beside the GameObject ones (0, 1, 2, 4). Slot 11 is the
+  // GameObject's push slot number, which effects never receive (they are in no box list).
+  static constexpr uint32_t kSlotFinishedTest = 11;   // (object): low byte non-zero ends it
+  static constexpr uint32_t kSlotStep = 16;           // the class's own per-frame step
+  static constexpr uint32_t kSlotDisplayMember = 17;  // answers the display member's address
+  static constexpr uint32_t kSlotFrameSync = 18;      // sprite frame from the display frame
+  static constexpr uint32_t kSlotDisplayFlip = 19;    // answers the display's flip byte
+  static constexpr uint32_t kSlotSpriteFlip = 20;     // answers the sprite's flip byte
+  static constexpr uint32_t kSlotSpriteExtra = 21;    // answers the sprite's +364 float in f1
+  static constexpr uint32_t kSlotPreStep = 22;        // (object), before the bounce step
+
+  // `EffectObject::EffectObject`: the GameObject, the base table, the three records, registered
+  // last in category 0, screen offsets and floor 0, fixed scale on, parameter 0. Answers it.
+  QF_STATIC_ROUTINE(0x82449530, GuestAddr, Construct, GuestAddr object);
+  // `EffectObject::~EffectObject` without the free: GameObject::Destruct.
+  static void Destruct(Guest g, GuestAddr object);
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x824495C8;
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
+
+  // 1 when the facing byte is 0.
+  QF_STATIC_ROUTINE(0x82448778, uint32_t, IsUnmirrored, GuestAddr object);
+};
+static_assert(offsetof(EffectObject, fixed_scale) == 380);
+static_assert(offsetof(EffectObject, parameter) == 384);
+static_assert(sizeof(EffectObject) == 388);
+
+// The effective scales from the overall and base scales: (+64 x +52) / 256 and (+52 x +68) / 256,
+// 32-bit products divided toward zero.
+void UpdateEffectScales(Guest g, GuestAddr object);
+
+// The sprite-owning class (table 0x8200E8F0); its final classes put their display member at +916.
+struct SpriteEffectObject {
+  EffectObject effect;
+  SpriteObjectA sprite;  // +388
+
+  static constexpr uint32_t kDisplayMember = 916;
+
+  // `SpriteEffectObject::~SpriteEffectObject` without the free: the sprite's five derived
+  // resource nodes (+480, +468, +456, +324, +260), the sprite, the GameObject.
+  static void Destruct(Guest g, GuestAddr object);
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x824497A8;
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
+
+  // The update templates: slot 16, the effective scales and the sprite's own timer (even when
+  // slot 16 finished the object); or slot 16, and unless finished the scales, slot 18 and a
+  // sprite step that keeps the synced frame.
+  QF_STATIC_ROUTINE(0x82448158, void, Update, GuestAddr object);
+  QF_STATIC_ROUTINE(0x824481F0, void, UpdateFrameSynced, GuestAddr object);
+  // Slot 18: the sprite's frame set to the display's (slot 13 of slot 17's member), clamped to the
+  // current animation's last frame; a negative display frame is taken as 0.
+  QF_STATIC_ROUTINE(0x82449818, void, SyncSpriteFrame, GuestAddr object);
+  // The draw of the classes without a display member: projected position, fixed or perspective
+  // scale (scaled again by the 8.8 scales in display mode 1), flip, sort key, slot 6, registered.
+  QF_STATIC_ROUTINE(0x82449618, void, DrawSprite, GuestAddr object);
+
+  // Thunks on the sprite (r3 + 388, every other register as the caller left it).
+  static void PlayAnimation(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr PlayAnimationAddress = 0x824481C8;
+  static void RestartAnimation(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr RestartAnimationAddress = 0x824481D0;
+  static void ResumeAnimation(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ResumeAnimationAddress = 0x824481D8;
+  static void SetFrame(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetFrameAddress = 0x824481E0;
+  static void IsFrameReached(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr IsFrameReachedAddress = 0x824481E8;
+  // The sprite's frame set to 0, 1 or 5.
+  QF_STATIC_ROUTINE(0x82449400, void, SetFrame0, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82448AB8, void, SetFrame1, GuestAddr object);
+  QF_STATIC_ROUTINE(0x824493F0, void, SetFrame5, GuestAddr object);
+  // The sprite's finished, hold and frame-advanced bytes; SetPlayOnce clears its loop byte.
+  QF_STATIC_ROUTINE(0x82449780, uint8_t, IsAnimationFinished, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82449788, uint8_t, IsAnimationHeld, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82449790, uint8_t, IsFrameAdvanced, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82449798, void, SetPlayOnce, GuestAddr object);
+};
+static_assert(offsetof(SpriteEffectObject, sprite) == 388);
+static_assert(sizeof(SpriteEffectObject) == SpriteEffectObject::kDisplayMember);
+
+// The rotated-sprite class (table 0x8200E9B0), such as EffectB16 (display member at +756).
+struct SpriteEffectObjectB {
+  EffectObject effect;
+  SpriteObjectB sprite;  // +388
+
+  // `SpriteEffectObjectB::~SpriteEffectObjectB` without the free: the sprite's effect texture
+  // node (+276), the sprite, the GameObject.
+  static void Destruct(Guest g, GuestAddr object);
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x824498A0;
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
+
+  // Slot 18 of these classes; the same rule as SpriteEffectObject's.
+  QF_STATIC_ROUTINE(0x824498F0, void, SyncSpriteFrame, GuestAddr object);
+  // Both members brought up to date (slot 17 fetched afresh for each use; flips from slots 19 and
+  // 20, the sprite's +364 from slot 21), then the sprite registered in display mode 1 and the
+  // display member in the others.
+  QF_STATIC_ROUTINE(0x82449978, void, Draw, GuestAddr object);
+};
+static_assert(offsetof(SpriteEffectObjectB, sprite) == 388);
+static_assert(sizeof(SpriteEffectObjectB) == 756);
+
+// The draw of the SpriteEffectObject classes with a display member (their tables end at slot 20):
+// SpriteEffectObjectB::Draw without the slot-21 value.
+QF_ROUTINE(0x8244F470, void, DrawSpriteDisplayEffect, GuestAddr object);
+// The sprite tinted with the scene colour (SceneWork +48), then SpriteEffectObject::DrawSprite.
+QF_ROUTINE(0x8244DA10, void, DrawWithSceneTint, GuestAddr object);
+// The colour at +900 (the sprite's +512) from the scene record (SceneWork +128) while the game
+// mode is 0, else from the colour table's record (owner's team byte +222) mod 12. An owner of 0
+// reads as team 0.
+QF_ROUTINE(0x8244F3C0, void, SetEffectTintFromOwner, GuestAddr object, GuestAddr owner);
+
+// The counter effect (980 bytes, table 0x8200F358): the seven-digit display follows the game
+// state's defeat count at one unit a frame, from 0.
+struct EffectB23 {
+  EffectObject effect;
+  DisplayObject8 display;  // +388
+  be<uint32_t> shown;      // +976: what the display shows
+
+  static constexpr GuestAddr kTable = 0x8200F358;
+  QF_STATIC_ROUTINE(0x8244CF30, GuestAddr, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82448F28, void, Update, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82448F90, void, Draw, GuestAddr object);
+};
+static_assert(offsetof(EffectB23, display) == 388);
+static_assert(offsetof(EffectB23, shown) == 976);
+static_assert(sizeof(EffectB23) == 980);
+
+// The clock effect (856 bytes, table 0x8200F3A0): the arena clock (GameState +1952), hidden while
+// a stage event runs.
+struct EffectB24 {
+  EffectObject effect;
+  DisplayObject9 display;  // +388
+
+  static constexpr GuestAddr kTable = 0x8200F3A0;
+  QF_STATIC_ROUTINE(0x8244CFC8, GuestAddr, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82448FD8, void, Update, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82449010, void, Draw, GuestAddr object);
+};
+static_assert(offsetof(EffectB24, display) == 388);
+static_assert(sizeof(EffectB24) == 856);
+
+// Where both counter displays stand (screen x, y) and the draw layer they take.
+inline constexpr GuestAddr kCounterEffectX = 0x8200F350;
+inline constexpr GuestAddr kCounterEffectY = 0x8200F34C;
+inline constexpr uint32_t kCounterEffectLayer = 8;
+
+// EffectC31 (2,324 bytes; its other members belong to its class): a display member at +404 and
+// three sprites, the second and third drawn in display mode 1 only while their bytes are set.
+struct EffectC31 {
+  static constexpr uint32_t kDisplay = 404;
+  static constexpr uint32_t kShowSprite1 = 712;
+  static constexpr uint32_t kShowSprite2 = 713;
+  static constexpr uint32_t kSprites[3] = {740, 1268, 1796};
+  static constexpr uint32_t kSize = 2324;
+  static_assert(kSprites[2] + sizeof(SpriteObjectA) == kSize);
+
+  QF_STATIC_ROUTINE(0x8244D818, void, Draw, GuestAddr object);
+};
+
+}  // namespace qf

@@ -1,0 +1,251 @@
+// The effect steps and complete updates whose shape is their own, and the motion rules that all
+// of them share. Positions and speeds wrap as the guest's 32-bit adds do; life counters are
+// 16-bit and stored before they are tested. Main thread only.
+#include "world/effects/effect_steps.h"
+#include "quillfang_pch.h"
+
+#include "core/drawing/fader.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/game_state.h"
+#include "core/sprites/sprite_object.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighter_services/world_random.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::DivS32;
+
+constexpr uint32_t kDisplay = SpriteEffectObject::kDisplayMember;
+constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
+
+constexpr int32_t Add(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+constexpr int32_t Sub(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}
+constexpr int32_t Abs(int32_t v) {
+  return v < 0 ? Sub(0, v) : v;
+}
+
+BodyRecord& Body(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object).body;
+}
+void Finish(Guest g, GuestAddr object) {
+  g.ref<GameObject>(object).finished = 1;
+}
+
+// The counter one lower, stored, as a signed 16-bit value.
+int16_t CountDown(be<int16_t>& counter) {
+  int16_t c = int16_t(uint16_t(counter.get()) - 1u);
+  counter = c;
+  return c;
+}
+
+// x moved by vx, mirrored while the facing byte is set.
+void MoveX(BodyRecord& b) {
+  b.position[0] =
+      b.facing != 0 ? Sub(b.position[0], b.velocity[0]) : Add(b.position[0], b.velocity[0]);
+}
+
+bool BelowFloor(const BodyRecord& b) {
+  return b.position[1].get() > int32_t(b.family_word.get());
+}
+
+// The life counter +80 one lower: below 0 the effect is finished (false); otherwise in each of
+// its last sixteen frames it loses a sixteenth of its scale (rounded toward zero, so below 16 it
+// stops shrinking).
+bool LiveAndShrink(Guest g, GuestAddr object) {
+  BodyRecord& b = Body(g, object);
+  int16_t left = CountDown(b.half80);
+  if (left < 0) {
+    Finish(g, object);
+    return false;
+  }
+  if (left < 16) b.scale = Sub(b.scale, DivS32(b.scale, 16));
+  return true;
+}
+
+// Position by the old velocities on every axis, unmirrored; then each speed half a unit toward
+// its axis's target, up to `cap` either way.
+void SwingToward(BodyRecord& b, const int32_t (&target)[3], int32_t cap) {
+  constexpr int32_t kPull = 0x8000;
+  int32_t v[3];
+  for (int i = 0; i < 3; ++i) {
+    v[i] = b.velocity[i];
+    b.position[i] = Add(b.position[i], v[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    int32_t p = b.position[i];
+    if (p < target[i]) {
+      if (v[i] < cap) b.velocity[i] = Add(v[i], kPull);
+    } else if (v[i] > -cap) {
+      b.velocity[i] = Sub(v[i], kPull);
+    }
+  }
+  b.action_timer = int16_t(uint16_t(b.action_timer.get()) + 1u);
+}
+
+}  // namespace
+
+bool MoveEffect(Guest g, GuestAddr object, EffectMotion motion, bool floor) {
+  BodyRecord& b = Body(g, object);
+  switch (motion) {
+    case EffectMotion::kNone:
+      break;
+    case EffectMotion::kM1:
+      for (int i = 0; i < 3; ++i) b.position[i] = Add(b.position[i], b.velocity[i]);
+      break;
+    case EffectMotion::kM2:
+      MoveX(b);
+      b.position[1] = Add(b.position[1], b.velocity[1]);
+      b.position[2] = Add(b.position[2], b.velocity[2]);
+      break;
+    case EffectMotion::kM3:
+      MoveX(b);
+      b.position[1] = Add(b.position[1], b.velocity[1]);
+      break;
+    case EffectMotion::kM4:
+    case EffectMotion::kM5:
+      for (int i = 0; i < 3; ++i) b.velocity[i] = Add(b.velocity[i], b.acceleration[i]);
+      MoveX(b);
+      b.position[1] = Add(b.position[1], b.velocity[1]);
+      if (motion == EffectMotion::kM5) b.position[2] = Add(b.position[2], b.velocity[2]);
+      break;
+  }
+  if (floor && BelowFloor(b)) {
+    Finish(g, object);
+    return true;
+  }
+  return false;
+}
+
+void TimedFallStep(Guest g, GuestAddr object) {
+  if (CountDown(Body(g, object).half80) < 0) {
+    Finish(g, object);
+    return;
+  }
+  if (MoveEffect(g, object, EffectMotion::kM4, true)) return;
+  StepFrameAnimationP(g, object + kDisplay);
+}
+
+void ShrinkingFallStep(Guest g, GuestAddr object) {
+  if (!LiveAndShrink(g, object)) return;
+  MoveEffect(g, object, EffectMotion::kM5, true);
+}
+
+void ShrinkingVerticalStep(Guest g, GuestAddr object) {
+  if (!LiveAndShrink(g, object)) return;
+  BodyRecord& b = Body(g, object);
+  b.velocity[1] = Add(b.velocity[1], b.acceleration[1]);
+  b.position[1] = Add(b.position[1], b.velocity[1]);
+  StepFrameAnimationE(g, object + kShrinkingVerticalDisplay);  // its done byte is not read
+}
+
+void TimedStep(Guest g, GuestAddr object) {
+  if (CountDown(Body(g, object).action_timer) <= 0) Finish(g, object);
+}
+
+void GrowingSpriteUpdate(Guest g, GuestAddr object) {
+  BodyRecord& b = Body(g, object);
+  if (CountDown(b.action_timer) <= 0) {
+    Finish(g, object);
+    return;
+  }
+  b.scale = Add(b.scale, 16);
+  UpdateEffectScales(g, object);
+  SpriteObjectSetFrame(g, object + kSprite, 1);
+  SpriteObjectStepAnimation(g, object + kSprite, 1);
+}
+
+void GrowingTrailUpdate(Guest g, GuestAddr object) {
+  BodyRecord& b = Body(g, object);
+  if (CountDown(b.half80) < 0) {
+    Finish(g, object);
+    return;
+  }
+  b.scale = Add(b.scale, b.acceleration[2]);  // +44: the growth per frame
+  MoveX(b);
+  UpdateEffectScales(g, object);
+  b.position[1] = Add(b.position[1], b.velocity[1]);
+  b.position[2] = Add(b.position[2], b.velocity[2]);
+  SpriteObjectSetFrame(g, object + kGrowingTrailSprite, 5);
+  SpriteObjectStepAnimation(g, object + kGrowingTrailSprite, 1);
+}
+
+void HomingArcStep(Guest g, GuestAddr object) {
+  StepFrameAnimationP(g, object + kDisplay);
+  if (g.u8(object + effect_rows::kDone1136)) {
+    Finish(g, object);
+    return;
+  }
+  BodyRecord& b = Body(g, object);
+  const auto& t = b.acceleration;  // the target point
+  int32_t d =
+      IntFromMath2(g, IntFromMath2(g, Abs(Sub(b.position[0], t[0])), Abs(Sub(b.position[1], t[1]))),
+                   Abs(Sub(b.position[2], t[2])));
+  // The aim is raised by an eighth of the distance, so the approach bends upward.
+  const int32_t target[3] = {t[0], Sub(t[1], DivS32(d, 8)), t[2]};
+  SwingToward(b, target, 0x30000);
+}
+
+void HomingShrinkStep(Guest g, GuestAddr object) {
+  if (!LiveAndShrink(g, object)) return;
+  BodyRecord& b = Body(g, object);
+  const auto& t = b.acceleration;
+  const int32_t target[3] = {t[0], t[1], t[2]};
+  SwingToward(b, target, 0x80000);
+  constexpr int32_t kArrival = 0x200000;
+  bool arrived = true;
+  for (int i = 0; i < 3; ++i) arrived = arrived && Abs(Sub(b.position[i], t[i])) < kArrival;
+  if (arrived) Finish(g, object);
+}
+
+void BounceStep(Guest g, GuestAddr object) {
+  rex::CallVirtual<void>(g, object, EffectObject::kSlotPreStep);
+  if (uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotFinishedTest)) != 0) {
+    Finish(g, object);
+    return;
+  }
+  BodyRecord& b = Body(g, object);
+  b.velocity[1] = Add(b.velocity[1], b.acceleration[1]);
+  MoveX(b);
+  b.position[1] = Add(b.position[1], b.velocity[1]);
+  b.position[2] = Add(b.position[2], b.velocity[2]);
+  if (!BelowFloor(b) || b.velocity[1] <= 0) return;  // rising through the floor changes nothing
+  auto& bounces = b.acceleration[2];
+  if (bounces > 0) {
+    Finish(g, object);
+    return;
+  }
+  b.velocity[0] = 2 * DivS32(b.velocity[0], 3);
+  b.velocity[1] = 2 * DivS32(b.velocity[1], -3);
+  b.velocity[2] = 2 * DivS32(b.velocity[2], 3);
+  bounces = Add(bounces, 1);
+}
+
+void RandomLoopStep(Guest g, GuestAddr object) {
+  GuestAddr display = object + kDisplay;
+  StepFrameAnimationI(g, display);
+  BodyRecord& b = Body(g, object);
+  if (g.u8(object + effect_rows::kDone1136)) {
+    b.facing = uint8_t(RandomBelow(g, 2));
+    int32_t r = RandomBelow(g, 2);
+    if (r & 1) {
+      StartFrameAnimation0(g, display);
+    } else {
+      StartFrameAnimation1(g, display);
+    }
+    SpriteObjectRestartAnimation(g, object + kSprite, kRandomLoopAnimations[r & 1]);
+  }
+  if (b.scale <= kRandomLoopGrowthCap && (GameStateView(g).stage_frames & 3u) == 0) {
+    b.scale = Add(b.scale, 1);
+  }
+}
+
+void EffectC34::Draw(Guest g, GuestAddr object) {
+  FaderSubmitQuad(g, object + kFader);
+}
+
+}  // namespace qf

@@ -1,0 +1,171 @@
+// ControllerKind03's decision: the difficulty roll, the depth test, the bands of the standing
+// duel, the specials by gate, and the draws that the conditions before them spare.
+#include <gtest/gtest.h>
+
+#include "fighters/kind02/fighter_kind02.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t U = 1 << 16;        // 1.0
+constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
+
+class Controller03Test : public KindFighterTest {
+ protected:
+  Controller03Test() {
+    own_ = NewKind(sizeof(FighterKind02));
+    opponent_ = NewKind(sizeof(FighterKind02));
+    controller_ = NewDuel(own_, opponent_);
+    for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
+    Place(own_, 100 * U, 200 * U, 0);
+    F(own_).input.pad.held = 0x5A;
+    F(own_).input.pad.pressed = 0xA5;
+  }
+  uint32_t Word() { return F(own_).input.pad.held; }
+  uint32_t Word2() { return F(own_).input.pad.pressed; }
+  void Decide() { ControllerKind03::Decide(g(), controller_); }
+
+  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
+};
+
+TEST_F(Controller03Test, AFailedRollWritesNothingNotEvenTheAction52Word) {
+  action_ = 52;
+  Place(opponent_, 110 * U, 200 * U, 0);
+  ScriptDraws({kNo});
+  Decide();
+  EXPECT_EQ(Word(), 0x5Au);
+  EXPECT_EQ(Word2(), 0xA5u);
+  EXPECT_TRUE(Specials().empty());
+}
+
+TEST_F(Controller03Test, AnEmptyOpponentSkipsTheFrame) {
+  GuestAddr c = NewDuel(own_, 0);
+  ScriptDraws({0, 0});
+  ControllerKind03::Decide(g(), c);
+  EXPECT_EQ(DrawsMade(), 0u);
+  EXPECT_EQ(Word(), 0x5Au);
+}
+
+TEST_F(Controller03Test, DepthSixteenIsAlignedAndTheNextUnitIsApart) {
+  Place(opponent_, 140 * U, 200 * U, 16 * U);
+  ScriptDraws({0, kNo});  // the roll, then a non-zero half
+  Decide();
+  EXPECT_EQ(Word(), Fighter::kInputRight);
+  EXPECT_EQ(Word2(), 512u);
+
+  F(own_).input.pad.held = 0x5A;
+  Place(opponent_, 140 * U, 200 * U, 16 * U + 1);
+  ScriptDraws({0, kNo});
+  Decide();
+  EXPECT_EQ(Word(), 0x5Au);  // apart, and gate 6 shut: nothing
+  EXPECT_EQ(DrawsMade(), 1u);
+}
+
+TEST_F(Controller03Test, BandEdgesOfTheStandingDuel) {
+  struct Case {
+    int32_t dx;
+    bool half;  // the draw of 2 answered non-zero
+    uint32_t word, word2;
+  };
+  const uint32_t t = Fighter::kInputRight;
+  const Case cases[] = {
+      {55, true, t, 512},  {56, true, 0, 256},  {63, true, 0, 256},      {64, true, t, 256},
+      {80, true, t, 512},  {96, true, 0, 512},  {127, true, 0, 512},     {63, false, 2, 256},
+      {64, false, 2, 512}, {95, false, 2, 512}, {96, false, t + 2, 512}, {127, false, t + 2, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));
+    F(own_).input.pad.held = 0x5A;
+    F(own_).input.pad.pressed = 0xA5;
+    Place(opponent_, 100 * U + c.dx * U, 200 * U, 0);
+    ScriptDraws({0, c.half ? kNo : 0});
+    Decide();
+    EXPECT_EQ(Word(), c.word);
+    EXPECT_EQ(Word2(), c.word2);
+  }
+}
+
+TEST_F(Controller03Test, TheStepTowardAFarOpponentWritesTheFirstWordOnly) {
+  action_ = 52;
+  Place(opponent_, 100 * U + 130 * U, 200 * U, 0);
+  ScriptDraws({0, 0});
+  Decide();
+  EXPECT_EQ(Word(), Fighter::kInputRight + 1);
+  EXPECT_EQ(Word2(), 4096u);  // from the action-52 step, kept
+}
+
+TEST_F(Controller03Test, FarSpecialsNeedTheirGateAndDraw) {
+  // Beyond 128.0 on the non-zero half: special 101 through gate 0 within 384.0.
+  Place(opponent_, 100 * U + 200 * U, 200 * U, 0);
+  ScriptDraws({0, kNo, 0});
+  Decide();
+  EXPECT_TRUE(Specials().empty());
+  EXPECT_EQ(DrawsMade(), 2u);  // the gate is shut: no chance drawn
+  open_gates_ = {0};
+  ScriptDraws({0, kNo, 0});
+  Body(own_).facing = 1;
+  Decide();
+  ASSERT_EQ(Specials(), std::vector<uint32_t>{101});
+  // The value byte is the fighter's facing (after the turn toward the opponent).
+  EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence)[0].r5, Body(own_).facing);
+  ScriptDraws({0, 0, 0});
+  Decide();
+  EXPECT_EQ(Specials(), (std::vector<uint32_t>{101, 100}));
+}
+
+TEST_F(Controller03Test, ApartInDepthTheGaugeSpecialDrawsBeforeItsGaugeTest) {
+  Place(opponent_, 150 * U, 200 * U, 40 * U);
+  open_gates_ = {6};
+  F(own_).object.actor.gauge_b = 16;  // not above half of 32
+  ScriptDraws({0, 0});
+  Decide();
+  EXPECT_TRUE(Specials().empty());
+  EXPECT_EQ(DrawsMade(), 2u);
+  F(own_).object.actor.gauge_b = 17;
+  ScriptDraws({0, 0});
+  Decide();
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{300});
+}
+
+TEST_F(Controller03Test, AnOpponentInTheAirGetsSpecial102WithoutADraw) {
+  Place(opponent_, 150 * U, 150 * U, 0);
+  open_gates_ = {2};
+  ScriptDraws({0});
+  Decide();
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{102});
+  EXPECT_EQ(DrawsMade(), 1u);
+}
+
+TEST_F(Controller03Test, FromAboveExactly128ReachesNeitherSpecial4) {
+  Place(own_, 100 * U, 50 * U, 0);
+  Place(opponent_, 228 * U, 180 * U, 0);
+  ScriptDraws({0, 0, 0});
+  Decide();
+  EXPECT_TRUE(Specials().empty());
+  EXPECT_EQ(Word(), 0x5Au);
+  Place(opponent_, 229 * U, 180 * U, 0);
+  ScriptDraws({0, 0});
+  Decide();
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{4});
+  // Close from above: the press of 2 / 256.
+  Place(opponent_, 130 * U, 100 * U, 0);
+  ScriptDraws({0});
+  Decide();
+  EXPECT_EQ(Word(), 2u);
+  EXPECT_EQ(Word2(), 256u);
+}
+
+TEST_F(Controller03Test, TheThinkEntryChoosesTheTwinUnderTheRuleOption) {
+  FakeReturning(ControllerKind03::DecideAltAddress, 0);
+  ScriptDraws({kNo});
+  ControllerKind03::Think(g(), controller_);
+  EXPECT_EQ(CallCount(ControllerKind03::DecideAltAddress), 0u);
+  EXPECT_EQ(DrawsMade(), 1u);
+  RuleOption(true);
+  ControllerKind03::Think(g(), controller_);
+  EXPECT_EQ(CallCount(ControllerKind03::DecideAltAddress), 1u);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,271 @@
+// The kind-2 class: construction, the set-up's record pair by mode and options, the command
+// routing, the jump, the dive and its rebound, the timed launch.
+#include <gtest/gtest.h>
+
+#include "core/records/game_state.h"
+#include "core/sprites/sprite_object.h"
+#include "fighters/kind02/fighter_kind02.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/effects/effect_creators.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind02;
+
+class Kind02Test : public KindFighterTest {
+ protected:
+  // A constructed kind-2 fighter in slot 1, answering through the fixture's table.
+  GuestAddr Kind02() {
+    GuestAddr f = NewKind(sizeof(FighterKind02));
+    K::Construct(g(), f);
+    g().set_u32(f, vtable_);
+    F(f).object.actor.slot = 1;
+    return f;
+  }
+};
+
+TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
+  GuestAddr f = NewKind(sizeof(FighterKind02));
+  ASSERT_EQ(K::Construct(g(), f), f);
+  GuestAddr table = g().u32(f);
+  EXPECT_EQ(table, K::ClassTable(g()));
+  // The Fighter table's slots are kept, the class's own rows answer.
+  EXPECT_EQ(g().u32(table + 4 * K::kSlotStartDashA), K::StartDashAAddress);
+  EXPECT_EQ(g().u32(table + 4 * kind_slot::kDispatchCommand), K::DispatchCommandAddress);
+  EXPECT_NE(runtime().LookupFunction(g().u32(table + 4 * K::kSlotStartDashB)), nullptr);
+  const auto& k = g().ref<FighterKind02>(f);
+  EXPECT_EQ(k.seq_timer1.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.seq_timer2.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.seq_timer3.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.seq_timer4.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.seq_record1.mask, 256u);
+  EXPECT_EQ(k.seq_record1.presses_required, 2);
+  EXPECT_EQ(k.seq_record2.presses_required, 3);
+  EXPECT_EQ(k.seq_record3.presses_required, 4);
+  K::ConfigureSequences(g(), f);
+  EXPECT_EQ(g().ref<FighterKind02>(f).seq_timer4.kind, 3);
+}
+
+TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {
+  struct Case {
+    uint8_t mode;
+    uint8_t kind;
+    uint16_t options;
+    bool alternate;
+    bool page18;
+  };
+  const Case cases[] = {
+      {1, 2, 0x0006, false, false}, {1, 7, 0, true, false},      {2, 16, 0x0002, false, false},
+      {0, 2, 0, false, false},      {0, 2, 0x0002, true, false}, {0, 18, 0x0006, true, true},
+      {0, 7, 0x0004, false, false}, {0, 7, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << int(c.mode) << " kind " << int(c.kind) << " options " << c.options);
+    Mode(c.mode);
+    Options(c.options);
+    GuestAddr f = Kind02();
+    Body(f).kind = c.kind;
+    SlotRecord& rec = State().slot_records[1];
+    for (auto& b : rec.bonus_b) b = 0x5A;
+    K::Init(g(), f);
+    Kind02Records r = GetKind02Records(g());
+    EXPECT_EQ(F(f).object.actor.descriptor, c.alternate ? r.alternate_record : r.standard_record);
+    EXPECT_EQ(F(f).animations, c.alternate ? r.alternate_data : r.standard_data);
+    const uint8_t preset[6] = {8, 6, 4, 4, 6, 10};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(rec.bonus_b[i], c.alternate ? preset[i] : 0);
+    EXPECT_EQ(Body(f).scale, 256);
+    EXPECT_EQ(F(f).sprite.base.page == 18u, c.page18);
+  }
+}
+
+TEST_F(Kind02Test, InitOfASlotWithoutARecordWritesNoStatBytes) {
+  Mode(1);
+  GuestAddr f = Kind02();
+  F(f).object.actor.slot = GameState::kSlotRecords;
+  Body(f).kind = 7;
+  std::vector<uint8_t> before(
+      base() + GlobalRecordAddress(GlobalRecord::kGameState),
+      base() + GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, stage_frames));
+  K::Init(g(), f);
+  EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternate_record);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(),
+                         base() + GlobalRecordAddress(GlobalRecord::kGameState)));
+}
+
+TEST_F(Kind02Test, DispatchRoutesTheOwnCommands) {
+  const std::pair<uint8_t, uint32_t> routes[] = {
+      {35, K::kSlotUpdateJump},        {36, K::kSlotUpdateDash},   {38, K::kSlotUpdateDive},
+      {39, K::kSlotUpdateTimedLaunch}, {42, K::kSlotRunCommand42}, {48, K::kSlotRunCommand48},
+      {49, K::kSlotUpdateChainStrike}};
+  GuestAddr f = Kind02();
+  for (auto [command, slot] : routes) {
+    slot_calls_.clear();
+    AnswerConst(slot, 1);
+    F(f).object.actor.command = command;
+    EXPECT_EQ(K::DispatchCommand(g(), f), 1u);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot}) << int(command);
+  }
+  // Past the base's table and not the class's: the base answers 1 and calls nothing.
+  slot_calls_.clear();
+  F(f).object.actor.command = 40;
+  EXPECT_EQ(K::DispatchCommand(g(), f), 1u);
+  EXPECT_TRUE(SlotOrder().empty());
+}
+
+TEST_F(Kind02Test, Command48RunsHandlerCForKinds7And54) {
+  const std::pair<uint8_t, uint32_t> cases[] = {{2, kind_slot::kCommonHandlerB},
+                                                {16, kind_slot::kCommonHandlerB},
+                                                {7, kind_slot::kCommonHandlerC},
+                                                {54, kind_slot::kCommonHandlerC}};
+  GuestAddr f = Kind02();
+  for (auto [kind, slot] : cases) {
+    slot_calls_.clear();
+    AnswerConst(slot, 7);
+    Body(f).kind = kind;
+    EXPECT_EQ(K::RunCommand48(g(), f), 7u);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot}) << int(kind);
+  }
+}
+
+TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
+  GuestAddr f = Kind02();
+  BodyRecord& b = Body(f);
+  b.family_word = 100 << 16;
+  b.position[0] = 50 << 16;
+  b.position[1] = 90 << 16;
+  b.velocity[0] = 0x10000;
+  b.velocity[1] = 0;  // the top of the rise counts as falling
+  b.acceleration[0] = 0x100;
+  b.acceleration[1] = 16384;
+  frame_ = 7;
+  EXPECT_EQ(K::UpdateJump(g(), f), 1u);
+  EXPECT_EQ(b.acceleration[1], 12288);
+  EXPECT_EQ(b.velocity[1], 12288);
+  EXPECT_EQ(b.position[0], 50 << 16);  // no drift while falling
+  EXPECT_EQ(b.position[1], (90 << 16) + 12288);
+
+  // Rising: the drift grows, a non-positive speed is held at 0.
+  b.velocity[1] = -0x40000;
+  b.acceleration[1] = 16384;
+  b.facing = 1;
+  K::UpdateJump(g(), f);
+  EXPECT_EQ(b.velocity[0], 0x10100);
+  EXPECT_EQ(b.position[0], (50 << 16) - 0x10100);
+  b.velocity[0] = -5;
+  b.velocity[1] = -0x40000;
+  K::UpdateJump(g(), f);
+  EXPECT_EQ(b.velocity[0], 0);
+
+  // Below the floor without the landing test's leave: the fall goes on, y is not clamped.
+  b.position[1] = 101 << 16;
+  b.velocity[1] = 0x10000;
+  slot_calls_.clear();
+  EXPECT_EQ(K::UpdateJump(g(), f), 1u);
+  EXPECT_GT(b.position[1], 101 << 16);
+  EXPECT_EQ(F(f).object.actor.byte242, 0);
+  may_land_ = true;
+  slot_calls_.clear();
+  EXPECT_EQ(K::UpdateJump(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kLand,
+                                                kind_slot::kAfterLand}));
+  EXPECT_EQ(F(f).object.actor.byte242, 1);
+  // Landed: animation only, then the end.
+  int32_t y = b.position[1];
+  finished_ = true;
+  slot_calls_.clear();
+  EXPECT_EQ(K::UpdateJump(g(), f), 0u);
+  EXPECT_EQ(b.position[1], y);
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kEndAction}));
+}
+
+TEST_F(Kind02Test, TheFirstSevenJumpFramesOnlyAnimate) {
+  GuestAddr f = Kind02();
+  Body(f).velocity[1] = -0x40000;
+  frame_ = 6;
+  EXPECT_EQ(K::UpdateJump(g(), f), 1u);
+  EXPECT_EQ(Body(f).position[1], 0);
+}
+
+TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
+  GuestAddr f = Kind02();
+  BodyRecord& b = Body(f);
+  b.position[0] = 10 << 16;
+  b.velocity[0] = 3 << 16;
+  b.draw_layer = 77;
+  F(f).object.actor.action_flags = 0x04;
+  frame_ = 1;
+  EXPECT_EQ(K::UpdateDive(g(), f), 0u);
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kStartSequence}));
+  EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, 224u);
+  EXPECT_EQ(F(f).object.actor.command, 5);
+  EXPECT_EQ(b.velocity[0], 163840);
+  EXPECT_EQ(b.velocity[1], -262144);
+  EXPECT_EQ(b.acceleration[1], 16384);
+  EXPECT_EQ(b.position[0], 10 << 16);  // no move before the rebound
+  EXPECT_EQ(b.draw_layer, 77);         // nor a new draw order
+}
+
+TEST_F(Kind02Test, DiveLandsOnTheFloorWithDustAndSound) {
+  HearSoundEffects();
+  GuestAddr f = Kind02();
+  BodyRecord& b = Body(f);
+  b.family_word = 100 << 16;
+  b.position[1] = 98 << 16;
+  b.velocity[0] = 3 << 16;
+  b.velocity[1] = 6 << 16;
+  frame_ = 1;
+  FakeReturning(SpawnEffectB01TrioAddress, 0);
+  EXPECT_EQ(K::UpdateDive(g(), f), 1u);
+  EXPECT_EQ(b.position[0], 3 << 16);
+  EXPECT_EQ(b.position[1], 100 << 16);
+  ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 2u);
+  EXPECT_EQ(CallCount(SpawnEffectB01TrioAddress), 1u);
+  ASSERT_EQ(Played().size(), 1u);
+  EXPECT_EQ(Played()[0].id, 28);
+  // Off frame 1 the dive does not move.
+  frame_ = 2;
+  b.position[1] = 0;
+  K::UpdateDive(g(), f);
+  EXPECT_EQ(b.position[1], 0);
+}
+
+TEST_F(Kind02Test, TimedLaunchEndsAndLaunchesThroughGateSix) {
+  GuestAddr f = Kind02();
+  Body(f).acceleration[2] = 2;
+  EXPECT_EQ(K::UpdateTimedLaunch(g(), f), 1u);
+  EXPECT_TRUE(SlotOrder().empty());
+  open_gates_ = {6};
+  EXPECT_EQ(K::UpdateTimedLaunch(g(), f), 0u);
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kEndAction, K::kSlotStartAction225}));
+  // With the tick running, or the gate closed, it only ends.
+  for (bool tick : {true, false}) {
+    slot_calls_.clear();
+    Body(f).acceleration[2] = 0;
+    Body(f).action_timer = tick ? 1 : 0;
+    open_gates_ = tick ? std::set<uint32_t>{6} : std::set<uint32_t>{};
+    EXPECT_EQ(K::UpdateTimedLaunch(g(), f), 0u);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kEndAction});
+  }
+}
+
+TEST_F(Kind02Test, ChainStrikeRestartsOnFrameZeroWhileTheButtonIsHeld) {
+  GuestAddr f = Kind02();
+  open_gates_ = {5};
+  action_ = 184;
+  F(f).input.pad.pressed = 0x400;
+  EXPECT_EQ(K::UpdateChainStrike(g(), f), 1u);  // 0x400 counts only under the rule option
+  RuleOption(true);
+  EXPECT_EQ(K::UpdateChainStrike(g(), f), 0u);
+  EXPECT_EQ(CountOf(K::kSlotStartChainStrike), 1u);
+  EXPECT_EQ(F(f).half380, 184);
+  frame_ = 1;
+  EXPECT_EQ(K::UpdateChainStrike(g(), f), 1u);
+  EXPECT_EQ(CountOf(K::kSlotStartChainStrike), 1u);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,309 @@
+// The kind-2 special moves: arming by code, the follow-ups that consume the windows, the fan of
+// shots and the slam's debris.
+#include <gtest/gtest.h>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind02/fighter_kind02.h"
+#include "platform/guest_addresses.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind02;
+
+class Kind02WindowTest : public KindFighterTest {
+ protected:
+  GuestAddr Kind02() {
+    GuestAddr f = NewKind(sizeof(FighterKind02));
+    K::Construct(g(), f);
+    K::ConfigureSequences(g(), f);
+    g().set_u32(f, vtable_);
+    return f;
+  }
+  FighterKind02& View(GuestAddr f) { return g().ref<FighterKind02>(f); }
+};
+
+TEST_F(Kind02WindowTest, CodesArmTheirMembers) {
+  struct Case {
+    int32_t code;
+    bool option;
+    size_t member;
+    bool timer;
+    uint8_t bits;  // timers: the choice bits
+  };
+  const Case cases[] = {
+      {100, false, offsetof(K, seq_timer1), true, 1},
+      {101, false, offsetof(K, seq_timer1), true, 2},
+      {102, false, offsetof(K, seq_timer2), true, 1},
+      {103, false, offsetof(K, seq_timer2), true, 2},
+      {104, false, offsetof(K, seq_record1), false, 0},
+      {104, true, offsetof(K, seq_record2), false, 0},
+      {200, false, offsetof(K, seq_timer3), true, 1},
+      {201, false, offsetof(K, seq_timer3), true, 2},
+      {202, false, offsetof(K, seq_record3), false, 0},
+      {300, false, offsetof(K, seq_timer4), true, 7},
+  };
+  const size_t members[] = {offsetof(K, seq_timer1),  offsetof(K, seq_timer2),
+                            offsetof(K, seq_record1), offsetof(K, seq_record2),
+                            offsetof(K, seq_timer3),  offsetof(K, seq_record3),
+                            offsetof(K, seq_timer4)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " option " << c.option);
+    RuleOption(c.option);
+    GuestAddr f = Kind02();
+    K::RequestInputSequence(g(), f, c.code, 1);
+    for (size_t m : members) {
+      bool is_timer = m == offsetof(K, seq_timer1) || m == offsetof(K, seq_timer2) ||
+                      m == offsetof(K, seq_timer3) || m == offsetof(K, seq_timer4);
+      int32_t count = is_timer ? g().ref<SequenceTimer>(f + m).output.count.get()
+                               : g().ref<MultiPressRecord>(f + m).output.count.get();
+      if (m != c.member) {
+        EXPECT_EQ(count, 0) << "member +" << m;
+        continue;
+      }
+      if (c.timer) {
+        const SequenceTimer& t = g().ref<SequenceTimer>(f + m);
+        EXPECT_EQ(count, 9);
+        EXPECT_EQ(t.button_flags, c.bits);
+        EXPECT_EQ(t.output_side, 1);
+      } else {
+        const MultiPressRecord& r = g().ref<MultiPressRecord>(f + m);
+        EXPECT_EQ(count, r.output_length + 1);
+        EXPECT_EQ(r.output.total, r.output_length + 1);
+      }
+    }
+  }
+}
+
+TEST_F(Kind02WindowTest, OpenWindowsLeadToTheirStarts) {
+  struct Case {
+    int32_t code;
+    uint32_t gate;
+    uint32_t start;
+  };
+  const Case cases[] = {{100, 0, K::kSlotStartDashA},
+                        {101, 0, K::kSlotStartDashB},
+                        {102, 2, K::kSlotStartAction220},
+                        {103, 2, K::kSlotStartLowJump}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GuestAddr f = Kind02();
+    K::RequestInputSequence(g(), f, c.code, 1);
+    slot_calls_.clear();
+    open_gates_ = {c.gate};
+    EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{c.start});
+    EXPECT_EQ(View(f).seq_timer1.output.count, 0);
+    EXPECT_EQ(View(f).seq_timer2.output.count, 0);
+    // Only the gate-0 window hands its value byte to the facing.
+    EXPECT_EQ(Body(f).facing, c.gate == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(Kind02WindowTest, AWindowWithoutChoiceIsConsumedAndGivesItsFacing) {
+  GuestAddr f = Kind02();
+  SequenceTimer& t = View(f).seq_timer1;
+  TimedCallbackSlot::Start(g(), f + offsetof(K, seq_timer1) + offsetof(SequenceTimer, output), 5);
+  t.output_side = 1;
+  t.button_flags = 0;
+  open_gates_ = {0};
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_TRUE(SlotOrder().empty());
+  EXPECT_EQ(Body(f).facing, 1);
+  EXPECT_EQ(t.output.count, 0);
+  // Nothing open: 0.
+  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+}
+
+TEST_F(Kind02WindowTest, TheGateOneHighJumpByOption) {
+  GuestAddr f = Kind02();
+  // Off: action 162 with a contact, the record armed and no direction held.
+  K::RequestInputSequence(g(), f, 104, 0);
+  open_gates_ = {1};
+  action_ = 162;
+  F(f).object.actor.action_flags = 0x01;
+  F(f).input.pad.held = 0x08;
+  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+  F(f).input.pad.held = 0x10;
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(CountOf(K::kSlotStartHighJump), 1u);
+  EXPECT_EQ(View(f).seq_record1.output.count, 0);
+  // On: any action but 164 with the second record armed.
+  RuleOption(true);
+  K::RequestInputSequence(g(), f, 104, 0);
+  action_ = 164;
+  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+  action_ = 0;
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(CountOf(K::kSlotStartHighJump), 2u);
+}
+
+TEST_F(Kind02WindowTest, Code300IsTakenAtGateSix) {
+  GuestAddr f = Kind02();
+  K::RequestInputSequence(g(), f, 300, 1);
+  EXPECT_EQ(K::TryLateFollowUp(g(), f), 0u);
+  open_gates_ = {6};
+  slot_calls_.clear();
+  EXPECT_EQ(K::TryLateFollowUp(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartAction225});
+  EXPECT_EQ(Body(f).facing, 1);
+  EXPECT_EQ(View(f).seq_timer4.output.count, 0);
+}
+
+TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {
+  GuestAddr f = Kind02();
+  Body(f).scale_y = 256;
+  AnswerConst(kind_slot::kSpecialGate, 1);
+  uint32_t parameter = 0;
+  Fake(CreateEffectC31Address, [&](Guest g) {
+    parameter = g.ctx.r7.u32;
+    g.ctx.r3.u64 = 0;
+  });
+  F(f).input.pad.pressed = 0x800;
+  EXPECT_EQ(K::TryLateFollowUp(g(), f), 0u);
+  F(f).input.pad.pressed = 0x400;
+  EXPECT_EQ(K::TryLateFollowUp(g(), f), 1u);
+  EXPECT_EQ(CountOf(kind_slot::kSpecialEntry), 1u);
+  ASSERT_EQ(CallCount(CreateEffectC31Address), 1u);
+  const auto& c = calls().back();
+  EXPECT_EQ(c.r3, f);
+  EXPECT_EQ(int32_t(c.r5), -(256 * 16384));
+  EXPECT_EQ(parameter, 1u);
+}
+
+TEST_F(Kind02WindowTest, TheFanFiresOneShotPerEightOfStatFourUpToSeven) {
+  // A sine table whose entry is its own index: each shot's start words name its angle.
+  for (uint32_t i = 0; i < 1024; ++i) g().set_u16(addr::kSineTable + 2 * i, uint16_t(i));
+  struct Case {
+    uint8_t stat;
+    uint8_t facing;
+    std::vector<int32_t> angles;
+  };
+  const Case cases[] = {
+      {0, 0, {256}},
+      {47, 0, {96, 160, 224, 288, 352, 416}},
+      {48, 0, {64, 128, 192, 256, 320, 384, 448}},
+      {56, 0, {64, 128, 192, 256, 320, 384, 448}},
+      {255, 1, {960, 896, 832, 768, 704, 640, 576}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.stat));
+    slot_calls_.clear();
+    GuestAddr f = Kind02();
+    F(f).object.actor.stats[2] = c.stat;
+    Body(f).facing = c.facing;
+    Body(f).scale_x = 256;
+    Body(f).scale_y = 256;
+    std::vector<int32_t> angles, xs;
+    Fake(CreateAttackObject01FromTemplateAddress, [&](Guest g) {
+      const auto& e = g.ref<TransformRecord>(g.ctx.r4.u32);
+      angles.push_back(e.velocity[0]);
+      xs.push_back(e.position[0]);
+      g.ctx.r3.u64 = 0;
+    });
+    F(f).action_state.current = 1;
+    F(f).action_state.pending = 1;
+    frame_ = 2;
+    EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
+    EXPECT_EQ(angles, c.angles);
+    // 72.0 ahead at scale 1.0, plus the sine by the angle.
+    int32_t dir = 2 * c.facing - 1;
+    EXPECT_EQ(xs[0], ((c.angles[0] * 256 / 256) - dir * 256 * 288) * 64);
+    EXPECT_EQ(F(f).action_state.pending, 2);
+    EXPECT_EQ(F(f).step_callback.count, 4);
+    EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
+  }
+}
+
+TEST_F(Kind02WindowTest, TheFanWaitsAndEndsByGauge) {
+  GuestAddr f = Kind02();
+  F(f).action_state.current = 1;
+  F(f).action_state.pending = 1;
+  frame_ = 1;
+  EXPECT_EQ(K::HandleFanSpecial(g(), f), 1u);  // not yet frame 2
+  F(f).action_state.pending = 2;
+  F(f).step_callback.count = 3;
+  EXPECT_EQ(K::HandleFanSpecial(g(), f), 1u);
+  F(f).step_callback.count = 0;
+  EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
+  EXPECT_EQ(F(f).action_state.pending, 3);
+  finished_ = true;
+  F(f).object.actor.gauge_b = -1;
+  EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kEndActionNegative), 1u);
+  F(f).object.actor.gauge_b = 0;
+  EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
+TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
+  GuestAddr f = Kind02();
+  BodyRecord& b = Body(f);
+  b.family_word = 100 << 16;
+  b.velocity[1] = 1 << 16;
+  b.scale = 256;
+  FakeReturning(SpawnEffectB07FromEmitterAddress, 0);
+  FakeReturning(SpawnEffectB06FromEmitterAddress, 0);
+  frame_ = 2;
+  std::vector<size_t> debris;
+  for (int tick = 0; tick <= 6; ++tick) {
+    size_t before = CallCount(SpawnEffectB07FromEmitterAddress);
+    EXPECT_EQ(K::HandleSlam(g(), f), 1u);
+    debris.push_back(CallCount(SpawnEffectB07FromEmitterAddress) - before);
+  }
+  EXPECT_EQ(debris, (std::vector<size_t>{4, 0, 0, 4, 0, 0, 4}));
+  EXPECT_EQ(b.action_timer, 7);
+  EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 0u);
+  b.position[1] = 99 << 16 | 0x8000;
+  K::HandleSlam(g(), f);
+  EXPECT_EQ(b.position[1], 100 << 16);
+  EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 6u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact).at(0).r4, 3u);
+}
+
+TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
+  GuestAddr f = Kind02();
+  F(f).object.actor.slot_copy = 5;
+  F(f).object.actor.team = 2;
+  GuestAddr object = Alloc(420);
+  g().ref<GameObject>(object).actor.word184 = 77;
+  g().set_u32(object, vtable_);
+  Fake(CreateAttackObject33Address, [object](Guest g) { g.ctx.r3.u64 = object; });
+  new_frame_ = true;
+  EXPECT_EQ(K::HandleSlam(g(), f), 1u);
+  ASSERT_EQ(CallCount(CreateAttackObject33Address), 1u);
+  EXPECT_EQ(calls().back().r5, 88u);
+  const ActorRecord& o = g().ref<GameObject>(object).actor;
+  EXPECT_EQ(o.slot_copy, 5);
+  EXPECT_EQ(o.team, 2);
+  EXPECT_EQ(o.team_b, 2);
+  EXPECT_EQ(o.word184, 0u);
+  EXPECT_EQ(HandleGet(g(), f + offsetof(GameObject, actor)), object);
+  EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
+  new_frame_ = false;
+  K::HandleSlam(g(), f);
+  EXPECT_EQ(CallCount(CreateAttackObject33Address), 1u);
+}
+
+TEST_F(Kind02WindowTest, TheResetDisarmsEveryMember) {
+  GuestAddr f = Kind02();
+  for (int32_t code : {100, 102, 104, 200, 202, 300}) K::RequestInputSequence(g(), f, code, 0);
+  RuleOption(true);
+  K::RequestInputSequence(g(), f, 104, 0);
+  K::ResetControlState(g(), f);
+  const FighterKind02& k = View(f);
+  for (const SequenceTimer* t : {&k.seq_timer1, &k.seq_timer2, &k.seq_timer3, &k.seq_timer4}) {
+    EXPECT_EQ(t->output.count, 0);
+  }
+  for (const MultiPressRecord* r : {&k.seq_record1, &k.seq_record2, &k.seq_record3}) {
+    EXPECT_EQ(r->output.count, 0);
+  }
+  EXPECT_EQ(K::FixedValueA(g(), f), 184);
+  EXPECT_EQ(K::FixedValueD(g(), f), -56);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,151 @@
+// ControllerKind12's decision: the opening special at any depth, the bands of the standing duel,
+// the gauge special and the view, and the height cases after an undecided standing step.
+#include <gtest/gtest.h>
+
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "fighters/kind30/fighter_kind30.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t U = 1 << 16;
+constexpr uint32_t kNo = 0xFFFFFFFF;
+
+class Controller12Test : public KindFighterTest {
+ protected:
+  Controller12Test() {
+    own_ = NewKind(sizeof(FighterKind30));
+    opponent_ = NewKind(sizeof(FighterKind30));
+    controller_ = NewDuel(own_, opponent_);
+    for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
+    Place(own_, 100 * U, 200 * U, 0);
+    PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
+    w.scroll_left = 0;
+    w.scroll_right = 1000 * U;
+    F(own_).input.pad.held = 0x5A;
+    F(own_).input.pad.pressed = 0xA5;
+  }
+  void Decide() { ControllerKind12::Decide(g(), controller_); }
+  uint32_t Word() { return F(own_).input.pad.held; }
+  uint32_t Word2() { return F(own_).input.pad.pressed; }
+
+  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
+};
+
+TEST_F(Controller12Test, AFailedRollWritesNothing) {
+  Place(opponent_, 120 * U, 200 * U, 0);
+  open_gates_ = {0};
+  ScriptDraws({kNo});
+  Decide();
+  EXPECT_EQ(Word(), 0x5Au);
+  EXPECT_EQ(Word2(), 0xA5u);
+  EXPECT_TRUE(Specials().empty());
+}
+
+TEST_F(Controller12Test, TheOpeningSpecialIgnoresDepth) {
+  open_gates_ = {0};
+  Place(opponent_, 100 * U + 255 * U, 200 * U, 100 * U);
+  ScriptDraws({0, 0});
+  Decide();
+  Place(opponent_, 100 * U + 256 * U, 200 * U, 100 * U);
+  ScriptDraws({0, 0});
+  Decide();
+  // 512.0 and beyond: no opening special, and apart in depth nothing more.
+  Place(opponent_, 100 * U + 512 * U, 200 * U, 100 * U);
+  ScriptDraws({0, 0});
+  Decide();
+  EXPECT_EQ(Specials(), (std::vector<uint32_t>{100, 101}));
+  EXPECT_EQ(Word(), 0x5Au);
+}
+
+TEST_F(Controller12Test, BandEdgesFallIntoTheNextBand) {
+  struct Case {
+    int32_t dx;
+    bool half;
+    uint32_t word, word2;
+  };
+  const uint32_t t = Fighter::kInputRight;
+  const Case cases[] = {
+      {47, true, t, 512}, {48, true, 0, 256},  {64, true, t, 256},
+      {80, true, t, 512}, {47, false, 2, 256}, {48, false, 2, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));
+    Place(opponent_, 100 * U + c.dx * U, 200 * U, 16 * U);  // 16.0 is still aligned
+    ScriptDraws({0, kNo, c.half ? kNo : 0});
+    Decide();
+    EXPECT_EQ(Word(), c.word);
+    EXPECT_EQ(Word2(), c.word2);
+  }
+  // 96.0 on the non-zero half reaches the specials: gate 1 shut, gate 3 shut, nothing written.
+  F(own_).input.pad.held = 0x5A;
+  Place(opponent_, 100 * U + 96 * U, 200 * U, 0);
+  ScriptDraws({0, kNo, kNo});
+  Decide();
+  EXPECT_EQ(Word(), 0x5Au);
+  EXPECT_TRUE(Specials().empty());
+}
+
+TEST_F(Controller12Test, TheMiddleSpecialsAndTheirSecondChance) {
+  open_gates_ = {1};
+  Place(opponent_, 100 * U + 127 * U, 200 * U, 0);
+  ScriptDraws({0, kNo, kNo});
+  Decide();
+  // Between 128.0 and 160.0 a failed chance draws again for 103 (the second draw of each frame
+  // is the opening special's chance).
+  Place(opponent_, 100 * U + 150 * U, 200 * U, 0);
+  ScriptDraws({0, kNo, kNo, kNo, 0});
+  Decide();
+  EXPECT_EQ(Specials(), (std::vector<uint32_t>{102, 103}));
+  open_gates_ = {2};
+  Place(opponent_, 100 * U + 300 * U, 200 * U, 0);
+  ScriptDraws({0, kNo, 0, 0});
+  Decide();
+  EXPECT_EQ(Specials(), (std::vector<uint32_t>{102, 103, 105}));
+}
+
+TEST_F(Controller12Test, Special106NeedsTheViewAndHalfTheCost) {
+  open_gates_ = {3};
+  Place(opponent_, 100 * U + 400 * U, 200 * U, 0);
+  F(own_).object.actor.gauge_b = 33;
+  ScriptDraws({0, kNo, kNo, 0});
+  Decide();
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{106});
+  F(own_).object.actor.gauge_b = 32;
+  ScriptDraws({0, kNo, kNo, 0});
+  Decide();
+  EXPECT_EQ(Specials().size(), 1u);
+  F(own_).object.actor.gauge_b = 33;
+  g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)).scroll_left = 200 * U;
+  ScriptDraws({0, kNo, kNo, 0});
+  Decide();
+  EXPECT_EQ(Specials().size(), 1u);
+  EXPECT_EQ(DrawsMade(), 3u);  // outside the view: no chance drawn
+}
+
+TEST_F(Controller12Test, AnUndecidedStandingStepFallsToTheHeightCases) {
+  // Both stand, the own fighter on higher ground: step 4 decides nothing at 100.0, step 5 writes.
+  Body(own_).family_word = 150 * U;
+  Place(own_, 100 * U, 150 * U, 0);
+  Place(opponent_, 200 * U, 200 * U, 0);
+  ScriptDraws({0, kNo, kNo});
+  Decide();
+  EXPECT_EQ(Word(), 2u);
+  EXPECT_EQ(Word2(), 512u);
+  Place(opponent_, 140 * U, 200 * U, 0);
+  ScriptDraws({0, kNo});
+  Decide();
+  EXPECT_EQ(Word(), Fighter::kInputRight);  // step 4 decides first
+  // The opponent in the air below a standing fighter: 0 / 512.
+  Body(own_).family_word = 200 * U;
+  Place(own_, 100 * U, 200 * U, 0);
+  Place(opponent_, 140 * U, 150 * U, 0);
+  ScriptDraws({0});
+  Decide();
+  EXPECT_EQ(Word2(), 512u);
+}
+
+}  // namespace
+}  // namespace qf::test

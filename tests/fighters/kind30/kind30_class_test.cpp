@@ -1,0 +1,317 @@
+// The kind-30 class: its table bound at the first construction, the set-up, routing, the starts,
+// the slide and rush speeds and puffs, the strike, arming, follow-ups and the gauge move.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind30/fighter_kind30.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind30;
+
+class Kind30Test : public KindFighterTest {
+ protected:
+  Kind30Test() {
+    // The image's class table: each own slot a word of its own that nothing answers yet.
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(K::kVTable + 4 * slot, kImageCode + 4 * slot);
+    }
+  }
+  GuestAddr Kind30() {
+    GuestAddr f = NewKind(sizeof(FighterKind30));
+    K::Construct(g(), f);
+    g().set_u32(f, vtable_);
+    return f;
+  }
+  // Runs the routine the image table's word of `slot` now answers.
+  uint32_t RunImageSlot(uint32_t slot, GuestAddr f) {
+    return rex::CallGuest<uint32_t>(g(), g().u32(K::kVTable + 4 * slot), f);
+  }
+  SequenceTimer& Timer(GuestAddr f, size_t member) { return g().ref<SequenceTimer>(f + member); }
+
+  static constexpr GuestAddr kImageCode = 0x82600000;
+};
+
+TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
+  GuestAddr f = NewKind(sizeof(FighterKind30));
+  EXPECT_EQ(K::Construct(g(), f), f);
+  EXPECT_EQ(g().u32(f), K::kVTable);
+  const auto& k = g().ref<FighterKind30>(f);
+  EXPECT_EQ(k.k30_timer1.vtable, kSequenceTimerVariantD);
+  EXPECT_EQ(k.k30_timer2.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.k30_timer3.vtable, K::kTimerVariantG);
+  EXPECT_EQ(k.k30_triple.mask_a, 256u);
+  EXPECT_EQ(k.k30_triple.mask_b, 512u);
+  EXPECT_EQ(k.k30_triple.output_length, 8);
+  for (uint32_t slot = K::kSlotUpdateSlide; slot <= K::kSlotStartGaugeMove; ++slot) {
+    bool own = slot != K::kSlotUpdateStrikeB;  // built with the class's other part
+    EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * slot) != nullptr, own) << slot;
+  }
+  EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * K::kSlotStartGaugeMove + 4), nullptr);
+}
+
+TEST_F(Kind30Test, InitStoresTheKindDataThenTheBase) {
+  GuestAddr f = Kind30();
+  F(f).object.actor.slot = 3;
+  K::Init(g(), f);
+  Kind30Records r = GetKind30Records(g());
+  EXPECT_EQ(F(f).object.actor.descriptor, r.record);
+  EXPECT_EQ(F(f).animations, r.table);
+  EXPECT_EQ(Body(f).scale, 384);
+  EXPECT_EQ(F(f).float1856, K::kKindFactor);
+}
+
+TEST_F(Kind30Test, DispatchRoutesCommands35To39) {
+  const std::pair<uint8_t, uint32_t> routes[] = {{35, K::kSlotUpdateSlide},
+                                                 {36, K::kSlotUpdateStrikeB},
+                                                 {37, K::kSlotUpdateStrikeA},
+                                                 {38, K::kSlotUpdateRush},
+                                                 {39, K::kSlotUpdateGaugeMove}};
+  GuestAddr f = Kind30();
+  for (auto [command, slot] : routes) {
+    slot_calls_.clear();
+    F(f).object.actor.command = command;
+    K::DispatchCommand(g(), f);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot}) << int(command);
+  }
+}
+
+TEST_F(Kind30Test, StartsRunTheirRows) {
+  HearSoundEffects();
+  struct Case {
+    uint32_t slot;
+    int32_t action;
+    uint8_t command;
+    int32_t vx;
+    int32_t sound;  // -1: none
+  };
+  const Case cases[] = {
+      {K::kSlotStartSlide, 168, 35, 0x40000, -1},  {K::kSlotStartStrikeA, 216, 37, 0, -1},
+      {K::kSlotStartStrikeB, 217, 36, 0, -1},      {K::kSlotStartRushA, 218, 38, 0x80000, 409},
+      {K::kSlotStartRushB, 219, 38, 0x80000, 408}, {K::kSlotStartRushC, 220, 38, 0x80000, 409},
+      {K::kSlotStartRushD, 221, 38, 0x80000, 408},
+  };
+  GuestAddr f = Kind30();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    slot_calls_.clear();
+    size_t played = Played().size();
+    Body(f).velocity[1] = 99;
+    F(f).object.actor.action_started = 1;
+    // Each start may sound again.
+    auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+    std::memset(registry.sound_cooldowns, 0, sizeof registry.sound_cooldowns);
+    EXPECT_EQ(RunImageSlot(c.slot, f), 1u);
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{kind_slot::kBeforeStart, kind_slot::kStartSequence,
+                                     kind_slot::kAfterStart}));
+    EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
+    EXPECT_EQ(F(f).object.actor.command, c.command);
+    EXPECT_EQ(F(f).object.actor.action_started, 0);
+    EXPECT_EQ(Body(f).velocity[0], c.vx);
+    EXPECT_EQ(Body(f).velocity[1], 0);
+    ASSERT_EQ(Played().size(), played + (c.sound >= 0 ? 1 : 0));
+    if (c.sound >= 0) {
+      EXPECT_EQ(Played().back().id, c.sound);
+    }
+  }
+}
+
+TEST_F(Kind30Test, ARefusedGaugeMoveChangesNothing) {
+  GuestAddr f = Kind30();
+  F(f).object.actor.gauge_b = 0;  // not above half the cost (the kind's rate leaves 1)
+  F(f).object.actor.command = 7;
+  Body(f).draw_layer = 5;
+  EXPECT_EQ(RunImageSlot(K::kSlotStartGaugeMove, f), 0u);
+  EXPECT_EQ(F(f).object.actor.command, 7);
+  EXPECT_EQ(Body(f).draw_layer, 5);
+  EXPECT_TRUE(SlotOrder().empty());
+  F(f).object.actor.gauge_b = 40;
+  F(f).object.actor.push_velocity_x = 9;
+  EXPECT_EQ(RunImageSlot(K::kSlotStartGaugeMove, f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kStartSequence});
+  EXPECT_EQ(F(f).object.actor.command, 39);
+  EXPECT_EQ(F(f).object.actor.push_velocity_x, 0);
+  EXPECT_LT(F(f).object.actor.gauge_b, 40);
+}
+
+TEST_F(Kind30Test, TheSlideKeepsTwoThirdsFromFrameTwoAndPuffsAboveTwo) {
+  FakeReturning(SpawnEffectB01AtAddress, 0);
+  GuestAddr f = Kind30();
+  BodyRecord& b = Body(f);
+  b.velocity[0] = 0x40000;
+  // Frames 0 and 1: 4.0 a tick, a puff on tick 0.
+  for (int tick = 0; tick < 6; ++tick) {
+    frame_ = tick < 3 ? 0 : 1;
+    new_frame_ = tick == 0 || tick == 3;
+    EXPECT_EQ(K::UpdateSlide(g(), f), 1u);
+  }
+  EXPECT_EQ(b.position[0], 6 * 0x40000);
+  EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 1u);
+  // Tick 6 enters frame 2: still 4.0 at the puff, then 174762.
+  frame_ = 2;
+  new_frame_ = true;
+  K::UpdateSlide(g(), f);
+  EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 2u);
+  EXPECT_EQ(b.velocity[0], 174762);
+  EXPECT_EQ(b.position[0], 6 * 0x40000 + 174762);
+  new_frame_ = false;
+  for (int tick = 7; tick < 12; ++tick) K::UpdateSlide(g(), f);
+  // Tick 12 puffs with the frame-2 speed, frame 3 drops it below 2.0, tick 18 does not puff.
+  frame_ = 3;
+  new_frame_ = true;
+  K::UpdateSlide(g(), f);
+  EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 3u);
+  EXPECT_EQ(b.velocity[0], 2 * (174762 / 3));
+  new_frame_ = false;
+  for (int tick = 13; tick <= 18; ++tick) K::UpdateSlide(g(), f);
+  EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 3u);
+  // Facing left the slide runs toward smaller x.
+  int32_t x = b.position[0];
+  b.facing = 1;
+  K::UpdateSlide(g(), f);
+  EXPECT_EQ(b.position[0], x - b.velocity[0]);
+  finished_ = true;
+  EXPECT_EQ(K::UpdateSlide(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kEndActionB), 1u);
+}
+
+TEST_F(Kind30Test, TheRushIdlesOnFrameZeroAndStopsOnContact) {
+  FakeReturning(SpawnEffectB01AtAddress, 0);
+  GuestAddr f = Kind30();
+  BodyRecord& b = Body(f);
+  b.velocity[0] = 0x80000;
+  frame_ = 0;
+  EXPECT_EQ(K::UpdateRush(g(), f), 1u);
+  EXPECT_EQ(b.position[0], 0);
+  EXPECT_EQ(b.acceleration[0], 0);
+  EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 0u);
+  frame_ = 1;
+  for (int tick = 0; tick < 5; ++tick) K::UpdateRush(g(), f);
+  EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 2u);  // ticks 0 and 4
+  EXPECT_EQ(CountOf(kind_slot::kLandWithImpact), 0u);
+  F(f).object.actor.action_flags = 0x08;
+  K::UpdateRush(g(), f);
+  ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 2u);
+}
+
+TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
+  FakeReturning(CreateEffectC52Address, 0);
+  for (uint8_t facing : {0, 1}) {
+    GuestAddr f = Kind30();
+    BodyRecord& b = Body(f);
+    b.position[0] = 100 << 16;
+    b.scale_x = 256;
+    b.scale = 384;
+    b.facing = facing;
+    frame_ = 3;
+    new_frame_ = true;
+    int32_t x = 0, word = 0;
+    Fake(CreateEffectC52Address, [&](Guest g) {
+      const auto& e = g.ref<TransformRecord>(g.ctx.r3.u32);
+      x = e.position[0];
+      word = e.param52;
+      g.ctx.r3.u64 = 0;
+    });
+    EXPECT_EQ(K::UpdateStrikeA(g(), f), 1u);
+    EXPECT_EQ(x, facing ? 84 << 16 : 116 << 16);
+    EXPECT_EQ(word, 32);
+    EXPECT_EQ(F(f).spawn_params.extent, 384);
+  }
+}
+
+TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
+  GuestAddr f = Kind30();
+  auto arm = [&](int32_t code) { K::RequestInputSequence(g(), f, code, 1); };
+  // Nothing open: 0 (the common control goes on).
+  open_gates_ = {0, 1, 2, 3};
+  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+  // Both buttons recorded: bit 1 wins.
+  arm(104);
+  Timer(f, offsetof(K, k30_timer3)).button_flags = 3;
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushC});
+  EXPECT_EQ(Body(f).facing, 1);
+  EXPECT_EQ(Timer(f, offsetof(K, k30_timer3)).output.count, 0);
+  // A closed gate keeps its window; the lower one is taken.
+  arm(105);
+  arm(102);
+  open_gates_ = {1};
+  slot_calls_.clear();
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartStrikeB});
+  EXPECT_EQ(Timer(f, offsetof(K, k30_timer3)).output.count, 9);
+  EXPECT_EQ(Timer(f, offsetof(K, k30_timer2)).output.count, 0);
+  // Code 106 and gate 3: the fourth rush, the record cleared.
+  arm(106);
+  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30_triple)).output.count, 9);
+  open_gates_ = {3};
+  slot_calls_.clear();
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushD});
+  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30_triple)).output.count, 0);
+}
+
+TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
+  GuestAddr f = Kind30();
+  BodyRecord& b = Body(f);
+  b.scale = 385;
+  b.scale_x = 256;
+  b.scale_y = 256;
+  action_ = 222;
+  frame_ = 2;
+  new_frame_ = true;
+  GuestAddr object = Alloc(420);
+  g().set_u32(object, vtable_);
+  g().ref<GameObject>(object).body.halves74[0] = 384;
+  TransformRecord seen{};
+  Fake(CreateAttackObject07Address, [&](Guest g) {
+    seen = g.ref<TransformRecord>(g.ctx.r4.u32);
+    g.ctx.r3.u64 = object;
+  });
+  F(f).step_counter.count = 8;  // cleared by the creation
+  EXPECT_EQ(K::UpdateGaugeMove(g(), f), 1u);
+  EXPECT_EQ(CallCount(CreateAttackObject07Address), 1u);
+  EXPECT_EQ(seen.param64, 384);
+  EXPECT_EQ(seen.halves108[0], 64);
+  EXPECT_EQ(seen.extent, 192);
+  EXPECT_EQ(seen.offset[0], 256 * 2048);
+  EXPECT_EQ(seen.offset[1], -256 * 20480);
+  EXPECT_EQ(seen.param88, 222);
+  EXPECT_EQ(seen.param92, 2);
+  EXPECT_EQ(seen.sprite_param, 3u);
+  EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object);
+  EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 84u);
+  EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 384);  // tick 0 < 8
+  new_frame_ = false;
+  F(f).step_counter.count = 8;
+  K::UpdateGaugeMove(g(), f);
+  EXPECT_EQ(CallCount(CreateAttackObject07Address), 1u);
+  EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 382);
+  frame_ = 3;
+  g().ref<GameObject>(object).body.action_timer = 9;
+  K::UpdateGaugeMove(g(), f);
+  EXPECT_EQ(g().ref<GameObject>(object).body.action_timer, 8);
+}
+
+TEST_F(Kind30Test, StepSequencesFeedsTheMembersTheInputWord) {
+  GuestAddr f = Kind30();
+  // With a controller linked, its think has written the word.
+  HandleRelease(g(), f + offsetof(GameObject, control_link), NewController(f, 0));
+  F(f).input.pad.held = 0x100;
+  F(f).input.source = 1;
+  K::StepSequences(g(), f);
+  EXPECT_EQ(Timer(f, offsetof(K, k30_timer1)).current, 0x100u);
+  EXPECT_EQ(Timer(f, offsetof(K, k30_timer3)).current, 0x100u);
+  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30_triple)).current, 0x100u);
+}
+
+}  // namespace
+}  // namespace qf::test

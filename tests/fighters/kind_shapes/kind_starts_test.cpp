@@ -1,0 +1,101 @@
+// The start rows as the kinds' tables run them: the kind-2 starts reached through the class
+// table the class installs, with their hooks, sequence, command, stores and the gauge test.
+#include <gtest/gtest.h>
+
+#include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind02;
+
+class KindStartTest : public KindFighterTest {
+ protected:
+  uint32_t RunClassSlot(uint32_t slot, GuestAddr f) {
+    return rex::CallGuest<uint32_t>(g(), g().u32(K::ClassTable(g()) + 4 * slot), f);
+  }
+  GuestAddr Primed() {
+    GuestAddr f = NewKind(sizeof(FighterKind02));
+    F(f).object.actor.slot = 1;
+    for (auto& v : Body(f).velocity) v = 0x5A5A;
+    for (auto& v : Body(f).acceleration) v = 0x5A5A;
+    F(f).object.actor.action_started = 1;
+    F(f).object.actor.push_velocity_x = 0x5A5A;
+    Body(f).family_word = 100 << 16;
+    return f;
+  }
+};
+
+TEST_F(KindStartTest, Kind2StartsRunTheirRows) {
+  struct Case {
+    uint32_t slot;
+    bool before;
+    int32_t action;
+    uint8_t command;
+    int32_t vx, vy, ay, param;
+  };
+  const Case cases[] = {
+      {K::kSlotStartDashB, false, 219, 36, 327680, 0, 0, 0},
+      {K::kSlotStartLowJump, true, 216, 35, 0, -393216, 16384, 0x5A5A},
+      {K::kSlotStartHighJump, true, 217, 35, 0, -655360, 14336, 0x5A5A},
+      {K::kSlotStartDive, false, 222, 38, 196608, 393216, 0, 0},
+      {K::kSlotStartFastDive, false, 223, 39, 524288, 524288, 0, 0},
+      {K::kSlotStartAction54, false, 54, 48, 0, 0, 0, 0x5A5A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    slot_calls_.clear();
+    GuestAddr f = Primed();
+    EXPECT_EQ(RunClassSlot(c.slot, f), 1u);
+    std::vector<uint32_t> order;
+    if (c.before) order.push_back(kind_slot::kBeforeStart);
+    order.push_back(kind_slot::kStartSequence);
+    EXPECT_EQ(SlotOrder(), order);
+    EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
+    EXPECT_EQ(F(f).object.actor.command, c.command);
+    EXPECT_EQ(F(f).object.actor.action_started, 0);
+    EXPECT_EQ(Body(f).velocity[0], c.vx);
+    EXPECT_EQ(Body(f).velocity[1], c.vy);
+    EXPECT_EQ(Body(f).acceleration[1], c.ay);
+    EXPECT_EQ(Body(f).acceleration[2], 0);
+    EXPECT_EQ(F(f).object.actor.push_velocity_x, c.param);
+    EXPECT_NE(Body(f).draw_layer, 0);  // 16 moved by slot 1
+  }
+}
+
+TEST_F(KindStartTest, TheGaugeSpecialPaysOrRefusesWithNothingChanged) {
+  GuestAddr f = Primed();
+  F(f).object.actor.command = 9;
+  F(f).object.actor.gauge_b = 0;
+  EXPECT_EQ(RunClassSlot(K::kSlotStartGaugeSpecial, f), 0u);
+  EXPECT_TRUE(SlotOrder().empty());
+  EXPECT_EQ(F(f).object.actor.command, 9);
+  EXPECT_EQ(Body(f).velocity[0], 0x5A5A);
+  F(f).object.actor.gauge_b = 50;
+  EXPECT_EQ(RunClassSlot(K::kSlotStartGaugeSpecial, f), 1u);
+  EXPECT_EQ(F(f).object.actor.command, 42);
+  EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, 226u);
+  EXPECT_LT(F(f).object.actor.gauge_b, 50);
+  // Under the rule option the ratio of the image pays instead.
+  image().F32(K::kGaugeRatio, 0.5f);
+  RuleOption(true);
+  GuestAddr h = Primed();
+  F(h).object.actor.gauge_b = 0;
+  EXPECT_EQ(RunClassSlot(K::kSlotStartGaugeSpecial, h), 0u);
+  EXPECT_EQ(F(h).object.actor.command, 0);
+}
+
+TEST_F(KindStartTest, TheClassTableKeepsTheFighterTableAndIsMadeOncePerRun) {
+  for (uint32_t slot : {0u, 7u, 100u, 255u})
+    image().U32(kFighterVTable + 4 * slot, 0x82470000 + slot);
+  GuestAddr t = K::ClassTable(g());
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(K::ClassTable(g()), t);
+  for (uint32_t slot : {0u, 7u, 100u, 255u}) EXPECT_EQ(g().u32(t + 4 * slot), 0x82470000 + slot);
+  EXPECT_EQ(g().u32(t + 4 * (kind_slot::kKindTableSlots - 1)), 0u);
+}
+
+}  // namespace
+}  // namespace qf::test

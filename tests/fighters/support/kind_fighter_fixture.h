@@ -1,0 +1,125 @@
+// Fighters of the kind classes on SlotFighterTest: one class table of the kinds' 289 slots whose
+// base slots the kinds call and all of slots 256 .. 288 record their calls, the queries the kinds'
+// code branches on scripted per test (current action 7, animation frame 10, finished 11, the
+// action gates 231 by gate number, landing 246, new frame 249), kind blocks of a class's size,
+// and controllers holding their fighter (+28) and opponent (+44).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "core/handles/handle.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+
+namespace qf::test {
+
+class KindFighterTest : public SlotFighterTest {
+ protected:
+  static constexpr uint32_t kKindSlots = kind_slot::kKindTableSlots;
+
+  KindFighterTest() : SlotFighterTest(BaseSlots()) {
+    // The base fixture's table holds 256 slots: the kinds' table is a copy with their own.
+    GuestAddr table = Alloc(4 * kKindSlots);
+    for (uint32_t slot = 0; slot < kSlots; ++slot)
+      g().set_u32(table + 4 * slot, g().u32(vtable_ + 4 * slot));
+    for (uint32_t slot = kSlots; slot < kKindSlots; ++slot) {
+      GuestAddr fake = NextFakeAddress();
+      Fake(fake, [this, slot](Guest g) {
+        slot_calls_.push_back({slot, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32,
+                               g.ctx.f[1].f64, g.ctx.f[2].f64});
+        auto it = answers_.find(slot);
+        g.ctx.r3.u64 = it != answers_.end() ? it->second(g.ctx.r3.u32) : 0;
+      });
+      g().set_u32(table + 4 * slot, fake);
+    }
+    vtable_ = table;
+    AnswerWith(kind_slot::kCurrentAction, [this](GuestAddr) { return uint32_t(action_); });
+    AnswerWith(kind_slot::kAnimationFrame, [this](GuestAddr) { return uint32_t(frame_); });
+    AnswerWith(kind_slot::kAnimationFinished, [this](GuestAddr) { return finished_ ? 1u : 0u; });
+    AnswerWith(kind_slot::kCheckLanding, [this](GuestAddr) { return may_land_ ? 1u : 0u; });
+    AnswerWith(kind_slot::kIsNewFrame, [this](GuestAddr) { return new_frame_ ? 1u : 0u; });
+    AnswerWith(kind_slot::kCheckActionGate,
+               [this](GuestAddr) { return open_gates_.count(slot_calls_.back().r4) ? 1u : 0u; });
+  }
+
+  // A zeroed block of `bytes` with the kinds' table, on team 0.
+  GuestAddr NewKind(uint32_t bytes) {
+    GuestAddr f = Alloc(bytes);
+    g().set_u32(f, vtable_);
+    return f;
+  }
+  // A controller of `own` aimed at `opponent` (its +44).
+  GuestAddr NewDuel(GuestAddr own, GuestAddr opponent) {
+    GuestAddr c = NewController(own, 0);
+    if (opponent) HandleRelease(g(), c + offsetof(FighterController, third), opponent);
+    return c;
+  }
+  BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  void Place(GuestAddr f, int32_t x, int32_t y, int32_t z) {
+    Body(f).position[0] = x;
+    Body(f).position[1] = y;
+    Body(f).position[2] = z;
+  }
+  // The special-move codes asked for through slot 120, in order.
+  std::vector<uint32_t> Specials() const {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : CallsOf(kind_slot::kRequestInputSequence)) out.push_back(c.r4);
+    return out;
+  }
+
+  // The slots called, in order, without the scripted queries.
+  std::vector<uint32_t> SlotOrder() const {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : slot_calls_) {
+      if (!kQueries.count(c.slot)) out.push_back(c.slot);
+    }
+    return out;
+  }
+  size_t CountOf(uint32_t slot) const { return CallsOf(slot).size(); }
+
+  int32_t action_ = 0;
+  int32_t frame_ = 0;
+  bool finished_ = false;
+  bool may_land_ = false;
+  bool new_frame_ = false;
+  std::set<uint32_t> open_gates_;
+
+ private:
+  inline static const std::set<uint32_t> kQueries = {
+      kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
+      kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
+
+  // The base slots the kinds' code calls.
+  static std::vector<uint32_t> BaseSlots() {
+    return {kind_slot::kCurrentAction,
+            kind_slot::kStartSequence,
+            kind_slot::kAnimationFrame,
+            kind_slot::kAnimationFinished,
+            kind_slot::kEndAction,
+            kind_slot::kEndActionB,
+            kind_slot::kCommonHandlerA,
+            kind_slot::kCommonHandlerB,
+            kind_slot::kCommonHandlerC,
+            kind_slot::kCommonHandlerF,
+            kind_slot::kEndActionNegative,
+            kind_slot::kSpecialEntry,
+            kind_slot::kBeforeStart,
+            kind_slot::kAfterStart,
+            kind_slot::kLand,
+            kind_slot::kRequestInputSequence,
+            kind_slot::kSignalAttack,
+            kind_slot::kAttackEventA,
+            kind_slot::kSpecialGate,
+            kind_slot::kCheckActionGate,
+            kind_slot::kCheckLanding,
+            kind_slot::kAfterLand,
+            kind_slot::kLandWithImpact,
+            kind_slot::kIsNewFrame,
+            kind_slot::kStepAnimation};
+  }
+};
+
+}  // namespace qf::test
