@@ -12,6 +12,7 @@
 #include "platform/guest_addresses.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/menus/menu_constants.h"
+#include "world/display/status_plate.h"
 #include "ui/menus/menu_items.h"
 #include "ui/option_pages/paged_menus.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -33,7 +34,7 @@ class StatusTableTest : public MenuTest {
     image().WideString(ui::kStatusGainFormat, u"%d+%d");
     image().WideString(ui::kStatusSignedFormat, u"%d");
     image().WideString(ui::kStatusZeroText, u"-");
-    image().WideString(ui::kStatusTopLevelFormat, u"MAX");
+    image().WideString(kPlateFallbackFormat, u"MAX");
     PlantMap(2, 0, 8);
     panel_ = NewMenu(sizeof(SlotImagePanel));
     WorkItem item(g());

@@ -58,12 +58,12 @@ inline constexpr GuestAddr kDecoratedPairGuards = 0x829CCBD4;
 inline constexpr GuestAddr kSixCellPairGuards = 0x829CCC20;
 
 // The status table's draw: the marker inset of its header, and its value formats (current and
-// maximum, total and gain, a signed value, a text without arguments) and the zero literal.
+// maximum, total and gain, a signed value) and the zero literal; its top-level text is the
+// status plates' format without a value (kPlateFallbackFormat).
 inline constexpr GuestAddr kStatusHeaderInset = 0x82018684;
 inline constexpr GuestAddr kStatusPairFormat = 0x820188D0;
 inline constexpr GuestAddr kStatusGainFormat = 0x820188E4;
 inline constexpr GuestAddr kStatusSignedFormat = 0x820188FC;
-inline constexpr GuestAddr kStatusTopLevelFormat = 0x82013240;
 inline constexpr GuestAddr kStatusZeroText = 0x820188F8;
 
 }  // namespace qf::ui

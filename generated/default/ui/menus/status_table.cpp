@@ -16,6 +16,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_constants.h"
+#include "world/display/status_plate.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -114,7 +115,7 @@ void ValueText(Guest g, GuestAddr s, uint32_t r, const SlotRecord& rec) {
         uint32_t need = 16u * rec.level * rec.level - uint32_t(rec.experience);
         FormatWideString(g, s, kGroupedNumberFormat, int32_t(need));
       } else {
-        FormatWideString(g, s, ui::kStatusTopLevelFormat);
+        FormatWideString(g, s, kPlateFallbackFormat);
       }
       return;
     default: {  // 4 to 9: the stats
