@@ -18,6 +18,10 @@
 #include "core/records/play_work.h"
 #include "world/attacks/attack_draws.h"
 #include "world/display/display_object.h"
+#include "core/handles/handle.h"
+#include "world/attacks/attack_classes.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/box_builders.h"
 
 namespace {
 
@@ -201,3 +205,72 @@ QF_BENCH_RATIO("Attack two-member draw, 500 attacks / their members' prepares an
                "BM_AttackDraw500", "BM_AttackDrawFloor500");
 
 }  // namespace
+
+// One frame of AttackObject07's beam held by its owner: 48 points, each one box in lists 1 and 2,
+// 24 sparks (their spawner answering at once), against the 96 direct box registrations of the same
+// triples. Both empty the box lists each frame.
+struct BeamFrame : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  uint32_t beam = 0;
+
+  BeamFrame() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    rt.RegisterFunction(qf::SpawnEffectB05FromEmitterAddress, &AnswerZero);
+    uint32_t table = rt.heap().Alloc(4 * 32);
+    for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t owner = rt.heap().Alloc(sizeof(qf::GameObject));
+    for (uint32_t k = 0; k < sizeof(qf::GameObject); ++k) g.set_u8(owner + k, 0);
+    g.ref<qf::GameObject>(owner).base.vtable = table;
+    beam = rt.heap().Alloc(sizeof(qf::AttackObject09));
+    for (uint32_t k = 0; k < sizeof(qf::AttackObject09); ++k) g.set_u8(beam + k, 0);
+    auto& b = g.ref<qf::AttackObject09>(beam);
+    b.attack.object.base.vtable = table;
+    qf::HandleInit(g, beam + offsetof(qf::AttackObject, owner));
+    qf::HandleRelease(g, beam + offsetof(qf::AttackObject, owner), owner);
+    auto& body = b.attack.object.body;
+    body.scale = body.scale_factor_x = body.scale_factor_y = 256;
+    body.family_word = 0x7FFFFFFF;  // the ground out of reach: all 48 points
+    b.cue_used = 1;
+    b.box_size = {8, 8, 8};
+    b.attributes.power = 5;
+  }
+  void Reset() {
+    auto& b = g.ref<qf::AttackObject09>(beam);
+    b.attack.object.body.action_timer = 100;  // life above 8: sparks on every other point
+    b.steps.count = 20;
+  }
+};
+
+void BM_BeamFrame(benchmark::State& state) {
+  BeamFrame w;
+  for (auto _ : state) {
+    w.Reset();
+    qf::ClearAllBoxLists(w.g);
+    qf::AttackObject07::Update(w.g, w.beam);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BeamFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BeamFrameFloor(benchmark::State& state) {
+  BeamFrame w;
+  uint32_t offsets = w.beam + offsetof(qf::AttackObject09, box_offset);
+  uint32_t sizes = w.beam + offsetof(qf::AttackObject09, box_size);
+  uint32_t attributes = w.beam + offsetof(qf::AttackObject09, attributes);
+  for (auto _ : state) {
+    w.Reset();
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t i = 0; i < 48; ++i) {
+      qf::RegisterBoxList1Record(w.g, w.beam, offsets, sizes, attributes);
+      qf::RegisterBoxList2Record(w.g, w.beam, offsets, sizes, attributes);
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BeamFrameFloor)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Beam frame of AttackObject07, 48 points / their 96 box registrations",
+               "BM_BeamFrame", "BM_BeamFrameFloor");

@@ -23,6 +23,8 @@ inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 inline constexpr uint32_t kValueColumnMargin = 0x8201328C;
 // The mirrored rectangles' slide start; a background layer window's half height in display mode 1
 inline constexpr uint32_t kSlideStart = 0x820123AC;
+// The status table's box width beyond its rows; the portrait's mouth-frame step in display mode 1
+inline constexpr uint32_t kStatusBoxExtraWidth = 0x82018680;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
 // Composition start sigma, world projection screen scale, columns a dialog console row skips, the

@@ -6,8 +6,11 @@
 #include "fighters/kind02/fighter_kind02.h"
 #include "platform/guest_addresses.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -197,17 +200,23 @@ TEST_F(Kind02WindowTest, TheFanFiresOneShotPerEightOfStatFourUpToSeven) {
     Body(f).facing = c.facing;
     Body(f).scale_x = 256;
     Body(f).scale_y = 256;
-    std::vector<int32_t> angles, xs;
-    Fake(CreateAttackObject01FromTemplateAddress, [&](Guest g) {
-      const auto& e = g.ref<TransformRecord>(g.ctx.r4.u32);
-      angles.push_back(e.velocity[0]);
-      xs.push_back(e.position[0]);
-      g.ctx.r3.u64 = 0;
-    });
+    // The shots are real AttackObject01s, made from the kind's template by their creator (which
+    // scales the template's x speed by 16) and registered: each one's position
+    // and speed tell what the kind asked for (the list of all objects holds the newest first).
+    ObjectRegistry::Init(g(), 2);
     F(f).action_state.current = 1;
     F(f).action_state.pending = 1;
     frame_ = 2;
     EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
+    std::vector<int32_t> angles, xs;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
+         node = g().ref<ListNode>(node).next) {
+      const BodyRecord& shot = g().ref<GameObject>(g().ref<ListNode>(node).owner).body;
+      angles.insert(angles.begin(), shot.velocity[0] / 16);
+      xs.insert(xs.begin(), shot.position[0]);
+    }
+    ASSERT_EQ(angles.size(), c.angles.size());
     EXPECT_EQ(angles, c.angles);
     // 72.0 ahead at scale 1.0, plus the sine by the angle.
     int32_t dir = 2 * c.facing - 1;
@@ -268,24 +277,22 @@ TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   GuestAddr f = Kind02();
   F(f).object.actor.slot_copy = 5;
   F(f).object.actor.team = 2;
-  GuestAddr object = Alloc(420);
-  g().ref<GameObject>(object).actor.word184 = 77;
-  g().set_u32(object, vtable_);
-  Fake(CreateAttackObject33Address, [object](Guest g) { g.ctx.r3.u64 = object; });
+  // The guard object is the real contact attack, made and registered by its creator.
+  ObjectRegistry::Init(g(), 2);
   new_frame_ = true;
   EXPECT_EQ(K::HandleSlam(g(), f), 1u);
-  ASSERT_EQ(CallCount(CreateAttackObject33Address), 1u);
-  EXPECT_EQ(calls().back().r5, 88u);
+  GuestAddr object = HandleGet(g(), f + offsetof(GameObject, actor));
+  ASSERT_NE(object, 0u);
+  EXPECT_EQ(g().ref<AttackObject>(object).callback.count, 88);  // the slam's duration
   const ActorRecord& o = g().ref<GameObject>(object).actor;
   EXPECT_EQ(o.slot_copy, 5);
   EXPECT_EQ(o.team, 2);
   EXPECT_EQ(o.team_b, 2);
   EXPECT_EQ(o.word184, 0u);
-  EXPECT_EQ(HandleGet(g(), f + offsetof(GameObject, actor)), object);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
   new_frame_ = false;
   K::HandleSlam(g(), f);
-  EXPECT_EQ(CallCount(CreateAttackObject33Address), 1u);
+  EXPECT_EQ(HandleGet(g(), f + offsetof(GameObject, actor)), object);  // no second object
 }
 
 TEST_F(Kind02WindowTest, TheResetDisarmsEveryMember) {

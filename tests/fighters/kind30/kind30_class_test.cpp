@@ -7,6 +7,7 @@
 #include "core/input/sequence_records.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 
@@ -268,17 +269,20 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
   action_ = 222;
   frame_ = 2;
   new_frame_ = true;
-  GuestAddr object = Alloc(420);
-  g().set_u32(object, vtable_);
-  g().ref<GameObject>(object).body.halves74[0] = 384;
+  // The creator is built; its class's constructor is not yet: it stands in for the class, and
+  // sees the emit block the kind hands the creator.
+  GuestAddr object = 0;
   TransformRecord seen{};
-  Fake(CreateAttackObject07Address, [&](Guest g) {
-    seen = g.ref<TransformRecord>(g.ctx.r4.u32);
-    g.ctx.r3.u64 = object;
+  Fake(AttackObject07::ConstructAddress, [&](Guest g) {
+    object = g.ctx.r3.u32;
+    seen = g.ref<TransformRecord>(g.ctx.r5.u32);
+    g.set_u32(object, vtable_);
+    g.ref<GameObject>(object).body.halves74[0] = 384;
   });
   F(f).step_counter.count = 8;  // cleared by the creation
   EXPECT_EQ(K::UpdateGaugeMove(g(), f), 1u);
-  EXPECT_EQ(CallCount(CreateAttackObject07Address), 1u);
+  ASSERT_EQ(CallCount(AttackObject07::ConstructAddress), 1u);
+  ASSERT_NE(object, 0u);
   EXPECT_EQ(seen.param64, 384);
   EXPECT_EQ(seen.halves108[0], 64);
   EXPECT_EQ(seen.extent, 192);
@@ -293,7 +297,7 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
   new_frame_ = false;
   F(f).step_counter.count = 8;
   K::UpdateGaugeMove(g(), f);
-  EXPECT_EQ(CallCount(CreateAttackObject07Address), 1u);
+  EXPECT_EQ(CallCount(AttackObject07::ConstructAddress), 1u);
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 382);
   frame_ = 3;
   g().ref<GameObject>(object).body.action_timer = 9;

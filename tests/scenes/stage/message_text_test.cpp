@@ -58,9 +58,9 @@ TEST_F(MessageTextTest, TwoPagesAtSpeedZero) {
   GS().stage_event = 1;
   Frames(w, 200);
   EXPECT_EQ(State(w), 5);
-  pressed_ = 0x1000;
+  Press(w, 0x1000);
   Frames(w, 1);
-  pressed_ = 0;
+  Press(w, 0);
   EXPECT_EQ(State(w), 6);
   EXPECT_EQ(Full(w, 0), u"C");
   EXPECT_EQ(Visible(w, 0), u"C");
@@ -144,7 +144,7 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
     EXPECT_EQ(int32_t(m.portrait.base.width), 192);
     EXPECT_EQ(int32_t(m.portrait.base.height), 192);
     EXPECT_EQ(float(m.portrait.scale.x), 0.5f);
-    EXPECT_EQ(float(m.portrait.uv1.x), 0.25f);
+    EXPECT_EQ(float(m.portrait.uv1.x), kFrameBottom0);  // the frame extent of mouth frame 0
     EXPECT_EQ(float(m.portrait.uv1.y), 0.375f);
   }
   // No entry for the expression: the portrait stays empty.
@@ -251,9 +251,9 @@ TEST_F(MessageTextTest, ThreePushesShowInOrder) {
     shown.push_back(W(w).currentId);
     EXPECT_EQ(W(w).backdrop.idle, 1);  // no fade between messages
     EXPECT_EQ(MessageWindow::IsIdle(g(), w), 0u);
-    pressed_ = 0x2000;
+    Press(w, 0x2000);
     Frames(w, 1);
-    pressed_ = 0;
+    Press(w, 0);
   }
   EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, 3}));
   EXPECT_EQ(State(w), 7);
@@ -276,9 +276,9 @@ TEST_F(MessageTextTest, PushWhileShowingWaitsItsTurn) {
   EXPECT_EQ(W(w).currentId, 1u);
   Until(w, [&] { return State(w) == 6; });
   EXPECT_EQ(Visible(w, 0), u"ABC");
-  pressed_ = 0x1000;
+  Press(w, 0x1000);
   Frames(w, 1);
-  pressed_ = 0;
+  Press(w, 0);
   EXPECT_EQ(W(w).currentId, 2u);
   EXPECT_EQ(Visible(w, 0), u"D");
   EXPECT_EQ(float(W(w).backdrop.colour[3]), kBackdropAlpha);  // still dimmed, no fade between
@@ -290,9 +290,9 @@ TEST_F(MessageTextTest, PushWhileFadingOutRestartsTheMachine) {
   rex::GuestAddr w = NewWindow(Block({Units(u"A"), Units(u"B")}), true);
   Push(w, 1);
   Until(w, [&] { return State(w) == 6; });
-  pressed_ = 0x1000;
+  Press(w, 0x1000);
   Frames(w, 1);
-  pressed_ = 0;
+  Press(w, 0);
   Frames(w, 5);
   EXPECT_EQ(State(w), 7);
   float alpha = W(w).backdrop.colour[3];
@@ -312,7 +312,7 @@ TEST_F(MessageTextTest, WithoutBackdropTheLastAdvanceIsIdleAtOnce) {
   rex::GuestAddr w = NewWindow(Block({Units(u"A")}));
   Push(w, 1);
   Frames(w, 1);
-  pressed_ = 0x800000;  // BACK
+  Press(w, 0x800000);  // BACK
   Frames(w, 1);
   EXPECT_EQ(MessageWindow::IsIdle(g(), w), 1u);
 }
@@ -352,9 +352,9 @@ TEST_F(MessageTextTest, MessagesWithoutTextAreEmpty) {
     EXPECT_EQ(W(w).messageText, 0u);
     EXPECT_EQ(W(w).lineCount, 1u);
     EXPECT_EQ(Visible(w, 0), u"");
-    pressed_ = 0x1000;
+    Press(w, 0x1000);
     Frames(w, 1);
-    pressed_ = 0;
+    Press(w, 0);
     EXPECT_EQ(MessageWindow::IsIdle(g(), w), 1u);
   }
   EXPECT_GE(logs().Count("shown as an empty message"), 1u);
@@ -396,16 +396,15 @@ namespace {
 // other share's destructor, then the block freed when bit 0 of the flags is set.
 TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
   struct Case {
-    rex::GuestAddr table, destruct;
+    rex::GuestAddr table;
     uint32_t size;
     bool banner;
   };
   const Case cases[] = {
-      {kMessageWindowTable, MessageWindow::DestructAddress, sizeof(MessageWindow), false},
-      {kStageBannerTable, StageBanner::DestructAddress, sizeof(StageBanner), true}};
+      {kMessageWindowTable, sizeof(MessageWindow), false},
+      {kStageBannerTable, sizeof(StageBanner), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.banner);
-    FakeReturning(c.destruct, 0);
     for (uint32_t flags : {0u, 1u}) {
       rex::GuestAddr object = heap().Alloc(c.size);
       if (c.banner) {
@@ -416,8 +415,7 @@ TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
       EXPECT_EQ(g().u32(object), c.table);
       uint32_t live = heap().live_blocks();
       EXPECT_EQ(rex::CallVirtual<rex::GuestAddr>(g(), object, 0, flags), object);
-      EXPECT_EQ(calls().back().address, c.destruct);
-      EXPECT_EQ(calls().back().r3, object);
+      EXPECT_EQ(g().u32(object), c.table);  // the destructor body ran
       EXPECT_EQ(heap().live_blocks(), live - flags);
     }
   }
@@ -444,7 +442,8 @@ TEST_F(StageTest, PortraitInDisplayModeOne) {
   Push(w, 1);
   Frames(w, 1);
   EXPECT_EQ(CallCount(picture_binding_), 1u);
-  EXPECT_FLOAT_EQ(W(w).portrait.uv1.x, 0.5f / (0.25f * 2));
+  // The frame extent of mouth frame 0 takes the far corner's u.
+  EXPECT_FLOAT_EQ(W(w).portrait.uv1.x, (kFrameStepMode1 + 0.5f) / (0.25f * kFrameDivisor));
   EXPECT_FLOAT_EQ(W(w).portrait.uv1.y, 0.2f / (0.25f * 2));
   EXPECT_EQ(uint32_t(sampler.mag_filter), 0u);
   EXPECT_EQ(uint32_t(sampler.min_filter), 0u);

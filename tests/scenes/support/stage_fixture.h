@@ -1,9 +1,7 @@
 // The fixture of the message window and stage banner tests: the text drawing fixture (a font, the
 // game's function entries) with the draw lists built, the countdown and quad sprite tables, the
 // voice bank that records the sounds played, the window's and banner's image constants seeded, and
-// the other share of the stage framework (the message queue, the text binding, the control-unit
-// test, the pad gathering, the skip test and the frame extent, whose routines are not built here)
-// answered at their addresses as that share specifies them, over the pad words the test sets.
+// player slot 0 on pad 0.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +41,10 @@ class StageTest : public SessionServices<TextDrawTest> {
   static constexpr float kPhaseEnd = 8, kStagger = 3, kMarkerRatio = 0.75f, kFadeRate = 0.1f;
   static constexpr float kBackdropAlpha = 0.6f, kExtraSpacing = 4, kTextScale = 0.8f;
   static constexpr float kDimStep = 0.25f, kBannerSpacing = 1.5f, kGrey = 0.5f;
+  // The portrait's mouth-frame texture window: u from (n * step + 0.5) / 4 to ((n + 1) * step -
+  // 0.5) / 4 outside display mode 1.
+  static constexpr float kFrameDivisor = 4, kFrameStep = 1.5f, kFrameStepMode1 = 3;
+  static constexpr float kFrameBottom0 = 0.25f;
 
   StageTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
@@ -80,13 +82,16 @@ class StageTest : public SessionServices<TextDrawTest> {
     image().F32(gfx::kStateC, kBackdropAlpha);
     image().F32(comp::kBlurRectNear, kExtraSpacing);
     image().F32(kMessageTextScale, kTextScale);
+    image().F32(kPortraitFrameDivisor, kFrameDivisor);
+    image().F32(kPortraitFrameStep, kFrameStep);
+    image().F32(addr::kStatusBoxExtraWidth, kFrameStepMode1);
     image().F32(kBannerDimStep, kDimStep);
     image().F32(kBannerLineSpacing, kBannerSpacing);
     image().F32(addr::kFloat82000D9C, kGrey);
     image().Floats(kPaletteVec4Red, {1.0f, 0.2f, 0.1f, 0.9f});
     image().Floats(kTextColour, {1, 1, 1, 1});
 
-    AnswerOtherShare();
+    OnePlayer();
     d3d::Recording().Clear();
   }
 
@@ -183,53 +188,11 @@ class StageTest : public SessionServices<TextDrawTest> {
   }
   GameState& GS() { return GameStateView(g()); }
 
-  // What the window's other share reads: the newly pressed and held words of the players' pads.
-  uint32_t pressed_ = 0, held_ = 0;
-  size_t frame_extents_ = 0;
-  rex::GuestAddr picture_binding_ = 0, portrait_frame_ = 0;
-
- private:
-  void AnswerOtherShare() {
-    Fake(MessageWindow::PushMessageAddress, [](rex::Guest t) {
-      rex::GuestAddr w = t.ctx.r3.u32;
-      auto& ids = t.ref<stl::Vector>(w + offsetof(MessageWindow, messageIds));
-      if (ids.last - ids.first < 4) StateLatchInit(t, w + offsetof(MessageWindow, state), 0);
-      stl::VectorAppendWord(t, w + offsetof(MessageWindow, messageIds), t.ctx.r4.u32);
-    });
-    Fake(MessageWindow::IsIdleAddress, [](rex::Guest t) {
-      const auto& m = t.ref<MessageWindow>(t.ctx.r3.u32);
-      t.ctx.r3.u64 = (m.messageIds.last - m.messageIds.first < 4 && m.state.current == 8) ? 1 : 0;
-    });
-    Fake(MessageWindow::BindTextAddress, [](rex::Guest t) {
-      rex::GuestAddr w = t.ctx.r3.u32;
-      uint32_t source = t.ctx.r4.u32, second = t.ctx.r5.u32, third = t.ctx.r6.u32;
-      MessageWindow::Reset(t, w);
-      auto& m = t.ref<MessageWindow>(w);
-      m.textBlock = source;
-      m.portraitPack = second;
-      m.portraitTable = third;
-      m.messageText = 0;
-      m.textCursor = 0;
-    });
-    Fake(MessageWindow::IsControlUnitAddress, [](rex::Guest t) {
-      uint32_t unit = t.ctx.r4.u32 & 0xFFFF, high = unit >> 8;
-      bool control = unit == 0xFFFF || high == 0xE0 || high == 0xE1 || high == 0xE2 ||
-                     (high >= 0xF0 && high <= 0xF9);
-      t.ctx.r3.u64 = control ? 1 : 0;
-    });
-    Fake(MessageWindow::GatherPlayerPadBitsAddress,
-         [this](rex::Guest t) { t.ctx.r3.u64 = pressed_; });
-    Fake(MessageWindow::GatherPlayerPadWord0Address,
-         [this](rex::Guest t) { t.ctx.r3.u64 = held_; });
-    Fake(MessageWindow::IsAdvanceRequestedAddress, [this](rex::Guest t) {
-      const auto& m = t.ref<MessageWindow>(t.ctx.r3.u32);
-      bool skip = m.inputEnabled ? ((pressed_ & 0x803000) || (held_ & 0x84000) ||
-                                    GameStateView(t).effects_muted)
-                                 : m.holdPage == 1;
-      t.ctx.r3.u64 = skip ? 1 : 0;
-    });
-    Fake(MessageWindow::UpdateFrameExtentAddress, [this](rex::Guest) { ++frame_extents_; });
+  // The newly pressed word of every pad as the window's listeners hold it.
+  void Press(rex::GuestAddr w, uint32_t pressed) {
+    for (uint32_t k = 0; k < kMessageListeners; ++k) W(w).listeners[k].pad.pressed = pressed;
   }
+  rex::GuestAddr picture_binding_ = 0, portrait_frame_ = 0;
 };
 
 }  // namespace qf::test

@@ -226,7 +226,7 @@ TEST_F(ListBuildersTest, StatusTableRowsGapsBoxAndSides) {
   image().F32(ui::kStatusRows2To3Factor, 3.0f);
   image().F32(ui::kStatusRows4To9Factor, 4.0f);
   image().F32(addr::kFloat82000E7C, 5.0f);
-  image().F32(ui::kStatusBoxExtraWidth, 20.0f);
+  image().F32(addr::kStatusBoxExtraWidth, 20.0f);
   image().F32(addr::kValueColumnMargin, 10.0f);
   image().F32(ui::kStatusSide0X, 100.0f);
   image().F32(ui::kStatusSide1X, 900.0f);

@@ -18,7 +18,7 @@ namespace qf::test {
 
 class MenuTest : public WidgetTest {
  protected:
-  static constexpr uint32_t kStrings = 512;
+  static constexpr uint32_t kStrings = 1024;
   static constexpr int32_t kMapRoom = 32;
 
   MenuTest() {

@@ -377,11 +377,14 @@ void FileLoaderClearRequests(Guest g) {
   AsyncFileLoader::ClearRequests(g, AsyncFileLoader::kGlobal);
 }
 
-void FileLoaderSetCancel(Guest g, uint32_t flag) {
+uint32_t FileLoaderSetCancel(Guest g, uint32_t flag) {
   auto& l = g.ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
   l.stopped = 0;
   l.stop_request = (flag & 0xFF) ? 1 : 0;
+  return l.stop_request;
 }
+
+void FileLoaderListRequests(Guest) {}
 
 uint32_t FileLoaderGetFlagA(Guest g) {
   return g.ref<AsyncFileLoader>(AsyncFileLoader::kGlobal).stopped;

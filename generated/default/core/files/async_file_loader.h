@@ -84,15 +84,19 @@ void FileLoaderInit(Guest g, GuestAddr loader);
 void FileLoaderFrameStep(Guest g, GuestAddr loader);
 
 // What scenes and stages call, on the global loader.
-void FileLoaderAddRequest(Guest g, GuestAddr name);
-uint32_t FileLoaderIsReady(Guest g, GuestAddr name);
+// A request of a name the loader already holds is not added again.
+QF_ROUTINE(0x82416A38, void, FileLoaderAddRequest, GuestAddr name);
+QF_ROUTINE(0x824159C0, uint32_t, FileLoaderIsReady, GuestAddr name);
 GuestAddr FileLoaderTakeData(Guest g, GuestAddr name);
 // The size of the buffer FileLoaderTakeData would answer (the file size rounded up to 2048); 0
 // when there is none.
 uint32_t FileLoaderDataSize(Guest g, GuestAddr name);
 // Requests a stop (low byte of `flag` not 0) or lifts it; either way clears the stopped flag.
-void FileLoaderSetCancel(Guest g, uint32_t flag);
-uint32_t FileLoaderGetFlagA(Guest g);
+// Answers the stop request as stored.
+QF_ROUTINE(0x82415778, uint32_t, FileLoaderSetCancel, uint32_t flag);
+QF_ROUTINE(0x82415768, uint32_t, FileLoaderGetFlagA);
+// The debug listing of the requests: its output hook is empty, so it does nothing.
+QF_ROUTINE(0x82416BC0, void, FileLoaderListRequests);
 void FileLoaderClearRequests(Guest g);
 
 // The global's initialiser among the game's global-object initialisers (guest 0x828ED380) and the

@@ -21,6 +21,11 @@ namespace qf {
 inline constexpr auto kFilesFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(InitAsyncFileLoader),
     QF_ROUTINE_ENTRY(DestroyAsyncFileLoader),
+    QF_ROUTINE_ENTRY(FileLoaderAddRequest),
+    QF_ROUTINE_ENTRY(FileLoaderIsReady),
+    QF_ROUTINE_ENTRY(FileLoaderSetCancel),
+    QF_ROUTINE_ENTRY(FileLoaderGetFlagA),
+    QF_ROUTINE_ENTRY(FileLoaderListRequests),
     QF_ROUTINE_ENTRY(Xpr2Bundle::Construct),
     QF_ROUTINE_ENTRY(Xpr2Bundle::FindResource),
     QF_ROUTINE_ENTRY(Xpr2Bundle::Destroy),

@@ -41,6 +41,11 @@ bool TextIdInMap(Guest g, int32_t id) {
   const auto& record = g.ref<TextMapRecord>(text_getters::kTextGetters[kRow].record);
   return id >= 0 && id < record.count;
 }
+// The same for the getter in row `row` of the text getters' table.
+inline bool TextIdInMap(Guest g, size_t row, int32_t id) {
+  const auto& record = g.ref<TextMapRecord>(text_getters::kTextGetters[row].record);
+  return id >= 0 && id < record.count;
+}
 
 // Length 0 and first character 0; the heap block, if any, stays with the string.
 inline void MakeEmpty(Guest g, GuestAddr s) {

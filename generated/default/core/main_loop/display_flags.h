@@ -20,10 +20,10 @@ void DisplayFlagsInit(Guest g);
 // Unfreezes at once and drops a pending request.
 QF_ROUTINE(0x82421F30, void, DisplayFlagsClear);
 // Request a freeze / a release for the next frame step; a later request replaces an earlier one.
-void DisplayFlagsSetModeOne(Guest g);
+QF_ROUTINE(0x82421F40, void, DisplayFlagsSetModeOne);
 void DisplayFlagsSetModeTwo(Guest g);
-uint32_t DisplayFlagsAnyOf0And3(Guest g);
-uint32_t DisplayFlagsNoneOf0And3(Guest g);
+QF_ROUTINE(0x82421EF0, uint32_t, DisplayFlagsAnyOf0And3);
+QF_ROUTINE(0x82421F10, uint32_t, DisplayFlagsNoneOf0And3);
 void DisplayFlagsFrameStep(Guest g);
 
 }  // namespace qf

@@ -27,6 +27,9 @@ inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(CrtStartupInit),
     QF_ROUTINE_ENTRY(SetTextFontFlags),
     QF_ROUTINE_ENTRY(DisplayFlagsClear),
+    QF_ROUTINE_ENTRY(DisplayFlagsAnyOf0And3),
+    QF_ROUTINE_ENTRY(DisplayFlagsNoneOf0And3),
+    QF_ROUTINE_ENTRY(DisplayFlagsSetModeOne),
     QF_ROUTINE_ENTRY(ExitToDashboard),
 });
 

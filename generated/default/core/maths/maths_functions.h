@@ -24,6 +24,9 @@ inline constexpr auto kMathsFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(LerpFloat),
     QF_ROUTINE_ENTRY(LerpVec3),
     QF_ROUTINE_ENTRY(LerpVec4),
+    // The sine and cosine of the 1,024-entry table.
+    QF_ENTRY(0x82418AC8, SinFromTable),
+    QF_ENTRY(0x82418AE0, CosFromTable),
 });
 
 }  // namespace qf

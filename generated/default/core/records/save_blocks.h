@@ -123,7 +123,8 @@ struct Settings {
   uint8_t options_84[2];
   uint8_t scene_source_a;  // +86 and +87: the source bytes a run's scene takes over
   uint8_t scene_source_b;
-  uint8_t options_88[19];
+  uint8_t options_88[14];
+  uint8_t player_list_options[5];  // +102..+106: scene 7's options menu, rows 0 to 4
   uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
   uint8_t cost_option_others;  // +108: the same for every other slot
   uint8_t options_109[14];
@@ -164,6 +165,7 @@ struct Settings {
 };
 static_assert(offsetof(Settings, options_84) == 84);
 static_assert(offsetof(Settings, scene_source_a) == 86);
+static_assert(offsetof(Settings, player_list_options) == 102);
 static_assert(offsetof(Settings, cost_option_slot0) == 107);
 static_assert(offsetof(Settings, option_switch_a) == 123);
 static_assert(offsetof(Settings, option_switch_b) == 124);

@@ -18,6 +18,7 @@ inline constexpr auto kTextFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_RAW_ENTRY(kFormatNarrowStringEntry, FormatNarrowStringEntry),
     QF_RAW_ENTRY(kFormatWideStringEntry, FormatWideStringEntry),
     QF_ROUTINE_ENTRY(FontGetLineHeight),
+    QF_ROUTINE_ENTRY(TextObjectGetFont),
     QF_ROUTINE_ENTRY(GetTextWidth),
     QF_ROUTINE_ENTRY(TextSetScaleAndMeasure),
     QF_ROUTINE_ENTRY(RegisterQuadListIfAny),

@@ -102,7 +102,7 @@ QF_ROUTINE(0x82418818, void, TextObjectDrawString, GuestAddr object, GuestAddr p
 void TextObjectDraw(Guest g, GuestAddr object);
 QF_ROUTINE(0x82416C90, void, RegisterQuadListIfAny, GuestAddr object);
 // The object's FontRecord, or 0 when its font index is out of range or the font is missing.
-GuestAddr TextObjectGetFont(Guest g, GuestAddr object);
+QF_ROUTINE(0x82416BD0, GuestAddr, TextObjectGetFont, GuestAddr object);
 QF_ROUTINE(0x82417310, float, GetTextWidth, GuestAddr object, GuestAddr text);
 QF_ROUTINE(0x82417340, float, FontGetLineHeight, GuestAddr object);
 // The text (or 0) comes second, in r4; the limit and the scale in f1 and f2.

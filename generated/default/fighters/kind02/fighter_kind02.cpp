@@ -204,7 +204,7 @@ uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  if (f.object.actor.byte242 == 0 && AnimationFrame(g, fighter) > kAnimateOnlyFrames) {
+  if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > kAnimateOnlyFrames) {
     if (b.velocity[1] < 0) {
       int32_t vx = b.velocity[0];
       b.velocity[0] = vx > 0 ? int32_t(uint32_t(vx) + uint32_t(b.acceleration[0].get())) : 0;
@@ -232,7 +232,7 @@ uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {
 uint32_t FighterKind02::UpdateChainStrike(Guest g, GuestAddr fighter) {
   constexpr uint32_t kChainGate = 5;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  if (GateOpen(g, fighter, kChainGate) && AnimationFrame(g, fighter) == 0) {
+  if (GateOpen(g, fighter, kChainGate) && CurrentAnimationFrame(g, fighter) == 0) {
     uint32_t buttons = GameRuleFlagActive(g) ? 0x600u : 0x200u;
     Fighter& f = g.ref<Fighter>(fighter);
     if ((f.input.pad.pressed & buttons) != 0) {
@@ -252,7 +252,7 @@ uint32_t FighterKind02::UpdateDive(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  if (AnimationFrame(g, fighter) == 1) {
+  if (CurrentAnimationFrame(g, fighter) == 1) {
     if ((f.object.actor.action_flags & kContactBits) != 0) {
       // The rebound keeps the draw order and the motion words until its own stores.
       BeginAction(g, fighter);

@@ -13,6 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/transform_record.h"
 
@@ -157,7 +158,7 @@ uint32_t FighterKind02::HandleFanSpecial(Guest g, GuestAddr fighter) {
       s.pending = 1;
       return 0;
     case 1: {
-      if (AnimationFrame(g, fighter) < 2) return 1;
+      if (CurrentAnimationFrame(g, fighter) < 2) return 1;
       uint8_t stat = f.object.actor.stats[2];
       int32_t k = stat < 56 ? stat / 8 : 6;
       BodyRecord& b = f.object.body;
@@ -213,7 +214,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
   constexpr uint32_t kSlamSignal = 22;
   constexpr int32_t kLandSound = 23, kDustSound = 28;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  int32_t frame = AnimationFrame(g, fighter);
+  int32_t frame = CurrentAnimationFrame(g, fighter);
   if (frame == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     GuestAddr object = CreateAttackObject33(g, fighter, fighter, kGuardValue);
     if (object) {
@@ -230,7 +231,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     Fighter::SetColourVectorsFromSetting(g, fighter, C1(g), C2(g), C2(g), 4);
     Slot(g, fighter, kind_slot::kSignalAttack, kSlamSignal);
   }
-  if (AnimationFrame(g, fighter) == 2) {
+  if (CurrentAnimationFrame(g, fighter) == 2) {
     Fighter& f = g.ref<Fighter>(fighter);
     BodyRecord& b = f.object.body;
     MoveForward(g, fighter, b.velocity[0]);

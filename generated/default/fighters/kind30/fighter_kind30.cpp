@@ -149,13 +149,13 @@ uint32_t FighterKind30::DispatchCommand(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind30::UpdateSlide(Guest g, GuestAddr fighter) {
   if (StepOrEnd(g, fighter, kind_slot::kEndActionB)) return 0;
-  return SlideOn(g, fighter, AnimationFrame(g, fighter), 6);
+  return SlideOn(g, fighter, CurrentAnimationFrame(g, fighter), 6);
 }
 
 uint32_t FighterKind30::UpdateRush(Guest g, GuestAddr fighter) {
   constexpr uint8_t kStopBit = 0x08;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  int32_t frame = AnimationFrame(g, fighter);
+  int32_t frame = CurrentAnimationFrame(g, fighter);
   if (frame == 0) return 1;
   if (frame == 1 && (g.ref<Fighter>(fighter).object.actor.action_flags & kStopBit) != 0) {
     Slot(g, fighter, kind_slot::kLandWithImpact, 2);
@@ -166,7 +166,7 @@ uint32_t FighterKind30::UpdateRush(Guest g, GuestAddr fighter) {
 uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
   constexpr int32_t kStrikeSound = 322;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  if (AnimationFrame(g, fighter) == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
+  if (CurrentAnimationFrame(g, fighter) == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;
     GuestAddr block = fighter + offsetof(Fighter, spawn_params);

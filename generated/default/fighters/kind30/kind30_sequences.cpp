@@ -94,7 +94,7 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
   constexpr int32_t kTurnFrom = 8;
   constexpr int16_t kHeldTick = 8;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  int32_t frame = AnimationFrame(g, fighter);
+  int32_t frame = CurrentAnimationFrame(g, fighter);
   GuestAddr held = fighter + offsetof(Fighter, handle384);
   if (frame == 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
@@ -112,7 +112,7 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
     e.offset[1] = int32_t(0u - uint32_t(b.scale_y.get()) * 20480u);
     e.offset[2] = 0;
     e.param88 = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
-    e.param92 = AnimationFrame(g, fighter);
+    e.param92 = CurrentAnimationFrame(g, fighter);
     e.display_param = 0;
     e.sprite_param = 3;
     HandleRelease(g, held, CreateAttackObject07(g, fighter, block));

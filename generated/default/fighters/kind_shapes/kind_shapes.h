@@ -72,7 +72,7 @@ inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot, uint32_t arg) {
 inline bool SlotByte(Guest g, GuestAddr f, uint32_t slot) {
   return uint8_t(Slot(g, f, slot)) != 0;
 }
-inline int32_t AnimationFrame(Guest g, GuestAddr f) {
+inline int32_t CurrentAnimationFrame(Guest g, GuestAddr f) {
   return int32_t(Slot(g, f, kind_slot::kAnimationFrame));
 }
 inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {

@@ -14,7 +14,8 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/placeholder.h"
 #include "ui/elements/element_tables.h"
-#include "world/collision/collision_system.h"
+#include "world/attached_displays/attached_display_system.h"
+#include "world/collision/box_view.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/object_registry.h"
 
@@ -139,9 +140,9 @@ GuestAddr GamePlayScene::Construct(Guest g, GuestAddr scene) {
     }
   }
 
-  CollisionSystemReset(g);
+  CollisionBoxView::CreateInstance(g);
   ObjectRegistry::Init(g, kRegistryCategories);
-  CollisionBoxListsReset(g);
+  AttachedDisplaySystemInit(g);
   return scene;
 }
 

@@ -51,6 +51,8 @@ inline constexpr GuestAddr kPortraitRightX = 0x82914314;         // portrait sid
 inline constexpr GuestAddr kPortraitMirroredX = 0x829CCC9C;      // side 2 (mirrored)
 inline constexpr GuestAddr kPortraitLeftX = 0x829CCC98;          // side 0
 inline constexpr GuestAddr kPortraitY = 0x82914318;
+inline constexpr GuestAddr kPortraitFrameDivisor = 0x8291430C;  // of the mouth frame's u range
+inline constexpr GuestAddr kPortraitFrameStep = 0x82019730;
 
 inline constexpr uint32_t kMessageLines = 9;
 inline constexpr uint32_t kMessageListeners = 12;
@@ -66,6 +68,7 @@ inline constexpr uint32_t kUnattendedPageFrames = 119;  // left after more frame
 inline constexpr int32_t kPortraitSize = 192;
 inline constexpr uint32_t kPadAdvanceOrSkip = 0x803000;  // A, B or BACK newly pressed
 inline constexpr uint32_t kPadRace = 0x4000;             // X held
+inline constexpr uint32_t kPadSkipHeld = 0x80000;        // the other held skip button
 inline constexpr uint32_t kMarkerColourFirst = 0xFF1010DA;
 inline constexpr uint32_t kMarkerColourSecond = 0xFF8080E0;
 
@@ -201,20 +204,24 @@ struct MessageWindow {
   // Slot 0 of the image's table, bound at the first construction.
   static GuestAddr DeletingDestructor(Guest g, GuestAddr window, uint32_t flags);
 
-  // The queue, the text binding, the helpers and the destructor are the other share's.
-  QF_STATIC_FORWARDER(0x824D1FA8, void, PushMessage, GuestAddr window, uint32_t id);
-  QF_STATIC_FORWARDER(0x824D0D60, uint32_t, IsIdle, GuestAddr window);
-  QF_STATIC_FORWARDER(0x824D1F58, void, BindText, GuestAddr window, GuestAddr source,
-                      GuestAddr second, GuestAddr third);
-  QF_STATIC_FORWARDER(0x824D0B58, uint32_t, IsControlUnit, GuestAddr window, uint32_t unit);
-  // Sets the portrait's texture window for `mouthFrame`.
-  QF_STATIC_FORWARDER(0x824D0C80, void, UpdateFrameExtent, GuestAddr window);
-  // OR of the newly pressed (word 1) and the held (word 0) words of the players' pads.
-  QF_STATIC_FORWARDER(0x824D0D90, uint32_t, GatherPlayerPadBits, GuestAddr window);
-  QF_STATIC_FORWARDER(0x824D0DF8, uint32_t, GatherPlayerPadWord0, GuestAddr window);
+  // The queue (message_queue.cpp). A push onto an empty queue restarts the text machine at state
+  // 0; a push the queue cannot hold is dropped (one log line).
+  QF_STATIC_ROUTINE(0x824D1FA8, void, PushMessage, GuestAddr window, uint32_t id);
+  // 1 when the queue is empty and the machine rests in the idle state.
+  QF_STATIC_ROUTINE(0x824D0D60, uint32_t, IsIdle, GuestAddr window);
+  QF_STATIC_ROUTINE(0x824D1F58, void, BindText, GuestAddr window, GuestAddr source,
+                    GuestAddr second, GuestAddr third);
+  // `window` is not read.
+  QF_STATIC_ROUTINE(0x824D0B58, uint32_t, IsControlUnit, GuestAddr window, uint32_t unit);
+  // Sets the portrait's texture window (u range) for `mouthFrame`.
+  QF_STATIC_ROUTINE(0x824D0C80, void, UpdateFrameExtent, GuestAddr window);
+  // OR of the newly pressed (word 1) and the held (word 0) words of the players' pads; a pad
+  // number outside the twelve listeners gives nothing.
+  QF_STATIC_ROUTINE(0x824D0D90, uint32_t, GatherPlayerPadBits, GuestAddr window);
+  QF_STATIC_ROUTINE(0x824D0DF8, uint32_t, GatherPlayerPadWord0, GuestAddr window);
   // Whether the rest of the page is to be typed at once.
-  QF_STATIC_FORWARDER(0x824D0E60, uint32_t, IsAdvanceRequested, GuestAddr window);
-  QF_STATIC_FORWARDER(0x824D1CA8, void, Destruct, GuestAddr window);
+  QF_STATIC_ROUTINE(0x824D0E60, uint32_t, IsAdvanceRequested, GuestAddr window);
+  QF_STATIC_ROUTINE(0x824D1CA8, void, Destruct, GuestAddr window);
 };
 static_assert(offsetof(MessageWindow, text) == 16);
 static_assert(offsetof(MessageWindow, backdrop) == 204);

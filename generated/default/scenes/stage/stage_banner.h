@@ -80,7 +80,7 @@ struct StageBanner {
   // The newly-pressed words of the players' pads, ORed.
   static uint32_t GetPressedButtons(Guest g, GuestAddr banner);
   static GuestAddr DeletingDestructor(Guest g, GuestAddr banner, uint32_t flags);
-  QF_STATIC_FORWARDER(0x824D1018, void, Destruct, GuestAddr banner);
+  QF_STATIC_ROUTINE(0x824D1018, void, Destruct, GuestAddr banner);
 };
 static_assert(offsetof(StageBanner, text) == 4);
 static_assert(offsetof(StageBanner, backdrop) == 192);

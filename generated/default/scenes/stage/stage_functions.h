@@ -7,6 +7,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/message_window.h"
+#include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
 
 namespace qf {
@@ -18,6 +19,34 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(MessageWindow::Draw),
     QF_ROUTINE_ENTRY(StageBanner::Show),
     QF_ROUTINE_ENTRY(StageBanner::DrawPicture),
+    QF_ROUTINE_ENTRY(MessageWindow::PushMessage),
+    QF_ROUTINE_ENTRY(MessageWindow::IsIdle),
+    QF_ROUTINE_ENTRY(MessageWindow::BindText),
+    QF_ROUTINE_ENTRY(MessageWindow::IsControlUnit),
+    QF_ROUTINE_ENTRY(MessageWindow::UpdateFrameExtent),
+    QF_ROUTINE_ENTRY(MessageWindow::GatherPlayerPadBits),
+    QF_ROUTINE_ENTRY(MessageWindow::GatherPlayerPadWord0),
+    QF_ROUTINE_ENTRY(MessageWindow::IsAdvanceRequested),
+    QF_ROUTINE_ENTRY(MessageWindow::Destruct),
+    QF_ROUTINE_ENTRY(StageBanner::Destruct),
+    QF_ROUTINE_ENTRY(StageTask::Construct),
+    QF_ROUTINE_ENTRY(StageTask::GetMessageWindow),
+    QF_ROUTINE_ENTRY(StageTask::EaseScrollWindow),
+    QF_ROUTINE_ENTRY(StageTask::ReleaseScrollParticipants),
+    QF_ROUTINE_ENTRY(StageSpawnScript::Start),
+    QF_ROUTINE_ENTRY(StageSpawnScript::SpawnPlacement),
+    QF_ROUTINE_ENTRY(Stage::RespawnPrincipalFighters),
+    QF_ROUTINE_ENTRY(Stage::RunPhase),
+    QF_ROUTINE_ENTRY(Stage::RunJoinPhase),
+    QF_ROUTINE_ENTRY(Stage::RunExitPhase),
+    QF_ROUTINE_ENTRY(Stage::CheckPlayerJoin),
+    QF_ROUTINE_ENTRY(Stage::UpdateIdleOverlay),
+    QF_ROUTINE_ENTRY(Stage::ArePreloadFilesReady),
+    QF_ROUTINE_ENTRY(Stage::ArePreloadFilesReadyOfOwner),
+    QF_ROUTINE_ENTRY(Stage::LoadFighterFileNow),
+    QF_ROUTINE_ENTRY(RequestResourceSetFiles),
+    QF_ROUTINE_ENTRY(StageTitleCard::Construct),
+    QF_ROUTINE_ENTRY(StageTitleCard::Run),
 });
 
 }  // namespace qf

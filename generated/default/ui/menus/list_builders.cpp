@@ -309,7 +309,7 @@ void BuildStatusTable(Guest g, GuestAddr panel, uint32_t side) {
     running = AddS(running, advance);
   }
   p.menu.rowOffset = MulS(SubS(running, advance), g.f32(comp::kRectOrigin));
-  float box_width = AddS(table_width, g.f32(ui::kStatusBoxExtraWidth));
+  float box_width = AddS(table_width, g.f32(addr::kStatusBoxExtraWidth));
   float box_height = AddS(running, g.f32(addr::kValueColumnMargin));
   ui::PlaceQuad(w.panelQuad.rectangle, w.position, box_width, box_height);
   ui::PlaceQuad(w.frameQuad.rectangle, w.position, box_width, box_height);

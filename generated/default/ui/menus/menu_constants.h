@@ -24,7 +24,6 @@ inline constexpr GuestAddr kOptionHelpJoiner = 0x82018D80;
 inline constexpr GuestAddr kStatusTitleRedGreen = 0x82018D88;
 inline constexpr GuestAddr kStatusRows2To3Factor = 0x82018D90;
 inline constexpr GuestAddr kStatusRows4To9Factor = 0x82018D8C;
-inline constexpr GuestAddr kStatusBoxExtraWidth = 0x82018680;
 inline constexpr GuestAddr kStatusSide0X = 0x82018AF4;
 inline constexpr GuestAddr kStatusSide1X = 0x82018D84;
 inline constexpr GuestAddr kStatusY = 0x82018A4C;

@@ -9,9 +9,11 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "ui/menus/menu_widget.h"
 
 namespace qf {
 
+using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
@@ -30,6 +32,25 @@ void PanelBuildItemsFromTableI(Guest g, GuestAddr menu);
 // The connection list: its lines, a spacer and the line naming this console's NAT type.
 QF_ROUTINE(0x824B6E68, void, PanelBuildItemsFromTableJ, GuestAddr menu);
 QF_ROUTINE(0x824B6FF0, void, PanelBuildItemsFromTableK, GuestAddr menu);
+
+// The notice pages: their lines (never under the cursor), a spacer and the two choices.
+QF_ROUTINE(0x824BBC00, void, BuildSessionMenuItemsA, GuestAddr menu);
+QF_ROUTINE(0x824BD268, void, BuildSessionMenuItemsB, GuestAddr menu);
+void BuildSessionMenuItemsC(Guest g, GuestAddr menu);
+// The system flow's two-choice dialogs, their lines tinted or white.
+void BuildTintedDialogItems(Guest g, GuestAddr menu);
+void BuildPlainDialogItems(Guest g, GuestAddr menu);
+
+// The waiting list of the lobby scenes: a MenuWidget and its frame counter (0 .. 239, 240 after
+// the set-up).
+struct WaitingList {
+  MenuWidget menu;
+  be<int32_t> counter;  // +1716
+};
+static_assert(offsetof(WaitingList, counter) == 1716);
+static_assert(sizeof(WaitingList) == 1720);
+// Empties the list, then its lines and the waiting line with counter / 30 marks; no layout.
+void BuildWaitingItems(Guest g, GuestAddr list);
 
 // The builder, then accept on A alone and START as the alternative back.
 void HudPanelBuildItemsFromTableB(Guest g, GuestAddr menu);

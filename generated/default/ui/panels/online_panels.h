@@ -6,6 +6,8 @@
 
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/lobby_lists.h"
+#include "ui/panels/message_panel.h"
 
 namespace qf {
 
@@ -13,13 +15,12 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Builders that fill a menu's or panel's text items.
-QF_FORWARDER(0x824BBC00, void, BuildSessionMenuItemsA, GuestAddr menu);
-QF_FORWARDER(0x824BD268, void, BuildSessionMenuItemsB, GuestAddr menu);
 QF_FORWARDER(0x824BCF88, void, BuildFlowMenu, GuestAddr menu);
 QF_FORWARDER(0x824BF348, void, BuildFlowPanelC, GuestAddr panel);
 QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);
-QF_FORWARDER(0x824BF820, void, BuildFlowPanelE, GuestAddr panel);
-QF_FORWARDER(0x824BF5F8, void, BuildFlowPanelF, GuestAddr panel);
+// The system flow's message panel and session value list.
+inline constexpr auto& BuildFlowPanelE = MessagePanel::BuildItems;
+inline constexpr auto& BuildFlowPanelF = BuildSessionValueItems;
 
 // Updates the widget's frame quads.
 QF_FORWARDER(0x824BD6B0, void, PanelUpdateFrameQuads, GuestAddr widget);

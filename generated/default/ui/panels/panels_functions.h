@@ -7,12 +7,18 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/lobby_lists.h"
+#include "ui/panels/message_panel.h"
 
 namespace qf {
 
 inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(PanelBuildItemsFromTableJ),
     QF_ROUTINE_ENTRY(PanelBuildItemsFromTableK),
+    QF_ROUTINE_ENTRY(BuildSessionMenuItemsA),
+    QF_ROUTINE_ENTRY(BuildSessionMenuItemsB),
+    QF_ROUTINE_ENTRY(MessagePanel::BuildItems),
+    QF_ROUTINE_ENTRY(BuildSessionValueItems),
 });
 
 }  // namespace qf

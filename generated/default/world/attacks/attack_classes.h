@@ -37,7 +37,17 @@ inline constexpr GuestAddr kAttackAngleFactor = 0x8200E844;
 #define QF_ATTACK_CLASS_CONSTRUCTOR(n) \
   QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(n))
 
-struct AttackObject01 { QF_ATTACK_CLASS_CONSTRUCTOR(1); };
+struct AttackObject01 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(1);
+  // Beyond the rotated sprite: a DisplayObject27 (its animator at member +224, its rotation float
+  // at member +236) and the frame-data word.
+  static constexpr uint32_t kDisplayMember = 788;
+  static constexpr uint32_t kRotation = kDisplayMember + 236;
+  static constexpr uint32_t kFrameData = 1028;
+  static constexpr int32_t kBoxAnimation = 7;
+  // Slot 16: the homing shot's frame.
+  QF_STATIC_ROUTINE(0x8245A0C8, void, Update, GuestAddr object);
+};
 struct AttackObject04 { QF_ATTACK_CLASS_CONSTRUCTOR(4); };
 struct AttackObject06 {
   QF_ATTACK_CLASS_CONSTRUCTOR(6);
@@ -58,7 +68,29 @@ struct AttackObject14 { QF_ATTACK_CLASS_CONSTRUCTOR(14); };
 struct AttackObject15 { QF_ATTACK_CLASS_CONSTRUCTOR(15); };
 struct AttackObject16 { QF_ATTACK_CLASS_CONSTRUCTOR(16); };
 struct AttackObject19 { QF_ATTACK_CLASS_CONSTRUCTOR(19); };
-struct AttackObject20 { QF_ATTACK_CLASS_CONSTRUCTOR(20); };
+struct AttackObject20 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(20);
+  // A DisplayObject22 (animator at member +208), the frame-data word and the frame of the last
+  // update (-1 from the constructor).
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1172;
+  static constexpr uint32_t kLastFrame = 1176;
+  static constexpr int32_t kBoxAnimation = 4;
+  // Slot 16: the returning shot's frame.
+  QF_STATIC_ROUTINE(0x8245D9C8, void, Update, GuestAddr object);
+};
+// 1,200 bytes: a DisplayObject14 (its frame counter: current frame member +228, the frame before
+// the last step +232), the frame-data word and the homing switch.
+struct AttackObject23 {
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kMemberFrame = kDisplayMember + 228;
+  static constexpr uint32_t kMemberPreviousFrame = kDisplayMember + 232;
+  static constexpr uint32_t kFrameData = 1192;
+  static constexpr uint32_t kHoming = 1196;
+  static constexpr int32_t kBoxAnimation = 22;
+  // Slot 16: homing or free flight by the switch.
+  QF_STATIC_ROUTINE(0x8245E2F8, void, Update, GuestAddr object);
+};
 struct AttackObject24 { QF_ATTACK_CLASS_CONSTRUCTOR(24); };
 struct AttackObject26 { QF_ATTACK_CLASS_CONSTRUCTOR(26); };
 struct AttackObject28 { QF_ATTACK_CLASS_CONSTRUCTOR(28); };
@@ -180,6 +212,10 @@ struct AttackObject09 {
   // Follows the owner, then draws its display member, and its sprite in display mode 1, with the
   // rotation the constructor set.
   QF_STATIC_ROUTINE(0x8245C458, void, Draw, GuestAddr object);
+  // Slot 16: the beam's frame (AttackObject07's differs by its rows, beam_updates.h).
+  QF_STATIC_ROUTINE(0x8245BEB8, void, Update, GuestAddr object);
+  // The owner's slot 10: the second action value, compared with the one at firing.
+  static constexpr uint32_t kOwnerSlotActionValue = 10;
 };
 static_assert(offsetof(AttackObject09, display) == 448);
 static_assert(offsetof(AttackObject09, angle) == 896);
@@ -196,6 +232,7 @@ struct AttackObject07 {
   QF_STATIC_FORWARDER(0x82461920, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
   // As AttackObject09::Draw, the rotation computed afresh from +74 and the facing.
   QF_STATIC_ROUTINE(0x8245BCC0, void, Draw, GuestAddr object);
+  QF_STATIC_ROUTINE(0x8245B708, void, Update, GuestAddr object);
 };
 
 // --- Constructors of classes built elsewhere ------------------------------------------------
@@ -204,6 +241,12 @@ struct AttackObject02 {
 };
 struct AttackObject03 {
   QF_STATIC_FORWARDER(0x824612D0, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // A DisplayObject26 (animator at member +208) and the frame-data word.
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 70;
+  // Slot 16: the free shot's frame.
+  QF_STATIC_ROUTINE(0x8245A9D8, void, Update, GuestAddr object);
 };
 struct AttackObject10 {
   QF_STATIC_FORWARDER(0x82462260, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);

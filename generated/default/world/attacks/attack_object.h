@@ -310,11 +310,23 @@ struct AttackObject11 {
   QF_STATIC_FORWARDER(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
 };
 struct AttackObject18 {
+  // A DisplayObject29 (animator at member +224, rotation float +236, done byte +240) and the
+  // frame-data word.
+  static constexpr uint32_t kDisplayMember = 788;
+  static constexpr uint32_t kRotation = kDisplayMember + 236;
+  static constexpr uint32_t kFrameData = 1032;
+  static constexpr int32_t kBoxAnimation = 1;
+  // Slot 16: the thrown shot's frame.
+  QF_STATIC_ROUTINE(0x8245D4E8, void, Update, GuestAddr object);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 4);
   QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(18));
 };
 struct AttackObject36 {
   static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1164;
+  static constexpr int32_t kBoxAnimation = 75;
+  // Slot 16: the short shot's frame (always frame 0 of its box animation).
+  QF_STATIC_ROUTINE(0x8245FDF8, void, Update, GuestAddr object);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 6);
   // Slot 17: the object's address plus 948.
   QF_STATIC_ROUTINE(0x824645F0, GuestAddr, GetDisplayMember, GuestAddr object);

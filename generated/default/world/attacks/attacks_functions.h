@@ -64,6 +64,15 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(DrawAttackSpriteAndDisplayMember),
     QF_ROUTINE_ENTRY(AttackObject07::Draw),
     QF_ROUTINE_ENTRY(AttackObject09::Draw),
+    // The class logic of the shots and beams.
+    QF_ROUTINE_ENTRY(AttackObject01::Update),
+    QF_ROUTINE_ENTRY(AttackObject03::Update),
+    QF_ROUTINE_ENTRY(AttackObject07::Update),
+    QF_ROUTINE_ENTRY(AttackObject09::Update),
+    QF_ROUTINE_ENTRY(AttackObject18::Update),
+    QF_ROUTINE_ENTRY(AttackObject20::Update),
+    QF_ROUTINE_ENTRY(AttackObject23::Update),
+    QF_ROUTINE_ENTRY(AttackObject36::Update),
 });
 
 inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
@@ -73,8 +82,8 @@ inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
     rex::RowEntries<AttackClassRow, attack_build::kAttackClasses>(),
     rex::RowEntries<SpriteDrawRow, kSpriteDraws>(),
     rex::RowEntries<TwoMemberDrawRow, kTwoMemberDraws>());
-// The core's 25, and 55 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
-// creators, 9 draws.
-static_assert(kAttacksFunctions.size() == 25 + 55);
+// The core's 25, and 63 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
+// creators, 9 draws, 8 updates.
+static_assert(kAttacksFunctions.size() == 25 + 63);
 
 }  // namespace qf

@@ -6,6 +6,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/collision/box_records.h"
+#include "world/collision/box_view.h"
 #include "world/collision/hit_effects.h"
 
 namespace qf {
@@ -19,6 +20,7 @@ inline constexpr auto kCollisionRoutines = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(BuildFrameBoxRecordWithAttributes),
     QF_ROUTINE_ENTRY(BuildFrameBoxRecordWithKind),
     QF_ROUTINE_ENTRY(SpawnHitEffects),
+    QF_ROUTINE_ENTRY(CollisionUpdate),
 });
 
 inline constexpr auto kCollisionFunctions = rex::JoinFunctionLists(

@@ -45,6 +45,8 @@ QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t ex
 QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 // The guard effect: its core and two family-B effects at one point.
 QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
+// An EffectC01 (1,140 bytes) built from an emit block; 0 when no memory was had.
+QF_FORWARDER(0x82453678, GuestAddr, CreateEffectC01, GuestAddr block);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
 QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
 QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
@@ -61,11 +63,8 @@ QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx
 QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
              int32_t dy, int32_t dz);
 
-// Family-B spawners the fighter kinds call, not built here yet: from an emit block (the debris and
-// spark effects EffectB07 and EffectB06, the latter with its own random spread), and at a point
-// with an extent, a draw order and a variant.
-QF_FORWARDER(0x8244E320, GuestAddr, SpawnEffectB06FromEmitter, GuestAddr block);
-QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
+// A family-B spawner the fighter kinds call, not built here yet: at a point with an extent, a draw
+// order and a variant (the emit-block spawners are in family_b_spawners.h).
 QF_FORWARDER(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.

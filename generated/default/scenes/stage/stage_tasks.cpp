@@ -1,0 +1,291 @@
+// The stage event task base and the scroll window, the spawn script's start and placement spawn,
+// the principal fighters' respawn, and the stage's phase sequence around the phase routines.
+#include <cstdlib>
+
+#include "core/drawing/draw_lists.h"
+#include "core/handles/handle.h"
+#include "core/input/input.h"
+#include "core/main_loop/display_flags.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/records/player_setup.h"
+#include "core/session/member_queries.h"
+#include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound.h"
+#include "core/system/system_dialogs.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest.h"
+#include "scenes/stage/stage.h"
+#include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+
+Stage& StageOf(Guest g, GuestAddr task) {
+  return g.ref<Stage>(g.ref<StageTask>(task).stage);
+}
+
+// One step of `current` towards `target` by at most `speed`; the speed goes back to `reset` once
+// the target is within one step. A negative speed (a task's fault: it would move away for ever)
+// steps by its magnitude.
+void EaseTowards(be<int32_t>& current, int32_t target, be<int32_t>& speed, int32_t reset) {
+  int32_t d = int32_t(uint32_t(target) - uint32_t(current.get()));
+  int32_t v = speed;
+  if (v < 0) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "scroll speed {:#x} is negative; its magnitude is used",
+                 uint32_t(v));
+    v = v == INT32_MIN ? INT32_MAX : -v;
+  }
+  int64_t distance = std::llabs(int64_t(d));
+  if (distance < v) {
+    current = target;
+    speed = reset;
+    return;
+  }
+  current = int32_t(d < 0 ? uint32_t(current.get()) - uint32_t(v) : uint32_t(current.get()) + uint32_t(v));
+}
+
+GuestAddr SlotFighter(Guest g, uint32_t slot) {
+  return HandleGet(g, GameStateSlotHandle(slot));
+}
+
+ActorRecord& Actor(Guest g, GuestAddr fighter) {
+  return g.ref<GameObject>(fighter).actor;
+}
+
+}  // namespace
+
+// --- Event tasks --------------------------------------------------------------------------------
+
+void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset) {
+  g.ref<StageTask>(t).vtable = kStageTaskTable;
+  StateLatchInit(g, t + offsetof(StageTask, step), 0);
+  StageTask& task = g.ref<StageTask>(t);
+  task.timer.table = addr::kDefaultCallbackTable;
+  task.timer.count = 0;
+  task.timer.total = 0;
+  task.timer.floor = 0;
+  task.runs = 0;
+  task.runsWord = 0;
+  task.runsLimit = 0;
+  task.stage = stage;
+  if (reset & 0xFF) Stage::ClearSlotCommandBlock(g, stage + offsetof(Stage, slotCommands));
+  for (uint32_t slot = 0; slot < kTaskClearedSlots; ++slot) {
+    if (GuestAddr f = SlotFighter(g, slot)) g.ref<GameObject>(f).small.box_lists = 0;
+  }
+}
+
+GuestAddr StageTask::GetMessageWindow(Guest g, GuestAddr t) {
+  return g.ref<StageTask>(t).stage + offsetof(Stage, messageWindow);
+}
+
+void StageTask::EaseScrollWindow(Guest g, GuestAddr t) {
+  ScrollWindow& w = StageOf(g, t).slotCommands.scroll;
+  EaseTowards(w.currentCentre, w.targetCentre, w.centreSpeed, kCentreSpeed);
+  EaseTowards(w.currentHalfWidth, w.targetHalfWidth, w.halfWidthSpeed, kHalfWidthSpeed);
+  PlayWork& p = g.ref<PlayWork>(GetPlayWork(g));
+  p.x[0] = int32_t(uint32_t(w.currentCentre.get()) - uint32_t(w.currentHalfWidth.get()));
+  p.x[1] = int32_t(uint32_t(w.currentCentre.get()) + uint32_t(w.currentHalfWidth.get()));
+  p.count = 2;
+}
+
+void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
+  const uint8_t* list = StageOf(g, t).slotCommands.participants;
+  uint32_t j = 0;
+  for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
+    // Entries of slots below this one belong to fighters that are gone: passed over, so that
+    // the later participants still get their mark back.
+    while (j < kScrollParticipants && list[j] != 0 && list[j] < slot + 1) ++j;
+    GuestAddr f = SlotFighter(g, slot);
+    if (!f) continue;
+    g.ref<GameObject>(f).small.box_lists = 255;
+    ActorRecord& a = Actor(g, f);
+    a.team = a.team_b;
+    if (j < kScrollParticipants && list[j] == slot + 1) {
+      ++j;
+      a.byte220 = 1;
+    }
+  }
+}
+
+// --- Spawn script -------------------------------------------------------------------------------
+
+void StageSpawnScript::Start(Guest g, GuestAddr s, GuestAddr waves, int32_t count) {
+  StageSpawnScript& script = g.ref<StageSpawnScript>(s);
+  script.waves = 0;
+  if (!waves || !count) return;
+  StateLatchInit(g, s + offsetof(StageSpawnScript, state), 0);
+  StageSpawnScript& started = g.ref<StageSpawnScript>(s);
+  started.waves = waves;
+  started.waveCount = count;
+  started.wave = 0;
+  started.placement = 0;
+  started.scrollLeft = 0;
+  started.scrollRight = 0;
+  started.word44 = 0;
+  started.byte48 = 0;
+  if (count > 0) g.ref<PlayWork>(GetPlayWork(g)).scroll_left = g.ref<WaveEntry>(waves).scrollLeft;
+}
+
+void StageSpawnScript::SpawnPlacement(Guest g, GuestAddr, GuestAddr placement) {
+  constexpr int32_t kMargin = 0xC00000;  // 192.0 beyond the view
+  constexpr uint8_t kFreeKind = 20;      // placed where its record says, even inside the view
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  GuestAddr rec = frame.addr();
+  ClearSpawnRecord(g, rec);
+  const PlacementRecord p = g.ref<PlacementRecord>(placement);
+  SpawnRecord& r = g.ref<SpawnRecord>(rec);
+  r.flags = 0;
+  r.level = p.level;
+  r.controller = p.controller;
+  r.team = p.side;
+  r.spawn_value = int16_t(p.spawnValue);
+  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  int32_t left = int32_t(uint32_t(view.edge_left.get()) - uint32_t(kMargin));
+  int32_t right = int32_t(uint32_t(view.edge_right.get()) + uint32_t(kMargin));
+  int32_t x;
+  if (p.x == PlacementRecord::kLeftOfView) {
+    x = left;
+  } else if (p.x == PlacementRecord::kRightOfView) {
+    x = right;
+  } else {
+    x = int32_t(uint32_t(p.x.get()) << 16);
+    if (p.kind != kFreeKind && x > left && x < right) x = left;
+  }
+  if (r.team != PlacementRecord::kDefaultSide) r.flags = r.flags | SpawnRecord::kFlagKeepTeam;
+  GuestAddr f = SpawnFighter(g, rec, p.kind, p.slot, x, p.z);
+  if (!f) return;
+  if (p.gaugeA != PlacementRecord::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
+  if (p.gaugeB != PlacementRecord::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
+  g.ref<GameObject>(f).small.box_lists = 255;
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte_14) Actor(g, f).gauge_a = 0;
+  if (p.marker == PlacementRecord::kNoMarker) return;
+  if (p.marker == 1 || p.marker == 3) {
+    CreateAttachedDisplayKind0(g, f);
+  } else {
+    CreateAttachedDisplayKind2(g, f);
+  }
+}
+
+// --- Principal fighters -------------------------------------------------------------------------
+
+void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t x, int32_t z) {
+  constexpr uint32_t kCompanionKind = 3;
+  constexpr uint32_t kStandInKind2 = 7;
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  GuestAddr rec = frame.addr();
+  ClearSpawnRecord(g, rec);
+  SpawnRecord& r = g.ref<SpawnRecord>(rec);
+  r.level = code;
+  r.flags = 0;
+  r.controller = 0;
+  bool stand_in = (GameStateView(g).words[3] & 2) != 0;
+  for (uint32_t kind : {1u, 2u, 4u, 5u, 3u}) {
+    uint32_t slot = uint32_t(g.ref<Stage>(s).principalSlots[kind - 1].get());
+    if (slot >= kStageFighterSlots) {
+      REX_LOG_ONCE(rex::SceneLog(), warn, "principal slot {} of role {} is not a fighter slot",
+                   slot, kind);
+      continue;
+    }
+    if (SlotFighter(g, slot)) continue;
+    uint32_t spawned = kind == 2 && stand_in ? kStandInKind2 : kind;
+    GuestAddr f = SpawnFighter(g, rec, spawned, slot, x, z);
+    if (kind == kCompanionKind) SpawnCompanionFighter(g, f, x, z);
+  }
+}
+
+// --- Phases -------------------------------------------------------------------------------------
+
+uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
+  StateLatchCommit(g, s + offsetof(Stage, phase));
+  int16_t phase = g.ref<Stage>(s).phase.current;
+  if (phase < 0 || phase >= kPhases) return 1;
+  return rex::CallGuest<uint32_t>(g, kStagePhases[size_t(phase)].routine, s);
+}
+
+uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
+  constexpr int32_t kBannerFrames = 20;
+  constexpr int32_t kJoinSound = 335;
+  if (g.ref<Stage>(s).phase.changed) {
+    HudHide(g, s + offsetof(Stage, hud), 0);
+    DisplayFlagsSetModeOne(g);
+    PauseSoundCategory(g);
+    CueStopAndRelease(g, s + offsetof(Stage, cue));
+    if (SessionServiceExists(g)) {
+      g.ref<Stage>(s).phase.pending = 11;
+      return 0;
+    }
+    Stage& st = g.ref<Stage>(s);
+    st.countdown.count = kBannerFrames;
+    st.countdown.total = kBannerFrames;
+    DisplayObject55::Show(g, s + offsetof(Stage, joinBanner));
+    RequestSoundById(g, kJoinSound, 0);
+  }
+  if (DisplayObject55::IsShown(g, s + offsetof(Stage, joinBanner))) {
+    g.ref<Stage>(s).phase.pending = 10;
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t Stage::RunExitPhase(Guest g, GuestAddr s) {
+  Stage& st = g.ref<Stage>(s);
+  if (st.result == 0) st.result = 1;
+  int32_t r = st.result;
+  SoundStopAll(g, (r == 1 || r == 3 || r == 4) ? 0 : 1);
+  GuestAddr holder = g.ref<Stage>(s).holder;
+  if (!holder) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "stage result {} not handed back: the stage has no holder",
+                 r);
+    return 1;
+  }
+  g.ref<HandleHolder>(holder).result = uint32_t(r);
+  return 1;
+}
+
+uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
+  constexpr uint32_t kJoinButton = 0x00400000;  // START newly pressed
+  if (DisplayFlagsAnyOf0And3(g)) return 1;
+  if (!g.ref<Stage>(s).joinAllowed) return 1;
+  GuestAddr setup = GetPlayerSetup(g);
+  int32_t own = PlayerSetup::GetPad(g, setup, 0);
+  for (uint32_t pad = 0; pad < 4; ++pad) {
+    if (int32_t(pad) == own || !IsPadConnected(g, pad)) continue;
+    if (!(g.u32(GetPadRecord(g, pad)) & kJoinButton)) continue;
+    PlayerSetup::SetPad(g, setup, 1, uint8_t(pad));
+    g.ref<PlayerSetup>(setup).pads_saved = 0;
+    g.ref<Stage>(s).phase.pending = SessionServiceExists(g) ? 8 : 9;
+    return 0;
+  }
+  if (!SessionServiceExists(g)) return 1;
+  // Online join: taken as the session answers (its second member is not checked further).
+  if (SessionServiceIsState6(g)) {
+    SessionServiceGetMemberCount(g);
+    return 1;
+  }
+  if (SessionServiceSlot11IsOne(g) && SessionServiceGetMemberCount(g) >= 2 &&
+      !SessionServiceSlot22Check(g)) {
+    PlayerSetup::SetPad(g, setup, 1, 1);
+    g.ref<Stage>(s).phase.pending = 9;
+    return 0;
+  }
+  return 1;
+}
+
+void Stage::UpdateIdleOverlay(Guest g, GuestAddr s) {
+  constexpr uint32_t kSlotOverlayUpdate = 9;
+  if (GameStateView(g).stage_event != 0) return;
+  GuestAddr overlay = s + offsetof(Stage, idleOverlay);
+  rex::CallVirtual<void>(g, overlay, kSlotOverlayUpdate);
+  RegisterDrawable(g, overlay);
+}
+
+}  // namespace qf

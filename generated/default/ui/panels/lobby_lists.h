@@ -1,0 +1,82 @@
+// The lists of the lobby scenes and the system flow: the scene menus, the two-choice and lobby
+// menus, the saved-progress list, and the three lists whose values change with left and right
+// (the lobby's option list and settings list, kept in the settings, and the system flow's
+// session value list, kept in the list and loaded from the session service). Main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "ui/menus/menu_widget.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+struct OptionList {
+  MenuWidget menu;
+  be<float> valueWidths[2];  // +1716
+};
+static_assert(offsetof(OptionList, valueWidths) == 1716);
+static_assert(sizeof(OptionList) == 1724);
+
+struct SettingsList {
+  static constexpr uint32_t kEntries = 7;
+  MenuWidget menu;
+  be<float> valueWidths[kEntries];  // +1716
+};
+static_assert(offsetof(SettingsList, valueWidths) == 1716);
+static_assert(sizeof(SettingsList) == 1744);
+
+struct SessionValueList {
+  static constexpr uint32_t kTopA = 2, kLowB = 1, kTopB = 12;
+  MenuWidget menu;
+  be<float> valueWidths[2];  // +1716
+  be<uint32_t> valueA;       // +1724: 0 .. 2
+  be<uint32_t> valueB;       // +1728: 1 .. 12
+};
+static_assert(offsetof(SessionValueList, valueA) == 1724);
+static_assert(offsetof(SessionValueList, valueB) == 1728);
+static_assert(sizeof(SessionValueList) == 1732);
+
+// Builders of a fresh list (they only append), each laying the list out once.
+void BuildSceneMenuItemsA(Guest g, GuestAddr menu);
+void BuildSceneMenuItemsB(Guest g, GuestAddr menu);
+void BuildOptionMenuItems(Guest g, GuestAddr list);    // OptionList
+void BuildSettingsListItems(Guest g, GuestAddr list);  // SettingsList
+// The values 0 and 1 first, then the two entries.
+QF_ROUTINE(0x824BF5F8, void, BuildSessionValueItems, GuestAddr list);
+void BuildTwoChoiceMenuItems(Guest g, GuestAddr menu);
+// BuildTwoChoiceMenuItems, then accept on A alone and START as the alternative back.
+void HudBuildTwoChoiceMenu(Guest g, GuestAddr menu);
+void BuildLobbyMenuItems(Guest g, GuestAddr menu);
+// Empties the list, then one entry per saved player choice 1 and 2 that is set.
+void BuildProgressListItems(Guest g, GuestAddr menu);
+
+// Entries 3 and 4 of the settings list greyed while settings byte 223 is 1, else selectable.
+void SettingsListUpdateKinds(Guest g, GuestAddr list);
+
+// The value steps of the lists' active state (left and right on the selected entry).
+void OptionToggleStep(Guest g, GuestAddr list);
+void SettingsListStep(Guest g, GuestAddr list);
+void SessionValueListStep(Guest g, GuestAddr list);
+// Bytes 221 and 222 brought back within their limits after players joined.
+void SettingsListClamp(Guest g, GuestAddr list);
+// Values A and B from the session service's property 0x1F (0 and 1 without one, and in place of
+// a value outside its range).
+void SessionValueListLoad(Guest g, GuestAddr list);
+
+// The value column of an entry: `row` and `colour` and the word are passed on to the value
+// draw; `entry` is the list position.
+void OptionToggleDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour, int32_t word,
+                          int32_t entry);
+void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour, int32_t word,
+                          int32_t entry);
+void SessionValueListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                              int32_t word, int32_t entry);
+
+}  // namespace qf

@@ -1,0 +1,23 @@
+// The saved-session summary of the session set-up menus and the help lines under the lobby's
+// lists: the selected row's help line and a line naming the profile that the settings select.
+// Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// (The session set-up menus' opening hook, cursor check and help lines are members of their
+// views in ui/panels/lobby_option_menus.h.)
+// The selected entry's help line and the profile line under the lobby's settings lists.
+void DescriptionLineDraw(Guest g, GuestAddr list);
+
+// Whether the progress record holds a saved session (its stage type within the image's table).
+bool HasSavedSession(Guest g);
+
+}  // namespace qf

@@ -1,0 +1,84 @@
+#include "world/attached_displays/attached_display_system.h"
+#include "quillfang_pch.h"
+
+#include "core/text/text_object.h"
+#include "platform/crt/crt.h"
+#include "rex/logging.h"
+#include "rex/log_once.h"
+#include "world/lists/list_node.h"
+
+namespace qf {
+namespace {
+
+AttachedDisplaySystem& System(Guest g) { return g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem); }
+
+// A shared text object on the panels' layer at scale 1, its draw-mode bytes 0 and 1; text B also
+// sets the flag byte before them.
+GuestAddr NewSharedText(Guest g, bool fixed_pitch) {
+  const GuestAddr text = crt::OperatorNew(g, sizeof(TextObject));
+  if (!text) return 0;
+  TextObjectConstruct(g, text);
+  auto& t = g.ref<TextObject>(text);
+  t.layer = kAttachedDisplayTextLayer;
+  t.scale_x = 1.0f;
+  t.scale_y = 1.0f;
+  if (fixed_pitch) t.fixed_pitch = 1;
+  t.shadow = 0;
+  t.outline = 1;
+  return text;
+}
+
+void DeleteText(Guest g, be<uint32_t>& word) {
+  if (const GuestAddr text = word) {
+    TextObjectDestruct(g, text);
+    crt::OperatorDelete(g, text);
+  }
+  word = 0;
+}
+
+rex::OnceFlag g_still_listed;
+
+}  // namespace
+
+void AttachedDisplaySystemInit(Guest g) {
+  if (System(g).displays) AttachedDisplaySystemShutdown(g);
+  const GuestAddr head = crt::OperatorNew(g, sizeof(OrderedListHead));
+  if (head) {
+    g.ref<OrderedListHead>(head) = {};
+  } else {
+    rex::WorldLog().warn("attached displays: no memory for the list; no status panel this scene");
+  }
+  System(g).displays = head;
+  System(g).text_a = NewSharedText(g, false);
+  System(g).text_b = NewSharedText(g, true);
+  if (!System(g).text_a || !System(g).text_b) {
+    rex::WorldLog().warn("attached displays: no memory for the shared texts");
+  }
+  g.set_f32(kSlotPassVec2, 0.0f);
+  g.set_f32(kSlotPassVec2 + 4, 0.0f);
+  System(g).active = 0;
+}
+
+void AttachedDisplaySystemShutdown(Guest g) {
+  if (const GuestAddr head = System(g).displays) {
+    // Each destructor unlinks its node; one a class left in place is unlinked here.
+    while (const GuestAddr node = g.ref<OrderedListHead>(head).first) {
+      if (const GuestAddr display = g.ref<ListNode>(node).owner) {
+        rex::CallVirtual(g, display, kAttachedDisplaySlotDestroy, 1u);
+      }
+      if (g.ref<OrderedListHead>(head).first == node) {
+        if (g_still_listed.First()) {
+          rex::WorldLog().warn("attached display 0x{:08X} is still listed after Destroy; unlinked",
+                               uint32_t(g.ref<ListNode>(node).owner));
+        }
+        OrderedListUnlink(g, node);
+      }
+    }
+    crt::OperatorDelete(g, head);
+  }
+  System(g).displays = 0;
+  DeleteText(g, System(g).text_a);
+  DeleteText(g, System(g).text_b);
+}
+
+}  // namespace qf

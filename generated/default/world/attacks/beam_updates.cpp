@@ -1,0 +1,179 @@
+// The class logic (slot 16) of the beams AttackObject07 and AttackObject09: one algorithm, the
+// differences in a row each. The beam holds at its owner's position plus an offset while the
+// owner keeps the firing action, grows in, lays up to 48 box pairs along its angle down to the
+// ground, throws sparks and a ground puff, and leaves its length scale in +60 for its draw.
+// Main thread only.
+#include "quillfang_pch.h"
+
+#include "core/handles/handle.h"
+#include "core/main_loop/thread_start.h"
+#include "core/maths/vector_routines.h"
+#include "rex/ppc/numeric.h"
+#include "world/attacks/attack_classes.h"
+#include "world/attacks/step_blocks.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/box_builders.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
+
+namespace qf {
+namespace {
+
+using namespace attack_steps;
+
+struct BeamRow {
+  GuestAddr address;
+  bool raises_reaction;     // the box attribute +425 = 20 after 32 frames
+  uint32_t display_param;   // +76 of the spark and puff blocks
+  bool puff_page;           // the puff's +80 is the sprite page (else 0)
+  bool puff_extent_at_256;  // the puff's extent raised to 256 when below
+};
+constexpr BeamRow kBeamRows[] = {
+    {0x8245B708, true, 0, false, true},   // AttackObject07::Update
+    {0x8245BEB8, false, 1, true, false},  // AttackObject09::Update
+};
+static_assert(kBeamRows[0].address == AttackObject07::UpdateAddress);
+static_assert(kBeamRows[1].address == AttackObject09::UpdateAddress);
+
+constexpr int32_t kPoints = 48;
+constexpr int16_t kFadeFrames = 8;
+constexpr int32_t kPulse = 32;
+constexpr int32_t kGrowFrames = 7;
+constexpr int32_t kStretchStep = 32;
+constexpr int32_t kFullStretch = 256;
+constexpr int32_t kHumSound = 33;
+constexpr int32_t kGroundSound = 23;
+constexpr int32_t kLateReactionFrames = 32;
+constexpr uint8_t kLateReaction = 20;
+constexpr int32_t kFirstStep = 80;
+constexpr int32_t kStep = 128;
+constexpr int32_t kPuffSpread = 0x10000;
+
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
+void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
+  const AttackObject09& beam = g.ref<AttackObject09>(o);
+  const BodyRecord& b = beam.attack.object.body;
+  int32_t s = rex::ppc::Sraw(MulW(b.scale, b.scale_factor_x), 8);
+  int32_t h = rex::ppc::Sraw(s, 1);
+  EmitBlock block(g, o, row.display_param, 1);
+  int32_t spread = MulW(s, 256);
+  block->position[0] = AddW(b.position[0], MulW(RandomBelow(g, 32) - 16, spread));
+  block->position[1] = AddW(b.position[1], MulW(RandomBelow(g, 32) - 16, spread));
+  block->extent = AddW(h, RandomBelow(g, h));
+  block->facing = uint8_t(RandomBelow(g, 4));
+  block->sprite_param = beam.attack.sprite_page;
+  SpawnEffectB05FromEmitter(g, block.addr());
+}
+
+void DropGroundPuff(Guest g, GuestAddr o, const BeamRow& row) {
+  const AttackObject09& beam = g.ref<AttackObject09>(o);
+  EmitBlock block(g, o, row.display_param, 1);
+  block->velocity[0] = kPuffSpread;
+  block->velocity[1] = kPuffSpread;
+  int32_t e = beam.attack.object.body.scale;
+  block->extent = row.puff_extent_at_256 && e < kFullStretch ? kFullStretch : e;
+  block->sprite_param = row.puff_page ? uint32_t(beam.attack.sprite_page) : 0u;
+  SpawnEffectB06FromEmitter(g, block.addr());
+}
+
+void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
+  auto& beam = g.ref<AttackObject09>(o);
+  GameObject& obj = beam.attack.object;
+  BodyRecord& b = obj.body;
+  GuestAddr owner_handle = o + offsetof(AttackObject, owner);
+  GuestAddr owner = HandleGet(g, owner_handle);
+  if (!owner) {
+    obj.finished = 1;
+    return;
+  }
+  if (b.action_timer > kFadeFrames) {
+    bool held =
+        uint32_t(rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction)) ==
+            beam.fired_values[0] &&
+        uint32_t(rex::CallVirtual<int32_t>(g, owner, AttackObject09::kOwnerSlotActionValue)) ==
+            beam.fired_values[1];
+    if (!held) b.action_timer = kFadeFrames;
+  }
+  b.action_timer = int16_t(b.action_timer - 1);
+  int16_t life = b.action_timer;
+  if (life <= 0) {
+    obj.finished = 1;
+    return;
+  }
+  const BodyRecord& ob = g.ref<GameObject>(HandleGetUnchecked(g, owner_handle)).body;
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(ob.position[i], beam.owner_offset[i]);
+
+  int32_t pulse = (life & 1) ? kPulse : 0;
+  b.scale_x = DivPow2(MulW(AddW(b.scale_factor_x, pulse), b.scale), 8);
+  b.scale_y = DivPow2(MulW(AddW(b.scale_factor_y, pulse), b.scale), 8);
+  int32_t count = beam.steps.count;
+  if (beam.cue_used == 0 && (count & 3) == 0) TriggerSoundEffect(g, kHumSound, 0);
+  if (count & 1) obj.actor.hit_mask = 0xFFFFFFFFu;
+  if (count < kGrowFrames) b.scale_factor_x = AddW(b.scale_factor_x, kStretchStep);
+  if (life < kGrowFrames) b.scale_factor_x = SubW(b.scale_factor_x, kStretchStep);
+  if (count >= kGrowFrames && life >= kGrowFrames) b.scale_factor_x = kFullStretch;
+  b.scale_factor_y = b.scale_factor_x.get();
+  CounterIncrementClamped(g, o + offsetof(AttackObject09, steps));
+  count = beam.steps.count;
+  if (row.raises_reaction && count > kLateReactionFrames) {
+    beam.attributes.hit_reaction = kLateReaction;
+  }
+
+  // +74 is the low half of the emit block's +64: 512 points down.
+  int16_t angle = b.halves74[0];
+  if (b.facing) angle = int16_t(1024 - angle);
+  int32_t ax = DivPow2(MulW(int16_t(SinFromTable(g, angle)), b.scale_x), 8);
+  int32_t ay = DivPow2(MulW(int16_t(CosFromTable(g, angle)), b.scale_y), 8);
+
+  const int32_t x0 = b.position[0], y0 = b.position[1];
+  b.position[0] = AddW(x0, MulW(kFirstStep, ax));
+  b.position[1] = SubW(y0, MulW(kFirstStep, ay));
+  GuestAddr offsets = o + offsetof(AttackObject09, box_offset);
+  GuestAddr sizes = o + offsetof(AttackObject09, box_size);
+  GuestAddr attributes = o + offsetof(AttackObject09, attributes);
+  for (int32_t i = 0; i < kPoints; ++i) {
+    if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
+    int32_t ground = int32_t(b.family_word.get());
+    if (b.position[1] > ground) {
+      int32_t n = i == 0 ? kFirstStep : kStep;
+      int32_t sx = MulW(n, ax), sy = SubW(0, MulW(n, ay));
+      int32_t a = AddW(sy, SubW(ground, b.position[1]));
+      b.position[1] = ground;
+      // A step without height (a sideways beam whose root is below the ground) ends at the
+      // point before it instead of dividing by 0.
+      int32_t q = 0;
+      if (sy != 0) {
+        q = rex::ppc::ToInt32(rex::ppc::DivS(rex::ppc::MulS(float(Abs32(a)), float(sx)),
+                                             float(Abs32(sy))));
+      }
+      b.position[0] = AddW(SubW(b.position[0], sx), q);
+      if ((count & 1) == 0) {
+        TriggerSoundEffect(g, kGroundSound, 0);
+        DropGroundPuff(g, o, row);
+      }
+      break;
+    }
+    RegisterBoxList1Record(g, o, offsets, sizes, attributes);
+    RegisterBoxList2Record(g, o, offsets, sizes, attributes);
+    b.position[0] = AddW(b.position[0], MulW(kStep, ax));
+    b.position[1] = SubW(b.position[1], MulW(kStep, ay));
+  }
+  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
+  b.position[0] = x0;
+  b.position[1] = y0;
+
+  int64_t q = int64_t(length) / 256;
+  int32_t e = b.scale;
+  int32_t d = MulW(e, 4096);
+  b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
+}
+
+}  // namespace
+
+void AttackObject07::Update(Guest g, GuestAddr object) { UpdateBeam(g, object, kBeamRows[0]); }
+void AttackObject09::Update(Guest g, GuestAddr object) { UpdateBeam(g, object, kBeamRows[1]); }
+
+}  // namespace qf

@@ -1,0 +1,183 @@
+#include "quillfang_pch.h"
+
+#include "world/attacks/step_blocks.h"
+
+#include "core/handles/handle.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
+#include "world/attacks/attack_object.h"
+#include "world/collision/box_owner.h"
+#include "world/display/display_effect_constants.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/fighter_animation.h"
+
+namespace qf::attack_steps {
+namespace {
+
+constexpr uint8_t kContact = 0x01;
+constexpr uint8_t kStopped = 0x06;
+constexpr uint8_t kHitEndsShot = 255;
+constexpr uint8_t kListFour = 0x08;
+// The burst's spread starts at 0.75 on both axes.
+constexpr int32_t kBurstSpread = 0xC000;
+
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
+}  // namespace
+
+int32_t DivPow2(int32_t v, uint32_t n) { return rex::ppc::DivS32(v, int32_t(1) << n); }
+int32_t Abs32(int32_t v) {
+  int32_t s = v >> 31;
+  return SubW(v ^ s, s);
+}
+
+void RefreshScale(Guest g, GuestAddr object) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  b.scale_x = DivPow2(MulW(b.scale_factor_x, b.scale), 8);
+  b.scale_y = DivPow2(MulW(b.scale_factor_y, b.scale), 8);
+}
+
+void ShrinkExtent(Guest g, GuestAddr object) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  b.scale = SubW(b.scale, DivPow2(b.scale, 4));
+}
+
+bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame) {
+  if (!data) return false;
+  const FrameBoxTable& table = g.ref<FrameBoxTable>(data);
+  if (!table.animations) return false;
+  GuestAddr frames =
+      g.ref<AnimationEntry>(table.animations + uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
+          .frames;
+  if (!frames) return false;
+  const auto& e = g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) *
+                                                         uint32_t(frame));
+  for (uint8_t flags : e.flag_bytes) {
+    if (flags & FighterFrameRecord::kHitActive) return true;
+  }
+  return false;
+}
+
+void RearmHitMask(Guest g, GuestAddr object) {
+  ActorRecord& a = g.ref<GameObject>(object).actor;
+  if (a.freeze_timer == 0) a.hit_mask = 0xFFFFFFFFu;
+}
+
+void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame) {
+  if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, object);
+  g.ref<GameObject>(object).small.box_lists &= uint8_t(~kListFour);
+  AttackObject::RegisterFrameBoxes(g, object, data, animation, frame, -1, -1);
+}
+
+int32_t MemberFrame(Guest g, GuestAddr member) {
+  return rex::CallVirtual<int32_t>(g, member, DisplayObject::kSlotGetFrame);
+}
+
+bool HitEndsShot(Guest g, GuestAddr object) {
+  const GameObject& o = g.ref<GameObject>(object);
+  uint8_t flags = o.actor.action_flags;
+  if (flags & kStopped) return true;
+  // +317 below +236 + 4: the difference of the unsigned bytes below 4, or +317 the smaller.
+  if ((flags & kContact) && int32_t(o.small.bytes312[5]) < int32_t(o.actor.hit_strength) + 4) {
+    return true;
+  }
+  return o.actor.reaction_code == kHitEndsShot;
+}
+
+bool BelowGround(Guest g, GuestAddr object) {
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  return b.position[1] > int32_t(b.family_word.get());
+}
+
+void MoveAccelerated(Guest g, GuestAddr object) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  for (int i = 0; i < 3; ++i) b.velocity[i] = AddW(b.velocity[i], b.acceleration[i]);
+  b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
+  b.position[1] = AddW(b.position[1], b.velocity[1]);
+  b.position[2] = AddW(b.position[2], b.velocity[2]);
+}
+
+void SteerTowards(Guest g, GuestAddr object, const Point& aim) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  const int32_t target[3] = {aim.x, aim.y, aim.z};
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(b.position[i], b.velocity[i]);
+  for (int i = 0; i < 3; ++i) {
+    int32_t v = b.velocity[i];
+    if (b.position[i] < target[i]) {
+      if (v < kSteerCap) b.velocity[i] = AddW(v, b.acceleration[i]);
+    } else if (v > -kSteerCap) {
+      b.velocity[i] = SubW(v, b.acceleration[i]);
+    }
+  }
+  b.facing = b.velocity[0] <= 0 ? 1 : 0;
+}
+
+int32_t TargetHeight(Guest g, GuestAddr target) { return OwnerKindHeight(g, target); }
+
+Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
+  const BodyRecord& t = g.ref<GameObject>(target).body;
+  Point aim{t.position[0], t.position[1], t.position[2]};
+  int32_t lift = DivPow2(TargetHeight(g, target), 1);
+  if (by_distance) {
+    const BodyRecord& b = g.ref<GameObject>(object).body;
+    int32_t d = IntFromMath2(g,
+                             IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)),
+                                          Abs32(SubW(b.position[1], aim.y))),
+                             Abs32(SubW(b.position[2], aim.z)));
+    lift = AddW(DivPow2(Abs32(d), 3), lift);
+  }
+  aim.y = SubW(aim.y, lift);
+  return aim;
+}
+
+bool StageEventRuns(Guest g) { return g.ref<GameState>(GetGameState(g)).stage_event != 0; }
+
+void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy) {
+  float a = float(crt::Atan2(g, float(rx), float(SubW(0, vy))));
+  g.set_f32(at, rex::ppc::FmsubS(a, g.f32(display_effects::kTrailAngleFactor), g.f32(kFlightRotationOffset)));
+}
+
+EmitBlock::EmitBlock(Guest g, GuestAddr object, uint32_t display_param, int32_t layer_delta)
+    : g_(g), frame_(g, sizeof(TransformRecord)) {
+  InitTransformRecordMember(g, frame_.addr());
+  const GameObject& o = g.ref<GameObject>(object);
+  TransformRecord& r = **this;
+  for (int i = 0; i < 3; ++i) r.position[i] = o.body.position[i];
+  r.display_param = display_param;
+  r.draw_layer = int16_t(o.body.draw_layer + layer_delta);
+  r.facing = o.body.facing;
+}
+
+void DropTrailPuff(Guest g, GuestAddr object, uint32_t display_param) {
+  EmitBlock block(g, object, display_param, -1);
+  const AttackObject& a = g.ref<AttackObject>(object);
+  int32_t e = a.object.body.scale;
+  block->extent = AddW(e, DivPow2(e, 1));
+  block->sprite_param = a.sprite_page;
+  SpawnEffectB07FromEmitter(g, block.addr());
+}
+
+void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool to_ground,
+           bool may_be_big) {
+  TriggerSoundEffect(g, kBurstSound, 0);
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  if (to_ground && BelowGround(g, object)) b.position[1] = int32_t(b.family_word.get());
+  EmitBlock block(g, object, display_param, 0);
+  block->velocity[0] = kBurstSpread;
+  block->velocity[1] = kBurstSpread;
+  int32_t e = b.scale;
+  bool big = may_be_big && b.kind == 1 &&
+             rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;
+  block->extent = big ? MulW(e, 6) : AddW(e, DivPow2(e, 1));
+  block->sprite_param = g.ref<AttackObject>(object).sprite_page;
+  for (int i = 0; i < pieces; ++i) SpawnEffectB06FromEmitter(g, block.addr());
+  g.ref<GameObject>(object).finished = 1;
+}
+
+}  // namespace qf::attack_steps

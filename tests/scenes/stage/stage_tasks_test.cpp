@@ -1,0 +1,284 @@
+// The stage event task base, the scroll window, the release of the scroll participants, the
+// respawn's occupied slots and the phase switch with its exit phase.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "core/composition/composition_area.h"
+#include "core/handles/handle.h"
+#include "core/records/play_work.h"
+#include "scenes/stage/stage.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class StageTaskTest : public SlotFighterTest {
+ protected:
+  StageTaskTest() {
+    stage_ = Alloc(sizeof(Stage));
+    task_ = Alloc(sizeof(StageTask));
+    FakeReturning(Stage::ClearSlotCommandBlockAddress, 0);
+    StageTask::Construct(g(), task_, stage_, 0);
+  }
+  Stage& S() { return g().ref<Stage>(stage_); }
+  ScrollWindow& Window() { return S().slotCommands.scroll; }
+  PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
+  ActorRecord& A(GuestAddr f) { return F(f).object.actor; }
+  uint8_t& Mark(GuestAddr f) { return F(f).object.small.box_lists; }
+
+  GuestAddr stage_ = 0, task_ = 0;
+};
+
+TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenAsked) {
+  GuestAddr low = NewFighter(), high = NewFighter();
+  PlaceInSlot(23, low);
+  PlaceInSlot(24, high);
+  Mark(low) = 7;
+  Mark(high) = 7;
+  S().slotCommands.participants[0] = 5;
+  StageTask::Construct(g(), task_, stage_, 0x100);  // only the low byte counts
+  EXPECT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 0u);
+  EXPECT_EQ(Mark(low), 0);
+  EXPECT_EQ(Mark(high), 7);
+  StageTask::Construct(g(), task_, stage_, 1);
+  ASSERT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 1u);
+  EXPECT_EQ(calls().back().r3, stage_ + offsetof(Stage, slotCommands));
+  const StageTask& t = g().ref<StageTask>(task_);
+  EXPECT_EQ(uint32_t(t.vtable), kStageTaskTable);
+  EXPECT_EQ(uint32_t(t.stage), stage_);
+  EXPECT_EQ(uint32_t(t.timer.table), addr::kDefaultCallbackTable);
+  EXPECT_EQ(t.step.first, 1);
+  EXPECT_EQ(StageTask::GetMessageWindow(g(), task_), stage_ + offsetof(Stage, messageWindow));
+}
+
+TEST_F(StageTaskTest, ScrollWindowSteps) {
+  struct Case {
+    const char* what;
+    int32_t current, target, speed;
+    int32_t after, speed_after;
+  };
+  const Case cases[] = {
+      {"one step away: a step", 0, 0x80000, 0x80000, 0x80000, 0x80000},
+      {"then within a step: snap, default speed", 0x7FFFF, 0x80000, 0x40000, 0x80000, 0x80000},
+      {"exactly one step left: a step", 0x80000, 0, 0x80000, 0, 0x80000},
+      {"speed 0 holds", 0, 0x100000, 0, 0, 0},
+      {"speed 0 at the target holds too", 0x10, 0x10, 0, 0x10, 0},
+      {"negative speed steps by its magnitude", 0, 0x100000, -0x30000, 0x30000, -0x30000},
+      {"negative speed snaps within its magnitude", 0, 0x10000, -0x30000, 0x10000, 0x80000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window().currentCentre = c.current;
+    Window().targetCentre = c.target;
+    Window().centreSpeed = c.speed;
+    Window().currentHalfWidth = 0x100000;
+    Window().targetHalfWidth = 0x100000;
+    Window().halfWidthSpeed = 0x1000;
+    View().count = 9;
+    StageTask::EaseScrollWindow(g(), task_);
+    EXPECT_EQ(int32_t(Window().currentCentre), c.after);
+    EXPECT_EQ(int32_t(Window().centreSpeed), c.speed_after);
+    EXPECT_EQ(int32_t(Window().halfWidthSpeed), 0x20000);  // at its target: reset
+    EXPECT_EQ(View().count, 2);
+    EXPECT_EQ(int32_t(View().x[0]), c.after - 0x100000);
+    EXPECT_EQ(int32_t(View().x[1]), c.after + 0x100000);
+  }
+  // The half-width steps the same way.
+  Window().currentHalfWidth = 0;
+  Window().targetHalfWidth = 0x50000;
+  Window().halfWidthSpeed = 0x20000;
+  StageTask::EaseScrollWindow(g(), task_);
+  EXPECT_EQ(int32_t(Window().currentHalfWidth), 0x20000);
+}
+
+TEST_F(StageTaskTest, ReleaseGivesSidesBackAndMarksTheListedParticipants) {
+  GuestAddr f1 = NewFighter(4), f3 = NewFighter(5), f30 = NewFighter(6);
+  PlaceInSlot(1, f1);
+  PlaceInSlot(3, f3);
+  PlaceInSlot(30, f30);
+  for (GuestAddr f : {f1, f3, f30}) {
+    A(f).team = 0;
+    A(f).byte220 = 0;
+  }
+  // Empty list: sides and marks back, no participant.
+  StageTask::ReleaseScrollParticipants(g(), task_);
+  for (GuestAddr f : {f1, f3, f30}) {
+    EXPECT_EQ(Mark(f), 255);
+    EXPECT_EQ(A(f).team, A(f).team_b);
+    EXPECT_EQ(A(f).byte220, 0);
+  }
+  // Slot 2 is listed but its fighter is gone: its entry is passed over and the later ones still
+  // match.
+  const uint8_t list[] = {3, 4, 31};  // slots 2 (gone), 3 and 30
+  std::memcpy(S().slotCommands.participants, list, sizeof(list));
+  StageTask::ReleaseScrollParticipants(g(), task_);
+  EXPECT_EQ(A(f1).byte220, 0);
+  EXPECT_EQ(A(f3).byte220, 1);
+  EXPECT_EQ(A(f30).byte220, 1);
+  EXPECT_EQ(S().slotCommands.participants[0], 3);  // the list stays
+}
+
+TEST_F(StageTaskTest, RespawnWithEveryPrincipalSlotOccupiedSpawnsNothing) {
+  std::vector<GuestAddr> fighters;
+  for (int32_t role = 0; role < 5; ++role) {
+    S().principalSlots[role] = role + 1;
+    fighters.push_back(NewFighter());
+    PlaceInSlot(uint32_t(role + 1), fighters.back());
+  }
+  S().principalSlots[2] = 40;  // not a fighter slot: passed over with one log line
+  Stage::RespawnPrincipalFighters(g(), stage_, 3, 0x100000, 0);
+  for (uint32_t slot = 0; slot < 32; ++slot) {
+    GuestAddr f = HandleGet(g(), GameStateSlotHandle(slot));
+    if (slot >= 1 && slot <= 5) {
+      EXPECT_EQ(f, fighters[slot - 1]);
+    } else {
+      EXPECT_EQ(f, 0u) << slot;
+    }
+  }
+  EXPECT_TRUE(logs().Contains("not a fighter slot"));
+}
+
+TEST_F(StageTaskTest, PhaseSwitchRunsTheTableRowAndStopsPast15) {
+  for (const StagePhaseRow& row : kStagePhases) {
+    if (row.phase == 9 || row.phase == 15) continue;  // built here
+    FakeReturning(row.routine, 100 + uint32_t(row.phase));
+  }
+  for (int16_t phase : {0, 2, 5, 14}) {
+    S().phase.pending = phase;
+    EXPECT_EQ(Stage::RunPhase(g(), stage_), 100u + uint32_t(phase));
+    EXPECT_EQ(calls().back().r3, stage_);
+  }
+  size_t before = calls().size();
+  S().phase.current = 16;
+  S().phase.pending = 16;
+  EXPECT_EQ(Stage::RunPhase(g(), stage_), 1u);
+  EXPECT_EQ(calls().size(), before);
+}
+
+TEST_F(StageTaskTest, ExitPhaseHandsTheResultBack) {
+  GuestAddr holder = Alloc(sizeof(HandleHolder));
+  S().holder = holder;
+  for (int32_t result : {0, 1, 2, 5}) {
+    S().result = result;
+    EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
+    int32_t handed = result == 0 ? 1 : result;
+    EXPECT_EQ(int32_t(S().result), handed);
+    EXPECT_EQ(uint32_t(g().ref<HandleHolder>(holder).result), uint32_t(handed));
+  }
+  S().holder = 0;
+  EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
+  EXPECT_TRUE(logs().Contains("no holder"));
+}
+
+TEST_F(StageTaskTest, NoJoinWithoutTheJoinByte) {
+  S().joinAllowed = 0;
+  S().phase.pending = 5;
+  EXPECT_EQ(Stage::CheckPlayerJoin(g(), stage_), 1u);
+  EXPECT_EQ(S().phase.pending, 5);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+class StagePreloadTest : public StageTaskTest {
+ protected:
+  StagePreloadTest() {
+    GuestAddr table = Alloc(4 * 32);
+    GuestAddr slot22 = NextFakeAddress();
+    Fake(slot22, [this](rex::Guest t) { t.ctx.r3.u64 = record_; });
+    g().set_u32(table + 4 * Stage::kSlotFileRecord, slot22);
+    S().vtable = table;
+    Fake(Stage::IsFighterFileReadyAddress,
+         [this](rex::Guest t) { t.ctx.r3.u64 = ready_kinds_.count(t.ctx.r4.s32) ? 1 : 0; });
+    Fake(Stage::RequestFighterFileAddress,
+         [this](rex::Guest t) { requested_.push_back(t.ctx.r3.s32); });
+    FakeReturning(Stage::BuildStageFileNameAddress, 0);
+    FakeReturning(BuildStageLayerFileNameAddress, 0);
+  }
+  GuestAddr Record(bool principals_a, std::vector<int16_t> a, bool principals_b,
+                   std::vector<int16_t> b) {
+    GuestAddr rec = Alloc(sizeof(StageFileRecord));
+    auto list = [&](const std::vector<int16_t>& kinds) {
+      GuestAddr at = Alloc(2 * uint32_t(kinds.size()) + 2);
+      for (size_t i = 0; i < kinds.size(); ++i) g().set_u16(at + 2 * uint32_t(i), uint16_t(kinds[i]));
+      return at;
+    };
+    StageFileRecord& r = g().ref<StageFileRecord>(rec);
+    r.principalsA = principals_a;
+    r.listA = list(a);
+    r.countA = int32_t(a.size());
+    r.principalsB = principals_b;
+    r.listB = list(b);
+    r.countB = int32_t(b.size());
+    return rec;
+  }
+
+  GuestAddr record_ = 0;
+  std::set<int32_t> ready_kinds_;
+  std::vector<int32_t> requested_;
+};
+
+TEST_F(StagePreloadTest, ReadyWithoutRecordEmptyOrNegativeListsAndPrincipalsFirst) {
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);  // slot 22 answers 0: empty
+  record_ = Record(false, {}, false, {});
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  record_ = Record(false, {}, false, {-1, -5});
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  record_ = Record(false, {}, true, {-1});
+  ready_kinds_ = {1, 2, 3, 4};  // kind 5 missing
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 0u);
+  ready_kinds_.insert(5);
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  EXPECT_EQ(Stage::ArePreloadFilesReadyOfOwner(g(), task_), 1u);
+}
+
+TEST_F(StagePreloadTest, RequestsInListOrderAndNothingOutsideTheTable) {
+  for (int32_t index : {-1, 66, 1000}) RequestResourceSetFiles(g(), index);
+  EXPECT_EQ(CallCount(Stage::BuildStageFileNameAddress), 0u);
+  EXPECT_TRUE(requested_.empty());
+  EXPECT_TRUE(logs().Contains("no files requested for stage index 66"));
+  image().U32(kStageFileRecords + 4 * 65, Record(true, {9, -1}, true, {11}));
+  RequestResourceSetFiles(g(), 65);
+  EXPECT_EQ(requested_, (std::vector<int32_t>{2, 1, 3, 4, 5, 9, -1, 2, 1, 3, 4, 5, 11}));
+  EXPECT_EQ(CallCount(Stage::BuildStageFileNameAddress), 1u);
+  requested_.clear();
+  RequestResourceSetFiles(g(), 3);  // no record for the index: the stage and layer files only
+  EXPECT_TRUE(requested_.empty());
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+TEST_F(StageTaskTest, TitleCardConstructionAndRun) {
+  image().F32(comp::kBlurRectNear, 2.5f);
+  GuestAddr c = Alloc(sizeof(StageTitleCard));
+  StageTitleCard::Construct(g(), c, stage_);
+  const StageTitleCard& card = g().ref<StageTitleCard>(c);
+  EXPECT_EQ(uint32_t(card.vtable), kStageTitleCardTable);
+  EXPECT_EQ(uint32_t(card.stage), stage_);
+  EXPECT_EQ(uint32_t(card.text.layer), 9u);
+  EXPECT_EQ(card.text.shadow, 1);
+  EXPECT_EQ(card.text.outline, 1);
+  EXPECT_EQ(float(card.text.shadow_y), 2.5f);
+  EXPECT_EQ(float(card.scales[7].y), 1.0f);
+  EXPECT_EQ(card.visible, 1);
+  EXPECT_EQ(card.state.first, 1);
+  // The step runs until it answers non-zero; the timer ticks once.
+  int steps = 0;
+  Fake(StageTitleCard::StepAddress, [&](rex::Guest t) { t.ctx.r3.u64 = ++steps >= 3 ? 1 : 0; });
+  g().ref<StageTitleCard>(c).timer.count = 5;
+  StageTitleCard::Run(g(), c);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(int32_t(g().ref<StageTitleCard>(c).timer.count), 4);
+}
+
+}  // namespace
+}  // namespace qf::test
