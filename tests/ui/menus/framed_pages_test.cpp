@@ -13,6 +13,7 @@
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/panels/panel_values.h"
 #include "ui/menus/text_pages.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/small_operations.h"
@@ -44,7 +45,7 @@ class FramedPagesTest : public MenuTest {
     image().F32(ui::kPageGroupGap, kGroup);
     image().F32(ui::kPageSectionGap, kSection);
     image().F32(addr::kFloat82008814, 0.75f);
-    image().WideString(ui::kPageValueSeparator, u":");
+    image().WideString(panel_values::kProfileLineLead, u":");
     image().WideString(ui::kPageStatusPrefix, u"(");
     for (int16_t map : {0, 1, 2, 3, 4}) PlantMap(3, map, 1);
     for (int16_t map = 6; map <= 30; ++map) PlantMap(3, map, 24);
@@ -289,7 +290,7 @@ class FramedDrawTest : public FramedPagesTest {
     image().F32(kMirrorShrink, 0.8f);
     image().F32(kSpanFullFactor, 0.3f);
     image().F32(addr::kScreenCentreX, kCx);
-    image().F32(ui::kStatusBoxExtraWidth, kRowY);
+    image().F32(addr::kStatusBoxExtraWidth, kRowY);
     image().F32(addr::kKernelFactor, 2.0f);
     image().F32(ui::kHintBaseY, 400.0f);
     image().WideString(kDialogIcons, u"[");

@@ -11,6 +11,7 @@
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/menus/list_builders.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/panels/panel_values.h"
 #include "ui/menus/menu_items.h"
 #include "ui/menus/option_values.h"
 #include "ui/option_pages/option_menus.h"
@@ -31,7 +32,7 @@ class OptionValuesTest : public MenuTest {
     image().WideString(ui::kLeftMarkerText, u"<");
     image().WideString(ui::kRightMarkerText, u">");
     image().WideString(kGroupedNumberFormat, u"%d");
-    image().WideString(ui::kPageValueSeparator, u":");
+    image().WideString(panel_values::kProfileLineLead, u":");
     PlantMap(0, 33, 2);
     PlantMap(0, 11, 3);
     row_ = Alloc(sizeof(Vec2));

@@ -31,13 +31,12 @@ inline constexpr GuestAddr kStatusY = 0x82018A4C;
 // The service line of the connection list: its lead literal.
 inline constexpr GuestAddr kServiceLineLead = 0x82018DBC;
 
-// The framed menus' text pages: the rows' x and the first row's y, the group and section gaps,
-// the separator put in front of a value and the prefix of a status suffix. (The box's extra
-// width of the status table, 0x82018680, is also the y of the framed menus' selector row.)
+// The framed menus' text pages: the first row's y, the group and section gaps and the prefix of
+// a status suffix (the separator in front of a value is panel_values::kProfileLineLead; the
+// status box's extra width, addr::kStatusBoxExtraWidth, is also the selector row's y).
 inline constexpr GuestAddr kPageFirstRowY = 0x82089280;
 inline constexpr GuestAddr kPageGroupGap = 0x820187E8;
 inline constexpr GuestAddr kPageSectionGap = 0x82018764;
-inline constexpr GuestAddr kPageValueSeparator = 0x82018724;
 inline constexpr GuestAddr kPageStatusPrefix = 0x823825C8;
 // The reference height of the framed menus' hint lines and of the description notes.
 inline constexpr GuestAddr kHintBaseY = 0x82913E2C;

@@ -12,6 +12,7 @@
 #include "rex/ppc/numeric.h"
 #include "ui/menus/list_builders.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/panels/panel_values.h"
 #include "ui/option_pages/option_menus.h"
 #include "ui/option_pages/row_values.h"
 
@@ -137,7 +138,7 @@ void Append(Guest g, GuestAddr s, GuestAddr text) {
 void StorageNoteMenu::DrawDescription(Guest g, GuestAddr menu) {
   DrawNote(g, menu, 2, false, false, true, [g](GuestAddr s) {
     Append(g, s, dialog::Text<8, 4>(g, 0));
-    Append(g, s, ui::kPageValueSeparator);
+    Append(g, s, panel_values::kProfileLineLead);
     if (GetStorageDeviceChosenFlag(g) == 0) {
       Append(g, s, dialog::Text<8, 6>(g, 0));
     } else if (IsStorageDeviceSelected(g) == 0) {

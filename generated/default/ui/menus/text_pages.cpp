@@ -19,6 +19,7 @@
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/panels/panel_values.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "world/display/display_placement.h"
 #include "world/fighter_services/view_projection.h"
@@ -179,7 +180,7 @@ void FramedMenuWidget::DrawStatusLine(Guest g, GuestAddr menu, GuestAddr label, 
   }
   LocalWString temp(g);
   if (value) {
-    stl::WString::AppendText(g, temp.addr(), ui::kPageValueSeparator);
+    stl::WString::AppendText(g, temp.addr(), panel_values::kProfileLineLead);
     stl::WString::AppendText(g, temp.addr(), value);
     TextObjectDrawString(g, text, Set2(g, at, AddS(x, width), y), colour, temp.data(), 0);
     width = AddS(width, GetTextWidth(g, text, temp.data()));
@@ -207,8 +208,8 @@ void FramedMenuWidget::DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr lab
   float w1 = GetTextWidth(g, text, label);
   Set3Floats(g, colour, full, full, full);
   float x1 = AddS(x, w1);
-  TextObjectDrawString(g, text, Set2(g, at, x1, y), colour, ui::kPageValueSeparator, 0);
-  float w2 = GetTextWidth(g, text, ui::kPageValueSeparator);
+  TextObjectDrawString(g, text, Set2(g, at, x1, y), colour, panel_values::kProfileLineLead, 0);
+  float w2 = GetTextWidth(g, text, panel_values::kProfileLineLead);
   TextObjectDrawString(g, text, Set2(g, at, AddS(x1, w2), y), colour, value, 0);
 }
 
@@ -435,7 +436,7 @@ void FramedMenuWidget::Draw(Guest g, GuestAddr menu) {
   GuestAddr text = menu + offsetof(Widget, primaryText);
   rex::CallVirtual<void>(g, menu, kSlotPreparePageView);
   const float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
-  const float cx = g.f32(addr::kScreenCentreX), row_y = g.f32(ui::kStatusBoxExtraWidth);
+  const float cx = g.f32(addr::kScreenCentreX), row_y = g.f32(addr::kStatusBoxExtraWidth);
   rex::GuestStackFrame frame(g, sizeof(Vec2) + sizeof(Vec4));
   GuestAddr at = frame.addr(), colour = frame.addr() + sizeof(Vec2);
   Set4Floats(g, colour, full, full, full, full);
