@@ -103,6 +103,29 @@ class MenuTest : public WidgetTest {
     return GetTextWidth(g(), menu + offsetof(Widget, primaryText), Wide(s));
   }
   MenuWidget& M(GuestAddr menu) { return g().ref<MenuWidget>(menu); }
+  // The strings queued on a text object, in order, and the queue emptied (its strings left).
+  struct Queued {
+    float x, y;
+    float colour[4];
+    uint32_t flags;
+    std::u16string text;
+  };
+  std::vector<Queued> QueuedOn(GuestAddr object) {
+    std::vector<Queued> nodes;
+    const TextObject& t = g().ref<TextObject>(object);
+    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+      const TextNode& node = g().ref<TextNode>(n);
+      Queued q{node.anchor_x, node.anchor_y, {}, node.flags, {}};
+      for (int i = 0; i < 4; ++i) q.colour[i] = node.colour[i];
+      q.text = stl::WString::Read(g(), n + kTextNodeText);
+      nodes.push_back(q);
+    }
+    return nodes;
+  }
+  void ClearQueue(GuestAddr object) {
+    auto& t = g().ref<TextObject>(object);
+    t.nodes_end = t.nodes_begin.get();
+  }
   // A block of `size` bytes full of junk.
   GuestAddr Junk(uint32_t size) {
     GuestAddr a = Alloc(size);

@@ -64,6 +64,8 @@ uint32_t IsStorageDeviceSelected(Guest g);
 void ForgetStorageDevice(Guest g);
 GuestAddr GetStorageDeviceName(Guest g);
 void SetStorageDeviceChosenFlag(Guest g, uint8_t chosen);
+// The byte SetStorageDeviceChosenFlag writes: non-zero once a storage device was chosen.
+uint8_t GetStorageDeviceChosenFlag(Guest g);
 uint32_t IsPlatformResultOk(Guest g);
 uint32_t IsPlatformResultNotFound(Guest g);
 uint8_t IsSessionRequestRunning(Guest g);

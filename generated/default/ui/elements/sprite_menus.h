@@ -20,6 +20,9 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+// The slot of a picture's sprite that prepares its drawing each frame.
+inline constexpr uint32_t kCellSlotPrepareDraw = 6;
+
 // Sizes of the display classes 47, 44 and 45.
 inline constexpr uint32_t kDisplayObject47Size = 332;
 inline constexpr uint32_t kDisplayObject44Size = 328;
@@ -38,6 +41,10 @@ struct FourSpriteMenuWidget {
   static void UpdateSprites(Guest g, GuestAddr menu);
   // Eight rows; pictures 0 to 3 re-enter their state 0 at their next commit.
   static void BuildItems(Guest g, GuestAddr menu);
+  // The page of the selected row (bank 3 maps 6 to 13), then the pictures that are not idle.
+  static void DrawPage(Guest g, GuestAddr menu);
+  // The selection-changed operation: every picture stopped, the selected row's set up and started.
+  static void SetUpCellsForSelection(Guest g, GuestAddr menu);
 };
 static_assert(offsetof(FourSpriteMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(sizeof(FourSpriteMenuWidget) == 4196);
@@ -51,6 +58,9 @@ struct SixSpriteMenuWidget {
   static void UpdateSprites(Guest g, GuestAddr menu);
   // Five rows.
   static void BuildItems(Guest g, GuestAddr menu);
+  // Maps 20 to 24, then the pictures that are not idle.
+  static void DrawPage(Guest g, GuestAddr menu);
+  static void SetUpCellsForSelection(Guest g, GuestAddr menu);
 };
 static_assert(offsetof(SixSpriteMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(sizeof(SixSpriteMenuWidget) == 5356);
@@ -76,6 +86,9 @@ struct DecoratedMenuWidget {
   QF_STATIC_ROUTINE(0x824B32A0, GuestAddr, Construct, GuestAddr menu);
   // Six rows; the decoration flag cleared.
   static void BuildItems(Guest g, GuestAddr menu);
+  // Maps 14 to 19, the pictures that are not idle, and the effects the selected row shows.
+  static void DrawPage(Guest g, GuestAddr menu);
+  static void SetUpCellsForSelection(Guest g, GuestAddr menu);
   // The virtual destructor: PanelDestroyGraphicsMembers, then the object freed when bit 0 of
   // `flags` is set. Answers the object.
   static GuestAddr Destroy(Guest g, GuestAddr menu, uint32_t flags);
@@ -90,6 +103,8 @@ struct TextOnlyMenuWidget {
 
   // Six rows, then the hint lines off.
   static void BuildItems(Guest g, GuestAddr menu);
+  // Maps 25 to 30: rows 0 to 3 counted by their maps' entry counts, row 5 by the language.
+  static void DrawPage(Guest g, GuestAddr menu);
 };
 static_assert(sizeof(TextOnlyMenuWidget) == 1876);
 static_assert(offsetof(DecoratedMenuWidget, sprites) == sizeof(FramedMenuWidget));

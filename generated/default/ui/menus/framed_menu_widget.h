@@ -41,6 +41,31 @@ struct FramedMenuWidget {
   // the alternative back, and the dimming on (a table operation whose slot is not known).
   static void ResetListAcceptAOnly(Guest g, GuestAddr menu);
 
+  // Slot 12: the frame quad faded towards its target and registered above the threshold; then
+  // the list (MenuWidget::Draw), or in the paged view the selected row between its glyphs and
+  // arrows, the two hint lines while shown, and the page; the primary text registered.
+  static void Draw(Guest g, GuestAddr menu);
+  // The page of the selected row (slot kSlotDrawPage): nothing in the base.
+  static void DrawPage(Guest g, GuestAddr menu);
+  // The line primitives of the pages (slots kSlotDrawStatusLine, kSlotDrawLabelValueLine): a
+  // label, a value after the separator and the status suffix; a label, the separator and a value.
+  // Both queue on the primary text with placement 0. A label or value of 0 is skipped.
+  static void DrawStatusLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value,
+                             int32_t status, float x, float y);
+  static void DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value,
+                                 float x, float y);
+  // Stores (x, y) at `at`; answers `at`.
+  static GuestAddr Set2(Guest g, GuestAddr at, float x, float y);
+
+  // Chosen (no table gives them): the page operation and its two line primitives follow the
+  // paged menus' shoulder operations; then the paged view's preparation (its answer unused) and
+  // the text of a row (id -> wide text).
+  static constexpr uint32_t kSlotDrawPage = 31;
+  static constexpr uint32_t kSlotDrawStatusLine = 32;
+  static constexpr uint32_t kSlotDrawLabelValueLine = 33;
+  static constexpr uint32_t kSlotPreparePageView = 34;
+  static constexpr uint32_t kSlotGetItemText = 35;
+
   static constexpr WidgetSlotRow kSlots[] = {
       {Widget::kSlotPollAccept, &rex::GuestEntry<&PollAccept>},
       {Widget::kSlotPollBack, &rex::GuestEntry<&PollBack>},

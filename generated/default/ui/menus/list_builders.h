@@ -10,6 +10,7 @@
 
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/option_pages/widget_slot_rows.h"
 #include "ui/option_pages/paged_menus.h"
 
 namespace qf {
@@ -24,9 +25,19 @@ struct OptionListMap6Panel {
   static constexpr uint32_t kRows = 11;
   MenuWidget menu;
   be<float> rowWidths[kRows];  // +1716
-  uint8_t rowsEndFlag;         // +1760: cleared by the builder
-  uint8_t spare1761[23];
+  // The value bytes, by list position: entry 0 (the byte the builder clears) is position 9's
+  // on/off value, entries 1 to 8 the choice values of positions 1 to 8 (chosen).
+  uint8_t rowsEndFlag;  // +1760
+  int8_t choices[8];    // +1761: positions 1 to 8
+  uint8_t spare1769[15];
+
+  // DrawRowValue (slot 25): positions 1 to 8 their choice's glyph, 9 its on/off text.
+  static void DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
+                            int32_t position);
+  static constexpr WidgetSlotRow kSlots[] = {
+      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawItemValue>}};
 };
+static_assert(offsetof(OptionListMap6Panel, choices) == 1761);
 static_assert(offsetof(OptionListMap6Panel, rowWidths) == 1716);
 static_assert(offsetof(OptionListMap6Panel, rowsEndFlag) == 1760);
 static_assert(sizeof(OptionListMap6Panel) == 1784);
@@ -35,9 +46,18 @@ struct OptionListMap7Panel {
   static constexpr uint32_t kRows = 13;
   MenuWidget menu;
   be<float> rowWidths[kRows];  // +1716
-  uint8_t rowsEndFlag;         // +1768: cleared by the builder
-  uint8_t spare1769[23];
+  uint8_t rowsEndFlag;         // +1768: cleared by the builder; position 11's on/off value
+  // The choice values by list position, entries 1 to 10 (chosen: right after the on/off byte).
+  int8_t choices[11];  // +1769
+  uint8_t spare1780[12];
+
+  // DrawRowValue (slot 25): positions 1 to 10 their choice's glyph, 11 its on/off text.
+  static void DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
+                            int32_t position);
+  static constexpr WidgetSlotRow kSlots[] = {
+      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawItemValue>}};
 };
+static_assert(offsetof(OptionListMap7Panel, choices) == 1769);
 static_assert(offsetof(OptionListMap7Panel, rowWidths) == 1716);
 static_assert(offsetof(OptionListMap7Panel, rowsEndFlag) == 1768);
 static_assert(sizeof(OptionListMap7Panel) == 1792);

@@ -10,6 +10,7 @@
 #include "platform/guest_string.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/menus/menu_items.h"
+#include "ui/option_pages/small_operations.h"
 #include "ui/widgets/element_states.h"
 #include "world/display/display_construction.h"
 
@@ -44,15 +45,41 @@ void BindMenuFamilySlots(Guest g) {
   static constexpr ui::SlotRow kFramed[] = {
       {Widget::kSlotPollAccept, FramedMenuWidget::kSlots[0].routine},
       {Widget::kSlotPollBack, FramedMenuWidget::kSlots[1].routine},
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&FramedMenuWidget::ResetListState>}};
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&FramedMenuWidget::ResetListState>},
+      {Widget::kSlotDraw, &rex::GuestEntry<&FramedMenuWidget::Draw>},
+      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&FramedMenuWidget::DrawPage>},
+      {FramedMenuWidget::kSlotDrawStatusLine, &rex::GuestEntry<&FramedMenuWidget::DrawStatusLine>},
+      {FramedMenuWidget::kSlotDrawLabelValueLine,
+       &rex::GuestEntry<&FramedMenuWidget::DrawLabelValueLine>},
+      {FramedMenuWidget::kSlotPreparePageView, &rex::GuestEntry<&IsStateActive>}};
+  // The page classes: their builders, item texts, pages, and (the cell classes) the
+  // selection-changed operation and the per-frame decoration update of the paged view.
   static constexpr ui::SlotRow kFour[] = {
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&FourSpriteMenuWidget::BuildItems>}};
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&FourSpriteMenuWidget::BuildItems>},
+      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap51>},
+      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&FourSpriteMenuWidget::DrawPage>},
+      {Widget::kSlotOnShoulderStep,
+       &rex::GuestEntry<&FourSpriteMenuWidget::SetUpCellsForSelection>},
+      {Widget::kSlotAfterShoulderInput, &rex::GuestEntry<&FourSpriteMenuWidget::UpdateSprites>}};
   static constexpr ui::SlotRow kSix[] = {
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&SixSpriteMenuWidget::BuildItems>}};
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&SixSpriteMenuWidget::BuildItems>},
+      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap53>},
+      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&SixSpriteMenuWidget::DrawPage>},
+      {Widget::kSlotOnShoulderStep,
+       &rex::GuestEntry<&SixSpriteMenuWidget::SetUpCellsForSelection>},
+      {Widget::kSlotAfterShoulderInput, &rex::GuestEntry<&SixSpriteMenuWidget::UpdateSprites>}};
   static constexpr ui::SlotRow kDecorated[] = {
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&DecoratedMenuWidget::BuildItems>}};
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&DecoratedMenuWidget::BuildItems>},
+      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap52>},
+      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&DecoratedMenuWidget::DrawPage>},
+      {Widget::kSlotOnShoulderStep,
+       &rex::GuestEntry<&DecoratedMenuWidget::SetUpCellsForSelection>},
+      {Widget::kSlotAfterShoulderInput,
+       &rex::GuestEntry<&DecoratedMenuWidget::UpdateDecorations>}};
   static constexpr ui::SlotRow kTextOnly[] = {
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>}};
+      {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>},
+      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap54>},
+      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>}};
   ui::BindImageTableSlots(g, kFramedMenuWidgetVTable, kFramed);
   ui::BindImageTableSlots(g, ui::kFourCellMenuVTable, kFour);
   ui::BindImageTableSlots(g, ui::kSixCellMenuVTable, kSix);

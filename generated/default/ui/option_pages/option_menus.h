@@ -19,9 +19,14 @@ struct GameOptionsMenu {
 
   // HandleOtherInput (slot 17): left and right change the selected row's option.
   static void HandleOtherInput(Guest g, GuestAddr menu);
+  // DrawRowValue (slot 25; also `OptionListMap9Panel::DrawItemValue`): the value of rows 0 to 3
+  // from the settings (built in the menu family).
+  static void DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
+                            int32_t position);
 
   static constexpr WidgetSlotRow kSlots[] = {
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&HandleOtherInput>},
+      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawItemValue>},
   };
 };
 static_assert(offsetof(GameOptionsMenu, valueWidths) == 1716);

@@ -60,6 +60,12 @@ struct SlotImagePanel {
   // draws the panel with it; nothing changes when the slot holds no character (a table operation
   // whose slot is not known).
   static void BindKindImage(Guest g, GuestAddr panel);
+  // Slot 12 (also `StatusTableWidget::Draw`): the slot's fighter (or saved record) as thirteen
+  // rows of name, level, gauges, stats, counter, experience and what the next level needs; built
+  // in the menu family. Nothing at all for an empty slot or record.
+  static void Draw(Guest g, GuestAddr panel);
+
+  static constexpr WidgetSlotRow kSlots[] = {{Widget::kSlotDraw, &rex::GuestEntry<&Draw>}};
 };
 static_assert(offsetof(SlotImagePanel, slotIndex) == 1716);
 static_assert(offsetof(SlotImagePanel, rowWidths) == 1720);

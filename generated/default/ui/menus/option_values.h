@@ -1,0 +1,35 @@
+// The value columns of the option lists that show a choice glyph or an on/off or numeric text
+// beside each row, and the description notes of two menus: while the cursor rests on one row, two
+// lines (the row's help text, then a status line) above the bottom of the screen. They only queue
+// text for the frame. Main thread, inside the owning menu's draw.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "ui/option_pages/widget_slot_rows.h"
+#include "ui/widgets/widget.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The menus whose description step (kSlotDrawDescription) shows a note on list position 2 (the
+// storage device's state) or 3 (a hint). Plain menu widgets otherwise.
+// Chosen (the widget core leaves the hooks' contents open): the description step is the draw hook
+// after the header, whose plain version is ListWidgetDrawSelectedHelp.
+inline constexpr uint32_t kSlotDrawDescription = Widget::kSlotDrawActiveHook2;
+
+struct StorageNoteMenu {
+  static void DrawDescription(Guest g, GuestAddr menu);
+  static constexpr WidgetSlotRow kSlots[] = {
+      {kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
+};
+struct HintNoteMenu {
+  static void DrawDescription(Guest g, GuestAddr menu);
+  static constexpr WidgetSlotRow kSlots[] = {
+      {kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
+};
+
+}  // namespace qf

@@ -1,0 +1,426 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/composition/composition_area.h"
+#include "core/drawing/graphics_area.h"
+#include "core/flow/dialog_pages.h"
+#include "core/system/platform_services.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_addresses.h"
+#include "tests/ui/support/menu_fixture.h"
+#include "ui/elements/sprite_menus.h"
+#include "ui/menus/framed_menu_widget.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/panels/panel_values.h"
+#include "ui/menus/text_pages.h"
+#include "ui/option_pages/option_pages_constants.h"
+#include "ui/option_pages/small_operations.h"
+#include "world/display/display_object.h"
+#include "world/display/display_placement.h"
+#include "world/fighter_services/view_projection.h"
+
+namespace qf::test {
+namespace {
+
+using rex::GuestAddr;
+
+// Framed menus on the text tests' font, unscaled: a line step of lh + 2, an indent of lh / 2, a
+// half gap of half a step; rows at x 100 from y 50, the group gap 7 and the section gap 3; the
+// separator ":" and the status prefix "(". Every map of bank 3 names its entries ("b3m6#0").
+class FramedPagesTest : public MenuTest {
+ protected:
+  static constexpr uint32_t kSlots = 40;
+  static constexpr float kX0 = 100.0f, kY0 = 50.0f, kGroup = 7.0f, kSection = 3.0f;
+
+  FramedPagesTest() {
+    image().F32(addr::kCoordHigh, 1.0f);
+    image().F32(addr::kCoordLow, 0.0f);
+    image().F32(addr::kHalf, 0.5f);
+    image().F32(addr::kProfilerDisplayScale, 2.0f);
+    image().F32(comp::kStartCompositeX, 0.5f);
+    image().F32(addr::kOverlayTextX, kX0);
+    image().F32(ui::kPageFirstRowY, kY0);
+    image().F32(ui::kPageGroupGap, kGroup);
+    image().F32(ui::kPageSectionGap, kSection);
+    image().F32(addr::kFloat82008814, 0.75f);
+    image().WideString(panel_values::kProfileLineLead, u":");
+    image().WideString(ui::kPageStatusPrefix, u"(");
+    for (int16_t map : {0, 1, 2, 3, 4}) PlantMap(3, map, 1);
+    for (int16_t map = 6; map <= 30; ++map) PlantMap(3, map, 24);
+    PlantMap(0, 51, 8);
+  }
+
+  // A four-cell menu with a table of its own: the widget's words, the framed menu's draw and
+  // line primitives, the class's page and item text, and recording fakes for the page-view
+  // preparation and the row count.
+  GuestAddr NewFourCell() {
+    GuestAddr menu = Junk(sizeof(FourSpriteMenuWidget));
+    FramedMenuWidget::Construct(g(), menu);
+    for (uint32_t i = 0; i < 4; ++i) {
+      StatefulSprite::Construct(g(), menu + offsetof(FourSpriteMenuWidget, sprites) +
+                                         i * sizeof(StatefulSprite));
+    }
+    GuestAddr table = Alloc(4 * kSlots);
+    for (uint32_t s = 0; s < kTableSlots; ++s) {
+      g().set_u32(table + 4 * s, g().u32(ui::kWidgetVTable + 4 * s));
+    }
+    auto bind = [&](uint32_t slot, rex::GuestFunction fn) {
+      GuestAddr at = NextFakeAddress();
+      runtime().RegisterFunction(at, fn);
+      g().set_u32(table + 4 * slot, at);
+    };
+    bind(Widget::kSlotDraw, &rex::GuestEntry<&FramedMenuWidget::Draw>);
+    bind(FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&FourSpriteMenuWidget::DrawPage>);
+    bind(FramedMenuWidget::kSlotDrawStatusLine,
+         &rex::GuestEntry<&FramedMenuWidget::DrawStatusLine>);
+    bind(FramedMenuWidget::kSlotDrawLabelValueLine,
+         &rex::GuestEntry<&FramedMenuWidget::DrawLabelValueLine>);
+    bind(FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap51>);
+    GuestAddr prepare = NextFakeAddress(), count = NextFakeAddress();
+    Fake(prepare, [this](rex::Guest) { ++prepared_; });
+    Fake(count, [this](rex::Guest t) { t.ctx.r3.u64 = rows_; });
+    g().set_u32(table + 4 * FramedMenuWidget::kSlotPreparePageView, prepare);
+    g().set_u32(table + 4 * Widget::kSlotGetShoulderStepCount, count);
+    W(menu).vtable = table;
+    Widget& w = W(menu);
+    w.primaryText.shadow = 0;
+    w.primaryText.scale_x = 1.0f;
+    w.primaryText.scale_y = 1.0f;
+    lh_ = FontGetLineHeight(g(), Text(menu));
+    return menu;
+  }
+  // The text-only menu: the four-cell menu's table with the text-only page.
+  GuestAddr NewTextOnly() {
+    GuestAddr menu = NewFourCell();
+    GuestAddr at = NextFakeAddress();
+    runtime().RegisterFunction(at, &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>);
+    g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawPage, at);
+    return menu;
+  }
+  static GuestAddr Text(GuestAddr menu) { return menu + offsetof(Widget, primaryText); }
+  float Step() const { return lh_ + 2.0f; }
+  float Indent() const { return lh_ * 0.5f; }
+  float Width(GuestAddr menu, std::u16string_view s) { return WidthOf(menu, s); }
+
+  std::vector<Queued> Nodes(GuestAddr menu) { return QueuedOn(Text(menu)); }
+  void Clear(GuestAddr menu) { ClearQueue(Text(menu)); }
+  std::vector<Queued> Page(GuestAddr menu, int32_t selected) {
+    W(menu).selectedIndex = selected;
+    Clear(menu);
+    rex::CallVirtual<void>(g(), menu, FramedMenuWidget::kSlotDrawPage);
+    return Nodes(menu);
+  }
+
+  float lh_ = 0.0f;
+  int prepared_ = 0;
+  uint32_t rows_ = 8;
+};
+
+void ExpectColour(const float (&c)[4], float r, float gr, float b, const std::string& what) {
+  EXPECT_EQ(c[0], r) << what;
+  EXPECT_EQ(c[1], gr) << what;
+  EXPECT_EQ(c[2], b) << what;
+  EXPECT_EQ(c[3], 1.0f) << what;
+}
+
+TEST_F(FramedPagesTest, StatusLinesPlaceTheirSuffixAfterWhatWasDrawn) {
+  GuestAddr menu = NewFourCell();
+  GuestAddr label = Wide(u"AB"), value = Wide(u"B");
+  struct Suffix {
+    int32_t status;
+    std::u16string text;  // empty: no suffix
+    float r, gr, b;
+  };
+  const Suffix suffixes[] = {{0, u"(b3m4#0", 0.5f, 0.5f, 1.0f}, {1, u"(b3m2#0", 1.0f, 0.5f, 0.5f},
+                             {2, u"(b3m3#0", 0.5f, 1.0f, 0.5f}, {3, u"", 0, 0, 0},
+                             {4, u"", 0, 0, 0},                 {7, u"(", 1.0f, 1.0f, 1.0f}};
+  for (const Suffix& s : suffixes) {
+    for (int parts = 0; parts < 3; ++parts) {  // label and value, label only, value only
+      std::string what = "status " + std::to_string(s.status) + " parts " + std::to_string(parts);
+      GuestAddr l = parts == 2 ? 0 : label, v = parts == 1 ? 0 : value;
+      Clear(menu);
+      FramedMenuWidget::DrawStatusLine(g(), menu, l, v, s.status, 10.0f, 20.0f);
+      auto nodes = Nodes(menu);
+      size_t expected = (l ? 1 : 0) + (v ? 1 : 0) + (s.status == 3 || s.status == 4 ? 0 : 1);
+      ASSERT_EQ(nodes.size(), expected) << what;
+      float body = s.status == 4 ? 0.5f : 1.0f;
+      float x = 10.0f;
+      size_t i = 0;
+      if (l) {
+        EXPECT_EQ(nodes[i].text, u"AB") << what;
+        EXPECT_EQ(nodes[i].x, x) << what;
+        ExpectColour(nodes[i].colour, 1.0f, body, body, what);
+        x += Width(menu, u"AB");
+        ++i;
+      }
+      if (v) {
+        EXPECT_EQ(nodes[i].text, u":B") << what;
+        EXPECT_FLOAT_EQ(nodes[i].x, x) << what;
+        ExpectColour(nodes[i].colour, 1.0f, body, body, what);
+        x += Width(menu, u":B");
+        ++i;
+      }
+      if (i < nodes.size()) {
+        EXPECT_EQ(nodes[i].text, s.text) << what;
+        EXPECT_FLOAT_EQ(nodes[i].x, x) << what;
+        ExpectColour(nodes[i].colour, s.r, s.gr, s.b, what);
+      }
+      for (const Queued& n : nodes) {
+        EXPECT_EQ(n.y, 20.0f) << what;
+        EXPECT_EQ(n.flags, 0u) << what;
+      }
+    }
+  }
+}
+
+TEST_F(FramedPagesTest, FourCellRowSevenEndsWithSixLabelValueLines) {
+  GuestAddr menu = NewFourCell();
+  auto nodes = Page(menu, 7);
+  // H(0); >S(1, 0); >S(2, 1); H(3); +G H(4); six >P lines.
+  ASSERT_EQ(nodes.size(), 1u + 2 + 2 + 1 + 1 + 18);
+  const float in = kX0 + Indent();
+  EXPECT_EQ(nodes[0].text, u"b3m13#0");
+  EXPECT_EQ(nodes[0].x, kX0);
+  EXPECT_EQ(nodes[0].y, kY0);
+  EXPECT_EQ(nodes[1].text, u"b3m13#1");
+  EXPECT_EQ(nodes[1].x, in);
+  EXPECT_EQ(nodes[1].y, kY0 + Step());
+  EXPECT_EQ(nodes[2].text, u"(b3m4#0");
+  EXPECT_EQ(nodes[4].text, u"(b3m2#0");
+  EXPECT_EQ(nodes[5].text, u"b3m13#3");
+  EXPECT_EQ(nodes[6].text, u"b3m13#4");
+  EXPECT_EQ(nodes[6].y, kY0 + 4 * Step() + kGroup + kSection) << "the section gap";
+  for (int k = 0; k < 6; ++k) {
+    const Queued* p = &nodes[7 + 3 * k];
+    std::string what = "line " + std::to_string(k);
+    float y = kY0 + float(5 + k) * Step() + kGroup + kSection;
+    EXPECT_EQ(p[0].text, Named(3, 13, 5 + 2 * k)) << what;
+    EXPECT_EQ(p[2].text, Named(3, 13, 6 + 2 * k)) << what;
+    EXPECT_EQ(p[1].text, u":") << what;
+    EXPECT_EQ(p[0].x, in) << what;
+    EXPECT_FLOAT_EQ(p[1].x, in + Width(menu, p[0].text)) << what;
+    EXPECT_FLOAT_EQ(p[2].x, in + Width(menu, p[0].text) + Width(menu, u":")) << what;
+    ExpectColour(p[0].colour, 1.0f, 1.0f, 0.5f, what);
+    ExpectColour(p[2].colour, 1.0f, 1.0f, 1.0f, what);
+    for (int j = 0; j < 3; ++j) EXPECT_FLOAT_EQ(p[j].y, y) << what;
+  }
+}
+
+TEST_F(FramedPagesTest, TextOnlyRowFiveFollowsTheLanguage) {
+  GuestAddr menu = NewTextOnly();
+  // The other language reads the same strings.
+  image().U32(kTextBankTable + kTextBankSize * 3 + 4, g().u32(kTextBankTable + kTextBankSize * 3));
+  for (uint32_t language : {0u, 1u}) {
+    g().set_u32(kLanguageIndex, language);
+    auto nodes = Page(menu, 5);
+    std::string what = "language " + std::to_string(language);
+    // Three label-value lines of three strings, the rest one string each.
+    ASSERT_EQ(nodes.size(), language == 0 ? 12u + 9u : 13u + 9u) << what;
+    EXPECT_EQ(nodes.back().text, language == 0 ? u"b3m30#17" : u"b3m30#18") << what;
+    const float y1 = kY0 + Step() + Step() * 0.5f;
+    EXPECT_EQ(nodes[1].y, y1) << what << ": the first half gap is always the normal one";
+    const float step = language == 0 ? Step() : Step() * 0.75f;
+    EXPECT_FLOAT_EQ(nodes[2].y, y1 + step) << what;
+    EXPECT_EQ(nodes[2].x, kX0 + Indent()) << what;
+    EXPECT_FLOAT_EQ(nodes[5].x, kX0 + Indent() * 0.5f) << what << ": the deep indent";
+    EXPECT_FLOAT_EQ(nodes[5].y, y1 + 2 * step) << what;
+  }
+}
+
+TEST_F(FramedPagesTest, CountedPagesFollowTheEntryCount) {
+  GuestAddr menu = NewTextOnly();
+  auto nodes = Page(menu, 0);
+  ASSERT_EQ(nodes.size(), 24u);
+  float y = kY0;
+  for (int k = 0; k < 8; ++k) {
+    std::string what = "entry " + std::to_string(k);
+    if (k == 2 || k == 5) y += Step() * 0.5f;
+    EXPECT_EQ(nodes[size_t(k)].text, Named(3, 25, k)) << what;
+    EXPECT_FLOAT_EQ(nodes[size_t(k)].y, y) << what;
+    float body = k == 4 || k == 7 ? 0.5f : 1.0f;
+    ExpectColour(nodes[size_t(k)].colour, 1.0f, body, body, what);
+    y += Step();
+  }
+  SetMapCount(3, 26, 8);
+  nodes = Page(menu, 1);
+  ASSERT_EQ(nodes.size(), 8u);
+  EXPECT_EQ(nodes[3].x, kX0);
+  EXPECT_EQ(nodes[4].x, kX0 + Indent()) << "entries 4 to 6 indented";
+  EXPECT_EQ(nodes[7].x, kX0);
+  for (int32_t count : {0, -1}) {
+    SetMapCount(3, 25, count);
+    EXPECT_TRUE(Page(menu, 0).empty()) << "count " << count;
+  }
+}
+
+TEST_F(FramedPagesTest, PagesPastTheLastDrawNothingButActiveCellsAreRegistered) {
+  GuestAddr menu = NewFourCell();
+  GuestAddr cell_table = Alloc(4 * 8), prepare = NextFakeAddress();
+  std::vector<GuestAddr> prepared;
+  Fake(prepare, [&](rex::Guest t) { prepared.push_back(t.ctx.r3.u32); });
+  g().set_u32(cell_table + 4 * kCellSlotPrepareDraw, prepare);
+  auto& m = g().ref<FourSpriteMenuWidget>(menu);
+  for (uint32_t i = 0; i < 4; ++i) {
+    m.sprites[i].sprite.base.vtable = cell_table;
+    m.sprites[i].sprite.base.layer = 11;
+    m.sprites[i].state.current = int16_t(i == 1 || i == 3 ? 3 : 0);
+  }
+  for (int32_t selected : {8, -1}) {
+    prepared.clear();
+    EXPECT_TRUE(Page(menu, selected).empty()) << selected;
+    GuestAddr cells = menu + offsetof(FourSpriteMenuWidget, sprites);
+    std::vector<GuestAddr> active = {GuestAddr(cells + sizeof(StatefulSprite)),
+                                     GuestAddr(cells + 3 * sizeof(StatefulSprite))};
+    EXPECT_EQ(prepared, active) << "cells in state 0 are neither prepared nor registered";
+    auto layer = Layer11();
+    EXPECT_EQ(std::vector<GuestAddr>(layer.end() - 2, layer.end()), active);
+  }
+}
+
+// --- the framed draw ----------------------------------------------------------------------------
+
+class FramedDrawTest : public FramedPagesTest {
+ protected:
+  static constexpr float kCx = 300.0f, kRowY = 40.0f, kPulse = 0.25f;
+
+  FramedDrawTest() {
+    image().F32(addr::kLevelWeight, 0.5f);
+    image().F32(kMirrorShrink, 0.8f);
+    image().F32(kSpanFullFactor, 0.3f);
+    image().F32(addr::kScreenCentreX, kCx);
+    image().F32(addr::kStatusBoxExtraWidth, kRowY);
+    image().F32(addr::kKernelFactor, 2.0f);
+    image().F32(ui::kHintBaseY, 400.0f);
+    image().WideString(kDialogIcons, u"[");
+    image().WideString(ui::kSelectorRightGlyph, u"]");
+    image().WideString(ui::kLeftMarkerText, u"<");
+    image().WideString(ui::kRightMarkerText, u">");
+    menu_ = NewFourCell();
+    GuestAddr page = NextFakeAddress();
+    Fake(page, [this](rex::Guest) { ++pages_; });
+    g().set_u32(W(menu_).vtable + 4 * FramedMenuWidget::kSlotDrawPage, page);
+    GuestAddr quad_table = Alloc(4 * 8), refresh = NextFakeAddress();
+    Fake(refresh, [this](rex::Guest) { ++refreshed_; });
+    g().set_u32(quad_table + 4 * kQuadSpriteSlotBuildVertices, refresh);
+    F().frameQuad.header.vtable = quad_table;
+    W(menu_).pulseTimer = kPulse;
+  }
+  FramedMenuWidget& F() { return g().ref<FramedMenuWidget>(menu_); }
+  std::vector<uint32_t> Layer7() { return ListValues(gfx::kDrawLayerLists + 12 * 7); }
+  void Draw() {
+    Clear(menu_);
+    rex::CallVirtual<void>(g(), menu_, Widget::kSlotDraw);
+  }
+
+  GuestAddr menu_ = 0;
+  int pages_ = 0, refreshed_ = 0;
+};
+
+TEST_F(FramedDrawTest, TheFrameFadesTowardsItsTargetAndShowsAboveTheThreshold) {
+  struct Case {
+    int16_t state;
+    uint8_t paged, dim;
+    float alpha;  // stored afterwards, from 0.2
+    bool drawn;
+  };
+  const Case cases[] = {
+      {3, 1, 0, 0.8f * 0.5f + 0.2f * 0.75f, true},  // the paged view's target
+      {3, 0, 0, 0.2f * 0.75f, false},               // the normal target, 0
+      {2, 1, 0, 0.2f * 0.75f, false},               // not Active: the normal target
+      {3, 1, 1, 0.2f, false},                       // dimming on paging: left alone
+  };
+  for (const Case& c : cases) {
+    W(menu_).state.current = c.state;
+    W(menu_).closedByAccept = c.paged;
+    F().dimOnPaging = c.dim;
+    F().frameQuad.header.colour[3] = 0.2f;
+    size_t before = Layer7().size();
+    int refreshed = refreshed_;
+    Draw();
+    std::string what = "state " + std::to_string(c.state) + " paged " + std::to_string(c.paged) +
+                       " dim " + std::to_string(c.dim);
+    EXPECT_FLOAT_EQ(F().frameQuad.header.colour[3], c.alpha) << what;
+    EXPECT_EQ(Layer7().size() - before, c.drawn ? 1u : 0u) << what;
+    EXPECT_EQ(refreshed_ - refreshed, c.drawn ? 1 : 0) << what;
+  }
+}
+
+TEST_F(FramedDrawTest, TheListViewIsOnlyTheMenusDraw) {
+  W(menu_).state.current = kWidgetIdle;
+  W(menu_).closedByAccept = 0;
+  Draw();
+  EXPECT_TRUE(Nodes(menu_).empty());
+  EXPECT_EQ(pages_, 0);
+  EXPECT_EQ(prepared_, 0);
+}
+
+TEST_F(FramedDrawTest, TheSelectorShowsArrowsWhereTheRowCanMove) {
+  W(menu_).state.current = kWidgetActive;
+  W(menu_).closedByAccept = 1;
+  F().hintLinesVisible = 0;
+  struct Case {
+    int32_t selected;
+    uint32_t rows;
+    float widest;
+    bool left, right;
+  };
+  const Case cases[] = {{0, 3, 0.0f, false, true},
+                        {2, 3, 40.0f, true, false},
+                        {1, 3, 40.0f, true, true},
+                        {0, 1, 0.0f, false, false}};
+  for (const Case& c : cases) {
+    W(menu_).selectedIndex = c.selected;
+    rows_ = c.rows;
+    F().menu.valueColumnWidth = c.widest;
+    int pages = pages_;
+    Draw();
+    std::string what = "row " + std::to_string(c.selected) + " of " + std::to_string(c.rows);
+    auto nodes = Nodes(menu_);
+    ASSERT_EQ(nodes.size(), 3u + (c.left ? 1 : 0) + (c.right ? 1 : 0)) << what;
+    const float w = (lh_ * 2.0f + c.widest) * 0.5f, w2 = w + lh_ * 0.5f;
+    EXPECT_EQ(nodes[0].text, Named(0, 51, c.selected)) << what;
+    EXPECT_EQ(nodes[0].x, kCx) << what;
+    EXPECT_EQ(nodes[0].flags, 6u) << what;
+    EXPECT_EQ(nodes[1].text, u"[") << what;
+    EXPECT_FLOAT_EQ(nodes[1].x, kCx - w) << what << ": the glyphs follow the widest value";
+    EXPECT_EQ(nodes[1].flags, 5u) << what;
+    EXPECT_EQ(nodes[2].text, u"]") << what;
+    EXPECT_FLOAT_EQ(nodes[2].x, kCx + w) << what;
+    EXPECT_EQ(nodes[2].flags, 4u) << what;
+    for (size_t i = 3; i < nodes.size(); ++i) {
+      bool left = nodes[i].text == u"<";
+      EXPECT_TRUE(left ? c.left : c.right && nodes[i].text == u">") << what;
+      EXPECT_FLOAT_EQ(nodes[i].x, left ? kCx - w2 : kCx + w2) << what;
+      EXPECT_EQ(nodes[i].colour[3], kPulse) << what << ": the arrows pulse";
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(nodes[i].colour[3], 1.0f) << what;
+    for (const Queued& n : nodes) EXPECT_EQ(n.y, kRowY) << what;
+    EXPECT_EQ(pages_ - pages, 1) << what;
+  }
+  EXPECT_EQ(prepared_, 4);
+}
+
+TEST_F(FramedDrawTest, HintLinesSitAboveTheReferenceWhileShown) {
+  W(menu_).state.current = kWidgetActive;
+  W(menu_).closedByAccept = 1;
+  W(menu_).selectedIndex = 1;
+  rows_ = 3;
+  F().hintLinesVisible = 1;
+  Draw();
+  auto nodes = Nodes(menu_);
+  ASSERT_EQ(nodes.size(), 7u);
+  const float yh = 400.0f - lh_ * 0.5f;
+  EXPECT_EQ(nodes[5].text, u"b3m0#0");
+  EXPECT_EQ(nodes[5].x, kCx);
+  EXPECT_FLOAT_EQ(nodes[5].y, yh);
+  ExpectColour(nodes[5].colour, 1.0f, 1.0f, 1.0f, "first hint");
+  EXPECT_EQ(nodes[6].text, u"b3m1#0");
+  EXPECT_FLOAT_EQ(nodes[6].y, yh + lh_);
+  ExpectColour(nodes[6].colour, 1.0f, 0.5f, 0.5f, "second hint");
+  EXPECT_EQ(nodes[6].flags, 6u);
+}
+
+}  // namespace
+}  // namespace qf::test
