@@ -6,6 +6,7 @@
 #include "fighters/kind02/fighter_kind02.h"
 #include "platform/guest_addresses.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -209,10 +210,14 @@ TEST_F(Kind02WindowTest, TheFanFiresOneShotPerEightOfStatFourUpToSeven) {
     frame_ = 2;
     EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
     std::vector<int32_t> angles, xs;
+    const GuestAddr kShotTable =
+        attack_build::kAttackClasses[attack_build::ClassRow(1)].vtable;  // AttackObject01's
     GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
     for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
          node = g().ref<ListNode>(node).next) {
-      const BodyRecord& shot = g().ref<GameObject>(g().ref<ListNode>(node).owner).body;
+      GuestAddr object = g().ref<ListNode>(node).owner;
+      if (g().u32(object) != kShotTable) continue;  // the effects the fan also makes
+      const BodyRecord& shot = g().ref<GameObject>(object).body;
       angles.insert(angles.begin(), shot.velocity[0] / 16);
       xs.insert(xs.begin(), shot.position[0]);
     }
