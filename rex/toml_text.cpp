@@ -20,7 +20,14 @@ size_t SkipString(std::string_view text, size_t i, uint32_t& lines) {
       if (!triple) return j - 1;
       ++lines;
     } else if (text.substr(j, end.size()) == end) {
-      return j + end.size() - 1;
+      // A multi-line string may end with one or two quotes of its own right before its closing
+      // three ("'''a''''" holds a'): the string ends after the whole run of up to five.
+      size_t last = j + end.size() - 1;
+      for (int extra = 0; triple && extra < 2 && last + 1 < text.size() && text[last + 1] == quote;
+           ++extra) {
+        ++last;
+      }
+      return last;
     }
   }
   return text.size() - 1;

@@ -366,6 +366,10 @@ TEST(TomlChecks, WhatTheParserCannotTakeIsFoundFirst) {
       {FirstLineOutsideAscii, "a = 1\nb = '''\n\u00f1\n'''\n", 0},
       {FirstLineOutsideAscii, "a = 1\nb = \"\"\"\\\n\n  \u00e9\"\"\"\n", 4},
       {FirstLineOutsideAscii, "a = 1\n[tabl\u00e9]\n", 2},
+      // Seven quotes are a multi-line literal string holding one quote: what follows is outside.
+      {FirstLineOutsideAscii, "m = '''''''\uFCFFx'''\n", 1},
+      {FirstLineOutsideAscii, "m = \"\"\"\"\"\"\"\uFCFFx\"\"\"\n", 1},
+      {FirstLineOutsideAscii, "m = '''a''''\nn = '\uFCFF'\n", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.line) << c.text;
 }
