@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   # the build
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   libspdlog-dev libfmt-dev libsdl2-dev libimgui-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libunwind-dev
   # the sanitizer build and its fuzz targets: clang with its sanitizer and libFuzzer runtimes, and
