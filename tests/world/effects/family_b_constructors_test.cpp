@@ -50,6 +50,9 @@ const std::vector<Expected> kClasses = {
     {"B21", 0x8244B328, 1136, 0x8200F2A8, 26, 916, false, false},
     {"B22", 0x8244B528, 1868, 0x8200F300, 18, 388, true, true},
     {"B28", 0x8244A8D0, 1140, 0x8200F548, 39, 916, true, false},
+    {"B25", 0x8244D970, 1132, 0x8200F3E8, 41, 916, true, false},
+    {"B26", 0x8244DA68, 1140, 0x8200F440, 16, 916, true, false},
+    {"B27", 0x8244DC78, 1156, 0x8200F4F0, 27, 916, false, false},
 };
 
 class FamilyBConstructorTest : public EffectTest {

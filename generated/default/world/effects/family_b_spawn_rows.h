@@ -80,6 +80,7 @@ constexpr ConstructFn B() {
   return &FamilyBConstructorRow<kConstructors, RowOf(N)>::Run;
 }
 constexpr ConstructFn B6() { return &FamilyBConstructorRow<kConstructors, RowOf(11, kFixed6)>::Run; }
+GuestAddr ConstructB12(Guest g, GuestAddr object, uint32_t r4);
 GuestAddr ConstructB23(Guest g, GuestAddr object, uint32_t r4);
 GuestAddr ConstructB24(Guest g, GuestAddr object, uint32_t r4);
 
@@ -149,8 +150,16 @@ inline constexpr Spawner kSpawners[] = {
     SpawnRow(0x8244EF78, 856, &ConstructB24, kNoArguments, kNoVariant, {}, {}),
     // SpawnEffectB22FromEmitter
     SpawnRow(0x8244F050, 1868, B<22>(), kFromBlock, kNoVariant, {}, {}),
+    // SpawnEffectB12At
+    SpawnRow(0x8244E790, 628, &ConstructB12, kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
+    // SpawnEffectB25At
+    SpawnRow(0x8244EFC0, 1132, B<25>(), kAt, kNoVariant, {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}}, {}),
+    // SpawnEffectB26At
+    SpawnRow(0x8244F1C0, 1140, B<26>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
+    // SpawnEffectB27WithVelocity
+    SpawnRow(0x8244F350, 1156, B<27>(), kAt, kNoVariant, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}}, {}),
 };
-static_assert(std::size(kSpawners) == 31);
+static_assert(std::size(kSpawners) == 35);
 constexpr bool StoresFit() {
   for (const Spawner& r : kSpawners) {
     for (size_t i = 0; i < r.stores; ++i) {

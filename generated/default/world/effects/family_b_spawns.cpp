@@ -13,6 +13,9 @@
 namespace qf {
 namespace family_b {
 
+GuestAddr ConstructB12(Guest g, GuestAddr object, uint32_t) {
+  return EffectB12::Construct(g, object);
+}
 GuestAddr ConstructB23(Guest g, GuestAddr object, uint32_t) {
   return EffectB23::Construct(g, object);
 }
