@@ -246,3 +246,24 @@ TEST_F(FamilyBConstructorTest, DestructorsReleaseMembersInReverseAndFreeOnlyWith
 
 }  // namespace
 }  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+TEST_F(FamilyBConstructorTest, TheSpriteAndDisplayTeardownReleasesTheDisplayFirstAndKeepsMemory) {
+  // The display's palette and texture, the sprite's five nodes, then its own palette and cell.
+  const std::vector<uint32_t> nodes = {944, 932, 868, 856, 844, 712, 648, 412, 400};
+  GuestAddr o = NewEffect(1140);
+  for (uint32_t n : nodes) g().ref<ResourceNode>(o + n) = {o + n, 0, kResourceFromDevice, {}};
+  auto& released = g().ref<GuestWordVector>(gfx::kDeferredReleaseList);
+  released.last = released.first.get();
+  rex::CallGuest<void>(g(), DestroySpriteDisplayEffectAddress, o);
+  std::vector<uint32_t> got;
+  for (GuestAddr w = released.first; w < released.last; w += 4) got.push_back(g().u32(w) - o);
+  EXPECT_EQ(got, nodes);
+  EXPECT_NE(heap().BlockSize(o), 0u);
+  EXPECT_EQ(Obj(o).category_node.list, 0u);
+}
+
+}  // namespace
+}  // namespace qf::test

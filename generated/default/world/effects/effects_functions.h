@@ -102,7 +102,7 @@ inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     rex::RowEntries<FamilyBSpawnerRow, family_b::kSpawners>(),
     rex::RowEntries<FrameRemapSync, family_b::kRemapSyncs>(),
     std::to_array<rex::GuestFunctionRecord>(
-        {{SpawnEffectB28Variant0AtPointAddress, &rex::GuestEntry<&SpawnEffectB28WithFourB02>},
+        {QF_ROUTINE_ENTRY(SpawnEffectB28Variant0AtPoint),
          {SpawnEffectB01TrioAddress, &rex::GuestEntry<&SpawnThreeEffectB01>},
          {ScatterEffectB01OverOwnerAddress, &rex::GuestEntry<&ScatterTwelveEffectB01>}}));
 

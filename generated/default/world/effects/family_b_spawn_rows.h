@@ -12,7 +12,9 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
+#include "world/effects/family_b_spawners.h"
 
 namespace qf {
 namespace family_b {
@@ -109,17 +111,17 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB09At
     SpawnRow(0x8244E440, 1124, B<9>(), kAt, kNoVariant, {}, {}),
     // SpawnEffectB28Variant3AtPoint
-    SpawnRow(0x8244E498, 1140, B<28>(), kAtPoint, Fixed(3), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB28Variant3AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(3), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB28Variant6AtPoint
-    SpawnRow(0x8244E630, 1140, B<28>(), kAtPoint, Fixed(6), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB28Variant6AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(6), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB10AtPoint
     SpawnRow(0x8244E6B0, 1140, B<10>(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB11AtPoint
-    SpawnRow(0x8244E720, 1140, B6(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB11AtPointAddress, 1140, B6(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB13At
     SpawnRow(0x8244E810, 916, B<13>(), kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2, kPlusOne}}, {}),
     // SpawnEffectB28At
-    SpawnRow(0x8244E888, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
+    SpawnRow(SpawnEffectB28AtAddress, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB14At
     SpawnRow(0x8244E8F8, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
     // SpawnEffectB11At
@@ -187,14 +189,6 @@ struct FamilyBSpawnerRow {
     return SpawnFamilyBEffect(g, Rows[I], {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13});
   }
 };
-
-// The emitter of collision code 18: an EffectB28 of variant 0 placed as the other point forms,
-// then four EffectB02 from a block on the stack (scale, bias, facing, the point, display variant
-// and page 0), each with its own random spread; none when the EffectB28 had no memory, and a piece
-// without memory is skipped.
-// Registered at SpawnEffectB28Variant0AtPointAddress.
-GuestAddr SpawnEffectB28WithFourB02(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                                    uint8_t facing);
 
 // Three EffectB01 at x, y, z: left and right by the scale / 32 in whole units drifting apart at
 // half a unit a frame, then one in place, which it answers; 0 at the first failed allocation
