@@ -70,8 +70,8 @@ TEST_F(FamilyBMethodTest, RemapSyncsClampTheDisplayFrameBothWaysThenToTheAnimati
     };
     // Above the clamp: the last entry (6, past the 5 frames: frame 4); the last entry itself; a
     // negative frame reads entry 0; an empty animation leaves the frame (9).
-    for (const Case& c : {Case{0, 3, 3}, Case{0, r.last + 5, 4}, Case{0, r.last, 4},
-                          Case{0, -1, 0}, Case{1, 1, 9}}) {
+    for (const Case& c : {Case{0, 3, 3}, Case{0, r.last + 5, 4}, Case{0, r.last, 4}, Case{0, -1, 0},
+                          Case{1, 1, 9}}) {
       auto& s = Sprite(o).base;
       s.animation = c.animation;
       s.frame = 9;

@@ -5,8 +5,10 @@
 #include "quillfang_pch.h"
 
 #include "core/drawing/draw_lists.h"
+#include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/initialisers/service_globals.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
@@ -15,8 +17,6 @@
 #include "world/display/display_object.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_effects.h"
-#include "core/maths/vector_setters.h"
-#include "core/graphics/graphics_object.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter.h"
 

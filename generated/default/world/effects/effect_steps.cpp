@@ -5,15 +5,15 @@
 #include "quillfang_pch.h"
 
 #include "core/drawing/fader.h"
+#include "core/graphics/graphics_object.h"
 #include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
+#include "core/records/settings.h"
 #include "core/sprites/sprite_object.h"
 #include "rex/ppc/numeric.h"
-#include "world/display/display_effect_constants.h"
 #include "world/attacks/attack_classes.h"
-#include "core/records/settings.h"
-#include "core/graphics/graphics_object.h"
-#include "core/maths/vector_setters.h"
+#include "world/display/display_effect_constants.h"
 #include "world/effects/family_b_effects.h"
 #include "world/fighter_services/world_random.h"
 
@@ -62,7 +62,7 @@ bool BelowFloor(const BodyRecord& b) {
 // The life counter (+80 unless named) one lower: below 0 the effect is finished (false);
 // otherwise in each of its last sixteen frames it loses a sixteenth of its scale (rounded toward
 // zero, so below 16 it stops shrinking).
-bool LiveAndShrink(Guest g, GuestAddr object, be<int16_t> BodyRecord::* life = &BodyRecord::half80) {
+bool LiveAndShrink(Guest g, GuestAddr object, be<int16_t> BodyRecord::*life = &BodyRecord::half80) {
   BodyRecord& b = Body(g, object);
   int16_t left = CountDown(b.*life);
   if (left < 0) {

@@ -203,8 +203,8 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     GuestAddr alpha;
     uint32_t z;
   };
-  const Depth depths[3] = {{addr::kHalf, 0xFFA00000}, {addr::kOne, 0x012B0000},
-                           {addr::kOne, 0x012B0000}};
+  const Depth depths[3] = {
+      {addr::kHalf, 0xFFA00000}, {addr::kOne, 0x012B0000}, {addr::kOne, 0x012B0000}};
   GuestAddr object = 0;
   for (const Depth& d : depths) {
     object = crt::OperatorNew(g, EffectB29::kSize);

@@ -100,8 +100,8 @@ GuestAddr SpawnEffectB11AtPoint(Guest g, GuestAddr point, int32_t extent, int16_
                                 uint8_t facing) {
   return SpawnAtPoint(g, SpawnEffectB11AtPointAddress, point, extent, layer, facing);
 }
-GuestAddr SpawnEffectB28At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent,
-                           int32_t order, int32_t variant) {
+GuestAddr SpawnEffectB28At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int32_t order,
+                           int32_t variant) {
   return SpawnFamilyBEffect(g, RowAt(SpawnEffectB28AtAddress),
                             {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(extent),
                              uint32_t(order), uint32_t(variant)});
