@@ -63,9 +63,9 @@ QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx
 QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
              int32_t dy, int32_t dz);
 
-// A family-B spawner the fighter kinds call, not built here yet: at a point with an extent, a draw
-// order and a variant (the emit-block spawners are in family_b_spawners.h).
-QF_FORWARDER(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
+// A family-B spawner the fighter kinds call: an EffectB28 of `variant` at a point with an extent
+// and a draw order (the emit-block spawners are in family_b_spawners.h).
+QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
