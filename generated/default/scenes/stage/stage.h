@@ -346,8 +346,4 @@ static_assert(offsetof(StageTitleCard, word288) == 288);
 static_assert(offsetof(StageTitleCard, visible) == 292);
 static_assert(sizeof(StageTitleCard) == 296);
 
-// The marker displays attached to a placed fighter (the collision module's, not built yet).
-QF_FORWARDER(0x8249DF90, void, CreateAttachedDisplayKind0, GuestAddr fighter);
-QF_FORWARDER(0x8249E030, void, CreateAttachedDisplayKind2, GuestAddr fighter);
-
 }  // namespace qf
