@@ -20,7 +20,9 @@ inline constexpr float kGroup2RowStep = 24.0f;
 
 // --- Fixed places of the update, by game mode --------------------------------------------------
 inline constexpr float kEaseFactor = 0.25f;
-inline constexpr float kSnapDistance = 1.0f;
+// Positions are floored after each step, so a step of less than one unit stalls: the snap
+// distance catches every panel that the floor would hold short of its cell.
+inline constexpr float kSnapDistance = 4.0f;
 inline constexpr float kPlayerY = 408.0f;
 inline constexpr float kSoloX = 280.0f;
 inline constexpr float kPlayer1X = 96.0f;

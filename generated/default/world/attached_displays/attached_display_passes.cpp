@@ -7,7 +7,6 @@
 #include "core/main_loop/display_flags.h"
 #include "core/records/game_state.h"
 #include "core/text/text_object.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "world/attached_displays/attached_display.h"
@@ -71,12 +70,6 @@ void Walk(Guest g, GuestAddr head, Takes takes, PlaceFn place) {
   if (c.bookmark.list) OrderedListUnlink(g, bookmark);
 }
 
-struct PassNotes {
-  rex::OnceFlag no_list_update;
-  rex::OnceFlag no_list_draw;
-};
-PassNotes g_notes;
-
 // The fighter's drawn sprite rectangle overlaps the panel's (edges included).
 bool Covers(const SpriteObjectA& sprite, float x, float y, const PanelSize& size) {
   const float a = sprite.sprite_rect[0].x, b = sprite.sprite_rect[1].x;
@@ -139,7 +132,7 @@ void AttachedDisplayUpdatePass(Guest g) {
   cursor.y = kGridStartY;
   bool row_has_item = false;
   const GuestAddr head = sys.displays;
-  if (!head && g_notes.no_list_update.First()) {
+  if (!head && AttachedDisplayLogNotes().no_list_update.First()) {
     rex::WorldLog().warn("attached displays: no display list; no panel is updated");
   }
 
@@ -186,7 +179,7 @@ void AttachedDisplayDrawPass(Guest g) {
           HandleGet(g, display + offsetof(AttachedDisplay, parent));
       if (fighter) DrawDisplay(g, display, fighter);
     }
-  } else if (g_notes.no_list_draw.First()) {
+  } else if (AttachedDisplayLogNotes().no_list_draw.First()) {
     rex::WorldLog().warn("attached displays: no display list; no panel is drawn");
   }
   if (sys.text_a) RegisterQuadListIfAny(g, sys.text_a);
