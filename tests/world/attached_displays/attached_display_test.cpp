@@ -7,6 +7,9 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
+#include "core/session/member_table.h"
+#include "core/session/session_service.h"
+#include "platform/net/xsession.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -112,8 +115,52 @@ class AttachedDisplayTest : public SlotFighterTest {
     }
     return out;
   }
+  // A session service in `state` whose member of player p answers its queries 15, 14 and 12
+  // (known, flag A, flag B) with answers[p]; players past the list are no members.
+  struct Answers {
+    uint32_t known, flag_a, flag_b;
+  };
+  void Session(int32_t state, std::vector<Answers> answers) {
+    answers_by_player_ = std::move(answers);
+    GuestAddr service = Alloc(8), table = Alloc(4 * 32), member_table = Alloc(4 * 16);
+    g().set_u32(service, table);
+    g().set_u32(kSessionService, service);
+    GuestAddr state_fake = NextFakeAddress(), by_xuid = NextFakeAddress();
+    FakeReturning(state_fake, uint32_t(state));
+    g().set_u32(table + 4 * xsession::kServiceState, state_fake);
+    g().set_u32(table + 4 * xsession::kServiceMemberByXuid, by_xuid);
+    auto& t = g().ref<SessionMemberTable>(kSessionMemberTable);
+    t.member_count = uint32_t(answers_by_player_.size());
+    members_.clear();
+    for (uint32_t p = 0; p < answers_by_player_.size(); ++p) {
+      t.member_xuids[p].set(0x100 + p);
+      GuestAddr m = Alloc(8);
+      g().set_u32(m, member_table);
+      members_.push_back(m);
+    }
+    Fake(by_xuid, [this](Guest g) {
+      uint64_t p = g.ctx.r4.u64 - 0x100;
+      g.ctx.r3.u64 = p < members_.size() ? members_[p] : 0;
+    });
+    for (uint32_t q : {xsession::kMemberQuery15, xsession::kMemberQuery14, xsession::kMemberQuery12}) {
+      GuestAddr fake = NextFakeAddress();
+      Fake(fake, [this, q](Guest g) {
+        uint32_t answer = 0;
+        for (size_t p = 0; p < members_.size(); ++p) {
+          if (members_[p] != g.ctx.r3.u32) continue;
+          const Answers& a = answers_by_player_[p];
+          answer = q == xsession::kMemberQuery15 ? a.known : q == xsession::kMemberQuery14 ? a.flag_a : a.flag_b;
+        }
+        g.ctx.r3.u64 = answer;
+      });
+      g().set_u32(member_table + 4 * q, fake);
+    }
+  }
+
   GuestAddr panel_table_ = 0, mini_table_ = 0;
   std::vector<Call> events_;
+  std::vector<Answers> answers_by_player_;
+  std::vector<GuestAddr> members_;
 };
 
 // --- The display -------------------------------------------------------------------------------
@@ -195,6 +242,40 @@ TEST_F(AttachedDisplayTest, PlayerNameVisibleWithoutASession) {
   EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), 2), 1);
   EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), 3), 0);
   EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), -1), 0);
+}
+
+TEST_F(AttachedDisplayTest, PlayerNameVisibleInARunningSession) {
+  Session(kSessionStatePlaying, {{1, 0, 0}, {0, 1, 1}});
+  auto& setup = g().ref<PlayerSetup>(GetPlayerSetup(g()));
+  setup.pads[0] = 0;
+  setup.pads[1] = 1;
+  setup.pads[2] = 2;
+  EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), 0), 1);  // known to the session
+  EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), 1), 0);  // a member, but not known
+  EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), 2), 0);  // no member at all
+  Session(5, {});
+  EXPECT_EQ(AttachedDisplay::PlayerNameVisible(g(), 2), 1);  // any other state: a pad suffices
+}
+
+TEST_F(AttachedDisplayTest, SessionIconByFlagsAndMode) {
+  struct Case {
+    uint8_t mode;
+    Answers answers;
+    uint32_t icon;
+  };
+  for (const Case& c : {Case{0, {1, 1, 1}, 2}, Case{0, {1, 0, 1}, 1}, Case{1, {1, 0, 0}, 0},
+                        Case{0, {0, 1, 1}, 0}, Case{2, {1, 1, 1}, 0}, Case{3, {1, 1, 1}, 0}}) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.answers.known << c.answers.flag_a
+                                    << c.answers.flag_b);
+    Mode(c.mode);
+    Session(kSessionStatePlaying, {{0, 0, 0}, c.answers});
+    GuestAddr f = NewSlotFighter(7);
+    DrivenByPad(f, 3, 1);
+    GuestAddr d = Make(f);
+    AttachedDisplay::Update(g(), d);
+    EXPECT_EQ(D(d).panel.badge, c.icon);
+    rex::CallVirtual(g(), d, AttachedDisplay::kSlotDestroy, 1u);
+  }
 }
 
 TEST_F(AttachedDisplayTest, APadWithoutAPlayerKeepsTheNameEmpty) {
