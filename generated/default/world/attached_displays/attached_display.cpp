@@ -34,7 +34,6 @@ namespace qf {
 namespace {
 
 using namespace attached;
-using rex::ppc::AddS;
 using rex::ppc::DivS;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
