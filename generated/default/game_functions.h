@@ -28,6 +28,7 @@
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/core/timing/timing_functions.h"
 #include "generated/default/world/actions/actions_functions.h"
+#include "generated/default/world/attached_displays/attached_displays_functions.h"
 #include "generated/default/world/attacks/attacks_functions.h"
 #include "generated/default/world/collision/collision_functions.h"
 #include "generated/default/world/display/display_functions.h"
@@ -79,6 +80,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTextFunctions,
     kTimingFunctions,
     kActionsFunctions,
+    kAttachedDisplaysFunctions,
     kAttacksFunctions,
     kCollisionFunctions,
     kDisplayFunctions,

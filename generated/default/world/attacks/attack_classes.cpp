@@ -32,8 +32,6 @@ constexpr int32_t kEventSound = 32;
 constexpr int32_t kGuardSound = 269;
 constexpr uint8_t kGuardTeam = 252;
 constexpr uint8_t kGroundTeam = 251;
-// The kind record's body width word (its height is FighterKindRecord::height).
-constexpr uint32_t kKindRecordWidthWord = 4;
 
 // The display constructors the rows name.
 constexpr const auto& kBlock17Variant = kDisplay15Variants[0];
@@ -239,7 +237,7 @@ GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) 
   constexpr uint32_t kHeightWord = offsetof(FighterKindRecord, height);
   box.box_offset.v[2] = 0;
   box.box_offset.v[1] = int16_t(-half_units(kHeightWord));
-  box.box_size.v[0] = half_units(kKindRecordWidthWord);
+  box.box_size.v[0] = half_units(offsetof(FighterKindRecord, width));
   box.box_size.v[2] = 8;
   box.box_size.v[1] = half_units(kHeightWord);
   return object;
