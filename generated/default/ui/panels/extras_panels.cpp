@@ -382,8 +382,7 @@ void BindExtrasPanelSlots(Guest g) {
       {kSlotHandleRowInput, &rex::GuestEntry<&SoundTestPanel::HandleRowInput>},
       {kSlotDrawRowValue, &rex::GuestEntry<&SoundTestPanel::DrawRowValue>},
       {kSlotDrawDescription, &rex::GuestEntry<&SoundTestPanel::DrawDescription>},
-      {kSlotDrawCounterValue, &rex::GuestEntry<&DrawCounterValue>},
-      {kSlotEmpty, &rex::GuestEntry<&EmptyFunction>}};
+      {kSlotDrawCounterValue, &rex::GuestEntry<&DrawCounterValue>}};
   static constexpr ui::SlotRow kFighterPicker[] = {
       {kSlotHandleRowInput, &rex::GuestEntry<&FighterPickerPanel::HandleRowInput>},
       {kSlotDrawRowValue, &rex::GuestEntry<&FighterPickerPanel::DrawRowValue>},
@@ -391,8 +390,7 @@ void BindExtrasPanelSlots(Guest g) {
   static constexpr ui::SlotRow kPageCounter[] = {
       {kSlotHandleRowInput, &rex::GuestEntry<&PageCounterPanel::HandleRowInput>},
       {kSlotDrawRowValue, &rex::GuestEntry<&PageCounterPanel::DrawRowValue>},
-      {kSlotDrawCounterValue, &rex::GuestEntry<&DrawCounterValue>},
-      {kSlotEmpty, &rex::GuestEntry<&EmptyFunction>}};
+      {kSlotDrawCounterValue, &rex::GuestEntry<&DrawCounterValue>}};
   static constexpr ui::SlotRow kEntryPicker[] = {
       {kSlotHandleRowInput, &rex::GuestEntry<&EntryPickerPanel::HandleRowInput>},
       {kSlotDrawRowValue, &rex::GuestEntry<&EntryPickerPanel::DrawRowValue>},

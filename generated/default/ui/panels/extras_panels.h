@@ -25,10 +25,13 @@ namespace extras {
 inline constexpr uint32_t kSlotPollDecide = Widget::kSlotPollAccept;
 inline constexpr uint32_t kSlotHandleRowInput = Widget::kSlotHandleOtherInput;
 inline constexpr uint32_t kSlotDrawRowValue = Widget::kSlotDrawRowValue;
-// Chosen (no table gives them): the counter draw and the one empty operation follow the paged
-// menus' slots.
-inline constexpr uint32_t kSlotDrawCounterValue = Widget::kSlotAfterShoulderInput + 1;
-inline constexpr uint32_t kSlotEmpty = kSlotDrawCounterValue + 1;
+// Chosen (no table gives it): the four tables lie 28 words apart, so the counter draw takes the
+// last slot, the framed menus' item building, which these lists never run; the two pickers have
+// the empty operation there.
+inline constexpr uint32_t kSlotDrawCounterValue = Widget::kSlotSetupContents;
+inline constexpr uint32_t kSlotEmpty = Widget::kSlotSetupContents;
+inline constexpr uint32_t kTableSlots = 28;
+static_assert(kSlotDrawCounterValue < kTableSlots);
 
 inline constexpr int32_t kTracks = 23;
 inline constexpr int32_t kFighterKinds = 45;
