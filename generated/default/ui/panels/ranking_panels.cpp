@@ -63,9 +63,9 @@ constexpr GuestAddr kHeaderColumn0X = 0x8201867C;
 constexpr GuestAddr kHeaderColumn2X = 0x82018E2C;
 constexpr GuestAddr kLocalHeaderColumn3X = 0x823A35F8;
 constexpr GuestAddr kHeaderColumn4X = 0x82018E3C;
-// The view line's glyphs and the prompts' button glyphs.
-constexpr GuestAddr kViewLeftGlyph = 0x820173A4;
-constexpr GuestAddr kViewRightGlyph = 0x8201739C;
+using ranking::kViewLeftGlyph;
+using ranking::kViewRightGlyph;
+// The prompts' button glyphs.
 constexpr GuestAddr kIdlePromptGlyph = 0x82017390;
 constexpr GuestAddr kListPromptGlyph = 0x82017388;
 
@@ -245,14 +245,14 @@ void DrawSelectorLines(Guest g, GuestAddr panel, GuestAddr title, float ys, floa
   TextObjectDrawString(g, board_text, at.Set(SubS(x0, w2), ys), colour.addr(), ui::kLeftMarkerText,
                        kToRight);
   if (view_line) {
-    TextObjectDrawString(g, board_text, at.Set(SubS(x0, w2), yv), colour.addr(),
-                         ui::kLeftMarkerText, kToRight);
+    TextObjectDrawString(g, title, at.Set(SubS(x0, w2), yv), colour.addr(), ui::kLeftMarkerText,
+                         kToRight);
   }
   TextObjectDrawString(g, board_text, at.Set(AddS(x0, w2), ys), colour.addr(),
                        ui::kRightMarkerText, kFromLeft);
   if (view_line) {
-    TextObjectDrawString(g, board_text, at.Set(AddS(x0, w2), yv), colour.addr(),
-                         ui::kRightMarkerText, kFromLeft);
+    TextObjectDrawString(g, title, at.Set(AddS(x0, w2), yv), colour.addr(), ui::kRightMarkerText,
+                         kFromLeft);
   }
 }
 

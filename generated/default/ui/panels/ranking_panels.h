@@ -33,6 +33,11 @@ inline constexpr int32_t kViews = 3;  // 0 friends, 1 by rank, 2 around the acti
 inline constexpr uint32_t kBoardBits = 0x30000, kNextBoardBit = 0x20000;
 inline constexpr uint32_t kViewBits = 0xC0000, kNextViewBit = 0x80000;
 
+// The view line's selector glyphs (the board line's are kDialogIcons' first icon and
+// ui::kSelectorRightGlyph).
+inline constexpr GuestAddr kViewLeftGlyph = 0x820173A4;
+inline constexpr GuestAddr kViewRightGlyph = 0x8201739C;
+
 // The board after `board` in the direction `step` (+1 or -1) that is the overall board or an
 // available fighter kind, wrapping 46 to 0 and -1 to 45. Every board is tried once, so with no
 // kind available the search comes back to the overall board. A board outside 0..45 starts from
