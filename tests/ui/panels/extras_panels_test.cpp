@@ -11,6 +11,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/extras_panels.h"
+#include "ui/panels/panel_values.h"
 
 namespace qf::test {
 namespace {
@@ -19,9 +20,6 @@ using rex::GuestAddr;
 using Played = std::vector<uint32_t>;
 using Texts = std::vector<std::u16string>;
 
-constexpr GuestAddr kLockedText = 0x82018DF0;
-constexpr GuestAddr kNumberFormat = 0x82018DE8;
-constexpr GuestAddr kValueLine = 0x82018DE4;
 
 class ExtrasPanelsTest : public LobbyPanelsTest {
  protected:
@@ -31,9 +29,9 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
     for (int16_t map : {1, 2, 4}) PlantMap(2, map, kMapRoom);
     // Kind k is named by id k + 1 of map 1 (k + 1 below the map's room).
     for (uint32_t k = 0; k < 45; ++k) image().U16(kKindIdTable + 2 * k, uint16_t((k + 1) % 32));
-    image().WideString(kLockedText, u"??");
-    image().WideString(kNumberFormat, u"%d ");
-    image().WideString(kValueLine, u"|");
+    image().WideString(extras::kLockedRowText, u"??");
+    image().WideString(panel_values::kNumberBeforeName, u"%d ");
+    image().WideString(extras::kCounterValueLine, u"|");
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);
     image().F32(comp::kStartCompositeX, 2.0f);

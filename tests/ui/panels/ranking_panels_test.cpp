@@ -31,7 +31,6 @@ using LP = LeaderboardPanel;
 constexpr uint32_t kPrev = 0x10000, kNext = 0x20000, kPrevView = 0x40000, kNextView = 0x80000;
 constexpr uint32_t kUp = 0x01, kDown = 0x02, kB = 0x2000, kCard = 0x8000;
 constexpr uint64_t kMe = xam::kLocalProfileXuid;
-constexpr GuestAddr kBoardNumberFormat = 0x82018DE8;
 
 class RankingPanelsTest : public LobbyPanelsTest {
  protected:
@@ -47,7 +46,7 @@ class RankingPanelsTest : public LobbyPanelsTest {
     PlantMap(4, 14, 2);
     for (int16_t map = 80; map <= 85; ++map) PlantMap(4, map, 1);
     PlantBoardNames();
-    image().WideString(kBoardNumberFormat, u"%d ");
+    image().WideString(panel_values::kNumberBeforeName, u"%d ");
     image().WideString(addr::kOverlayDots, u".");
     image().WideString(panel_values::kUnavailableValue, u"--");
     image().WideString(kDialogIcons, u"[");

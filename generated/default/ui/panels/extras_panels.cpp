@@ -37,9 +37,9 @@ namespace {
 using dialog::LocalWString;
 
 // Words of the game image the panels read.
-constexpr GuestAddr kCounterValueLine = 0x82018DE4;  // the value line of a counter row
-constexpr GuestAddr kEntryNumberFormat = 0x82018DE8;  // the number before a kind's or entry's name
-constexpr GuestAddr kLockedRowText = 0x82018DF0;      // both texts of a row not yet available
+using extras::kCounterValueLine;
+using extras::kLockedRowText;
+using panel_values::kNumberBeforeName;
 constexpr GuestAddr kSoundTestValueFactor = 0x8200F3E4;
 constexpr GuestAddr kSoundTestNoteX = 0x82018DD8;
 constexpr GuestAddr kSoundTestNoteY = 0x82914014;
@@ -111,7 +111,7 @@ void StepToAvailable(Guest g, const ValueSet& set, uint8_t& stored, int32_t step
 void DrawNumberAndName(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
                        const ValueSet& set, int32_t n, uint32_t available, float width) {
   LocalWString text(g);
-  FormatWideString(g, text.addr(), kEntryNumberFormat, n + 1);
+  FormatWideString(g, text.addr(), kNumberBeforeName, n + 1);
   if (GuestAddr name = ValueName(g, set, n)) stl::WString::AppendText(g, text.addr(), name);
   uint8_t markers = available >= 2 ? 1 : 0;
   DrawRowValueText(g, panel, row, colour, text.data(), 0, markers, markers, width, 0);

@@ -37,6 +37,10 @@ inline constexpr int32_t kTracks = 23;
 inline constexpr int32_t kFighterKinds = 45;
 inline constexpr int32_t kEntries = 30;
 
+// The value line of a counter row, and both texts of a row not yet available.
+inline constexpr GuestAddr kCounterValueLine = 0x82018DE4;
+inline constexpr GuestAddr kLockedRowText = 0x82018DF0;
+
 // The image's word N: the sound test's number of voices.
 inline constexpr GuestAddr kVoiceCount = 0x82006A70;
 // The sound test's voice ids (s16, by voice entry), which scene 13 plays.

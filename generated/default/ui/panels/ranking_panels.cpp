@@ -22,6 +22,8 @@
 #include "core/text/string_routines.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/option_pages/option_pages_constants.h"
@@ -48,7 +50,6 @@ constexpr GuestAddr kLocalFrameWidth = 0x82018E08;
 constexpr GuestAddr kLeaderboardFrameWidth = 0x82018E0C;
 constexpr GuestAddr kRankingX = 0x82018DFC;          // prompts, centre texts, selector lines
 constexpr GuestAddr kLeaderboardPromptY = 0x82914030;
-constexpr GuestAddr kBoardNumberFormat = 0x82018DE8;  // the board number before its name
 constexpr GuestAddr kRankColumnX = 0x82018E1C;
 constexpr GuestAddr kScoreColumnX = 0x82018E20;
 constexpr GuestAddr kTimeColumnX = 0x82018E24;
@@ -103,7 +104,7 @@ void Append(Guest g, GuestAddr s, GuestAddr text) {
 }
 // "<board + 1> <name>" for a fighter board, the name alone for the overall board.
 void BoardTitle(Guest g, GuestAddr s, int32_t board) {
-  if (board < ranking::kOverallBoard) FormatWideString(g, s, kBoardNumberFormat, board + 1);
+  if (board < ranking::kOverallBoard) FormatWideString(g, s, panel_values::kNumberBeforeName, board + 1);
   Append(g, s, BoardName(g, board));
 }
 
@@ -511,9 +512,15 @@ void LeaderboardPanel::Open(Guest g, GuestAddr panel) {
 }
 
 uint32_t LeaderboardPanel::RunActiveState(Guest g, GuestAddr panel) {
-  // Every state answers 1 after at most a few requests; the bound keeps a bad latch from
-  // spinning the frame.
-  for (int pass = 0; pass < 10000 && StepMachine(g, panel) == 0; ++pass) {
+  // Reads complete on later frames, so the machine settles after a few requests; the bound
+  // keeps the frame from spinning should one ever complete at once.
+  constexpr int kMaxPasses = 10000;
+  for (int pass = 0; StepMachine(g, panel) == 0;) {
+    if (++pass == kMaxPasses) {
+      REX_LOG_ONCE(rex::UiLog(), warn, "leaderboard panel 0x{:08X} did not settle in {} passes",
+                   panel, kMaxPasses);
+      break;
+    }
   }
   auto& p = g.ref<LeaderboardPanel>(panel);
   if (!p.idle) return 1;
@@ -613,6 +620,25 @@ uint32_t LeaderboardPanel::StepMachine(Guest g, GuestAddr panel) {
   uint32_t pressed = Widget::GetPadPressedBits(g, panel);
   auto request = [&](State s) { p.state.pending = s; };
   auto back_pressed = [&] { return (pressed & p.widget.backMask) != 0; };
+  // What the rows and the empty board share: signing out closes, a board or view change reads
+  // again, back returns to the selection. The step's result, or -1 to go on.
+  auto shared_checks = [&]() -> int32_t {
+    if (!IsActivePadSignedIn(g)) {
+      CloseSignedOut(g, panel);
+      return 1;
+    }
+    if (HandleSelectorInput(g, panel) == 0) {
+      request(kReading);
+      return 0;
+    }
+    if (back_pressed()) {
+      RequestSoundById(g, kCueBack, 0);
+      request(kSelection);
+      return 1;
+    }
+    return -1;
+  };
+  int32_t shared = -1;
   switch (p.state.current) {
     case kStart:
       request(State(p.state.current + 1));
@@ -686,19 +712,7 @@ uint32_t LeaderboardPanel::StepMachine(Guest g, GuestAddr panel) {
           p.freshRead = 0;
         }
       }
-      if (!IsActivePadSignedIn(g)) {
-        CloseSignedOut(g, panel);
-        return 1;
-      }
-      if (HandleSelectorInput(g, panel) == 0) {
-        request(kReading);
-        return 0;
-      }
-      if (back_pressed()) {
-        RequestSoundById(g, kCueBack, 0);
-        request(kSelection);
-        return 1;
-      }
+      if (int32_t r = shared_checks(); r >= 0) return uint32_t(r);
       if (pressed & kGamerCardBit) {
         RowRecord row(g);
         if (row.Read(p.cursor - p.pageStart) && ShowGamerCardForXuid(g, row.row().xuid) == 0) {
@@ -730,19 +744,8 @@ uint32_t LeaderboardPanel::StepMachine(Guest g, GuestAddr panel) {
         p.displayMode = kShowEmpty;
         p.idle = 0;
       }
-      if (!IsActivePadSignedIn(g)) {
-        CloseSignedOut(g, panel);
-        return 1;
-      }
-      if (HandleSelectorInput(g, panel) == 0) {
-        request(kReading);
-        return 0;
-      }
-      if (back_pressed()) {
-        RequestSoundById(g, kCueBack, 0);
-        request(kSelection);
-      }
-      return 1;
+      shared = shared_checks();
+      return shared < 0 ? 1 : uint32_t(shared);
     case kCardRefused: {
       GuestAddr menu = panel + offsetof(LeaderboardPanel, messageMenu);
       if (entry) rex::CallVirtual<void>(g, menu, Widget::kSlotOpen);
