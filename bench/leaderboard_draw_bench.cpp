@@ -76,7 +76,10 @@ struct Board : bench::BenchGuest {
     g.set_u32(kOnlineSignedInMask, 1);
     std::vector<xam::LeaderboardRow> rows;
     for (uint32_t r = 1; r <= 100; ++r) {
-      rows.push_back({0x1000 + r, r, int64_t(1000 * r), "player" + std::to_string(r),
+      rows.push_back({0x1000 + r,
+                      r,
+                      int64_t(1000 * r),
+                      "player" + std::to_string(r),
                       {int32_t(3600 * r), int32_t(r % 45)}});
     }
     stats.SetRows(rows, 300);
@@ -109,8 +112,9 @@ struct Board : bench::BenchGuest {
   }
 
   uint32_t Object(uint32_t i) const {
-    return i == 0 ? panel + offsetof(Widget, primaryText)
-                  : i == 1 ? panel + offsetof(Widget, secondaryText) : panel + offsetof(LP, title);
+    return i == 0   ? panel + offsetof(Widget, primaryText)
+           : i == 1 ? panel + offsetof(Widget, secondaryText)
+                    : panel + offsetof(LP, title);
   }
   // The three text objects empty (no shadow or outline copies) and the draw lists cleared.
   void Reset() {

@@ -20,7 +20,6 @@ using rex::GuestAddr;
 using Played = std::vector<uint32_t>;
 using Texts = std::vector<std::u16string>;
 
-
 class ExtrasPanelsTest : public LobbyPanelsTest {
  protected:
   ExtrasPanelsTest() {
@@ -41,9 +40,9 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
       for (uint32_t slot = 0; slot < extras::kTableSlots; ++slot) {
         image().U32(table + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
       }
-      for (uint32_t slot : {extras::kSlotPollDecide, extras::kSlotHandleRowInput,
-                            extras::kSlotDrawRowValue, extras::kSlotDrawCounterValue,
-                            Widget::kSlotDrawActiveHook2}) {
+      for (uint32_t slot :
+           {extras::kSlotPollDecide, extras::kSlotHandleRowInput, extras::kSlotDrawRowValue,
+            extras::kSlotDrawCounterValue, Widget::kSlotDrawActiveHook2}) {
         image().U32(table + 4 * slot, NextFakeAddress());
       }
     }
@@ -94,11 +93,13 @@ TEST_F(ExtrasPanelsTest, SoundTestStepsWrapAndAlwaysSound) {
     bool sound;
   };
   const Case cases[] = {
-      {0, 22, kRight, 5, 0, true},  {0, 0, kLeft, 5, 22, true},   {0, 5, kStickRight, 5, 6, true},
-      {0, 5, kLeft | kRight, 5, 6, true},  // right wins
-      {1, 4, kRight, 5, 0, true},   {1, 0, kLeft, 5, 4, true},    {1, 0, kLeft, 1, 0, true},
-      {1, 0, kRight, 1, 0, true},   {1, 0, kLeft, 0, 0, true},  // no voices: stays 0, not -1
-      {1, 3, kLeft, 0xFFFFFFFF, 0, true},  {0, 7, 0x01, 5, 7, false},  {2, 7, kRight, 5, 7, false},
+      {0, 22, kRight, 5, 0, true},        {0, 0, kLeft, 5, 22, true},
+      {0, 5, kStickRight, 5, 6, true},    {0, 5, kLeft | kRight, 5, 6, true},  // right wins
+      {1, 4, kRight, 5, 0, true},         {1, 0, kLeft, 5, 4, true},
+      {1, 0, kLeft, 1, 0, true},          {1, 0, kRight, 1, 0, true},
+      {1, 0, kLeft, 0, 0, true},  // no voices: stays 0, not -1
+      {1, 3, kLeft, 0xFFFFFFFF, 0, true}, {0, 7, 0x01, 5, 7, false},
+      {2, 7, kRight, 5, 7, false},
   };
   for (const Case& c : cases) {
     image().U32(extras::kVoiceCount, c.voices);

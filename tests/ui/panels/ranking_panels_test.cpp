@@ -55,9 +55,9 @@ class RankingPanelsTest : public LobbyPanelsTest {
     image().WideString(ranking::kViewRightGlyph, u"}");
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);
-    for (auto [table, slots] : {std::pair{kLocalRankingPanelVTable, std::vector<uint32_t>{10, 11, 12}},
-                                std::pair{kLeaderboardPanelVTable,
-                                          std::vector<uint32_t>{1, 10, 11, 12}}}) {
+    for (auto [table, slots] :
+         {std::pair{kLocalRankingPanelVTable, std::vector<uint32_t>{10, 11, 12}},
+          std::pair{kLeaderboardPanelVTable, std::vector<uint32_t>{1, 10, 11, 12}}}) {
       for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
         image().U32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
       }
@@ -152,7 +152,10 @@ class RankingPanelsTest : public LobbyPanelsTest {
   void Rows(uint32_t first, uint32_t n, uint32_t total, uint32_t me_at = 0, int32_t kind = 1) {
     std::vector<xam::LeaderboardRow> rows;
     for (uint32_t r = first; r < first + n; ++r) {
-      rows.push_back({r == me_at ? kMe : 0x1000 + r, r, int64_t(10 * r), "p" + std::to_string(r),
+      rows.push_back({r == me_at ? kMe : 0x1000 + r,
+                      r,
+                      int64_t(10 * r),
+                      "p" + std::to_string(r),
                       {int32_t(60 * r), kind}});
     }
     stats.SetRows(rows, total);
@@ -194,12 +197,13 @@ TEST_F(RankingPanelsTest, BoardAndViewSwitching) {
     uint8_t board_after, view_after;
   };
   const Case cases[] = {
-      {"all", 44, 0, kNext, 45, 0},  {"all", 45, 0, kNext, 0, 0},   {"all", 0, 0, kPrev, 45, 0},
-      {"3", 45, 0, kNext, 3, 0},     {"3", 3, 0, kNext, 45, 0},     {"3", 0, 0, kNext, 3, 0},
-      {"3", 45, 0, kPrev, 3, 0},     {"none", 45, 0, kNext, 45, 0},  // 46 steps: back to 45
-      {"none", 45, 0, kPrev, 45, 0}, {"none", 7, 0, kNext, 45, 0},
+      {"all", 44, 0, kNext, 45, 0},     {"all", 45, 0, kNext, 0, 0},
+      {"all", 0, 0, kPrev, 45, 0},      {"3", 45, 0, kNext, 3, 0},
+      {"3", 3, 0, kNext, 45, 0},        {"3", 0, 0, kNext, 3, 0},
+      {"3", 45, 0, kPrev, 3, 0},        {"none", 45, 0, kNext, 45, 0},  // 46 steps: back to 45
+      {"none", 45, 0, kPrev, 45, 0},    {"none", 7, 0, kNext, 45, 0},
       {"all", 200, 0, kNext, 0, 0},  // a stored board above 45 is the overall board
-      {"all", 3, 2, kNextView, 3, 0},  {"all", 3, 0, kPrevView, 3, 2},
+      {"all", 3, 2, kNextView, 3, 0},   {"all", 3, 0, kPrevView, 3, 2},
       {"all", 3, 228, kNextView, 3, 1},  // a view above 2 is view 0
   };
   GuestAddr p = NewLeaderboard();
@@ -404,9 +408,9 @@ TEST_F(RankingPanelsTest, LeaderboardDrawing) {
   GuestAddr title = p + offsetof(LP, title);
   // The loading dots by the frame counter.
   L(p).displayMode = LP::kShowLoading;
-  for (auto [counter, dots] : {std::pair{0u, u"."}, std::pair{15u, u"."}, std::pair{16u, u".."},
-                               std::pair{47u, u"..."}, std::pair{63u, u"...."},
-                               std::pair{64u, u"."}}) {
+  for (auto [counter, dots] :
+       {std::pair{0u, u"."}, std::pair{15u, u"."}, std::pair{16u, u".."}, std::pair{47u, u"..."},
+        std::pair{63u, u"...."}, std::pair{64u, u"."}}) {
     L(p).frameCounter = counter;
     LP::Draw(g(), p);
     Texts t = Queue(primary);

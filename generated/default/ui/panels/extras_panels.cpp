@@ -46,9 +46,15 @@ constexpr GuestAddr kSoundTestNoteY = 0x82914014;
 
 constexpr uint32_t kCentred = 6;
 
-PlayerSetup& Setup(Guest g) { return g.ref<PlayerSetup>(GetPlayerSetup(g)); }
-ProgressData& Progress(Guest g) { return ProgressDataView(g); }
-GuestAddr ProgressAddr() { return GlobalRecordAddress(GlobalRecord::kProgressData); }
+PlayerSetup& Setup(Guest g) {
+  return g.ref<PlayerSetup>(GetPlayerSetup(g));
+}
+ProgressData& Progress(Guest g) {
+  return ProgressDataView(g);
+}
+GuestAddr ProgressAddr() {
+  return GlobalRecordAddress(GlobalRecord::kProgressData);
+}
 
 // The selected row and the step of a side press (0 when none).
 int32_t SideStep(Guest g, GuestAddr panel) {
@@ -56,7 +62,9 @@ int32_t SideStep(Guest g, GuestAddr panel) {
   if (!(pressed & kHorizontalBits)) return 0;
   return (pressed & kRightBits) ? 1 : -1;
 }
-int32_t Selected(Guest g, GuestAddr panel) { return g.ref<Widget>(panel).selectedIndex; }
+int32_t Selected(Guest g, GuestAddr panel) {
+  return g.ref<Widget>(panel).selectedIndex;
+}
 
 // value + step, wrapping past `last` to 0 and below 0 to `last`; 0 when there is no value at all
 // (last below 0).
@@ -68,7 +76,9 @@ int32_t Wrap(int32_t value, int32_t step, int32_t last) {
   return v;
 }
 
-int32_t VoiceCount(Guest g) { return int32_t(g.u32(extras::kVoiceCount)); }
+int32_t VoiceCount(Guest g) {
+  return int32_t(g.u32(extras::kVoiceCount));
+}
 
 // The set whose bit n says that value n is available.
 struct ValueSet {
@@ -198,8 +208,8 @@ void SoundTestPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, Guest
     CallDrawCounter(g, panel, row, colour, s.sound_test_track + 1, extras::kTracks,
                     p.valueWidths[0], addr::kFloat82000E7C);
   } else if (position == 1) {
-    CallDrawCounter(g, panel, row, colour, s.sound_test_voice + 1, VoiceCount(g),
-                    p.valueWidths[1], addr::kFloat82000E7C);
+    CallDrawCounter(g, panel, row, colour, s.sound_test_voice + 1, VoiceCount(g), p.valueWidths[1],
+                    addr::kFloat82000E7C);
   }
 }
 

@@ -48,7 +48,7 @@ using dialog::Vec4Record;
 // Words of the game image the two panels read.
 constexpr GuestAddr kLocalFrameWidth = 0x82018E08;
 constexpr GuestAddr kLeaderboardFrameWidth = 0x82018E0C;
-constexpr GuestAddr kRankingX = 0x82018DFC;          // prompts, centre texts, selector lines
+constexpr GuestAddr kRankingX = 0x82018DFC;  // prompts, centre texts, selector lines
 constexpr GuestAddr kLeaderboardPromptY = 0x82914030;
 constexpr GuestAddr kRankColumnX = 0x82018E1C;
 constexpr GuestAddr kScoreColumnX = 0x82018E20;
@@ -82,17 +82,27 @@ constexpr uint32_t kUpBits = 0x11, kDownBits = 0x22;
 constexpr uint32_t kCloseAccept = 0x1000, kCloseAltBack = 0x400000;
 constexpr int32_t kCueMoved = 0, kCueAccepted = 1, kCueBack = 333, kCueRefused = 339;
 
-float F(Guest g, GuestAddr a) { return g.f32(a); }
+float F(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
 
-ProgressData& Progress(Guest g) { return ProgressDataView(g); }
+ProgressData& Progress(Guest g) {
+  return ProgressDataView(g);
+}
 bool KindAvailable(Guest g, int32_t kind) {
   return kind >= 0 && kind < ranking::kFighterBoards &&
          TestBit(Progress(g).kind_bits, uint32_t(kind));
 }
 
-uint8_t& BoardByte(Guest g) { return SettingsView(g).options_226[1]; }  // +227
-uint8_t& ViewByte(Guest g) { return SettingsView(g).options_226[2]; }   // +228
-uint8_t& LocalBoardByte(Guest g) { return SettingsView(g).options_226[0]; }  // +226
+uint8_t& BoardByte(Guest g) {
+  return SettingsView(g).options_226[1];
+}  // +227
+uint8_t& ViewByte(Guest g) {
+  return SettingsView(g).options_226[2];
+}  // +228
+uint8_t& LocalBoardByte(Guest g) {
+  return SettingsView(g).options_226[0];
+}  // +226
 
 // A board's name (an empty text outside the map).
 GuestAddr BoardName(Guest g, int32_t board) {
@@ -104,7 +114,8 @@ void Append(Guest g, GuestAddr s, GuestAddr text) {
 }
 // "<board + 1> <name>" for a fighter board, the name alone for the overall board.
 void BoardTitle(Guest g, GuestAddr s, int32_t board) {
-  if (board < ranking::kOverallBoard) FormatWideString(g, s, panel_values::kNumberBeforeName, board + 1);
+  if (board < ranking::kOverallBoard)
+    FormatWideString(g, s, panel_values::kNumberBeforeName, board + 1);
   Append(g, s, BoardName(g, board));
 }
 
@@ -249,8 +260,8 @@ void DrawSelectorLines(Guest g, GuestAddr panel, GuestAddr title, float ys, floa
     TextObjectDrawString(g, title, at.Set(SubS(x0, w2), yv), colour.addr(), ui::kLeftMarkerText,
                          kToRight);
   }
-  TextObjectDrawString(g, board_text, at.Set(AddS(x0, w2), ys), colour.addr(),
-                       ui::kRightMarkerText, kFromLeft);
+  TextObjectDrawString(g, board_text, at.Set(AddS(x0, w2), ys), colour.addr(), ui::kRightMarkerText,
+                       kFromLeft);
   if (view_line) {
     TextObjectDrawString(g, title, at.Set(AddS(x0, w2), yv), colour.addr(), ui::kRightMarkerText,
                          kFromLeft);
@@ -855,8 +866,8 @@ void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
         {
           LocalWString text(g);
           AppendFrameCountAsTime(g, text.addr(), uint32_t(r.column1.get()));
-          TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kTimeColumnX)), y),
-                               colour.addr(), text.data(), kCentred);
+          TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kTimeColumnX)), y), colour.addr(),
+                               text.data(), kCentred);
         }
         {
           // Another player's value: a fighter outside the boards shows an empty text.
@@ -905,8 +916,7 @@ void BindRankingPanelSlots(Guest g) {
   static constexpr ui::SlotRow kLeaderboard[] = {
       {LeaderboardPanel::kSlotUpdate, &rex::GuestEntry<&LeaderboardPanel::Update>},
       {LeaderboardPanel::kSlotOpen, &rex::GuestEntry<&LeaderboardPanel::Open>},
-      {LeaderboardPanel::kSlotRunActiveState,
-       &rex::GuestEntry<&LeaderboardPanel::RunActiveState>},
+      {LeaderboardPanel::kSlotRunActiveState, &rex::GuestEntry<&LeaderboardPanel::RunActiveState>},
       {LeaderboardPanel::kSlotDraw, &rex::GuestEntry<&LeaderboardPanel::Draw>}};
   ui::BindImageTableSlots(g, kLocalRankingPanelVTable, kLocal);
   ui::BindImageTableSlots(g, kLeaderboardPanelVTable, kLeaderboard);

@@ -52,14 +52,14 @@ int32_t BoardOf(uint8_t byte);
 // screen's pages (the same table).
 struct LocalRankingPanel {
   Widget widget;
-  TopTenTable entries;          // +1664: score and time (the entry's id; 0xFFFFFFFF empty)
-  be<int32_t> entryKinds[10];   // +1744
-  be<float> kindColumnWidth;    // +1784
-  be<int32_t> fixedBoard;       // +1788
-  be<int32_t> newRecordIndex;   // +1792
-  uint8_t fixed;                // +1796
+  TopTenTable entries;         // +1664: score and time (the entry's id; 0xFFFFFFFF empty)
+  be<int32_t> entryKinds[10];  // +1744
+  be<float> kindColumnWidth;   // +1784
+  be<int32_t> fixedBoard;      // +1788
+  be<int32_t> newRecordIndex;  // +1792
+  uint8_t fixed;               // +1796
   uint8_t pad1797[3];
-  TextObject title;             // +1800
+  TextObject title;  // +1800
 
   // Slots (chosen: the widget family's per-state hooks).
   static constexpr uint32_t kSlotOpen = Widget::kSlotOnActivated;
@@ -106,24 +106,24 @@ struct LeaderboardPanel {
   static constexpr uint32_t kGamerCardBit = 0x8000;
 
   Widget widget;
-  be<float> selectorWidth;     // +1664
-  StateLatch state;            // +1668
+  be<float> selectorWidth;  // +1664
+  StateLatch state;         // +1668
   uint8_t pad1678[2];
-  be<uint32_t> displayMode;    // +1680
-  uint8_t selectorArrows;      // +1684
-  uint8_t idle;                // +1685
+  be<uint32_t> displayMode;  // +1680
+  uint8_t selectorArrows;    // +1684
+  uint8_t idle;              // +1685
   uint8_t pad1686[2];
-  be<int32_t> cursor;          // +1688
-  be<int32_t> pageStart;       // +1692
-  be<int32_t> pageRows;        // +1696
-  be<int32_t> totalRows;       // +1700
-  be<int32_t> top;             // +1704
-  uint8_t freshRead;           // +1708
+  be<int32_t> cursor;     // +1688
+  be<int32_t> pageStart;  // +1692
+  be<int32_t> pageRows;   // +1696
+  be<int32_t> totalRows;  // +1700
+  be<int32_t> top;        // +1704
+  uint8_t freshRead;      // +1708
   uint8_t pad1709[3];
-  MenuWidget messageMenu;      // +1712
-  TextObject title;            // +3428
-  be<uint32_t> frameCounter;   // +3616
-  uint8_t closing;             // +3620
+  MenuWidget messageMenu;     // +1712
+  TextObject title;           // +3428
+  be<uint32_t> frameCounter;  // +3616
+  uint8_t closing;            // +3620
   uint8_t pad3621[3];
 
   // Slots (chosen: the widget family's per-frame update, opening hook, active state and draw).
