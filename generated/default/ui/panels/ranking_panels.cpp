@@ -201,11 +201,17 @@ void DrawFitted(Guest g, GuestAddr object, GuestAddr at, GuestAddr colour, Guest
   t.scale_y = c;
 }
 
+// The draw's one scratch string, emptied for the next text (its block kept until the draw
+// returns).
+GuestAddr Fresh(Guest g, const LocalWString& s) {
+  dialog::MakeEmpty(g, s.addr());
+  return s.addr();
+}
+
 void DrawNumber(Guest g, GuestAddr object, GuestAddr at, GuestAddr colour, GuestAddr format,
-                int32_t n) {
-  LocalWString s(g);
-  FormatWideString(g, s.addr(), format, n);
-  TextObjectDrawString(g, object, at, colour, s.data(), kCentred);
+                int32_t n, const LocalWString& scratch) {
+  FormatWideString(g, Fresh(g, scratch), format, n);
+  TextObjectDrawString(g, object, at, colour, scratch.data(), kCentred);
 }
 
 // The y of a panel's header line: yB + yA - K (yB + lh (1 + K + spacing)), and of its selector
@@ -452,6 +458,7 @@ void LocalRankingPanel::Draw(Guest g, GuestAddr panel) {
                          colour.addr(), dialog::Text<0, 72>(g, i), kCentred);
   }
   float y = AddS(AddS(yh, lh), MulS(lh, k));
+  LocalWString text(g);
   for (int32_t i = 0; i < int32_t(TopTenTable::kEntries); ++i) {
     const auto& e = p.entries.entries[i];
     bool valid = uint32_t(e.id) != 0xFFFFFFFFu;
@@ -464,34 +471,25 @@ void LocalRankingPanel::Draw(Guest g, GuestAddr panel) {
     }
     float sr = ColumnBase(g, panel);
     DrawNumber(g, secondary, at.Set(AddS(sr, F(g, kRankColumnX)), y), colour.addr(),
-               kGroupedNumberFormat, i + 1);
-    {
-      LocalWString text(g);
-      if (valid) {
-        AppendGroupedNumber(g, text.addr(), int32_t(e.score.get()));
-      } else {
-        Append(g, text.addr(), panel_values::kUnavailableValue);
-      }
-      TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kScoreColumnX)), y), colour.addr(),
-                           text.data(), kCentred);
+               kGroupedNumberFormat, i + 1, text);
+    if (valid) {
+      AppendGroupedNumber(g, Fresh(g, text), int32_t(e.score.get()));
+    } else {
+      Append(g, Fresh(g, text), panel_values::kUnavailableValue);
     }
-    {
-      LocalWString text(g);
-      if (valid) {
-        AppendFrameCountAsTime(g, text.addr(), uint32_t(e.id));
-      } else {
-        Append(g, text.addr(), panel_values::kUnavailableValue);
-      }
-      TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kTimeColumnX)), y), colour.addr(),
-                           text.data(), kCentred);
+    TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kScoreColumnX)), y), colour.addr(),
+                         text.data(), kCentred);
+    if (valid) {
+      AppendFrameCountAsTime(g, Fresh(g, text), uint32_t(e.id));
+    } else {
+      Append(g, Fresh(g, text), panel_values::kUnavailableValue);
     }
-    {
-      LocalWString text(g);
-      Append(g, text.addr(),
-             valid ? BoardName(g, p.entryKinds[i]) : panel_values::kUnavailableValue);
-      DrawFitted(g, primary, at.Set(AddS(sr, F(g, kLocalFighterColumnX)), y), colour.addr(),
-                 text.data(), F(g, kFighterColumnWidth));
-    }
+    TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kTimeColumnX)), y), colour.addr(),
+                         text.data(), kCentred);
+    Append(g, Fresh(g, text),
+           valid ? BoardName(g, p.entryKinds[i]) : panel_values::kUnavailableValue);
+    DrawFitted(g, primary, at.Set(AddS(sr, F(g, kLocalFighterColumnX)), y), colour.addr(),
+               text.data(), F(g, kFighterColumnWidth));
     y = AddS(y, lh);
   }
   colour.SetRgb(c, c, c);
@@ -844,6 +842,7 @@ void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
       int32_t index = p.top - p.pageStart;
       const uint64_t me = GetActiveUserId64(g);
       RowRecord row(g);
+      LocalWString text(g);
       for (int32_t line = 0; line < kVisibleRows && index < p.pageRows; ++line, ++index) {
         if (!row.Read(index)) continue;
         const LeaderboardRowRecord& r = row.row();
@@ -856,27 +855,22 @@ void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
         if (r.xuid.get() == me) colour.SetRgb(k, c, k);
         float sr = ColumnBase(g, panel);
         DrawNumber(g, secondary, at.Set(AddS(sr, F(g, kRankColumnX)), y), colour.addr(),
-                   kGroupedNumberFormat, int32_t(r.rank.get()));
-        {
-          LocalWString text(g);
-          AppendGroupedNumber(g, text.addr(), int32_t(uint32_t(uint64_t(r.rating.get()))));
-          TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kScoreColumnX)), y),
-                               colour.addr(), text.data(), kCentred);
+                   kGroupedNumberFormat, int32_t(r.rank.get()), text);
+        AppendGroupedNumber(g, Fresh(g, text), int32_t(uint32_t(uint64_t(r.rating.get()))));
+        TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kScoreColumnX)), y), colour.addr(),
+                             text.data(), kCentred);
+        AppendFrameCountAsTime(g, Fresh(g, text), uint32_t(r.column1.get()));
+        TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kTimeColumnX)), y), colour.addr(),
+                             text.data(), kCentred);
+        // Another player's value: a fighter outside the boards shows an empty text.
+        int32_t kind = r.column2;
+        GuestAddr name = kind >= 0 && kind < ranking::kBoards ? BoardName(g, kind) : 0;
+        if (!name) {
+          Fresh(g, text);
+          name = text.data();
         }
-        {
-          LocalWString text(g);
-          AppendFrameCountAsTime(g, text.addr(), uint32_t(r.column1.get()));
-          TextObjectDrawString(g, secondary, at.Set(AddS(sr, F(g, kTimeColumnX)), y), colour.addr(),
-                               text.data(), kCentred);
-        }
-        {
-          // Another player's value: a fighter outside the boards shows an empty text.
-          LocalWString text(g);
-          int32_t kind = r.column2;
-          if (kind >= 0 && kind < ranking::kBoards) Append(g, text.addr(), BoardName(g, kind));
-          DrawFitted(g, primary, at.Set(AddS(sr, F(g, kFighterColumnX)), y), colour.addr(),
-                     text.data(), F(g, kFighterColumnWidth));
-        }
+        DrawFitted(g, primary, at.Set(AddS(sr, F(g, kFighterColumnX)), y), colour.addr(), name,
+                   F(g, kFighterColumnWidth));
         DrawFitted(g, primary, at.Set(AddS(sr, F(g, kNameColumnX)), y), colour.addr(),
                    stl::WString::Data(g, row.addr()), F(g, kNameColumnWidth));
         y = AddS(y, lh);
