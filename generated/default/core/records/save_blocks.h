@@ -216,7 +216,7 @@ static_assert(sizeof(SlotRecord) == 36);
 struct TopTenTable {
   struct Entry {
     be<uint32_t> score;
-    be<int32_t> id;
+    be<int32_t> id;  // the ranking panels' time (1/60 s): the record's play time
   };
   static constexpr uint32_t kEntries = 10;
   static constexpr int32_t kEmpty = -1;
