@@ -102,6 +102,20 @@ void SetShape(Guest g, GuestAddr at, uint8_t number) {
   }
 }
 
+// The beams' end: their attributes, a centred box of 16 a side, the rotated sprite bound to
+// picture 27 of pack block 2 at the block's page, additive, and the page kept.
+void FinishBeam(Guest g, GuestAddr object, uint8_t number, uint32_t sprite_at, const TransformRecord& b) {
+  SetBoxAttributes(g, object, number);
+  BoxAttackObject& box = g.ref<BoxAttackObject>(object);
+  SetTriple(box.box_size, {16, 16, 16});
+  SetTriple(box.box_offset, {0, 0, 0});
+  GuestAddr sprite = object + sprite_at;
+  SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
+                              int32_t(b.sprite_param.get()), 0);
+  SetBlendAdditiveAt72(g, sprite);
+  box.attack.sprite_page = b.sprite_param.get();
+}
+
 // The free shot's start: in front of the owner by 32.0 at its scale, 68.0 above its feet, plus
 // the block's start words scaled (x not mirrored); the speeds from the start words.
 void StartShotFromOwner(Guest g, GuestAddr object, const TransformRecord& b) {
@@ -473,14 +487,7 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   }
   beam.angle = DirectionAngle(g, o.body.halves74[0], o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
-  SetBoxAttributes(g, object, row.number);
-  SetTriple(beam.box_size, {16, 16, 16});
-  SetTriple(beam.box_offset, {0, 0, 0});
-  GuestAddr sprite = object + offsetof(AttackObject09, sprite);
-  SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
-                              int32_t(b.sprite_param.get()), 0);
-  SetBlendAdditiveAt72(g, sprite);
-  beam.attack.sprite_page = b.sprite_param.get();
+  FinishBeam(g, object, row.number, offsetof(AttackObject09, sprite), b);
   return object;
 }
 
@@ -514,14 +521,7 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   beam.rotation = DirectionAngle(g, o.body.halves74[0], o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   if (g.ref<GameState>(GetGameState(g)).stage_event != 0) TriggerSoundEffect(g, kEventSound, 0);
-  SetBoxAttributes(g, object, 11);
-  SetTriple(beam.box_offset, {0, 0, 0});
-  SetTriple(beam.box_size, {16, 16, 16});
-  GuestAddr sprite = object + offsetof(AttackObject11, sprite);
-  SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
-                              int32_t(b.sprite_param.get()), 0);
-  SetBlendAdditiveAt72(g, sprite);
-  beam.attack.sprite_page = b.sprite_param.get();
+  FinishBeam(g, object, 11, offsetof(AttackObject11, sprite), b);
   return object;
 }
 

@@ -23,17 +23,23 @@ int32_t Stretched(int32_t scale, int32_t factor) {
   return int32_t(uint32_t(scale) * uint32_t(factor)) / 256;
 }
 
-}  // namespace
 
-void AttackObject::Update(Guest g, GuestAddr object) {
-  if (g.ref<GameObject>(object).finished) return;
+// What both updates begin with: unless finished, the class's step, and unless that finished the
+// object, the scales and the timed callback. False when the object is finished.
+bool StepScaleAndTick(Guest g, GuestAddr object) {
+  if (g.ref<GameObject>(object).finished) return false;
   rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
   GameObject& o = g.ref<GameObject>(object);
-  if (o.finished) return;
+  if (o.finished) return false;
   o.body.scale_x = Stretched(o.body.scale, o.body.scale_factor_x);
   o.body.scale_y = Stretched(o.body.scale, o.body.scale_factor_y);
   TimedCallbackSlot::Invoke(g, object + kCallback);
+  return true;
 }
+
+}  // namespace
+
+void AttackObject::Update(Guest g, GuestAddr object) { StepScaleAndTick(g, object); }
 
 void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
@@ -49,13 +55,7 @@ void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
 }
 
 void UpdateSpriteAttackObject(Guest g, GuestAddr object) {
-  if (g.ref<GameObject>(object).finished) return;
-  rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
-  GameObject& o = g.ref<GameObject>(object);
-  if (o.finished) return;
-  o.body.scale_x = Stretched(o.body.scale, o.body.scale_factor_x);
-  o.body.scale_y = Stretched(o.body.scale, o.body.scale_factor_y);
-  TimedCallbackSlot::Invoke(g, object + kCallback);
+  if (!StepScaleAndTick(g, object)) return;
   rex::CallVirtual<void>(g, object, AttackObject::kSlotAfterCallback);
   SpriteObjectStepAnimation(g, object + kSprite, 1);
 }
