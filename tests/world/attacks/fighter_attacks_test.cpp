@@ -160,7 +160,8 @@ TEST_F(FighterAttacksTest, TheOptionChangesOnlyTheShotsFirstAndLastAttributeByte
     return b;
   };
   std::array<uint8_t, 32> plain = shape_bytes(false), option = shape_bytes(true);
-  const HitShape& p = *reinterpret_cast<const HitShape*>(plain.data());
+  HitShape p;
+  std::memcpy(&p, plain.data(), sizeof(HitShape));
   EXPECT_EQ(p.attributes.power, 16);
   EXPECT_EQ(p.attributes.power2, 8);
   EXPECT_EQ(p.attributes.hit_reaction, 16);
@@ -550,6 +551,38 @@ TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
   uint32_t live = heap().live_blocks();
   rex::CallVirtual<void>(g(), box, 0, 1u);
   EXPECT_EQ(heap().live_blocks(), live - 1);
+}
+
+TEST_F(FighterAttacksTest, DestructorsFreeOnlyForBitZero) {
+  GuestAddr held = CreateAttackObject10(g(), owner_, block_);
+  GuestAddr beam = CreateAttackObject07(g(), owner_, block_);
+  ASSERT_NE(held, 0u);
+  ASSERT_NE(beam, 0u);
+  uint32_t live = heap().live_blocks();
+  EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), held, 0, 0u), held);
+  EXPECT_EQ(heap().live_blocks(), live) << "destroyed, not freed";
+  EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), beam, 0, 1u), beam);
+  EXPECT_EQ(heap().live_blocks(), live - 1);
+}
+
+TEST_F(FighterAttacksTest, NinthPositionsComeFromTheCallersArgumentArea) {
+  GuestAddr homing = rex::CallGuest<GuestAddr>(g(), CreateAttackObject23Address, owner_, 1, 2, 3, 4, 5, 6, 7,
+                                               0xABCD0001u);
+  ASSERT_NE(homing, 0u);
+  EXPECT_EQ(g().u8(homing + AttackObject23::kHoming), 1);
+  EXPECT_EQ(Obj(homing).body.acceleration[0], 4);
+  GuestAddr source = NewOwner(4);
+  GuestAddr held = rex::CallGuest<GuestAddr>(g(), CreateAttackObject32Address, source, owner_, 1, 2, 3, 4, 5,
+                                             6, 99u);
+  ASSERT_NE(held, 0u);
+  EXPECT_EQ(Obj(held).body.scale, 99);
+  EXPECT_EQ(Obj(held).body.position[2], 9);
+}
+
+TEST_F(FighterAttacksTest, TheShotsRotationIsItsDisplays) {
+  GuestAddr o = AttackObject22::Construct(g(), Junk(1192), owner_, block_);
+  g().set_f32(o + AttackObject22::kRotation, -7.5f);
+  EXPECT_EQ(AttackObject22::GetSpriteRotation(g(), o), -7.5f);
 }
 
 }  // namespace
