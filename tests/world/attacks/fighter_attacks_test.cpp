@@ -254,11 +254,11 @@ TEST_F(FighterAttacksTest, BeamsTakeTheirDisplayVariantAndTurnByTheFacing) {
   GuestAddr split = AttackObject11::Construct(g(), Junk(1284), owner_, block_);
   const AttackObject11& s = g().ref<AttackObject11>(split);
   EXPECT_EQ(s.rotation, 256 * 0.5f);
-  EXPECT_EQ(s.attack.object.body.position[0], 0x44444) << "the block's x";
-  EXPECT_EQ(s.attack.object.body.position[2], kOwnerZ) << "the owner's depth";
-  EXPECT_EQ(s.attributes.effect_code, 2);
-  EXPECT_EQ(s.attributes.hit_class, 12);
-  EXPECT_EQ(s.attack.object.body.scale_factor_x, 32);
+  EXPECT_EQ(s.box.attack.object.body.position[0], 0x44444) << "the block's x";
+  EXPECT_EQ(s.box.attack.object.body.position[2], kOwnerZ) << "the owner's depth";
+  EXPECT_EQ(s.box.attributes.effect_code, 2);
+  EXPECT_EQ(s.box.attributes.hit_class, 12);
+  EXPECT_EQ(s.box.attack.object.body.scale_factor_x, 32);
 }
 
 // --- creators ----------------------------------------------------------------------------------

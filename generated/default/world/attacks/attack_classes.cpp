@@ -506,7 +506,7 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   beam.steps = {};
   SpriteObjectB::Construct(g, object + offsetof(AttackObject11, sprite));
   HandleRelease(g, object + kOwnerHandle, owner);
-  GameObject& o = beam.attack.object;
+  GameObject& o = beam.box.attack.object;
   o.body.kind = 1;
   o.body.position[2] = OwnerOf(g, object).body.position[2].get();
   CopyOwnerBytes(g, object, 4);

@@ -105,20 +105,6 @@ struct AttackObject32 { QF_ATTACK_CLASS_CONSTRUCTOR(32); };
 
 // --- Box classes ------------------------------------------------------------------------------
 
-// The attribute block and box triples after the base part, which the updates of the 448-byte
-// classes hand to RegisterBoxList1Record and RegisterBoxList2Record (offset, size, attributes).
-struct BoxAttackObject {
-  AttackObject attack;
-  HitAttributes attributes;  // +420: its +424 is never written, cleared here
-  uint8_t pad432[2];
-  ShortTriple box_offset;  // +434: integer units
-  ShortTriple box_size;    // +440
-  uint8_t pad446[2];
-};
-static_assert(offsetof(BoxAttackObject, attributes) == 420);
-static_assert(offsetof(BoxAttackObject, box_offset) == 434);
-static_assert(offsetof(BoxAttackObject, box_size) == 440);
-static_assert(sizeof(BoxAttackObject) == 448);
 
 // The attribute values each box class stores (bytes +425 .. +431 in order).
 struct BoxAttributeRow {

@@ -314,6 +314,21 @@ static_assert(kSpriteBAt420.offset == offsetof(SpriteBAttackObject, sprite));
 static_assert(kAttackTeardowns[6].members[0].offset == sizeof(SpriteAttackObject));
 static_assert(kAttackTeardowns[4].members[0].offset == sizeof(SpriteBAttackObject));
 
+// The attribute block and box triples after the base part, which the updates of the 448-byte
+// classes hand to RegisterBoxList1Record and RegisterBoxList2Record (offset, size, attributes).
+struct BoxAttackObject {
+  AttackObject attack;
+  HitAttributes attributes;  // +420: its +424 is never written, cleared here
+  uint8_t pad432[2];
+  ShortTriple box_offset;  // +434: integer units
+  ShortTriple box_size;    // +440
+  uint8_t pad446[2];
+};
+static_assert(offsetof(BoxAttackObject, attributes) == 420);
+static_assert(offsetof(BoxAttackObject, box_offset) == 434);
+static_assert(offsetof(BoxAttackObject, box_size) == 440);
+static_assert(sizeof(BoxAttackObject) == 448);
+
 // Classes whose own layouts come with their constructors; here their destructors and the members
 // the shared methods reach.
 struct AttackObject08 {
@@ -345,12 +360,7 @@ static_assert(offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) ==
 struct AttackObject11 {
   // 1,284 bytes: the hit shape, a DisplayObject02 (its rotation float at member +448), a step
   // counter and a rotated sprite.
-  AttackObject attack;
-  HitAttributes attributes;  // +420
-  uint8_t pad432[2];
-  ShortTriple box_offset;  // +434
-  ShortTriple box_size;    // +440
-  uint8_t pad446[2];
+  BoxAttackObject box;
   DisplayObject display;  // +448
   uint8_t display_body[288];
   be<float> rotation;  // +896
