@@ -32,7 +32,11 @@ struct FighterKindRecord {
   static constexpr uint32_t kStats = 6;
 
   be<int16_t> kind_code;          // +0
-  uint8_t unused2[6];             // +2 .. +7
+  // +2: the controller the kind's fighter gets when the pause menu hands it to the computer (low
+  // byte the controller kind, high byte its parameter). No description places the word: chosen
+  // in the bytes before +8 that nothing else reads.
+  be<uint16_t> controller_word;
+  uint8_t unused4[4];             // +4 .. +7
   be<int32_t> height;             // +8: half of it lifts the level-up effect
   be<int16_t> acceleration_base;  // +12: also the weight a landing reads (dust, thud)
   int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
@@ -40,6 +44,7 @@ struct FighterKindRecord {
   KindParameterBlock ruled;       // +44: while the rule flag is on
   be<uint32_t> name;              // +68: the kind's name text
 };
+static_assert(offsetof(FighterKindRecord, controller_word) == 2);
 static_assert(offsetof(FighterKindRecord, height) == 8);
 static_assert(offsetof(FighterKindRecord, acceleration_base) == 12);
 static_assert(offsetof(FighterKindRecord, base_stats) == 14);
