@@ -17,8 +17,6 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/host_thunk.h"
-#include "rex/runtime.h"
 #include "ui/elements/element_tables.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/profile_dialog/profile_dialog.h"
