@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,9 @@
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/settings.h"
-#include "core/session/session_service.h"
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "platform/net/xsession.h"
 #include "tests/core/support/session_services.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/menu_pages/command_tables.h"
@@ -67,15 +66,6 @@ class MenuPagesTest : public SessionServices<MenuTest> {
   Settings& S() { return SettingsView(g()); }
   GameState& State() { return GameStateView(g()); }
   void RuleFlag(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
-
-  void SessionState(int32_t state) {
-    GuestAddr service = Alloc(4), table = Alloc(4 * xsession::kServiceSlots);
-    GuestAddr slot = NextFakeAddress();
-    Fake(slot, [state](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(state)); });
-    g().set_u32(table + 4 * xsession::kServiceState, slot);
-    g().set_u32(service, table);
-    g().set_u32(kSessionService, service);
-  }
 
   // The command table of `kind` (the rule flag's table when `ruled`): one group per entry of
   // `records`, each with that many move records, move r of group p being {codes p + 1 and r + 1,

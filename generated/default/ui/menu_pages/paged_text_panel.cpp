@@ -24,6 +24,7 @@
 #include "ui/menu_pages/command_tables.h"
 #include "ui/menu_pages/menu_pages_constants.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/profile_dialog/profile_pages.h"
 #include "ui/widgets/widget_constants.h"
 
 namespace qf {
@@ -188,15 +189,8 @@ uint32_t PagedTextPanel::PollInput(Guest g, GuestAddr panel) {
     w.state.pending = kWidgetClosing;
     return 0;
   }
-  if (!(Widget::GetPadPressedBits(g, panel) & w.backMask)) return 1;
-  if (w.selectedIndex == 1) {
-    w.closedByBack = 1;
-    w.state.pending = kWidgetClosing;
-    return 0;
-  }
-  RequestSoundById(g, 0, 0);
-  w.selectedIndex = 1;
-  return 1;
+  // Back: the first press moves to choice 1, the second closes.
+  return TwoChoiceBackStep(g, panel);
 }
 
 void PagedTextPanel::Draw(Guest g, GuestAddr panel) {
