@@ -727,20 +727,21 @@ TEST_F(FlowStatesTest, OneChoiceMenus) {
 }
 
 TEST_F(FlowStatesTest, ConnectionLost) {
-  FakeReturning(CheckOnlineConnectionAndWarnAddress, 0);
+  // The connection check counts down before it shows its warning.
+  image().U32(kConnectionWarningCountdown, 100);
   // Forced by the driver: the warning is checked until it has been shown.
   Flow().flow_lost = 1;
   Enter(SystemFlow::kStateConnectionLost);
   Frame();
   Frame();
-  EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
+  EXPECT_EQ(g().u32(kConnectionWarningCountdown), 98u);
   EXPECT_EQ(Step(), lost_step::kWarn);
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
   Enter(SystemFlow::kStateConnectionLost);
   script().state = 2;
   Frame();
-  EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
+  EXPECT_EQ(g().u32(kConnectionWarningCountdown), 98u);
   EXPECT_EQ(Step(), lost_step::kShutDown);
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   script().state = 4;

@@ -7,6 +7,7 @@
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
 
 namespace qf {
@@ -36,12 +37,5 @@ QF_FORWARDER(0x824BC960, void, SetFlowMenuText, GuestAddr menu, GuestAddr text);
 QF_FORWARDER(0x824BC220, void, SetFlowMenuLevel, GuestAddr menu, uint32_t level);
 // Stores the key and the text of the panel's entry, then prepares the panel.
 QF_FORWARDER(0x824BFA08, void, SetPanelEntry, GuestAddr panel, uint64_t key, GuestAddr text);
-
-// Show a system message box of localized texts; non-zero when shown.
-QF_FORWARDER(0x824BFAA8, uint32_t, ShowLocalizedMessageBox);
-QF_FORWARDER(0x824BFED8, uint32_t, ShowLocalizedMessageBoxB);
-// Checks sign-in and connection on a frame countdown and warns on a failure; low byte 1 when it
-// has shown the warning.
-QF_FORWARDER(0x824BFBD0, uint32_t, CheckOnlineConnectionAndWarn, uint32_t unused);
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
 
 namespace qf {
@@ -19,6 +20,8 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(BuildSessionMenuItemsB),
     QF_ROUTINE_ENTRY(MessagePanel::BuildItems),
     QF_ROUTINE_ENTRY(BuildSessionValueItems),
+    QF_ROUTINE_ENTRY(CheckOnlineConnectionAndWarn),
+    QF_ROUTINE_ENTRY(ShowLocalizedMessageBox),
 });
 
 }  // namespace qf
