@@ -90,7 +90,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)), kMenuWidgetVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
-  MessagePanelConstruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
+  MessagePanel::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
   GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flow_sprites));
@@ -187,7 +187,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
   GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
-  stl::WString::Destruct(g, panel_e + kMessagePanelSenderName);
+  stl::WString::Destruct(g, panel_e + offsetof(MessagePanel, senderName));
   MenuWidgetDestruct(g, panel_e);
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));

@@ -35,7 +35,5 @@ QF_FORWARDER(0x824BD7A0, uint32_t, CountAssignedPadsBelow, GuestAddr widget);
 // The flow menu's text and link level (0..4).
 QF_FORWARDER(0x824BC960, void, SetFlowMenuText, GuestAddr menu, GuestAddr text);
 QF_FORWARDER(0x824BC220, void, SetFlowMenuLevel, GuestAddr menu, uint32_t level);
-// Stores the key and the text of the panel's entry, then prepares the panel.
-QF_FORWARDER(0x824BFA08, void, SetPanelEntry, GuestAddr panel, uint64_t key, GuestAddr text);
 
 }  // namespace qf
