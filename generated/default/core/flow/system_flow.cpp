@@ -15,6 +15,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/message_panel.h"
 
 namespace qf {
@@ -78,8 +79,8 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
     Widget::Construct(g, widget);
-    g.set_u32(widget, kSystemFlowDialogWidgetVTable);
-    TextObjectConstruct(g, widget + kWidgetTextObject);
+    g.set_u32(widget, kJoinPanelVTable);
+    TextObjectConstruct(g, widget + offsetof(JoinPanel, nameText));
   }
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
   ConstructMenu(g, menu_a, kFlowMenuWidgetVTable);
@@ -144,7 +145,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   float step = g.f32(kDialogWidgetPositionStep);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
-    PanelUpdateFrameQuads(g, widget);
+    JoinPanel::SetUp(g, widget);
     g.ref<Widget>(widget).input.member_index = int8_t(k);
     g.ref<Widget>(widget).position.x = position;
     position = rex::ppc::AddS(position, step);
@@ -200,7 +201,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   MenuWidgetDestruct(g, menu_a);
   for (uint32_t k = 4; k-- > 0;) {
     GuestAddr widget = DialogWidget(flow, k);
-    TextObjectDestruct(g, widget + kWidgetTextObject);
+    TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
     Widget::Destruct(g, widget);
   }
   TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_b)));
@@ -209,7 +210,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
 }
 
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
-  TextObjectDestruct(g, widget + kWidgetTextObject);
+  TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
   Widget::Destruct(g, widget);
   if (flags & 1) crt::OperatorDelete(g, widget);
   return widget;

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
@@ -22,15 +23,6 @@ QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);
 // The system flow's message panel and session value list.
 inline constexpr auto& BuildFlowPanelE = MessagePanel::BuildItems;
 inline constexpr auto& BuildFlowPanelF = BuildSessionValueItems;
-
-// Updates the widget's frame quads.
-QF_FORWARDER(0x824BD6B0, void, PanelUpdateFrameQuads, GuestAddr widget);
-// Byte +1664 of the widget = 1.
-QF_FORWARDER(0x824BD4C0, void, SetPanelFlagByte, GuestAddr widget);
-// The player slot 0..3 whose controller is the dialog widget's pad, or -1.
-QF_FORWARDER(0x824BD738, int32_t, FindSlotOfPanelPad, GuestAddr widget);
-// How many of the pads below the dialog widget's pad are assigned to player slots.
-QF_FORWARDER(0x824BD7A0, uint32_t, CountAssignedPadsBelow, GuestAddr widget);
 
 // The flow menu's text and link level (0..4).
 QF_FORWARDER(0x824BC960, void, SetFlowMenuText, GuestAddr menu, GuestAddr text);

@@ -7,6 +7,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
@@ -22,6 +23,11 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(BuildSessionValueItems),
     QF_ROUTINE_ENTRY(CheckOnlineConnectionAndWarn),
     QF_ROUTINE_ENTRY(ShowLocalizedMessageBox),
+    QF_ROUTINE_ENTRY(MessagePanel::SetSender),
+    QF_ROUTINE_ENTRY(JoinPanel::SetUp),
+    QF_ROUTINE_ENTRY(SetPanelFlagByte),
+    QF_ROUTINE_ENTRY(FindSlotOfPanelPad),
+    QF_ROUTINE_ENTRY(CountAssignedPadsBelow),
 });
 
 }  // namespace qf
