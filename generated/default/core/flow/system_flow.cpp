@@ -83,8 +83,8 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     TextObjectConstruct(g, widget + offsetof(JoinPanel, nameText));
   }
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
-  ConstructMenu(g, menu_a, kFlowMenuWidgetVTable);
-  stl::WString::Construct(g, menu_a + kFlowMenuWidgetString);
+  ConstructMenu(g, menu_a, kSessionPromptPanelVTable);
+  stl::WString::Construct(g, menu_a + offsetof(SessionPromptPanel, name));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
   SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)), kMenuWidgetVTable);
@@ -153,7 +153,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
 
   BuildSessionMenuItemsA(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
-  BuildFlowMenu(g, menu_a);
+  BuildSessionPromptItems(g, menu_a);
   BuildMenuPanelLayout(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_view)), kDialogViewLayout);
   PanelBuildItemsFromTableJ(g,
@@ -197,7 +197,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   SystemDialogView::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
-  stl::WString::Destruct(g, menu_a + kFlowMenuWidgetString);
+  stl::WString::Destruct(g, menu_a + offsetof(SessionPromptPanel, name));
   MenuWidgetDestruct(g, menu_a);
   for (uint32_t k = 4; k-- > 0;) {
     GuestAddr widget = DialogWidget(flow, k);

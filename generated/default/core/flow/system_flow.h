@@ -16,6 +16,7 @@
 #include "ui/elements/sprite_triple.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/panels/join_panel.h"
+#include "ui/panels/session_prompt_panel.h"
 #include "ui/profile_dialog/profile_pages.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
@@ -31,14 +32,11 @@ using rex::GuestAddr;
 // Sizes of members whose classes belong to the widget, panel and display-object modules.
 inline constexpr uint32_t kSystemFlowDialogWidgetSize = sizeof(JoinPanel);
 inline constexpr uint32_t kMenuWidgetSize = sizeof(MenuWidget);
-inline constexpr uint32_t kFlowMenuWidgetSize = 1760;
+inline constexpr uint32_t kFlowMenuWidgetSize = sizeof(SessionPromptPanel);
 inline constexpr uint32_t kSystemDialogViewSize = 83160;
 inline constexpr uint32_t kDisplayObject55Size = 392;
 
 
-// The menu of the flow with a wide string of its own.
-inline constexpr GuestAddr kFlowMenuWidgetVTable = 0x82017490;
-inline constexpr uint32_t kFlowMenuWidgetString = 1716;
 
 struct SystemFlow {
   be<uint32_t> vtable;

@@ -10,6 +10,7 @@
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/session_prompt_panel.h"
 
 namespace qf {
 
@@ -17,15 +18,11 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Builders that fill a menu's or panel's text items.
-QF_FORWARDER(0x824BCF88, void, BuildFlowMenu, GuestAddr menu);
 QF_FORWARDER(0x824BF348, void, BuildFlowPanelC, GuestAddr panel);
 QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);
 // The system flow's message panel and session value list.
 inline constexpr auto& BuildFlowPanelE = MessagePanel::BuildItems;
 inline constexpr auto& BuildFlowPanelF = BuildSessionValueItems;
 
-// The flow menu's text and link level (0..4).
-QF_FORWARDER(0x824BC960, void, SetFlowMenuText, GuestAddr menu, GuestAddr text);
-QF_FORWARDER(0x824BC220, void, SetFlowMenuLevel, GuestAddr menu, uint32_t level);
 
 }  // namespace qf

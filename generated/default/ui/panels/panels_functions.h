@@ -11,6 +11,7 @@
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/session_prompt_panel.h"
 
 namespace qf {
 
@@ -28,6 +29,9 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(SetPanelFlagByte),
     QF_ROUTINE_ENTRY(FindSlotOfPanelPad),
     QF_ROUTINE_ENTRY(CountAssignedPadsBelow),
+    QF_ROUTINE_ENTRY(BuildSessionPromptItems),
+    QF_ROUTINE_ENTRY(SessionPromptPanel::SetName),
+    QF_ROUTINE_ENTRY(SessionPromptPanel::SetLinkQuality),
 });
 
 }  // namespace qf
