@@ -14,6 +14,7 @@
 #include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
 #include "platform/xam/xsystem_ui.h"
+#include "platform/xapi/xoverlapped.h"
 #include "ui/panels/online_panels.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/session_services.h"
@@ -60,6 +61,9 @@ class SceneTransitionTest : public SessionServices<CoreTest> {
     for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
     }
+    // The boxes' completions are held (and dropped at the end): none is written after the test.
+    xam::ResetCompletions();
+    xam::HoldCompletions(true);
     xam::ResetSystemUi();
     xam::SetSystemUiHost(&host_);
     Fake(ShowLocalizedMessageBoxBAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
@@ -89,6 +93,7 @@ class SceneTransitionTest : public SessionServices<CoreTest> {
     RefuseBoxes(false);
     xam::SetSystemUiHost(nullptr);
     xam::ResetSystemUi();
+    xam::ResetCompletions();
   }
   // While refusing, a box of another caller stays open.
   void RefuseBoxes(bool refuse) {

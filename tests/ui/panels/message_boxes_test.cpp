@@ -43,6 +43,9 @@ class NoticeHost : public xam::SystemUiHost {
 class MessageBoxesTest : public MenuTest {
  protected:
   MessageBoxesTest() : qos(g()) {
+    // The boxes' completions are held (and dropped at the end): none is written after the test.
+    xam::ResetCompletions();
+    xam::HoldCompletions(true);
     xam::ResetSystemUi();
     xam::SetSystemUiHost(&host);
     PlantMap(8, 0, 1);
@@ -61,6 +64,7 @@ class MessageBoxesTest : public MenuTest {
     if (host.open) host.open({false, 0});
     xam::SetSystemUiHost(nullptr);
     xam::ResetSystemUi();
+    xam::ResetCompletions();
   }
   static std::u16string Ascii(uint32_t n) {
     std::string s = std::to_string(n);
