@@ -249,6 +249,22 @@ TEST_F(SaveDataPanelTest, NotFoundWritesTheRecordsInCheckModeAndDefaultsInLoadMo
   }
 }
 
+TEST_F(SaveDataPanelTest, RefusedReadIsAskedForAgain) {
+  Open(1);
+  RunTo(S::kDevice);
+  image().U32(kPlatformRequestKind, kRequestContentSave);  // another request runs
+  image().U32(kPlatformResult, 0);
+  RunTo(S::kRead);
+  Frame();
+  Frame();
+  EXPECT_EQ(State(), S::kRead);
+  EXPECT_EQ(Request(), kRequestContentSave);  // nothing judged, nothing read yet
+  Complete(0);
+  Frame();
+  EXPECT_EQ(Request(), kRequestContentLoad);
+  EXPECT_EQ(State(), S::kRead);
+}
+
 TEST_F(SaveDataPanelTest, FailedReadAsksAboutTheDeviceAndWritesNothing) {
   Open(1);
   RunTo(S::kRead);

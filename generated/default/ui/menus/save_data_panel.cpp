@@ -2,6 +2,7 @@
 
 #include "ui/menus/save_data_panel.h"
 
+#include <algorithm>
 #include <span>
 
 #include "core/flow/dialog_pages.h"
@@ -187,10 +188,9 @@ uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
       return GoTo(g, panel, kRead);
     case kRead: {
       const GuestAddr target = p.panel.loadMode ? image : probe;
-      if (entry) {
-        RequestSaveLoad(g, image, p.panel.loadMode ? 0 : probe);
-        return kFrameDone;
-      }
+      // A read the storage layer refuses (another request runs) is asked for again, rather than
+      // judging a buffer nothing was read into.
+      if (entry) return start(RequestSaveLoad(g, image, p.panel.loadMode ? 0 : probe));
       if (IsPlatformRequestPending(g)) return kFrameDone;
       if (IsPlatformResultNotFound(g)) {
         // No save on the device: a new one (the defaults in load mode, the game's records in

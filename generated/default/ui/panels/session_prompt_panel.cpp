@@ -2,6 +2,8 @@
 
 #include "ui/panels/session_prompt_panel.h"
 
+#include <algorithm>
+
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
 #include "core/sound/cue_slot.h"
