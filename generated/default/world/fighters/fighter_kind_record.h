@@ -32,7 +32,8 @@ struct FighterKindRecord {
   static constexpr uint32_t kStats = 6;
 
   be<int16_t> kind_code;          // +0
-  uint8_t unused2[6];             // +2 .. +7
+  uint8_t unused2[2];             // +2, +3
+  be<int32_t> width;              // +4: the body's width (the effects over a body read it)
   be<int32_t> height;             // +8: half of it lifts the level-up effect
   be<int16_t> acceleration_base;  // +12: also the weight a landing reads (dust, thud)
   int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
@@ -40,6 +41,7 @@ struct FighterKindRecord {
   KindParameterBlock ruled;       // +44: while the rule flag is on
   be<uint32_t> name;              // +68: the kind's name text
 };
+static_assert(offsetof(FighterKindRecord, width) == 4);
 static_assert(offsetof(FighterKindRecord, height) == 8);
 static_assert(offsetof(FighterKindRecord, acceleration_base) == 12);
 static_assert(offsetof(FighterKindRecord, base_stats) == 14);
