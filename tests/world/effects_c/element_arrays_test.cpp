@@ -82,8 +82,9 @@ TEST_F(ElementArraysTest, AnArrayThatCannotGrowKeepsItsBlockAndElements) {
   GuestAddr a = NewArray();
   for (uint32_t i = 0; i < 4; ++i) RowArrayPushBack(g(), a, Row(i));
   const stl::Vector before = g().ref<ElementArray>(a).items;
+  GuestAddr row = Row(9);
   heap().FailAll(true);
-  RowArrayPushBack(g(), a, Row(9));
+  RowArrayPushBack(g(), a, row);
   heap().FailAll(false);
   const stl::Vector& v = g().ref<ElementArray>(a).items;
   EXPECT_EQ(v.first.get(), before.first.get());
