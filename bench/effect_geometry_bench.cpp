@@ -57,8 +57,8 @@ struct BoltFrame : bench::BenchGuest {
     InitDrawLayerLists(g);
     InitDrawPassLists(g);
     ObjectRegistry::Init(g, 2);
-    bolt = CreateEffectC49(g, 0, -760 * kUnit, -250 * kUnit, 300 * kUnit, -8 * kUnit,
-                           1000 * kUnit, kSpread, 0, 0);
+    bolt = CreateEffectC49(g, 0, -760 * kUnit, -250 * kUnit, 300 * kUnit, -8 * kUnit, 1000 * kUnit,
+                           kSpread, 0, 0);
     g.ref<GraphicsObject>(bolt + offsetof(EffectC49, display)).layer = kLayer;
     start = g.ref<RandomGenerator>(kPrimaryRandomGenerator);
     Trace();
@@ -90,8 +90,9 @@ void BM_BoltUpdateAndDraw(benchmark::State& state) {
 BENCHMARK(BM_BoltUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same walk on host integers (a host generator of the same recurrence, the
-// distance in double), its points pushed into a host vector that keeps its storage, then each
-// point projected by one multiply-add into a second host vector.
+// distance as the game takes it: the integer part of the hypotenuse in double, twice), its points
+// pushed into a host vector that keeps its storage, then each point projected by one multiply-add
+// into a second host vector.
 struct HostWalk {
   uint32_t state;
   uint32_t Below(uint32_t n) {
@@ -115,7 +116,7 @@ void BM_HostBoltWalkFloor(benchmark::State& state) {
     int32_t k = int32_t(r.Below(kSpread));
     for (uint32_t step = 0; step < 10000; ++step) {
       double dx = std::abs(p[0] - e[0]), dy = std::abs(p[1] - e[1]), dz = std::abs(p[2] - e[2]);
-      int32_t q = int32_t(std::sqrt(dx * dx + dy * dy + dz * dz)) / 4;
+      int32_t q = int32_t(std::hypot(double(int32_t(std::hypot(dx, dy))), dz)) / 4;
       for (int i = 0; i < 3; ++i) {
         int32_t ref = up[i] ? e[i] + q : e[i] - q;
         p[i] += d[i];

@@ -124,8 +124,8 @@ TEST_F(EffectCFrameTest, AFailedAllocationConstructsNothing) {
 }
 
 TEST_F(EffectCFrameTest, TheAccessorsAnswerTheDisplayMembers) {
-  for (auto [address, offset] : {std::pair{0x8244F7D0u, 924u}, {0x82450688u, 932u},
-                                 {0x824508D8u, 936u}}) {
+  for (auto [address, offset] :
+       {std::pair{0x8244F7D0u, 924u}, {0x82450688u, 932u}, {0x824508D8u, 936u}}) {
     EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), address, 0x1000u), 0x1000u + offset);
   }
 }
@@ -356,9 +356,9 @@ TEST_F(EffectCFrameTest, C17DropsAndBouncesInTheUpdatesThatTriggerThem) {
   EXPECT_EQ(o.velocity[2], r[1] - 0x20000);
   EXPECT_GE(o.velocity[0], -0x20000);
   EXPECT_LT(o.velocity[0], 0x20000);
-  EXPECT_EQ(o.velocity[1], 0);               // -0x3800 + 0x3800
-  EXPECT_EQ(o.position[1], 0x3800);          // still below the line
-  EXPECT_EQ(o.scale, 150);                   // halved once
+  EXPECT_EQ(o.velocity[1], 0);       // -0x3800 + 0x3800
+  EXPECT_EQ(o.position[1], 0x3800);  // still below the line
+  EXPECT_EQ(o.scale, 150);           // halved once
   EXPECT_EQ(Obj(e).finished, 1);
   ASSERT_EQ(Played().size(), 1u);
   EXPECT_EQ(Played()[0].id, 36);

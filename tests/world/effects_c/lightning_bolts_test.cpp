@@ -35,9 +35,7 @@ class LightningBoltsTest : public EffectTest {
     for (const ObjectCall& c : ObjectCallsOf(2)) out.push_back(c.object);
     return out;
   }
-  uint32_t Points(GuestAddr bolt) {
-    return Vector12Size(g(), bolt + offsetof(EffectC49, path));
-  }
+  uint32_t Points(GuestAddr bolt) { return Vector12Size(g(), bolt + offsetof(EffectC49, path)); }
   GuestAddr Target(int32_t x, int32_t width = 40, int32_t height = 80) {
     GuestAddr t = NewOwner(0);
     Body(t).position[0] = x;

@@ -239,8 +239,8 @@ GuestAddr CreateEffectC01(Guest g, GuestAddr block) {
   return NewEffectC(g, ClassRow(1), block, 0);
 }
 
-GuestAddr CreateEffectC12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
-                          int32_t extent, int32_t value44, uint32_t facing, uint32_t mode) {
+GuestAddr CreateEffectC12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t extent,
+                          int32_t value44, uint32_t facing, uint32_t mode) {
   GuestAddr e = NewEffectC(g, ClassRow(12), owner, mode);
   if (!e) return 0;
   BodyRecord& o = Body(g, e);

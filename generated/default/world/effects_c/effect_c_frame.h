@@ -45,6 +45,7 @@ struct Teardown {
 };
 using enum Piece;
 // The bodies with an address of their own, then the two inline in their deleting destructors.
+// clang-format off
 inline constexpr Teardown kBodyTeardowns[] = {
     {0x82450430, 3, {{{kDropHandle, 1136}, {kDestroyGraphics, 916}, {kDestroySprite, 388}}}},                  // C15
     {0x82450690, 4, {{{kDestroyGraphics, 932}, {kDropHandle, 924}, {kDropHandle, 916}, {kDestroySprite, 388}}}},  // C16
@@ -56,6 +57,7 @@ inline constexpr Teardown kInlineTeardowns[] = {
     {0, 2, {{{kDropHandle, 844}, {kDestroyGraphics, 388}}}},  // EffectC13, EffectC14
     {0, 2, {{{kDestroyGraphics, 396}, {kDropHandle, 388}}}},  // EffectC20 .. EffectC23
 };
+// clang-format on
 
 }  // namespace effect_c
 
@@ -146,8 +148,8 @@ static_assert(sizeof(EffectC16) == 1160);
 // its extent and a random sideways and depth speed, and ends at the ground line.
 struct EffectC17 {
   SpriteEffectObject base;
-  Handle owner;        // +916
-  StateLatch phase;    // +924: 0 on the owner, 1 dropping, 2 bouncing
+  Handle owner;      // +916
+  StateLatch phase;  // +924: 0 on the owner, 1 dropping, 2 bouncing
   uint8_t pad_latch[12 - sizeof(StateLatch)];
   uint8_t display[220];  // +936: DisplayObject26
 
@@ -171,8 +173,8 @@ struct EffectC19 {
   uint8_t display[220];  // +924: DisplayObject15 (block 18)
 
   static constexpr GuestAddr kTable = 0x8200F8E0;
-  static constexpr uint32_t kDone = 924 + 216;   // u8
-  static constexpr uint32_t kFade = 924 + 52;    // f32: the block's +144
+  static constexpr uint32_t kDone = 924 + 216;  // u8
+  static constexpr uint32_t kFade = 924 + 52;   // f32: the block's +144
   QF_STATIC_ROUTINE(0x82450EE8, void, Update, GuestAddr object);
 };
 static_assert(offsetof(EffectC19, display) == 924);
@@ -228,6 +230,7 @@ using enum From;
 using enum Start;
 
 // The classes of the frame, in guest order of their constructors.
+// clang-format off
 inline constexpr Class kClasses[] = {
     {0x8244F650, 1, 1140, EffectC01::kTable, kBlock, 1, {{{916, kDisplay22, kBlockParameter, 0}}},
      2, 5, kBlockPage, 0, true, kBlockPlace},
@@ -246,6 +249,7 @@ inline constexpr Class kClasses[] = {
      {{{916, kHandle, kFirst, 0}, {924, kDisplay15, kNothing, 0}}}, 2, 12, kFixed, 5, true,
      kOwnerAnchor},
 };
+// clang-format on
 
 constexpr size_t RowOf(uint8_t number) {
   for (size_t i = 0; i < std::size(kClasses); ++i) {
@@ -259,8 +263,7 @@ constexpr bool ClassesAreWellFormed() {
     if (i > 0 && c.constructor <= kClasses[i - 1].constructor) return false;
     if (c.count == 0 || c.count > c.members.size()) return false;
     for (size_t m = 0; m < c.count; ++m) {
-      if (c.members[m].offset < SpriteEffectObject::kDisplayMember ||
-          c.members[m].offset >= c.size)
+      if (c.members[m].offset < SpriteEffectObject::kDisplayMember || c.members[m].offset >= c.size)
         return false;
       if (m > 0 && c.members[m].offset <= c.members[m - 1].offset) return false;
     }
@@ -323,7 +326,7 @@ struct DisplayMemberAccessorRow {
 
 // The deleting destructors: rows {address, body}.
 inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
-    {0x8244FDB8, &DestroyEffectC08},  // EffectC08 .. C11
+    {0x8244FDB8, &DestroyEffectC08},                                        // EffectC08 .. C11
     {0x82450308, &EffectCTeardownRow<effect_c::kInlineTeardowns, 0>::Run},  // EffectC13, C14
     {0x824504B0, &EffectC15::Destruct},
     {0x82450718, &EffectC16::Destruct},
@@ -338,8 +341,8 @@ inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
 QF_ROUTINE(0x82453678, GuestAddr, CreateEffectC01, GuestAddr block);
 // At (x, y, z) from the owner (absolute for owner 0) with an extent, the sign-extended low half of
 // `value44` in +44, a facing and a mode (the display's block and the sprite's page).
-QF_ROUTINE(0x82453AF0, GuestAddr, CreateEffectC12, GuestAddr owner, int32_t x, int32_t y,
-           int32_t z, int32_t extent, int32_t value44, uint32_t facing, uint32_t mode);
+QF_ROUTINE(0x82453AF0, GuestAddr, CreateEffectC12, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+           int32_t extent, int32_t value44, uint32_t facing, uint32_t mode);
 // Sparks at a random spot over the upper part of the owner's body (its kind record's width and
 // height); 0 for owner 0 (and for CreateEffectC17 a size record of 0) without allocating.
 QF_ROUTINE(0x82453C60, GuestAddr, CreateEffectC15, GuestAddr owner);
@@ -362,15 +365,17 @@ struct SparkStart {
   uint8_t number;  // EffectC<number>
   Extent extent;
   Spread spread;
-  bool b_down;       // +28 = b (true) or -b, ...
-  bool less_half_h;  // ... - H / 2 ...
+  bool b_down;          // +28 = b (true) or -b, ...
+  bool less_half_h;     // ... - H / 2 ...
   bool less_quarter_h;  // ... - H / 4
 };
+// clang-format off
 inline constexpr SparkStart kSparkStarts[] = {
     {15, Extent::kWide, Spread::kFourThirds, false, false, false},
     {16, Extent::kOwner, Spread::kFourThirds, false, false, true},
     {17, Extent::kEighths, Spread::kWidth, true, true, true},
 };
+// clang-format on
 
 }  // namespace effect_c
 

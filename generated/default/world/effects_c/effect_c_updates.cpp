@@ -1,6 +1,6 @@
 // The per-frame methods of the owner-anchored effects and the sparks over an owner.
-#include "world/effects_c/effect_c_frame.h"
 #include "quillfang_pch.h"
+#include "world/effects_c/effect_c_frame.h"
 
 #include "world/display/display_object.h"
 #include "world/display/frame_animators.h"
@@ -67,7 +67,8 @@ void EffectC15::Update(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  StepDelayedFrameCounter18(g, object + offsetof(EffectC15, display));  // DisplayObject25::StepFrame
+  StepDelayedFrameCounter18(g,
+                            object + offsetof(EffectC15, display));  // DisplayObject25::StepFrame
   if (g.u8(object + kDone)) {
     Finish(g, object);
     return;

@@ -46,8 +46,7 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
-    kEffectsCRoutines,
-    rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
+    kEffectsCRoutines, rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
     rex::RowEntries<DisplayMemberAccessorRow, kDisplayMemberAccessors>(),
     rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),

@@ -84,7 +84,8 @@ void ElementArrayPushBack(Guest g, GuestAddr array, GuestAddr element, const Ele
                  "an array of {}-byte elements could not grow; the element is dropped", kind.size);
     return;
   }
-  GuestMemmove(g.base, w.last, source, kind.size);
+  // Element sizes are whole words: copied word by word, as the library does.
+  for (uint32_t at = 0; at < kind.size; at += 4) g.set_u32(w.last + at, g.u32(source + at));
   w.last = w.last + kind.size;
 }
 

@@ -29,7 +29,7 @@ using rex::GuestAddr;
 
 // The 16-byte array record embedded in display members and effects (the layout of Vector12).
 struct ElementArray {
-  stl::Vector items;       // +0 first (0 while no block was ever held), +4 one past the last, +8 end
+  stl::Vector items;  // +0 first (0 while no block was ever held), +4 one past the last, +8 end
   be<uint32_t> allocator;  // +12: its address goes to the allocation routine; never read
 };
 static_assert(offsetof(ElementArray, allocator) == 12);
