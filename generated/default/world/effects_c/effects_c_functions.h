@@ -39,7 +39,7 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(EffectC49::Construct),
     QF_ROUTINE_ENTRY(EffectC49::Update),
     QF_ROUTINE_ENTRY(EffectC49::Draw),
-    QF_ROUTINE_ENTRY(EffectC50::Construct),
+    QF_ROUTINE_ENTRY(ConstructEffectC50),
     QF_ROUTINE_ENTRY(CreateEffectC49),
     QF_ROUTINE_ENTRY(CreateEffectC50),
     QF_ROUTINE_ENTRY(SpawnEffectsAcrossObject),

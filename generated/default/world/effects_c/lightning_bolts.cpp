@@ -27,11 +27,11 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kDisplay = offsetof(EffectC49, display);
-static_assert(offsetof(EffectC50, display) == kDisplay);
+static_assert(kEffectC50Display == kDisplay);
 constexpr uint32_t kColourMode1 = kDisplay + offsetof(GraphicsObject, colour_a);  // +428
 constexpr uint32_t kColourOther = kDisplay + offsetof(GraphicsObject, colour_b);  // +444
 constexpr uint32_t kBoltSize = sizeof(EffectC49);
-constexpr uint32_t kLineSize = sizeof(EffectC50);
+constexpr uint32_t kLineSize = kEffectC50Size;
 // How far outside the play area's edges a target may stand and still be struck (64.0).
 constexpr int32_t kStrikeMargin = 0x400000;
 constexpr uint32_t kAcrossSpread = 6;
@@ -81,8 +81,8 @@ GuestAddr EffectC49::Construct(Guest g, GuestAddr object, uint32_t kind, int32_t
   return object;
 }
 
-GuestAddr EffectC50::Construct(Guest g, GuestAddr object, uint32_t kind, int32_t index) {
-  StartBolt(g, object, kLineSize, kTable);
+GuestAddr ConstructEffectC50(Guest g, GuestAddr object, uint32_t kind, int32_t index) {
+  StartBolt(g, object, kLineSize, kEffectC50Table);
   DisplayObject58::Construct(g, object + kDisplay);
   if (DisplayModeIs1(g)) {
     SetVec3FromPalette(g, object, kind, index, object + kColourMode1);
@@ -102,7 +102,7 @@ void EffectC49::Destruct(Guest g, GuestAddr object) {
   GameObject::Destruct(g, object);
 }
 
-void EffectC50::Destruct(Guest g, GuestAddr object) {
+void DestroyEffectC50(Guest g, GuestAddr object) {
   VectorFreeStorage(g, object + kDisplay + DisplayObject58::kDots);
   GraphicsObject::Destruct(g, object + kDisplay);
   GameObject::Destruct(g, object);
@@ -200,7 +200,7 @@ GuestAddr CreateEffectC50(Guest g, int32_t x0, int32_t y0, int32_t z0, int32_t x
                           int32_t z1, uint32_t kind, int32_t index) {
   GuestAddr e = crt::OperatorNew(g, kLineSize);
   if (!e) return 0;
-  EffectC50::Construct(g, e, kind, index);
+  ConstructEffectC50(g, e, kind, index);
   BodyRecord& o = Body(g, e);
   o.velocity[0] = x0;
   o.velocity[1] = y0 > 0 ? 0 : y0;

@@ -59,23 +59,19 @@ static_assert(offsetof(EffectC49, display) == 388);
 static_assert(offsetof(EffectC49, path) == 600);
 static_assert(sizeof(EffectC49) == 616);
 
-// 604 bytes: the points as EffectC49's.
-struct EffectC50 {
-  EffectObject base;
-  uint8_t display[216];  // +388: DisplayObject58 (`EffectC50Display`)
-
-  static constexpr GuestAddr kTable = 0x82010210;
-  // (object, colour kind, colour index): the display; display mode 1 the palette entry into
-  // +428, other modes the neutral colour there; scales 256 and two frames.
-  QF_STATIC_ROUTINE(0x82456FA8, GuestAddr, Construct, GuestAddr object, uint32_t kind,
-                    int32_t index);
-  // `EffectC50::~EffectC50` without the free: the display's point block, the display, the
-  // GameObject.
-  static void Destruct(Guest g, GuestAddr object);
-  static constexpr GuestAddr kDeletingDestructorAddress = 0x82457048;
-};
-static_assert(offsetof(EffectC50, display) == 388);
-static_assert(sizeof(EffectC50) == 604);
+// EffectC50 (604 bytes, table 0x82010210): a DisplayObject58 (`EffectC50Display`) at +388, the
+// points as EffectC49's. Its view and draw belong with the effect base's layered draws; its
+// constructor and destructor are these.
+inline constexpr GuestAddr kEffectC50Table = 0x82010210;
+inline constexpr uint32_t kEffectC50Size = 604;
+inline constexpr uint32_t kEffectC50Display = 388;
+// `EffectC50::EffectC50` (object, colour kind, colour index): the display; display mode 1 the
+// palette entry into +428, other modes the neutral colour there; scales 256 and two frames.
+QF_ROUTINE(0x82456FA8, GuestAddr, ConstructEffectC50, GuestAddr object, uint32_t kind,
+           int32_t index);
+// `EffectC50::~EffectC50` without the free: the display's point block, the display, the
+// GameObject.
+void DestroyEffectC50(Guest g, GuestAddr object);
 
 // A bolt from (x0, y0, z0) to (x1, y1, z1) with a step spread and a colour; 0 without memory.
 QF_ROUTINE(0x82457250, GuestAddr, CreateEffectC49, int32_t x0, int32_t y0, int32_t z0, int32_t x1,
@@ -91,7 +87,7 @@ QF_ROUTINE(0x82457368, GuestAddr, SpawnEffectsAcrossObject, GuestAddr target, ui
 
 inline constexpr DeletingDestructorOf kBoltDeletingDestructors[] = {
     {EffectC49::kDeletingDestructorAddress, &EffectC49::Destruct},
-    {EffectC50::kDeletingDestructorAddress, &EffectC50::Destruct},
+    {0x82457048, &DestroyEffectC50},  // EffectC50's deleting destructor
 };
 
 }  // namespace qf
