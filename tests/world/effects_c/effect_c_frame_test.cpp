@@ -156,6 +156,24 @@ TEST_F(EffectCFrameTest, AFinishedEffectIsReapedThroughSlot0AndFreed) {
   EXPECT_EQ(HandleGet(g(), watch), 0u);  // destroyed and freed
 }
 
+TEST_F(EffectCFrameTest, OwnerAnchoredEffectsAreReapedThroughTheirSharedDestructor) {
+  for (GuestAddr table : {EffectC12::kTable, EffectC19::kTable}) {
+    PlantTable(table, kTableSlots, {{0, 0x82452B30}});
+  }
+  GuestAddr owner = OwnerAt(0, 0, 0);
+  GuestAddr block = NewBlock();
+  for (GuestAddr e :
+       {CreateEffectC12(g(), owner, 0, 0, 0, 256, 0, 0, 0), CreateEffectC19(g(), owner, block)}) {
+    GuestAddr watch = Alloc(sizeof(Handle));
+    HandleConstructEmpty(g(), watch);
+    HandleRelease(g(), watch, e);
+    Obj(e).finished = 1;
+    ObjectRegistry::ReapPass(g());
+    EXPECT_EQ(HandleGet(g(), watch), 0u);
+  }
+  EXPECT_EQ(logs().Count("is not built"), 0u);
+}
+
 TEST_F(EffectCFrameTest, DeletingDestructorsFreeOnlyWithFlagBit0) {
   for (uint32_t flags : {0u, 1u}) {
     GuestAddr owner = OwnerAt(0, 0, 0);

@@ -52,6 +52,8 @@ inline constexpr Teardown kBodyTeardowns[] = {
     {0x824508E0, 3, {{{kDestroyGraphics, 936}, {kDropHandle, 916}, {kDestroySprite, 388}}}},                  // C17
     // EffectC18: its sprite at +1092 (nodes +1572, +1560, +1548, +1416, +1352), two displays.
     {0x82450CD8, 3, {{{kDestroySprite, 1092}, {kDestroyGraphics, 608}, {kDestroyGraphics, 388}}}},
+    // DestroyOwnerDisplayEffect: the EffectC02 family's, EffectC12's and EffectC19's layout.
+    {0x82452AB0, 3, {{{kDestroyGraphics, 924}, {kDropHandle, 916}, {kDestroySprite, 388}}}},
 };
 inline constexpr Teardown kInlineTeardowns[] = {
     {0, 2, {{{kDropHandle, 844}, {kDestroyGraphics, 388}}}},  // EffectC13, EffectC14
@@ -70,6 +72,8 @@ struct EffectCTeardownRow {
 };
 // `EffectC18::~EffectC18`.
 QF_ROW_ROUTINE(DestroyEffectC18, EffectCTeardownRow, effect_c::kBodyTeardowns, 3);
+// The body of the classes with a display member at +924 and their owner's handle at +916.
+QF_ROW_ROUTINE(DestroyOwnerDisplayEffect, EffectCTeardownRow, effect_c::kBodyTeardowns, 4);
 
 // --- Class views ------------------------------------------------------------------------------
 
@@ -333,6 +337,7 @@ inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
     {0x82450960, &EffectC17::Destruct},
     {0x82450D58, &DestroyEffectC18},
     {0x82451210, &EffectCTeardownRow<effect_c::kInlineTeardowns, 1>::Run},  // EffectC20 .. C23
+    {0x82452B30, &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19
 };
 
 // --- Creators ---------------------------------------------------------------------------------
