@@ -36,8 +36,9 @@ struct FighterKindRecord {
   // byte the controller kind, high byte its parameter). No description places the word: chosen
   // in the bytes before +4 that nothing else reads.
   be<uint16_t> controller_word;
-  be<int32_t> width;              // +4: 16.16; the attack boxes halve it, the status panel's
-                                  // miniature takes the larger of width and height
+  be<int32_t> width;              // +4: 16.16, the body's width; the attack boxes halve it, the
+                                  // status panel's miniature takes the larger of width and height,
+                                  // the effects over a body read it
   be<int32_t> height;             // +8: half of it lifts the level-up effect
   be<int16_t> acceleration_base;  // +12: also the weight a landing reads (dust, thud)
   int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
