@@ -49,7 +49,7 @@ struct EffectC18 {
   uint8_t second_rest[1064 - 608 - sizeof(DisplayObject)];
   StateLatch latch;  // +1064
   uint8_t pad1074[14];
-  be<int32_t> mode;    // +1088: 0 draws nothing, 1 the first display (or the sprite), 2 the second
+  be<int32_t> mode;  // +1088: 0 draws nothing, 1 the first display (or the sprite), 2 the second
   SpriteObjectA sprite;  // +1092
 
   static constexpr int32_t kModeFirst = 1;

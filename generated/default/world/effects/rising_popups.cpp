@@ -27,7 +27,9 @@ constexpr int16_t kFade = 1;
 // What the rise's velocity gains each frame (0.375).
 constexpr int32_t kRiseSlowing = 0x6000;
 
-bool StageEventRuns(Guest g) { return GameStateView(g).stage_event != 0; }
+bool StageEventRuns(Guest g) {
+  return GameStateView(g).stage_event != 0;
+}
 
 // A single-picture popup: the display placed, the sprite copied from it, one of them registered.
 void DrawPicturePopup(Guest g, GuestAddr object, GuestAddr display, GuestAddr offset) {
@@ -141,11 +143,11 @@ void EffectC25::Draw(Guest g, GuestAddr object) {
 }
 
 void EffectC26::Draw(Guest g, GuestAddr object) {
-  DrawNumberPopup(g, object,
-                  {&Settings::option_switch_b, offsetof(EffectC26, display),
-                   offsetof(EffectC26, offset), offsetof(EffectC26, sprites),
-                   offsetof(EffectC26, count), offsetof(EffectC26, first_x),
-                   addr::kFloat820011E4, 0});
+  DrawNumberPopup(
+      g, object,
+      {&Settings::option_switch_b, offsetof(EffectC26, display), offsetof(EffectC26, offset),
+       offsetof(EffectC26, sprites), offsetof(EffectC26, count), offsetof(EffectC26, first_x),
+       addr::kFloat820011E4, 0});
 }
 
 // No stage-event test: the popup over its owner shows during events too.

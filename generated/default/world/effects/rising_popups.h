@@ -46,16 +46,18 @@ struct Popup {
 };
 
 inline constexpr Popup kPopups[] = {
-    {0x8244BD60, 1124, 1136, 916, 48, 16, -0x8000, 0, 0},      // EffectC24
-    {0x8244C008, 916, 928, 388, 24, 8, -0x8000, 944, 4112},    // EffectC25
-    {0x8244C388, 856, 868, 388, 24, 8, -0x8000, 892, 3532},    // EffectC26
-    {0x8244C748, 1128, 1140, 916, 24, 8, -0x8000, 0, 0},       // EffectC27
-    {0x8244CA50, 1164, 1176, 388, 82, 8, -0x4000, 0, 0},       // EffectC53
+    {0x8244BD60, 1124, 1136, 916, 48, 16, -0x8000, 0, 0},    // EffectC24
+    {0x8244C008, 916, 928, 388, 24, 8, -0x8000, 944, 4112},  // EffectC25
+    {0x8244C388, 856, 868, 388, 24, 8, -0x8000, 892, 3532},  // EffectC26
+    {0x8244C748, 1128, 1140, 916, 24, 8, -0x8000, 0, 0},     // EffectC27
+    {0x8244CA50, 1164, 1176, 388, 82, 8, -0x4000, 0, 0},     // EffectC53
 };
 static_assert(std::size(kPopups) == 5);
 // A popup is updated hold + fade + 2 times: the frame that asks for the fade and the one that ends
 // it come on top of the phases.
-constexpr int32_t Lifetime(const Popup& p) { return p.hold + p.fade + 2; }
+constexpr int32_t Lifetime(const Popup& p) {
+  return p.hold + p.fade + 2;
+}
 static_assert(Lifetime(kPopups[0]) == 66 && Lifetime(kPopups[1]) == 34 &&
               Lifetime(kPopups[2]) == 34 && Lifetime(kPopups[3]) == 34 &&
               Lifetime(kPopups[4]) == 92);
@@ -173,7 +175,6 @@ static_assert(offsetof(EffectC53, latch) == 1164);
 static_assert(offsetof(EffectC53, timer) == 1176);
 static_assert(offsetof(EffectC53, offset) == 1192);
 static_assert(sizeof(EffectC53) == 1200);
-
 
 // The rows against the views.
 namespace popups {

@@ -64,7 +64,8 @@ void UpdatePanel(Guest g, GuestAddr object, const panels::State (&states)[N]) {
       if (s.sound_at == panels::kBeforeEntry) TriggerSoundEffect(g, s.sound, 0);
       if (s.second_picture) SetAnimationIndex1(g, object + kDisplay);
       EnterPanelStep(g, object, s);
-      if (s.second_picture) SpriteObjectPlayAnimation(g, object + kSprite, panels::kSecondAnimation);
+      if (s.second_picture)
+        SpriteObjectPlayAnimation(g, object + kSprite, panels::kSecondAnimation);
       if (s.sound_at == panels::kAfterEntry) TriggerSoundEffect(g, s.sound, 0);
     }
     const float one = g.f32(addr::kCoordHigh), zero = g.f32(addr::kCoordLow);
@@ -93,9 +94,15 @@ void UpdatePanel(Guest g, GuestAddr object, const panels::State (&states)[N]) {
 
 }  // namespace
 
-void EffectC28::Update(Guest g, GuestAddr object) { UpdatePanel(g, object, panels::kEffectC28); }
-void EffectC29::Update(Guest g, GuestAddr object) { UpdatePanel(g, object, panels::kEffectC29); }
-void EffectC30::Update(Guest g, GuestAddr object) { UpdatePanel(g, object, panels::kEffectC30); }
+void EffectC28::Update(Guest g, GuestAddr object) {
+  UpdatePanel(g, object, panels::kEffectC28);
+}
+void EffectC29::Update(Guest g, GuestAddr object) {
+  UpdatePanel(g, object, panels::kEffectC29);
+}
+void EffectC30::Update(Guest g, GuestAddr object) {
+  UpdatePanel(g, object, panels::kEffectC30);
+}
 
 void EffectC28::Draw(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object + kDisplay, GraphicsObject::kSlotUpdateVertices);
@@ -126,8 +133,8 @@ uint32_t EffectC51::StepSlideIn(Guest g, GuestAddr object) {
       // integers, the results truncated and saturated.
       const float ratio = GetProgressRatio(g, object + offsetof(EffectC51, timer));
       for (int i = 0; i < 2; ++i) {
-        b.position[i] = ToInt32(TrigEaseLerp(g, float(b.velocity[i].get()),
-                                             float(b.acceleration[i].get()), ratio));
+        b.position[i] = ToInt32(
+            TrigEaseLerp(g, float(b.velocity[i].get()), float(b.acceleration[i].get()), ratio));
       }
       return e.timer.count >= 1 ? 1u : advance();
     }

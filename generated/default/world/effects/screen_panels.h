@@ -49,9 +49,12 @@ inline constexpr int32_t kSecondAnimation = 24;
 using enum Step;
 using enum SoundAt;
 inline constexpr State kEffectC28[] = {
-    {kUnfoldY, 64, 175, kBeforeEntry, 0, false}, {kHold, 16, 0, kNone, 0, false},
-    {kFade, 8, 0, kNone, 0, false},              {kUnfoldX, 16, 176, kBeforeEntry, 0, true},
-    {kHold, 16, 0, kNone, 0, false},             {kFade, 8, 0, kNone, 0, false},
+    {kUnfoldY, 64, 175, kBeforeEntry, 0, false},
+    {kHold, 16, 0, kNone, 0, false},
+    {kFade, 8, 0, kNone, 0, false},
+    {kUnfoldX, 16, 176, kBeforeEntry, 0, true},
+    {kHold, 16, 0, kNone, 0, false},
+    {kFade, 8, 0, kNone, 0, false},
     {kFinish, 0, 0, kNone, 0, false},
 };
 inline constexpr State kEffectC29[] = {

@@ -40,15 +40,15 @@ void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
   // An owner that no longer resolves is asked nothing: the entry stays shown as available.
   const GuestAddr fighter = HandleGetUnchecked(g, object + offsetof(EffectC31, owner));
   if (fighter == 0) return;
-  bool usable =
-      uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlot231, int32_t(entry.action.get()))) != 0;
+  bool usable = uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlot231,
+                                                   int32_t(entry.action.get()))) != 0;
   if (usable) {
     if (!GameRuleFlagActive(g)) {
-      int32_t cost = entry.cost_kind == kCostShare
-                         ? rex::ppc::CheckedDivS32(g.ctx, g.base,
-                                                   g.ref<GameObject>(fighter).actor.gauge_b_max,
-                                                   int32_t(entry.cost.get()))
-                         : int32_t(entry.cost.get());
+      int32_t cost =
+          entry.cost_kind == kCostShare
+              ? rex::ppc::CheckedDivS32(g.ctx, g.base, g.ref<GameObject>(fighter).actor.gauge_b_max,
+                                        int32_t(entry.cost.get()))
+              : int32_t(entry.cost.get());
       usable = FighterCanAffordGaugeB(g, fighter, uint32_t(int32_t(int16_t(cost))), 0) != 0;
     } else {
       usable = FighterCanAffordGaugeBPortion(g, fighter, entry.factor) != 0;
