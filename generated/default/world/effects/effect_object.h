@@ -13,14 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/handles/handle.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "core/handles/handle.h"
-#include "core/timing/timed_callback_slot.h"
 #include "world/display/digit_displays.h"
 #include "world/display/display_placement.h"
 #include "world/objects/game_object.h"
@@ -215,22 +215,22 @@ inline constexpr uint32_t kCounterEffectLayer = 8;
 // mark bytes are set.
 struct EffectC31 {
   EffectObject effect;
-  Handle owner;               // +388: the fighter
-  be<uint32_t> kind;          // +396: 0 .. 5; kind 0 is never checked
-  be<uint32_t> kind_record;   // +400: the kind's 8-byte image record; word 0 the entry table
-  DisplayObject3 display;     // +404
-  TimedCallbackSlot timer;    // +720
-  uint8_t unavailable;        // +736: the selected entry cannot be used
+  Handle owner;              // +388: the fighter
+  be<uint32_t> kind;         // +396: 0 .. 5; kind 0 is never checked
+  be<uint32_t> kind_record;  // +400: the kind's 8-byte image record; word 0 the entry table
+  DisplayObject3 display;    // +404
+  TimedCallbackSlot timer;   // +720
+  uint8_t unavailable;       // +736: the selected entry cannot be used
   uint8_t pad737[3];
-  SpriteObjectA sprites[3];   // +740, +1268, +1796
+  SpriteObjectA sprites[3];  // +740, +1268, +1796
 
   // An entry of a kind's table (16 bytes; only these fields are read).
   struct Entry {
     uint8_t head[6];
-    be<int16_t> action;     // +6: asked of the owner's slot 231
-    be<uint16_t> cost_kind; // +8: 1 a share of the gauge-B maximum, else a fixed cost
-    be<uint16_t> cost;      // +10: the fixed cost, or the share's divisor
-    be<float> factor;       // +12: the cost factor of the ratio check
+    be<int16_t> action;      // +6: asked of the owner's slot 231
+    be<uint16_t> cost_kind;  // +8: 1 a share of the gauge-B maximum, else a fixed cost
+    be<uint16_t> cost;       // +10: the fixed cost, or the share's divisor
+    be<float> factor;        // +12: the cost factor of the ratio check
   };
   static constexpr uint16_t kCostShare = 1;
 
