@@ -44,4 +44,6 @@ inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
 inline constexpr uint32_t kPortionScale = 0x8200E038;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
+// The panels' sprite scale; also the sound test's value-column factor (of the line height).
+inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
 }  // namespace qf::addr
