@@ -14,8 +14,6 @@
 #include "core/sprites/sprite_object_b.h"
 #include "world/display/frame_animators.h"
 #include "core/sound/sound_globals.h"
-#include "world/fighter_services/view_projection.h"
-#include "world/fighters/fighter_progress.h"
 #include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
@@ -319,15 +317,7 @@ TEST_F(ShotStepsTest, ViewTrackEntryPushesOnlyInsideTheViewDuringAnEvent) {
 
 TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndRotation) {
   image().F32(addr::kFloat82000E7C, 0.75f);
-  // A view that projects (as the draws' tests set it).
-  image().F32(addr::kScreenCentreX, 320.0f);
-  image().F32(addr::kScreenCentreY, 240.0f);
-  image().F32(kDepthScale, 0.001f);
-  image().F32(kSpanSlope, 0.25f);
-  image().F32(kSpanFullFactor, 0.5f);
-  auto& scale = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
-  scale.half_width = 512 * kUnit;
-  scale.ratio = 300.0f;
+  ProjectingView();
   GuestAddr rotation = NextFakeAddress();
   Fake(rotation, [](Guest g) { g.ctx.f[1].f64 = 1.25; });
   for (uint8_t mode : {1, 0, 2}) {
@@ -586,6 +576,47 @@ TEST_F(ShotStepsTest, ShotTwentyTwoCyclesItsSpriteAndTurnsTheOtherWayMirrored) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"S23", "B06", "B06", "B06"}));
   EXPECT_EQ(log_[1].block.display_param, 4u);
   EXPECT_EQ(log_[1].block.extent, 384);
+}
+
+// --- The classes' rows -----------------------------------------------------------------------
+
+TEST_F(ShotStepsTest, ClassTablesReachTheStepsHooksDrawAndAccessors) {
+  GuestAddr block = Alloc(sizeof(TransformRecord));
+  InitTransformRecordMember(g(), block);
+  g().ref<TransformRecord>(block).halves108[0] = 30;  // the life
+  GuestAddr owner = NewOwner(0);
+  auto junk = [&](uint32_t size) {
+    GuestAddr o = crt::OperatorNew(g(), size);
+    std::memset(g().host(o), 0xCD, size);
+    return o;
+  };
+  // AttackObject22's own table.
+  GuestAddr s = AttackObject22::Construct(g(), junk(1192), owner, block);
+  g().set_f32(s + AttackObject22::kRotation, 2.5f);
+  EXPECT_EQ(rex::CallVirtual<float>(g(), s, AttackObject::kSlotSpriteRotation), 2.5f);
+  for (uint8_t facing : {0, 3}) {
+    Obj(s).body.facing = facing;
+    EXPECT_EQ(rex::CallVirtual<uint8_t>(g(), s, AttackObject::kSlotDisplayFlip), facing ? 1 : 0);
+    EXPECT_EQ(rex::CallVirtual<uint8_t>(g(), s, AttackObject::kSlotSpriteFlip), facing ? 1 : 0);
+  }
+  GuestAddr counter = s + kAttackObject22Counter;
+  rex::CallVirtual<void>(g(), s, AttackObject::kSlotAfterCallback);
+  EXPECT_EQ(g().ref<ClampedCounter>(counter).count, 1) << "slot 18 cycles the sprite";
+  int16_t life = Obj(s).body.half80;
+  rex::CallVirtual<void>(g(), s, AttackObject::kSlotClassLogic);
+  EXPECT_EQ(Obj(s).body.half80, life - 1) << "slot 16 is the step";
+
+  // AttackObject04's image table: its words answer the row where nothing answered.
+  constexpr GuestAddr kTable04 = 0x82010788;
+  for (uint32_t slot : {16u, 19u, 21u}) image().U32(kTable04 + 4 * slot, 0x82FF0000 + 4 * slot);
+  GuestAddr o = AttackObject04::Construct(g(), junk(1172), owner, block);
+  EXPECT_EQ(Obj(o).base.vtable, kTable04);
+  Obj(o).body.facing = 2;
+  EXPECT_EQ(rex::CallVirtual<uint8_t>(g(), o, AttackObject::kSlotDisplayFlip), 1);
+  EXPECT_EQ(rex::CallVirtual<float>(g(), o, AttackObject::kSlotSpriteRotation), 0.0f);
+  life = Obj(o).body.half80;
+  rex::CallVirtual<void>(g(), o, AttackObject::kSlotClassLogic);
+  EXPECT_EQ(Obj(o).body.half80, life - 1);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ constexpr Slots BaseSlots(rex::GuestFunction destroy) {
   return {{{kSlotDestroy, destroy}, {kSlotUpdate, E<&AttackObject::Update>()}}};
 }
 
-const AttackClassTableRow kRows[] = {
+constexpr AttackClassTableRow kRows[] = {
     {2, 0x820106D8, kSpriteBAttackObjectVTable, SpriteBSlots(E<&StraightShotStep>())},
     {3, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject03::Update>())},
     {4, 0x82010788, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject04Step>())},
@@ -110,6 +110,16 @@ const AttackClassTableRow kRows[] = {
      {{{kSlotDraw, E<&DrawAttackSprite>()}}}},
 };
 constexpr size_t kRowCount = std::size(kRows);
+// A row whose class's constructor names an image table names the same one.
+constexpr bool RowsMatchTheirClasses() {
+  for (const AttackClassTableRow& row : kRows) {
+    for (const attack_build::AttackClass& c : attack_build::kAttackClasses) {
+      if (c.number == row.key && c.vtable != attack_build::kOwnTable && c.vtable != row.image) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsMatchTheirClasses());
 std::atomic<GuestAddr> own_tables[kRowCount];
 
 // The image's words of the row's slots bound where nothing answers them yet.
@@ -138,6 +148,14 @@ GuestAddr OwnTable(rex::Runtime& rt, Guest g, const AttackClassTableRow& row, st
 }
 
 }  // namespace
+
+GuestAddr AttackClassTable(Guest g, uint8_t key, GuestAddr vtable) {
+  if (!vtable) return AttackClassTable(g, key);
+  const AttackClassTableRow* row = FindAttackClassTableRow(key);
+  rex::Runtime* rt = rex::Runtime::current();
+  if (row && row->image == vtable && rt) BindImageTable(*rt, g, *row);
+  return vtable;
+}
 
 const AttackClassTableRow* FindAttackClassTableRow(uint8_t key) {
   for (const AttackClassTableRow& row : kRows) {

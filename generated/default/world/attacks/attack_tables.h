@@ -39,6 +39,10 @@ inline constexpr uint32_t kAttackTableSlots = 32;
 // The table to store in a fresh object of the class `key`: the image's (its row bound) or the
 // class's own. A class without a row, or an exhausted heap, gets its base AttackObject table.
 GuestAddr AttackClassTable(Guest g, uint8_t key);
+// The table of a class whose constructor names `vtable`: the class's own for kOwnTable (0), as
+// above; else `vtable` itself, the words of the class's row bound in it when it is the row's
+// image table.
+GuestAddr AttackClassTable(Guest g, uint8_t key, GuestAddr vtable);
 // The class's row (null when it has none).
 const AttackClassTableRow* FindAttackClassTableRow(uint8_t key);
 

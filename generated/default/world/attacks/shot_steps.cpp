@@ -56,13 +56,6 @@ GuestAddr Data(Guest g, GuestAddr o, const ShotLayout& l) { return g.u32(o + l.f
 int32_t Extent(Guest g, GuestAddr o) { return Obj(g, o).body.scale; }
 int32_t OneAndAHalf(int32_t e) { return AddW(e, DivPow2(e, 1)); }
 
-// LifeTick, then the owner: false (finished) without either.
-bool LifeAndOwner(Guest g, GuestAddr o) {
-  if (!LifeTick(g, o)) return false;
-  if (HandleGet(g, o + kOwner)) return true;
-  Finish(g, o);
-  return false;
-}
 void ToGround(Guest g, GuestAddr o) {
   BodyRecord& b = Obj(g, o).body;
   if (BelowGround(g, o)) b.position[1] = int32_t(b.family_word.get());

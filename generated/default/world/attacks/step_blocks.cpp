@@ -119,6 +119,13 @@ bool LifeTick(Guest g, GuestAddr object) {
   return false;
 }
 
+bool LifeAndOwner(Guest g, GuestAddr object) {
+  if (!LifeTick(g, object)) return false;
+  if (HandleGet(g, object + offsetof(AttackObject, owner))) return true;
+  g.ref<GameObject>(object).finished = 1;
+  return false;
+}
+
 void TailShrink(Guest g, GuestAddr object) {
   if (g.ref<GameObject>(object).body.half80 < kTailFrames) ShrinkExtent(g, object);
 }

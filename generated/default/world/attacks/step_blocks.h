@@ -63,6 +63,9 @@ void MoveAccelerated(Guest g, GuestAddr object);
 
 // The life +80 less one (s16); once it is below 0 the object is finished and the answer false.
 bool LifeTick(Guest g, GuestAddr object);
+// LifeTick, then the owner handle +380: without a target the object is finished. False when
+// finished.
+bool LifeAndOwner(Guest g, GuestAddr object);
 // With fewer than 16 frames of life left the extent loses a sixteenth.
 void TailShrink(Guest g, GuestAddr object);
 // A sine or cosine table value v as an offset on a ring of the object's extent:
