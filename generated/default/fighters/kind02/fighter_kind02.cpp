@@ -199,34 +199,7 @@ void FighterKind02::ConfigureSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {
-  constexpr int32_t kFallGravity = 12288;  // 0.1875
-  constexpr int32_t kAnimateOnlyFrames = 6;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > kAnimateOnlyFrames) {
-    if (b.velocity[1] < 0) {
-      int32_t vx = b.velocity[0];
-      b.velocity[0] = vx > 0 ? int32_t(uint32_t(vx) + uint32_t(b.acceleration[0].get())) : 0;
-      MoveForward(g, fighter, b.velocity[0]);
-    } else {
-      b.acceleration[1] = kFallGravity;
-    }
-    b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    if (b.position[1] >= int32_t(b.family_word.get()) &&
-        SlotByte(g, fighter, kind_slot::kCheckLanding)) {
-      Slot(g, fighter, kind_slot::kLand);
-      Slot(g, fighter, kind_slot::kAfterLand);
-      f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
-      return 1;
-    }
-  }
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
-  return 1;
+  return RunKindJump(g, fighter, 6);
 }
 
 uint32_t FighterKind02::UpdateChainStrike(Guest g, GuestAddr fighter) {

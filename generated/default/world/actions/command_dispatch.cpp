@@ -2,10 +2,14 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
+#include "rex/ppc/placeholder.h"
 #include "core/timing/state_latch.h"
 #include "world/fighters/fighter_values.h"
 
 namespace qf {
+
+QF_PLACEHOLDER(void, FighterAirContact, Guest g, GuestAddr fighter)
+
 namespace {
 
 int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {

@@ -55,6 +55,11 @@ QF_FORWARDER(0x82465D38, GuestAddr, CreateAttackObject38, GuestAddr owner, Guest
 // and the source's slots and, for a source made this way, the first source's slot. 33 keeps
 // `value` as the guard's duration (+404 and +408).
 QF_ROUTINE(0x82465928, GuestAddr, CreateAttackObject33, GuestAddr owner, GuestAddr source, int32_t value);
+// The creators of the kind-3 fighter's shots not built here yet: an AttackObject13 (428 bytes)
+// from an emit block, an AttackObject21 (1,228 bytes) at x, y, z with its y velocity and extent.
+QF_FORWARDER(0x82464F28, GuestAddr, CreateAttackObject13, GuestAddr owner, GuestAddr block);
+QF_FORWARDER(0x824652F0, GuestAddr, CreateAttackObject21, GuestAddr owner, int32_t x, int32_t y,
+             int32_t z, int32_t vy, int32_t scale);
 QF_FORWARDER(0x82465A30, GuestAddr, CreateAttackObject34, GuestAddr owner, GuestAddr source, int32_t value, uint8_t byte);
 QF_ROUTINE(0x82465B40, GuestAddr, CreateAttackObject35, GuestAddr owner, GuestAddr source);
 

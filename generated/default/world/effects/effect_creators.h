@@ -67,6 +67,22 @@ QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int3
 // order and a variant (the emit-block spawners are in family_b_spawners.h).
 QF_FORWARDER(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
+// Family-B spawners at x, y, z (16.16): the sweep (extent, draw order, facing), the glow (extent,
+// draw order, variant, start count), the flash (extent, draw order, variant) and the particle
+// drawn toward a focus (its three acceleration words, extent, draw order, variant).
+QF_FORWARDER(0x8244E3D0, GuestAddr, SpawnEffectB08At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, uint8_t facing);
+QF_FORWARDER(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, int32_t variant, int16_t count);
+QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, int32_t variant);
+QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z,
+             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
+             int32_t variant);
+// An EffectC12 (1,148 bytes) at the reference object's position plus dx, dy, dz (at dx, dy, dz
+// without one), the offset also its velocity, with the extent, draw order and facing.
+QF_FORWARDER(0x82453AF0, GuestAddr, CreateEffectC12, GuestAddr reference, int32_t dx, int32_t dy,
+             int32_t dz, int32_t extent, int16_t order, uint8_t facing, uint32_t parameter);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 
