@@ -45,6 +45,19 @@ class KindFighterTest : public SlotFighterTest {
                [this](GuestAddr) { return open_gates_.count(slot_calls_.back().r4) ? 1u : 0u; });
   }
 
+  // An image class table at `table`: each slot a word of its own that nothing answers yet, for a
+  // class's construction to bind.
+  void PlantImageTable(GuestAddr table) {
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(table + 4 * slot, kImageCode + 4 * slot);
+    }
+  }
+  // Runs the routine the image table's word of `slot` now answers.
+  uint32_t RunImageSlot(GuestAddr table, uint32_t slot, GuestAddr f) {
+    return rex::CallGuest<uint32_t>(g(), g().u32(table + 4 * slot), f);
+  }
+  static constexpr GuestAddr kImageCode = 0x82600000;
+
   // A zeroed block of `bytes` with the kinds' table, on team 0.
   GuestAddr NewKind(uint32_t bytes) {
     GuestAddr f = Alloc(bytes);
@@ -100,6 +113,8 @@ class KindFighterTest : public SlotFighterTest {
             kind_slot::kAnimationFinished,
             kind_slot::kEndAction,
             kind_slot::kEndActionB,
+            kind_slot::kAirFollowUp,
+            kind_slot::kFinishAction,
             kind_slot::kCommonHandlerA,
             kind_slot::kCommonHandlerB,
             kind_slot::kCommonHandlerC,
@@ -112,6 +127,7 @@ class KindFighterTest : public SlotFighterTest {
             kind_slot::kRequestInputSequence,
             kind_slot::kSignalAttack,
             kind_slot::kAttackEventA,
+            kind_slot::kFrameHold,
             kind_slot::kSpecialGate,
             kind_slot::kCheckActionGate,
             kind_slot::kCheckLanding,
