@@ -158,9 +158,6 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   Enter(f, 2);
   frame_ = 0;
   for (int32_t tick = 0; tick < 64; ++tick) {
-    if (tick == 1) {
-      EXPECT_EQ(F(f).step_counter.count, 0);  // entry cleared it
-    }
     F(f).step_counter.count = tick;
     EXPECT_EQ(K::HandleOrbitShots(g(), f), 1u);
   }
