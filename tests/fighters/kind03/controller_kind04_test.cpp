@@ -69,8 +69,8 @@ TEST_F(Controller04Test, DepthSixteenIsAlignedAndApartTheSpecialsGoByGate) {
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
-      {63, {8, 7, 5}, {303}}, {64, {8, 7, 5}, {302}}, {127, {8, 5}, {300}},
-      {200, {8, 7, 5}, {300}}, {256, {8, 7, 5}, {}},  {10, {}, {}},
+      {63, {8, 7, 5}, {303}},  {64, {8, 7, 5}, {302}}, {127, {8, 5}, {300}},
+      {200, {8, 7, 5}, {300}}, {256, {8, 7, 5}, {}},   {10, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dx);
@@ -101,8 +101,8 @@ TEST_F(Controller04Test, BandEdgesOfTheStandingDuel) {
   };
   const uint32_t t = Fighter::kInputRight;
   const Case cases[] = {
-      {55, true, t, 512, 1024}, {56, true, 0, 256, 256},   {64, true, t, 256, 256},
-      {80, true, 0, 512, 512},  {96, true, t, 512, 1024},  {127, true, t, 512, 1024},
+      {55, true, t, 512, 1024}, {56, true, 0, 256, 256},      {64, true, t, 256, 256},
+      {80, true, 0, 512, 512},  {96, true, t, 512, 1024},     {127, true, t, 512, 1024},
       {79, false, 2, 256, 256}, {80, false, t + 2, 512, 512}, {95, false, t + 2, 512, 512},
   };
   for (const Case& c : cases) {

@@ -259,7 +259,7 @@ TEST_F(Kind03Test, TheDropBouncesBelowTickThreeFollowsUpAtThreeAndEndsOnlyOnTheF
       EXPECT_EQ(F(f).object.actor.command, 43);
       EXPECT_EQ(Body(f).velocity[1], -6 * U);
       EXPECT_EQ(Body(f).velocity[0], 3 * U);  // no motion reset
-      EXPECT_EQ(Body(f).draw_layer, 33);     // nor a new draw order
+      EXPECT_EQ(Body(f).draw_layer, 33);      // nor a new draw order
     }
   }
   // While the animation runs: frame 1 waits, later frames fall 8.0 and land.

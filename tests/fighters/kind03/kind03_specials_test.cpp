@@ -213,7 +213,7 @@ TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
     EXPECT_EQ(e.position[0], 300 * U);
     EXPECT_EQ(e.position[1], 0);
     EXPECT_EQ(e.position[2], 20 * U);
-    EXPECT_EQ(e.extent, 8 * 32);                        // R = 8 * (10 + 22)
+    EXPECT_EQ(e.extent, 8 * 32);                         // R = 8 * (10 + 22)
     EXPECT_EQ(e.velocity[2], ((256 * 32) / 256) * 256);  // the cosine of angle 0 is 256 here
     EXPECT_EQ(e.halves108[0], 16);
     F(f).step_counter.count = 2;

@@ -22,8 +22,8 @@ class Kind03WindowTest : public KindFighterTest {
     return f;
   }
   SequenceTimer& Timer(GuestAddr f, uint32_t n) {  // 1 .. 9
-    size_t at = n == 1 ? offsetof(K, k3_timer1)
-                       : offsetof(K, k3_timer2) + (n - 2) * sizeof(SequenceTimer);
+    size_t at =
+        n == 1 ? offsetof(K, k3_timer1) : offsetof(K, k3_timer2) + (n - 2) * sizeof(SequenceTimer);
     return g().ref<SequenceTimer>(f + at);
   }
   void Open(GuestAddr f, uint32_t n, uint8_t bits, uint8_t side = 1) {
@@ -41,9 +41,9 @@ TEST_F(Kind03WindowTest, CodesArmTheirMembers) {
     uint8_t bits;
   };
   // Masks 256 and 512 choose bit 0 and bit 1; 1024 through kind byte 3 sets both (and more).
-  const Case cases[] = {{100, 1, 1}, {101, 1, 2}, {103, 2, 1}, {104, 2, 2}, {105, 3, 1},
-                        {106, 3, 2}, {300, 4, 7}, {301, 5, 7}, {302, 6, 7}, {303, 7, 7},
-                        {304, 8, 7}, {305, 9, 7}};
+  const Case cases[] = {{100, 1, 1}, {101, 1, 2}, {103, 2, 1}, {104, 2, 2},
+                        {105, 3, 1}, {106, 3, 2}, {300, 4, 7}, {301, 5, 7},
+                        {302, 6, 7}, {303, 7, 7}, {304, 8, 7}, {305, 9, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     GuestAddr f = Kind03();

@@ -2,6 +2,7 @@
 // flight's steering, phases and landing, the small overrides and controller 5's think.
 #include <gtest/gtest.h>
 
+#include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind06/fighter_kind06.h"
@@ -195,7 +196,7 @@ TEST_F(Kind06Test, TheFlightTrailsOnNewFrames) {
 TEST_F(Kind06Test, TheSmallOverridesAndTheControllersThink) {
   GuestAddr f = Kind06();
   EXPECT_EQ(K::GetValueMinus8(g(), f), -8);
-  image().F32(K::kFloatConstant, 2.5f);
+  image().F32(addr::kKernelFactor, 2.5f);
   EXPECT_EQ(K::GetFloatConstant(g(), f), 2.5f);
   // Slot 73 gets the caller's registers untouched.
   ctx().r3.u64 = f;

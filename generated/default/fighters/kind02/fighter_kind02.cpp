@@ -153,33 +153,12 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
-  uint32_t slot;
-  switch (g.ref<Fighter>(fighter).object.actor.command) {
-    case 35:
-      slot = kSlotUpdateJump;
-      break;
-    case 36:
-      slot = kSlotUpdateDash;
-      break;
-    case 38:
-      slot = kSlotUpdateDive;
-      break;
-    case 39:
-      slot = kSlotUpdateTimedLaunch;
-      break;
-    case 42:
-      slot = kSlotRunCommand42;
-      break;
-    case 48:
-      slot = kSlotRunCommand48;
-      break;
-    case 49:
-      slot = kSlotUpdateChainStrike;
-      break;
-    default:
-      return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
-  }
-  return uint8_t(Slot(g, fighter, slot));
+  static constexpr CommandRoute kRoutes[] = {
+      {35, kSlotUpdateJump},        {36, kSlotUpdateDash},   {38, kSlotUpdateDive},
+      {39, kSlotUpdateTimedLaunch}, {42, kSlotRunCommand42}, {48, kSlotRunCommand48},
+      {49, kSlotUpdateChainStrike},
+  };
+  return DispatchKindCommand(g, fighter, kRoutes);
 }
 
 void FighterKind02::ResetControlState(Guest g, GuestAddr fighter) {

@@ -40,8 +40,6 @@ constexpr auto kKind02Arming = std::to_array<ArmingRow>({
 // clang-format on
 static_assert(kKind02Arming.size() == 9);
 
-constexpr uint8_t kContactBits = 0x07;
-
 SequenceTimer& Timer(Guest g, GuestAddr f, size_t offset) {
   return g.ref<SequenceTimer>(f + offset);
 }
@@ -76,23 +74,9 @@ void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  if (GateOpen(g, fighter, 1)) {
-    if (GameRuleFlagActive(g)) {
-      if (Slot(g, fighter, kind_slot::kCurrentAction) != 164 &&
-          g.ref<MultiPressRecord>(fighter + offsetof(K, seq_record2)).output.count > 0) {
-        Slot(g, fighter, kSlotStartHighJump);
-        LatchRecordInit(g, fighter + offsetof(K, seq_record2));
-        return 1;
-      }
-    } else if (Slot(g, fighter, kind_slot::kCurrentAction) == 162 &&
-               (f.object.actor.action_flags & kContactBits) != 0 &&
-               g.ref<MultiPressRecord>(fighter + offsetof(K, seq_record1)).output.count > 0 &&
-               (f.input.pad.held & 0x0F) == 0) {
-      Slot(g, fighter, kSlotStartHighJump);
-      LatchRecordInit(g, fighter + offsetof(K, seq_record1));
-      return 1;
-    }
-  }
+  constexpr RecordFollowUpRow kHighJump = {1, offsetof(K, seq_record1), offsetof(K, seq_record2),
+                                           kSlotStartHighJump};
+  if (TryRecordFollowUp(g, fighter, kHighJump)) return 1;
   if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seq_timer1)))) {
     const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer1));
     if (t.button_flags & 2) {
@@ -151,7 +135,8 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     if (object) TagAttackObject(g, fighter, object);
     HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles),
                   object);
-    Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g), 4);
+    Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
+                                         4);
     Slot(g, fighter, kind_slot::kSignalAttack, kSlamSignal);
   }
   if (CurrentAnimationFrame(g, fighter) == 2) {
@@ -188,7 +173,8 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     if (b.position[1] >= ground) {
       b.position[1] = ground;
       Slot(g, fighter, kind_slot::kLandWithImpact, 3);
-      Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g), ColourNone(g), 30);
+      Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g), ColourNone(g),
+                                           30);
       TriggerSoundEffect(g, kLandSound, 0);
       ResetTransformRecord(g, block);
       e.velocity[0] = 49152;

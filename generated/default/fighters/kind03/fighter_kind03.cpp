@@ -163,10 +163,10 @@ GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   ConstructTimer(g, fighter + offsetof(K, k3_timer1), kSequenceTimerVariantD);
   SequenceInit(g, fighter + offsetof(K, k3_record1), 256, 2);
   SequenceInit(g, fighter + offsetof(K, k3_record2), 256, 3);
-  const std::array<GuestAddr, 8> variants = {
-      kSequenceTimerVariantA, kSequenceTimerVariantB, kSequenceTimerVariantA,
-      kSequenceTimerVariantD, kTimerVariantC,         kSequenceTimerVariantB,
-      kTimerVariantE,         kTimerVariantF};
+  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA, kSequenceTimerVariantB,
+                                             kSequenceTimerVariantA, kSequenceTimerVariantD,
+                                             kTimerVariantC,         kSequenceTimerVariantB,
+                                             kTimerVariantE,         kTimerVariantF};
   for (size_t i = 0; i < variants.size(); ++i) {
     ConstructTimer(g, fighter + offsetof(K, k3_timer2) + i * sizeof(SequenceTimer), variants[i]);
   }
@@ -184,20 +184,15 @@ void FighterKind03::Init(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::DispatchCommand(Guest g, GuestAddr fighter) {
-  // Commands 35 .. 50 (36 goes to the base).
-  constexpr std::array<uint32_t, 16> kSlots = {
-      kSlotHandleCommand35, 0,
-      kSlotUpdateFlareB,    kSlotUpdateFlareA,
-      kSlotUpdateCommand39, kSlotUpdateSweep,
-      kSlotUpdateAirMove,   kSlotUpdateJump,
-      kSlotUpdateBounce,    kSlotUpdateDrop,
-      kSlotHandleHaloSpecial, kSlotUpdateCommand46,
-      kSlotHandleFanSpecial,  kSlotHandleCommand48,
-      kSlotHandleOrbitShots,  kSlotHandleChargeRing};
-  uint8_t command = g.ref<Fighter>(fighter).object.actor.command;
-  uint32_t slot = command >= 35 && command <= 50 ? kSlots[command - 35] : 0;
-  if (slot == 0) return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
-  return uint8_t(Slot(g, fighter, slot));
+  // Commands 35 and 37 .. 50 (36 goes to the base).
+  static constexpr CommandRoute kRoutes[] = {
+      {35, kSlotHandleCommand35},   {37, kSlotUpdateFlareB},     {38, kSlotUpdateFlareA},
+      {39, kSlotUpdateCommand39},   {40, kSlotUpdateSweep},      {41, kSlotUpdateAirMove},
+      {42, kSlotUpdateJump},        {43, kSlotUpdateBounce},     {44, kSlotUpdateDrop},
+      {45, kSlotHandleHaloSpecial}, {46, kSlotUpdateCommand46},  {47, kSlotHandleFanSpecial},
+      {48, kSlotHandleCommand48},   {49, kSlotHandleOrbitShots}, {50, kSlotHandleChargeRing},
+  };
+  return DispatchKindCommand(g, fighter, kRoutes);
 }
 
 void FighterKind03::ResetControlState(Guest g, GuestAddr fighter) {

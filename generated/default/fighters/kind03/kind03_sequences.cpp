@@ -80,8 +80,6 @@ static_assert([] {
 }());
 
 constexpr uint32_t kRecordGate = 2;
-constexpr uint8_t kContactBits = 0x07;
-constexpr uint32_t kDirectionBits = 0x0F;
 
 }  // namespace
 
@@ -100,28 +98,9 @@ void FighterKind03::StepSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
-  if (GateOpen(g, fighter, kRecordGate)) {
-    const Fighter& f = g.ref<Fighter>(fighter);
-    if (GameRuleFlagActive(g)) {
-      GuestAddr record = fighter + offsetof(K, k3_record2);
-      if (Slot(g, fighter, kind_slot::kCurrentAction) != 164 &&
-          g.ref<MultiPressRecord>(record).output.count > 0) {
-        Slot(g, fighter, kSlotStartAction161);
-        LatchRecordInit(g, record);
-        return 1;
-      }
-    } else {
-      GuestAddr record = fighter + offsetof(K, k3_record1);
-      if (Slot(g, fighter, kind_slot::kCurrentAction) == 162 &&
-          (f.object.actor.action_flags & kContactBits) != 0 &&
-          g.ref<MultiPressRecord>(record).output.count > 0 &&
-          (f.input.pad.held & kDirectionBits) == 0) {
-        Slot(g, fighter, kSlotStartAction161);
-        LatchRecordInit(g, record);
-        return 1;
-      }
-    }
-  }
+  constexpr RecordFollowUpRow kAction161 = {kRecordGate, offsetof(K, k3_record1),
+                                            offsetof(K, k3_record2), kSlotStartAction161};
+  if (TryRecordFollowUp(g, fighter, kAction161)) return 1;
   return TryWindowRows(g, fighter, kWindows) ? 1 : 0;
 }
 

@@ -228,8 +228,8 @@ uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
       if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
       Fighter& f = g.ref<Fighter>(fighter);
       BodyRecord& b = f.object.body;
-      b.acceleration[2] = int32_t(uint32_t(b.acceleration[2].get()) +
-                                  uint32_t(StatByte4(f) + 1) * 8192u);
+      b.acceleration[2] =
+          int32_t(uint32_t(b.acceleration[2].get()) + uint32_t(StatByte4(f) + 1) * 8192u);
       if (AttackTick(g, fighter) >= 2 && (f.input.pad.pressed & kReleaseButtons) != 0) {
         return l.Advance();
       }
@@ -274,8 +274,8 @@ uint32_t FighterKind03::HandleOrbitShots(Guest g, GuestAddr fighter) {
       const Fighter& f = g.ref<Fighter>(fighter);
       if (GameStateView(g).stage_event == 0 && f.object.actor.byte220 != 0) {
         const BodyRecord& b = f.object.body;
-        PushScaledEntry(g, GetPlayWork(g), b.position[0],
-                        int32_t(b.family_word.get() - kLightDrop), b.position[2]);
+        PushScaledEntry(g, GetPlayWork(g), b.position[0], int32_t(b.family_word.get() - kLightDrop),
+                        b.position[2]);
       }
       return OrbitSparks(g, fighter);
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -111,18 +112,12 @@ void FighterKind06::ResetControlState(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind06::DispatchCommand(Guest g, GuestAddr fighter) {
-  switch (g.ref<Fighter>(fighter).object.actor.command) {
-    case 35:
-      return uint8_t(Slot(g, fighter, kSlotUpdateCharge));
-    case 36:
-      return uint8_t(Slot(g, fighter, kSlotUpdateHomingFlight));
-    default:
-      return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
-  }
+  static constexpr CommandRoute kRoutes[] = {{35, kSlotUpdateCharge},
+                                             {36, kSlotUpdateHomingFlight}};
+  return DispatchKindCommand(g, fighter, kRoutes);
 }
 
-void FighterKind06::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code,
-                                         uint32_t value) {
+void FighterKind06::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
   ArmByCode(g, fighter, kKind06Arming, code, value);
 }
 
@@ -207,8 +202,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
   }
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   for (int axis = 0; axis < 3; ++axis) {
-    b.position[axis] = int32_t(uint32_t(b.position[axis].get()) +
-                               uint32_t(b.velocity[axis].get()));
+    b.position[axis] = int32_t(uint32_t(b.position[axis].get()) + uint32_t(b.velocity[axis].get()));
   }
   if (steer) {
     const std::array<int32_t, 3> target = {tx, ty, tz};
@@ -252,7 +246,7 @@ int32_t FighterKind06::GetValueMinus8(Guest, GuestAddr) {
 }
 
 float FighterKind06::GetFloatConstant(Guest g, GuestAddr) {
-  return g.f32(kFloatConstant);
+  return g.f32(addr::kKernelFactor);
 }
 
 GuestAddr ControllerKind05::Construct(Guest g, GuestAddr controller) {

@@ -22,7 +22,6 @@ struct FighterKind06 {
   ChordRecord callback_record;  // +1884: InitTripleCallbackRecord with 256, 512 and 0; code 100
 
   static constexpr GuestAddr kVTable = 0x820C75A8;
-  static constexpr GuestAddr kFloatConstant = 0x82000DA4;  // GetFloatConstant's answer
 
   // The class's own virtual methods, from slot 257 in this order.
   static constexpr uint32_t kSlotUpdateCharge = 257;        // command 35
@@ -54,7 +53,7 @@ struct FighterKind06 {
   static uint32_t UpdateHomingFlight(Guest g, GuestAddr fighter);
 
   // Three one-line overrides: slot 73 with every register as the caller left it, -8, and the
-  // image's float.
+  // image's float at 0x82000DA4 (image_constants' kKernelFactor).
   static void ForwardSlot73(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr ForwardSlot73Address = 0x82523248;
   QF_STATIC_ROUTINE(0x82523258, int32_t, GetValueMinus8, GuestAddr fighter);

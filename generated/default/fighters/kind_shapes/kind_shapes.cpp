@@ -8,18 +8,18 @@
 #include "core/records/save_blocks.h"
 #include "core/timing/state_latch.h"
 #include "platform/guest_addresses.h"
-#include "world/attacks/attack_objects.h"
-#include "world/effects/effect_creators.h"
-#include "world/fighters/transform_record.h"
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
+#include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/fighters/fighter_values.h"
+#include "world/fighters/transform_record.h"
 
 namespace qf {
 
@@ -34,6 +34,14 @@ bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
   if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;
   Slot(g, f, end);
   return true;
+}
+
+uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute> routes) {
+  uint8_t command = g.ref<Fighter>(f).object.actor.command;
+  for (const CommandRoute& r : routes) {
+    if (r.command == command) return uint8_t(Slot(g, f, r.slot));
+  }
+  return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, f);
 }
 
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
@@ -187,6 +195,28 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
   return false;
 }
 
+bool TryRecordFollowUp(Guest g, GuestAddr f, const RecordFollowUpRow& row) {
+  constexpr uint8_t kContactBits = 0x07;
+  constexpr uint32_t kDirectionBits = 0x0F;
+  if (!GateOpen(g, f, row.gate)) return false;
+  bool ruled = GameRuleFlagActive(g);
+  GuestAddr record = f + (ruled ? row.ruled_record : row.record);
+  int32_t action = int32_t(Slot(g, f, kind_slot::kCurrentAction));
+  bool open = g.ref<MultiPressRecord>(record).output.count > 0;
+  if (ruled) {
+    if (action == 164 || !open) return false;
+  } else {
+    const Fighter& v = g.ref<Fighter>(f);
+    if (action != 162 || (v.object.actor.action_flags & kContactBits) == 0 || !open ||
+        (v.input.pad.held & kDirectionBits) != 0) {
+      return false;
+    }
+  }
+  Slot(g, f, row.start);
+  LatchRecordInit(g, record);
+  return true;
+}
+
 float ColourFull(Guest g) {
   return g.f32(addr::kCoordHigh);
 }
@@ -250,8 +280,8 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         }
       }
       Slot(g, fighter, kind_slot::kAttackEventA);
-      Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g),
-                                           ColourNone(g), 4);
+      Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
+                                           4);
       Fighter& after = g.ref<Fighter>(fighter);
       after.step_callback.count = 4;
       after.step_callback.total = 4;

@@ -42,13 +42,13 @@ inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;              
 inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
 inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
-inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;              // 192: (fighter, n)
-inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;        // 193
-inline constexpr uint32_t kFrameHold = 196;  // each tick a charge goes on
-inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
-inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;              // 231: (fighter, gate)
-inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;             // 246: byte
-inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;        // 247
+inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;        // 192: (fighter, n)
+inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;  // 193
+inline constexpr uint32_t kFrameHold = 196;                            // each tick a charge goes on
+inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;  // 221: byte
+inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;        // 231: (fighter, gate)
+inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;       // 246: byte
+inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;  // 247
 inline constexpr uint32_t kLandWithImpact = Fighter::kSlotFallStarted;       // 248: (fighter, code)
 inline constexpr uint32_t kIsNewFrame = Fighter::kSlotNewFrameB;             // 249: byte
 inline constexpr uint32_t kStepAnimation = Fighter::kSlotStepHook;           // 253
@@ -84,6 +84,13 @@ inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
 // The head of the kinds' handlers: one animation step, then, once the animation has ended, the
 // end slot `end`: true when the action ended (the handler answers 0).
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
+// A kind's command dispatch: the routes' commands to their slots (the handler's byte answered),
+// every other command to Fighter::DispatchCommand.
+struct CommandRoute {
+  uint8_t command;
+  uint32_t slot;
+};
+uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute> routes);
 // A SequenceTimer member built with its variant's table.
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant);
 // What the kinds' steppers hand every member: the input word, the step byte sign-extended and 1
@@ -129,9 +136,9 @@ struct KindStartRow {
   uint8_t command;
   std::array<Store, 5> stores;
   int32_t sound;
-  uint32_t cost;    // gauge B, 0: no cost test
-  GuestAddr ratio;  // the ratio float of the image under the rule option
-  float ratio_value = 0.0f;  // the ratio where the image's float has no known address (ratio 0)
+  uint32_t cost;              // gauge B, 0: no cost test
+  GuestAddr ratio;            // the ratio float of the image under the rule option
+  float ratio_value = 0.0f;   // the ratio where the image's float has no known address (ratio 0)
   int32_t sound2 = kNoSound;  // a second sound after the first
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
@@ -185,6 +192,17 @@ bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);
 // The colour levels of the kinds' fades (image data): 1.0 and 0.0.
 float ColourFull(Guest g);
 float ColourNone(Guest g);
+
+// The follow-up of a press record while `gate` is open: under the rule option from the second
+// record in any action but 164; otherwise from the first in action 162 with a contact and no
+// direction held. The start runs through the table and the record is consumed: true.
+struct RecordFollowUpRow {
+  uint32_t gate;
+  uint32_t record;        // a MultiPressRecord
+  uint32_t ruled_record;  // the one under the rule option
+  uint32_t start;
+};
+bool TryRecordFollowUp(Guest g, GuestAddr fighter, const RecordFollowUpRow& row);
 
 // The end of the kinds' gauge specials: EndActionNegative while gauge B is below 0, else
 // EndAction.

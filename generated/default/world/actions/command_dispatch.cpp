@@ -2,8 +2,8 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
-#include "rex/ppc/placeholder.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/placeholder.h"
 #include "world/fighters/fighter_values.h"
 
 namespace qf {

@@ -19,7 +19,8 @@ using rex::GuestAddr;
 // An AttackObject01 from a copy of `templ` (a TransformRecord, left unchanged): the owner's z,
 // the template's velocity x and -y times 16 and no velocity z, accelerations of
 // (owner +228 + 32) x 512, the owner's scale and a life of 128.
-QF_ROUTINE(0x82464960, GuestAddr, CreateAttackObject01FromTemplate, GuestAddr owner, GuestAddr templ);
+QF_ROUTINE(0x82464960, GuestAddr, CreateAttackObject01FromTemplate, GuestAddr owner,
+           GuestAddr templ);
 // From the owner and an emit block (a TransformRecord) handed on unchanged.
 QF_ROUTINE(0x82464B00, GuestAddr, CreateAttackObject02, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82464B60, GuestAddr, CreateAttackObject03, GuestAddr owner, GuestAddr block);
@@ -32,19 +33,30 @@ QF_ROUTINE(0x824651A0, GuestAddr, CreateAttackObject18, GuestAddr owner, GuestAd
 QF_ROUTINE(0x82465368, GuestAddr, CreateAttackObject22, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82465CD8, GuestAddr, CreateAttackObject37, GuestAddr owner, GuestAddr block);
 // From the owner alone, then the fields named.
-QF_ROUTINE(0x82464EB8, GuestAddr, CreateAttackObject12, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale);
-QF_ROUTINE(0x824650A0, GuestAddr, CreateAttackObject16, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t scale, int16_t life, int16_t timer);
-QF_ROUTINE(0x82465128, GuestAddr, CreateAttackObject17, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale, int16_t timer);
+QF_ROUTINE(0x82464EB8, GuestAddr, CreateAttackObject12, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t scale);
+QF_ROUTINE(0x824650A0, GuestAddr, CreateAttackObject16, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t vx, int32_t scale, int16_t life, int16_t timer);
+QF_ROUTINE(0x82465128, GuestAddr, CreateAttackObject17, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t scale, int16_t timer);
 // z comes from the owner in the constructor.
-QF_ROUTINE(0x82465200, GuestAddr, CreateAttackObject19, GuestAddr owner, int32_t x, int32_t y, int32_t vx, int32_t vy, int32_t scale);
+QF_ROUTINE(0x82465200, GuestAddr, CreateAttackObject19, GuestAddr owner, int32_t x, int32_t y,
+           int32_t vx, int32_t vy, int32_t scale);
 // At the owner's position plus dx, dy, dz, which the object keeps in +36 .. +44.
-QF_ROUTINE(0x824654D8, GuestAddr, CreateAttackObject25, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz, int32_t scale);
-QF_ROUTINE(0x82465568, GuestAddr, CreateAttackObject26, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz, int32_t scale, int32_t vz, int16_t life);
+QF_ROUTINE(0x824654D8, GuestAddr, CreateAttackObject25, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz, int32_t scale);
+QF_ROUTINE(0x82465568, GuestAddr, CreateAttackObject26, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz, int32_t scale, int32_t vz, int16_t life);
 // Life and timer are the ninth and tenth positions: the caller's stack argument area.
-QF_ROUTINE(0x82465718, GuestAddr, CreateAttackObject29, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy, int32_t vz, int32_t scale, int16_t life, int16_t timer);
-QF_ROUTINE(0x82465810, GuestAddr, CreateAttackObject31, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale, int16_t timer);
-QF_ROUTINE(0x82468BB0, GuestAddr, CreateAttackObject39, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale, int32_t az, int16_t life, int16_t timer);
-QF_ROUTINE(0x82468E48, GuestAddr, CreateAttackObject40, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale, int32_t az, int16_t life, int16_t timer);
+QF_ROUTINE(0x82465718, GuestAddr, CreateAttackObject29, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t vx, int32_t vy, int32_t vz, int32_t scale, int16_t life,
+           int16_t timer);
+QF_ROUTINE(0x82465810, GuestAddr, CreateAttackObject31, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t scale, int16_t timer);
+QF_ROUTINE(0x82468BB0, GuestAddr, CreateAttackObject39, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t scale, int32_t az, int16_t life, int16_t timer);
+QF_ROUTINE(0x82468E48, GuestAddr, CreateAttackObject40, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t scale, int32_t az, int16_t life, int16_t timer);
 
 // An EffectC22 from the record's words +36 and +40, then an AttackObject38 (448 bytes) built from
 // `owner` and its transform record; answers the attack object, or 0 (also for owner 0).
@@ -54,13 +66,15 @@ QF_FORWARDER(0x82465D38, GuestAddr, CreateAttackObject38, GuestAddr owner, Guest
 // source's owner bytes; while the profile's rule flag holds, its hit mask leaves out the owner's
 // and the source's slots and, for a source made this way, the first source's slot. 33 keeps
 // `value` as the guard's duration (+404 and +408).
-QF_ROUTINE(0x82465928, GuestAddr, CreateAttackObject33, GuestAddr owner, GuestAddr source, int32_t value);
+QF_ROUTINE(0x82465928, GuestAddr, CreateAttackObject33, GuestAddr owner, GuestAddr source,
+           int32_t value);
 // The creators of the kind-3 fighter's shots not built here yet: an AttackObject13 (428 bytes)
 // from an emit block, an AttackObject21 (1,228 bytes) at x, y, z with its y velocity and extent.
 QF_FORWARDER(0x82464F28, GuestAddr, CreateAttackObject13, GuestAddr owner, GuestAddr block);
 QF_FORWARDER(0x824652F0, GuestAddr, CreateAttackObject21, GuestAddr owner, int32_t x, int32_t y,
              int32_t z, int32_t vy, int32_t scale);
-QF_FORWARDER(0x82465A30, GuestAddr, CreateAttackObject34, GuestAddr owner, GuestAddr source, int32_t value, uint8_t byte);
+QF_FORWARDER(0x82465A30, GuestAddr, CreateAttackObject34, GuestAddr owner, GuestAddr source,
+             int32_t value, uint8_t byte);
 QF_ROUTINE(0x82465B40, GuestAddr, CreateAttackObject35, GuestAddr owner, GuestAddr source);
 
 }  // namespace qf
