@@ -75,8 +75,9 @@ struct Effects : bench::BenchGuest {
       g.ref<AnimationFrame>(frames + sizeof(AnimationFrame) * f).duration = kDuration;
     }
     g.ref<AnimationTableEntry>(kTableAnimators[0].table) = {frames, kFrames};
-    // The sprites' animation: 8 frames of one step, no cell.
-    GuestAddr pack = rt.heap().Alloc(sizeof(SpritePack::Animation) + sizeof(SpritePack::Frame) * 8);
+    // The sprites' animation: 8 frames of one step, no cell, in a loaded pack (loaded files sit in
+    // page-aligned blocks).
+    GuestAddr pack = rt.heap().Alloc(4096, 4096);
     g.ref<SpritePack::Animation>(pack) = {0, 8};
     for (uint32_t f = 0; f < 8; ++f) {
       g.ref<SpritePack::Frame>(pack + 4 + 4 * f) = {-1, 1};

@@ -339,6 +339,7 @@ uint32_t GuestHeap::AllocLarge(uint64_t want, uint32_t alignment, uint32_t size,
   if (!block) return 0;
   used_.emplace(block, Block{block, uint32_t(want), size});
   large_bytes_ += want;
+  large_changes_.fetch_add(1, std::memory_order_release);
   return block;
 }
 
@@ -544,6 +545,7 @@ void GuestHeap::FreeLarge(uint32_t address) {
   uint32_t start = it->second.start, span = it->second.span;
   large_bytes_ -= span;
   used_.erase(it);
+  large_changes_.fetch_add(1, std::memory_order_release);
   GiveBack(free_, start, span);
 }
 

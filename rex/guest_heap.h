@@ -56,6 +56,14 @@ class GuestHeap {
   // Size a block was allocated with, or 0 for an address that is not a live block.
   uint32_t BlockSize(uint32_t address) const;
   bool Contains(uint32_t address) const { return address >= begin_ && address < end_; }
+  // Blocks larger than this come from the first-fit range, never from the small-block pools.
+  static constexpr uint32_t kLargestSmallBlock = 256;
+  // Changes whenever a block of the first-fit range is allocated or freed: while it has not
+  // changed, a size BlockSize gave for such a block (any block over kLargestSmallBlock bytes) still
+  // holds, so readers that check the same loaded block often need not ask again.
+  // Never the same for two heaps of one process, even when one is made where another was.
+  uint64_t id() const { return id_; }
+  uint64_t large_block_changes() const { return large_changes_.load(std::memory_order_acquire); }
 
   // Test controls: fail every request from now on, or let `n` more requests succeed first.
   void FailAll(bool fail);
@@ -66,7 +74,7 @@ class GuestHeap {
  private:
   static constexpr uint32_t kSlabBytes = 4096;
   static constexpr uint32_t kSmallClasses = 5;  // cells of 16, 32, 64, 128 and 256 bytes
-  static constexpr uint32_t kSmallLimit = 256;
+  static constexpr uint32_t kSmallLimit = kLargestSmallBlock;
   static constexpr uint32_t kMaxCells = kSlabBytes / 16;
   // Empty slabs a pool keeps for reuse (256 KiB) before it gives them back to the first-fit range:
   // enough for the list nodes of a frame, so that emptying the lists every frame does not carve and
@@ -127,6 +135,7 @@ class GuestHeap {
   };
   std::unordered_map<uint32_t, Block> used_;
   uint64_t large_bytes_ = 0;
+  std::atomic<uint64_t> large_changes_{0};  // written under mutex_
   std::vector<std::unique_ptr<Slab>> slabs_;  // every descriptor made; they are reused, not freed
   std::vector<Slab*> spare_slabs_;
   std::vector<std::unique_ptr<Pool>> pools_;  // the per-thread pools

@@ -7,6 +7,7 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 
 namespace qf::test {
 namespace {
@@ -137,13 +138,7 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
   struct Emit {
     int32_t x, y, extent, order;
   };
-  std::vector<Emit> c01;
   std::vector<Emit> b11;
-  Fake(CreateEffectC01Address, [&](Guest g) {
-    const TransformRecord& e = g.ref<TransformRecord>(g.ctx.r3.u32);
-    c01.push_back({e.position[0], e.position[1], e.extent, e.draw_layer});
-    g.ctx.r3.u64 = 0;
-  });
   Fake(SpawnEffectB11AtAddress, [&](Guest g) {
     b11.push_back({int32_t(g.ctx.r3.u32), int32_t(g.ctx.r4.u32), int32_t(g.ctx.r6.u32),
                    int32_t(g.ctx.r7.u32)});
@@ -162,8 +157,8 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    c01.clear();
     b11.clear();
+    ObjectRegistry::Init(g(), 2);
     GuestAddr f = Kind03();
     Place(f, 500 * U, 300 * U, 7 * U);
     Body(f).scale = c.scale;
@@ -173,14 +168,15 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     EXPECT_EQ(c.handler(g(), f), 1u);
     new_frame_ = false;  // the frame's later ticks
     EXPECT_EQ(c.handler(g(), f), 1u);
-    ASSERT_EQ(c01.size(), 1u);
+    EXPECT_EQ(Registered(EffectC01::kTable).size(), 1u);
     // Facing right (d = -1): the point lies ahead, at larger x.
     int32_t x = int32_t(uint32_t(500 * U) + uint32_t(c.scale) * uint32_t(c.ahead));
     int32_t y = int32_t(uint32_t(300 * U) - uint32_t(c.scale) * uint32_t(c.up));
-    EXPECT_EQ(c01[0].x, x);
-    EXPECT_EQ(c01[0].y, y);
-    EXPECT_EQ(c01[0].extent, c.extent);
-    EXPECT_EQ(c01[0].order, 41);
+    const TransformRecord& e = F(f).spawn_params;
+    EXPECT_EQ(e.position[0], x);
+    EXPECT_EQ(e.position[1], y);
+    EXPECT_EQ(e.extent, c.extent);
+    EXPECT_EQ(e.draw_layer, 41);
     ASSERT_EQ(b11.size(), 1u);
     EXPECT_EQ(b11[0].x, x);
     EXPECT_EQ(b11[0].extent, c.extent);

@@ -10,7 +10,9 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_objects.h"
+#include "world/attacks/attack_tables.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -26,7 +28,6 @@ class Kind03SpecialTest : public KindFighterTest {
     for (uint32_t i = 0; i < 1024; ++i) g().set_u16(addr::kSineTable + 2 * i, uint16_t(i));
     FakeReturning(SpawnEffectB18AtAddress, 0);
     FakeReturning(SpawnEffectB14AtAddress, 0);
-    FakeReturning(CreateEffectC12Address, 0);
   }
   GuestAddr Kind03() {
     GuestAddr f = NewKind(sizeof(FighterKind03));
@@ -42,17 +43,10 @@ class Kind03SpecialTest : public KindFighterTest {
     F(f).action_state.current = int16_t(state - 1);
     F(f).action_state.pending = state;
   }
-  // The registered objects of attack class `number`.
+  // The registered objects of attack class `number`, oldest first.
   std::vector<GuestAddr> Objects(uint8_t number) {
-    const GuestAddr table = attack_build::kAttackClasses[attack_build::ClassRow(number)].vtable;
-    std::vector<GuestAddr> out;
-    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
-    for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
-         node = g().ref<ListNode>(node).next) {
-      GuestAddr object = g().ref<ListNode>(node).owner;
-      if (g().u32(object) == table) out.push_back(object);
-    }
-    return out;
+    GuestAddr table = attack_build::kAttackClasses[attack_build::ClassRow(number)].vtable;
+    return Registered(table == attack_build::kOwnTable ? AttackClassTable(g(), number) : table);
   }
 };
 
@@ -72,7 +66,7 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
     // The first shot: 32.0 ahead plus the sine, 52.0 up plus the cosine (scale 1.0).
     int32_t k = int32_t(shots) - 1;
     int32_t angle = 256 - 32 * k;
-    const BodyRecord& first = g().ref<GameObject>(made.back()).body;
+    const BodyRecord& first = g().ref<GameObject>(made.front()).body;
     EXPECT_EQ(first.position[0], 1000 * U + (angle + 256 * 128) * 64);
     EXPECT_EQ(first.position[1], 500 * U - (256 * 208 + angle + 256) * 64);
   }
@@ -146,13 +140,7 @@ TEST_F(Kind03SpecialTest, UnderTheOptionTheChargeCostsNothingAndANegativeGaugeGo
 }
 
 TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
-  std::vector<int32_t> xs, vys, scales;
-  Fake(CreateAttackObject21Address, [&](Guest g) {
-    xs.push_back(int32_t(g.ctx.r4.u32));
-    vys.push_back(int32_t(g.ctx.r7.u32));
-    scales.push_back(int32_t(g.ctx.r8.u32));
-    g.ctx.r3.u64 = 0;
-  });
+  ObjectRegistry::Init(g(), 2);
   GuestAddr f = Kind03();
   Place(f, 1000 * U, 500 * U, 0);
   Enter(f, 2);
@@ -161,65 +149,59 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
     F(f).step_counter.count = tick;
     EXPECT_EQ(K::HandleOrbitShots(g(), f), 1u);
   }
-  ASSERT_EQ(xs.size(), 32u);
-  std::set<int32_t> places(xs.begin(), xs.end());
+  std::vector<GuestAddr> shots = Objects(21);
+  ASSERT_EQ(shots.size(), 32u);
+  std::set<int32_t> places;
+  for (GuestAddr s : shots) places.insert(g().ref<GameObject>(s).body.position[0]);
   EXPECT_EQ(places.size(), 16u);
   // r = 356 at statByte4 0: R = 11, the sine of the angle at scale 1.0.
-  EXPECT_EQ(xs[1], 1000 * U + 4 * 11 * 64);
-  EXPECT_EQ(vys[0], -1024 * 356);
-  EXPECT_EQ(scales[0], 356);
+  const BodyRecord& second = g().ref<GameObject>(shots[1]).body;
+  EXPECT_EQ(second.position[0], 1000 * U + 4 * 11 * 64);
+  EXPECT_EQ(second.velocity[1], -1024 * 356);
+  EXPECT_EQ(second.scale, 356);
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 32u);
   // Sparks while accZ is a multiple of 20 (it counts every frame below 3).
-  EXPECT_EQ(CallCount(CreateEffectC12Address), 4u);  // 0, 20, 40, 60
+  EXPECT_EQ(Registered(EffectC12::kTable).size(), 4u);  // 0, 20, 40, 60
   frame_ = 3;
   EXPECT_EQ(K::HandleOrbitShots(g(), f), 0u);
   EXPECT_EQ(F(f).action_state.pending, 3);
 }
 
 TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
-  std::vector<TransformRecord> blocks;
-  Fake(CreateAttackObject13Address, [&](Guest g) {
-    blocks.push_back(g.ref<TransformRecord>(g.ctx.r4.u32));
-    g.ctx.r3.u64 = 0;
-  });
-  GuestAddr link = 0;
-  for (bool made : {true, false}) {
-    SCOPED_TRACE(made);
-    GuestAddr halo = made ? NewKind(1024) : 0;
-    Fake(CreateAttackObject34Address, [&, halo](Guest g) {
-      EXPECT_EQ(g.ctx.r5.u32, 160u);
-      g.ctx.r3.u64 = halo;
-    });
-    blocks.clear();
-    GuestAddr f = Kind03();
-    link = f + offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
-    HandleRelease(g(), link, NewKind(1024));  // an earlier attack
-    F(f).object.actor.slot_copy = 4;
-    F(f).object.actor.team = 1;
-    F(f).object.actor.stats[2] = 10;
-    Place(f, 300 * U, 400 * U, 20 * U);
-    Enter(f, 2);
-    frame_ = 2;
-    EXPECT_EQ(K::HandleHaloSpecial(g(), f), 1u);
-    EXPECT_EQ(HandleGet(g(), link), halo);
-    if (halo) {
-      const ActorRecord& o = g().ref<GameObject>(halo).actor;
-      EXPECT_EQ(o.slot_copy, 4);
-      EXPECT_EQ(o.team, 1);
-      EXPECT_EQ(o.team_b, 1);
-    }
-    ASSERT_EQ(blocks.size(), 1u);  // tick 0
-    const TransformRecord& e = blocks[0];
-    EXPECT_EQ(e.position[0], 300 * U);
-    EXPECT_EQ(e.position[1], 0);
-    EXPECT_EQ(e.position[2], 20 * U);
-    EXPECT_EQ(e.extent, 8 * 32);                         // R = 8 * (10 + 22)
-    EXPECT_EQ(e.velocity[2], ((256 * 32) / 256) * 256);  // the cosine of angle 0 is 256 here
-    EXPECT_EQ(e.halves108[0], 16);
-    F(f).step_counter.count = 2;
-    K::HandleHaloSpecial(g(), f);
-    EXPECT_EQ(blocks.size(), 1u);  // every fourth tick
-  }
+  ObjectRegistry::Init(g(), 2);
+  GuestAddr f = Kind03();
+  GuestAddr link = f + offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
+  HandleRelease(g(), link, NewKind(1024));  // an earlier attack
+  F(f).object.actor.slot_copy = 4;
+  F(f).object.actor.team = 1;
+  F(f).object.actor.stats[2] = 10;
+  Place(f, 300 * U, 400 * U, 20 * U);
+  Enter(f, 2);
+  frame_ = 2;
+  EXPECT_EQ(K::HandleHaloSpecial(g(), f), 1u);
+  std::vector<GuestAddr> halos = Objects(34);
+  ASSERT_EQ(halos.size(), 1u);
+  EXPECT_EQ(HandleGet(g(), link), halos[0]);
+  const ActorRecord& o = g().ref<GameObject>(halos[0]).actor;
+  EXPECT_EQ(o.slot_copy, 4);
+  EXPECT_EQ(o.team, 1);
+  EXPECT_EQ(o.team_b, 1);
+  // The shot of tick 0 from the emit block: y 0, the rest from the angle and statByte4.
+  ASSERT_EQ(Objects(13).size(), 1u);
+  const TransformRecord& e = F(f).spawn_params;
+  EXPECT_EQ(e.position[0], 300 * U);
+  EXPECT_EQ(e.position[1], 0);
+  EXPECT_EQ(e.position[2], 20 * U);
+  EXPECT_EQ(e.extent, 8 * 32);                         // R = 8 * (10 + 22)
+  EXPECT_EQ(e.velocity[2], ((256 * 32) / 256) * 256);  // the cosine of angle 0 is 256 here
+  EXPECT_EQ(e.halves108[0], 16);
+  F(f).step_counter.count = 2;
+  K::HandleHaloSpecial(g(), f);
+  EXPECT_EQ(Objects(13).size(), 1u);  // every fourth tick
+  F(f).step_counter.count = 4;
+  K::HandleHaloSpecial(g(), f);
+  EXPECT_EQ(Objects(13).size(), 2u);
+  EXPECT_EQ(Objects(34).size(), 1u);  // the halo once, on entry
 }
 
 }  // namespace

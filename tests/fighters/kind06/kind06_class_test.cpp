@@ -9,6 +9,7 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/effect_c_frame.h"
 
 namespace qf::test {
 namespace {
@@ -76,12 +77,7 @@ TEST_F(Kind06Test, CodeHundredOpensTheWindowAndGateZeroStartsTheCharge) {
 }
 
 TEST_F(Kind06Test, TheChargeMakesFourSparksAndLeapsIntoTheFlightOnStep66) {
-  std::vector<uint32_t> extents, facings;
-  Fake(CreateEffectC12Address, [&](Guest g) {
-    extents.push_back(g.ctx.r7.u32);
-    facings.push_back(g.ctx.r9.u32);
-    g.ctx.r3.u64 = 0;
-  });
+  ObjectRegistry::Init(g(), 2);
   GuestAddr f = Kind06();
   Place(f, 0, 100 * U, 0);
   EXPECT_EQ(RunImageSlot(K::kVTable, K::kSlotStartCharge, f), 1u);
@@ -89,8 +85,9 @@ TEST_F(Kind06Test, TheChargeMakesFourSparksAndLeapsIntoTheFlightOnStep66) {
   EXPECT_EQ(F(f).object.actor.command, 35);
   EXPECT_EQ(Body(f).acceleration[2], 64);
   for (int step = 1; step <= 65; ++step) ASSERT_EQ(K::UpdateCharge(g(), f), 1u) << step;
-  EXPECT_EQ(extents, (std::vector<uint32_t>{128, 128, 128, 128}));
-  EXPECT_EQ(facings[0], 1u);  // the mirror of facing right
+  std::vector<GuestAddr> sparks = Registered(EffectC12::kTable);
+  ASSERT_EQ(sparks.size(), 4u);
+  EXPECT_EQ(g().ref<GameObject>(sparks[0]).body.scale, 128);  // half the fighter's scale
   EXPECT_EQ(CountOf(K::kSlotStartHomingFlight), 0u);
   EXPECT_EQ(K::UpdateCharge(g(), f), 0u);
   EXPECT_EQ(Body(f).position[1], 84 * U);

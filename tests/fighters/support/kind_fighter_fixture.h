@@ -13,6 +13,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
@@ -57,6 +58,18 @@ class KindFighterTest : public SlotFighterTest {
     return rex::CallGuest<uint32_t>(g(), g().u32(table + 4 * slot), f);
   }
   static constexpr GuestAddr kImageCode = 0x82600000;
+
+  // The registered objects whose class table is `table`, oldest first (ObjectRegistry::Init first).
+  std::vector<GuestAddr> Registered(GuestAddr table) {
+    std::vector<GuestAddr> out;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
+         node = g().ref<ListNode>(node).next) {
+      GuestAddr object = g().ref<ListNode>(node).owner;
+      if (g().u32(object) == table) out.insert(out.begin(), object);
+    }
+    return out;
+  }
 
   // A zeroed block of `bytes` with the kinds' table, on team 0.
   GuestAddr NewKind(uint32_t bytes) {

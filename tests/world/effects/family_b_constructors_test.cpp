@@ -50,6 +50,9 @@ const std::vector<Expected> kClasses = {
     {"B21", 0x8244B328, 1136, 0x8200F2A8, 26, 916, false, false},
     {"B22", 0x8244B528, 1868, 0x8200F300, 18, 388, true, true},
     {"B28", 0x8244A8D0, 1140, 0x8200F548, 39, 916, true, false},
+    {"B25", 0x8244D970, 1132, 0x8200F3E8, 41, 916, true, false},
+    {"B26", 0x8244DA68, 1140, 0x8200F440, 16, 916, true, false},
+    {"B27", 0x8244DC78, 1156, 0x8200F4F0, 27, 916, false, false},
 };
 
 class FamilyBConstructorTest : public EffectTest {
@@ -239,6 +242,27 @@ TEST_F(FamilyBConstructorTest, DestructorsReleaseMembersInReverseAndFreeOnlyWith
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+TEST_F(FamilyBConstructorTest, TheSpriteAndDisplayTeardownReleasesTheDisplayFirstAndKeepsMemory) {
+  // The display's palette and texture, the sprite's five nodes, then its own palette and cell.
+  const std::vector<uint32_t> nodes = {944, 932, 868, 856, 844, 712, 648, 412, 400};
+  GuestAddr o = NewEffect(1140);
+  for (uint32_t n : nodes) g().ref<ResourceNode>(o + n) = {o + n, 0, kResourceFromDevice, {}};
+  auto& released = g().ref<GuestWordVector>(gfx::kDeferredReleaseList);
+  released.last = released.first.get();
+  rex::CallGuest<void>(g(), DestroySpriteDisplayEffectAddress, o);
+  std::vector<uint32_t> got;
+  for (GuestAddr w = released.first; w < released.last; w += 4) got.push_back(g().u32(w) - o);
+  EXPECT_EQ(got, nodes);
+  EXPECT_NE(heap().BlockSize(o), 0u);
+  EXPECT_EQ(Obj(o).category_node.list, 0u);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ struct Placed {
   std::vector<std::array<uint32_t, 3>> stores;  // {position, offset, width}
 };
 const std::vector<Placed> kPositionForms = {
+    {"B25At",
+     0x8244EFC0,
+     0x8200F3E8,
+     {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}}},
+    {"B26At", 0x8244F1C0, 0x8200F440, {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}},
+    {"B27WithVelocity", 0x8244F350, 0x8200F4F0, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}}},
     {"B01At", 0x8244DFD8, 0x8200EA40, {{4, 52, 4}, {5, 72, 2}}},
     {"B15At",
      0x8244E9E0,

@@ -14,6 +14,7 @@ namespace qf {
 inline constexpr auto kMathsFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(Set3Shorts),
     QF_ROUTINE_ENTRY(IntFromMath2),
+    QF_ROUTINE_ENTRY(ComputeShortRatioSteps),
     QF_ROUTINE_ENTRY(Set2Floats),
     QF_ROUTINE_ENTRY(FloorVec2InPlace),
     QF_RAW_ENTRY(kSetVec2DefaultEntry, SetVec2DefaultEntry),

@@ -37,7 +37,7 @@ uint32_t SinFromTable(Guest g, int32_t angle);
 uint32_t CosFromTable(Guest g, int32_t angle);
 // The direction of (a, b) in 1/1024 turns from negative b toward positive a (screen coordinates:
 // 0 up, 256 right, 512 down, 768 left); only the low 16 bits of each are used. Can answer 1024.
-int32_t ComputeShortRatioSteps(Guest g, int32_t a, int32_t b);
+QF_ROUTINE(0x82418AF8, int32_t, ComputeShortRatioSteps, int32_t a, int32_t b);
 // hypot(a, b) truncated to an integer; 0x7FFFFFFF from 2^31 up.
 QF_ROUTINE(0x82418D80, int32_t, IntFromMath2, int32_t a, int32_t b);
 // sqrt(x) when x is above the image's default float, else that float.

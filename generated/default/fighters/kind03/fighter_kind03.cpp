@@ -8,6 +8,7 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"

@@ -12,6 +12,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"

@@ -25,8 +25,8 @@ GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
 // effect, or three spreading left, right and in place. Not built here yet.
 QF_FORWARDER(0x8244DFD8, GuestAddr, SpawnEffectB01At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t bias);
-QF_FORWARDER(0x8244E0C8, void, SpawnEffectB01Trio, int32_t x, int32_t y, int32_t z, int32_t extent,
-             uint32_t bias);
+QF_FORWARDER(0x8244E0C8, void, SpawnEffectB01Trio, int32_t x, int32_t y, int32_t z,
+             int32_t extent, uint32_t bias);
 
 // One EffectB02 (1,140 bytes) from an emit block (a fighter's TransformRecord at +996).
 QF_FORWARDER(0x8244E1C0, GuestAddr, SpawnEffectB02FromEmitter, GuestAddr block);
@@ -36,25 +36,15 @@ QF_FORWARDER(0x8244F0A8, GuestAddr, ScatterEffectB01OverOwner, GuestAddr owner, 
              int32_t height_range, int32_t range, int32_t dx, int32_t dy);
 
 // Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
-QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
-QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
-QF_FORWARDER(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
-QF_FORWARDER(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
-QF_FORWARDER(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
-QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
-QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer,
-             uint8_t facing);
+QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 // The guard effect: its core and two family-B effects at one point.
-QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent,
-             int16_t layer);
-// An EffectC01 (1,140 bytes) built from an emit block; 0 when no memory was had.
-QF_FORWARDER(0x82453678, GuestAddr, CreateEffectC01, GuestAddr block);
+QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
 QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
 QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
@@ -68,12 +58,16 @@ QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx
              int32_t vz, uint32_t parameter);
 // An EffectC20 then an EffectC21 at the owner's position plus dx, dy, dz (16.16); answers the
 // EffectC20.
-QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx, int32_t dy,
-             int32_t dz);
+QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
+             int32_t dy, int32_t dz);
+// An EffectC22 then an EffectC23 the same way (the companion of AttackObject38); answers the
+// EffectC22.
+QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_t dx,
+             int32_t dy, int32_t dz);
 
-// A family-B spawner the fighter kinds call, not built here yet: at a point with an extent, a draw
-// order and a variant (the emit-block spawners are in family_b_spawners.h).
-QF_FORWARDER(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
+// A family-B spawner the fighter kinds call: an EffectB28 of `variant` at a point with an extent
+// and a draw order (the emit-block spawners are in family_b_spawners.h).
+QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
 // Family-B spawners at x, y, z (16.16): the sweep (extent, draw order, facing), the glow (extent,
 // draw order, variant, start count), the flash (extent, draw order, variant) and the particle
@@ -84,12 +78,9 @@ QF_FORWARDER(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int3
              int32_t extent, int32_t order, int32_t variant, int16_t count);
 QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
-QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z, int32_t ax,
-             int32_t ay, int32_t az, int32_t extent, int32_t order, int32_t variant);
-// An EffectC12 (1,148 bytes) at the reference object's position plus dx, dy, dz (at dx, dy, dz
-// without one), the offset also its velocity, with the extent, draw order and facing.
-QF_FORWARDER(0x82453AF0, GuestAddr, CreateEffectC12, GuestAddr reference, int32_t dx, int32_t dy,
-             int32_t dz, int32_t extent, int16_t order, uint8_t facing, uint32_t parameter);
+QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z,
+             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
+             int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 

@@ -5,8 +5,10 @@
 #include "quillfang_pch.h"
 
 #include "core/drawing/draw_lists.h"
+#include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/initialisers/service_globals.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
@@ -14,6 +16,7 @@
 #include "rex/ppc/numeric.h"
 #include "world/display/display_object.h"
 #include "world/effects/effect_object.h"
+#include "world/effects/family_b_effects.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter.h"
 
@@ -71,7 +74,73 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
   RegisterDrawable(g, SpriteDisplayMode(g) ? object + kSprite : DisplayMember(g, object));
 }
 
+// The draw of a display member alone at +388: projected, flipped for any facing, sorted, its
+// placement slot, then registered unless the sprites are shown (or in every mode).
+void DrawDisplayAt388Member(Guest g, GuestAddr object, bool in_every_mode) {
+  GuestAddr display = object + sizeof(EffectObject);
+  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
+  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  const GameObject& o = g.ref<GameObject>(object);
+  DisplayObject& d = g.ref<DisplayObject>(display);
+  d.flip_x = o.body.facing != 0 ? 1 : 0;
+  d.base.sort_key = SortKey(o);
+  rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
+  if (in_every_mode || !SpriteDisplayMode(g)) RegisterDrawable(g, display);
+}
+
+// A sprite alone at +388 projected; answers the sprite.
+SpriteObjectA& ProjectSpriteAt388(Guest g, GuestAddr object) {
+  ComputeObjectViewPosition(g, object, object + kSprite + offsetof(SpriteObjectA, position), 0, 0);
+  ComputeObjectViewPositionB(g, object, object + kSprite + offsetof(SpriteObjectA, scale));
+  return g.ref<SpriteEffectObject>(object).sprite;
+}
+
 }  // namespace
+
+void DrawDisplayAt388UnlessMode1(Guest g, GuestAddr object) {
+  DrawDisplayAt388Member(g, object, false);
+}
+
+void DrawDisplayAt388(Guest g, GuestAddr object) {
+  DrawDisplayAt388Member(g, object, true);
+}
+
+void EffectB13::Draw(Guest g, GuestAddr object) {
+  SpriteObjectA& s = ProjectSpriteAt388(g, object);
+  float k = g.f32(addr::kFloat82000E7C);
+  s.scale.x = MulS(s.scale.x, k);
+  s.scale.y = MulS(s.scale.y, k);
+  const GameObject& o = g.ref<GameObject>(object);
+  s.base.sort_key = SortKey(o);
+  s.flip_x = o.body.facing != 0 ? 1 : 0;
+  rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
+  if (SpriteDisplayMode(g)) RegisterDrawable(g, object + kSprite);
+}
+
+void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
+  SpriteObjectA& s = ProjectSpriteAt388(g, object);
+  float factor = g.ref<ScaledSpriteEffect>(object).size_factor;
+  s.scale.x = MulS(s.scale.x, factor);
+  s.scale.y = MulS(s.scale.y, factor);
+  const GameObject& o = g.ref<GameObject>(object);
+  GuestAddr sprite = object + kSprite;
+  float one = g.f32(addr::kCoordHigh);
+  if (SpriteDisplayMode(g)) {
+    float k1 = g.f32(addr::kPortionScale);
+    float k2 = g.f32(addr::kFloat82000E7C);
+    s.scale.x = MulS(MulS(MulS(float(o.body.scale_x.get()), k1), s.scale.x), k2);
+    s.scale.y = MulS(MulS(MulS(float(o.body.scale_y.get()), k1), s.scale.y), k2);
+    Set4Floats(g, sprite + offsetof(SpriteObject, colour), one, one, one, g.f32(addr::kHalf));
+    SetBlendAdditiveAt72(g, sprite);
+  } else {
+    float glow = g.f32(kScaledSpriteGlowLevel);
+    Set3Floats(g, sprite + offsetof(SpriteObjectA, colour_b), glow, glow, one);
+  }
+  s.flip_x = o.body.facing != 0 ? 1 : 0;
+  s.base.sort_key = SortKey(o);
+  rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
+  RegisterDrawable(g, sprite);
+}
 
 void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
   SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;

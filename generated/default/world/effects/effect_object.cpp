@@ -34,16 +34,6 @@ int32_t CurrentFrameCount(Guest g, GuestAddr sprite) {
   return g.ref<SpritePack::Animation>(s.animations + 4u * uint32_t(s.animation.get())).count;
 }
 
-void SyncFrameFromDisplay(Guest g, GuestAddr object) {
-  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
-  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
-  // The display frames are 0 or more; a negative one is taken as the first frame.
-  if (n < 0) n = 0;
-  int32_t count = CurrentFrameCount(g, object + kSprite);
-  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
-  SpriteObjectSetFrame(g, object + kSprite, n);
-}
-
 }  // namespace
 
 GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
@@ -70,6 +60,19 @@ void EffectObject::Destruct(Guest g, GuestAddr object) {
 
 uint32_t EffectObject::IsUnmirrored(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).body.facing == 0 ? 1u : 0u;
+}
+
+void SyncSpriteFrameToDisplay(Guest g, GuestAddr object, GuestAddr remap, int32_t clamp) {
+  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
+  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
+  if (n < 0) n = 0;
+  if (remap != 0) {
+    if (n > clamp) n = clamp;
+    n = int16_t(g.u16(remap + 2u * uint32_t(n)));
+  }
+  int32_t count = CurrentFrameCount(g, object + kSprite);
+  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
+  SpriteObjectSetFrame(g, object + kSprite, n);
 }
 
 void UpdateEffectScales(Guest g, GuestAddr object) {
@@ -110,7 +113,7 @@ void SpriteEffectObject::UpdateFrameSynced(Guest g, GuestAddr object) {
 }
 
 void SpriteEffectObject::SyncSpriteFrame(Guest g, GuestAddr object) {
-  SyncFrameFromDisplay(g, object);
+  SyncSpriteFrameToDisplay(g, object);
 }
 
 void SpriteEffectObject::PlayAnimation(PPCContext& ctx, uint8_t* base) {
@@ -163,7 +166,7 @@ void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
 }
 
 void SpriteEffectObjectB::SyncSpriteFrame(Guest g, GuestAddr object) {
-  SyncFrameFromDisplay(g, object);
+  SyncSpriteFrameToDisplay(g, object);
 }
 
 }  // namespace qf

@@ -73,6 +73,12 @@ static_assert(sizeof(EffectObject) == 388);
 // 32-bit products divided toward zero.
 void UpdateEffectScales(Guest g, GuestAddr object);
 
+// The sprite's frame set from the display member's (slot 13 of slot 17's member): through the
+// remap table of s16 sprite frames when one is given (the display frame above `clamp` taken as
+// `clamp`), then clamped to the current animation's last frame. A negative display frame is taken
+// as 0 (the display frames are 0 or more; the table must not be read before its start).
+void SyncSpriteFrameToDisplay(Guest g, GuestAddr object, GuestAddr remap = 0, int32_t clamp = 0);
+
 // A sprite member torn down: its five derived resource nodes (+480, +468, +456, +324, +260), then
 // the sprite.
 void DestroySpriteMember(Guest g, GuestAddr sprite);
@@ -83,6 +89,8 @@ struct SpriteEffectObject {
   SpriteObjectA sprite;  // +388
 
   static constexpr uint32_t kDisplayMember = 916;
+  // Slot 14 of the final classes: both members' draw layer words (SetMembersDrawLayer).
+  static constexpr uint32_t kSlotMembersDrawLayer = 14;
 
   // `SpriteEffectObject::~SpriteEffectObject` without the free: the sprite's five derived
   // resource nodes (+480, +468, +456, +324, +260), the sprite, the GameObject.

@@ -5,10 +5,16 @@
 #include "quillfang_pch.h"
 
 #include "core/drawing/fader.h"
+#include "core/graphics/graphics_object.h"
 #include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
+#include "core/records/settings.h"
 #include "core/sprites/sprite_object.h"
 #include "rex/ppc/numeric.h"
+#include "world/attacks/attack_classes.h"
+#include "world/display/display_effect_constants.h"
+#include "world/effects/family_b_effects.h"
 #include "world/fighter_services/world_random.h"
 
 namespace qf {
@@ -53,12 +59,12 @@ bool BelowFloor(const BodyRecord& b) {
   return b.position[1].get() > int32_t(b.family_word.get());
 }
 
-// The life counter +80 one lower: below 0 the effect is finished (false); otherwise in each of
-// its last sixteen frames it loses a sixteenth of its scale (rounded toward zero, so below 16 it
-// stops shrinking).
-bool LiveAndShrink(Guest g, GuestAddr object) {
+// The life counter (+80 unless named) one lower: below 0 the effect is finished (false);
+// otherwise in each of its last sixteen frames it loses a sixteenth of its scale (rounded toward
+// zero, so below 16 it stops shrinking).
+bool LiveAndShrink(Guest g, GuestAddr object, be<int16_t> BodyRecord::*life = &BodyRecord::half80) {
   BodyRecord& b = Body(g, object);
-  int16_t left = CountDown(b.half80);
+  int16_t left = CountDown(b.*life);
   if (left < 0) {
     Finish(g, object);
     return false;
@@ -108,8 +114,13 @@ bool MoveEffect(Guest g, GuestAddr object, EffectMotion motion, bool floor) {
       break;
     case EffectMotion::kM4:
     case EffectMotion::kM5:
+    case EffectMotion::kM6:
       for (int i = 0; i < 3; ++i) b.velocity[i] = Add(b.velocity[i], b.acceleration[i]);
-      MoveX(b);
+      if (motion == EffectMotion::kM6) {
+        b.position[0] = Add(b.position[0], b.velocity[0]);
+      } else {
+        MoveX(b);
+      }
       b.position[1] = Add(b.position[1], b.velocity[1]);
       if (motion == EffectMotion::kM5) b.position[2] = Add(b.position[2], b.velocity[2]);
       break;
@@ -246,6 +257,102 @@ void RandomLoopStep(Guest g, GuestAddr object) {
 
 void EffectC34::Draw(Guest g, GuestAddr object) {
   FaderSubmitQuad(g, object + kFader);
+}
+
+// --- Family B -----------------------------------------------------------------------------------
+
+namespace {
+
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+
+GraphicsObject& DisplayAt(Guest g, GuestAddr object, uint32_t at) {
+  return g.ref<GraphicsObject>(object + at);
+}
+
+// EffectB14's step and EffectB26's update: life +78; with the fade flag the display (additive)
+// fades as life / length, and for EffectB14 the sprite shows only while life is at least
+// length - 1; then accelerated motion with x mirrored, finished below the floor.
+void FadingFallStep(Guest g, GuestAddr object, bool sprite_alpha) {
+  BodyRecord& b = Body(g, object);
+  int16_t t = CountDown(b.action_timer);
+  if (t < 0) {
+    Finish(g, object);
+    return;
+  }
+  const EffectB14Fade& f = g.ref<EffectB14Fade>(object);
+  if (f.fade != 0) {
+    SetBlendAdditiveAt100(g, object + kDisplay);
+    int32_t length = f.length;
+    // A fade over no frames would make the alpha infinite or NaN: it is left as it is.
+    if (length > 0) DisplayAt(g, object, kDisplay).colour_a[3] = DivS(float(t), float(length));
+    if (sprite_alpha) {
+      g.ref<SpriteEffectObject>(object).sprite.base.colour[3] =
+          g.f32(t >= length - 1 ? addr::kCoordHigh : addr::kCoordLow);
+    }
+  }
+  MoveEffect(g, object, EffectMotion::kM4, true);
+}
+
+}  // namespace
+
+void EffectB09::Step(Guest g, GuestAddr object) {
+  BodyRecord& b = Body(g, object);
+  int16_t t = CountDown(b.action_timer);
+  if (t <= 0) {
+    Finish(g, object);
+    return;
+  }
+  b.scale_factor_x = Add(b.scale_factor_x, 16);
+  b.scale_factor_y = Add(b.scale_factor_y, 16);
+  if (t <= 5) {
+    // The image float at 0x8200EDBC, which the sound level steps read too.
+    float k = MulS(float(t), g.f32(kSoundLevelStep));
+    GuestAddr alpha = object + kDisplay + offsetof(GraphicsObject, colour_a) + 12;
+    LerpFloat(g, g.f32(addr::kCoordLow), alpha, g.f32(addr::kCoordHigh), k);
+  }
+}
+
+void EffectB14::Step(Guest g, GuestAddr object) {
+  FadingFallStep(g, object, true);
+}
+
+void EffectB26::Update(Guest g, GuestAddr object) {
+  FadingFallStep(g, object, false);
+}
+
+void EffectB16::Step(Guest g, GuestAddr object) {
+  if (!LiveAndShrink(g, object, &BodyRecord::action_timer)) return;
+  BodyRecord& b = Body(g, object);
+  // The direction of this frame's velocity, before the acceleration enters it.
+  int32_t a = ComputeShortRatioSteps(g, int16_t(uint32_t(b.velocity[0].get()) >> 16),
+                                     int16_t(uint32_t(b.velocity[1].get()) >> 16)) &
+              1023;
+  MoveEffect(g, object, EffectMotion::kM6, false);
+  g.ref<EffectB16Rotation>(object).rotation = MulS(float(a), g.f32(kAttackAngleFactor));
+  if (BelowFloor(b)) Finish(g, object);
+}
+
+void EffectB22::Update(Guest g, GuestAddr object) {
+  BodyRecord& b = Body(g, object);
+  int16_t t = CountDown(b.half80);
+  if (t < 0) {
+    Finish(g, object);
+    return;
+  }
+  b.scale = Add(b.scale, b.acceleration[2]);  // may pass below 0
+  if (t <= 7) {
+    float alpha = MulS(float(t), g.f32(display_effects::kParticleShrinkStep));
+    for (uint32_t d : kDisplays) DisplayAt(g, object, d).colour_a[3] = alpha;
+  }
+  MoveX(b);
+  UpdateEffectScales(g, object);
+  b.position[1] = Add(b.position[1], b.velocity[1]);
+  b.position[2] = Add(b.position[2], b.velocity[2]);
+  for (uint32_t s : kSprites) {
+    SpriteObjectSetFrame(g, object + s, 0);
+    SpriteObjectStepAnimation(g, object + s, 1);
+  }
 }
 
 }  // namespace qf

@@ -28,8 +28,9 @@ using rex::GuestAddr;
 // The motion rules (16.16, 32-bit wrap-around; a mirrored x move is x - vx while the facing byte
 // is set):
 //   kM1 x, y, z by the velocity, x not mirrored;  kM2 mirrored x, y, z;  kM3 mirrored x, y;
-//   kM4 the acceleration into the velocity first, then as kM3;  kM5 as kM4, and z too.
-enum class EffectMotion : uint8_t { kNone, kM1, kM2, kM3, kM4, kM5 };
+//   kM4 the acceleration into the velocity first, then as kM3;  kM5 as kM4, and z too;
+//   kM6 as kM4 with x not mirrored.
+enum class EffectMotion : uint8_t { kNone, kM1, kM2, kM3, kM4, kM5, kM6 };
 
 // Applies `motion` to the object; with `floor`, finishes it when its new y is below the floor
 // height (greater than +8). Answers whether it finished.

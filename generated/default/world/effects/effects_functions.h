@@ -66,6 +66,21 @@ inline constexpr auto kEffectsRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(EffectC34::Draw),
     QF_ROUTINE_ENTRY(DestroyEffectB22),
     QF_ROUTINE_ENTRY(DestroyEffectC08),
+    QF_ROUTINE_ENTRY(DestroySpriteDisplayEffect),
+    QF_ROUTINE_ENTRY(GetDisplayAt916),
+    QF_ROUTINE_ENTRY(GetDisplayAt756),
+    QF_ROUTINE_ENTRY(SetMembersDrawLayer),
+    QF_ROUTINE_ENTRY(EffectB16::GetRotation),
+    QF_ROUTINE_ENTRY(DrawDisplayAt388UnlessMode1),
+    QF_ROUTINE_ENTRY(DrawDisplayAt388),
+    QF_ROUTINE_ENTRY(EffectB13::Draw),
+    QF_ROUTINE_ENTRY(DrawScaledSpriteAt388),
+    QF_ROUTINE_ENTRY(EffectB09::Step),
+    QF_ROUTINE_ENTRY(EffectB14::Step),
+    QF_ROUTINE_ENTRY(EffectB16::Step),
+    QF_ROUTINE_ENTRY(EffectB22::Update),
+    QF_ROUTINE_ENTRY(EffectB26::Update),
+    QF_ROUTINE_ENTRY(SpawnEffectB29),
 });
 
 // Deleting destructors of the effect base and the sprite-owning classes: rows {address,
@@ -85,8 +100,9 @@ inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DisplayScaleUpdate, kDisplayScaleUpdates>(),
     rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>(),
     rex::RowEntries<FamilyBSpawnerRow, family_b::kSpawners>(),
+    rex::RowEntries<FrameRemapSync, family_b::kRemapSyncs>(),
     std::to_array<rex::GuestFunctionRecord>(
-        {{SpawnEffectB28Variant0AtPointAddress, &rex::GuestEntry<&SpawnEffectB28WithFourB02>},
+        {QF_ROUTINE_ENTRY(SpawnEffectB28Variant0AtPoint),
          {SpawnEffectB01TrioAddress, &rex::GuestEntry<&SpawnThreeEffectB01>},
          {ScatterEffectB01OverOwnerAddress, &rex::GuestEntry<&ScatterTwelveEffectB01>}}));
 

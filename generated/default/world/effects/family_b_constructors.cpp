@@ -13,6 +13,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object.h"
+#include "platform/crt/crt.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_placement.h"
 #include "world/fighter_services/vector_presets.h"
@@ -128,6 +129,18 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       f.length = 0;
       break;
     }
+    case kFalling: {
+      GameObject& go = g.ref<GameObject>(object);
+      go.actor.team = 24;
+      o.acceleration[1] = 4096;
+      o.scale = 256;
+      o.half80 = 512;
+      go.actor.slot_copy = 31;
+      go.actor.team_b = 24;
+      Graphics(g, display).layer = 3;
+      go.small.box_lists = 255;
+      break;
+    }
     case kTintedGlow:  // the variant is the colour preset
       SetVec3Preset(g, object, r4, display + offsetof(GraphicsObject, colour_a));
       SetBlendAdditiveAt100(g, display);
@@ -148,6 +161,8 @@ void SetUpAfter(Guest g, GuestAddr object, const Constructor& row) {
     UpdateEffectScales(g, object);
   } else if (row.set_up == kLooping) {
     g.ref<SpriteObject>(object + kSprite).loop = 1;
+  } else if (row.set_up == kFalling) {
+    g.ref<SpriteObject>(object + kSprite).layer = 3;
   }
 }
 
@@ -175,6 +190,44 @@ GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
 
 }  // namespace
 
+GuestAddr EffectB12::Construct(Guest g, GuestAddr object) {
+  std::memset(g.host(object), 0, kSize);
+  EffectObject::Construct(g, object);
+  g.ref<GameObject>(object).base.vtable = kTable;
+  ConstructDisplayClass<43>(g, object + kDisplay);
+  return object;
+}
+
+GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
+  struct Depth {
+    GuestAddr alpha;
+    uint32_t z;
+  };
+  const Depth depths[3] = {
+      {addr::kHalf, 0xFFA00000}, {addr::kOne, 0x012B0000}, {addr::kOne, 0x012B0000}};
+  GuestAddr object = 0;
+  for (const Depth& d : depths) {
+    object = crt::OperatorNew(g, EffectB29::kSize);
+    if (object == 0) return 0;
+    std::memset(g.host(object), 0, EffectB29::kSize);
+    EffectObject::Construct(g, object);
+    GameObject& o = g.ref<GameObject>(object);
+    o.base.vtable = kSpriteEffectObjectTable;
+    SpriteObject::Construct(g, object + kSprite);
+    o.base.vtable = EffectB29::kTable;
+    ConstructDisplayClass<30>(g, object + kDisplayA);
+    o.body.scale = 32;
+    Graphics(g, object + kDisplayA).colour_a[3] = g.f32(d.alpha);
+    o.body.position[2] = int32_t(d.z);
+    AttachSprite(g, object + kSprite, 2, 14, 0, false);
+    SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
+    s.base.colour[3] = Graphics(g, object + kDisplayA).colour_a[3].get();
+    o.body.position[0] = x;
+    o.body.action_timer = int16_t(flags & 1);
+  }
+  return object;
+}
+
 void TearDownFamilyBEffect(Guest g, GuestAddr object, const Teardown& row) {
   for (size_t i = 0; i < row.count; ++i) {
     GuestAddr m = object + row.members[i].offset;
@@ -199,6 +252,9 @@ void DestroyEffectB22(Guest g, GuestAddr object) {
 }
 void DestroyEffectC08(Guest g, GuestAddr object) {
   TearDownRow<3>(g, object);
+}
+void DestroySpriteDisplayEffect(Guest g, GuestAddr object) {
+  TearDownRow<4>(g, object);
 }
 
 GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& row, uint32_t r4) {

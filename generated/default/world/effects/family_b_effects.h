@@ -28,9 +28,6 @@ using rex::GuestAddr;
 // constructors read it while they run and keep nothing.
 using EffectEmitBlock = TransformRecord;  // the fighter's own record at +996, or one on the stack
 
-// Slot 14 of the family-B tables: the display member's draw layer.
-inline constexpr uint32_t kSlotEffectDisplayLayer = 14;
-
 // Class fields past the display member.
 struct EffectB14Fade {
   uint8_t head[1136];
@@ -44,6 +41,19 @@ struct EffectRandomAngle {  // EffectB07, EffectB17
   be<float> angle;  // +1140: RandomBelow(360) at construction
 };
 static_assert(offsetof(EffectRandomAngle, angle) == 1140);
+// The 944-byte layout of a sprite alone at +388 with a size factor (DrawScaledSpriteAt388).
+struct ScaledSpriteEffect {
+  uint8_t head[940];
+  be<float> size_factor;  // +940: multiplies the projected scale
+};
+static_assert(offsetof(ScaledSpriteEffect, size_factor) == 940);
+// The glow level of DrawScaledSpriteAt388 outside display mode 1 (its sprite's +496 red and green).
+inline constexpr GuestAddr kScaledSpriteGlowLevel = 0x8200F2FC;
+struct EffectB16Rotation {
+  uint8_t head[980];
+  be<float> rotation;  // +980: the display member's angle (its +224), toward the motion
+};
+static_assert(offsetof(EffectB16Rotation, rotation) == 756 + 224);
 
 
 namespace family_b {
@@ -74,6 +84,7 @@ enum class SetUp : uint8_t {
   kNoFade,        // B14: fade flag and length 0
   kLooping,       // B15: the sprite loops
   kTintedGlow,    // B17: colour preset, additive display, a random angle
+  kFalling,       // B27: falls from scale 1.0 with life 512, both members on draw layer 3
 };
 
 struct Constructor {
@@ -127,8 +138,12 @@ inline constexpr Constructor kConstructors[] = {
     {0x8244B328, 21, kNoArgument, 1136, 0x8200F2A8, kSpriteA, 26, 0, kNoValue, 0, 1, 70, kFixed, 1, false, kNoCopies, kNoSetUp},
     {0x8244B528, 22, kBlock, 1868, 0x8200F300, kTwin, 18, 0, kNoValue, 0, 1, 129, kBlockPage, 0, true, kPlaceAndVelocity, kNoSetUp},
     {0x8244A8D0, 28, kVariant, 1140, 0x8200F548, kSpriteA, 39, 0, kR4, 0, 1, 16, kR4, 0, true, kNoCopies, kNoSetUp},
+    // The three classes only their own spawn functions make.
+    {0x8244D970, 25, kNoArgument, 1132, 0x8200F3E8, kSpriteA, 41, 0, kFixed, 5, 1, 75, kFixed, 4, true, kNoCopies, kNoSetUp},
+    {0x8244DA68, 26, kVariant, 1140, 0x8200F440, kSpriteA, 16, 0, kR4, 0, 2, 11, kR4, 0, true, kNoCopies, kNoFade},
+    {0x8244DC78, 27, kNoArgument, 1156, 0x8200F4F0, kSpriteA, 27, 0, kNoValue, 0, 2, 7, kFixed, 0, false, kNoCopies, kFalling},
 };
-static_assert(std::size(kConstructors) == 23);
+static_assert(std::size(kConstructors) == 26);
 
 constexpr size_t RowOf(uint8_t number, R4 r4 = kNoArgument) {
   for (size_t i = 0; i < std::size(kConstructors); ++i) {
@@ -141,7 +156,9 @@ constexpr size_t RowOf(uint8_t number, R4 r4 = kNoArgument) {
 // Each class's size covers its members: the display member (or the sprite) ends inside it.
 static_assert(kConstructors[RowOf(13)].size == sizeof(SpriteEffectObject));
 static_assert(kConstructors[RowOf(16)].size > sizeof(SpriteEffectObjectB));
-static_assert(kConstructors[RowOf(14)].size >= sizeof(EffectB14Fade));
+static_assert(kConstructors[RowOf(14)].size >= sizeof(EffectB14Fade) &&
+              kConstructors[RowOf(26)].size >= sizeof(EffectB14Fade));
+static_assert(kConstructors[RowOf(16)].size == sizeof(EffectB16Rotation));
 static_assert(kConstructors[RowOf(7)].size >= sizeof(EffectRandomAngle) &&
               kConstructors[RowOf(17)].size >= sizeof(EffectRandomAngle));
 static_assert(kConstructors[RowOf(22)].size == 1868);
@@ -160,12 +177,68 @@ struct FamilyBConstructorRow {
   }
 };
 
+namespace family_b {
+
+// The sprite-frame syncs (slot 18) that map the display frame through a table of the image: s16
+// sprite frames, one per display frame.
+struct RemapSync {
+  GuestAddr address;
+  GuestAddr table;
+  uint8_t entries;
+  uint8_t clamp;  // the last display frame the table serves
+};
+inline constexpr RemapSync kRemapSyncs[] = {
+    {0x82449C30, 0x8200EAC4, 30, 29},  // EffectB01
+    {0x8244AF60, 0x8200F130, 18, 17},  // EffectB18
+    {0x8244B120, 0x8200F1E0, 18, 17},  // EffectB19
+    {0x8244B280, 0x8200F294, 8, 7},    // EffectB20
+};
+constexpr bool RemapsFit() {
+  for (const RemapSync& r : kRemapSyncs) {
+    if (r.clamp + 1 != r.entries) return false;
+  }
+  return true;
+}
+static_assert(std::size(kRemapSyncs) == 4 && RemapsFit());
+
+}  // namespace family_b
+
+template <const auto& Rows, size_t I>
+struct FrameRemapSync {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr object) {
+    SyncSpriteFrameToDisplay(g, object, Rows[I].table, Rows[I].clamp);
+  }
+};
+
+// Slot 17: the display member of the classes that hold it at +916, and of EffectB16 (+756).
+QF_ROUTINE(0x82449C28, GuestAddr, GetDisplayAt916, GuestAddr object);
+QF_ROUTINE(0x8244ACC0, GuestAddr, GetDisplayAt756, GuestAddr object);
+// SpriteEffectObject::kSlotMembersDrawLayer: the layer words of the display member (+920) and of
+// the sprite (+392), nothing else.
+QF_ROUTINE(0x8244A2B0, void, SetMembersDrawLayer, GuestAddr object, uint32_t layer);
+
+// The draws of the classes with a single member at +388. A display member: projected position and
+// scale, flip (1 for any facing), sort key (z minus the bias), its slot 9, then registered, either
+// in every display mode or in all but mode 1 (EffectB12 and the display-only collision effects).
+QF_ROUTINE(0x8244A6C0, void, DrawDisplayAt388UnlessMode1, GuestAddr object);
+QF_ROUTINE(0x8244B090, void, DrawDisplayAt388, GuestAddr object);
+// A sprite scaled by the float at +940 (in display mode 1 by the 8.8 scales once more, white at
+// half alpha and additive; in the others with the glow level of the image): registered in every
+// mode.
+QF_ROUTINE(0x8244B3B8, void, DrawScaledSpriteAt388, GuestAddr object);
+// The body of the destructor of the classes whose members are a sprite at +388 and a display
+// member at +916 (EffectB25 .. B27 among them): the display, the sprite's resource nodes and the
+// sprite, then the registry. Its deleting form is the shared one of the effect classes.
+QF_ROUTINE(0x8244DC00, void, DestroySpriteDisplayEffect, GuestAddr object);
+
 // The constructors by class (r4: the emit block, the variant, or unread), each registered at its
 // row's address.
 #define QF_FAMILY_B(name, index) \
   QF_STATIC_ROW_ROUTINE(name, FamilyBConstructorRow, family_b::kConstructors, index)
 struct EffectB01 {
   QF_FAMILY_B(Construct, 0);
+  QF_STATIC_ROW_ROUTINE(SyncSpriteFrame, FrameRemapSync, family_b::kRemapSyncs, 0);
 };
 struct EffectB02 {
   QF_FAMILY_B(Construct, 1);
@@ -190,6 +263,8 @@ struct EffectB08 {
 };
 struct EffectB09 {
   QF_FAMILY_B(Construct, 8);
+  // Slot 16: life +78; the base scales grow by 16 a frame; the display fades over the last 5.
+  QF_STATIC_ROUTINE(0x8244A408, void, Step, GuestAddr object);
 };
 struct EffectB10 {
   QF_FAMILY_B(Construct, 9);
@@ -200,33 +275,57 @@ struct EffectB11 {
 };
 struct EffectB13 {
   QF_FAMILY_B(Construct, 12);
+  // Its sprite, narrowed, registered in display mode 1 only.
+  QF_STATIC_ROUTINE(0x8244A818, void, Draw, GuestAddr object);
 };
 struct EffectB14 {
   QF_FAMILY_B(Construct, 13);
+  // Slot 16: life +78; with the fade flag the display fades linearly over the fade length and the
+  // sprite shows only in the first frame; accelerated motion, x mirrored; finished below the floor.
+  QF_STATIC_ROUTINE(0x8244A9F0, void, Step, GuestAddr object);
 };
 struct EffectB15 {
   QF_FAMILY_B(Construct, 14);
 };
 struct EffectB16 {
   QF_FAMILY_B(Construct, 15);
+  // Slot 16: life +78; shrinks in the last 16 frames; turned toward the motion (the velocity before
+  // this frame's acceleration); accelerated motion, x not mirrored; finished below the floor.
+  QF_STATIC_ROUTINE(0x8244AD28, void, Step, GuestAddr object);
+  // Slot 21: the rotation +980.
+  QF_STATIC_ROUTINE(0x8244ACC8, double, GetRotation, GuestAddr object);
 };
 struct EffectB17 {
   QF_FAMILY_B(Construct, 16);
 };
 struct EffectB18 {
   QF_FAMILY_B(Construct, 17);
+  QF_STATIC_ROW_ROUTINE(SyncSpriteFrame, FrameRemapSync, family_b::kRemapSyncs, 1);
 };
 struct EffectB19 {
   QF_FAMILY_B(Construct, 18);
+  QF_STATIC_ROW_ROUTINE(SyncSpriteFrame, FrameRemapSync, family_b::kRemapSyncs, 2);
 };
 struct EffectB20 {
   QF_FAMILY_B(Construct, 19);
+  QF_STATIC_ROW_ROUTINE(SyncSpriteFrame, FrameRemapSync, family_b::kRemapSyncs, 3);
 };
 struct EffectB21 {
   QF_FAMILY_B(Construct, 20);
 };
 struct EffectB28 {
   QF_FAMILY_B(Construct, 22);
+};
+struct EffectB25 {
+  QF_FAMILY_B(Construct, 23);
+};
+struct EffectB26 {
+  QF_FAMILY_B(Construct, 24);
+  // The update: EffectB14's step without the sprite alpha.
+  QF_STATIC_ROUTINE(0x8244DB00, void, Update, GuestAddr object);
+};
+struct EffectB27 {
+  QF_FAMILY_B(Construct, 25);
 };
 
 // EffectB22 (1,868 bytes, table 0x8200F300): two DisplayObject18 at +388 and +600 and two sprites
@@ -240,9 +339,33 @@ struct EffectB22 {
   static_assert(kSprites[1] + sizeof(SpriteObjectA) == kSize);
   static_assert(kDisplays[1] + 212 == kSprites[0]);
   QF_FAMILY_B(Construct, 21);
+  // The whole update: life +80; the overall scale changes by +44 (it may pass below 0); the
+  // displays fade over the last 7 frames; constant velocity, x mirrored; its own effective scales;
+  // both sprites held on frame 0.
+  QF_STATIC_ROUTINE(0x8244B768, void, Update, GuestAddr object);
 };
 
 #undef QF_FAMILY_B
+
+// EffectB12 (628 bytes, table 0x8200EEB8): a DisplayObject43 at +388 and nothing else, built by its
+// spawn function only.
+struct EffectB12 {
+  static constexpr GuestAddr kTable = 0x8200EEB8;
+  static constexpr uint32_t kSize = 628;
+  static constexpr uint32_t kDisplay = 388;
+  // The base, the class table and the display member on raw memory; answers it.
+  static GuestAddr Construct(Guest g, GuestAddr object);
+};
+// EffectB29 (1,140 bytes, table 0x8200F498): a SpriteEffectObject with a DisplayObject30 at +916,
+// built by SpawnEffectB29 only.
+struct EffectB29 {
+  static constexpr GuestAddr kTable = 0x8200F498;
+  static constexpr uint32_t kSize = 1140;
+};
+// Three EffectB29 at x (16.16), scale 0.125, life bit 0 of `flags`: the first in front (z -96.0)
+// at the image's half alpha, the other two behind (z 299.0) at full alpha. Answers the third, or 0
+// at the first allocation that failed (those made stay).
+QF_ROUTINE(0x8244F238, GuestAddr, SpawnEffectB29, int32_t x, uint32_t flags);
 
 // --- Destructors ---------------------------------------------------------------------------------
 
@@ -274,6 +397,8 @@ inline constexpr Teardown kTeardowns[] = {
     {0x8244A4B8, 4,
      {{{Member::kDisplay, 2404}, {Member::kDisplay, 1140}, {Member::kDisplay, 916},
        {Member::kSpriteA, 388}}}},
+    // DestroySpriteDisplayEffect
+    {0x8244DC00, 2, {{{Member::kDisplay, 916}, {Member::kSpriteA, 388}}}},
 };
 
 }  // namespace family_b

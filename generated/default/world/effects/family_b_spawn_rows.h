@@ -12,7 +12,9 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
+#include "world/effects/family_b_spawners.h"
 
 namespace qf {
 namespace family_b {
@@ -80,6 +82,7 @@ constexpr ConstructFn B() {
   return &FamilyBConstructorRow<kConstructors, RowOf(N)>::Run;
 }
 constexpr ConstructFn B6() { return &FamilyBConstructorRow<kConstructors, RowOf(11, kFixed6)>::Run; }
+GuestAddr ConstructB12(Guest g, GuestAddr object, uint32_t r4);
 GuestAddr ConstructB23(Guest g, GuestAddr object, uint32_t r4);
 GuestAddr ConstructB24(Guest g, GuestAddr object, uint32_t r4);
 
@@ -108,17 +111,17 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB09At
     SpawnRow(0x8244E440, 1124, B<9>(), kAt, kNoVariant, {}, {}),
     // SpawnEffectB28Variant3AtPoint
-    SpawnRow(0x8244E498, 1140, B<28>(), kAtPoint, Fixed(3), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB28Variant3AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(3), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB28Variant6AtPoint
-    SpawnRow(0x8244E630, 1140, B<28>(), kAtPoint, Fixed(6), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB28Variant6AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(6), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB10AtPoint
     SpawnRow(0x8244E6B0, 1140, B<10>(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB11AtPoint
-    SpawnRow(0x8244E720, 1140, B6(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB11AtPointAddress, 1140, B6(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB13At
     SpawnRow(0x8244E810, 916, B<13>(), kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2, kPlusOne}}, {}),
     // SpawnEffectB28At
-    SpawnRow(0x8244E888, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
+    SpawnRow(SpawnEffectB28AtAddress, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB14At
     SpawnRow(0x8244E8F8, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
     // SpawnEffectB11At
@@ -149,8 +152,16 @@ inline constexpr Spawner kSpawners[] = {
     SpawnRow(0x8244EF78, 856, &ConstructB24, kNoArguments, kNoVariant, {}, {}),
     // SpawnEffectB22FromEmitter
     SpawnRow(0x8244F050, 1868, B<22>(), kFromBlock, kNoVariant, {}, {}),
+    // SpawnEffectB12At
+    SpawnRow(0x8244E790, 628, &ConstructB12, kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
+    // SpawnEffectB25At
+    SpawnRow(0x8244EFC0, 1132, B<25>(), kAt, kNoVariant, {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}}, {}),
+    // SpawnEffectB26At
+    SpawnRow(0x8244F1C0, 1140, B<26>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
+    // SpawnEffectB27WithVelocity
+    SpawnRow(0x8244F350, 1156, B<27>(), kAt, kNoVariant, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}}, {}),
 };
-static_assert(std::size(kSpawners) == 31);
+static_assert(std::size(kSpawners) == 35);
 constexpr bool StoresFit() {
   for (const Spawner& r : kSpawners) {
     for (size_t i = 0; i < r.stores; ++i) {
@@ -178,14 +189,6 @@ struct FamilyBSpawnerRow {
     return SpawnFamilyBEffect(g, Rows[I], {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13});
   }
 };
-
-// The emitter of collision code 18: an EffectB28 of variant 0 placed as the other point forms,
-// then four EffectB02 from a block on the stack (scale, bias, facing, the point, display variant
-// and page 0), each with its own random spread; none when the EffectB28 had no memory, and a piece
-// without memory is skipped.
-// Registered at SpawnEffectB28Variant0AtPointAddress.
-GuestAddr SpawnEffectB28WithFourB02(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                                    uint8_t facing);
 
 // Three EffectB01 at x, y, z: left and right by the scale / 32 in whole units drifting apart at
 // half a unit a frame, then one in place, which it answers; 0 at the first failed allocation

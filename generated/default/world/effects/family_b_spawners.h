@@ -13,11 +13,15 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-QF_FORWARDER(0x8244E498, GuestAddr, SpawnEffectB28Variant3AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x8244E518, GuestAddr, SpawnEffectB28Variant0AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x8244E498, GuestAddr, SpawnEffectB28Variant3AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+// The emitter of collision code 18: an EffectB28 of variant 0 placed as the variant-3 form places
+// it, then four EffectB02 from a block on the stack (scale, bias, facing, the point, display
+// variant and page 0), each with its own random spread; none when the EffectB28 had no memory, and
+// a piece without memory is skipped.
+QF_ROUTINE(0x8244E518, GuestAddr, SpawnEffectB28Variant0AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x8244E6B0, GuestAddr, SpawnEffectB10AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 // One effect built from an emit block (EffectB05 1,140 bytes, EffectB06 a spray piece whose spread
 // starts from the block's +12 and +16, EffectB07 1,156 bytes); 0 when no memory was had.
 QF_FORWARDER(0x8244E2C8, GuestAddr, SpawnEffectB05FromEmitter, GuestAddr block);

@@ -13,6 +13,9 @@
 namespace qf {
 namespace family_b {
 
+GuestAddr ConstructB12(Guest g, GuestAddr object, uint32_t) {
+  return EffectB12::Construct(g, object);
+}
 GuestAddr ConstructB23(Guest g, GuestAddr object, uint32_t) {
   return EffectB23::Construct(g, object);
 }
@@ -43,6 +46,12 @@ const Spawner& RowAt(GuestAddr address) {
     if (r.address == address) return r;
   }
   return kSpawners[0];
+}
+
+GuestAddr SpawnAtPoint(Guest g, GuestAddr address, GuestAddr point, int32_t extent, int16_t layer,
+                       uint8_t facing) {
+  return SpawnFamilyBEffect(g, RowAt(address),
+                            {point, uint32_t(extent), uint32_t(int32_t(layer)), facing});
 }
 
 }  // namespace
@@ -79,8 +88,27 @@ GuestAddr SpawnFamilyBEffect(Guest g, const Spawner& row,
   return object;
 }
 
-GuestAddr SpawnEffectB28WithFourB02(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                                    uint8_t facing) {
+GuestAddr SpawnEffectB28Variant3AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
+                                        uint8_t facing) {
+  return SpawnAtPoint(g, SpawnEffectB28Variant3AtPointAddress, point, extent, layer, facing);
+}
+GuestAddr SpawnEffectB28Variant6AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
+                                        uint8_t facing) {
+  return SpawnAtPoint(g, SpawnEffectB28Variant6AtPointAddress, point, extent, layer, facing);
+}
+GuestAddr SpawnEffectB11AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
+                                uint8_t facing) {
+  return SpawnAtPoint(g, SpawnEffectB11AtPointAddress, point, extent, layer, facing);
+}
+GuestAddr SpawnEffectB28At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int32_t order,
+                           int32_t variant) {
+  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB28AtAddress),
+                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(extent),
+                             uint32_t(order), uint32_t(variant)});
+}
+
+GuestAddr SpawnEffectB28Variant0AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
+                                        uint8_t facing) {
   // Variant 0 and the stores of the variant-3 form.
   Spawner row = RowAt(SpawnEffectB28Variant3AtPointAddress);
   row.variant = Fixed(0);

@@ -1,0 +1,58 @@
+#include "core/files/loaded_extent.h"
+
+#include "tests/core/support/core_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class LoadedExtentTest : public CoreTest {
+ protected:
+  LoadedExtent Find(GuestAddr at) {
+    LoadedExtent e;
+    found = FindLoadedExtent(at, e);
+    return e;
+  }
+  bool found = false;
+};
+
+// A loaded block is found from its start and from inside it, and the answer follows the heap: a
+// block freed is no longer found, and a block made again at the same address is measured afresh,
+// for large blocks (whose answers are remembered across calls) and small ones alike.
+TEST_F(LoadedExtentTest, AnswersFollowTheHeapAfterFreesAndNewBlocks) {
+  GuestAddr pack = heap().Alloc(3 * 4096, 4096);
+  LoadedExtent e = Find(pack);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(e.start, pack);
+  EXPECT_EQ(e.size, 3u * 4096);
+  e = Find(pack + 2 * 4096 + 100);  // a record inside the third page
+  EXPECT_TRUE(found);
+  EXPECT_EQ(e.start, pack);
+  Find(pack);  // asked again: the remembered answer
+  EXPECT_TRUE(found);
+
+  heap().Free(pack);
+  Find(pack);
+  EXPECT_FALSE(found) << "a freed block is never answered from memory";
+  Find(pack + 2 * 4096 + 100);
+  EXPECT_FALSE(found);
+
+  GuestAddr again = heap().Alloc(4096, 4096);
+  ASSERT_EQ(again, pack) << "the first-fit range hands the same block out again";
+  e = Find(again);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(e.size, 4096u) << "measured afresh, not the old three pages";
+  Find(again + 2 * 4096 + 100);
+  EXPECT_FALSE(found) << "the smaller block does not reach the old third page";
+
+  GuestAddr small = heap().Alloc(40);
+  EXPECT_EQ(Find(small).size, 40u);
+  heap().Free(small);
+  GuestAddr small_again = heap().Alloc(60);
+  ASSERT_EQ(small_again, small);
+  EXPECT_EQ(Find(small_again).size, 60u);
+  Find(0);
+  EXPECT_FALSE(found);
+}
+
+}  // namespace
+}  // namespace qf::test
