@@ -50,6 +50,8 @@
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
+#include "generated/default/fighters/kind03/kind03_functions.h"
+#include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "rex/ppc/function_table.h"
 
@@ -103,6 +105,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kGameplayFunctions,
     kStageFunctions,
     kKind02Functions,
+    kKind03Functions,
+    kKind06Functions,
     kKind30Functions);
 // clang-format on
 

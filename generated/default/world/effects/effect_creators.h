@@ -73,6 +73,18 @@ QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int3
 // and a draw order (the emit-block spawners are in family_b_spawners.h).
 QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
+// Family-B spawners at x, y, z (16.16): the sweep (extent, draw order, facing), the glow (extent,
+// draw order, variant, start count), the flash (extent, draw order, variant) and the particle
+// drawn toward a focus (its three acceleration words, extent, draw order, variant).
+QF_FORWARDER(0x8244E3D0, GuestAddr, SpawnEffectB08At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, uint8_t facing);
+QF_FORWARDER(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, int32_t variant, int16_t count);
+QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, int32_t variant);
+QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z,
+             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
+             int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 
