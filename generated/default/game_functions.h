@@ -49,6 +49,7 @@
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind47/kind47_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -99,7 +100,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kGameplayFunctions,
     kStageFunctions,
     kKind02Functions,
-    kKind30Functions);
+    kKind30Functions,
+    kKind47Functions);
 // clang-format on
 
 }  // namespace qf

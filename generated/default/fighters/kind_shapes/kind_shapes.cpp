@@ -44,8 +44,15 @@ namespace {
 
 // Gauge B paid for a cost-gated start: 0 to go ahead.
 uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
-  if (GameRuleFlagActive(g)) return FighterSpendGaugeBPortion(g, f, g.f32(row.ratio), 0);
-  return FighterSpendGaugeB(g, f, row.cost, 0);
+  if (GameRuleFlagActive(g)) {
+    float ratio = row.ratio ? g.f32(row.ratio) : row.ratio_value;
+    if (row.ratio_check) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
+    return FighterSpendGaugeBPortion(g, f, ratio, 0);
+  }
+  uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
+                      ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gauge_b_max))
+                      : row.cost;
+  return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
 
 void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
@@ -59,8 +66,20 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kVelY:
       b.velocity[1] = s.value;
       break;
+    case KindStartRow::kAccX:
+      b.acceleration[0] = s.value;
+      break;
     case KindStartRow::kAccY:
       b.acceleration[1] = s.value;
+      break;
+    case KindStartRow::kAccZ:
+      b.acceleration[2] = s.value;
+      break;
+    case KindStartRow::kActionTick:
+      b.action_timer = int16_t(s.value);
+      break;
+    case KindStartRow::kActionFlag:
+      g.ref<Fighter>(f).object.actor.action_started = uint8_t(s.value);
       break;
     case KindStartRow::kActionParam:
       g.ref<Fighter>(f).object.actor.push_velocity_x = s.value;
@@ -74,17 +93,27 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 }  // namespace
 
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
+  if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
   if (row.cost != 0 && PayStart(g, f, row) != 0) return 0;
   SetDrawBias(g, f, row.layer_base);
-  if (row.hooks != KindStartRow::kNoHooks) Slot(g, f, kind_slot::kBeforeStart);
+  if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
+    Slot(g, f, kind_slot::kBeforeStart);
+  }
   ResetForAction(g, f, row.clear);
   StartActionSlot(g, f, row.action);
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
   a.action_started = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
-  if (row.hooks == KindStartRow::kBeforeAndAfter) Slot(g, f, kind_slot::kAfterStart);
-  if (row.sound != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound, 0);
+  if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
+    Slot(g, f, kind_slot::kAfterStart);
+  }
+  int32_t sound = row.sound;
+  if (row.sound_kind != 0 && g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
+    sound = row.sound_else;
+  }
+  if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
+  if (row.sound2 != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound2, 0);
   return 1;
 }
 
