@@ -10,6 +10,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
@@ -123,15 +124,20 @@ TEST_F(Kind47Test, ARefusedStartChangesNothingAnd220PaysTheWholeMaximum) {
 
 TEST_F(Kind47Test, UnderTheOptionTheStartsUseTheirRatioForms) {
   RuleOption(true);
-  uint32_t tries = 0, checks = 0;
-  Fake(FighterSpendGaugeBPortionAddress, [&](Guest g) { ++tries; g.ctx.r3.u64 = 1; });
-  Fake(FighterCanAffordGaugeBPortionAddress, [&](Guest g) { ++checks; g.ctx.r3.u64 = 0; });
   GuestAddr f = Kind47();
+  ActorRecord& a = F(f).object.actor;
+  a.gauge_b_max = 100;
+  a.gauge_b = 0;
+  a.command = 7;
   for (size_t row = 6; row < kKind47StartRows; ++row) {
     EXPECT_EQ(RunKind47Start(g(), f, row), 0u) << row;
   }
-  EXPECT_EQ(tries, 5u);
-  EXPECT_EQ(checks, 1u);  // action 161 only checks
+  EXPECT_EQ(a.command, 7);
+  // Action 161 only checks its ratio: a full gauge lets it start and keeps the gauge.
+  a.gauge_b = 100;
+  EXPECT_EQ(RunKind47Start(g(), f, 7), 1u);
+  EXPECT_EQ(a.command, 38);
+  EXPECT_EQ(a.gauge_b, 100);
 }
 
 TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
@@ -139,14 +145,23 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   int answers = 0;
   AnswerWith(kind_slot::kDispatchCommand, [&](GuestAddr) { return ++answers < 3 ? 0u : 1u; });
   FakeReturning(SpawnEffectB15AtAddress, 0);
-  FakeReturning(CueStopAndReleaseAddress, 0);
+  // A cue whose stop and destroy answer 0.
+  GuestAddr table = Alloc(64);
+  for (uint32_t slot = 0; slot < 16; ++slot) {
+    GuestAddr fake = NextFakeAddress();
+    Fake(fake, [](Guest g) { g.ctx.r3.u64 = 0; });
+    g().set_u32(table + 4 * slot, fake);
+  }
+  GuestAddr cue = Alloc(16);
+  g().set_u32(cue, table);
+  g().ref<FighterKind47>(f).loop_cue.cue = cue;
   ScriptDraws({0, 0, 0});
   F(f).object.actor.frame_counter = 8;
   action_ = 226;
   K::Update(g(), f);
   EXPECT_EQ(answers, 3);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
-  EXPECT_EQ(CallCount(CueStopAndReleaseAddress), 0u);
+  EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, cue);
   // Not a multiple of 4, or gauge A negative: no particle; outside 226 the cue stops.
   action_ = 0;
   F(f).object.actor.frame_counter = 6;
@@ -155,7 +170,7 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   F(f).object.actor.gauge_a = -1;
   K::Update(g(), f);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
-  EXPECT_EQ(CallCount(CueStopAndReleaseAddress), 2u);
+  EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, 0u);
   // A dispatch that never settles stops after 10,000 passes.
   answers = -1'000'000;
   K::Update(g(), f);
@@ -229,9 +244,8 @@ TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
 }
 
 TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
-  FakeReturning(CreateLauncherObject05Address, 0);
   std::vector<std::pair<int32_t, int32_t>> placed;
-  Fake(CreateAttackObject40Address, [&](Guest g) {
+  Fake(CreateLauncherObject05Address, [&](Guest g) {
     placed.push_back({int32_t(g.ctx.r4.u32), int32_t(g.ctx.r6.u32)});
     g.ctx.r3.u64 = 0;
   });
@@ -251,19 +265,27 @@ TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
 TEST_F(Kind47Test, TheFlightSteersWithinFourAndAHalf) {
   FakeReturning(CreateEffectC39Address, 0);
   GuestAddr f = Kind47();
-  Body(f).family_word = 200 * U;
-  Body(f).position[1] = 100 * U;
+  Body(f).family_word = 2000 * U;
+  Body(f).position[1] = 1000 * U;
+  Body(f).velocity[1] = -0x4000;  // -0.25: the last step lands past 4.0
   frame_ = 2;
   F(f).input.pad.held = 0x01;
   for (int i = 0; i < 20; ++i) K::HandleFlight(g(), f);
-  EXPECT_EQ(Body(f).velocity[1], -0x48000);  // -4.5
+  EXPECT_EQ(Body(f).velocity[1], -0x44000);  // -4.25
   F(f).input.pad.held = 0x02;
   for (int i = 0; i < 40; ++i) K::HandleFlight(g(), f);
-  EXPECT_EQ(Body(f).velocity[1], 0x48000);
-  EXPECT_EQ(Body(f).position[1], 200 * U);  // held at the floor
+  EXPECT_EQ(Body(f).velocity[1], 0x44000);
+  // Below the floor it is held there; the end on the floor is the ground finish.
+  Body(f).position[1] = 2100 * U;
+  frame_ = 3;
+  K::HandleFlight(g(), f);
+  EXPECT_EQ(Body(f).position[1], 2000 * U);
   finished_ = true;
   EXPECT_EQ(K::HandleFlight(g(), f), 0u);
   EXPECT_EQ(CountOf(kind_slot::kFinishAction), 1u);
+  Body(f).position[1] = 1000 * U;
+  K::HandleFlight(g(), f);
+  EXPECT_EQ(CountOf(kind_slot::kFinishActionAirborne), 1u);
 }
 
 TEST_F(Kind47Test, TheRushLandsOnTheFloor) {
@@ -298,19 +320,20 @@ TEST_F(Kind47Test, FanShotsCycleTheirAngles) {
 
 TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
   FakeReturning(CreateEffectC50Address, 0);
-  FakeReturning(CreateAttackObject10Address, 0);
   for (bool option : {true, false}) {
     RuleOption(option);
     GuestAddr f = Kind47();
     frame_ = 3;
     new_frame_ = true;
-    size_t before = CallCount(CreateAttackObject10Address);
-    for (int32_t t = 0; t <= 16; ++t) {
+    for (int32_t t = 0; t <= 20; ++t) {
       F(f).step_counter.count = t;
+      F(f).spawn_params.halves108[3] = 0;
+      size_t segments = CallCount(CreateEffectC50Address);
       K::HandlePillarStrike(g(), f);
       new_frame_ = false;
-      size_t strikes = CallCount(CreateAttackObject10Address) - before;
-      EXPECT_EQ(strikes, t >= (option ? 8 : 16) ? 1u : 0u) << t;
+      EXPECT_EQ(CallCount(CreateEffectC50Address) - segments, 16u);
+      // The strike's block carries the delay 128.
+      EXPECT_EQ(F(f).spawn_params.halves108[3], t == (option ? 8 : 16) ? 128 : 0) << t;
     }
   }
 }
@@ -348,14 +371,13 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
   FakeReturning(SpawnEffectB14AtAddress, 0);
   FakeReturning(SpawnEffectB18AtAddress, 0);
   FakeReturning(CreateEffectC34Address, 0);
-  GuestAddr beam = Alloc(1024);
-  g().ref<GameObject>(beam).body.scale = 256 * 4;  // 128.0 each way
-  Fake(CreateAttackObject25Address, [&](Guest g) { g.ctx.r3.u64 = beam; });
+  Fake(AttackObject25::ConstructAddress, [](Guest) {});  // answers the block
   PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   w.scroll_left = 0;
   w.scroll_right = 400 * U;
   GuestAddr f = Kind47();
   Body(f).position[0] = 300 * U;
+  Body(f).scale = 1024;  // the first beam reaches 128.0 each way
   int ticks = 0;
   while (K::HandleGiantBeam(g(), f) != 0 && ticks < 1000) {
     ++ticks;

@@ -13,8 +13,8 @@ namespace qf {
 
 namespace {
 
-constexpr uint32_t kAttackEventB = 195;  // chosen: no table gives its number
-constexpr uint32_t kFinishActionAirborne = Fighter::kSlotLeftFloor;
+using kind_slot::kAttackEventB;
+using kind_slot::kFinishActionAirborne;
 
 // 2d - 1: -1 facing right, +1 facing left.
 uint32_t Side(const Fighter& f) {
