@@ -42,7 +42,7 @@ class Kind47Test : public KindFighterTest {
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
     std::memset(registry.sound_cooldowns, 0, sizeof registry.sound_cooldowns);
   }
-  static constexpr GuestAddr kImageCode = 0x82600000;
+  static constexpr GuestAddr kImageCode = 0x82640000;  // words nothing answers yet
 };
 
 TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
