@@ -75,7 +75,8 @@ TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
     uint8_t command;
     int32_t sound47, sound53;
   };
-  const Case cases[] = {{3, 218, 48, 1122, 1142}, {4, 216, 47, 1118, 1137}, {5, 224, 50, 1120, 1138}};
+  const Case cases[] = {
+      {3, 218, 48, 1122, 1142}, {4, 216, 47, 1118, 1137}, {5, 224, 50, 1120, 1138}};
   for (const Case& c : cases) {
     for (uint8_t kind : {uint8_t(47), uint8_t(53)}) {
       SCOPED_TRACE(c.action * 100 + kind);

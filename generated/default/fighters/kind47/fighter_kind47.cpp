@@ -5,12 +5,12 @@
 #include <array>
 #include <atomic>
 
+#include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object.h"
-#include "core/maths/vector_routines.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"

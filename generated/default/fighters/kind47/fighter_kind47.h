@@ -21,12 +21,12 @@ namespace qf {
 // 2,524 bytes.
 struct FighterKind47 {
   Fighter base;
-  Handle effect_handle;            // +1884: the aura of the beam and of the summon
-  CueSlot loop_cue;                // +1892: action 226's looping sound
+  Handle effect_handle;              // +1884: the aura of the beam and of the summon
+  CueSlot loop_cue;                  // +1892: action 226's looping sound
   SequenceTimer follow_up_window_a;  // +1904: variant A, codes 100 and 101
-  SequenceTimer sequence_b;        // +2040: variant B, code 102
-  ChordRecord counter_record;      // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
-  SequenceTimer sequence_c;        // +2252: variant C, kind byte 2; codes 104 to 106
+  SequenceTimer sequence_b;          // +2040: variant B, code 102
+  ChordRecord counter_record;  // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
+  SequenceTimer sequence_c;    // +2252: variant C, kind byte 2; codes 104 to 106
   SequenceTimer follow_up_window_b;  // +2388: variant B, codes 200 and 201
 
   static constexpr GuestAddr kVTable = 0x8209B048;

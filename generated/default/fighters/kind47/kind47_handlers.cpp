@@ -2,6 +2,7 @@
 
 #include "core/maths/vector_routines.h"
 #include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/kind47_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -16,24 +17,15 @@ namespace {
 using kind_slot::kAttackEventB;
 using kind_slot::kFinishActionAirborne;
 
-// 2d - 1: -1 facing right, +1 facing left.
+using kind47::Block;
+using kind47::ClearAttackWords;
+using kind47::ResetBlock;
+
 uint32_t Side(const Fighter& f) {
-  return uint32_t(2 * int32_t(int8_t(f.object.body.facing)) - 1);
+  return kind47::Side(f.object.body);
 }
 bool NewFrame(Guest g, GuestAddr f) {
   return SlotByte(g, f, kind_slot::kIsNewFrame);
-}
-void ClearAttackWords(Fighter& f) {
-  f.step_counter.count = 0;
-  f.step_counter.unused4 = 0;
-  f.step_counter.limit = 0;
-}
-TransformRecord& ResetBlock(Guest g, GuestAddr fighter) {
-  ResetTransformRecord(g, fighter + offsetof(Fighter, spawn_params));
-  return g.ref<Fighter>(fighter).spawn_params;
-}
-GuestAddr Block(GuestAddr fighter) {
-  return fighter + offsetof(Fighter, spawn_params);
 }
 
 // The strike's spark `shift` units ahead (2^14: 64.0, 2^12: 16.0 at scale 1.0), its hit sound and
@@ -205,7 +197,7 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandleHopBack(Guest g, GuestAddr fighter) {
-  constexpr int32_t kBack = 0x40000;  // 4.0
+  constexpr int32_t kBack = 0x40000;   // 4.0
   constexpr uint32_t kRise = 0x60000;  // 6.0
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (CurrentAnimationFrame(g, fighter) == 2) {
@@ -265,8 +257,8 @@ uint32_t FighterKind47::HandleSweepShot(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandleFlight(Guest g, GuestAddr fighter) {
-  constexpr int32_t kLimit = 0x40000;    // 4.0
-  constexpr uint32_t kSteer = 0x8000u;   // 0.5
+  constexpr int32_t kLimit = 0x40000;   // 4.0
+  constexpr uint32_t kSteer = 0x8000u;  // 0.5
   constexpr uint8_t kContactBits = 0x07;
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (CurrentAnimationFrame(g, fighter) == 2) {

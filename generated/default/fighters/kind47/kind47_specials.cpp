@@ -6,7 +6,9 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/kind47_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
@@ -14,7 +16,6 @@
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_progress.h"
-#include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
 
@@ -24,25 +25,20 @@ namespace {
 
 using K = FighterKind47;
 
-constexpr uint32_t kUnit = 256;             // 1.0 world unit times an 8.8 scale, in 16.16
-constexpr int32_t kViewMargin = 0x100000;   // 16.0
+constexpr uint32_t kUnit = 256;            // 1.0 world unit times an 8.8 scale, in 16.16
+constexpr int32_t kViewMargin = 0x100000;  // 16.0
 constexpr uint32_t kReleaseButtons = 0x700;
 
-// s = 2 x facing - 1.
-uint32_t Side(const BodyRecord& b) {
-  return uint32_t(2 * int32_t(int8_t(b.facing)) - 1);
-}
+using kind47::ClearAttackWords;
+using kind47::ResetBlock;
+using kind47::Side;
+
 uint32_t Units(int32_t n, int32_t scale) {
   return uint32_t(n) * kUnit * uint32_t(scale);
 }
 // The action's phase byte, cleared by every action start.
 uint8_t& Phase(Fighter& f) {
   return f.object.actor.byte242;
-}
-void ClearAttackWords(Fighter& f) {
-  f.step_counter.count = 0;
-  f.step_counter.unused4 = 0;
-  f.step_counter.limit = 0;
 }
 void Finish(Guest g, GuestAddr object) {
   if (object) g.ref<GameObject>(object).finished = 1;
@@ -56,10 +52,6 @@ GuestAddr HeldEffect(GuestAddr f) {
 }
 GuestAddr EffectHandle(GuestAddr f) {
   return f + offsetof(K, effect_handle);
-}
-TransformRecord& ResetBlock(Guest g, GuestAddr f) {
-  ResetTransformRecord(g, f + offsetof(Fighter, spawn_params));
-  return g.ref<Fighter>(f).spawn_params;
 }
 // The aura of the beam and the summon, kept in effectHandle.
 void CreateAura(Guest g, GuestAddr f, int16_t duration, int16_t c, int16_t d) {
@@ -198,7 +190,8 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
       Finish(g, HandleGet(g, HeldAttack(fighter)));
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       GuestAddr beam = CreateAttackObject25(
-          g, fighter, 0, 0, 0, int32_t(uint32_t(b.acceleration[2].get()) + uint32_t(b.scale.get())));
+          g, fighter, 0, 0, 0,
+          int32_t(uint32_t(b.acceleration[2].get()) + uint32_t(b.scale.get())));
       HandleRelease(g, HeldAttack(fighter), beam);
       const BodyRecord& n = g.ref<Fighter>(fighter).object.body;
       int32_t x = n.position[0], y = n.position[1], z = n.position[2];
@@ -287,7 +280,8 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     e.sprite_param = 0;
     e.draw_layer = int16_t(order);
     e.facing = facing;
-    for (int i = 0; i < 3; ++i) SpawnEffectB06FromEmitter(g, fighter + offsetof(Fighter, spawn_params));
+    for (int i = 0; i < 3; ++i)
+      SpawnEffectB06FromEmitter(g, fighter + offsetof(Fighter, spawn_params));
     TriggerSoundEffect(g, 23, 0);
   }
   if (frame == 25) {
@@ -340,8 +334,8 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       int32_t rz = RandomBelow(g, 0x2000000);
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       SpawnEffectB15At(g, int32_t(uint32_t(b.position[0].get()) - 0x1000000u + uint32_t(rx)),
-                       int32_t(0xFFC00000u - uint32_t(ry)), int32_t(0xFF600000u + uint32_t(rz)),
-                       0, 1024, 0, 64, int32_t(b.draw_layer) + 1, 5, 64);
+                       int32_t(0xFFC00000u - uint32_t(ry)), int32_t(0xFF600000u + uint32_t(rz)), 0,
+                       1024, 0, 64, int32_t(b.draw_layer) + 1, 5, 64);
     }
   }
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
