@@ -3,9 +3,11 @@
 // charge follow-up's gate, the follow-up windows and the handlers' placements.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "core/input/sequence_records.h"
+#include "core/maths/vector_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
@@ -65,6 +67,19 @@ TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
   for (uint32_t slot : {K::kSlotHandler39, K::kSlotHandler49, K::kSlotChargeFollowUp}) {
     EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * slot), nullptr) << slot;
   }
+}
+
+TEST_F(Kind47Test, DispatchRoutesCommands36To50) {
+  const uint32_t slots[] = {264, 258, 260, 257, 259, 261, 263, 262,
+                            267, 266, 265, 270, 268, 269, 271};
+  GuestAddr f = Kind47();
+  for (uint8_t command = 36; command <= 50; ++command) {
+    slot_calls_.clear();
+    F(f).object.actor.command = command;
+    K::DispatchCommand(g(), f);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slots[command - 36]}) << int(command);
+  }
+  EXPECT_EQ(K::kSlotHandleLaunch, slots[47 - 36]);
 }
 
 TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
@@ -145,7 +160,17 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   GuestAddr f = Kind47();
   int answers = 0;
   AnswerWith(kind_slot::kDispatchCommand, [&](GuestAddr) { return ++answers < 3 ? 0u : 1u; });
-  FakeReturning(SpawnEffectB15AtAddress, 0);
+  std::vector<std::array<int32_t, 8>> particles;
+  Fake(SpawnEffectB15AtAddress, [&](Guest g) {
+    const auto& x = g.ctx;
+    particles.push_back({int32_t(x.r3.u32), int32_t(x.r4.u32), int32_t(x.r5.u32), int32_t(x.r6.u32),
+                         int32_t(x.r7.u32), int32_t(x.r8.u32), int32_t(x.r9.u32),
+                         int32_t(x.r10.u32)});
+    g.ctx.r3.u64 = 0;
+  });
+  Body(f).scale = 384;
+  Body(f).draw_layer = 7;
+  Place(f, 100 * U, 200 * U, 50 * U);
   // A cue whose stop and destroy answer 0.
   GuestAddr table = Alloc(64);
   for (uint32_t slot = 0; slot < 16; ++slot) {
@@ -162,6 +187,12 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   K::Update(g(), f);
   EXPECT_EQ(answers, 3);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
+  // Angle 0, height 32, radius 1: d = 16384.
+  int32_t c0 = int16_t(CosFromTable(g(), 0));
+  ASSERT_EQ(particles.size(), 1u);
+  EXPECT_EQ(particles[0],
+            (std::array<int32_t, 8>{100 * U, 200 * U - 32 * 384 * 256,
+                                    50 * U - (c0 / 16384) * 384 * 256, 0, 2048, 0, 32, 8}));
   EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, cue);
   // Not a multiple of 4, or gauge A negative: no particle; outside 226 the cue stops.
   action_ = 0;
@@ -172,6 +203,20 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   K::Update(g(), f);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
   EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, 0u);
+  // A dispatch slot that nothing answers ends the frame's dispatch; the rest of the update runs.
+  GuestAddr unbuilt = Alloc(4 * kKindSlots);
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    g().set_u32(unbuilt + 4 * slot, g().u32(vtable_ + 4 * slot));
+  }
+  g().set_u32(unbuilt + 4 * kind_slot::kDispatchCommand, kImageCode);
+  g().set_u32(f, unbuilt);
+  F(f).object.actor.gauge_a = 0;
+  F(f).object.actor.frame_counter = 0;
+  int before = answers;
+  K::Update(g(), f);
+  EXPECT_EQ(answers, before);
+  EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 2u);
+  g().set_u32(f, vtable_);
   // A dispatch that never settles stops after 10,000 passes.
   answers = -1'000'000;
   K::Update(g(), f);

@@ -170,6 +170,21 @@ void FighterKind47::Update(Guest g, GuestAddr fighter) {
   }
 }
 
+uint32_t FighterKind47::DispatchCommand(Guest g, GuestAddr fighter) {
+  constexpr uint8_t kFirstCommand = 36;
+  // The handlers' slots of commands 36 to 50.
+  constexpr std::array<uint32_t, 15> kHandlerSlots = {
+      kSlotHandler36, kSlotHandler37,    kSlotHandler38,    kSlotHandler39, kSlotHandler40,
+      kSlotHandler41, kSlotHandler42,    kSlotHandler43,    kSlotHandler44, kSlotHandler45,
+      kSlotHandler46, kSlotHandleLaunch, kSlotHandleFlight, kSlotHandler49, kSlotHandleRush};
+  uint8_t command = g.ref<Fighter>(fighter).object.actor.command;
+  uint32_t index = uint32_t(command) - kFirstCommand;
+  if (index >= kHandlerSlots.size()) {
+    return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
+  }
+  return uint8_t(Slot(g, fighter, kHandlerSlots[index]));
+}
+
 uint32_t FighterKind47::FrameControl(Guest g, GuestAddr fighter) {
   constexpr uint32_t kChargeGate = 3;
   constexpr uint32_t kChargeButton = 0x200;

@@ -51,14 +51,17 @@ struct FighterKind47 {
   static constexpr uint32_t kSlotHandler49 = 269;
   static constexpr uint32_t kSlotHandleLaunch = 270;  // command 47, action 216
   static constexpr uint32_t kSlotHandleRush = 271;    // command 50, action 224
-  // The further operations the class's code calls, in their order; no table gives their numbers
-  // (chosen: the six slots after the handlers).
+  // The further operations the class's code calls, in their order; no table gives their numbers.
+  // Chosen to fit the slots the class's other routines call: the armed-record consumer starts
+  // window A's follow-ups through 278 (button bit 2) and 277 (bit 1), the button follow-ups use
+  // 275 and 276, the other records 273 and 279 to 282; the charge and chain take the two free
+  // slots before 277, window B's follow-ups the two after 282.
   static constexpr uint32_t kSlotChargeFollowUp = 272;
-  static constexpr uint32_t kSlotChainAction = 273;
-  static constexpr uint32_t kSlotFollowUpA1 = 274;
-  static constexpr uint32_t kSlotFollowUpA2 = 275;
-  static constexpr uint32_t kSlotFollowUpB1 = 276;
-  static constexpr uint32_t kSlotFollowUpB2 = 277;
+  static constexpr uint32_t kSlotChainAction = 274;
+  static constexpr uint32_t kSlotFollowUpA1 = 277;
+  static constexpr uint32_t kSlotFollowUpA2 = 278;
+  static constexpr uint32_t kSlotFollowUpB1 = 283;
+  static constexpr uint32_t kSlotFollowUpB2 = 284;
 
   // The ratio floats of the cost-gated starts under the rule option, the class's float constant,
   // the aura colour and the summon's ratio with no reload: image data at no known address (the
@@ -82,6 +85,8 @@ struct FighterKind47 {
   // The per-frame work: the command dispatch until a handler answers non-zero, the aura particle
   // every fourth tick while gauge A holds, and the loop cue stopped outside action 226.
   QF_STATIC_ROUTINE(0x82515BD0, void, Update, GuestAddr fighter);
+  // Commands 36 to 50 to the class's fifteen handlers, every other to Fighter::DispatchCommand.
+  QF_STATIC_ROUTINE(0x82515D30, uint32_t, DispatchCommand, GuestAddr fighter);
   // The destructor chain (the cue stopped, the handle destroyed, Fighter::Destruct); bit 0 of
   // `flags` frees the object.
   QF_STATIC_ROUTINE(0x82518E38, GuestAddr, DeletingDestructor, GuestAddr fighter, uint32_t flags);

@@ -12,6 +12,7 @@ namespace qf {
 inline constexpr auto kKind47Functions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(FighterKind47::Init),
     QF_ROUTINE_ENTRY(FighterKind47::Update),
+    QF_ROUTINE_ENTRY(FighterKind47::DispatchCommand),
     QF_ROUTINE_ENTRY(FighterKind47::TryStartAction162),
     QF_ROUTINE_ENTRY(FighterKind47::TryStartAction220),
     QF_ROUTINE_ENTRY(ControllerKind36::Construct),
