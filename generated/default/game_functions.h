@@ -28,10 +28,12 @@
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/core/timing/timing_functions.h"
 #include "generated/default/world/actions/actions_functions.h"
+#include "generated/default/world/attached_displays/attached_displays_functions.h"
 #include "generated/default/world/attacks/attacks_functions.h"
 #include "generated/default/world/collision/collision_functions.h"
 #include "generated/default/world/display/display_functions.h"
 #include "generated/default/world/effects/effects_functions.h"
+#include "generated/default/world/effects_c/effects_c_functions.h"
 #include "generated/default/world/fighter_input/fighter_input_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
@@ -80,10 +82,12 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTextFunctions,
     kTimingFunctions,
     kActionsFunctions,
+    kAttachedDisplaysFunctions,
     kAttacksFunctions,
     kCollisionFunctions,
     kDisplayFunctions,
     kEffectsFunctions,
+    kEffectsCFunctions,
     kFighterInputFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,

@@ -269,35 +269,27 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
   action_ = 222;
   frame_ = 2;
   new_frame_ = true;
-  // The creator is built; its class's constructor is not yet: it stands in for the class, and
-  // sees the emit block the kind hands the creator.
-  GuestAddr object = 0;
-  TransformRecord seen{};
-  Fake(AttackObject07::ConstructAddress, [&](Guest g) {
-    object = g.ctx.r3.u32;
-    seen = g.ref<TransformRecord>(g.ctx.r5.u32);
-    g.set_u32(object, vtable_);
-    g.ref<GameObject>(object).body.halves74[0] = 384;
-  });
+  // The beam is built from the emit block the kind hands its creator.
   F(f).step_counter.count = 8;  // cleared by the creation
   EXPECT_EQ(K::UpdateGaugeMove(g(), f), 1u);
-  ASSERT_EQ(CallCount(AttackObject07::ConstructAddress), 1u);
+  GuestAddr object = HandleGet(g(), f + offsetof(Fighter, handle384));
   ASSERT_NE(object, 0u);
-  EXPECT_EQ(seen.param64, 384);
-  EXPECT_EQ(seen.halves108[0], 64);
-  EXPECT_EQ(seen.extent, 192);
-  EXPECT_EQ(seen.offset[0], 256 * 2048);
-  EXPECT_EQ(seen.offset[1], -256 * 20480);
-  EXPECT_EQ(seen.param88, 222);
-  EXPECT_EQ(seen.param92, 2);
-  EXPECT_EQ(seen.sprite_param, 3u);
+  const AttackObject09& beam = g().ref<AttackObject09>(object);
+  EXPECT_EQ(beam.attack.object.body.halves74[0], 384);
+  EXPECT_EQ(beam.attack.object.body.action_timer, 64);
+  EXPECT_EQ(beam.attack.object.body.scale, 192);
+  EXPECT_EQ(beam.owner_offset[0], 256 * 2048);
+  EXPECT_EQ(beam.owner_offset[1], -256 * 20480);
+  EXPECT_EQ(beam.fired_values[0], 222u);
+  EXPECT_EQ(beam.fired_values[1], 2u);
+  EXPECT_EQ(beam.attack.sprite_page, 3u);
   EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 84u);
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 384);  // tick 0 < 8
   new_frame_ = false;
   F(f).step_counter.count = 8;
   K::UpdateGaugeMove(g(), f);
-  EXPECT_EQ(CallCount(AttackObject07::ConstructAddress), 1u);
+  EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object) << "made once";
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 382);
   frame_ = 3;
   g().ref<GameObject>(object).body.action_timer = 9;

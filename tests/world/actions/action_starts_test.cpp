@@ -1,6 +1,7 @@
 #include "platform/guest_addresses.h"
 #include "tests/world/actions/action_start_fixture.h"
 #include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
@@ -408,7 +409,8 @@ class SpecialStartTest : public ActionStartTest {
  protected:
   SpecialStartTest() {
     f_ = Primed();
-    FakeReturning(CreateAttackObject38Address, 0);
+    // The attack's companion effect, made before the attack object.
+    FakeReturning(CreateEffectC22AndC23Address, 0);
   }
   Fighter& V() { return F(f_); }
   ActorRecord& A() { return F(f_).object.actor; }
@@ -520,11 +522,15 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
     EXPECT_EQ(broadcast[0].f1, 0.75);
     EXPECT_EQ(broadcast[0].f2, 1.0);
   }
-  ASSERT_EQ(CallCount(CreateAttackObject38Address), 4u);
+  // Each start made the attack object from the record: the effect at the record's offset.
+  ASSERT_EQ(CallCount(CreateEffectC22AndC23Address), 4u);
+  size_t k = 0;
   for (const auto& call : calls()) {
-    if (call.address != CreateAttackObject38Address) continue;
+    if (call.address != CreateEffectC22AndC23Address) continue;
     EXPECT_EQ(call.r3, f_);
-    EXPECT_EQ(call.r4, f_ + offsetof(Fighter, spawn_params));
+    EXPECT_EQ(call.r4, 0u);
+    EXPECT_EQ(int32_t(call.r5), cases[k++].word1036);
+    EXPECT_EQ(call.r6, 0u);
   }
   EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{1069, 1069, 1069, 1069}));
 

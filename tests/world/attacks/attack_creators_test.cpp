@@ -21,15 +21,6 @@ class AttackCreatorsTest : public ObjectFrameTest {
     block_ = Alloc(sizeof(TransformRecord));
     for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4) g().set_u32(block_ + k, 0x0B000000u + k);
   }
-  // A constructor at `address` that builds the base part and answers its block, as a built one
-  // would; its arguments are recorded.
-  void BuiltAt(GuestAddr address) {
-    Fake(address, [](Guest g) {
-      GuestAddr object = g.ctx.r3.u32;
-      AttackObject::Construct(g, object);
-      g.ctx.r3.u64 = object;
-    });
-  }
   TransformRecord& Block() { return g().ref<TransformRecord>(block_); }
 
   GuestAddr owner_ = 0;
@@ -65,28 +56,13 @@ TEST_F(AttackCreatorsTest, NoOwnerOrNoMemoryGivesNothing) {
 
 TEST_F(AttackCreatorsTest, AConstructorNotBuiltFreesTheBlockAndLogsOncePerClass) {
   uint32_t live = heap().live_blocks();
-  EXPECT_EQ(CreateAttackObject02(g(), owner_, block_), 0u);
-  EXPECT_EQ(CreateAttackObject02(g(), owner_, block_), 0u);
-  EXPECT_EQ(CreateAttackObject25(g(), owner_, 1, 2, 3, 4), 0u);
+  EXPECT_EQ(CreateAttackObject40(g(), owner_, 1, 2, 3, 4, 5, 6, 7), 0u);
   EXPECT_EQ(CreateAttackObject40(g(), owner_, 1, 2, 3, 4, 5, 6, 7), 0u);
   EXPECT_EQ(heap().live_blocks(), live);
-  EXPECT_EQ(logs().Count("AttackObject02 is not built"), 1u);
-  EXPECT_EQ(logs().Count("AttackObject25 is not built"), 1u);
-
-  // Once the class lands, its creator hands the block on unchanged.
-  BuiltAt(AttackObject02::ConstructAddress);
-  GuestAddr o = CreateAttackObject02(g(), owner_, block_);
-  ASSERT_NE(o, 0u);
-  EXPECT_EQ(heap().BlockSize(o), 1032u);
-  EXPECT_EQ(calls().back().r4, owner_);
-  EXPECT_EQ(calls().back().r5, block_);
+  EXPECT_EQ(logs().Count("AttackObject40 is not built"), 1u);
 }
 
 TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {
-  for (GuestAddr c : {AttackObject17::ConstructAddress, AttackObject25::ConstructAddress,
-                      AttackObject31::ConstructAddress}) {
-    BuiltAt(c);
-  }
   struct Case {
     const char* name;
     std::function<GuestAddr()> create;
@@ -194,7 +170,6 @@ TEST_F(ContactCreatorTest, TheMaskLeavesOutTheOwnerAndSourceSlotsAndChains) {
   EXPECT_EQ(Obj(first).actor.stats[0], 1) << "the source's bytes";
 
   // Made from the first: its mask without the first source's slot, that slot kept.
-  BuiltAt(AttackObject35::ConstructAddress);
   g().ref<AttackObject>(first).object.actor.slot_copy = 7;
   Obj(owner_).actor.slot_copy = 3;
   Obj(first).actor.hit_mask = 0xFFFF0FF9u;

@@ -13,6 +13,7 @@
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_draws.h"
+#include "world/attacks/launcher_objects.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/fighter_services/view_projection.h"

@@ -155,19 +155,16 @@ TEST_F(HitRulesTest, TheContactPointIsPulledOntoTheSecondBox) {
 
 TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {
   SetRuleOption(true);
-  // The stun object's class is built elsewhere: its constructor stands in with the base part.
   ObjectRegistry::Init(g(), 2);
   GuestAddr stun = 0;
-  Fake(AttackObject35::ConstructAddress, [&stun](Guest g) {
-    stun = g.ctx.r3.u32;
-    AttackObject::Construct(g, stun);
-    g.ctx.r3.u64 = stun;
-  });
   Act(r_).status_hits = 0;
   for (int16_t expected : {32, 30, 28}) {
     SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
     EXPECT_EQ(Body(r_).action_timer, expected);
+    stun = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
   }
+  ASSERT_NE(stun, 0u);
+  EXPECT_EQ(g().ref<AttackObject>(stun).object.actor.team, 254) << "an AttackObject35";
   EXPECT_EQ(Act(r_).status_hits, 3);
   EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack)), stun);
   Act(r_).status_hits = 998;
@@ -180,23 +177,23 @@ TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {
 
 TEST_F(HitRulesTest, HitClassesLeaveTheirAttackObjects) {
   ObjectRegistry::Init(g(), 2);
-  FakeReturning(CreateAttackObject34Address, 0);
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 8));
   // Class 8: the guard on the receiver, from the dealer, for power + 32 frames.
   GuestAddr guard = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
   ASSERT_NE(guard, 0u);
   EXPECT_EQ(HandleGet(g(), guard + offsetof(AttackObject, owner)), r_);
   EXPECT_EQ(g().ref<AttackObject>(guard).callback.total, 37);
+  // Class 9: its box on the receiver for power + 48 frames, in mode 0; class 7 leaves none.
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 9));
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 7));
-  ASSERT_EQ(calls().size(), 1u);
-  EXPECT_EQ(calls()[0].address, CreateAttackObject34Address);
-  EXPECT_EQ(calls()[0].r3, r_);
-  EXPECT_EQ(calls()[0].r4, d_);
-  EXPECT_EQ(calls()[0].r5, 53u);
-  EXPECT_EQ(calls()[0].r6, 0u);
+  GuestAddr box = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
+  ASSERT_NE(box, 0u);
+  ASSERT_NE(box, guard);
+  EXPECT_EQ(HandleGet(g(), box + offsetof(AttackObject, owner)), r_);
+  EXPECT_EQ(g().ref<AttackObject>(box).callback.total, 53);
+  EXPECT_EQ(g().ref<AttackObject>(box).object.actor.command, 0);
+  EXPECT_EQ(g().ref<AttackObject>(box).object.actor.team, 253);
   EXPECT_EQ(Act(r_).freeze_timer, 10);
-  EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack)), 0u);
 }
 
 }  // namespace

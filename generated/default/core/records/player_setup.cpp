@@ -19,9 +19,11 @@ constexpr uint8_t kNoPadByte = 0xFF;
 void InitPlayerSetup(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memset(s.bytes_0, 0, sizeof(s.bytes_0));
-  s.halfword_8 = 0;
-  s.halfword_10 = 0;
-  std::memset(s.bytes_12, 0, sizeof(s.bytes_12));
+  s.sound_test_track = 0;
+  s.sound_test_voice = 0;
+  s.extras_kind = 0;
+  s.extras_entry = 0;
+  std::memset(s.bytes_14, 0, sizeof(s.bytes_14));
   s.session_kind = 0;
   s.byte_17 = 0;
   s.slot_number = 0;

@@ -28,9 +28,12 @@ struct PlayerSetup {
 
   uint8_t bytes_0[7];
   uint8_t byte_7;
-  be<uint16_t> halfword_8;
-  be<uint16_t> halfword_10;
-  uint8_t bytes_12[4];
+  // The extras menu's values (its lists' cursor rows are the four bytes before them).
+  be<int16_t> sound_test_track;  // +8: 0..22
+  be<int16_t> sound_test_voice;  // +10: 0..N-1
+  uint8_t extras_kind;           // +12: the chosen fighter kind, 0..44
+  uint8_t extras_entry;          // +13: the chosen entry, 0..29
+  uint8_t bytes_14[2];
   uint8_t session_kind;  // +16: how this console joined the session
   uint8_t byte_17;
   int8_t slot_number;  // +18: this console's player-slot number in the session
@@ -72,7 +75,10 @@ struct PlayerSetup {
   QF_STATIC_ROUTINE(0x82496790, void, RestorePads, GuestAddr setup);
   QF_STATIC_ROUTINE(0x82496B10, int32_t, LookupWordOf46, GuestAddr setup);
 };
-static_assert(offsetof(PlayerSetup, halfword_8) == 8);
+static_assert(offsetof(PlayerSetup, sound_test_track) == 8);
+static_assert(offsetof(PlayerSetup, sound_test_voice) == 10);
+static_assert(offsetof(PlayerSetup, extras_kind) == 12);
+static_assert(offsetof(PlayerSetup, extras_entry) == 13);
 static_assert(offsetof(PlayerSetup, session_kind) == 16);
 static_assert(offsetof(PlayerSetup, slot_number) == 18);
 static_assert(offsetof(PlayerSetup, pads) == 20);

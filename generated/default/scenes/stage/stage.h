@@ -337,7 +337,14 @@ struct StageTitleCard {
   QF_STATIC_ROUTINE(0x824E3EC8, void, Run, GuestAddr card);
   // The stage's own, not built yet: 0 to step again at once.
   QF_STATIC_FORWARDER(0x824E2798, uint32_t, Step, GuestAddr card);
+  // Queues the heading letters, the stage number's digits and the stage's name, each at its
+  // part's scale and opacity, and registers the texts; nothing while the card is hidden.
+  QF_STATIC_ROUTINE(0x824E6300, void, Draw, GuestAddr card);
 };
+// The card's image data: the heading's five UTF-16 units and the y of heading and digits.
+inline constexpr GuestAddr kTitleCardHeading = 0x8201DC38;
+inline constexpr uint32_t kTitleCardLetters = 5;
+inline constexpr GuestAddr kTitleCardHeadingY = 0x8201DC34;
 static_assert(offsetof(StageTitleCard, text) == 8);
 static_assert(offsetof(StageTitleCard, state) == 196);
 static_assert(offsetof(StageTitleCard, timer) == 208);
@@ -345,9 +352,5 @@ static_assert(offsetof(StageTitleCard, scales) == 224);
 static_assert(offsetof(StageTitleCard, word288) == 288);
 static_assert(offsetof(StageTitleCard, visible) == 292);
 static_assert(sizeof(StageTitleCard) == 296);
-
-// The marker displays attached to a placed fighter (the collision module's, not built yet).
-QF_FORWARDER(0x8249DF90, void, CreateAttachedDisplayKind0, GuestAddr fighter);
-QF_FORWARDER(0x8249E030, void, CreateAttachedDisplayKind2, GuestAddr fighter);
 
 }  // namespace qf

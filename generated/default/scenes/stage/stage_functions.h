@@ -47,6 +47,7 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(RequestResourceSetFiles),
     QF_ROUTINE_ENTRY(StageTitleCard::Construct),
     QF_ROUTINE_ENTRY(StageTitleCard::Run),
+    QF_ROUTINE_ENTRY(StageTitleCard::Draw),
 });
 
 }  // namespace qf

@@ -21,6 +21,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
+#include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"

@@ -16,6 +16,8 @@ inline constexpr uint32_t kRightBits = 0x88;
 
 // The format of scene 7's rounds value (one floating-point argument).
 inline constexpr GuestAddr kRoundsFormat = 0x82018DA0;
+// The number before a board's, a fighter kind's or an entry's name (one integer argument).
+inline constexpr GuestAddr kNumberBeforeName = 0x82018DE8;
 // What a value row shows while it cannot be used.
 inline constexpr GuestAddr kUnavailableValue = 0x82018E14;
 

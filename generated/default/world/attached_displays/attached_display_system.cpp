@@ -4,7 +4,6 @@
 #include "core/text/text_object.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
-#include "rex/log_once.h"
 #include "world/lists/list_node.h"
 
 namespace qf {
@@ -36,11 +35,14 @@ void DeleteText(Guest g, be<uint32_t>& word) {
   word = 0;
 }
 
-rex::OnceFlag g_still_listed;
+AttachedDisplayNotes g_notes;
 
 }  // namespace
 
+AttachedDisplayNotes& AttachedDisplayLogNotes() { return g_notes; }
+
 void AttachedDisplaySystemInit(Guest g) {
+  g_notes = {};
   if (System(g).displays) AttachedDisplaySystemShutdown(g);
   const GuestAddr head = crt::OperatorNew(g, sizeof(OrderedListHead));
   if (head) {
@@ -67,7 +69,7 @@ void AttachedDisplaySystemShutdown(Guest g) {
         rex::CallVirtual(g, display, kAttachedDisplaySlotDestroy, 1u);
       }
       if (g.ref<OrderedListHead>(head).first == node) {
-        if (g_still_listed.First()) {
+        if (g_notes.still_listed.First()) {
           rex::WorldLog().warn("attached display 0x{:08X} is still listed after Destroy; unlinked",
                                uint32_t(g.ref<ListNode>(node).owner));
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/initialisers/initialisers.h"
+#include "rex/log_once.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 
@@ -39,5 +40,13 @@ inline constexpr uint32_t kAttachedDisplayTextLayer = 8;
 void AttachedDisplaySystemInit(Guest g);
 // Destroys every listed display, frees the header and the two text objects; their words become 0.
 void AttachedDisplaySystemShutdown(Guest g);
+
+// What the system and its passes report once per scene (each set-up arms them again).
+struct AttachedDisplayNotes {
+  rex::OnceFlag still_listed;    // a display's Destroy left it listed
+  rex::OnceFlag no_list_update;  // the update pass found no list
+  rex::OnceFlag no_list_draw;    // the draw pass found no list
+};
+AttachedDisplayNotes& AttachedDisplayLogNotes();
 
 }  // namespace qf

@@ -15,6 +15,8 @@
 #include "world/display/display_construction.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/vector_presets.h"
+#include "world/fighter_services/world_random.h"
+#include "world/attacks/attack_tables.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/transform_record.h"
 
@@ -29,16 +31,17 @@ constexpr GuestAddr kClassMembers = sizeof(AttackObject);
 
 // The sound of a directed attack or a beam made while a stage event runs.
 constexpr int32_t kEventSound = 32;
-constexpr int32_t kGuardSound = 269;
-constexpr uint8_t kGuardTeam = 252;
 constexpr uint8_t kGroundTeam = 251;
-// The kind record's body width word (its height is FighterKindRecord::height).
-constexpr uint32_t kKindRecordWidthWord = 4;
+// The fixed box beside its owner is drawn at this layer, whatever the owner's.
+constexpr int16_t kFixedBoxLayer = 20;
 
 // The display constructors the rows name.
 constexpr const auto& kBlock17Variant = kDisplay15Variants[0];
 constexpr const auto& kBlock15Variant = kDisplay15Variants[1];
 constexpr const auto& kIndex1Variant = kDisplayIndexVariants[4];
+// The beams' display variants: block 19 (with a selector), block 21.
+constexpr const auto& kBlock21Variant = kDisplay2Variants[2];
+static_assert(kDisplay2Variants[0].address == 0x82481DF0 && kBlock21Variant.address == 0x82481F20);
 static_assert(kBlock17Variant.block == 17 && kBlock15Variant.block == 15);
 static_assert(kIndex1Variant.number == 22 && kIndex1Variant.k == 1);
 
@@ -67,10 +70,10 @@ float DirectionAngle(Guest g, int32_t direction, uint8_t facing) {
   return MulS(float(a), g.f32(kAttackAngleFactor));
 }
 
-void SetBoxAttributes(Guest g, GuestAddr object, uint8_t number) {
+void SetAttributesAt(Guest g, GuestAddr at, uint8_t number) {
   for (const BoxAttributeRow& r : kBoxAttributes) {
     if (r.number != number) continue;
-    HitAttributes& h = g.ref<HitAttributes>(object + offsetof(BoxAttackObject, attributes));
+    HitAttributes& h = g.ref<HitAttributes>(at);
     h.power = r.power;
     h.power2 = r.power2;
     uint8_t* bytes = &h.hit_reaction;
@@ -78,9 +81,59 @@ void SetBoxAttributes(Guest g, GuestAddr object, uint8_t number) {
   }
 }
 static_assert(offsetof(HitAttributes, hit_mode) - offsetof(HitAttributes, hit_reaction) == 6);
+void SetBoxAttributes(Guest g, GuestAddr object, uint8_t number) {
+  SetAttributesAt(g, object + offsetof(BoxAttackObject, attributes), number);
+}
 
 void SetTriple(ShortTriple& t, const std::array<int16_t, 3>& v) {
   for (int i = 0; i < 3; ++i) t.v[i] = v[i];
+}
+
+void SetShape(Guest g, GuestAddr at, uint8_t number) {
+  SetAttributesAt(g, at, number);
+  HitShape& shape = g.ref<HitShape>(at);
+  for (const ShapeTriples& t : kShapeTriples) {
+    if (t.number != number) continue;
+    SetTriple(shape.offset, t.offset);
+    SetTriple(shape.size, t.size);
+    SetTriple(shape.size_b, t.size_b);
+  }
+}
+
+// The beams' end: their attributes, a centred box of 16 a side, the rotated sprite bound to
+// picture 27 of pack block 2 at the block's page, additive, and the page kept.
+void FinishBeam(Guest g, GuestAddr object, uint8_t number, uint32_t sprite_at, const TransformRecord& b) {
+  SetBoxAttributes(g, object, number);
+  BoxAttackObject& box = g.ref<BoxAttackObject>(object);
+  SetTriple(box.box_size, {16, 16, 16});
+  SetTriple(box.box_offset, {0, 0, 0});
+  GuestAddr sprite = object + sprite_at;
+  SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
+                              int32_t(b.sprite_param.get()), 0);
+  SetBlendAdditiveAt72(g, sprite);
+  box.attack.sprite_page = b.sprite_param.get();
+}
+
+// The free shot's start: in front of the owner by 32.0 at its scale, 68.0 above its feet, plus
+// the block's start words scaled (x not mirrored); the speeds from the start words.
+void StartShotFromOwner(Guest g, GuestAddr object, const TransformRecord& b) {
+  const GameObject& w = OwnerOf(g, object);
+  GameObject& o = Obj(g, object);
+  auto mul = [](int32_t p, int32_t q) { return int32_t(uint32_t(p) * uint32_t(q)); };
+  auto shl = [](int32_t v, int n) { return int32_t(uint32_t(v) << n); };
+  int32_t sx = w.body.scale_x, sy = w.body.scale_y;
+  int32_t f = int8_t(w.body.facing);
+  int32_t bx = b.velocity[0], by = b.velocity[1];
+  o.body.position[2] = w.body.position[2].get();
+  o.body.scale = w.body.scale.get();
+  o.body.half80 = 1024;
+  int32_t front = mul(mul(2 * f - 1, sx), 128);
+  o.body.position[0] = Add(w.body.position[0], shl(int32_t(uint32_t(mul(sx, bx) / 256) - uint32_t(front)), 6));
+  o.body.position[1] = int32_t(uint32_t(w.body.position[1].get()) -
+                               uint32_t(shl(Add(mul(by, sy) / 256, mul(272, sy)), 6)));
+  int32_t vx = shl(bx, 4);
+  o.body.velocity[0] = vx < 0 ? int32_t(0u - uint32_t(vx)) : vx;
+  o.body.velocity[1] = int32_t(0u - uint32_t(shl(by, 4)));
 }
 
 // The start of every box class: the cleared block, the base part, the class's table and the two
@@ -111,11 +164,29 @@ void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const Tr
   if (row.display_blend == DisplayBlend::kAlpha) SetBlendAlphaAt100(g, at);
 }
 
-void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* b) {
+void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* b, GuestAddr arg) {
   GameObject& a = Obj(g, object);
   switch (e.op) {
     case Op::kNone:
+    case Op::kSlotUnwritten:
     case Op::kSpriteFloat: break;
+    case Op::kShotFromOwner: StartShotFromOwner(g, object, *b); break;
+    case Op::kShape: SetShape(g, object + e.offset, uint8_t(e.value)); break;
+    case Op::kShapeOption:
+      if (GameRuleFlagActive(g)) {
+        HitAttributes& h = g.ref<HitShape>(object + e.offset).attributes;
+        h.hit_mode = kOptionLastByte;
+        h.hit_reaction = kOptionReaction;
+      }
+      break;
+    case Op::kRandomRotation: g.set_f32(object + e.offset, float(RandomBelow(g, 20) - 10)); break;
+    case Op::kBlockHalf: g.set_u16(object + e.offset, g.u16(arg + e.value)); break;
+    case Op::kOneAndAHalf: {
+      int32_t v = OwnerOf(g, object).body.scale;
+      a.body.scale = Add(v, v / 2);
+      break;
+    }
+    case Op::kByteFromArgument: g.set_u8(object + e.offset, uint8_t(arg)); break;
     case Op::kWord: g.set_u32(object + e.offset, e.value); break;
     case Op::kHalf: g.set_u16(object + e.offset, uint16_t(e.value)); break;
     case Op::kOwnerZ: a.body.position[2] = OwnerOf(g, object).body.position[2].get(); break;
@@ -154,7 +225,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
     attack.object.base.vtable = kSpriteBAttackObjectVTable;
     SpriteObjectB::Construct(g, object + kClassMembers);
   }
-  attack.object.base.vtable = row.vtable;
+  attack.object.base.vtable = row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number);
   const TransformRecord* block = row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
   ConstructMember(g, object, row, block);
   if (row.layout == Layout::kHandle) {
@@ -169,7 +240,11 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   GameObject& o = attack.object;
   if (row.byte84 != kNotWritten) o.body.kind = uint8_t(row.byte84);
   if (row.frame_word_at && !row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
+  uint8_t base_slot = o.actor.slot_copy;
   CopyOwnerBytes(g, object, row.layer_delta);
+  for (const Extra& e : row.extras) {
+    if (e.op == Op::kSlotUnwritten) o.actor.slot_copy = base_slot;
+  }
 
   if (block) {
     for (const Copy& c : row.copies) {
@@ -180,7 +255,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
     if (row.scale_from_block) o.body.scale = block->extent.get();
     if (row.block_half_at) g.set_u16(object + row.block_half_at, uint16_t(block->halves108[0].get()));
   }
-  for (const Extra& e : row.extras) RunExtra(g, object, e, block);
+  for (const Extra& e : row.extras) RunExtra(g, object, e, block, b);
 
   GuestAddr source = row.form == Form::kSourceTarget ? a : HandleGet(g, object + kOwnerHandle);
   AttackObject::InheritOwner(g, object, source);
@@ -208,8 +283,9 @@ float AttackObject06::GetDisplayFloat(Guest g, GuestAddr object) {
   return g.f32(object + kDisplayFloat);
 }
 
-GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
-  ConstructBoxBase(g, object, sizeof(AttackObject33), kAttackObject33VTable);
+GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const GuardClass& row) {
+  ConstructBoxBase(g, object, sizeof(BoxAttackObject),
+                   row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number));
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
@@ -220,14 +296,14 @@ GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) 
     o.body.scale = w.body.scale.get();
     o.actor.slot_copy = w.actor.slot_copy;
   }
-  o.actor.team = kGuardTeam;
-  o.actor.team_b = kGuardTeam;
+  o.actor.team = row.team;
+  o.actor.team_b = row.team;
   o.actor.hit_mask = 0xFFFFFFFF;
   o.actor.action_flags = 0;
   o.body.action_timer = 0;
-  TriggerSoundEffect(g, kGuardSound, 0);
-  o.word340 = 1;  // the guard word the update lends the owner
-  SetBoxAttributes(g, object, 33);
+  TriggerSoundEffect(g, row.sound, 0);
+  o.word340 = row.level;  // the level the update lends the owner
+  SetBoxAttributes(g, object, row.number);
   box.box_offset.v[0] = 0;
   // Half the kind record's height and width, each division towards zero. A record of 0 reads as
   // zeros.
@@ -239,9 +315,39 @@ GuestAddr AttackObject33::Construct(Guest g, GuestAddr object, GuestAddr owner) 
   constexpr uint32_t kHeightWord = offsetof(FighterKindRecord, height);
   box.box_offset.v[2] = 0;
   box.box_offset.v[1] = int16_t(-half_units(kHeightWord));
-  box.box_size.v[0] = half_units(kKindRecordWidthWord);
+  box.box_size.v[0] = half_units(offsetof(FighterKindRecord, width));
   box.box_size.v[2] = 8;
   box.box_size.v[1] = half_units(kHeightWord);
+  return object;
+}
+
+GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  ConstructBoxBase(g, object, sizeof(AttackObject38), AttackClassTable(g, 38));
+  BoxAttackObject& box = g.ref<BoxAttackObject>(object);
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = box.attack.object;
+  CopyOwnerBytes(g, object, 0);
+  o.body.draw_layer = kFixedBoxLayer;
+  o.actor.hit_mask = 0xFFFFFFFF;
+  o.small.box_lists = AttackObject::kAllBoxLists;
+  o.body.half80 = 8;
+  o.body.action_timer = 30;
+  o.actor.action_flags = 0;
+  o.body.scale = 256;
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  o.body.acceleration[0] = b.offset[0].get();
+  o.body.acceleration[1] = b.offset[1].get();
+  {
+    const GameObject& w = OwnerOf(g, object);
+    for (int i = 0; i < 3; ++i) o.body.position[i] = Add(w.body.position[i], o.body.acceleration[i]);
+  }
+  AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
+  o.actor.stats[0] = 1;
+  o.actor.stats[2] = 1;
+  SetBoxAttributes(g, object, 38);
+  SetTriple(box.box_offset, {0, 0, 0});
+  SetTriple(box.box_size, {48, 48, 16});
+  box.attack.sprite_page = b.sprite_param.get();
   return object;
 }
 
@@ -337,11 +443,17 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   return object;
 }
 
-GuestAddr AttackObject09::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject09), kAttackObject09VTable);
+GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block, const BeamClass& row) {
+  ConstructBoxBase(g, object, sizeof(AttackObject09),
+                   row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number));
   AttackObject09& beam = g.ref<AttackObject09>(object);
-  ConstructDisplay(g, object + offsetof(AttackObject09, display),
-                   display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  GuestAddr display = object + offsetof(AttackObject09, display);
+  if (row.block_variant) {
+    ConstructDisplay2Variant(g, display, kDisplay2Variants[0], b.sprite_param, 0);
+  } else {
+    ConstructDisplay(g, display, display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
+  }
   beam.steps = {};
   CueSlotInit(g, object + offsetof(AttackObject09, cue));
   SpriteObjectB::Construct(g, object + offsetof(AttackObject09, sprite));
@@ -352,7 +464,6 @@ GuestAddr AttackObject09::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.scale_factor_x = 32;
   o.body.scale_factor_y = 32;
 
-  const TransformRecord& b = g.ref<TransformRecord>(block);
   if (uint32_t id = b.spawn_sound) {
     TriggerSoundEffect(g, int32_t(id), object + offsetof(AttackObject09, cue));
     beam.cue_used = 1;
@@ -374,15 +485,44 @@ GuestAddr AttackObject09::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   }
   beam.angle = DirectionAngle(g, o.body.halves74[0], o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
-  SetBoxAttributes(g, object, 9);
-  SetTriple(beam.box_size, {16, 16, 16});
-  SetTriple(beam.box_offset, {0, 0, 0});
-  GuestAddr sprite = object + offsetof(AttackObject09, sprite);
-  SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
-                              int32_t(b.sprite_param.get()), 0);
-  SetBlendAdditiveAt72(g, sprite);
-  beam.attack.sprite_page = b.sprite_param.get();
+  FinishBeam(g, object, row.number, offsetof(AttackObject09, sprite), b);
   return object;
 }
+
+GuestAddr AttackObject09::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  return ConstructBeam(g, object, owner, block, kBeamClasses[1]);
+}
+
+GuestAddr AttackObject07::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  return ConstructBeam(g, object, owner, block, kBeamClasses[0]);
+}
+
+GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  ConstructBoxBase(g, object, sizeof(AttackObject11), AttackClassTable(g, 11));
+  AttackObject11& beam = g.ref<AttackObject11>(object);
+  ConstructDisplay2Variant(g, object + offsetof(AttackObject11, display), kBlock21Variant, 0, 0);
+  beam.steps = {};
+  SpriteObjectB::Construct(g, object + offsetof(AttackObject11, sprite));
+  HandleRelease(g, object + kOwnerHandle, owner);
+  GameObject& o = beam.box.attack.object;
+  o.body.kind = 1;
+  o.body.position[2] = OwnerOf(g, object).body.position[2].get();
+  CopyOwnerBytes(g, object, 4);
+  o.body.scale_factor_x = 32;
+  o.body.scale_factor_y = 32;
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  o.body.position[0] = b.position[0].get();
+  o.body.position[1] = b.position[1].get();
+  o.body.scale = b.extent.get();
+  o.body.action_timer = b.halves108[0].get();
+  o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
+  beam.rotation = DirectionAngle(g, o.body.halves74[0], o.body.facing);
+  AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
+  if (g.ref<GameState>(GetGameState(g)).stage_event != 0) TriggerSoundEffect(g, kEventSound, 0);
+  FinishBeam(g, object, 11, offsetof(AttackObject11, sprite), b);
+  return object;
+}
+
+float AttackObject22::GetSpriteRotation(Guest g, GuestAddr object) { return g.f32(object + kRotation); }
 
 }  // namespace qf

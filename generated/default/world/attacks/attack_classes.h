@@ -88,6 +88,9 @@ struct AttackObject23 {
   static constexpr uint32_t kFrameData = 1192;
   static constexpr uint32_t kHoming = 1196;
   static constexpr int32_t kBoxAnimation = 22;
+  // The second argument is the homing switch: non-zero, the creator's three values are
+  // accelerations.
+  QF_UNPLACED_CLASS_CONSTRUCTOR(23)
   // Slot 16: homing or free flight by the switch.
   QF_STATIC_ROUTINE(0x8245E2F8, void, Update, GuestAddr object);
 };
@@ -102,20 +105,6 @@ struct AttackObject32 { QF_ATTACK_CLASS_CONSTRUCTOR(32); };
 
 // --- Box classes ------------------------------------------------------------------------------
 
-// The attribute block and box triples after the base part, which the updates of the 448-byte
-// classes hand to RegisterBoxList1Record and RegisterBoxList2Record (offset, size, attributes).
-struct BoxAttackObject {
-  AttackObject attack;
-  HitAttributes attributes;  // +420: its +424 is never written, cleared here
-  uint8_t pad432[2];
-  ShortTriple box_offset;  // +434: integer units
-  ShortTriple box_size;    // +440
-  uint8_t pad446[2];
-};
-static_assert(offsetof(BoxAttackObject, attributes) == 420);
-static_assert(offsetof(BoxAttackObject, box_offset) == 434);
-static_assert(offsetof(BoxAttackObject, box_size) == 440);
-static_assert(sizeof(BoxAttackObject) == 448);
 
 // The attribute values each box class stores (bytes +425 .. +431 in order).
 struct BoxAttributeRow {
@@ -128,18 +117,86 @@ inline constexpr BoxAttributeRow kBoxAttributes[] = {
     {37, 4, 2, {20, 0, 0, 1, 16, 8, 0}},
     {8, 4, 4, {22, 0, 0, 1, 16, 9, 0}},
     {9, 4, 2, {24, 0, 0, 1, 16, 10, 0}},
+    {7, 8, 4, {1, 0, 0, 1, 16, 8, 0}},
+    {11, 8, 4, {1, 2, 0, 1, 16, 12, 0}},
+    {21, 16, 8, {16, 3, 0, 1, 16, 1, 0}},  // AttackObject21's and AttackObject22's
+    {22, 16, 8, {16, 3, 0, 1, 16, 1, 0}},
+    {34, 8, 4, {22, 0, 0, 1, 16, 9, 0}},
+    {35, 8, 4, {24, 0, 0, 1, 16, 10, 0}},
+    {38, 0, 0, {12, 1, 0, 1, 28, 1, 0}},
 };
+// The hit shape of the shots that carry one after their members: the attribute block, the box
+// offset and size (whole units, x mirrored by the facing) and a second size (its first element
+// is the 2-byte pad of the box classes' layout).
+struct HitShape {
+  HitAttributes attributes;
+  uint8_t pad12[2];
+  ShortTriple offset;  // +14
+  ShortTriple size;    // +20
+  ShortTriple size_b;  // +26
+};
+static_assert(offsetof(HitShape, offset) == offsetof(BoxAttackObject, box_offset) - 420);
+static_assert(offsetof(HitShape, size) == offsetof(BoxAttackObject, box_size) - 420);
+static_assert(sizeof(HitShape) == 32);
+// The triples of those shapes, by class.
+struct ShapeTriples {
+  uint8_t number;
+  std::array<int16_t, 3> offset, size, size_b;
+};
+inline constexpr ShapeTriples kShapeTriples[] = {
+    {21, {-2, -2, 0}, {18, 15, 16}, {23, 18, 16}},
+    {22, {-2, -2, 0}, {18, 15, 16}, {23, 18, 16}},
+};
+// The profile's option gives AttackObject22's shape this reaction code and last byte.
+inline constexpr uint8_t kOptionReaction = 12;
+inline constexpr uint8_t kOptionLastByte = 1;
 // The box classes' own tables (image data).
 inline constexpr GuestAddr kAttackObject33VTable = 0x820110E0;
 inline constexpr GuestAddr kAttackObject37VTable = 0x82011210;
 inline constexpr GuestAddr kAttackObject39VTable = 0x820115D0;
 
+// The guards: a box the size of the owner's body, centred half its height above its feet, a team
+// of their own, a sound, and the level +340 that the update hands on to the owner. Their
+// creators complete them. One shape, a row per class.
+struct GuardClass {
+  GuestAddr address;  // 0: none known
+  uint8_t number;
+  GuestAddr vtable;  // attack_build::kOwnTable: the class's own table
+  uint8_t team;
+  int32_t sound;
+  uint32_t level;
+};
+inline constexpr GuardClass kGuardClasses[] = {
+    {0x82464048, 33, 0x820110E0, 252, 269, 1},
+    {0, 34, attack_build::kOwnTable, 253, 38, 2},
+    {0x82464350, 35, attack_build::kOwnTable, 254, 31, 3},
+};
+GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const GuardClass& row);
+template <const auto& Rows, size_t I>
+struct GuardClassRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr object, GuestAddr owner) {
+    return ConstructGuard(g, object, owner, Rows[I]);
+  }
+};
+
 // A guard with a body-sized box on its owner; its creator completes it.
 struct AttackObject33 {
   BoxAttackObject box;
-  QF_STATIC_ROUTINE(0x82464048, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  QF_STATIC_ROW_ROUTINE(Construct, GuardClassRow, kGuardClasses, 0);
 };
 static_assert(sizeof(AttackObject33) == 448);
+struct AttackObject34 {
+  BoxAttackObject box;
+  static constexpr auto& Construct = GuardClassRow<kGuardClasses, 1>::Run;
+};
+// A fixed box beside the owner, at the block's offset (kept in +36 .. +44); its creator makes its
+// picture, a companion effect.
+struct AttackObject38 {
+  BoxAttackObject box;
+  static GuestAddr Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block);
+};
+static_assert(sizeof(AttackObject34) == 448 && sizeof(AttackObject38) == 448);
 // A small moving box.
 struct AttackObject37 {
   BoxAttackObject box;
@@ -228,19 +285,35 @@ static_assert(offsetof(AttackObject09, sprite) == kBeamAttackSprite);
 static_assert(sizeof(AttackObject09) == 1320);
 inline constexpr GuestAddr kAttackObject09VTable = 0x82010920;
 
+// The beams differ in their table, their display constructor and their hit attributes.
+struct BeamClass {
+  uint8_t number;
+  GuestAddr vtable;     // attack_build::kOwnTable: the class's own table
+  bool block_variant;   // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
+                        // DisplayObject2's own constructor
+};
+inline constexpr BeamClass kBeamClasses[] = {
+    {7, attack_build::kOwnTable, true},
+    {9, kAttackObject09VTable, false},
+};
+GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block, const BeamClass& row);
+
 struct AttackObject07 {
-  QF_STATIC_FORWARDER(0x82461920, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // The layout of AttackObject09.
+  QF_STATIC_ROUTINE(0x82461920, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
   // As AttackObject09::Draw, the rotation computed afresh from +74 and the facing.
   QF_STATIC_ROUTINE(0x8245BCC0, void, Draw, GuestAddr object);
   QF_STATIC_ROUTINE(0x8245B708, void, Update, GuestAddr object);
 };
 
 // --- Constructors of classes built elsewhere ------------------------------------------------
-struct AttackObject02 {
-  QF_STATIC_FORWARDER(0x82461180, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
-};
+#define QF_ATTACK_CLASS_CONSTRUCTOR(n) \
+  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(n))
+
+// --- The shots of the construction sequence, later classes -----------------------------------
+struct AttackObject02 { QF_ATTACK_CLASS_CONSTRUCTOR(2); };
 struct AttackObject03 {
-  QF_STATIC_FORWARDER(0x824612D0, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_ATTACK_CLASS_CONSTRUCTOR(3);
   // A DisplayObject26 (animator at member +208) and the frame-data word.
   static constexpr uint32_t kDisplayMember = 948;
   static constexpr uint32_t kFrameData = 1168;
@@ -248,23 +321,26 @@ struct AttackObject03 {
   // Slot 16: the free shot's frame.
   QF_STATIC_ROUTINE(0x8245A9D8, void, Update, GuestAddr object);
 };
-struct AttackObject10 {
-  QF_STATIC_FORWARDER(0x82462260, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
-};
-struct AttackObject17 {
-  QF_STATIC_FORWARDER(0x82462BF0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
-};
+struct AttackObject05 { QF_UNPLACED_CLASS_CONSTRUCTOR(5) };
+// The layout of AttackObject13: the Handle +420 keeps the object its countdown makes.
+struct AttackObject10 { QF_ATTACK_CLASS_CONSTRUCTOR(10); };
+struct AttackObject17 { QF_ATTACK_CLASS_CONSTRUCTOR(17); };
 struct AttackObject22 {
-  QF_STATIC_FORWARDER(0x824632D8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_ATTACK_CLASS_CONSTRUCTOR(22);
+  // A DisplayObject11 (its rotation float at member +352) and the hit shape.
+  static constexpr uint32_t kDisplayMember = 788;
+  static constexpr uint32_t kRotation = kDisplayMember + 352;
+  static constexpr uint32_t kShape = 1148;
+  // Slot of no known number: the display member's rotation.
+  static float GetSpriteRotation(Guest g, GuestAddr object);
 };
-struct AttackObject25 {
-  QF_STATIC_FORWARDER(0x824637A8, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
-};
-struct AttackObject31 {
-  QF_STATIC_FORWARDER(0x82463E88, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
-};
+struct AttackObject25 { QF_ATTACK_CLASS_CONSTRUCTOR(25); };
+struct AttackObject27 { QF_UNPLACED_CLASS_CONSTRUCTOR(27) };
+struct AttackObject31 { QF_ATTACK_CLASS_CONSTRUCTOR(31); };
 struct AttackObject35 {
-  QF_STATIC_FORWARDER(0x82464350, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  BoxAttackObject box;
+  QF_STATIC_ROW_ROUTINE(Construct, GuardClassRow, kGuardClasses, 2);
 };
+#undef QF_ATTACK_CLASS_CONSTRUCTOR
 
 }  // namespace qf

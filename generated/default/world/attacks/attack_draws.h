@@ -83,18 +83,4 @@ QF_ROW_ROUTINE(DrawAttackSpriteAndDisplay948, TwoMemberDrawRow, kTwoMemberDraws,
 // and the sprite's by slot 20; no display scale factor.
 QF_ROUTINE(0x82459EE8, void, DrawAttackSpriteAndDisplayMember, GuestAddr object);
 
-struct LauncherObject03 {
-  static constexpr uint32_t kDisplayMember = 960;
-  QF_STATIC_ROW_ROUTINE(Draw, TwoMemberDrawRow, kTwoMemberDraws, 2);
-};
-static_assert(kTwoMemberDraws[2].display_at == LauncherObject03::kDisplayMember);
-struct LauncherObject05 {
-  static constexpr uint32_t kScaleFloat = 960;
-  QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 1);
-};
-static_assert(kSpriteDraws[1].scale_float_at == LauncherObject05::kScaleFloat);
-struct LauncherObject06 {
-  QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 2);
-};
-
 }  // namespace qf

@@ -2,7 +2,11 @@
 
 #include "world/attacks/attack_methods.h"
 
+#include "core/initialisers/service_globals.h"
 #include "core/main_loop/thread_start.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/sprites/sprite_object.h"
 #include "world/display/display_object.h"
 
@@ -11,22 +15,47 @@ namespace {
 
 constexpr GuestAddr kSprite = offsetof(SpriteAttackObject, sprite);
 constexpr GuestAddr kCallback = offsetof(AttackObject, callback);
+// The scene's common colour: the ninth of SceneWork's vectors (+128).
+constexpr uint32_t kSceneCommonColour = 8;
 
 // (scale x factor) / 256 of the 32-bit product, towards zero.
 int32_t Stretched(int32_t scale, int32_t factor) {
   return int32_t(uint32_t(scale) * uint32_t(factor)) / 256;
 }
 
-}  // namespace
 
-void UpdateSpriteAttackObject(Guest g, GuestAddr object) {
-  if (g.ref<GameObject>(object).finished) return;
+// What both updates begin with: unless finished, the class's step, and unless that finished the
+// object, the scales and the timed callback. False when the object is finished.
+bool StepScaleAndTick(Guest g, GuestAddr object) {
+  if (g.ref<GameObject>(object).finished) return false;
   rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
   GameObject& o = g.ref<GameObject>(object);
-  if (o.finished) return;
+  if (o.finished) return false;
   o.body.scale_x = Stretched(o.body.scale, o.body.scale_factor_x);
   o.body.scale_y = Stretched(o.body.scale, o.body.scale_factor_y);
   TimedCallbackSlot::Invoke(g, object + kCallback);
+  return true;
+}
+
+}  // namespace
+
+void AttackObject::Update(Guest g, GuestAddr object) { StepScaleAndTick(g, object); }
+
+void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
+  GuestAddr source;
+  if (g.ref<GameState>(GetGameState(g)).game_mode == 0) {
+    source = GetSceneWork(g) + offsetof(SceneWork, vectors) + sizeof(be<float>[4]) * kSceneCommonColour;
+  } else {
+    // The saved team read unsigned: 255 (none) is entry 3.
+    uint8_t team = g.ref<GameObject>(owner).actor.team_b;
+    source = kColourTable + sizeof(be<float>[4]) * (team % kColourTableCount);
+  }
+  auto& tint = g.ref<SpriteObjectA>(object + kSprite).glow_colour;
+  for (int i = 0; i < 4; ++i) tint[i] = g.f32(source + 4 * uint32_t(i));
+}
+
+void UpdateSpriteAttackObject(Guest g, GuestAddr object) {
+  if (!StepScaleAndTick(g, object)) return;
   rex::CallVirtual<void>(g, object, AttackObject::kSlotAfterCallback);
   SpriteObjectStepAnimation(g, object + kSprite, 1);
 }

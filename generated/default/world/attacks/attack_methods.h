@@ -41,6 +41,7 @@ QF_ROUTINE(0x82458818, void, SyncSpriteFrameToDisplay, GuestAddr object);
 // A SpriteAttackObject class with a step counter (ClampedCounter) at +1216.
 struct AttackObject21 {
   static constexpr uint32_t kStepCounter = 1216;
+  QF_UNPLACED_CLASS_CONSTRUCTOR(21)
   // Frames 0, 0, 1, 1, 2, 2, ... of the sprite from the counter before its step.
   QF_STATIC_ROUTINE(0x82459290, void, AnimateSprite, GuestAddr object);
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/graphics/graphics_object.h"
+#include "core/sound/cue_slot.h"
 #include "platform/guest_addresses.h"
 #include "world/fighters/fighter_values.h"
 #include "world/objects/object_registry.h"
@@ -70,10 +71,16 @@ void TearDownAttackObject(Guest g, GuestAddr object, const AttackTeardown& row) 
       case AttackMember::kSpriteA: SpriteObjectA::DeletingDestructor(g, member, 0); break;
       case AttackMember::kSpriteB: SpriteObjectB::DeletingDestructor(g, member, 0); break;
       case AttackMember::kDisplay: GraphicsObject::Destruct(g, member); break;
+      case AttackMember::kHandle: Handle::Destruct(g, member); break;
+      case AttackMember::kCue: CueStopAndReleaseB(g, member); break;
     }
   }
   Handle::Destruct(g, object + kOwner);
   GameObject::Destruct(g, object);
+}
+
+GuestAddr SpriteBAttackObject::GetDisplay(Guest, GuestAddr object) {
+  return object + sizeof(SpriteBAttackObject);
 }
 
 GuestAddr AttackObject36::GetDisplayMember(Guest, GuestAddr object) {
@@ -109,6 +116,17 @@ void EnterAttackCommand(Guest g, GuestAddr object, const AttackCommandEntry& row
   o.actor.action_started = 0;
   o.actor.byte242 = 0;
 }
+
+void AttackObject::EnterMode0(Guest g, GuestAddr object) {
+  ClearCommandCounters(g, object);
+  GameObject& o = g.ref<GameObject>(object);
+  o.actor.command = 0;
+  o.actor.action_started = 0;
+  for (int axis = 2; axis >= 0; --axis) o.body.acceleration[axis] = kEnterMode3.magnitude;
+  o.actor.team = o.actor.team_b;
+}
+
+void AttackObject::EnterMode3(Guest g, GuestAddr object) { EnterAttackCommand(g, object, kEnterMode3); }
 
 void EnterAttackLaunch(Guest g, GuestAddr object, const AttackLaunchEntry& row) {
   ClearCommandCounters(g, object);

@@ -36,6 +36,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/main_loop/thread_start.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
@@ -69,7 +70,8 @@ inline constexpr GuestAddr kAttackKindDescriptor = 0x82016D40;
 
 // A member a destructor destroys: a full sprite (its five extra resource nodes released, then
 // the sprite), a rotated sprite (its effect texture node, then the sprite) or a display member.
-enum class AttackMember : uint8_t { kNone, kSpriteA, kSpriteB, kDisplay };
+// A Handle or a cue slot (its sound stopped and released) are members too.
+enum class AttackMember : uint8_t { kNone, kSpriteA, kSpriteB, kDisplay, kHandle, kCue };
 struct AttackMemberAt {
   AttackMember kind = AttackMember::kNone;
   uint32_t offset = 0;
@@ -108,8 +110,22 @@ inline constexpr auto kAttackTeardowns = std::to_array<AttackTeardown>({
     {0x824645F8, true, {{{AttackMember::kDisplay, 948}, kSpriteAt420}}},
 });
 
-constexpr bool AttackTeardownsAreWellFormed() {
-  for (const AttackTeardown& t : kAttackTeardowns) {
+// Destructors the image is not known to place; the classes' own tables reach them.
+inline constexpr auto kUnplacedAttackTeardowns = std::to_array<AttackTeardown>({
+    // AttackObject13::DeletingDestructor: AttackObject10 and 13, their held Handle.
+    {0, true, {{{AttackMember::kHandle, 420}}}},
+    // AttackObject07::DeletingDestructor: AttackObject07 and 09, the rotated sprite, the cue of
+    // their sound, the display member.
+    {0, true, {{{AttackMember::kSpriteB, 952}, {AttackMember::kCue, 916}, {AttackMember::kDisplay, 448}}}},
+    // AttackObject08::DeletingDestructor: what AttackObject08::~AttackObject08 destroys.
+    {0, true, kAttackTeardowns[2].members},
+    // LauncherObject03::DeletingDestructor: its display member, its owner link, its sprite.
+    {0, true, {{{AttackMember::kDisplay, 960}, {AttackMember::kHandle, 948}, kSpriteAt420}}},
+});
+
+template <size_t N>
+constexpr bool AttackTeardownsAreWellFormed(const std::array<AttackTeardown, N>& rows) {
+  for (const AttackTeardown& t : rows) {
     uint32_t last = ~0u;
     bool ended = false;
     for (const AttackMemberAt& m : t.members) {
@@ -125,7 +141,8 @@ constexpr bool AttackTeardownsAreWellFormed() {
   return true;
 }
 static_assert(kAttackTeardowns.size() == 7);
-static_assert(AttackTeardownsAreWellFormed());
+static_assert(AttackTeardownsAreWellFormed(kAttackTeardowns));
+static_assert(AttackTeardownsAreWellFormed(kUnplacedAttackTeardowns));
 
 // Destroys the members of `row`, then the owner handle and the GameObject part.
 void TearDownAttackObject(Guest g, GuestAddr object, const AttackTeardown& row);
@@ -235,7 +252,24 @@ struct AttackObject {
   // gravity from the kind record's weight.
   QF_STATIC_ROW_ROUTINE(EnterCommand5Left, AttackLaunchRow, kAttackLaunchEntries, 0);
   QF_STATIC_ROW_ROUTINE(EnterCommand5Right, AttackLaunchRow, kAttackLaunchEntries, 1);
+
+  // Slot 2 of the classes without an update of their own: nothing for a finished object; else
+  // slot 16 (the class's step), and unless that finished it: the effective scales +56 and +60
+  // from +52 and the stretch factors (32-bit products, towards zero), then the timed callback.
+  // (No address is known: the classes' own tables reach it.)
+  static void Update(Guest g, GuestAddr object);
+  // Mode entries 0 and 3 (tables' slots; their callers lie outside the attack objects): counters
+  // and motion cleared, the mode in the command byte, 0.125 on all three decelerations. Mode 0
+  // also clears +232 and puts the saved team +222 back into +221; mode 3 clears +232 and +242
+  // and leaves the team.
+  static void EnterMode0(Guest g, GuestAddr object);
+  static void EnterMode3(Guest g, GuestAddr object);
+  // The launcher's sprite tint (its four floats +932 .. +944) from the owner: the scene's
+  // common colour while the game mode is 0, else entry (owner +222 mod 12) of the team colours.
+  QF_STATIC_ROUTINE(0x82459E38, void, SetTeamVec4, GuestAddr object, GuestAddr owner);
 };
+// Mode 3 is the shape of the command entries 1, 2 and 4.
+inline constexpr AttackCommandEntry kEnterMode3 = {0, 3, 0x2000};
 static_assert(offsetof(AttackObject, owner) == 380);
 static_assert(offsetof(AttackObject, state) == 388);
 static_assert(offsetof(AttackObject, callback) == 400);
@@ -258,6 +292,9 @@ struct SpriteBAttackObject {
   SpriteObjectB sprite;  // +420
 
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 1);
+  // Slot 17 of the classes on it, which all keep their display member right after the sprite:
+  // its address (+788).
+  static GuestAddr GetDisplay(Guest g, GuestAddr object);
 };
 static_assert(offsetof(SpriteBAttackObject, sprite) == 420);
 static_assert(sizeof(SpriteBAttackObject) == 788);
@@ -276,6 +313,21 @@ static_assert(kSpriteAt420.offset == offsetof(SpriteAttackObject, sprite));
 static_assert(kSpriteBAt420.offset == offsetof(SpriteBAttackObject, sprite));
 static_assert(kAttackTeardowns[6].members[0].offset == sizeof(SpriteAttackObject));
 static_assert(kAttackTeardowns[4].members[0].offset == sizeof(SpriteBAttackObject));
+
+// The attribute block and box triples after the base part, which the updates of the 448-byte
+// classes hand to RegisterBoxList1Record and RegisterBoxList2Record (offset, size, attributes).
+struct BoxAttackObject {
+  AttackObject attack;
+  HitAttributes attributes;  // +420: its +424 is never written, cleared here
+  uint8_t pad432[2];
+  ShortTriple box_offset;  // +434: integer units
+  ShortTriple box_size;    // +440
+  uint8_t pad446[2];
+};
+static_assert(offsetof(BoxAttackObject, attributes) == 420);
+static_assert(offsetof(BoxAttackObject, box_offset) == 434);
+static_assert(offsetof(BoxAttackObject, box_size) == 440);
+static_assert(sizeof(BoxAttackObject) == 448);
 
 // Classes whose own layouts come with their constructors; here their destructors and the members
 // the shared methods reach.
@@ -306,9 +358,24 @@ static_assert(sizeof(AttackObject08) == 2332);
 static_assert(offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) ==
               kAttackTeardowns[2].members[0].offset);
 struct AttackObject11 {
+  // 1,284 bytes: the hit shape, a DisplayObject02 (its rotation float at member +448), a step
+  // counter and a rotated sprite.
+  BoxAttackObject box;
+  DisplayObject display;  // +448
+  uint8_t display_body[288];
+  be<float> rotation;  // +896
+  uint8_t display_tail[4];
+  ClampedCounter steps;  // +904
+  SpriteObjectB sprite;  // +916
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);
-  QF_STATIC_FORWARDER(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // At the block's x and y and the owner's depth.
+  QF_STATIC_ROUTINE(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
 };
+static_assert(offsetof(AttackObject11, display) == 448);
+static_assert(offsetof(AttackObject11, rotation) == 896);
+static_assert(offsetof(AttackObject11, steps) == 904);
+static_assert(offsetof(AttackObject11, sprite) == kAttackTeardowns[3].members[0].offset);
+static_assert(sizeof(AttackObject11) == 1284);
 struct AttackObject18 {
   // A DisplayObject29 (animator at member +224, rotation float +236, done byte +240) and the
   // frame-data word.
@@ -322,6 +389,7 @@ struct AttackObject18 {
   QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(18));
 };
 struct AttackObject36 {
+  QF_UNPLACED_CLASS_CONSTRUCTOR(36)
   static constexpr uint32_t kDisplayMember = 948;
   static constexpr uint32_t kFrameData = 1164;
   static constexpr int32_t kBoxAnimation = 75;

@@ -12,6 +12,7 @@
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
+#include "world/attacks/launcher_objects.h"
 
 namespace qf {
 
@@ -20,6 +21,7 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(AttackObject::InheritOwner),
     QF_ROUTINE_ENTRY(AttackObject::RegisterFrameBoxes),
     QF_ROUTINE_ENTRY(AttackObject::StepFall),
+    QF_ROUTINE_ENTRY(AttackObject::SetTeamVec4),
     QF_ROUTINE_ENTRY(AttackObject36::GetDisplayMember),
     QF_ROUTINE_ENTRY(UpdateSpriteAttackObject),
     QF_ROUTINE_ENTRY(UpdateBeamAttackObject),
@@ -31,13 +33,35 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(AttackObject21::AnimateSprite),
     // The classes' constructors that are written out, and the small virtual of AttackObject06.
     QF_ROUTINE_ENTRY(AttackObject06::GetDisplayFloat),
+    QF_ROUTINE_ENTRY(AttackObject07::Construct),
     QF_ROUTINE_ENTRY(AttackObject08::Construct),
     QF_ROUTINE_ENTRY(AttackObject09::Construct),
+    QF_ROUTINE_ENTRY(AttackObject11::Construct),
     QF_ROUTINE_ENTRY(AttackObject33::Construct),
+    QF_ROUTINE_ENTRY(AttackObject35::Construct),
     QF_ROUTINE_ENTRY(AttackObject37::Construct),
     QF_ROUTINE_ENTRY(AttackObject39::Construct),
     // The creators.
     QF_ROUTINE_ENTRY(CreateAttackObject01FromTemplate),
+    QF_ROUTINE_ENTRY(CreateAttackObject01),
+    QF_ROUTINE_ENTRY(CreateAttackObject02FromTemplate),
+    QF_ROUTINE_ENTRY(CreateAttackObject04),
+    QF_ROUTINE_ENTRY(CreateAttackObject05),
+    QF_ROUTINE_ENTRY(CreateAttackObject06),
+    QF_ROUTINE_ENTRY(CreateAttackObject09),
+    QF_ROUTINE_ENTRY(CreateAttackObject13),
+    QF_ROUTINE_ENTRY(CreateAttackObject15),
+    QF_ROUTINE_ENTRY(CreateAttackObject20),
+    QF_ROUTINE_ENTRY(CreateAttackObject21),
+    QF_ROUTINE_ENTRY(CreateAttackObject23),
+    QF_ROUTINE_ENTRY(CreateAttackObject24),
+    QF_ROUTINE_ENTRY(CreateAttackObject27),
+    QF_ROUTINE_ENTRY(CreateAttackObject28),
+    QF_ROUTINE_ENTRY(CreateAttackObject30),
+    QF_ROUTINE_ENTRY(CreateAttackObject32),
+    QF_ROUTINE_ENTRY(CreateAttackObject34),
+    QF_ROUTINE_ENTRY(CreateAttackObject36),
+    QF_ROUTINE_ENTRY(CreateAttackObject38),
     QF_ROUTINE_ENTRY(CreateAttackObject02),
     QF_ROUTINE_ENTRY(CreateAttackObject03),
     QF_ROUTINE_ENTRY(CreateAttackObject07),
@@ -73,6 +97,14 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(AttackObject20::Update),
     QF_ROUTINE_ENTRY(AttackObject23::Update),
     QF_ROUTINE_ENTRY(AttackObject36::Update),
+    // The launchers' constructors and creators.
+    QF_ROUTINE_ENTRY(LauncherObject01::Construct),
+    QF_ROUTINE_ENTRY(LauncherObject03::Construct),
+    QF_ROUTINE_ENTRY(LauncherObject04::Construct),
+    QF_ROUTINE_ENTRY(CreateLauncherObject02),
+    QF_ROUTINE_ENTRY(CreateLauncherObject04),
+    QF_ROUTINE_ENTRY(CreateLauncherObject05),
+    QF_ROUTINE_ENTRY(CreateLauncherObject06),
 });
 
 inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
@@ -83,7 +115,8 @@ inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
     rex::RowEntries<SpriteDrawRow, kSpriteDraws>(),
     rex::RowEntries<TwoMemberDrawRow, kTwoMemberDraws>());
 // The core's 25, and 63 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
-// creators, 9 draws, 8 updates.
-static_assert(kAttacksFunctions.size() == 25 + 63);
+// creators, 9 draws, 8 updates; then the team tint, 7 + 3 constructors, 19 creators and the
+// launchers' 3 constructors and 4 creators.
+static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7);
 
 }  // namespace qf

@@ -45,8 +45,6 @@ QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t ex
 QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 // The guard effect: its core and two family-B effects at one point.
 QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
-// An EffectC01 (1,140 bytes) built from an emit block; 0 when no memory was had.
-QF_FORWARDER(0x82453678, GuestAddr, CreateEffectC01, GuestAddr block);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
 QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
 QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
@@ -61,6 +59,10 @@ QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx
 // An EffectC20 then an EffectC21 at the owner's position plus dx, dy, dz (16.16); answers the
 // EffectC20.
 QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
+             int32_t dy, int32_t dz);
+// An EffectC22 then an EffectC23 the same way (the companion of AttackObject38); answers the
+// EffectC22.
+QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_t dx,
              int32_t dy, int32_t dz);
 
 // A family-B spawner the fighter kinds call: an EffectB28 of `variant` at a point with an extent

@@ -81,7 +81,10 @@ struct Fighter {
   uint8_t unused1845[3];
   be<float> float1848;  // +1848: darkening factor; the image's 1.0
   uint8_t down;         // +1852: non-zero while the fighter is down
-  uint8_t unused1853[3];
+  // +1853: set by the status panel (AttachedDisplay) built for the fighter; fighter code clears
+  // it to dismiss the panel. Chosen here: no table gives the byte.
+  uint8_t has_status_panel;
+  uint8_t unused1854[2];
   be<float> float1856;        // +1856: view-scale multiplier; the image's 1.0
   be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
   int8_t countdown1864;       // +1864
@@ -106,6 +109,8 @@ struct Fighter {
   static constexpr uint32_t kSlotRequestAction = 8;       // (fighter, n): may keep a running one
   static constexpr uint32_t kSlotStartAction = 9;         // (fighter, n): start action n
   static constexpr uint32_t kSlotGraphicsFileName = 13;   // (result string, fighter, name word)
+  // The frame the fighter shows (the motion steps' gate, kSlotMotionGate, is the same slot).
+  static constexpr uint32_t kSlotShownFrame = 10;
   static constexpr uint32_t kSlotLastHook = 15;           // (fighter, 1): end of the update
   static constexpr uint32_t kSlotSpawned = 16;            // after the factory filled the fighter
   static constexpr uint32_t kSlotStep = 17;               // per animation step, after 114

@@ -29,17 +29,20 @@ GuestAddr GetKindRecord(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).actor.descriptor;
 }
 
-void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
+GuestAddr FindKindGraphicsData(Guest g, GuestAddr fighter) {
   GuestAddr record = g.ref<Fighter>(fighter).object.actor.descriptor;
   // A missing kind record reads as one of zeros: no name.
   GuestAddr name = record ? GuestAddr(g.ref<FighterKindRecord>(record).name) : 0;
 
   // Slot 13 returns the file name by value: the string first, then the fighter.
   stl::LocalString<stl::String> file(g);
-  GuestAddr slot13 = g.u32(g.u32(fighter) + 4 * kSlotGraphicsFileName);
+  GuestAddr slot13 = g.u32(g.u32(fighter) + 4 * Fighter::kSlotGraphicsFileName);
   rex::CallGuest(g, slot13, file.addr(), fighter, name);
+  return ResourceSet::FindFileData(g, GetResourcePack(g), file.data());
+}
 
-  GuestAddr data = ResourceSet::FindFileData(g, GetResourcePack(g), file.data());
+void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
+  GuestAddr data = FindKindGraphicsData(g, fighter);
   uint8_t full = Settings::GetDisplayMode(g, GetSettings(g)) != kModeWithoutTint ? 1 : 0;
   int32_t page = uint16_t(g.ref<Fighter>(fighter).object.body.half48);
   SpriteObjectAttachData(g, fighter + offsetof(Fighter, sprite), data, 0, page, full, 1, 1, full);

@@ -23,5 +23,8 @@ inline constexpr uint8_t kRandomStatsSlotBit = 0x80;  // GameState +984 + slot
 // The word +168 of a world object: a fighter's kind record, an attack object's descriptor.
 QF_ROUTINE(0x8243FDC8, GuestAddr, GetKindRecord, GuestAddr object);
 QF_ROUTINE(0x82479F00, void, InitFighterBase, GuestAddr fighter);
+// The loaded data of the fighter kind's sprite file: the name slot 13 gives for the kind record's
+// name word, looked up among the files of the resource pack; 0 when it is not loaded.
+GuestAddr FindKindGraphicsData(Guest g, GuestAddr fighter);
 
 }  // namespace qf

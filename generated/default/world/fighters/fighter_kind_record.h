@@ -32,14 +32,24 @@ struct FighterKindRecord {
   static constexpr uint32_t kStats = 6;
 
   be<int16_t> kind_code;          // +0
-  uint8_t unused2[6];             // +2 .. +7
+  // +2: the controller the kind's fighter gets when the pause menu hands it to the computer (low
+  // byte the controller kind, high byte its parameter). No description places the word: chosen
+  // in the bytes before +4 that nothing else reads.
+  be<uint16_t> controller_word;
+  be<int32_t> width;              // +4: 16.16, the body's width; the attack boxes halve it, the
+                                  // status panel's miniature takes the larger of width and height,
+                                  // the effects over a body read it
   be<int32_t> height;             // +8: half of it lifts the level-up effect
   be<int16_t> acceleration_base;  // +12: also the weight a landing reads (dust, thud)
   int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
   KindParameterBlock plain;       // +20: while the rule flag is off
   KindParameterBlock ruled;       // +44: while the rule flag is on
-  be<uint32_t> name;              // +68: the kind's name text
+  be<uint32_t> name;              // +68: the kind's name text (the sprite file's selector)
+  be<uint32_t> word72;            // +72
+  be<float> miniature_factor;     // +76: of the status panel's miniature
 };
+static_assert(offsetof(FighterKindRecord, controller_word) == 2);
+static_assert(offsetof(FighterKindRecord, width) == 4);
 static_assert(offsetof(FighterKindRecord, height) == 8);
 static_assert(offsetof(FighterKindRecord, acceleration_base) == 12);
 static_assert(offsetof(FighterKindRecord, base_stats) == 14);
@@ -48,6 +58,7 @@ static_assert(offsetof(FighterKindRecord, ruled) == 44);
 static_assert(offsetof(FighterKindRecord, plain) + offsetof(KindParameterBlock, start_value) == 40);
 static_assert(offsetof(FighterKindRecord, ruled) + offsetof(KindParameterBlock, start_value) == 64);
 static_assert(offsetof(FighterKindRecord, name) == 68);
-static_assert(sizeof(FighterKindRecord) == 72);
+static_assert(offsetof(FighterKindRecord, miniature_factor) == 76);
+static_assert(sizeof(FighterKindRecord) == 80);
 
 }  // namespace qf
