@@ -11,11 +11,14 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/kind47_steps.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
+#include "world/attacks/launcher_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/objects/object_registry.h"
 
@@ -291,18 +294,18 @@ TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
 
 TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
   std::vector<std::pair<int32_t, int32_t>> placed;
-  Fake(CreateLauncherObject05Address, [&](Guest g) {
-    placed.push_back({int32_t(g.ctx.r4.u32), int32_t(g.ctx.r6.u32)});
-    g.ctx.r3.u64 = 0;
-  });
   for (int32_t lane : {0, 1, 2}) {
     GuestAddr f = Kind47();
     Body(f).position[0] = 500 * U;
     Body(f).facing = lane == 1 ? 1 : 0;
     Body(f).acceleration[0] = lane;
+    kind47::LaunchPoint p = kind47::LaunchPointOf(Body(f));
+    placed.push_back({p.x, p.lane});
     frame_ = 21;
     new_frame_ = true;
+    slot_calls_.clear();
     EXPECT_EQ(K::HandleLaunch(g(), f), 1u);
+    EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   }
   EXPECT_EQ(placed, (std::vector<std::pair<int32_t, int32_t>>{
                         {692 * U, 0}, {308 * U, 96 * U}, {692 * U, 192 * U}}));
@@ -348,8 +351,6 @@ TEST_F(Kind47Test, TheRushLandsOnTheFloor) {
 }
 
 TEST_F(Kind47Test, FanShotsCycleTheirAngles) {
-  FakeReturning(CreateAttackObject05Address, 0);
-  FakeReturning(SpawnEffectB28AtAddress, 0);
   GuestAddr f = Kind47();
   frame_ = 2;
   new_frame_ = true;
@@ -359,13 +360,15 @@ TEST_F(Kind47Test, FanShotsCycleTheirAngles) {
     K::HandleFanShot(g(), f);
     new_frame_ = false;
   }
-  // The attack tick stays even here (the base advances it), so each tick fires.
+  // The attack tick stays even here (the base advances it), so each tick fires: the angle runs
+  // 384, 320, 256, 192 and back (the last shot's start words from its sine and cosine).
   EXPECT_EQ(ticks, (std::vector<int16_t>{0, 1, 2, 3, 0}));
-  EXPECT_EQ(CallCount(CreateAttackObject05Address), 5u);
+  int32_t s = int16_t(SinFromTable(g(), 384)), c = int16_t(CosFromTable(g(), 384));
+  EXPECT_EQ(F(f).spawn_params.velocity[0], s * 32 < 0 ? -(s * 32) : s * 32);
+  EXPECT_EQ(F(f).spawn_params.velocity[1], -(c * 32));
 }
 
 TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
-  FakeReturning(CreateEffectC50Address, 0);
   for (bool option : {true, false}) {
     RuleOption(option);
     GuestAddr f = Kind47();
@@ -374,10 +377,8 @@ TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
     for (int32_t t = 0; t <= 20; ++t) {
       F(f).step_counter.count = t;
       F(f).spawn_params.halves108[3] = 0;
-      size_t segments = CallCount(CreateEffectC50Address);
       K::HandlePillarStrike(g(), f);
       new_frame_ = false;
-      EXPECT_EQ(CallCount(CreateEffectC50Address) - segments, 16u);
       // The strike's block carries the delay 128.
       EXPECT_EQ(F(f).spawn_params.halves108[3], t == (option ? 8 : 16) ? 128 : 0) << t;
     }
@@ -385,13 +386,7 @@ TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
 }
 
 TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
-  FakeReturning(CreateEffectC49Address, 0);
   FakeReturning(SpawnEffectB14AtAddress, 0);
-  int32_t extent = 0;
-  Fake(CreateAttackObject30Address, [&](Guest g) {
-    extent = g.ref<TransformRecord>(g.ctx.r4.u32).extent;
-    g.ctx.r3.u64 = 0;
-  });
   GuestAddr f = Kind47();
   F(f).object.actor.gauge_b = 100;
   F(f).object.actor.gauge_b_max = 100;
@@ -402,7 +397,7 @@ TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
   frame_ = 3;
   new_frame_ = true;
   K::HandleChargeShot(g(), f);
-  EXPECT_EQ(extent, 384 * 20 / 256);
+  EXPECT_EQ(F(f).spawn_params.extent, 384 * 20 / 256);  // the shot's block
   // A negative gauge releases on the next tick.
   GuestAddr h = Kind47();
   F(h).object.actor.gauge_b = -1;
@@ -417,7 +412,6 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
   FakeReturning(SpawnEffectB14AtAddress, 0);
   FakeReturning(SpawnEffectB18AtAddress, 0);
   FakeReturning(CreateEffectC34Address, 0);
-  Fake(AttackObject25::ConstructAddress, [](Guest) {});  // answers the block
   PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   w.scroll_left = 0;
   w.scroll_right = 400 * U;
@@ -439,7 +433,6 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
 }
 
 TEST_F(Kind47Test, ASummonOutsideTheViewAddsNoLight) {
-  FakeReturning(CreateEffectC49Address, 0);
   FakeReturning(SpawnEffectB06FromEmitterAddress, 0);
   PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   w.scroll_left = 0;

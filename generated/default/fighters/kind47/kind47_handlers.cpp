@@ -5,7 +5,9 @@
 #include "fighters/kind47/kind47_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/attacks/attack_objects.h"
+#include "world/attacks/launcher_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
@@ -64,9 +66,7 @@ uint32_t FighterKind47::HandleLaunch(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 21 && NewFrame(g, fighter)) {
     const Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;
-    uint32_t d = uint32_t(int32_t(int8_t(b.facing)));
-    int32_t x = int32_t(uint32_t(b.position[0].get()) + 0xC00000u - 0x1800000u * d);
-    int32_t lane = b.acceleration[0] == 1 ? 0x600000 : b.acceleration[0] == 2 ? 0xC00000 : 0;
+    auto [x, lane] = kind47::LaunchPointOf(b);
     int32_t y = b.position[1], scale = b.scale;
     CreateLauncherObject05(g, fighter, x, y, lane);
     CreateAttackObject40(g, fighter, x, y, lane, scale, 8, 192, 60);

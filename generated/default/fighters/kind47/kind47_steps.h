@@ -29,4 +29,17 @@ inline TransformRecord& ResetBlock(rex::Guest g, rex::GuestAddr fighter) {
   return g.ref<Fighter>(fighter).spawn_params;
 }
 
+// Where the launch releases its launcher and attack: 192.0 ahead, in the lane accX selects (1:
+// 96.0, 2: 192.0, any other 0).
+struct LaunchPoint {
+  int32_t x;
+  int32_t lane;
+};
+inline LaunchPoint LaunchPointOf(const BodyRecord& b) {
+  uint32_t d = uint32_t(int32_t(int8_t(b.facing)));
+  int32_t x = int32_t(uint32_t(b.position[0].get()) + 0xC00000u - 0x1800000u * d);
+  int32_t lane = b.acceleration[0] == 1 ? 0x600000 : b.acceleration[0] == 2 ? 0xC00000 : 0;
+  return {x, lane};
+}
+
 }  // namespace qf::kind47

@@ -24,12 +24,6 @@ QF_ROUTINE(0x82464960, GuestAddr, CreateAttackObject01FromTemplate, GuestAddr ow
 QF_ROUTINE(0x82464B00, GuestAddr, CreateAttackObject02, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82464B60, GuestAddr, CreateAttackObject03, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82464CE0, GuestAddr, CreateAttackObject07, GuestAddr owner, GuestAddr block);
-// The kind-47 fighter's shots not built here yet: the fan shot and the charge shot.
-QF_FORWARDER(0x82464C20, GuestAddr, CreateAttackObject05, GuestAddr owner, GuestAddr block);
-QF_FORWARDER(0x824657B0, GuestAddr, CreateAttackObject30, GuestAddr owner, GuestAddr block);
-// A LauncherObject05 (964 bytes) of the owner at x, y, z.
-QF_FORWARDER(0x82468660, GuestAddr, CreateLauncherObject05, GuestAddr owner, int32_t x, int32_t y,
-             int32_t z);
 QF_ROUTINE(0x82464D40, GuestAddr, CreateAttackObject08, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82464DF8, GuestAddr, CreateAttackObject10, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82464E58, GuestAddr, CreateAttackObject11, GuestAddr owner, GuestAddr block);

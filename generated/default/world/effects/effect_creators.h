@@ -104,11 +104,5 @@ QF_FORWARDER(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr 
 // argument; none for owner 0 or argument 0.
 QF_FORWARDER(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t a, int32_t b,
              int32_t c, int16_t order, int16_t argument);
-// The streak, an EffectC49 (616 bytes) from point A to point B with a jitter byte and two
-// constructor values; the pillar segment, an EffectC50 (604 bytes), y above 0 stored as 0.
-QF_FORWARDER(0x82457250, GuestAddr, CreateEffectC49, int32_t ax, int32_t ay, int32_t az,
-             int32_t bx, int32_t by, int32_t bz, uint8_t jitter, int32_t a, int32_t b);
-QF_FORWARDER(0x824572D0, GuestAddr, CreateEffectC50, int32_t x1, int32_t y1, int32_t z1,
-             int32_t x2, int32_t y2, int32_t z2, int32_t a, int32_t b);
 
 }  // namespace qf
