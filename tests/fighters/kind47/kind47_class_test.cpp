@@ -219,6 +219,12 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   K::Update(g(), f);
   EXPECT_EQ(answers, before);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 2u);
+  // So does a class handler that nothing answers behind the class's dispatch.
+  g().set_u32(unbuilt + 4 * kind_slot::kDispatchCommand, K::DispatchCommandAddress);
+  g().set_u32(unbuilt + 4 * K::kSlotHandleRush, kImageCode);
+  F(f).object.actor.command = 50;
+  K::Update(g(), f);
+  EXPECT_EQ(answers, before);
   g().set_u32(f, vtable_);
   // A dispatch that never settles stops after 10,000 passes.
   answers = -1'000'000;

@@ -83,13 +83,22 @@ std::atomic<GuestAddr> g_records{0};
 constexpr int kMaxDispatchPasses = 10000;
 constexpr int32_t kAuraPeriod = 4;
 
-// The command dispatch until a handler answers non-zero; a slot that nothing answers ends the
-// frame, as does a dispatch that never settles.
+bool Answered(rex::Runtime* rt, GuestAddr word) {
+  return rt && rt->LookupFunction(word) != nullptr;
+}
+
+// The command dispatch until a handler answers non-zero; a dispatch or class handler that nothing
+// answers ends the frame, as does a dispatch that never settles.
 void RunDispatch(Guest g, GuestAddr fighter) {
   rex::Runtime* rt = rex::Runtime::current();
   for (int pass = 0; pass < kMaxDispatchPasses; ++pass) {
-    GuestAddr word = g.u32(g.u32(fighter) + 4 * kind_slot::kDispatchCommand);
-    if (!rt || rt->LookupFunction(word) == nullptr) {
+    GuestAddr table = g.u32(fighter);
+    GuestAddr word = g.u32(table + 4 * kind_slot::kDispatchCommand);
+    uint32_t handler = K::HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
+    if (handler != 0 && Answered(rt, word) && !Answered(rt, g.u32(table + 4 * handler))) {
+      word = g.u32(table + 4 * handler);
+    }
+    if (!Answered(rt, word)) {
       REX_LOG_ONCE(rex::GameLog(), warn,
                    "kind-47 command dispatch at {:08X} is not built; the frame's action stops",
                    word);
@@ -101,6 +110,21 @@ void RunDispatch(Guest g, GuestAddr fighter) {
                "kind-47 command dispatch did not settle in {} passes; stopped for this frame",
                kMaxDispatchPasses);
 }
+
+}  // namespace
+
+uint32_t FighterKind47::HandlerSlot(uint8_t command) {
+  constexpr uint8_t kFirstCommand = 36;
+  // The handlers' slots of commands 36 to 50.
+  constexpr std::array<uint32_t, 15> kHandlerSlots = {
+      kSlotHandler36, kSlotHandler37,    kSlotHandler38,    kSlotHandler39, kSlotHandler40,
+      kSlotHandler41, kSlotHandler42,    kSlotHandler43,    kSlotHandler44, kSlotHandler45,
+      kSlotHandler46, kSlotHandleLaunch, kSlotHandleFlight, kSlotHandler49, kSlotHandleRush};
+  uint32_t index = uint32_t(command) - kFirstCommand;
+  return index < kHandlerSlots.size() ? kHandlerSlots[index] : 0;
+}
+
+namespace {
 
 // One aura particle at a random angle and height around the fighter, falling slowly.
 void EmitAuraParticle(Guest g, GuestAddr fighter) {
@@ -171,18 +195,9 @@ void FighterKind47::Update(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::DispatchCommand(Guest g, GuestAddr fighter) {
-  constexpr uint8_t kFirstCommand = 36;
-  // The handlers' slots of commands 36 to 50.
-  constexpr std::array<uint32_t, 15> kHandlerSlots = {
-      kSlotHandler36, kSlotHandler37,    kSlotHandler38,    kSlotHandler39, kSlotHandler40,
-      kSlotHandler41, kSlotHandler42,    kSlotHandler43,    kSlotHandler44, kSlotHandler45,
-      kSlotHandler46, kSlotHandleLaunch, kSlotHandleFlight, kSlotHandler49, kSlotHandleRush};
-  uint8_t command = g.ref<Fighter>(fighter).object.actor.command;
-  uint32_t index = uint32_t(command) - kFirstCommand;
-  if (index >= kHandlerSlots.size()) {
-    return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
-  }
-  return uint8_t(Slot(g, fighter, kHandlerSlots[index]));
+  uint32_t slot = HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
+  if (slot == 0) return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
+  return uint8_t(Slot(g, fighter, slot));
 }
 
 uint32_t FighterKind47::FrameControl(Guest g, GuestAddr fighter) {

@@ -87,6 +87,8 @@ struct FighterKind47 {
   QF_STATIC_ROUTINE(0x82515BD0, void, Update, GuestAddr fighter);
   // Commands 36 to 50 to the class's fifteen handlers, every other to Fighter::DispatchCommand.
   QF_STATIC_ROUTINE(0x82515D30, uint32_t, DispatchCommand, GuestAddr fighter);
+  // The class handler's slot of a command, 0 for the commands the base dispatches.
+  static uint32_t HandlerSlot(uint8_t command);
   // The destructor chain (the cue stopped, the handle destroyed, Fighter::Destruct); bit 0 of
   // `flags` frees the object.
   QF_STATIC_ROUTINE(0x82518E38, GuestAddr, DeletingDestructor, GuestAddr fighter, uint32_t flags);
