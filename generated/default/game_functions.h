@@ -53,6 +53,7 @@
 #include "generated/default/fighters/kind03/kind03_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind47/kind47_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -107,7 +108,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind02Functions,
     kKind03Functions,
     kKind06Functions,
-    kKind30Functions);
+    kKind30Functions,
+    kKind47Functions);
 // clang-format on
 
 }  // namespace qf

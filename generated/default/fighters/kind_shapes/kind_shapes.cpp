@@ -61,9 +61,13 @@ namespace {
 uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (GameRuleFlagActive(g)) {
     float ratio = row.ratio ? g.f32(row.ratio) : row.ratio_value;
+    if (row.ratio_check) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
     return FighterSpendGaugeBPortion(g, f, ratio, 0);
   }
-  return FighterSpendGaugeB(g, f, row.cost, 0);
+  uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
+                      ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gauge_b_max))
+                      : row.cost;
+  return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
 
 void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
@@ -104,6 +108,7 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 }  // namespace
 
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
+  if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
   if (row.cost != 0 && PayStart(g, f, row) != 0) return 0;
   SetDrawBias(g, f, row.layer_base);
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
@@ -118,7 +123,11 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
     Slot(g, f, kind_slot::kAfterStart);
   }
-  if (row.sound != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound, 0);
+  int32_t sound = row.sound;
+  if (row.sound_kind != 0 && g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
+    sound = row.sound_else;
+  }
+  if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
   if (row.sound2 != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound2, 0);
   return 1;
 }

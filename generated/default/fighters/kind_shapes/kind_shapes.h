@@ -32,6 +32,7 @@ inline constexpr uint32_t kEndAction = Fighter::kSlotEndStanding;               
 inline constexpr uint32_t kEndActionB = Fighter::kSlotEndCrouching;              // 54
 inline constexpr uint32_t kAirFollowUp = Fighter::kSlotAirAction;                // 62
 inline constexpr uint32_t kFinishAction = Fighter::kSlotLanded;                  // 64
+inline constexpr uint32_t kFinishActionAirborne = Fighter::kSlotLeftFloor;       // 63
 inline constexpr uint32_t kCommonHandlerA = Fighter::kSlotCommonHandlerA;        // 73
 inline constexpr uint32_t kCommonHandlerB = kCommonHandlerA + 1;                 // 74
 inline constexpr uint32_t kCommonHandlerC = kCommonHandlerA + 2;                 // 75
@@ -42,13 +43,14 @@ inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;              
 inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
 inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
-inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;        // 192: (fighter, n)
-inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;  // 193
-inline constexpr uint32_t kFrameHold = 196;                            // each tick a charge goes on
-inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;  // 221: byte
-inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;        // 231: (fighter, gate)
-inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;       // 246: byte
-inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;  // 247
+inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;              // 192: (fighter, n)
+inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;        // 193
+inline constexpr uint32_t kFrameHold = 196;  // each tick a charge goes on
+inline constexpr uint32_t kAttackEventB = 195;  // chosen: the second hook of the attack launches
+inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
+inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;              // 231: (fighter, gate)
+inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;             // 246: byte
+inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;        // 247
 inline constexpr uint32_t kLandWithImpact = Fighter::kSlotFallStarted;       // 248: (fighter, code)
 inline constexpr uint32_t kIsNewFrame = Fighter::kSlotNewFrameB;             // 249: byte
 inline constexpr uint32_t kStepAnimation = Fighter::kSlotStepHook;           // 253
@@ -136,10 +138,19 @@ struct KindStartRow {
   uint8_t command;
   std::array<Store, 5> stores;
   int32_t sound;
-  uint32_t cost;              // gauge B, 0: no cost test
-  GuestAddr ratio;            // the ratio float of the image under the rule option
-  float ratio_value = 0.0f;   // the ratio where the image's float has no known address (ratio 0)
+  uint32_t cost;    // gauge B, 0: no cost test
+  GuestAddr ratio;  // the ratio float of the image under the rule option
+  float ratio_value = 0.0f;  // the ratio where the image's float has no known address (ratio 0)
   int32_t sound2 = kNoSound;  // a second sound after the first
+  // The cost is the gauge-B maximum.
+  static constexpr uint32_t kCostGaugeMax = 0xFFFFFFFFu;
+  // BeforeStart comes before the cost (a refused start has called it), AfterStart last.
+  bool before_cost = false;
+  bool exact = false;        // the cost unscaled by the kind's rate
+  bool ratio_check = false;  // the ratio form only checks (a zero answer refuses), paying nothing
+  // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (0: `sound` always).
+  uint8_t sound_kind = 0;
+  int32_t sound_else = kNoSound;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
