@@ -15,6 +15,7 @@
 #include "world/attacks/launcher_objects.h"
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
+#include "world/effects/effect_creators.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
 #include "world/lists/list_node.h"
@@ -30,7 +31,8 @@ constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
 // planted with recording slots, sounds heard and a junk block.
 class LauncherUpdatesTest : public ObjectFrameTest {
  protected:
-  explicit LauncherUpdatesTest(std::initializer_list<uint32_t> watched = {}) : ObjectFrameTest(watched) {
+  explicit LauncherUpdatesTest(std::initializer_list<uint32_t> watched = {})
+      : ObjectFrameTest(watched) {
     HearSoundEffects();
     owner_ = NewOwner(2);
     GameObject& o = Obj(owner_);
@@ -608,17 +610,45 @@ TEST_F(FamiliarsTest, KnockBackDriftsAndDecaysOnlyUnderTheOption) {
 }
 
 TEST_F(FamiliarsTest, OwnerAction114BurstsIntoFourPiecesUnlessTheModeOneByte) {
-  for (bool held : {false, true}) {
+  // The pieces: recorded with their block, each a 256-extent object whose velocity y is read.
+  std::vector<TransformRecord> blocks;
+  std::vector<GuestAddr> pieces;
+  Fake(SpawnEffectB02FromEmitterAddress, [&](Guest g) {
+    blocks.push_back(g.ref<TransformRecord>(g.ctx.r3.u32));
+    GuestAddr e = Alloc(sizeof(GameObject));
+    g.ref<GameObject>(e).body.scale = 256;
+    pieces.push_back(e);
+    g.ctx.r3.u64 = e;
+  });
+  AnswerSlot(kGameObjectSlotCurrentAction, [](GuestAddr) { return 254u; });
+  struct Case {
+    uint8_t mode, byte;
+    bool bursts;
+  };
+  for (const Case& c : {Case{0, 1, true}, Case{1, 0, true}, Case{1, 1, false}}) {
     GuestAddr o = Familiar();
     Obj(o).actor.command = 6;
+    Obj(o).body.scale = 0x180;
     AnswerConst(kGameObjectSlotCurrentAction, 114);
-    Mode(held ? 1 : 0);
-    g().set_u8(GameStateProfile(), held ? 1 : 0);
+    Mode(c.mode);
+    g().set_u8(GameStateProfile(), c.byte);
+    ScriptDraws({0, 0xFFFFFFFF, 0, 0});
+    blocks.clear();
+    pieces.clear();
     MarkSounds();
     LauncherObject07::Update(g(), o);
-    EXPECT_EQ(Obj(o).finished, held ? 0 : 1);
-    EXPECT_EQ(Count(68), held ? 0 : 1);
     AnswerConst(kGameObjectSlotCurrentAction, 0);
+    EXPECT_EQ(Obj(o).finished, c.bursts ? 1 : 0) << int(c.mode) << int(c.byte);
+    EXPECT_EQ(Count(68), c.bursts ? 1 : 0);
+    ASSERT_EQ(blocks.size(), c.bursts ? 4u : 0u);
+    if (!c.bursts) continue;
+    EXPECT_EQ(blocks[0].extent, 0x300);
+    EXPECT_EQ(blocks[0].draw_layer, 11);
+    EXPECT_EQ(blocks[0].display_param, 3u) << "animation 254: variant 3";
+    EXPECT_EQ(blocks[0].sprite_param, 3u);
+    // RandomBelow(2.0) of 0 and of its top: -1.0 and 255/256 of the extent.
+    EXPECT_EQ(Obj(pieces[0]).body.velocity[1], -0x10000);
+    EXPECT_EQ(Obj(pieces[1]).body.velocity[1], 255 * 256);
   }
   GuestAddr o = Familiar();
   HandleRelease(g(), o + kLink, 0);

@@ -85,11 +85,16 @@ const VariantRow& VariantOf(Guest g, GuestAddr object) {
 
 GuestAddr KindRecordOf(int32_t variant) {
   int32_t i = variant - kFamiliarFirstVariant;
-  return i >= 1 && i < int32_t(kFamiliars) ? kFamiliarKindRecords[size_t(i)] : kFamiliarKindRecords[0];
+  return i >= 1 && i < int32_t(kFamiliars) ? kFamiliarKindRecords[size_t(i)]
+                                           : kFamiliarKindRecords[0];
 }
 
-int16_t Sin16(Guest g, int32_t a) { return int16_t(SinFromTable(g, a)); }
-int16_t Cos16(Guest g, int32_t a) { return int16_t(CosFromTable(g, a)); }
+int16_t Sin16(Guest g, int32_t a) {
+  return int16_t(SinFromTable(g, a));
+}
+int16_t Cos16(Guest g, int32_t a) {
+  return int16_t(CosFromTable(g, a));
+}
 
 // One axis towards `aim` under the 2.0 cap.
 void SteerAxis(int32_t at, int32_t aim, be<int32_t>& v, int32_t rate) {
@@ -214,7 +219,8 @@ GuestAddr LauncherObject07::Construct(Guest g, GuestAddr object, GuestAddr owner
   GuestAddr kind = GetKindRecord(g, object);
   if (kind) {
     const FighterKindRecord& k = g.ref<FighterKindRecord>(kind);
-    o.actor.attribute_codes = uint16_t(GameRuleFlagBit(g) ? k.ruled.start_value : k.plain.start_value);
+    o.actor.attribute_codes =
+        uint16_t(GameRuleFlagBit(g) ? k.ruled.start_value : k.plain.start_value);
   } else {
     o.actor.attribute_codes = 0;
   }
@@ -259,7 +265,8 @@ GuestAddr CreateLauncherObject07(Guest g, GuestAddr owner) {
       b.velocity[1] = MulW(-c, 8);
       b.velocity[2] = 0;
     }
-    HandleRelease(g, owner + kActorHandles + uint32_t(sizeof(Handle)) * (kFamiliarOwnerHandle + i), object);
+    HandleRelease(g, owner + kActorHandles + uint32_t(sizeof(Handle)) * (kFamiliarOwnerHandle + i),
+                  object);
     last = object;
   }
   return last;
@@ -304,7 +311,8 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
     int16_t n = b.action_timer;
     if ((n & 1) == 0) Sparks(g, object, kDropVariant);
     if (n == kAttackAt) {
-      ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.family_word.get()), b.position[2], b.scale);
+      ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.family_word.get()), b.position[2],
+                           b.scale);
     }
     Drain(g, object);
     if (n <= kDropEnd) {
@@ -345,7 +353,8 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
     a.gauge_a_max = a.gauge_a.get();
   }
   if (a.reaction_code != 0) {
-    rex::CallVirtual<void>(g, object, (a.reaction_code & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
+    rex::CallVirtual<void>(g, object,
+                           (a.reaction_code & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
   }
   if (a.freeze_timer > 0) {
     a.freeze_timer = int16_t(a.freeze_timer - 1);

@@ -44,7 +44,7 @@ struct LauncherObject07 {
   be<int16_t> half968;    // 8
   be<int16_t> half970;    // 4
   uint8_t pad972;
-  uint8_t bytes973[7];     // +973 .. +979: 12, 1, 8, 1, 16, 1, 0
+  uint8_t bytes973[7];  // +973 .. +979: 12, 1, 8, 1, 16, 1, 0
   uint8_t pad980[2];
   be<int16_t> triple982[3];  // 0, 0, 0
   be<int16_t> triple988[3];  // 8, 8, 8
@@ -57,7 +57,8 @@ struct LauncherObject07 {
   // steering accelerations of 0.125, the level from the owner's, random stats, gauges of 9999,
   // the variant's kind record and its start value in +216, the behaviour parameters; with an
   // owner its credited fighter in +112 and itself in +160.
-  QF_STATIC_ROUTINE(0x82467658, GuestAddr, Construct, GuestAddr object, GuestAddr owner, int32_t variant);
+  QF_STATIC_ROUTINE(0x82467658, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    int32_t variant);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kLauncherTeardowns, 1);
   // Command methods: one frame of a behaviour each; always 1. The beam flies to 64.0 of the
   // nearest opponent, holds an AttackObject09 from counter 32 and lets go at 96; the drop comes

@@ -36,7 +36,7 @@ constexpr GuestAddr kSprite = offsetof(LauncherBaseObject, sprite);
 constexpr int32_t kRiseLimit = 0x3000000;
 
 constexpr int32_t kReleaseSound = 32;
-constexpr int32_t kLaunchSound = 941;    // LauncherObject01's, when its delay runs out
+constexpr int32_t kLaunchSound = 941;  // LauncherObject01's, when its delay runs out
 constexpr int32_t kBounceSound = 937;
 constexpr int32_t kSettleSound = 939;
 constexpr int32_t kPieceDelaySound = 923;
@@ -98,7 +98,8 @@ bool Fall(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
   BodyRecord& b = o.body;
   for (int i = 0; i < 3; ++i) b.velocity[i] = AddW(b.velocity[i], b.acceleration[i]);
-  b.position[0] = b.facing ? rex::ppc::SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
+  b.position[0] =
+      b.facing ? rex::ppc::SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
   if (RoseTooHigh(o)) {
@@ -108,7 +109,9 @@ bool Fall(Guest g, GuestAddr object) {
   return false;
 }
 
-bool OnGround(const BodyRecord& b) { return b.position[1] >= int32_t(b.family_word.get()); }
+bool OnGround(const BodyRecord& b) {
+  return b.position[1] >= int32_t(b.family_word.get());
+}
 
 // The landing of phases 0 and 3: on the ground line, slot 18.
 void Land(Guest g, GuestAddr object) {
@@ -119,7 +122,8 @@ void Land(Guest g, GuestAddr object) {
 
 }  // namespace
 
-void ReleaseLauncherBlast(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t extent) {
+void ReleaseLauncherBlast(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                          int32_t extent) {
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
   InitTransformRecordMember(g, frame.addr());
   TransformRecord& r = g.ref<TransformRecord>(frame.addr());
@@ -148,8 +152,8 @@ void LauncherObject01::Update(Guest g, GuestAddr object) {
   if (phase == kReleasePhase) {
     if (o.actor.byte242 == 0) {
       const BodyRecord& b = o.body;
-      ReleaseLauncherBlast(g, HandleGet(g, object + kLink), b.position[0], b.position[1], b.position[2],
-                           b.scale);
+      ReleaseLauncherBlast(g, HandleGet(g, object + kLink), b.position[0], b.position[1],
+                           b.position[2], b.scale);
       o.actor.byte242 = uint8_t(o.actor.byte242 + 1);
     }
   } else if (phase == kClosingPhases[0] || phase == kClosingPhases[1]) {
@@ -197,7 +201,8 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
     b.position[1] = int32_t(b.family_word.get());
     g.set_u8(display + kAnimatorOption, 0);
     ClearActionCounters(g, object);
-    if (b.scale >= kShakeExtent) PlayHitSound(g, object, int32_t(uint32_t(b.scale.get()) >> 6), kShakeFrames, 0);
+    if (b.scale >= kShakeExtent)
+      PlayHitSound(g, object, int32_t(uint32_t(b.scale.get()) >> 6), kShakeFrames, 0);
     TriggerSoundEffect(g, kHeavyLandSound, 0);
   } else if (frame == kFadeFrames[0] || frame == kFadeFrames[1]) {
     l.display.base.colour_a[3] = Fade(g, b.action_timer, 16, kLauncherFadeStep);
@@ -209,7 +214,9 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
   attack_steps::FrameBoxStep(g, object, l.owner_word, animation, MemberFrame(g, display));
 }
 
-void LauncherObject05::Update(Guest g, GuestAddr object) { EndsByOwnerOrSlot(g, object); }
+void LauncherObject05::Update(Guest g, GuestAddr object) {
+  EndsByOwnerOrSlot(g, object);
+}
 
 void LauncherObject06::Update(Guest g, GuestAddr object) {
   if (EndsByOwnerOrSlot(g, object)) return;
