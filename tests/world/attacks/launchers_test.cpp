@@ -159,6 +159,17 @@ TEST_F(LauncherUpdatesTest, DeletingDestructorsFreeOnlyForBitZero) {
   EXPECT_EQ(HandleGet(g(), owner_ + 152), 0u) << "the owner's handle reads the familiar gone";
 }
 
+TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
+  GuestAddr step = NextFakeAddress(), destroy = NextFakeAddress();
+  PlantTable(kLauncherObject05VTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
+  GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
+  AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
+  rex::CallVirtual<void>(g(), five, AttackObject::kSlotClassLogic);
+  EXPECT_EQ(Obj(five).finished, 1) << "slot 16 is LauncherObject05::Update";
+  rex::CallVirtual<GuestAddr>(g(), five, 0, 1u);
+  EXPECT_EQ(heap().BlockSize(five), 0u) << "slot 0 the launchers' deleting destructor";
+}
+
 // --- LauncherObject01 ---------------------------------------------------------------------------
 
 TEST_F(LauncherUpdatesTest, FirstLauncherReleasesOnceAndSoundsItsDelayOnTheThirtiethUpdate) {
