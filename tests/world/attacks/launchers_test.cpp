@@ -419,6 +419,23 @@ TEST_F(FamiliarsTest, FourFamiliarsOnTheDiagonalsInVariantOrder) {
   EXPECT_EQ(CreateLauncherObject07(g(), 0), 0u);
 }
 
+TEST_F(FamiliarsTest, AFailedFourthAllocationAnswers0AndTheThreeLiveOn) {
+  // The first budget of successful requests that reaches the fourth familiar's block.
+  bool found = false;
+  for (uint32_t n = 0; n < 1000 && !found; ++n) {
+    for (uint32_t i = 0; i < 4; ++i) HandleRelease(g(), owner_ + 128 + 8 * i, 0);
+    heap().FailAfter(n);
+    GuestAddr last = CreateLauncherObject07(g(), owner_);
+    heap().FailAll(false);
+    if (HandleGet(g(), owner_ + 144) == 0) continue;
+    found = true;
+    EXPECT_EQ(last, 0u);
+    EXPECT_EQ(HandleGet(g(), owner_ + 152), 0u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_NE(HandleGet(g(), owner_ + 128 + 8 * i), 0u) << i;
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(FamiliarsTest, OtherVariantsTakeTheFirstRecordAndTheOptionTheRuledStartValue) {
   GuestAddr o = Familiar(7);
   EXPECT_EQ(Obj(o).actor.descriptor, 0x82015DE0u);
