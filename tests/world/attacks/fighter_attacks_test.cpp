@@ -515,15 +515,15 @@ TEST_F(LaunchersTest, TheTintFollowsTheSavedTeamModTwelveOrTheSceneInModeZero) {
   }
 }
 
-TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndLaunchersNotBuiltLeaveNothing) {
+TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNothing) {
   Obj(owner_).actor.descriptor = 0;
   GuestAddr o = LauncherObject04::Construct(g(), Junk(960), owner_);
   EXPECT_EQ(g().ref<SpriteObject>(o + 420).pack, 0u);
   EXPECT_EQ(Obj(o).base.vtable, kLauncherObject04VTable);
 
   uint32_t live = heap().live_blocks();
-  EXPECT_EQ(CreateLauncherObject02(g(), owner_, block_), 0u);
-  EXPECT_EQ(CreateLauncherObject05(g(), owner_, 1, 2, 3), 0u);
+  EXPECT_EQ(CreateLauncherObject02(g(), 0, block_), 0u);
+  EXPECT_EQ(CreateLauncherObject05(g(), 0, 1, 2, 3), 0u);
   EXPECT_EQ(CreateLauncherObject06(g(), 0, 1, 2, 3), 0u);
   EXPECT_EQ(heap().live_blocks(), live);
 }

@@ -11,6 +11,7 @@
 #include "world/attacks/attack_draws.h"
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
+#include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/attacks/shot_steps.h"
 
@@ -71,6 +72,16 @@ constexpr Slots BaseSlots(rex::GuestFunction destroy) {
   return {{{kSlotDestroy, destroy}, {kSlotUpdate, E<&AttackObject::Update>()}}};
 }
 
+// The launchers: their destructor, the sprite update, their step, the sprite's draw.
+constexpr Slots LauncherSlots(
+    rex::GuestFunction step, rex::GuestFunction draw = E<&DrawAttackSprite>(),
+    rex::GuestFunction destroy = E<&LauncherObject04::DeletingDestructor>()) {
+  return {{{kSlotDestroy, destroy},
+           {kSlotDraw, draw},
+           {kSlotUpdate, E<&UpdateSpriteAttackObject>()},
+           {kSlotStep, step}}};
+}
+
 constexpr AttackClassTableRow kRows[] = {
     {2, 0x820106D8, kSpriteBAttackObjectVTable, SpriteBSlots(E<&StraightShotStep>())},
     {3, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject03::Update>())},
@@ -102,12 +113,24 @@ constexpr AttackClassTableRow kRows[] = {
     {36, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject36::Update>())},
     {38, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
     {kLauncherKey + 1, kLauncherObject01VTable, kLauncherBaseObjectVTable,
-     {{{kSlotDraw, E<&DrawAttackSprite>()}}}},
+     LauncherSlots(E<&LauncherObject01::Update>())},
+    {kLauncherKey + 2, kLauncherObject02VTable, kLauncherBaseObjectVTable,
+     LauncherSlots(E<&LauncherObject02::Update>())},
+    {kLauncher01BKey, kLauncherObject01BVTable, kLauncherBaseObjectVTable,
+     LauncherSlots(E<&LauncherObject01::Update>())},
     {kLauncherKey + 3, kLauncherObject03VTable, kSpriteAttackObjectVTable,
      {{{kSlotDestroy, E<&LauncherObject03::DeletingDestructor>()},
-       {kSlotDraw, E<&LauncherObject03::Draw>()}}}},
-    {kLauncherKey + 4, kLauncherObject04VTable, kLauncherBaseObjectVTable,
-     {{{kSlotDraw, E<&DrawAttackSprite>()}}}},
+       {kSlotDraw, E<&LauncherObject03::Draw>()},
+       {kSlotUpdate, E<&UpdateSpriteAttackObject>()},
+       {kSlotStep, E<&LauncherObject03::Update>()},
+       {kSlotDisplay, E<&LauncherObject03::GetDisplayMember>()}}}},
+    {kLauncherKey + 4, kLauncherObject04VTable, kLauncherBaseObjectVTable, LauncherSlots(nullptr)},
+    {kLauncherKey + 5, kLauncherObject05VTable, kLauncherBaseObjectVTable,
+     LauncherSlots(E<&LauncherObject05::Update>(), E<&LauncherObject05::Draw>())},
+    {kLauncherKey + 6, kLauncherObject06VTable, kLauncherBaseObjectVTable,
+     LauncherSlots(E<&LauncherObject06::Update>(), E<&LauncherObject06::Draw>())},
+    {kLauncherKey + 7, kLauncherObject07VTable, kLauncherBaseObjectVTable,
+     LauncherSlots(E<&LauncherObject07::Update>(), nullptr, E<&LauncherObject07::DeletingDestructor>())},
 };
 constexpr size_t kRowCount = std::size(kRows);
 // A row whose class's constructor names an image table names the same one.
