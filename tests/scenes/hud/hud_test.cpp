@@ -6,10 +6,10 @@
 #include "core/drawing/fader.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
-#include "core/timing/timed_callback_slot.h"
 #include "core/main_loop/display_flags.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
 #include "scenes/hud/hud.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
@@ -67,13 +67,12 @@ class HudTest : public MenuPagesTest {
     }
     return table;
   }
-  // The calls besides the per-frame updates.
-  static std::vector<uint32_t> Slots(const std::vector<Call>& calls) {
+  // The calls besides the per-frame updates (slot 9 of the help boxes, 7 of the sprite pair).
+  std::vector<uint32_t> Slots(const std::vector<Call>& calls) const {
+    uint32_t update = &calls == &boxes_ ? UiTextBoxList::kSlotUpdateAll : UiSpritePair::kSlotUpdate;
     std::vector<uint32_t> out;
     for (const Call& c : calls) {
-      if (c.slot != UiTextBoxList::kSlotUpdateAll && c.slot != UiSpritePair::kSlotUpdate) {
-        out.push_back(c.slot);
-      }
+      if (c.slot != update) out.push_back(c.slot);
     }
     return out;
   }
@@ -157,6 +156,17 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
         }
       }
     }
+  }
+}
+
+TEST_F(HudTest, TheTextPanelsDeletingDestructorFreesOnlyOnBitZero) {
+  for (uint32_t flags : {0u, 1u}) {
+    GuestAddr panel = crt::OperatorNew(g(), sizeof(LocalRankingPanel));
+    Widget::Construct(g(), panel);
+    TextObjectConstruct(g(), panel + offsetof(LocalRankingPanel, title));
+    size_t live = heap().live_blocks();
+    EXPECT_EQ(LocalRankingPanel::DeletingDestructor(g(), panel, flags), panel);
+    EXPECT_EQ(live - heap().live_blocks(), flags);
   }
 }
 
@@ -269,7 +279,9 @@ TEST_F(HudTest, StartPausesDimsAndOpensTheTopMenuAndClosingWaitsForTheFader) {
   EXPECT_EQ(Pending(), 5);
   Frame();
   EXPECT_EQ(Current(), 5);
-  EXPECT_EQ(Slots(boxes_), std::vector<uint32_t>{UiTextBoxList::kSlotOpenAll});
+  // State 3 clears the boxes (whose first step is their reset), the top menu opens them.
+  EXPECT_EQ(Slots(boxes_),
+            (std::vector<uint32_t>{UiTextBoxList::kSlotHideAll, UiTextBoxList::kSlotOpenAll}));
   EXPECT_EQ(Slots(pair_), std::vector<uint32_t>{UiSpritePair::kSlotRequestState2});
 
   // Back out of the top menu: state 4 in the same step, play resumes once fader 0 is clear.
@@ -319,10 +331,8 @@ TEST_F(HudTest, TheTopMenuRoutesEachItemOfEveryModeAndResumesWithoutNotifying) {
     std::vector<int16_t> targets;
   };
   const Case cases[] = {
-      {0, {-1, 6, 10, 23, 26, 27}},
-      {1, {-1, 6, 10, 23, 26, 28, 27}},
-      {2, {-1, 6, 7, 10, 23, 26, 28, 27}},
-      {3, {-1, 6, 10, 23, 26, 27}},
+      {0, {-1, 6, 10, 23, 26, 27}},        {1, {-1, 6, 10, 23, 26, 28, 27}},
+      {2, {-1, 6, 7, 10, 23, 26, 28, 27}}, {3, {-1, 6, 10, 23, 26, 27}},
       {4, {-1, 6, 10, 23, 26, 28, 27}},
   };
   for (const Case& c : cases) {
@@ -463,7 +473,7 @@ TEST_F(HudTest, TheFirstNoticeChoiceEndsTheStageWithAResultThatShowAndHideKeep) 
   ClearSounds();
   EXPECT_EQ(Step(), 0u);
   EXPECT_EQ(Sounds(), std::vector<uint32_t>{1});
-  EXPECT_EQ(Slots(boxes_).back(), UiTextBoxList::kSlotHideAll);
+  EXPECT_EQ(Slots(boxes_), std::vector<uint32_t>{UiTextBoxList::kSlotHideAll});
   EXPECT_EQ(Step(), 1u);
   EXPECT_EQ(Current(), 31);
   EXPECT_EQ(uint32_t(H().result), 2u);
@@ -483,7 +493,8 @@ TEST_F(HudTest, PerPadPagesLineUpTheConnectedPadsAndCloseWithThem) {
   Build();
   H().ownerPad = 0;
   const float width = W(Member(offsetof(Hud, padPanelsA))).width;
-  for (uint32_t pad = 0; pad < 4; ++pad) g().set_u32(kPadStatusWords + 4 * pad, pad == 0 || pad == 2);
+  for (uint32_t pad = 0; pad < 4; ++pad)
+    g().set_u32(kPadStatusWords + 4 * pad, pad == 0 || pad == 2);
   Enter(17, 16);
   float step = width + kPadPageGap;
   float x = kPadRowCentreX - step * kShadeFactor * 1.0f;
@@ -566,8 +577,8 @@ TEST_F(HudTest, TheRangeSliderStepsAndClamps) {
     float want;
   };
   const Case cases[] = {
-      {0.5f, 0x08, 0, 0.75f},      {1.0f, 0x80, 0, 1.0f},       {0.5f, 0x04, 0x10000, 0.0f},
-      {-0.9f, 0x40, 0, -1.0f},     {0.0f, 0x0C, 0, 0.25f},      {0.5f, 0, 0x0C, 0.5f},
+      {0.5f, 0x08, 0, 0.75f},  {1.0f, 0x80, 0, 1.0f},  {0.5f, 0x04, 0x10000, 0.0f},
+      {-0.9f, 0x40, 0, -1.0f}, {0.0f, 0x0C, 0, 0.25f}, {0.5f, 0, 0x0C, 0.5f},
   };
   for (const Case& c : cases) {
     g().set_f32(v, c.start);

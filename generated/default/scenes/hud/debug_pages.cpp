@@ -25,7 +25,9 @@ constexpr int16_t kTopMenuState = 5;
 constexpr int16_t kLastPageState = 44;
 constexpr int32_t kFirstPageState = 33;
 
-GuestAddr OwnerOf(Guest g, GuestAddr page) { return g.ref<DebugPage>(page).owner; }
+GuestAddr OwnerOf(Guest g, GuestAddr page) {
+  return g.ref<DebugPage>(page).owner;
+}
 
 const InputListener* OperatingListener(Guest g, GuestAddr page) {
   const Hud& hud = g.ref<Hud>(OwnerOf(g, page));
@@ -46,7 +48,10 @@ constexpr ui::SlotRow kCommonRows[] = {
     {DebugPage::kSlotGateC, &rex::GuestEntry<&DebugPage::CheckJumpToLastPage>},
 };
 constexpr ui::SlotRow kSwitchPageRows[] = {
-    kCommonRows[0], kCommonRows[1], kCommonRows[2], kCommonRows[3],
+    kCommonRows[0],
+    kCommonRows[1],
+    kCommonRows[2],
+    kCommonRows[3],
     {DebugSwitchPage::kSlotClearMarkA, &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>},
 };
 constexpr uint32_t kSwitchPage = 2;
@@ -56,7 +61,8 @@ constexpr uint32_t kSwitchPage = 2;
 GuestAddr DebugPageTable(Guest g, uint32_t k) {
   static std::array<std::atomic<GuestAddr>, kDebugPageCount> caches{};
   if (k >= kDebugPageCount) return 0;
-  if (k == kSwitchPage) return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kSwitchPageRows);
+  if (k == kSwitchPage)
+    return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kSwitchPageRows);
   return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kCommonRows);
 }
 
@@ -70,7 +76,9 @@ uint32_t DebugPage::HeldBits(Guest g, GuestAddr page) {
   return l ? uint32_t(l->pad.held) : 0u;
 }
 
-void DebugPage::EnterClearFade(Guest g, GuestAddr) { ScreenFadeToClear(g, 0, 0); }
+void DebugPage::EnterClearFade(Guest g, GuestAddr) {
+  ScreenFadeToClear(g, 0, 0);
+}
 
 void DebugPage::EnterWithRepeat(Guest g, GuestAddr page) {
   ScreenFadeToClear(g, 0, 0);
@@ -112,7 +120,9 @@ uint32_t DebugPage::StepPageCycle(Guest g, GuestAddr page) {
   return 0;
 }
 
-void DebugSwitchPage::ClearMarkA(Guest g, GuestAddr page) { g.ref<DebugSwitchPage>(page).markA = 0; }
+void DebugSwitchPage::ClearMarkA(Guest g, GuestAddr page) {
+  g.ref<DebugSwitchPage>(page).markA = 0;
+}
 
 void DebugStepRangeFloat(Guest g, GuestAddr page, GuestAddr value) {
   uint32_t pressed = DebugPage::PressedBits(g, page);

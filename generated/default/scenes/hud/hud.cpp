@@ -7,16 +7,16 @@
 #include <span>
 
 #include "core/drawing/fader.h"
+#include "core/input/input.h"
 #include "core/main_loop/display_flags.h"
 #include "core/records/game_state.h"
-#include "core/records/player_setup.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
-#include "core/input/input.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
@@ -36,15 +36,29 @@ namespace qf {
 
 namespace {
 
-Hud& H(Guest g, GuestAddr hud) { return g.ref<Hud>(hud); }
-GuestAddr At(GuestAddr hud, size_t offset) { return hud + uint32_t(offset); }
+Hud& H(Guest g, GuestAddr hud) {
+  return g.ref<Hud>(hud);
+}
+GuestAddr At(GuestAddr hud, size_t offset) {
+  return hud + uint32_t(offset);
+}
 #define QF_HUD_MEMBER(hud, member) At(hud, offsetof(Hud, member))
 
-bool GameModeZero(Guest g) { return GameStateView(g).game_mode == 0; }
-void Sound(Guest g, int32_t id) { RequestSoundById(g, id, 0); }
-void Go(Guest g, GuestAddr hud, int32_t state) { H(g, hud).state.pending = int16_t(state); }
-bool Entered(Guest g, GuestAddr hud) { return H(g, hud).state.changed != 0; }
-int16_t Previous(Guest g, GuestAddr hud) { return H(g, hud).state.previous; }
+bool GameModeZero(Guest g) {
+  return GameStateView(g).game_mode == 0;
+}
+void Sound(Guest g, int32_t id) {
+  RequestSoundById(g, id, 0);
+}
+void Go(Guest g, GuestAddr hud, int32_t state) {
+  H(g, hud).state.pending = int16_t(state);
+}
+bool Entered(Guest g, GuestAddr hud) {
+  return H(g, hud).state.changed != 0;
+}
+int16_t Previous(Guest g, GuestAddr hud) {
+  return H(g, hud).state.previous;
+}
 
 // --- the tables of the page classes ---
 
@@ -69,7 +83,9 @@ void SetTable(Guest g, GuestAddr widget, GuestAddr table) {
 
 // --- widget operations through their tables ---
 
-void Open(Guest g, GuestAddr menu) { rex::CallVirtual<void>(g, menu, Widget::kSlotOpen); }
+void Open(Guest g, GuestAddr menu) {
+  rex::CallVirtual<void>(g, menu, Widget::kSlotOpen);
+}
 void ShowPair(Guest g, GuestAddr hud) {
   rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, spritePair), UiSpritePair::kSlotRequestState2);
 }
@@ -89,7 +105,9 @@ constexpr uint32_t kOnMenuOpen = UiTextBoxList::kSlotOpenAll;
 constexpr uint32_t kOnMenuClose = UiTextBoxList::kSlotCloseAll;
 constexpr uint32_t kResetBoxes = UiTextBoxList::kSlotHideAll;
 
-Widget& W(Guest g, GuestAddr widget) { return g.ref<Widget>(widget); }
+Widget& W(Guest g, GuestAddr widget) {
+  return g.ref<Widget>(widget);
+}
 
 void PlayerBoxes(Guest g, GuestAddr hud, void (*op)(Guest, GuestAddr)) {
   if (!GameModeZero(g)) return;
@@ -111,8 +129,6 @@ GuestAddr HudNoticeChoicePage::Table(Guest g) {
 
 namespace {
 
-GuestAddr MenuAt(GuestAddr hud, size_t offset) { return At(hud, offset); }
-
 // Phase 1: the members in declaration order.
 void ConstructMembers(Guest g, GuestAddr hud) {
   for (uint32_t i = 0; i < Hud::kPads; ++i) {
@@ -131,8 +147,8 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   HudStatusPage::Construct(g, QF_HUD_MEMBER(hud, state8Panel));
   HudOptionPage::Construct(g, QF_HUD_MEMBER(hud, state9Panel));
   for (size_t offset : {offsetof(Hud, state27Panel), offsetof(Hud, state28Panel)}) {
-    MenuWidget::Construct(g, MenuAt(hud, offset));
-    SetTable(g, MenuAt(hud, offset), HudNoticeChoicePage::Table(g));
+    MenuWidget::Construct(g, At(hud, offset));
+    SetTable(g, At(hud, offset), HudNoticeChoicePage::Table(g));
   }
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state10Menu));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state11Menu));
@@ -264,13 +280,13 @@ void SetUpPages(Guest g, GuestAddr hud) {
     HudBuildOptionListMap7(g, b);  // SetUpPadPanelB
     W(g, b).input.member_index = int8_t(i);
   }
-  HudBuildMenuListMap8(g, QF_HUD_MEMBER(hud, state19Menu));                // SetUpState19Menu
-  HudBuildOptionListMap9(g, QF_HUD_MEMBER(hud, state20Panel));             // SetUpState20Panel
-  HudBuildOptionListMap10(g, QF_HUD_MEMBER(hud, state21Panel));            // SetUpState21Panel
-  ResetPanelFieldsAcceptAOnly(g, QF_HUD_MEMBER(hud, state22Panel));        // SetUpState22Panel
-  HudBuildTwoChoiceMenu(g, QF_HUD_MEMBER(hud, state23Menu));               // SetUpState23Menu
-  PanelSetupWithCloseMasks(g, QF_HUD_MEMBER(hud, state24Panel));           // SetUpState24Panel
-  ListPanelSetupWithCloseMasks(g, QF_HUD_MEMBER(hud, state25Panel));       // SetUpState25Panel
+  HudBuildMenuListMap8(g, QF_HUD_MEMBER(hud, state19Menu));           // SetUpState19Menu
+  HudBuildOptionListMap9(g, QF_HUD_MEMBER(hud, state20Panel));        // SetUpState20Panel
+  HudBuildOptionListMap10(g, QF_HUD_MEMBER(hud, state21Panel));       // SetUpState21Panel
+  ResetPanelFieldsAcceptAOnly(g, QF_HUD_MEMBER(hud, state22Panel));   // SetUpState22Panel
+  HudBuildTwoChoiceMenu(g, QF_HUD_MEMBER(hud, state23Menu));          // SetUpState23Menu
+  PanelSetupWithCloseMasks(g, QF_HUD_MEMBER(hud, state24Panel));      // SetUpState24Panel
+  ListPanelSetupWithCloseMasks(g, QF_HUD_MEMBER(hud, state25Panel));  // SetUpState25Panel
   SubStateMenuPanel::ClearFirstFlagAcceptAOnly(g, QF_HUD_MEMBER(hud, state26Panel));
   if (GameModeZero(g)) {
     for (uint32_t i = 0; i < 2; ++i) {  // SetUpPlayerBox
@@ -303,18 +319,22 @@ namespace {
 
 // The members' per-frame updates, in the order the Hud runs them (the player boxes come between
 // state26Panel and state29Panel, in game mode 0 only).
-constexpr size_t kPadA(uint32_t i) { return offsetof(Hud, padPanelsA) + i * sizeof(OptionListMap6Panel); }
-constexpr size_t kPadB(uint32_t i) { return offsetof(Hud, padPanelsB) + i * sizeof(OptionListMap7Panel); }
+constexpr size_t kPadA(uint32_t i) {
+  return offsetof(Hud, padPanelsA) + i * sizeof(OptionListMap6Panel);
+}
+constexpr size_t kPadB(uint32_t i) {
+  return offsetof(Hud, padPanelsB) + i * sizeof(OptionListMap7Panel);
+}
 constexpr size_t kPagesBeforePads[] = {
     offsetof(Hud, topMenu),      offsetof(Hud, state6Panel),  offsetof(Hud, state7Menu),
     offsetof(Hud, state8Panel),  offsetof(Hud, state9Panel),  offsetof(Hud, state27Panel),
     offsetof(Hud, state28Panel), offsetof(Hud, state10Menu),  offsetof(Hud, state11Menu),
     offsetof(Hud, state12Panel), offsetof(Hud, state13Panel), offsetof(Hud, state14Panel),
     offsetof(Hud, state15Panel), offsetof(Hud, state16Menu)};
-constexpr size_t kPagesAfterPads[] = {
-    offsetof(Hud, state19Menu),  offsetof(Hud, state20Panel), offsetof(Hud, state21Panel),
-    offsetof(Hud, state22Panel), offsetof(Hud, state23Menu),  offsetof(Hud, state24Panel),
-    offsetof(Hud, state25Panel), offsetof(Hud, state26Panel)};
+constexpr size_t kPagesAfterPads[] = {offsetof(Hud, state19Menu),  offsetof(Hud, state20Panel),
+                                      offsetof(Hud, state21Panel), offsetof(Hud, state22Panel),
+                                      offsetof(Hud, state23Menu),  offsetof(Hud, state24Panel),
+                                      offsetof(Hud, state25Panel), offsetof(Hud, state26Panel)};
 
 void UpdateWidget(Guest g, GuestAddr widget) {
   rex::CallVirtual<void>(g, widget, Widget::kSlotUpdate);
@@ -344,8 +364,10 @@ void Hud::Update(Guest g, GuestAddr hud) {
   int steps = 0;
   while (RunMenuStep(g, hud) == 0) {
     if (++steps == kMaxStepsPerFrame) {
-      REX_LOG_ONCE(rex::UiLog(), warn, "Hud 0x{:08X} did not settle in {} steps; stopped for "
-                   "this frame", hud, kMaxStepsPerFrame);
+      REX_LOG_ONCE(rex::UiLog(), warn,
+                   "Hud 0x{:08X} did not settle in {} steps; stopped for "
+                   "this frame",
+                   hud, kMaxStepsPerFrame);
       break;
     }
   }
@@ -519,8 +541,8 @@ uint32_t Hud::UpdateState5(Guest g, GuestAddr hud) {
     return 0;
   }
   if (SessionServiceExists(g)) {
-    int32_t n = SessionServiceGetMemberCount(g);           // SessionServiceCallSlot13
-    int32_t m = int32_t(CountLocalSessionMembers(g));       // SessionServiceQueryRecord
+    int32_t n = SessionServiceGetMemberCount(g);       // SessionServiceCallSlot13
+    int32_t m = int32_t(CountLocalSessionMembers(g));  // SessionServiceQueryRecord
     if (m >= n) {
       if (OwnerPressedBits(g, hud) & kHudLbBit) ShowFriendsOrSessionUi(g);
       H(g, hud).sessionNotice = 1;
@@ -540,8 +562,7 @@ uint32_t Hud::StepMenuState6(Guest g, GuestAddr hud) {
   const Widget& w = W(g, panel);
   if (!w.closedByAccept && !w.closedByBack) return 1;
   if (w.closedByAltBack) {
-    H(g, hud).stateAfterFade = 1;
-    Go(g, hud, 4);
+    CloseMenuAndResume(g, hud);
     return 0;
   }
   Sound(g, kSoundBack);
@@ -557,10 +578,10 @@ namespace {
 struct ChoiceListRow {
   int16_t state;
   size_t list;
-  int16_t freshFrom;     // the previous state of a fresh entry
-  int16_t index1;        // where item 1 leads
+  int16_t freshFrom;        // the previous state of a fresh entry
+  int16_t index1;           // where item 1 leads
   int16_t index1SignedOut;  // where item 1 leads without a signed-in active pad (-1: index1)
-  int16_t other;         // where any other item leads
+  int16_t other;            // where any other item leads
   int16_t back;
 };
 constexpr ChoiceListRow kChoiceLists[] = {
@@ -587,8 +608,8 @@ uint32_t RunRow(Guest g, GuestAddr hud, const ChoiceListRow& row) {
     ItemChosen(g, hud, list);
     int16_t target = row.other;
     if (W(g, list).selectedIndex == 1) {
-      target = row.index1SignedOut >= 0 && !IsActivePadSignedIn(g) ? row.index1SignedOut
-                                                                    : row.index1;
+      target =
+          row.index1SignedOut >= 0 && !IsActivePadSignedIn(g) ? row.index1SignedOut : row.index1;
     }
     Go(g, hud, target);
     return 0;
@@ -614,8 +635,8 @@ struct SinglePageRow {
   bool pairAroundPage;  // hidden on entry, shown again after going back
   bool leavesOnConfirm;
   int16_t back;
-  int32_t backSound;    // 0: none
-  bool checksOnEntry;   // the entry step goes on to the checks
+  int32_t backSound;   // 0: none
+  bool checksOnEntry;  // the entry step goes on to the checks
 };
 constexpr SinglePageRow kSinglePages[] = {
     {8, offsetof(Hud, state8Panel), PageOpen::kMenu, false, true, 7, kSoundBack, false},
@@ -804,5 +825,7 @@ uint32_t Hud::RunMenuStep(Guest g, GuestAddr hud) {
   if (state <= 44) return NotBuilt(state);
   return 1;
 }
+
+#undef QF_HUD_MEMBER
 
 }  // namespace qf

@@ -39,8 +39,8 @@ using rex::GuestAddr;
 // {table, owner, cursor}; each page class has its own table (slots below).
 struct DebugPage {
   be<uint32_t> vtable;
-  be<uint32_t> owner;   // the Hud
-  be<int16_t> cursor;   // the selected line
+  be<uint32_t> owner;  // the Hud
+  be<int16_t> cursor;  // the selected line
   uint8_t pad10[2];
 
   // Slots (0 enter, 5 update, 6 draw; the three gates in the order every update asks them).
@@ -167,7 +167,7 @@ struct Hud {
 
   uint8_t active;  // +0: Update does nothing while 0
   uint8_t pad1[3];
-  be<uint32_t> result;               // +4: 0 none; 1, 2, 3 from states 30, 31, 32
+  be<uint32_t> result;                // +4: 0 none; 1, 2, 3 from states 30, 31, 32
   InputListener padListeners[kPads];  // +8: the first four serve pads 0 to 3
   StateLatch state;                   // +2504: states 0 to 44
   uint8_t pad2514[2];
