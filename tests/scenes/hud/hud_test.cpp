@@ -385,11 +385,29 @@ TEST_F(HudTest, TheItemTableAgreesWithTheEntryTests) {
   }
 }
 
-TEST_F(HudTest, LbShowsTheSessionInterfaceOnlyWithTheSessionNotice) {
+TEST_F(HudTest, TheSessionNoticeShowsWhileNoOtherConsoleIsInTheSession) {
   Build();
   Enter(5, 3);
-  Step();
   EXPECT_EQ(H().sessionNotice, 0);  // no session service
+  SessionState(3);
+  GuestAddr table = g().u32(g().u32(kSessionService));
+  int32_t entries = 1;
+  GuestAddr count = NextFakeAddress();
+  Fake(count, [&entries](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(entries)); });
+  g().set_u32(table + 4 * xsession::kServiceMemberCount, count);
+  GuestAddr member = NextFakeAddress();
+  Fake(member, [](rex::Guest t) { t.ctx.r3.u64 = 0; });  // no entry of this console
+  g().set_u32(table + 4 * xsession::kServiceMemberByIndex, member);
+  EXPECT_EQ(Step(), 1u);
+  EXPECT_EQ(H().sessionNotice, 0);  // another console's entry
+  entries = 0;
+  EXPECT_EQ(Step(), 1u);
+  EXPECT_EQ(H().sessionNotice, 1);
+  // The next update clears it before the step sets it again.
+  H().active = 1;
+  entries = 1;
+  Hud::Update(g(), hud_);
+  EXPECT_EQ(H().sessionNotice, 0);
 }
 
 // --- the pages ---------------------------------------------------------------------------------
