@@ -48,6 +48,7 @@
 #include "generated/default/ui/profile_dialog/profile_dialog_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
+#include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind03/kind03_functions.h"
@@ -104,6 +105,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kProfileDialogFunctions,
     kWidgetsFunctions,
     kGameplayFunctions,
+    kHudFunctions,
     kStageFunctions,
     kKind02Functions,
     kKind03Functions,

@@ -16,6 +16,8 @@ inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefi
 inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, picture weight
 inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, composite y
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
+// Projection size factor at full height, the debug sliders' fine step, burst speed step
+inline constexpr uint32_t kSpanFullFactor = 0x8200E034;
 // Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E;
 // the kind-6 fighter's constant answer
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;

@@ -903,8 +903,17 @@ void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
 
 // --- tables ------------------------------------------------------------------------------------
 
+GuestAddr LocalRankingPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags) {
+  TextObjectDestruct(g, panel + offsetof(LocalRankingPanel, title));
+  Widget::Destruct(g, panel);
+  if (flags & 1) crt::OperatorDelete(g, panel);
+  return panel;
+}
+
 void BindRankingPanelSlots(Guest g) {
   static constexpr ui::SlotRow kLocal[] = {
+      {LocalRankingPanel::kSlotDeletingDestructor,
+       &rex::GuestEntry<&LocalRankingPanel::DeletingDestructor>},
       {LocalRankingPanel::kSlotOpen, &rex::GuestEntry<&LocalRankingPanel::Open>},
       {LocalRankingPanel::kSlotHandleInput, &rex::GuestEntry<&LocalRankingPanel::HandleInput>},
       {LocalRankingPanel::kSlotDraw, &rex::GuestEntry<&LocalRankingPanel::Draw>}};
