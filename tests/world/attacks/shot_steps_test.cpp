@@ -27,6 +27,7 @@
 #include "world/display/display_effect_constants.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {

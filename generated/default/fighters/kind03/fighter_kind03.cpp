@@ -164,10 +164,11 @@ GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   ConstructTimer(g, fighter + offsetof(K, k3_timer1), kSequenceTimerVariantD);
   SequenceInit(g, fighter + offsetof(K, k3_record1), 256, 2);
   SequenceInit(g, fighter + offsetof(K, k3_record2), 256, 3);
-  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA, kSequenceTimerVariantB,
-                                             kSequenceTimerVariantA, kSequenceTimerVariantD,
-                                             kTimerVariantC,         kSequenceTimerVariantB,
-                                             kTimerVariantE,         kTimerVariantF};
+  // The fifth record times itself as kind 47's do.
+  const std::array<GuestAddr, 8> variants = {
+      kSequenceTimerVariantA,        kSequenceTimerVariantB, kSequenceTimerVariantA,
+      kSequenceTimerVariantD,        FighterKind47::kTimerVariantC, kSequenceTimerVariantB,
+      kTimerVariantE,                kTimerVariantF};
   for (size_t i = 0; i < variants.size(); ++i) {
     ConstructTimer(g, fighter + offsetof(K, k3_timer2) + i * sizeof(SequenceTimer), variants[i]);
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind47/fighter_kind47.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
@@ -32,7 +33,6 @@ struct FighterKind03 {
   ChordRecord k3_triple;        // +3244: InitTripleCallbackRecord with 256, 512 and 0
 
   static constexpr GuestAddr kVTable = 0x820B5B78;
-  static constexpr GuestAddr kTimerVariantC = 0x8209B044;  // kind 47's variant
   static constexpr GuestAddr kTimerVariantE = 0x820B5B70;  // the class's own two
   static constexpr GuestAddr kTimerVariantF = 0x820B5B74;
   // StartSpecial64's ratio float (image data).

@@ -11,6 +11,7 @@
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/world_random.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"

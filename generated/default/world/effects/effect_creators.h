@@ -43,10 +43,6 @@ QF_FORWARDER(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t ex
 QF_FORWARDER(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-// A jagged streak from (x0, y0, z0) to (x1, y1, z1), its points displaced at random by up to
-// `jitter`; the colour kind and index go to its constructor (the index on the stack).
-QF_FORWARDER(0x82457250, GuestAddr, CreateEffectC49, int32_t x0, int32_t y0, int32_t z0, int32_t x1,
-             int32_t y1, int32_t z1, uint8_t jitter, uint32_t colour_kind, uint32_t colour_index);
 // The guard effect: its core and two family-B effects at one point.
 QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
@@ -78,8 +74,6 @@ QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_
 // drawn toward a focus (its three acceleration words, extent, draw order, variant).
 QF_FORWARDER(0x8244E3D0, GuestAddr, SpawnEffectB08At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, uint8_t facing);
-QF_FORWARDER(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z,
-             int32_t extent, int32_t order, int32_t variant, int16_t count);
 QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
 QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z,
