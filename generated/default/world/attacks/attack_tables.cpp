@@ -48,9 +48,10 @@ constexpr Slots SpriteBSlots() {
            {kSlotUpdate, E<&UpdateSpriteAttackObject>()},
            {kSlotDisplay, E<&SpriteBAttackObject::GetDisplay>()}}};
 }
-// Classes on the base alone: the base update.
-constexpr Slots BaseSlots(rex::GuestFunction destroy) {
-  return {{{kSlotDestroy, destroy}, {kSlotUpdate, E<&AttackObject::Update>()}}};
+// Classes on the base alone: the base update, or the class's own.
+constexpr Slots BaseSlots(rex::GuestFunction destroy,
+                          rex::GuestFunction update = E<&AttackObject::Update>()) {
+  return {{{kSlotDestroy, destroy}, {kSlotUpdate, update}}};
 }
 
 const AttackClassTableRow kRows[] = {
@@ -62,7 +63,7 @@ const AttackClassTableRow kRows[] = {
        {kSlotDraw, E<&AttackObject07::Draw>()},
        {kSlotUpdate, E<&UpdateBeamAttackObject>()},
        {kSlotStep, E<&AttackObject07::Update>()}}}},
-    {10, 0, kAttackObjectVTable, BaseSlots(kDestroyHeld)},
+    {10, 0, kAttackObjectVTable, BaseSlots(kDestroyHeld, E<&AttackObject10::Update>())},
     {11, 0, kAttackObjectVTable, BaseSlots(E<&AttackObject11::DeletingDestructor>())},
     {17, 0x82010B90, kAttackObjectVTable, BaseSlots(kDestroyBare)},
     {21, 0, kSpriteAttackObjectVTable, SpriteSlots()},
@@ -70,11 +71,11 @@ const AttackClassTableRow kRows[] = {
     {23, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject23::Update>())},
     {25, 0, kSpriteAttackObjectVTable, SpriteSlots()},
     {27, 0, kSpriteAttackObjectVTable, SpriteSlots()},
-    {31, 0x82011040, kAttackObjectVTable, BaseSlots(kDestroyBare)},
+    {31, 0x82011040, kAttackObjectVTable, BaseSlots(kDestroyBare, E<&AttackObject31::Update>())},
     {34, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
-    {35, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
+    {35, 0, kAttackObjectVTable, BaseSlots(kDestroyBare, E<&AttackObject35::Update>())},
     {36, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject36::Update>())},
-    {38, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
+    {38, 0, kAttackObjectVTable, BaseSlots(kDestroyBare, E<&AttackObject38::Update>())},
     {kLauncherKey + 1, kLauncherObject01VTable, kLauncherBaseObjectVTable,
      {{{kSlotDraw, E<&DrawAttackSprite>()}}}},
     {kLauncherKey + 3, kLauncherObject03VTable, kSpriteAttackObjectVTable,

@@ -27,5 +27,13 @@ QF_ROUTINE(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_
 QF_FORWARDER(0x8244E2C8, GuestAddr, SpawnEffectB05FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E320, GuestAddr, SpawnEffectB06FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
+// An EffectB17 at x, y, z with a velocity, an extent, a draw layer, a facing and a variant (the
+// ninth and tenth positions); WithMotion also an acceleration (extent to variant the tenth to
+// thirteenth). 0 when no memory was had.
+QF_ROUTINE(0x8244EB88, GuestAddr, SpawnEffectB17At, int32_t x, int32_t y, int32_t z, int32_t vx,
+           int32_t vy, int32_t vz, int32_t extent, int16_t layer, uint8_t facing, int32_t variant);
+QF_ROUTINE(0x8244EC10, GuestAddr, SpawnEffectB17WithMotion, int32_t x, int32_t y, int32_t z,
+           int32_t vx, int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
+           int16_t layer, uint8_t facing, int32_t variant);
 
 }  // namespace qf
