@@ -261,8 +261,8 @@ TEST_F(GroundPatchTest, GaugeBelowZeroIsLeftOutDuringActions96To159AndClampedToI
     int16_t expected;
   };
   for (const Case& c : {Case{-5, 96, false, -5}, Case{-5, 159, false, -5}, Case{-5, 95, false, 5},
-                        Case{-30, 160, false, 0}, Case{95, 0, false, 100},
-                        Case{5, 0, true, 0}, Case{50, 0, true, 40}}) {
+                        Case{-30, 160, false, 0}, Case{95, 0, false, 100}, Case{5, 0, true, 0},
+                        Case{50, 0, true, 40}}) {
     Options(c.lowered ? 1 : 0);
     GuestAddr f = FighterAt(1, 0, c.gauge);
     Obj(f).actor.attribute_codes = c.lowered ? uint16_t(1 << 8) : uint16_t(0);
@@ -357,9 +357,9 @@ TEST_F(AuraTest, BoltsLieAcrossTheAuraInDepthWithTruncatedSteps) {
   bool patched = false;
   Fake(CreateEffectC49Address, [&](Guest gg) {
     made_calls_.push_back({CreateEffectC49Address,
-                      {gg.ctx.r3.s32, gg.ctx.r4.s32, gg.ctx.r5.s32, gg.ctx.r6.s32, gg.ctx.r7.s32,
-                       gg.ctx.r8.s32, gg.ctx.r9.s32, gg.ctx.r10.s32,
-                       int32_t(gg.u32(rex::detail::StackArgSlot(gg.ctx.r1.u32, 8) + 4))}});
+                           {gg.ctx.r3.s32, gg.ctx.r4.s32, gg.ctx.r5.s32, gg.ctx.r6.s32,
+                            gg.ctx.r7.s32, gg.ctx.r8.s32, gg.ctx.r9.s32, gg.ctx.r10.s32,
+                            int32_t(gg.u32(rex::detail::StackArgSlot(gg.ctx.r1.u32, 8) + 4))}});
     if (!patched && made_calls_.size() == 2) {
       SetSine(768, -100);
       patched = true;
@@ -561,14 +561,16 @@ TEST_F(GuardTest, ReleaseRestoresTheSavedTeamUnlessTheOptionHolds) {
     bool option;
     int how;  // 0: the handle elsewhere, 1: duration 0 / command left
   };
-  for (const Case& c : {Case{&AttackObject33::Update, false, 0}, Case{&AttackObject33::Update, true, 0},
-                        Case{&AttackObject33::Update, false, 1}, Case{&AttackObject35::Update, false, 0},
-                        Case{&AttackObject35::Update, true, 1}, Case{&AttackObject35::Update, false, 1}}) {
+  for (const Case& c :
+       {Case{&AttackObject33::Update, false, 0}, Case{&AttackObject33::Update, true, 0},
+        Case{&AttackObject33::Update, false, 1}, Case{&AttackObject35::Update, false, 0},
+        Case{&AttackObject35::Update, true, 1}, Case{&AttackObject35::Update, false, 1}}) {
     RuleOption(c.option);
     GuestAddr o = NewGuard(c.update, 40);
     Obj(owner_).actor.command = 12;
     c.update(g(), o);
-    EXPECT_EQ(Obj(owner_).actor.team, c.option ? 3 : (c.update == &AttackObject33::Update ? 252 : 254));
+    EXPECT_EQ(Obj(owner_).actor.team,
+              c.option ? 3 : (c.update == &AttackObject33::Update ? 252 : 254));
     if (c.how == 0) {
       HandleRelease(g(), FirstHandle(), NewAttack());
     } else if (c.update == &AttackObject33::Update) {
@@ -669,8 +671,9 @@ TEST_F(EmitterTest, CarrierEndsOutsideItsBounds) {
     int32_t y, z;
     bool ends;
   };
-  for (const Case& c : {Case{-0x3000000, 0, false}, Case{-0x3000001, 0, true}, Case{0, 0x10000000, false},
-                        Case{0, 0x10000001, true}, Case{0, -0x3000001, true}}) {
+  for (const Case& c :
+       {Case{-0x3000000, 0, false}, Case{-0x3000001, 0, true}, Case{0, 0x10000000, false},
+        Case{0, 0x10000001, true}, Case{0, -0x3000001, true}}) {
     GuestAddr o = NewObject(428);
     HandleInit(g(), o + offsetof(AttackObject13, held));
     Obj(o).body.action_timer = 5;
@@ -824,11 +827,11 @@ TEST_F(BombTest, LandingUsesTheBombsBottomTwentyNineTimesItsScale) {
     bool bursts;
   };
   const int32_t ground = 0x1000000;
-  for (const Case& c : {Case{256, 0x10000, ground - 0x10000 - 29 * 0x10000, false},
-                        Case{256, 0x10000, ground - 0x10000 - 29 * 0x10000 + 1, true},
-                        Case{512, 0x10000, ground - 0x10000 - 40 * 0x10000, true},
-                        Case{256, 0, ground - 1, false},
-                        Case{256, -0x10000, ground - 4 * 0x10000, false}}) {
+  for (const Case& c :
+       {Case{256, 0x10000, ground - 0x10000 - 29 * 0x10000, false},
+        Case{256, 0x10000, ground - 0x10000 - 29 * 0x10000 + 1, true},
+        Case{512, 0x10000, ground - 0x10000 - 40 * 0x10000, true}, Case{256, 0, ground - 1, false},
+        Case{256, -0x10000, ground - 4 * 0x10000, false}}) {
     GuestAddr o = NewBomb();
     Obj(o).body.scale = c.scale;
     Obj(o).body.velocity[1] = c.vy;
@@ -854,9 +857,10 @@ TEST_F(BombTest, ContactsBurstIntoAnAirBlastAboveTheGround) {
     uint8_t strength, result317, reaction;
     bool bursts;
   };
-  for (const Case& c : {Case{0x02, 0, 0, 0, true}, Case{0x04, 0, 0, 0, true},
-                        Case{0x01, 10, 13, 0, true}, Case{0x01, 10, 14, 0, false},
-                        Case{0x01, 10, 9, 0, true}, Case{0, 0, 0, 255, true}, Case{0, 0, 0, 254, false}}) {
+  for (const Case& c :
+       {Case{0x02, 0, 0, 0, true}, Case{0x04, 0, 0, 0, true}, Case{0x01, 10, 13, 0, true},
+        Case{0x01, 10, 14, 0, false}, Case{0x01, 10, 9, 0, true}, Case{0, 0, 0, 255, true},
+        Case{0, 0, 0, 254, false}}) {
     GuestAddr o = NewBomb();
     GameObject& b = Obj(o);
     b.actor.action_flags = c.flags;

@@ -37,9 +37,9 @@ constexpr uint8_t kListFour = 0x08;
 constexpr int32_t kWideStretch = 384;
 constexpr int32_t kStretchStep = 8;
 // The member offsets of the counters the flash, the aura and the pillar step.
-constexpr uint32_t kFlashFrame = AttackObject24::kDisplayMember + kAnimatorAt208;  // +1156
-constexpr uint32_t kFlashDone = AttackObject24::kDisplayMember + 216;             // +1164
-constexpr uint32_t kPillarDone = AttackObject28::kDisplayMember + 236;            // +1184
+constexpr uint32_t kFlashFrame = AttackObject24::kDisplayMember + kAnimatorAt208;    // +1156
+constexpr uint32_t kFlashDone = AttackObject24::kDisplayMember + 216;                // +1164
+constexpr uint32_t kPillarDone = AttackObject28::kDisplayMember + 236;               // +1184
 constexpr uint32_t kBlastEnded = AttackObject15::kDisplayMember + kLoopedFlagAt220;  // +1168
 static_assert(kFlashFrame == 1156 && kFlashDone == 1164 && kPillarDone == 1184);
 static_assert(kBlastEnded == 1168);
@@ -67,8 +67,12 @@ constexpr int16_t kBlastLife = 64;
 constexpr int32_t kBlastSound = 24;
 constexpr int16_t kShrinkFrames = 16;
 
-GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
-void Finish(Guest g, GuestAddr o) { Obj(g, o).finished = 1; }
+GameObject& Obj(Guest g, GuestAddr o) {
+  return g.ref<GameObject>(o);
+}
+void Finish(Guest g, GuestAddr o) {
+  Obj(g, o).finished = 1;
+}
 
 // x, y, z = the owner's position plus the offset words +36 .. +44.
 void PinToOwner(Guest g, GuestAddr o, GuestAddr owner) {
@@ -78,7 +82,9 @@ void PinToOwner(Guest g, GuestAddr o, GuestAddr owner) {
 }
 
 // ((v / 2^9) x e) x 256, the division truncating.
-int32_t BoltOffset(int32_t v, int32_t e) { return MulW(MulW(DivPow2(v, 9), e), 256); }
+int32_t BoltOffset(int32_t v, int32_t e) {
+  return MulW(MulW(DivPow2(v, 9), e), 256);
+}
 
 // A lightning bolt at angle `a` across the object in depth, from (x1, y, z1) to (x1, y, z2),
 // the second end at the opposite angle, with a random colour index 1 .. 6.

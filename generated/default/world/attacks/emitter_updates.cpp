@@ -40,7 +40,7 @@ constexpr uint32_t kSlotBeamValue = 10;
 constexpr int32_t kBeamSound = 684;
 // AttackObject13's block: the float of the image it hands on, display parameter 1; the bounds
 // it ends outside (768.0 above its ground line, depth 4096.0 and -768.0).
-constexpr GuestAddr kCarriedFloat = 0x82000B48;
+constexpr GuestAddr kCarriedFloat = addr::kCoordLow;
 constexpr uint32_t kCarriedParam = 1;
 constexpr int32_t kAboveGround = 0x3000000;
 constexpr int32_t kFarDepth = 0x10000000;
@@ -61,8 +61,12 @@ constexpr int32_t kSlowStep = 0x180000;
 constexpr int32_t kAngleRange = 1023;
 constexpr int32_t kPieceSpeed = 682;
 
-GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
-void Finish(Guest g, GuestAddr o) { Obj(g, o).finished = 1; }
+GameObject& Obj(Guest g, GuestAddr o) {
+  return g.ref<GameObject>(o);
+}
+void Finish(Guest g, GuestAddr o) {
+  Obj(g, o).finished = 1;
+}
 
 }  // namespace
 

@@ -58,7 +58,9 @@ struct PatchRow {
   void (*sparkle)(Guest g, const Point& p);
 };
 
-AttackObject39& Patch(Guest g, GuestAddr o) { return g.ref<AttackObject39>(o); }
+AttackObject39& Patch(Guest g, GuestAddr o) {
+  return g.ref<AttackObject39>(o);
+}
 
 void HitStep(Guest g, GuestAddr o, int16_t life) {
   AttackObject39& p = Patch(g, o);
@@ -104,8 +106,8 @@ void GaugeStep(Guest g, GuestAddr o, int16_t life) {
 }
 
 void GaugeSparkle(Guest g, const Point& p) {
-  SpawnEffectB17WithMotion(g, p.x, p.y, p.z, 0, 0, 0, 0, kRiseAcceleration, 0, kSparkleExtent, 0,
-                           0, kGaugeSparkle);
+  SpawnEffectB17WithMotion(g, p.x, p.y, p.z, 0, 0, 0, 0, kRiseAcceleration, 0, kSparkleExtent, 0, 0,
+                           kGaugeSparkle);
   TriggerSoundEffect(g, kGaugeSound, 0);
 }
 
@@ -155,7 +157,11 @@ void UpdatePatch(Guest g, GuestAddr o, const PatchRow& row) {
 
 }  // namespace
 
-void AttackObject39::Update(Guest g, GuestAddr object) { UpdatePatch(g, object, kGaugePatch); }
-void AttackObject40::Update(Guest g, GuestAddr object) { UpdatePatch(g, object, kHitPatch); }
+void AttackObject39::Update(Guest g, GuestAddr object) {
+  UpdatePatch(g, object, kGaugePatch);
+}
+void AttackObject40::Update(Guest g, GuestAddr object) {
+  UpdatePatch(g, object, kHitPatch);
+}
 
 }  // namespace qf

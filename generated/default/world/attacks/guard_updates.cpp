@@ -27,7 +27,9 @@ constexpr int32_t kBurstEvery = 8;
 constexpr int16_t kBurstFrames = 32;
 constexpr uint8_t kGuardCommand = 12;
 
-BoxAttackObject& Guard(Guest g, GuestAddr o) { return g.ref<BoxAttackObject>(o); }
+BoxAttackObject& Guard(Guest g, GuestAddr o) {
+  return g.ref<BoxAttackObject>(o);
+}
 
 // The owner, or 0 (the guard finished) when it is gone.
 GuestAddr GuardOwner(Guest g, GuestAddr o) {
