@@ -38,8 +38,8 @@ constexpr int16_t kBeamLife = 64;
 constexpr uint32_t kSlotBeamAction = kGameObjectSlotCurrentAction;  // 7
 constexpr uint32_t kSlotBeamValue = 10;
 constexpr int32_t kBeamSound = 684;
-// AttackObject13's block: the float of the image it hands on, display parameter 1; the bounds
-// it ends outside (768.0 above its ground line, depth 4096.0 and -768.0).
+// AttackObject13's block: the image float it hands on (the pooled 0.0), display parameter 1; the
+// bounds it ends outside (768.0 above its ground line, depth 4096.0 and -768.0).
 constexpr GuestAddr kCarriedFloat = addr::kCoordLow;
 constexpr uint32_t kCarriedParam = 1;
 constexpr int32_t kAboveGround = 0x3000000;
