@@ -38,9 +38,8 @@ constexpr int16_t kBeamLife = 64;
 constexpr uint32_t kSlotBeamAction = kGameObjectSlotCurrentAction;  // 7
 constexpr uint32_t kSlotBeamValue = 10;
 constexpr int32_t kBeamSound = 684;
-// AttackObject13's block: the image float it hands on (the pooled 0.0), display parameter 1; the
-// bounds it ends outside (768.0 above its ground line, depth 4096.0 and -768.0).
-constexpr GuestAddr kCarriedFloat = addr::kCoordLow;
+// AttackObject13's block: display parameter 1 (its float is the image's pooled 0.0); the bounds
+// it ends outside (768.0 above its ground line, depth 4096.0 and -768.0).
 constexpr uint32_t kCarriedParam = 1;
 constexpr int32_t kAboveGround = 0x3000000;
 constexpr int32_t kFarDepth = 0x10000000;
@@ -110,7 +109,7 @@ void AttackObject13::Update(Guest g, GuestAddr o) {
     for (int i = 0; i < 3; ++i) r.position[i] = b.position[i].get();
     r.extent = b.scale.get();
     r.param64 = 0;
-    r.float68 = g.f32(kCarriedFloat);
+    r.float68 = g.f32(addr::kCoordLow);
     r.display_param = kCarriedParam;
     r.sprite_param = g.ref<AttackObject>(o).sprite_page.get();
     r.halves108[0] = b.action_timer.get();
