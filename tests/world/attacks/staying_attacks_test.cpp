@@ -821,6 +821,18 @@ TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   EXPECT_EQ(TakeBoxes().list1.size(), 0u);
 }
 
+TEST_F(BombTest, BlastWithoutMemoryStillSoundsAndEndsTheBomb) {
+  GuestAddr o = NewBomb();
+  SetPosition(o, 0, 0x2000000, 0);
+  std::vector<GuestAddr> before = Objects();
+  heap().FailAll(true);
+  AttackObject30::Update(g(), o);
+  heap().FailAll(false);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_TRUE(MadeSince(before).empty());
+  EXPECT_EQ(SoundIds(), (std::vector<int32_t>{24}));
+}
+
 TEST_F(BombTest, LandingUsesTheBombsBottomTwentyNineTimesItsScale) {
   struct Case {
     int32_t scale;
