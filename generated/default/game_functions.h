@@ -33,6 +33,7 @@
 #include "generated/default/world/collision/collision_functions.h"
 #include "generated/default/world/display/display_functions.h"
 #include "generated/default/world/effects/effects_functions.h"
+#include "generated/default/world/effects_c/effects_c_functions.h"
 #include "generated/default/world/fighter_input/fighter_input_functions.h"
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
@@ -85,6 +86,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kCollisionFunctions,
     kDisplayFunctions,
     kEffectsFunctions,
+    kEffectsCFunctions,
     kFighterInputFunctions,
     kFighterServicesFunctions,
     kFightersFunctions,

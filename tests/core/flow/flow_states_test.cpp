@@ -662,15 +662,11 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
 // ---- States 8 to 11 ----------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, ControllerAssignment) {
-  Fake(FindSlotOfPanelPadAddress, [this](rex::Guest g) {
-    g.ctx.r3.u64 = g.ctx.r3.u32 == SystemFlow::DialogWidget(flow_, 1) ? 0 : uint32_t(-1);
-  });
-  FakeReturning(CountAssignedPadsBelowAddress, 3);
   for (uint32_t k = 0; k < 4; ++k) g().set_u32(kLocalPlayerSlots + 4 * k, 0xEE);
-  Fake(SetPanelFlagByteAddress, [](rex::Guest) {});
   auto dialog = [this](uint32_t k) -> Widget& {
     return g().ref<Widget>(SystemFlow::DialogWidget(flow_, k));
   };
+  for (uint32_t k = 0; k < 4; ++k) dialog(k).input.member_index = int8_t(k);  // as constructed
   GuestAddr setup = GetPlayerSetup(g());
   Enter(SystemFlow::kStateAssignPads);
   Frame(0x400000);  // widget 0 not shown yet: nothing
@@ -684,10 +680,10 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
     EXPECT_EQ(dialog(k).state.pending, kWidgetClosed) << k;
     EXPECT_EQ(dialog(k).state.first, 1) << k;
   }
-  // Only the widget whose pad has a slot (widget 1) is entered, as local player 3 (the pads
-  // assigned below it).
+  // Only the widget whose pad has a slot (widget 1, pad 1) is entered, as local player 0 (no
+  // pad below its own is assigned).
   for (uint32_t k = 0; k < 4; ++k) {
-    EXPECT_EQ(g().u32(kLocalPlayerSlots + 4 * k), k == 3 ? 1u : 0xEEu) << k;
+    EXPECT_EQ(g().u32(kLocalPlayerSlots + 4 * k), k == 0 ? 1u : 0xEEu) << k;
   }
   EXPECT_EQ(Pending(), SystemFlow::kStateFind);
   At(SystemFlow::kStateAssignPads, 0);
@@ -727,20 +723,21 @@ TEST_F(FlowStatesTest, OneChoiceMenus) {
 }
 
 TEST_F(FlowStatesTest, ConnectionLost) {
-  FakeReturning(CheckOnlineConnectionAndWarnAddress, 0);
+  // The connection check counts down before it shows its warning.
+  image().U32(kConnectionWarningCountdown, 100);
   // Forced by the driver: the warning is checked until it has been shown.
   Flow().flow_lost = 1;
   Enter(SystemFlow::kStateConnectionLost);
   Frame();
   Frame();
-  EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
+  EXPECT_EQ(g().u32(kConnectionWarningCountdown), 98u);
   EXPECT_EQ(Step(), lost_step::kWarn);
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
   Enter(SystemFlow::kStateConnectionLost);
   script().state = 2;
   Frame();
-  EXPECT_EQ(CallCount(CheckOnlineConnectionAndWarnAddress), 2u);
+  EXPECT_EQ(g().u32(kConnectionWarningCountdown), 98u);
   EXPECT_EQ(Step(), lost_step::kShutDown);
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   script().state = 4;

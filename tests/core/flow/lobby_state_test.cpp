@@ -63,8 +63,7 @@ class LobbyStateTest : public SessionServices<SessionTest> {
     SignInActivePad();
     for (GuestAddr a :
          {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
-          Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress,
-          SetPanelEntryAddress}) {
+          Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);
@@ -183,15 +182,9 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   Frame();
   Flow().flow_selected_member = 1;
   Frame(kDropB, kDropA);
-  ASSERT_EQ(CallCount(SetPanelEntryAddress), 3u);
   EXPECT_EQ(Flow().flow_phase, 24u);
-  for (const auto& c : calls()) {
-    if (c.address == SetPanelEntryAddress) {
-      EXPECT_EQ(c.r4, kRemoteXuid);
-    }
-  }
   GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_e));
-  rex::StoreU64(base(), panel + 1720, kRemoteXuid);
+  EXPECT_EQ(g().ref<MessagePanel>(panel).senderId, kRemoteXuid);
   g().ref<Widget>(panel).closedByAccept = 1;
   Frame();
   EXPECT_EQ(Step(), kPauseAfterDrop);

@@ -9,12 +9,14 @@
 #include "core/input/input_globals.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/session/link_quality.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "platform/guest_string.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/flow_members.h"
@@ -48,7 +50,7 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
     InitFlowTimers(g(), flow_);
     Flow().flow_arg_f = 1;
     SignInActivePad();
-    for (GuestAddr a : {SetFlowMenuTextAddress, SetFlowMenuLevelAddress, Widget::RequestState4Address}) {
+    for (GuestAddr a : {Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
     }
     // The intro's transition panel has finished fading in (the intro's Show only requests state
@@ -223,9 +225,11 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   Enter();
   Frame();  // route, intro (its display object is done at once), the accept menu
   EXPECT_EQ(Flow().flow_phase, 3u);
-  EXPECT_EQ(CallsTo(SetFlowMenuTextAddress), 1u);
-  EXPECT_EQ(CallsTo(SetFlowMenuLevelAddress), 1u);
   GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
+  // The prompt names the challenger (entry 1) with its link quality.
+  EXPECT_EQ(stl::WString::Read(g(), menu + offsetof(SessionPromptPanel, name)),
+            ReadGuestWideString(base(), SessionMemberGetName(g(), 1), 64));
+  EXPECT_EQ(g().ref<SessionPromptPanel>(menu).linkQuality, GetMemberPingBars(g(), 1));
   g().ref<Widget>(menu).closedByAccept = 1;
   g().ref<Widget>(menu).selectedIndex = 1;
   Frame();

@@ -230,7 +230,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(stl::WString::Capacity(g(), flow_ + offsetof(SystemFlow, flow_text)), 7u);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
-    EXPECT_EQ(g().u32(widget), kSystemFlowDialogWidgetVTable);
+    EXPECT_EQ(g().u32(widget), kJoinPanelVTable);
     EXPECT_EQ(g().ref<Widget>(widget).input.member_index, int8_t(k));
   }
   EXPECT_EQ(Flow().flow_text_a.layer.get(), 11u);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "core/flow/session_events.h"
@@ -10,13 +11,38 @@
 #include "core/session/session_service.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
+#include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
+#include "platform/xam/xsystem_ui.h"
+#include "platform/xapi/xoverlapped.h"
 #include "ui/panels/online_panels.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/session_services.h"
 
 namespace qf::test {
 namespace {
+
+// Answers each message box at once and counts them; while `blocking`, keeps the next box open
+// instead, so that the platform refuses the ones after it.
+class BoxHost : public xam::SystemUiHost {
+ public:
+  void ShowMessageBox(xam::MessageBoxRequest,
+                      std::function<void(xam::MessageBoxAnswer)> done) override {
+    if (blocking) {
+      held = std::move(done);
+      blocking = false;
+      return;
+    }
+    ++shown;
+    done({false, 0});
+  }
+  void ShowKeyboard(xam::KeyboardRequest, std::function<void(xam::KeyboardAnswer)> done) override {
+    done({true, {}});
+  }
+  size_t shown = 0;
+  bool blocking = false;
+  std::function<void(xam::MessageBoxAnswer)> held;
+};
 
 class SceneTransitionTest : public SessionServices<CoreTest> {
  protected:
@@ -35,7 +61,11 @@ class SceneTransitionTest : public SessionServices<CoreTest> {
     for (GuestAddr creator : kSceneCreators) {
       Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
     }
-    Fake(ShowLocalizedMessageBoxAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
+    // The boxes' completions are held (and dropped at the end): none is written after the test.
+    xam::ResetCompletions();
+    xam::HoldCompletions(true);
+    xam::ResetSystemUi();
+    xam::SetSystemUiHost(&host_);
     Fake(ShowLocalizedMessageBoxBAddress, [this](rex::Guest g) { g.ctx.r3.u64 = box_result_; });
     // The timer's table: a tick routine that records its calls.
     GuestAddr table = Alloc(4);
@@ -59,6 +89,26 @@ class SceneTransitionTest : public SessionServices<CoreTest> {
     HandleRelease(g(), kCurrentSceneHandle, scene);
     return scene;
   }
+  ~SceneTransitionTest() override {
+    RefuseBoxes(false);
+    xam::SetSystemUiHost(nullptr);
+    xam::ResetSystemUi();
+    xam::ResetCompletions();
+  }
+  // While refusing, a box of another caller stays open.
+  void RefuseBoxes(bool refuse) {
+    if (refuse && !host_.held) {
+      host_.blocking = true;
+      GuestAddr text = Alloc(4), list = Alloc(8);
+      image().Words(list, {0, 0});
+      ASSERT_EQ(ShowMessageBox(g(), text, text, list, 0, 2), 1u);
+    }
+    if (!refuse && host_.held) {
+      auto done = std::move(host_.held);
+      host_.held = nullptr;
+      done({false, 0});
+    }
+  }
   StateLatch& Latch() { return g().ref<StateLatch>(kSceneSwitchLatch); }
   void UserEvent(uint8_t set, uint8_t ui_busy) {
     g().set_u8(kUserEventFlag, set);
@@ -67,6 +117,7 @@ class SceneTransitionTest : public SessionServices<CoreTest> {
 
   GuestAddr scene_vtable_ = 0, hook_ = 0, timer_tick_ = 0;
   uint32_t box_result_ = 0;
+  BoxHost host_;
   std::vector<GuestAddr> destroyed_;
 };
 
@@ -88,7 +139,7 @@ TEST_F(SceneTransitionTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
 }
 
 TEST_F(SceneTransitionTest, ConsoleChecksRunOnlyOutsideTheFrontEndAndLateIds) {
-  // The user event with a free interface and a box that cannot be shown: a checked id shows it.
+  // The user event with a free interface: a checked id shows the box and clears the event.
   struct Row {
     int16_t id;
     bool checked;
@@ -99,11 +150,11 @@ TEST_F(SceneTransitionTest, ConsoleChecksRunOnlyOutsideTheFrontEndAndLateIds) {
     SCOPED_TRACE(row.id);
     Current(row.id);
     UserEvent(1, 0);
-    size_t boxes = CallCount(ShowLocalizedMessageBoxAddress), hooks = CallCount(hook_);
+    size_t boxes = host_.shown, hooks = CallCount(hook_);
     SceneTransition(g());
-    EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress) - boxes, row.checked ? 1u : 0u);
+    EXPECT_EQ(host_.shown - boxes, row.checked ? 1u : 0u);
     EXPECT_EQ(CallCount(hook_) - hooks, row.checked ? 0u : 1u);
-    EXPECT_EQ(g().u8(kUserEventFlag), 1);
+    EXPECT_EQ(g().u8(kUserEventFlag), row.checked ? 0 : 1);
     HandleDeleteTarget(g(), kCurrentSceneHandle);
   }
 }
@@ -113,21 +164,23 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   g().set_u8(kSessionLayerStarted, 1);  // an online session runs
   UserEvent(1, 1);  // the system interface is busy: the run ends after the switch
   SceneTransition(g());
-  EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress), 0u);
+  EXPECT_EQ(host_.shown, 0u);
   EXPECT_EQ(CallCount(hook_), 0u);
   EXPECT_EQ(CallCount(timer_tick_), 0u);
 
   g().set_u8(kSystemUiVisible, 0);
-  box_result_ = 0;  // refused: postponed, nothing else changes
+  RefuseBoxes(true);  // refused: postponed, nothing else changes
   SceneTransition(g());
-  EXPECT_EQ(CallCount(ShowLocalizedMessageBoxAddress), 1u);
+  EXPECT_EQ(host_.shown, 0u);
   EXPECT_EQ(g().u8(kSessionLayerStarted), 1) << "not shut down";
   EXPECT_EQ(g().u8(kUserEventFlag), 1);
   EXPECT_EQ(GetCurrentScene(g()), scene);
   EXPECT_EQ(Latch().pending, 21);
 
-  box_result_ = 1;
+  RefuseBoxes(false);
+  g().set_u8(kSystemUiVisible, 0);
   SceneTransition(g());
+  EXPECT_EQ(host_.shown, 1u);
   EXPECT_EQ(g().u8(kUserEventFlag), 0);
   EXPECT_EQ(g().u8(kSessionLayerStarted), 0) << "the online session was shut down";
   EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).byte_1048, 1);

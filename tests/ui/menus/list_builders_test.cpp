@@ -35,15 +35,6 @@ class ListBuildersTest : public MenuTest {
     image().WideString(kLegendSeparator, u")");
     image().WideString(kGroupedNumberFormat, u"%d");
   }
-  // The session service in state `state`.
-  void SessionState(int32_t state) {
-    GuestAddr service = Alloc(4), table = Alloc(4 * xsession::kServiceSlots);
-    GuestAddr slot = NextFakeAddress();
-    Fake(slot, [state](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(state)); });
-    g().set_u32(table + 4 * xsession::kServiceState, slot);
-    g().set_u32(service, table);
-    g().set_u32(kSessionService, service);
-  }
   float LineHeight(GuestAddr menu) {
     return FontGetLineHeight(g(), menu + offsetof(Widget, primaryText));
   }

@@ -10,7 +10,9 @@
 
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
+#include "core/session/session_service.h"
 #include "platform/crt/std_string.h"
+#include "platform/net/xsession.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
 
@@ -136,6 +138,15 @@ class MenuTest : public WidgetTest {
     GuestAddr m = Junk(size);
     MenuWidget::Construct(g(), m);
     return m;
+  }
+  // The session service in state `state`.
+  void SessionState(int32_t state) {
+    GuestAddr service = Alloc(4), table = Alloc(4 * xsession::kServiceSlots);
+    GuestAddr slot = NextFakeAddress();
+    Fake(slot, [state](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(state)); });
+    g().set_u32(table + 4 * xsession::kServiceState, slot);
+    g().set_u32(service, table);
+    g().set_u32(kSessionService, service);
   }
 
  private:

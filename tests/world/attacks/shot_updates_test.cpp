@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/lists/list_node.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
@@ -35,8 +38,7 @@ struct Spawn {
 
 // A shot of 1,400 bytes built on the base, with a recording class table, a display member at the
 // class's offset whose slot 13 answers `frame_`, an owner fighter (team 0) at the origin, sounds
-// heard, and the spawners and CreateEffectC01 faked (C01 answers a fresh object when `c01_objects_`
-// is set).
+// heard, the spawners faked, and the EffectC01s the shots make read back as spawns of their own.
 class ShotUpdatesTest : public ObjectFrameTest {
  protected:
   explicit ShotUpdatesTest(std::initializer_list<uint32_t> watched = {})
@@ -47,18 +49,12 @@ class ShotUpdatesTest : public ObjectFrameTest {
         Spawn s{kind, {}};
         std::memcpy(&s.block, g.host(g.ctx.r3.u32), sizeof(TransformRecord));
         spawns_.push_back(s);
-        GuestAddr e = 0;
-        if (kind == 'C' && c01_objects_) {
-          e = Alloc(1140);
-          c01_made_.push_back(e);
-        }
-        g.ctx.r3.u64 = e;
+        g.ctx.r3.u64 = 0;
       };
     };
     Fake(SpawnEffectB05FromEmitterAddress, record('5'));
     Fake(SpawnEffectB06FromEmitterAddress, record('6'));
     Fake(SpawnEffectB07FromEmitterAddress, record('7'));
-    Fake(CreateEffectC01Address, record('C'));
     AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(frame_); });
     image().F32(display_effects::kTrailAngleFactor, 162.97466f);
     image().F32(attack_steps::kFlightRotationOffset, 0.1f);
@@ -90,6 +86,35 @@ class ShotUpdatesTest : public ObjectFrameTest {
     FrameEntry(d, animation, frame).flag_bytes[0] = flags;
     return d.table;
   }
+  // The EffectC01s made since the last call, in the order they were made, taken as spawns of
+  // kind 'C' with what each took from its block (new objects come first on the all-objects list).
+  void TakeEffectC01s() {
+    std::vector<GuestAddr> made;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    for (GuestAddr n = head ? GuestAddr(g().ref<PlainListHead>(head).first) : 0; n;
+         n = g().ref<ListNode>(n).next) {
+      GuestAddr o = g().ref<ListNode>(n).owner;
+      if (Obj(o).base.vtable != EffectC01::kTable) continue;
+      if (std::find(c01_made_.begin(), c01_made_.end(), o) != c01_made_.end()) continue;
+      made.insert(made.begin(), o);
+    }
+    for (GuestAddr o : made) {
+      Spawn s{'C', {}};
+      const BodyRecord& b = Obj(o).body;
+      for (int i = 0; i < 3; ++i) s.block.position[i] = b.position[i].get();
+      s.block.extent = b.scale.get();
+      s.block.draw_layer = b.draw_layer.get();
+      s.block.facing = b.facing;
+      s.block.sprite_param = g().ref<EffectObject>(o).parameter.get();
+      spawns_.push_back(s);
+      c01_made_.push_back(o);
+    }
+  }
+  // One update, then the effects it made.
+  void Run(Update update, GuestAddr o) {
+    update(g(), o);
+    TakeEffectC01s();
+  }
   std::vector<char> Kinds() const {
     std::vector<char> out;
     for (const Spawn& s : spawns_) out.push_back(s.kind);
@@ -107,7 +132,7 @@ class ShotUpdatesTest : public ObjectFrameTest {
   int32_t Frames(Update update, GuestAddr o, int32_t limit) {
     int32_t n = 0;
     while (!Obj(o).finished && n < limit) {
-      update(g(), o);
+      Run(update, o);
       ++n;
     }
     return n;
@@ -115,7 +140,6 @@ class ShotUpdatesTest : public ObjectFrameTest {
 
   GuestAddr owner_ = 0;
   int32_t frame_ = 0;
-  bool c01_objects_ = false;
   std::vector<Spawn> spawns_;
   std::vector<GuestAddr> c01_made_;
 };
@@ -143,7 +167,7 @@ TEST_F(ShotUpdatesTest, LifeTimersEndQuietlyBelowZeroAndShrinkInTheLastSixteenFr
     Obj(o).body.half80 = c.life;
     Obj(o).body.scale = c.extent;
     spawns_.clear();
-    c.update(g(), o);
+    Run(c.update, o);
     EXPECT_EQ(Obj(o).finished, c.finished ? 1 : 0) << c.life;
     EXPECT_EQ(Obj(o).body.half80, c.life - 1);
     EXPECT_EQ(Obj(o).body.scale, c.new_extent) << c.life << " " << c.extent;
@@ -473,14 +497,13 @@ TEST_F(ShotUpdatesTest, TheReturningShotEndsAfter256UpdatesOrInItsOwnersBox) {
     Obj(o).body.position[0] = 31 * kUnit;
     Obj(o).body.position[1] = c.y;
     spawns_.clear();
-    AttackObject20::Update(g(), o);
+    Run(AttackObject20::Update, o);
     EXPECT_EQ(Obj(o).finished, c.home ? 1 : 0) << c.y;
     EXPECT_EQ(spawns_.size(), c.home ? 3u : 0u) << c.y;
   }
 }
 
 TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
-  c01_objects_ = true;
   GuestAddr o = NewShot(AttackObject20::kDisplayMember);
   BodyRecord& b = Obj(o).body;
   b.half80 = 100;
@@ -489,7 +512,7 @@ TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
   b.draw_layer = 5;
   b.facing = 1;
   RandomGenerator saved = Generator(kPrimaryRandomGenerator);
-  AttackObject20::Update(g(), o);
+  Run(AttackObject20::Update, o);
   ASSERT_EQ(c01_made_.size(), 3u);
   Generator(kPrimaryRandomGenerator) = saved;
   for (GuestAddr e : c01_made_) {
@@ -500,7 +523,6 @@ TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
   }
   const TransformRecord& r = spawns_[0].block;
   EXPECT_EQ(r.extent, 3);
-  EXPECT_EQ(r.display_param, 1u);
   EXPECT_EQ(r.sprite_param, 1u);
   EXPECT_EQ(r.draw_layer, 4);
   EXPECT_EQ(r.position[1], b.position[1].get());
@@ -515,7 +537,7 @@ TEST_F(ShotUpdatesTest, TheReturningShotSparksWhenItsAnimationStartsOver) {
   for (int32_t k : {0, 0, 1, 2, 0, 0}) {
     frame_ = k;
     size_t before = spawns_.size();
-    AttackObject20::Update(g(), o);
+    Run(AttackObject20::Update, o);
     sparks.push_back(spawns_.size() - before);
     EXPECT_EQ(g().s32(o + AttackObject20::kLastFrame), k);
   }

@@ -120,18 +120,19 @@ TEST_F(EffectDrawTest, TheSpriteAndDisplayDrawsRefreshBothAndRegisterOneByMode) 
 }
 
 TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
-  GuestAddr c = NewEffect(EffectC31::kSize);
-  GuestAddr d = c + EffectC31::kDisplay;
+  GuestAddr c = NewEffect(sizeof(EffectC31));
+  GuestAddr d = c + offsetof(EffectC31, display);
   std::memset(g().host(d), 0, sizeof(DisplayObject));
   g().set_u32(d, display_table_);
-  for (uint32_t at : EffectC31::kSprites) {
-    SpriteObject::Construct(g(), c + at);
-    g().ref<SpriteObject>(c + at).vtable = sprite_table_;
-    g().ref<SpriteObjectA>(c + at).flip_x = 7;
+  const GuestAddr sprites[3] = {c + 740, c + 1268, c + 1796};
+  for (GuestAddr at : sprites) {
+    SpriteObject::Construct(g(), at);
+    g().ref<SpriteObject>(at).vtable = sprite_table_;
+    g().ref<SpriteObjectA>(at).flip_x = 7;
   }
-  g().set_u8(c + EffectC31::kShowSprite1, 0);
-  g().set_u8(c + EffectC31::kShowSprite2, 1);
-  const GuestAddr s0 = c + EffectC31::kSprites[0], s2 = c + EffectC31::kSprites[2];
+  g().ref<EffectC31>(c).display.show_digit = 0;
+  g().ref<EffectC31>(c).display.show_mark = 1;
+  const GuestAddr s0 = sprites[0], s2 = sprites[2];
   for (uint8_t mode : {1, 0}) {
     SetDisplayMode(mode);
     object_calls_.clear();
@@ -140,8 +141,8 @@ TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
               mode == 1 ? (std::vector<GuestAddr>{s0, s2}) : std::vector<GuestAddr>{d});
     EXPECT_EQ(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).size(), 3u);
     const DisplayObject& disp = g().ref<DisplayObject>(d);
-    for (uint32_t at : EffectC31::kSprites) {
-      const SpriteObjectA& s = g().ref<SpriteObjectA>(c + at);
+    for (GuestAddr at : sprites) {
+      const SpriteObjectA& s = g().ref<SpriteObjectA>(at);
       EXPECT_EQ(s.position.x, disp.position.x);
       EXPECT_EQ(s.scale.y, MulS(disp.scale.y, kK2));
       EXPECT_EQ(s.flip_x, 7) << "no flip written";

@@ -201,7 +201,7 @@ uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
   switch (CommitFlowStep(g, flow)) {
     case lost_step::kWarn:
       f.flow_phase = kPhaseConnectionLost;
-      if (f.flow_lost != 0 && !LowByte(CheckOnlineConnectionAndWarn(g, 0u))) return 1;
+      if (f.flow_lost != 0 && !LowByte(CheckOnlineConnectionAndWarn(g, 0))) return 1;
       SetFlowStep(g, flow, lost_step::kShutDown);
       return 0;
     case lost_step::kShutDown: {

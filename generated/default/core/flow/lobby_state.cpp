@@ -53,7 +53,6 @@ constexpr int32_t kResendFrames = 60;
 constexpr int32_t kAfterLobbyFrames = 60;
 constexpr uint32_t kViewPageLayout = 3;
 constexpr uint32_t kSettingsPanelValueA = 1724, kSettingsPanelValueB = 1728;  // in FlowPanelF
-constexpr uint32_t kDropPanelKey = 1720;                                      // in FlowPanelE
 
 struct SlotOrderMessage {
   uint8_t kind;
@@ -315,11 +314,11 @@ uint32_t StepDropDialog(Guest g, GuestAddr flow) {
   GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
   if (Entered(g, flow)) {
     int32_t selected = Flow(g, flow).flow_selected_member;
-    SetPanelEntry(g, panel, SessionMemberGetXuid(g, selected),
-                         SessionMemberGetName(g, selected));
+    MessagePanel::SetSender(g, panel, SessionMemberGetXuid(g, selected),
+                            SessionMemberGetName(g, selected));
   }
   return StepQuestion(g, flow, panel, kPhaseDrop, kPauseAfterDrop, kPauseAfterKeep, [&] {
-    SessionMemberByXuidSlot20IsZero(g, rex::LoadU64(g.base, panel + kDropPanelKey));
+    SessionMemberByXuidSlot20IsZero(g, rex::LoadU64(g.base, panel + offsetof(MessagePanel, senderId)));
   });
 }
 

@@ -97,9 +97,9 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
     Widget::RequestState4(g, menu);
     return Lost(g, flow);
   }
-  SetFlowMenuText(g, menu, SessionMemberGetName(g, kChallenger));
+  SessionPromptPanel::SetName(g, menu, SessionMemberGetName(g, kChallenger));
   if (f.flow_mode == 0) {
-    SetFlowMenuLevel(g, menu, GetMemberPingBars(g, kChallenger));
+    SessionPromptPanel::SetLinkQuality(g, menu, GetMemberPingBars(g, kChallenger));
   }
   SendMatchSetupToPlayer1(g);
   ExchangeLinkFigures(g, flow);

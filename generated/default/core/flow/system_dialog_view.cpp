@@ -82,7 +82,7 @@ void DialogPageSetPanelDestruct(Guest g, GuestAddr panel) {
 }
 
 GuestAddr FlowMenuWidgetDestroy(Guest g, GuestAddr menu, uint32_t flags) {
-  stl::WString::Destruct(g, menu + kFlowMenuWidgetString);
+  stl::WString::Destruct(g, menu + offsetof(SessionPromptPanel, name));
   MenuWidgetDestruct(g, menu);
   if (flags & 1) crt::OperatorDelete(g, menu);
   return menu;

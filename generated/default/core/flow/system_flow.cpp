@@ -15,6 +15,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/message_panel.h"
 
 namespace qf {
@@ -78,19 +79,19 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
     Widget::Construct(g, widget);
-    g.set_u32(widget, kSystemFlowDialogWidgetVTable);
-    TextObjectConstruct(g, widget + kWidgetTextObject);
+    g.set_u32(widget, kJoinPanelVTable);
+    TextObjectConstruct(g, widget + offsetof(JoinPanel, nameText));
   }
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
-  ConstructMenu(g, menu_a, kFlowMenuWidgetVTable);
-  stl::WString::Construct(g, menu_a + kFlowMenuWidgetString);
+  ConstructMenu(g, menu_a, kSessionPromptPanelVTable);
+  stl::WString::Construct(g, menu_a + offsetof(SessionPromptPanel, name));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
   SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)), kMenuWidgetVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)), kMenuWidgetVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
-  MessagePanelConstruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
+  MessagePanel::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
   GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flow_sprites));
@@ -144,7 +145,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   float step = g.f32(kDialogWidgetPositionStep);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
-    PanelUpdateFrameQuads(g, widget);
+    JoinPanel::SetUp(g, widget);
     g.ref<Widget>(widget).input.member_index = int8_t(k);
     g.ref<Widget>(widget).position.x = position;
     position = rex::ppc::AddS(position, step);
@@ -152,7 +153,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
 
   BuildSessionMenuItemsA(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
-  BuildFlowMenu(g, menu_a);
+  BuildSessionPromptItems(g, menu_a);
   BuildMenuPanelLayout(g,
                        FlowMember(flow, offsetof(SystemFlow, flow_view)), kDialogViewLayout);
   PanelBuildItemsFromTableJ(g,
@@ -187,7 +188,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
   GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
-  stl::WString::Destruct(g, panel_e + kMessagePanelSenderName);
+  stl::WString::Destruct(g, panel_e + offsetof(MessagePanel, senderName));
   MenuWidgetDestruct(g, panel_e);
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
@@ -196,11 +197,11 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   SystemDialogView::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
-  stl::WString::Destruct(g, menu_a + kFlowMenuWidgetString);
+  stl::WString::Destruct(g, menu_a + offsetof(SessionPromptPanel, name));
   MenuWidgetDestruct(g, menu_a);
   for (uint32_t k = 4; k-- > 0;) {
     GuestAddr widget = DialogWidget(flow, k);
-    TextObjectDestruct(g, widget + kWidgetTextObject);
+    TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
     Widget::Destruct(g, widget);
   }
   TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_b)));
@@ -209,7 +210,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
 }
 
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
-  TextObjectDestruct(g, widget + kWidgetTextObject);
+  TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
   Widget::Destruct(g, widget);
   if (flags & 1) crt::OperatorDelete(g, widget);
   return widget;

@@ -15,6 +15,8 @@
 #include "core/timing/timed_callback_slot.h"
 #include "ui/elements/sprite_triple.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/panels/join_panel.h"
+#include "ui/panels/session_prompt_panel.h"
 #include "ui/profile_dialog/profile_pages.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
@@ -28,17 +30,13 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Sizes of members whose classes belong to the widget, panel and display-object modules.
-inline constexpr uint32_t kWidgetTextObject = 1668;  // SystemFlowDialogWidget: its TextObject
-inline constexpr uint32_t kSystemFlowDialogWidgetSize = 1856;
+inline constexpr uint32_t kSystemFlowDialogWidgetSize = sizeof(JoinPanel);
 inline constexpr uint32_t kMenuWidgetSize = sizeof(MenuWidget);
-inline constexpr uint32_t kFlowMenuWidgetSize = 1760;
+inline constexpr uint32_t kFlowMenuWidgetSize = sizeof(SessionPromptPanel);
 inline constexpr uint32_t kSystemDialogViewSize = 83160;
 inline constexpr uint32_t kDisplayObject55Size = 392;
 
 
-// The menu of the flow with a wide string of its own.
-inline constexpr GuestAddr kFlowMenuWidgetVTable = 0x82017490;
-inline constexpr uint32_t kFlowMenuWidgetString = 1716;
 
 struct SystemFlow {
   be<uint32_t> vtable;
@@ -197,7 +195,6 @@ static_assert(offsetof(SystemFlow, flow_host_failed) == 107761);
 static_assert(sizeof(SystemFlow) == 107768);
 
 inline constexpr GuestAddr kSystemFlowVTable = 0x8201764C;
-inline constexpr GuestAddr kSystemFlowDialogWidgetVTable = 0x820170E4;
 // The profile record that session event 4 delivers (524 bytes).
 inline constexpr GuestAddr kSystemFlowShared = 0x829B21A8;
 

@@ -40,6 +40,10 @@ uint32_t ShowDeviceSelector(Guest g, uint8_t force, uint64_t bytes) {
   return r == rex::kErrorIoPending ? 1 : 0;
 }
 
+uint32_t IsDeviceSelectorBusy(Guest g) {
+  return PlatformOverlappedPending(g) ? 1 : IsSystemUiBusy(g);
+}
+
 void GetContentDeviceData(Guest g) {
   std::memset(g.host(kStorageDeviceName), 0, 2 * xam::kDeviceNameLength);
   uint32_t device = g.u32(kStorageDeviceId);

@@ -89,6 +89,8 @@ enum ContentText : int32_t {
 // Opens the device selector for the active user (content flags 0x200 when `force`); 1 when its
 // completion is pending in the request's completion record.
 uint32_t ShowDeviceSelector(Guest g, uint8_t force, uint64_t bytes);
+// 1 while the selector's completion is still pending, else whether the system UI is busy.
+uint32_t IsDeviceSelectorBusy(Guest g);
 // Refreshes the chosen device's name.
 void GetContentDeviceData(Guest g);
 // Whether `size` data bytes fit on the device; the bytes a package of them needs go to `needed`

@@ -94,7 +94,9 @@ static_assert(offsetof(StageBanner, picture) == 2956);
 static_assert(sizeof(StageBanner) == 3316);
 
 // The page set {entries, count} of text-page panel `id`: table C when the rules option (bit 1 of
-// the game state's profile flags) is set, else table B. No bound check.
+// the game state's profile flags) is set, else table B. No bound check. The same lookup gives a
+// fighter kind's command table entry (GetKindCommandTable; ui/menu_pages/command_tables.h checks
+// the kind first).
 GuestAddr GetPageSetRecord(Guest g, uint32_t id);
 
 }  // namespace qf

@@ -16,5 +16,9 @@ namespace qf::ui {
 // longer answers the cached table's first row. 0 when the guest heap is exhausted.
 GuestAddr OwnClassTable(Guest g, std::atomic<GuestAddr>& cache, uint32_t slots,
                         std::span<const SlotRow> rows);
+// The same for a derived class: a copy of the first `slots` words of its base class's table
+// `base`, then the rows.
+GuestAddr DerivedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base, uint32_t slots,
+                           std::span<const SlotRow> rows);
 
 }  // namespace qf::ui

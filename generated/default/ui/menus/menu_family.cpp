@@ -10,6 +10,7 @@
 #include "platform/guest_string.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/menus/menu_items.h"
+#include "ui/menus/save_data_panel.h"
 #include "ui/option_pages/small_operations.h"
 #include "ui/widgets/element_states.h"
 #include "world/display/display_construction.h"
@@ -85,6 +86,7 @@ void BindMenuFamilySlots(Guest g) {
   ui::BindImageTableSlots(g, ui::kSixCellMenuVTable, kSix);
   ui::BindImageTableSlots(g, ui::kDecoratedMenuVTable, kDecorated);
   ui::BindImageTableSlots(g, ui::kTextOnlyMenuVTable, kTextOnly);
+  BindSaveDataPanelSlots(g);
 }
 
 // --- the decorated menu ----------------------------------------------------------------------

@@ -17,7 +17,7 @@ using rex::Guest;
 // Binds the words of the family's image tables where nothing answers yet (every construction of
 // the family does it): slot 27 of the sprite menus and the text-only menu to their item
 // builders; slots 8 and 9 of the framed menu to its paged view and its slot 27 to
-// FramedMenuWidget::ResetListState.
+// FramedMenuWidget::ResetListState; slots 10 and 11 of the save-data and achievements panels.
 void BindMenuFamilySlots(Guest g);
 
 }  // namespace qf

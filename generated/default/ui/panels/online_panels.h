@@ -6,8 +6,11 @@
 
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/session_prompt_panel.h"
 
 namespace qf {
 
@@ -15,33 +18,11 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Builders that fill a menu's or panel's text items.
-QF_FORWARDER(0x824BCF88, void, BuildFlowMenu, GuestAddr menu);
 QF_FORWARDER(0x824BF348, void, BuildFlowPanelC, GuestAddr panel);
 QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);
 // The system flow's message panel and session value list.
 inline constexpr auto& BuildFlowPanelE = MessagePanel::BuildItems;
 inline constexpr auto& BuildFlowPanelF = BuildSessionValueItems;
 
-// Updates the widget's frame quads.
-QF_FORWARDER(0x824BD6B0, void, PanelUpdateFrameQuads, GuestAddr widget);
-// Byte +1664 of the widget = 1.
-QF_FORWARDER(0x824BD4C0, void, SetPanelFlagByte, GuestAddr widget);
-// The player slot 0..3 whose controller is the dialog widget's pad, or -1.
-QF_FORWARDER(0x824BD738, int32_t, FindSlotOfPanelPad, GuestAddr widget);
-// How many of the pads below the dialog widget's pad are assigned to player slots.
-QF_FORWARDER(0x824BD7A0, uint32_t, CountAssignedPadsBelow, GuestAddr widget);
-
-// The flow menu's text and link level (0..4).
-QF_FORWARDER(0x824BC960, void, SetFlowMenuText, GuestAddr menu, GuestAddr text);
-QF_FORWARDER(0x824BC220, void, SetFlowMenuLevel, GuestAddr menu, uint32_t level);
-// Stores the key and the text of the panel's entry, then prepares the panel.
-QF_FORWARDER(0x824BFA08, void, SetPanelEntry, GuestAddr panel, uint64_t key, GuestAddr text);
-
-// Show a system message box of localized texts; non-zero when shown.
-QF_FORWARDER(0x824BFAA8, uint32_t, ShowLocalizedMessageBox);
-QF_FORWARDER(0x824BFED8, uint32_t, ShowLocalizedMessageBoxB);
-// Checks sign-in and connection on a frame countdown and warns on a failure; low byte 1 when it
-// has shown the warning.
-QF_FORWARDER(0x824BFBD0, uint32_t, CheckOnlineConnectionAndWarn, uint32_t unused);
 
 }  // namespace qf

@@ -7,8 +7,11 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/session_prompt_panel.h"
 
 namespace qf {
 
@@ -19,6 +22,16 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(BuildSessionMenuItemsB),
     QF_ROUTINE_ENTRY(MessagePanel::BuildItems),
     QF_ROUTINE_ENTRY(BuildSessionValueItems),
+    QF_ROUTINE_ENTRY(CheckOnlineConnectionAndWarn),
+    QF_ROUTINE_ENTRY(ShowLocalizedMessageBox),
+    QF_ROUTINE_ENTRY(MessagePanel::SetSender),
+    QF_ROUTINE_ENTRY(JoinPanel::SetUp),
+    QF_ROUTINE_ENTRY(SetPanelFlagByte),
+    QF_ROUTINE_ENTRY(FindSlotOfPanelPad),
+    QF_ROUTINE_ENTRY(CountAssignedPadsBelow),
+    QF_ROUTINE_ENTRY(BuildSessionPromptItems),
+    QF_ROUTINE_ENTRY(SessionPromptPanel::SetName),
+    QF_ROUTINE_ENTRY(SessionPromptPanel::SetLinkQuality),
 });
 
 }  // namespace qf

@@ -28,7 +28,6 @@ using dialog::TextGetterRow;
 
 // The saved stage types that index the image's difficulty table.
 constexpr int32_t kFirstStageType = 1, kLastStageType = 65;
-constexpr uint32_t kProfilesPerPage = 9;
 constexpr uint32_t kNameCharacters = 16;  // the record's name field
 constexpr uint32_t kCentred = 6;
 
@@ -54,16 +53,16 @@ struct HelpLines {
 constexpr HelpLines kSetupLines = {panel_values::kSetupHelpX, panel_values::kSetupHelpY};
 constexpr HelpLines kListLines = {panel_values::kListHelpX, panel_values::kListHelpY};
 
-// The profile that settings bytes 219 and 220 select, appended to `s`; nothing for a selection
-// outside the maps or the table.
+}  // namespace
+
 void AppendProfileName(Guest g, GuestAddr s) {
   const Settings& st = SettingsView(g);
   int32_t source = st.profile_source;
   int32_t index = st.profile_index;
   if (source == 0) return AppendChecked(g, s, kPresetNamesA, index);
   if (source < 2) return AppendChecked(g, s, kPresetNamesB, index);
-  uint32_t record = kProfilesPerPage * uint32_t(source - 2) + uint32_t(index);
-  if (record >= ProfileTable::kRecords) return;
+  uint32_t record = uint32_t(kProfilesPerPage) * uint32_t(source - 2) + uint32_t(index);
+  if (index >= kProfilesPerPage || record >= ProfileTable::kRecords) return;
   GuestAddr name = GetProfileTable(g) + uint32_t(offsetof(ProfileTable, records)) +
                    record * uint32_t(sizeof(ProfileRecord)) +
                    uint32_t(offsetof(ProfileRecord, name));
@@ -71,6 +70,8 @@ void AppendProfileName(Guest g, GuestAddr s) {
   CopyWideTextToString(g, name, int32_t(kNameCharacters), copy.addr());
   stl::WString::AppendText(g, s, copy.data());
 }
+
+namespace {
 
 void DrawHelpLines(Guest g, GuestAddr menu, const HelpLines& at) {
   GuestAddr item = ListWidgetEntryAt(g, menu, g.ref<Widget>(menu).selectedIndex);

@@ -17,12 +17,12 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "platform/host_thunk.h"
-#include "rex/runtime.h"
+#include "ui/elements/element_tables.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/profile_dialog/profile_pages.h"
 #include "ui/widgets/element_states.h"
+#include "ui/widgets/widget_constants.h"
 #include "world/display/display_object.h"
 
 namespace qf {
@@ -143,21 +143,9 @@ void LayOutSheet(Guest g, GuestAddr view) {
 
 // A table of the class's own: a copy of the plain menu's words, then the rows.
 GuestAddr OwnMenuTable(Guest g, std::atomic<GuestAddr>& cache, std::span<const ui::SlotRow> rows) {
-  constexpr uint32_t kSlots = 32;
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return kMenuWidgetVTable;
-  GuestAddr table = cache.load();
-  if (table && rt->LookupFunction(g.u32(table + 4 * rows.front().slot)) == rows.front().fn) {
-    return table;
-  }
-  table = rt->heap().Alloc(4 * kSlots, 4);
-  if (!table) return kMenuWidgetVTable;
-  for (uint32_t slot = 0; slot < kSlots; ++slot) {
-    g.set_u32(table + 4 * slot, g.u32(kMenuWidgetVTable + 4 * slot));
-  }
-  for (const ui::SlotRow& row : rows) g.set_u32(table + 4 * row.slot, MakeHostThunk(g, row.fn));
-  cache.store(table);
-  return table;
+  GuestAddr table =
+      ui::DerivedClassTable(g, cache, kMenuWidgetVTable, ui::kWidgetTableSlots, rows);
+  return table ? table : kMenuWidgetVTable;
 }
 
 // The menu, the class's table, the rest of the block cleared (no owner).

@@ -13,6 +13,9 @@ using rex::GuestAddr;
 
 // The image's virtual table of the plain widget.
 inline constexpr GuestAddr kWidgetVTable = 0x820185E0;
+// The words of a widget class's table that the derived classes' own tables copy (slots 0 to 30
+// are numbered; chosen with one word to spare).
+inline constexpr uint32_t kWidgetTableSlots = 32;
 // Pooled float of the image: the panel's full alpha and the cursor bar's alpha, the growth factor
 // of the cursor bar, the spacer row's fraction of a line.
 inline constexpr GuestAddr kPanelAlpha = 0x82018440;

@@ -12,6 +12,7 @@
 #include "world/attacks/step_blocks.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/world_random.h"
 

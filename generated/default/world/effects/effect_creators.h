@@ -45,8 +45,6 @@ QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t ex
 QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 // The guard effect: its core and two family-B effects at one point.
 QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
-// An EffectC01 (1,140 bytes) built from an emit block; 0 when no memory was had.
-QF_FORWARDER(0x82453678, GuestAddr, CreateEffectC01, GuestAddr block);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
 QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
 QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);

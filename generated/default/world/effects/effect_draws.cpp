@@ -36,11 +36,6 @@ bool SpriteDisplayMode(Guest g) {
   return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
 }
 
-// The sort key of both members: z minus the draw-order bias, as a 32-bit value.
-int32_t SortKey(const GameObject& o) {
-  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.draw_layer.get())));
-}
-
 GuestAddr DisplayMember(Guest g, GuestAddr object) {
   return rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
 }
@@ -53,7 +48,7 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
                             0, 0);
   ComputeObjectViewPositionB(g, object, DisplayMember(g, object) + offsetof(DisplayObject, scale));
   const GameObject& o = g.ref<GameObject>(object);
-  g.ref<DisplayObject>(DisplayMember(g, object)).base.sort_key = SortKey(o);
+  g.ref<DisplayObject>(DisplayMember(g, object)).base.sort_key = EffectSortKey(o);
   uint8_t display_flip =
       uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotDisplayFlip));
   g.ref<DisplayObject>(DisplayMember(g, object)).flip_x = display_flip;
@@ -65,7 +60,7 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
   s.position = d.position;
   s.scale.x = MulS(k, d.scale.x);
   s.scale.y = MulS(d.scale.y, k);
-  s.base.sort_key = SortKey(o);
+  s.base.sort_key = EffectSortKey(o);
   s.flip_x = uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotSpriteFlip));
   if constexpr (kWithExtra) {
     s.angle = RoundSingle(rex::CallVirtual<double>(g, object, EffectObject::kSlotSpriteExtra));
@@ -83,7 +78,7 @@ void DrawDisplayAt388Member(Guest g, GuestAddr object, bool in_every_mode) {
   const GameObject& o = g.ref<GameObject>(object);
   DisplayObject& d = g.ref<DisplayObject>(display);
   d.flip_x = o.body.facing != 0 ? 1 : 0;
-  d.base.sort_key = SortKey(o);
+  d.base.sort_key = EffectSortKey(o);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   if (in_every_mode || !SpriteDisplayMode(g)) RegisterDrawable(g, display);
 }
@@ -111,7 +106,7 @@ void EffectB13::Draw(Guest g, GuestAddr object) {
   s.scale.x = MulS(s.scale.x, k);
   s.scale.y = MulS(s.scale.y, k);
   const GameObject& o = g.ref<GameObject>(object);
-  s.base.sort_key = SortKey(o);
+  s.base.sort_key = EffectSortKey(o);
   s.flip_x = o.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
   if (SpriteDisplayMode(g)) RegisterDrawable(g, object + kSprite);
@@ -137,7 +132,7 @@ void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
     Set3Floats(g, sprite + offsetof(SpriteObjectA, colour_b), glow, glow, one);
   }
   s.flip_x = o.body.facing != 0 ? 1 : 0;
-  s.base.sort_key = SortKey(o);
+  s.base.sort_key = EffectSortKey(o);
   rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
   RegisterDrawable(g, sprite);
 }
@@ -161,7 +156,7 @@ void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
     s.scale.y = MulS(k2, MulS(s.scale.y, MulS(float(b.scale_y.get()), k1)));
   }
   s.flip_x = b.facing != 0 ? 1 : 0;
-  s.base.sort_key = SortKey(e.object);
+  s.base.sort_key = EffectSortKey(e.object);
   rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
   RegisterDrawable(g, object + kSprite);
 }
@@ -175,29 +170,33 @@ void DrawSpriteDisplayEffect(Guest g, GuestAddr object) {
 }
 
 void EffectC31::Draw(Guest g, GuestAddr object) {
-  GuestAddr display = object + kDisplay;
+  const GuestAddr display = object + offsetof(EffectC31, display);
   ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
-  const GameObject& o = g.ref<GameObject>(object);
-  DisplayObject& d = g.ref<DisplayObject>(display);
-  d.base.sort_key = SortKey(o);
+  EffectC31& e = g.ref<EffectC31>(object);
+  const GameObject& o = e.effect.object;
+  DisplayObject& d = e.display.base;
+  d.base.sort_key = EffectSortKey(o);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
+  auto sprite = [object](uint32_t i) {
+    return object + uint32_t(offsetof(EffectC31, sprites) + sizeof(SpriteObjectA) * i);
+  };
   float k = g.f32(addr::kFloat82000E7C);
-  for (uint32_t at : kSprites) {
-    SpriteObjectA& s = g.ref<SpriteObjectA>(object + at);
+  for (uint32_t i = 0; i < std::size(e.sprites); ++i) {
+    SpriteObjectA& s = e.sprites[i];
     s.position = d.position;
     s.scale.x = MulS(d.scale.x, k);
     s.scale.y = MulS(d.scale.y, k);
-    s.base.sort_key = SortKey(o);
-    rex::CallVirtual<void>(g, object + at, Fighter::kSpriteSlotPrepareDraw);
+    s.base.sort_key = EffectSortKey(o);
+    rex::CallVirtual<void>(g, sprite(i), Fighter::kSpriteSlotPrepareDraw);
   }
   if (!SpriteDisplayMode(g)) {
     RegisterDrawable(g, display);
     return;
   }
-  RegisterDrawable(g, object + kSprites[0]);
-  if (g.u8(object + kShowSprite1)) RegisterDrawable(g, object + kSprites[1]);
-  if (g.u8(object + kShowSprite2)) RegisterDrawable(g, object + kSprites[2]);
+  RegisterDrawable(g, sprite(0));
+  if (e.display.show_digit) RegisterDrawable(g, sprite(1));
+  if (e.display.show_mark) RegisterDrawable(g, sprite(2));
 }
 
 void DrawWithSceneTint(Guest g, GuestAddr object) {

@@ -13,13 +13,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/handles/handle.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/display/digit_displays.h"
+#include "world/display/display_placement.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -68,6 +71,11 @@ struct EffectObject {
 static_assert(offsetof(EffectObject, fixed_scale) == 380);
 static_assert(offsetof(EffectObject, parameter) == 384);
 static_assert(sizeof(EffectObject) == 388);
+
+// The sort key of an effect's members: z minus the draw-order bias, as a 32-bit value.
+inline int32_t EffectSortKey(const GameObject& o) {
+  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.draw_layer.get())));
+}
 
 // The effective scales from the overall and base scales: (+64 x +52) / 256 and (+52 x +68) / 256,
 // 32-bit products divided toward zero.
@@ -200,17 +208,51 @@ inline constexpr GuestAddr kCounterEffectX = 0x8200F350;
 inline constexpr GuestAddr kCounterEffectY = 0x8200F34C;
 inline constexpr uint32_t kCounterEffectLayer = 8;
 
-// EffectC31 (2,324 bytes; its other members belong to its class): a display member at +404 and
-// three sprites, the second and third drawn in display mode 1 only while their bytes are set.
+// EffectC31 (2,324 bytes): the selection display a fighter makes for itself. A kind picks an entry
+// table of the image; the selection code moves the entry index and asks after each move whether
+// the owner can use the entry. The display member (a DisplayObject3) shows the unavailable mark;
+// the second and third sprites are drawn in display mode 1 only while the display's digit and
+// mark bytes are set.
 struct EffectC31 {
-  static constexpr uint32_t kDisplay = 404;
-  static constexpr uint32_t kShowSprite1 = 712;
-  static constexpr uint32_t kShowSprite2 = 713;
-  static constexpr uint32_t kSprites[3] = {740, 1268, 1796};
-  static constexpr uint32_t kSize = 2324;
-  static_assert(kSprites[2] + sizeof(SpriteObjectA) == kSize);
+  EffectObject effect;
+  Handle owner;              // +388: the fighter
+  be<uint32_t> kind;         // +396: 0 .. 5; kind 0 is never checked
+  be<uint32_t> kind_record;  // +400: the kind's 8-byte image record; word 0 the entry table
+  DisplayObject3 display;    // +404
+  TimedCallbackSlot timer;   // +720
+  uint8_t unavailable;       // +736: the selected entry cannot be used
+  uint8_t pad737[3];
+  SpriteObjectA sprites[3];  // +740, +1268, +1796
 
+  // An entry of a kind's table (16 bytes; only these fields are read).
+  struct Entry {
+    uint8_t head[6];
+    be<int16_t> action;      // +6: asked of the owner's slot 231
+    be<uint16_t> cost_kind;  // +8: 1 a share of the gauge-B maximum, else a fixed cost
+    be<uint16_t> cost;       // +10: the fixed cost, or the share's divisor
+    be<float> factor;        // +12: the cost factor of the ratio check
+  };
+  static constexpr uint16_t kCostShare = 1;
+
+  // The owner's slot 16 (its step), and unless that finished the effect the timer's tick and the
+  // three sprites reset to frame 0 and stepped.
+  QF_STATIC_ROUTINE(0x8244D650, void, Update, GuestAddr object);
+  // Clears both unavailable bytes, then sets them when the owner refuses the selected entry or
+  // cannot pay it. An owner that is gone leaves them clear.
+  QF_STATIC_ROUTINE(0x8244D708, void, CheckSelectedEntry, GuestAddr object);
   QF_STATIC_ROUTINE(0x8244D818, void, Draw, GuestAddr object);
 };
+static_assert(offsetof(EffectC31, owner) == 388);
+static_assert(offsetof(EffectC31, kind) == 396);
+static_assert(offsetof(EffectC31, kind_record) == 400);
+static_assert(offsetof(EffectC31, display) == 404);
+static_assert(offsetof(EffectC31, display) + offsetof(DisplayObject3, show_digit) == 712);
+static_assert(offsetof(EffectC31, display) + offsetof(DisplayObject3, show_mark) == 713);
+static_assert(offsetof(EffectC31, timer) == 720);
+static_assert(offsetof(EffectC31, unavailable) == 736);
+static_assert(offsetof(EffectC31, sprites) == 740);
+static_assert(sizeof(EffectC31) == 2324);
+static_assert(offsetof(EffectC31::Entry, action) == 6 && offsetof(EffectC31::Entry, cost) == 10 &&
+              offsetof(EffectC31::Entry, factor) == 12 && sizeof(EffectC31::Entry) == 16);
 
 }  // namespace qf

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/drawing/fader.h"
+#include "core/image_constants.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/display/countdown_fades.h"
@@ -167,11 +171,54 @@ QF_ROUTINE(0x82449068, void, BounceStep, GuestAddr object);
 // Display step L (StepFrameAnimationI); at its end a random facing and a random one of
 // animations 13 and 14; slow growth up to 512. Never finishes its effect.
 QF_ROUTINE(0x82449410, void, RandomLoopStep, GuestAddr object);
-// The fader effect: its draw submits the fader at +388.
+// The fader effect (656 bytes): a colour fader that fades in as constructed, holds and fades out;
+// its draw submits the fader.
 struct EffectC34 {
-  static constexpr uint32_t kFader = 388;
+  EffectObject effect;
+  Fader fader;  // +388: its idle byte (+464) is set when a fade has completed
+  uint8_t pad616[4];
+  be<int32_t> hold;      // +620: frames; a negative hold keeps the picture for good
+  be<int32_t> fade_out;  // +624: frames
+  StateLatch latch;      // +628
+  uint8_t pad638[2];
+  TimedCallbackSlot timer;  // +640
+
   QF_STATIC_ROUTINE(0x824494C8, void, Draw, GuestAddr object);
+  // Wait for the fade-in, hold, fade out to clear and finish: 0 when it asked for the next state
+  // (its update runs it again at once), 1 when the frame's work is done.
+  QF_STATIC_ROUTINE(0x8244DEF0, uint32_t, StepPhase, GuestAddr object);
 };
+static_assert(offsetof(EffectC34, fader) == 388);
+static_assert(offsetof(EffectC34, fader) + offsetof(Fader, idle) == 464);
+static_assert(offsetof(EffectC34, hold) == 620);
+static_assert(offsetof(EffectC34, fade_out) == 624);
+static_assert(offsetof(EffectC34, latch) == 628);
+static_assert(offsetof(EffectC34, timer) == 640);
+static_assert(sizeof(EffectC34) == 656);
+
+// The picture effect that fades its own alpha in, holds and fades it out (460 bytes).
+struct EffectC38 {
+  EffectObject effect;
+  uint8_t pad388[16];
+  be<int32_t> fade_in;   // +404: frames (the creator block's +110)
+  be<int32_t> hold;      // +408: (+108)
+  be<int32_t> fade_out;  // +412: (+112)
+  StateLatch latch;      // +416
+  uint8_t pad426[2];
+  TimedCallbackSlot timer;  // +428
+  uint8_t pad444[8];
+  be<float> alpha;  // +452
+  uint8_t pad456[4];
+
+  // A phase of length 0 is skipped in the frame it is entered; 0 when it asked for the next
+  // state, 1 when the frame's work is done.
+  QF_STATIC_ROUTINE(0x8244DD30, uint32_t, StepPhase, GuestAddr object);
+};
+static_assert(offsetof(EffectC38, fade_in) == 404);
+static_assert(offsetof(EffectC38, latch) == 416);
+static_assert(offsetof(EffectC38, timer) == 428);
+static_assert(offsetof(EffectC38, alpha) == 452);
+static_assert(sizeof(EffectC38) == 460);
 // The sprite of the EffectC52 layout that GrowingTrailUpdate steps.
 inline constexpr uint32_t kGrowingTrailSprite = 584;
 // The display member of the subsystem-20 layout that ShrinkingVerticalStep steps.

@@ -13,6 +13,9 @@
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects/layered_draws.h"
+#include "world/effects/rising_popups.h"
+#include "world/effects/screen_panels.h"
 #include "world/effects/trig_ease.h"
 
 namespace qf {
@@ -81,6 +84,25 @@ inline constexpr auto kEffectsRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(EffectB22::Update),
     QF_ROUTINE_ENTRY(EffectB26::Update),
     QF_ROUTINE_ENTRY(SpawnEffectB29),
+    QF_ROUTINE_ENTRY(EffectB22::Draw),
+    QF_ROUTINE_ENTRY(EffectC18::Draw),
+    QF_ROUTINE_ENTRY(EffectC50::Draw),
+    QF_ROUTINE_ENTRY(EffectC20::Draw),
+    QF_ROUTINE_ENTRY(EffectC24::Draw),
+    QF_ROUTINE_ENTRY(EffectC25::Draw),
+    QF_ROUTINE_ENTRY(EffectC26::Draw),
+    QF_ROUTINE_ENTRY(EffectC27::Draw),
+    QF_ROUTINE_ENTRY(EffectC53::Draw),
+    QF_ROUTINE_ENTRY(EffectC28::Update),
+    QF_ROUTINE_ENTRY(EffectC29::Update),
+    QF_ROUTINE_ENTRY(EffectC30::Update),
+    QF_ROUTINE_ENTRY(EffectC28::Draw),
+    QF_ROUTINE_ENTRY(EffectC51::StepSlideIn),
+    QF_ROUTINE_ENTRY(EffectC51::Draw),
+    QF_ROUTINE_ENTRY(EffectC31::Update),
+    QF_ROUTINE_ENTRY(EffectC31::CheckSelectedEntry),
+    QF_ROUTINE_ENTRY(EffectC38::StepPhase),
+    QF_ROUTINE_ENTRY(EffectC34::StepPhase),
 });
 
 // Deleting destructors of the effect base and the sprite-owning classes: rows {address,
@@ -101,6 +123,7 @@ inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
     rex::RowEntries<FamilyBConstructorRow, family_b::kConstructors>(),
     rex::RowEntries<FamilyBSpawnerRow, family_b::kSpawners>(),
     rex::RowEntries<FrameRemapSync, family_b::kRemapSyncs>(),
+    rex::RowEntries<RisingPopupUpdate, popups::kPopups>(),
     std::to_array<rex::GuestFunctionRecord>(
         {QF_ROUTINE_ENTRY(SpawnEffectB28Variant0AtPoint),
          {SpawnEffectB01TrioAddress, &rex::GuestEntry<&SpawnThreeEffectB01>},

@@ -343,6 +343,10 @@ struct EffectB22 {
   // displays fade over the last 7 frames; constant velocity, x mirrored; its own effective scales;
   // both sprites held on frame 0.
   QF_STATIC_ROUTINE(0x8244B768, void, Update, GuestAddr object);
+  // One picture drawn twice from display A's projection: A (or sprite C) sorted 20 raw units
+  // behind the depth, B (or D) 20 in front, all four flipped with the facing.
+  QF_STATIC_ROUTINE(0x8244B8B8, void, Draw, GuestAddr object);
+  static constexpr int32_t kLayerSpread = 20;
 };
 
 #undef QF_FAMILY_B

@@ -32,9 +32,13 @@ struct FighterKindRecord {
   static constexpr uint32_t kStats = 6;
 
   be<int16_t> kind_code;          // +0
-  uint8_t unused2[2];             // +2 .. +3
-  be<int32_t> width;              // +4: 16.16; the attack boxes halve it, the status panel's
-                                  // miniature takes the larger of width and height
+  // +2: the controller the kind's fighter gets when the pause menu hands it to the computer (low
+  // byte the controller kind, high byte its parameter). No description places the word: chosen
+  // in the bytes before +4 that nothing else reads.
+  be<uint16_t> controller_word;
+  be<int32_t> width;              // +4: 16.16, the body's width; the attack boxes halve it, the
+                                  // status panel's miniature takes the larger of width and height,
+                                  // the effects over a body read it
   be<int32_t> height;             // +8: half of it lifts the level-up effect
   be<int16_t> acceleration_base;  // +12: also the weight a landing reads (dust, thud)
   int8_t base_stats[kStats];      // +14 .. +19: the six base stats, signed where compared
@@ -44,6 +48,7 @@ struct FighterKindRecord {
   be<uint32_t> word72;            // +72
   be<float> miniature_factor;     // +76: of the status panel's miniature
 };
+static_assert(offsetof(FighterKindRecord, controller_word) == 2);
 static_assert(offsetof(FighterKindRecord, width) == 4);
 static_assert(offsetof(FighterKindRecord, height) == 8);
 static_assert(offsetof(FighterKindRecord, acceleration_base) == 12);

@@ -1,0 +1,145 @@
+#include "quillfang_pch.h"
+
+#include "ui/menu_pages/hud_lists.h"
+
+#include <array>
+
+#include "core/flow/dialog_text.h"
+#include "core/records/game_state.h"
+#include "core/session/session_service.h"
+#include "generated/default/core/image_constants.h"
+#include "platform/guest_addresses.h"
+#include "ui/menus/menu_items.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint32_t kA = 0x1000, kStart = 0x400000;
+constexpr int32_t kNone = -1;
+
+// The top menu of one game mode (kNone: every mode without a row of its own): its entries with
+// their label and help maps, the entries a spacer follows and the entries greyed while the
+// session service is in state 6.
+struct TopMenuRow {
+  int32_t mode;
+  int32_t entries;
+  size_t labels, helps;
+  std::array<int32_t, 3> spacersAfter;
+  std::array<int32_t, 3> greyed;  // kNone pads
+  constexpr int32_t Items() const { return entries + int32_t(spacersAfter.size()); }
+};
+constexpr auto kTopMenus = std::to_array<TopMenuRow>({
+    {0, 6, dialog::TextGetterRow(0, 13), dialog::TextGetterRow(1, 11), {0, 1, 4}, {3, 4, kNone}},
+    {2,
+     8,
+     dialog::TextGetterRow(0, 15),
+     dialog::TextGetterRow(1, 13),
+     {0, 2, 5},
+     {kNone, kNone, kNone}},
+    {3,
+     6,
+     dialog::TextGetterRow(0, 16),
+     dialog::TextGetterRow(1, 14),
+     {0, 1, 4},
+     {kNone, kNone, kNone}},
+    {kNone, 7, dialog::TextGetterRow(0, 14), dialog::TextGetterRow(1, 12), {0, 1, 4}, {3, 4, 6}},
+});
+static_assert(kTopMenus[0].Items() == 9 && kTopMenus[1].Items() == 11 &&
+              kTopMenus[2].Items() == 9 && kTopMenus[3].Items() == 10);
+static_assert(kTopMenus.back().mode == kNone);
+
+const TopMenuRow& TopMenuOf(int32_t mode) {
+  for (const TopMenuRow& row : kTopMenus) {
+    if (row.mode == mode) return row;
+  }
+  return kTopMenus.back();
+}
+
+bool Listed(const std::array<int32_t, 3>& ids, int32_t id) {
+  for (int32_t i : ids) {
+    if (i == id) return true;
+  }
+  return false;
+}
+
+GuestAddr Text(Guest g, size_t row, int32_t id) {
+  return LookupText(g, text_getters::kTextGetters[row], id);
+}
+
+void SetMasks(Guest g, GuestAddr menu, uint32_t accept, uint32_t back, uint32_t alt_back) {
+  auto& w = g.ref<Widget>(menu);
+  w.acceptMask = accept;
+  if (back) w.backMask = back;
+  w.altBackMask = alt_back;
+}
+
+}  // namespace
+
+void BuildHudTopMenuList(Guest g, GuestAddr menu) {
+  const TopMenuRow& top = TopMenuOf(GameStateView(g).game_mode);
+  WorkItem item(g);
+  item.Align(kTextItemCentre);
+  for (int32_t id = 0; id < top.entries; ++id) {
+    bool grey = Listed(top.greyed, id) && SessionServiceIsState6(g) != 0;
+    item.Kind(grey ? kTextItemGreyed : kTextItemSelectable);
+    item.SetText(Text(g, top.labels, id));
+    item.SetHelp(Text(g, top.helps, id));
+    item.AppendTo(menu);
+    if (Listed(top.spacersAfter, id)) {
+      item.Kind(kTextItemSpacer);
+      item.AppendTo(menu);
+    }
+  }
+  // START alone backs out: B and BACK take no part.
+  SetMasks(g, menu, kA, kStart, 0);
+  ListWidgetRebuildLayout(g, menu);
+}
+
+void BuildHudTwoChoiceList(Guest g, GuestAddr menu) {
+  WorkItem item(g);
+  item.Align(kTextItemCentre);
+  item.Kind(kTextItemSelectable);
+  for (int32_t id = 0; id < 2; ++id) {
+    item.SetText(dialog::Text<0, 17>(g, id));
+    item.SetHelp(dialog::Text<1, 15>(g, id));
+    item.AppendTo(menu);
+  }
+  SetMasks(g, menu, kA, 0, kStart);
+  ListWidgetRebuildLayout(g, menu);
+}
+
+void AppendNoticeChoiceRows(Guest g, GuestAddr page, size_t notices) {
+  const float c1 = g.f32(addr::kCoordHigh), c2 = g.f32(addr::kHalf);
+  WorkItem item(g);
+  item.Align(kTextItemCentre);
+  item.Kind(kTextItemPlain);
+  item.Rgb(c1, c2, c2);
+  for (int32_t id = 0; id < 2; ++id) {
+    item.SetText(Text(g, notices, id));
+    item.AppendTo(page);
+  }
+  item.Kind(kTextItemSpacer);
+  item.AppendTo(page);
+  item.Kind(kTextItemSelectable);
+  item.Rgb(c1, c1, c1);
+  for (int32_t id = 0; id < 2; ++id) {
+    item.SetText(dialog::Text<0, 32>(g, id));
+    item.AppendTo(page);
+  }
+  ListWidgetRebuildLayout(g, page);
+}
+
+void BuildHudNoticeChoiceListA(Guest g, GuestAddr page) {
+  constexpr uint8_t kGameModeWithOwnNotice = 3;
+  bool own = GameStateView(g).game_mode == kGameModeWithOwnNotice;
+  AppendNoticeChoiceRows(g, page, own ? dialog::TextGetterRow(4, 3) : dialog::TextGetterRow(4, 1));
+  SetMasks(g, page, kA, 0, kStart);
+}
+
+void BuildHudNoticeChoiceListB(Guest g, GuestAddr page) {
+  AppendNoticeChoiceRows(g, page, dialog::TextGetterRow(4, 2));
+  SetMasks(g, page, kA, 0, kStart);
+}
+
+}  // namespace qf

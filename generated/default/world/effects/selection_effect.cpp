@@ -1,0 +1,62 @@
+// EffectC31's update and the availability check of the selected entry. Main thread only.
+#include "quillfang_pch.h"
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/sprites/sprite_object.h"
+#include "rex/ppc/numeric.h"
+#include "rex/ppc/ppc_trap.h"
+#include "world/effects/effect_object.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_progress.h"
+
+namespace qf {
+
+void EffectC31::Update(Guest g, GuestAddr object) {
+  rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
+  EffectC31& e = g.ref<EffectC31>(object);
+  if (e.effect.object.finished) return;
+  TimedCallbackSlot::Invoke(g, object + offsetof(EffectC31, timer));
+  for (uint32_t i = 0; i < std::size(e.sprites); ++i) {
+    GuestAddr sprite = object + uint32_t(offsetof(EffectC31, sprites) + sizeof(SpriteObjectA) * i);
+    SpriteObjectSetFrame(g, sprite, 0);
+    SpriteObjectStepAnimation(g, sprite, 1);
+  }
+}
+
+void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
+  EffectC31& e = g.ref<EffectC31>(object);
+  e.unavailable = 0;
+  e.display.show_mark = 0;
+  if (e.kind == 0) return;
+  // The index is the selection code's own (it keeps it inside the kind's table). A record or
+  // table word of 0 reads as an entry of zeros.
+  Entry entry{};
+  GuestAddr table = e.kind_record ? g.u32(e.kind_record) : 0;
+  if (table != 0) {
+    const int32_t index = e.effect.object.body.action_timer;  // +78: the selected entry
+    entry = g.ref<Entry>(table + uint32_t(index * int32_t(sizeof(Entry))));
+  }
+  // An owner that no longer resolves is asked nothing: the entry stays shown as available.
+  const GuestAddr fighter = HandleGetUnchecked(g, object + offsetof(EffectC31, owner));
+  if (fighter == 0) return;
+  bool usable = uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlot231,
+                                                   int32_t(entry.action.get()))) != 0;
+  if (usable) {
+    if (!GameRuleFlagActive(g)) {
+      int32_t cost =
+          entry.cost_kind == kCostShare
+              ? rex::ppc::CheckedDivS32(g.ctx, g.base, g.ref<GameObject>(fighter).actor.gauge_b_max,
+                                        int32_t(entry.cost.get()))
+              : int32_t(entry.cost.get());
+      usable = FighterCanAffordGaugeB(g, fighter, uint32_t(int32_t(int16_t(cost))), 0) != 0;
+    } else {
+      usable = FighterCanAffordGaugeBPortion(g, fighter, entry.factor) != 0;
+    }
+    if (usable) return;
+  }
+  e.unavailable = 1;
+  e.display.show_mark = 1;
+}
+
+}  // namespace qf

@@ -1,0 +1,55 @@
+// Function-table entries of the C family of effect objects and the element arrays of their
+// display members.
+#pragma once
+
+#include <array>
+
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/element_arrays.h"
+#include "world/effects_c/lightning_bolts.h"
+
+namespace qf {
+
+inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(AllocateArray20),
+    QF_ROUTINE_ENTRY(RowArrayReserve),
+    QF_ROUTINE_ENTRY(Vec2ArrayReserve),
+    QF_ROUTINE_ENTRY(ClearArray),
+    QF_ROUTINE_ENTRY(RowArrayGrow),
+    QF_ROUTINE_ENTRY(Vec2ArrayGrow),
+    QF_ROUTINE_ENTRY(RowArrayPushBack),
+    QF_ROUTINE_ENTRY(Vec2ArrayPushBack),
+    QF_ROUTINE_ENTRY(CopyVertexRange),
+    QF_ROUTINE_ENTRY(EmptyElementDestroyA),
+    QF_ROUTINE_ENTRY(EmptyElementDestroyB),
+    QF_ROUTINE_ENTRY(CreateEffectC01),
+    QF_ROUTINE_ENTRY(CreateEffectC12),
+    QF_ROUTINE_ENTRY(CreateEffectC15),
+    QF_ROUTINE_ENTRY(CreateEffectC16),
+    QF_ROUTINE_ENTRY(CreateEffectC17),
+    QF_ROUTINE_ENTRY(CreateEffectC19),
+    QF_ROUTINE_ENTRY(EffectC12::Update),
+    QF_ROUTINE_ENTRY(EffectC15::Update),
+    QF_ROUTINE_ENTRY(EffectC16::Update),
+    QF_ROUTINE_ENTRY(EffectC17::Update),
+    QF_ROUTINE_ENTRY(EffectC19::Update),
+    QF_ROUTINE_ENTRY(EffectC49::Construct),
+    QF_ROUTINE_ENTRY(EffectC49::Update),
+    QF_ROUTINE_ENTRY(EffectC49::Draw),
+    QF_ROUTINE_ENTRY(ConstructEffectC50),
+    QF_ROUTINE_ENTRY(CreateEffectC49),
+    QF_ROUTINE_ENTRY(CreateEffectC50),
+    QF_ROUTINE_ENTRY(SpawnEffectsAcrossObject),
+});
+
+inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
+    kEffectsCRoutines, rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
+    rex::RowEntries<DisplayMemberAccessorRow, kDisplayMemberAccessors>(),
+    rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
+    rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),
+    rex::RowEntries<DeletingDestructorRow, kBoltDeletingDestructors>());
+
+}  // namespace qf

@@ -1,0 +1,141 @@
+#include "world/effects_c/element_arrays.h"
+
+#include "platform/crt/crt.h"
+#include "platform/guest_string.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "ui/elements/stateful_sprite.h"
+
+namespace qf {
+namespace {
+
+constexpr ElementKind kRowKind{sizeof(StripRow), kRowArrayLimit, &AllocateArray20};
+constexpr ElementKind kVec2Kind{8, kVec2ArrayLimit, &AllocateArray8};
+
+stl::Vector& Items(Guest g, GuestAddr array) {
+  return g.ref<ElementArray>(array).items;
+}
+
+}  // namespace
+
+uint32_t ElementArraySize(Guest g, GuestAddr array, uint32_t element_size) {
+  const stl::Vector& v = Items(g, array);
+  return (v.last - v.first) / element_size;
+}
+
+uint32_t ElementArrayCapacity(Guest g, GuestAddr array, uint32_t element_size) {
+  const stl::Vector& v = Items(g, array);
+  return (v.end - v.first) / element_size;
+}
+
+void ElementArrayReserve(Guest g, GuestAddr array, uint32_t n, const ElementKind& kind) {
+  if (n > kind.limit) {
+    // The library raises its length error here; the array stays as it is.
+    REX_LOG_ONCE(rex::DrawLog(), error,
+                 "an array of {}-byte elements cannot hold {} elements; it stays as it is",
+                 kind.size, n);
+    return;
+  }
+  if (ElementArrayCapacity(g, array, kind.size) >= n) return;
+  uint32_t size = ElementArraySize(g, array, kind.size);
+  GuestAddr block = kind.allocate(g, array + offsetof(ElementArray, allocator), n);
+  if (block == 0) {
+    REX_LOG_ONCE(rex::DrawLog(), error,
+                 "no block for {} elements of {} bytes; the array keeps its block", n, kind.size);
+    return;
+  }
+  stl::Vector& v = Items(g, array);
+  if (size) GuestMemmove(g.base, block, v.first, size * kind.size);
+  if (v.first) crt::OperatorDelete(g, v.first);
+  v.first = block;
+  v.last = block + size * kind.size;
+  v.end = block + n * kind.size;
+}
+
+void ElementArrayGrow(Guest g, GuestAddr array, uint32_t k, const ElementKind& kind) {
+  uint32_t size = ElementArraySize(g, array, kind.size);
+  if (kind.limit - k < size) {
+    REX_LOG_ONCE(rex::DrawLog(), error,
+                 "an array of {}-byte elements cannot grow by {} past {}; it stays as it is",
+                 kind.size, k, size);
+    return;
+  }
+  uint32_t capacity = ElementArrayCapacity(g, array, kind.size);
+  if (capacity >= size + k) return;
+  uint32_t grown = kind.limit - capacity / 2 < capacity ? 0 : capacity + capacity / 2;
+  if (grown < size + k) grown = size + k;
+  ElementArrayReserve(g, array, grown, kind);
+}
+
+void ElementArrayPushBack(Guest g, GuestAddr array, GuestAddr element, const ElementKind& kind) {
+  GuestAddr source = element;
+  const stl::Vector& v = Items(g, array);
+  if (v.first <= element && element < v.last) {
+    // One of the array's own elements: found again by its index once the block has moved.
+    uint32_t i = (element - v.first) / kind.size;
+    if (v.last == v.end) ElementArrayGrow(g, array, 1, kind);
+    source = Items(g, array).first + i * kind.size;
+  } else if (v.last == v.end) {
+    ElementArrayGrow(g, array, 1, kind);
+  }
+  stl::Vector& w = Items(g, array);
+  if (w.last == w.end) {
+    REX_LOG_ONCE(rex::DrawLog(), error,
+                 "an array of {}-byte elements could not grow; the element is dropped", kind.size);
+    return;
+  }
+  // Element sizes are whole words: copied word by word, as the library does.
+  for (uint32_t at = 0; at < kind.size; at += 4) g.set_u32(w.last + at, g.u32(source + at));
+  w.last = w.last + kind.size;
+}
+
+GuestAddr AllocateArray20(Guest g, GuestAddr, uint32_t count) {
+  if (count == 0) return 0;
+  if (count > kRowArrayLimit) {
+    REX_LOG_ONCE(rex::DrawLog(), warn, "an array of {} 20-byte rows was asked for; none given",
+                 count);
+    return 0;
+  }
+  GuestAddr block = crt::OperatorNew(g, count * kRowKind.size);
+  if (!block) {
+    REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for an array of {} 20-byte rows", count);
+  }
+  return block;
+}
+
+void RowArrayReserve(Guest g, GuestAddr array, uint32_t n) {
+  ElementArrayReserve(g, array, n, kRowKind);
+}
+void Vec2ArrayReserve(Guest g, GuestAddr array, uint32_t n) {
+  ElementArrayReserve(g, array, n, kVec2Kind);
+}
+void RowArrayGrow(Guest g, GuestAddr array, uint32_t k) {
+  ElementArrayGrow(g, array, k, kRowKind);
+}
+void Vec2ArrayGrow(Guest g, GuestAddr array, uint32_t k) {
+  ElementArrayGrow(g, array, k, kVec2Kind);
+}
+void RowArrayPushBack(Guest g, GuestAddr array, GuestAddr element) {
+  ElementArrayPushBack(g, array, element, kRowKind);
+}
+void Vec2ArrayPushBack(Guest g, GuestAddr array, GuestAddr element) {
+  ElementArrayPushBack(g, array, element, kVec2Kind);
+}
+
+void ClearArray(Guest g, GuestAddr array) {
+  stl::Vector& v = Items(g, array);
+  if (v.first != v.last) v.last = v.first.get();
+}
+
+GuestAddr CopyVertexRange(Guest g, GuestAddr first, GuestAddr last, GuestAddr destination) {
+  uint32_t rows = last > first ? (last - first) / kRowKind.size : 0;
+  for (uint32_t r = 0; r < rows; ++r, first += kRowKind.size, destination += kRowKind.size) {
+    for (uint32_t w = 0; w < kRowKind.size; w += 4) g.set_u32(destination + w, g.u32(first + w));
+  }
+  return destination;
+}
+
+void EmptyElementDestroyA(Guest) {}
+void EmptyElementDestroyB(Guest) {}
+
+}  // namespace qf
