@@ -15,8 +15,9 @@
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
 #include "world/display/frame_animators.h"
-#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/transform_record.h"
 #include "world/objects/object_registry.h"
 
@@ -25,10 +26,11 @@ namespace {
 
 using Update = void (*)(Guest, GuestAddr);
 
-// What a faked creator was handed, by position.
-struct CreatorCall {
-  GuestAddr address;
-  std::vector<int32_t> args;
+// A lightning bolt as its creator left it: start, end and step spread.
+struct Bolt {
+  std::array<int32_t, 6> points;
+  uint8_t spread;
+  bool operator==(const Bolt&) const = default;
 };
 
 // The draw that makes RandomBelow(n) answer k.
@@ -38,29 +40,14 @@ uint32_t DrawFor(int32_t k, int32_t n) {
 
 constexpr int32_t kOwnerX = 0x1000000, kOwnerY = 0x800000, kOwnerZ = 0x400000;
 
-// Attack objects built on the base with a recording table, an owner fighter (team 0, in slot 0)
-// at (256.0, 128.0, 64.0), sounds heard, the C-family creators the attacks call and the emit-block
-// spark spawner faked (recording their arguments), and display members whose slot 13 answers
-// `frame_`.
+// Attack objects built on the base with a recording table, an owner fighter (team 0, in slot 0,
+// with a kind record) at (256.0, 128.0, 64.0), sounds heard, the emit-block spark spawner faked
+// (recording its blocks), and display members whose slot 13 answers `frame_`. The effects and
+// attacks the objects make are found in the registry.
 class StayingAttacksTest : public ObjectFrameTest {
  protected:
   StayingAttacksTest() : ObjectFrameTest({kGameObjectSlotCurrentAction}) {
     HearSoundEffects();
-    auto record = [this](GuestAddr address, int positions) {
-      Fake(address, [this, address, positions](Guest g) {
-        CreatorCall c{address, {}};
-        for (int i = 0; i < positions && i < 8; ++i) c.args.push_back(g.ctx.gpr(3 + i).s32);
-        if (positions > 8) {
-          c.args.push_back(int32_t(g.u32(rex::detail::StackArgSlot(g.ctx.r1.u32, 8) + 4)));
-        }
-        made_calls_.push_back(c);
-        g.ctx.r3.u64 = 0;
-      });
-    };
-    record(CreateEffectC12Address, 8);
-    record(CreateEffectC15Address, 1);
-    record(CreateEffectC17Address, 2);
-    record(CreateEffectC49Address, 9);
     Fake(SpawnEffectB05FromEmitterAddress, [this](Guest g) {
       TransformRecord r;
       std::memcpy(&r, g.host(g.ctx.r3.u32), sizeof(r));
@@ -71,6 +58,7 @@ class StayingAttacksTest : public ObjectFrameTest {
     owner_ = NewOwner(0);
     PlaceInSlot(0, owner_);
     SetPosition(owner_, kOwnerX, kOwnerY, kOwnerZ);
+    kind_ = NewKindRecord(owner_);
   }
 
   // A bare attack object of `size` bytes (zeroed past the base) held by the owner, scale 1.0.
@@ -103,13 +91,6 @@ class StayingAttacksTest : public ObjectFrameTest {
     FrameEntry(d, animation, frame).flag_bytes[0] = flags;
     return d.table;
   }
-  std::vector<CreatorCall> CallsAt(GuestAddr address) const {
-    std::vector<CreatorCall> out;
-    for (const CreatorCall& c : made_calls_) {
-      if (c.address == address) out.push_back(c);
-    }
-    return out;
-  }
   std::vector<int32_t> SoundIds() const {
     std::vector<int32_t> out;
     for (const PlayedEffect& p : Played()) out.push_back(p.id);
@@ -136,6 +117,25 @@ class StayingAttacksTest : public ObjectFrameTest {
     std::reverse(out.begin(), out.end());
     return out;
   }
+  // Those of them whose class table is `table`, or (`table` negated) all others.
+  std::vector<GuestAddr> MadeOf(const std::vector<GuestAddr>& before, GuestAddr table,
+                                bool others = false) {
+    std::vector<GuestAddr> out;
+    for (GuestAddr o : MadeSince(before)) {
+      if ((Obj(o).base.vtable == table) != others) out.push_back(o);
+    }
+    return out;
+  }
+  std::vector<Bolt> BoltsSince(const std::vector<GuestAddr>& before) {
+    std::vector<Bolt> out;
+    for (GuestAddr o : MadeOf(before, EffectC49::kTable)) {
+      const BodyRecord& b = Obj(o).body;
+      out.push_back({{b.velocity[0], b.velocity[1], b.velocity[2], b.acceleration[0],
+                      b.acceleration[1], b.acceleration[2]},
+                     Obj(o).actor.byte242});
+    }
+    return out;
+  }
   std::array<int32_t, 3> Position(GuestAddr o) {
     const BodyRecord& b = Obj(o).body;
     return {b.position[0], b.position[1], b.position[2]};
@@ -143,7 +143,7 @@ class StayingAttacksTest : public ObjectFrameTest {
 
   GuestAddr owner_ = 0;
   int32_t frame_ = 0;
-  std::vector<CreatorCall> made_calls_;
+  GuestAddr kind_ = 0;
   std::vector<TransformRecord> trails_;
 };
 
@@ -350,31 +350,26 @@ class AuraTest : public StayingAttacksTest {
 };
 
 TEST_F(AuraTest, BoltsLieAcrossTheAuraInDepthWithTruncatedSteps) {
-  // Three bolts: angle 1024 (sine 0, cosine 16384), 768 (sine -16384) and 768 again with the
-  // sine table holding -100 there; colour indices 1, 6, 3.
+  // Three bolts at angles 1024 (sine 0, cosine 16384), 768 (sine -16384) and 768, each angle
+  // followed by its colour's draw.
   SetSine(768, -16384);
   ScriptDraws({DrawFor(256, 512), 0, DrawFor(0, 512), 0xFFFFFFFFu, DrawFor(0, 512), DrawFor(2, 6)});
   GuestAddr o = NewAura(40);
-  Obj(o).body.velocity[2] = 0;
-  bool patched = false;
-  Fake(CreateEffectC49Address, [&](Guest gg) {
-    made_calls_.push_back({CreateEffectC49Address,
-                           {gg.ctx.r3.s32, gg.ctx.r4.s32, gg.ctx.r5.s32, gg.ctx.r6.s32,
-                            gg.ctx.r7.s32, gg.ctx.r8.s32, gg.ctx.r9.s32, gg.ctx.r10.s32,
-                            int32_t(gg.u32(rex::detail::StackArgSlot(gg.ctx.r1.u32, 8) + 4))}});
-    if (!patched && made_calls_.size() == 2) {
-      SetSine(768, -100);
-      patched = true;
-    }
-    gg.ctx.r3.u64 = 0;
-  });
+  std::vector<GuestAddr> before = Objects();
   AttackObject26::Update(g(), o);
-  std::vector<CreatorCall> bolts = CallsAt(CreateEffectC49Address);
-  ASSERT_EQ(bolts.size(), 3u);
+  EXPECT_EQ(DrawsMade(), 6u);
   const int32_t x = kOwnerX, y = kOwnerY, z = kOwnerZ;
-  EXPECT_EQ(bolts[0].args, (std::vector<int32_t>{x, y, z - 0x200000, x, y, z + 0x200000, 4, 0, 1}));
-  EXPECT_EQ(bolts[1].args, (std::vector<int32_t>{x - 0x200000, y, z, x - 0x200000, y, z, 4, 0, 6}));
-  EXPECT_EQ(bolts[2].args, (std::vector<int32_t>{x, y, z, x, y, z, 4, 0, 3})) << "-100 / 2^9 is 0";
+  const Bolt down{{x, y, z - 0x200000, x, y, z + 0x200000}, 4};
+  const Bolt left{{x - 0x200000, y, z, x - 0x200000, y, z}, 4};
+  EXPECT_EQ(BoltsSince(before), (std::vector<Bolt>{down, left, left}));
+
+  // A sine of -100 is 0 after its truncating shift: no offset.
+  SetSine(768, -100);
+  ScriptDraws({0, 0, 0, 0, 0, 0});
+  before = Objects();
+  AttackObject26::Update(g(), NewAura(40));
+  const Bolt none{{x, y, z, x, y, z}, 4};
+  EXPECT_EQ(BoltsSince(before), (std::vector<Bolt>{none, none, none}));
 }
 
 TEST_F(AuraTest, LastFifteenFramesShrinkWithoutBoltsAndALostOwnerLeavesItInPlace) {
@@ -382,7 +377,7 @@ TEST_F(AuraTest, LastFifteenFramesShrinkWithoutBoltsAndALostOwnerLeavesItInPlace
   g().set_u32(o + AttackObject24::kFrameData, BoxData(12, 0));
   AttackObject26::Update(g(), o);
   EXPECT_EQ(Obj(o).body.scale, 240);
-  EXPECT_TRUE(CallsAt(CreateEffectC49Address).empty());
+  EXPECT_TRUE(MadeOf({}, EffectC49::kTable).empty());
   EXPECT_EQ(TakeBoxes().list1.size(), 1u) << "frame 0 of animation 12 hits throughout";
 
   o = NewAura(30);
@@ -501,12 +496,13 @@ class GuardTest : public StayingAttacksTest {
     size_t boxes;
     size_t sparks;
   };
-  std::vector<HeldFrame> Hold(Update update, GuestAddr o, int frames, GuestAddr spark_address) {
+  std::vector<HeldFrame> Hold(Update update, GuestAddr o, int frames, GuestAddr spark_table) {
     std::vector<HeldFrame> out;
     for (int i = 0; i < frames; ++i) {
-      made_calls_.clear();
+      std::vector<GuestAddr> before = Objects();
       update(g(), o);
-      out.push_back({Obj(owner_).word340, TakeBoxes().list1.size(), CallsAt(spark_address).size()});
+      out.push_back(
+          {Obj(owner_).word340, TakeBoxes().list1.size(), MadeOf(before, spark_table).size()});
     }
     return out;
   }
@@ -514,13 +510,12 @@ class GuardTest : public StayingAttacksTest {
 
 TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
   GuestAddr o = NewGuard(&AttackObject33::Update, 20);
-  std::vector<HeldFrame> f = Hold(&AttackObject33::Update, o, 6, CreateEffectC15Address);
+  std::vector<HeldFrame> f = Hold(&AttackObject33::Update, o, 6, EffectC15::kTable);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(f[i].word340, 1u) << i;
     EXPECT_EQ(f[i].boxes, i >= 4 ? 1u : 0u) << "from the fifth held frame: " << i;
     EXPECT_EQ(f[i].sparks, 1u) << i;
   }
-  EXPECT_EQ(CallsAt(CreateEffectC15Address)[0].args[0], int32_t(owner_));
   EXPECT_EQ(Obj(owner_).actor.team, 252);
   EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX, kOwnerY, kOwnerZ}));
   EXPECT_EQ(Attack(o).callback.count, 20) << "nothing lowers the duration";
@@ -528,7 +523,7 @@ TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
   for (int32_t d : {16, 17}) {
     GuestAddr q = NewGuard(&AttackObject33::Update, d);
     Obj(owner_).word340 = 9;
-    f = Hold(&AttackObject33::Update, q, 6, CreateEffectC15Address);
+    f = Hold(&AttackObject33::Update, q, 6, EffectC15::kTable);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(f[i].word340, d == 16 ? 0u : 1u) << d;
       EXPECT_EQ(f[i].boxes, d == 17 && i >= 4 ? 1u : 0u) << d;
@@ -540,21 +535,21 @@ TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
 
 TEST_F(GuardTest, CommandGuardBurstsAtEightSixteenAndTwentyFour) {
   GuestAddr o = NewGuard(&AttackObject35::Update, 0);
-  GuestAddr kind = NewKindRecord(owner_);
   Obj(owner_).actor.command = 12;
-  std::vector<HeldFrame> f = Hold(&AttackObject35::Update, o, 40, CreateEffectC17Address);
+  std::vector<HeldFrame> f = Hold(&AttackObject35::Update, o, 40, EffectC17::kTable);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(f[i].word340, 3u) << i;
     EXPECT_EQ(f[i].boxes, i >= 8 ? 1u : 0u) << i;
     EXPECT_EQ(f[i].sparks, (i == 8 || i == 16 || i == 24) ? 1u : 0u) << i;
   }
-  made_calls_.clear();
-  Obj(o).body.action_timer = 8;
-  AttackObject35::Update(g(), o);
-  ASSERT_EQ(CallsAt(CreateEffectC17Address).size(), 1u);
-  EXPECT_EQ(CallsAt(CreateEffectC17Address)[0].args,
-            (std::vector<int32_t>{int32_t(o), int32_t(kind)}));
   EXPECT_EQ(Obj(owner_).actor.team, 254);
+  // The burst is sized by the owner's kind record: without one it makes nothing.
+  Obj(owner_).actor.descriptor = 0;
+  Obj(o).body.action_timer = 8;
+  std::vector<GuestAddr> before = Objects();
+  AttackObject35::Update(g(), o);
+  EXPECT_TRUE(MadeOf(before, EffectC17::kTable).empty());
+  EXPECT_EQ(Obj(o).body.action_timer, 9);
 }
 
 TEST_F(GuardTest, ReleaseRestoresTheSavedTeamUnlessTheOptionHolds) {
@@ -607,6 +602,8 @@ class EmitterTest : public StayingAttacksTest {
     AnswerSlot(kGameObjectSlotOnHit, [](GuestAddr) { return 0x555u; });
   }
   GuestAddr Held(GuestAddr o) { return HandleGet(g(), o + offsetof(AttackObject13, held)); }
+  static constexpr GuestAddr kPieceTable =
+      attack_build::kAttackClasses[attack_build::ClassRow(32)].vtable;
 };
 
 TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) {
@@ -745,17 +742,15 @@ TEST_F(EmitterTest, ThrowerReleasesPiecesAtMultiplesOfItsPeriodBelowThirtyTwo) {
     int updates = 0;
     while (!Obj(o).finished && updates < 100) {
       std::vector<GuestAddr> before = Objects();
-      size_t c12 = CallsAt(CreateEffectC12Address).size();
       int16_t frame = Obj(o).body.half80;
       AttackObject31::Update(g(), o);
-      if (!MadeSince(before).empty()) at.push_back(frame);
-      if (CallsAt(CreateEffectC12Address).size() > c12) flashes.push_back(frame);
+      if (!MadeOf(before, kPieceTable).empty()) at.push_back(frame);
+      if (!MadeOf(before, EffectC12::kTable).empty()) flashes.push_back(frame);
       ++updates;
     }
     EXPECT_EQ(at, c.at) << c.period;
     EXPECT_EQ(flashes, (std::vector<int16_t>{0, 20})) << c.period;
     EXPECT_EQ(updates, 66) << "frames 0 .. 64, finished at the 66th update";
-    made_calls_.clear();
   }
 }
 
@@ -766,10 +761,13 @@ TEST_F(EmitterTest, ThrowerSlowsEveryEighthFrameAndAimsItsPieces) {
   Obj(o).body.facing = 1;
   std::vector<GuestAddr> before = Objects();
   AttackObject31::Update(g(), o);
-  std::vector<CreatorCall> c12 = CallsAt(CreateEffectC12Address);
-  ASSERT_EQ(c12.size(), 1u);
-  EXPECT_EQ(c12[0].args, (std::vector<int32_t>{0, 1, 2, 3, 768, 9, 1, 1}));
-  std::vector<GuestAddr> made = MadeSince(before);
+  std::vector<GuestAddr> flash = MadeOf(before, EffectC12::kTable);
+  ASSERT_EQ(flash.size(), 1u);
+  EXPECT_EQ(Position(flash[0]), (std::array<int32_t, 3>{1, 2, 3})) << "no owner: absolute";
+  EXPECT_EQ(Obj(flash[0]).body.scale, 768);
+  EXPECT_EQ(Obj(flash[0]).body.acceleration[2], 9) << "the layer";
+  EXPECT_EQ(Obj(flash[0]).body.facing, 1);
+  std::vector<GuestAddr> made = MadeOf(before, kPieceTable);
   ASSERT_EQ(made.size(), 1u);
   const BodyRecord& piece = Obj(made[0]).body;
   // vx = (16384 / 682 = 24) x 512 x 256; vy' = (-16.0 / 256) x 512; vz 0.
@@ -799,6 +797,10 @@ class BombTest : public StayingAttacksTest {
     g().set_u32(o + AttackObject30::kFrameData, BoxData(11, 0));
     return o;
   }
+  // What the bomb made beside its bolts: its blast.
+  std::vector<GuestAddr> Blasts(const std::vector<GuestAddr>& before) {
+    return MadeOf(before, EffectC49::kTable, true);
+  }
 };
 
 TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
@@ -808,7 +810,7 @@ TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   std::vector<GuestAddr> before = Objects();
   AttackObject30::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
-  std::vector<GuestAddr> made = MadeSince(before);
+  std::vector<GuestAddr> made = Blasts(before);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(Obj(made[0]).base.vtable,
             attack_build::kAttackClasses[attack_build::ClassRow(26)].vtable);
@@ -817,7 +819,7 @@ TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   EXPECT_EQ(Obj(made[0]).body.velocity[2], 32) << "scale / 8";
   EXPECT_EQ(SoundIds(), (std::vector<int32_t>{24}));
   EXPECT_EQ(trails_.size(), 1u) << "the bursting frame trails too";
-  EXPECT_EQ(CallsAt(CreateEffectC49Address).size(), 3u);
+  EXPECT_EQ(BoltsSince(before).size(), 3u);
   EXPECT_EQ(TakeBoxes().list1.size(), 0u);
 }
 
@@ -855,8 +857,8 @@ TEST_F(BombTest, LandingUsesTheBombsBottomTwentyNineTimesItsScale) {
     EXPECT_EQ(Obj(o).finished, c.bursts ? 1 : 0) << c.scale << " " << c.vy << " " << c.y;
     if (c.bursts) {
       EXPECT_EQ(Position(o)[1], ground);
-      ASSERT_EQ(MadeSince(before).size(), 1u);
-      EXPECT_EQ(Obj(MadeSince(before)[0]).base.vtable,
+      ASSERT_EQ(Blasts(before).size(), 1u);
+      EXPECT_EQ(Obj(Blasts(before)[0]).base.vtable,
                 attack_build::kAttackClasses[attack_build::ClassRow(26)].vtable);
     } else {
       EXPECT_EQ(TakeBoxes().list1.size(), 1u) << "airborne: animation 11's boxes";
@@ -886,8 +888,8 @@ TEST_F(BombTest, ContactsBurstIntoAnAirBlastAboveTheGround) {
     AttackObject30::Update(g(), o);
     EXPECT_EQ(b.finished, c.bursts ? 1 : 0) << int(c.flags) << " " << int(c.result317);
     if (c.bursts) {
-      ASSERT_EQ(MadeSince(before).size(), 1u);
-      EXPECT_NE(Obj(MadeSince(before)[0]).base.vtable,
+      ASSERT_EQ(Blasts(before).size(), 1u);
+      EXPECT_NE(Obj(Blasts(before)[0]).base.vtable,
                 attack_build::kAttackClasses[attack_build::ClassRow(26)].vtable)
           << "the air blast";
     }
@@ -907,6 +909,7 @@ TEST_F(BombTest, TrailAndBoltsEveryFrameAndTheMarkDuringAnEvent) {
   w.edge_left = 0;
   w.edge_right = 512 << 16;
   Event(1);
+  std::vector<GuestAddr> before = Objects();
   AttackObject30::Update(g(), o);
   ASSERT_EQ(trails_.size(), 1u);
   const TransformRecord& t = trails_[0];
@@ -918,15 +921,14 @@ TEST_F(BombTest, TrailAndBoltsEveryFrameAndTheMarkDuringAnEvent) {
   EXPECT_EQ(t.facing, 1);
   EXPECT_EQ(t.sprite_param, 0x99u);
   EXPECT_EQ(t.display_param, 0u);
-  std::vector<CreatorCall> bolts = CallsAt(CreateEffectC49Address);
+  std::vector<Bolt> bolts = BoltsSince(before);
   ASSERT_EQ(bolts.size(), 3u);
-  for (const CreatorCall& b : bolts) {
-    EXPECT_EQ(b.args[6], 6) << "spread 6";
-    EXPECT_EQ(b.args[7], 0);
-    EXPECT_GE(b.args[8], 1);
-    EXPECT_LE(b.args[8], 6);
-    EXPECT_EQ(b.args[0], b.args[3]) << "across in depth";
+  for (const Bolt& b : bolts) {
+    EXPECT_EQ(b.spread, 6);
+    EXPECT_EQ(b.points[0], b.points[3]) << "across in depth";
+    EXPECT_EQ(b.points[1], b.points[4]);
   }
+  EXPECT_EQ(DrawsMade(), 7u) << "the spark's angle, then an angle and a colour a bolt";
   ASSERT_EQ(w.count, 1);
   EXPECT_EQ(w.x[0], 16 << 16);
 }

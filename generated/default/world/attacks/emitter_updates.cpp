@@ -15,7 +15,7 @@
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/step_blocks.h"
-#include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"

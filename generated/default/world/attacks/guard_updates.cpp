@@ -11,7 +11,7 @@
 #include "core/records/game_state.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
-#include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/box_builders.h"
 
 namespace qf {

@@ -72,16 +72,4 @@ QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 
-// C-family creators the attack objects call, not built here yet. EffectC12 at (x, y, z) from the
-// owner (absolute for owner 0) with an extent, the low half of `value44` in its +44, a facing and
-// a mode; EffectC15 sparks over the owner's body; an EffectC17 burst on the owner sized by a
-// kind record; an EffectC49 lightning bolt between two points with a step spread and a colour
-// (kind and index; the index is the ninth position).
-QF_FORWARDER(0x82453AF0, GuestAddr, CreateEffectC12, GuestAddr owner, int32_t x, int32_t y,
-             int32_t z, int32_t extent, int32_t value44, uint32_t facing, uint32_t mode);
-QF_FORWARDER(0x82453C60, GuestAddr, CreateEffectC15, GuestAddr owner);
-QF_FORWARDER(0x82453E90, GuestAddr, CreateEffectC17, GuestAddr owner, GuestAddr size_record);
-QF_FORWARDER(0x82457250, GuestAddr, CreateEffectC49, int32_t x0, int32_t y0, int32_t z0,
-             int32_t x1, int32_t y1, int32_t z1, uint32_t spread, uint32_t kind, int32_t index);
-
 }  // namespace qf
