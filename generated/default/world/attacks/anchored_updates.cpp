@@ -81,6 +81,12 @@ void PinToOwner(Guest g, GuestAddr o, GuestAddr owner) {
   for (int i = 0; i < 3; ++i) b.position[i] = AddW(ob.position[i], b.acceleration[i]);
 }
 
+// Before the boxes of a frame: the hit mask re-armed as the frame asks, list 4 off.
+void PrepareFrameBoxes(Guest g, GuestAddr o, GuestAddr data, int32_t animation, int32_t frame) {
+  if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, o);
+  Obj(g, o).small.box_lists &= uint8_t(~kListFour);
+}
+
 // ((v / 2^9) x e) x 256, the division truncating.
 int32_t BoltOffset(int32_t v, int32_t e) {
   return MulW(MulW(DivPow2(v, 9), e), 256);
@@ -161,7 +167,9 @@ void AttackObject24::Update(Guest g, GuestAddr o) {
   RefreshScale(g, o);
   int32_t frame = int32_t(g.u32(o + kFlashFrame));
   int16_t a = GameRuleFlagActive(g) ? kOptionAttribute : int16_t(-1);
-  FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, frame, a);
+  GuestAddr data = g.u32(o + kFrameData);
+  PrepareFrameBoxes(g, o, data, kBoxAnimation, frame);
+  AttackObject::RegisterFrameBoxes(g, o, data, kBoxAnimation, frame, a, -1);
   StepFrameCounterLatchC(g, o + kDisplayMember);
 }
 
@@ -203,8 +211,7 @@ void AttackObject28::Update(Guest g, GuestAddr o) {
   GuestAddr member = o + kDisplayMember;
   int32_t frame = MemberFrame(g, member);
   GuestAddr data = g.u32(o + kFrameData);
-  if (FrameRearms(g, data, kBoxAnimation, frame)) RearmHitMask(g, o);
-  obj.small.box_lists &= uint8_t(~kListFour);
+  PrepareFrameBoxes(g, o, data, kBoxAnimation, frame);
   StepFrameCounterGlobalB(g, member);
   if (g.u8(o + kPillarDone) == 0) {
     AttackObject::RegisterFrameBoxes(g, o, data, kBoxAnimation, frame, -1, -1);

@@ -69,11 +69,10 @@ void RearmHitMask(Guest g, GuestAddr object) {
   if (a.freeze_timer == 0) a.hit_mask = 0xFFFFFFFFu;
 }
 
-void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame,
-                  int16_t a) {
+void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame) {
   if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, object);
   g.ref<GameObject>(object).small.box_lists &= uint8_t(~kListFour);
-  AttackObject::RegisterFrameBoxes(g, object, data, animation, frame, a, -1);
+  AttackObject::RegisterFrameBoxes(g, object, data, animation, frame, -1, -1);
 }
 
 int32_t MemberFrame(Guest g, GuestAddr member) {

@@ -41,9 +41,8 @@ bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame);
 // The hit mask +188 set to every slot, when the re-arm guard +198 is 0.
 void RearmHitMask(Guest g, GuestAddr object);
 // The frame-box step: re-arm as the frame asks, list 4 off (+320 bit 0x08), the frame's boxes
-// without overrides (a positive `a` replaces the first attribute value of their list-1 boxes).
-void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame,
-                  int16_t a = -1);
+// without overrides.
+void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame);
 // The display member's current frame (its slot 13).
 int32_t MemberFrame(Guest g, GuestAddr member);
 
