@@ -67,9 +67,10 @@ constexpr Slots SpriteBSlots(rex::GuestFunction step = nullptr, rex::GuestFuncti
            kFacingAsSpriteFlip,
            {kSlotRotation, rotation}}};
 }
-// Classes on the base alone: the base update.
-constexpr Slots BaseSlots(rex::GuestFunction destroy) {
-  return {{{kSlotDestroy, destroy}, {kSlotUpdate, E<&AttackObject::Update>()}}};
+// Classes on the base alone: the base update, or the class's own.
+constexpr Slots BaseSlots(rex::GuestFunction destroy,
+                          rex::GuestFunction update = E<&AttackObject::Update>()) {
+  return {{{kSlotDestroy, destroy}, {kSlotUpdate, update}}};
 }
 
 // The launchers: their destructor, the sprite update, their step, the sprite's draw.
@@ -94,7 +95,7 @@ constexpr AttackClassTableRow kRows[] = {
        {kSlotDraw, E<&AttackObject07::Draw>()},
        {kSlotUpdate, E<&UpdateBeamAttackObject>()},
        {kSlotStep, E<&AttackObject07::Update>()}}}},
-    {10, 0, kAttackObjectVTable, BaseSlots(kDestroyHeld)},
+    {10, 0, kAttackObjectVTable, BaseSlots(kDestroyHeld, E<&AttackObject10::Update>())},
     {11, 0, kAttackObjectVTable, BaseSlots(E<&AttackObject11::DeletingDestructor>())},
     {14, 0x82010A98, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject14Step>())},
     {17, 0x82010B90, kAttackObjectVTable, BaseSlots(kDestroyBare)},
@@ -107,11 +108,11 @@ constexpr AttackClassTableRow kRows[] = {
     {23, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject23::Update>())},
     {25, 0, kSpriteAttackObjectVTable, SpriteSlots()},
     {27, 0, kSpriteAttackObjectVTable, SpriteSlots()},
-    {31, 0x82011040, kAttackObjectVTable, BaseSlots(kDestroyBare)},
+    {31, 0x82011040, kAttackObjectVTable, BaseSlots(kDestroyBare, E<&AttackObject31::Update>())},
     {34, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
-    {35, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
+    {35, 0, kAttackObjectVTable, BaseSlots(kDestroyBare, E<&AttackObject35::Update>())},
     {36, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject36::Update>())},
-    {38, 0, kAttackObjectVTable, BaseSlots(kDestroyBare)},
+    {38, 0, kAttackObjectVTable, BaseSlots(kDestroyBare, E<&AttackObject38::Update>())},
     {kLauncherKey + 1, kLauncherObject01VTable, kLauncherBaseObjectVTable,
      LauncherSlots(E<&LauncherObject01::Update>())},
     {kLauncherKey + 2, kLauncherObject02VTable, kLauncherBaseObjectVTable,

@@ -129,8 +129,27 @@ inline constexpr auto kLauncherRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(LauncherObject07::HoverDrop),
 });
 
+// The updates of the attacks that stay, guard, release and explode (the droppers are rows).
+inline constexpr auto kStayingAttackRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(AttackObject15::Update),
+    QF_ROUTINE_ENTRY(AttackObject24::Update),
+    QF_ROUTINE_ENTRY(AttackObject26::Update),
+    QF_ROUTINE_ENTRY(AttackObject28::Update),
+    QF_ROUTINE_ENTRY(AttackObject30::Update),
+    QF_ROUTINE_ENTRY(AttackObject10::Update),
+    QF_ROUTINE_ENTRY(AttackObject13::Update),
+    QF_ROUTINE_ENTRY(AttackObject31::Update),
+    QF_ROUTINE_ENTRY(AttackObject33::Update),
+    QF_ROUTINE_ENTRY(AttackObject35::Update),
+    QF_ROUTINE_ENTRY(AttackObject38::Update),
+    QF_ROUTINE_ENTRY(AttackObject39::Update),
+    QF_ROUTINE_ENTRY(AttackObject40::Update),
+});
+static_assert(kStayingAttackRoutines.size() + std::size(kDroppers) == 15);
+
 inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
     kLauncherRoutines, rex::RowEntries<AttackTeardownRow, kLauncherTeardowns>(),
+    kStayingAttackRoutines, rex::RowEntries<DropperRow, kDroppers>(),
     kAttackRoutines, rex::RowEntries<AttackTeardownRow, kAttackTeardowns>(),
     rex::RowEntries<AttackCommandRow, kAttackCommandEntries>(),
     rex::RowEntries<AttackLaunchRow, kAttackLaunchEntries>(),
@@ -140,6 +159,6 @@ inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
 // The core's 25, and 63 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
 // creators, 9 draws, 8 updates; then the team tint, 7 + 3 constructors, 19 creators and the
 // launchers' 3 constructors and 4 creators.
-static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7 + 16 + 2);
+static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7 + 16 + 2 + 15);
 
 }  // namespace qf
