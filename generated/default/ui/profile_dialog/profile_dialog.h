@@ -65,6 +65,14 @@ struct ProfileDialog {
   // Slots 1 and 12: the view, then its five member pages.
   static void Update(Guest g, GuestAddr view);
   static void Draw(Guest g, GuestAddr view);
+
+  // Slot 21: the rule sheet of the designated record, the highlight under the sheet cursor and
+  // the overlay that dims the sheet while a sub-page is open.
+  static void DrawSheetStep(Guest g, GuestAddr view);
+  // The header, the on/off options, the option lines and the kind grid; the highlight placed.
+  static void DrawRuleSheet(Guest g, GuestAddr view);
+  // The highlight and its two frame bars, only while the sheet itself is operated.
+  static void DrawSheetHighlight(Guest g, GuestAddr view);
 };
 
 // The record that the view's page and cursor designate: the current record in source mode 3, a

@@ -298,6 +298,7 @@ void BindProfileDialogSlots(Guest g) {
       {Widget::kSlotOnActivated, &rex::GuestEntry<&ProfileDialog::ResetSheetState>},
       {Widget::kSlotDraw, &rex::GuestEntry<&ProfileDialog::Draw>},
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&ProfileDialog::HandlePageFlip>},
+      {Widget::kSlotDrawActiveHook1, &rex::GuestEntry<&ProfileDialog::DrawSheetStep>},
   };
   ui::BindImageTableSlots(g, kSystemDialogViewVTable, kRows);
 }
