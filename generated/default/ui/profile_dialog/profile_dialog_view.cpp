@@ -173,15 +173,17 @@ GuestAddr KindValuePageTable(Guest g) {
       {Widget::kSlotPollAccept, &rex::GuestEntry<&KindValuePage::PollConfirm>},
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindValuePage::HandleInput>},
       {Widget::kSlotGetValueWidth, &rex::GuestEntry<&KindValuePage::GetValueColumnWidth>},
+      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&KindValuePage::LayoutValue>},
   };
   static std::atomic<GuestAddr> cache{0};
   return OwnMenuTable(g, cache, kRows);
 }
 
 GuestAddr KindMovePageTable(Guest g) {
-  // The move page's own operations belong to the move toggles; until then the list's draw.
   static constexpr ui::SlotRow kRows[] = {
       {Widget::kSlotDraw, &rex::GuestEntry<&MenuWidget::Draw>},
+      {Widget::kSlotPollAccept, &rex::GuestEntry<&KindMovePage::PollConfirm>},
+      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindMovePage::HandleInput>},
   };
   static std::atomic<GuestAddr> cache{0};
   return OwnMenuTable(g, cache, kRows);
@@ -298,6 +300,7 @@ void BindProfileDialogSlots(Guest g) {
       {Widget::kSlotOnActivated, &rex::GuestEntry<&ProfileDialog::ResetSheetState>},
       {Widget::kSlotDraw, &rex::GuestEntry<&ProfileDialog::Draw>},
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&ProfileDialog::HandlePageFlip>},
+      {Widget::kSlotUpdateActive, &rex::GuestEntry<&ProfileDialog::HandleCursorInput>},
       {Widget::kSlotDrawActiveHook1, &rex::GuestEntry<&ProfileDialog::DrawSheetStep>},
   };
   ui::BindImageTableSlots(g, kSystemDialogViewVTable, kRows);

@@ -113,3 +113,87 @@ constexpr const SheetElement* SheetElementAt(int32_t cursor) {
 }
 
 }  // namespace qf
+
+namespace qf {
+
+// --- the value lists -----------------------------------------------------------------------------
+
+// Where a value list's choice is kept in the record.
+enum class SheetListField : uint8_t {
+  kVariant,        // flags byte bit 1
+  kByte,           // an option byte
+  kSlotLayout,     // option byte 2 through the slot-layout preset
+  kByteInModeOne,  // option byte 0, read as 0 outside game mode 1
+};
+// The list that confirming a value element opens: its title, its entries (numbers from word
+// table B when `numbers`) and the field it shows and writes.
+struct SheetValueList {
+  int32_t cursor;
+  SheetListField field;
+  uint8_t byte;
+  size_t title;
+  uint8_t titleId;
+  size_t entries;
+  int32_t count;
+  bool numbers;
+};
+
+inline constexpr auto kSheetValueLists = [] {
+  using namespace sheet_rows;
+  using F = SheetListField;
+  return std::to_array<SheetValueList>({
+      {0, F::kVariant, 0, T(0, 38), 0, T(0, 3), 2, false},
+      {1, F::kByte, Opt(offsetof(ProfileRecord, rate)), T(0, 38), 1, 0, 7, true},
+      {2, F::kByte, Opt(offsetof(ProfileRecord, level_selector)), T(0, 38), 2, T(0, 44), 7, false},
+      {15, F::kByte, Opt(offsetof(ProfileRecord, option1)), T(0, 42), 0, T(0, 45), 2, false},
+      {16, F::kSlotLayout, Opt(offsetof(ProfileRecord, group_mode)), T(0, 42), 1, T(0, 46), 6,
+       false},
+      {17, F::kByte, Opt(offsetof(ProfileRecord, option3)), T(0, 42), 2, T(0, 45), 2, false},
+      {18, F::kByteInModeOne, Opt(offsetof(ProfileRecord, option0)), T(0, 43), 0, T(0, 47), 2,
+       false},
+      {19, F::kByte, Opt(offsetof(ProfileRecord, option6)), T(0, 43), 1, T(0, 48), 2, false},
+  });
+}();
+static_assert([] {
+  constexpr int32_t counts[] = {2, 7, 7, 2, 6, 2, 2, 2};
+  for (size_t i = 0; i < kSheetValueLists.size(); ++i) {
+    if (kSheetValueLists[i].count != counts[i]) return false;
+  }
+  return kSheetValueLists.size() == std::size(counts);
+}());
+// The numbers list has one entry per word of word table B.
+static_assert(kSheetValueLists[1].count == int32_t(kRateWords));
+
+constexpr const SheetValueList* SheetValueListAt(int32_t cursor) {
+  for (const SheetValueList& l : kSheetValueLists) {
+    if (l.cursor == cursor) return &l;
+  }
+  return nullptr;
+}
+
+// --- the cursor steps ----------------------------------------------------------------------------
+
+enum class SheetDirection : uint32_t { kLeft, kRight, kUp, kDown, kGridUp, kGridDown };
+inline constexpr uint32_t kSheetDirections = 6;
+
+// The six neighbour tables (left, right, up, down, grid-only up, grid-only down) of 89 s16 sheet
+// indexes each: game data at no known address, so one guest block of our own, laid out once
+// with a walk over the elements and the grid's rows of fifteen. Entry i of a table is the index
+// reached from index i.
+GuestAddr SheetNeighbourTables(Guest g);
+inline GuestAddr SheetNeighbourEntry(GuestAddr tables, SheetDirection d, int32_t index) {
+  return tables + 2 * (uint32_t(d) * uint32_t(kSheetCursors) + uint32_t(index));
+}
+
+// One sheet cursor step in a direction: table entries followed until an index the designated
+// record allows. A chain that finds none in 10,000 steps leaves the cursor where it was.
+void MoveSheetCursor(Guest g, GuestAddr view, SheetDirection d);
+
+// The value list of `list` into `page` (the view's valueListPage), its selection the record's
+// current value.
+void BuildSheetValueList(Guest g, GuestAddr page, const SheetValueList& list);
+// The kind value page and the kind move page of character id `kind`.
+void BuildKindValuePage(Guest g, GuestAddr page, uint32_t kind);
+void BuildKindMovePage(Guest g, GuestAddr page, uint32_t kind);
+
+}  // namespace qf

@@ -48,11 +48,26 @@ inline constexpr float kFadeDecay = 0.8f;
 inline constexpr float kFadeGain = 0.2f;
 inline constexpr float kFadeOpen = 0.6f;
 
+// The highlight's ease while no direction is held: ease = ease x Kease + Kadd.
+inline constexpr float kEaseFactor = 0.75f;
+inline constexpr float kEaseAddend = 0.25f;
+// The tint Kt of the sub-pages' titles (Kt, Kt, unit).
+inline constexpr float kTitleTint = 0.6f;
+// The kind value page's value columns: the scaled line height times Kw1 (the level rows) and Kw2
+// (the rate row).
+inline constexpr float kLevelColumnLines = 3.0f;
+inline constexpr float kRateColumnLines = 4.0f;
+
 // Fixed texts.
 inline constexpr char16_t kSeparator[] = u" : ";
 inline constexpr char16_t kOffMark[] = u"\u25A1 ";
 inline constexpr char16_t kOnMark[] = u"\u25A0 ";
 inline constexpr char16_t kRateFormat[] = u"x%.2f";
 inline constexpr char16_t kLevelPairFormat[] = u"%d-%d";
+// The kind move page: the marks of a move left out and allowed, and the separator between a
+// move's name and its input on the help line.
+inline constexpr char16_t kMoveOffMark[] = u"\u2715 ";
+inline constexpr char16_t kMoveOnMark[] = u"\u25CB ";
+inline constexpr char16_t kMoveSeparator[] = u"  ";
 
 }  // namespace qf::rule_sheet
