@@ -75,6 +75,12 @@ struct ProfileDialog {
   // The highlight and its two frame bars, only while the sheet itself is operated.
   static void DrawSheetHighlight(Guest g, GuestAddr view);
 
+  // Slot 22: the help line of the purpose, or of the sheet element under the sheet cursor; in
+  // purpose 0 the list's own help line where the row has no description.
+  static void DrawHelpLine(Guest g, GuestAddr view);
+  // Slot 26: the page number of the list and, unless the sheet is being edited, the flip arrows.
+  static void DrawPageIndicator(Guest g, GuestAddr view, GuestAddr position);
+
   // Slot 11: while the rule sheet is open, the sheet's input or the open sub-page's step by
   // `sheetSubState`; otherwise the list cursor of the menu.
   static uint32_t HandleCursorInput(Guest g, GuestAddr view);

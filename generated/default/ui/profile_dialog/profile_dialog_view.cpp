@@ -302,6 +302,8 @@ void BindProfileDialogSlots(Guest g) {
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&ProfileDialog::HandlePageFlip>},
       {Widget::kSlotUpdateActive, &rex::GuestEntry<&ProfileDialog::HandleCursorInput>},
       {Widget::kSlotDrawActiveHook1, &rex::GuestEntry<&ProfileDialog::DrawSheetStep>},
+      {Widget::kSlotDrawActiveHook2, &rex::GuestEntry<&ProfileDialog::DrawHelpLine>},
+      {Widget::kSlotDrawHeaderAt, &rex::GuestEntry<&ProfileDialog::DrawPageIndicator>},
   };
   ui::BindImageTableSlots(g, kSystemDialogViewVTable, kRows);
 }

@@ -171,6 +171,19 @@ constexpr const SheetValueList* SheetValueListAt(int32_t cursor) {
   return nullptr;
 }
 
+// --- the help line ---------------------------------------------------------------------------
+
+// The rule sheet's help texts: cursors `first` to `last` take bank 1 map `map` + (cursor -
+// first), id 0; `note` adds the second line (bank 1 map 54).
+struct SheetHelpRow {
+  int32_t first, last;
+  int16_t map;
+  bool note;
+};
+inline constexpr SheetHelpRow kSheetHelpRows[] = {
+    {0, 3, 33, false}, {4, 6, 37, true}, {7, 17, 40, false}, {18, 19, 57, false}};
+static_assert(kSheetHelpRows[2].map + (kSheetHelpRows[2].last - kSheetHelpRows[2].first) == 50);
+
 // --- the cursor steps ----------------------------------------------------------------------------
 
 enum class SheetDirection : uint32_t { kLeft, kRight, kUp, kDown, kGridUp, kGridDown };

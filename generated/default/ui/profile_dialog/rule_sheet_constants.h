@@ -70,4 +70,20 @@ inline constexpr char16_t kMoveOffMark[] = u"\u2715 ";
 inline constexpr char16_t kMoveOnMark[] = u"\u25CB ";
 inline constexpr char16_t kMoveSeparator[] = u"  ";
 
+// The help line: a second line (the row's note or the list's hint) in (unit, Kt, Kt), the first
+// raised by line height x Kgap.
+inline constexpr float kHelpTint = 0.6f;
+inline constexpr int32_t kListHintId = 86;  // bank 1, direct
+// The help line's and the page indicator's fixed pieces: the locked kind's name, the separator,
+// the decorations around the texts and the page number, the page-number format and the arrows.
+inline constexpr char16_t kLockedName[] = u"? ? ?";
+inline constexpr char16_t kHelpSeparator[] = u" / ";
+inline constexpr char16_t kHelpLead[] = u"[";
+inline constexpr char16_t kHelpTrail[] = u"]";
+inline constexpr char16_t kHelpSpace[] = u" ";
+inline constexpr char16_t kPageLead[] = u"<";
+inline constexpr char16_t kPageTrail[] = u">";
+inline constexpr char16_t kPageFormat[] = u"%d/%d";
+inline constexpr char16_t kPageArrows[] = u"LB \u25C0        \u25B6 RB";
+
 }  // namespace qf::rule_sheet
