@@ -260,6 +260,27 @@ TEST_F(RuleSheetInputTest, TheGameModeListOpensOnItsFirstEntryOutsideModeOne) {
   }
 }
 
+TEST_F(RuleSheetInputTest, TheNoticePageGivesTheSheetBackOnConfirmOrBack) {
+  GuestAddr view = Sheet(3);
+  GuestAddr notice = view + offsetof(View, noticePage);
+  for (bool confirm : {true, false}) {
+    Vw(view).sheetSubState = kSheetNoticeOpen;
+    Vw(view).sheetFocus = 0;
+    Vw(view).menu.helpLineVisible = 0;
+    W(notice).closedByAccept = 0;
+    W(notice).closedByBack = 0;
+    ClearSounds();
+    ProfileDialog::HandleCursorInput(g(), view);
+    EXPECT_EQ(Vw(view).sheetSubState, kSheetNoticeOpen) << "nothing until the page is left";
+    (confirm ? W(notice).closedByAccept : W(notice).closedByBack) = 1;
+    ProfileDialog::HandleCursorInput(g(), view);
+    EXPECT_EQ(Vw(view).sheetSubState, 0);
+    EXPECT_EQ(Vw(view).sheetFocus, 1);
+    EXPECT_EQ(Vw(view).menu.helpLineVisible, 1);
+    EXPECT_EQ(Sounds(), std::vector<uint32_t>{333});
+  }
+}
+
 // --- the kind pages ----------------------------------------------------------------------------
 
 TEST_F(RuleSheetInputTest, KindPagesHandOverFromTheSheetAndBack) {

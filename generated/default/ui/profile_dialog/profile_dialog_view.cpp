@@ -21,6 +21,7 @@
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/profile_dialog/profile_pages.h"
+#include "ui/profile_dialog/rule_sheet_constants.h"
 #include "ui/widgets/element_states.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/display/display_object.h"
@@ -38,7 +39,7 @@ constexpr uint32_t kGridColumns = 15;
 constexpr uint32_t kSheetLayer = 11, kOverlayLayer = 12;
 constexpr int32_t kSheetSortKey = -10, kHighlightSortKey = -6, kFramesSortKey = -7,
                   kOverlaySortKey = -2;
-constexpr float kSheetTextScale = 0.8f, kGridTextScale = 0.6f;
+constexpr float kSheetTextScale = rule_sheet::kDefaultScale, kGridTextScale = 0.6f;
 constexpr float kHighlightWidth = 520.0f, kHighlightPad = 4.0f, kHighlightLineScale = 1.0f;
 constexpr float kFrameLeft = 80.0f, kFrameRight = 640.0f, kFrameTop = 100.0f,
                 kFrameBottom = 500.0f, kFrameThickness = 2.0f;
