@@ -92,7 +92,8 @@ struct Sheet : bench::BenchGuest {
     QuadSpriteA::Construct(g, view + offsetof(View, sheetHighlight));
     QuadSpriteA::Construct(g, view + offsetof(View, dimOverlay));
     for (uint32_t i = 0; i < 2; ++i) {
-      QuadSpriteC::Construct(g, view + offsetof(View, sheetFrames) + i * uint32_t(sizeof(QuadSpriteC)));
+      QuadSpriteC::Construct(
+          g, view + offsetof(View, sheetFrames) + i * uint32_t(sizeof(QuadSpriteC)));
     }
     for (uint32_t i = 0; i < View::kGridCells; ++i) DisplayObject50::Construct(g, Cell(i));
     v.purpose = kProfileRuleSheet;
@@ -115,7 +116,8 @@ struct Sheet : bench::BenchGuest {
       TextObjectDestruct(g, object);
       TextObjectConstruct(g, object);
     }
-    for (uint32_t layer = 0; layer < 16; ++layer) ListClearAndFree(g, gfx::kDrawLayerLists + 12 * layer);
+    for (uint32_t layer = 0; layer < 16; ++layer)
+      ListClearAndFree(g, gfx::kDrawLayerLists + 12 * layer);
   }
   void Capture() {
     Reset();

@@ -4,9 +4,9 @@
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"
 #include "tests/ui/profile_dialog/profile_dialog_fixture.h"
+#include "ui/option_pages/option_pages_constants.h"
 #include "ui/profile_dialog/rule_sheet.h"
 #include "ui/profile_dialog/rule_sheet_constants.h"
-#include "ui/option_pages/option_pages_constants.h"
 #include "ui/widgets/widget_constants.h"
 
 namespace qf::test {
@@ -135,8 +135,8 @@ TEST_F(HelpLineTest, ThePageIndicatorCountsTablePagesAndHidesTheArrowsWhileEditi
     std::u16string shown;  // empty: nothing drawn
   };
   const Case cases[] = {
-      {0, 0, 1, u""},      {0, 2, 6, u"3/6"}, {2, 3, 3, u""},
-      {2, 3, 6, u"2/4"},   {3, 2, 4, u"1/2"}, {4, 5, 6, u"4/4"},
+      {0, 0, 1, u""},    {0, 2, 6, u"3/6"}, {2, 3, 3, u""},
+      {2, 3, 6, u"2/4"}, {3, 2, 4, u"1/2"}, {4, 5, 6, u"4/4"},
   };
   for (const Case& c : cases) {
     Vw(view).purpose = c.purpose;

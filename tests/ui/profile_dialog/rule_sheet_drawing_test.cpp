@@ -134,11 +134,11 @@ TEST_F(RuleSheetDrawTest, TogglesShowTheirBitAndValuesTheirSavedByte) {
   EXPECT_TRUE(has(Mark(true) + Named(0, 39, 1)));
   EXPECT_TRUE(has(Mark(false) + Named(0, 39, 2)));
   std::u16string sep = rs::kSeparator;
-  EXPECT_TRUE(has(sep + Named(0, 3, 0)));    // the variant flag clear
-  EXPECT_TRUE(has(sep + Named(0, 45, 1)));   // option byte 1
-  EXPECT_TRUE(has(sep + Named(0, 46, 5)));   // option byte 2
-  EXPECT_TRUE(has(sep + Named(0, 47, 0)));   // option byte 0 outside game mode 1: text 0
-  EXPECT_TRUE(has(sep));                     // option byte 6 outside its map
+  EXPECT_TRUE(has(sep + Named(0, 3, 0)));   // the variant flag clear
+  EXPECT_TRUE(has(sep + Named(0, 45, 1)));  // option byte 1
+  EXPECT_TRUE(has(sep + Named(0, 46, 5)));  // option byte 2
+  EXPECT_TRUE(has(sep + Named(0, 47, 0)));  // option byte 0 outside game mode 1: text 0
+  EXPECT_TRUE(has(sep));                    // option byte 6 outside its map
   EXPECT_FALSE(has(sep + Named(0, 48, 9)));
 
   // With option byte 1 at 1 the label of option byte 3 is dim while the sheet is operated (the
@@ -289,8 +289,7 @@ TEST_F(RuleSheetDrawTest, NoHighlightOrBarsOutsideTheOperatedSheetButTextsAndOve
   UseRecords(3);
   Draw(view);
   auto layer = Layer11();
-  EXPECT_EQ(std::count(layer.begin(), layer.end(),
-                       view + uint32_t(offsetof(View, sheetHighlight))),
+  EXPECT_EQ(std::count(layer.begin(), layer.end(), view + uint32_t(offsetof(View, sheetHighlight))),
             0);
   EXPECT_FALSE(Drawn(view).empty());
   EXPECT_EQ(std::count(layer.begin(), layer.end(), Cell(view, 0)), 1);

@@ -47,7 +47,9 @@ class RuleSheetInputTest : public ProfileDialogTest {
     Press(view, pressed);
     return ProfileDialog::HandleCursorInput(g(), view);
   }
-  float Ease(GuestAddr view) { return g().f32(view + offsetof(View, sheetHighlight) + kHighlightEase); }
+  float Ease(GuestAddr view) {
+    return g().f32(view + offsetof(View, sheetHighlight) + kHighlightEase);
+  }
   // Kind code `code`'s command table under `variant`: groups of the given move counts, move n
   // named kFirstNameId + n.
   void PlantMoves(int32_t code, bool variant, std::vector<int32_t> counts) {
@@ -92,8 +94,8 @@ TEST_F(RuleSheetInputTest, AVerticalDirectionWinsAndDownWinsOverUpAndRightOverLe
     int32_t from, to;
   };
   const Case cases[] = {
-      {1, kUp | kDown, 5, 7}, {1, kUp | kRight, 5, 6}, {1, kLeft | kRight, 5, 4},
-      {1, kLeft, 5, 3},       {1, kStickUp, 5, 6},     {3, kUp, 50, 60},
+      {1, kUp | kDown, 5, 7},   {1, kUp | kRight, 5, 6}, {1, kLeft | kRight, 5, 4},
+      {1, kLeft, 5, 3},         {1, kStickUp, 5, 6},     {3, kUp, 50, 60},
       {3, kDown | kUp, 50, 70}, {3, kRight, 50, 51},
   };
   for (const Case& c : cases) {
@@ -153,7 +155,7 @@ TEST_F(RuleSheetInputTest, WithoutADirectionTheHighlightEasesIn) {
 
 TEST_F(RuleSheetInputTest, ConfirmTogglesExactlyTheElementsBit) {
   const std::pair<int32_t, uint16_t> word_bits[] = {
-      {4, 0x0010}, {5, 0x0080}, {6, 0x0040}, {7, 0x0100}, {8, 0x0001}, {9, 0x0002},
+      {4, 0x0010},  {5, 0x0080},  {6, 0x0040},  {7, 0x0100},  {8, 0x0001}, {9, 0x0002},
       {10, 0x0004}, {11, 0x0008}, {12, 0x0020}, {13, 0x0200}, {14, 0x0400}};
   for (auto [cursor, bit] : word_bits) {
     R(0).flag_word = 0x1234;
@@ -337,8 +339,7 @@ TEST_F(RuleSheetInputTest, TheMovesRowIsGreyedByTheRecordsVariantAndMovesShowThe
       EXPECT_EQ(moves[7].kind, kTextItemSelectable);
       // The help line: name first, description last.
       EXPECT_EQ(moves[2].help.substr(0, MoveName(0).size()), MoveName(0));
-      EXPECT_EQ(moves[2].help.substr(moves[2].help.size() - Named(6, 0, 0).size()),
-                Named(6, 0, 0));
+      EXPECT_EQ(moves[2].help.substr(moves[2].help.size() - Named(6, 0, 0).size()), Named(6, 0, 0));
     }
   }
 }

@@ -23,7 +23,9 @@ using namespace rule_sheet;
 
 constexpr uint32_t kHelpFlags = 6;
 
-View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
+View& V(Guest g, GuestAddr view) {
+  return g.ref<View>(view);
+}
 
 void Add(Guest g, GuestAddr s, GuestAddr text) {
   if (text) stl::WString::AppendText(g, s, text);
@@ -72,7 +74,8 @@ bool SheetHelp(Guest g, GuestAddr view, GuestAddr s) {
 void DrawLines(Guest g, GuestAddr view, GuestAddr first, GuestAddr second) {
   GuestAddr text = view + offsetof(Widget, primaryText);
   float one = g.f32(addr::kCoordHigh);
-  float line = rex::ppc::MulS(FontGetLineHeight(g, text), V(g, view).menu.widget.primaryText.scale_y);
+  float line =
+      rex::ppc::MulS(FontGetLineHeight(g, text), V(g, view).menu.widget.primaryText.scale_y);
   float y = ui::kHelpLineY;
   if (second) y = rex::ppc::SubS(y, rex::ppc::MulS(line, kGapFactor));
   dialog::Vec2Record at(g);
@@ -99,8 +102,7 @@ void ProfileDialog::DrawHelpLine(Guest g, GuestAddr view) {
       ListWidgetDrawSelectedHelp(g, view);
       return;
     }
-    DrawLines(g, view, stl::WString::Data(g, help),
-              dialog::Text<1, -1>(g, kListHintId));
+    DrawLines(g, view, stl::WString::Data(g, help), dialog::Text<1, -1>(g, kListHintId));
     return;
   }
   if (!v.menu.helpLineVisible || purpose < 1 || purpose > 4) return;

@@ -33,10 +33,16 @@ constexpr int32_t kSubStateSheet = 0, kSubStateKindValue = 3, kSubStateKindMoves
 constexpr uint32_t kValueRows = KindValuePage::kValueRows;
 constexpr uint32_t kMaxMoves = 10000;
 
-View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
-void Sound(Guest g, int32_t id) { RequestSoundById(g, id, 0); }
+View& V(Guest g, GuestAddr view) {
+  return g.ref<View>(view);
+}
+void Sound(Guest g, int32_t id) {
+  RequestSoundById(g, id, 0);
+}
 
-int32_t KindCode(Guest g, uint32_t kind) { return g.s16(kKindIdTable + 2 * kind); }
+int32_t KindCode(Guest g, uint32_t kind) {
+  return g.s16(kKindIdTable + 2 * kind);
+}
 bool Variant(Guest g, GuestAddr record) {
   return g.ref<ProfileRecord>(record).flags & ProfileRecord::kCollidable;
 }
@@ -45,7 +51,9 @@ GuestAddr MoveTable(Guest g, int32_t code, bool variant) {
   if (code < 0 || code >= CommandTableEntry::kKinds) return 0;
   return GetTextTableEntry8BC(g, uint32_t(code), variant ? 1 : 0);
 }
-uint16_t Mask(const KindEntry& e, bool variant) { return variant ? e.halfword_b : e.halfword_a; }
+uint16_t Mask(const KindEntry& e, bool variant) {
+  return variant ? e.halfword_b : e.halfword_a;
+}
 
 // Calls `fn(group, last_group, move, n)` for every move of the table in order, n counting from
 // 0; `fn` answers false to stop. A walk over a damaged table stops after 10,000 moves.
@@ -114,7 +122,8 @@ void BuildKindValuePage(Guest g, GuestAddr page, uint32_t kind) {
   // table that the designated record's variant chooses is empty.
   GuestAddr table = MoveTable(g, KindCode(g, kind), Variant(g, OwnerRecord(g, page)));
   int32_t first_moves = 0;
-  if (table && g.ref<CommandTableEntry>(table).groups && g.ref<CommandTableEntry>(table).groupCount > 0) {
+  if (table && g.ref<CommandTableEntry>(table).groups &&
+      g.ref<CommandTableEntry>(table).groupCount > 0) {
     first_moves = g.ref<CommandGroup>(g.ref<CommandTableEntry>(table).groups).recordCount;
   }
   constexpr int32_t kMoveRow = 3;
@@ -258,6 +267,8 @@ uint32_t KindMovePage::HandleInput(Guest g, GuestAddr page) {
   return 1;
 }
 
-uint32_t KindMovePage::PollConfirm(Guest, GuestAddr) { return 1; }
+uint32_t KindMovePage::PollConfirm(Guest, GuestAddr) {
+  return 1;
+}
 
 }  // namespace qf

@@ -21,8 +21,8 @@ inline constexpr int32_t kSheetOption3 = 17;
 inline constexpr uint32_t kRateWords = 7;
 
 enum class SheetGroup : uint8_t {
-  kHeader,         // one line of three labelled values
-  kTogglesA,       // three columns of on/off options
+  kHeader,    // one line of three labelled values
+  kTogglesA,  // three columns of on/off options
   kTogglesB,
   kTogglesC,
   kOptions,        // the first option line
@@ -50,13 +50,17 @@ struct SheetElement {
 };
 
 namespace sheet_rows {
-constexpr size_t T(uint8_t bank, int16_t map) { return dialog::TextGetterRow(bank, map); }
+constexpr size_t T(uint8_t bank, int16_t map) {
+  return dialog::TextGetterRow(bank, map);
+}
 using G = SheetGroup;
 using S = SheetShown;
 using B = SheetBit;
 using V = SheetValue;
 constexpr uint8_t kFlagsBit2 = 0x04;
-constexpr uint8_t Opt(size_t offset) { return uint8_t(offset); }
+constexpr uint8_t Opt(size_t offset) {
+  return uint8_t(offset);
+}
 }  // namespace sheet_rows
 
 // Every hidden element is the last of its group, so the others keep their places.
@@ -86,8 +90,8 @@ inline constexpr auto kSheetElements = [] {
        Opt(offsetof(ProfileRecord, group_mode)), S::kNotCurrentRules, 16},
       {G::kOptions, 2, T(0, 42), 2, B::kNone, 0, V::kByte, T(0, 45),
        Opt(offsetof(ProfileRecord, option3)), S::kNotCurrentRules, 17},
-      {G::kSecondOptions, 0, T(0, 43), 0, B::kNone, 0, V::kByteInModeOne, T(0, 47), 0,
-       S::kAlways, 18},
+      {G::kSecondOptions, 0, T(0, 43), 0, B::kNone, 0, V::kByteInModeOne, T(0, 47), 0, S::kAlways,
+       18},
       {G::kSecondOptions, 1, T(0, 43), 1, B::kNone, 0, V::kByte, T(0, 48),
        Opt(offsetof(ProfileRecord, option6)), S::kNotCurrentRules, 19},
   });

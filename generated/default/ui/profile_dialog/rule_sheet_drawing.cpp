@@ -31,7 +31,9 @@ using rex::ppc::SubS;
 constexpr uint32_t kSheetTextFlags = 4, kGridNumberFlags = 2;
 constexpr uint8_t kGameModeCurrentRules = 3;
 
-View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
+View& V(Guest g, GuestAddr view) {
+  return g.ref<View>(view);
+}
 
 // The 8-bit channel of a colour component: saturated to an integer, its low byte kept.
 uint32_t Channel(float c) {
@@ -58,8 +60,14 @@ bool Shown(const SheetElement& e, bool variant, bool current_rules) {
 class SheetPainter {
  public:
   SheetPainter(Guest g, GuestAddr view)
-      : g_(g), view_(view), text_(view + offsetof(View, sheetText)), work_(g), at_(g),
-        label_(g), value_(g), dim_(g) {
+      : g_(g),
+        view_(view),
+        text_(view + offsetof(View, sheetText)),
+        work_(g),
+        at_(g),
+        label_(g),
+        value_(g),
+        dim_(g) {
     float one = g.f32(addr::kCoordHigh);
     label_.SetAll(one);
     value_.SetAll(one);
@@ -76,9 +84,7 @@ class SheetPainter {
   void Queue(float x, float y, GuestAddr colour) {
     dialog::DrawWString(g_, text_, at_.Set(x, y), colour, work_.addr(), kSheetTextFlags);
   }
-  float Width() {
-    return GetTextWidth(g_, text_, stl::WString::Data(g_, work_.addr()));
-  }
+  float Width() { return GetTextWidth(g_, text_, stl::WString::Data(g_, work_.addr())); }
   void Place(int32_t cursor, float x, float y) {
     if (V(g_, view_).sheetCursor != cursor) return;
     Set2Floats(g_, HighlightPosition(), x, y);
@@ -152,8 +158,8 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
   float option_y = AddS(AddS(toggle_top, MulS(line, kOptionLineRows)), gap);
   float second_y = AddS(AddS(option_y, line), gap);
   const float column_x[] = {kColumnX, kToggleColumnB, AddS(kToggleColumnB, kColumnStep)};
-  bool dims_option3 = v.purpose == kProfileRuleSheet && v.menu.widget.closedByAccept &&
-                      r.option1 == 1;
+  bool dims_option3 =
+      v.purpose == kProfileRuleSheet && v.menu.widget.closedByAccept && r.option1 == 1;
   uint32_t language = GetLanguageIndex(g);
 
   SheetPainter p(g, view);
@@ -212,8 +218,8 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
   number_colour.SetAll(one);
   dialog::Vec2Record at(g);
   const auto& state = GameStateView(g);
-  bool sheet_active = v.purpose == kProfileRuleSheet && v.menu.widget.closedByAccept &&
-                      v.sheetFocus;
+  bool sheet_active =
+      v.purpose == kProfileRuleSheet && v.menu.widget.closedByAccept && v.sheetFocus;
   for (uint32_t i = 0; i < View::kGridCells; ++i) {
     GuestAddr cell = view + offsetof(View, gridCells) + i * View::kElementSize;
     auto& d = g.ref<DisplayObject>(cell);

@@ -12,6 +12,7 @@
 #include "core/text/string_format.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "ui/menus/menu_items.h"
 #include "ui/profile_dialog/profile_dialog.h"
@@ -36,12 +37,20 @@ constexpr int32_t kSubStateSheet = 0, kSubStateValueList = 1, kSubStateKindValue
 constexpr uint32_t kGridColumns = 15;
 constexpr uint32_t kNeighbourMagic = 0x53484E42;  // the block's first word
 
-View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
-void Sound(Guest g, int32_t id) { RequestSoundById(g, id, 0); }
+View& V(Guest g, GuestAddr view) {
+  return g.ref<View>(view);
+}
+void Sound(Guest g, int32_t id) {
+  RequestSoundById(g, id, 0);
+}
 
-GuestAddr SubPage(GuestAddr view, size_t member) { return view + uint32_t(member); }
+GuestAddr SubPage(GuestAddr view, size_t member) {
+  return view + uint32_t(member);
+}
 
-bool Unlocked(Guest g, uint32_t kind) { return TestBit(GameStateView(g).flag_words, kind); }
+bool Unlocked(Guest g, uint32_t kind) {
+  return TestBit(GameStateView(g).flag_words, kind);
+}
 
 // Opens a sub-page over the sheet and hands it the input.
 void OpenSubPage(Guest g, GuestAddr page) {
@@ -58,8 +67,8 @@ int16_t DefaultNeighbour(SheetDirection d, int32_t i) {
     return int16_t(first + (i - first + step + cells) % cells);
   };
   bool grid = i >= first;
-  bool forward = d == SheetDirection::kRight || d == SheetDirection::kDown ||
-                 d == SheetDirection::kGridDown;
+  bool forward =
+      d == SheetDirection::kRight || d == SheetDirection::kDown || d == SheetDirection::kGridDown;
   bool vertical = d != SheetDirection::kLeft && d != SheetDirection::kRight;
   if (!grid) {
     if (d == SheetDirection::kGridUp || d == SheetDirection::kGridDown) return int16_t(first);
@@ -119,8 +128,8 @@ void MoveSheetCursor(Guest g, GuestAddr view, SheetDirection d) {
   for (uint32_t pass = 0; pass < kMaxCursorPasses; ++pass) {
     int32_t at = v.sheetCursor;
     // An index outside the tables (a damaged table entry) restarts from the first element.
-    int32_t next = at >= 0 && at < kSheetCursors ? int16_t(g.u16(SheetNeighbourEntry(tables, d, at)))
-                                                 : 0;
+    int32_t next =
+        at >= 0 && at < kSheetCursors ? int16_t(g.u16(SheetNeighbourEntry(tables, d, at))) : 0;
     v.sheetCursor = next >= 0 && next < kSheetCursors ? next : 0;
     if (IsSheetCursorAllowedForRecord(g, view)) return;
   }
@@ -158,10 +167,10 @@ uint32_t ProfileDialog::HandleSheetInput(Guest g, GuestAddr view) {
   View& v = V(g, view);
   uint32_t p = Widget::GetPadPressedBits(g, view);
   bool current = v.sourceMode == kSourceCurrentRecord;
-  be<float>& ease = *reinterpret_cast<be<float>*>(
-      g.host(view + offsetof(View, sheetHighlight) + kHighlightEase));
+  GuestAddr ease = view + offsetof(View, sheetHighlight) + kHighlightEase;
   if ((p & kDirectionBits) == 0) {
-    ease = rex::ppc::MulAddS(ease, rule_sheet::kEaseFactor, rule_sheet::kEaseAddend);
+    g.set_f32(ease,
+              rex::ppc::MulAddS(g.f32(ease), rule_sheet::kEaseFactor, rule_sheet::kEaseAddend));
   } else {
     int32_t before = v.sheetCursor;
     if (p & kVerticalBits) {
@@ -174,7 +183,7 @@ uint32_t ProfileDialog::HandleSheetInput(Guest g, GuestAddr view) {
     }
     if (v.sheetCursor != before) {
       Sound(g, kSoundCursor);
-      ease = g.f32(addr::kCoordLow);
+      g.set_f32(ease, g.f32(addr::kCoordLow));
     }
   }
 
@@ -221,7 +230,8 @@ uint32_t ProfileDialog::HandleSheetInput(Guest g, GuestAddr view) {
       return 1;
     }
   } else if (list) {
-    if (cursor == kSheetOption3 && g.ref<ProfileRecord>(GetProfileRecordForPage(g, view)).option1 == 1) {
+    if (cursor == kSheetOption3 &&
+        g.ref<ProfileRecord>(GetProfileRecordForPage(g, view)).option1 == 1) {
       ok = false;
     } else {
       BuildSheetValueList(g, list_page, *list);
@@ -269,8 +279,8 @@ void BuildSheetValueList(Guest g, GuestAddr page, const SheetValueList& list) {
     if (list.numbers) {
       GuestAddr s = item.text();
       dialog::MakeEmpty(g, s);
-      float w = rex::ppc::MulS(float(int32_t(LookupWordTableB(g, uint32_t(i)))),
-                               rule_sheet::kRateScale);
+      float w =
+          rex::ppc::MulS(float(int32_t(LookupWordTableB(g, uint32_t(i)))), rule_sheet::kRateScale);
       dialog::StackLiteral format(g, rule_sheet::kRateFormat);
       FormatWideString(g, s, format.addr(), double(w));
     } else {
