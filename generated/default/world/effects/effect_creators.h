@@ -19,7 +19,7 @@ GuestAddr CreateEffectC05(Guest g, GuestAddr owner);
 GuestAddr CreateEffectC06(Guest g, GuestAddr owner);
 GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
-GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
+QF_ROUTINE(0x82454178, GuestAddr, CreateEffectC24, int32_t x, int32_t y, int32_t z);
 
 // Dust at x, y, z (16.16) with an extent (callers pass their scale) and a draw-order bias: one
 // effect, or three spreading left, right and in place. Not built here yet.
@@ -36,19 +36,19 @@ QF_FORWARDER(0x8244F0A8, GuestAddr, ScatterEffectB01OverOwner, GuestAddr owner, 
              int32_t height_range, int32_t range, int32_t dx, int32_t dy);
 
 // Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
-QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+QF_ROUTINE(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 // The guard effect: its core and two family-B effects at one point.
-QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
+QF_ROUTINE(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
-QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
-QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
-QF_FORWARDER(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
+QF_ROUTINE(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
+QF_ROUTINE(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
+QF_ROUTINE(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
 
 // Effects of the effect classes not built yet: forwarders on the table path, answering 0 until
 // their classes land.
@@ -70,6 +70,6 @@ QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int3
 QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
-QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
+QF_ROUTINE(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 
 }  // namespace qf

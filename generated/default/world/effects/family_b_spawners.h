@@ -22,6 +22,10 @@ QF_ROUTINE(0x8244E518, GuestAddr, SpawnEffectB28Variant0AtPoint, GuestAddr point
 QF_ROUTINE(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x8244E6B0, GuestAddr, SpawnEffectB10AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_ROUTINE(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+// The two family-B parts of the guard effect at the point: EffectB12 at half the extent, EffectB13
+// at half the extent one layer further up.
+QF_ROUTINE(0x8244E790, GuestAddr, SpawnEffectB12At, GuestAddr point, int32_t extent, int16_t layer);
+QF_ROUTINE(0x8244E810, GuestAddr, SpawnEffectB13At, GuestAddr point, int32_t extent, int16_t layer);
 // One effect built from an emit block (EffectB05 1,140 bytes, EffectB06 a spray piece whose spread
 // starts from the block's +12 and +16, EffectB07 1,156 bytes); 0 when no memory was had.
 QF_FORWARDER(0x8244E2C8, GuestAddr, SpawnEffectB05FromEmitter, GuestAddr block);
