@@ -51,6 +51,15 @@ class HitAndStageEffectsTest : public EffectTest {
     return out;
   }
   size_t Objects() { return AllObjects().size(); }
+  // Finished and reaped: true when its class's slot 0 destroyed and freed it.
+  bool Reaped(GuestAddr e) {
+    GuestAddr watch = Alloc(sizeof(Handle));
+    HandleConstructEmpty(g(), watch);
+    HandleRelease(g(), watch, e);
+    Obj(e).finished = 1;
+    ObjectRegistry::ReapPass(g());
+    return HandleGet(g(), watch) == 0;
+  }
   // The objects registered since `before` was taken.
   std::vector<GuestAddr> NewSince(const std::vector<GuestAddr>& before) {
     std::vector<GuestAddr> out;
@@ -205,12 +214,7 @@ TEST_F(HitAndStageEffectsTest, SpriteDisplayEffectsAreReapedThroughTheSharedDele
   for (GuestAddr table : {0x8200FB40u, 0x8200FB98u}) PlantTable(table, kTableSlots, {{0, 0x82452F18}});
   GuestAddr block = NewBlock();
   for (GuestAddr e : {CreateEffectC27(g(), block), CreateEffectC28(g())}) {
-    GuestAddr watch = Alloc(sizeof(Handle));
-    HandleConstructEmpty(g(), watch);
-    HandleRelease(g(), watch, e);
-    Obj(e).finished = 1;
-    ObjectRegistry::ReapPass(g());
-    EXPECT_EQ(HandleGet(g(), watch), 0u);
+    EXPECT_TRUE(Reaped(e));
   }
   EXPECT_EQ(logs().Count("is not built"), 0u);
 }
@@ -278,12 +282,7 @@ TEST_F(HitAndStageEffectsTest, NumberRowsAreReapedSpriteBySpriteAndFreed) {
   PlantTable(0x8200FAF8, kTableSlots, {{0, 0x82451BE0}});
   GuestAddr block = NewBlock();
   for (GuestAddr e : {CreateEffectC25(g(), block), CreateEffectC26(g(), block)}) {
-    GuestAddr watch = Alloc(sizeof(Handle));
-    HandleConstructEmpty(g(), watch);
-    HandleRelease(g(), watch, e);
-    Obj(e).finished = 1;
-    ObjectRegistry::ReapPass(g());
-    EXPECT_EQ(HandleGet(g(), watch), 0u);
+    EXPECT_TRUE(Reaped(e));
   }
 }
 
@@ -424,10 +423,18 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
     for (GuestAddr o : made) {
       if (Obj(o).base.vtable.get() == EffectC52::kTable) strip_seen = c == 184;
     }
-    if (c == 128) EXPECT_EQ(Cooldown(EffectC18::kSound), 4);
-    if (c == 130) EXPECT_EQ(g().ref<EffectC18>(e).mode, 1);
-    if (c == 193) EXPECT_EQ(g().ref<EffectC18>(e).mode, 2);
-    if (c == 192) EXPECT_EQ(Body(e).acceleration[0], 0) << "the bolt phase turned over";
+    if (c == 128) {
+      EXPECT_EQ(Cooldown(EffectC18::kSound), 4);
+    }
+    if (c == 130) {
+      EXPECT_EQ(g().ref<EffectC18>(e).mode, 1);
+    }
+    if (c == 193) {
+      EXPECT_EQ(g().ref<EffectC18>(e).mode, 2);
+    }
+    if (c == 192) {
+      EXPECT_EQ(Body(e).acceleration[0], 0) << "the bolt phase turned over";
+    }
   }
   EXPECT_EQ(updates, 409);
   EXPECT_TRUE(strip_seen);
@@ -442,11 +449,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
 class FlatStripTest : public HitAndStageEffectsTest {
  protected:
   // The strip members' tables record the draw's calls and the pass questions.
-  FlatStripTest() {
-    PlantTable(kDisplay59Table, 14);
-    PlantTable(kSpriteObjectCTable, 10);
-  }
-  static constexpr GuestAddr kDisplay59Table = 0x820130D0;
+  FlatStripTest() { PlantTable(kSpriteObjectCTable, 10); }
   GuestAddr Strip(int32_t sx, int32_t sy, int16_t count) {
     GuestAddr block = NewBlock();
     Block(block).position[1] = 40 * kUnit;
@@ -454,6 +457,7 @@ class FlatStripTest : public HitAndStageEffectsTest {
     Block(block).halves108[0] = count;
     GuestAddr e = CreateEffectC52(g(), block);
     EXPECT_NE(e, 0u);
+    PlantTable(g().u32(e + 388), 14);  // DisplayObject59's table
     Body(e).scale_x = sx;
     Body(e).scale_y = sy;
     return e;
@@ -619,12 +623,7 @@ TEST_F(ScreenEffectsTest, TheFlashIsReapedThroughItsOwnDestructor) {
   PlantTable(0x8200FE90, kTableSlots, {{0, 0x82454AD8}});
   GuestAddr owner = NewOwner();
   for (GuestAddr e : {Flash(3), CreateEffectC38(g(), owner, NewBlock())}) {
-    GuestAddr watch = Alloc(sizeof(Handle));
-    HandleConstructEmpty(g(), watch);
-    HandleRelease(g(), watch, e);
-    Obj(e).finished = 1;
-    ObjectRegistry::ReapPass(g());
-    EXPECT_EQ(HandleGet(g(), watch), 0u);
+    EXPECT_TRUE(Reaped(e));
   }
 }
 

@@ -2,6 +2,7 @@
 // owned by the object registry, or 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
@@ -35,14 +36,33 @@ QF_FORWARDER(0x8244E1C0, GuestAddr, SpawnEffectB02FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244F0A8, GuestAddr, ScatterEffectB01OverOwner, GuestAddr owner, int32_t x_range,
              int32_t height_range, int32_t range, int32_t dx, int32_t dy);
 
-// Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
-QF_ROUTINE(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_ROUTINE(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_ROUTINE(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_ROUTINE(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_ROUTINE(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_ROUTINE(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_ROUTINE(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+// Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing: one
+// shape over a row each (the class's creator address and its number, EffectC<number>).
+struct ImpactCreator {
+  GuestAddr address;
+  uint8_t number;
+};
+inline constexpr ImpactCreator kImpactCreators[] = {
+    {0x82453888, 8}, {0x824538F8, 9}, {0x82453968, 10}, {0x824539D8, 11},
+    {0x82454B98, 35}, {0x82454C08, 36}, {0x82454C78, 37},
+};
+// The class of `row` at the point with the extent, the layer's low half and the facing's low byte.
+GuestAddr CreateImpactEffect(Guest g, const ImpactCreator& row, GuestAddr point, int32_t extent,
+                             int16_t layer, uint8_t facing);
+template <const auto& Rows, size_t I>
+struct ImpactCreatorRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing) {
+    return CreateImpactEffect(g, Rows[I], point, extent, layer, facing);
+  }
+};
+QF_ROW_ROUTINE(CreateEffectC08, ImpactCreatorRow, kImpactCreators, 0);
+QF_ROW_ROUTINE(CreateEffectC09, ImpactCreatorRow, kImpactCreators, 1);
+QF_ROW_ROUTINE(CreateEffectC10, ImpactCreatorRow, kImpactCreators, 2);
+QF_ROW_ROUTINE(CreateEffectC11, ImpactCreatorRow, kImpactCreators, 3);
+QF_ROW_ROUTINE(CreateEffectC35, ImpactCreatorRow, kImpactCreators, 4);
+QF_ROW_ROUTINE(CreateEffectC36, ImpactCreatorRow, kImpactCreators, 5);
+QF_ROW_ROUTINE(CreateEffectC37, ImpactCreatorRow, kImpactCreators, 6);
 // The guard effect: its core and two family-B effects at one point.
 QF_ROUTINE(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
 // From an emit block: the combo counter, the damage number and the knock-out marker.

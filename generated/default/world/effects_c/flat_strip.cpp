@@ -30,15 +30,9 @@ constexpr uint32_t kDisplay = offsetof(EffectC52, display);
 constexpr uint32_t kSprite = offsetof(EffectC52, sprite);
 constexpr int32_t kUnit = 0x10000;
 
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) * uint32_t(b));
-}
+constexpr auto Add = rex::ppc::AddW;
+constexpr auto Sub = rex::ppc::SubW;
+constexpr auto Mul = rex::ppc::MulW;
 
 // No rows, the block kept: CopyVertexRange(end, end, begin) answers begin.
 void EmptyRows(Guest g, GuestAddr array) {

@@ -41,20 +41,16 @@ const effect_c::Class& ClassRow(uint8_t number) {
 BodyRecord& Body(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).body;
 }
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) * uint32_t(b));
-}
+constexpr auto Add = rex::ppc::AddW;
+constexpr auto Sub = rex::ppc::SubW;
+constexpr auto Mul = rex::ppc::MulW;
+
+}  // namespace
 
 // The impact shape: the class, then the point's x, y, z, the extent, the layer and the facing.
-GuestAddr NewImpact(Guest g, uint8_t number, GuestAddr point, int32_t extent, int16_t layer,
-                    uint8_t facing) {
-  GuestAddr e = NewEffectC(g, ClassRow(number), 0, 0);
+GuestAddr CreateImpactEffect(Guest g, const ImpactCreator& row, GuestAddr point, int32_t extent,
+                             int16_t layer, uint8_t facing) {
+  GuestAddr e = NewEffectC(g, ClassRow(row.number), 0, 0);
   if (!e) return 0;
   BodyRecord& o = Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
@@ -64,36 +60,13 @@ GuestAddr NewImpact(Guest g, uint8_t number, GuestAddr point, int32_t extent, in
   return e;
 }
 
-}  // namespace
-
-GuestAddr CreateEffectC08(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 8, point, extent, layer, facing);
+constexpr bool ImpactCreatorsHaveClasses() {
+  for (const ImpactCreator& c : kImpactCreators) {
+    if (effect_c::RowOf(c.number) >= std::size(effect_c::kClasses)) return false;
+  }
+  return true;
 }
-GuestAddr CreateEffectC09(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 9, point, extent, layer, facing);
-}
-GuestAddr CreateEffectC10(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 10, point, extent, layer, facing);
-}
-GuestAddr CreateEffectC11(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 11, point, extent, layer, facing);
-}
-GuestAddr CreateEffectC35(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 35, point, extent, layer, facing);
-}
-GuestAddr CreateEffectC36(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 36, point, extent, layer, facing);
-}
-GuestAddr CreateEffectC37(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                          uint8_t facing) {
-  return NewImpact(g, 37, point, extent, layer, facing);
-}
+static_assert(ImpactCreatorsHaveClasses());
 
 GuestAddr CreateEffectImpactSet(Guest g, GuestAddr point, int32_t extent, int16_t layer) {
   GuestAddr e = crt::OperatorNew(g, sizeof(EffectImpactCore));
