@@ -22,6 +22,7 @@
 #include "world/attacks/attack_classes.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/box_builders.h"
+#include "world/attacks/shot_steps.h"
 
 namespace {
 
@@ -274,3 +275,98 @@ BENCHMARK(BM_BeamFrameFloor)->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("Beam frame of AttackObject07, 48 points / their 96 box registrations",
                "BM_BeamFrame", "BM_BeamFrameFloor");
+
+// One frame of 200 AttackObject05 shots in flight: the sprite update with the shot's step (life,
+// motion, end tests, scales, the re-arm test and the frame's 18 boxes) and the two-member draw,
+// against per shot one call through its table, the frame's boxes and one RegisterDrawable. Both
+// empty the box and draw lists each frame.
+namespace {
+
+constexpr uint32_t kShots = 200;
+constexpr uint32_t kStepAddress = kStandInAddress + 0x10;
+
+struct ShotFrame : Attacks {
+  std::vector<uint32_t> shots;
+  uint32_t shot_data = 0;  // the frame of `data` as the shots' graphic
+  ShotFrame() {
+    const qf::ShotLayout& l = qf::kAttackObject05Layout;
+    const auto& boxes = g.ref<qf::FrameBoxTable>(data);
+    uint32_t animations = Zeroed(sizeof(qf::AnimationEntry) * uint32_t(l.animation + 1));
+    g.ref<qf::AnimationEntry>(animations + sizeof(qf::AnimationEntry) * uint32_t(l.animation)).frames =
+        g.ref<qf::AnimationEntry>(boxes.animations).frames;
+    shot_data = Zeroed(sizeof(qf::FrameBoxTable));
+    g.ref<qf::FrameBoxTable>(shot_data) = {animations, boxes.shape_sets};
+    rt.RegisterFunction(kStepAddress, &rex::GuestEntry<&qf::AttackObject05Step>);
+    uint32_t table = rt.heap().Alloc(4 * 32);
+    for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
+    g.set_u32(table + 4 * qf::AttackObject::kSlotClassLogic, kStepAddress);
+    auto& scale = g.ref<qf::ScaleRecord>(qf::GlobalRecordAddress(qf::GlobalRecord::kScaleRecord));
+    scale.half_width = 512 << 16;
+    scale.ratio = 300.0f;
+    for (uint32_t i = 0; i < kShots; ++i) {
+      uint32_t a = Zeroed(1172);
+      auto& v = g.ref<qf::SpriteAttackObject>(a);
+      v.attack.object.base.vtable = table;
+      auto& b = v.attack.object.body;
+      b.scale = b.scale_x = b.scale_y = b.scale_factor_x = b.scale_factor_y = 256;
+      b.position[0] = int32_t(i) << 16;
+      b.position[2] = 16 << 16;
+      b.velocity[0] = 1 << 16;
+      b.family_word = 0x7FFFFFFF;  // the floor out of reach
+      v.attack.object.small.box_lists = 0x70;
+      v.attack.callback.table = qf::addr::kDefaultCallbackTable;
+      v.sprite.base.finished = 1;
+      g.set_u32(a + offsetof(qf::SpriteAttackObject, sprite), table);
+      g.set_u32(a + l.display, table);
+      g.set_u32(a + l.frame_data, shot_data);
+      shots.push_back(a);
+    }
+    qf::InitDrawLayerLists(g);
+    qf::InitDrawPassLists(g);
+  }
+  // Life enough for the frame, the shots back at their start.
+  void Reset() {
+    for (uint32_t i = 0; i < kShots; ++i) {
+      auto& b = g.ref<qf::GameObject>(shots[i]).body;
+      b.half80 = 1000;
+      b.position[0] = int32_t(i) << 16;
+    }
+  }
+};
+
+void BM_ShotFrame200(benchmark::State& state) {
+  ShotFrame w;
+  for (auto _ : state) {
+    w.Reset();
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t a : w.shots) {
+      qf::UpdateSpriteAttackObject(w.g, a);
+      qf::DrawAttackSpriteAndDisplay948(w.g, a);
+    }
+    qf::DrawDispatch(w.g);
+  }
+  state.SetItemsProcessed(state.iterations() * kShots);
+}
+BENCHMARK(BM_ShotFrame200)->Unit(benchmark::kMicrosecond);
+
+void BM_ShotFrameFloor200(benchmark::State& state) {
+  ShotFrame w;
+  const qf::ShotLayout& l = qf::kAttackObject05Layout;
+  for (auto _ : state) {
+    w.Reset();
+    qf::ClearAllBoxLists(w.g);
+    for (uint32_t a : w.shots) {
+      rex::CallVirtual<uint32_t>(w.g, a, 18);
+      qf::AttackObject::RegisterFrameBoxes(w.g, a, w.data, 0, 0, -1, -1);
+      qf::RegisterDrawable(w.g, a + l.display);
+    }
+    qf::DrawDispatch(w.g);
+  }
+  state.SetItemsProcessed(state.iterations() * kShots);
+}
+BENCHMARK(BM_ShotFrameFloor200)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("AttackObject05 frame, 200 shots (update, step, draw) / their calls, boxes and registrations",
+               "BM_ShotFrame200", "BM_ShotFrameFloor200");
+
+}  // namespace

@@ -48,9 +48,13 @@
 #include "generated/default/ui/profile_dialog/profile_dialog_functions.h"
 #include "generated/default/ui/widgets/widgets_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
+#include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
+#include "generated/default/fighters/kind03/kind03_functions.h"
+#include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind47/kind47_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -101,9 +105,13 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kProfileDialogFunctions,
     kWidgetsFunctions,
     kGameplayFunctions,
+    kHudFunctions,
     kStageFunctions,
     kKind02Functions,
-    kKind30Functions);
+    kKind03Functions,
+    kKind06Functions,
+    kKind30Functions,
+    kKind47Functions);
 // clang-format on
 
 }  // namespace qf

@@ -16,7 +16,10 @@ inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefi
 inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, picture weight
 inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, composite y
 inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
-// Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E
+// Projection size factor at full height, the debug sliders' fine step, burst speed step
+inline constexpr uint32_t kSpanFullFactor = 0x8200E034;
+// Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E;
+// the kind-6 fighter's constant answer
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 // How far a menu's value area ends inside its frame's right edge; the message window's page
 // marker placement value and the phase at which a marker quad starts over
@@ -44,4 +47,6 @@ inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
 inline constexpr uint32_t kPortionScale = 0x8200E038;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
 
+// The panels' sprite scale; also the sound test's value-column factor (of the line height).
+inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
 }  // namespace qf::addr

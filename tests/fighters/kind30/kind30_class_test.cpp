@@ -22,25 +22,17 @@ using K = FighterKind30;
 
 class Kind30Test : public KindFighterTest {
  protected:
-  Kind30Test() {
-    // The image's class table: each own slot a word of its own that nothing answers yet.
-    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
-      g().set_u32(K::kVTable + 4 * slot, kImageCode + 4 * slot);
-    }
-  }
+  Kind30Test() { PlantImageTable(K::kVTable); }
   GuestAddr Kind30() {
     GuestAddr f = NewKind(sizeof(FighterKind30));
     K::Construct(g(), f);
     g().set_u32(f, vtable_);
     return f;
   }
-  // Runs the routine the image table's word of `slot` now answers.
   uint32_t RunImageSlot(uint32_t slot, GuestAddr f) {
-    return rex::CallGuest<uint32_t>(g(), g().u32(K::kVTable + 4 * slot), f);
+    return KindFighterTest::RunImageSlot(K::kVTable, slot, f);
   }
   SequenceTimer& Timer(GuestAddr f, size_t member) { return g().ref<SequenceTimer>(f + member); }
-
-  static constexpr GuestAddr kImageCode = 0x82600000;
 };
 
 TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {

@@ -13,6 +13,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
@@ -43,6 +44,31 @@ class KindFighterTest : public SlotFighterTest {
     AnswerWith(kind_slot::kIsNewFrame, [this](GuestAddr) { return new_frame_ ? 1u : 0u; });
     AnswerWith(kind_slot::kCheckActionGate,
                [this](GuestAddr) { return open_gates_.count(slot_calls_.back().r4) ? 1u : 0u; });
+  }
+
+  // An image class table at `table`: each slot a word of its own that nothing answers yet, for a
+  // class's construction to bind.
+  void PlantImageTable(GuestAddr table) {
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(table + 4 * slot, kImageCode + 4 * slot);
+    }
+  }
+  // Runs the routine the image table's word of `slot` now answers.
+  uint32_t RunImageSlot(GuestAddr table, uint32_t slot, GuestAddr f) {
+    return rex::CallGuest<uint32_t>(g(), g().u32(table + 4 * slot), f);
+  }
+  static constexpr GuestAddr kImageCode = 0x82600000;
+
+  // The registered objects whose class table is `table`, oldest first (ObjectRegistry::Init first).
+  std::vector<GuestAddr> Registered(GuestAddr table) {
+    std::vector<GuestAddr> out;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
+         node = g().ref<ListNode>(node).next) {
+      GuestAddr object = g().ref<ListNode>(node).owner;
+      if (g().u32(object) == table) out.insert(out.begin(), object);
+    }
+    return out;
   }
 
   // A zeroed block of `bytes` with the kinds' table, on team 0.
@@ -100,6 +126,9 @@ class KindFighterTest : public SlotFighterTest {
             kind_slot::kAnimationFinished,
             kind_slot::kEndAction,
             kind_slot::kEndActionB,
+            kind_slot::kAirFollowUp,
+            kind_slot::kFinishAction,
+            kind_slot::kFinishActionAirborne,
             kind_slot::kCommonHandlerA,
             kind_slot::kCommonHandlerB,
             kind_slot::kCommonHandlerC,
@@ -112,6 +141,8 @@ class KindFighterTest : public SlotFighterTest {
             kind_slot::kRequestInputSequence,
             kind_slot::kSignalAttack,
             kind_slot::kAttackEventA,
+            kind_slot::kAttackEventB,
+            kind_slot::kFrameHold,
             kind_slot::kSpecialGate,
             kind_slot::kCheckActionGate,
             kind_slot::kCheckLanding,

@@ -34,15 +34,14 @@ TEST_F(GamePlaySceneConstructTest, MembersStartAsTheClassDescribesThem) {
     EXPECT_EQ(int32_t(t->total), 0);
     EXPECT_EQ(int32_t(t->floor), 0);
   }
-  // The junk is gone from every word the class sets to 0 and from the Hud, whose constructor is
-  // not built yet.
+  // The junk is gone from every word the class sets to 0; the Hud is built inactive.
   EXPECT_EQ(uint32_t(s.placedObjectGraphics), 0u);
   for (const auto* w : {&s.viewRecord, &s.layerSelection, &s.displayLayout, &s.sceneColours,
                         &s.placementTable, &s.layerFadeScripts[0], &s.layerFadeScripts[2]}) {
     EXPECT_EQ(uint32_t(*w), 0u);
   }
-  EXPECT_EQ(s.hud.bytes[0], 0);
-  EXPECT_EQ(s.hud.bytes[sizeof(Hud) - 1], 0);
+  EXPECT_EQ(s.hud.active, 0);
+  EXPECT_EQ(uint32_t(s.hud.result), 0u);
   for (const Vec4& c : s.layerColours) {
     EXPECT_EQ(float(c.r), 0.25f);
     EXPECT_EQ(float(c.a), 0.25f);

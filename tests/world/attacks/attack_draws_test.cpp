@@ -38,15 +38,7 @@ class AttackDrawsTest : public ObjectFrameTest {
     image().F32(comp::kStartCompositeX, kK5);
     image().F32(kLauncher03DisplayScale, kK6);
     image().F32(kAttackAngleFactor, kAngle);
-    // A view that projects: screen centre, depth factor, scale record.
-    image().F32(addr::kScreenCentreX, 320.0f);
-    image().F32(addr::kScreenCentreY, 240.0f);
-    image().F32(kDepthScale, 0.001f);
-    image().F32(kSpanSlope, 0.25f);
-    image().F32(kSpanFullFactor, 0.5f);
-    auto& scale = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
-    scale.half_width = 512 * kUnit;
-    scale.ratio = 300.0f;
+    ProjectingView();
     member_table_ = PlantTable(0, 12);
     owner_ = NewOwner(1);
     block_ = Alloc(sizeof(TransformRecord));

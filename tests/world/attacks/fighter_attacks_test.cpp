@@ -515,15 +515,15 @@ TEST_F(LaunchersTest, TheTintFollowsTheSavedTeamModTwelveOrTheSceneInModeZero) {
   }
 }
 
-TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndLaunchersNotBuiltLeaveNothing) {
+TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNothing) {
   Obj(owner_).actor.descriptor = 0;
   GuestAddr o = LauncherObject04::Construct(g(), Junk(960), owner_);
   EXPECT_EQ(g().ref<SpriteObject>(o + 420).pack, 0u);
   EXPECT_EQ(Obj(o).base.vtable, kLauncherObject04VTable);
 
   uint32_t live = heap().live_blocks();
-  EXPECT_EQ(CreateLauncherObject02(g(), owner_, block_), 0u);
-  EXPECT_EQ(CreateLauncherObject05(g(), owner_, 1, 2, 3), 0u);
+  EXPECT_EQ(CreateLauncherObject02(g(), 0, block_), 0u);
+  EXPECT_EQ(CreateLauncherObject05(g(), 0, 1, 2, 3), 0u);
   EXPECT_EQ(CreateLauncherObject06(g(), 0, 1, 2, 3), 0u);
   EXPECT_EQ(heap().live_blocks(), live);
 }
@@ -542,11 +542,11 @@ TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
   GuestAddr s = AttackObject22::Construct(g(), Junk(1192), owner_, block_);
   EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), s, AttackObject::kSlotDisplayMember), s + 788);
 
-  // The box's table runs the base update: its step (not built) answers nothing.
+  // The box's table runs the class's own update: its lifetime counts down.
   GuestAddr box = AttackObject38::Construct(g(), Junk(448), owner_, block_);
-  Attack(box).callback.count = 2;
+  Obj(box).body.action_timer = 2;
   rex::CallVirtual<void>(g(), box, 2);
-  EXPECT_EQ(Attack(box).callback.count, 1);
+  EXPECT_EQ(Obj(box).body.action_timer, 1);
   // Destroyed through slot 0 with 1: freed.
   uint32_t live = heap().live_blocks();
   rex::CallVirtual<void>(g(), box, 0, 1u);

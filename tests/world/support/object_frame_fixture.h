@@ -16,12 +16,16 @@
 #include <optional>
 #include <vector>
 
+#include "core/image_constants.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/attacks/attack_object.h"
 #include "core/sprites/sprite_object.h"
 #include "world/collision/box_records.h"
+#include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
@@ -67,6 +71,19 @@ class ObjectFrameTest : public SlotFighterTest {
   }
 
   FighterKindRecord& KindDescriptor() { return Kind(kAttackKindDescriptor); }
+
+  // A view that projects to ordinary numbers: screen centre, depth factor, span factors and the
+  // scale record.
+  void ProjectingView() {
+    image().F32(addr::kScreenCentreX, 320.0f);
+    image().F32(addr::kScreenCentreY, 240.0f);
+    image().F32(kDepthScale, 0.001f);
+    image().F32(kSpanSlope, 0.25f);
+    image().F32(kSpanFullFactor, 0.5f);
+    auto& scale = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
+    scale.half_width = 512 * kUnit;
+    scale.ratio = 300.0f;
+  }
 
   // An AttackObject base built in a fresh heap block of `size` bytes filled with junk (the heap
   // hands out used memory); its table is the base's until the test stores another.

@@ -79,6 +79,24 @@ class Vec4Record {
   rex::GuestStackFrame frame_;
 };
 
+// A zero-ended wide literal of the host copied onto the guest stack.
+class StackLiteral {
+ public:
+  template <size_t N>
+  StackLiteral(Guest g, const char16_t (&s)[N]) : frame_(g, uint32_t(2 * N)) {
+    for (size_t i = 0; i < N; ++i) g.set_u16(frame_.addr() + 2 * uint32_t(i), s[i]);
+  }
+  GuestAddr addr() const { return frame_.addr(); }
+
+ private:
+  rex::GuestStackFrame frame_;
+};
+template <size_t N>
+void AppendLiteral(Guest g, GuestAddr s, const char16_t (&text)[N]) {
+  StackLiteral literal(g, text);
+  stl::WString::AppendText(g, s, literal.addr());
+}
+
 // Queues the characters of the wide string `s` on the text object `object`.
 inline void DrawWString(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour,
                         GuestAddr s, uint32_t code) {

@@ -153,33 +153,12 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
-  uint32_t slot;
-  switch (g.ref<Fighter>(fighter).object.actor.command) {
-    case 35:
-      slot = kSlotUpdateJump;
-      break;
-    case 36:
-      slot = kSlotUpdateDash;
-      break;
-    case 38:
-      slot = kSlotUpdateDive;
-      break;
-    case 39:
-      slot = kSlotUpdateTimedLaunch;
-      break;
-    case 42:
-      slot = kSlotRunCommand42;
-      break;
-    case 48:
-      slot = kSlotRunCommand48;
-      break;
-    case 49:
-      slot = kSlotUpdateChainStrike;
-      break;
-    default:
-      return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
-  }
-  return uint8_t(Slot(g, fighter, slot));
+  static constexpr CommandRoute kRoutes[] = {
+      {35, kSlotUpdateJump},        {36, kSlotUpdateDash},   {38, kSlotUpdateDive},
+      {39, kSlotUpdateTimedLaunch}, {42, kSlotRunCommand42}, {48, kSlotRunCommand48},
+      {49, kSlotUpdateChainStrike},
+  };
+  return DispatchKindCommand(g, fighter, kRoutes);
 }
 
 void FighterKind02::ResetControlState(Guest g, GuestAddr fighter) {
@@ -199,34 +178,7 @@ void FighterKind02::ConfigureSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {
-  constexpr int32_t kFallGravity = 12288;  // 0.1875
-  constexpr int32_t kAnimateOnlyFrames = 6;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > kAnimateOnlyFrames) {
-    if (b.velocity[1] < 0) {
-      int32_t vx = b.velocity[0];
-      b.velocity[0] = vx > 0 ? int32_t(uint32_t(vx) + uint32_t(b.acceleration[0].get())) : 0;
-      MoveForward(g, fighter, b.velocity[0]);
-    } else {
-      b.acceleration[1] = kFallGravity;
-    }
-    b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    if (b.position[1] >= int32_t(b.family_word.get()) &&
-        SlotByte(g, fighter, kind_slot::kCheckLanding)) {
-      Slot(g, fighter, kind_slot::kLand);
-      Slot(g, fighter, kind_slot::kAfterLand);
-      f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
-      return 1;
-    }
-  }
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
-  return 1;
+  return RunKindJump(g, fighter, 6);
 }
 
 uint32_t FighterKind02::UpdateChainStrike(Guest g, GuestAddr fighter) {

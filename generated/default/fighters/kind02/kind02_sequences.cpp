@@ -40,8 +40,6 @@ constexpr auto kKind02Arming = std::to_array<ArmingRow>({
 // clang-format on
 static_assert(kKind02Arming.size() == 9);
 
-constexpr uint8_t kContactBits = 0x07;
-
 SequenceTimer& Timer(Guest g, GuestAddr f, size_t offset) {
   return g.ref<SequenceTimer>(f + offset);
 }
@@ -49,21 +47,11 @@ bool Open(const SequenceTimer& t) {
   return t.output.count > 0;
 }
 
-// The colours of the tints: c1 and c2 of the image.
-float C1(Guest g) {
-  return g.f32(addr::kCoordHigh);
-}
-float C2(Guest g) {
-  return g.f32(addr::kCoordLow);
-}
+// The fan: up to seven shots, 72.0 ahead and 56.0 up at scale 1.0.
+constexpr FanRow kKind02Fan = {8, 56, 288, 224};
 
 int32_t Dir(const Fighter& f) {
   return 2 * int32_t(int8_t(f.object.body.facing)) - 1;
-}
-
-void EndByGauge(Guest g, GuestAddr fighter) {
-  bool negative = g.ref<Fighter>(fighter).object.actor.gauge_b < 0;
-  Slot(g, fighter, negative ? kind_slot::kEndActionNegative : kind_slot::kEndAction);
 }
 
 }  // namespace
@@ -86,23 +74,9 @@ void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  if (GateOpen(g, fighter, 1)) {
-    if (GameRuleFlagActive(g)) {
-      if (Slot(g, fighter, kind_slot::kCurrentAction) != 164 &&
-          g.ref<MultiPressRecord>(fighter + offsetof(K, seq_record2)).output.count > 0) {
-        Slot(g, fighter, kSlotStartHighJump);
-        LatchRecordInit(g, fighter + offsetof(K, seq_record2));
-        return 1;
-      }
-    } else if (Slot(g, fighter, kind_slot::kCurrentAction) == 162 &&
-               (f.object.actor.action_flags & kContactBits) != 0 &&
-               g.ref<MultiPressRecord>(fighter + offsetof(K, seq_record1)).output.count > 0 &&
-               (f.input.pad.held & 0x0F) == 0) {
-      Slot(g, fighter, kSlotStartHighJump);
-      LatchRecordInit(g, fighter + offsetof(K, seq_record1));
-      return 1;
-    }
-  }
+  constexpr RecordFollowUpRow kHighJump = {1, offsetof(K, seq_record1), offsetof(K, seq_record2),
+                                           kSlotStartHighJump};
+  if (TryRecordFollowUp(g, fighter, kHighJump)) return 1;
   if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seq_timer1)))) {
     const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer1));
     if (t.button_flags & 2) {
@@ -147,66 +121,7 @@ uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind02::HandleFanSpecial(Guest g, GuestAddr fighter) {
-  constexpr int32_t kShotSound = 29;
-  GuestAddr latch = fighter + offsetof(Fighter, action_state);
-  StateLatchCommit(g, latch);
-  Fighter& f = g.ref<Fighter>(fighter);
-  StateLatch& s = f.action_state;
-  switch (s.current) {
-    case 0:
-      Slot(g, fighter, kind_slot::kStepAnimation);
-      s.pending = 1;
-      return 0;
-    case 1: {
-      if (CurrentAnimationFrame(g, fighter) < 2) return 1;
-      uint8_t stat = f.object.actor.stats[2];
-      int32_t k = stat < 56 ? stat / 8 : 6;
-      BodyRecord& b = f.object.body;
-      TransformRecord& e = f.spawn_params;
-      GuestAddr block = fighter + offsetof(Fighter, spawn_params);
-      int32_t sx = b.scale_x, sy = b.scale_y, dir = Dir(f);
-      for (int32_t i = 0; i <= k; ++i) {
-        int32_t angle = 256 - 32 * k + 64 * i;
-        if (b.facing != 0) angle = 1024 - angle;
-        int32_t sn = int16_t(SinFromTable(g, angle));
-        int32_t cs = int16_t(CosFromTable(g, angle));
-        e.velocity[0] = sn;
-        e.velocity[1] = cs;
-        e.display_param = 0;
-        e.sprite_param = 0;
-        uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * 288u;
-        e.position[0] = int32_t(uint32_t(b.position[0].get()) + ox * 64u);
-        uint32_t oy = uint32_t(sy) * 224u + uint32_t(cs * sy / 256);
-        e.position[1] = int32_t(uint32_t(b.position[1].get()) - oy * 64u);
-        GuestAddr shot = CreateAttackObject01FromTemplate(g, fighter, block);
-        if (shot) {
-          TriggerSoundEffect(g, kShotSound, 0);
-          const BodyRecord& o = g.ref<GameObject>(shot).body;
-          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.draw_layer,
-                           0);
-        }
-      }
-      Slot(g, fighter, kind_slot::kAttackEventA);
-      Fighter::SetColourVectorsFromSetting(g, fighter, C1(g), C2(g), C2(g), 4);
-      g.ref<Fighter>(fighter).step_callback.count = 4;
-      g.ref<Fighter>(fighter).step_callback.total = 4;
-      g.ref<Fighter>(fighter).action_state.pending = 2;
-      return 0;
-    }
-    case 2:
-      if (f.step_callback.count > 0) return 1;
-      s.pending = 3;
-      return 0;
-    case 3:
-      if (s.changed) Fighter::SetColourVectorsFromSetting(g, fighter, C2(g), C2(g), C2(g), 30);
-      if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-        EndByGauge(g, fighter);
-        return 0;
-      }
-      return 1;
-    default:
-      return 1;
-  }
+  return RunFanSpecial(g, fighter, kKind02Fan);
 }
 
 uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
@@ -217,18 +132,11 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
   int32_t frame = CurrentAnimationFrame(g, fighter);
   if (frame == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     GuestAddr object = CreateAttackObject33(g, fighter, fighter, kGuardValue);
-    if (object) {
-      const ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-      ActorRecord& o = g.ref<GameObject>(object).actor;
-      o.slot_copy = a.slot_copy;
-      o.team = a.team;
-      o.team_b = a.team;
-      // The attack object's level word (chosen: +184 of the actor record).
-      if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
-    }
+    if (object) TagAttackObject(g, fighter, object);
     HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles),
                   object);
-    Fighter::SetColourVectorsFromSetting(g, fighter, C1(g), C2(g), C2(g), 4);
+    Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
+                                         4);
     Slot(g, fighter, kind_slot::kSignalAttack, kSlamSignal);
   }
   if (CurrentAnimationFrame(g, fighter) == 2) {
@@ -265,7 +173,8 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     if (b.position[1] >= ground) {
       b.position[1] = ground;
       Slot(g, fighter, kind_slot::kLandWithImpact, 3);
-      Fighter::SetColourVectorsFromSetting(g, fighter, C2(g), C2(g), C2(g), 30);
+      Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g), ColourNone(g),
+                                           30);
       TriggerSoundEffect(g, kLandSound, 0);
       ResetTransformRecord(g, block);
       e.velocity[0] = 49152;

@@ -124,27 +124,11 @@ void FighterKind30::Init(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind30::DispatchCommand(Guest g, GuestAddr fighter) {
-  uint32_t slot;
-  switch (g.ref<Fighter>(fighter).object.actor.command) {
-    case 35:
-      slot = kSlotUpdateSlide;
-      break;
-    case 36:
-      slot = kSlotUpdateStrikeB;
-      break;
-    case 37:
-      slot = kSlotUpdateStrikeA;
-      break;
-    case 38:
-      slot = kSlotUpdateRush;
-      break;
-    case 39:
-      slot = kSlotUpdateGaugeMove;
-      break;
-    default:
-      return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
-  }
-  return uint8_t(Slot(g, fighter, slot));
+  static constexpr CommandRoute kRoutes[] = {
+      {35, kSlotUpdateSlide}, {36, kSlotUpdateStrikeB},   {37, kSlotUpdateStrikeA},
+      {38, kSlotUpdateRush},  {39, kSlotUpdateGaugeMove},
+  };
+  return DispatchKindCommand(g, fighter, kRoutes);
 }
 
 uint32_t FighterKind30::UpdateSlide(Guest g, GuestAddr fighter) {

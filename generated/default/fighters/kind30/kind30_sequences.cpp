@@ -35,18 +35,14 @@ static_assert([] {
   return kKind30Arming.size() == 7;
 }());
 
-// The timer windows in the order they are tried: gate, member, the starts of button bit 1 and 0.
-struct Window {
-  uint32_t gate;
-  size_t member;
-  uint32_t start_bit1;
-  uint32_t start_bit0;
-};
-constexpr std::array<Window, 3> kWindows = {{
-    {2, offsetof(K, k30_timer3), K::kSlotStartRushC, K::kSlotStartRushB},
-    {1, offsetof(K, k30_timer2), K::kSlotStartRushA, K::kSlotStartStrikeB},
-    {0, offsetof(K, k30_timer1), K::kSlotStartStrikeA, K::kSlotStartSlide},
-}};
+// The timer windows in the order they are tried: gate, member, the starts of button bit 1 and 0;
+// the facing the window stored comes back.
+using W = WindowRow;
+constexpr auto kWindows = std::to_array<WindowRow>({
+    {2, offsetof(K, k30_timer3), K::kSlotStartRushC, K::kSlotStartRushB, W::kNoStart, true},
+    {1, offsetof(K, k30_timer2), K::kSlotStartRushA, K::kSlotStartStrikeB, W::kNoStart, true},
+    {0, offsetof(K, k30_timer1), K::kSlotStartStrikeA, K::kSlotStartSlide, W::kNoStart, true},
+});
 constexpr uint32_t kTripleGate = 3;
 
 }  // namespace
@@ -65,19 +61,7 @@ void FighterKind30::StepSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind30::TryFollowUps(Guest g, GuestAddr fighter) {
-  for (const Window& w : kWindows) {
-    GuestAddr member = fighter + w.member;
-    if (!GateOpen(g, fighter, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
-    uint8_t bits = g.ref<SequenceTimer>(member).button_flags;
-    if (bits & 2) {
-      Slot(g, fighter, w.start_bit1);
-    } else if (bits & 1) {
-      Slot(g, fighter, w.start_bit0);
-    }
-    g.ref<Fighter>(fighter).object.body.facing = g.ref<SequenceTimer>(member).output_side;
-    SequenceTimerReset(g, member);
-    return 1;
-  }
+  if (TryWindowRows(g, fighter, kWindows)) return 1;
   GuestAddr triple = fighter + offsetof(K, k30_triple);
   if (GateOpen(g, fighter, kTripleGate) && g.ref<ChordRecord>(triple).output.count > 0) {
     Slot(g, fighter, kSlotStartRushD);

@@ -4,15 +4,22 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/save_blocks.h"
+#include "core/timing/state_latch.h"
+#include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
+#include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/fighters/fighter_values.h"
+#include "world/fighters/transform_record.h"
 
 namespace qf {
 
@@ -27,6 +34,14 @@ bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
   if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;
   Slot(g, f, end);
   return true;
+}
+
+uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute> routes) {
+  uint8_t command = g.ref<Fighter>(f).object.actor.command;
+  for (const CommandRoute& r : routes) {
+    if (r.command == command) return uint8_t(Slot(g, f, r.slot));
+  }
+  return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, f);
 }
 
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
@@ -44,8 +59,15 @@ namespace {
 
 // Gauge B paid for a cost-gated start: 0 to go ahead.
 uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
-  if (GameRuleFlagActive(g)) return FighterSpendGaugeBPortion(g, f, g.f32(row.ratio), 0);
-  return FighterSpendGaugeB(g, f, row.cost, 0);
+  if (GameRuleFlagActive(g)) {
+    float ratio = row.ratio ? g.f32(row.ratio) : row.ratio_value;
+    if (row.ratio_check) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
+    return FighterSpendGaugeBPortion(g, f, ratio, 0);
+  }
+  uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
+                      ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gauge_b_max))
+                      : row.cost;
+  return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
 
 void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
@@ -59,8 +81,20 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kVelY:
       b.velocity[1] = s.value;
       break;
+    case KindStartRow::kAccX:
+      b.acceleration[0] = s.value;
+      break;
     case KindStartRow::kAccY:
       b.acceleration[1] = s.value;
+      break;
+    case KindStartRow::kAccZ:
+      b.acceleration[2] = s.value;
+      break;
+    case KindStartRow::kActionTick:
+      b.action_timer = int16_t(s.value);
+      break;
+    case KindStartRow::kActionFlag:
+      g.ref<Fighter>(f).object.actor.action_started = uint8_t(s.value);
       break;
     case KindStartRow::kActionParam:
       g.ref<Fighter>(f).object.actor.push_velocity_x = s.value;
@@ -74,17 +108,27 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 }  // namespace
 
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
+  if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
   if (row.cost != 0 && PayStart(g, f, row) != 0) return 0;
   SetDrawBias(g, f, row.layer_base);
-  if (row.hooks != KindStartRow::kNoHooks) Slot(g, f, kind_slot::kBeforeStart);
+  if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
+    Slot(g, f, kind_slot::kBeforeStart);
+  }
   ResetForAction(g, f, row.clear);
   StartActionSlot(g, f, row.action);
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
   a.action_started = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
-  if (row.hooks == KindStartRow::kBeforeAndAfter) Slot(g, f, kind_slot::kAfterStart);
-  if (row.sound != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound, 0);
+  if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
+    Slot(g, f, kind_slot::kAfterStart);
+  }
+  int32_t sound = row.sound;
+  if (row.sound_kind != 0 && g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
+    sound = row.sound_else;
+  }
+  if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
+  if (row.sound2 != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound2, 0);
   return 1;
 }
 
@@ -111,6 +155,165 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
     return true;
   }
   return false;
+}
+
+uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames) {
+  constexpr int32_t kFallGravity = 12288;  // 0.1875
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > still_frames) {
+    if (b.velocity[1] < 0) {
+      int32_t vx = b.velocity[0];
+      b.velocity[0] = vx > 0 ? int32_t(uint32_t(vx) + uint32_t(b.acceleration[0].get())) : 0;
+      MoveForward(g, fighter, b.velocity[0]);
+    } else {
+      b.acceleration[1] = kFallGravity;
+    }
+    b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
+    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    if (b.position[1] >= int32_t(b.family_word.get()) &&
+        SlotByte(g, fighter, kind_slot::kCheckLanding)) {
+      Slot(g, fighter, kind_slot::kLand);
+      Slot(g, fighter, kind_slot::kAfterLand);
+      f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
+      return 1;
+    }
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kind_slot::kEndAction);
+    return 0;
+  }
+  return 1;
+}
+
+bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
+  for (const WindowRow& w : rows) {
+    GuestAddr member = f + w.member;
+    if (!GateOpen(g, f, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
+    uint8_t bits = g.ref<SequenceTimer>(member).button_flags;
+    if ((bits & w.needs) != w.needs) continue;
+    uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
+    if (start != WindowRow::kNoStart) Slot(g, f, start);
+    if (w.restore_facing) {
+      g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).output_side;
+    }
+    SequenceTimerReset(g, member);
+    return true;
+  }
+  return false;
+}
+
+bool TryRecordFollowUp(Guest g, GuestAddr f, const RecordFollowUpRow& row) {
+  constexpr uint8_t kContactBits = 0x07;
+  constexpr uint32_t kDirectionBits = 0x0F;
+  if (!GateOpen(g, f, row.gate)) return false;
+  bool ruled = GameRuleFlagActive(g);
+  GuestAddr record = f + (ruled ? row.ruled_record : row.record);
+  int32_t action = int32_t(Slot(g, f, kind_slot::kCurrentAction));
+  bool open = g.ref<MultiPressRecord>(record).output.count > 0;
+  if (ruled) {
+    if (action == 164 || !open) return false;
+  } else {
+    const Fighter& v = g.ref<Fighter>(f);
+    if (action != 162 || (v.object.actor.action_flags & kContactBits) == 0 || !open ||
+        (v.input.pad.held & kDirectionBits) != 0) {
+      return false;
+    }
+  }
+  Slot(g, f, row.start);
+  LatchRecordInit(g, record);
+  return true;
+}
+
+float ColourFull(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float ColourNone(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
+
+void EndByGauge(Guest g, GuestAddr f) {
+  bool negative = g.ref<Fighter>(f).object.actor.gauge_b < 0;
+  Slot(g, f, negative ? kind_slot::kEndActionNegative : kind_slot::kEndAction);
+}
+
+void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
+  const ActorRecord& a = g.ref<Fighter>(f).object.actor;
+  ActorRecord& o = g.ref<GameObject>(object).actor;
+  o.slot_copy = a.slot_copy;
+  o.team = a.team;
+  o.team_b = a.team;
+  // The attack object's level word (chosen: +184 of the actor record).
+  if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
+}
+
+uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
+  constexpr int32_t kShotSound = 29;
+  StateLatchCommit(g, fighter + offsetof(Fighter, action_state));
+  Fighter& f = g.ref<Fighter>(fighter);
+  StateLatch& s = f.action_state;
+  switch (s.current) {
+    case 0:
+      Slot(g, fighter, kind_slot::kStepAnimation);
+      s.pending = 1;
+      return 0;
+    case 1: {
+      if (CurrentAnimationFrame(g, fighter) < 2) return 1;
+      uint8_t stat = f.object.actor.stats[2];
+      int32_t k = stat < row.limit ? stat / row.divisor : 6;
+      BodyRecord& b = f.object.body;
+      TransformRecord& e = f.spawn_params;
+      GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+      int32_t sx = b.scale_x, sy = b.scale_y;
+      int32_t dir = 2 * int32_t(int8_t(b.facing)) - 1;
+      for (int32_t i = 0; i <= k; ++i) {
+        int32_t angle = 256 - 32 * k + 64 * i;
+        if (b.facing != 0) angle = 1024 - angle;
+        int32_t sn = int16_t(SinFromTable(g, angle));
+        int32_t cs = int16_t(CosFromTable(g, angle));
+        e.velocity[0] = sn;
+        e.velocity[1] = cs;
+        e.display_param = 0;
+        e.sprite_param = 0;
+        uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * row.ahead;
+        e.position[0] = int32_t(uint32_t(b.position[0].get()) + ox * 64u);
+        uint32_t oy = uint32_t(sy) * row.up + uint32_t(cs * sy / 256);
+        e.position[1] = int32_t(uint32_t(b.position[1].get()) - oy * 64u);
+        GuestAddr shot = CreateAttackObject01FromTemplate(g, fighter, block);
+        if (shot) {
+          TriggerSoundEffect(g, kShotSound, 0);
+          const BodyRecord& o = g.ref<GameObject>(shot).body;
+          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.draw_layer,
+                           0);
+        }
+      }
+      Slot(g, fighter, kind_slot::kAttackEventA);
+      Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
+                                           4);
+      Fighter& after = g.ref<Fighter>(fighter);
+      after.step_callback.count = 4;
+      after.step_callback.total = 4;
+      after.action_state.pending = 2;
+      return 0;
+    }
+    case 2:
+      if (f.step_callback.count > 0) return 1;
+      s.pending = 3;
+      return 0;
+    case 3:
+      if (s.changed) {
+        Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g),
+                                             ColourNone(g), 30);
+      }
+      if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+        EndByGauge(g, fighter);
+        return 0;
+      }
+      return 1;
+    default:
+      return 1;
+  }
 }
 
 namespace {

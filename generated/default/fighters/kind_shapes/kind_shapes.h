@@ -30,6 +30,9 @@ inline constexpr uint32_t kAnimationFrame = Fighter::kSlotMotionGate;           
 inline constexpr uint32_t kAnimationFinished = Fighter::kSlotActionDone;         // 11: byte
 inline constexpr uint32_t kEndAction = Fighter::kSlotEndStanding;                // 53
 inline constexpr uint32_t kEndActionB = Fighter::kSlotEndCrouching;              // 54
+inline constexpr uint32_t kAirFollowUp = Fighter::kSlotAirAction;                // 62
+inline constexpr uint32_t kFinishAction = Fighter::kSlotLanded;                  // 64
+inline constexpr uint32_t kFinishActionAirborne = Fighter::kSlotLeftFloor;       // 63
 inline constexpr uint32_t kCommonHandlerA = Fighter::kSlotCommonHandlerA;        // 73
 inline constexpr uint32_t kCommonHandlerB = kCommonHandlerA + 1;                 // 74
 inline constexpr uint32_t kCommonHandlerC = kCommonHandlerA + 2;                 // 75
@@ -42,6 +45,8 @@ inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                    
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
 inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;              // 192: (fighter, n)
 inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;        // 193
+inline constexpr uint32_t kFrameHold = 196;  // each tick a charge goes on
+inline constexpr uint32_t kAttackEventB = 195;  // chosen: the second hook of the attack launches
 inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
 inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;              // 231: (fighter, gate)
 inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;             // 246: byte
@@ -81,6 +86,13 @@ inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
 // The head of the kinds' handlers: one animation step, then, once the animation has ended, the
 // end slot `end`: true when the action ended (the handler answers 0).
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
+// A kind's command dispatch: the routes' commands to their slots (the handler's byte answered),
+// every other command to Fighter::DispatchCommand.
+struct CommandRoute {
+  uint8_t command;
+  uint32_t slot;
+};
+uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute> routes);
 // A SequenceTimer member built with its variant's table.
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant);
 // What the kinds' steppers hand every member: the input word, the step byte sign-extended and 1
@@ -99,8 +111,19 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed);
 // flag cleared, the row's stores and its sound. A row with a cost pays it first (the ratio form
 // under the profile's rule option) and answers 0 with nothing changed when refused.
 struct KindStartRow {
-  enum Hooks : uint8_t { kNoHooks, kBeforeStart, kBeforeAndAfter };
-  enum Field : uint8_t { kNoField, kVelX, kVelY, kAccY, kActionParam, kYAtGround };
+  enum Hooks : uint8_t { kNoHooks, kBeforeStart, kBeforeAndAfter, kAfterOnly };
+  enum Field : uint8_t {
+    kNoField,
+    kVelX,
+    kVelY,
+    kAccX,
+    kAccY,
+    kAccZ,
+    kActionParam,
+    kYAtGround,
+    kActionTick,
+    kActionFlag,
+  };
   struct Store {
     Field field;
     int32_t value;
@@ -113,10 +136,21 @@ struct KindStartRow {
   bool clear;
   int32_t action;
   uint8_t command;
-  std::array<Store, 3> stores;
+  std::array<Store, 5> stores;
   int32_t sound;
   uint32_t cost;    // gauge B, 0: no cost test
   GuestAddr ratio;  // the ratio float of the image under the rule option
+  float ratio_value = 0.0f;  // the ratio where the image's float has no known address (ratio 0)
+  int32_t sound2 = kNoSound;  // a second sound after the first
+  // The cost is the gauge-B maximum.
+  static constexpr uint32_t kCostGaugeMax = 0xFFFFFFFFu;
+  // BeforeStart comes before the cost (a refused start has called it), AfterStart last.
+  bool before_cost = false;
+  bool exact = false;        // the cost unscaled by the kind's rate
+  bool ratio_check = false;  // the ratio form only checks (a zero answer refuses), paying nothing
+  // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (0: `sound` always).
+  uint8_t sound_kind = 0;
+  int32_t sound_else = kNoSound;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
@@ -143,6 +177,61 @@ struct ArmingRow {
 // row matched.
 bool ArmByCode(Guest g, GuestAddr fighter, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value);
+
+// The kinds' jump (a start stored the arc): the animation alone up to frame `still_frames`, then
+// the arc (braked by accX while rising, the fall gravity once it falls) and the landing.
+uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames);
+
+// One follow-up window of a class: while its gate is open and its timer's window is open (and the
+// window saw the `needs` variant bits), the start of its variant bits (bit 1 first, then bit 0,
+// else `start_none`; 0: no start) runs through the table, the facing the window stored comes back
+// where the row says, and the window is consumed.
+struct WindowRow {
+  static constexpr uint32_t kNoStart = 0;
+
+  uint32_t gate;
+  uint32_t member;  // a SequenceTimer
+  uint32_t start_bit1;
+  uint32_t start_bit0;
+  uint32_t start_none;
+  bool restore_facing;
+  uint8_t needs = 0;
+};
+// The rows in order: true when one consumed its window.
+bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);
+
+// The colour levels of the kinds' fades (image data): 1.0 and 0.0.
+float ColourFull(Guest g);
+float ColourNone(Guest g);
+
+// The follow-up of a press record while `gate` is open: under the rule option from the second
+// record in any action but 164; otherwise from the first in action 162 with a contact and no
+// direction held. The start runs through the table and the record is consumed: true.
+struct RecordFollowUpRow {
+  uint32_t gate;
+  uint32_t record;        // a MultiPressRecord
+  uint32_t ruled_record;  // the one under the rule option
+  uint32_t start;
+};
+bool TryRecordFollowUp(Guest g, GuestAddr fighter, const RecordFollowUpRow& row);
+
+// The end of the kinds' gauge specials: EndActionNegative while gauge B is below 0, else
+// EndAction.
+void EndByGauge(Guest g, GuestAddr fighter);
+// An attack object made by a fighter's action: the fighter's hit slot and team (both team bytes),
+// and its level word 0 unless the display mode is 1.
+void TagAttackObject(Guest g, GuestAddr fighter, GuestAddr object);
+
+// The fan of shots of the kinds' gauge specials (a state machine on the action latch): k + 1 shots,
+// k = statByte4 / `divisor` below `limit`, else 6, at angles 256 - 32k + 64i, placed `ahead` and
+// `up` units (times the scales, in 1/4 steps) from the fighter.
+struct FanRow {
+  int32_t divisor;
+  int32_t limit;
+  uint32_t ahead;
+  uint32_t up;
+};
+uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row);
 
 // What the controllers' decisions read: both fighters resolved through the controller's own and
 // opponent handles (+28 and +44), and their distances.

@@ -39,8 +39,6 @@ constexpr GuestAddr Member(GuestAddr scene, size_t offset) {
 
 }  // namespace
 
-QF_PLACEHOLDER(GuestAddr, Hud::Construct, Guest, GuestAddr)
-
 void LayerProjection::Construct(Guest g, GuestAddr projection) {
   auto& p = g.ref<LayerProjection>(projection);
   const float rest = g.f32(addr::kCoordLow);

@@ -23,6 +23,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "scenes/hud/hud.h"
 
 namespace qf {
 
@@ -43,15 +44,6 @@ inline constexpr uint32_t kSceneDefinitionWord = 91440;
 inline constexpr uint32_t kSceneDefinitionLayer2InFront = 50;  // non-zero: layer 2 in draw layer 0
 inline constexpr uint32_t kSceneDefinitionLayer2Wrap = 51;     // non-zero: layer 2 u address 0
 inline constexpr uint32_t kSceneDefinitionLayer3Wrap = 52;     // non-zero: layer 3 u address 0
-
-// The Hud (its module, scenes/hud/, is not built yet): the scene embeds it at +2624. Its view and
-// constructor move to that module when it lands; until then the constructor is a placeholder.
-struct Hud {
-  uint8_t bytes[83012];
-
-  static GuestAddr Construct(Guest g, GuestAddr hud);
-};
-static_assert(sizeof(Hud) == 83012);
 
 // The scroll view of the background layers: the depth records of the three layers, each layer's
 // projected offset and scale (the first two layers' texture windows follow them) and the texture

@@ -195,9 +195,6 @@ inline constexpr int32_t kStageIndices = 66;
 QF_ROUTINE(0x824E69A8, void, RequestResourceSetFiles, int32_t index);
 QF_FORWARDER(0x824D30F8, void, BuildStageLayerFileName, GuestAddr string, int32_t index);
 
-// The Hud's routines (its module is not built yet): r3 = the Hud.
-QF_FORWARDER(0x824D5F30, void, HudShow, GuestAddr hud);
-QF_FORWARDER(0x824D5F58, void, HudHide, GuestAddr hud, uint32_t flag);
 QF_FORWARDER(0x824E99A0, uint32_t, AdvanceSceneStepUnlessSessionWait, GuestAddr scene);
 
 // The stage's phase routines by phase.

@@ -20,6 +20,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
+#include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter_factory.h"
@@ -216,7 +217,7 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
   constexpr int32_t kBannerFrames = 20;
   constexpr int32_t kJoinSound = 335;
   if (g.ref<Stage>(s).phase.changed) {
-    HudHide(g, s + offsetof(Stage, hud), 0);
+    Hud::Hide(g, s + offsetof(Stage, hud), 0);
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
     CueStopAndRelease(g, s + offsetof(Stage, cue));

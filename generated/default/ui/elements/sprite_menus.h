@@ -20,6 +20,10 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
+// The cell menus' and the text-only menu's deleting destructor (slot 0 of their tables, which
+// the widget family itself never calls).
+inline constexpr uint32_t kSlotDeletingDestructor = 0;
+
 // The slot of a picture's sprite that prepares its drawing each frame.
 inline constexpr uint32_t kCellSlotPrepareDraw = 6;
 
@@ -45,6 +49,14 @@ struct FourSpriteMenuWidget {
   static void DrawPage(Guest g, GuestAddr menu);
   // The selection-changed operation: every picture stopped, the selected row's set up and started.
   static void SetUpCellsForSelection(Guest g, GuestAddr menu);
+  // FramedMenuWidget::Construct, the class's table, then the pictures from the first (each idle
+  // in state 0 with an empty step list). Answers the menu.
+  static GuestAddr Construct(Guest g, GuestAddr menu);
+  // The pictures from the last to the first (their step lists freed once, their sprites), the
+  // frame quad's base, then MenuWidgetDestruct.
+  static void Destruct(Guest g, GuestAddr menu);
+  // The virtual destructor: Destruct, then the object freed when bit 0 of `flags` is set.
+  static GuestAddr Destroy(Guest g, GuestAddr menu, uint32_t flags);
 };
 static_assert(offsetof(FourSpriteMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(sizeof(FourSpriteMenuWidget) == 4196);
@@ -61,6 +73,14 @@ struct SixSpriteMenuWidget {
   // Maps 20 to 24, then the pictures that are not idle.
   static void DrawPage(Guest g, GuestAddr menu);
   static void SetUpCellsForSelection(Guest g, GuestAddr menu);
+  // FramedMenuWidget::Construct, the class's table, then the pictures from the first (each idle
+  // in state 0 with an empty step list). Answers the menu.
+  static GuestAddr Construct(Guest g, GuestAddr menu);
+  // The pictures from the last to the first (their step lists freed once, their sprites), the
+  // frame quad's base, then MenuWidgetDestruct.
+  static void Destruct(Guest g, GuestAddr menu);
+  // The virtual destructor: Destruct, then the object freed when bit 0 of `flags` is set.
+  static GuestAddr Destroy(Guest g, GuestAddr menu, uint32_t flags);
 };
 static_assert(offsetof(SixSpriteMenuWidget, sprites) == sizeof(FramedMenuWidget));
 static_assert(sizeof(SixSpriteMenuWidget) == 5356);
@@ -96,6 +116,9 @@ struct DecoratedMenuWidget {
 // The destructor body: the display objects' graphics bases (45, 44, 47, 46), the pictures from
 // the eighth to the first, the frame quad's base, then MenuWidgetDestruct.
 void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu);
+// The cell menus' shared teardown: `count` pictures from `cells` on, the last first, then the
+// frame quad's base and MenuWidgetDestruct.
+void DestroyCellMenu(Guest g, GuestAddr menu, GuestAddr cells, uint32_t count);
 
 // No fields of its own. Table 0x8201D5F0.
 struct TextOnlyMenuWidget {
@@ -105,6 +128,9 @@ struct TextOnlyMenuWidget {
   static void BuildItems(Guest g, GuestAddr menu);
   // Maps 25 to 30: rows 0 to 3 counted by their maps' entry counts, row 5 by the language.
   static void DrawPage(Guest g, GuestAddr menu);
+  // The virtual destructor: the frame quad's base, MenuWidgetDestruct, then the object freed when
+  // bit 0 of `flags` is set.
+  static GuestAddr Destroy(Guest g, GuestAddr menu, uint32_t flags);
 };
 static_assert(sizeof(TextOnlyMenuWidget) == 1876);
 static_assert(offsetof(DecoratedMenuWidget, sprites) == sizeof(FramedMenuWidget));

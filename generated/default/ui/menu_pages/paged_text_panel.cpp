@@ -52,23 +52,7 @@ GuestAddr Text(GuestAddr panel) {
 }
 
 // A wide literal of the layout on the guest stack.
-class StackLiteral {
- public:
-  template <size_t N>
-  StackLiteral(Guest g, const char16_t (&s)[N]) : frame_(g, uint32_t(2 * N)) {
-    for (size_t i = 0; i < N; ++i) g.set_u16(frame_.addr() + 2 * uint32_t(i), s[i]);
-  }
-  GuestAddr addr() const { return frame_.addr(); }
-
- private:
-  rex::GuestStackFrame frame_;
-};
-
-template <size_t N>
-void AppendLiteral(Guest g, GuestAddr s, const char16_t (&text)[N]) {
-  StackLiteral literal(g, text);
-  stl::WString::AppendText(g, s, literal.addr());
-}
+using dialog::AppendLiteral;
 
 void DrawAt(Guest g, GuestAddr panel, float x, float y, GuestAddr colour, GuestAddr chars,
             uint32_t mode) {

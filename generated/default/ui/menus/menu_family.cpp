@@ -2,6 +2,8 @@
 
 #include "ui/menus/menu_family.h"
 
+#include <type_traits>
+
 #include "core/flow/dialog_text.h"
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
@@ -56,6 +58,7 @@ void BindMenuFamilySlots(Guest g) {
   // The page classes: their builders, item texts, pages, and (the cell classes) the
   // selection-changed operation and the per-frame decoration update of the paged view.
   static constexpr ui::SlotRow kFour[] = {
+      {kSlotDeletingDestructor, &rex::GuestEntry<&FourSpriteMenuWidget::Destroy>},
       {Widget::kSlotSetupContents, &rex::GuestEntry<&FourSpriteMenuWidget::BuildItems>},
       {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap51>},
       {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&FourSpriteMenuWidget::DrawPage>},
@@ -63,6 +66,7 @@ void BindMenuFamilySlots(Guest g) {
        &rex::GuestEntry<&FourSpriteMenuWidget::SetUpCellsForSelection>},
       {Widget::kSlotAfterShoulderInput, &rex::GuestEntry<&FourSpriteMenuWidget::UpdateSprites>}};
   static constexpr ui::SlotRow kSix[] = {
+      {kSlotDeletingDestructor, &rex::GuestEntry<&SixSpriteMenuWidget::Destroy>},
       {Widget::kSlotSetupContents, &rex::GuestEntry<&SixSpriteMenuWidget::BuildItems>},
       {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap53>},
       {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&SixSpriteMenuWidget::DrawPage>},
@@ -78,6 +82,7 @@ void BindMenuFamilySlots(Guest g) {
       {Widget::kSlotAfterShoulderInput,
        &rex::GuestEntry<&DecoratedMenuWidget::UpdateDecorations>}};
   static constexpr ui::SlotRow kTextOnly[] = {
+      {kSlotDeletingDestructor, &rex::GuestEntry<&TextOnlyMenuWidget::Destroy>},
       {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>},
       {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap54>},
       {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>}};
@@ -108,24 +113,82 @@ GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {
   return menu;
 }
 
+void DestroyCellMenu(Guest g, GuestAddr menu, GuestAddr cells, uint32_t count) {
+  for (uint32_t i = count; i-- > 0;) StatefulSprite::Destruct(g, cells + i * sizeof(StatefulSprite));
+  QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frameQuad));
+  MenuWidgetDestruct(g, menu);
+}
+
 void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu) {
   // Classes 44 to 47 keep their arrays inline: their graphics bases are all there is to undo.
   GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, timedEffectB));
   GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, timedEffectA));
   GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads));
   GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffect));
-  for (uint32_t i = 8; i-- > 0;) {
-    StatefulSprite::Destruct(
-        g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
-  }
-  QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frameQuad));
-  MenuWidgetDestruct(g, menu);
+  DestroyCellMenu(g, menu, menu + offsetof(DecoratedMenuWidget, sprites), 8);
 }
 
 GuestAddr DecoratedMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags) {
   PanelDestroyGraphicsMembers(g, menu);
   if (flags & 1) crt::OperatorDelete(g, menu);
   return menu;
+}
+
+// --- the cell menus and the text-only menu ----------------------------------------------------
+
+namespace {
+
+template <class Menu>
+constexpr uint32_t kCells = uint32_t(std::extent_v<decltype(Menu::sprites)>);
+
+template <class Menu>
+GuestAddr ConstructCellMenu(Guest g, GuestAddr menu, GuestAddr table) {
+  FramedMenuWidget::Construct(g, menu);
+  GuestMemset(g.base, menu + sizeof(FramedMenuWidget), 0, sizeof(Menu) - sizeof(FramedMenuWidget));
+  g.ref<FramedMenuWidget>(menu).menu.widget.vtable = table;
+  for (uint32_t i = 0; i < kCells<Menu>; ++i) {
+    StatefulSprite::Construct(g, menu + offsetof(Menu, sprites) + i * sizeof(StatefulSprite));
+  }
+  return menu;
+}
+
+template <class Menu>
+void DestructCellMenu(Guest g, GuestAddr menu) {
+  DestroyCellMenu(g, menu, menu + offsetof(Menu, sprites), kCells<Menu>);
+}
+
+GuestAddr FreeIfAsked(Guest g, GuestAddr menu, uint32_t flags) {
+  if (flags & 1) crt::OperatorDelete(g, menu);
+  return menu;
+}
+
+}  // namespace
+
+GuestAddr FourSpriteMenuWidget::Construct(Guest g, GuestAddr menu) {
+  return ConstructCellMenu<FourSpriteMenuWidget>(g, menu, ui::kFourCellMenuVTable);
+}
+void FourSpriteMenuWidget::Destruct(Guest g, GuestAddr menu) {
+  DestructCellMenu<FourSpriteMenuWidget>(g, menu);
+}
+GuestAddr FourSpriteMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags) {
+  Destruct(g, menu);
+  return FreeIfAsked(g, menu, flags);
+}
+
+GuestAddr SixSpriteMenuWidget::Construct(Guest g, GuestAddr menu) {
+  return ConstructCellMenu<SixSpriteMenuWidget>(g, menu, ui::kSixCellMenuVTable);
+}
+void SixSpriteMenuWidget::Destruct(Guest g, GuestAddr menu) {
+  DestructCellMenu<SixSpriteMenuWidget>(g, menu);
+}
+GuestAddr SixSpriteMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags) {
+  Destruct(g, menu);
+  return FreeIfAsked(g, menu, flags);
+}
+
+GuestAddr TextOnlyMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags) {
+  DestroyCellMenu(g, menu, 0, 0);
+  return FreeIfAsked(g, menu, flags);
 }
 
 // --- the item builders -----------------------------------------------------------------------

@@ -40,7 +40,6 @@ using dialog::LocalWString;
 using extras::kCounterValueLine;
 using extras::kLockedRowText;
 using panel_values::kNumberBeforeName;
-constexpr GuestAddr kSoundTestValueFactor = 0x8200F3E4;
 constexpr GuestAddr kSoundTestNoteX = 0x82018DD8;
 constexpr GuestAddr kSoundTestNoteY = 0x82914014;
 
@@ -345,7 +344,7 @@ void BuildSoundTestList(Guest g, GuestAddr panel) {
     item.SetText(dialog::Text<0, 27>(g, r));
     item.SetHelp(dialog::Text<1, 19>(g, r));
     item.AppendTo(panel);
-    p.valueWidths[r] = MulS(GetScaledTextLineHeight(g, panel), g.f32(kSoundTestValueFactor));
+    p.valueWidths[r] = MulS(GetScaledTextLineHeight(g, panel), g.f32(addr::kPanelSpriteScale));
     RaiseValueColumnWidth(g, panel, p.valueWidths[r]);
   }
   ListWidgetRebuildLayout(g, panel);

@@ -15,6 +15,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/panels/panel_values.h"
 #include "ui/widgets/element_states.h"
 
 namespace qf {
@@ -23,8 +24,6 @@ namespace {
 
 // Guest data of the panel.
 constexpr GuestAddr kJoinFrameWidth = 0x82018E74;   // float
-constexpr GuestAddr kJoinNameWidest = 0x82018E30;   // float
-constexpr GuestAddr kJoinUnjoinedLead = 0x82017390;   // wide text
 constexpr uint32_t kJoinSlots = 4;
 constexpr uint32_t kNameTextLayer = 11;
 constexpr int32_t kNameTextSortKey = -10;
@@ -211,7 +210,8 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
       add(line2, kJoinLineSeparator);
       add(line2, stl::WString::Length(g, user.addr()) ? user.data() : dialog::Text<4, 30>(g, pad));
       add(line2, kJoinLineSeparator);
-      float scale = TextSetScaleAndMeasure(g, name, line2.data(), g.f32(kJoinNameWidest),
+      float scale = TextSetScaleAndMeasure(g, name, line2.data(),
+                                           g.f32(panel_values::kNameColumnWidth),
                                            g.f32(addr::kCoordHigh));
       p.nameText.scale_x = scale;
       p.nameText.scale_y = scale;
@@ -221,7 +221,7 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
       add(line1, kLegendSeparator);
       add(line1, dialog::Text<4, 31>(g, 0));
     } else if (slot < 0) {
-      add(line1, kJoinUnjoinedLead);
+      add(line1, panel_values::kIdlePromptGlyph);
       add(line1, kLegendSeparator);
       add(line1, dialog::Text<4, 32>(g, 0));
     }

@@ -18,6 +18,11 @@ inline constexpr uint32_t kRightBits = 0x88;
 inline constexpr GuestAddr kRoundsFormat = 0x82018DA0;
 // The number before a board's, a fighter kind's or an entry's name (one integer argument).
 inline constexpr GuestAddr kNumberBeforeName = 0x82018DE8;
+// The width a player's name is fitted into: the ranking rows' name column, the join panel's
+// widest name (a float).
+inline constexpr GuestAddr kNameColumnWidth = 0x82018E30;
+// The wide text before the leaderboard's idle prompt and before an unjoined pane's line.
+inline constexpr GuestAddr kIdlePromptGlyph = 0x82017390;
 // What a value row shows while it cannot be used.
 inline constexpr GuestAddr kUnavailableValue = 0x82018E14;
 

@@ -41,6 +41,9 @@ using rex::ppc::SubS;
 
 namespace {
 
+using panel_values::kIdlePromptGlyph;
+using panel_values::kNameColumnWidth;
+
 using dialog::LocalWString;
 using dialog::Vec2Record;
 using dialog::Vec4Record;
@@ -57,7 +60,6 @@ constexpr GuestAddr kLocalFighterColumnX = 0x82018E28;
 constexpr GuestAddr kFighterColumnX = 0x82018E34;
 constexpr GuestAddr kNameColumnX = 0x82018E38;
 constexpr GuestAddr kFighterColumnWidth = 0x82018E10;
-constexpr GuestAddr kNameColumnWidth = 0x82018E30;
 // The header columns' x offsets: columns 0 to 2 are shared, then the local panel's fourth and
 // the leaderboard's fourth and fifth.
 constexpr GuestAddr kHeaderColumn0X = 0x8201867C;
@@ -67,7 +69,6 @@ constexpr GuestAddr kHeaderColumn4X = 0x82018E3C;
 using ranking::kViewLeftGlyph;
 using ranking::kViewRightGlyph;
 // The prompts' button glyphs.
-constexpr GuestAddr kIdlePromptGlyph = 0x82017390;
 constexpr GuestAddr kListPromptGlyph = 0x82017388;
 
 constexpr GuestAddr kLocalHeaderX[4] = {kHeaderColumn0X, ui::kSwingOffsetA, kHeaderColumn2X,
@@ -902,8 +903,17 @@ void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
 
 // --- tables ------------------------------------------------------------------------------------
 
+GuestAddr LocalRankingPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags) {
+  TextObjectDestruct(g, panel + offsetof(LocalRankingPanel, title));
+  Widget::Destruct(g, panel);
+  if (flags & 1) crt::OperatorDelete(g, panel);
+  return panel;
+}
+
 void BindRankingPanelSlots(Guest g) {
   static constexpr ui::SlotRow kLocal[] = {
+      {LocalRankingPanel::kSlotDeletingDestructor,
+       &rex::GuestEntry<&LocalRankingPanel::DeletingDestructor>},
       {LocalRankingPanel::kSlotOpen, &rex::GuestEntry<&LocalRankingPanel::Open>},
       {LocalRankingPanel::kSlotHandleInput, &rex::GuestEntry<&LocalRankingPanel::HandleInput>},
       {LocalRankingPanel::kSlotDraw, &rex::GuestEntry<&LocalRankingPanel::Draw>}};

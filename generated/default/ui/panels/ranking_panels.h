@@ -65,7 +65,12 @@ struct LocalRankingPanel {
   static constexpr uint32_t kSlotOpen = Widget::kSlotOnActivated;
   static constexpr uint32_t kSlotHandleInput = Widget::kSlotUpdateActive;
   static constexpr uint32_t kSlotDraw = Widget::kSlotDraw;
+  // Chosen: slot 0, which the widget family never calls.
+  static constexpr uint32_t kSlotDeletingDestructor = 0;
 
+  // The title, then the widget base; the object freed when bit 0 of `flags` is set (also the
+  // Hud's `HudTextPanel`). Answers the panel.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags);
   static void Open(Guest g, GuestAddr panel);
   static void LoadList(Guest g, GuestAddr panel);
   static uint32_t HandleInput(Guest g, GuestAddr panel);

@@ -32,9 +32,10 @@ inline constexpr int32_t kSourceCurrentRecord = 3;
 inline constexpr int32_t kSheetFirstGridCell = 44;
 inline constexpr int32_t kSheetNoticeOpen = 5;
 
-// `highlightEase`: the float of the sheet highlight that the draw eases the highlight with
-// (chosen: its place in the quad is not known).
-inline constexpr uint32_t kHighlightEase = offsetof(QuadSpriteA, vertex);
+// `highlightEase`: the float of the sheet highlight that the sheet input eases in (chosen: its
+// place in the quad is not known; the vertical scale, as the menus' cursor bar eases its own).
+inline constexpr uint32_t kHighlightEase =
+    offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, scale) + offsetof(Vec2, y);
 
 // The text-entry scene's confirmation page: a menu whose first own field names the table record
 // it asks about (negative: none).
@@ -65,6 +66,32 @@ struct ProfileDialog {
   // Slots 1 and 12: the view, then its five member pages.
   static void Update(Guest g, GuestAddr view);
   static void Draw(Guest g, GuestAddr view);
+
+  // Slot 21: the rule sheet of the designated record, the highlight under the sheet cursor and
+  // the overlay that dims the sheet while a sub-page is open.
+  static void DrawSheetStep(Guest g, GuestAddr view);
+  // The header, the on/off options, the option lines and the kind grid; the highlight placed.
+  static void DrawRuleSheet(Guest g, GuestAddr view);
+  // The highlight and its two frame bars, only while the sheet itself is operated.
+  static void DrawSheetHighlight(Guest g, GuestAddr view);
+
+  // Slot 22: the help line of the purpose, or of the sheet element under the sheet cursor; in
+  // purpose 0 the list's own help line where the row has no description.
+  static void DrawHelpLine(Guest g, GuestAddr view);
+  // Slot 26: the page number of the list and, unless the sheet is being edited, the flip arrows.
+  static void DrawPageIndicator(Guest g, GuestAddr view, GuestAddr position);
+
+  // Slot 11: while the rule sheet is open, the sheet's input or the open sub-page's step by
+  // `sheetSubState`; otherwise the list cursor of the menu.
+  static uint32_t HandleCursorInput(Guest g, GuestAddr view);
+  // The sheet itself: the cursor, X on a grid cell, confirm on an element or a cell. 1.
+  static uint32_t HandleSheetInput(Guest g, GuestAddr view);
+  // The sub-pages' steps: the value list (1), the kind value page (3), the kind move page (4)
+  // and the notice page (5).
+  static uint32_t HandleValueListPage(Guest g, GuestAddr view);
+  static uint32_t HandleKindValuePage(Guest g, GuestAddr view);
+  static void HandleKindMovePage(Guest g, GuestAddr view);
+  static void HandleNoticePage(Guest g, GuestAddr view);
 };
 
 // The record that the view's page and cursor designate: the current record in source mode 3, a

@@ -21,6 +21,7 @@
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/profile_dialog/profile_pages.h"
+#include "ui/profile_dialog/rule_sheet_constants.h"
 #include "ui/widgets/element_states.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/display/display_object.h"
@@ -38,7 +39,7 @@ constexpr uint32_t kGridColumns = 15;
 constexpr uint32_t kSheetLayer = 11, kOverlayLayer = 12;
 constexpr int32_t kSheetSortKey = -10, kHighlightSortKey = -6, kFramesSortKey = -7,
                   kOverlaySortKey = -2;
-constexpr float kSheetTextScale = 0.8f, kGridTextScale = 0.6f;
+constexpr float kSheetTextScale = rule_sheet::kDefaultScale, kGridTextScale = 0.6f;
 constexpr float kHighlightWidth = 520.0f, kHighlightPad = 4.0f, kHighlightLineScale = 1.0f;
 constexpr float kFrameLeft = 80.0f, kFrameRight = 640.0f, kFrameTop = 100.0f,
                 kFrameBottom = 500.0f, kFrameThickness = 2.0f;
@@ -173,15 +174,17 @@ GuestAddr KindValuePageTable(Guest g) {
       {Widget::kSlotPollAccept, &rex::GuestEntry<&KindValuePage::PollConfirm>},
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindValuePage::HandleInput>},
       {Widget::kSlotGetValueWidth, &rex::GuestEntry<&KindValuePage::GetValueColumnWidth>},
+      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&KindValuePage::LayoutValue>},
   };
   static std::atomic<GuestAddr> cache{0};
   return OwnMenuTable(g, cache, kRows);
 }
 
 GuestAddr KindMovePageTable(Guest g) {
-  // The move page's own operations belong to the move toggles; until then the list's draw.
   static constexpr ui::SlotRow kRows[] = {
       {Widget::kSlotDraw, &rex::GuestEntry<&MenuWidget::Draw>},
+      {Widget::kSlotPollAccept, &rex::GuestEntry<&KindMovePage::PollConfirm>},
+      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindMovePage::HandleInput>},
   };
   static std::atomic<GuestAddr> cache{0};
   return OwnMenuTable(g, cache, kRows);
@@ -298,6 +301,10 @@ void BindProfileDialogSlots(Guest g) {
       {Widget::kSlotOnActivated, &rex::GuestEntry<&ProfileDialog::ResetSheetState>},
       {Widget::kSlotDraw, &rex::GuestEntry<&ProfileDialog::Draw>},
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&ProfileDialog::HandlePageFlip>},
+      {Widget::kSlotUpdateActive, &rex::GuestEntry<&ProfileDialog::HandleCursorInput>},
+      {Widget::kSlotDrawActiveHook1, &rex::GuestEntry<&ProfileDialog::DrawSheetStep>},
+      {Widget::kSlotDrawActiveHook2, &rex::GuestEntry<&ProfileDialog::DrawHelpLine>},
+      {Widget::kSlotDrawHeaderAt, &rex::GuestEntry<&ProfileDialog::DrawPageIndicator>},
   };
   ui::BindImageTableSlots(g, kSystemDialogViewVTable, kRows);
 }

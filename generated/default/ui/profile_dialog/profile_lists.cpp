@@ -17,6 +17,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "ui/menus/menu_items.h"
 #include "ui/profile_dialog/profile_dialog.h"
 
@@ -277,8 +278,7 @@ uint32_t IsSheetCursorAllowedForRecord(Guest g, GuestAddr view) {
 }
 
 void SetKindEntryFlagBit(Guest g, GuestAddr entry, uint32_t bit, uint32_t set, uint32_t second) {
-  uint32_t shift = bit & 63;
-  uint32_t mask = (shift & 32) ? 0 : 1u << (shift & 31);
+  uint32_t mask = rex::ppc::Slw(1, bit);
   auto& e = g.ref<KindEntry>(entry);
   be<uint16_t>& word = second ? e.halfword_b : e.halfword_a;
   word = uint16_t(set ? (word | mask) : (word & ~mask));

@@ -62,6 +62,10 @@ struct KindValuePage {
   static uint32_t PollConfirm(Guest g, GuestAddr page);
   // Slot 24: the scaled line height times a layout constant plus the row's stored width.
   static float GetValueColumnWidth(Guest g, GuestAddr page, uint32_t row);
+  // Slot 25: row 0 and row 1 the level bounds, row 2 the rate, arrows only where the value can
+  // still move and the record may be edited; the placement arguments pass through.
+  static void LayoutValue(Guest g, GuestAddr page, GuestAddr row, GuestAddr colour,
+                          int32_t position);
 };
 static_assert(offsetof(KindValuePage, kindId) == 1720);
 static_assert(offsetof(KindValuePage, valueWidths) == 1724);
@@ -69,11 +73,18 @@ static_assert(sizeof(KindValuePage) == 1740);
 
 struct KindMovePage {
   MenuWidget menu;
-  be<uint32_t> owner;  // +1716
-  be<uint32_t> unnamed1720;
+  be<uint32_t> owner;   // +1716
+  be<uint32_t> kindId;  // +1720: the character id whose moves are listed
 
   QF_STATIC_ROUTINE(0x824C60B8, GuestAddr, Construct, GuestAddr page);
+  // Slot 17: confirm toggles the selected move's bit in the mask of the record's variant and
+  // rewrites its row; nothing in source mode 3. 1.
+  static uint32_t HandleInput(Guest g, GuestAddr page);
+  // Slot 8 (chosen): confirm toggles a move and never closes the page, so the list's confirm
+  // step answers 1.
+  static uint32_t PollConfirm(Guest g, GuestAddr page);
 };
+static_assert(offsetof(KindMovePage, kindId) == 1720);
 static_assert(sizeof(KindMovePage) == 1724);
 
 // The per-kind entry fields the value page edits (KindEntry's bytes 0 to 2).

@@ -3,9 +3,13 @@
 
 #include "core/records/game_state.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/placeholder.h"
 #include "world/fighters/fighter_values.h"
 
 namespace qf {
+
+QF_PLACEHOLDER(void, FighterAirContact, Guest g, GuestAddr fighter)
+
 namespace {
 
 int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {

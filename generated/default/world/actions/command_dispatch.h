@@ -46,6 +46,9 @@ void SetDrawBias(Guest g, GuestAddr fighter, int32_t n);
 void ResetForAction(Guest g, GuestAddr fighter, bool clear_motion);
 // Virtual slot 9 with the action number.
 void StartActionSlot(Guest g, GuestAddr fighter, int32_t action);
+// The base reaction of an air action whose contact bits are set: it ends or replaces the action
+// (its callers answer 0 after it). Not built yet.
+void FighterAirContact(Guest g, GuestAddr fighter);
 // The three in a row, when a start does nothing between them: the bias from `n`, the reset, slot
 // 9 with `action`. Answers the fighter's view.
 Fighter& OpenAction(Guest g, GuestAddr fighter, int32_t n, bool clear_motion, int32_t action);

@@ -9,6 +9,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/collision/box_records.h"
+#include "world/collision/frame_box_lists.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
@@ -52,29 +53,13 @@ uint32_t BoundedCount(uint32_t count) {
   return count <= kMaxBoxesPerList ? count : LoggedBound(count);
 }
 
-// Builds one record per element of list `List` (1 .. 4) of the shape set and appends a copy of it
-// to the list, as the frame builders and the append do with one record: `shared` writes what every
-// element carries alike (owner and attributes stay put between the builds), then each element's
-// geometry and `own` part are written into its copy.
+// The boxes of list `List` of the slot's shape set, their count bounded.
 template <size_t List, typename Record, typename Shared, typename Own>
 void RegisterList(Guest g, const BoxShapeSet& set, const BoxPlacement& place, GuestAddr vtable,
                   Shared shared, Own own) {
-  const BoxShapeSet::List& l = set.lists[List - 1];
-  uint32_t count = BoundedCount(l.count);
-  if (count == 0) return;
-  Record record{};  // the box record is its first member
-  auto& box = reinterpret_cast<BoxRecord&>(record);
-  box.vtable = vtable;
-  box.owner = place.owner;
-  shared(record);
-  const GuestAddr elements = l.elements;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
-  auto finish = [g, elements, &place, own](uint32_t k, uint8_t* copy) {
-    const FrameBox& e = g.ref<FrameBox>(elements + uint32_t(sizeof(FrameBox)) * k);
-    PlaceFrameBox(*reinterpret_cast<BoxRecord*>(copy), place, e);
-    own(*reinterpret_cast<Record*>(copy), e);
-  };
-  AppendCopiesToBoxList<List>(g, bytes, count, finish);
+  if (!set.lists[List - 1].elements) return;
+  AppendFrameBoxList<List, Record>(g, set, BoundedCount(set.lists[List - 1].count), place, vtable,
+                                   shared, own);
 }
 
 void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,

@@ -225,7 +225,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
     attack.object.base.vtable = kSpriteBAttackObjectVTable;
     SpriteObjectB::Construct(g, object + kClassMembers);
   }
-  attack.object.base.vtable = row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number);
+  attack.object.base.vtable = AttackClassTable(g, row.number, row.vtable);
   const TransformRecord* block = row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
   ConstructMember(g, object, row, block);
   if (row.layout == Layout::kHandle) {

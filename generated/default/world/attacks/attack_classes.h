@@ -21,6 +21,7 @@
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
+#include "world/attacks/emitter_updates.h"
 #include "world/collision/box_records.h"
 #include "world/display/display_object.h"
 
@@ -61,12 +62,27 @@ struct AttackObject13 {
   AttackObject attack;
   Handle held;  // +420
   QF_ATTACK_CLASS_CONSTRUCTOR(13);
+  // Slot 2: carries the AttackObject08 it releases along its path.
+  QF_STATIC_ROUTINE(0x82465EB0, void, Update, GuestAddr object);
 };
 static_assert(offsetof(AttackObject13, held) == 420);
 static_assert(sizeof(AttackObject13) == attack_build::kAttackClasses[attack_build::ClassRow(13)].size);
 struct AttackObject14 { QF_ATTACK_CLASS_CONSTRUCTOR(14); };
-struct AttackObject15 { QF_ATTACK_CLASS_CONSTRUCTOR(15); };
-struct AttackObject16 { QF_ATTACK_CLASS_CONSTRUCTOR(16); };
+struct AttackObject15 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(15);
+  // A DisplayObject35 (its animator at member +208, its ended flag at member +220) and the
+  // frame-data word.
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1172;
+  static constexpr int32_t kBoxAnimation = 71;
+  // Slot 16: the one-shot blast's frame.
+  QF_STATIC_ROUTINE(0x8245CE50, void, Update, GuestAddr object);
+};
+struct AttackObject16 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(16);
+  // Slot 2: flies and drops AttackObject15 blasts (emitter_updates.h).
+  QF_STATIC_ROW_ROUTINE(Update, DropperRow, kDroppers, 0);
+};
 struct AttackObject19 { QF_ATTACK_CLASS_CONSTRUCTOR(19); };
 struct AttackObject20 {
   QF_ATTACK_CLASS_CONSTRUCTOR(20);
@@ -94,11 +110,44 @@ struct AttackObject23 {
   // Slot 16: homing or free flight by the switch.
   QF_STATIC_ROUTINE(0x8245E2F8, void, Update, GuestAddr object);
 };
-struct AttackObject24 { QF_ATTACK_CLASS_CONSTRUCTOR(24); };
-struct AttackObject26 { QF_ATTACK_CLASS_CONSTRUCTOR(26); };
-struct AttackObject28 { QF_ATTACK_CLASS_CONSTRUCTOR(28); };
-struct AttackObject29 { QF_ATTACK_CLASS_CONSTRUCTOR(29); };
-struct AttackObject30 { QF_ATTACK_CLASS_CONSTRUCTOR(30); };
+// AttackObject24 to 27 share one layout: a DisplayObject15 (frame member +208, done byte member
+// +216) and the frame-data word.
+struct AttackObject24 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(24);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 20;
+  // Slot 16: the flash pinned to its owner.
+  QF_STATIC_ROUTINE(0x8245E6D0, void, Update, GuestAddr object);
+};
+struct AttackObject26 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(26);
+  static constexpr int32_t kBoxAnimation = 12;
+  // Slot 16: the aura pinned to its owner.
+  QF_STATIC_ROUTINE(0x8245E9F8, void, Update, GuestAddr object);
+};
+// A DisplayObject12 (frame member +228, timer +232, done byte +236) and the frame-data word.
+struct AttackObject28 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(28);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1188;
+  static constexpr int32_t kBoxAnimation = 66;
+  // Slot 16: the pillar.
+  QF_STATIC_ROUTINE(0x8245F008, void, Update, GuestAddr object);
+};
+struct AttackObject29 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(29);
+  // Slot 2: flies and drops AttackObject28 pillars (emitter_updates.h).
+  QF_STATIC_ROW_ROUTINE(Update, DropperRow, kDroppers, 1);
+};
+// A DisplayObject16 and the frame-data word.
+struct AttackObject30 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(30);
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 11;
+  // Slot 16: the falling bomb.
+  QF_STATIC_ROUTINE(0x82466338, void, Update, GuestAddr object);
+};
 struct AttackObject32 { QF_ATTACK_CLASS_CONSTRUCTOR(32); };
 
 #undef QF_ATTACK_CLASS_CONSTRUCTOR
@@ -184,6 +233,8 @@ struct GuardClassRow {
 struct AttackObject33 {
   BoxAttackObject box;
   QF_STATIC_ROW_ROUTINE(Construct, GuardClassRow, kGuardClasses, 0);
+  // Slot 2: held for the duration its creator stored.
+  QF_STATIC_ROUTINE(0x8245F298, void, Update, GuestAddr object);
 };
 static_assert(sizeof(AttackObject33) == 448);
 struct AttackObject34 {
@@ -195,6 +246,8 @@ struct AttackObject34 {
 struct AttackObject38 {
   BoxAttackObject box;
   static GuestAddr Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 2: pinned to its owner, the box growing for its first frames.
+  QF_STATIC_ROUTINE(0x82460C90, void, Update, GuestAddr object);
 };
 static_assert(sizeof(AttackObject34) == 448 && sizeof(AttackObject38) == 448);
 // A small moving box.
@@ -217,6 +270,8 @@ struct AttackObject39 {
   uint8_t display_tail[36];
   SpriteObjectC sprite;  // +656: its spans +880 and +884 start at 44
   QF_STATIC_ROUTINE(0x82468AA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  // Slot 2: the patch that changes the gauge A of the fighters standing on it.
+  QF_STATIC_ROUTINE(0x8245D1F0, void, Update, GuestAddr object);
 };
 static_assert(offsetof(AttackObject39, segments) == 440);
 static_assert(offsetof(AttackObject39, display) == 460);
@@ -226,6 +281,8 @@ static_assert(sizeof(AttackObject39) == 888);
 struct AttackObject40 {
   // No address is known for its constructor: it stands in here until its class lands.
   static GuestAddr Construct(Guest g, GuestAddr object, GuestAddr owner);
+  // Slot 2: the patch that hits with three crossing boxes.
+  QF_STATIC_ROUTINE(0x8245CFF0, void, Update, GuestAddr object);
 };
 
 // --- The directed attack ---------------------------------------------------------------------
@@ -323,7 +380,11 @@ struct AttackObject03 {
 };
 struct AttackObject05 { QF_UNPLACED_CLASS_CONSTRUCTOR(5) };
 // The layout of AttackObject13: the Handle +420 keeps the object its countdown makes.
-struct AttackObject10 { QF_ATTACK_CLASS_CONSTRUCTOR(10); };
+struct AttackObject10 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(10);
+  // Slot 2: counts down, then roots an AttackObject07 beam at itself.
+  QF_STATIC_ROUTINE(0x82465DA8, void, Update, GuestAddr object);
+};
 struct AttackObject17 { QF_ATTACK_CLASS_CONSTRUCTOR(17); };
 struct AttackObject22 {
   QF_ATTACK_CLASS_CONSTRUCTOR(22);
@@ -336,10 +397,16 @@ struct AttackObject22 {
 };
 struct AttackObject25 { QF_ATTACK_CLASS_CONSTRUCTOR(25); };
 struct AttackObject27 { QF_UNPLACED_CLASS_CONSTRUCTOR(27) };
-struct AttackObject31 { QF_ATTACK_CLASS_CONSTRUCTOR(31); };
+struct AttackObject31 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(31);
+  // Slot 2: stays 65 frames and throws AttackObject32 pieces.
+  QF_STATIC_ROUTINE(0x824667F0, void, Update, GuestAddr object);
+};
 struct AttackObject35 {
   BoxAttackObject box;
   QF_STATIC_ROW_ROUTINE(Construct, GuardClassRow, kGuardClasses, 2);
+  // Slot 2: held while the owner runs command 12.
+  QF_STATIC_ROUTINE(0x8245F5E0, void, Update, GuestAddr object);
 };
 #undef QF_ATTACK_CLASS_CONSTRUCTOR
 

@@ -107,7 +107,13 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object, const TwoMemberDraw& row) {
   RegisterDrawable(g, SpriteMode(g) ? sprite : display);
 }
 
-void DrawAttackSpriteAndDisplayMember(Guest g, GuestAddr object) {
+namespace {
+
+// The display member answered by slot 17 (asked afresh for each use) with its flip from slot 19,
+// the sprite at +420 (a `Sprite`) with its flip from slot 20 and, with `Turned`, its rotation
+// from slot 21.
+template <typename Sprite, bool Turned>
+void DrawThroughSlots(Guest g, GuestAddr object) {
   auto member = [&] {
     return rex::CallVirtual<GuestAddr>(g, object, AttackObject::kSlotDisplayMember);
   };
@@ -121,7 +127,7 @@ void DrawAttackSpriteAndDisplayMember(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, member(), GraphicsObject::kSlotUpdateVertices);
 
   const DisplayObject& d = g.ref<DisplayObject>(member());
-  SpriteObjectA& s = g.ref<SpriteObjectA>(sprite);
+  Sprite& s = g.ref<Sprite>(sprite);
   float k2 = g.f32(addr::kFloat82000E7C);
   s.position.x = d.position.x.get();
   s.position.y = d.position.y.get();
@@ -129,9 +135,24 @@ void DrawAttackSpriteAndDisplayMember(Guest g, GuestAddr object) {
   s.scale.y = MulS(d.scale.y, k2);
   s.base.sort_key = sort;
   uint8_t sprite_flip = rex::CallVirtual<uint8_t>(g, object, AttackObject::kSlotSpriteFlip);
-  g.ref<SpriteObjectA>(sprite).flip_x = sprite_flip;
+  g.ref<Sprite>(sprite).flip_x = sprite_flip;
+  if constexpr (Turned) {
+    float rotation = rex::CallVirtual<float>(g, object, AttackObject::kSlotSpriteRotation);
+    g.ref<Sprite>(sprite).angle = rotation;
+  }
   rex::CallVirtual<void>(g, sprite, kAttackSpritePrepareSlot);
   RegisterDrawable(g, SpriteMode(g) ? sprite : member());
+}
+
+}  // namespace
+
+void DrawAttackSpriteAndDisplayMember(Guest g, GuestAddr object) {
+  DrawThroughSlots<SpriteObjectA, false>(g, object);
+}
+
+void SpriteBAttackObject::Draw(Guest g, GuestAddr object) {
+  static_assert(offsetof(SpriteBAttackObject, sprite) == kSprite);
+  DrawThroughSlots<SpriteObjectB, true>(g, object);
 }
 
 void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {

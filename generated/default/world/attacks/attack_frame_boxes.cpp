@@ -9,6 +9,7 @@
 #include "rex/logging.h"
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
+#include "world/collision/frame_box_lists.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighters/fighter_animation.h"
 
@@ -29,63 +30,52 @@ struct SlotPlace {
   uint8_t flip;
 };
 
-// Builds a record for each geometry entry of list `list` of the shape and appends a copy of it;
-// the count is read again after every box. An entry array of 0 gives no boxes. The record starts
-// zeroed for each list: the bytes its builder does not write are 0, not another list's.
-template <typename Build>
-void RegisterList(Guest g, const BoxShapeSet& shape, size_t list, GuestAddr record,
-                  GuestAddr vtable, Build build) {
-  const BoxShapeSet::List& l = shape.lists[list - 1];
-  if (!l.elements || l.count == 0) return;
-  std::memset(g.host(record), 0, sizeof(HitBoxRecord));
-  for (uint32_t k = 0; k < l.count; ++k) {
-    if (k == kMaxBoxesPerList) {
-      REX_LOG_ONCE(rex::WorldLog(), warn,
-                   "an attack frame slot names {} boxes of list {}; {} registered", l.count.get(),
-                   list, kMaxBoxesPerList);
-      return;
-    }
-    g.ref<BoxRecord>(record).vtable = vtable;
-    build(l.elements + uint32_t(sizeof(FrameBox)) * k);
-    AppendToBoxList(g, list, record);
-  }
+[[gnu::noinline]] uint32_t LoggedBound(uint32_t count, size_t list) {
+  REX_LOG_ONCE(rex::WorldLog(), warn, "an attack frame slot names {} boxes of list {}; {} registered",
+               count, list, kMaxBoxesPerList);
+  return kMaxBoxesPerList;
 }
 
-// `record` and `block` are the caller's stack records.
+// The boxes of list `List` of the shape: the record starts zeroed for each list, so the bytes
+// its builder does not write are 0, not another list's; an entry array of 0 gives no boxes.
+template <size_t List, typename Record, typename Shared, typename Own>
+void RegisterList(Guest g, const BoxShapeSet& shape, const BoxPlacement& place, GuestAddr vtable,
+                  Shared shared, Own own) {
+  const BoxShapeSet::List& l = shape.lists[List - 1];
+  if (!l.elements) return;
+  const uint32_t count = l.count <= kMaxBoxesPerList ? uint32_t(l.count) : LoggedBound(l.count, List);
+  AppendFrameBoxList<List, Record>(g, shape, count, place, vtable, shared, own);
+}
+
 void RegisterSlot(Guest g, GuestAddr object, const BoxShapeSet& shape, const SlotPlace& p,
-                  int16_t a, int16_t b, GuestAddr record, GuestAddr block) {
+                  int16_t a, int16_t b) {
   // The slot's attribute block starts zeroed: a slot that takes no block from its shape registers
-  // list 2 with a zero block.
-  std::memset(g.host(block), 0, sizeof(HitAttributes));
+  // list 2 with a zero block. The boxes of lists 1 and 2 carry it with four zero timer flags.
+  alignas(4) uint8_t block[sizeof(HitAttributes)] = {};
+  const BoxPlacement place = BoxPlacementOf(g, object, p.x, p.y, p.z, p.flip);
+  auto hit = [&](HitBoxRecord& r) { SetHitAttributes(r, block, nullptr); };
+  auto geometry_only = [](auto&, const FrameBox&) {};
   uint8_t enable = g.ref<GameObject>(object).small.box_lists;
 
   if ((enable & ListEnableBit(1)) && shape.lists[0].count != 0) {
-    if (shape.attributes) {
-      std::memcpy(g.host(block), g.host(shape.attributes), sizeof(HitAttributes));
-    }
-    auto& attributes = g.ref<HitAttributes>(block);
+    if (shape.attributes) std::memcpy(block, g.host(shape.attributes), sizeof(HitAttributes));
+    auto& attributes = *reinterpret_cast<HitAttributes*>(block);
     if (a > 0) attributes.power = a;
     if (b > 0) attributes.power2 = b;
-    if (g.u8(block + kListOneEnable) != 0) {
-      RegisterList(g, shape, 1, record, kHitBoxRecordVTable, [&](GuestAddr e) {
-        BuildFrameBoxRecordWithAttributes(g, record, object, p.x, p.y, p.z, p.flip, e, block, 0);
-      });
+    if (block[kListOneEnable] != 0) {
+      RegisterList<1, HitBoxRecord>(g, shape, place, kHitBoxRecordVTable, hit, geometry_only);
     }
   }
   if (enable & ListEnableBit(2)) {
-    RegisterList(g, shape, 2, record, kHitBoxRecordVTable, [&](GuestAddr e) {
-      BuildFrameBoxRecordWithAttributes(g, record, object, p.x, p.y, p.z, p.flip, e, block, 0);
-    });
+    RegisterList<2, HitBoxRecord>(g, shape, place, kHitBoxRecordVTable, hit, geometry_only);
   }
   if (enable & ListEnableBit(3)) {
-    RegisterList(g, shape, 3, record, kHurtBoxRecordVTable, [&](GuestAddr e) {
-      BuildFrameBoxRecordWithKind(g, record, object, p.x, p.y, p.z, p.flip, e);
-    });
+    RegisterList<3, HurtBoxRecord>(g, shape, place, kHurtBoxRecordVTable, [](HurtBoxRecord&) {},
+                                   [](HurtBoxRecord& r, const FrameBox& e) { SetHurtKind(r, e); });
   }
   if (enable & ListEnableBit(4)) {
-    RegisterList(g, shape, 4, record, kBoxRecordVTable, [&](GuestAddr e) {
-      BuildFrameBoxGeometry(g, record, object, p.x, p.y, p.z, p.flip, e);
-    });
+    RegisterList<4, BoxRecord>(g, shape, place, kBoxRecordVTable, [](BoxRecord&) {},
+                               geometry_only);
   }
 }
 
@@ -108,10 +98,6 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
   const BodyRecord& body = g.ref<GameObject>(object).body;
   auto whole = [](const be<int32_t>& v) { return int32_t(uint16_t(uint32_t(v.get()) >> 16)); };
   int32_t x = whole(body.position[0]), y = whole(body.position[1]), z = whole(body.position[2]);
-  // The box record and the slot's attribute block, on the stack.
-  rex::GuestStackFrame locals(g, sizeof(HitBoxRecord) + sizeof(HitAttributes));
-  GuestAddr record = locals.addr();
-  GuestAddr block = locals.addr(sizeof(HitBoxRecord));
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     GuestAddr shape =
         g.u32(table.shape_sets + 4 * (FighterFrameRecord::kSlots * entry.shape_sets[i] + i));
@@ -129,7 +115,7 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
     p.y = int16_t(scaled(body.scale_y, oy) + y);
     p.z = z;
     p.flip = uint8_t(f ^ (entry.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
-    RegisterSlot(g, object, g.ref<BoxShapeSet>(shape), p, a, b, record, block);
+    RegisterSlot(g, object, g.ref<BoxShapeSet>(shape), p, a, b);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object.h"
+#include "world/attacks/shot_steps.h"
 #include "world/display/display_object.h"
 
 namespace qf {
@@ -100,12 +101,7 @@ void SyncSpriteFrameToDisplay(Guest g, GuestAddr object) {
 }
 
 void AttackObject21::AnimateSprite(Guest g, GuestAddr object) {
-  // The routine answers nothing: the count is read before the step.
-  int32_t c = g.ref<ClampedCounter>(object + kStepCounter).count;
-  CounterIncrementClamped(g, object + kStepCounter);
-  int32_t e = c % 6;
-  int32_t frame = e < 2 ? 0 : e < 4 ? 1 : 2;
-  SpriteObjectSetFrame(g, object + kSprite, frame);
+  CycleSpriteFrameByCounter(g, object, kStepCounter);
 }
 
 }  // namespace qf

@@ -221,6 +221,7 @@ struct AttackObject {
   static constexpr uint32_t kSlotAfterCallback = 18;  // the sprite update's hook
   static constexpr uint32_t kSlotDisplayFlip = 19;    // flip byte of the display member
   static constexpr uint32_t kSlotSpriteFlip = 20;     // flip byte of the sprite member
+  static constexpr uint32_t kSlotSpriteRotation = 21; // rotation (float) of the sprite member
   static constexpr uint32_t kSlotLanding = 30;        // the fall reached the ground line
 
   // `AttackObject::AttackObject`: the GameObject part, the empty owner handle, the latch on 0,
@@ -267,6 +268,13 @@ struct AttackObject {
   // The launcher's sprite tint (its four floats +932 .. +944) from the owner: the scene's
   // common colour while the game mode is 0, else entry (owner +222 mod 12) of the team colours.
   QF_STATIC_ROUTINE(0x82459E38, void, SetTeamVec4, GuestAddr object, GuestAddr owner);
+  // 1 for every non-zero facing, else 0: the sprite classes' slots 19 and 20 unless a class
+  // mirrors its members otherwise.
+  static uint8_t IsFacingLeft(Guest g, GuestAddr object);
+  // 1 when the sprite's current frame (animation and frame of the sprite at `sprite`) re-arms
+  // hits in the frame-box data at `data` (bit 0x10 in one of its three flag bytes). Absent data
+  // and a sprite showing no frame answer 0.
+  static uint8_t FrameRearmsHits(Guest g, GuestAddr data, GuestAddr sprite);
 };
 // Mode 3 is the shape of the command entries 1, 2 and 4.
 inline constexpr AttackCommandEntry kEnterMode3 = {0, 3, 0x2000};
@@ -282,6 +290,8 @@ struct SpriteAttackObject {
   SpriteObjectA sprite;  // +420
 
   QF_STATIC_ROW_ROUTINE(Destruct, AttackTeardownRow, kAttackTeardowns, 0);
+  // Slot 21 of the classes that do not turn their sprite: 0.0.
+  static float GetSpriteRotation(Guest g, GuestAddr object);
 };
 static_assert(offsetof(SpriteAttackObject, sprite) == 420);
 static_assert(sizeof(SpriteAttackObject) == 948);
@@ -295,6 +305,11 @@ struct SpriteBAttackObject {
   // Slot 17 of the classes on it, which all keep their display member right after the sprite:
   // its address (+788).
   static GuestAddr GetDisplay(Guest g, GuestAddr object);
+  // Slot 1: the display member (slot 17, asked afresh for each use) at the object's view position
+  // and scale, its flip from slot 19, prepared; the sprite at the same position, scaled by
+  // addr::kFloat82000E7C, its flip from slot 20 and its rotation from slot 21, prepared; then
+  // the sprite registered in display mode 1, the display member otherwise.
+  static void Draw(Guest g, GuestAddr object);
 };
 static_assert(offsetof(SpriteBAttackObject, sprite) == 420);
 static_assert(sizeof(SpriteBAttackObject) == 788);

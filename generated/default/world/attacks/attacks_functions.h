@@ -12,6 +12,7 @@
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
+#include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
 
 namespace qf {
@@ -107,7 +108,48 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(CreateLauncherObject06),
 });
 
+// The launchers' other constructors and creators, their class logic and the familiars'
+// behaviours.
+inline constexpr auto kLauncherRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(LauncherObject02::Construct),
+    QF_ROUTINE_ENTRY(LauncherObject05::Construct),
+    QF_ROUTINE_ENTRY(LauncherObject06::Construct),
+    QF_ROUTINE_ENTRY(LauncherObject07::Construct),
+    QF_ROUTINE_ENTRY(CreateLauncherObject01B),
+    QF_ROUTINE_ENTRY(CreateLauncherObject03),
+    QF_ROUTINE_ENTRY(CreateLauncherObject07),
+    QF_ROUTINE_ENTRY(LauncherObject03::GetDisplayMember),
+    QF_ROUTINE_ENTRY(LauncherObject01::Update),
+    QF_ROUTINE_ENTRY(LauncherObject02::Update),
+    QF_ROUTINE_ENTRY(LauncherObject03::Update),
+    QF_ROUTINE_ENTRY(LauncherObject05::Update),
+    QF_ROUTINE_ENTRY(LauncherObject06::Update),
+    QF_ROUTINE_ENTRY(LauncherObject07::Update),
+    QF_ROUTINE_ENTRY(LauncherObject07::HoverBeam),
+    QF_ROUTINE_ENTRY(LauncherObject07::HoverDrop),
+});
+
+// The updates of the attacks that stay, guard, release and explode (the droppers are rows).
+inline constexpr auto kStayingAttackRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(AttackObject15::Update),
+    QF_ROUTINE_ENTRY(AttackObject24::Update),
+    QF_ROUTINE_ENTRY(AttackObject26::Update),
+    QF_ROUTINE_ENTRY(AttackObject28::Update),
+    QF_ROUTINE_ENTRY(AttackObject30::Update),
+    QF_ROUTINE_ENTRY(AttackObject10::Update),
+    QF_ROUTINE_ENTRY(AttackObject13::Update),
+    QF_ROUTINE_ENTRY(AttackObject31::Update),
+    QF_ROUTINE_ENTRY(AttackObject33::Update),
+    QF_ROUTINE_ENTRY(AttackObject35::Update),
+    QF_ROUTINE_ENTRY(AttackObject38::Update),
+    QF_ROUTINE_ENTRY(AttackObject39::Update),
+    QF_ROUTINE_ENTRY(AttackObject40::Update),
+});
+static_assert(kStayingAttackRoutines.size() + std::size(kDroppers) == 15);
+
 inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
+    kLauncherRoutines, rex::RowEntries<AttackTeardownRow, kLauncherTeardowns>(),
+    kStayingAttackRoutines, rex::RowEntries<DropperRow, kDroppers>(),
     kAttackRoutines, rex::RowEntries<AttackTeardownRow, kAttackTeardowns>(),
     rex::RowEntries<AttackCommandRow, kAttackCommandEntries>(),
     rex::RowEntries<AttackLaunchRow, kAttackLaunchEntries>(),
@@ -117,6 +159,6 @@ inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
 // The core's 25, and 63 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
 // creators, 9 draws, 8 updates; then the team tint, 7 + 3 constructors, 19 creators and the
 // launchers' 3 constructors and 4 creators.
-static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7);
+static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7 + 16 + 2 + 15);
 
 }  // namespace qf

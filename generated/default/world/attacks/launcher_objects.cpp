@@ -106,30 +106,53 @@ GuestAddr Built(Guest g, GuestAddr memory, GuestAddr object) {
 
 }  // namespace
 
-GuestAddr LauncherObject01::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructLauncherBase(g, object, sizeof(LauncherObject01), AttackClassTable(g, kLauncherKey + 1), owner);
-  AttachOwnerPicture(g, object + kSprite, owner, kLauncher01Animation, true);
-  LauncherObject01& l = g.ref<LauncherObject01>(object);
-  l.base.launcher.word948 = g.ref<Fighter>(owner).animations.get();
+void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const LauncherPattern& row,
+                       int32_t animation) {
+  ConstructLauncherBase(g, object, row.size, AttackClassTable(g, row.key), owner);
+  if (row.animation >= 0) animation = row.animation;
+  if (row.option_animation >= 0 && GameRuleFlagActive(g)) animation = row.option_animation;
+  AttachOwnerPicture(g, object + kSprite, owner, animation, true);
+  if (row.tint) AttackObject::SetTeamVec4(g, object, owner);
+  g.ref<LauncherBaseObject>(object).word948 = g.ref<Fighter>(owner).animations.get();
   CopyFromOwner(g, object, owner);
+  if (row.scale_float) g.ref<LauncherObject05>(object).scale_float = g.ref<Fighter>(owner).float1856.get();
+  if (row.stats) AttackObject::InheritOwner(g, object, HandleGet(g, object + kLink));
   ReadyForContact(g, object);
+}
+
+GuestAddr LauncherObject01::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  ConstructLauncher(g, object, owner, kLauncherPatterns[0]);
+  LauncherObject01& l = g.ref<LauncherObject01>(object);
   const TransformRecord& b = g.ref<TransformRecord>(block);
   StartFromBlock(g, object, owner, b, l.start_delay);
   l.base.launcher.attack.sprite_page = b.sprite_param.get();
   return object;
 }
 
-GuestAddr LauncherObject04::Construct(Guest g, GuestAddr object, GuestAddr owner) {
-  ConstructLauncherBase(g, object, sizeof(LauncherObject04), AttackClassTable(g, kLauncherKey + 4), owner);
-  int32_t animation = GameRuleFlagActive(g) ? kLauncher04OptionAnimation : kLauncher04Animation;
-  AttachOwnerPicture(g, object + kSprite, owner, animation, true);
-  AttackObject::SetTeamVec4(g, object, owner);
-  g.ref<LauncherObject04>(object).launcher.word948 = g.ref<Fighter>(owner).animations.get();
-  CopyFromOwner(g, object, owner);
-  AttackObject::InheritOwner(g, object, HandleGet(g, object + kLink));
-  ReadyForContact(g, object);
+GuestAddr LauncherObject02::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
+  LauncherObject01::Construct(g, object, owner, block);
+  g.ref<GameObject>(object).base.vtable = AttackClassTable(g, kLauncherKey + 2);
+  SpriteObjectPlayAnimation(g, object + kSprite, kLauncher02Animation);
+  g.ref<GameObject>(object).body.acceleration[1] = g.ref<TransformRecord>(block).acceleration[1].get();
   return object;
 }
+
+GuestAddr LauncherObject04::Construct(Guest g, GuestAddr object, GuestAddr owner) {
+  ConstructLauncher(g, object, owner, kLauncherPatterns[1]);
+  return object;
+}
+
+GuestAddr LauncherObject05::Construct(Guest g, GuestAddr object, GuestAddr owner) {
+  ConstructLauncher(g, object, owner, kLauncherPatterns[2]);
+  return object;
+}
+
+GuestAddr LauncherObject06::Construct(Guest g, GuestAddr object, GuestAddr owner) {
+  ConstructLauncher(g, object, owner, kLauncherPatterns[3]);
+  return object;
+}
+
+GuestAddr LauncherObject03::GetDisplayMember(Guest, GuestAddr object) { return object + kDisplayMember; }
 
 GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   std::memset(g.host(object), 0, sizeof(LauncherObject03));
@@ -163,6 +186,22 @@ GuestAddr CreateLauncherObject02(Guest g, GuestAddr owner, GuestAddr block) {
   return Built(g, memory, LauncherObject02::Construct(g, memory, owner, block));
 }
 
+GuestAddr CreateLauncherObject01B(Guest g, GuestAddr owner, GuestAddr block) {
+  GuestAddr memory = Allocate(g, owner, sizeof(LauncherObject01));
+  if (memory == 0) return 0;
+  GuestAddr object = Built(g, memory, LauncherObject01::Construct(g, memory, owner, block));
+  if (object == 0) return 0;
+  g.ref<GameObject>(object).base.vtable = AttackClassTable(g, kLauncher01BKey);
+  SpriteObjectPlayAnimation(g, object + kSprite, kLauncher01BAnimation);
+  return object;
+}
+
+GuestAddr CreateLauncherObject03(Guest g, GuestAddr owner, GuestAddr block) {
+  GuestAddr memory = Allocate(g, owner, sizeof(LauncherObject03));
+  if (memory == 0) return 0;
+  return Built(g, memory, LauncherObject03::Construct(g, memory, owner, block));
+}
+
 GuestAddr CreateLauncherObject04(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx,
                                  int16_t life) {
   GuestAddr memory = Allocate(g, owner, sizeof(LauncherObject04));
@@ -194,7 +233,7 @@ GuestAddr CreatePlacedLauncher(Guest g, GuestAddr owner, uint32_t size, int32_t 
 }  // namespace
 
 GuestAddr CreateLauncherObject05(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z) {
-  return CreatePlacedLauncher<LauncherObject05::Construct>(g, owner, sizeof(LauncherObject01), x, y, z);
+  return CreatePlacedLauncher<LauncherObject05::Construct>(g, owner, sizeof(LauncherObject05), x, y, z);
 }
 
 GuestAddr CreateLauncherObject06(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z) {

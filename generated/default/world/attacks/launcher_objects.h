@@ -7,6 +7,7 @@
 // thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,7 @@
 #include "rex/ppc/routine.h"
 #include "world/attacks/attack_draws.h"
 #include "world/attacks/attack_object.h"
+#include "world/attacks/attack_tables.h"
 #include "world/display/display_object.h"
 
 namespace qf {
@@ -24,15 +26,79 @@ using rex::be;
 
 // The launchers' own tables (image data).
 inline constexpr GuestAddr kLauncherObject01VTable = 0x820112A0;
+inline constexpr GuestAddr kLauncherObject02VTable = 0x82011300;
+inline constexpr GuestAddr kLauncherObject01BVTable = 0x82011360;
 inline constexpr GuestAddr kLauncherObject03VTable = 0x820113C0;
 inline constexpr GuestAddr kLauncherObject04VTable = 0x82011418;
+inline constexpr GuestAddr kLauncherObject05VTable = 0x82011478;
+inline constexpr GuestAddr kLauncherObject06VTable = 0x820114D8;
+inline constexpr GuestAddr kLauncherObject07VTable = 0x82011538;
+// LauncherObject01B has no number of its own among the launchers: its table row's key.
+inline constexpr uint8_t kLauncher01BKey = kLauncherKey + 11;
 // Starting animations of the owner's sprite data.
 inline constexpr int32_t kLauncher01Animation = 0;
+inline constexpr int32_t kLauncher02Animation = 253;   // played once LauncherObject01's part is built
+inline constexpr int32_t kLauncher01BAnimation = 254;  // the same for LauncherObject01B
 inline constexpr int32_t kLauncher03Animation = 255;
 inline constexpr int32_t kLauncher04Animation = 254;
 inline constexpr int32_t kLauncher04OptionAnimation = 510;  // under the profile's option
+inline constexpr int32_t kLauncher05Animation = 255;
+inline constexpr int32_t kLauncher06Animation = 249;
+inline constexpr int32_t kLauncher03OptionAnimation = 511;  // LauncherObject03's frame boxes under the option
 // Frames a launcher waits before its own motion when the block's sound switch +124 is set.
 inline constexpr int16_t kLauncherStartDelay = 30;
+// The fade step of the falling launchers (image float).
+inline constexpr GuestAddr kLauncherFadeStep = 0x82010520;
+
+// The launchers' own virtual slots (their tables are image data; what fills 10, 11, 18, 21 and
+// 22 is the class's).
+inline constexpr uint32_t kLauncherSlotPhase = 10;    // the launcher's phase value
+inline constexpr uint32_t kLauncherSlotDone = 11;     // a byte: non-zero, the launcher is over
+inline constexpr uint32_t kLauncherSlotLanded = 18;   // the piece landed in phase 0 or 3
+inline constexpr uint32_t kLauncherSlotAsk = 21;      // (launcher, value): a byte
+inline constexpr uint32_t kLauncherSlotPrepare = 22;  // first thing every frame
+// LauncherObject07's: slot 7 (kGameObjectSlotCurrentAction) answers its animation number; the
+// command methods sit in 24 .. 29 (kFamiliarCommandSlots) and the hit reactions in 31 (even
+// hit results) and 32 (odd). Slot 30 (AttackObject::kSlotLanding) ends or switches a behaviour.
+inline constexpr uint32_t kFamiliarSlotEvenHit = 31;
+inline constexpr uint32_t kFamiliarSlotOddHit = 32;
+
+// One constructor of the launcher pattern on LauncherBaseObject: the attack object, the base
+// table and sprite, the word +948 cleared, the class's table and owner link; the owner's sprite
+// file at the class's animation; the team tint where the class has it; +948 the owner's
+// frame-box table word; facing, layer + 1, scale, slot and team from the owner; where the class
+// has them the owner's view-scale float into +960 and the owner's stat bytes; the contact flags
+// cleared and every box list on.
+struct LauncherPattern {
+  GuestAddr address;
+  uint8_t key;  // the class's table row
+  uint16_t size;
+  int32_t animation;         // -1: the constructor's argument (LauncherObject07's variant)
+  int32_t option_animation;  // under the profile's option; -1: none
+  bool tint;
+  bool stats;
+  bool scale_float;
+};
+inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
+    {0x82466998, kLauncherKey + 1, 964, kLauncher01Animation, -1, false, false, false},  // 01
+    {0x824670B0, kLauncherKey + 4, 960, kLauncher04Animation, kLauncher04OptionAnimation, true, true, false},
+    {0x824672A0, kLauncherKey + 5, 964, kLauncher05Animation, -1, true, true, true},  // 05
+    {0x82467488, kLauncherKey + 6, 960, kLauncher06Animation, -1, true, true, false},  // 06
+    {0x82467658, kLauncherKey + 7, 1012, -1, -1, true, false, false},                  // 07
+});
+// Builds the pattern's part in `object` for `owner` (non-null); `animation` stands where the row
+// has -1.
+void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const LauncherPattern& row,
+                       int32_t animation = 0);
+// The deleting destructors of the launchers on LauncherBaseObject: their handles (the highest
+// first), then what SpriteAttackObject::~SpriteAttackObject destroys.
+inline constexpr auto kLauncherTeardowns = std::to_array<AttackTeardown>({
+    // LauncherObject01::DeletingDestructor: LauncherObject01, 02, 01B, 04, 05 and 06.
+    {0x82466C08, true, {{{AttackMember::kHandle, 952}, kSpriteAt420}}},
+    // LauncherObject07::DeletingDestructor: the held object's handle, then the owner's.
+    {0x824679A8, true, {{{AttackMember::kHandle, 960}, {AttackMember::kHandle, 952}, kSpriteAt420}}},
+});
+static_assert(AttackTeardownsAreWellFormed(kLauncherTeardowns));
 
 // LauncherBaseObject (attack_object.h; its +948 word the owner's frame-box table word) and the
 // owner's handle: LauncherObject04 and 06. 960 bytes.
@@ -41,6 +107,7 @@ struct LauncherObject04 {
   Handle owner_link;  // +952: the owner fighter
 
   QF_STATIC_ROUTINE(0x824670B0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kLauncherTeardowns, 0);
 };
 static_assert(offsetof(LauncherObject04, owner_link) == 952);
 static_assert(sizeof(LauncherObject04) == 960);
@@ -48,16 +115,26 @@ static_assert(sizeof(LauncherObject04) == 960);
 // With the start delay: LauncherObject01, 02 and 01B. 964 bytes.
 struct LauncherObject01 {
   LauncherObject04 base;
-  be<int16_t> start_delay;  // +960
+  be<int16_t> start_delay;  // +960: counted down by the updates; 941 (01) or 923 (02) at 0
   uint8_t pad962[2];
 
   // Not tinted and without the owner's stat bytes; at the block's position, its sprite page kept.
   QF_STATIC_ROUTINE(0x82466998, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 16 of LauncherObject01 and 01B: at phase 3 one AttackObject08 with sound 32, in the
+  // closing phases 20 and 21 the sprite's fade over eight frames, sound 941 when the delay runs
+  // out; over when slot 11 says so, its owner is gone or it rose 768.0 above the ground line.
+  QF_STATIC_ROUTINE(0x82466C68, void, Update, GuestAddr object);
+  static constexpr int32_t kReleasePhase = 3;
+  static constexpr int32_t kClosingPhases[2] = {20, 21};
 };
 static_assert(offsetof(LauncherObject01, start_delay) == 960);
 static_assert(sizeof(LauncherObject01) == 964);
 struct LauncherObject02 {
-  QF_STATIC_FORWARDER(0x82466BA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // LauncherObject01's part, then its own table, animation 253 and the block's acceleration y.
+  QF_STATIC_ROUTINE(0x82466BA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 16: falls under its acceleration; lands by its phase (0 bounces, 3 settles, 4 .. 6
+  // fade over sixteen frames); sound 923 when the delay runs out.
+  QF_STATIC_ROUTINE(0x8245F760, void, Update, GuestAddr object);
 };
 
 // On SpriteAttackObject: the owner's handle, the start delay, a DisplayObject33 and the owner's
@@ -75,6 +152,13 @@ struct LauncherObject03 {
   QF_STATIC_ROW_ROUTINE(Draw, TwoMemberDrawRow, kTwoMemberDraws, 2);
   QF_STATIC_ROUTINE(0x82466E48, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kUnplacedAttackTeardowns, 3);
+  // Slot 17: the display member (+960).
+  QF_STATIC_ROUTINE(0x82467040, GuestAddr, GetDisplayMember, GuestAddr object);
+  // Slot 16: falls, lands with the view's shake (from extent 512) and sound 938, plays its
+  // display animation to the end (frames 7 and 8 fade it) and hits with its frame boxes; sound
+  // 131 when the delay runs out.
+  QF_STATIC_ROUTINE(0x8245F9D8, void, Update, GuestAddr object);
+  static constexpr int32_t kShakeExtent = 512;
 };
 static_assert(kTwoMemberDraws[2].display_at == LauncherObject03::kDisplayMember);
 static_assert(offsetof(LauncherObject03, owner_link) == 948);
@@ -83,19 +167,37 @@ static_assert(offsetof(LauncherObject03, display) == LauncherObject03::kDisplayM
 static_assert(offsetof(LauncherObject03, owner_word) == 1184);
 static_assert(sizeof(LauncherObject03) == 1188);
 
+// LauncherObject04's layout and the owner's view-scale float. 964 bytes.
 struct LauncherObject05 {
+  LauncherObject04 base;
+  be<float> scale_float;  // +960
+
   static constexpr uint32_t kScaleFloat = 960;
   QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 1);
-  QF_STATIC_FORWARDER(0x824672A0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  QF_STATIC_ROUTINE(0x824672A0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  // Slot 16: slot 22, then over when slot 11 says so or its owner is gone.
+  QF_STATIC_ROUTINE(0x8245FFB8, void, Update, GuestAddr object);
 };
 static_assert(kSpriteDraws[1].scale_float_at == LauncherObject05::kScaleFloat);
+static_assert(offsetof(LauncherObject05, scale_float) == LauncherObject05::kScaleFloat);
+static_assert(sizeof(LauncherObject05) == 964);
 struct LauncherObject06 {
   QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 2);
-  QF_STATIC_FORWARDER(0x82467488, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  QF_STATIC_ROUTINE(0x82467488, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  // Slot 16: as LauncherObject05's, and sound 775 whenever slot 21 answers non-zero for 5.
+  QF_STATIC_ROUTINE(0x82460030, void, Update, GuestAddr object);
+  static constexpr uint32_t kAskedValue = 5;
 };
+
+// The blast the launchers release: an AttackObject08 of `owner` at the point with `extent`
+// (+64 0, +68 the image's 0.0, display and sprite parameter 1, life 32), then sound 32. Nothing
+// keeps it.
+void ReleaseLauncherBlast(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t extent);
 
 // The creators.
 QF_ROUTINE(0x824684B8, GuestAddr, CreateLauncherObject02, GuestAddr owner, GuestAddr block);
+QF_ROUTINE(0x82468518, GuestAddr, CreateLauncherObject01B, GuestAddr owner, GuestAddr block);
+QF_ROUTINE(0x82468588, GuestAddr, CreateLauncherObject03, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x824685E8, GuestAddr, CreateLauncherObject04, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx, int16_t life);
 QF_ROUTINE(0x82468660, GuestAddr, CreateLauncherObject05, GuestAddr owner, int32_t x, int32_t y, int32_t z);
 QF_ROUTINE(0x824686C8, GuestAddr, CreateLauncherObject06, GuestAddr owner, int32_t x, int32_t y, int32_t z);

@@ -29,8 +29,6 @@ constexpr GuestAddr kOwner = offsetof(AttackObject, owner);
 constexpr uint32_t kParamShot01 = 0;
 constexpr uint32_t kParamShot03 = 1;
 constexpr uint32_t kParamSpark = 1;
-// The last frames in which a shot shrinks.
-constexpr int16_t kShrinkFrames = 16;
 // AttackObject03 vanishes 768.0 above its ground line or once its stretch is below a quarter.
 constexpr int32_t kOutOfSight = 0x3000000;
 constexpr int32_t kShrunkAway = 64;
@@ -47,27 +45,11 @@ constexpr int32_t kSparkSpeedCentre = 512;
 GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
 void Finish(Guest g, GuestAddr o) { Obj(g, o).finished = 1; }
 
-// The lifetime timer +80 less one; false (finished) once it is below 0.
-bool CountDownLife(Guest g, GuestAddr o) {
-  BodyRecord& b = Obj(g, o).body;
-  b.half80 = int16_t(b.half80 - 1);
-  if (b.half80 < 0) {
-    Finish(g, o);
-    return false;
-  }
-  return true;
-}
-
 // Timer, owner and the shrink of the last frames; answers the owner, or 0 (finished).
 GuestAddr LifeOwnerAndShrink(Guest g, GuestAddr o) {
-  if (!CountDownLife(g, o)) return 0;
-  GuestAddr owner = HandleGet(g, o + kOwner);
-  if (!owner) {
-    Finish(g, o);
-    return 0;
-  }
-  if (Obj(g, o).body.half80 < kShrinkFrames) ShrinkExtent(g, o);
-  return owner;
+  if (!LifeAndOwner(g, o)) return 0;
+  TailShrink(g, o);
+  return HandleGet(g, o + kOwner);
 }
 
 GuestAddr NearestOrOwner(Guest g, GuestAddr o, GuestAddr owner) {
@@ -158,8 +140,8 @@ void AttackObject18::Update(Guest g, GuestAddr o) {
 }
 
 void AttackObject36::Update(Guest g, GuestAddr o) {
-  if (!CountDownLife(g, o)) return;
-  if (Obj(g, o).body.half80 < kShrinkFrames) ShrinkExtent(g, o);
+  if (!LifeTick(g, o)) return;
+  TailShrink(g, o);
   MoveAccelerated(g, o);
   if (BelowGround(g, o) || HitEndsShot(g, o)) {
     Finish(g, o);

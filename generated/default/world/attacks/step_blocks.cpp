@@ -6,6 +6,10 @@
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects_c/lightning_bolts.h"
+#include "world/fighter_services/world_random.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_object.h"
@@ -22,8 +26,12 @@ constexpr uint8_t kContact = 0x01;
 constexpr uint8_t kStopped = 0x06;
 constexpr uint8_t kHitEndsShot = 255;
 constexpr uint8_t kListFour = 0x08;
-// The burst's spread starts at 0.75 on both axes.
-constexpr int32_t kBurstSpread = 0xC000;
+// The bolts' angles (1024 a turn, drawn below 1023) and their colour indexes 1 .. 6.
+constexpr int32_t kBoltAngles = 1023;
+constexpr int32_t kBoltColours = 6;
+constexpr int32_t kHalfTurn = 512;
+// ViewTrackEntry keeps the pushed x 16.0 inside the view's edges.
+constexpr int32_t kViewMargin = 0x100000;
 
 using rex::ppc::AddW;
 using rex::ppc::MulW;
@@ -49,7 +57,7 @@ void ShrinkExtent(Guest g, GuestAddr object) {
 }
 
 bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame) {
-  if (!data) return false;
+  if (!data || animation < 0 || frame < 0) return false;
   const FrameBoxTable& table = g.ref<FrameBoxTable>(data);
   if (!table.animations) return false;
   GuestAddr frames =
@@ -70,6 +78,7 @@ void RearmHitMask(Guest g, GuestAddr object) {
 }
 
 void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame) {
+  if (frame < 0 || animation < 0) return;
   if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, object);
   g.ref<GameObject>(object).small.box_lists &= uint8_t(~kListFour);
   AttackObject::RegisterFrameBoxes(g, object, data, animation, frame, -1, -1);
@@ -101,6 +110,72 @@ void MoveAccelerated(Guest g, GuestAddr object) {
   b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
+}
+
+bool LifeTick(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  o.body.half80 = int16_t(o.body.half80 - 1);
+  if (o.body.half80 >= 0) return true;
+  o.finished = 1;
+  return false;
+}
+
+bool LifeAndOwner(Guest g, GuestAddr object) {
+  if (!LifeTick(g, object)) return false;
+  if (HandleGet(g, object + offsetof(AttackObject, owner))) return true;
+  g.ref<GameObject>(object).finished = 1;
+  return false;
+}
+
+void TailShrink(Guest g, GuestAddr object) {
+  if (g.ref<GameObject>(object).body.half80 < kTailFrames) ShrinkExtent(g, object);
+}
+
+int32_t RingOffset(int32_t v, int32_t extent) {
+  return MulW(MulW(rex::ppc::DivS32(v, kHalfTurn), extent), 256);
+}
+
+void ViewTrackEntry(Guest g, GuestAddr object) {
+  if (!StageEventRuns(g)) return;
+  GuestAddr work = GetPlayWork(g);
+  const PlayWork& w = g.ref<PlayWork>(work);
+  const int32_t left = w.edge_left, right = w.edge_right;
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  int32_t x = b.position[0];
+  if (!(left < x && x < right)) return;
+  if (x >= SubW(right, kViewMargin)) x = SubW(right, kViewMargin);
+  if (x <= AddW(left, kViewMargin)) x = AddW(left, kViewMargin);
+  PushScaledEntry(g, work, x, b.position[1], b.position[2]);
+}
+
+void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset) {
+  for (int i = 0; i < 3; ++i) {
+    int32_t a = RandomBelow(g, kBoltAngles);
+    int32_t s = int16_t(SinFromTable(g, a));
+    int32_t c1 = int16_t(CosFromTable(g, a));
+    int32_t c2 = int16_t(CosFromTable(g, a + kHalfTurn));
+    const BodyRecord& b = g.ref<GameObject>(object).body;
+    int32_t e = b.scale;
+    int32_t x = AddW(b.position[0], RingOffset(s, e));
+    int32_t y = b.position[1], z = b.position[2];
+    int32_t colour = RandomBelow(g, kBoltColours) + 1;
+    CreateEffectC49(g, x, y, SubW(z, RingOffset(c1, e)), x, y, SubW(z, RingOffset(c2, e)), jitter,
+                    colour_preset, uint32_t(colour));
+  }
+}
+
+void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent) {
+  if (row.sound_at == BurstSound::kFirst) TriggerSoundEffect(g, row.sound, 0);
+  {
+    EmitBlock block(g, object, row.display_param, 0);
+    block->velocity[0] = kBurstSpread;
+    block->velocity[1] = kBurstSpread;
+    block->extent = extent;
+    block->sprite_param = g.ref<AttackObject>(object).sprite_page;
+    for (int i = 0; i < row.pieces; ++i) SpawnEffectB06FromEmitter(g, block.addr());
+  }
+  if (row.sound_at == BurstSound::kLast) TriggerSoundEffect(g, row.sound, 0);
+  g.ref<GameObject>(object).finished = 1;
 }
 
 void SteerTowards(Guest g, GuestAddr object, const Point& aim) {
@@ -165,19 +240,12 @@ void DropTrailPuff(Guest g, GuestAddr object, uint32_t display_param) {
 
 void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool to_ground,
            bool may_be_big) {
-  TriggerSoundEffect(g, kBurstSound, 0);
   BodyRecord& b = g.ref<GameObject>(object).body;
   if (to_ground && BelowGround(g, object)) b.position[1] = int32_t(b.family_word.get());
-  EmitBlock block(g, object, display_param, 0);
-  block->velocity[0] = kBurstSpread;
-  block->velocity[1] = kBurstSpread;
   int32_t e = b.scale;
   bool big = may_be_big && b.kind == 1 &&
              rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;
-  block->extent = big ? MulW(e, 6) : AddW(e, DivPow2(e, 1));
-  block->sprite_param = g.ref<AttackObject>(object).sprite_page;
-  for (int i = 0; i < pieces; ++i) SpawnEffectB06FromEmitter(g, block.addr());
-  g.ref<GameObject>(object).finished = 1;
+  BurstWith(g, object, {pieces, display_param, BurstSound::kFirst}, big ? MulW(e, 6) : AddW(e, DivPow2(e, 1)));
 }
 
 }  // namespace qf::attack_steps

@@ -22,6 +22,10 @@ inline constexpr GuestAddr kFlightRotationOffset = 0x82001E50;
 inline constexpr int32_t kSteerCap = 0x60000;
 // The sound of a burst.
 inline constexpr int32_t kBurstSound = 23;
+// The burst's spread starts at 0.75 on both axes (16.16).
+inline constexpr int32_t kBurstSpread = 0xC000;
+// The last frames of life in which a shot shrinks.
+inline constexpr int16_t kTailFrames = 16;
 // The object's slot 7 answer that makes a burst of an object with +84 = 1 big.
 inline constexpr int32_t kBigBurstAction = 11;
 
@@ -36,12 +40,14 @@ void RefreshScale(Guest g, GuestAddr object);
 void ShrinkExtent(Guest g, GuestAddr object);
 
 // Whether frame `frame` of animation `animation` of the frame-box data asks for the hit mask to
-// be re-armed (bit 0x10 in one of its three slot flag bytes). Absent data asks for nothing.
+// be re-armed (bit 0x10 in one of its three slot flag bytes). Absent data, a negative animation
+// or frame ask for nothing.
 bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame);
 // The hit mask +188 set to every slot, when the re-arm guard +198 is 0.
 void RearmHitMask(Guest g, GuestAddr object);
 // The frame-box step: re-arm as the frame asks, list 4 off (+320 bit 0x08), the frame's boxes
-// without overrides.
+// without overrides. A negative frame or animation (a member that shows none) names no record:
+// nothing is re-armed or registered.
 void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame);
 // The display member's current frame (its slot 13).
 int32_t MemberFrame(Guest g, GuestAddr member);
@@ -54,6 +60,37 @@ bool BelowGround(Guest g, GuestAddr object);
 
 // Accelerate, then move; x moves backwards while the facing byte is set.
 void MoveAccelerated(Guest g, GuestAddr object);
+
+// The life +80 less one (s16); once it is below 0 the object is finished and the answer false.
+bool LifeTick(Guest g, GuestAddr object);
+// LifeTick, then the owner handle +380: without a target the object is finished. False when
+// finished.
+bool LifeAndOwner(Guest g, GuestAddr object);
+// With fewer than 16 frames of life left the extent loses a sixteenth.
+void TailShrink(Guest g, GuestAddr object);
+// A sine or cosine table value v as an offset on a ring of the object's extent:
+// (v / 512) x extent x 256, the division first.
+int32_t RingOffset(int32_t v, int32_t extent);
+// While a stage event runs and the object lies strictly inside PlayWork's view edges, its x (kept
+// 16.0 inside the right edge, then 16.0 inside the left) and z are pushed on PlayWork's scaled
+// entries.
+void ViewTrackEntry(Guest g, GuestAddr object);
+// Three jagged streaks around the object, each at a fresh RandomBelow(1023) angle, from the ring
+// point at the angle's cosine to the one at the opposite angle's, in depth; the colour index of
+// each is RandomBelow(6) + 1.
+void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset);
+
+// A class's way out with debris: where its sound goes, how many EffectB06 and with what.
+enum class BurstSound : uint8_t { kFirst, kLast };
+struct BurstRow {
+  int pieces;
+  uint32_t display_param;
+  BurstSound sound_at;
+  int32_t sound = kBurstSound;
+};
+// The sound (first or last), `row.pieces` EffectB06 from one block at the object (spread 0.75,
+// `extent`, the object's draw layer, sprite page and facing), then the object finished.
+void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent);
 struct Point {
   int32_t x, y, z;
 };

@@ -89,7 +89,38 @@ QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int3
 // and a draw order (the emit-block spawners are in family_b_spawners.h).
 QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
+// Family-B spawners at x, y, z (16.16): the sweep (extent, draw order, facing), the glow (extent,
+// draw order, variant, start count), the flash (extent, draw order, variant) and the particle
+// drawn toward a focus (its three acceleration words, extent, draw order, variant).
+QF_FORWARDER(0x8244E3D0, GuestAddr, SpawnEffectB08At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, uint8_t facing);
+QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int32_t order, int32_t variant);
+QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z,
+             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
+             int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_ROUTINE(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
+// The falling particle (its three acceleration words, extent, draw order, variant and the s16
+// at +80) and the spark (three velocity words, extent, the words +64 and +68, draw order,
+// facing, variant and the s16 at +78), family-B spawners at x, y, z.
+QF_FORWARDER(0x8244E9E0, GuestAddr, SpawnEffectB15At, int32_t x, int32_t y, int32_t z,
+             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
+             int32_t variant, int16_t value);
+QF_FORWARDER(0x8244EA68, GuestAddr, SpawnEffectB16At, int32_t x, int32_t y, int32_t z,
+             int32_t vx, int32_t vy, int32_t vz, int32_t extent, int32_t word64,
+             int32_t word68, int16_t order, uint8_t facing, int32_t variant, int16_t value);
+// An EffectC33 (1,136 bytes) on the reference object plus dx, dy, dz, with a word and an s16.
+QF_FORWARDER(0x82454478, GuestAddr, CreateEffectC33, GuestAddr reference, int32_t dx, int32_t dy,
+             int32_t dz, int32_t word, int16_t value);
+// The aura, an EffectC34 (656 bytes) from an emit block; its command byte (+223) set to 1 fades
+// it out.
+QF_ROUTINE(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
+// The burst, an EffectC38 (460 bytes) that follows the owner, from an emit block.
+QF_ROUTINE(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr block);
+// An EffectC39 (944 bytes) for the owner with three words, a draw order and its constructor
+// argument; none for owner 0 or argument 0.
+QF_FORWARDER(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t a, int32_t b,
+             int32_t c, int16_t order, int16_t argument);
 
 }  // namespace qf

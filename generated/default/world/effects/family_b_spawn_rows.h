@@ -123,7 +123,7 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB28At
     SpawnRow(SpawnEffectB28AtAddress, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB14At
-    SpawnRow(0x8244E8F8, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
+    SpawnRow(SpawnEffectB14AtAddress, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
     // SpawnEffectB11At
     SpawnRow(0x8244E970, 1140, B<11>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB15At
@@ -133,9 +133,9 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB14AtWithFlag
     SpawnRow(0x8244EB08, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}, {7, 1138, 2}}, {{1136, 1, 1}}),
     // SpawnEffectB17At
-    SpawnRow(0x8244EB88, 1160, B<17>(), kAt, Arg(10), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB17AtAddress, 1160, B<17>(), kAt, Arg(10), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}}, {}),
     // SpawnEffectB17WithMotion
-    SpawnRow(0x8244EC10, 1160, B<17>(), kAt, Arg(13), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 36, 4}, {8, 40, 4}, {9, 44, 4}, {10, 52, 4}, {11, 72, 2}, {12, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB17WithMotionAddress, 1160, B<17>(), kAt, Arg(13), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 36, 4}, {8, 40, 4}, {9, 44, 4}, {10, 52, 4}, {11, 72, 2}, {12, 85, 1}}, {}),
     // SpawnEffectB18At
     SpawnRow(0x8244ECB0, 1140, B<18>(), kAt, Arg(9), {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}}, {}),
     // SpawnEffectB19At

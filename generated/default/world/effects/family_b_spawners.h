@@ -26,10 +26,21 @@ QF_ROUTINE(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_
 // at half the extent one layer further up.
 QF_ROUTINE(0x8244E790, GuestAddr, SpawnEffectB12At, GuestAddr point, int32_t extent, int16_t layer);
 QF_ROUTINE(0x8244E810, GuestAddr, SpawnEffectB13At, GuestAddr point, int32_t extent, int16_t layer);
+// An EffectB14 at x, y, z with an extent, a draw layer, a variant and a timer (its +78).
+QF_ROUTINE(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z, int32_t extent,
+           int16_t layer, int32_t variant, int16_t timer);
 // One effect built from an emit block (EffectB05 1,140 bytes, EffectB06 a spray piece whose spread
 // starts from the block's +12 and +16, EffectB07 1,156 bytes); 0 when no memory was had.
 QF_FORWARDER(0x8244E2C8, GuestAddr, SpawnEffectB05FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E320, GuestAddr, SpawnEffectB06FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
+// An EffectB17 at x, y, z with a velocity, an extent, a draw layer, a facing and a variant (the
+// ninth and tenth positions); WithMotion also an acceleration (extent to variant the tenth to
+// thirteenth). 0 when no memory was had.
+QF_ROUTINE(0x8244EB88, GuestAddr, SpawnEffectB17At, int32_t x, int32_t y, int32_t z, int32_t vx,
+           int32_t vy, int32_t vz, int32_t extent, int16_t layer, uint8_t facing, int32_t variant);
+QF_ROUTINE(0x8244EC10, GuestAddr, SpawnEffectB17WithMotion, int32_t x, int32_t y, int32_t z,
+           int32_t vx, int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
+           int16_t layer, uint8_t facing, int32_t variant);
 
 }  // namespace qf

@@ -23,7 +23,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The image float the panels' sprite scale is multiplied by after the copy from the display.
-inline constexpr GuestAddr kPanelSpriteScale = 0x8200F3E4;
+using addr::kPanelSpriteScale;
 
 namespace panels {
 

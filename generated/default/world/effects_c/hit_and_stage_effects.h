@@ -223,8 +223,6 @@ QF_ROUTINE(0x82453FB0, GuestAddr, CreateEffectC18, int32_t x, int32_t y, int32_t
 QF_ROUTINE(0x824542D8, GuestAddr, CreateEffectC28);
 QF_ROUTINE(0x82454320, GuestAddr, CreateEffectC29);
 QF_ROUTINE(0x82454368, GuestAddr, CreateEffectC30);
-QF_ROUTINE(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
-QF_ROUTINE(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr block);
 
 // The deleting destructors of this file's classes.
 inline constexpr DeletingDestructorOf kHitEffectDeletingDestructors[] = {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/image_constants.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 
@@ -16,7 +17,7 @@ using rex::GuestAddr;
 
 // Image floats of the projections.
 inline constexpr GuestAddr kSpanSlope = 0x8200E03C;       // size factor per whole height unit
-inline constexpr GuestAddr kSpanFullFactor = 0x8200E034;  // size factor at full height
+using addr::kSpanFullFactor;  // size factor at full height
 
 // Screen x and y of the object (plus a 16.16 offset) as two floats at `out`.
 QF_ROUTINE(0x82440A80, void, ComputeObjectViewPosition, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy);

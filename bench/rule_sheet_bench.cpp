@@ -1,0 +1,173 @@
+// The profile dialog's rule sheet drawn by the view's sheet step in purpose 2 on a table record
+// (every group of elements shown, the 45 grid cells), against its floor: the same strings,
+// positions and colours queued by direct TextObjectDrawString calls, and the 45 cells prepared
+// (UpdateGeometry) and registered.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_guest.h"
+#include "bench/ratios.h"
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
+#include "core/packs/text_getter_rows.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/profile_records.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
+#include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "ui/profile_dialog/profile_dialog.h"
+#include "world/display/display_object.h"
+
+namespace {
+
+using namespace qf;
+using View = SystemDialogView;
+
+constexpr uint32_t kStrings = 256;
+
+struct Sheet : bench::BenchGuest {
+  uint32_t view = 0, position = 0, colour = 0;
+  struct Queued {
+    uint32_t object, text;
+    float x, y, rgba[4];
+    uint32_t code;
+  };
+  std::vector<Queued> queued;
+
+  uint32_t Wide(std::u16string_view s) {
+    uint32_t a = rt.heap().Alloc(uint32_t(2 * s.size() + 2));
+    WriteGuestWideString(g.base, a, s);
+    return a;
+  }
+
+  Sheet() {
+    rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
+    rex::StoreF32(g.base, addr::kHalf, 0.5f);
+    uint32_t word = Wide(u"Setting");
+    for (uint32_t bank = 0; bank < 10; ++bank) {
+      uint32_t table = rt.heap().Alloc(4 * kStrings);
+      for (uint32_t i = 0; i < kStrings; ++i) rex::StoreU32(g.base, table + 4 * i, word);
+      rex::StoreU32(g.base, kTextBankTable + kTextBankSize * bank, table);
+    }
+    uint32_t ids = rt.heap().Alloc(2 * 64);
+    for (uint32_t i = 0; i < 64; ++i) rex::StoreU16(g.base, ids + 2 * i, uint16_t(i));
+    for (const TextGetter& t : text_getters::kTextGetters) {
+      if (t.record == 0) continue;
+      rex::StoreU32(g.base, t.record, ids);
+      rex::StoreU32(g.base, t.record + 4, 64);
+    }
+    uint32_t slot = bench::kStandInAddress + 0x7800;
+    for (const auto& t : kQuadSpriteTables) {
+      for (uint32_t s = 0; s < t.slots.size(); ++s, slot += 4) {
+        rt.RegisterFunction(slot, t.slots[s]);
+        rex::StoreU32(g.base, t.table + 4 * s, slot);
+      }
+    }
+    InitDrawLayerLists(g);
+    for (uint32_t id = 0; id < 47; ++id) rex::StoreU16(g.base, kKindIdTable + 2 * id, uint16_t(id));
+    auto& state = GameStateView(g);
+    state.flag_words[0] = 0xFFFFFFFFu & ~0x3u;  // two locked kinds, the others unlocked
+    state.flag_words[1] = 0x1FFFu;
+
+    // Table record 0 in use, every kind enabled but every fifth.
+    GuestAddr table = GetProfileTable(g);
+    for (uint32_t i = 0; i < ProfileTable::kRecords; ++i) {
+      InitProfileRecord(g, table + i * uint32_t(sizeof(ProfileRecord)));
+    }
+    auto& r = g.ref<ProfileRecord>(table);
+    r.flags = ProfileRecord::kInUse | 0x04;
+    for (uint32_t k = 0; k < kFighterKinds; k += 5) r.kinds[k].flags = 0;
+
+    view = rt.heap().Alloc(View::kSize);
+    std::memset(g.host(view), 0, View::kSize);
+    auto& v = g.ref<View>(view);
+    for (uint32_t object : {Text(), view + uint32_t(offsetof(View, sheetText2)), GridText()}) {
+      TextObjectConstruct(g, object);
+    }
+    QuadSpriteA::Construct(g, view + offsetof(View, sheetHighlight));
+    QuadSpriteA::Construct(g, view + offsetof(View, dimOverlay));
+    for (uint32_t i = 0; i < 2; ++i) {
+      QuadSpriteC::Construct(
+          g, view + offsetof(View, sheetFrames) + i * uint32_t(sizeof(QuadSpriteC)));
+    }
+    for (uint32_t i = 0; i < View::kGridCells; ++i) DisplayObject50::Construct(g, Cell(i));
+    v.purpose = kProfileRuleSheet;
+    v.sourceMode = 1;
+    v.page = 2;
+    v.menu.widget.closedByAccept = 1;
+    v.sheetFocus = 1;
+    v.sheetCursor = 50;
+    position = rt.heap().Alloc(8);
+    colour = rt.heap().Alloc(16);
+  }
+
+  uint32_t Text() const { return view + offsetof(View, sheetText); }
+  uint32_t GridText() const { return view + offsetof(View, gridText); }
+  uint32_t Cell(uint32_t i) const {
+    return view + offsetof(View, gridCells) + i * View::kElementSize;
+  }
+  void Reset() {
+    for (uint32_t object : {Text(), GridText()}) {
+      TextObjectDestruct(g, object);
+      TextObjectConstruct(g, object);
+    }
+    for (uint32_t layer = 0; layer < 16; ++layer)
+      ListClearAndFree(g, gfx::kDrawLayerLists + 12 * layer);
+  }
+  void Capture() {
+    Reset();
+    ProfileDialog::DrawSheetStep(g, view);
+    for (uint32_t object : {Text(), GridText()}) {
+      const auto& t = g.ref<TextObject>(object);
+      for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+        const auto& node = g.ref<TextNode>(n);
+        queued.push_back({object,
+                          Wide(stl::WString::Read(g, n + kTextNodeText)),
+                          node.anchor_x,
+                          node.anchor_y,
+                          {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
+                          node.flags});
+      }
+    }
+    Reset();
+  }
+};
+
+void BM_RuleSheetStep(benchmark::State& state) {
+  Sheet s;
+  for (auto _ : state) {
+    ProfileDialog::DrawSheetStep(s.g, s.view);
+    s.Reset();
+  }
+}
+BENCHMARK(BM_RuleSheetStep)->Unit(benchmark::kMicrosecond);
+
+void BM_RuleSheetDirect(benchmark::State& state) {
+  Sheet s;
+  s.Capture();
+  state.counters["strings"] = double(s.queued.size());
+  for (auto _ : state) {
+    for (const auto& q : s.queued) {
+      rex::StoreF32(s.g.base, s.position, q.x);
+      rex::StoreF32(s.g.base, s.position + 4, q.y);
+      for (int i = 0; i < 4; ++i) rex::StoreF32(s.g.base, s.colour + 4 * i, q.rgba[i]);
+      TextObjectDrawString(s.g, q.object, s.position, s.colour, q.text, q.code);
+    }
+    for (uint32_t i = 0; i < View::kGridCells; ++i) {
+      DisplayObject50::UpdateGeometry(s.g, s.Cell(i));
+      RegisterDrawable(s.g, s.Cell(i));
+    }
+    s.Reset();
+  }
+}
+BENCHMARK(BM_RuleSheetDirect)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Rule sheet step, purpose 2, all groups and 45 cells / the same strings and cells",
+               "BM_RuleSheetStep", "BM_RuleSheetDirect");
+
+}  // namespace

@@ -1,0 +1,145 @@
+// FighterKind03, the class of fighter kind 3, and ControllerKind04, the computer player of
+// controller kind 4 that drives it. The class adds twelve sequence members after the Fighter
+// base, fifteen command handlers and seventeen start operations (virtual slots from 257, in this
+// order), the special moves 100 to 106 and 300 to 305 that the controller asks for by code, the
+// follow-ups that turn them into actions and four gauge specials. Main thread only; no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+// 3,320 bytes.
+struct FighterKind03 {
+  Fighter base;
+  SequenceTimer k3_timer1;      // +1884: variant D, codes 100 and 101
+  MultiPressRecord k3_record1;  // +2020: SequenceInit with 256 and 2; code 102
+  MultiPressRecord k3_record2;  // +2088: SequenceInit with 256 and 3; code 102 under the option
+  SequenceTimer k3_timer2;      // +2156: variant A, codes 103 and 104
+  SequenceTimer k3_timer3;      // +2292: variant B, codes 105 and 106
+  SequenceTimer k3_timer4;      // +2428: variant A, code 300 (kind byte 3 from here on)
+  SequenceTimer k3_timer5;      // +2564: variant D, code 301
+  SequenceTimer k3_timer6;      // +2700: variant C, code 302
+  SequenceTimer k3_timer7;      // +2836: variant B, code 303
+  SequenceTimer k3_timer8;      // +2972: variant E, code 304
+  SequenceTimer k3_timer9;      // +3108: variant F, code 305
+  ChordRecord k3_triple;        // +3244: InitTripleCallbackRecord with 256, 512 and 0
+
+  static constexpr GuestAddr kVTable = 0x820B5B78;
+  static constexpr GuestAddr kTimerVariantE = 0x820B5B70;  // the class's own two
+  static constexpr GuestAddr kTimerVariantF = 0x820B5B74;
+  // StartSpecial64's ratio float (image data).
+  static constexpr GuestAddr kSpecial64Ratio = 0x820B5B28;
+  // The other specials' ratio floats under the rule option are image data at no known address:
+  // the cost's share of a 256-unit gauge stands in (ControllerKind04 tests the gauge with them).
+  static constexpr float SpecialRatio(int32_t cost) { return float(cost) / 256.0f; }
+
+  // Command handlers, from slot 257 in this order.
+  static constexpr uint32_t kSlotUpdateFlareA = 257;       // command 38
+  static constexpr uint32_t kSlotUpdateFlareB = 258;       // command 37
+  static constexpr uint32_t kSlotUpdateCommand39 = 259;    // command 39
+  static constexpr uint32_t kSlotUpdateSweep = 260;        // command 40
+  static constexpr uint32_t kSlotUpdateAirMove = 261;      // command 41
+  static constexpr uint32_t kSlotUpdateBounce = 262;       // command 43
+  static constexpr uint32_t kSlotUpdateDrop = 263;         // command 44
+  static constexpr uint32_t kSlotUpdateJump = 264;         // command 42
+  static constexpr uint32_t kSlotUpdateCommand46 = 265;    // command 46
+  static constexpr uint32_t kSlotHandleFanSpecial = 266;   // command 47
+  static constexpr uint32_t kSlotHandleChargeRing = 267;   // command 50
+  static constexpr uint32_t kSlotHandleCommand48 = 268;    // command 48
+  static constexpr uint32_t kSlotHandleOrbitShots = 269;   // command 49
+  static constexpr uint32_t kSlotHandleHaloSpecial = 270;  // command 45
+  static constexpr uint32_t kSlotHandleCommand35 = 271;    // command 35
+  // Start operations.
+  static constexpr uint32_t kSlotStartFlareA = 272;
+  static constexpr uint32_t kSlotStartFlareB = 273;
+  static constexpr uint32_t kSlotStartAction161 = 274;
+  static constexpr uint32_t kSlotStartSweep = 275;
+  static constexpr uint32_t kSlotStartAirMove = 276;
+  static constexpr uint32_t kSlotStartBounceLow = 277;
+  static constexpr uint32_t kSlotStartSpecial32 = 278;  // 278 .. 283: the six specials by cost
+  static constexpr uint32_t kSlotStartSpecial64 = 279;
+  static constexpr uint32_t kSlotStartSpecial96 = 280;
+  static constexpr uint32_t kSlotStartSpecial128 = 281;
+  static constexpr uint32_t kSlotStartSpecial192 = 282;
+  static constexpr uint32_t kSlotStartSpecial256 = 283;
+  static constexpr uint32_t kSlotStartBounceHigh = 284;
+  static constexpr uint32_t kSlotStartAction218 = 285;
+  static constexpr uint32_t kSlotStartLowJump = 286;
+  static constexpr uint32_t kSlotStartHighJump = 287;
+  static constexpr uint32_t kSlotStartAction54 = 288;
+
+  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // and builds the twelve members. Answers the fighter.
+  QF_STATIC_ROUTINE(0x8251F4D8, GuestAddr, Construct, GuestAddr fighter);
+  // The set-up: the kind record and table, scale 1.0, then InitFighterBase.
+  QF_STATIC_ROUTINE(0x8251D728, void, Init, GuestAddr fighter);
+  // Commands 35 and 37 to 50 to the class's handlers, every other to Fighter::DispatchCommand.
+  QF_STATIC_ROUTINE(0x8251D750, uint32_t, DispatchCommand, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8251F408, void, ResetControlState, GuestAddr fighter);
+  static void ConfigureSequences(Guest g, GuestAddr fighter);
+
+  // Special moves by code (slot 120): the base's restarts, then the members of the arming rows.
+  static void RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value);
+  // The per-frame step: Fighter::UpdateTimersOrLinked, then the twelve members with the input
+  // word.
+  static void StepSequences(Guest g, GuestAddr fighter);
+  // Follow-ups of the windows of codes 100 to 106, then of 300 to 305 and the extra button: 1
+  // when a window was consumed (or the extra button acted).
+  static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
+  static uint32_t TrySpecialFollowUps(Guest g, GuestAddr fighter);
+  static uint32_t TripleWindowOpen(Guest g, GuestAddr fighter);
+
+  // Command handlers: 1 while the action goes on, 0 once it ended or moved on.
+  static uint32_t UpdateFlareA(Guest g, GuestAddr fighter);
+  static uint32_t UpdateFlareB(Guest g, GuestAddr fighter);
+  static uint32_t UpdateSweep(Guest g, GuestAddr fighter);
+  static uint32_t UpdateAirMove(Guest g, GuestAddr fighter);
+  static uint32_t UpdateDrop(Guest g, GuestAddr fighter);
+  static uint32_t UpdateJump(Guest g, GuestAddr fighter);
+  static uint32_t HandleFanSpecial(Guest g, GuestAddr fighter);
+  static uint32_t HandleChargeRing(Guest g, GuestAddr fighter);
+  static uint32_t HandleOrbitShots(Guest g, GuestAddr fighter);
+  static uint32_t HandleHaloSpecial(Guest g, GuestAddr fighter);
+
+  // The two starts built with the class's other part, reached by slot.
+  QF_STATIC_FORWARDER(0x8251E7F8, uint32_t, StartFlareB, GuestAddr fighter);
+  QF_STATIC_FORWARDER(0x8251EE28, uint32_t, StartSpecial64, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind03, k3_timer1) == 1884);
+static_assert(offsetof(FighterKind03, k3_record1) == 2020);
+static_assert(offsetof(FighterKind03, k3_record2) == 2088);
+static_assert(offsetof(FighterKind03, k3_timer2) == 2156);
+static_assert(offsetof(FighterKind03, k3_timer9) == 2156 + 7 * 136);
+static_assert(offsetof(FighterKind03, k3_triple) == 3244);
+static_assert(sizeof(FighterKind03) == 3320);
+
+// The class of controller kind 4.
+struct ControllerKind04 {
+  static constexpr GuestAddr kVTable = 0x820B5B3C;
+
+  QF_STATIC_ROUTINE(0x8251F498, GuestAddr, Construct, GuestAddr controller);
+  // One frame's decision from the distances to the opponent: the input words, or a special move.
+  // The twin writes 1024 for 512 in three places.
+  static void Decide(Guest g, GuestAddr controller);
+  static void DecideAlt(Guest g, GuestAddr controller);
+  // The think entry (slot 1): DecideAlt under the rule option, else Decide.
+  static void Think(Guest g, GuestAddr controller);
+};
+
+// The kind's data record and table: image data at no known address, zeroed stand-ins laid out
+// once per run.
+struct Kind03Records {
+  GuestAddr record;
+  GuestAddr table;
+};
+Kind03Records GetKind03Records(Guest g);
+
+}  // namespace qf

@@ -1,0 +1,20 @@
+// Function-table entries of the kind-3 fighter class and its controller class.
+#pragma once
+
+#include <array>
+
+#include "fighters/kind03/fighter_kind03.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+inline constexpr auto kKind03Functions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(FighterKind03::Init),
+    QF_ROUTINE_ENTRY(FighterKind03::DispatchCommand),
+    QF_ROUTINE_ENTRY(FighterKind03::ResetControlState),
+    QF_ROUTINE_ENTRY(ControllerKind04::Construct),
+    QF_ROUTINE_ENTRY(FighterKind03::Construct),
+});
+
+}  // namespace qf

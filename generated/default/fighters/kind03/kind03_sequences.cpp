@@ -1,0 +1,121 @@
+#include "quillfang_pch.h"
+
+#include <array>
+
+#include "core/records/game_state.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "world/effects/effect_creators.h"
+
+namespace qf {
+
+namespace {
+
+using K = FighterKind03;
+using A = ArmingRow;
+using W = WindowRow;
+
+constexpr uint32_t kTimerStride = sizeof(SequenceTimer);
+constexpr uint32_t Timer(uint32_t n) {  // k3_timer2 .. k3_timer9 by number
+  return offsetof(K, k3_timer2) + (n - 2) * kTimerStride;
+}
+
+// clang-format off
+constexpr auto kKind03Arming = std::to_array<ArmingRow>({
+    {100, A::kTimer, offsetof(K, k3_timer1), 256, 0},
+    {101, A::kTimer, offsetof(K, k3_timer1), 512, 0},
+    {102, A::kPressRecord, offsetof(K, k3_record1), 0, offsetof(K, k3_record2)},
+    {103, A::kTimer, Timer(2), 256, 0},
+    {104, A::kTimer, Timer(2), 512, 0},
+    {105, A::kTimer, Timer(3), 256, 0},
+    {106, A::kTimer, Timer(3), 512, 0},
+    {300, A::kTimer, Timer(4), 1024, 0},
+    {301, A::kTimer, Timer(5), 1024, 0},
+    {302, A::kTimer, Timer(6), 1024, 0},
+    {303, A::kTimer, Timer(7), 1024, 0},
+    {304, A::kTimer, Timer(8), 1024, 0},
+    {305, A::kTimer, Timer(9), 1024, 0},
+});
+// clang-format on
+static_assert(kKind03Arming.size() == 13);
+static_assert([] {
+  for (const ArmingRow& r : kKind03Arming) {
+    // The specials 300 .. 305 arm timers 4 .. 9 with 1024.
+    if (r.code >= 300 && (r.offset != Timer(uint32_t(r.code - 296)) || r.mask != 1024)) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+// The windows of codes 103 to 106 and 100 to 101 in the order tried: the sweep only from a window
+// that saw button bit 0; the others consumed even without a variant bit. No facing comes back.
+constexpr auto kWindows = std::to_array<WindowRow>({
+    {1, Timer(2), K::kSlotStartSweep, K::kSlotStartSweep, W::kNoStart, false, 1},
+    {0, Timer(3), K::kSlotStartBounceLow, K::kSlotStartAirMove, W::kNoStart, false},
+    {3, offsetof(K, k3_timer1), K::kSlotStartFlareB, K::kSlotStartFlareA, W::kNoStart, false},
+});
+
+// The special windows in the order tried (by code 304, 305, 302, 300, 303, 301): gate, window,
+// start, facing restored.
+constexpr WindowRow Special(uint32_t gate, uint32_t timer, uint32_t start, bool facing) {
+  return {gate, Timer(timer), start, start, start, facing};
+}
+constexpr auto kSpecialWindows = std::to_array<WindowRow>({
+    Special(9, 8, K::kSlotStartSpecial192, true),
+    Special(10, 9, K::kSlotStartSpecial256, true),
+    Special(7, 6, K::kSlotStartSpecial96, true),
+    Special(5, 4, K::kSlotStartSpecial32, true),
+    Special(8, 7, K::kSlotStartSpecial128, false),
+    Special(6, 5, K::kSlotStartSpecial64, false),
+});
+static_assert([] {
+  for (const WindowRow& w : kSpecialWindows) {
+    // Gate 5 + i opens timer 4 + i, the special of slot 278 + i.
+    if (w.member != Timer(w.gate - 1) || w.start_none != K::kSlotStartSpecial32 + w.gate - 5) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+constexpr uint32_t kRecordGate = 2;
+
+}  // namespace
+
+void FighterKind03::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
+  ArmByCode(g, fighter, kKind03Arming, code, value);
+}
+
+void FighterKind03::StepSequences(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, fighter + offsetof(K, k3_timer1), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, k3_record1), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, k3_record2), input, step, gate);
+  for (uint32_t n = 2; n <= 9; ++n) StepSequenceRecordA(g, fighter + Timer(n), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, k3_triple), input, step, gate);
+}
+
+uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
+  constexpr RecordFollowUpRow kAction161 = {kRecordGate, offsetof(K, k3_record1),
+                                            offsetof(K, k3_record2), kSlotStartAction161};
+  if (TryRecordFollowUp(g, fighter, kAction161)) return 1;
+  return TryWindowRows(g, fighter, kWindows) ? 1 : 0;
+}
+
+uint32_t FighterKind03::TrySpecialFollowUps(Guest g, GuestAddr fighter) {
+  if (TryWindowRows(g, fighter, kSpecialWindows)) return 1;
+  uint32_t button = GameRuleFlagActive(g) ? 0x800u : 0x400u;
+  if ((g.ref<Fighter>(fighter).input.pad.pressed & button) == 0) return 0;
+  Slot(g, fighter, kind_slot::kSpecialEntry);
+  int32_t sy = g.ref<Fighter>(fighter).object.body.scale_y;
+  CreateEffectC31(g, fighter, 0, int32_t(0u - uint32_t(sy) * 14336u), 0, 2);
+  return 1;
+}
+
+uint32_t FighterKind03::TripleWindowOpen(Guest g, GuestAddr fighter) {
+  return g.ref<ChordRecord>(fighter + offsetof(K, k3_triple)).output.count > 0 ? 1 : 0;
+}
+
+}  // namespace qf

@@ -1,0 +1,86 @@
+// FighterKind06, the class of fighter kind 6: the kind-3 fighter's small companion (kind 34's
+// class derives from it), and ControllerKind05, the computer player of controller kind 5 that
+// drives it. The class adds one chord record after the Fighter base (the charge's input window,
+// opened by special move 100), the charge of command 35 that ends in a leap and the homing flight
+// of command 36 at the nearest opponent and back (virtual slots 257 to 260). Main thread only; no
+// locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+// 1,960 bytes.
+struct FighterKind06 {
+  Fighter base;
+  ChordRecord callback_record;  // +1884: InitTripleCallbackRecord with 256, 512 and 0; code 100
+
+  static constexpr GuestAddr kVTable = 0x820C75A8;
+
+  // The class's own virtual methods, from slot 257 in this order.
+  static constexpr uint32_t kSlotUpdateCharge = 257;        // command 35
+  static constexpr uint32_t kSlotUpdateHomingFlight = 258;  // command 36
+  static constexpr uint32_t kSlotStartCharge = 259;
+  static constexpr uint32_t kSlotStartHomingFlight = 260;
+
+  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // and the chord record. Answers the fighter.
+  QF_STATIC_ROUTINE(0x825231F8, GuestAddr, Construct, GuestAddr fighter);
+  // The set-up (slot 16): the kind record and second block, scale 1.0, then InitFighterBase.
+  static void Init(Guest g, GuestAddr fighter);
+  static void ResetControlState(Guest g, GuestAddr fighter);
+  // Commands 35 and 36 to the class's handlers, every other to Fighter::DispatchCommand.
+  static uint32_t DispatchCommand(Guest g, GuestAddr fighter);
+  // Slot 120 (also called ResetSequenceCounter): the base's restarts, then for code 100 the
+  // charge window (both counter words = the window byte + 1).
+  QF_STATIC_ROUTINE(0x82523270, void, RequestInputSequence, GuestAddr fighter, int32_t code,
+                    uint32_t value);
+  // The per-frame step (also called UpdateTimersOrLinked): the base's, then the chord record.
+  QF_STATIC_ROUTINE(0x825232C8, void, StepSequences, GuestAddr fighter);
+  // The charge once gate 0 opens while the window is open (also called CheckTimedSequence): 1
+  // when it started.
+  QF_STATIC_ROUTINE(0x82523318, uint32_t, TryFollowUps, GuestAddr fighter);
+
+  static uint32_t StartCharge(Guest g, GuestAddr fighter);
+  static uint32_t UpdateCharge(Guest g, GuestAddr fighter);
+  static uint32_t StartHomingFlight(Guest g, GuestAddr fighter);
+  static uint32_t UpdateHomingFlight(Guest g, GuestAddr fighter);
+
+  // Three one-line overrides: slot 73 with every register as the caller left it, -8, and the
+  // image's float at 0x82000DA4 (image_constants' kKernelFactor).
+  static void ForwardSlot73(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot73Address = 0x82523248;
+  QF_STATIC_ROUTINE(0x82523258, int32_t, GetValueMinus8, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82523260, float, GetFloatConstant, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind06, callback_record) == 1884);
+static_assert(sizeof(FighterKind06) == 1960);
+
+// The class of controller kind 5: the base controller, its own table, and a think that runs one
+// of its two decision slots (their routines are the class's other part).
+struct ControllerKind05 {
+  static constexpr GuestAddr kVTable = 0x820C756C;
+  // The two decision slots after the FighterController slots (chosen: 7 and 8).
+  static constexpr uint32_t kSlotDecideFirst = 7;
+  static constexpr uint32_t kSlotDecideSecond = 8;
+
+  QF_STATIC_ROUTINE(0x82523158, GuestAddr, Construct, GuestAddr controller);
+  // The think entry (slot 1): the second decision under the rule option, else the first.
+  static void Think(Guest g, GuestAddr controller);
+};
+
+// The kind's data record and second block: image data at no known address, zeroed stand-ins laid
+// out once per run.
+struct Kind06Records {
+  GuestAddr record;
+  GuestAddr table;
+};
+Kind06Records GetKind06Records(Guest g);
+
+}  // namespace qf

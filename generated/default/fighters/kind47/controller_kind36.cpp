@@ -1,0 +1,151 @@
+#include "quillfang_pch.h"
+
+#include "core/records/game_state.h"
+#include "core/records/save_blocks.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_progress.h"
+
+namespace qf {
+
+namespace {
+
+// 16.16 distances.
+constexpr int32_t k16 = 16 << 16;
+constexpr int32_t k64 = 64 << 16;
+constexpr int32_t k96 = 96 << 16;
+constexpr int32_t k128 = 128 << 16;
+constexpr int32_t k160 = 160 << 16;
+constexpr int32_t k192 = 192 << 16;
+constexpr int32_t k224 = 224 << 16;
+constexpr int32_t k256 = 256 << 16;
+constexpr int32_t k512 = 512 << 16;
+
+constexpr int32_t kGaugeCost = 32;
+constexpr uint32_t kRefill = 0x200;
+
+// Where the second routine differs from the first: the special-move codes and the second input
+// words of some branches.
+struct MoveChoice {
+  int32_t lane_special;    // step 7 with z at or below 0
+  uint32_t far_word2;      // step 8
+  int32_t ground_special;  // step 11b
+  uint32_t reach_word2;    // steps 11c, 11d under 512.0 and 12's second branch
+  int32_t air_special;     // step 12's first branch
+  int32_t above_special1;  // step 13a's first test
+  int32_t above_special2;  // step 13a's second test
+  uint32_t above_word2;    // step 13e
+  int32_t below_special;   // step 14
+  bool below_fallback;     // step 14 goes on to (0, 0x400) when it does not apply
+};
+constexpr MoveChoice kChoiceA = {102, 0x200, 102, 0x200, 102, 102, 102, 0x200, 102, false};
+constexpr MoveChoice kChoiceB = {104, 9, 101, 0x400, 4, 200, 201, 0x400, 100, true};
+
+float Ratio() {
+  return FighterKind47::kRatio161;  // the factor of the class's cost-32 start
+}
+
+void Word(Guest g, const Duel& d, uint32_t word) {
+  g.ref<Fighter>(d.own).input.pad.held = word;
+}
+
+// Steps 11 to 14: true when one decided.
+bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
+  if (d.own_standing && d.opponent_standing) {
+    if (d.dx > k128 && d.dx < k512 && RandomBelow(g, 4) == 0) {
+      Word(g, d, d.toward | 1);
+      return true;
+    }
+    if (Available(g, c, 4) && d.dx > k256 && Chance(g, 16)) {
+      Special(g, c, d, m.ground_special);
+      return true;
+    }
+    if (d.dx < k64 && FighterController::HasGaugeBFor(g, c, kGaugeCost, Ratio()) != 0) {
+      Press(g, c, d, d.toward, m.reach_word2);
+      return true;
+    }
+    if (d.dx < k128) return Press(g, c, d, 2, 0x200), true;
+    if (d.dx < k256) return Press(g, c, d, 0, 0x100), true;
+    if (d.dx < k512) return Press(g, c, d, d.toward, m.reach_word2), true;
+  }
+  if (d.own_standing && d.opponent_air) {
+    if (d.dx < k96 && d.dy < k96) return Special(g, c, d, m.air_special), true;
+    if (d.dx < k256 && d.dy < k128) return Press(g, c, d, d.toward, m.reach_word2), true;
+  }
+  if (d.own_above) {
+    if (Available(g, c, 5)) {
+      if (d.dx < k96 && d.dy > k128 && Chance(g, 16)) {
+        return Special(g, c, d, m.above_special1), true;
+      }
+      if (d.dx < k160 && d.dy > k128 && Chance(g, 16)) {
+        return Special(g, c, d, m.above_special2), true;
+      }
+    }
+    if (d.dx < k128 && d.dy > k192) return Press(g, c, d, 2, 0x200), true;
+    if (d.dx > k256 && d.dy > k192) return Press(g, c, d, 0, 0x100), true;
+    if (d.dx > k96 && d.dx < k128 && d.dy > k128 && d.dy < k192) {
+      return Press(g, c, d, 2, 0x100), true;
+    }
+    if (d.dx < k192 && d.dy < k96) return Press(g, c, d, 0, m.above_word2), true;
+  }
+  if (d.own_air && d.opponent_air && d.own_below) {
+    if (Available(g, c, 4) && d.dx < k128 && d.dy < k128) {
+      return Special(g, c, d, m.below_special), true;
+    }
+    if (m.below_fallback && d.dx < k192 && d.dy < k96) return Press(g, c, d, 0, 0x400), true;
+  }
+  return false;
+}
+
+void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
+  Duel d;
+  if (!ResolveDuel(g, c, d)) return;
+  const Fighter& f = g.ref<Fighter>(d.own);
+  const Fighter& t = g.ref<Fighter>(d.opponent);
+  int32_t action = int32_t(Slot(g, d.own, kind_slot::kCurrentAction));
+  if (action == 226 && d.dx > k192) return Word(g, d, kRefill);
+  if (action == 218) {
+    return Word(g, d, f.object.body.position[1] > t.object.body.position[1] ? 1u : 2u);
+  }
+  if (action == 168) {
+    return Word(g, d, f.object.body.velocity[2] < t.object.body.position[2] ? 1u : 2u);
+  }
+  if (!FighterController::RollDifficultyChance(g, c)) return;
+  const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
+  if (Available(g, c, 3) && d.dx > k192 && d.own_standing && a.gauge_b < a.gauge_b_max) {
+    return Word(g, d, kRefill);
+  }
+  if (Available(g, c, 0) &&
+      (GameStateView(g).profile.flag_word & ProfileRecord::kOptionAction25Alt) != 0 &&
+      Chance(g, 32)) {
+    // Under the rule option the move needs the gauge the ratio gives; refused, the call goes on.
+    if (!GameRuleFlagActive(g) || FighterCanAffordGaugeBPortion(g, d.own, Ratio()) != 0) {
+      return Special(g, c, d, 102);
+    }
+  }
+  if (Available(g, c, 2) && d.dx > k160 && uint32_t(d.dx) < uint32_t(k224) && d.own_standing) {
+    int32_t z = g.ref<Fighter>(d.own).object.body.position[2];
+    return Special(g, c, d, z <= 0 ? m.lane_special : z < k192 ? 105 : 106);
+  }
+  if (d.dx > k256 && Chance(g, 32)) return Press(g, c, d, 0, m.far_word2);
+  if (Chance(g, 32)) return Press(g, c, d, d.toward, 0x100);
+  if (d.dz > k16) {
+    if (d.own_standing && Chance(g, 16) && d.dx < k256) Press(g, c, d, 2, 0x200);
+    return;
+  }
+  DecideByPlace(g, c, d, m);
+}
+
+}  // namespace
+
+void ControllerKind36::ChooseMoveA(Guest g, GuestAddr controller) {
+  ChooseMove(g, controller, kChoiceA);
+}
+
+void ControllerKind36::ChooseMoveB(Guest g, GuestAddr controller) {
+  ChooseMove(g, controller, kChoiceB);
+}
+
+}  // namespace qf

@@ -1,0 +1,257 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind47/fighter_kind47.h"
+
+#include <array>
+#include <atomic>
+
+#include "core/maths/vector_routines.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/sprites/sprite_object.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/logging.h"
+#include "rex/ppc/numeric.h"
+#include "rex/runtime.h"
+#include "world/effects/effect_creators.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_init.h"
+#include "world/fighters/fighter_kind_record.h"
+
+namespace qf {
+
+namespace {
+
+using Row = KindStartRow;
+using K = FighterKind47;
+
+constexpr int32_t kRefillAction = 226;
+
+// The starts of the class: six plain, then six that pay gauge B first. The three moves that
+// choose their sound by the kind byte play the second sound for kind 53.
+// clang-format off
+constexpr auto kKind47Starts = std::to_array<KindStartRow>({
+    {"FighterKind47::StartAction168", 16, Row::kBeforeAndAfter, true, 168, 41, {}, Row::kNoSound, 0, 0},
+    {"FighterKind47::StartAction226", 0, Row::kNoHooks, true, 226, 36, {{{Row::kActionParam, 0}}}, Row::kNoSound, 0, 0},
+    {"FighterKind47::StartAction225", 0, Row::kNoHooks, true, 225, 46, {{{Row::kActionParam, 0}}}, 674, 0, 0},
+    {"FighterKind47::StartAction218", 16, Row::kNoHooks, true, 218, 48, {{{Row::kVelX, 1048576}, {Row::kActionParam, 0}}}, 1122, 0, 0, 0.0f, Row::kNoSound, false, false, false, K::kKind, 1142},
+    {"FighterKind47::StartAction216", 16, Row::kNoHooks, true, 216, 47, {{{Row::kAccX, 0}, {Row::kActionParam, 0}}}, 1118, 0, 0, 0.0f, Row::kNoSound, false, false, false, K::kKind, 1137},
+    {"FighterKind47::StartAction224", 16, Row::kNoHooks, true, 224, 50, {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, 1120, 0, 0, 0.0f, Row::kNoSound, false, false, false, K::kKind, 1138},
+    {"FighterKind47::TryStartAction162", 16, Row::kAfterOnly, true, 162, 39, {{{Row::kActionTick, 0}}}, Row::kNoSound, 16, 0, K::kRatio162, Row::kNoSound, true},
+    {"FighterKind47::TryStartAction161", 16, Row::kAfterOnly, true, 161, 38, {{{Row::kActionParam, 0}}}, Row::kNoSound, 32, 0, K::kRatio161, Row::kNoSound, false, false, true},
+    {"FighterKind47::TryStartAction178", 16, Row::kNoHooks, false, 178, 43, {}, Row::kNoSound, 4, 0, K::kRatio178},
+    {"FighterKind47::TryStartAction177", 16, Row::kNoHooks, false, 177, 42, {}, Row::kNoSound, 16, 0, K::kRatio177And222},
+    {"FighterKind47::TryStartAction222", 16, Row::kNoHooks, true, 222, 44, {{{Row::kAccZ, 8388608}, {Row::kActionParam, 0}}}, Row::kNoSound, 16, 0, K::kRatio177And222},
+    {"FighterKind47::TryStartAction220", 16, Row::kNoHooks, true, 220, 49, {{{Row::kActionTick, 0}}}, Row::kNoSound, Row::kCostGaugeMax, 0, K::kRatio220, Row::kNoSound, false, true},
+});
+// clang-format on
+static_assert(kKind47Starts.size() == 12);
+static_assert([] {
+  for (size_t i = 0; i < kKind47Starts.size(); ++i) {
+    const KindStartRow& r = kKind47Starts[i];
+    // The first six cost nothing; every cost-gated start opens at 16 and has its ratio.
+    if ((r.cost != 0) != (i >= 6)) return false;
+    if (r.cost != 0 && (r.layer_base != 16 || r.ratio_value == 0.0f)) return false;
+    // Only actions 177 and 178 keep the motion words.
+    if (r.clear == (r.action == 177 || r.action == 178)) return false;
+  }
+  return true;
+}());
+constexpr size_t kStart162 = 6;
+constexpr size_t kStart220 = 11;
+static_assert(kKind47Starts[kStart162].action == 162 && kKind47Starts[kStart220].action == 220);
+
+template <auto Fn>
+constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
+
+// The image table's slots that the Parts place: the special-move request and the three handlers
+// the dispatch's table fixes (the other handlers, overrides and starts are not placed).
+// clang-format off
+constexpr auto kKind47Slots = std::to_array<KindSlotRow>({
+    {kind_slot::kRequestInputSequence, kEntry<&K::RequestInputSequence>, 0},
+    {K::kSlotHandleFlight, kEntry<&K::HandleFlight>, 0},
+    {K::kSlotHandleLaunch, kEntry<&K::HandleLaunch>, 0},
+    {K::kSlotHandleRush, kEntry<&K::HandleRush>, 0},
+});
+// clang-format on
+
+std::atomic<GuestAddr> g_records{0};
+
+constexpr int kMaxDispatchPasses = 10000;
+constexpr int32_t kAuraPeriod = 4;
+
+bool Answered(rex::Runtime* rt, GuestAddr word) {
+  return rt && rt->LookupFunction(word) != nullptr;
+}
+
+// The command dispatch until a handler answers non-zero; a dispatch or class handler that nothing
+// answers ends the frame, as does a dispatch that never settles.
+void RunDispatch(Guest g, GuestAddr fighter) {
+  rex::Runtime* rt = rex::Runtime::current();
+  for (int pass = 0; pass < kMaxDispatchPasses; ++pass) {
+    GuestAddr table = g.u32(fighter);
+    GuestAddr word = g.u32(table + 4 * kind_slot::kDispatchCommand);
+    uint32_t handler = K::HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
+    if (handler != 0 && Answered(rt, word) && !Answered(rt, g.u32(table + 4 * handler))) {
+      word = g.u32(table + 4 * handler);
+    }
+    if (!Answered(rt, word)) {
+      REX_LOG_ONCE(rex::GameLog(), warn,
+                   "kind-47 command dispatch at {:08X} is not built; the frame's action stops",
+                   word);
+      return;
+    }
+    if (uint8_t(Slot(g, fighter, kind_slot::kDispatchCommand)) != 0) return;
+  }
+  REX_LOG_ONCE(rex::GameLog(), warn,
+               "kind-47 command dispatch did not settle in {} passes; stopped for this frame",
+               kMaxDispatchPasses);
+}
+
+}  // namespace
+
+uint32_t FighterKind47::HandlerSlot(uint8_t command) {
+  constexpr uint8_t kFirstCommand = 36;
+  // The handlers' slots of commands 36 to 50.
+  constexpr std::array<uint32_t, 15> kHandlerSlots = {
+      kSlotHandler36, kSlotHandler37,    kSlotHandler38,    kSlotHandler39, kSlotHandler40,
+      kSlotHandler41, kSlotHandler42,    kSlotHandler43,    kSlotHandler44, kSlotHandler45,
+      kSlotHandler46, kSlotHandleLaunch, kSlotHandleFlight, kSlotHandler49, kSlotHandleRush};
+  uint32_t index = uint32_t(command) - kFirstCommand;
+  return index < kHandlerSlots.size() ? kHandlerSlots[index] : 0;
+}
+
+namespace {
+
+// One aura particle at a random angle and height around the fighter, falling slowly.
+void EmitAuraParticle(Guest g, GuestAddr fighter) {
+  constexpr int32_t kParticleFall = 2048;  // 1/32
+  constexpr int32_t kParticleExtent = 32;
+  constexpr int32_t kParticleVariant = 5;
+  constexpr int16_t kParticleValue = 64;
+  int32_t a = RandomBelow(g, 1023);
+  int32_t s = int16_t(SinFromTable(g, a));
+  int32_t c = int16_t(CosFromTable(g, a));
+  int32_t h = RandomBelow(g, 64) + 32;
+  int32_t r = RandomBelow(g, 64) + 1;
+  int32_t d = rex::ppc::DivS32(16384, r);
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  uint32_t e = uint32_t(b.scale.get());
+  uint32_t x = uint32_t(b.position[0].get()) + uint32_t(rex::ppc::DivS32(s, d)) * e * 256u;
+  uint32_t y = uint32_t(b.position[1].get()) - uint32_t(h) * e * 256u;
+  uint32_t z = uint32_t(b.position[2].get()) - uint32_t(rex::ppc::DivS32(c, d)) * e * 256u;
+  SpawnEffectB15At(g, int32_t(x), int32_t(y), int32_t(z), 0, kParticleFall, 0, kParticleExtent,
+                   int32_t(b.draw_layer) + 1, kParticleVariant, kParticleValue);
+}
+
+}  // namespace
+
+Kind47Records GetKind47Records(Guest g) {
+  constexpr uint32_t n = sizeof(FighterKindRecord);
+  GuestAddr r = KindDataBlock(g, g_records, 2 * n);
+  if (!r) return {};
+  return {r, r + n};
+}
+
+GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
+  BindKindTableSlots(g, kVTable, kKind47Slots);
+  Fighter::Construct(g, fighter);
+  g.set_u32(fighter, kVTable);
+  HandleConstructEmpty(g, fighter + offsetof(K, effect_handle));
+  CueSlotInit(g, fighter + offsetof(K, loop_cue));
+  ConstructTimer(g, fighter + offsetof(K, follow_up_window_a), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(K, sequence_b), kSequenceTimerVariantB);
+  InitTripleCallbackRecord(g, fighter + offsetof(K, counter_record), 256, 512, 0);
+  ConstructTimer(g, fighter + offsetof(K, sequence_c), kTimerVariantC);
+  ConstructTimer(g, fighter + offsetof(K, follow_up_window_b), kSequenceTimerVariantB);
+  return fighter;
+}
+
+void FighterKind47::Init(Guest g, GuestAddr fighter) {
+  Kind47Records r = GetKind47Records(g);
+  Fighter& f = g.ref<Fighter>(fighter);
+  f.float1856 = kKindFactor;  // the kind factor
+  f.object.actor.descriptor = r.record;
+  f.object.body.scale = kScale;
+  f.animations = r.data;  // the second per-kind record
+  InitFighterBase(g, fighter);
+  if (Settings::GetDisplayMode(g, GetSettings(g)) == 1) {
+    SetBlendAdditiveAt72(g, fighter + offsetof(Fighter, sprite));
+  }
+}
+
+void FighterKind47::Update(Guest g, GuestAddr fighter) {
+  RunDispatch(g, fighter);
+  const Fighter& f = g.ref<Fighter>(fighter);
+  if (f.object.actor.gauge_a >= 0 && f.object.actor.frame_counter % kAuraPeriod == 0) {
+    EmitAuraParticle(g, fighter);
+  }
+  if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) != kRefillAction) {
+    CueStopAndRelease(g, fighter + offsetof(K, loop_cue));
+  }
+}
+
+uint32_t FighterKind47::DispatchCommand(Guest g, GuestAddr fighter) {
+  uint32_t slot = HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
+  if (slot == 0) return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
+  return uint8_t(Slot(g, fighter, slot));
+}
+
+uint32_t FighterKind47::FrameControl(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kChargeGate = 3;
+  constexpr uint32_t kChargeButton = 0x200;
+  if (uint8_t(Fighter::ChooseGroundActionFromInput(g, fighter)) != 0) return 1;
+  if (!GateOpen(g, fighter, kChargeGate)) return 0;
+  const Fighter& f = g.ref<Fighter>(fighter);
+  if (f.object.actor.gauge_b >= f.object.actor.gauge_b_max) return 0;
+  if ((f.input.pad.held & kChargeButton) == 0) return 0;
+  Slot(g, fighter, kSlotChargeFollowUp);
+  return 1;
+}
+
+void FighterKind47::Destruct(Guest g, GuestAddr fighter) {
+  CueStopAndReleaseB(g, fighter + offsetof(K, loop_cue));
+  Handle::Destruct(g, fighter + offsetof(K, effect_handle));
+  Fighter::Destruct(g, fighter);
+}
+
+GuestAddr FighterKind47::DeletingDestructor(Guest g, GuestAddr fighter, uint32_t flags) {
+  return DeleteThrough<&FighterKind47::Destruct>(g, fighter, flags);
+}
+
+uint32_t FighterKind47::TryStartAction162(Guest g, GuestAddr fighter) {
+  return RunKindStart(g, fighter, kKind47Starts[kStart162]);
+}
+
+uint32_t FighterKind47::TryStartAction220(Guest g, GuestAddr fighter) {
+  return RunKindStart(g, fighter, kKind47Starts[kStart220]);
+}
+
+int32_t FighterKind47::OptionStepValue(Guest g, GuestAddr) {
+  return GameRuleFlagActive(g) ? -262144 : -524288;
+}
+
+int32_t FighterKind47::FixedValueA(Guest, GuestAddr) {
+  return 0x6000;
+}
+
+uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row) {
+  return RunKindStart(g, fighter, kKind47Starts[row]);
+}
+
+// --- ControllerKind36 ---------------------------------------------------------------------------
+
+GuestAddr ControllerKind36::Construct(Guest g, GuestAddr controller) {
+  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind36::Think>);
+  return controller;
+}
+
+uint32_t ControllerKind36::Think(Guest g, GuestAddr controller) {
+  uint32_t slot = GameRuleFlagActive(g) ? kSlotDecideSecond : kSlotDecideFirst;
+  return rex::CallVirtual<uint32_t>(g, controller, slot);
+}
+
+}  // namespace qf

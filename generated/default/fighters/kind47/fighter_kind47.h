@@ -1,0 +1,169 @@
+// FighterKind47, the class of fighter kind 47 (kind 53's class derives from it), and
+// ControllerKind36, the computer player of controller kinds 36 and 44 that drives it. The class
+// adds an effect handle, a looping sound cue, four sequence timers and a chord record after the
+// Fighter base, fifteen command handlers (virtual slots from 257, in the dispatch's order), the
+// starts of its actions 160 to 226, the follow-up windows that the special moves 100 to 106, 200
+// and 201 open, and the charge shot, giant beam and summon. Main thread only; no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "core/input/sequence_records.h"
+#include "core/sound/cue_slot.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+// 2,524 bytes.
+struct FighterKind47 {
+  Fighter base;
+  Handle effect_handle;              // +1884: the aura of the beam and of the summon
+  CueSlot loop_cue;                  // +1892: action 226's looping sound
+  SequenceTimer follow_up_window_a;  // +1904: variant A, codes 100 and 101
+  SequenceTimer sequence_b;          // +2040: variant B, code 102
+  ChordRecord counter_record;  // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
+  SequenceTimer sequence_c;    // +2252: variant C, kind byte 2; codes 104 to 106
+  SequenceTimer follow_up_window_b;  // +2388: variant B, codes 200 and 201
+
+  static constexpr GuestAddr kVTable = 0x8209B048;
+  static constexpr GuestAddr kTimerVariantC = 0x8209B044;  // the class's own variant
+  static constexpr uint8_t kKind = 47;
+  static constexpr int32_t kScale = 384;  // 1.5
+
+  // The handlers of commands 36 to 50, from slot 257 in the class's order (the dispatch's table:
+  // 39 the first, 37 the second, ... 50 the fifteenth).
+  static constexpr uint32_t kSlotHandler39 = 257;
+  static constexpr uint32_t kSlotHandler37 = 258;
+  static constexpr uint32_t kSlotHandler40 = 259;
+  static constexpr uint32_t kSlotHandler38 = 260;
+  static constexpr uint32_t kSlotHandler41 = 261;
+  static constexpr uint32_t kSlotHandler43 = 262;
+  static constexpr uint32_t kSlotHandler42 = 263;
+  static constexpr uint32_t kSlotHandler36 = 264;
+  static constexpr uint32_t kSlotHandler46 = 265;
+  static constexpr uint32_t kSlotHandler45 = 266;
+  static constexpr uint32_t kSlotHandler44 = 267;
+  static constexpr uint32_t kSlotHandleFlight = 268;  // command 48, action 218
+  static constexpr uint32_t kSlotHandler49 = 269;
+  static constexpr uint32_t kSlotHandleLaunch = 270;  // command 47, action 216
+  static constexpr uint32_t kSlotHandleRush = 271;    // command 50, action 224
+  // The further operations the class's code calls, in their order; no table gives their numbers.
+  // Chosen to fit the slots the class's other routines call: the armed-record consumer starts
+  // window A's follow-ups through 278 (button bit 2) and 277 (bit 1), the button follow-ups use
+  // 275 and 276, the other records 273 and 279 to 282; the charge and chain take the two free
+  // slots before 277, window B's follow-ups the two after 282.
+  static constexpr uint32_t kSlotChargeFollowUp = 272;
+  static constexpr uint32_t kSlotChainAction = 274;
+  static constexpr uint32_t kSlotFollowUpA1 = 277;
+  static constexpr uint32_t kSlotFollowUpA2 = 278;
+  static constexpr uint32_t kSlotFollowUpB1 = 283;
+  static constexpr uint32_t kSlotFollowUpB2 = 284;
+
+  // The ratio floats of the cost-gated starts under the rule option, the class's float constant,
+  // the aura colour and the summon's ratio with no reload: image data at no known address (the
+  // values stand in).
+  static constexpr float kRatio162 = 0.125f;
+  static constexpr float kRatio161 = 0.25f;
+  static constexpr float kRatio178 = 0.03125f;
+  static constexpr float kRatio177And222 = 0.125f;  // shared by the two
+  static constexpr float kRatio220 = 1.0f;
+  static constexpr float kKindFactor = 1.0f;
+  static constexpr float kAuraLevel = 1.0f;
+  static constexpr float kAuraAlpha = 1.0f;
+  static constexpr float kNoReloadRatio = 0.0f;
+
+  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // and builds the seven members. Answers the fighter.
+  QF_STATIC_ROUTINE(0x82518D60, GuestAddr, Construct, GuestAddr fighter);
+  // The set-up: the factor, the kind record, scale 1.5 and the second record, InitFighterBase,
+  // then additive blending under display mode 1.
+  QF_STATIC_ROUTINE(0x82515B60, void, Init, GuestAddr fighter);
+  // The per-frame work: the command dispatch until a handler answers non-zero, the aura particle
+  // every fourth tick while gauge A holds, and the loop cue stopped outside action 226.
+  QF_STATIC_ROUTINE(0x82515BD0, void, Update, GuestAddr fighter);
+  // Commands 36 to 50 to the class's fifteen handlers, every other to Fighter::DispatchCommand.
+  QF_STATIC_ROUTINE(0x82515D30, uint32_t, DispatchCommand, GuestAddr fighter);
+  // The class handler's slot of a command, 0 for the commands the base dispatches.
+  static uint32_t HandlerSlot(uint8_t command);
+  // The destructor chain (the cue stopped, the handle destroyed, Fighter::Destruct); bit 0 of
+  // `flags` frees the object.
+  QF_STATIC_ROUTINE(0x82518E38, GuestAddr, DeletingDestructor, GuestAddr fighter, uint32_t flags);
+  static void Destruct(Guest g, GuestAddr fighter);
+  // The two cost-gated starts that other code calls by address; the other starts are rows.
+  QF_STATIC_ROUTINE(0x82516530, uint32_t, TryStartAction162, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82516FE8, uint32_t, TryStartAction220, GuestAddr fighter);
+
+  // The base's control, then the charge follow-up while gate 3 is open, gauge B below its maximum
+  // and input bit 0x200 held: 1 when the frame was handled.
+  static uint32_t FrameControl(Guest g, GuestAddr fighter);
+  // Special moves by code (slot 120): the base's restarts, then the members of the arming rows.
+  static void RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value);
+  // The per-frame step: Fighter::UpdateTimersOrLinked, then the five members with the input word.
+  static void StepSequences(Guest g, GuestAddr fighter);
+  // The follow-up windows at gates 4 and 5: 1 when a follow-up started.
+  static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
+  static void ResetSequences(Guest g, GuestAddr fighter);
+  static void ConfigureSequences(Guest g, GuestAddr fighter);
+  // -4.0 under the rule option, else -8.0 (16.16).
+  static int32_t OptionStepValue(Guest g, GuestAddr fighter);
+  // 0.375 (16.16).
+  static int32_t FixedValueA(Guest g, GuestAddr fighter);
+
+  // Command handlers: 1 while the action goes on, 0 once it ended.
+  static uint32_t HandleStrikeSpark(Guest g, GuestAddr fighter);
+  static uint32_t HandleLaunch(Guest g, GuestAddr fighter);
+  static uint32_t HandleRush(Guest g, GuestAddr fighter);
+  static uint32_t HandleFanShot(Guest g, GuestAddr fighter);
+  static uint32_t HandlePillarStrike(Guest g, GuestAddr fighter);
+  static uint32_t HandleHopBack(Guest g, GuestAddr fighter);
+  static uint32_t HandleSweepShot(Guest g, GuestAddr fighter);
+  static uint32_t HandleFlight(Guest g, GuestAddr fighter);
+  static uint32_t HandleChargeShot(Guest g, GuestAddr fighter);
+  static uint32_t HandleGiantBeam(Guest g, GuestAddr fighter);
+  static uint32_t HandleSummon(Guest g, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind47, effect_handle) == 1884);
+static_assert(offsetof(FighterKind47, loop_cue) == 1892);
+static_assert(offsetof(FighterKind47, follow_up_window_a) == 1904);
+static_assert(offsetof(FighterKind47, sequence_b) == 2040);
+static_assert(offsetof(FighterKind47, counter_record) == 2176);
+static_assert(offsetof(FighterKind47, sequence_c) == 2252);
+static_assert(offsetof(FighterKind47, follow_up_window_b) == 2388);
+static_assert(sizeof(FighterKind47) == 2524);
+
+// The class of controller kinds 36 and 44.
+struct ControllerKind36 {
+  static constexpr GuestAddr kVTable = 0x82011E08;
+  // The two decision operations the think entry chooses between, first before second; no table
+  // gives their numbers (chosen: the two slots after the base controller's).
+  static constexpr uint32_t kSlotDecideFirst = 7;
+  static constexpr uint32_t kSlotDecideSecond = 8;
+
+  QF_STATIC_ROUTINE(0x825176D0, GuestAddr, Construct, GuestAddr controller);
+  // The think entry (slot 1): the second decision operation under the rule option, else the
+  // first.
+  static uint32_t Think(Guest g, GuestAddr controller);
+  // One frame's move choice from the distances to the opponent: the input words, or a special
+  // move. B is A with other codes and buttons in some branches.
+  static void ChooseMoveA(Guest g, GuestAddr controller);
+  static void ChooseMoveB(Guest g, GuestAddr controller);
+};
+
+// Start row `row` of the class, in the order 168, 226, 225, 218, 216, 224 (plain), then 162, 161,
+// 178, 177, 222 and 220 (cost-gated): 1 started, 0 refused.
+inline constexpr size_t kKind47StartRows = 12;
+uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row);
+
+// The kind's data record and second record: image data at no known address, zeroed stand-ins
+// laid out once per run.
+struct Kind47Records {
+  GuestAddr record;
+  GuestAddr data;
+};
+Kind47Records GetKind47Records(Guest g);
+
+}  // namespace qf

@@ -1,0 +1,302 @@
+#include "quillfang_pch.h"
+
+#include "core/maths/vector_routines.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/kind47_steps.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "world/attacks/attack_objects.h"
+#include "world/attacks/launcher_objects.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects_c/lightning_bolts.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+
+namespace {
+
+using kind_slot::kAttackEventB;
+using kind_slot::kFinishActionAirborne;
+
+using kind47::Block;
+using kind47::ClearAttackWords;
+using kind47::ResetBlock;
+
+uint32_t Side(const Fighter& f) {
+  return kind47::Side(f.object.body);
+}
+bool NewFrame(Guest g, GuestAddr f) {
+  return SlotByte(g, f, kind_slot::kIsNewFrame);
+}
+
+// The strike's spark `shift` units ahead (2^14: 64.0, 2^12: 16.0 at scale 1.0), its hit sound and
+// the handler's sound.
+void SparkBlock(Guest g, GuestAddr fighter, uint32_t shift, int32_t sound) {
+  TransformRecord& e = ResetBlock(g, fighter);
+  const Fighter& f = g.ref<Fighter>(fighter);
+  const BodyRecord& b = f.object.body;
+  for (auto& v : e.velocity) v = 0;
+  e.param52 = 64;
+  e.halves108[0] = 32;
+  e.display_param = 3;
+  e.facing = b.facing;
+  e.position[1] = b.position[1];
+  e.position[2] = b.position[2];
+  e.extent = b.scale;
+  e.position[0] =
+      int32_t(uint32_t(b.position[0].get()) - Side(f) * uint32_t(b.scale_x.get()) * (1u << shift));
+  CreateEffectC52(g, Block(fighter));
+  PlayHitSound(g, fighter, 16, 64, 0);
+  TriggerSoundEffect(g, sound, 0);
+}
+
+}  // namespace
+
+uint32_t FighterKind47::HandleStrikeSpark(Guest g, GuestAddr fighter) {
+  if (StepOrEnd(g, fighter, kind_slot::kEndActionB)) return 0;
+  if (CurrentAnimationFrame(g, fighter) == 4 && NewFrame(g, fighter)) {
+    SparkBlock(g, fighter, 14, 676);
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandleLaunch(Guest g, GuestAddr fighter) {
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
+  if (CurrentAnimationFrame(g, fighter) == 21 && NewFrame(g, fighter)) {
+    const Fighter& f = g.ref<Fighter>(fighter);
+    const BodyRecord& b = f.object.body;
+    auto [x, lane] = kind47::LaunchPointOf(b);
+    int32_t y = b.position[1], scale = b.scale;
+    CreateLauncherObject05(g, fighter, x, y, lane);
+    CreateAttackObject40(g, fighter, x, y, lane, scale, 8, 192, 60);
+    TriggerSoundEffect(g, 31, 0);
+    Slot(g, fighter, kind_slot::kAttackEventA);
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandleRush(Guest g, GuestAddr fighter) {
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  if (CurrentAnimationFrame(g, fighter) == 3 || SlotByte(g, fighter, kind_slot::kCheckLanding)) {
+    MoveForward(g, fighter, g.ref<Fighter>(fighter).object.body.velocity[0]);
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    if (b.position[1] >= int32_t(b.family_word.get())) {
+      b.position[1] = int32_t(b.family_word.get());
+      Slot(g, fighter, kind_slot::kLandWithImpact, 4);
+      SparkBlock(g, fighter, 12, 675);
+    }
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kind_slot::kEndAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandleFanShot(Guest g, GuestAddr fighter) {
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  int32_t frame = CurrentAnimationFrame(g, fighter);
+  if (frame == 2 || frame == 5) {
+    if (NewFrame(g, fighter)) {
+      ClearAttackWords(g.ref<Fighter>(fighter));
+      Slot(g, fighter, kind_slot::kAttackEventA);
+    }
+    Fighter& f = g.ref<Fighter>(fighter);
+    if (f.step_counter.count % 2 == 0) {
+      const BodyRecord& b = f.object.body;
+      int32_t angle = (6 - int32_t(b.action_timer)) * 64;
+      if (b.facing != 0) angle = 1024 - angle;
+      int32_t s = int16_t(SinFromTable(g, angle));
+      int32_t c = int16_t(CosFromTable(g, angle));
+      bool late = CurrentAnimationFrame(g, fighter) == 5;
+      const Fighter& now = g.ref<Fighter>(fighter);
+      const BodyRecord& n = now.object.body;
+      uint32_t k1 = late ? 320u : 336u, k2 = late ? 128u : 144u;
+      int32_t sx = n.scale_x, sy = n.scale_y;
+      uint32_t dx = uint32_t(s * sx / 256) - Side(now) * uint32_t(sx) * k1;
+      uint32_t dy = uint32_t(c * sy / 256) + uint32_t(sy) * k2;
+      int32_t x = int32_t(uint32_t(n.position[0].get()) + dx * 64u);
+      int32_t y = int32_t(uint32_t(n.position[1].get()) - dy * 64u);
+      int32_t z = n.position[2], scale = n.scale;
+      int32_t order = int32_t(n.draw_layer) + 1;
+      TransformRecord& e = ResetBlock(g, fighter);
+      e.position[0] = x;
+      e.position[1] = y;
+      e.position[2] = z;
+      e.velocity[0] = s * 32 < 0 ? -(s * 32) : s * 32;
+      e.velocity[1] = -(c * 32);
+      e.velocity[2] = 0;
+      e.display_param = 0;
+      e.sprite_param = 0;
+      e.halves108[0] = 16;
+      e.extent = scale / 3;
+      CreateAttackObject05(g, fighter, Block(fighter));
+      SpawnEffectB28At(g, x, y, z, scale / 2, order, 0);
+      TriggerSoundEffect(g, 22, 0);
+      BodyRecord& w = g.ref<Fighter>(fighter).object.body;
+      w.action_timer = int16_t((int32_t(w.action_timer) + 1) % 4);
+    }
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kind_slot::kEndAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
+  constexpr int32_t kReach = 0x1800000;   // 384.0
+  constexpr int32_t kSegment = 0x200000;  // 32.0
+  constexpr int32_t kHeight = 0x2000000;  // 512.0
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
+  int32_t frame = CurrentAnimationFrame(g, fighter);
+  if (frame == 2 && NewFrame(g, fighter)) TriggerSoundEffect(g, 683, 0);
+  if (frame < 3 || frame > 6) return 1;
+  if (NewFrame(g, fighter)) {
+    int32_t r = RandomBelow(g, kReach);
+    int32_t lane = RandomBelow(g, 3);
+    Fighter& f = g.ref<Fighter>(fighter);
+    BodyRecord& b = f.object.body;
+    b.velocity[0] = int32_t(uint32_t(b.position[0].get()) - Side(f) * uint32_t(r));
+    b.velocity[1] = b.position[1];
+    b.velocity[2] = lane == 1 ? 0x600000 : lane == 2 ? 0xC00000 : 0;
+    ClearAttackWords(f);
+    Slot(g, fighter, kAttackEventB);
+  }
+  {
+    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    int32_t tx = b.velocity[0], ty = b.velocity[1], tz = b.velocity[2], w = b.acceleration[1];
+    for (int32_t o = 0; o < kHeight; o += kSegment) {
+      CreateEffectC50(g, tx, int32_t(uint32_t(ty) - uint32_t(o) + uint32_t(w)), tz, tx,
+                      int32_t(uint32_t(ty) - uint32_t(o) - uint32_t(w)), tz, 1, 4);
+    }
+  }
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  int32_t t = f.step_counter.count;
+  bool fast = GameRuleFlagActive(g);
+  int32_t grow_until = fast ? 4 : 8, shrink_after = fast ? 8 : 16, strike_at = fast ? 8 : 16;
+  uint32_t grow = fast ? 0x40000u : 0x20000u, shrink = fast ? 0x20000u : 0x10000u;
+  if (t < grow_until) b.acceleration[1] = int32_t(uint32_t(b.acceleration[1].get()) + grow);
+  if (t > shrink_after) b.acceleration[1] = int32_t(uint32_t(b.acceleration[1].get()) - shrink);
+  if (t == strike_at) {
+    int32_t tx = b.velocity[0], ty = b.velocity[1], tz = b.velocity[2];
+    TransformRecord& e = ResetBlock(g, fighter);
+    e.position[0] = tx;
+    e.position[1] = int32_t(uint32_t(ty) - uint32_t(kHeight));
+    e.position[2] = tz;
+    e.extent = 384;
+    e.display_param = 0;
+    e.sprite_param = 3;
+    e.halves108[3] = 128;  // the delay
+    CreateAttackObject10(g, fighter, Block(fighter));
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandleHopBack(Guest g, GuestAddr fighter) {
+  constexpr int32_t kBack = 0x40000;   // 4.0
+  constexpr uint32_t kRise = 0x60000;  // 6.0
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  if (CurrentAnimationFrame(g, fighter) == 2) {
+    MoveForward(g, fighter, -kBack);
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    b.position[1] = int32_t(uint32_t(b.position[1].get()) - kRise);
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    // The three work words after the action parameter (chosen: +176, +180, +184).
+    ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
+    a.word176 = 0;
+    a.push_velocity_x2 = 0;
+    a.word184 = 0;
+    Slot(g, fighter, kSlotChainAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandleSweepShot(Guest g, GuestAddr fighter) {
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  if (CurrentAnimationFrame(g, fighter) == 4) {
+    if (NewFrame(g, fighter)) {
+      ClearAttackWords(g.ref<Fighter>(fighter));
+      TriggerSoundEffect(g, 685, 0);
+    }
+    if (g.ref<Fighter>(fighter).step_counter.count % 4 == 0) {
+      const Fighter& f = g.ref<Fighter>(fighter);
+      const BodyRecord& b = f.object.body;
+      bool left = b.facing != 0;
+      int32_t q = int16_t(SinFromTable(g, int32_t(b.action_timer) & 1023));
+      int32_t angle = left ? 640 - q / 128 : q / 128 + 384;
+      int32_t s = int16_t(SinFromTable(g, angle));
+      int32_t c = int16_t(CosFromTable(g, angle));
+      int32_t x = b.position[0], y = b.position[1], z = b.position[2], scale = b.scale;
+      uint32_t sx = uint32_t(b.scale_x.get()), sy = uint32_t(b.scale_y.get()), side = Side(f);
+      TransformRecord& e = ResetBlock(g, fighter);
+      e.velocity[1] = (-(c * 6144)) >> 8;
+      e.extent = (3 * scale * 128) / 256;
+      e.position[2] = z;
+      e.position[1] = int32_t(uint32_t(y) - sy * 8192u);
+      e.position[0] = int32_t(uint32_t(x) - side * sx * 9u * 1024u);
+      e.velocity[0] = left ? (-s * 6144) >> 8 : (s * 6144) >> 8;
+      e.display_param = 0;
+      e.sprite_param = 0;
+      CreateAttackObject18(g, fighter, Block(fighter));
+      BodyRecord& w = g.ref<Fighter>(fighter).object.body;
+      w.action_timer = int16_t(w.action_timer + 32);
+      Slot(g, fighter, kAttackEventB);
+    }
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kSlotChainAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t FighterKind47::HandleFlight(Guest g, GuestAddr fighter) {
+  constexpr int32_t kLimit = 0x40000;   // 4.0
+  constexpr uint32_t kSteer = 0x8000u;  // 0.5
+  constexpr uint8_t kContactBits = 0x07;
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  if (CurrentAnimationFrame(g, fighter) == 2) {
+    if (NewFrame(g, fighter)) ClearAttackWords(g.ref<Fighter>(fighter));
+    if (g.ref<Fighter>(fighter).step_counter.count % 3 == 0) {
+      CreateEffectC39(g, fighter, 0, 0, 0, -20, 8);
+    }
+    Fighter& f = g.ref<Fighter>(fighter);
+    BodyRecord& b = f.object.body;
+    uint32_t input = f.input.pad.held;
+    if ((input & 0x01) && b.velocity[1] > -kLimit) {
+      b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) - kSteer);
+    }
+    if ((input & 0x02) && b.velocity[1] < kLimit) {
+      b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + kSteer);
+    }
+    MoveForward(g, fighter, b.velocity[0]);
+    BodyRecord& m = g.ref<Fighter>(fighter).object.body;
+    m.position[1] = int32_t(uint32_t(m.position[1].get()) + uint32_t(m.velocity[1].get()));
+    if ((g.ref<Fighter>(fighter).object.actor.action_flags & kContactBits) != 0) {
+      Slot(g, fighter, kind_slot::kLandWithImpact, 3);
+    }
+  }
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  int32_t ground = int32_t(b.family_word.get());
+  if (b.position[1] >= ground) b.position[1] = ground;
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    BodyRecord& e = g.ref<Fighter>(fighter).object.body;
+    int32_t floor = int32_t(e.family_word.get());
+    if (e.position[1] < floor) {
+      Slot(g, fighter, kFinishActionAirborne);
+    } else {
+      e.position[1] = floor;
+      Slot(g, fighter, kind_slot::kFinishAction);
+    }
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace qf

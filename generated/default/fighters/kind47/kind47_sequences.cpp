@@ -1,0 +1,112 @@
+#include "quillfang_pch.h"
+
+#include <array>
+
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+
+namespace qf {
+
+namespace {
+
+using K = FighterKind47;
+using A = ArmingRow;
+
+// clang-format off
+constexpr auto kKind47Arming = std::to_array<ArmingRow>({
+    {100, A::kTimer, offsetof(K, follow_up_window_a), 256, 0},
+    {101, A::kTimer, offsetof(K, follow_up_window_a), 512, 0},
+    {102, A::kTimer, offsetof(K, sequence_b), 512, 0},
+    {103, A::kChordRecord, offsetof(K, counter_record), 0, 0},
+    // Kind byte 2 takes 256 and 512 and refuses 4096: code 106 arms nothing.
+    {104, A::kTimer, offsetof(K, sequence_c), 256, 0},
+    {105, A::kTimer, offsetof(K, sequence_c), 512, 0},
+    {106, A::kTimer, offsetof(K, sequence_c), 4096, 0},
+    {200, A::kTimer, offsetof(K, follow_up_window_b), 256, 0},
+    {201, A::kTimer, offsetof(K, follow_up_window_b), 512, 0},
+});
+// clang-format on
+static_assert(kKind47Arming.size() == 9);
+
+constexpr uint8_t kChoice0 = 1;  // input bit 256
+constexpr uint8_t kChoice1 = 2;  // input bit 512
+
+// One follow-up window: the bit-1 follow-up unless used, else the bit-0 one unless used, each
+// marking its use in flags1860; the window is consumed whether or not one started.
+struct Window {
+  uint32_t gate;
+  size_t member;
+  uint32_t start1, used1;  // choice bit 1
+  uint32_t start0, used0;  // choice bit 0
+  bool restore_facing;
+};
+constexpr std::array<Window, 2> kWindows = {{
+    {4, offsetof(K, follow_up_window_a), K::kSlotFollowUpA2, 1, K::kSlotFollowUpA1, 0, true},
+    {5, offsetof(K, follow_up_window_b), K::kSlotFollowUpB2, 3, K::kSlotFollowUpB1, 2, false},
+}};
+
+bool TryWindow(Guest g, GuestAddr fighter, const Window& w) {
+  GuestAddr member = fighter + w.member;
+  if (!GateOpen(g, fighter, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) {
+    return false;
+  }
+  uint8_t bits = g.ref<SequenceTimer>(member).button_flags;
+  uint32_t start = 0, used = 0;
+  if ((bits & kChoice1) && Fighter::TestFlag1860(g, fighter, w.used1) == 0) {
+    start = w.start1;
+    used = w.used1;
+  } else if ((bits & kChoice0) && Fighter::TestFlag1860(g, fighter, w.used0) == 0) {
+    start = w.start0;
+    used = w.used0;
+  }
+  if (start == 0) {
+    SequenceTimerReset(g, member);
+    return false;
+  }
+  Slot(g, fighter, start);
+  Fighter::SetFlag1860(g, fighter, used, 1);
+  if (w.restore_facing) {
+    g.ref<Fighter>(fighter).object.body.facing = g.ref<SequenceTimer>(member).output_side;
+  }
+  SequenceTimerReset(g, member);
+  return true;
+}
+
+}  // namespace
+
+void FighterKind47::RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
+  ArmByCode(g, fighter, kKind47Arming, code, value);
+}
+
+void FighterKind47::StepSequences(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, fighter + offsetof(K, follow_up_window_a), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, sequence_b), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, counter_record), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, sequence_c), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, follow_up_window_b), input, step, gate);
+}
+
+uint32_t FighterKind47::TryFollowUps(Guest g, GuestAddr fighter) {
+  for (const Window& w : kWindows) {
+    if (TryWindow(g, fighter, w)) return 1;
+  }
+  return 0;
+}
+
+void FighterKind47::ResetSequences(Guest g, GuestAddr fighter) {
+  Fighter::ResetLinkedControlState(g, fighter);
+  SequenceTimerReset(g, fighter + offsetof(K, follow_up_window_a));
+  SequenceTimerReset(g, fighter + offsetof(K, sequence_b));
+  ClearSequenceWords(g, fighter + offsetof(K, counter_record));
+  SequenceTimerReset(g, fighter + offsetof(K, sequence_c));
+  SequenceTimerReset(g, fighter + offsetof(K, follow_up_window_b));
+}
+
+void FighterKind47::ConfigureSequences(Guest g, GuestAddr fighter) {
+  Fighter::SetSequence4And5Mode8(g, fighter);
+  SetSequenceKindByte(g, fighter + offsetof(K, sequence_c), 2);
+}
+
+}  // namespace qf

@@ -1,0 +1,45 @@
+// What the kind-47 handlers share: the side sign, the attack work words, the emit block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf::kind47 {
+
+// 2 x facing - 1: -1 facing right, +1 facing left (as a word for wrapping products).
+inline uint32_t Side(const BodyRecord& b) {
+  return uint32_t(2 * int32_t(int8_t(b.facing)) - 1);
+}
+// attackTick and the two words after it.
+inline void ClearAttackWords(Fighter& f) {
+  f.step_counter.count = 0;
+  f.step_counter.unused4 = 0;
+  f.step_counter.limit = 0;
+}
+inline rex::GuestAddr Block(rex::GuestAddr fighter) {
+  return fighter + offsetof(Fighter, spawn_params);
+}
+// The emit block after ResetTransformRecord.
+inline TransformRecord& ResetBlock(rex::Guest g, rex::GuestAddr fighter) {
+  ResetTransformRecord(g, Block(fighter));
+  return g.ref<Fighter>(fighter).spawn_params;
+}
+
+// Where the launch releases its launcher and attack: 192.0 ahead, in the lane accX selects (1:
+// 96.0, 2: 192.0, any other 0).
+struct LaunchPoint {
+  int32_t x;
+  int32_t lane;
+};
+inline LaunchPoint LaunchPointOf(const BodyRecord& b) {
+  uint32_t d = uint32_t(int32_t(int8_t(b.facing)));
+  int32_t x = int32_t(uint32_t(b.position[0].get()) + 0xC00000u - 0x1800000u * d);
+  int32_t lane = b.acceleration[0] == 1 ? 0x600000 : b.acceleration[0] == 2 ? 0xC00000 : 0;
+  return {x, lane};
+}
+
+}  // namespace qf::kind47

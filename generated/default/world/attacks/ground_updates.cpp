@@ -1,0 +1,167 @@
+// The ground patches AttackObject39 and AttackObject40: one frame shape (grow, live, shrink away
+// over the last 16 frames, sparkle every 4 frames, the sprite on frame 1 and stepped) with a row
+// per class for its own step and sparkle. AttackObject39 changes the gauge A of every fighter
+// standing on it every 16 frames and sends up rising sparkles with sound 40; AttackObject40 hits
+// with three flat crossing boxes, re-armed every 32 frames, and sparkles in place. Main thread
+// only.
+#include "quillfang_pch.h"
+
+#include "core/handles/handle.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/game_state.h"
+#include "core/sprites/sprite_object.h"
+#include "rex/ppc/numeric.h"
+#include "world/attacks/attack_classes.h"
+#include "world/attacks/step_blocks.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/box_builders.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_values.h"
+
+namespace qf {
+namespace {
+
+using namespace attack_steps;
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
+constexpr int16_t kFadeFrames = 15;
+constexpr int32_t kSparkleEvery = 4;
+constexpr int32_t kAngleRange = 1023;
+constexpr int32_t kRadiusSteps = 24;
+constexpr int32_t kRadiusScale = 16384;
+constexpr int32_t kSparkleExtent = 256;
+constexpr int32_t kSpriteFrame = 1;
+// AttackObject40: its mask re-armed every 32 frames; its sparkle's variant.
+constexpr int32_t kRearmEvery = 32;
+constexpr int32_t kHitSparkle = 1;
+// AttackObject39: its gauge change every 16 frames within R = extent x 7168 of its centre, the
+// value's attribute and kind, the actions of a fighter below 0 it leaves out, its sparkle (rising
+// at 1/16 a frame squared) and sound.
+constexpr int32_t kGaugeEvery = 16;
+constexpr int32_t kReachPerExtent = 7168;
+constexpr uint32_t kValueAttribute = 11;
+constexpr uint32_t kValueKind = 10;
+constexpr int32_t kExemptFirst = 96;
+constexpr int32_t kExemptLast = 159;
+constexpr uint32_t kSlots = 32;
+constexpr uint8_t kNoTeam = 255;
+constexpr int32_t kRiseAcceleration = -4096;
+constexpr int32_t kGaugeSparkle = 6;
+constexpr int32_t kGaugeSound = 40;
+
+using Point = attack_steps::Point;
+struct PatchRow {
+  void (*step)(Guest g, GuestAddr o, int16_t life);
+  void (*sparkle)(Guest g, const Point& p);
+};
+
+AttackObject39& Patch(Guest g, GuestAddr o) {
+  return g.ref<AttackObject39>(o);
+}
+
+void HitStep(Guest g, GuestAddr o, int16_t life) {
+  AttackObject39& p = Patch(g, o);
+  if (rex::ppc::RemS32(life, kRearmEvery) == 0) p.attack.object.actor.hit_mask = 0xFFFFFFFFu;
+  GuestAddr offset = o + offsetof(AttackObject39, box_offset);
+  GuestAddr attributes = o + offsetof(AttackObject39, attributes);
+  for (size_t i = 0; i < p.segments.size(); ++i) {
+    GuestAddr size = o + offsetof(AttackObject39, segments) + uint32_t(sizeof(ShortTriple) * i);
+    RegisterBoxList1Record(g, o, offset, size, attributes);
+    RegisterBoxList2Record(g, o, offset, size, attributes);
+  }
+}
+
+void HitSparkle(Guest g, const Point& p) {
+  SpawnEffectB17At(g, p.x, p.y, p.z, 0, 0, 0, kSparkleExtent, 0, 0, kHitSparkle);
+}
+
+void GaugeStep(Guest g, GuestAddr o, int16_t life) {
+  if (rex::ppc::RemS32(life, kGaugeEvery) != 0) return;
+  const BodyRecord& b = Patch(g, o).attack.object.body;
+  int32_t reach = MulW(b.scale, kReachPerExtent);
+  for (uint32_t slot = 0; slot < kSlots; ++slot) {
+    GuestAddr f = HandleGet(g, GameStateSlotHandle(slot));
+    if (!f) continue;
+    GameObject& fo = g.ref<GameObject>(f);
+    if (fo.actor.team_b == kNoTeam) continue;
+    if (fo.actor.gauge_a < 0) {
+      int32_t action = rex::CallVirtual<int32_t>(g, f, kGameObjectSlotCurrentAction);
+      if (action >= kExemptFirst && action <= kExemptLast) continue;
+    }
+    const BodyRecord& fb = fo.body;
+    if (Abs32(SubW(b.position[0], fb.position[0])) >= reach ||
+        Abs32(SubW(b.position[2], fb.position[2])) >= reach || b.position[1] != fb.position[1]) {
+      continue;
+    }
+    int16_t v = int16_t(ComputeFighterValueFromState(g, f, kValueAttribute, kValueKind));
+    ScoreAddClamped(g, o, f, v);
+    int16_t gauge = int16_t(fo.actor.gauge_a + v);
+    if (gauge > fo.actor.gauge_a_max) gauge = fo.actor.gauge_a_max;
+    if (gauge < 0) gauge = 0;
+    fo.actor.gauge_a = gauge;
+  }
+}
+
+void GaugeSparkle(Guest g, const Point& p) {
+  SpawnEffectB17WithMotion(g, p.x, p.y, p.z, 0, 0, 0, 0, kRiseAcceleration, 0, kSparkleExtent, 0, 0,
+                           kGaugeSparkle);
+  TriggerSoundEffect(g, kGaugeSound, 0);
+}
+
+constexpr PatchRow kGaugePatch{&GaugeStep, &GaugeSparkle};
+constexpr PatchRow kHitPatch{&HitStep, &HitSparkle};
+
+// A point on the ground around the patch, in a random direction, further out for a larger r.
+Point SparklePoint(Guest g, GuestAddr o) {
+  const BodyRecord& b = Patch(g, o).attack.object.body;
+  int32_t a = RandomBelow(g, kAngleRange);
+  int32_t s = int16_t(SinFromTable(g, a));
+  int32_t c = int16_t(CosFromTable(g, a));
+  int32_t k = rex::ppc::DivS32(kRadiusScale, RandomBelow(g, kRadiusSteps) + 1);
+  int32_t e = b.scale;
+  return {AddW(b.position[0], MulW(MulW(rex::ppc::DivS32(s, k), e), 256)), b.position[1],
+          SubW(b.position[2], MulW(MulW(rex::ppc::DivS32(c, k), e), 256))};
+}
+
+void UpdatePatch(Guest g, GuestAddr o, const PatchRow& row) {
+  AttackObject39& p = Patch(g, o);
+  GameObject& obj = p.attack.object;
+  BodyRecord& b = obj.body;
+  if (!HandleGet(g, o + offsetof(AttackObject, owner))) {
+    obj.finished = 1;
+    return;
+  }
+  b.half80 = int16_t(b.half80 - 1);
+  int16_t life = b.half80;
+  if (life < 0) {
+    obj.finished = 1;
+    return;
+  }
+  if (life <= kFadeFrames) {
+    ShrinkExtent(g, o);
+    return;
+  }
+  if (b.action_timer > 0) {
+    b.action_timer = int16_t(b.action_timer - 1);
+    b.scale = AddW(b.scale, int16_t(uint32_t(b.acceleration[2]) & 0xFFFFu));
+  }
+  row.step(g, o, life);
+  if (rex::ppc::RemS32(life, kSparkleEvery) == 0) row.sparkle(g, SparklePoint(g, o));
+  GuestAddr sprite = o + offsetof(AttackObject39, sprite);
+  SpriteObjectSetFrame(g, sprite, kSpriteFrame);
+  SpriteObjectStepAnimation(g, sprite, 1);
+}
+
+}  // namespace
+
+void AttackObject39::Update(Guest g, GuestAddr object) {
+  UpdatePatch(g, object, kGaugePatch);
+}
+void AttackObject40::Update(Guest g, GuestAddr object) {
+  UpdatePatch(g, object, kHitPatch);
+}
+
+}  // namespace qf

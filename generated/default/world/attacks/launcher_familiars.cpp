@@ -1,0 +1,385 @@
+// LauncherObject07: its constructor and creator, the two hovering behaviours and its class logic.
+// Main thread only.
+#include "quillfang_pch.h"
+
+#include "world/attacks/launcher_familiars.h"
+
+#include "core/flow/system_flow.h"
+#include "core/handles/handle.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/game_state.h"
+#include "core/records/profile_records.h"
+#include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
+#include "world/attacks/attack_objects.h"
+#include "world/attacks/step_blocks.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/opponent_search.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_init.h"
+#include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+namespace {
+
+using attack_steps::Abs32;
+using attack_steps::DivPow2;
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
+constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
+constexpr GuestAddr kHeld = offsetof(LauncherObject07, held);
+constexpr GuestAddr kActorHandles = offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
+constexpr GuestAddr kRootOwner = kActorHandles + sizeof(Handle) * ActorRecord::kRootOwner;
+constexpr GuestAddr kSelfLink = kActorHandles + sizeof(Handle) * ActorRecord::kSharedGauge;
+static_assert(kActorHandles + sizeof(Handle) * kFamiliarOwnerHandle == 128);
+static_assert(kSelfLink == 160);
+
+// Construction.
+constexpr int32_t kSteerRate = 0x2000;
+constexpr int16_t kFullGauge = 9999;
+
+// The behaviours.
+constexpr int32_t kSpeedCap = 0x20000;
+constexpr int32_t kAimLift = 0x600000;
+constexpr int32_t kBeamReach = 0x400000;
+constexpr int32_t kDropReach = 0x100000;
+constexpr int16_t kAttackAt = 32;
+constexpr int16_t kBeamEnd = 96;
+constexpr int16_t kDropEnd = 64;
+constexpr int32_t kBeamVariant = 1;
+constexpr int32_t kDropVariant = 3;
+constexpr int32_t kBeamDirection = 512;  // +64 of the beam's block: straight down
+constexpr int16_t kBeamLife = 64;
+enum : uint8_t { kApproach = 0, kAttack = 1 };
+
+// The class logic.
+constexpr int32_t kSpinStep = 12;
+constexpr int32_t kSpinRadius = 48;
+constexpr int16_t kPuffEvery = 8;
+constexpr int32_t kPuffSpread = 16;
+constexpr int32_t kDriftDecay = 0xA000;
+constexpr int32_t kBurstPieces = 4;
+constexpr int32_t kBurstSpread = 0x20000;
+constexpr int32_t kBurstSound = 68;
+// Variants of the smoke and the burst by the familiar's animation number (its slot 7).
+struct VariantRow {
+  int32_t animation;
+  uint32_t smoke, burst;
+};
+constexpr VariantRow kVariantRows[] = {{253, 1, 1}, {254, 3, 3}, {255, 5, 5}};
+constexpr VariantRow kOtherVariant = {0, 6, 0};
+
+const VariantRow& VariantOf(Guest g, GuestAddr object) {
+  int32_t n = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  for (const VariantRow& r : kVariantRows) {
+    if (r.animation == n) return r;
+  }
+  return kOtherVariant;
+}
+
+GuestAddr KindRecordOf(int32_t variant) {
+  int32_t i = variant - kFamiliarFirstVariant;
+  return i >= 1 && i < int32_t(kFamiliars) ? kFamiliarKindRecords[size_t(i)]
+                                           : kFamiliarKindRecords[0];
+}
+
+int16_t Sin16(Guest g, int32_t a) {
+  return int16_t(SinFromTable(g, a));
+}
+int16_t Cos16(Guest g, int32_t a) {
+  return int16_t(CosFromTable(g, a));
+}
+
+// One axis towards `aim` under the 2.0 cap.
+void SteerAxis(int32_t at, int32_t aim, be<int32_t>& v, int32_t rate) {
+  if (at < aim) {
+    if (v < kSpeedCap) v = AddW(v, rate);
+  } else if (v > -kSpeedCap) {
+    v = SubW(v, rate);
+  }
+}
+
+// The homing step: the aim above the target (from the positions before the move), the move, then
+// each axis steered with the new position.
+void Home(Guest g, GuestAddr object, GuestAddr target) {
+  attack_steps::Point aim = attack_steps::AimAbove(g, object, target, true);
+  aim.y = SubW(aim.y, kAimLift);
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(b.position[i], b.velocity[i]);
+  SteerAxis(b.position[0], aim.x, b.velocity[0], b.acceleration[0]);
+  SteerAxis(b.position[1], aim.y, b.velocity[1], b.acceleration[1]);
+  SteerAxis(b.position[2], aim.z, b.velocity[2], b.acceleration[2]);
+}
+
+bool Within(Guest g, GuestAddr object, GuestAddr target, int32_t reach) {
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const BodyRecord& t = g.ref<GameObject>(target).body;
+  return Abs32(SubW(b.position[0], t.position[0])) < reach &&
+         Abs32(SubW(b.position[2], t.position[2])) < reach;
+}
+
+void Sparks(Guest g, GuestAddr object, int32_t variant) {
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  SpawnEffectB14At(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
+                   int16_t(b.draw_layer + 1), variant, 1);
+}
+
+// The owner's gauge B loses one while above 0, unless the profile's rule flag holds.
+void Drain(Guest g, GuestAddr object) {
+  GuestAddr owner = HandleGet(g, object + kLink);
+  if (GameRuleFlagActive(g) || owner == 0) return;
+  ActorRecord& a = g.ref<GameObject>(owner).actor;
+  if (a.gauge_b > 0) a.gauge_b = int16_t(a.gauge_b - 1);
+}
+
+void FinishHeld(Guest g, GuestAddr object) {
+  GuestAddr held = HandleGet(g, object + kHeld);
+  if (held) g.ref<GameObject>(held).finished = 1;
+}
+
+uint32_t EndBehaviour(Guest g, GuestAddr object) {
+  rex::CallVirtual<void>(g, object, AttackObject::kSlotLanding);
+  return 1;
+}
+
+void HoldBeam(Guest g, GuestAddr object) {
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+  InitTransformRecordMember(g, frame.addr());
+  TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+  for (int i = 0; i < 3; ++i) r.offset[i] = 0;
+  r.param64 = kBeamDirection;
+  r.halves108[0] = kBeamLife;
+  r.spawn_sound = 0;
+  r.default_sound = 1;
+  r.extent = b.scale.get();
+  r.param88 = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  r.param92 = rex::CallVirtual<int32_t>(g, object, kLauncherSlotPhase);
+  r.display_param = 1;
+  r.sprite_param = 1;
+  HandleRelease(g, object + kHeld, CreateAttackObject09(g, object, frame.addr()));
+}
+
+void Burst(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  const BodyRecord& b = o.body;
+  uint32_t variant = VariantOf(g, object).burst;
+  rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+  InitTransformRecordMember(g, frame.addr());
+  TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+  for (int i = 0; i < 3; ++i) r.position[i] = b.position[i];
+  r.extent = MulW(2, b.scale);
+  r.draw_layer = b.draw_layer.get();
+  r.facing = b.facing;
+  r.display_param = variant;
+  r.sprite_param = variant;
+  for (int i = 0; i < kBurstPieces; ++i) {
+    GuestAddr e = SpawnEffectB02FromEmitter(g, frame.addr());
+    if (e == 0) continue;
+    BodyRecord& eb = g.ref<GameObject>(e).body;
+    eb.velocity[1] = MulW(DivPow2(RandomBelow(g, kBurstSpread) - kBurstSpread / 2, 8), eb.scale);
+  }
+  TriggerSoundEffect(g, kBurstSound, 0);
+  o.finished = 1;
+}
+
+void Puff(Guest g, GuestAddr object) {
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  int32_t sign = 2 * int32_t(b.facing) - 1;
+  int32_t rx = RandomBelow(g, kPuffSpread) - kPuffSpread / 2;
+  int32_t px = SubW(b.position[0], MulW(MulW(MulW(rx, sign), b.scale_x), 256));
+  int32_t ry = RandomBelow(g, kPuffSpread) - kPuffSpread / 2;
+  int32_t py = SubW(b.position[1], MulW(MulW(ry, b.scale_y), 256));
+  SpawnEffectB17At(g, px, py, b.position[2], 0, 0, 0, b.scale, int16_t(b.draw_layer + 1), b.facing,
+                   int32_t(VariantOf(g, object).smoke));
+}
+
+}  // namespace
+
+GuestAddr LauncherObject07::Construct(Guest g, GuestAddr object, GuestAddr owner, int32_t variant) {
+  ConstructLauncher(g, object, owner, kLauncherPatterns[4], variant);
+  HandleInit(g, object + kHeld);
+  HandleRelease(g, object + kHeld, 0);
+  for (int i = 0; i < 3; ++i) EmptyFunction(g);  // the three small members' constructors
+  LauncherObject07& l = g.ref<LauncherObject07>(object);
+  GameObject& o = l.base.launcher.attack.object;
+  for (int i = 0; i < 3; ++i) o.body.acceleration[i] = kSteerRate;
+  o.actor.level = uint8_t((g.ref<GameObject>(owner).actor.level >> 2) + 1);
+  Fighter::SetupStatsRandom(g, object);
+  Fighter::SetGaugesAB(g, object, uint32_t(kFullGauge), uint32_t(kFullGauge));
+  o.actor.action_flags = 0;
+  o.small.box_lists = AttackObject::kAllBoxLists;
+  o.actor.descriptor = KindRecordOf(variant);
+  GuestAddr kind = GetKindRecord(g, object);
+  if (kind) {
+    const FighterKindRecord& k = g.ref<FighterKindRecord>(kind);
+    o.actor.attribute_codes =
+        uint16_t(GameRuleFlagBit(g) ? k.ruled.start_value : k.plain.start_value);
+  } else {
+    o.actor.attribute_codes = 0;
+  }
+  o.actor.command = 0;
+  l.half968 = 8;
+  l.half970 = 4;
+  constexpr uint8_t kBytes973[7] = {12, 1, 8, 1, 16, 1, 0};
+  for (size_t i = 0; i < 7; ++i) l.bytes973[i] = kBytes973[i];
+  for (int i = 0; i < 3; ++i) {
+    l.triple982[i] = 0;
+    l.triple988[i] = 8;
+  }
+  l.spin_offset[0] = 0;
+  l.spin_offset[1] = 0;
+  l.word1004 = 0;
+  l.spin_angle = 0;
+  if (owner) {
+    HandleRelease(g, object + kRootOwner, HandleGet(g, owner + kRootOwner));
+    HandleRelease(g, object + kSelfLink, owner);
+  }
+  return object;
+}
+
+GuestAddr CreateLauncherObject07(Guest g, GuestAddr owner) {
+  if (owner == 0) return 0;
+  GuestAddr last = 0;
+  for (uint32_t i = 0; i < kFamiliars; ++i) {
+    int32_t a = int32_t(128 + 256 * i);
+    int32_t s = Sin16(g, a), c = Cos16(g, a);
+    const BodyRecord& ob = g.ref<GameObject>(owner).body;
+    int32_t sx = ob.scale_x, sy = ob.scale_y;
+    int32_t x = AddW(ob.position[0], MulW(DivPow2(MulW(s, sx), 8), 64));
+    int32_t y = SubW(ob.position[1], MulW(AddW(DivPow2(MulW(c, sy), 8), MulW(sy, 256)), 64));
+    GuestAddr object = crt::OperatorNew(g, sizeof(LauncherObject07));
+    if (object) {
+      LauncherObject07::Construct(g, object, owner, kFamiliarFirstVariant + int32_t(i));
+      BodyRecord& b = g.ref<GameObject>(object).body;
+      b.position[0] = x;
+      b.position[1] = y;
+      b.position[2] = g.ref<GameObject>(owner).body.position[2].get();
+      b.velocity[0] = MulW(s, 8);
+      b.velocity[1] = MulW(-c, 8);
+      b.velocity[2] = 0;
+    }
+    HandleRelease(g, owner + kActorHandles + uint32_t(sizeof(Handle)) * (kFamiliarOwnerHandle + i),
+                  object);
+    last = object;
+  }
+  return last;
+}
+
+uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  o.body.facing = 0;
+  GuestAddr target = FindNearestOpponent(g, object);
+  if (target == 0) {
+    FinishHeld(g, object);
+    return EndBehaviour(g, object);
+  }
+  Home(g, object, target);
+  if (o.actor.byte242 == kApproach) {
+    if (Within(g, object, target, kBeamReach)) {
+      o.body.action_timer = 0;
+      o.actor.byte242 = kAttack;
+    }
+    return 1;
+  }
+  if (o.actor.byte242 != kAttack) return EndBehaviour(g, object);
+  int16_t n = o.body.action_timer;
+  if ((n & 1) == 0) Sparks(g, object, kBeamVariant);
+  if (n == kAttackAt) HoldBeam(g, object);
+  Drain(g, object);
+  if (n < kBeamEnd) {
+    o.body.action_timer = int16_t(n + 1);
+    return 1;
+  }
+  FinishHeld(g, object);
+  return EndBehaviour(g, object);
+}
+
+uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  BodyRecord& b = o.body;
+  b.facing = 0;
+  GuestAddr target = FindNearestOpponent(g, object);
+  if (target == 0) return EndBehaviour(g, object);
+  if (o.actor.byte242 == kAttack) {
+    int16_t n = b.action_timer;
+    if ((n & 1) == 0) Sparks(g, object, kDropVariant);
+    if (n == kAttackAt) {
+      ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.family_word.get()), b.position[2],
+                           b.scale);
+    }
+    Drain(g, object);
+    if (n <= kDropEnd) {
+      b.action_timer = int16_t(n + 1);
+      return 1;
+    }
+    return EndBehaviour(g, object);
+  }
+  if (o.actor.byte242 != kApproach) return EndBehaviour(g, object);
+  Home(g, object, target);
+  if (Within(g, object, target, kDropReach)) {
+    b.action_timer = 0;
+    o.actor.byte242 = uint8_t(o.actor.byte242 + 1);
+  }
+  return 1;
+}
+
+void LauncherObject07::Update(Guest g, GuestAddr object) {
+  LauncherObject07& l = g.ref<LauncherObject07>(object);
+  GameObject& o = l.base.launcher.attack.object;
+  BodyRecord& b = o.body;
+  ActorRecord& a = o.actor;
+  GuestAddr owner = HandleGet(g, object + kLink);
+  if (owner == 0) {
+    o.finished = 1;
+    return;
+  }
+  a.gauge_c_max = kFullGauge;
+  a.gauge_c = kFullGauge;
+  b.draw_layer = int16_t(g.ref<GameObject>(owner).body.draw_layer + 1);
+  if (rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction) == kFamiliarBurstAction &&
+      GetByteIfGameModeOne(g, GameStateProfile()) != 1) {
+    Burst(g, object);
+    return;
+  }
+  if (a.gauge_a < a.gauge_a_max) {
+    if (a.gauge_a < 0) a.gauge_a = 0;
+    a.gauge_a_max = a.gauge_a.get();
+  }
+  if (a.reaction_code != 0) {
+    rex::CallVirtual<void>(g, object,
+                           (a.reaction_code & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
+  }
+  if (a.freeze_timer > 0) {
+    a.freeze_timer = int16_t(a.freeze_timer - 1);
+    int32_t amp = a.shake_amplitude, half = amp / 2;
+    b.shake_offset = int8_t((a.freeze_timer & 1) ? amp - half : -half);
+  } else {
+    a.shake_amplitude = 0;
+  }
+  l.spin_angle = (l.spin_angle + kSpinStep) & 1023;
+  int32_t c = Cos16(g, l.spin_angle), s = Sin16(g, l.spin_angle);
+  l.spin_offset[0] = kSpinRadius * (c - s);
+  l.spin_offset[1] = kSpinRadius * (s + c);
+  if (a.freeze_timer == 0 && a.frame_counter % kPuffEvery == 0) Puff(g, object);
+  if (a.command < kFamiliarCommandSlots.size()) {
+    rex::CallVirtual<void>(g, object, kFamiliarCommandSlots[a.command]);
+  }
+  if (int32_t(b.family_word.get()) < b.position[1]) b.position[1] = int32_t(b.family_word.get());
+  a.frame_counter = int16_t((a.frame_counter + 1) & 0x7FFF);
+  a.reaction_code = 0;
+  int32_t w = int32_t(a.word272.get());
+  if (GameRuleFlagActive(g) && (uint32_t(w) & 0xFFFF0000u) != 0) {
+    b.position[0] = AddW(b.position[0], w);
+    w = w >= 1 ? w - kDriftDecay : w + kDriftDecay;
+    a.word272 = uint32_t(w);
+  }
+}
+
+}  // namespace qf

@@ -1,0 +1,84 @@
+// LauncherObject07, the hovering familiar: a launcher that behaves like a small fighter. Its
+// creator places four around their owner at once (one per variant 252 .. 255, each its own
+// animation of the owner's sprite data and its own kind record), and the owner keeps a handle to
+// each. A familiar carries fighter data (kind record, level, stats, gauges A and B) set up by the
+// fighter services; every frame its update keeps its gauges full, shakes while hit, spins its
+// two offset words, puffs smoke and runs the command method its command byte names. Two of those
+// methods fly to the nearest opponent and attack from above it: one holds a beam, the other drops
+// a blast onto the ground below; both drain the owner's gauge B. When the owner enters action 114
+// the familiar bursts and ends. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/attacks/launcher_objects.h"
+
+namespace qf {
+
+using rex::be;
+
+// The kind records of the variants 252 .. 255 (image data, 96 bytes apart); a variant outside
+// 253 .. 255 takes the first.
+inline constexpr int32_t kFamiliarFirstVariant = 252;
+inline constexpr auto kFamiliarKindRecords =
+    std::to_array<GuestAddr>({0x82015DE0, 0x82015E40, 0x82015EA0, 0x82015F00});
+inline constexpr size_t kFamiliars = kFamiliarKindRecords.size();
+static_assert(kFamiliarKindRecords[3] - kFamiliarKindRecords[0] == 3 * 96);
+// The owner's handles to its four familiars: handles[5] .. handles[8] (+128 .. +152).
+inline constexpr uint32_t kFamiliarOwnerHandle = 5;
+// The command methods by command byte: command c runs slot kFamiliarCommandSlots[c].
+inline constexpr auto kFamiliarCommandSlots = std::to_array<uint8_t>({24, 26, 27, 28, 29, 25});
+// The owner's action that bursts its familiars.
+inline constexpr int32_t kFamiliarBurstAction = 114;
+
+// 1,012 bytes.
+struct LauncherObject07 {
+  LauncherObject04 base;  // the owner link +952
+  Handle held;            // +960: the beam a behaviour holds
+  be<int16_t> half968;    // 8
+  be<int16_t> half970;    // 4
+  uint8_t pad972;
+  uint8_t bytes973[7];  // +973 .. +979: 12, 1, 8, 1, 16, 1, 0
+  uint8_t pad980[2];
+  be<int16_t> triple982[3];  // 0, 0, 0
+  be<int16_t> triple988[3];  // 8, 8, 8
+  uint8_t pad994[2];
+  be<int32_t> spin_offset[2];  // +996: 48 (cos - sin), +1000: 48 (sin + cos) of the spin angle
+  be<uint32_t> word1004;
+  be<int32_t> spin_angle;  // +1008: 1024 units a turn
+
+  // (this, owner, variant): the launcher pattern at the variant's animation, the team tint,
+  // steering accelerations of 0.125, the level from the owner's, random stats, gauges of 9999,
+  // the variant's kind record and its start value in +216, the behaviour parameters; with an
+  // owner its credited fighter in +112 and itself in +160.
+  QF_STATIC_ROUTINE(0x82467658, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    int32_t variant);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kLauncherTeardowns, 1);
+  // Command methods: one frame of a behaviour each; always 1. The beam flies to 64.0 of the
+  // nearest opponent, holds an AttackObject09 from counter 32 and lets go at 96; the drop comes
+  // within 16.0, stops and drops an AttackObject08 on the ground at counter 32, done after 64.
+  QF_STATIC_ROUTINE(0x82467DA8, uint32_t, HoverBeam, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82468170, uint32_t, HoverDrop, GuestAddr object);
+  // Slot 16.
+  QF_STATIC_ROUTINE(0x824600E8, void, Update, GuestAddr object);
+};
+static_assert(offsetof(LauncherObject07, held) == 960);
+static_assert(offsetof(LauncherObject07, half968) == 968);
+static_assert(offsetof(LauncherObject07, bytes973) == 973);
+static_assert(offsetof(LauncherObject07, triple982) == 982);
+static_assert(offsetof(LauncherObject07, triple988) == 988);
+static_assert(offsetof(LauncherObject07, spin_offset) == 996);
+static_assert(offsetof(LauncherObject07, spin_angle) == 1008);
+static_assert(sizeof(LauncherObject07) == 1012);
+
+// The four familiars of `owner` on its diagonals, each moving outwards; answers the last (variant
+// 255), or 0 for an owner of 0 or when its memory was not had.
+QF_ROUTINE(0x82468730, GuestAddr, CreateLauncherObject07, GuestAddr owner);
+
+}  // namespace qf

@@ -1,0 +1,292 @@
+// The kind-3 class: construction and its members, the command routing, the starts by row, the
+// flares, the sweep, the air move, the drop and the jump.
+#include <gtest/gtest.h>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/actions/command_dispatch.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind03;
+constexpr int32_t U = 1 << 16;
+
+class Kind03Test : public KindFighterTest {
+ protected:
+  Kind03Test() { PlantImageTable(K::kVTable); }
+  GuestAddr Kind03() {
+    GuestAddr f = NewKind(sizeof(FighterKind03));
+    K::Construct(g(), f);
+    g().set_u32(f, vtable_);
+    return f;
+  }
+  FighterKind03& View(GuestAddr f) { return g().ref<FighterKind03>(f); }
+};
+
+TEST_F(Kind03Test, ConstructionBuildsTheTwelveMembersInOrder) {
+  GuestAddr f = NewKind(sizeof(FighterKind03));
+  for (uint32_t i = 1884; i < sizeof(FighterKind03); i += 4) g().set_u32(f + i, 0xDEADBEEF);
+  ASSERT_EQ(K::Construct(g(), f), f);
+  EXPECT_EQ(g().u32(f), K::kVTable);
+  const FighterKind03& k = View(f);
+  const GuestAddr variants[] = {0x820A9218, 0x82089A90, 0x82089A94, 0x82089A90, 0x820A9218,
+                                0x8209B044, 0x82089A94, 0x820B5B70, 0x820B5B74};
+  const SequenceTimer* timers[] = {&k.k3_timer1, &k.k3_timer2, &k.k3_timer3,
+                                   &k.k3_timer4, &k.k3_timer5, &k.k3_timer6,
+                                   &k.k3_timer7, &k.k3_timer8, &k.k3_timer9};
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->vtable, variants[i]) << "timer " << i + 1;
+  EXPECT_EQ(k.k3_record1.presses_required, 2);
+  EXPECT_EQ(k.k3_record2.presses_required, 3);
+  EXPECT_EQ(k.k3_record1.mask, 256u);
+  K::ConfigureSequences(g(), f);
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->kind, i >= 3 ? 3 : 0) << "timer " << i + 1;
+}
+
+TEST_F(Kind03Test, CommandsReachTheirSlots) {
+  GuestAddr f = Kind03();
+  FakeReturning(Fighter::DispatchCommandAddress, 7);
+  const std::pair<uint8_t, uint32_t> routes[] = {
+      {35, 271}, {37, 258}, {38, 257}, {39, 259}, {40, 260}, {41, 261}, {42, 264}, {43, 262},
+      {44, 263}, {45, 270}, {46, 265}, {47, 266}, {48, 268}, {49, 269}, {50, 267}};
+  for (auto [command, slot] : routes) {
+    slot_calls_.clear();
+    F(f).object.actor.command = command;
+    AnswerConst(slot, 0x101);
+    EXPECT_EQ(K::DispatchCommand(g(), f), 1u) << int(command);  // the handler's byte
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot}) << int(command);
+  }
+  for (uint8_t command : {34, 36, 51}) {
+    F(f).object.actor.command = command;
+    EXPECT_EQ(K::DispatchCommand(g(), f), 7u) << int(command);
+  }
+  EXPECT_EQ(CallCount(Fighter::DispatchCommandAddress), 3u);
+}
+
+TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
+  struct Case {
+    uint32_t slot;
+    int32_t action;
+    uint8_t command;
+    std::vector<uint32_t> hooks;  // 110 and 111 in the order called
+    int32_t vx, vy, ax, ay, az;
+    uint8_t flag;
+  };
+  const Case cases[] = {
+      {K::kSlotStartFlareA, 160, 38, {110, 111}, 0, 0, 0, 0, 0, 0},
+      {K::kSlotStartSweep, 169, 40, {111}, 0, 0, 0, 0, 0, 1},
+      {K::kSlotStartBounceLow, 227, 43, {}, 262144, -262144, 0, 8192, 0, 0},
+      {K::kSlotStartBounceHigh, 227, 43, {}, 131072, -524288, 0, 12288, 0, 0},
+      {K::kSlotStartLowJump, 216, 42, {110}, 262144, -327680, -16384, 16384, 0, 0},
+      {K::kSlotStartHighJump, 217, 42, {110}, 524288, -524288, -16384, 14336, 0, 0},
+      {K::kSlotStartSpecial128, 221, 48, {}, 0, 0, 0, 0, 6291456, 0},
+      {K::kSlotStartSpecial256, 220, 45, {}, 0, 0, 0, 0, 8388608, 0},
+      {K::kSlotStartAction218, 218, 2, {}, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    GuestAddr f = NewKind(sizeof(FighterKind03));
+    K::Construct(g(), f);
+    GuestAddr entry = g().u32(K::kVTable + 4 * c.slot);
+    g().set_u32(f, vtable_);
+    F(f).object.actor.gauge_b = 1000;
+    F(f).object.actor.action_started = 9;
+    F(f).object.actor.push_velocity_x = 5;
+    Body(f).action_timer = 9;
+    Body(f).velocity[0] = 77;
+    slot_calls_.clear();
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), entry, f), 1u);
+    EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(c.action)});
+    std::vector<uint32_t> hooks;
+    for (uint32_t s : SlotOrder()) {
+      if (s == kind_slot::kBeforeStart || s == kind_slot::kAfterStart) hooks.push_back(s);
+    }
+    EXPECT_EQ(hooks, c.hooks);
+    const BodyRecord& b = Body(f);
+    EXPECT_EQ(F(f).object.actor.command, c.command);
+    EXPECT_EQ(b.velocity[0], c.vx);
+    EXPECT_EQ(b.velocity[1], c.vy);
+    EXPECT_EQ(b.acceleration[0], c.ax);
+    EXPECT_EQ(b.acceleration[1], c.ay);
+    EXPECT_EQ(b.acceleration[2], c.az);
+    EXPECT_EQ(F(f).object.actor.action_started, c.flag);
+  }
+}
+
+TEST_F(Kind03Test, TheAirMoveStartKeepsTheMotionAndRefusedSpecialsTouchNothing) {
+  GuestAddr f = Kind03();
+  Body(f).velocity[0] = 3 * U;
+  Body(f).velocity[1] = -U;
+  rex::CallGuest<uint32_t>(g(), g().u32(K::kVTable + 4 * K::kSlotStartAirMove), f);
+  EXPECT_EQ(Body(f).velocity[0], 3 * U);
+  EXPECT_EQ(Body(f).velocity[1], -U);
+  // An empty gauge: refused, nothing started.
+  F(f).object.actor.gauge_b = 0;
+  F(f).object.actor.command = 41;
+  slot_calls_.clear();
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), g().u32(K::kVTable + 4 * K::kSlotStartSpecial256), f),
+            0u);
+  EXPECT_TRUE(ActionsStarted().empty());
+  EXPECT_EQ(F(f).object.actor.command, 41);
+  EXPECT_EQ(F(f).object.actor.gauge_b, 0);
+}
+
+TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
+  struct Emit {
+    int32_t x, y, extent, order;
+  };
+  std::vector<Emit> b11;
+  Fake(SpawnEffectB11AtAddress, [&](Guest g) {
+    b11.push_back({int32_t(g.ctx.r3.u32), int32_t(g.ctx.r4.u32), int32_t(g.ctx.r6.u32),
+                   int32_t(g.ctx.r7.u32)});
+    g.ctx.r3.u64 = 0;
+  });
+  struct Case {
+    uint32_t (*handler)(Guest, GuestAddr);
+    int32_t frame, scale, extent;
+    int32_t ahead, up;  // per scale unit
+    int32_t glow_below;
+  };
+  const Case cases[] = {
+      {&K::UpdateFlareA, 3, 256, 256, 16384, 9216, 1},
+      {&K::UpdateFlareB, 2, 256, 128, 14336, 11264, 2},
+      {&K::UpdateFlareB, 2, -3, -1, 14336, 11264, 2},  // halved toward zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    b11.clear();
+    ObjectRegistry::Init(g(), 2);
+    GuestAddr f = Kind03();
+    Place(f, 500 * U, 300 * U, 7 * U);
+    Body(f).scale = c.scale;
+    Body(f).draw_layer = 40;
+    frame_ = c.frame;
+    new_frame_ = true;
+    EXPECT_EQ(c.handler(g(), f), 1u);
+    new_frame_ = false;  // the frame's later ticks
+    EXPECT_EQ(c.handler(g(), f), 1u);
+    EXPECT_EQ(Registered(EffectC01::kTable).size(), 1u);
+    // Facing right (d = -1): the point lies ahead, at larger x.
+    int32_t x = int32_t(uint32_t(500 * U) + uint32_t(c.scale) * uint32_t(c.ahead));
+    int32_t y = int32_t(uint32_t(300 * U) - uint32_t(c.scale) * uint32_t(c.up));
+    const TransformRecord& e = F(f).spawn_params;
+    EXPECT_EQ(e.position[0], x);
+    EXPECT_EQ(e.position[1], y);
+    EXPECT_EQ(e.extent, c.extent);
+    EXPECT_EQ(e.draw_layer, 41);
+    ASSERT_EQ(b11.size(), 1u);
+    EXPECT_EQ(b11[0].x, x);
+    EXPECT_EQ(b11[0].extent, c.extent);
+    EXPECT_EQ(b11[0].order, 40 - c.glow_below);
+  }
+  // The end of the animation ends the action first.
+  GuestAddr f = Kind03();
+  finished_ = true;
+  EXPECT_EQ(K::UpdateFlareA(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
+TEST_F(Kind03Test, TheAirMoveTestsTheButtonThenContactThenTheFloor) {
+  struct Case {
+    bool button, flag2, contact, floor;
+    uint32_t result;
+    uint32_t slot;  // 0: FighterAirContact (not built), else the slot called
+  };
+  const Case cases[] = {
+      {true, true, true, true, 0, kind_slot::kAirFollowUp},
+      {true, false, true, true, 0, 0},
+      {false, false, true, true, 0, 0},
+      {false, false, false, true, 0, kind_slot::kFinishAction},
+      {false, false, false, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.button << c.flag2 << c.contact << c.floor);
+    slot_calls_.clear();
+    GuestAddr f = Kind03();
+    Body(f).family_word = 100 * U;
+    Place(f, 50 * U, c.floor ? 100 * U : 40 * U, 0);
+    Body(f).velocity[0] = 2 * U;
+    F(f).input.pad.pressed = c.button ? 1 : 0;
+    F(f).object.actor.byte241 = c.flag2 ? 1 : 0;
+    F(f).object.actor.action_flags = c.contact ? 0x04 : 0;
+    EXPECT_EQ(K::UpdateAirMove(g(), f), c.result);
+    EXPECT_EQ(Body(f).position[0], 52 * U);
+    size_t ends = CountOf(kind_slot::kAirFollowUp) + CountOf(kind_slot::kFinishAction);
+    if (c.slot == 0 || c.slot == 1) {
+      EXPECT_EQ(ends, 0u);
+    } else {
+      EXPECT_EQ(ends, 1u);
+      EXPECT_EQ(CountOf(c.slot), 1u);
+    }
+  }
+}
+
+TEST_F(Kind03Test, TheDropBouncesBelowTickThreeFollowsUpAtThreeAndEndsOnlyOnTheFloor) {
+  struct Case {
+    int32_t y;
+    int16_t tick;
+    uint32_t slot;  // 0: the bounce
+  };
+  const Case cases[] = {
+      {100 * U, 5, kind_slot::kEndAction},
+      {100 * U - 1, 3, kind_slot::kAirFollowUp},
+      {100 * U + 1, 2, 0},
+      {50 * U, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    slot_calls_.clear();
+    GuestAddr f = Kind03();
+    Body(f).family_word = 100 * U;
+    Place(f, 0, c.y, 0);
+    Body(f).action_timer = c.tick;
+    Body(f).velocity[0] = 3 * U;
+    Body(f).draw_layer = 33;
+    finished_ = true;
+    EXPECT_EQ(K::UpdateDrop(g(), f), 0u);
+    if (c.slot) {
+      EXPECT_EQ(CountOf(c.slot), 1u);
+      EXPECT_TRUE(ActionsStarted().empty());
+    } else {
+      EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{227});
+      EXPECT_EQ(F(f).object.actor.command, 43);
+      EXPECT_EQ(Body(f).velocity[1], -6 * U);
+      EXPECT_EQ(Body(f).velocity[0], 3 * U);  // no motion reset
+      EXPECT_EQ(Body(f).draw_layer, 33);      // nor a new draw order
+    }
+  }
+  // While the animation runs: frame 1 waits, later frames fall 8.0 and land.
+  finished_ = false;
+  GuestAddr f = Kind03();
+  Body(f).family_word = 100 * U;
+  Place(f, 0, 90 * U, 0);
+  frame_ = 1;
+  EXPECT_EQ(K::UpdateDrop(g(), f), 1u);
+  EXPECT_EQ(Body(f).position[1], 90 * U);
+  frame_ = 2;
+  EXPECT_EQ(K::UpdateDrop(g(), f), 1u);
+  EXPECT_EQ(Body(f).position[1], 98 * U);
+  EXPECT_EQ(CountOf(kind_slot::kLand), 0u);
+  EXPECT_EQ(K::UpdateDrop(g(), f), 1u);
+  EXPECT_EQ(CountOf(kind_slot::kLand), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact).at(0).r4, 1u);
+}
+
+TEST_F(Kind03Test, TheJumpMovesFromFrameFour) {
+  GuestAddr f = Kind03();
+  Body(f).family_word = 100 * U;
+  Place(f, 0, 100 * U, 0);
+  Body(f).velocity[1] = -5 * U;
+  frame_ = 3;
+  K::UpdateJump(g(), f);
+  EXPECT_EQ(Body(f).position[1], 100 * U);
+  frame_ = 4;
+  K::UpdateJump(g(), f);
+  EXPECT_LT(Body(f).position[1], 100 * U);
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,209 @@
+// The kind-3 gauge specials: the fan's shot count, the charge ring's charge, release and ends,
+// the orbit shots' sixteen places and the halo's attack and shots.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/handles/handle.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "platform/guest_addresses.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_construction.h"
+#include "world/attacks/attack_objects.h"
+#include "world/attacks/attack_tables.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind03;
+constexpr int32_t U = 1 << 16;
+
+class Kind03SpecialTest : public KindFighterTest {
+ protected:
+  Kind03SpecialTest() {
+    // A sine table whose entry is its own index: each shot's place names its angle.
+    for (uint32_t i = 0; i < 1024; ++i) g().set_u16(addr::kSineTable + 2 * i, uint16_t(i));
+    FakeReturning(SpawnEffectB18AtAddress, 0);
+    FakeReturning(SpawnEffectB14AtAddress, 0);
+  }
+  GuestAddr Kind03() {
+    GuestAddr f = NewKind(sizeof(FighterKind03));
+    K::Construct(g(), f);
+    g().set_u32(f, vtable_);
+    Body(f).scale = 256;
+    Body(f).scale_x = 256;
+    Body(f).scale_y = 256;
+    return f;
+  }
+  // The handler enters `state` on its next call.
+  void Enter(GuestAddr f, int16_t state) {
+    F(f).action_state.current = int16_t(state - 1);
+    F(f).action_state.pending = state;
+  }
+  // The registered objects of attack class `number`, oldest first.
+  std::vector<GuestAddr> Objects(uint8_t number) {
+    GuestAddr table = attack_build::kAttackClasses[attack_build::ClassRow(number)].vtable;
+    return Registered(table == attack_build::kOwnTable ? AttackClassTable(g(), number) : table);
+  }
+};
+
+TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
+  const std::pair<uint8_t, size_t> cases[] = {{0, 1}, {3, 1}, {4, 2}, {27, 7}, {28, 7}, {255, 7}};
+  for (auto [stat, shots] : cases) {
+    SCOPED_TRACE(int(stat));
+    GuestAddr f = Kind03();
+    F(f).object.actor.stats[2] = stat;
+    Place(f, 1000 * U, 500 * U, 0);
+    ObjectRegistry::Init(g(), 2);
+    Enter(f, 1);
+    frame_ = 2;
+    EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
+    std::vector<GuestAddr> made = Objects(1);
+    ASSERT_EQ(made.size(), shots);
+    // The first shot: 32.0 ahead plus the sine, 52.0 up plus the cosine (scale 1.0).
+    int32_t k = int32_t(shots) - 1;
+    int32_t angle = 256 - 32 * k;
+    const BodyRecord& first = g().ref<GameObject>(made.front()).body;
+    EXPECT_EQ(first.position[0], 1000 * U + (angle + 256 * 128) * 64);
+    EXPECT_EQ(first.position[1], 500 * U - (256 * 208 + angle + 256) * 64);
+  }
+}
+
+TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSizedByIt) {
+  GuestAddr f = Kind03();
+  F(f).object.actor.stats[2] = 16;
+  F(f).object.actor.gauge_b = 100;
+  Place(f, 1000 * U, 500 * U, 50 * U);
+  ObjectRegistry::Init(g(), 2);
+  Enter(f, 2);
+  frame_ = 1;
+  for (int i = 0; i < 29; ++i) ASSERT_EQ(K::HandleChargeRing(g(), f), 1u) << i;
+  frame_ = 2;  // the charge's last frame
+  EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);
+  EXPECT_EQ(Body(f).acceleration[2], 4177920);  // 63.75
+  EXPECT_EQ(F(f).object.actor.gauge_b, 70);     // one unit a frame
+  EXPECT_EQ(CallCount(SpawnEffectB18AtAddress), 30u);
+  EXPECT_EQ(CountOf(kind_slot::kFrameHold), 29u);
+  EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);  // the release, on entering state 3
+  EXPECT_EQ(F(f).action_state.pending, 4);
+  std::vector<GuestAddr> shots = Objects(12);
+  ASSERT_EQ(shots.size(), 16u);
+  std::set<int32_t> angles;
+  for (GuestAddr s : shots) {
+    const BodyRecord& b = g().ref<GameObject>(s).body;
+    EXPECT_EQ(b.scale, 63);  // E
+    // x' = x + K * s - 40.0 ahead: K = 126 with the angle as its sine.
+    int32_t offset = b.position[0] - 1000 * U - 10240 * 256;
+    EXPECT_EQ(offset % 126, 0);
+    angles.insert(offset / 126);
+  }
+  EXPECT_EQ(angles.size(), 16u);
+  EXPECT_EQ(*angles.rbegin(), 960);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact).at(0).r4, 2u);
+  EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 50u);
+}
+
+TEST_F(Kind03SpecialTest, TheChargeEndsOnAButtonOnlyFromTheThirdTick) {
+  GuestAddr f = Kind03();
+  F(f).object.actor.gauge_b = 100;
+  Enter(f, 2);
+  frame_ = 0;
+  EXPECT_EQ(K::HandleChargeRing(g(), f), 1u);  // entry clears the ticks
+  F(f).input.pad.pressed = 1024;
+  F(f).step_counter.count = 1;
+  EXPECT_EQ(K::HandleChargeRing(g(), f), 1u);
+  F(f).step_counter.count = 2;
+  EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);
+  EXPECT_EQ(F(f).action_state.pending, 3);
+}
+
+TEST_F(Kind03SpecialTest, UnderTheOptionTheChargeCostsNothingAndANegativeGaugeGoesOn) {
+  for (bool option : {false, true}) {
+    SCOPED_TRACE(option);
+    RuleOption(option);
+    GuestAddr f = Kind03();
+    F(f).object.actor.gauge_b = -5;
+    Enter(f, 2);
+    frame_ = 0;
+    EXPECT_EQ(K::HandleChargeRing(g(), f), option ? 1u : 0u);
+    EXPECT_EQ(F(f).object.actor.gauge_b, -5);  // no drain from a gauge that cannot pay
+  }
+  RuleOption(true);
+  GuestAddr f = Kind03();
+  F(f).object.actor.gauge_b = 10;
+  Enter(f, 2);
+  K::HandleChargeRing(g(), f);
+  EXPECT_EQ(F(f).object.actor.gauge_b, 10);
+}
+
+TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
+  ObjectRegistry::Init(g(), 2);
+  GuestAddr f = Kind03();
+  Place(f, 1000 * U, 500 * U, 0);
+  Enter(f, 2);
+  frame_ = 0;
+  for (int32_t tick = 0; tick < 64; ++tick) {
+    F(f).step_counter.count = tick;
+    EXPECT_EQ(K::HandleOrbitShots(g(), f), 1u);
+  }
+  std::vector<GuestAddr> shots = Objects(21);
+  ASSERT_EQ(shots.size(), 32u);
+  std::set<int32_t> places;
+  for (GuestAddr s : shots) places.insert(g().ref<GameObject>(s).body.position[0]);
+  EXPECT_EQ(places.size(), 16u);
+  // r = 356 at statByte4 0: R = 11, the sine of the angle at scale 1.0.
+  const BodyRecord& second = g().ref<GameObject>(shots[1]).body;
+  EXPECT_EQ(second.position[0], 1000 * U + 4 * 11 * 64);
+  EXPECT_EQ(second.velocity[1], -1024 * 356);
+  EXPECT_EQ(second.scale, 356);
+  EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 32u);
+  // Sparks while accZ is a multiple of 20 (it counts every frame below 3).
+  EXPECT_EQ(Registered(EffectC12::kTable).size(), 4u);  // 0, 20, 40, 60
+  frame_ = 3;
+  EXPECT_EQ(K::HandleOrbitShots(g(), f), 0u);
+  EXPECT_EQ(F(f).action_state.pending, 3);
+}
+
+TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
+  ObjectRegistry::Init(g(), 2);
+  GuestAddr f = Kind03();
+  GuestAddr link = f + offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
+  HandleRelease(g(), link, NewKind(1024));  // an earlier attack
+  F(f).object.actor.slot_copy = 4;
+  F(f).object.actor.team = 1;
+  F(f).object.actor.stats[2] = 10;
+  Place(f, 300 * U, 400 * U, 20 * U);
+  Enter(f, 2);
+  frame_ = 2;
+  EXPECT_EQ(K::HandleHaloSpecial(g(), f), 1u);
+  std::vector<GuestAddr> halos = Objects(34);
+  ASSERT_EQ(halos.size(), 1u);
+  EXPECT_EQ(HandleGet(g(), link), halos[0]);
+  const ActorRecord& o = g().ref<GameObject>(halos[0]).actor;
+  EXPECT_EQ(o.slot_copy, 4);
+  EXPECT_EQ(o.team, 1);
+  EXPECT_EQ(o.team_b, 1);
+  // The shot of tick 0 from the emit block: y 0, the rest from the angle and statByte4.
+  ASSERT_EQ(Objects(13).size(), 1u);
+  const TransformRecord& e = F(f).spawn_params;
+  EXPECT_EQ(e.position[0], 300 * U);
+  EXPECT_EQ(e.position[1], 0);
+  EXPECT_EQ(e.position[2], 20 * U);
+  EXPECT_EQ(e.extent, 8 * 32);                         // R = 8 * (10 + 22)
+  EXPECT_EQ(e.velocity[2], ((256 * 32) / 256) * 256);  // the cosine of angle 0 is 256 here
+  EXPECT_EQ(e.halves108[0], 16);
+  F(f).step_counter.count = 2;
+  K::HandleHaloSpecial(g(), f);
+  EXPECT_EQ(Objects(13).size(), 1u);  // every fourth tick
+  F(f).step_counter.count = 4;
+  K::HandleHaloSpecial(g(), f);
+  EXPECT_EQ(Objects(13).size(), 2u);
+  EXPECT_EQ(Objects(34).size(), 1u);  // the halo once, on entry
+}
+
+}  // namespace
+}  // namespace qf::test

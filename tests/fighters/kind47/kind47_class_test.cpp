@@ -1,0 +1,461 @@
+// The kind-47 class: construction and its bound slots, the starts by row (sounds by kind, refused
+// costs, the whole maximum of action 220), the per-frame work (redispatch, aura, loop cue), the
+// charge follow-up's gate, the follow-up windows and the handlers' placements.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "core/input/sequence_records.h"
+#include "core/maths/vector_routines.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/kind47_steps.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/attacks/attack_classes.h"
+#include "world/attacks/attack_objects.h"
+#include "world/attacks/launcher_objects.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/effects_c/lightning_bolts.h"
+#include "world/fighters/fighter_progress.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+using K = FighterKind47;
+constexpr int32_t U = 1 << 16;
+
+class Kind47Test : public KindFighterTest {
+ protected:
+  Kind47Test() {
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(K::kVTable + 4 * slot, kImageCode + 4 * slot);
+    }
+  }
+  GuestAddr Kind47() {
+    GuestAddr f = NewKind(sizeof(FighterKind47));
+    K::Construct(g(), f);
+    g().set_u32(f, vtable_);
+    Body(f).kind = K::kKind;
+    return f;
+  }
+  SequenceTimer& Timer(GuestAddr f, size_t member) { return g().ref<SequenceTimer>(f + member); }
+  void QuietCooldowns() {
+    auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+    std::memset(registry.sound_cooldowns, 0, sizeof registry.sound_cooldowns);
+  }
+  static constexpr GuestAddr kImageCode = 0x82640000;  // words nothing answers yet
+};
+
+TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
+  GuestAddr f = NewKind(sizeof(FighterKind47));
+  std::memset(g().base + f + 1884, 0xA5, sizeof(FighterKind47) - 1884);
+  EXPECT_EQ(K::Construct(g(), f), f);
+  EXPECT_EQ(g().u32(f), K::kVTable);
+  const auto& k = g().ref<FighterKind47>(f);
+  EXPECT_EQ(k.follow_up_window_a.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.sequence_b.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.sequence_c.vtable, K::kTimerVariantC);
+  EXPECT_EQ(k.follow_up_window_b.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.counter_record.mask_a, 256u);
+  EXPECT_EQ(k.counter_record.mask_b, 512u);
+  EXPECT_EQ(HandleGet(g(), f + offsetof(K, effect_handle)), 0u);
+  for (uint32_t slot : {kind_slot::kRequestInputSequence, K::kSlotHandleFlight,
+                        K::kSlotHandleLaunch, K::kSlotHandleRush}) {
+    EXPECT_NE(runtime().LookupFunction(kImageCode + 4 * slot), nullptr) << slot;
+  }
+  for (uint32_t slot : {K::kSlotHandler39, K::kSlotHandler49, K::kSlotChargeFollowUp}) {
+    EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * slot), nullptr) << slot;
+  }
+}
+
+TEST_F(Kind47Test, DispatchRoutesCommands36To50) {
+  const uint32_t slots[] = {264, 258, 260, 257, 259, 261, 263, 262,
+                            267, 266, 265, 270, 268, 269, 271};
+  GuestAddr f = Kind47();
+  for (uint8_t command = 36; command <= 50; ++command) {
+    slot_calls_.clear();
+    F(f).object.actor.command = command;
+    K::DispatchCommand(g(), f);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slots[command - 36]}) << int(command);
+  }
+  EXPECT_EQ(K::kSlotHandleLaunch, slots[47 - 36]);
+}
+
+TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
+  HearSoundEffects();
+  struct Case {
+    size_t row;
+    int32_t action;
+    uint8_t command;
+    int32_t sound47, sound53;
+  };
+  const Case cases[] = {
+      {3, 218, 48, 1122, 1142}, {4, 216, 47, 1118, 1137}, {5, 224, 50, 1120, 1138}};
+  for (const Case& c : cases) {
+    for (uint8_t kind : {uint8_t(47), uint8_t(53)}) {
+      SCOPED_TRACE(c.action * 100 + kind);
+      GuestAddr f = Kind47();
+      Body(f).kind = kind;
+      QuietCooldowns();
+      slot_calls_.clear();
+      EXPECT_EQ(RunKind47Start(g(), f, c.row), 1u);
+      EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
+      EXPECT_EQ(F(f).object.actor.command, c.command);
+      ASSERT_FALSE(Played().empty());
+      EXPECT_EQ(Played().back().id, kind == 47 ? c.sound47 : c.sound53);
+    }
+  }
+  GuestAddr f = Kind47();
+  RunKind47Start(g(), f, 3);
+  EXPECT_EQ(Body(f).velocity[0], 16 * U);
+  RunKind47Start(g(), f, 5);
+  EXPECT_EQ(Body(f).velocity[0], 8 * U);
+  EXPECT_EQ(Body(f).velocity[1], 8 * U);
+}
+
+TEST_F(Kind47Test, ARefusedStartChangesNothingAnd220PaysTheWholeMaximum) {
+  GuestAddr f = Kind47();
+  ActorRecord& a = F(f).object.actor;
+  a.gauge_b_max = 100;
+  a.gauge_b = 50;  // not above half of 100
+  a.command = 7;
+  Body(f).draw_layer = 5;
+  EXPECT_EQ(K::TryStartAction220(g(), f), 0u);
+  EXPECT_EQ(a.command, 7);
+  EXPECT_EQ(Body(f).draw_layer, 5);
+  EXPECT_TRUE(SlotOrder().empty());
+  a.gauge_b = 51;
+  Body(f).action_timer = 9;
+  EXPECT_EQ(K::TryStartAction220(g(), f), 1u);
+  EXPECT_EQ(a.gauge_b, 51 - 100);  // flag 1: the cost unscaled
+  EXPECT_EQ(a.command, 49);
+  EXPECT_EQ(Body(f).action_timer, 0);
+  // 162 calls BeforeStart before its cost, so a refusal has called it.
+  a.gauge_b = 0;
+  slot_calls_.clear();
+  EXPECT_EQ(K::TryStartAction162(g(), f), 0u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kBeforeStart});
+}
+
+TEST_F(Kind47Test, UnderTheOptionTheStartsUseTheirRatioForms) {
+  RuleOption(true);
+  GuestAddr f = Kind47();
+  ActorRecord& a = F(f).object.actor;
+  a.gauge_b_max = 100;
+  a.gauge_b = 0;
+  a.command = 7;
+  for (size_t row = 6; row < kKind47StartRows; ++row) {
+    EXPECT_EQ(RunKind47Start(g(), f, row), 0u) << row;
+  }
+  EXPECT_EQ(a.command, 7);
+  // Action 161 only checks its ratio: a full gauge lets it start and keeps the gauge.
+  a.gauge_b = 100;
+  EXPECT_EQ(RunKind47Start(g(), f, 7), 1u);
+  EXPECT_EQ(a.command, 38);
+  EXPECT_EQ(a.gauge_b, 100);
+}
+
+TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
+  GuestAddr f = Kind47();
+  int answers = 0;
+  AnswerWith(kind_slot::kDispatchCommand, [&](GuestAddr) { return ++answers < 3 ? 0u : 1u; });
+  std::vector<std::array<int32_t, 8>> particles;
+  Fake(SpawnEffectB15AtAddress, [&](Guest g) {
+    const auto& x = g.ctx;
+    particles.push_back({int32_t(x.r3.u32), int32_t(x.r4.u32), int32_t(x.r5.u32), int32_t(x.r6.u32),
+                         int32_t(x.r7.u32), int32_t(x.r8.u32), int32_t(x.r9.u32),
+                         int32_t(x.r10.u32)});
+    g.ctx.r3.u64 = 0;
+  });
+  Body(f).scale = 384;
+  Body(f).draw_layer = 7;
+  Place(f, 100 * U, 200 * U, 50 * U);
+  // A cue whose stop and destroy answer 0.
+  GuestAddr table = Alloc(64);
+  for (uint32_t slot = 0; slot < 16; ++slot) {
+    GuestAddr fake = NextFakeAddress();
+    Fake(fake, [](Guest g) { g.ctx.r3.u64 = 0; });
+    g().set_u32(table + 4 * slot, fake);
+  }
+  GuestAddr cue = Alloc(16);
+  g().set_u32(cue, table);
+  g().ref<FighterKind47>(f).loop_cue.cue = cue;
+  ScriptDraws({0, 0, 0});
+  F(f).object.actor.frame_counter = 8;
+  action_ = 226;
+  K::Update(g(), f);
+  EXPECT_EQ(answers, 3);
+  EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
+  // Angle 0, height 32, radius 1: d = 16384.
+  int32_t c0 = int16_t(CosFromTable(g(), 0));
+  ASSERT_EQ(particles.size(), 1u);
+  EXPECT_EQ(particles[0],
+            (std::array<int32_t, 8>{100 * U, 200 * U - 32 * 384 * 256,
+                                    50 * U - (c0 / 16384) * 384 * 256, 0, 2048, 0, 32, 8}));
+  EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, cue);
+  // Not a multiple of 4, or gauge A negative: no particle; outside 226 the cue stops.
+  action_ = 0;
+  F(f).object.actor.frame_counter = 6;
+  K::Update(g(), f);
+  F(f).object.actor.frame_counter = 4;
+  F(f).object.actor.gauge_a = -1;
+  K::Update(g(), f);
+  EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
+  EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, 0u);
+  // A dispatch slot that nothing answers ends the frame's dispatch; the rest of the update runs.
+  GuestAddr unbuilt = Alloc(4 * kKindSlots);
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    g().set_u32(unbuilt + 4 * slot, g().u32(vtable_ + 4 * slot));
+  }
+  g().set_u32(unbuilt + 4 * kind_slot::kDispatchCommand, kImageCode);
+  g().set_u32(f, unbuilt);
+  F(f).object.actor.gauge_a = 0;
+  F(f).object.actor.frame_counter = 0;
+  int before = answers;
+  K::Update(g(), f);
+  EXPECT_EQ(answers, before);
+  EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 2u);
+  // So does a class handler that nothing answers behind the class's dispatch.
+  g().set_u32(unbuilt + 4 * kind_slot::kDispatchCommand, K::DispatchCommandAddress);
+  g().set_u32(unbuilt + 4 * K::kSlotHandleRush, kImageCode);
+  F(f).object.actor.command = 50;
+  K::Update(g(), f);
+  EXPECT_EQ(answers, before);
+  g().set_u32(f, vtable_);
+  // A dispatch that never settles stops after 10,000 passes.
+  answers = -1'000'000;
+  K::Update(g(), f);
+  EXPECT_EQ(answers, -1'000'000 + 10000);
+}
+
+TEST_F(Kind47Test, FrameControlChargesOnlyBelowAFullGauge) {
+  FakeReturning(Fighter::ChooseGroundActionFromInputAddress, 0);
+  GuestAddr f = Kind47();
+  open_gates_ = {3};
+  F(f).input.pad.held = 0x200;
+  F(f).object.actor.gauge_b_max = 100;
+  F(f).object.actor.gauge_b = 100;
+  EXPECT_EQ(K::FrameControl(g(), f), 0u);
+  EXPECT_EQ(CountOf(K::kSlotChargeFollowUp), 0u);
+  F(f).object.actor.gauge_b = 99;
+  EXPECT_EQ(K::FrameControl(g(), f), 1u);
+  EXPECT_EQ(CountOf(K::kSlotChargeFollowUp), 1u);
+}
+
+TEST_F(Kind47Test, WindowsLeadToTheirFollowUpsOnce) {
+  GuestAddr f = Kind47();
+  K::ConfigureSequences(g(), f);
+  auto arm = [&](int32_t code) { K::RequestInputSequence(g(), f, code, 1); };
+  open_gates_ = {4, 5};
+  arm(100);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  arm(101);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  arm(200);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  arm(201);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{K::kSlotFollowUpA1, K::kSlotFollowUpA2,
+                                                K::kSlotFollowUpB1, K::kSlotFollowUpB2}));
+  EXPECT_EQ(Body(f).facing, 1);  // window A's value byte
+  EXPECT_EQ(F(f).flags1860, 0xFu);
+  // Used: the window closes without a follow-up.
+  arm(100);
+  slot_calls_.clear();
+  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+  EXPECT_TRUE(SlotOrder().empty());
+  EXPECT_EQ(Timer(f, offsetof(K, follow_up_window_a)).output.count, 0);
+  // Option 0x40 lifts the one use.
+  GameStateView(g()).profile.flag_word = ProfileRecord::kOptionNoFlagTest;
+  arm(100);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotFollowUpA1});
+}
+
+TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
+  GuestAddr f = Kind47();
+  K::ConfigureSequences(g(), f);
+  open_gates_ = {4};
+  K::RequestInputSequence(g(), f, 100, 0);
+  Timer(f, offsetof(K, follow_up_window_a)).button_flags = 3;
+  K::TryFollowUps(g(), f);
+  K::RequestInputSequence(g(), f, 100, 0);
+  Timer(f, offsetof(K, follow_up_window_a)).button_flags = 3;
+  K::TryFollowUps(g(), f);
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{K::kSlotFollowUpA2, K::kSlotFollowUpA1}));
+  K::RequestInputSequence(g(), f, 106, 0);
+  EXPECT_EQ(Timer(f, offsetof(K, sequence_c)).output.count, 0);
+  K::RequestInputSequence(g(), f, 105, 0);
+  EXPECT_EQ(Timer(f, offsetof(K, sequence_c)).output.count, 9);
+  // Gate closed: the window stays open.
+  open_gates_ = {};
+  K::RequestInputSequence(g(), f, 101, 0);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+  EXPECT_EQ(Timer(f, offsetof(K, follow_up_window_a)).output.count, 9);
+}
+
+TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
+  std::vector<std::pair<int32_t, int32_t>> placed;
+  for (int32_t lane : {0, 1, 2}) {
+    GuestAddr f = Kind47();
+    Body(f).position[0] = 500 * U;
+    Body(f).facing = lane == 1 ? 1 : 0;
+    Body(f).acceleration[0] = lane;
+    kind47::LaunchPoint p = kind47::LaunchPointOf(Body(f));
+    placed.push_back({p.x, p.lane});
+    frame_ = 21;
+    new_frame_ = true;
+    slot_calls_.clear();
+    EXPECT_EQ(K::HandleLaunch(g(), f), 1u);
+    EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
+  }
+  EXPECT_EQ(placed, (std::vector<std::pair<int32_t, int32_t>>{
+                        {692 * U, 0}, {308 * U, 96 * U}, {692 * U, 192 * U}}));
+}
+
+TEST_F(Kind47Test, TheFlightSteersWithinFourAndAHalf) {
+  FakeReturning(CreateEffectC39Address, 0);
+  GuestAddr f = Kind47();
+  Body(f).family_word = 2000 * U;
+  Body(f).position[1] = 1000 * U;
+  Body(f).velocity[1] = -0x4000;  // -0.25: the last step lands past 4.0
+  frame_ = 2;
+  F(f).input.pad.held = 0x01;
+  for (int i = 0; i < 20; ++i) K::HandleFlight(g(), f);
+  EXPECT_EQ(Body(f).velocity[1], -0x44000);  // -4.25
+  F(f).input.pad.held = 0x02;
+  for (int i = 0; i < 40; ++i) K::HandleFlight(g(), f);
+  EXPECT_EQ(Body(f).velocity[1], 0x44000);
+  // Below the floor it is held there; the end on the floor is the ground finish.
+  Body(f).position[1] = 2100 * U;
+  frame_ = 3;
+  K::HandleFlight(g(), f);
+  EXPECT_EQ(Body(f).position[1], 2000 * U);
+  finished_ = true;
+  EXPECT_EQ(K::HandleFlight(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kFinishAction), 1u);
+  Body(f).position[1] = 1000 * U;
+  K::HandleFlight(g(), f);
+  EXPECT_EQ(CountOf(kind_slot::kFinishActionAirborne), 1u);
+}
+
+TEST_F(Kind47Test, TheRushLandsOnTheFloor) {
+  FakeReturning(CreateEffectC52Address, 0);
+  GuestAddr f = Kind47();
+  Body(f).family_word = 200 * U;
+  Body(f).position[1] = 195 * U;
+  Body(f).velocity[1] = 8 * U;
+  frame_ = 3;
+  EXPECT_EQ(K::HandleRush(g(), f), 1u);
+  EXPECT_EQ(Body(f).position[1], 200 * U);
+  ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 4u);
+}
+
+TEST_F(Kind47Test, FanShotsCycleTheirAngles) {
+  GuestAddr f = Kind47();
+  frame_ = 2;
+  new_frame_ = true;
+  std::vector<int16_t> ticks;
+  for (int i = 0; i < 5; ++i) {
+    ticks.push_back(Body(f).action_timer);
+    K::HandleFanShot(g(), f);
+    new_frame_ = false;
+  }
+  // The attack tick stays even here (the base advances it), so each tick fires: the angle runs
+  // 384, 320, 256, 192 and back (the last shot's start words from its sine and cosine).
+  EXPECT_EQ(ticks, (std::vector<int16_t>{0, 1, 2, 3, 0}));
+  int32_t s = int16_t(SinFromTable(g(), 384)), c = int16_t(CosFromTable(g(), 384));
+  EXPECT_EQ(F(f).spawn_params.velocity[0], s * 32 < 0 ? -(s * 32) : s * 32);
+  EXPECT_EQ(F(f).spawn_params.velocity[1], -(c * 32));
+}
+
+TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
+  for (bool option : {true, false}) {
+    RuleOption(option);
+    GuestAddr f = Kind47();
+    frame_ = 3;
+    new_frame_ = true;
+    for (int32_t t = 0; t <= 20; ++t) {
+      F(f).step_counter.count = t;
+      F(f).spawn_params.halves108[3] = 0;
+      K::HandlePillarStrike(g(), f);
+      new_frame_ = false;
+      // The strike's block carries the delay 128.
+      EXPECT_EQ(F(f).spawn_params.halves108[3], t == (option ? 8 : 16) ? 128 : 0) << t;
+    }
+  }
+}
+
+TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
+  FakeReturning(SpawnEffectB14AtAddress, 0);
+  GuestAddr f = Kind47();
+  F(f).object.actor.gauge_b = 100;
+  F(f).object.actor.gauge_b_max = 100;
+  Body(f).scale = 384;
+  frame_ = 0;
+  for (int i = 0; i < 10; ++i) K::HandleChargeShot(g(), f);
+  EXPECT_EQ(CountOf(kind_slot::kFrameHold), 10u);
+  frame_ = 3;
+  new_frame_ = true;
+  K::HandleChargeShot(g(), f);
+  EXPECT_EQ(F(f).spawn_params.extent, 384 * 20 / 256);  // the shot's block
+  // A negative gauge releases on the next tick.
+  GuestAddr h = Kind47();
+  F(h).object.actor.gauge_b = -1;
+  frame_ = 0;
+  new_frame_ = false;
+  K::HandleChargeShot(g(), h);
+  ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 1u);
+}
+
+TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheView) {
+  FakeReturning(SpawnEffectB14AtAddress, 0);
+  FakeReturning(SpawnEffectB18AtAddress, 0);
+  FakeReturning(CreateEffectC34Address, 0);
+  PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
+  w.scroll_left = 0;
+  w.scroll_right = 400 * U;
+  GuestAddr f = Kind47();
+  Body(f).position[0] = 300 * U;
+  Body(f).scale = 1024;  // the first beam reaches 128.0 each way
+  int ticks = 0;
+  while (K::HandleGiantBeam(g(), f) != 0 && ticks < 1000) {
+    ++ticks;
+    if (ticks == 144) {
+      EXPECT_EQ(Body(f).acceleration[2], 0);
+    }
+  }
+  EXPECT_EQ(ticks + 1, 464);
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+  ASSERT_GE(w.count, 2);
+  EXPECT_EQ(w.x[0], 384 * U);  // 428.0 held 16.0 inside the right end
+  EXPECT_EQ(w.x[1], 172 * U);
+}
+
+TEST_F(Kind47Test, ASummonOutsideTheViewAddsNoLight) {
+  FakeReturning(SpawnEffectB06FromEmitterAddress, 0);
+  PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
+  w.scroll_left = 0;
+  w.scroll_right = 400 * U;
+  GuestAddr f = Kind47();
+  Body(f).position[0] = 500 * U;
+  frame_ = 5;
+  EXPECT_EQ(K::HandleSummon(g(), f), 1u);
+  EXPECT_EQ(w.count, 0);
+  Body(f).position[0] = 200 * U;
+  K::HandleSummon(g(), f);
+  EXPECT_EQ(w.count, 1);
+  finished_ = true;
+  EXPECT_EQ(K::HandleSummon(g(), f), 1u);
+  EXPECT_EQ(F(f).object.finished, 1);
+  EXPECT_EQ(F(f).object.actor.command, 1);
+}
+
+}  // namespace
+}  // namespace qf::test

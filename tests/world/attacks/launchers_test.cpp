@@ -1,0 +1,688 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
+#include "tests/world/support/object_frame_fixture.h"
+#include "world/attacks/attack_tables.h"
+#include "world/attacks/launcher_familiars.h"
+#include "world/attacks/launcher_objects.h"
+#include "world/display/display_effect_constants.h"
+#include "world/display/frame_animators.h"
+#include "world/effects/effect_creators.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/transform_record.h"
+#include "world/lists/list_node.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t kGround = 0x1000000;
+constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
+
+// An owner fighter on team 2 with a kind record naming no file, the launchers' image tables
+// planted with recording slots, sounds heard and a junk block.
+class LauncherUpdatesTest : public ObjectFrameTest {
+ protected:
+  explicit LauncherUpdatesTest(std::initializer_list<uint32_t> watched = {})
+      : ObjectFrameTest(watched) {
+    HearSoundEffects();
+    owner_ = NewOwner(2);
+    GameObject& o = Obj(owner_);
+    o.body.draw_layer = 10;
+    o.body.scale = 256;
+    o.body.scale_x = 256;
+    o.body.scale_y = 256;
+    o.body.position[0] = 0x100000;
+    o.body.position[1] = 0x200000;
+    o.body.position[2] = 0x300000;
+    F(owner_).float1856 = 1.5f;
+    for (GuestAddr t : {kLauncherObject01VTable, kLauncherObject02VTable, kLauncherObject01BVTable,
+                        kLauncherObject03VTable, kLauncherObject05VTable, kLauncherObject06VTable,
+                        kLauncherObject07VTable, GuestAddr(0x82012B0C)}) {
+      PlantTable(t, 40);
+    }
+    block_ = Alloc(sizeof(TransformRecord));
+    for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4)
+      g().set_u32(block_ + k, 0x0B000000u + k);
+    Block().default_sound = 0;
+    image().F32(addr::kCoordHigh, 1.0f);
+    image().F32(addr::kCoordLow, 0.7f);  // not the image's 0.0: the fused step shows
+    image().F32(display_effects::kParticleShrinkStep, 0.1f);
+    image().F32(kLauncherFadeStep, 0.0625f);
+  }
+  TransformRecord& Block() { return g().ref<TransformRecord>(block_); }
+  // The launcher on the ground line 256.0 below the origin, at rest.
+  GuestAddr Grounded(GuestAddr o) {
+    BodyRecord& b = Obj(o).body;
+    b.family_word = uint32_t(kGround);
+    b.position[1] = kGround;
+    for (int i = 0; i < 3; ++i) b.velocity[i] = b.acceleration[i] = 0;
+    return o;
+  }
+  // Every object registered, in every category.
+  std::vector<GuestAddr> Registered() {
+    const auto& r = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+    std::vector<GuestAddr> out;
+    for (int32_t c = 0; c < r.category_count; ++c) {
+      GuestAddr node = g().ref<OrderedListHead>(r.categories + 8u * uint32_t(c)).first;
+      for (; node; node = g().ref<ListNode>(node).next)
+        out.push_back(g().ref<ListNode>(node).owner);
+    }
+    return out;
+  }
+  // Sound `id` played since the mark.
+  int Count(int32_t id) const {
+    int n = 0;
+    for (size_t i = mark_; i < Played().size(); ++i) n += Played()[i].id == id;
+    return n;
+  }
+  // The mark, and the sound guard of the registry cleared so that every id may start again.
+  void MarkSounds() {
+    mark_ = Played().size();
+    auto& guard = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns;
+    std::memset(guard, 0, sizeof(guard));
+  }
+  static float Fade(float step, int n, float one, float low) {
+    float t = rex::ppc::MulS(float(n), step);
+    return std::fmaf(t, low, rex::ppc::SubS(one, t));
+  }
+
+  GuestAddr owner_ = 0;
+  GuestAddr block_ = 0;
+  size_t mark_ = 0;
+};
+
+// --- classes ------------------------------------------------------------------------------------
+
+TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchersPart) {
+  GuestAddr two = CreateLauncherObject02(g(), owner_, block_);
+  GuestAddr one_b = CreateLauncherObject01B(g(), owner_, block_);
+  ASSERT_NE(two, 0u);
+  ASSERT_NE(one_b, 0u);
+  EXPECT_EQ(Obj(two).base.vtable, kLauncherObject02VTable);
+  EXPECT_EQ(Obj(one_b).base.vtable, kLauncherObject01BVTable);
+  EXPECT_EQ(g().ref<SpriteObject>(two + 420).animation, 253);
+  EXPECT_EQ(g().ref<SpriteObject>(one_b + 420).animation, 254);
+  EXPECT_EQ(Obj(two).body.acceleration[1], int32_t(0x0B00001C)) << "the block's acceleration y";
+  EXPECT_EQ(Obj(one_b).body.acceleration[1], 0);
+  EXPECT_EQ(Obj(two).body.draw_layer, 11);
+  EXPECT_EQ(HandleGet(g(), two + kLink), owner_);
+
+  GuestAddr three = CreateLauncherObject03(g(), owner_, block_);
+  ASSERT_NE(three, 0u);
+  EXPECT_EQ(Obj(three).base.vtable, kLauncherObject03VTable);
+  EXPECT_EQ(LauncherObject03::GetDisplayMember(g(), three), three + 960);
+  for (auto create : {CreateLauncherObject01B, CreateLauncherObject03}) {
+    uint32_t live = heap().live_blocks();
+    EXPECT_EQ(create(g(), 0, block_), 0u);
+    EXPECT_EQ(heap().live_blocks(), live);
+  }
+}
+
+TEST_F(LauncherUpdatesTest, PlacedLaunchersTakeTheOwnersTintStatsAndScaleFloat) {
+  Obj(owner_).actor.slot_copy = 6;
+  GuestAddr five = CreateLauncherObject05(g(), owner_, 1, 2, 3);
+  GuestAddr six = CreateLauncherObject06(g(), owner_, 4, 5, 6);
+  ASSERT_NE(five, 0u);
+  ASSERT_NE(six, 0u);
+  EXPECT_EQ(Obj(five).base.vtable, kLauncherObject05VTable);
+  EXPECT_EQ(Obj(six).base.vtable, kLauncherObject06VTable);
+  EXPECT_EQ(g().ref<LauncherObject05>(five).scale_float, 1.5f);
+  EXPECT_EQ(g().u32(six + 960), 0u) << "06 is 960 bytes: nothing of its own there";
+  for (GuestAddr o : {five, six}) {
+    EXPECT_EQ(Obj(o).actor.stats[5], 6) << "the owner's stat bytes";
+    EXPECT_EQ(Obj(o).actor.slot_copy, 6);
+    EXPECT_EQ(Obj(o).body.draw_layer, 11);
+    EXPECT_EQ(Obj(o).small.box_lists, 255);
+  }
+  EXPECT_EQ(Obj(six).body.position[2], 6);
+}
+
+TEST_F(LauncherUpdatesTest, DeletingDestructorsFreeOnlyForBitZero) {
+  GuestAddr five = CreateLauncherObject05(g(), owner_, 1, 2, 3);
+  GuestAddr fam = CreateLauncherObject07(g(), owner_);
+  ASSERT_NE(fam, 0u);
+  GuestAddr beam = NewAttack();
+  HandleRelease(g(), fam + 960, beam);
+  EXPECT_EQ(LauncherObject04::DeletingDestructor(g(), five, 0), five);
+  EXPECT_EQ(heap().BlockSize(five), 964u) << "kept without bit 0";
+  EXPECT_EQ(LauncherObject07::DeletingDestructor(g(), fam, 1), fam);
+  EXPECT_EQ(heap().BlockSize(fam), 0u);
+  EXPECT_EQ(HandleGet(g(), owner_ + 152), 0u) << "the owner's handle reads the familiar gone";
+}
+
+TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
+  GuestAddr step = NextFakeAddress(), destroy = NextFakeAddress();
+  PlantTable(kLauncherObject05VTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
+  GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
+  AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
+  rex::CallVirtual<void>(g(), five, AttackObject::kSlotClassLogic);
+  EXPECT_EQ(Obj(five).finished, 1) << "slot 16 is LauncherObject05::Update";
+  rex::CallVirtual<GuestAddr>(g(), five, 0, 1u);
+  EXPECT_EQ(heap().BlockSize(five), 0u) << "slot 0 the launchers' deleting destructor";
+}
+
+// --- LauncherObject01 ---------------------------------------------------------------------------
+
+TEST_F(LauncherUpdatesTest, FirstLauncherReleasesOnceAndSoundsItsDelayOnTheThirtiethUpdate) {
+  for (uint8_t flag : {1, 0}) {
+    Block().default_sound = flag;
+    GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
+    AnswerSlot(kLauncherSlotPhase, [](GuestAddr) { return 3u; });
+    MarkSounds();
+    uint32_t live = heap().live_blocks();
+    LauncherObject01::Update(g(), o);
+    EXPECT_GT(heap().live_blocks(), live) << "an AttackObject08";
+    live = heap().live_blocks();
+    for (int i = 2; i <= 40; ++i) {
+      LauncherObject01::Update(g(), o);
+      if (i == 29) {
+        EXPECT_EQ(Count(941), 0);
+      }
+      if (i == 30) {
+        EXPECT_EQ(Count(941), flag ? 1 : 0);
+      }
+    }
+    EXPECT_EQ(heap().live_blocks(), live) << "one release";
+    EXPECT_EQ(Count(32), 1);
+    EXPECT_EQ(Count(941), flag ? 1 : 0);
+    EXPECT_EQ(Obj(o).actor.byte242, 1);
+    EXPECT_EQ(Obj(o).finished, 0);
+  }
+}
+
+TEST_F(LauncherUpdatesTest, FirstLauncherFadesInTheClosingPhasesAndKeepsCounting) {
+  GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
+  uint32_t phase = 20;
+  AnswerSlot(kLauncherSlotPhase, [&](GuestAddr) { return phase; });
+  const be<float>& alpha = g().ref<SpriteObject>(o + 420).colour[3];
+  for (int i = 0; i < 3; ++i) LauncherObject01::Update(g(), o);
+  EXPECT_EQ(alpha.get(), Fade(0.1f, 3, 1.0f, 0.7f));
+  phase = 5;
+  LauncherObject01::Update(g(), o);
+  phase = 21;
+  LauncherObject01::Update(g(), o);
+  EXPECT_EQ(Obj(o).body.action_timer, 4) << "the counter goes on";
+  EXPECT_EQ(alpha.get(), Fade(0.1f, 4, 1.0f, 0.7f));
+  for (int i = 0; i < 4; ++i) LauncherObject01::Update(g(), o);
+  EXPECT_EQ(alpha.get(), 0.7f) << "from 8 on the constant";
+}
+
+TEST_F(LauncherUpdatesTest, FirstLauncherEndsOnItsSlotItsOwnerOrRisingTooHigh) {
+  struct Case {
+    int32_t y;
+    uint8_t done;
+    bool owner;
+    bool ends;
+  };
+  for (const Case& c :
+       {Case{kGround, 0, true, false}, Case{kGround + 0x7000000, 0, true, false},
+        Case{kGround - 0x3000000, 0, true, false}, Case{kGround - 0x3000001, 0, true, true},
+        Case{kGround, 1, true, true}, Case{kGround, 0, false, true}}) {
+    GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
+    Obj(o).body.position[1] = c.y;
+    AnswerSlot(kLauncherSlotDone, [&](GuestAddr) { return uint32_t(c.done); });
+    if (!c.owner) HandleRelease(g(), o + kLink, 0);
+    object_calls_.clear();
+    LauncherObject01::Update(g(), o);
+    EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.y << " " << int(c.done) << " " << c.owner;
+    EXPECT_EQ(ObjectCallsOf(kLauncherSlotPrepare).size(), c.owner ? 1u : 0u);
+    EXPECT_EQ(ObjectCallsOf(kLauncherSlotPhase).size(), c.ends ? 0u : 1u);
+  }
+}
+
+// --- LauncherObject02, 03, 05, 06 ---------------------------------------------------------------
+
+TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
+  uint32_t phase = 0;
+  AnswerSlot(kLauncherSlotPhase, [&](GuestAddr) { return phase; });
+  GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
+  BodyRecord& b = Obj(o).body;
+  b.position[1] = kGround - 0x70000;
+  b.velocity[1] = 0x70000;
+  ScriptDraws({0, 0xFFFFFFFF});
+  LauncherObject02::Update(g(), o);
+  EXPECT_EQ(b.position[1], kGround);
+  EXPECT_EQ(b.velocity[1], -0x25555);
+  EXPECT_EQ(b.velocity[0], -0x10000);
+  EXPECT_EQ(b.velocity[2], 0x2FFFF);
+  EXPECT_EQ(Count(937), 1);
+  EXPECT_EQ(ObjectCallsOf(kLauncherSlotLanded).size(), 1u);
+
+  phase = 3;
+  Grounded(o);
+  b.velocity[0] = 5;
+  for (int i = 0; i < 3; ++i) LauncherObject02::Update(g(), o);
+  EXPECT_EQ(ObjectCallsOf(kLauncherSlotLanded).size(), 4u) << "settles on every frame on the line";
+  EXPECT_EQ(b.velocity[0], 0);
+
+  phase = 6;
+  b.action_timer = 14;
+  const be<float>& alpha = g().ref<SpriteObject>(o + 420).colour[3];
+  LauncherObject02::Update(g(), o);
+  EXPECT_EQ(alpha.get(), Fade(0.0625f, 15, 1.0f, 0.7f));
+  LauncherObject02::Update(g(), o);
+  EXPECT_EQ(alpha.get(), 0.7f);
+  EXPECT_EQ(b.action_timer, 16);
+  phase = 7;
+  LauncherObject02::Update(g(), o);
+  EXPECT_EQ(b.action_timer, 16) << "above 6 nothing";
+}
+
+TEST_F(LauncherUpdatesTest, FallingPieceCountsItsDelayDown) {
+  for (uint8_t flag : {1, 0}) {
+    Block().default_sound = flag;
+    GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
+    AnswerSlot(kLauncherSlotPhase, [](GuestAddr) { return 1u; });
+    MarkSounds();
+    for (int i = 1; i <= 29; ++i) LauncherObject02::Update(g(), o);
+    EXPECT_EQ(Count(923), 0);
+    for (int i = 30; i <= 35; ++i) LauncherObject02::Update(g(), o);
+    EXPECT_EQ(Count(923), flag ? 1 : 0);
+  }
+}
+
+TEST_F(LauncherUpdatesTest, HeavyPieceShakesTheViewFromExtent512) {
+  for (int32_t extent : {511, 512}) {
+    Block().extent = extent;
+    GuestAddr o = Grounded(CreateLauncherObject03(g(), owner_, block_));
+    Obj(o).body.position[1] = kGround - 0x10000;
+    Obj(o).body.velocity[1] = 0x10000;
+    g().set_u8(o + 960 + kAnimatorOption, 1);
+    auto& c = g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters));
+    c.countdown = 0;
+    c.amplitude = 0;
+    MarkSounds();
+    AnswerSlot(DisplayObject::kSlotGetFrame, [](GuestAddr) { return 0u; });
+    LauncherObject03::Update(g(), o);
+    EXPECT_EQ(g().u8(o + 960 + kAnimatorOption), 0) << "the landing lets the animation run";
+    EXPECT_EQ(Count(938), 1);
+    EXPECT_EQ(c.countdown, extent >= 512 ? 64 : 0) << extent;
+    EXPECT_EQ(c.amplitude, extent >= 512 ? 8 << 15 : 0) << extent;
+    EXPECT_EQ(Obj(o).body.scale_x, extent) << "the scales refreshed (stretch 256)";
+    // At the end of its display animation it vanishes on the next update.
+    g().set_u8(o + 960 + kLoopedFlagAt220, 1);
+    LauncherObject03::Update(g(), o);
+    EXPECT_EQ(Obj(o).finished, 1);
+  }
+}
+
+TEST_F(LauncherUpdatesTest, HeavyPieceHitsWithAnimation511UnderTheOption) {
+  FrameBoxData d = NewFrameBoxData(512, 4);
+  AddFrames(d, 255, 1);
+  AddFrames(d, 511, 1);
+  FrameEntry(d, 511, 0).flag_bytes[1] = 0x10;
+  F(owner_).animations = d.table;
+  AnswerSlot(DisplayObject::kSlotGetFrame, [](GuestAddr) { return 0u; });
+  for (bool option : {false, true}) {
+    RuleOption(option);
+    GuestAddr o = Grounded(CreateLauncherObject03(g(), owner_, block_));
+    Obj(o).actor.hit_mask = 0;
+    Obj(o).actor.freeze_timer = 0;
+    LauncherObject03::Update(g(), o);
+    EXPECT_EQ(Obj(o).actor.hit_mask, option ? 0xFFFFFFFFu : 0u) << option;
+    EXPECT_EQ(Obj(o).small.box_lists & 0x08, 0);
+  }
+}
+
+TEST_F(LauncherUpdatesTest, SmallLaunchersEndBySlotOrOwnerAndSixAsksForItsSound) {
+  GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
+  GuestAddr six = CreateLauncherObject06(g(), owner_, 0, 0, 0);
+  uint32_t ask = 0;
+  AnswerSlot(kLauncherSlotAsk, [&](GuestAddr) { return ask; });
+  LauncherObject06::Update(g(), six);
+  EXPECT_EQ(Count(775), 0);
+  ask = 1;
+  LauncherObject06::Update(g(), six);
+  EXPECT_EQ(Count(775), 1);
+  ASSERT_EQ(ObjectCallsOf(kLauncherSlotAsk).size(), 2u);
+  EXPECT_EQ(ObjectCallsOf(kLauncherSlotAsk)[0].r4, 5u);
+  LauncherObject05::Update(g(), five);
+  EXPECT_EQ(Obj(five).finished, 0);
+  AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
+  LauncherObject05::Update(g(), five);
+  LauncherObject06::Update(g(), six);
+  EXPECT_EQ(Obj(five).finished, 1);
+  EXPECT_EQ(Obj(six).finished, 1);
+  EXPECT_EQ(ObjectCallsOf(kLauncherSlotAsk).size(), 2u) << "no question once done";
+  GuestAddr lone = CreateLauncherObject05(g(), owner_, 0, 0, 0);
+  HandleRelease(g(), lone + kLink, 0);
+  LauncherObject05::Update(g(), lone);
+  EXPECT_EQ(Obj(lone).finished, 1);
+}
+
+// --- the familiars ------------------------------------------------------------------------------
+
+class FamiliarsTest : public LauncherUpdatesTest {
+ protected:
+  FamiliarsTest() : LauncherUpdatesTest({kGameObjectSlotCurrentAction}) {
+    for (size_t i = 0; i < kFamiliars; ++i) {
+      for (uint32_t k = 0; k < sizeof(FighterKindRecord); k += 4) {
+        image().U32(kFamiliarKindRecords[i] + k, 0);
+      }
+      image().U32(kFamiliarKindRecords[i] + 40, 0x11110000u + uint32_t(i));
+      image().U32(kFamiliarKindRecords[i] + 64, 0x22220000u + uint32_t(i));
+    }
+  }
+  // An opponent fighter (team 5) in slot 0 at (x, y, z).
+  GuestAddr Opponent(int32_t x, int32_t y, int32_t z) {
+    GuestAddr t = NewOwner(5);
+    Obj(t).body.position[0] = x;
+    Obj(t).body.position[1] = y;
+    Obj(t).body.position[2] = z;
+    PlaceInSlot(0, t);
+    return t;
+  }
+  GuestAddr Familiar(int32_t variant = 253) {
+    GuestAddr o = crt::OperatorNew(g(), sizeof(LauncherObject07));
+    std::memset(g().host(o), 0xCD, sizeof(LauncherObject07));
+    return LauncherObject07::Construct(g(), o, owner_, variant);
+  }
+};
+
+TEST_F(FamiliarsTest, FourFamiliarsOnTheDiagonalsInVariantOrder) {
+  Obj(owner_).actor.level = 9;
+  GuestAddr last = CreateLauncherObject07(g(), owner_);
+  for (uint32_t i = 0; i < 4; ++i) {
+    GuestAddr o = HandleGet(g(), owner_ + 128 + 8 * i);
+    ASSERT_NE(o, 0u) << i;
+    if (i == 3) {
+      EXPECT_EQ(o, last);
+    }
+    double angle = 2 * std::numbers::pi * (128 + 256 * i) / 1024;
+    int32_t s = int32_t(std::lround(16384 * std::sin(angle)));
+    int32_t c = int32_t(std::lround(16384 * std::cos(angle)));
+    const GameObject& f = Obj(o);
+    EXPECT_EQ(f.actor.descriptor, kFamiliarKindRecords[i]);
+    EXPECT_EQ(g().ref<SpriteObject>(o + 420).animation, -1) << "no picture without a file";
+    EXPECT_EQ(f.body.position[0], 0x100000 + s * 64) << i;
+    EXPECT_EQ(f.body.position[1], 0x200000 - (c + 256 * 256) * 64) << i;
+    EXPECT_EQ(f.body.position[2], 0x300000);
+    EXPECT_EQ(f.body.velocity[0], s * 8);
+    EXPECT_EQ(f.body.velocity[1], -c * 8);
+    EXPECT_EQ(f.body.acceleration[1], 0x2000);
+    EXPECT_EQ(f.actor.gauge_a, 9999);
+    EXPECT_EQ(f.actor.attribute_codes, uint16_t(i)) << "the plain start value";
+    EXPECT_EQ(g().ref<LauncherObject07>(o).bytes973[4], 16);
+    EXPECT_EQ(g().ref<LauncherObject07>(o).triple988[2], 8);
+    EXPECT_EQ(HandleGet(g(), o + 160), owner_);
+    EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
+  }
+  EXPECT_EQ(CreateLauncherObject07(g(), 0), 0u);
+}
+
+TEST_F(FamiliarsTest, AFailedFourthAllocationAnswers0AndTheThreeLiveOn) {
+  // The first budget of successful requests that reaches the fourth familiar's block.
+  bool found = false;
+  for (uint32_t n = 0; n < 1000 && !found; ++n) {
+    for (uint32_t i = 0; i < 4; ++i) HandleRelease(g(), owner_ + 128 + 8 * i, 0);
+    heap().FailAfter(n);
+    GuestAddr last = CreateLauncherObject07(g(), owner_);
+    heap().FailAll(false);
+    if (HandleGet(g(), owner_ + 144) == 0) continue;
+    found = true;
+    EXPECT_EQ(last, 0u);
+    EXPECT_EQ(HandleGet(g(), owner_ + 152), 0u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_NE(HandleGet(g(), owner_ + 128 + 8 * i), 0u) << i;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(FamiliarsTest, OtherVariantsTakeTheFirstRecordAndTheOptionTheRuledStartValue) {
+  GuestAddr o = Familiar(7);
+  EXPECT_EQ(Obj(o).actor.descriptor, 0x82015DE0u);
+  RuleOption(true);
+  Event(1);  // the bit alone counts here
+  o = Familiar(255);
+  EXPECT_EQ(Obj(o).actor.descriptor, 0x82015F00u);
+  EXPECT_EQ(Obj(o).actor.attribute_codes, 3u);
+}
+
+TEST_F(FamiliarsTest, BeamHoldsFromCounter32AndLetsGoAt96) {
+  GuestAddr o = Familiar();
+  Obj(o).body.position[0] = 0x100000;
+  GuestAddr t = Opponent(0x100000, 0x800000, 0x300000);
+  Obj(owner_).actor.gauge_b = 3;
+  LauncherObject07::HoverBeam(g(), o);
+  ASSERT_EQ(Obj(o).actor.byte242, 1) << "within 64.0: attack";
+  std::vector<int> spawned;
+  for (int n = 0; n <= 96; ++n) {
+    Obj(t).body.position[0] = Obj(o).body.position[0];
+    Obj(t).body.position[2] = Obj(o).body.position[2];
+    uint32_t live = heap().live_blocks();
+    EXPECT_EQ(LauncherObject07::HoverBeam(g(), o), 1u);
+    spawned.push_back(int(heap().live_blocks() - live));
+    if (n == 31) {
+      EXPECT_EQ(HandleGet(g(), o + 960), 0u);
+    }
+    if (n == 32) {
+      EXPECT_NE(HandleGet(g(), o + 960), 0u);
+    }
+  }
+  EXPECT_GT(spawned[0], 0) << "a spark at 0";
+  EXPECT_EQ(spawned[1], 0);
+  EXPECT_GT(spawned[2], 0);
+  EXPECT_GT(spawned[32], spawned[30]) << "the beam";
+  GuestAddr beam = HandleGet(g(), o + 960);
+  ASSERT_NE(beam, 0u);
+  EXPECT_EQ(Obj(beam).finished, 1) << "finished at 96";
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 1u);
+  EXPECT_EQ(Obj(owner_).actor.gauge_b, 0) << "drained, never below 0";
+}
+
+TEST_F(FamiliarsTest, NoDrainUnderTheOptionAndNoOpponentEndsTheBeam) {
+  RuleOption(true);
+  GuestAddr o = Familiar();
+  Opponent(Obj(o).body.position[0], 0, Obj(o).body.position[2]);
+  Obj(owner_).actor.gauge_b = 50;
+  for (int i = 0; i < 40; ++i) LauncherObject07::HoverBeam(g(), o);
+  EXPECT_EQ(Obj(owner_).actor.gauge_b, 50);
+  GuestAddr beam = HandleGet(g(), o + 960);
+  ASSERT_NE(beam, 0u);
+  PlaceInSlot(0, 0);
+  LauncherObject07::HoverBeam(g(), o);
+  EXPECT_EQ(Obj(beam).finished, 1);
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 1u);
+}
+
+TEST_F(FamiliarsTest, HomingAimsHigherFartherAway) {
+  for (int32_t far : {0, 0x8000000}) {
+    GuestAddr o = Familiar();
+    BodyRecord& b = Obj(o).body;
+    b.position[0] = 0;
+    b.position[1] = 0;
+    b.position[2] = 0;
+    b.velocity[1] = 0;
+    Opponent(far, 0x1000000, 0);
+    LauncherObject07::HoverDrop(g(), o);
+    // The aim 0x1000000 - d / 8 - 96.0 lies below the familiar (y grows down) only when near.
+    EXPECT_EQ(b.velocity[1], far ? -0x2000 : 0x2000) << far;
+  }
+}
+
+TEST_F(FamiliarsTest, DropComesWithin16StopsAndEndsAfter64) {
+  GuestAddr o = Familiar();
+  BodyRecord& b = Obj(o).body;
+  b.family_word = uint32_t(kGround);
+  Opponent(b.position[0] + 0x100000, 0, b.position[2]);
+  for (int i = 0; i < 3; ++i) b.velocity[i] = 0;
+  LauncherObject07::HoverDrop(g(), o);
+  EXPECT_EQ(Obj(o).actor.byte242, 0) << "16.0 away is not within";
+  PlaceInSlot(0, Opponent(b.position[0] + 0xFFFFF, 0, b.position[2]));
+  for (int i = 0; i < 3; ++i) b.velocity[i] = 0;
+  LauncherObject07::HoverDrop(g(), o);
+  ASSERT_EQ(Obj(o).actor.byte242, 1);
+  int32_t x = b.position[0];
+  MarkSounds();
+  for (int n = 0; n <= 64; ++n) LauncherObject07::HoverDrop(g(), o);
+  EXPECT_EQ(b.position[0], x) << "no move while attacking";
+  EXPECT_EQ(Count(32), 1);
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 0u);
+  LauncherObject07::HoverDrop(g(), o);
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 1u) << "past 64";
+  PlaceInSlot(0, 0);
+  LauncherObject07::HoverDrop(g(), o);
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 2u);
+}
+
+// --- LauncherObject07::Update -------------------------------------------------------------------
+
+TEST_F(FamiliarsTest, ShakeAlternatesThenClearsTheAmplitude) {
+  GuestAddr o = Familiar();
+  ActorRecord& a = Obj(o).actor;
+  a.freeze_timer = 3;
+  a.shake_amplitude = 7;
+  std::vector<int> offsets;
+  for (int i = 0; i < 3; ++i) {
+    LauncherObject07::Update(g(), o);
+    offsets.push_back(Obj(o).body.shake_offset);
+  }
+  EXPECT_EQ(offsets, (std::vector<int>{-3, 4, -3}));
+  EXPECT_EQ(a.shake_amplitude, 7);
+  LauncherObject07::Update(g(), o);
+  EXPECT_EQ(a.shake_amplitude, 0);
+  EXPECT_EQ(a.gauge_c, 9999);
+  EXPECT_EQ(Obj(o).body.draw_layer, 11);
+}
+
+TEST_F(FamiliarsTest, PuffsEveryEighthFrameOnTheFacingsSide) {
+  GuestAddr o = Familiar();
+  ActorRecord& a = Obj(o).actor;
+  a.command = 6;
+  struct Case {
+    int16_t counter, timer;
+    uint8_t facing;
+    bool puff;
+  };
+  for (const Case& c :
+       {Case{16, 0, 0, true}, Case{16, 0, 1, true}, Case{17, 0, 0, false}, Case{16, 2, 0, false}}) {
+    a.frame_counter = c.counter;
+    a.freeze_timer = c.timer;
+    Obj(o).body.facing = c.facing;
+    Obj(o).body.scale_x = 256;
+    ScriptDraws({0, 0});  // rx = ry = -8
+    std::vector<GuestAddr> before = Registered();
+    LauncherObject07::Update(g(), o);
+    std::vector<GuestAddr> after = Registered();
+    EXPECT_EQ(after.size(), before.size() + (c.puff ? 1 : 0)) << c.counter << " " << c.timer;
+    GuestAddr puff = 0;
+    for (GuestAddr x : after) {
+      if (std::find(before.begin(), before.end(), x) == before.end()) puff = x;
+    }
+    if (!c.puff || puff == 0) continue;
+    int32_t dx = Obj(puff).body.position[0] - Obj(o).body.position[0];
+    EXPECT_EQ(dx, (c.facing ? 8 : -8) * 256 * 256) << int(c.facing);
+    EXPECT_EQ(a.frame_counter, c.counter + 1);
+  }
+}
+
+TEST_F(FamiliarsTest, CommandsRunTheirSlotsAndHitsTheirReactions) {
+  GuestAddr o = Familiar();
+  struct Case {
+    uint8_t command;
+    int slot;  // -1: none
+  };
+  for (const Case& c : {Case{0, 24}, Case{5, 25}, Case{1, 26}, Case{4, 29}, Case{6, -1}}) {
+    Obj(o).actor.command = c.command;
+    object_calls_.clear();
+    LauncherObject07::Update(g(), o);
+    size_t n = 0;
+    for (uint32_t s = 24; s <= 29; ++s) n += ObjectCallsOf(s).size();
+    EXPECT_EQ(n, c.slot < 0 ? 0u : 1u) << int(c.command);
+    if (c.slot >= 0) {
+      EXPECT_EQ(ObjectCallsOf(uint32_t(c.slot)).size(), 1u) << int(c.command);
+    }
+  }
+  for (uint8_t hit : {2, 3}) {
+    Obj(o).actor.reaction_code = hit;
+    object_calls_.clear();
+    LauncherObject07::Update(g(), o);
+    EXPECT_EQ(ObjectCallsOf(hit & 1 ? 32 : 31).size(), 1u);
+    EXPECT_EQ(Obj(o).actor.reaction_code, 0);
+  }
+}
+
+TEST_F(FamiliarsTest, KnockBackDriftsAndDecaysOnlyUnderTheOption) {
+  struct Case {
+    int32_t start;
+    std::vector<int32_t> moves;
+    int32_t rest;
+  };
+  for (const Case& c : {Case{0x18000, {0x18000, 0}, 0xE000},
+                        Case{-0x18000, {-0x18000, -0xE000, -0x4000, 0}, 0x6000}}) {
+    RuleOption(true);
+    GuestAddr o = Familiar();
+    Obj(o).actor.command = 6;
+    Obj(o).actor.word272 = uint32_t(c.start);
+    for (int32_t m : c.moves) {
+      int32_t x = Obj(o).body.position[0];
+      LauncherObject07::Update(g(), o);
+      EXPECT_EQ(Obj(o).body.position[0] - x, m) << c.start;
+    }
+    EXPECT_EQ(int32_t(Obj(o).actor.word272.get()), c.rest);
+    RuleOption(false);
+    Obj(o).actor.word272 = uint32_t(c.start);
+    int32_t x = Obj(o).body.position[0];
+    LauncherObject07::Update(g(), o);
+    EXPECT_EQ(Obj(o).body.position[0], x);
+    EXPECT_EQ(int32_t(Obj(o).actor.word272.get()), c.start);
+  }
+}
+
+TEST_F(FamiliarsTest, OwnerAction114BurstsIntoFourPiecesUnlessTheModeOneByte) {
+  // The pieces: recorded with their block, each a 256-extent object whose velocity y is read.
+  std::vector<TransformRecord> blocks;
+  std::vector<GuestAddr> pieces;
+  Fake(SpawnEffectB02FromEmitterAddress, [&](Guest g) {
+    blocks.push_back(g.ref<TransformRecord>(g.ctx.r3.u32));
+    GuestAddr e = Alloc(sizeof(GameObject));
+    g.ref<GameObject>(e).body.scale = 256;
+    pieces.push_back(e);
+    g.ctx.r3.u64 = e;
+  });
+  AnswerSlot(kGameObjectSlotCurrentAction, [](GuestAddr) { return 254u; });
+  struct Case {
+    uint8_t mode, byte;
+    bool bursts;
+  };
+  for (const Case& c : {Case{0, 1, true}, Case{1, 0, true}, Case{1, 1, false}}) {
+    GuestAddr o = Familiar();
+    Obj(o).actor.command = 6;
+    Obj(o).body.scale = 0x180;
+    AnswerConst(kGameObjectSlotCurrentAction, 114);
+    Mode(c.mode);
+    g().set_u8(GameStateProfile(), c.byte);
+    ScriptDraws({0, 0xFFFFFFFF, 0, 0});
+    blocks.clear();
+    pieces.clear();
+    MarkSounds();
+    LauncherObject07::Update(g(), o);
+    AnswerConst(kGameObjectSlotCurrentAction, 0);
+    EXPECT_EQ(Obj(o).finished, c.bursts ? 1 : 0) << int(c.mode) << int(c.byte);
+    EXPECT_EQ(Count(68), c.bursts ? 1 : 0);
+    ASSERT_EQ(blocks.size(), c.bursts ? 4u : 0u);
+    if (!c.bursts) continue;
+    EXPECT_EQ(blocks[0].extent, 0x300);
+    EXPECT_EQ(blocks[0].draw_layer, 11);
+    EXPECT_EQ(blocks[0].display_param, 3u) << "animation 254: variant 3";
+    EXPECT_EQ(blocks[0].sprite_param, 3u);
+    // RandomBelow(2.0) of 0 and of its top: -1.0 and 255/256 of the extent.
+    EXPECT_EQ(Obj(pieces[0]).body.velocity[1], -0x10000);
+    EXPECT_EQ(Obj(pieces[1]).body.velocity[1], 255 * 256);
+  }
+  GuestAddr o = Familiar();
+  HandleRelease(g(), o + kLink, 0);
+  LauncherObject07::Update(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+}
+
+}  // namespace
+}  // namespace qf::test
