@@ -18,7 +18,6 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/transform_record.h"
-#include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -40,17 +39,6 @@ class HitAndStageEffectsTest : public EffectTest {
     return p;
   }
   int8_t Cooldown(int32_t id) { return g().ref<int8_t>(kSoundCooldownTable + uint32_t(id)); }
-  // The registry's objects in list order (the list of all objects, uncapped).
-  std::vector<GuestAddr> AllObjects() {
-    std::vector<GuestAddr> out;
-    GuestAddr head = g().u32(kAllObjectsHeadAddress);
-    for (GuestAddr n = head ? g().u32(head) : 0; n && out.size() < 10000;
-         n = g().ref<ListNode>(n).next) {
-      out.push_back(g().ref<ListNode>(n).owner);
-    }
-    return out;
-  }
-  size_t Objects() { return AllObjects().size(); }
   // Finished and reaped: true when its class's slot 0 destroyed and freed it.
   bool Reaped(GuestAddr e) {
     GuestAddr watch = Alloc(sizeof(Handle));
@@ -59,14 +47,6 @@ class HitAndStageEffectsTest : public EffectTest {
     Obj(e).finished = 1;
     ObjectRegistry::ReapPass(g());
     return HandleGet(g(), watch) == 0;
-  }
-  // The objects registered since `before` was taken.
-  std::vector<GuestAddr> NewSince(const std::vector<GuestAddr>& before) {
-    std::vector<GuestAddr> out;
-    for (GuestAddr o : AllObjects()) {
-      if (std::find(before.begin(), before.end(), o) == before.end()) out.push_back(o);
-    }
-    return out;
   }
   // The image table of display class `number`, its slots recording and answering by AnswerSlot.
   void PlantDisplayTable(uint8_t number) {
@@ -113,7 +93,7 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
     int32_t core;
   };
   for (Case c : {Case{352, 176}, Case{-3, -2}}) {
-    std::vector<GuestAddr> before = AllObjects();
+    std::vector<GuestAddr> before = Objects();
     GuestAddr point = Point(kUnit, 2 * kUnit, 3 * kUnit);
     GuestAddr e = CreateEffectImpactSet(g(), point, c.extent, 20);
     ASSERT_NE(e, 0u);
@@ -122,7 +102,7 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
     EXPECT_EQ(Body(e).draw_layer, 21);
     EXPECT_EQ(Body(e).position[1], 2 * kUnit);
     // The core and the two family-B parts, each halving the extent itself (B13 one layer up).
-    std::vector<GuestAddr> made = NewSince(before);
+    std::vector<GuestAddr> made = MadeSince(before);
     ASSERT_EQ(made.size(), 3u);
     std::vector<int16_t> layers;
     for (GuestAddr o : made) {
@@ -134,12 +114,12 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
     std::sort(layers.begin(), layers.end());
     EXPECT_EQ(layers, (std::vector<int16_t>{20, 21}));
   }
-  size_t before = Objects();
+  size_t before = Objects().size();
   GuestAddr point = Point(0, 0, 0);
   heap().FailAll(true);
   EXPECT_EQ(CreateEffectImpactSet(g(), point, 352, 20), 0u);
   heap().FailAll(false);
-  EXPECT_EQ(Objects(), before) << "no family-B effect either";
+  EXPECT_EQ(Objects().size(), before) << "no family-B effect either";
 }
 
 // --- Level-up, hit mark and panels ---------------------------------------------------------------
@@ -332,12 +312,12 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   Block(block).halves108[0] = 10;
   GuestAddr e = CreateEffectC13(g(), 0, block);
   Body(e).scale_factor_x = 256;
-  size_t before = Objects();
+  size_t before = Objects().size();
   for (int frame = 1; frame <= 10; ++frame) {
     EffectC13::Update(g(), e);
     EXPECT_EQ(Obj(e).finished, frame == 10 ? 1 : 0) << frame;
   }
-  EXPECT_EQ(Objects(), before);
+  EXPECT_EQ(Objects().size(), before);
   // Frames 0 .. 7 stretch by 32; with 10 frames left every frame also shrinks by 16.
   EXPECT_EQ(Body(e).scale_factor_x, 256 + 8 * 32 + 2 * 0 - 10 * 16 + 32 - 32);
 
@@ -345,14 +325,14 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   GuestAddr s = CreateEffectC13(g(), 0, block);
   Body(s).position[2] = 7 * kUnit;
   Body(s).facing = 1;
-  std::vector<GuestAddr> earlier = AllObjects();
+  std::vector<GuestAddr> earlier = Objects();
   EffectC13::Update(g(), s);  // 17 left: pulses only
   EffectC13::Update(g(), s);  // 16 left
-  EXPECT_TRUE(NewSince(earlier).empty());
+  EXPECT_TRUE(MadeSince(earlier).empty());
   EffectC13::Update(g(), s);  // 15 left: the strip, the stretch reset to 256 and shrinking
-  ASSERT_EQ(NewSince(earlier).size(), 1u);
+  ASSERT_EQ(MadeSince(earlier).size(), 1u);
   EXPECT_EQ(Body(s).scale_factor_x, 240);
-  GuestAddr strip = NewSince(earlier)[0];
+  GuestAddr strip = MadeSince(earlier)[0];
   EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kTable);
   EXPECT_EQ(Body(strip).position[2], 7 * kUnit);
   EXPECT_EQ(Body(strip).scale, 256);
@@ -410,15 +390,15 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
   EXPECT_EQ(Body(e).draw_layer, 5);
   EXPECT_EQ(Cooldown(EffectC18::kBuildSound), 4);
   Body(e).scale_factor_x = 256;
-  size_t before = Objects();
+  size_t before = Objects().size();
   int updates = 0;
   bool strip_seen = false;
   while (Obj(e).finished == 0 && updates < 1000) {
     const int32_t c = g().ref<EffectC18>(e).count.count;
-    std::vector<GuestAddr> earlier = AllObjects();
+    std::vector<GuestAddr> earlier = Objects();
     EffectC18::Update(g(), e);
     ++updates;
-    std::vector<GuestAddr> made = NewSince(earlier);
+    std::vector<GuestAddr> made = MadeSince(earlier);
     EXPECT_EQ(made.size(), size_t(c <= 191) + size_t(c == 184)) << c;
     for (GuestAddr o : made) {
       if (Obj(o).base.vtable.get() == EffectC52::kTable) strip_seen = c == 184;
@@ -438,7 +418,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
   }
   EXPECT_EQ(updates, 409);
   EXPECT_TRUE(strip_seen);
-  EXPECT_EQ(Objects(), before + 192 + 1);
+  EXPECT_EQ(Objects().size(), before + 192 + 1);
   EXPECT_EQ(Body(e).scale_factor_x, 0) << "the shrink stops at 0";
   EXPECT_EQ(Body(e).scale_factor_y, 8192);
   EXPECT_EQ(g().ref<EffectC18>(e).count.count, 408);
