@@ -45,7 +45,11 @@ class Kind03SpecialTest : public KindFighterTest {
   }
   // The registered objects of attack class `number`, oldest first.
   std::vector<GuestAddr> Objects(uint8_t number) {
-    GuestAddr table = attack_build::kAttackClasses[attack_build::ClassRow(number)].vtable;
+    using namespace attack_build;
+    const size_t row = ClassRow(number);
+    // Classes built without an address of their own stand in the second table.
+    GuestAddr table = row < std::size(kAttackClasses) ? kAttackClasses[row].vtable
+                                                      : UnplacedClass(number).vtable;
     return Registered(table == attack_build::kOwnTable ? AttackClassTable(g(), number) : table);
   }
 };
