@@ -40,7 +40,7 @@ void InitScaleRecordAtStartup(Guest g) {
 void InitSystemSwitches(Guest g) {
   auto& s = g.ref<SystemSwitches>(Record(GlobalRecord::kSystemSwitches));
   s.word_0 = 0;
-  s.word_4 = 992;
+  s.display_switches = 992;
   s.word_8 = 0;
   s.refill_gauge_a = 0;
   s.refill_gauge_b = 0;

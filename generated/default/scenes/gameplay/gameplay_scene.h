@@ -139,8 +139,10 @@ struct GamePlayScene {
   // the per-play records, button bindings, collision system and object registry reset. The block
   // is cleared first. Answers the scene.
   QF_STATIC_ROUTINE(0x824D5B10, GuestAddr, Construct, GuestAddr scene);
-  // `GamePlayScene::~GamePlayScene` (its share of the class is not built yet).
-  QF_STATIC_FORWARDER(0x824D3E60, void, Destruct, GuestAddr scene);
+  // `GamePlayScene::~GamePlayScene`: the collision box view, the object registry and the attached
+  // displays go, then the members in reverse order (layers last first, cue slots 1 then 0, the
+  // Hud, listeners 11 down to 0) and Scene's share.
+  QF_STATIC_ROUTINE(0x824D3E60, void, Destruct, GuestAddr scene);
   // Slot 0 of the class's table: Destruct, then operator delete when bit 0 of `flags` is set.
   static GuestAddr Destroy(Guest g, GuestAddr scene, uint32_t flags);
 
@@ -158,6 +160,21 @@ struct GamePlayScene {
   static uint8_t StepLayerColourFade(Guest g, GuestAddr scene, uint32_t layer, GuestAddr script);
   // Creates and places the objects of the placement table, in table order (Placed objects below).
   QF_STATIC_ROUTINE(0x824D4BC0, void, CreatePlacedObjects, GuestAddr scene, GuestAddr table);
+
+  // Once a frame after the derived class's start: the world objects, the collision box view and
+  // the attached displays, layers 1..3 by the display switches (base colour, placement plus
+  // offset; layer 3 at the front of its draw layer), the Hud, then slots 6 and 7.
+  QF_STATIC_ROUTINE(0x824D5110, void, DrawScene, GuestAddr scene);
+
+  // The cue pair: one track is active; a switch starts the new cue on the other track at the rest
+  // level and cross-fades over `fadeSteps` steps of StepTrackFade (one a frame), after which the
+  // old track's cue is stopped.
+  QF_STATIC_ROUTINE(0x824D3CE8, void, PlayCueOnActiveTrack, GuestAddr scene, int32_t soundId);
+  static void StopActiveTrackCue(Guest g, GuestAddr scene);
+  static void SetActiveTrackCueLevel(Guest g, GuestAddr scene, float level);
+  QF_STATIC_ROUTINE(0x824D4418, void, SwitchActiveTrackCue, GuestAddr scene, int32_t soundId,
+                    int32_t fadeSteps);
+  static void StepTrackFade(Guest g, GuestAddr scene);
 
   // Placing (the scene's other share, not built yet): binds the object's display to
   // placedObjectGraphics, sets its frame, position, scale and facing from the record. The first
