@@ -2,9 +2,14 @@
 // started sound front-end.
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/graphics_init.h"
+#include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "core/records/player_setup.h"
+#include "core/records/settings.h"
 #include "core/sound/cue_slot.h"
+#include "platform/crt/std_string.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/core/sound/sound_fixture.h"
 #include "tests/scenes/support/gameplay_fixture.h"
@@ -137,6 +142,73 @@ TEST_F(SceneDrawTest, Slot0TearsTheWorldDown) {
   EXPECT_EQ(g().u32(kAllObjectsHeadAddress), 0u);
   EXPECT_EQ(g().u32(kControllerHeadAddress), 0u);
   EXPECT_EQ(uint32_t(g().ref<AttachedDisplaySystem>(kAttachedDisplaySystem).displays), 0u);
+}
+
+using SceneServicesTest = SceneDrawTest;
+
+TEST_F(SceneServicesTest, DisplayMode1KeepsTheCompositionParametersTheOthersTakeTheEntry) {
+  const GuestAddr entry = Alloc(12);
+  for (uint32_t i = 0; i < 3; ++i) g().set_f32(entry + 4 * i, 0.5f + float(i));
+  auto& block = g().ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock);
+  for (uint8_t mode : {1, 0, 2}) {
+    SCOPED_TRACE(int(mode));
+    for (auto& p : block.adjust) p = -1.0f;
+    block.flag_b = 7;
+    g().ref<Settings>(GetSettings(g())).display_mode = mode;
+    GamePlayScene::ApplyDisplayModeLayout(g(), scene_, entry);
+    EXPECT_EQ(block.flag_b, mode == 1 ? 0 : 1);
+    for (uint32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(float(block.adjust[i]), mode == 1 ? -1.0f : 0.5f + float(i));
+    }
+    EXPECT_EQ(float(block.adjust[3]), -1.0f);
+  }
+}
+
+TEST_F(SceneServicesTest, TheSecondFileNameTakesTheModesDirectoryAndANullNameOrBadIndexIsEmpty) {
+  const GuestAddr base = Text("stage07");
+  image().U32(kStageIndexTable + 4 * 5, 9);  // set 5: name record 9
+  image().U32(GetStageTypeRecord12(g(), 9), base);
+  image().U32(kStageIndexTable + 4 * 6, 10);  // set 6: a null name
+  image().U32(GetStageTypeRecord12(g(), 10), 0);
+  const GuestAddr out = Alloc(sizeof(stl::String));
+  stl::String::Construct(g(), out);
+  struct Case {
+    uint8_t mode;
+    int32_t index;
+    std::string name;
+  } cases[] = {
+      {0, 5, std::string(kSecondFileDirectory) + "stage07" + kSecondFileExtension},
+      {2, 5, std::string(kSecondFileDirectory) + "stage07" + kSecondFileExtension},
+      {1, 5, std::string(kSecondFileDirectoryMode1) + "stage07" + kSecondFileExtension},
+      {0, 6, ""},
+      {1, 6, ""},
+      {0, -1, ""},
+      {0, 66, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    stl::String::AssignText(g(), out, Text("left over"));
+    g().ref<Settings>(GetSettings(g())).display_mode = c.mode;
+    ComposeSecondResourceFileName(g(), out, c.index);
+    EXPECT_EQ(stl::String::Read(g(), out), c.name);
+  }
+  stl::String::Destruct(g(), out);
+}
+
+TEST_F(SceneServicesTest, PressedBitsJoinTheUsedPadsOnceAndTheFlagByteReachesAllTwelve) {
+  const GuestAddr setup = GetPlayerSetup(g());
+  PlayerSetup::ClearAllPads(g(), setup);
+  for (uint32_t p = 0; p < 12; ++p) Scene().padListeners[p].pad.pressed = 1u << p;
+  EXPECT_EQ(GamePlayScene::CollectPlayerPressedBits(g(), scene_), 0u) << "no pad assigned";
+  PlayerSetup::SetPad(g(), setup, 0, 3);
+  PlayerSetup::SetPad(g(), setup, 7, 3);  // the same pad twice
+  PlayerSetup::SetPad(g(), setup, 11, 10);
+  EXPECT_EQ(GamePlayScene::CollectPlayerPressedBits(g(), scene_), (1u << 3) | (1u << 10));
+
+  GamePlayScene::SetTwelveEntryFlags(g(), scene_, 0);
+  for (const auto& l : Scene().padListeners) EXPECT_EQ(l.frozen_with_game, 0);
+  EXPECT_EQ(Scene().padListeners[0].member_index, 0) << "only the flag byte";
+  EXPECT_EQ(Scene().padListeners[11].member_index, 11);
 }
 
 // The cue pair: a scene block with its two cue slots and its fade counter.

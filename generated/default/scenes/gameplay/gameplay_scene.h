@@ -166,6 +166,16 @@ struct GamePlayScene {
   // offset; layer 3 at the front of its draw layer), the Hud, then slots 6 and 7.
   QF_STATIC_ROUTINE(0x824D5110, void, DrawScene, GuestAddr scene);
 
+  // At stage start, with the stage type's three-float layout entry: display mode 1 switches the
+  // composition pass off (screen flag B 0) and keeps its parameters; the other modes switch it on
+  // and take the entry as its first three parameters. The scene is not read.
+  QF_STATIC_ROUTINE(0x824D39B0, void, ApplyDisplayModeLayout, GuestAddr scene, GuestAddr layout);
+  // `value` into the first flag byte of every pad listener, pad 0 to pad 11.
+  static void SetTwelveEntryFlags(Guest g, GuestAddr scene, uint8_t value);
+  // The union of the newly pressed words of the pads the twelve player slots use (a pad shared by
+  // two slots counts once; a pad outside 0..11 adds nothing).
+  QF_STATIC_ROUTINE(0x824D44B0, uint32_t, CollectPlayerPressedBits, GuestAddr scene);
+
   // The cue pair: one track is active; a switch starts the new cue on the other track at the rest
   // level and cross-fades over `fadeSteps` steps of StepTrackFade (one a frame), after which the
   // old track's cue is stopped.
@@ -203,6 +213,17 @@ static_assert(offsetof(GamePlayScene, layerGraphics) == 85808);
 static_assert(offsetof(GamePlayScene, layerGraphics) + sizeof(GraphicsObjectFixedRect) == 86004);
 static_assert(offsetof(GamePlayScene, layer3Graphic) == 86200);
 static_assert(sizeof(GamePlayScene) == 86364);
+
+// The name of resource set `index`'s second file into the string `out`: the display mode's
+// directory, the set's base name and the extension; empty when the set has no second file or the
+// index lies outside 0..65.
+QF_ROUTINE(0x824D30F8, void, ComposeSecondResourceFileName, GuestAddr out, int32_t index);
+inline constexpr int32_t kResourceSets = 66;
+// The fixed parts of a second file's name (no word of the image is known for them).
+inline constexpr char kSecondFileDirectoryMode1[] = "bg_wide\\";
+inline constexpr char kSecondFileDirectory[] = "bg_s\\";
+inline constexpr char kSecondFileExtension[] = ".pak";
+static_assert(sizeof(kSecondFileDirectoryMode1) == 9 && sizeof(kSecondFileDirectory) == 6);
 
 // The class table every game-play scene starts with (made once per run; its only row is slot 0).
 GuestAddr GamePlaySceneTable(Guest g);
