@@ -89,8 +89,15 @@ static_assert(sizeof(GameState) == GlobalRecordSize(GlobalRecord::kGameState));
 
 struct ScaleRecord {
   be<uint16_t> divisor_base;
-  be<uint16_t> halfwords[8];  // +2..+16
-  be<int16_t> low_bound;      // high half of a 16.16 word
+  be<int16_t> view_x;              // +2
+  be<int16_t> view_y;              // +4
+  be<int16_t> view_z;              // +6
+  be<int16_t> screen_base_y;       // +8: the screen row of depth 0
+  be<uint16_t> stage_value_b;      // +10
+  be<uint16_t> strip_start_depth;  // +12: the depth the ground strips start from
+  be<uint16_t> layer1_depth;       // +14: background layer 2's depth (its depth record's)
+  be<uint16_t> layer0_depth;       // +16: background layer 1's depth
+  be<int16_t> low_bound;           // high half of a 16.16 word
   be<int16_t> high_bound;
   uint8_t pad[2];
   be<uint32_t> half_width;  // 16.16

@@ -225,6 +225,13 @@ inline constexpr char kSecondFileDirectory[] = "bg_s\\";
 inline constexpr char kSecondFileExtension[] = ".pak";
 static_assert(sizeof(kSecondFileDirectoryMode1) == 9 && sizeof(kSecondFileDirectory) == 6);
 
+// Background layer `layer`'s graphic (0 and 1: the fixed rects, 2: the band strip).
+constexpr GuestAddr GamePlaySceneLayerGraphic(GuestAddr scene, uint32_t layer) {
+  return layer < 2 ? scene + uint32_t(offsetof(GamePlayScene, layerGraphics) +
+                                      sizeof(GraphicsObjectFixedRect) * layer)
+                   : scene + uint32_t(offsetof(GamePlayScene, layer3Graphic));
+}
+
 // The class table every game-play scene starts with (made once per run; its only row is slot 0).
 GuestAddr GamePlaySceneTable(Guest g);
 

@@ -26,13 +26,6 @@ constexpr uint32_t kLayerSwitchFirst = 0x20;
 // SceneWork: the layers' base colours are vectors 0..2, their offsets vectors 4..6.
 constexpr uint32_t kSceneWorkLayerOffsets = 4;
 
-GuestAddr LayerGraphic(GuestAddr scene, uint32_t layer) {
-  if (layer < 2) {
-    return scene + offsetof(GamePlayScene, layerGraphics) + sizeof(GraphicsObjectFixedRect) * layer;
-  }
-  return scene + offsetof(GamePlayScene, layer3Graphic);
-}
-
 GuestAddr TrackCue(GuestAddr scene, uint32_t track) {
   return scene + offsetof(GamePlayScene, trackCues) + sizeof(CueSlot) * (track & 1);
 }
@@ -56,7 +49,7 @@ void GamePlayScene::DrawScene(Guest g, GuestAddr scene) {
     const uint32_t switches = g.ref<SystemSwitches>(GetSystemSwitches(g)).display_switches;
     if ((switches & (kLayerSwitchFirst << k)) == 0) continue;
     const auto& work = g.ref<SceneWork>(GetSceneWork(g));
-    const GuestAddr graphic = LayerGraphic(scene, k);
+    const GuestAddr graphic = GamePlaySceneLayerGraphic(scene, k);
     auto& object = g.ref<GraphicsObject>(graphic);
     for (uint32_t c = 0; c < 4; ++c) object.colour_a[c] = float(work.vectors[k][c]);
     const Vec4 placement = g.ref<GamePlayScene>(scene).layerColours[k];
@@ -81,9 +74,9 @@ void GamePlayScene::Destruct(Guest g, GuestAddr scene) {
   CollisionBoxView::DestroyInstance(g);
   ObjectRegistry::Shutdown(g);
   AttachedDisplaySystemShutdown(g);
-  GraphicsObjectBandStrip::Destruct(g, LayerGraphic(scene, 2));
-  GraphicsObject::Destruct(g, LayerGraphic(scene, 1));
-  GraphicsObject::Destruct(g, LayerGraphic(scene, 0));
+  GraphicsObjectBandStrip::Destruct(g, GamePlaySceneLayerGraphic(scene, 2));
+  GraphicsObject::Destruct(g, GamePlaySceneLayerGraphic(scene, 1));
+  GraphicsObject::Destruct(g, GamePlaySceneLayerGraphic(scene, 0));
   CueStopAndReleaseB(g, TrackCue(scene, 1));
   CueStopAndReleaseB(g, TrackCue(scene, 0));
   Hud::Destruct(g, scene + offsetof(GamePlayScene, hud));
