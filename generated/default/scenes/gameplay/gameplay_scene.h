@@ -186,14 +186,19 @@ struct GamePlayScene {
                     int32_t fadeSteps);
   static void StepTrackFade(Guest g, GuestAddr scene);
 
-  // Placing (the scene's other share, not built yet): binds the object's display to
-  // placedObjectGraphics, sets its frame, position, scale and facing from the record. The first
-  // for the 640-byte objects (draw layer 6 below depth -48, 2 at depth code 32765), the second for
-  // the two strip classes (also their record halfword and word).
-  QF_STATIC_FORWARDER(0x824D4040, void, PlaceHitObject, GuestAddr scene, GuestAddr object,
-                      GuestAddr record);
-  QF_STATIC_FORWARDER(0x824D3C70, void, PlaceObject, GuestAddr scene, GuestAddr object,
-                      GuestAddr record);
+  // Placing: binds the object's display to placedObjectGraphics (slot 6), sets its first frame
+  // and, through ApplyPlacement, its position, depth factor and facing from the record. The first
+  // for the 640-byte objects (draw layer 6 below depth -48, 2 for the depth code halfway between
+  // the layers), the second for the two strip classes (also their point count and width). A null
+  // object is left alone.
+  QF_STATIC_ROUTINE(0x824D4040, void, PlaceHitObject, GuestAddr scene, GuestAddr object,
+                    GuestAddr record);
+  QF_STATIC_ROUTINE(0x824D3C70, void, PlaceObject, GuestAddr scene, GuestAddr object,
+                    GuestAddr record);
+  // Position (whole units to 16.16; the three depth codes take the layer depths of ScaleRecord),
+  // depth factor (from the depth when the record's is 0) and facing. The scene is not read.
+  QF_STATIC_ROUTINE(0x824D3B68, void, ApplyPlacement, GuestAddr scene, GuestAddr object,
+                    GuestAddr record);
 };
 static_assert(offsetof(GamePlayScene, phase) == 12);
 static_assert(offsetof(GamePlayScene, sceneTimer) == 24);
