@@ -37,9 +37,10 @@ class PlacedObjectsTest : public GamePlaySceneTest {
     Scene().placedObjectGraphics = 0x82700000u;
     // The displays' slot 6 (the binding that starts placing) records which placing ran: a hit
     // object's display sits at +392, a strip object's at +380.
-    for (const auto& [kind, offset] :
+    for (const auto& display :
          {std::pair{kPlaceHit, uint32_t(offsetof(HitObject, graphic))},
           std::pair{kPlaceObject, uint32_t(offsetof(StripObject, graphic))}}) {
+      const uint32_t kind = display.first, offset = display.second;
       const GuestAddr table = Alloc(4 * 8);
       const GuestAddr bind = NextFakeAddress();
       Fake(bind, [this, kind, offset](Guest g) {
