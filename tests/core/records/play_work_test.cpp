@@ -197,7 +197,7 @@ TEST_F(PlayWorkTest, StartUpGivesTheRecordsTheirInitialContents) {
   EXPECT_EQ(s.divisor_base, 0);
   EXPECT_EQ(s.low_bound, -256);
   EXPECT_EQ(s.high_bound, 1024);
-  EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).word_4, 992u);
+  EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).display_switches, 992u);
   EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).collision_enabled, 1);
   EXPECT_EQ(g().f32(Live(GlobalRecord::kSceneWork) + 16 * 8 + 12), 1.0f);
   EXPECT_EQ(g().f32(Live(GlobalRecord::kSceneWork) + 16 * 8), 0.0f);

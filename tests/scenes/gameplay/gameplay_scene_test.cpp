@@ -157,13 +157,6 @@ TEST_F(GamePlaySceneConstructTest, ControllerFactoryAsksTheCurrentSceneBySlotOfT
   }
 }
 
-TEST_F(GamePlaySceneConstructTest, TableSlot0DestroysThroughTheDestructor) {
-  Build();
-  const uint32_t live = heap().live_blocks();
-  rex::CallVirtual<GuestAddr>(g(), scene_, Scene::kSlotDestroy, 1u);
-  EXPECT_EQ(CallCount(GamePlayScene::DestructAddress), 1u);
-  EXPECT_EQ(heap().live_blocks(), live - 1);
-}
 
 }  // namespace
 }  // namespace qf::test

@@ -1,7 +1,11 @@
 #include "scenes/gameplay/placed_objects.h"
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
 #include "tests/scenes/support/gameplay_fixture.h"
 #include "world/objects/object_registry.h"
 
@@ -31,13 +35,39 @@ class PlacedObjectsTest : public GamePlaySceneTest {
   PlacedObjectsTest() {
     Build();
     Scene().placedObjectGraphics = 0x82700000u;
-    // Every class's constructor answers its memory and records it.
+    // The displays' slot 6 (the binding that starts placing) records which placing ran: a hit
+    // object's display sits at +392, a strip object's at +380.
+    for (const auto& display :
+         {std::pair{kPlaceHit, uint32_t(offsetof(HitObject, graphic))},
+          std::pair{kPlaceObject, uint32_t(offsetof(StripObject, graphic))}}) {
+      const uint32_t kind = display.first, offset = display.second;
+      const GuestAddr table = Alloc(4 * 8);
+      const GuestAddr bind = NextFakeAddress();
+      Fake(bind, [this, kind, offset](Guest g) {
+        const GuestAddr object = g.ctx.r3.u32 - offset;
+        recorded_.push_back({kind, scene_, object, g.ctx.r4.u32});
+        if (on_place_) on_place_(object);
+      });
+      g().set_u32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);
+      display_tables_[kind == kPlaceHit ? 0 : 1] = table;
+    }
+    // Every class's constructor answers its memory cleared, with its display's table, and
+    // records it.
     for (const KindCase& k : kKinds) {
       Fake(k.constructor, [this, k](Guest g) {
-        constructed_.push_back({k.constructor, g.ctx.r3.u32, heap().BlockSize(g.ctx.r3.u32)});
+        const GuestAddr object = g.ctx.r3.u32;
+        const uint32_t size = heap().BlockSize(object);
+        constructed_.push_back({k.constructor, object, size});
+        std::memset(g.host(object), 0, size);
+        if (k.strip) {
+          g.set_u32(object + offsetof(StripObject, graphic), display_tables_[1]);
+        } else {
+          g.set_u32(object + offsetof(HitObject, graphic), display_tables_[0]);
+        }
       });
     }
   }
+  GuestAddr display_tables_[2] = {};
   struct Constructed {
     GuestAddr constructor, object;
     uint32_t size;
@@ -78,7 +108,7 @@ TEST_F(PlacedObjectsTest, EachKindConstructsItsClassAndPlacesIt) {
     ASSERT_EQ(places.size(), 1u) << k.kind;
     EXPECT_EQ(places[0].a, scene_);
     EXPECT_EQ(places[0].b, constructed_[0].object);
-    EXPECT_EQ(places[0].c, Record(table, 0));
+    EXPECT_EQ(places[0].c, 0x82700000u) << "bound to the scene's block";
     EXPECT_EQ(CallsOf(k.strip ? kPlaceHit : kPlaceObject).size(), 0u) << k.kind;
   }
 }
@@ -95,21 +125,17 @@ TEST_F(PlacedObjectsTest, KindsOutsideTheTableAndKinds2And3PlaceNothing) {
 TEST_F(PlacedObjectsTest, TheKindsSetUpComesAfterPlacing) {
   image().F32(kStripTuningKind21, 1.5f);
   image().F32(kStripTuningKind22, 2.5f);
-  // Placing as the other share does it for these objects: layer 6 (deep) or 2 (depth code), and
-  // junk where the strip classes' set-up goes.
-  uint32_t placed_layer = 6;
-  on_place_ = [&](GuestAddr object) {
-    g().ref<HitObject>(object).graphic.base.layer = placed_layer;
-    g().ref<StripObject>(object).depth_offset = int16_t(-7);
-  };
+  // Placing puts a deep hit object in layer 6 and one at the middle depth code in layer 2; kind
+  // 23's own set-up then wins.
   struct Case {
-    uint16_t kind;
-    uint32_t placed, layer;
+    uint16_t kind, z;
+    uint32_t layer;
   };
-  for (const Case& c : {Case{23, 6, 1}, Case{1, 6, 6}, Case{1, 2, 2}}) {
+  for (const Case& c : {Case{23, 0xFFC0, 1}, Case{1, 0xFFC0, 6}, Case{1, 0x7FFD, 2}}) {
     constructed_.clear();
-    placed_layer = c.placed;
-    GamePlayScene::CreatePlacedObjects(g(), scene_, Table({c.kind}));
+    const GuestAddr table = Table({c.kind});
+    g().ref<PlacementRecord>(Record(table, 0)).z = c.z;
+    GamePlayScene::CreatePlacedObjects(g(), scene_, table);
     ASSERT_EQ(constructed_.size(), 1u);
     EXPECT_EQ(uint32_t(g().ref<HitObject>(constructed_[0].object).graphic.base.layer), c.layer)
         << c.kind;
@@ -184,12 +210,98 @@ TEST_F(PlacedObjectsTest, ARealHitObjectRegistersItself) {
   // The plain hit object's own constructor (not the fake) on a fresh test.
   runtime().RegisterFunction(HitObject::ConstructAddress, &rex::GuestEntry<&HitObject::Construct>);
   GamePlayScene::CreatePlacedObjects(g(), scene_, Table({1}));
-  ASSERT_EQ(CallsOf(kPlaceHit).size(), 1u);
-  const GuestAddr object = CallsOf(kPlaceHit)[0].b;
-  EXPECT_EQ(g().u32(object), kHitObjectVTable);
   const GuestAddr head = g().u32(kCategoryArrayAddress) + 8 * 1;
   ASSERT_NE(g().u32(head), 0u);
-  EXPECT_EQ(g().ref<ListNode>(g().u32(head)).owner, object);
+  const GuestAddr object = g().ref<ListNode>(g().u32(head)).owner;
+  EXPECT_EQ(g().u32(object), kHitObjectVTable);
+}
+
+// Placing on its own: a cleared object with the hit display's table, a record of the test's.
+class PlacementTest : public PlacedObjectsTest {
+ protected:
+  PlacementTest() {
+    object_ = Alloc(HitObject::kSize);
+    g().set_u32(object_ + offsetof(HitObject, graphic), display_tables_[0]);
+    record_ = Alloc(sizeof(PlacementRecord));
+    auto& depths = g().ref<ScaleRecord>(GetScaleRecord(g()));
+    depths.divisor_base = 400;
+    depths.layer0_depth = 10;
+    depths.layer1_depth = 13;
+  }
+  PlacementRecord& R() { return g().ref<PlacementRecord>(record_); }
+  BodyRecord& Body() { return g().ref<GameObject>(object_).body; }
+  GuestAddr object_ = 0, record_ = 0;
+};
+
+TEST_F(PlacementTest, DepthCodesTakeTheLayerDepthsAndAZeroFactorComesFromTheDepth) {
+  struct Case {
+    uint16_t z;
+    int16_t factor;
+    int32_t want_z, want_factor;
+  } cases[] = {
+      {0x7FFD, 256, 0xB8000, 256},   // halfway between 10 and 13: 11.5
+      {0x7FFE, 256, 10 << 16, 256},  // layer 0's depth
+      {0x7FFF, 256, 13 << 16, 256},  // layer 1's depth
+      {0, 0, 0, 256},                // depth 0: 1.0
+      {100, 0, 100 << 16, 320},      // 400 / 500 of the unit: 1.25
+      {500, 256, 500 << 16, 256},    // a factor of its own stays
+      {0xFE70, 0, int32_t(0xFE700000), 16777216 / (400 * 65536)},  // -400: divisor 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    R().x = 7;
+    R().y = 0xFFFF;  // wraps to -1.0
+    R().z = c.z;
+    R().depthFactor = c.factor;
+    R().facing = 1;
+    GamePlayScene::ApplyPlacement(g(), scene_, object_, record_);
+    EXPECT_EQ(int32_t(Body().position[0]), 7 << 16);
+    EXPECT_EQ(int32_t(Body().position[1]), int32_t(0xFFFF0000));
+    EXPECT_EQ(int32_t(Body().position[2]), c.want_z);
+    EXPECT_EQ(int32_t(Body().scale), c.want_factor);
+    EXPECT_EQ(Body().facing, 1);
+  }
+}
+
+TEST_F(PlacementTest, HitObjectsGoBehindBelowMinus48UnlessAtTheMiddleCodeAndNullIsSkipped) {
+  struct Case {
+    uint16_t z;
+    uint32_t layer;
+  } cases[] = {{uint16_t(-48), 5}, {uint16_t(-49), 6}, {0x7FFD, 2}, {0, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    g().ref<HitObject>(object_).graphic.base.layer = 5u;
+    R().z = c.z;
+    GamePlayScene::PlaceHitObject(g(), scene_, object_, record_);
+    EXPECT_EQ(uint32_t(g().ref<HitObject>(object_).graphic.base.layer), c.layer);
+  }
+  // The middle code wins even when the layer depths lie below -48.
+  g().ref<ScaleRecord>(GetScaleRecord(g())).layer0_depth = uint16_t(-100);
+  g().ref<ScaleRecord>(GetScaleRecord(g())).layer1_depth = uint16_t(-100);
+  R().z = 0x7FFD;
+  GamePlayScene::PlaceHitObject(g(), scene_, object_, record_);
+  EXPECT_EQ(uint32_t(g().ref<HitObject>(object_).graphic.base.layer), 2u);
+
+  recorded_.clear();
+  GamePlayScene::PlaceHitObject(g(), scene_, 0, record_);
+  GamePlayScene::PlaceObject(g(), scene_, 0, record_);
+  GamePlayScene::ApplyPlacement(g(), scene_, 0, record_);
+  EXPECT_TRUE(recorded_.empty());
+}
+
+TEST_F(PlacementTest, StripObjectsTakeTheirPointCountAndWidthAndKeepTheirLayer) {
+  const GuestAddr strip = Alloc(StripObject::kSize);
+  g().set_u32(strip + offsetof(StripObject, graphic), display_tables_[1]);
+  g().ref<StripObject>(strip).graphic.base.layer = 9u;
+  R().z = uint16_t(-60);
+  R().auxValue = 12;
+  R().auxWord = 0x1234u;
+  GamePlayScene::PlaceObject(g(), scene_, strip, record_);
+  EXPECT_EQ(int16_t(g().ref<StripObject>(strip).point_count), 12);
+  EXPECT_EQ(int32_t(g().ref<StripObject>(strip).width), 0x1234);
+  EXPECT_EQ(uint32_t(g().ref<StripObject>(strip).graphic.base.layer), 9u);
+  EXPECT_EQ(int32_t(g().ref<GameObject>(strip).body.position[2]), -60 * 65536);
+  ASSERT_EQ(CallsOf(kPlaceObject).size(), 1u);
 }
 
 }  // namespace

@@ -198,7 +198,6 @@ class StagePreloadTest : public StageTaskTest {
     Fake(Stage::RequestFighterFileAddress,
          [this](rex::Guest t) { requested_.push_back(t.ctx.r3.s32); });
     FakeReturning(Stage::BuildStageFileNameAddress, 0);
-    FakeReturning(BuildStageLayerFileNameAddress, 0);
   }
   GuestAddr Record(bool principals_a, std::vector<int16_t> a, bool principals_b,
                    std::vector<int16_t> b) {

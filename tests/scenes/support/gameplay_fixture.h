@@ -2,7 +2,8 @@
 // default countdown table planted, a game-play scene constructed in a block of junk, a class table
 // whose thirteen slots record their calls (install it with UseRecordingTable), the layer graphics'
 // slot 6 recording the blocks they are bound to, a scene graphics pack that tests fill, and the
-// scene's other share (placing, the destructor) answered by recording fakes at its addresses.
+// placed objects' displays recording their binding (kPlaceHit / kPlaceObject, see
+// placed_objects_test.cpp).
 #pragma once
 
 #include <cstring>
@@ -36,15 +37,6 @@ class GamePlaySceneTest : public CoreTest {
       Fake(bind, [this](Guest g) { recorded_.push_back({kBind, g.ctx.r3.u32, g.ctx.r4.u32, 0}); });
       image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);
     }
-    Fake(GamePlayScene::PlaceHitObjectAddress, [this](Guest g) {
-      recorded_.push_back({kPlaceHit, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32});
-      if (on_place_) on_place_(g.ctx.r4.u32);
-    });
-    Fake(GamePlayScene::PlaceObjectAddress, [this](Guest g) {
-      recorded_.push_back({kPlaceObject, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32});
-      if (on_place_) on_place_(g.ctx.r4.u32);
-    });
-    FakeReturning(GamePlayScene::DestructAddress, 0);
   }
 
   // Constructs the scene in a block of junk with room for a derived class's members.

@@ -81,11 +81,11 @@ void GameState::ResetForScene(Guest g, GuestAddr gs) {
 void ScaleRecord::Reset(Guest g, GuestAddr record) {
   auto& r = g.ref<ScaleRecord>(record);
   r.divisor_base = 400;
-  r.halfwords[0] = 160;
-  r.halfwords[1] = 96;
-  r.halfwords[2] = 0;
-  r.halfwords[6] = 0;
-  r.halfwords[7] = 0;
+  r.view_x = 160;
+  r.view_y = 96;
+  r.view_z = 0;
+  r.layer1_depth = 0;
+  r.layer0_depth = 0;
   r.low_bound = -256;
   r.high_bound = 1024;
   r.half_width = 400u << 16;

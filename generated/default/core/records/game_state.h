@@ -53,11 +53,12 @@ struct GameState {
   be<uint32_t> defeat_count;   // kDefeatCountingOff: counting off
   be<uint32_t> play_time;      // frames
   be<uint32_t> flag_words[4];  // flag n: bit n & 31 of word n >> 5
-  be<uint32_t> arena_clock;  // frames of the arena scenes' clock (the clock effect shows it)
-  be<uint32_t> tallies[4];  // A, B, C, D: 0..99,999
+  be<uint32_t> arena_clock;    // frames of the arena scenes' clock (the clock effect shows it)
+  be<uint32_t> tallies[4];     // A, B, C, D: 0..99,999
 
   QF_STATIC_ROUTINE(0x8249AD90, void, ResetForScene, GuestAddr gs);
-  QF_STATIC_ROUTINE(0x82496BB0, void, FillRecord36FromTable, GuestAddr gs, uint32_t slot, uint32_t entry);
+  QF_STATIC_ROUTINE(0x82496BB0, void, FillRecord36FromTable, GuestAddr gs, uint32_t slot,
+                    uint32_t entry);
   QF_STATIC_ROUTINE(0x82496C50, uint32_t, MatchPairByte, GuestAddr gs, int32_t value);
   QF_STATIC_ROUTINE(0x82496C88, uint32_t, CountSetPlayerChoices);
   QF_STATIC_ROUTINE(0x82496CC0, uint32_t, AddDefeatCount, GuestAddr gs);
@@ -88,8 +89,15 @@ static_assert(sizeof(GameState) == GlobalRecordSize(GlobalRecord::kGameState));
 
 struct ScaleRecord {
   be<uint16_t> divisor_base;
-  be<uint16_t> halfwords[8];  // +2..+16
-  be<int16_t> low_bound;      // high half of a 16.16 word
+  be<int16_t> view_x;              // +2
+  be<int16_t> view_y;              // +4
+  be<int16_t> view_z;              // +6
+  be<int16_t> screen_base_y;       // +8: the screen row of depth 0
+  be<uint16_t> stage_value_b;      // +10
+  be<uint16_t> strip_start_depth;  // +12: the depth the ground strips start from
+  be<uint16_t> layer1_depth;       // +14: background layer 2's depth (its depth record's)
+  be<uint16_t> layer0_depth;       // +16: background layer 1's depth
+  be<int16_t> low_bound;           // high half of a 16.16 word
   be<int16_t> high_bound;
   uint8_t pad[2];
   be<uint32_t> half_width;  // 16.16
@@ -106,7 +114,7 @@ static_assert(sizeof(ScaleRecord) == GlobalRecordSize(GlobalRecord::kScaleRecord
 // a struct of it to 28, which no routine touches).
 struct SystemSwitches {
   be<uint32_t> word_0;
-  be<uint32_t> word_4;
+  be<uint32_t> display_switches;  // 992 at start; bits 0x20, 0x40, 0x80 show background layers 1..3
   be<uint32_t> word_8;
   uint8_t refill_gauge_a;  // while set, a fighter's gauge A is refilled each step outside events
   uint8_t refill_gauge_b;  // the same for gauge B (while gauge A is above 0)
@@ -143,7 +151,9 @@ inline constexpr GuestAddr GameStateSlotHandle(uint32_t slot) {
          sizeof(Handle) * slot;
 }
 // The profile rule flag as the fighters ask it: IsObjectCollidable on the game state's profile.
-inline bool GameRuleFlagActive(Guest g) { return IsObjectCollidable(g, GameStateProfile()) != 0; }
+inline bool GameRuleFlagActive(Guest g) {
+  return IsObjectCollidable(g, GameStateProfile()) != 0;
+}
 // The rule flag as the routines that test the profile's flags byte themselves read it: bit 1 of
 // GameState +1177, whether or not a stage event runs.
 inline bool GameRuleFlagBit(Guest g) {

@@ -30,7 +30,14 @@ void InitScaleRecordAtStartup(Guest g) {
   GuestAddr a = Record(GlobalRecord::kScaleRecord);
   auto& r = g.ref<ScaleRecord>(a);
   r.divisor_base = 0;
-  for (auto& h : r.halfwords) h = 0;
+  r.view_x = 0;
+  r.view_y = 0;
+  r.view_z = 0;
+  r.screen_base_y = 0;
+  r.stage_value_b = 0u;
+  r.strip_start_depth = 0u;
+  r.layer1_depth = 0u;
+  r.layer0_depth = 0u;
   r.low_bound = -256;
   r.high_bound = 1024;
   r.half_width = 0;
@@ -40,7 +47,7 @@ void InitScaleRecordAtStartup(Guest g) {
 void InitSystemSwitches(Guest g) {
   auto& s = g.ref<SystemSwitches>(Record(GlobalRecord::kSystemSwitches));
   s.word_0 = 0;
-  s.word_4 = 992;
+  s.display_switches = 992;
   s.word_8 = 0;
   s.refill_gauge_a = 0;
   s.refill_gauge_b = 0;

@@ -73,13 +73,6 @@ void ApplyLayerWindow(Guest g, const LayerProjection& p, uint32_t layer, GuestAd
   r.uv1.y = MulS(AddS(cy, hy), dv);
 }
 
-GuestAddr LayerGraphic(GuestAddr scene, uint32_t layer) {
-  if (layer < 2) {
-    return scene + offsetof(GamePlayScene, layerGraphics) + sizeof(GraphicsObjectFixedRect) * layer;
-  }
-  return scene + offsetof(GamePlayScene, layer3Graphic);
-}
-
 }  // namespace
 
 void LayerProjection::ApplyFirstLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic) {
@@ -100,7 +93,7 @@ void GamePlayScene::BindLayerGraphics(Guest g, GuestAddr scene, GuestAddr select
   for (uint32_t i = 0; i < kLayers; ++i) {
     const int16_t index = sel.layers[i];
     if (index < 0) continue;
-    const GuestAddr graphic = LayerGraphic(scene, i);
+    const GuestAddr graphic = GamePlaySceneLayerGraphic(scene, i);
     // Slot 6 binds a graphics object to a block of graphics data.
     rex::CallVirtual<void>(g, graphic, GraphicsObject::kSlotCreateTexturesFromImageFile,
                            PackEntry(g, pack, index));
@@ -114,11 +107,11 @@ void GamePlayScene::ApplyLayerOptions(Guest g, GuestAddr scene) {
   const GuestAddr record = g.u32(scene + kSceneDefinitionWord);
   // A missing record reads as zeros.
   const auto byte = [&](uint32_t offset) { return record != 0 ? g.u8(record + offset) : 0; };
-  auto& layer2 = g.ref<GraphicsObject>(LayerGraphic(scene, 1));
+  auto& layer2 = g.ref<GraphicsObject>(GamePlaySceneLayerGraphic(scene, 1));
   layer2.layer = byte(kSceneDefinitionLayer2InFront) != 0 ? 0u : 3u;
   if (byte(kSceneDefinitionLayer2Wrap) != 0) layer2.material.address.u = 0u;
   if (byte(kSceneDefinitionLayer3Wrap) != 0) {
-    g.ref<GraphicsObject>(LayerGraphic(scene, 2)).material.address.u = 0u;
+    g.ref<GraphicsObject>(GamePlaySceneLayerGraphic(scene, 2)).material.address.u = 0u;
   }
 }
 

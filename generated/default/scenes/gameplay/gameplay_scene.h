@@ -139,8 +139,10 @@ struct GamePlayScene {
   // the per-play records, button bindings, collision system and object registry reset. The block
   // is cleared first. Answers the scene.
   QF_STATIC_ROUTINE(0x824D5B10, GuestAddr, Construct, GuestAddr scene);
-  // `GamePlayScene::~GamePlayScene` (its share of the class is not built yet).
-  QF_STATIC_FORWARDER(0x824D3E60, void, Destruct, GuestAddr scene);
+  // `GamePlayScene::~GamePlayScene`: the collision box view, the object registry and the attached
+  // displays go, then the members in reverse order (layers last first, cue slots 1 then 0, the
+  // Hud, listeners 11 down to 0) and Scene's share.
+  QF_STATIC_ROUTINE(0x824D3E60, void, Destruct, GuestAddr scene);
   // Slot 0 of the class's table: Destruct, then operator delete when bit 0 of `flags` is set.
   static GuestAddr Destroy(Guest g, GuestAddr scene, uint32_t flags);
 
@@ -159,14 +161,44 @@ struct GamePlayScene {
   // Creates and places the objects of the placement table, in table order (Placed objects below).
   QF_STATIC_ROUTINE(0x824D4BC0, void, CreatePlacedObjects, GuestAddr scene, GuestAddr table);
 
-  // Placing (the scene's other share, not built yet): binds the object's display to
-  // placedObjectGraphics, sets its frame, position, scale and facing from the record. The first
-  // for the 640-byte objects (draw layer 6 below depth -48, 2 at depth code 32765), the second for
-  // the two strip classes (also their record halfword and word).
-  QF_STATIC_FORWARDER(0x824D4040, void, PlaceHitObject, GuestAddr scene, GuestAddr object,
-                      GuestAddr record);
-  QF_STATIC_FORWARDER(0x824D3C70, void, PlaceObject, GuestAddr scene, GuestAddr object,
-                      GuestAddr record);
+  // Once a frame after the derived class's start: the world objects, the collision box view and
+  // the attached displays, layers 1..3 by the display switches (base colour, placement plus
+  // offset; layer 3 at the front of its draw layer), the Hud, then slots 6 and 7.
+  QF_STATIC_ROUTINE(0x824D5110, void, DrawScene, GuestAddr scene);
+
+  // At stage start, with the stage type's three-float layout entry: display mode 1 switches the
+  // composition pass off (screen flag B 0) and keeps its parameters; the other modes switch it on
+  // and take the entry as its first three parameters. The scene is not read.
+  QF_STATIC_ROUTINE(0x824D39B0, void, ApplyDisplayModeLayout, GuestAddr scene, GuestAddr layout);
+  // `value` into the first flag byte of every pad listener, pad 0 to pad 11.
+  static void SetTwelveEntryFlags(Guest g, GuestAddr scene, uint8_t value);
+  // The union of the newly pressed words of the pads the twelve player slots use (a pad shared by
+  // two slots counts once; a pad outside 0..11 adds nothing).
+  QF_STATIC_ROUTINE(0x824D44B0, uint32_t, CollectPlayerPressedBits, GuestAddr scene);
+
+  // The cue pair: one track is active; a switch starts the new cue on the other track at the rest
+  // level and cross-fades over `fadeSteps` steps of StepTrackFade (one a frame), after which the
+  // old track's cue is stopped.
+  QF_STATIC_ROUTINE(0x824D3CE8, void, PlayCueOnActiveTrack, GuestAddr scene, int32_t soundId);
+  static void StopActiveTrackCue(Guest g, GuestAddr scene);
+  static void SetActiveTrackCueLevel(Guest g, GuestAddr scene, float level);
+  QF_STATIC_ROUTINE(0x824D4418, void, SwitchActiveTrackCue, GuestAddr scene, int32_t soundId,
+                    int32_t fadeSteps);
+  static void StepTrackFade(Guest g, GuestAddr scene);
+
+  // Placing: binds the object's display to placedObjectGraphics (slot 6), sets its first frame
+  // and, through ApplyPlacement, its position, depth factor and facing from the record. The first
+  // for the 640-byte objects (draw layer 6 below depth -48, 2 for the depth code halfway between
+  // the layers), the second for the two strip classes (also their point count and width). A null
+  // object is left alone.
+  QF_STATIC_ROUTINE(0x824D4040, void, PlaceHitObject, GuestAddr scene, GuestAddr object,
+                    GuestAddr record);
+  QF_STATIC_ROUTINE(0x824D3C70, void, PlaceObject, GuestAddr scene, GuestAddr object,
+                    GuestAddr record);
+  // Position (whole units to 16.16; the three depth codes take the layer depths of ScaleRecord),
+  // depth factor (from the depth when the record's is 0) and facing. The scene is not read.
+  QF_STATIC_ROUTINE(0x824D3B68, void, ApplyPlacement, GuestAddr scene, GuestAddr object,
+                    GuestAddr record);
 };
 static_assert(offsetof(GamePlayScene, phase) == 12);
 static_assert(offsetof(GamePlayScene, sceneTimer) == 24);
@@ -186,6 +218,24 @@ static_assert(offsetof(GamePlayScene, layerGraphics) == 85808);
 static_assert(offsetof(GamePlayScene, layerGraphics) + sizeof(GraphicsObjectFixedRect) == 86004);
 static_assert(offsetof(GamePlayScene, layer3Graphic) == 86200);
 static_assert(sizeof(GamePlayScene) == 86364);
+
+// The name of resource set `index`'s second file into the string `out`: the display mode's
+// directory, the set's base name and the extension; empty when the set has no second file or the
+// index lies outside 0..65.
+QF_ROUTINE(0x824D30F8, void, ComposeSecondResourceFileName, GuestAddr out, int32_t index);
+inline constexpr int32_t kResourceSets = 66;
+// The fixed parts of a second file's name (no word of the image is known for them).
+inline constexpr char kSecondFileDirectoryMode1[] = "bg_wide\\";
+inline constexpr char kSecondFileDirectory[] = "bg_s\\";
+inline constexpr char kSecondFileExtension[] = ".pak";
+static_assert(sizeof(kSecondFileDirectoryMode1) == 9 && sizeof(kSecondFileDirectory) == 6);
+
+// Background layer `layer`'s graphic (0 and 1: the fixed rects, 2: the band strip).
+constexpr GuestAddr GamePlaySceneLayerGraphic(GuestAddr scene, uint32_t layer) {
+  return layer < 2 ? scene + uint32_t(offsetof(GamePlayScene, layerGraphics) +
+                                      sizeof(GraphicsObjectFixedRect) * layer)
+                   : scene + uint32_t(offsetof(GamePlayScene, layer3Graphic));
+}
 
 // The class table every game-play scene starts with (made once per run; its only row is slot 0).
 GuestAddr GamePlaySceneTable(Guest g);

@@ -3,9 +3,14 @@
 
 #include "scenes/gameplay/placed_objects.h"
 
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/sprites/frame_sprite.h"
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
@@ -42,7 +47,75 @@ void PlaceKind(Guest g, GuestAddr scene, GuestAddr record, const PlacementKindRo
   }
 }
 
+// A hit object below this depth (16.16) is drawn in draw layer 6.
+constexpr int32_t kBehindDepth = -0x300000;
+constexpr uint32_t kBehindDrawLayer = 6;
+constexpr uint32_t kMiddleDrawLayer = 2;
+// The depth factor of depth 0 (8.8) times the fixed-point unit: 256 * 65536.
+constexpr int32_t kUnitFactorScaled = 0x1000000;
+
+// Binds the display member to the scene's block and sets its first frame.
+void BindDisplay(Guest g, GuestAddr scene, GuestAddr display, GuestAddr record) {
+  rex::CallVirtual<void>(g, display, GraphicsObject::kSlotCreateTexturesFromImageFile,
+                         GuestAddr(g.ref<GamePlayScene>(scene).placedObjectGraphics));
+  SetFrameFromTable(g, display, uint32_t(int32_t(g.ref<PlacementRecord>(record).frame)));
+}
+
 }  // namespace
+
+void GamePlayScene::ApplyPlacement(Guest g, GuestAddr scene, GuestAddr object, GuestAddr record) {
+  (void)scene;
+  if (object == 0) return;
+  const auto& r = g.ref<PlacementRecord>(record);
+  auto& body = g.ref<GameObject>(object).body;
+  const auto& depths = g.ref<ScaleRecord>(GetScaleRecord(g));
+  // Whole units become the integer half of 16.16 (the product wraps as the guest's does).
+  const auto fixed = [](uint32_t units) { return int32_t(units << 16); };
+  body.position[0] = fixed(r.x);
+  body.position[1] = fixed(r.y);
+  int32_t z = fixed(r.z);
+  switch (uint16_t(r.z)) {
+    case PlacementRecord::kDepthMiddle:
+      z = fixed(uint32_t(depths.layer1_depth) + uint32_t(depths.layer0_depth)) >> 1;
+      break;
+    case PlacementRecord::kDepthLayer0:
+      z = fixed(depths.layer0_depth);
+      break;
+    case PlacementRecord::kDepthLayer1:
+      z = fixed(depths.layer1_depth);
+      break;
+    default:
+      break;
+  }
+  body.position[2] = z;
+  int32_t factor = int16_t(r.depthFactor);
+  if (factor == 0) {
+    const int32_t ratio = ScaleByRatio(g, GetScaleRecord(g), 0x10000, int16_t(z >> 16));
+    // The factor keeps its low 16 bits, read signed.
+    if (ratio != 0) factor = int16_t(rex::ppc::DivS32(kUnitFactorScaled, ratio));
+  }
+  body.scale = factor;
+  body.facing = r.facing;
+}
+
+void GamePlayScene::PlaceHitObject(Guest g, GuestAddr scene, GuestAddr object, GuestAddr record) {
+  if (object == 0) return;
+  BindDisplay(g, scene, object + offsetof(HitObject, graphic), record);
+  ApplyPlacement(g, scene, object, record);
+  auto& layer = g.ref<HitObject>(object).graphic.base.layer;
+  if (g.ref<GameObject>(object).body.position[2] < kBehindDepth) layer = kBehindDrawLayer;
+  if (g.ref<PlacementRecord>(record).z == PlacementRecord::kDepthMiddle) layer = kMiddleDrawLayer;
+}
+
+void GamePlayScene::PlaceObject(Guest g, GuestAddr scene, GuestAddr object, GuestAddr record) {
+  if (object == 0) return;
+  BindDisplay(g, scene, object + offsetof(StripObject, graphic), record);
+  auto& strip = g.ref<StripObject>(object);
+  const auto& r = g.ref<PlacementRecord>(record);
+  strip.point_count = r.auxValue;
+  strip.width = int32_t(uint32_t(r.auxWord));
+  ApplyPlacement(g, scene, object, record);
+}
 
 void GamePlayScene::CreatePlacedObjects(Guest g, GuestAddr scene, GuestAddr table) {
   if (table == 0) return;

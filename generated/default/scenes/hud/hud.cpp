@@ -23,6 +23,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/placeholder.h"
 #include "ui/elements/element_tables.h"
 #include "ui/menu_pages/hud_lists.h"
 #include "ui/menus/menu_constants.h"
@@ -33,6 +34,9 @@
 #include "ui/widgets/widget_constants.h"
 
 namespace qf {
+
+QF_PLACEHOLDER(void, Hud::Draw, Guest, GuestAddr)
+QF_PLACEHOLDER(void, Hud::Destruct, Guest, GuestAddr)
 
 namespace {
 

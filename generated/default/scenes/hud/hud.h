@@ -209,6 +209,10 @@ struct Hud {
 
   // Builds every member and page; inactive, in state 0, listeners 0..3 active. Answers the Hud.
   static GuestAddr Construct(Guest g, GuestAddr hud);
+  // `Hud::Draw`, once a frame from the game-play scene's draw, and `Hud::~Hud` (neither is built
+  // yet).
+  static void Draw(Guest g, GuestAddr hud);
+  static void Destruct(Guest g, GuestAddr hud);
   // Once a frame: nothing while inactive; else the state machine until a step answers non-zero
   // (10,000 steps at most), every page's update and the callback slot.
   QF_STATIC_ROUTINE(0x824DEC58, void, Update, GuestAddr hud);

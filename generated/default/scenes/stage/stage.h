@@ -193,7 +193,6 @@ inline constexpr int32_t kStageIndices = 66;
 // Requests the stage file, the layer file and the fighter files of stage `index` that the pack
 // lacks; a negative index or one past the table requests nothing.
 QF_ROUTINE(0x824E69A8, void, RequestResourceSetFiles, int32_t index);
-QF_FORWARDER(0x824D30F8, void, BuildStageLayerFileName, GuestAddr string, int32_t index);
 
 QF_FORWARDER(0x824E99A0, uint32_t, AdvanceSceneStepUnlessSessionWait, GuestAddr scene);
 

@@ -8,6 +8,7 @@
 #include "platform/crt/std_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
 #include "world/fighters/fighter_broadcast.h"
 
@@ -106,7 +107,7 @@ void RequestResourceSetFiles(Guest g, int32_t index) {
   }
   {
     NameString name(g);
-    BuildStageLayerFileName(g, name.addr(), index);
+    ComposeSecondResourceFileName(g, name.addr(), index);
     if (stl::String::Length(g, name.addr()) != 0 &&
         !ResourceSet::SecondFileNameEquals(g, pack, name.addr())) {
       FileLoaderAddRequest(g, name.addr());
