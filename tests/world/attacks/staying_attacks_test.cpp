@@ -948,5 +948,118 @@ TEST_F(BombTest, EndsWithoutABlastWhenItsLifeRunsOutOrItsOwnerIsGone) {
   EXPECT_TRUE(trails_.empty());
 }
 
+// --- The swelling flash, the held and the growing aura, the riding zone ----------------------
+
+TEST_F(StayingAttacksTest, SwellingFlashHoldsItsWidthGrowsTallerAndEndsAfterItsLastFrame) {
+  GuestAddr frames = Alloc(sizeof(AnimationFrame));
+  g().ref<AnimationFrame>(frames).duration = 100;
+  image().U32(kTableAnimators[10].table, frames);
+  image().U32(kTableAnimators[10].table + 4, 1);
+  GuestAddr o = NewObject(1176);
+  GiveMember(o, AttackObject12::kDisplayMember);
+  g().ref<DisplayAnimator>(o + AttackObject12::kDisplayMember + kAnimatorAt208).timer = 100;
+  g().set_u32(o + AttackObject12::kFrameData, BoxData(72, 0));
+  BodyRecord& b = Obj(o).body;
+  b.scale_factor_x = 100;
+  for (int i = 0; i < 32; ++i) {
+    AttackObject12::Step(g(), o);
+    EXPECT_EQ(TakeBoxes().list1.size(), 1u);
+  }
+  EXPECT_EQ(b.scale_factor_x, 384);
+  EXPECT_EQ(b.scale_factor_y, 512);
+  EXPECT_EQ(b.scale_y, 512);
+  EXPECT_EQ(Position(o), (std::array<int32_t, 3>{0, 0, 0})) << "it does not move";
+  g().set_u8(o + AttackObject12::kDisplayMember + kLoopedFlagAt220, 1);
+  AttackObject12::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_EQ(TakeBoxes().list1.size(), 0u);
+  EXPECT_EQ(b.scale_factor_y, 512);
+}
+
+TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesTheOptionsAttribute) {
+  const int32_t ground = kOwnerY + 0x3000000;
+  for (auto [lift, ends] : {std::pair{0, false}, {1, true}}) {
+    GuestAddr o = NewObject(1172);
+    g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
+    Obj(o).body.family_word = uint32_t(ground + lift);
+    AttackObject25::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, ends ? 1 : 0) << lift;
+    EXPECT_EQ(TakeBoxes().list1.size(), ends ? 0u : 1u);
+  }
+  for (auto [option, event, value] : {std::tuple{true, 0, 3}, {true, 3, 9}, {false, 0, 9}}) {
+    RuleOption(option);
+    Event(uint8_t(event));
+    GuestAddr o = NewObject(1172);
+    g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
+    Obj(o).body.family_word = uint32_t(kOwnerY);
+    Obj(o).body.acceleration[1] = -0x10000;
+    AttackObject25::Step(g(), o);
+    FrameBoxes boxes = TakeBoxes();
+    ASSERT_EQ(boxes.list1.size(), 1u);
+    EXPECT_EQ(boxes.list1[0].power, value) << option << " " << event;
+    EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX, kOwnerY - 0x10000, kOwnerZ}));
+  }
+  GuestAddr o = NewObject(1172);
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  AttackObject25::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+}
+
+TEST_F(StayingAttacksTest, GrowingAuraOfLifeTwentySparksFourFramesThenShrinksSixteen) {
+  GuestAddr o = NewObject(1172);
+  g().set_u32(o + AttackObject27::kFrameData, BoxData(11, 0));
+  BodyRecord& b = Obj(o).body;
+  b.half80 = 20;
+  b.velocity[2] = 64;
+  std::vector<int> sparks;
+  int updates = 0;
+  while (!Obj(o).finished && updates < 40) {
+    std::vector<GuestAddr> before = Objects();
+    AttackObject27::Step(g(), o);
+    sparks.push_back(int(BoltsSince(before).size()));
+    ++updates;
+  }
+  EXPECT_EQ(updates, 21) << "life 19 .. 0, then the end";
+  std::vector<int> want(21, 0);
+  for (int i = 0; i < 4; ++i) want[size_t(i)] = 3;
+  EXPECT_EQ(sparks, want);
+  // Grown four times (256 + 4 x 64 = 512), then sixteen sixteenths off.
+  int32_t scale = 512;
+  for (int i = 0; i < 16; ++i) scale -= scale / 16;
+  EXPECT_EQ(b.scale, scale);
+
+  // The sparks' angles lie in 768 .. 1279 and their jitter is a 64th of the grown extent.
+  ScriptDraws({DrawFor(0, 512), 0, DrawFor(511, 512), 0, DrawFor(256, 512), 0});
+  GuestAddr p = NewObject(1172);
+  Obj(p).body.half80 = 30;
+  Obj(p).body.velocity[2] = 64;
+  std::vector<GuestAddr> before = Objects();
+  AttackObject27::Step(g(), p);
+  std::vector<Bolt> bolts = BoltsSince(before);
+  ASSERT_EQ(bolts.size(), 3u);
+  EXPECT_EQ(bolts[0].spread, 320 / 64);
+}
+
+TEST_F(StayingAttacksTest, RidingZoneFollowsItsOwnersTeamAndLeavesOneFallingEffectWhenItGoes) {
+  GuestAddr o = NewObject(1172);
+  GiveMember(o, AttackObject32::kDisplayMember);
+  g().set_u32(o + AttackObject32::kFrameData, BoxData(70, 0));
+  Obj(o).body.velocity[0] = 0x20000;
+  Obj(o).actor.team = 7;
+  AttackObject32::Step(g(), o);
+  EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX + 0x20000, kOwnerY, kOwnerZ}));
+  EXPECT_EQ(Obj(o).actor.team, Obj(owner_).actor.team);
+  EXPECT_EQ(TakeBoxes().list1.size(), 1u);
+
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  std::vector<GuestAddr> before = Objects();
+  AttackObject32::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  std::vector<GuestAddr> made = MadeSince(before);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(Position(made[0]), Position(o));
+  EXPECT_EQ(Obj(made[0]).body.acceleration[1], 14336);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -56,7 +56,15 @@ struct AttackObject06 {
   static constexpr uint32_t kDisplayFloat = 788 + 224;
   QF_STATIC_ROUTINE(0x82461918, float, GetDisplayFloat, GuestAddr object);
 };
-struct AttackObject12 { QF_ATTACK_CLASS_CONSTRUCTOR(12); };
+// A swelling flash where it was made: a DisplayObject35 that holds its last frame, then ends.
+struct AttackObject12 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(12);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1172;
+  static constexpr int32_t kBoxAnimation = 72;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 // 428 bytes: the base and an empty Handle.
 struct AttackObject13 {
   AttackObject attack;
@@ -148,7 +156,15 @@ struct AttackObject30 {
   // Slot 16: the falling bomb.
   QF_STATIC_ROUTINE(0x82466338, void, Update, GuestAddr object);
 };
-struct AttackObject32 { QF_ATTACK_CLASS_CONSTRUCTOR(32); };
+// A hit zone riding on its owner at the offset +24 .. +32, its DisplayObject26 looping.
+struct AttackObject32 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(32);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 70;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 
 #undef QF_ATTACK_CLASS_CONSTRUCTOR
 
@@ -425,8 +441,24 @@ struct AttackObject22 {
   // Slot of no known number: the display member's rotation.
   static float GetSpriteRotation(Guest g, GuestAddr object);
 };
-struct AttackObject25 { QF_ATTACK_CLASS_CONSTRUCTOR(25); };
-struct AttackObject27 { QF_UNPLACED_CLASS_CONSTRUCTOR(27) };
+// An aura held at its owner at the offset +36 .. +44 (a DisplayObject15 with a two-step counter).
+struct AttackObject25 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(25);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 12;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
+// A growing aura with sparks on its owner at the offset +36 .. +44 (a DisplayObject16).
+struct AttackObject27 {
+  QF_UNPLACED_CLASS_CONSTRUCTOR(27)
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 11;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 struct AttackObject31 {
   QF_ATTACK_CLASS_CONSTRUCTOR(31);
   // Slot 2: stays 65 frames and throws AttackObject32 pieces.
