@@ -388,6 +388,13 @@ struct AttackObject11 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);
   // At the block's x and y and the owner's depth.
   QF_STATIC_ROUTINE(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 2: its step even when finished; while it lives its callback slot and its sprite, held on
+  // frame 0. The scales stay as the step set them.
+  static void Update(Guest g, GuestAddr object);
+  // Slot 1: AttackObject09's draw where it stands (attack_draws.h).
+  static void Draw(Guest g, GuestAddr object);
+  // Slot 16: up to 48 boxes along the beam to the floor (beam_updates.cpp).
+  static void Step(Guest g, GuestAddr object);
 };
 static_assert(offsetof(AttackObject11, display) == 448);
 static_assert(offsetof(AttackObject11, rotation) == 896);
