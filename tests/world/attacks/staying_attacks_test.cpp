@@ -593,6 +593,115 @@ TEST_F(GuardTest, ReleaseRestoresTheSavedTeamUnlessTheOptionHolds) {
   EXPECT_EQ(Obj(owner_).actor.team, 3);
 }
 
+TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
+  auto timed = [this](int32_t timer) {
+    GuestAddr o = AttackObject34::Construct(g(), NewAttack(448), owner_);
+    Attack(o).callback.count = timer;
+    HandleRelease(g(), FirstHandle(), o);
+    Obj(owner_).actor.team = 3;
+    Obj(owner_).actor.team_b = 7;
+    return o;
+  };
+  for (int32_t timer : {32, 33, 36, 42, 16, 17}) {
+    GuestAddr o = timed(timer);
+    Obj(o).body.action_timer = 2;
+    std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kTable);
+    EXPECT_EQ(f[0].boxes, timer >= 33 ? 1u : 0u) << timer;
+    EXPECT_EQ(f[0].sparks, timer >= 33 && timer % 6 == 0 ? 1u : 0u) << timer;
+    EXPECT_EQ(f[0].word340, timer >= 17 ? 2u : 0u) << timer;
+    EXPECT_EQ(Obj(owner_).actor.team, 253);
+    EXPECT_EQ(Attack(o).callback.count, timer) << "read, never lowered";
+  }
+  // No box in its first two frames.
+  GuestAddr o = timed(40);
+  std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 3, EffectC16::kTable);
+  EXPECT_EQ(f[0].boxes + f[1].boxes, 0u);
+  EXPECT_EQ(f[2].boxes, 1u);
+
+  // The end of its time, the option, the handle let go or taken by a newer attack.
+  struct Case {
+    bool option;
+    int how;  // 0: timer 0, 1: handle empty, 2: handle elsewhere
+    int team;
+    uint32_t word;
+  };
+  for (const Case& c : {Case{false, 0, 7, 0}, Case{true, 0, 3, 0}, Case{false, 1, 7, 0},
+                        Case{true, 1, 3, 0}, Case{false, 2, 253, 2}}) {
+    RuleOption(c.option);
+    o = timed(40);
+    AttackObject34::Step(g(), o);
+    EXPECT_EQ(Obj(owner_).actor.team, c.option ? 3 : 253);
+    if (c.how == 0) Attack(o).callback.count = 0;
+    if (c.how == 1) HandleRelease(g(), FirstHandle(), 0);
+    if (c.how == 2) HandleRelease(g(), FirstHandle(), NewAttack());
+    TakeBoxes();
+    AttackObject34::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, 1);
+    EXPECT_EQ(Obj(owner_).actor.team, c.option && c.how != 2 ? 3 : c.team) << c.option << c.how;
+    EXPECT_EQ(Obj(owner_).word340, c.word) << c.how;
+    EXPECT_EQ(TakeBoxes().list1.size(), 0u);
+  }
+}
+
+TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithItsEffect) {
+  for (int16_t life : {0, 1}) {
+    CoolSounds();
+    size_t heard = Played().size();
+    GuestAddr o = AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
+    BodyRecord& b = Obj(o).body;
+    b.half80 = life;
+    b.velocity[0] = 0x10000;
+    b.scale = 256;
+    Obj(o).actor.hit_mask = 0;
+    std::vector<GuestAddr> before = Objects();
+    AttackObject37::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, life == 0 ? 1 : 0);
+    EXPECT_EQ(Played().size(), heard + (life == 0 ? 0u : 1u));
+    EXPECT_EQ(trails_.size(), 0u);
+    FrameBoxes boxes = TakeBoxes();
+    EXPECT_EQ(boxes.list1.size(), life == 0 ? 0u : 1u);
+    EXPECT_EQ(boxes.list2.size(), life == 0 ? 0u : 1u);
+    if (life == 1) {
+      EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu) << "tick 0 re-arms";
+      EXPECT_EQ(b.action_timer, 1);
+      EXPECT_EQ(b.scale, 256 - 16) << "a sixteenth off below 16 frames left";
+      EXPECT_EQ(MadeSince(before).size(), 1u) << "one EffectB06";
+      Obj(o).actor.hit_mask = 0;
+      b.half80 = 5;
+      AttackObject37::Step(g(), o);
+      EXPECT_EQ(Obj(o).actor.hit_mask, 0u) << "tick 1 does not";
+    }
+  }
+}
+
+TEST_F(StayingAttacksTest, DelayReleasesItsBlastWhenItRunsOutAndEndsWithoutAnOwnerToo) {
+  for (int16_t delay : {2, 1, 0}) {
+    CoolSounds();
+    GuestAddr o = NewObject(420);
+    SetPosition(o, 0x10000, 0x20000, 0x30000);
+    Obj(o).body.action_timer = delay;
+    std::vector<GuestAddr> before = Objects();
+    AttackObject17::Step(g(), o);
+    std::vector<GuestAddr> made = MadeSince(before);
+    EXPECT_EQ(Obj(o).finished, delay <= 1 ? 1 : 0) << delay;
+    ASSERT_EQ(made.size(), delay <= 1 ? 1u : 0u);
+    if (!made.empty()) {
+      EXPECT_EQ(Position(made[0]), (std::array<int32_t, 3>{0x10000, 0x20000, 0x30000}));
+      EXPECT_EQ(Obj(made[0]).body.velocity[0], 0);
+    }
+  }
+  CoolSounds();
+  size_t heard = Played().size();
+  GuestAddr o = NewObject(420);
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  Obj(o).body.action_timer = 1;
+  std::vector<GuestAddr> before = Objects();
+  AttackObject17::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_TRUE(MadeSince(before).empty());
+  EXPECT_EQ(Played().size(), heard + 1);
+}
+
 // --- The emitters --------------------------------------------------------------------------------
 
 class EmitterTest : public StayingAttacksTest {

@@ -257,6 +257,8 @@ static_assert(sizeof(AttackObject33) == 448);
 struct AttackObject34 {
   BoxAttackObject box;
   static constexpr auto& Construct = GuardClassRow<kGuardClasses, 1>::Run;
+  // Slot 16: held for the duration its creator stored (+404), read, never lowered here.
+  static void Step(Guest g, GuestAddr object);
 };
 // A fixed box beside the owner, at the block's offset (kept in +36 .. +44); its creator makes its
 // picture, a companion effect.
@@ -271,6 +273,8 @@ static_assert(sizeof(AttackObject34) == 448 && sizeof(AttackObject38) == 448);
 struct AttackObject37 {
   BoxAttackObject box;
   QF_STATIC_ROUTINE(0x82464658, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 16: the flame stream, seen only through the EffectB06 it throws each frame.
+  static void Step(Guest g, GuestAddr object);
 };
 static_assert(sizeof(AttackObject37) == 448);
 
@@ -431,7 +435,12 @@ struct AttackObject10 {
   // Slot 2: counts down, then roots an AttackObject07 beam at itself.
   QF_STATIC_ROUTINE(0x82465DA8, void, Update, GuestAddr object);
 };
-struct AttackObject17 { QF_ATTACK_CLASS_CONSTRUCTOR(17); };
+// An invisible delay: when +78 runs out, an AttackObject15 where it stands, sound 23, the end.
+struct AttackObject17 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(17);
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 struct AttackObject22 {
   QF_ATTACK_CLASS_CONSTRUCTOR(22);
   // A DisplayObject11 (its rotation float at member +352) and the hit shape.
