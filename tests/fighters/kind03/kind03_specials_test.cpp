@@ -12,6 +12,7 @@
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/attack_tables.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
 

@@ -66,8 +66,7 @@ constexpr int32_t kBombBottom = 0x1D00;
 constexpr int16_t kBlastLife = 64;
 constexpr int32_t kBlastSound = 24;
 constexpr int16_t kShrinkFrames = 16;
-// The swelling flash's end flag (its animator's); the auras' end flags (their counters').
-constexpr uint32_t kSwellEnded = AttackObject12::kDisplayMember + kLoopedFlagAt220;  // +1168
+// The auras' end flags (their counters').
 constexpr uint32_t kAuraEnded = AttackObject25::kDisplayMember + 216;                // +1164
 static_assert(kAuraEnded == kFlashDone);
 // The held aura ends more than 768.0 above the ground line.
@@ -153,21 +152,30 @@ void BurstBomb(Guest g, GuestAddr o, bool landed) {
   Finish(g, o);
 }
 
-}  // namespace
-
-void AttackObject15::Update(Guest g, GuestAddr o) {
+// The blast and the swelling flash (the same layout): once their animation held its last frame
+// they end; else (the blast moving first) x 1.5 wide, 8/256 taller a frame, one animation step,
+// the boxes of the member's frame.
+void SwellOnce(Guest g, GuestAddr o, bool moves, int32_t animation) {
+  static_assert(AttackObject15::kDisplayMember == AttackObject12::kDisplayMember &&
+                AttackObject15::kFrameData == AttackObject12::kFrameData);
   if (g.u8(o + kBlastEnded)) {
     Finish(g, o);
     return;
   }
-  MoveAccelerated(g, o);
+  if (moves) MoveAccelerated(g, o);
   BodyRecord& b = Obj(g, o).body;
   b.scale_factor_x = kWideStretch;
   b.scale_factor_y = AddW(b.scale_factor_y, kStretchStep);
-  GuestAddr member = o + kDisplayMember;
+  GuestAddr member = o + AttackObject15::kDisplayMember;
   StepFrameAnimationD(g, member);
   RefreshScale(g, o);
-  FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
+  FrameBoxStep(g, o, g.u32(o + AttackObject15::kFrameData), animation, MemberFrame(g, member));
+}
+
+}  // namespace
+
+void AttackObject15::Update(Guest g, GuestAddr o) {
+  SwellOnce(g, o, true, AttackObject15::kBoxAnimation);
 }
 
 void AttackObject24::Update(Guest g, GuestAddr o) {
@@ -303,19 +311,7 @@ void AttackObject30::Update(Guest g, GuestAddr o) {
   FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, 0);
 }
 
-void AttackObject12::Step(Guest g, GuestAddr o) {
-  if (g.u8(o + kSwellEnded)) {
-    Finish(g, o);
-    return;
-  }
-  BodyRecord& b = Obj(g, o).body;
-  b.scale_factor_y = AddW(b.scale_factor_y, kStretchStep);
-  b.scale_factor_x = kWideStretch;
-  GuestAddr member = o + kDisplayMember;
-  StepFrameAnimationD(g, member);
-  RefreshScale(g, o);
-  FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
-}
+void AttackObject12::Step(Guest g, GuestAddr o) { SwellOnce(g, o, false, kBoxAnimation); }
 
 void AttackObject25::Step(Guest g, GuestAddr o) {
   GuestAddr owner = HandleGet(g, o + kOwner);

@@ -88,6 +88,18 @@ void DropGroundPuff(Guest g, GuestAddr o, const BeamRow& row) {
   SpawnEffectB06FromEmitter(g, block.addr());
 }
 
+// The reach L from the origin to the last point, the origin put back, and the picture's height
+// +60 = (L / 256 x e x 256) / (e x 4096): a 64-bit dividend over a 32-bit divisor; 0 for e = 0.
+void SizeToReach(Guest g, BodyRecord& b, int32_t x0, int32_t y0) {
+  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
+  b.position[0] = x0;
+  b.position[1] = y0;
+  int64_t q = int64_t(length) / 256;
+  int32_t e = b.scale;
+  int32_t d = MulW(e, 4096);
+  b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
+}
+
 void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   auto& beam = g.ref<AttackObject09>(o);
   GameObject& obj = beam.attack.object;
@@ -170,14 +182,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     b.position[0] = AddW(b.position[0], MulW(kStep, ax));
     b.position[1] = SubW(b.position[1], MulW(kStep, ay));
   }
-  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
-  b.position[0] = x0;
-  b.position[1] = y0;
-
-  int64_t q = int64_t(length) / 256;
-  int32_t e = b.scale;
-  int32_t d = MulW(e, 4096);
-  b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
+  SizeToReach(g, b, x0, y0);
 }
 
 // AttackObject11: from a fixed origin, each segment placed from it afresh; a segment below the
@@ -239,14 +244,7 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
     RegisterBoxList1Record(g, o, offsets, sizes, attributes);
     RegisterBoxList2Record(g, o, offsets, sizes, attributes);
   }
-  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
-  b.position[0] = x0;
-  b.position[1] = y0;
-  // (L / 256 x e x 256) / (e x 4096): a 64-bit dividend over a 32-bit divisor; 0 for e = 0.
-  int64_t q = int64_t(length) / 256;
-  int32_t e = b.scale;
-  int32_t div = MulW(e, 4096);
-  b.scale_y = div == 0 ? 0 : int32_t(int64_t(e) * q * 256 / div);
+  SizeToReach(g, b, x0, y0);
 }
 
 }  // namespace
