@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/bench_texts.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace qf;
 
-constexpr uint32_t kStrings = 256, kSlots = 40, kCellLayer = 11;
+constexpr uint32_t kSlots = 40, kCellLayer = 11;
 
 void NoOp(rex::PPCContext&, uint8_t*) {}
 void EightRows(rex::PPCContext& ctx, uint8_t*) {
@@ -39,28 +40,12 @@ struct Menu : bench::BenchGuest {
   };
   std::vector<Queued> queued;
 
-  uint32_t Wide(std::u16string_view s) {
-    uint32_t a = rt.heap().Alloc(uint32_t(2 * s.size() + 2));
-    WriteGuestWideString(g.base, a, s);
-    return a;
-  }
+  uint32_t Wide(std::u16string_view s) { return bench::WideText(*this, s); }
 
   Menu() {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kHalf, 0.5f);
-    // Every text of every bank is one word; every map's entries name it.
-    uint32_t word = Wide(u"Setting");
-    for (uint32_t bank = 0; bank < 10; ++bank) {
-      uint32_t table = rt.heap().Alloc(4 * kStrings);
-      for (uint32_t i = 0; i < kStrings; ++i) rex::StoreU32(g.base, table + 4 * i, word);
-      rex::StoreU32(g.base, kTextBankTable + kTextBankSize * bank, table);
-    }
-    uint32_t ids = rt.heap().Alloc(2 * 64);
-    for (const TextGetter& t : text_getters::kTextGetters) {
-      if (t.record == 0) continue;
-      rex::StoreU32(g.base, t.record, ids);
-      rex::StoreU32(g.base, t.record + 4, 64);
-    }
+    bench::PlantOneWordTexts(*this, u"Setting");
     for (uint32_t a = 0x82018700; a < 0x82018900; a += 4) WriteGuestWideString(g.base, a, u"#");
     for (uint32_t a : {0x82017384u, 0x82017398u, 0x823825C8u})
       WriteGuestWideString(g.base, a, u"#");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/bench_texts.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -29,7 +30,7 @@ namespace {
 using namespace qf;
 using LP = LeaderboardPanel;
 
-constexpr uint32_t kStrings = 256, kSlots = 32, kLayers = 16;
+constexpr uint32_t kSlots = 32, kLayers = 16;
 
 struct Board : bench::BenchGuest {
   xam::ScriptedStats stats;
@@ -41,27 +42,12 @@ struct Board : bench::BenchGuest {
   };
   std::vector<Queued> queued;
 
-  uint32_t Wide(std::u16string_view s) {
-    uint32_t a = rt.heap().Alloc(uint32_t(2 * s.size() + 2));
-    WriteGuestWideString(g.base, a, s);
-    return a;
-  }
+  uint32_t Wide(std::u16string_view s) { return bench::WideText(*this, s); }
 
   Board() {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kHalf, 0.5f);
-    uint32_t word = Wide(u"Fighter");
-    for (uint32_t bank = 0; bank < 10; ++bank) {
-      uint32_t table = rt.heap().Alloc(4 * kStrings);
-      for (uint32_t i = 0; i < kStrings; ++i) rex::StoreU32(g.base, table + 4 * i, word);
-      rex::StoreU32(g.base, kTextBankTable + kTextBankSize * bank, table);
-    }
-    uint32_t ids = rt.heap().Alloc(2 * 64);
-    for (const TextGetter& t : text_getters::kTextGetters) {
-      if (t.record == 0) continue;
-      rex::StoreU32(g.base, t.record, ids);
-      rex::StoreU32(g.base, t.record + 4, 64);
-    }
+    bench::PlantOneWordTexts(*this, u"Fighter");
     // Glyphs, markers, the prompt's pieces and the number formats.
     for (uint32_t a = 0x82017380; a < 0x820173B0; a += 4) WriteGuestWideString(g.base, a, u"#");
     for (uint32_t a : {0x820186E8u, 0x820186ECu, 0x8201320Cu})

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/bench_texts.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -28,7 +29,6 @@ namespace {
 using namespace qf;
 using View = SystemDialogView;
 
-constexpr uint32_t kStrings = 256;
 
 struct Sheet : bench::BenchGuest {
   uint32_t view = 0, position = 0, colour = 0;
@@ -39,28 +39,12 @@ struct Sheet : bench::BenchGuest {
   };
   std::vector<Queued> queued;
 
-  uint32_t Wide(std::u16string_view s) {
-    uint32_t a = rt.heap().Alloc(uint32_t(2 * s.size() + 2));
-    WriteGuestWideString(g.base, a, s);
-    return a;
-  }
+  uint32_t Wide(std::u16string_view s) { return bench::WideText(*this, s); }
 
   Sheet() {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kHalf, 0.5f);
-    uint32_t word = Wide(u"Setting");
-    for (uint32_t bank = 0; bank < 10; ++bank) {
-      uint32_t table = rt.heap().Alloc(4 * kStrings);
-      for (uint32_t i = 0; i < kStrings; ++i) rex::StoreU32(g.base, table + 4 * i, word);
-      rex::StoreU32(g.base, kTextBankTable + kTextBankSize * bank, table);
-    }
-    uint32_t ids = rt.heap().Alloc(2 * 64);
-    for (uint32_t i = 0; i < 64; ++i) rex::StoreU16(g.base, ids + 2 * i, uint16_t(i));
-    for (const TextGetter& t : text_getters::kTextGetters) {
-      if (t.record == 0) continue;
-      rex::StoreU32(g.base, t.record, ids);
-      rex::StoreU32(g.base, t.record + 4, 64);
-    }
+    bench::PlantOneWordTexts(*this, u"Setting", true);
     uint32_t slot = bench::kStandInAddress + 0x7800;
     for (const auto& t : kQuadSpriteTables) {
       for (uint32_t s = 0; s < t.slots.size(); ++s, slot += 4) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/bench_guest.h"
+#include "bench/bench_texts.h"
 #include "bench/ratios.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
@@ -28,11 +29,7 @@ constexpr int32_t kLines = 3;
 struct Waiting : bench::BenchGuest {
   uint32_t list = 0;
 
-  uint32_t Wide(std::u16string_view s) {
-    uint32_t a = rt.heap().Alloc(uint32_t(2 * s.size() + 2));
-    WriteGuestWideString(g.base, a, s);
-    return a;
-  }
+  uint32_t Wide(std::u16string_view s) { return bench::WideText(*this, s); }
 
   Waiting() {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);

@@ -51,17 +51,22 @@ void RegisterSlot(Guest g, GuestAddr object, const BoxShapeSet& shape, const Slo
                   int16_t a, int16_t b) {
   // The slot's attribute block starts zeroed: a slot that takes no block from its shape registers
   // list 2 with a zero block. The boxes of lists 1 and 2 carry it with four zero timer flags.
+  // The caller's powers replace the block's once list 1 has taken it; they are written into each
+  // list's shared record rather than into the block, so that the block is only ever copied whole.
   alignas(4) uint8_t block[sizeof(HitAttributes)] = {};
+  bool powers = false;
   const BoxPlacement place = BoxPlacementOf(g, object, p.x, p.y, p.z, p.flip);
-  auto hit = [&](HitBoxRecord& r) { SetHitAttributes(r, block, nullptr); };
+  auto hit = [&](HitBoxRecord& r) {
+    SetHitAttributes(r, block, nullptr);
+    if (powers && a > 0) r.power = a;
+    if (powers && b > 0) r.power2 = b;
+  };
   auto geometry_only = [](auto&, const FrameBox&) {};
   uint8_t enable = g.ref<GameObject>(object).small.box_lists;
 
   if ((enable & ListEnableBit(1)) && shape.lists[0].count != 0) {
     if (shape.attributes) std::memcpy(block, g.host(shape.attributes), sizeof(HitAttributes));
-    auto& attributes = *reinterpret_cast<HitAttributes*>(block);
-    if (a > 0) attributes.power = a;
-    if (b > 0) attributes.power2 = b;
+    powers = true;
     if (block[kListOneEnable] != 0) {
       RegisterList<1, HitBoxRecord>(g, shape, place, kHitBoxRecordVTable, hit, geometry_only);
     }
