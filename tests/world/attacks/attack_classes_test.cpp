@@ -285,6 +285,31 @@ TEST_F(AttackClassesTest, GroundPatchLeavesItsBoxFieldsZeroed) {
   EXPECT_EQ(g().u32(o + 656), kSpriteObjectCTable);
 }
 
+TEST_F(AttackClassesTest, HittingGroundPatchFillsItsShapeAndKeepsTheOwnersTeam) {
+  Obj(owner_).actor.team = 3;
+  GuestAddr o = AttackObject40::Construct(g(), Junk(888), owner_);
+  const AttackObject39& p = g().ref<AttackObject39>(o);
+  const GameObject& a = p.attack.object;
+  EXPECT_NE(a.base.vtable, 0x820115D0u) << "a table of its own";
+  EXPECT_EQ(a.body.kind, 1);
+  EXPECT_EQ(a.body.draw_layer, 6);
+  EXPECT_EQ(a.actor.team, 3);
+  EXPECT_EQ(a.actor.team_b, 3);
+  EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
+  EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 6, 0, 3, 0, 24, 0, 0, 1, 16, 10, 0}));
+  std::array<int16_t, 12> triples{};
+  for (size_t i = 0; i < triples.size(); ++i) triples[i] = int16_t(g().u16(o + 434 + 2 * uint32_t(i)));
+  EXPECT_EQ(triples, (std::array<int16_t, 12>{0, 0, 0, 20, 2, 12, 12, 2, 20, 16, 2, 16}));
+  EXPECT_EQ(p.sprite.u_span, 44);
+  EXPECT_EQ(p.sprite.v_span, 44);
+  EXPECT_EQ(g().u32(o + 656), kSpriteObjectCTable);
+
+  // Destroyed through slot 0 with 1: freed (its strip arrays never held a block).
+  uint32_t live = heap().live_blocks();
+  EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), o, 0, 1u), o);
+  EXPECT_EQ(heap().live_blocks(), live - 1);
+}
+
 // --- The directed attack and the beam ---------------------------------------------------------
 
 TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirection) {

@@ -54,14 +54,6 @@ TEST_F(AttackCreatorsTest, NoOwnerOrNoMemoryGivesNothing) {
   EXPECT_EQ(HandleGet(g(), d + offsetof(AttackObject, owner)), 0u);
 }
 
-TEST_F(AttackCreatorsTest, AConstructorNotBuiltFreesTheBlockAndLogsOncePerClass) {
-  uint32_t live = heap().live_blocks();
-  EXPECT_EQ(CreateAttackObject40(g(), owner_, 1, 2, 3, 4, 5, 6, 7), 0u);
-  EXPECT_EQ(CreateAttackObject40(g(), owner_, 1, 2, 3, 4, 5, 6, 7), 0u);
-  EXPECT_EQ(heap().live_blocks(), live);
-  EXPECT_EQ(logs().Count("AttackObject40 is not built"), 1u);
-}
-
 TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {
   struct Case {
     const char* name;
@@ -87,6 +79,8 @@ TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {
       {"31", [&] { return CreateAttackObject31(g(), owner_, 11, 12, 13, 14, 15); },
        {{12, 11}, {16, 12}, {20, 13}, {52, 14}}, {{78, 15}}},
       {"39", [&] { return CreateAttackObject39(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
+       {{12, 11}, {16, 12}, {20, 13}, {52, 14}, {44, 15}}, {{80, 16}, {78, 17}}},
+      {"40", [&] { return CreateAttackObject40(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
        {{12, 11}, {16, 12}, {20, 13}, {52, 14}, {44, 15}}, {{80, 16}, {78, 17}}},
   };
   for (const Case& c : cases) {

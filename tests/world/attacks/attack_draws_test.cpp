@@ -13,6 +13,7 @@
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_draws.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
@@ -241,6 +242,37 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       if (mode == 1) drawn.push_back(sprite);
       EXPECT_EQ(Registered(), drawn);
     }
+  }
+}
+
+TEST_F(AttackDrawsTest, SegmentedBeamDrawsWhereItStandsItsSpriteFromItsOwnOffset) {
+  for (uint8_t mode : {0, 1, 2}) {
+    object_calls_.clear();
+    Mode(mode);
+    GuestAddr o = crt::OperatorNew(g(), sizeof(AttackObject11));
+    AttackObject11::Construct(g(), o, owner_, block_);
+    GuestAddr display = o + offsetof(AttackObject11, display), sprite = o + offsetof(AttackObject11, sprite);
+    Member(display);
+    Member(sprite);
+    Place(o);
+    AttackObject11& beam = g().ref<AttackObject11>(o);
+    beam.rotation = 2.0f;
+    Obj(owner_).body.position[0] = 0x500000;
+    AttackObject11::Draw(g(), o);
+    GameObject& a = Obj(o);
+    EXPECT_EQ(a.body.position[0], 0x00200000) << "not moved to its owner";
+    EXPECT_EQ(a.body.scale_x, 200);
+    EXPECT_EQ(a.body.scale_y, 300);
+    EXPECT_EQ(beam.sprite.angle, 2.0f);
+    EXPECT_EQ(beam.sprite.flip_x, 1);
+    a.body.scale_x = 288;  // 256 x (256 + 32) / 256, whatever +68 holds
+    a.body.scale_y = 288;
+    auto view = ViewScale(o);
+    EXPECT_EQ(beam.sprite.scale.x, MulS(view[0], kK5));
+    EXPECT_EQ(beam.sprite.scale.y, MulS(view[1], kK5));
+    std::vector<GuestAddr> drawn = {display};
+    if (mode == 1) drawn.push_back(sprite);
+    EXPECT_EQ(Registered(), drawn) << int(mode);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "world/attacks/attack_tables.h"
 #include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
+#include "world/attacks/attack_object.h"
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
@@ -357,6 +358,61 @@ TEST_F(LauncherUpdatesTest, SmallLaunchersEndBySlotOrOwnerAndSixAsksForItsSound)
   HandleRelease(g(), lone + kLink, 0);
   LauncherObject05::Update(g(), lone);
   EXPECT_EQ(Obj(lone).finished, 1);
+}
+
+TEST_F(LauncherUpdatesTest, ThrownBodyEndsOnItsLifeTheGroundAContactOrItsOwner) {
+  struct Case {
+    const char* what;
+    int16_t life;
+    int32_t below;  // y past the ground line after the move
+    uint8_t contact;
+    bool owner;
+    bool ends;
+  };
+  for (const Case& c : {Case{"life 0", 0, -0x10000, 0, true, true},
+                        Case{"on the line", 5, 0, 0, true, false},
+                        Case{"one unit below", 5, 1, 0, true, true},
+                        Case{"contact", 5, -0x10000, 0x01, true, true},
+                        Case{"owner gone", 0, -0x10000, 0, false, true}}) {
+    GuestAddr o = CreateLauncherObject04(g(), owner_, 0, 0, 0, 0x20000, c.life);
+    ASSERT_NE(o, 0u);
+    BodyRecord& b = Obj(o).body;
+    b.facing = 1;
+    b.velocity[1] = 0;
+    for (int i = 0; i < 3; ++i) b.acceleration[i] = 0;
+    b.family_word = uint32_t(b.position[1] - c.below);
+    Obj(o).actor.action_flags = c.contact;
+    if (!c.owner) HandleRelease(g(), o + offsetof(LauncherObject04, owner_link), 0);
+    int32_t x = b.position[0];
+    LauncherObject04::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.what;
+    bool moved = c.life > 0 && c.owner;
+    EXPECT_EQ(b.position[0], moved ? x - 0x20000 : x) << c.what << ": facing left moves to -x";
+    EXPECT_EQ(b.half80, c.owner ? c.life - 1 : c.life) << c.what;
+    EXPECT_EQ(TakeBoxes().list1.size(), 0u) << "its boxes come from the update";
+  }
+}
+
+TEST_F(LauncherUpdatesTest, LauncherUpdateStepsAFinishedOneOnlyAndNeedsTheOwnersTable) {
+  GuestAddr o = CreateLauncherObject04(g(), owner_, 0, 0, 0, 0, 10);
+  ASSERT_NE(o, 0u);
+  Obj(o).base.vtable = PlantTable(0, 32);
+  LauncherBaseObject& l = g().ref<LauncherBaseObject>(o);
+  l.word948 = 0;
+  Obj(o).body.scale = 512;
+  Obj(o).body.scale_factor_x = 128;
+  Obj(o).body.scale_factor_y = 256;
+  LauncherObject::Update(g(), o);
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotClassLogic).size(), 1u);
+  EXPECT_EQ(Obj(o).body.scale_x, 256);
+  EXPECT_EQ(Obj(o).body.scale_y, 512);
+  EXPECT_EQ(TakeBoxes().list1.size(), 0u) << "no frame-box table";
+
+  Obj(o).finished = 1;
+  Obj(o).body.scale = 256;
+  LauncherObject::Update(g(), o);
+  EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotClassLogic).size(), 2u) << "stepped all the same";
+  EXPECT_EQ(Obj(o).body.scale_x, 256) << "nothing else";
 }
 
 // --- the familiars ------------------------------------------------------------------------------

@@ -817,5 +817,136 @@ TEST_F(BeamUpdatesTest, TheFirstClassRaisesItsReactionAfter32FramesAndSizesItsPu
   }
 }
 
+// --- The segmented beam -------------------------------------------------------------------------
+
+// An AttackObject11 at its origin (0, -20.0), extent 256, stretch 256, the ground far below; its
+// owner's slot 7 answers `action_`.
+class SegmentedBeamTest : public ShotUpdatesTest {
+ protected:
+  SegmentedBeamTest() : ShotUpdatesTest({kGameObjectSlotCurrentAction}) {
+    AnswerWith(kGameObjectSlotCurrentAction, [this](GuestAddr) { return uint32_t(action_); });
+  }
+  GuestAddr NewBeam(int16_t angle, int16_t life) {
+    GuestAddr o = NewShot(offsetof(AttackObject11, display));
+    BodyRecord& b = Obj(o).body;
+    b.position[1] = -20 * kUnit;
+    b.halves74[0] = angle;
+    b.action_timer = life;
+    b.family_word = uint32_t(0x10000000);
+    g().ref<AttackObject11>(o).box.box_size = {8, 8, 8};
+    g().ref<AttackObject11>(o).box.attributes.hit_reaction = 1;
+    return o;
+  }
+  size_t Count(char kind) const {
+    size_t n = 0;
+    for (const Spawn& s : spawns_) n += s.kind == kind;
+    return n;
+  }
+  int32_t action_ = 0;
+};
+
+TEST_F(SegmentedBeamTest, TickOneEndsWithoutBoxesTwoRegistersThenEndsAndAReactionCutsItToSeven) {
+  GuestAddr o = NewBeam(256, 1);
+  AttackObject11::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_EQ(TakeBoxes().list1.size(), 0u);
+  o = NewBeam(256, 2);
+  AttackObject11::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 0);
+  EXPECT_EQ(TakeBoxes().list1.size(), 48u);
+  AttackObject11::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+
+  for (int32_t action : {95, 96, 159, 160}) {
+    action_ = action;
+    o = NewBeam(256, 30);
+    AttackObject11::Step(g(), o);
+    bool cut = action >= 96 && action <= 159;
+    EXPECT_EQ(Obj(o).body.action_timer, cut ? 7 : 29) << action;
+  }
+  action_ = 0;
+  o = NewBeam(256, 30);
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  AttackObject11::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_EQ(Obj(o).body.action_timer, 30);
+}
+
+TEST_F(SegmentedBeamTest, AnOpenBeamLaysNinetySixBoxesSparksByParityAndSizesItsPicture) {
+  for (int16_t life : {21, 20, 9}) {
+    spawns_.clear();
+    GuestAddr o = NewBeam(256, life);  // pointing to +x
+    AttackObject11::Step(g(), o);
+    FrameBoxes boxes = TakeBoxes();
+    EXPECT_EQ(boxes.list1.size(), 48u);
+    EXPECT_EQ(boxes.list2.size(), 48u);
+    // Life 20 (even, no pulse) sparks on segments 0, 2, ..; 19 on 1, 3, ..; 8 none.
+    EXPECT_EQ(Count('5'), life > 9 ? 24u : 0u) << life;
+    if (life == 21) {
+      EXPECT_EQ(spawns_[0].block.display_param, 11u);
+      EXPECT_EQ(spawns_[0].block.draw_layer, 1);
+    }
+    const BodyRecord& b = Obj(o).body;
+    EXPECT_EQ(b.position[0], 0) << "the origin put back";
+    EXPECT_EQ(b.position[1], -20 * kUnit);
+  }
+  // scale_x = 256 x stretch 32 / 256 on the first frame (life 20: no pulse); the reach is the
+  // last segment's, d = 80 + 128 x 47.
+  GuestAddr o = NewBeam(256, 21);
+  Obj(o).body.scale_factor_x = Obj(o).body.scale_factor_y = 32;
+  AttackObject11::Step(g(), o);
+  const BodyRecord& b = Obj(o).body;
+  EXPECT_EQ(b.scale_x, 32);
+  int32_t reach = (32 * 16384 / 256) * (80 + 128 * 47);
+  EXPECT_EQ(b.scale_y, reach / 4096);
+  EXPECT_EQ(b.scale_factor_x, 64);
+
+  o = NewBeam(256, 20);
+  Obj(o).body.scale = 0;
+  AttackObject11::Step(g(), o);
+  EXPECT_EQ(Obj(o).body.scale_y, 0) << "a divisor of 0";
+}
+
+TEST_F(SegmentedBeamTest, TheFloorClampsTheFirstSegmentBelowItUnregisteredWithDebrisOnEvenCounts) {
+  // Pointing down (angle 512: cosine -16384): segment i lies 64 x (80 + 128 i) / 256 units lower.
+  for (int32_t count : {1, 0}) {
+    GuestAddr o = NewBeam(512, 21);
+    g().ref<AttackObject11>(o).steps.count = count;
+    // The ground between segments 2 and 3.
+    int32_t ground = -20 * kUnit + 16384 * (80 + 128 * 2) + kUnit;
+    Obj(o).body.family_word = uint32_t(ground);
+    spawns_.clear();
+    AttackObject11::Step(g(), o);
+    FrameBoxes boxes = TakeBoxes();
+    EXPECT_EQ(boxes.list1.size(), 3u) << count;
+    EXPECT_EQ(boxes.list2.size(), 3u);
+    EXPECT_EQ(Count('6'), count == 1 ? 1u : 0u) << "the count after its increment is even";
+    if (count == 1) {
+      const TransformRecord& d = spawns_.back().block;
+      EXPECT_EQ(d.position[1], ground);
+      EXPECT_EQ(d.velocity[0], 0x10000);
+      EXPECT_EQ(d.display_param, 11u);
+      EXPECT_EQ(d.extent, 256);
+    }
+    EXPECT_EQ(Obj(o).body.position[1], -20 * kUnit);
+  }
+}
+
+TEST_F(SegmentedBeamTest, EnvelopeGainsAndLosesInOneFrameAndTheReactionTurnsTwelveFromCount33) {
+  GuestAddr o = NewBeam(256, 6);  // 5 after the decrement
+  g().ref<AttackObject11>(o).steps.count = 3;
+  Obj(o).body.scale_factor_x = 100;
+  AttackObject11::Step(g(), o);
+  EXPECT_EQ(Obj(o).body.scale_factor_x, 100);
+  EXPECT_EQ(Obj(o).body.scale_factor_y, 100);
+  for (auto [count, reaction] : {std::pair{32, 1}, {33, 12}}) {
+    o = NewBeam(256, 30);
+    g().ref<AttackObject11>(o).steps.count = count;
+    AttackObject11::Step(g(), o);
+    EXPECT_EQ(g().ref<AttackObject11>(o).box.attributes.hit_reaction, reaction) << count;
+    EXPECT_EQ(g().ref<AttackObject11>(o).steps.count, count + 1);
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

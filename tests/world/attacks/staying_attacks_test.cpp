@@ -566,6 +566,115 @@ TEST_F(GuardTest, ReleaseRestoresTheSavedTeamUnlessTheOptionHolds) {
   EXPECT_EQ(Obj(owner_).actor.team, 3);
 }
 
+TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
+  auto timed = [this](int32_t timer) {
+    GuestAddr o = AttackObject34::Construct(g(), NewAttack(448), owner_);
+    Attack(o).callback.count = timer;
+    HandleRelease(g(), FirstHandle(), o);
+    Obj(owner_).actor.team = 3;
+    Obj(owner_).actor.team_b = 7;
+    return o;
+  };
+  for (int32_t timer : {32, 33, 36, 42, 16, 17}) {
+    GuestAddr o = timed(timer);
+    Obj(o).body.action_timer = 2;
+    std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kTable);
+    EXPECT_EQ(f[0].boxes, timer >= 33 ? 1u : 0u) << timer;
+    EXPECT_EQ(f[0].sparks, timer >= 33 && timer % 6 == 0 ? 1u : 0u) << timer;
+    EXPECT_EQ(f[0].word340, timer >= 17 ? 2u : 0u) << timer;
+    EXPECT_EQ(Obj(owner_).actor.team, 253);
+    EXPECT_EQ(Attack(o).callback.count, timer) << "read, never lowered";
+  }
+  // No box in its first two frames.
+  GuestAddr o = timed(40);
+  std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 3, EffectC16::kTable);
+  EXPECT_EQ(f[0].boxes + f[1].boxes, 0u);
+  EXPECT_EQ(f[2].boxes, 1u);
+
+  // The end of its time, the option, the handle let go or taken by a newer attack.
+  struct Case {
+    bool option;
+    int how;  // 0: timer 0, 1: handle empty, 2: handle elsewhere
+    int team;
+    uint32_t word;
+  };
+  for (const Case& c : {Case{false, 0, 7, 0}, Case{true, 0, 3, 0}, Case{false, 1, 7, 0},
+                        Case{true, 1, 3, 0}, Case{false, 2, 253, 2}}) {
+    RuleOption(c.option);
+    o = timed(40);
+    AttackObject34::Step(g(), o);
+    EXPECT_EQ(Obj(owner_).actor.team, c.option ? 3 : 253);
+    if (c.how == 0) Attack(o).callback.count = 0;
+    if (c.how == 1) HandleRelease(g(), FirstHandle(), 0);
+    if (c.how == 2) HandleRelease(g(), FirstHandle(), NewAttack());
+    TakeBoxes();
+    AttackObject34::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, 1);
+    EXPECT_EQ(Obj(owner_).actor.team, c.option && c.how != 2 ? 3 : c.team) << c.option << c.how;
+    EXPECT_EQ(Obj(owner_).word340, c.word) << c.how;
+    EXPECT_EQ(TakeBoxes().list1.size(), 0u);
+  }
+}
+
+TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithItsEffect) {
+  for (int16_t life : {0, 1}) {
+    CoolSounds();
+    size_t heard = Played().size();
+    GuestAddr o = AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
+    BodyRecord& b = Obj(o).body;
+    b.half80 = life;
+    b.velocity[0] = 0x10000;
+    b.scale = 256;
+    Obj(o).actor.hit_mask = 0;
+    std::vector<GuestAddr> before = Objects();
+    AttackObject37::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, life == 0 ? 1 : 0);
+    EXPECT_EQ(Played().size(), heard + (life == 0 ? 0u : 1u));
+    EXPECT_EQ(trails_.size(), 0u);
+    FrameBoxes boxes = TakeBoxes();
+    EXPECT_EQ(boxes.list1.size(), life == 0 ? 0u : 1u);
+    EXPECT_EQ(boxes.list2.size(), life == 0 ? 0u : 1u);
+    if (life == 1) {
+      EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu) << "tick 0 re-arms";
+      EXPECT_EQ(b.action_timer, 1);
+      EXPECT_EQ(b.scale, 256 - 16) << "a sixteenth off below 16 frames left";
+      EXPECT_EQ(MadeSince(before).size(), 1u) << "one EffectB06";
+      Obj(o).actor.hit_mask = 0;
+      b.half80 = 5;
+      AttackObject37::Step(g(), o);
+      EXPECT_EQ(Obj(o).actor.hit_mask, 0u) << "tick 1 does not";
+    }
+  }
+}
+
+TEST_F(StayingAttacksTest, DelayReleasesItsBlastWhenItRunsOutAndEndsWithoutAnOwnerToo) {
+  for (int16_t delay : {2, 1, 0}) {
+    CoolSounds();
+    GuestAddr o = NewObject(420);
+    SetPosition(o, 0x10000, 0x20000, 0x30000);
+    Obj(o).body.action_timer = delay;
+    std::vector<GuestAddr> before = Objects();
+    AttackObject17::Step(g(), o);
+    std::vector<GuestAddr> made = MadeSince(before);
+    EXPECT_EQ(Obj(o).finished, delay <= 1 ? 1 : 0) << delay;
+    ASSERT_EQ(made.size(), delay <= 1 ? 1u : 0u);
+    if (!made.empty()) {
+      EXPECT_EQ(Position(made[0]), (std::array<int32_t, 3>{0x10000, 0x20000, 0x30000}));
+      EXPECT_EQ(Obj(made[0]).body.velocity[0], 0);
+    }
+  }
+  CoolSounds();
+  size_t heard = Played().size();
+  GuestAddr o = NewObject(420);
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  Obj(o).body.action_timer = 1;
+  std::vector<GuestAddr> before = Objects();
+  AttackObject17::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_TRUE(MadeSince(before).empty());
+  EXPECT_EQ(Played().size(), heard + 1);
+}
+
 // --- The emitters --------------------------------------------------------------------------------
 
 class EmitterTest : public StayingAttacksTest {
@@ -919,6 +1028,119 @@ TEST_F(BombTest, EndsWithoutABlastWhenItsLifeRunsOutOrItsOwnerIsGone) {
   EXPECT_TRUE(MadeSince(before).empty());
   EXPECT_TRUE(Played().empty());
   EXPECT_TRUE(trails_.empty());
+}
+
+// --- The swelling flash, the held and the growing aura, the riding zone ----------------------
+
+TEST_F(StayingAttacksTest, SwellingFlashHoldsItsWidthGrowsTallerAndEndsAfterItsLastFrame) {
+  GuestAddr frames = Alloc(sizeof(AnimationFrame));
+  g().ref<AnimationFrame>(frames).duration = 100;
+  image().U32(kTableAnimators[10].table, frames);
+  image().U32(kTableAnimators[10].table + 4, 1);
+  GuestAddr o = NewObject(1176);
+  GiveMember(o, AttackObject12::kDisplayMember);
+  g().ref<DisplayAnimator>(o + AttackObject12::kDisplayMember + kAnimatorAt208).timer = 100;
+  g().set_u32(o + AttackObject12::kFrameData, BoxData(72, 0));
+  BodyRecord& b = Obj(o).body;
+  b.scale_factor_x = 100;
+  for (int i = 0; i < 32; ++i) {
+    AttackObject12::Step(g(), o);
+    EXPECT_EQ(TakeBoxes().list1.size(), 1u);
+  }
+  EXPECT_EQ(b.scale_factor_x, 384);
+  EXPECT_EQ(b.scale_factor_y, 512);
+  EXPECT_EQ(b.scale_y, 512);
+  EXPECT_EQ(Position(o), (std::array<int32_t, 3>{0, 0, 0})) << "it does not move";
+  g().set_u8(o + AttackObject12::kDisplayMember + kLoopedFlagAt220, 1);
+  AttackObject12::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  EXPECT_EQ(TakeBoxes().list1.size(), 0u);
+  EXPECT_EQ(b.scale_factor_y, 512);
+}
+
+TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesTheOptionsAttribute) {
+  const int32_t ground = kOwnerY + 0x3000000;
+  for (auto [lift, ends] : {std::pair{0, false}, {1, true}}) {
+    GuestAddr o = NewObject(1172);
+    g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
+    Obj(o).body.family_word = uint32_t(ground + lift);
+    AttackObject25::Step(g(), o);
+    EXPECT_EQ(Obj(o).finished, ends ? 1 : 0) << lift;
+    EXPECT_EQ(TakeBoxes().list1.size(), ends ? 0u : 1u);
+  }
+  for (auto [option, event, value] : {std::tuple{true, 0, 3}, {true, 3, 9}, {false, 0, 9}}) {
+    RuleOption(option);
+    Event(uint8_t(event));
+    GuestAddr o = NewObject(1172);
+    g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
+    Obj(o).body.family_word = uint32_t(kOwnerY);
+    Obj(o).body.acceleration[1] = -0x10000;
+    AttackObject25::Step(g(), o);
+    FrameBoxes boxes = TakeBoxes();
+    ASSERT_EQ(boxes.list1.size(), 1u);
+    EXPECT_EQ(boxes.list1[0].power, value) << option << " " << event;
+    EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX, kOwnerY - 0x10000, kOwnerZ}));
+  }
+  GuestAddr o = NewObject(1172);
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  AttackObject25::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+}
+
+TEST_F(StayingAttacksTest, GrowingAuraOfLifeTwentySparksFourFramesThenShrinksSixteen) {
+  GuestAddr o = NewObject(1172);
+  g().set_u32(o + AttackObject27::kFrameData, BoxData(11, 0));
+  BodyRecord& b = Obj(o).body;
+  b.half80 = 20;
+  b.velocity[2] = 64;
+  std::vector<int> sparks;
+  int updates = 0;
+  while (!Obj(o).finished && updates < 40) {
+    std::vector<GuestAddr> before = Objects();
+    AttackObject27::Step(g(), o);
+    sparks.push_back(int(BoltsSince(before).size()));
+    ++updates;
+  }
+  EXPECT_EQ(updates, 21) << "life 19 .. 0, then the end";
+  std::vector<int> want(21, 0);
+  for (int i = 0; i < 4; ++i) want[size_t(i)] = 3;
+  EXPECT_EQ(sparks, want);
+  // Grown four times (256 + 4 x 64 = 512), then sixteen sixteenths off.
+  int32_t scale = 512;
+  for (int i = 0; i < 16; ++i) scale -= scale / 16;
+  EXPECT_EQ(b.scale, scale);
+
+  // The sparks' angles lie in 768 .. 1279 and their jitter is a 64th of the grown extent.
+  ScriptDraws({DrawFor(0, 512), 0, DrawFor(511, 512), 0, DrawFor(256, 512), 0});
+  GuestAddr p = NewObject(1172);
+  Obj(p).body.half80 = 30;
+  Obj(p).body.velocity[2] = 64;
+  std::vector<GuestAddr> before = Objects();
+  AttackObject27::Step(g(), p);
+  std::vector<Bolt> bolts = BoltsSince(before);
+  ASSERT_EQ(bolts.size(), 3u);
+  EXPECT_EQ(bolts[0].spread, 320 / 64);
+}
+
+TEST_F(StayingAttacksTest, RidingZoneFollowsItsOwnersTeamAndLeavesOneFallingEffectWhenItGoes) {
+  GuestAddr o = NewObject(1172);
+  GiveMember(o, AttackObject32::kDisplayMember);
+  g().set_u32(o + AttackObject32::kFrameData, BoxData(70, 0));
+  Obj(o).body.velocity[0] = 0x20000;
+  Obj(o).actor.team = 7;
+  AttackObject32::Step(g(), o);
+  EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX + 0x20000, kOwnerY, kOwnerZ}));
+  EXPECT_EQ(Obj(o).actor.team, Obj(owner_).actor.team);
+  EXPECT_EQ(TakeBoxes().list1.size(), 1u);
+
+  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  std::vector<GuestAddr> before = Objects();
+  AttackObject32::Step(g(), o);
+  EXPECT_EQ(Obj(o).finished, 1);
+  std::vector<GuestAddr> made = MadeSince(before);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(Position(made[0]), Position(o));
+  EXPECT_EQ(Obj(made[0]).body.acceleration[1], 14336);
 }
 
 }  // namespace

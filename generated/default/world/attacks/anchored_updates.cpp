@@ -66,6 +66,18 @@ constexpr int32_t kBombBottom = 0x1D00;
 constexpr int16_t kBlastLife = 64;
 constexpr int32_t kBlastSound = 24;
 constexpr int16_t kShrinkFrames = 16;
+// The auras' end flags (their counters').
+constexpr uint32_t kAuraEnded = AttackObject25::kDisplayMember + 216;                // +1164
+static_assert(kAuraEnded == kFlashDone);
+// The held aura ends more than 768.0 above the ground line.
+constexpr int32_t kAuraCeiling = 0x3000000;
+// The growing aura's sparks: angles 768 .. 1279, the jitter from a 64th of its extent.
+constexpr int32_t kSparkAngleRange = 512;
+constexpr int32_t kSparkAngleBase = 768;
+constexpr uint32_t kSparkJitterShift = 6;
+constexpr uint32_t kSparkColourPreset = 0;
+// The riding zone leaves a falling EffectB21 (0.21875 down a frame squared) when its owner goes.
+constexpr int32_t kLeftoverFall = 14336;
 
 GameObject& Obj(Guest g, GuestAddr o) {
   return g.ref<GameObject>(o);
@@ -140,21 +152,30 @@ void BurstBomb(Guest g, GuestAddr o, bool landed) {
   Finish(g, o);
 }
 
-}  // namespace
-
-void AttackObject15::Update(Guest g, GuestAddr o) {
+// The blast and the swelling flash (the same layout): once their animation held its last frame
+// they end; else (the blast moving first) x 1.5 wide, 8/256 taller a frame, one animation step,
+// the boxes of the member's frame.
+void SwellOnce(Guest g, GuestAddr o, bool moves, int32_t animation) {
+  static_assert(AttackObject15::kDisplayMember == AttackObject12::kDisplayMember &&
+                AttackObject15::kFrameData == AttackObject12::kFrameData);
   if (g.u8(o + kBlastEnded)) {
     Finish(g, o);
     return;
   }
-  MoveAccelerated(g, o);
+  if (moves) MoveAccelerated(g, o);
   BodyRecord& b = Obj(g, o).body;
   b.scale_factor_x = kWideStretch;
   b.scale_factor_y = AddW(b.scale_factor_y, kStretchStep);
-  GuestAddr member = o + kDisplayMember;
+  GuestAddr member = o + AttackObject15::kDisplayMember;
   StepFrameAnimationD(g, member);
   RefreshScale(g, o);
-  FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
+  FrameBoxStep(g, o, g.u32(o + AttackObject15::kFrameData), animation, MemberFrame(g, member));
+}
+
+}  // namespace
+
+void AttackObject15::Update(Guest g, GuestAddr o) {
+  SwellOnce(g, o, true, AttackObject15::kBoxAnimation);
 }
 
 void AttackObject24::Update(Guest g, GuestAddr o) {
@@ -288,6 +309,67 @@ void AttackObject30::Update(Guest g, GuestAddr o) {
   }
   RefreshScale(g, o);
   FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, 0);
+}
+
+void AttackObject12::Step(Guest g, GuestAddr o) { SwellOnce(g, o, false, kBoxAnimation); }
+
+void AttackObject25::Step(Guest g, GuestAddr o) {
+  GuestAddr owner = HandleGet(g, o + kOwner);
+  if (!owner || g.u8(o + kAuraEnded)) {
+    Finish(g, o);
+    return;
+  }
+  PinToOwner(g, o, owner);
+  const BodyRecord& b = Obj(g, o).body;
+  if (b.position[1] < SubW(int32_t(b.family_word.get()), kAuraCeiling)) {
+    Finish(g, o);
+    return;
+  }
+  RefreshScale(g, o);
+  GuestAddr data = g.u32(o + kFrameData);
+  PrepareFrameBoxes(g, o, data, kBoxAnimation, 0);
+  int16_t a = GameRuleFlagActive(g) ? int16_t(3) : int16_t(-1);
+  AttackObject::RegisterFrameBoxes(g, o, data, kBoxAnimation, 0, a, -1);
+  StepFrameCounterLatchC(g, o + kDisplayMember);
+}
+
+void AttackObject27::Step(Guest g, GuestAddr o) {
+  if (g.u8(o + kAuraEnded)) {
+    Finish(g, o);
+    return;
+  }
+  if (!LifeTick(g, o)) return;
+  // A missing owner leaves the aura where it is.
+  if (GuestAddr owner = HandleGet(g, o + kOwner)) PinToOwner(g, o, owner);
+  BodyRecord& b = Obj(g, o).body;
+  if (b.half80 < kTailFrames) {
+    ShrinkExtent(g, o);
+  } else {
+    b.scale = AddW(b.scale, b.velocity[2]);
+    uint8_t jitter = uint8_t(DivPow2(b.scale, kSparkJitterShift));
+    Bolts(g, o, jitter, kSparkColourPreset, kSparkAngleRange, kSparkAngleBase);
+    ViewTrackEntry(g, o);
+  }
+  RefreshScale(g, o);
+  FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, 0);
+}
+
+void AttackObject32::Step(Guest g, GuestAddr o) {
+  GameObject& obj = Obj(g, o);
+  BodyRecord& b = obj.body;
+  GuestAddr owner = HandleGet(g, o + kOwner);
+  if (!owner) {
+    SpawnEffectB21At(g, b.position[0], b.position[1], b.position[2], kLeftoverFall, b.scale,
+                     b.draw_layer, b.facing);
+    Finish(g, o);
+    return;
+  }
+  const GameObject& w = Obj(g, owner);
+  obj.actor.team = w.actor.team;
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(w.body.position[i], b.velocity[i]);
+  GuestAddr member = o + kDisplayMember;
+  StepFrameAnimationB(g, member);
+  FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
 }
 
 }  // namespace qf

@@ -373,31 +373,37 @@ GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   return object;
 }
 
-GuestAddr AttackObject39::Construct(Guest g, GuestAddr object, GuestAddr owner) {
-  // The attribute block and the four triples are left unwritten by the class: they read 0.
+GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const GroundPatchClass& row) {
+  // What the row does not fill (AttackObject39's attribute block and triples) reads 0.
   Clear(g, object, sizeof(AttackObject39));
   AttackObject::Construct(g, object);
   AttackObject39& p = g.ref<AttackObject39>(object);
-  p.attack.object.base.vtable = kAttackObject39VTable;
+  p.attack.object.base.vtable =
+      row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number);
   for (int i = 0; i < 4; ++i) EmptyFunction(g);
-  ConstructDisplay59(g, object + offsetof(AttackObject39, display), kDisplay59Constructors[0], 0, 0);
+  ConstructDisplay59(g, object + offsetof(AttackObject39, display), kDisplay59Constructors[row.strip], 0, 0);
   SpriteObjectC::Construct(g, object + offsetof(AttackObject39, sprite));
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = p.attack.object;
   o.body.kind = 1;
   CopyOwnerBytes(g, object, -4);
-  o.actor.team = kGroundTeam;
-  o.actor.team_b = kGroundTeam;
+  if (row.own_team) {
+    o.actor.team = kGroundTeam;
+    o.actor.team_b = kGroundTeam;
+  }
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
+  if (row.shape) {
+    SetAttributesAt(g, object + offsetof(AttackObject39, attributes), row.number);
+    SetTriple(p.box_offset, {0, 0, 0});
+    for (size_t i = 0; i < p.segments.size(); ++i) SetTriple(p.segments[i], kStripSizes[i]);
+  }
   GuestAddr sprite = object + offsetof(AttackObject39, sprite);
-  SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, 6);
+  SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, row.sprite_page);
   SetBlendAdditiveAt72(g, sprite);
   p.sprite.u_span = 44;
   p.sprite.v_span = 44;
   return object;
 }
-
-QF_PLACEHOLDER(GuestAddr, AttackObject40::Construct, Guest, GuestAddr, GuestAddr)
 
 GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   ConstructBoxBase(g, object, sizeof(AttackObject08), kAttackObject08VTable);

@@ -56,7 +56,15 @@ struct AttackObject06 {
   static constexpr uint32_t kDisplayFloat = 788 + 224;
   QF_STATIC_ROUTINE(0x82461918, float, GetDisplayFloat, GuestAddr object);
 };
-struct AttackObject12 { QF_ATTACK_CLASS_CONSTRUCTOR(12); };
+// A swelling flash where it was made: a DisplayObject35 that holds its last frame, then ends.
+struct AttackObject12 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(12);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1172;
+  static constexpr int32_t kBoxAnimation = 72;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 // 428 bytes: the base and an empty Handle.
 struct AttackObject13 {
   AttackObject attack;
@@ -148,7 +156,15 @@ struct AttackObject30 {
   // Slot 16: the falling bomb.
   QF_STATIC_ROUTINE(0x82466338, void, Update, GuestAddr object);
 };
-struct AttackObject32 { QF_ATTACK_CLASS_CONSTRUCTOR(32); };
+// A hit zone riding on its owner at the offset +24 .. +32, its DisplayObject26 looping.
+struct AttackObject32 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(32);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 70;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 
 #undef QF_ATTACK_CLASS_CONSTRUCTOR
 
@@ -173,6 +189,7 @@ inline constexpr BoxAttributeRow kBoxAttributes[] = {
     {34, 8, 4, {22, 0, 0, 1, 16, 9, 0}},
     {35, 8, 4, {24, 0, 0, 1, 16, 10, 0}},
     {38, 0, 0, {12, 1, 0, 1, 28, 1, 0}},
+    {40, 6, 3, {24, 0, 0, 1, 16, 10, 0}},
 };
 // The hit shape of the shots that carry one after their members: the attribute block, the box
 // offset and size (whole units, x mirrored by the facing) and a second size (its first element
@@ -240,6 +257,8 @@ static_assert(sizeof(AttackObject33) == 448);
 struct AttackObject34 {
   BoxAttackObject box;
   static constexpr auto& Construct = GuardClassRow<kGuardClasses, 1>::Run;
+  // Slot 16: held for the duration its creator stored (+404), read, never lowered here.
+  static void Step(Guest g, GuestAddr object);
 };
 // A fixed box beside the owner, at the block's offset (kept in +36 .. +44); its creator makes its
 // picture, a companion effect.
@@ -254,9 +273,35 @@ static_assert(sizeof(AttackObject34) == 448 && sizeof(AttackObject38) == 448);
 struct AttackObject37 {
   BoxAttackObject box;
   QF_STATIC_ROUTINE(0x82464658, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 16: the flame stream, seen only through the EffectB06 it throws each frame.
+  static void Step(Guest g, GuestAddr object);
 };
 static_assert(sizeof(AttackObject37) == 448);
 
+// AttackObject40's three floor-level box sizes (x, y, z half sizes in whole units).
+inline constexpr std::array<int16_t, 3> kStripSizes[] = {{20, 2, 12}, {12, 2, 20}, {16, 2, 16}};
+// The ground patches differ in their table, their sprite's page, their team and their shape.
+struct GroundPatchClass {
+  GuestAddr address;  // 0: none known
+  uint8_t number;
+  GuestAddr vtable;  // attack_build::kOwnTable: the class's own table
+  uint8_t strip;     // row of kDisplay59Constructors
+  int32_t sprite_page;
+  bool own_team;  // team bytes 251, else the owner's
+  bool shape;     // attributes, offset and the three sizes filled
+};
+inline constexpr GroundPatchClass kGroundPatchClasses[] = {
+    {0x82468AA8, 39, kAttackObject39VTable, 0, 6, true, false},
+    {0, 40, attack_build::kOwnTable, 0, 1, false, true},
+};
+GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const GroundPatchClass& row);
+template <const auto& Rows, size_t I>
+struct GroundPatchRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr object, GuestAddr owner) {
+    return ConstructGroundPatch(g, object, owner, Rows[I]);
+  }
+};
 // A ground patch (888 bytes): a display member and a strip sprite; its update registers no boxes.
 // AttackObject40 has the same layout.
 struct AttackObject39 {
@@ -269,7 +314,10 @@ struct AttackObject39 {
   DisplayObject display;  // +460: a DisplayObject59
   uint8_t display_tail[36];
   SpriteObjectC sprite;  // +656: its spans +880 and +884 start at 44
-  QF_STATIC_ROUTINE(0x82468AA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
+  QF_STATIC_ROW_ROUTINE(Construct, GroundPatchRow, kGroundPatchClasses, 0);
+  // Slot 1 (also AttackObject40's): the strip under the patch, drawn through the sprite in
+  // display mode 1, else through the display member.
+  static void Draw(Guest g, GuestAddr object);
   // Slot 2: the patch that changes the gauge A of the fighters standing on it.
   QF_STATIC_ROUTINE(0x8245D1F0, void, Update, GuestAddr object);
 };
@@ -279,10 +327,12 @@ static_assert(offsetof(AttackObject39, sprite) == 656);
 static_assert(offsetof(AttackObject39, sprite) + offsetof(SpriteObjectC, u_span) == 880);
 static_assert(sizeof(AttackObject39) == 888);
 struct AttackObject40 {
-  // No address is known for its constructor: it stands in here until its class lands.
-  static GuestAddr Construct(Guest g, GuestAddr object, GuestAddr owner);
+  // The layout of AttackObject39 with its shape filled. No address is known for its constructor.
+  QF_STATIC_ROW_ROUTINE(Construct, GroundPatchRow, kGroundPatchClasses, 1);
   // Slot 2: the patch that hits with three crossing boxes.
   QF_STATIC_ROUTINE(0x8245CFF0, void, Update, GuestAddr object);
+  // Slot 0: the strip sprite's buffers, the strip, the owner handle, the object.
+  static constexpr auto& DeletingDestructor = AttackTeardownRow<kUnplacedAttackTeardowns, 4>::Run;
 };
 
 // --- The directed attack ---------------------------------------------------------------------
@@ -385,7 +435,12 @@ struct AttackObject10 {
   // Slot 2: counts down, then roots an AttackObject07 beam at itself.
   QF_STATIC_ROUTINE(0x82465DA8, void, Update, GuestAddr object);
 };
-struct AttackObject17 { QF_ATTACK_CLASS_CONSTRUCTOR(17); };
+// An invisible delay: when +78 runs out, an AttackObject15 where it stands, sound 23, the end.
+struct AttackObject17 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(17);
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 struct AttackObject22 {
   QF_ATTACK_CLASS_CONSTRUCTOR(22);
   // A DisplayObject11 (its rotation float at member +352) and the hit shape.
@@ -395,8 +450,24 @@ struct AttackObject22 {
   // Slot of no known number: the display member's rotation.
   static float GetSpriteRotation(Guest g, GuestAddr object);
 };
-struct AttackObject25 { QF_ATTACK_CLASS_CONSTRUCTOR(25); };
-struct AttackObject27 { QF_UNPLACED_CLASS_CONSTRUCTOR(27) };
+// An aura held at its owner at the offset +36 .. +44 (a DisplayObject15 with a two-step counter).
+struct AttackObject25 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(25);
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 12;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
+// A growing aura with sparks on its owner at the offset +36 .. +44 (a DisplayObject16).
+struct AttackObject27 {
+  QF_UNPLACED_CLASS_CONSTRUCTOR(27)
+  static constexpr uint32_t kDisplayMember = 948;
+  static constexpr uint32_t kFrameData = 1168;
+  static constexpr int32_t kBoxAnimation = 11;
+  // Slot 16.
+  static void Step(Guest g, GuestAddr object);
+};
 struct AttackObject31 {
   QF_ATTACK_CLASS_CONSTRUCTOR(31);
   // Slot 2: stays 65 frames and throws AttackObject32 pieces.

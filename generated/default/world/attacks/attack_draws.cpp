@@ -23,6 +23,9 @@ using rex::ppc::MulS;
 
 static_assert(kBeamDraws[0].address == AttackObject07::DrawAddress);
 static_assert(kBeamDraws[1].address == AttackObject09::DrawAddress);
+static_assert(kBeamDraws[0].sprite == offsetof(AttackObject09, sprite));
+static_assert(kBeamDraws[2].sprite == offsetof(AttackObject11, sprite));
+static_assert(offsetof(AttackObject11, rotation) == offsetof(AttackObject09, angle));
 
 // The mode in which the two-member classes show their sprite.
 constexpr uint32_t kSpriteDisplayMode = 1;
@@ -159,7 +162,7 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   AttackObject09& beam = g.ref<AttackObject09>(object);
   GameObject& o = beam.attack.object;
   // Without an owner the beam stays where it is.
-  if (HandleGet(g, object + offsetof(AttackObject, owner)) != 0) {
+  if (row.follow && HandleGet(g, object + offsetof(AttackObject, owner)) != 0) {
     const GameObject& w = g.ref<GameObject>(HandleGetUnchecked(g, object + offsetof(AttackObject, owner)));
     for (int i = 0; i < 3; ++i) {
       o.body.position[i] = int32_t(uint32_t(w.body.position[i].get()) +
@@ -178,7 +181,7 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   const uint8_t mirror = Mirror(o);
   PrepareDisplay(g, display, sort, mirror);
 
-  SpriteObjectB& s = beam.sprite;
+  SpriteObjectB& s = g.ref<SpriteObjectB>(object + row.sprite);
   s.position.x = beam.display.position.x.get();
   s.position.y = beam.display.position.y.get();
   // The sprite is sized from a scale of its own for one call; the object's come back after.
@@ -187,7 +190,7 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
                           uint32_t(o.body.scale_factor_x.get() + 32)) / 256;
   o.body.scale_x = scale;
   o.body.scale_y = scale;
-  GuestAddr sprite = object + offsetof(AttackObject09, sprite);
+  GuestAddr sprite = object + row.sprite;
   ComputeObjectViewPositionB(g, object, sprite + offsetof(SpriteObjectB, scale));
   float k5 = g.f32(comp::kStartCompositeX);
   s.scale.x = MulS(s.scale.x, k5);
@@ -204,5 +207,6 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
 
 void AttackObject07::Draw(Guest g, GuestAddr object) { DrawBeam(g, object, kBeamDraws[0]); }
 void AttackObject09::Draw(Guest g, GuestAddr object) { DrawBeam(g, object, kBeamDraws[1]); }
+void AttackObject11::Draw(Guest g, GuestAddr object) { DrawBeam(g, object, kBeamDraws[2]); }
 
 }  // namespace qf

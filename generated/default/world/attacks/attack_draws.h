@@ -67,12 +67,15 @@ struct TwoMemberDrawRow {
 // The beams: follow the owner, the display member at +448 always, the rotated sprite at +952 in
 // mode 1 as well, sized for one call from +52 x (+64 + 32) / 256 and turned by +896.
 struct BeamDraw {
-  GuestAddr address;
-  bool turn;  // the rotation +896 computed afresh from +74 and the facing
+  GuestAddr address;  // 0: none known
+  bool turn;     // the rotation +896 computed afresh from +74 and the facing
+  bool follow;   // placed at its owner's position plus the offset +932 first
+  uint32_t sprite;  // the rotated sprite's offset
 };
 inline constexpr BeamDraw kBeamDraws[] = {
-    {0x8245BCC0, true},   // AttackObject07::Draw
-    {0x8245C458, false},  // AttackObject09::Draw
+    {0x8245BCC0, true, true, 952},    // AttackObject07::Draw
+    {0x8245C458, false, true, 952},   // AttackObject09::Draw
+    {0, false, false, 916},           // AttackObject11::Draw
 };
 void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row);
 

@@ -61,12 +61,18 @@ void UpdateSpriteAttackObject(Guest g, GuestAddr object) {
   SpriteObjectStepAnimation(g, object + kSprite, 1);
 }
 
-void UpdateBeamAttackObject(Guest g, GuestAddr object) {
+void UpdateBeamWithSpriteAt(Guest g, GuestAddr object, uint32_t sprite) {
   rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
   if (g.ref<GameObject>(object).finished) return;
   TimedCallbackSlot::Invoke(g, object + kCallback);
-  SpriteObjectSetFrame(g, object + kBeamAttackSprite, 0);
-  SpriteObjectStepAnimation(g, object + kBeamAttackSprite, 1);
+  SpriteObjectSetFrame(g, object + sprite, 0);
+  SpriteObjectStepAnimation(g, object + sprite, 1);
+}
+
+void UpdateBeamAttackObject(Guest g, GuestAddr object) { UpdateBeamWithSpriteAt(g, object, kBeamAttackSprite); }
+
+void AttackObject11::Update(Guest g, GuestAddr object) {
+  UpdateBeamWithSpriteAt(g, object, offsetof(AttackObject11, sprite));
 }
 
 void AttackSpriteResume(Guest g, GuestAddr object) {

@@ -26,6 +26,8 @@ QF_ROUTINE(0x82458770, void, UpdateSpriteAttackObject, GuestAddr object);
 // Slot 2 of AttackObject07 and 09: slot 16 even for a finished object; unless finished then, the
 // timed callback and the sprite at +952 stepped from frame 0.
 QF_ROUTINE(0x82458A98, void, UpdateBeamAttackObject, GuestAddr object);
+// That update with the rotated sprite at `sprite` (AttackObject11's at +916).
+void UpdateBeamWithSpriteAt(Guest g, GuestAddr object, uint32_t sprite);
 // SpriteObjectResumeHold, SpriteObjectSetFrame on the sprite at +420. (The three forwarders are
 // also called SpriteAttackObject::ResumeHold, SetFrame and IsAtFrame.)
 QF_ROUTINE(0x82457F28, void, AttackSpriteResume, GuestAddr object);

@@ -7,6 +7,8 @@
 
 #include "core/graphics/graphics_object.h"
 #include "core/sound/cue_slot.h"
+#include "core/sprites/sprite_object_c.h"
+#include "world/effects/effect_display_members.h"
 #include "platform/guest_addresses.h"
 #include "world/fighters/fighter_values.h"
 #include "world/objects/object_registry.h"
@@ -73,6 +75,8 @@ void TearDownAttackObject(Guest g, GuestAddr object, const AttackTeardown& row) 
       case AttackMember::kDisplay: GraphicsObject::Destruct(g, member); break;
       case AttackMember::kHandle: Handle::Destruct(g, member); break;
       case AttackMember::kCue: CueStopAndReleaseB(g, member); break;
+      case AttackMember::kStripSprite: SpriteObjectC::Destruct(g, member); break;
+      case AttackMember::kStripDisplay: DestroyTwoArrayDisplayMember(g, member); break;
     }
   }
   Handle::Destruct(g, object + kOwner);

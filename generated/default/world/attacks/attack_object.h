@@ -70,8 +70,9 @@ inline constexpr GuestAddr kAttackKindDescriptor = 0x82016D40;
 
 // A member a destructor destroys: a full sprite (its five extra resource nodes released, then
 // the sprite), a rotated sprite (its effect texture node, then the sprite) or a display member.
-// A Handle or a cue slot (its sound stopped and released) are members too.
-enum class AttackMember : uint8_t { kNone, kSpriteA, kSpriteB, kDisplay, kHandle, kCue };
+// A Handle or a cue slot (its sound stopped and released) are members too, and the ground
+// patches' strip sprite (its buffers released) and strip display (its two arrays freed).
+enum class AttackMember : uint8_t { kNone, kSpriteA, kSpriteB, kDisplay, kHandle, kCue, kStripSprite, kStripDisplay };
 struct AttackMemberAt {
   AttackMember kind = AttackMember::kNone;
   uint32_t offset = 0;
@@ -121,6 +122,8 @@ inline constexpr auto kUnplacedAttackTeardowns = std::to_array<AttackTeardown>({
     {0, true, kAttackTeardowns[2].members},
     // LauncherObject03::DeletingDestructor: its display member, its owner link, its sprite.
     {0, true, {{{AttackMember::kDisplay, 960}, {AttackMember::kHandle, 948}, kSpriteAt420}}},
+    // AttackObject40::~AttackObject40 (AttackObject39's layout): the strip sprite, the strip.
+    {0, true, {{{AttackMember::kStripSprite, 656}, {AttackMember::kStripDisplay, 460}}}},
 });
 
 template <size_t N>
@@ -385,6 +388,13 @@ struct AttackObject11 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);
   // At the block's x and y and the owner's depth.
   QF_STATIC_ROUTINE(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 2: its step even when finished; while it lives its callback slot and its sprite, held on
+  // frame 0. The scales stay as the step set them.
+  static void Update(Guest g, GuestAddr object);
+  // Slot 1: AttackObject09's draw where it stands (attack_draws.h).
+  static void Draw(Guest g, GuestAddr object);
+  // Slot 16: up to 48 boxes along the beam to the floor (beam_updates.cpp).
+  static void Step(Guest g, GuestAddr object);
 };
 static_assert(offsetof(AttackObject11, display) == 448);
 static_assert(offsetof(AttackObject11, rotation) == 896);

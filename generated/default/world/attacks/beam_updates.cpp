@@ -10,6 +10,7 @@
 #include "core/maths/vector_routines.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/step_blocks.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/box_builders.h"
@@ -31,6 +32,7 @@ struct BeamRow {
 constexpr BeamRow kBeamRows[] = {
     {0x8245B708, true, 0, false, true},   // AttackObject07::Update
     {0x8245BEB8, false, 1, true, false},  // AttackObject09::Update
+    {0, false, 11, true, false},          // AttackObject11::Step
 };
 static_assert(kBeamRows[0].address == AttackObject07::UpdateAddress);
 static_assert(kBeamRows[1].address == AttackObject09::UpdateAddress);
@@ -48,6 +50,13 @@ constexpr uint8_t kLateReaction = 20;
 constexpr int32_t kFirstStep = 80;
 constexpr int32_t kStep = 128;
 constexpr int32_t kPuffSpread = 0x10000;
+
+// The segmented beam: an owner in a reaction action (96 .. 159) cuts it to its fade frames; from
+// its 34th count it strikes with reaction 12.
+constexpr int32_t kReactionFirst = 96;
+constexpr int32_t kReactionLast = 159;
+constexpr int32_t kSegmentReactionCount = 33;
+constexpr uint8_t kSegmentReaction = 12;
 
 using rex::ppc::AddW;
 using rex::ppc::MulW;
@@ -77,6 +86,18 @@ void DropGroundPuff(Guest g, GuestAddr o, const BeamRow& row) {
   block->extent = row.puff_extent_at_256 && e < kFullStretch ? kFullStretch : e;
   block->sprite_param = row.puff_page ? uint32_t(beam.attack.sprite_page) : 0u;
   SpawnEffectB06FromEmitter(g, block.addr());
+}
+
+// The reach L from the origin to the last point, the origin put back, and the picture's height
+// +60 = (L / 256 x e x 256) / (e x 4096): a 64-bit dividend over a 32-bit divisor; 0 for e = 0.
+void SizeToReach(Guest g, BodyRecord& b, int32_t x0, int32_t y0) {
+  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
+  b.position[0] = x0;
+  b.position[1] = y0;
+  int64_t q = int64_t(length) / 256;
+  int32_t e = b.scale;
+  int32_t d = MulW(e, 4096);
+  b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
 }
 
 void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
@@ -161,17 +182,74 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     b.position[0] = AddW(b.position[0], MulW(kStep, ax));
     b.position[1] = SubW(b.position[1], MulW(kStep, ay));
   }
-  int32_t length = IntFromMath2(g, Abs32(SubW(x0, b.position[0])), Abs32(SubW(y0, b.position[1])));
-  b.position[0] = x0;
-  b.position[1] = y0;
+  SizeToReach(g, b, x0, y0);
+}
 
-  int64_t q = int64_t(length) / 256;
-  int32_t e = b.scale;
-  int32_t d = MulW(e, 4096);
-  b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
+// AttackObject11: from a fixed origin, each segment placed from it afresh; a segment below the
+// ground line is clamped to it, not registered, and ends the beam there.
+void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
+  auto& beam = g.ref<AttackObject11>(o);
+  GameObject& obj = beam.box.attack.object;
+  BodyRecord& b = obj.body;
+  GuestAddr owner = HandleGet(g, o + offsetof(AttackObject, owner));
+  if (!owner) {
+    obj.finished = 1;
+    return;
+  }
+  if (b.action_timer > kFadeFrames) {
+    int32_t action = rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction);
+    if (action >= kReactionFirst && action <= kReactionLast) b.action_timer = kFadeFrames;
+  }
+  b.action_timer = int16_t(b.action_timer - 1);
+  const int16_t life = b.action_timer;
+  if (life <= 0) {
+    obj.finished = 1;
+    return;
+  }
+  int32_t pulse = (life & 1) ? kPulse : 0;
+  b.scale_x = DivPow2(MulW(b.scale, AddW(b.scale_factor_x, pulse)), 8);
+  b.scale_y = DivPow2(MulW(b.scale, AddW(b.scale_factor_y, pulse)), 8);
+  const int32_t count = beam.steps.count;
+  if ((count & 3) == 0) TriggerSoundEffect(g, kHumSound, 0);
+  if (count & 1) obj.actor.hit_mask = 0xFFFFFFFFu;
+  if (count < kGrowFrames) b.scale_factor_x = AddW(b.scale_factor_x, kStretchStep);
+  if (life < kGrowFrames) b.scale_factor_x = SubW(b.scale_factor_x, kStretchStep);
+  if (count >= kGrowFrames && life >= kGrowFrames) b.scale_factor_x = kFullStretch;
+  b.scale_factor_y = b.scale_factor_x.get();
+  if (count >= kSegmentReactionCount) beam.box.attributes.hit_reaction = kSegmentReaction;
+  CounterIncrementClamped(g, o + offsetof(AttackObject11, steps));
+
+  int16_t angle = b.halves74[0];
+  if (b.facing) angle = int16_t(1024 - angle);
+  int32_t ax = DivPow2(MulW(b.scale_x, int16_t(SinFromTable(g, angle))), 8);
+  int32_t ay = DivPow2(MulW(b.scale_y, int16_t(CosFromTable(g, angle))), 8);
+  const int32_t x0 = b.position[0], y0 = b.position[1];
+  GuestAddr offsets = o + offsetof(BoxAttackObject, box_offset);
+  GuestAddr sizes = o + offsetof(BoxAttackObject, box_size);
+  GuestAddr attributes = o + offsetof(BoxAttackObject, attributes);
+  for (int32_t i = 0; i < kPoints; ++i) {
+    int32_t d = kFirstStep + kStep * i;
+    b.position[0] = AddW(x0, MulW(ax, d));
+    b.position[1] = SubW(y0, MulW(ay, d));
+    if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
+    int32_t ground = int32_t(b.family_word.get());
+    if (b.position[1] > ground) {
+      b.position[1] = ground;
+      if (((count + 1) & 1) == 0) {
+        TriggerSoundEffect(g, kGroundSound, 0);
+        DropGroundPuff(g, o, row);
+      }
+      break;
+    }
+    RegisterBoxList1Record(g, o, offsets, sizes, attributes);
+    RegisterBoxList2Record(g, o, offsets, sizes, attributes);
+  }
+  SizeToReach(g, b, x0, y0);
 }
 
 }  // namespace
+
+void AttackObject11::Step(Guest g, GuestAddr object) { StepSegmentedBeam(g, object, kBeamRows[2]); }
 
 void AttackObject07::Update(Guest g, GuestAddr object) { UpdateBeam(g, object, kBeamRows[0]); }
 void AttackObject09::Update(Guest g, GuestAddr object) { UpdateBeam(g, object, kBeamRows[1]); }

@@ -6,16 +6,25 @@
 // only.
 #include "quillfang_pch.h"
 
+#include "core/drawing/draw_lists.h"
+#include "core/graphics/graphics_object.h"
 #include "core/handles/handle.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
+#include "core/records/global_records.h"
 #include "core/sprites/sprite_object.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
+#include "world/attacks/attack_draws.h"
 #include "world/attacks/step_blocks.h"
+#include "world/display/trail_displays.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/element_arrays.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/view_projection.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_values.h"
 
@@ -51,6 +60,21 @@ constexpr uint8_t kNoTeam = 255;
 constexpr int32_t kRiseAcceleration = -4096;
 constexpr int32_t kGaugeSparkle = 6;
 constexpr int32_t kGaugeSound = 40;
+
+// The strip: its width and rows at scale 1.0 (48 in display mode 1, drawn through the sprite; 72
+// otherwise, through the display member), the least screen drop between rows, and the most rows
+// a draw makes (a huge scale would otherwise grow the arrays without bound).
+constexpr uint32_t kSpriteDisplayMode = 1;
+constexpr int32_t kSpriteStripBase = 48;
+constexpr int32_t kStripBase = 72;
+constexpr float kRowDrop = 1.0f;
+constexpr int32_t kMaxStripRows = 10000;
+constexpr int32_t kUnit = 0x10000;
+constexpr GuestAddr kStripAt = offsetof(AttackObject39, display);
+constexpr GuestAddr kStripSpriteAt = offsetof(AttackObject39, sprite);
+constexpr GuestAddr kStripRows = kStripAt + DisplayObject59::kSamples;
+constexpr GuestAddr kSpriteRows = kStripSpriteAt + offsetof(SpriteObjectC, points);
+static_assert(sizeof(StripRow) == sizeof(RibbonSample) && sizeof(StripRow) == sizeof(StripPoint));
 
 using Point = attack_steps::Point;
 struct PatchRow {
@@ -162,6 +186,57 @@ void AttackObject39::Update(Guest g, GuestAddr object) {
 }
 void AttackObject40::Update(Guest g, GuestAddr object) {
   UpdatePatch(g, object, kHitPatch);
+}
+
+void AttackObject39::Draw(Guest g, GuestAddr object) {
+  ClearArray(g, object + kStripRows);
+  ClearArray(g, object + kSpriteRows);
+  const bool sprite_mode = Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
+  const int32_t base = sprite_mode ? kSpriteStripBase : kStripBase;
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  const int32_t w = MulW(base, b.scale_x) / 256;
+  int32_t n = MulW(base, b.scale_y) / 256;
+  if (n > kMaxStripRows) {
+    REX_LOG_ONCE(rex::WorldLog(), warn, "a ground strip asks for {} rows; {} drawn", n, kMaxStripRows);
+    n = kMaxStripRows;
+  }
+  const int32_t h = w / 2;
+  const int32_t x0 = b.position[0], z0 = b.position[2];
+  int32_t z = AddW(z0, MulW(n / 2, kUnit));
+  rex::GuestStackFrame frame(g, sizeof(Vec2) * 2 + sizeof(StripRow));
+  const GuestAddr left = frame.addr(), right = left + sizeof(Vec2);
+  const GuestAddr row = right + sizeof(Vec2);
+  float last_y = 0.0f;
+  for (int32_t i = 0; i < n; ++i) {
+    b.position[2] = z;
+    b.position[0] = SubW(x0, MulW(h, kUnit));
+    ComputeObjectViewPosition(g, object, left, 0, 0);
+    const Vec2& l = g.ref<Vec2>(left);
+    if (l.y.get() - last_y >= kRowDrop) {
+      b.position[0] = AddW(x0, MulW(h, kUnit));
+      ComputeObjectViewPosition(g, object, right, 0, 0);
+      const Vec2& r = g.ref<Vec2>(right);
+      StripRow& v = g.ref<StripRow>(row);
+      v.left_x = l.x.get();
+      v.left_y = l.y.get();
+      v.right_x = r.x.get();
+      v.right_y = r.y.get();
+      v.v = float(i) / float(n);
+      RowArrayPushBack(g, object + kStripRows, row);
+      RowArrayPushBack(g, object + kSpriteRows, row);
+      last_y = l.y.get();
+    }
+    b.position[0] = x0;
+    z = SubW(z, kUnit);
+  }
+  b.position[0] = x0;
+  b.position[2] = z0;
+  const int32_t depth = SubW(z0, b.draw_layer);
+  g.ref<GraphicsObject>(object + kStripAt).sort_key = depth;
+  rex::CallVirtual<void>(g, object + kStripAt, GraphicsObject::kSlotUpdateVertices);
+  g.ref<SpriteObject>(object + kStripSpriteAt).sort_key = depth;
+  rex::CallVirtual<void>(g, object + kStripSpriteAt, kAttackSpritePrepareSlot);
+  RegisterDrawable(g, sprite_mode ? object + kStripSpriteAt : object + kStripAt);
 }
 
 }  // namespace qf

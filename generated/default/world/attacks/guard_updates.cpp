@@ -26,6 +26,12 @@ constexpr int16_t kCommandBoxAfter = 7;
 constexpr int32_t kBurstEvery = 8;
 constexpr int16_t kBurstFrames = 32;
 constexpr uint8_t kGuardCommand = 12;
+// AttackObject34: its box from its third held frame while 33 or more of its duration are left,
+// a companion effect on the multiples of 6 then, its guard word lent while 17 or more are left.
+constexpr int32_t kTimedBoxFrom = 33;
+constexpr int16_t kTimedBoxAfter = 1;
+constexpr int32_t kTimedEffectEvery = 6;
+constexpr int32_t kTimedLendFrom = 17;
 
 BoxAttackObject& Guard(Guest g, GuestAddr o) {
   return g.ref<BoxAttackObject>(o);
@@ -45,6 +51,10 @@ bool HeldBy(Guest g, GuestAddr o, GuestAddr owner) {
   return HandleGet(g, first) == o;
 }
 
+GuestAddr AttachedAttack(Guest g, GuestAddr owner) {
+  return HandleGet(g, owner + offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
+                          uint32_t(sizeof(Handle)) * ActorRecord::kAttachedAttack);
+}
 void Release(Guest g, GuestAddr o, GuestAddr owner) {
   GameObject& oo = g.ref<GameObject>(owner);
   oo.word340 = 0;
@@ -108,6 +118,38 @@ void AttackObject35::Update(Guest g, GuestAddr o) {
     }
   }
   oo.word340 = guard.attack.object.word340.get();
+  b.action_timer = int16_t(b.action_timer + 1);
+}
+
+void AttackObject34::Step(Guest g, GuestAddr o) {
+  GuestAddr owner = GuardOwner(g, o);
+  if (!owner) return;
+  BoxAttackObject& guard = Guard(g, o);
+  if (GuestAddr held = AttachedAttack(g, owner); held != o) {
+    // Let go (the handle empty) the owner gets its team and word back; a newer attack that holds
+    // the handle now has them.
+    if (held == 0) {
+      Release(g, o, owner);
+    } else {
+      guard.attack.object.finished = 1;
+    }
+    return;
+  }
+  int32_t timer = guard.attack.callback.count;
+  if (timer <= 0) {
+    Release(g, o, owner);
+    return;
+  }
+  Hold(g, o, owner);
+  GameObject& oo = g.ref<GameObject>(owner);
+  BodyRecord& b = guard.attack.object.body;
+  if (timer >= kTimedBoxFrom) {
+    if (b.action_timer > kTimedBoxAfter) RegisterGuardBox(g, o);
+    if (rex::ppc::RemS32(timer, kTimedEffectEvery) == 0) {
+      CreateEffectC16(g, owner, guard.attack.object.actor.command != 0 ? o : 0);
+    }
+  }
+  oo.word340 = timer >= kTimedLendFrom ? guard.attack.object.word340.get() : 0u;
   b.action_timer = int16_t(b.action_timer + 1);
 }
 

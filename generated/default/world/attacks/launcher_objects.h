@@ -108,8 +108,19 @@ struct LauncherObject04 {
 
   QF_STATIC_ROUTINE(0x824670B0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kLauncherTeardowns, 0);
+  // Slot 16: the thrown body's flight; it ends silently without its owner, its life, below the
+  // ground line or on a hit.
+  static void Step(Guest g, GuestAddr object);
 };
 static_assert(offsetof(LauncherObject04, owner_link) == 952);
+
+// The launchers' own update (slot 2 of those without one of their own): slot 16 even for a
+// finished launcher; unless finished then, the scales, one sprite step, and the boxes of the
+// sprite's frame from the owner's frame-box table (+948; none while it is 0), its hits re-armed
+// where the frame asks and the sprite arrived on it this step. The callback slot is not run.
+struct LauncherObject {
+  static void Update(Guest g, GuestAddr object);
+};
 static_assert(sizeof(LauncherObject04) == 960);
 
 // With the start delay: LauncherObject01, 02 and 01B. 964 bytes.

@@ -6,6 +6,7 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
+#include "core/sprites/sprite_object.h"
 #include "core/records/game_state.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -222,6 +223,37 @@ void LauncherObject06::Update(Guest g, GuestAddr object) {
   if (rex::CallVirtual<uint8_t>(g, object, kLauncherSlotAsk, kAskedValue) != 0) {
     TriggerSoundEffect(g, kAskedSound, 0);
   }
+}
+
+void LauncherObject::Update(Guest g, GuestAddr object) {
+  using namespace attack_steps;
+  rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
+  LauncherBaseObject& l = g.ref<LauncherBaseObject>(object);
+  if (l.attack.object.finished) return;
+  RefreshScale(g, object);
+  GuestAddr sprite = object + offsetof(LauncherBaseObject, sprite);
+  const SpriteObject& s = l.sprite.base;
+  const bool started = s.restart != 0 && s.entered != 0;
+  SpriteObjectStepAnimation(g, sprite, 0);
+  GuestAddr data = l.word948;
+  if (data == 0) return;
+  if (AttackObject::FrameRearmsHits(g, data, sprite) && (s.entered != 0 || started)) {
+    RearmHitMask(g, object);
+  }
+  AttackObject::RegisterFrameBoxes(g, object, data, s.animation, s.frame, -1, -1);
+}
+
+void LauncherObject04::Step(Guest g, GuestAddr object) {
+  using namespace attack_steps;
+  GameObject& o = g.ref<GameObject>(object);
+  if (!HandleGet(g, object + offsetof(LauncherObject04, owner_link))) {
+    o.finished = 1;
+    return;
+  }
+  if (!LifeTick(g, object)) return;
+  TailShrink(g, object);
+  MoveAccelerated(g, object);
+  if (BelowGround(g, object) || HitEndsShot(g, object)) o.finished = 1;
 }
 
 }  // namespace qf

@@ -27,7 +27,6 @@ constexpr uint8_t kStopped = 0x06;
 constexpr uint8_t kHitEndsShot = 255;
 constexpr uint8_t kListFour = 0x08;
 // The bolts' angles (1024 a turn, drawn below 1023) and their colour indexes 1 .. 6.
-constexpr int32_t kBoltAngles = 1023;
 constexpr int32_t kBoltColours = 6;
 constexpr int32_t kHalfTurn = 512;
 // ViewTrackEntry keeps the pushed x 16.0 inside the view's edges.
@@ -148,9 +147,10 @@ void ViewTrackEntry(Guest g, GuestAddr object) {
   PushScaledEntry(g, work, x, b.position[1], b.position[2]);
 }
 
-void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset) {
+void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset, int32_t angle_range,
+           int32_t angle_base) {
   for (int i = 0; i < 3; ++i) {
-    int32_t a = RandomBelow(g, kBoltAngles);
+    int32_t a = RandomBelow(g, angle_range) + angle_base;
     int32_t s = int16_t(SinFromTable(g, a));
     int32_t c1 = int16_t(CosFromTable(g, a));
     int32_t c2 = int16_t(CosFromTable(g, a + kHalfTurn));

@@ -78,7 +78,10 @@ void ViewTrackEntry(Guest g, GuestAddr object);
 // Three jagged streaks around the object, each at a fresh RandomBelow(1023) angle, from the ring
 // point at the angle's cosine to the one at the opposite angle's, in depth; the colour index of
 // each is RandomBelow(6) + 1.
-void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset);
+// `angle_range` and `angle_base` narrow the angles to RandomBelow(range) + base.
+inline constexpr int32_t kBoltAngles = 1023;
+void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset,
+           int32_t angle_range = kBoltAngles, int32_t angle_base = 0);
 
 // A class's way out with debris: where its sound goes, how many EffectB06 and with what.
 enum class BurstSound : uint8_t { kFirst, kLast };

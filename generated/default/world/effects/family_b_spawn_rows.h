@@ -143,7 +143,7 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB20FromEmitter
     SpawnRow(0x8244EDC0, 1148, B<20>(), kFromBlock, kNoVariant, {}, {}),
     // SpawnEffectB21At
-    SpawnRow(0x8244EE18, 1136, B<21>(), kAt, kNoVariant, {{4, 40, 4}, {5, 52, 4}, {6, 72, 2}, {7, 85, 1}}, {{80, 2, 1}}),
+    SpawnRow(SpawnEffectB21AtAddress, 1136, B<21>(), kAt, kNoVariant, {{4, 40, 4}, {5, 52, 4}, {6, 72, 2}, {7, 85, 1}}, {{80, 2, 1}}),
     // SpawnEffectB21WithVelocity
     SpawnRow(0x8244EE98, 1136, B<21>(), kAt, kNoVariant, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 40, 4}, {8, 52, 4}, {9, 72, 2}, {10, 85, 1}}, {{80, 2, 0}}),
     // SpawnEffectB23

@@ -114,6 +114,12 @@ GuestAddr SpawnEffectB14At(Guest g, int32_t x, int32_t y, int32_t z, int32_t ext
                             {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(extent),
                              uint32_t(int32_t(layer)), uint32_t(variant), uint32_t(int32_t(timer))});
 }
+GuestAddr SpawnEffectB21At(Guest g, int32_t x, int32_t y, int32_t z, int32_t ay, int32_t extent,
+                           int16_t layer, uint8_t facing) {
+  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB21AtAddress),
+                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(ay), uint32_t(extent),
+                             uint32_t(int32_t(layer)), uint32_t(facing)});
+}
 GuestAddr SpawnEffectB28At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int32_t order,
                            int32_t variant) {
   return SpawnFamilyBEffect(g, RowAt(SpawnEffectB28AtAddress),
