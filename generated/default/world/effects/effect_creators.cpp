@@ -5,11 +5,6 @@
 
 namespace qf {
 
-QF_PLACEHOLDER(GuestAddr, CreateEffectC03, Guest g, GuestAddr owner)
-QF_PLACEHOLDER(GuestAddr, CreateEffectC04, Guest g, GuestAddr owner)
-QF_PLACEHOLDER(GuestAddr, CreateEffectC05, Guest g, GuestAddr owner)
-QF_PLACEHOLDER(GuestAddr, CreateEffectC06, Guest g, GuestAddr owner)
-QF_PLACEHOLDER(GuestAddr, CreateEffectC07, Guest g, GuestAddr owner)
 QF_PLACEHOLDER(GuestAddr, CreateEffectC24, Guest g, int32_t x, int32_t y, int32_t z)
 
 }  // namespace qf

@@ -13,11 +13,13 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The five effects of a draining gauge C, strongest first (1,148 bytes each, owned by `owner`).
-GuestAddr CreateEffectC03(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC04(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC05(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC06(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
+// They are the orbiting ring's five looks (world/effects_c/orbiting_rings.h); the owner must be
+// a live fighter.
+QF_ROUTINE(0x824536D0, GuestAddr, CreateEffectC03, GuestAddr owner);
+QF_ROUTINE(0x82453728, GuestAddr, CreateEffectC04, GuestAddr owner);
+QF_ROUTINE(0x82453780, GuestAddr, CreateEffectC05, GuestAddr owner);
+QF_ROUTINE(0x824537D8, GuestAddr, CreateEffectC06, GuestAddr owner);
+QF_ROUTINE(0x82453830, GuestAddr, CreateEffectC07, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
 GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
 

@@ -7,9 +7,11 @@
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/element_arrays.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/effects_c/orbiting_rings.h"
 
 namespace qf {
 
@@ -43,6 +45,13 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC49),
     QF_ROUTINE_ENTRY(CreateEffectC50),
     QF_ROUTINE_ENTRY(SpawnEffectsAcrossObject),
+    QF_ROUTINE_ENTRY(EffectC02::Construct),
+    QF_ROUTINE_ENTRY(EffectC02::Update),
+    QF_ROUTINE_ENTRY(CreateEffectC03),
+    QF_ROUTINE_ENTRY(CreateEffectC04),
+    QF_ROUTINE_ENTRY(CreateEffectC05),
+    QF_ROUTINE_ENTRY(CreateEffectC06),
+    QF_ROUTINE_ENTRY(CreateEffectC07),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
@@ -50,6 +59,7 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DisplayMemberAccessorRow, kDisplayMemberAccessors>(),
     rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),
-    rex::RowEntries<DeletingDestructorRow, kBoltDeletingDestructors>());
+    rex::RowEntries<DeletingDestructorRow, kBoltDeletingDestructors>(),
+    rex::RowEntries<RingConstructorRow, effect_c::kRingLooks>());
 
 }  // namespace qf
