@@ -98,9 +98,9 @@ TEST_F(OrbitingRingTest, EachLookBuildsItsRingOnJunk) {
     EXPECT_EQ(b.facing, 1);
     EXPECT_EQ(b.draw_layer, 7);
     EXPECT_EQ(b.action_timer, 0);
-    EXPECT_EQ(std::memcmp(&Sprite(o).base.material.blend, &additive.material.blend,
-                          sizeof(BlendState)),
-              0)
+    EXPECT_EQ(
+        std::memcmp(&Sprite(o).base.material.blend, &additive.material.blend, sizeof(BlendState)),
+        0)
         << "additive";
 
     GuestAddr e = rex::CallGuest<GuestAddr>(g(), l.creator, owner);
@@ -118,8 +118,10 @@ TEST_F(OrbitingRingTest, TheBaseConstructorAttachesNoSpriteData) {
   EffectC02::Construct(g(), o, owner, 3);
   GuestAddr reference = Alloc(sizeof(SpriteObjectA));
   SpriteObject::Construct(g(), reference);
-  EXPECT_EQ(std::memcmp(&Sprite(o).base.material, g().host(reference + offsetof(SpriteObject, material)), sizeof(MaterialBlock)),
-            0)
+  EXPECT_EQ(
+      std::memcmp(&Sprite(o).base.material, g().host(reference + offsetof(SpriteObject, material)),
+                  sizeof(MaterialBlock)),
+      0)
       << "the sprite as its constructor left it";
   EXPECT_EQ(g().s32(o + kRingAnimation), 3);
 }
@@ -173,9 +175,9 @@ TEST_F(OrbitingRingTest, TheOwnersStateEndsTheRing) {
     uint32_t action;
     bool ends;
   };
-  for (Case c : {Case{-1, 5, false}, Case{0, 5, true}, Case{100, 5, true}, Case{-20, 97, false},
-                 Case{-20, 96, false}, Case{-20, 159, false}, Case{-20, 6, true},
-                 Case{-20, 160, true}}) {
+  for (Case c :
+       {Case{-1, 5, false}, Case{0, 5, true}, Case{100, 5, true}, Case{-20, 97, false},
+        Case{-20, 96, false}, Case{-20, 159, false}, Case{-20, 6, true}, Case{-20, 160, true}}) {
     GuestAddr owner = Owner();
     GuestAddr e = CreateEffectC05(g(), owner);
     Obj(owner).actor.gauge_c = c.gauge_c;

@@ -100,9 +100,9 @@ QF_FORWARDER(0x82454478, GuestAddr, CreateEffectC33, GuestAddr reference, int32_
 QF_FORWARDER(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
 // The burst, an EffectC38 (460 bytes) that follows the owner, from an emit block.
 QF_FORWARDER(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr block);
-// An EffectC39 (944 bytes) for the owner with three words, a draw order and its constructor
-// argument; none for owner 0 or argument 0.
-QF_FORWARDER(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t a, int32_t b,
-             int32_t c, int16_t order, int16_t argument);
+// An EffectC39 (944 bytes, world/effects_c/owner_sprite_copies.h) for the owner with its
+// velocity, a draw order and its count; none for owner 0 or count 0.
+QF_ROUTINE(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t vx, int32_t vy,
+           int32_t vz, int16_t order, int16_t count);
 
 }  // namespace qf

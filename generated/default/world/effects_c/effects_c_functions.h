@@ -12,6 +12,7 @@
 #include "world/effects_c/element_arrays.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/effects_c/orbiting_rings.h"
+#include "world/effects_c/owner_sprite_copies.h"
 
 namespace qf {
 
@@ -52,6 +53,17 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC05),
     QF_ROUTINE_ENTRY(CreateEffectC06),
     QF_ROUTINE_ENTRY(CreateEffectC07),
+    QF_ROUTINE_ENTRY(CreateEffectC39),
+    QF_ROUTINE_ENTRY(CreateEffectC40),
+    QF_ROUTINE_ENTRY(CreateEffectC41),
+    QF_ROUTINE_ENTRY(CreateEffectC42),
+    QF_ROUTINE_ENTRY(CreateEffectC43),
+    QF_ROUTINE_ENTRY(CreateEffectC44),
+    QF_ROUTINE_ENTRY(CreateEffectC45),
+    QF_ROUTINE_ENTRY(CreateEffectC46),
+    QF_ROUTINE_ENTRY(CreateEffectC47),
+    QF_ROUTINE_ENTRY(CreateEffectC48),
+    QF_ROUTINE_ENTRY(GetEffectAngle),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
@@ -60,6 +72,10 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),
     rex::RowEntries<DeletingDestructorRow, kBoltDeletingDestructors>(),
-    rex::RowEntries<RingConstructorRow, effect_c::kRingLooks>());
+    rex::RowEntries<RingConstructorRow, effect_c::kRingLooks>(),
+    rex::RowEntries<OwnerSpriteConstructorRow, owner_sprite::kClasses>(),
+    rex::RowEntries<EffectCTeardownRow, owner_sprite::kTeardowns>(),
+    rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
+    rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>());
 
 }  // namespace qf
