@@ -22,7 +22,11 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "world/display/vector12.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects_c/element_arrays.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/fighters/transform_record.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/objects/object_registry.h"
 
@@ -148,5 +152,119 @@ BENCHMARK(BM_HostBoltWalkFloor)->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("lightning bolt, trace and draw / the same walk on host integers",
                "BM_BoltUpdateAndDraw", "BM_HostBoltWalkFloor");
+
+
+// The flat strip's draw: EffectC52 at both scales 512 (144 rows, each projected at its two edges
+// and appended to both row arrays, which keep their blocks), its members' slots answered by a
+// stand-in, against the same 288 projections through the same routine with the rows pushed into
+// two host vectors that keep their storage, in the same run.
+namespace strip {
+
+constexpr int32_t kScale = 512;
+constexpr uint32_t kMemberLayer = 2;
+
+__attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+  ctx.r3.u64 = 0;
+}
+
+struct StripFrame : bench::BenchGuest {
+  GuestAddr strip = 0;
+  GuestAddr stack = 0;
+
+  StripFrame() {
+    crt::ResetCrtState();
+    rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
+    rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
+    rex::StoreF32(g.base, kDepthScale, 0.001f);
+    rex::StoreF32(g.base, addr::kFloat82000E7C, 1.0f);  // the view scale: rows a pixel or more apart
+    auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
+    scale.ratio = 300.0f;
+    scale.half_width = 512 * kUnit;
+    rt.RegisterFunction(bench::kStandInAddress, &AnswerZero);
+    GuestAddr table = rt.heap().Alloc(4 * 16);
+    for (uint32_t slot = 0; slot < 16; ++slot) g.set_u32(table + 4 * slot, bench::kStandInAddress);
+    stack = rt.heap().Alloc(64 * 1024);
+    ctx.r1.u64 = stack + 64 * 1024 - 256;
+    InitDrawLayerLists(g);
+    InitDrawPassLists(g);
+    ObjectRegistry::Init(g, 2);
+    GuestAddr block = rt.heap().Alloc(sizeof(TransformRecord));
+    for (uint32_t i = 0; i < sizeof(TransformRecord); ++i) g.set_u8(block + i, 0);
+    auto& b = g.ref<TransformRecord>(block);
+    b.position[1] = 2000 * kUnit;  // far below the eye and near: every row advances a pixel
+    b.position[2] = 150 * kUnit;
+    b.halves108[0] = 16;
+    strip = CreateEffectC52(g, block);
+    auto& o = g.ref<GameObject>(strip).body;
+    o.scale_x = kScale;
+    o.scale_y = kScale;
+    g.set_u32(strip + offsetof(EffectC52, display), table);
+    g.set_u32(strip + offsetof(EffectC52, sprite), table);
+    Draw();  // the arrays grow once
+  }
+  void Draw() {
+    EffectC52::Draw(g, strip);
+    ListClearAndFree(g, gfx::kDrawLayerLists + 12 * kMemberLayer);
+  }
+  uint32_t Rows() {
+    const auto& v = g.ref<ElementArray>(strip + EffectC52::kDisplayRows).items;
+    return (v.last - v.first) / uint32_t(sizeof(StripRow));
+  }
+};
+
+void BM_FlatStripDraw(benchmark::State& state) {
+  StripFrame f;
+  for (auto _ : state) {
+    f.Draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows"] = double(f.Rows());
+}
+BENCHMARK(BM_FlatStripDraw)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same two projections a row through ComputeObjectViewPosition, the row pushed
+// into two host vectors.
+void BM_FlatStripProjectionFloor(benchmark::State& state) {
+  StripFrame f;
+  struct Row {
+    float lx, ly, rx, ry, v;
+  };
+  std::vector<Row> a, b;
+  a.reserve(256);
+  b.reserve(256);
+  auto& o = f.g.ref<GameObject>(f.strip).body;
+  const int32_t n = 72 * kScale / 256, h = (72 * kScale / 256) / 2 * kUnit;
+  const int32_t x0 = o.position[0], z0 = o.position[2];
+  const GuestAddr left = f.stack, right = f.stack + 8;
+  for (auto _ : state) {
+    a.clear();
+    b.clear();
+    o.position[2] = z0 + (n / 2) * kUnit;
+    for (int32_t i = 0; i < n; ++i) {
+      o.position[0] = x0 - h;
+      ComputeObjectViewPosition(f.g, f.strip, left, 0, 0);
+      o.position[0] = x0 + h;
+      ComputeObjectViewPosition(f.g, f.strip, right, 0, 0);
+      Row r{f.g.f32(left), f.g.f32(left + 4), f.g.f32(right), f.g.f32(right + 4),
+            float(i) / float(n)};
+      a.push_back(r);
+      b.push_back(r);
+      o.position[2] = o.position[2] - kUnit;
+    }
+    o.position[0] = x0;
+    o.position[2] = z0;
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows"] = double(a.size());
+}
+BENCHMARK(BM_FlatStripProjectionFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace strip
+
+QF_BENCH_RATIO("flat strip, draw at scale 512 / the same projections into host vectors",
+               "BM_FlatStripDraw", "BM_FlatStripProjectionFloor");
 
 }  // namespace

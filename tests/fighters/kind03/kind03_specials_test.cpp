@@ -12,6 +12,7 @@
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/attack_tables.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
 
@@ -27,7 +28,6 @@ class Kind03SpecialTest : public KindFighterTest {
     // A sine table whose entry is its own index: each shot's place names its angle.
     for (uint32_t i = 0; i < 1024; ++i) g().set_u16(addr::kSineTable + 2 * i, uint16_t(i));
     FakeReturning(SpawnEffectB18AtAddress, 0);
-    FakeReturning(SpawnEffectB14AtAddress, 0);
   }
   GuestAddr Kind03() {
     GuestAddr f = NewKind(sizeof(FighterKind03));

@@ -2,6 +2,7 @@
 // the slide and rush speeds and puffs, the strike, arming, follow-ups and the gauge move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/input/sequence_records.h"
@@ -10,6 +11,9 @@
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/hit_and_stage_effects.h"
+#include "world/lists/list_node.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -196,7 +200,18 @@ TEST_F(Kind30Test, TheRushIdlesOnFrameZeroAndStopsOnContact) {
 }
 
 TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
-  FakeReturning(CreateEffectC52Address, 0);
+  // The flashes made so far: the registry's EffectC52 objects.
+  auto flashes = [&] {
+    std::vector<GuestAddr> out;
+    GuestAddr head = g().u32(kAllObjectsHeadAddress);
+    for (GuestAddr n = head ? g().u32(head) : 0; n && out.size() < 4096;
+         n = g().ref<ListNode>(n).next) {
+      GuestAddr o = g().ref<ListNode>(n).owner;
+      if (g().ref<GameObject>(o).base.vtable == EffectC52::kTable) out.push_back(o);
+    }
+    return out;
+  };
+  ObjectRegistry::Init(g(), 2);  // the flash registers there
   for (uint8_t facing : {0, 1}) {
     GuestAddr f = Kind30();
     BodyRecord& b = Body(f);
@@ -206,16 +221,17 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
     b.facing = facing;
     frame_ = 3;
     new_frame_ = true;
-    int32_t x = 0, word = 0;
-    Fake(CreateEffectC52Address, [&](Guest g) {
-      const auto& e = g.ref<TransformRecord>(g.ctx.r3.u32);
-      x = e.position[0];
-      word = e.param52;
-      g.ctx.r3.u64 = 0;
-    });
+    std::vector<GuestAddr> before = flashes();
     EXPECT_EQ(K::UpdateStrikeA(g(), f), 1u);
-    EXPECT_EQ(x, facing ? 84 << 16 : 116 << 16);
-    EXPECT_EQ(word, 32);
+    std::vector<GuestAddr> after = flashes();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    GuestAddr flash = 0;
+    for (GuestAddr o : after) {
+      if (std::find(before.begin(), before.end(), o) == before.end()) flash = o;
+    }
+    const BodyRecord& e = Body(flash);
+    EXPECT_EQ(e.position[0], facing ? 84 << 16 : 116 << 16);
+    EXPECT_EQ(e.acceleration[2], 32);  // the block's +52
     EXPECT_EQ(F(f).spawn_params.extent, 384);
   }
 }

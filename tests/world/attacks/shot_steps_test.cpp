@@ -38,18 +38,16 @@ constexpr int32_t kUnit16 = 0x10000;
 constexpr int32_t kGround = 0x1000000;  // 256.0 below the origin
 constexpr float kAngleFactor = 0.25f;
 
-// One entry of the ordered log: a spawn ("B05", "B06", "B07", "C49") with its block or
-// arguments, or a sound ("S<id>").
+// One entry of the ordered log: a spawn ("B05", "B06", "B07") with its block, or a sound
+// ("S<id>").
 struct LogEntry {
   std::string what;
   TransformRecord block{};
-  std::array<int32_t, 6> points{};
-  uint32_t jitter = 0, colour_kind = 0, colour_index = 0;
 };
 
 // Shots of 1,400 bytes on the base with a recording class table, a display member whose slot 13
-// answers `frame_`, an owner (team 0), sounds heard, the spawners and CreateEffectC49 faked into
-// one ordered log with the sounds, and RandomBelow(n) answering n - 1 (the scripted draws run
+// answers `frame_`, an owner (team 0), sounds heard, the spawners faked into one ordered log
+// with the sounds (the bolts are real and read from the registry), and RandomBelow(n) answering n - 1 (the scripted draws run
 // out at once), so each answer shows its limit.
 class ShotStepsTest : public ObjectFrameTest {
  protected:
@@ -67,15 +65,6 @@ class ShotStepsTest : public ObjectFrameTest {
     Fake(SpawnEffectB05FromEmitterAddress, record("B05"));
     Fake(SpawnEffectB06FromEmitterAddress, record("B06"));
     Fake(SpawnEffectB07FromEmitterAddress, record("B07"));
-    Fake(CreateEffectC49Address, [this](Guest g) {
-      LogEntry e{"C49"};
-      for (int i = 0; i < 6; ++i) e.points[i] = int32_t(g.ctx.gpr(3 + i).u32);
-      e.jitter = g.ctx.r9.u32 & 0xFF;
-      e.colour_kind = g.ctx.r10.u32;
-      e.colour_index = g.u32(rex::detail::StackArgSlot(g.ctx.r1.u32, 8) + 4);
-      Push(std::move(e));
-      g.ctx.r3.u64 = 0;
-    });
     AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(frame_); });
     image().F32(display_effects::kTrailAngleFactor, 162.97466f);
     image().F32(attack_steps::kFlightRotationOffset, 0.1f);
@@ -412,8 +401,13 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   g().set_u32(o + kAttackObject04Layout.frame_data, BoxData(15, 1));
   Obj(o).body.position[0] = 10 * kUnit16;
   Obj(o).body.draw_layer = 4;
+  const std::vector<GuestAddr> before = Objects();
   AttackObject04Step(g(), o);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"B05", "C49", "C49", "C49"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"B05"}));
+  // The streaks are real bolts: start point in the velocity words, end point in the acceleration
+  // words, the step spread in actor byte +242.
+  const std::vector<GuestAddr> bolts = MadeOf(before, EffectC49::kTable);
+  ASSERT_EQ(bolts.size(), 3u);
   EXPECT_EQ(DrawsMade(), 7u) << "limits 1023, 1023, 6, 1023, 6, 1023, 6";
   // Every draw answered its limit less one: angle 1022, colour 6.
   int32_t s = int16_t(SinFromTable(g(), 1022)), c = int16_t(CosFromTable(g(), 1022));
@@ -423,13 +417,12 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   EXPECT_EQ(log_[0].block.position[1], -k(c));
   EXPECT_EQ(log_[0].block.draw_layer, 5);
   EXPECT_EQ(log_[0].block.display_param, 1u);
-  for (size_t i = 1; i < 4; ++i) {
-    EXPECT_EQ(log_[i].points[0], 10 * kUnit16 + k(s));
-    EXPECT_EQ(log_[i].points[2], -k(c));
-    EXPECT_EQ(log_[i].points[5], -k(c2));
-    EXPECT_EQ(log_[i].jitter, 4u);
-    EXPECT_EQ(log_[i].colour_kind, 1u);
-    EXPECT_EQ(log_[i].colour_index, 6u);
+  for (GuestAddr bolt : bolts) {
+    const BodyRecord& b = Obj(bolt).body;
+    EXPECT_EQ(b.velocity[0], 10 * kUnit16 + k(s));
+    EXPECT_EQ(b.velocity[2], -k(c));
+    EXPECT_EQ(b.acceleration[2], -k(c2));
+    EXPECT_EQ(Obj(bolt).actor.byte242, 4u);
   }
   EXPECT_EQ(BoxXs().size(), 1u);
 

@@ -99,33 +99,6 @@ class StayingAttacksTest : public ObjectFrameTest {
   void CoolSounds() {
     for (uint32_t id : {23u, 24u, 40u}) g().set_u8(kSoundCooldownTable + id, 0);
   }
-  // The registry's objects, newest first.
-  std::vector<GuestAddr> Objects() {
-    std::vector<GuestAddr> out;
-    for (GuestAddr n = g().u32(g().u32(kAllObjectsHeadAddress)); n && out.size() < 256;
-         n = g().ref<ListNode>(n).next) {
-      out.push_back(g().ref<ListNode>(n).owner);
-    }
-    return out;
-  }
-  // The objects made since `before` was taken, in the order made.
-  std::vector<GuestAddr> MadeSince(const std::vector<GuestAddr>& before) {
-    std::vector<GuestAddr> out;
-    for (GuestAddr o : Objects()) {
-      if (std::find(before.begin(), before.end(), o) == before.end()) out.push_back(o);
-    }
-    std::reverse(out.begin(), out.end());
-    return out;
-  }
-  // Those of them whose class table is `table`, or (`table` negated) all others.
-  std::vector<GuestAddr> MadeOf(const std::vector<GuestAddr>& before, GuestAddr table,
-                                bool others = false) {
-    std::vector<GuestAddr> out;
-    for (GuestAddr o : MadeSince(before)) {
-      if ((Obj(o).base.vtable == table) != others) out.push_back(o);
-    }
-    return out;
-  }
   std::vector<Bolt> BoltsSince(const std::vector<GuestAddr>& before) {
     std::vector<Bolt> out;
     for (GuestAddr o : MadeOf(before, EffectC49::kTable)) {

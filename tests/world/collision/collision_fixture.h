@@ -4,7 +4,9 @@
 // at their addresses with what they were handed.
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -14,6 +16,10 @@
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects_c/hit_and_stage_effects.h"
+#include "world/lists/list_node.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
@@ -37,6 +43,7 @@ class CollisionTest : public SlotFighterTest {
       : SlotFighterTest({kGameObjectSlotCurrentAction, kGameObjectSlotOnHit,
                          kGameObjectSlotOnPushed}) {
     image().U32(kWordTableB, 256);  // damage rate 1.0
+    ObjectRegistry::Init(g(), 2);  // the effects the passes make register there
     AnswerWith(kGameObjectSlotCurrentAction, [this](GuestAddr f) { return uint32_t(action_[f]); });
     GuestAddr feedback = NextFakeAddress();
     Fake(feedback, [this](Guest g) {
@@ -117,9 +124,59 @@ class CollisionTest : public SlotFighterTest {
     });
   }
 
+  // What the creators made: the faked creators' calls, then the effects of the built creators the
+  // passes call directly, read off the objects registered since the last look, in the order they
+  // were allocated: the guard effect's core (its point and twice its halved extent), the number
+  // rows (the block's point and the number shown) and the hit mark (the point and its flag).
+  std::vector<Made>& MadeNow() {
+    std::vector<GuestAddr> fresh;
+    GuestAddr head = g().u32(kAllObjectsHeadAddress);
+    for (GuestAddr n = head ? g().u32(head) : 0; n && fresh.size() < 4096;
+         n = g().ref<ListNode>(n).next) {
+      GuestAddr o = g().ref<ListNode>(n).owner;
+      if (seen_.insert(o).second) fresh.push_back(o);
+    }
+    std::sort(fresh.begin(), fresh.end());
+
+    for (GuestAddr o : fresh) {
+      const BodyRecord& b = g().ref<GameObject>(o).body;
+      const uint32_t table = g().ref<GameObject>(o).base.vtable;
+      Made m{0, b.position[0], b.position[1], b.position[2], 0, 0};
+      if (table == EffectImpactCore::kTable) {
+        m.creator = CreateEffectImpactSetAddress;
+        m.extent = b.scale * 2;
+      } else if (table == number_rows::kNumberRows[0].table) {
+        m.creator = CreateEffectC25Address;
+        m.extent = g().ref<DisplayObject5>(o + sizeof(EffectObject)).value;
+      } else if (table == number_rows::kNumberRows[1].table) {
+        m.creator = CreateEffectC26Address;
+        m.extent = g().ref<DisplayObject6>(o + sizeof(EffectObject)).value;
+        last_block_value_a_ = g().ref<EffectC26>(o).offset[0];
+        last_block_value_b_ = g().ref<EffectC26>(o).offset[1];
+      } else if (table == ClassRowTable(27)) {
+        m.creator = CreateEffectC27Address;
+        m.facing = g().u8(o + effect_c::kHitMarkPlain) ? 0 : 1;
+        last_block_value_a_ = g().ref<EffectC27>(o).offset[0];
+        last_block_value_b_ = g().ref<EffectC27>(o).offset[1];
+      } else {
+        continue;
+      }
+      made_.push_back(m);
+    }
+    return made_;
+  }
+  void ClearMade() {
+    MadeNow();
+    made_.clear();
+  }
+  static GuestAddr ClassRowTable(uint8_t number) {
+    return effect_c::kClasses[effect_c::RowOf(number)].table;
+  }
+
   std::map<GuestAddr, int32_t> action_;
   std::vector<Feedback> feedback_;
   std::vector<Made> made_;
+  std::set<GuestAddr> seen_;
   int32_t last_block_value_a_ = 0;
   int32_t last_block_value_b_ = 0;
 };

@@ -32,9 +32,9 @@ TEST_F(ContactPassTest, OverlappingBoxesOfTwoSidesMakeContactOncePerPass) {
   Body(a_).family_word = 1 << 16;  // a is off the ground, b on it
   BoxPassContacts(g());
 
-  ASSERT_EQ(made_.size(), 1u);
-  EXPECT_EQ(made_[0].creator, SpawnEffectB28Variant3AtPointAddress);  // classes 0 and 0: code 16
-  EXPECT_EQ(made_[0].x, 9 * 32768);  // the midpoint keeps its half unit
+  ASSERT_EQ(MadeNow().size(), 1u);
+  EXPECT_EQ(MadeNow()[0].creator, SpawnEffectB28Variant3AtPointAddress);  // classes 0 and 0: code 16
+  EXPECT_EQ(MadeNow()[0].x, 9 * 32768);  // the midpoint keeps its half unit
   EXPECT_EQ(Partner(a_), b_);
   EXPECT_EQ(Partner(b_), a_);
   EXPECT_EQ(Act(a_).action_flags, 1);
@@ -61,7 +61,7 @@ TEST_F(ContactPassTest, EmptyListsFeedNoPass) {
   BoxPassList4(g());
   BoxPassList3List5(g());
   EXPECT_TRUE(slot_calls_.empty());
-  EXPECT_TRUE(made_.empty());
+  EXPECT_TRUE(MadeNow().empty());
   EXPECT_EQ(Act(a_).hit_mask, ~0u);
   EXPECT_EQ(Act(b_).action_flags, 0);
 }
@@ -82,7 +82,7 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
            Case{"a's bit for b spent", 1, 9, 0, ~(1u << 2), 0},
            Case{"side 255 outside still meets", 255, 9, 0, ~0u, 1},
        }) {
-    made_.clear();
+    ClearMade();
     ClearAllBoxLists(g());
     GuestAddr a = NewOwner(0, 1), b = NewOwner(c.side_b, 2);
     Act(a).hit_mask = c.mask_a;
@@ -90,7 +90,7 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
     AddHitBox(2, a, {0, 0, 0});
     AddHitBox(2, b, {c.bx, 0, 0});
     BoxPassContacts(g());
-    EXPECT_EQ(made_.size(), c.contacts) << c.what;
+    EXPECT_EQ(MadeNow().size(), c.contacts) << c.what;
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(ContactPassTest, AHitSlotPast31IsAdmittedByNobody) {
   AddHitBox(2, a_, {0, 0, 0});
   AddHitBox(2, b_, {9, 0, 0});
   BoxPassContacts(g());
-  EXPECT_TRUE(made_.empty());
+  EXPECT_TRUE(MadeNow().empty());
   EXPECT_EQ(Act(a_).hit_mask, ~0u);
   EXPECT_EQ(Act(b_).hit_mask, ~0u);
 }
@@ -127,7 +127,7 @@ TEST_F(ContactPassTest, TheWeakerSideLeadsTheEffectAndBothArePushedApart) {
   };
   // a's box has power 2 (extent 160), b's power 6 (extent 224); a faces 0, b faces 1.
   for (const Case& c : {Case{9, 9, 1, 224}, Case{6, 9, 1, 224}, Case{9, 6, 0, 160}}) {
-    made_.clear();
+    ClearMade();
     ClearAllBoxLists(g());
     GuestAddr a = NewOwner(0, 1), b = NewOwner(1, 2);
     Body(b).facing = 1;
@@ -141,9 +141,9 @@ TEST_F(ContactPassTest, TheWeakerSideLeadsTheEffectAndBothArePushedApart) {
       r.strength = c.strength_b;
     });
     BoxPassContacts(g());
-    ASSERT_EQ(made_.size(), 1u);
-    EXPECT_EQ(made_[0].facing, c.facing) << int(c.strength_a) << " " << int(c.strength_b);
-    EXPECT_EQ(made_[0].extent, c.extent);
+    ASSERT_EQ(MadeNow().size(), 1u);
+    EXPECT_EQ(MadeNow()[0].facing, c.facing) << int(c.strength_a) << " " << int(c.strength_b);
+    EXPECT_EQ(MadeNow()[0].extent, c.extent);
     EXPECT_EQ(Act(a).hit_strength, c.strength_b);
     EXPECT_EQ(Act(a).shake_amplitude, (c.strength_b >> 3) + 2);
     EXPECT_EQ(Act(a).push_velocity_x, -((c.strength_b / 3) << 16));
@@ -194,9 +194,9 @@ TEST_F(GuardPassTest, AGuardingOwnerTakesTheGuardReactionAndTheEffectOnItsBox) {
   EXPECT_EQ(Act(b_).reaction_code, 65);
   EXPECT_EQ(Act(b_).repel_window, 16);
   EXPECT_EQ(Body(b_).draw_layer, -16);
-  ASSERT_EQ(made_.size(), 1u);
-  EXPECT_EQ(made_[0].creator, CreateEffectImpactSetAddress);
-  EXPECT_EQ(made_[0].x, 4 << 16);  // the midpoint 3 pulled onto the guard box (6 - 2)
+  ASSERT_EQ(MadeNow().size(), 1u);
+  EXPECT_EQ(MadeNow()[0].creator, CreateEffectImpactSetAddress);
+  EXPECT_EQ(MadeNow()[0].x, 4 << 16);  // the midpoint 3 pulled onto the guard box (6 - 2)
 }
 
 TEST_F(GuardPassTest, GuardReactionsFollowTheGuardAction) {
@@ -227,7 +227,7 @@ TEST_F(GuardPassTest, AGuardLeftDuringTheHitStillTakesTheHitButNoReactionOrEffec
   EXPECT_EQ(Act(a_).push_velocity_x, 4 << 16);
   EXPECT_EQ(Act(b_).reaction_code, 0);
   EXPECT_EQ(Act(b_).repel_window, 0);
-  EXPECT_TRUE(made_.empty());
+  EXPECT_TRUE(MadeNow().empty());
 }
 
 TEST_F(GuardPassTest, WhoMayHitAGuard) {
@@ -248,7 +248,7 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
            Case{"ruled: team is the dealer's side", true, 1, 0, false, ~0u, 41, false},
            Case{"ruled: itself", true, 1, 1, true, ~0u, 41, false},
        }) {
-    made_.clear();
+    ClearMade();
     ClearAllBoxLists(g());
     SetRuleOption(c.rule);
     GuestAddr a = NewOwner(0, 1);
@@ -259,7 +259,7 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
     AddHitBox(1, a, {0, 0, 0});
     AddHitBox(2, b, {9, 0, 0});
     BoxPassList1List2(g());
-    EXPECT_EQ(made_.size(), c.hits ? 1u : 0u) << c.what;
+    EXPECT_EQ(MadeNow().size(), c.hits ? 1u : 0u) << c.what;
   }
 }
 

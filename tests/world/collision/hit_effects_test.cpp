@@ -24,16 +24,16 @@ class HitEffectsTest : public CollisionTest {
     record_ = Alloc(sizeof(HitBoxRecord));
   }
   void Spawn(int32_t code, int16_t power, GuestAddr second = 0) {
-    made_.clear();
+    ClearMade();
     feedback_.clear();
     // Each spawn stands for another world step: no sound is still cooling down.
     for (uint32_t id = 0; id < kSoundEffectIds; ++id) g().set_u8(kSoundCooldownTable + id, 0);
     g().ref<HitBoxRecord>(record_).power = power;
     SpawnHitEffects(g(), code, point_, a_, second ? second : b_, record_);
   }
-  std::vector<GuestAddr> Creators() const {
+  std::vector<GuestAddr> Creators() {
     std::vector<GuestAddr> out;
-    for (const Made& m : made_) out.push_back(m.creator);
+    for (const Made& m : MadeNow()) out.push_back(m.creator);
     return out;
   }
   std::vector<int32_t> Sounds() const {
@@ -89,7 +89,7 @@ TEST_F(HitEffectsTest, EachCodeMakesItsEffectAndSound) {
     heard = all.size();
     EXPECT_EQ(sounds, c.sounds) << c.code;
     EXPECT_EQ(feedback_.size(), 2u) << c.code;  // the feedback comes whatever the code
-    for (const Made& m : made_) {
+    for (const Made& m : MadeNow()) {
       EXPECT_EQ(m.x, 7 << 16);
       if (m.creator != CreateEffectImpactSetAddress) {
         EXPECT_EQ(m.facing, 1u) << c.code;
@@ -109,7 +109,7 @@ TEST_F(HitEffectsTest, PowerSetsTheTierAndTheExtentUpToItsCap) {
     Spawn(3, c.power);
     ASSERT_EQ(Sounds().size(), heard + 1);
     EXPECT_EQ(Sounds().back(), c.sound) << c.power;
-    EXPECT_EQ(made_[0].extent, c.extent) << c.power;
+    EXPECT_EQ(MadeNow()[0].extent, c.extent) << c.power;
   }
   Spawn(1, 41, NewOwner(1, 3, 51));
   EXPECT_EQ(Sounds().back(), 61);
@@ -142,7 +142,7 @@ TEST_F(HitEffectsTest, FeedbackGrowsWithTheExtentAndSkipsExemptOwners) {
   EXPECT_EQ(feedback_[0], (Feedback{a_, kFeedbackGuardScale, kFeedbackGuardScale, 4}));
   // Code 21 hands one and a half extents to its effect and to the feedback.
   Spawn(21, 0);
-  EXPECT_EQ(made_[0].extent, 192);
+  EXPECT_EQ(MadeNow()[0].extent, 192);
   EXPECT_EQ(feedback_[0].sx, 192.0f * kFeedbackStrengthX);
   for (int16_t kind : {85, 88}) {
     Spawn(3, 14, NewOwner(1, 3, kind));

@@ -33,7 +33,7 @@ class HitPassTest : public CollisionTest {
   // One pass with one dealer box and one receiver box, the dealer's mask fresh.
   void Run(const Hit& h) {
     ClearAllBoxLists(g());
-    made_.clear();
+    ClearMade();
     Act(d_).hit_mask = ~0u;
     AddBox<HitBoxRecord>(1, d_, {0, h.dealer_y, 0}, [&](HitBoxRecord& r) {
       r.power = h.power;
@@ -44,9 +44,9 @@ class HitPassTest : public CollisionTest {
     AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [&](HurtBoxRecord& r) { r.hurt_kind = h.hurt_kind; });
     BoxPassList1List3(g());
   }
-  std::vector<GuestAddr> BlockCreators() const {
+  std::vector<GuestAddr> BlockCreators() {
     std::vector<GuestAddr> out;
-    for (const Made& m : made_) {
+    for (const Made& m : MadeNow()) {
       if (m.creator != CreateEffectImpactSetAddress) out.push_back(m.creator);
     }
     return out;
@@ -88,8 +88,8 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
     h.dealer_y = c.box_y;
     Run(h);
     EXPECT_EQ(Act(r_).reaction_code, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
-    ASSERT_EQ(made_.size(), 1u);
-    EXPECT_EQ(made_[0].creator, CreateEffectImpactSetAddress);
+    ASSERT_EQ(MadeNow().size(), 1u);
+    EXPECT_EQ(MadeNow()[0].creator, CreateEffectImpactSetAddress);
   }
 }
 
@@ -273,8 +273,8 @@ TEST_F(HitPassTest, ComboHitsFeedTheDealersSecondGaugeWithoutTheRule) {
     EXPECT_EQ(Act(d_).gauge_b, c.gain) << c.hits_before;
     // The counter shows hits + 1; the damage number takes the style of hits modulo 5.
     ASSERT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
-    EXPECT_EQ(made_[0].extent, hits + 1);
-    EXPECT_EQ(made_[1].extent, 10);
+    EXPECT_EQ(MadeNow()[0].extent, std::min(hits + 1, 99999));  // the display keeps 0 .. 99999
+    EXPECT_EQ(MadeNow()[1].extent, 10);
     EXPECT_EQ(last_block_value_a_, hits % 5);
     EXPECT_EQ(last_block_value_b_, 18 << 16);
   }
@@ -292,9 +292,12 @@ TEST_F(HitPassTest, UnderTheRuleTheCounterShowsFromTheSecondCountedHit) {
   EXPECT_EQ(Act(r_).combo_count, 1);
   Run({});
   EXPECT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
-  EXPECT_EQ(made_[0].extent, 2);
+  EXPECT_EQ(MadeNow()[0].extent, 2);
   EXPECT_EQ(g().ref<GameObject>(old_counter).finished, 1);
-  EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kComboEffect)), 0u);
+  // The handle holds the new counter.
+  GuestAddr counter = HandleGet(g(), OwnerHandle(r_, ActorRecord::kComboEffect));
+  ASSERT_NE(counter, 0u);
+  EXPECT_EQ(g().ref<GameObject>(counter).base.vtable.get(), number_rows::kNumberRows[0].table);
   // A hit outside the combo actions clears only the hits in a row.
   SetAction(r_, 0);
   Run({});
@@ -311,7 +314,7 @@ TEST_F(HitPassTest, AKnockedOutReceiverGetsTheMarkerAndNoCombo) {
   Act(r_).gauge_a = 4;
   Run({});
   EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC27Address});
-  EXPECT_EQ(made_[0].facing, 0u);  // an ordinary kind: flag 0
+  EXPECT_EQ(MadeNow()[0].facing, 0u);  // an ordinary kind: flag 0
   EXPECT_EQ(Act(r_).juggle, 0);
   EXPECT_EQ(Act(r_).status_hits, 0);
   // The counters restart, then count the damage the receiver had left: 4 of 10.
@@ -321,7 +324,7 @@ TEST_F(HitPassTest, AKnockedOutReceiverGetsTheMarkerAndNoCombo) {
   Act(big).gauge_a = 1;
   r_ = big;
   Run({});
-  EXPECT_EQ(made_.back().facing, 1u);
+  EXPECT_EQ(MadeNow().back().facing, 1u);
 }
 
 }  // namespace

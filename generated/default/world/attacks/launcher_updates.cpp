@@ -31,7 +31,6 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 
 constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
-constexpr GuestAddr kSprite = offsetof(LauncherBaseObject, sprite);
 // A launcher this far above its ground line (16.16) is over.
 constexpr int32_t kRiseLimit = 0x3000000;
 

@@ -2,6 +2,7 @@
 // owned by the object registry, or 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
@@ -21,7 +22,7 @@ QF_ROUTINE(0x82453780, GuestAddr, CreateEffectC05, GuestAddr owner);
 QF_ROUTINE(0x824537D8, GuestAddr, CreateEffectC06, GuestAddr owner);
 QF_ROUTINE(0x82453830, GuestAddr, CreateEffectC07, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
-GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z);
+QF_ROUTINE(0x82454178, GuestAddr, CreateEffectC24, int32_t x, int32_t y, int32_t z);
 
 // Dust at x, y, z (16.16) with an extent (callers pass their scale) and a draw-order bias: one
 // effect, or three spreading left, right and in place. Not built here yet.
@@ -37,20 +38,39 @@ QF_FORWARDER(0x8244E1C0, GuestAddr, SpawnEffectB02FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244F0A8, GuestAddr, ScatterEffectB01OverOwner, GuestAddr owner, int32_t x_range,
              int32_t height_range, int32_t range, int32_t dx, int32_t dy);
 
-// Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing.
-QF_FORWARDER(0x82453888, GuestAddr, CreateEffectC08, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x824538F8, GuestAddr, CreateEffectC09, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82453968, GuestAddr, CreateEffectC10, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x824539D8, GuestAddr, CreateEffectC11, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82454B98, GuestAddr, CreateEffectC35, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82454C08, GuestAddr, CreateEffectC36, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
-QF_FORWARDER(0x82454C78, GuestAddr, CreateEffectC37, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+// Impact effects at a point (three 16.16 words) with an extent, a draw order and a facing: one
+// shape over a row each (the class's creator address and its number, EffectC<number>).
+struct ImpactCreator {
+  GuestAddr address;
+  uint8_t number;
+};
+inline constexpr ImpactCreator kImpactCreators[] = {
+    {0x82453888, 8}, {0x824538F8, 9}, {0x82453968, 10}, {0x824539D8, 11},
+    {0x82454B98, 35}, {0x82454C08, 36}, {0x82454C78, 37},
+};
+// The class of `row` at the point with the extent, the layer's low half and the facing's low byte.
+GuestAddr CreateImpactEffect(Guest g, const ImpactCreator& row, GuestAddr point, int32_t extent,
+                             int16_t layer, uint8_t facing);
+template <const auto& Rows, size_t I>
+struct ImpactCreatorRow {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing) {
+    return CreateImpactEffect(g, Rows[I], point, extent, layer, facing);
+  }
+};
+QF_ROW_ROUTINE(CreateEffectC08, ImpactCreatorRow, kImpactCreators, 0);
+QF_ROW_ROUTINE(CreateEffectC09, ImpactCreatorRow, kImpactCreators, 1);
+QF_ROW_ROUTINE(CreateEffectC10, ImpactCreatorRow, kImpactCreators, 2);
+QF_ROW_ROUTINE(CreateEffectC11, ImpactCreatorRow, kImpactCreators, 3);
+QF_ROW_ROUTINE(CreateEffectC35, ImpactCreatorRow, kImpactCreators, 4);
+QF_ROW_ROUTINE(CreateEffectC36, ImpactCreatorRow, kImpactCreators, 5);
+QF_ROW_ROUTINE(CreateEffectC37, ImpactCreatorRow, kImpactCreators, 6);
 // The guard effect: its core and two family-B effects at one point.
-QF_FORWARDER(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
+QF_ROUTINE(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
-QF_FORWARDER(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
-QF_FORWARDER(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
-QF_FORWARDER(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
+QF_ROUTINE(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
+QF_ROUTINE(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
+QF_ROUTINE(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
 
 // Effects of the effect classes not built yet: forwarders on the table path, answering 0 until
 // their classes land.
@@ -82,7 +102,7 @@ QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int3
              int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
              int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
-QF_FORWARDER(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
+QF_ROUTINE(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 // The falling particle (its three acceleration words, extent, draw order, variant and the s16
 // at +80) and the spark (three velocity words, extent, the words +64 and +68, draw order,
 // facing, variant and the s16 at +78), family-B spawners at x, y, z.
@@ -97,9 +117,9 @@ QF_FORWARDER(0x82454478, GuestAddr, CreateEffectC33, GuestAddr reference, int32_
              int32_t dz, int32_t word, int16_t value);
 // The aura, an EffectC34 (656 bytes) from an emit block; its command byte (+223) set to 1 fades
 // it out.
-QF_FORWARDER(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
+QF_ROUTINE(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
 // The burst, an EffectC38 (460 bytes) that follows the owner, from an emit block.
-QF_FORWARDER(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr block);
+QF_ROUTINE(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr block);
 // An EffectC39 (944 bytes, world/effects_c/owner_sprite_copies.h) for the owner with its
 // velocity, a draw order and its count; none for owner 0 or count 0.
 QF_ROUTINE(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t vx, int32_t vy,

@@ -176,7 +176,7 @@ QF_ROUTINE(0x82449410, void, RandomLoopStep, GuestAddr object);
 struct EffectC34 {
   EffectObject effect;
   Fader fader;  // +388: its idle byte (+464) is set when a fade has completed
-  uint8_t pad616[4];
+  be<int32_t> fade_in;   // +616: frames (the creator block's +110)
   be<int32_t> hold;      // +620: frames; a negative hold keeps the picture for good
   be<int32_t> fade_out;  // +624: frames
   StateLatch latch;      // +628
@@ -190,6 +190,7 @@ struct EffectC34 {
 };
 static_assert(offsetof(EffectC34, fader) == 388);
 static_assert(offsetof(EffectC34, fader) + offsetof(Fader, idle) == 464);
+static_assert(offsetof(EffectC34, fade_in) == 616);
 static_assert(offsetof(EffectC34, hold) == 620);
 static_assert(offsetof(EffectC34, fade_out) == 624);
 static_assert(offsetof(EffectC34, latch) == 628);
@@ -199,22 +200,28 @@ static_assert(sizeof(EffectC34) == 656);
 // The picture effect that fades its own alpha in, holds and fades it out (460 bytes).
 struct EffectC38 {
   EffectObject effect;
-  uint8_t pad388[16];
+  Handle owner;             // +388: may be empty
+  be<int32_t> offset[2];    // +396: the point's offset from the projected position
   be<int32_t> fade_in;   // +404: frames (the creator block's +110)
   be<int32_t> hold;      // +408: (+108)
   be<int32_t> fade_out;  // +412: (+112)
   StateLatch latch;      // +416
   uint8_t pad426[2];
   TimedCallbackSlot timer;  // +428
-  uint8_t pad444[8];
-  be<float> alpha;  // +452
-  uint8_t pad456[4];
+  Vec2 point;               // +444: screen point
+  be<float> alpha;  // +452: the strength; the image's 0.0 is the rest value
+  uint8_t had_owner;        // +456: 1 when it was built with an owner
+  uint8_t pad457[3];
 
   // A phase of length 0 is skipped in the frame it is entered; 0 when it asked for the next
   // state, 1 when the frame's work is done.
   QF_STATIC_ROUTINE(0x8244DD30, uint32_t, StepPhase, GuestAddr object);
 };
+static_assert(offsetof(EffectC38, owner) == 388);
+static_assert(offsetof(EffectC38, offset) == 396);
 static_assert(offsetof(EffectC38, fade_in) == 404);
+static_assert(offsetof(EffectC38, point) == 444);
+static_assert(offsetof(EffectC38, had_owner) == 456);
 static_assert(offsetof(EffectC38, latch) == 416);
 static_assert(offsetof(EffectC38, timer) == 428);
 static_assert(offsetof(EffectC38, alpha) == 452);

@@ -119,7 +119,7 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB11AtPoint
     SpawnRow(SpawnEffectB11AtPointAddress, 1140, B6(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB13At
-    SpawnRow(0x8244E810, 916, B<13>(), kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2, kPlusOne}}, {}),
+    SpawnRow(SpawnEffectB13AtAddress, 916, B<13>(), kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2, kPlusOne}}, {}),
     // SpawnEffectB28At
     SpawnRow(SpawnEffectB28AtAddress, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB14At
@@ -153,7 +153,7 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB22FromEmitter
     SpawnRow(0x8244F050, 1868, B<22>(), kFromBlock, kNoVariant, {}, {}),
     // SpawnEffectB12At
-    SpawnRow(0x8244E790, 628, &ConstructB12, kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
+    SpawnRow(SpawnEffectB12AtAddress, 628, &ConstructB12, kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
     // SpawnEffectB25At
     SpawnRow(0x8244EFC0, 1132, B<25>(), kAt, kNoVariant, {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}}, {}),
     // SpawnEffectB26At

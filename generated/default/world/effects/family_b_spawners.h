@@ -22,6 +22,10 @@ QF_ROUTINE(0x8244E518, GuestAddr, SpawnEffectB28Variant0AtPoint, GuestAddr point
 QF_ROUTINE(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_FORWARDER(0x8244E6B0, GuestAddr, SpawnEffectB10AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
 QF_ROUTINE(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent, int16_t layer, uint8_t facing);
+// The two family-B parts of the guard effect at the point: EffectB12 at half the extent, EffectB13
+// at half the extent one layer further up.
+QF_ROUTINE(0x8244E790, GuestAddr, SpawnEffectB12At, GuestAddr point, int32_t extent, int16_t layer);
+QF_ROUTINE(0x8244E810, GuestAddr, SpawnEffectB13At, GuestAddr point, int32_t extent, int16_t layer);
 // An EffectB14 at x, y, z with an extent, a draw layer, a variant and a timer (its +78).
 QF_ROUTINE(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z, int32_t extent,
            int16_t layer, int32_t variant, int16_t timer);

@@ -96,6 +96,14 @@ GuestAddr SpawnEffectB28Variant6AtPoint(Guest g, GuestAddr point, int32_t extent
                                         uint8_t facing) {
   return SpawnAtPoint(g, SpawnEffectB28Variant6AtPointAddress, point, extent, layer, facing);
 }
+GuestAddr SpawnEffectB12At(Guest g, GuestAddr point, int32_t extent, int16_t layer) {
+  return SpawnAtPoint(g, SpawnEffectB12AtAddress, point, extent, layer, 0);
+}
+
+GuestAddr SpawnEffectB13At(Guest g, GuestAddr point, int32_t extent, int16_t layer) {
+  return SpawnAtPoint(g, SpawnEffectB13AtAddress, point, extent, layer, 0);
+}
+
 GuestAddr SpawnEffectB11AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
                                 uint8_t facing) {
   return SpawnAtPoint(g, SpawnEffectB11AtPointAddress, point, extent, layer, facing);

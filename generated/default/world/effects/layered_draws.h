@@ -10,6 +10,7 @@
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
+#include "core/main_loop/thread_start.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/guest.h"
@@ -48,17 +49,26 @@ struct EffectC18 {
   DisplayObject second;  // +608
   uint8_t second_rest[1064 - 608 - sizeof(DisplayObject)];
   StateLatch latch;  // +1064
-  uint8_t pad1074[14];
+  uint8_t pad1074[2];
+  ClampedCounter count;  // +1076: the frames of its script, no limit
   be<int32_t> mode;  // +1088: 0 draws nothing, 1 the first display (or the sprite), 2 the second
   SpriteObjectA sprite;  // +1092
 
   static constexpr int32_t kModeFirst = 1;
   static constexpr int32_t kModeSecond = 2;
+  static constexpr GuestAddr kTable = 0x8200F898;
+  static constexpr int32_t kBuildSound = 336;
+  static constexpr int32_t kSound = 337;
   QF_STATIC_ROUTINE(0x8244BAA8, void, Draw, GuestAddr object);
+  // The scripted stage effect (world/effects_c): built with sound 336, then a bolt a frame, sound
+  // 337, two sprite animations and stretches, one flat strip, a shrink and the end at count 408.
+  QF_STATIC_ROUTINE(0x82450C30, void, Construct, GuestAddr object);
+  QF_STATIC_ROUTINE(0x82457C38, void, Update, GuestAddr object);
 };
 static_assert(offsetof(EffectC18, first) == 388);
 static_assert(offsetof(EffectC18, second) == 608);
 static_assert(offsetof(EffectC18, latch) == 1064);
+static_assert(offsetof(EffectC18, count) == 1076);
 static_assert(offsetof(EffectC18, mode) == 1088);
 static_assert(offsetof(EffectC18, sprite) == 1092);
 static_assert(sizeof(EffectC18) == 1620);

@@ -8,10 +8,17 @@
 #include "core/graphics/graphics_object.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
+#include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object.h"
+#include "core/sprites/sprite_object_c.h"
 #include "platform/crt/crt.h"
 #include "world/display/display_construction.h"
+#include "core/image_constants.h"
+#include "platform/guest_addresses.h"
+#include "world/display/frame_animators.h"
+#include "world/effects/effect_display_members.h"
 #include "world/effects/family_b_effects.h"
+#include "world/effects/rising_popups.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -63,7 +70,34 @@ void ConstructMember(Guest g, GuestAddr m, Part part, uint32_t arg) {
     case kDisplay15:  // DisplayObject15::ConstructWithBlock18
       ConstructDisplay15Variant(g, m, kDisplay15Variants[2], 0, 0);
       break;
+    case kDisplay21:  // DisplayObject21::Construct0 .. 2
+      ConstructDisplayIndexVariant(g, m, kDisplayIndexVariants[arg], 0, 0);
+      break;
+    case kDisplay20:
+      ConstructDisplayClass<20>(g, m);
+      break;
+    case kDisplay4:
+      ConstructDisplayClass<4>(g, m);
+      break;
+    case kDisplay7:
+      ConstructDisplayClass<7>(g, m);
+      break;
+    case kDisplay48:
+      ConstructDisplayClass<48>(g, m);
+      break;
+    case kSlot:
+      TimedCallbackSlot::Init(g, m);
+      if (arg != 0) TimedCallbackSlot::Start(g, m, int32_t(arg));
+      break;
   }
+}
+static_assert(kDisplayIndexVariants[0].number == 21 && kDisplayIndexVariants[2].k == 2);
+
+// The panels' display animation by the member row's value (SetAnimationIndex0, 2 or 3).
+void SetPanelAnimation(Guest g, GuestAddr display, uint32_t animation) {
+  if (animation == 0) SetAnimationIndex0(g, display);
+  if (animation == 2) SetAnimationIndex2(g, display);
+  if (animation == 3) SetAnimationIndex3(g, display);
 }
 static_assert(kDisplayIndexVariants[3].address == 0x82483608);
 static_assert(kDisplay15Variants[2].address == 0x82482C20);
@@ -103,15 +137,60 @@ void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uin
       o.draw_layer = int16_t(owner.draw_layer - 1);
       break;
     }
+    case kRising:
+      o.acceleration[1] = kRisingAcceleration;
+      o.draw_layer = kLevelUpLayer;
+      break;
+    case kHitMark: {
+      const EffectEmitBlock& b = g.ref<EffectEmitBlock>(first);
+      EffectC27& e = g.ref<EffectC27>(object);
+      for (int i = 0; i < 3; ++i) o.position[i] = b.position[i].get();
+      e.offset[0] = b.offset[0].get();
+      e.offset[1] = b.offset[1].get();
+      o.acceleration[1] = kRisingAcceleration;
+      o.draw_layer = kHitMarkLayer;
+      g.set_u8(object + kHitMarkPlain, b.param104 == 0 ? 1 : 0);
+      break;
+    }
+    case kPanel: {
+      GuestAddr display = object + SpriteEffectObject::kDisplayMember;
+      SetPanelAnimation(g, display, row.members[0].value);
+      DisplayObject& d = g.ref<DisplayObject>(display);
+      d.position.x = g.f32(addr::kScreenCentreX);
+      d.position.y = g.f32(addr::kScreenCentreY);
+      d.scale.x = g.f32(addr::kCoordLow);
+      d.scale.y = g.f32(addr::kCoordLow);
+      break;
+    }
     default:
       break;
   }
+}
+
+// The sprite's animation: a hit mark shows its plain picture one below the row's.
+int32_t AnimationOf(Guest g, GuestAddr object, const Class& row) {
+  int32_t animation = row.animation;
+  if (row.start == kHitMark) animation -= g.u8(object + kHitMarkPlain);
+  return animation;
+}
+
+void AttachSprite(Guest g, GuestAddr object, const Class& row, uint32_t page) {
+  GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.sub_block);
+  SpriteObjectAttachData(g, object + kSprite, pack, AnimationOf(g, object, row), int32_t(page), 0,
+                         0, 0, 0);
+  if (row.additive) SetBlendAdditiveAt72(g, object + kSprite);
 }
 
 }  // namespace
 
 GuestAddr ConstructEffectC(Guest g, GuestAddr object, const Class& row, uint32_t first,
                            uint32_t second) {
+  if (row.base != 0) {  // the base class, then this class's table and its own animation
+    ConstructEffectC(g, object, kClasses[RowOf(row.base)], first, second);
+    g.ref<GameObject>(object).base.vtable = row.table;
+    AttachSprite(g, object, row, row.page_value);
+    return object;
+  }
   // The heap hands out used memory: what no step writes reads as zero.
   std::memset(g.host(object), 0, row.size);
   EffectObject::Construct(g, object);
@@ -132,10 +211,11 @@ GuestAddr ConstructEffectC(Guest g, GuestAddr object, const Class& row, uint32_t
   }
   WriteStart(g, object, row, first, second);
 
-  GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.sub_block);
-  uint32_t page = ArgumentOf(g, row.page, row.page_value, first, second, block);
-  SpriteObjectAttachData(g, object + kSprite, pack, row.animation, int32_t(page), 0, 0, 0, 0);
-  if (row.additive) SetBlendAdditiveAt72(g, object + kSprite);
+  AttachSprite(g, object, row, ArgumentOf(g, row.page, row.page_value, first, second, block));
+  if (row.start == kPanel) {  // the sprite takes the display member's draw layer
+    g.ref<SpriteObjectA>(object + kSprite).base.layer =
+        g.ref<DisplayObject>(object + SpriteEffectObject::kDisplayMember).base.layer.get();
+  }
   if (block) g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).sprite_param;
   return object;
 }
@@ -158,6 +238,15 @@ void TearDownEffectC(Guest g, GuestAddr object, const Teardown& row) {
         break;
       case kDestroySprite:
         DestroySpriteMember(g, m);
+        break;
+      case kQuadTable:
+        QuadSprite::Destruct(g, m);
+        break;
+      case kStripArrays:
+        DestroyTwoArrayDisplayMember(g, m);
+        break;
+      case kStripSprite:
+        SpriteObjectC::Destruct(g, m);
         break;
     }
   }

@@ -32,7 +32,14 @@ using rex::GuestAddr;
 
 namespace effect_c {
 
-enum class Piece : uint8_t { kDropHandle, kDestroyGraphics, kDestroySprite };
+enum class Piece : uint8_t {
+  kDropHandle,
+  kDestroyGraphics,
+  kDestroySprite,
+  kQuadTable,   // QuadSprite::~QuadSprite: the quad's base table back
+  kStripArrays,  // DestroyTwoArrayDisplayMember
+  kStripSprite,  // SpriteObjectC::~SpriteObjectC: its vertex and point storage freed
+};
 struct Release {
   Piece piece;
   uint16_t offset;
@@ -54,10 +61,17 @@ inline constexpr Teardown kBodyTeardowns[] = {
     {0x82450CD8, 3, {{{kDestroySprite, 1092}, {kDestroyGraphics, 608}, {kDestroyGraphics, 388}}}},
     // DestroyOwnerDisplayEffect: the EffectC02 family's, EffectC12's and EffectC19's layout.
     {0x82452AB0, 3, {{{kDestroyGraphics, 924}, {kDropHandle, 916}, {kDestroySprite, 388}}}},
+    // EffectC35: DisplayObject20's two inner graphics objects, the member, the sprite.
+    {0x824545F8, 4,
+     {{{kDestroyGraphics, 2400}, {kDestroyGraphics, 1136}, {kDestroyGraphics, 916},
+       {kDestroySprite, 388}}}},
 };
 inline constexpr Teardown kInlineTeardowns[] = {
     {0, 2, {{{kDropHandle, 844}, {kDestroyGraphics, 388}}}},  // EffectC13, EffectC14
     {0, 2, {{{kDestroyGraphics, 396}, {kDropHandle, 388}}}},  // EffectC20 .. EffectC23
+    {0, 1, {{{kQuadTable, 388 + 80}}}},                        // EffectC34: its fader's quad
+    {0, 1, {{{kDropHandle, 388}}}},                            // EffectC38
+    {0, 2, {{{kStripSprite, 584}, {kStripArrays, 388}}}},      // EffectC52
 };
 // clang-format on
 
@@ -190,7 +204,10 @@ static_assert(sizeof(EffectC19) == 1144);
 namespace effect_c {
 
 // What a class's constructor takes after the object.
-enum class Args : uint8_t { kBlock, kOwner, kOwnerMode, kOwnerPartner, kOwnerBlock };
+enum class Args : uint8_t { kNone, kBlock, kOwner, kOwnerMode, kOwnerPartner, kOwnerBlock };
+// The impact classes' tables: EffectC08, C09 and C36 share one, C10, C11 and C37 the other.
+inline constexpr GuestAddr kImpactTable = 0x8200F650;
+inline constexpr GuestAddr kImpactVariantTable = 0x8200FE38;
 // A member built in place, in ascending offset order.
 enum class Part : uint8_t {
   kHandle,     // made empty, bound after the display member to the argument `arg`
@@ -200,11 +217,26 @@ enum class Part : uint8_t {
   kDisplay25,
   kDisplay26,
   kDisplay15,  // DisplayObject15::ConstructWithBlock18
+  kDisplay21,  // DisplayObject21::Construct<value> (0, 1 or 2)
+  kDisplay20,
+  kDisplay4,   // EffectC24Display
+  kDisplay7,
+  kDisplay48,  // DisplayObject48's constructor; `value` is the animation the start selects
+  kSlot,       // TimedCallbackSlot::Init, then counting down from `value` when it is not 0
 };
 // Where a member's argument or the sprite's page comes from.
 enum class From : uint8_t { kNothing, kFixed, kFirst, kSecond, kBlockParameter, kBlockPage };
 // The start values the class's constructor writes itself.
-enum class Start : uint8_t { kNoStart, kBlockPlace, kFirstFrame7, kPartnerFlag, kOwnerAnchor };
+enum class Start : uint8_t {
+  kNoStart,
+  kBlockPlace,
+  kFirstFrame7,
+  kPartnerFlag,
+  kOwnerAnchor,
+  kRising,   // acceleration y -3.0 and draw layer 44 (the level-up popup)
+  kHitMark,  // the block's place and screen offset, rising, layer 46; the sprite by block +104
+  kPanel,    // the display's animation and extents; after the sprite, its layer the display's
+};
 
 struct Member {
   uint16_t offset;
@@ -226,7 +258,17 @@ struct Class {
   uint32_t page_value;
   bool additive;
   Start start;
+  // A variant: the constructor of class EffectC<base> runs first, then this row's table and a
+  // second attachment of the sprite with this row's block, animation and page (no members).
+  uint8_t base;
 };
+
+// Start values of the rising and panel classes.
+inline constexpr int32_t kRisingAcceleration = -0x30000;  // -3.0: upwards
+inline constexpr int16_t kLevelUpLayer = 44;
+inline constexpr int16_t kHitMarkLayer = 46;
+// EffectC27's u8 at its display's +208: 1 when the block's +104 is 0 (the plain picture).
+inline constexpr uint32_t kHitMarkPlain = 916 + 208;
 
 using enum Args;
 using enum Part;
@@ -237,21 +279,48 @@ using enum Start;
 // clang-format off
 inline constexpr Class kClasses[] = {
     {0x8244F650, 1, 1140, EffectC01::kTable, kBlock, 1, {{{916, kDisplay22, kBlockParameter, 0}}},
-     2, 5, kBlockPage, 0, true, kBlockPlace},
+     2, 5, kBlockPage, 0, true, kBlockPlace, 0},
+    {0x8244FC88, 8, 2620, kImpactTable, kNone, 1, {{{916, kDisplay21, kFixed, 1}}}, 1, 3, kFixed, 0,
+     true, kNoStart, 0},
+    {0x8244FD20, 9, 2620, kImpactTable, kNone, 1, {{{916, kDisplay21, kFixed, 2}}}, 1, 4, kFixed, 0,
+     true, kNoStart, 0},
+    {0x8244FE08, 10, 2620, kImpactVariantTable, kNone, 0, {}, 1, 6, kFixed, 0, true, kNoStart, 8},
+    {0x8244FE88, 11, 2620, kImpactVariantTable, kNone, 0, {}, 1, 7, kFixed, 0, true, kNoStart, 9},
     {0x8244FF08, 12, 1148, EffectC12::kTable, kOwnerMode, 2,
-     {{{916, kHandle, kFirst, 0}, {924, kDisplay28, kSecond, 0}}}, 1, 65, kSecond, 0, true, kNoStart},
+     {{{916, kHandle, kFirst, 0}, {924, kDisplay28, kSecond, 0}}}, 1, 65, kSecond, 0, true, kNoStart,
+     0},
     {0x82450370, 15, 1144, EffectC15::kTable, kOwner, 2,
      {{{916, kDisplay25, kNothing, 0}, {1136, kHandle, kFirst, 0}}}, 2, 1, kFixed, 0, true,
-     kFirstFrame7},
+     kFirstFrame7, 0},
     {0x82450598, 16, 1160, EffectC16::kTable, kOwnerPartner, 3,
      {{{916, kHandle, kFirst, 0}, {924, kHandle, kSecond, 0}, {932, kDisplay22, kFixed, 1}}}, 2, 5,
-     kFixed, 1, true, kPartnerFlag},
+     kFixed, 1, true, kPartnerFlag, 0},
     {0x82450820, 17, 1156, EffectC17::kTable, kOwner, 3,
      {{{916, kHandle, kFirst, 0}, {924, kLatch, kNothing, 0}, {936, kDisplay26, kNothing, 0}}}, 1,
-     70, kFixed, 1, false, kNoStart},
+     70, kFixed, 1, false, kNoStart, 0},
     {0x82450DA8, 19, 1144, EffectC19::kTable, kOwnerBlock, 2,
      {{{916, kHandle, kFirst, 0}, {924, kDisplay15, kNothing, 0}}}, 2, 12, kFixed, 5, true,
-     kOwnerAnchor},
+     kOwnerAnchor, 0},
+    {0x824516A8, 24, 1152, 0x8200FA58, kNone, 3,
+     {{{916, kDisplay4, kNothing, 0}, {1124, kLatch, kNothing, 0}, {1136, kSlot, kFixed, 64}}}, 1,
+     103, kFixed, 0, false, kRising, 0},
+    {0x82451C30, 27, 1164, 0x8200FB40, kBlock, 3,
+     {{{916, kDisplay7, kNothing, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, 1,
+     126, kFixed, 0, false, kHitMark, 0},
+    {0x82451DB0, 28, 1156, 0x8200FB98, kNone, 3,
+     {{{916, kDisplay48, kFixed, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, 2,
+     23, kFixed, 13, false, kPanel, 0},
+    {0x82451E90, 29, 1156, 0x8200FBF0, kNone, 3,
+     {{{916, kDisplay48, kFixed, 2}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, 2,
+     25, kFixed, 13, false, kPanel, 0},
+    {0x82451F70, 30, 1156, 0x8200FC48, kNone, 3,
+     {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, 2,
+     26, kFixed, 13, false, kPanel, 0},
+    {0x82454560, 35, 2616, 0x8200FDE0, kNone, 1, {{{916, kDisplay20, kNothing, 0}}}, 1, 1, kFixed,
+     0, true, kNoStart, 0},
+    {0x824546C0, 36, 2620, kImpactTable, kNone, 1, {{{916, kDisplay21, kFixed, 0}}}, 1, 2, kFixed,
+     0, true, kNoStart, 0},
+    {0x82454758, 37, 2620, kImpactVariantTable, kNone, 0, {}, 1, 5, kFixed, 0, true, kNoStart, 36},
 };
 // clang-format on
 
@@ -265,7 +334,8 @@ constexpr bool ClassesAreWellFormed() {
   for (size_t i = 0; i < std::size(kClasses); ++i) {
     const Class& c = kClasses[i];
     if (i > 0 && c.constructor <= kClasses[i - 1].constructor) return false;
-    if (c.count == 0 || c.count > c.members.size()) return false;
+    if ((c.count == 0) != (c.base != 0) || c.count > c.members.size()) return false;
+    if (c.base != 0 && (RowOf(c.base) >= i || kClasses[RowOf(c.base)].size != c.size)) return false;
     for (size_t m = 0; m < c.count; ++m) {
       if (c.members[m].offset < SpriteEffectObject::kDisplayMember || c.members[m].offset >= c.size)
         return false;
@@ -338,6 +408,9 @@ inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
     {0x82450D58, &DestroyEffectC18},
     {0x82451210, &EffectCTeardownRow<effect_c::kInlineTeardowns, 1>::Run},  // EffectC20 .. C23
     {0x82452B30, &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19
+    {0x82453508, &EffectCTeardownRow<effect_c::kInlineTeardowns, 2>::Run},  // EffectC34
+    {0x82454AD8, &EffectCTeardownRow<effect_c::kInlineTeardowns, 3>::Run},  // EffectC38
+    {0x82457588, &EffectCTeardownRow<effect_c::kInlineTeardowns, 4>::Run},  // EffectC52
 };
 
 // --- Creators ---------------------------------------------------------------------------------

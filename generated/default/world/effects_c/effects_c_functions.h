@@ -10,6 +10,7 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/element_arrays.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/effects_c/orbiting_rings.h"
 #include "world/effects_c/owner_sprite_copies.h"
@@ -46,6 +47,34 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC49),
     QF_ROUTINE_ENTRY(CreateEffectC50),
     QF_ROUTINE_ENTRY(SpawnEffectsAcrossObject),
+    QF_ROUTINE_ENTRY(CreateEffectImpactSet),
+    QF_ROUTINE_ENTRY(CreateEffectC13),
+    QF_ROUTINE_ENTRY(CreateEffectC14),
+    QF_ROUTINE_ENTRY(CreateEffectC18),
+    QF_ROUTINE_ENTRY(CreateEffectC24),
+    QF_ROUTINE_ENTRY(CreateEffectC25),
+    QF_ROUTINE_ENTRY(CreateEffectC26),
+    QF_ROUTINE_ENTRY(CreateEffectC27),
+    QF_ROUTINE_ENTRY(CreateEffectC28),
+    QF_ROUTINE_ENTRY(CreateEffectC29),
+    QF_ROUTINE_ENTRY(CreateEffectC30),
+    QF_ROUTINE_ENTRY(CreateEffectC34),
+    QF_ROUTINE_ENTRY(CreateEffectC38),
+    QF_ROUTINE_ENTRY(CreateEffectC52),
+    QF_ROUTINE_ENTRY(EffectC13::Construct),
+    QF_ROUTINE_ENTRY(EffectC13::Update),
+    QF_ROUTINE_ENTRY(EffectC14::Construct),
+    QF_ROUTINE_ENTRY(EffectC14::Update),
+    QF_ROUTINE_ENTRY(EffectC18::Construct),
+    QF_ROUTINE_ENTRY(EffectC18::Update),
+    QF_ROUTINE_ENTRY(ConstructEffectC34),
+    QF_ROUTINE_ENTRY(UpdateEffectC34),
+    QF_ROUTINE_ENTRY(ConstructEffectC38),
+    QF_ROUTINE_ENTRY(UpdateEffectC38),
+    QF_ROUTINE_ENTRY(ApplyEffectC38ScreenPoint),
+    QF_ROUTINE_ENTRY(SyncEffectC38ToOwner),
+    QF_ROUTINE_ENTRY(EffectC52::Construct),
+    QF_ROUTINE_ENTRY(EffectC52::Draw),
     QF_ROUTINE_ENTRY(EffectC02::Construct),
     QF_ROUTINE_ENTRY(EffectC02::Update),
     QF_ROUTINE_ENTRY(CreateEffectC03),
@@ -72,6 +101,10 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),
     rex::RowEntries<DeletingDestructorRow, kBoltDeletingDestructors>(),
+    rex::RowEntries<ImpactCreatorRow, kImpactCreators>(),
+    rex::RowEntries<NumberRowConstructor, number_rows::kNumberRows>(),
+    rex::RowEntries<NumberRowDestructor, number_rows::kNumberRows>(),
+    rex::RowEntries<DeletingDestructorRow, kHitEffectDeletingDestructors>(),
     rex::RowEntries<RingConstructorRow, effect_c::kRingLooks>(),
     rex::RowEntries<OwnerSpriteConstructorRow, owner_sprite::kClasses>(),
     rex::RowEntries<EffectCTeardownRow, owner_sprite::kTeardowns>(),

@@ -1,0 +1,136 @@
+// EffectC52: the flat square projected row by row into its two strip members every draw.
+#include "quillfang_pch.h"
+#include "world/effects_c/hit_and_stage_effects.h"
+
+#include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
+#include "core/maths/vector_routines.h"
+#include "core/packs/resource_pack.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "core/sprites/sprite_object.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
+#include "world/display/display_construction.h"
+#include "world/display/display_effect_constants.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects_c/element_arrays.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+namespace {
+
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+using rex::ppc::SubS;
+
+constexpr uint32_t kDisplay = offsetof(EffectC52, display);
+constexpr uint32_t kSprite = offsetof(EffectC52, sprite);
+constexpr int32_t kUnit = 0x10000;
+
+constexpr auto Add = rex::ppc::AddW;
+constexpr auto Sub = rex::ppc::SubW;
+constexpr auto Mul = rex::ppc::MulW;
+
+// No rows, the block kept: CopyVertexRange(end, end, begin) answers begin.
+void EmptyRows(Guest g, GuestAddr array) {
+  stl::Vector& rows = g.ref<ElementArray>(array).items;
+  if (rows.last != rows.first) rows.last = CopyVertexRange(g, rows.last, rows.last, rows.first);
+}
+
+// The draw's stack: the two edge points and the row handed to both arrays.
+struct StripScratch {
+  Vec2 left;
+  Vec2 right;
+  StripRow row;
+};
+
+}  // namespace
+
+void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
+  EffectObject::Construct(g, object);
+  g.ref<GameObject>(object).base.vtable = kTable;
+  ConstructDisplay59(g, object + kDisplay, kDisplay59Constructors[0], 0, 0);
+  SpriteObjectC::Construct(g, object + kSprite);
+  const TransformRecord& b = g.ref<TransformRecord>(block);
+  BodyRecord& o = g.ref<GameObject>(object).body;
+  for (int i = 0; i < 3; ++i) {
+    o.position[i] = b.position[i].get();
+    o.velocity[i] = b.velocity[i].get();
+  }
+  o.scale = b.extent.get();
+  o.acceleration[2] = b.param52.get();
+  o.facing = b.facing;
+  o.half80 = b.halves108[0].get();
+  SpriteObjectAttachIfData(g, object + kSprite, MainPackBlock(g, GetResourcePack(g), 1),
+                           kAnimation, int32_t(b.display_param.get()));
+  SetBlendAdditiveAt72(g, object + kSprite);
+  EffectC52& e = g.ref<EffectC52>(object);
+  e.sprite.u_span = kSpan;
+  e.sprite.v_span = kSpan;
+  e.effect.parameter = b.sprite_param.get();
+}
+static_assert(kDisplay59Constructors[0].address == 0x82486080);
+
+GuestAddr CreateEffectC52(Guest g, GuestAddr block) {
+  GuestAddr e = crt::OperatorNew(g, sizeof(EffectC52));
+  if (e) EffectC52::Construct(g, e, block);
+  return e;
+}
+
+void EffectC52::Draw(Guest g, GuestAddr object) {
+  EmptyRows(g, object + kDisplayRows);
+  EmptyRows(g, object + kSpriteRows);
+  rex::GuestStackFrame frame(g, sizeof(StripScratch));
+  const GuestAddr left = frame.addr() + offsetof(StripScratch, left);
+  const GuestAddr right = frame.addr() + offsetof(StripScratch, right);
+  const GuestAddr row = frame.addr() + offsetof(StripScratch, row);
+  SetVec2Default(g, left);
+  SetVec2Default(g, right);
+  SetVec2Default(g, row);
+
+  BodyRecord& o = g.ref<GameObject>(object).body;
+  const int32_t n = Mul(kBase, o.scale_y) / 256;
+  const int32_t h = Mul(Mul(kBase, o.scale_x) / 256 / 2, kUnit);
+  const int32_t x0 = o.position[0].get();
+  const int32_t z0 = o.position[2].get();
+  o.position[2] = Add(z0, Mul(n / 2, kUnit));
+  float last = g.f32(addr::kCoordLow);
+  const float step = g.f32(addr::kCoordHigh);
+  for (int32_t i = 0; i < n; ++i) {
+    o.position[0] = Sub(x0, h);
+    ComputeObjectViewPosition(g, object, left, 0, 0);
+    const Vec2& a = g.ref<Vec2>(left);
+    if (!(SubS(a.y, last) < step)) {
+      o.position[0] = Add(x0, h);
+      ComputeObjectViewPosition(g, object, right, 0, 0);
+      const Vec2& b = g.ref<Vec2>(right);
+      StripRow& r = g.ref<StripRow>(row);
+      r.left_x = a.x.get();
+      r.left_y = a.y.get();
+      r.right_x = b.x.get();
+      r.right_y = b.y.get();
+      r.v = DivS(float(i), float(n));
+      RowArrayPushBack(g, object + kDisplayRows, row);
+      RowArrayPushBack(g, object + kSpriteRows, row);
+      last = a.y.get();
+    }
+    o.position[2] = Sub(o.position[2], kUnit);
+  }
+  o.position[0] = x0;
+  o.position[2] = z0;
+
+  const int16_t count = o.half80.get();
+  if (count <= kFadeFrom) g.set_f32(object + kFade, MulS(float(count), g.f32(display_effects::kParticleShrinkStep)));
+  const GameObject& self = g.ref<GameObject>(object);
+  g.ref<GraphicsObject>(object + kDisplay).sort_key = EffectSortKey(self);
+  rex::CallVirtual<void>(g, object + kDisplay, kSlotDisplayRows);
+  g.ref<SpriteObject>(object + kSprite).sort_key = EffectSortKey(self);
+  rex::CallVirtual<void>(g, object + kSprite, kSlotSpriteRows);
+  const bool sprite = Settings::GetDisplayMode(g, GetSettings(g)) == 1;
+  RegisterDrawable(g, object + (sprite ? kSprite : kDisplay));
+}
+
+}  // namespace qf

@@ -1,0 +1,235 @@
+// The C effects that mark hits and light up stages and scenes: the impact flashes and bursts
+// (their constructors are rows of the frame's class table), the impact set, the placed graphics
+// EffectC13, EffectC14 and EffectC18 with their updates, the number rows EffectC25 and EffectC26,
+// the screen colour flash EffectC34, the screen effect point EffectC38 and the flat strip
+// EffectC52 that the placed graphics leave behind. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "core/handles/handle.h"
+#include "core/main_loop/thread_start.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/sprites/sprite_object_c.h"
+#include "core/timing/state_latch.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "world/effects/effect_object.h"
+#include "world/effects/effect_steps.h"
+#include "world/effects/layered_draws.h"
+#include "world/effects/rising_popups.h"
+#include "world/effects/screen_panels.h"
+#include "world/effects_c/effect_c_frame.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// --- Impacts ----------------------------------------------------------------------------------
+
+// EffectC08 to C11, C36 and C37 (2,620 bytes): the flash sprite and DisplayObject21, whose own
+// graphics objects lie at object +1140 and +2404.
+struct EffectC08 {
+  SpriteEffectObject base;
+  uint8_t display[1704];  // +916: DisplayObject21
+};
+static_assert(sizeof(EffectC08) == 2620);
+// EffectC35 (2,616 bytes): the same with DisplayObject20 (inner graphics at +1136 and +2400).
+struct EffectC35 {
+  SpriteEffectObject base;
+  uint8_t display[1700];  // +916: DisplayObject20
+  // `EffectC35::~EffectC35`.
+  QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 5);
+};
+static_assert(sizeof(EffectC35) == 2616);
+// The guard effect's core (696 bytes): ImpactCoreDisplay (DisplayObject56) at +388, built in place
+// by its creator.
+struct EffectImpactCore {
+  EffectObject effect;
+  uint8_t display[308];  // +388: DisplayObject56
+
+  static constexpr GuestAddr kTable = 0x8200EE70;
+};
+static_assert(sizeof(EffectImpactCore) == 696);
+static_assert(effect_c::kClasses[effect_c::RowOf(8)].size == sizeof(EffectC08));
+static_assert(effect_c::kClasses[effect_c::RowOf(35)].size == sizeof(EffectC35));
+static_assert(effect_c::kClasses[effect_c::RowOf(24)].size == sizeof(EffectC24));
+static_assert(effect_c::kClasses[effect_c::RowOf(27)].size == sizeof(EffectC27));
+static_assert(effect_c::kClasses[effect_c::RowOf(28)].size == sizeof(EffectC28));
+
+// --- Placed graphics --------------------------------------------------------------------------
+
+// EffectC13 (856 bytes) and EffectC14 (864): DisplayObject02 at +388, placed at the owner plus an
+// offset (velocity +24 .. +32) or at the block's point; +78 the frames left, +64 its x stretch.
+struct EffectC13 {
+  EffectObject effect;
+  uint8_t display[456];  // +388: DisplayObject02 (ConstructWithBlock22; EffectC14 23)
+  Handle owner;          // +844, may be empty
+  be<int16_t> frame;     // +852: counts up from 0, cycling 128 .. 255 from 256 on
+  uint8_t pad854[2];
+
+  static constexpr GuestAddr kTable = 0x8200F700;
+  static constexpr int32_t kStretchY = 0x2000;
+  static constexpr int32_t kSound = 344;
+  QF_STATIC_ROUTINE(0x824500B8, void, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
+  QF_STATIC_ROUTINE(0x824577D8, void, Update, GuestAddr object);
+};
+static_assert(offsetof(EffectC13, owner) == 844);
+static_assert(offsetof(EffectC13, frame) == 852);
+static_assert(sizeof(EffectC13) == 856);
+struct EffectC14 {
+  EffectC13 base;
+  be<int32_t> action;  // +856: the owner's action number to match (block +88)
+  be<int32_t> slot10;  // +860: the owner's slot-10 value to match (block +92)
+
+  static constexpr GuestAddr kTable = 0x8200F748;
+  static constexpr uint32_t kSlotAction = 7;
+  static constexpr uint32_t kSlotMatch = 10;
+  QF_STATIC_ROUTINE(0x824501D8, void, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
+  QF_STATIC_ROUTINE(0x824579D8, void, Update, GuestAddr object);
+};
+static_assert(offsetof(EffectC14, action) == 856);
+static_assert(sizeof(EffectC14) == 864);
+
+
+// --- Number rows --------------------------------------------------------------------------------
+
+// The float the number rows' placement starts from and EffectC25's centring constant.
+inline constexpr GuestAddr kNumberRowCentre = 0x8200FAAC;
+
+namespace number_rows {
+// EffectC25 and EffectC26: the digit display at +388 reports its glyph count through its slot 11;
+// one sprite a glyph, from the last record down, the placement stepping by a gap each; C25 puts
+// its marker sprite (animation 114) last and centres with one fused multiply-subtract, C26 scales.
+struct NumberRow {
+  GuestAddr constructor;
+  GuestAddr destructor;
+  uint8_t number;  // EffectC<number>
+  uint16_t size;
+  GuestAddr table;
+  uint16_t latch;
+  uint16_t slot;
+  uint16_t sprites;
+  uint8_t sprite_count;
+  uint16_t count;  // s32: the glyph count
+  uint16_t placement;  // f32
+  int16_t layer;
+  GuestAddr gap;
+  bool marker;  // EffectC25's trailing sprite
+};
+// clang-format off
+inline constexpr NumberRow kNumberRows[] = {
+    {0x82451780, 0x82451928, 25, 4120, 0x8200FAB0, 916, 928, 944, 6, 4112, 4116, 48, 0x820123B0, true},
+    {0x824519E8, 0x82451B70, 26, 3540, 0x8200FAF8, 856, 868, 892, 5, 3532, 3536, 46, 0x820011E4, false},
+};
+// clang-format on
+static_assert(kNumberRows[0].sprites == offsetof(EffectC25, sprites) &&
+              kNumberRows[0].count == offsetof(EffectC25, count) &&
+              kNumberRows[0].placement == offsetof(EffectC25, first_x) &&
+              kNumberRows[0].size == sizeof(EffectC25) &&
+              kNumberRows[0].sprites + 528u * kNumberRows[0].sprite_count == kNumberRows[0].count);
+static_assert(kNumberRows[1].sprites == offsetof(EffectC26, sprites) &&
+              kNumberRows[1].count == offsetof(EffectC26, count) &&
+              kNumberRows[1].placement == offsetof(EffectC26, first_x) &&
+              kNumberRows[1].size == sizeof(EffectC26) &&
+              kNumberRows[1].sprites + 528u * kNumberRows[1].sprite_count == kNumberRows[1].count);
+inline constexpr uint32_t kSlotGlyphCount = 11;
+inline constexpr int32_t kFirstGlyph = 103;
+inline constexpr int32_t kMarker = 114;
+}  // namespace number_rows
+
+// The constructor over a row (object, emit block) and the destructor body (object).
+void ConstructNumberRow(Guest g, GuestAddr object, const number_rows::NumberRow& row,
+                        GuestAddr block);
+void DestroyNumberRow(Guest g, GuestAddr object, const number_rows::NumberRow& row);
+template <const auto& Rows, size_t I>
+struct NumberRowConstructor {
+  static constexpr GuestAddr kAddress = Rows[I].constructor;
+  static void Run(Guest g, GuestAddr object, GuestAddr block) {
+    ConstructNumberRow(g, object, Rows[I], block);
+  }
+};
+template <const auto& Rows, size_t I>
+struct NumberRowDestructor {
+  static constexpr GuestAddr kAddress = Rows[I].destructor;
+  static void Run(Guest g, GuestAddr object) { DestroyNumberRow(g, object, Rows[I]); }
+};
+QF_ROW_ROUTINE(DestroyEffectC25, NumberRowDestructor, number_rows::kNumberRows, 0);
+QF_ROW_ROUTINE(DestroyEffectC26, NumberRowDestructor, number_rows::kNumberRows, 1);
+
+// --- Screen effects -----------------------------------------------------------------------------
+
+// `EffectC34::EffectC34` (object, emit block), its update and its deleting destructor; and the
+// same of EffectC38 (object, owner or 0, emit block), with its point and owner sync.
+QF_ROUTINE(0x82453430, void, ConstructEffectC34, GuestAddr object, GuestAddr block);
+QF_ROUTINE(0x82453568, void, UpdateEffectC34, GuestAddr object);
+QF_ROUTINE(0x824549A8, void, ConstructEffectC38, GuestAddr object, GuestAddr owner,
+           GuestAddr block);
+QF_ROUTINE(0x82453228, void, UpdateEffectC38, GuestAddr object);
+// Projects the point and writes it and the strength into the graphics state, unless the strength
+// is at rest.
+QF_ROUTINE(0x82453358, void, ApplyEffectC38ScreenPoint, GuestAddr object);
+// The owner's position, +86, +87 and effective scales copied while it exists.
+QF_ROUTINE(0x824532A0, void, SyncEffectC38ToOwner, GuestAddr object);
+// The release request byte of EffectC34 (+223): a caller writes 1, the update answers 2.
+inline constexpr uint8_t kFlashRelease = 1;
+inline constexpr uint8_t kFlashReleased = 2;
+// The step loops give up for the frame after this many passes.
+inline constexpr uint32_t kMaxPhasePasses = 10000;
+inline constexpr int32_t kFlashLayer = 7;
+inline constexpr int32_t kFlashSortKey = -9;
+
+// --- Flat strip ---------------------------------------------------------------------------------
+
+// EffectC52 (816 bytes): a square flat in the x-z plane, projected row by row into both strip
+// members every draw; the sprite member draws in display mode 1, the display member otherwise.
+struct EffectC52 {
+  EffectObject effect;
+  uint8_t display[196];  // +388: DisplayObject59
+  SpriteObjectC sprite;  // +584
+
+  static constexpr GuestAddr kTable = 0x820102A0;
+  static constexpr uint32_t kDisplayRows = 388 + 176;
+  static constexpr uint32_t kSpriteRows = 584 + offsetof(SpriteObjectC, points);
+  static constexpr uint32_t kFade = 388 + offsetof(GraphicsObject, colour_a) + 12;  // f32
+  static constexpr int32_t kBase = 72;  // the square's side before the scales
+  static constexpr int32_t kSpan = 42;
+  static constexpr int32_t kAnimation = 16;
+  static constexpr int16_t kFadeFrom = 7;  // counts at or below it fade
+  static constexpr uint32_t kSlotDisplayRows = 9;
+  static constexpr uint32_t kSlotSpriteRows = 6;
+  QF_STATIC_ROUTINE(0x824574B8, void, Construct, GuestAddr object, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82456848, void, Draw, GuestAddr object);
+};
+static_assert(EffectC52::kDisplayRows == 564 && EffectC52::kSpriteRows == 792);
+static_assert(EffectC52::kFade == 440);
+static_assert(offsetof(EffectC52, sprite) + offsetof(SpriteObjectC, u_span) == 808);
+static_assert(sizeof(EffectC52) == 816);
+
+// --- Creators -----------------------------------------------------------------------------------
+
+QF_ROUTINE(0x82453BB0, GuestAddr, CreateEffectC13, GuestAddr owner, GuestAddr block);
+QF_ROUTINE(0x82453C08, GuestAddr, CreateEffectC14, GuestAddr owner, GuestAddr block);
+QF_ROUTINE(0x82453FB0, GuestAddr, CreateEffectC18, int32_t x, int32_t y, int32_t z,
+           int32_t extent, int16_t layer);
+// The hit mark and the three panels (which take no arguments and write no place).
+QF_ROUTINE(0x824542D8, GuestAddr, CreateEffectC28);
+QF_ROUTINE(0x82454320, GuestAddr, CreateEffectC29);
+QF_ROUTINE(0x82454368, GuestAddr, CreateEffectC30);
+
+// The deleting destructors of this file's classes.
+inline constexpr DeletingDestructorOf kHitEffectDeletingDestructors[] = {
+    {0x82451998, &DestroyEffectC25},
+    {0x82451BE0, &DestroyEffectC26},
+    {0x82452F18, &DestroySpriteDisplayEffect},  // DeleteSpriteDisplayEffect: C01, C24, C27 .. C30
+    {0x82454670, &EffectC35::Destruct},
+};
+
+}  // namespace qf
