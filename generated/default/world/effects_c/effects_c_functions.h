@@ -93,6 +93,8 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC47),
     QF_ROUTINE_ENTRY(CreateEffectC48),
     QF_ROUTINE_ENTRY(GetEffectAngle),
+    QF_ROUTINE_ENTRY(EffectB21::Update),
+    QF_ROUTINE_ENTRY(EffectC39::Update),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(

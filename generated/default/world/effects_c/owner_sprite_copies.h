@@ -43,6 +43,9 @@ struct EffectC39 {
 
   // The sprite's material colour: three copies of the image's 1.0 (addr::kCoordHigh).
   static constexpr uint32_t kMaterialColour = 388 + 36;
+  // Straight on at its velocity while its owner lives and its count is above 0, its sprite's
+  // colour alpha fading with the count's share of the total.
+  QF_STATIC_ROUTINE(0x82450AF8, void, Update, GuestAddr object);
 };
 static_assert(offsetof(EffectC39, count) == 924);
 static_assert(offsetof(EffectC39, view_scale) == 940);
