@@ -18,6 +18,11 @@
 namespace qf {
 namespace {
 
+using rex::ppc::AddW;
+using rex::ppc::FmaddS;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 constexpr int32_t kBurstSound = 36;
 constexpr int32_t kBurstSpread = 0x40000;  // sideways and depth speeds in [-2.0, 2.0)
 constexpr int32_t kBurstGravity = 0x3800;
@@ -25,29 +30,20 @@ constexpr int32_t kBurstGravity = 0x3800;
 BodyRecord& Body(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).body;
 }
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) * uint32_t(b));
-}
 
 // x on by vx (back when facing), y and z on by vy and vz.
 void Move(BodyRecord& o) {
   o.position[0] =
-      o.facing == 0 ? Add(o.position[0], o.velocity[0]) : Sub(o.position[0], o.velocity[0]);
-  o.position[1] = Add(o.position[1], o.velocity[1]);
-  o.position[2] = Add(o.position[2], o.velocity[2]);
+      o.facing == 0 ? AddW(o.position[0], o.velocity[0]) : SubW(o.position[0], o.velocity[0]);
+  o.position[1] = AddW(o.position[1], o.velocity[1]);
+  o.position[2] = AddW(o.position[2], o.velocity[2]);
 }
 
 }  // namespace
 
 void EffectB21::Update(Guest g, GuestAddr object) {
   BodyRecord& o = Body(g, object);
-  o.velocity[1] = Add(o.velocity[1], o.acceleration[1]);
+  o.velocity[1] = AddW(o.velocity[1], o.acceleration[1]);
   Move(o);
   const int32_t ground = int32_t(o.family_word.get());
   if (o.position[1] > ground) {
@@ -56,11 +52,11 @@ void EffectB21::Update(Guest g, GuestAddr object) {
       int32_t a = RandomBelow(g, kBurstSpread) - kBurstSpread / 2;
       int32_t c = RandomBelow(g, kBurstSpread) - kBurstSpread / 2;
       int32_t e = o.scale / 2;
-      int32_t up = Sub(0, o.velocity[1]);
+      int32_t up = SubW(0, o.velocity[1]);
       SpawnEffectB21WithVelocity(g, o.position[0], ground, o.position[2], a, up, c, kBurstGravity,
                                  e, o.draw_layer, o.facing);
-      SpawnEffectB21WithVelocity(g, o.position[0], ground, o.position[2], Sub(0, a), up, Sub(0, c),
-                                 kBurstGravity, e, o.draw_layer, o.facing);
+      SpawnEffectB21WithVelocity(g, o.position[0], ground, o.position[2], SubW(0, a), up,
+                                 SubW(0, c), kBurstGravity, e, o.draw_layer, o.facing);
     }
     g.ref<GameObject>(object).finished = 1;
     return;
@@ -74,8 +70,8 @@ void EffectC39::Update(Guest g, GuestAddr object) {
     return;
   }
   BodyRecord& o = Body(g, object);
-  o.scale_x = Mul(o.scale_factor_x, o.scale) / 256;
-  o.scale_y = Mul(o.scale_factor_y, o.scale) / 256;
+  o.scale_x = MulW(o.scale_factor_x, o.scale) / 256;
+  o.scale_y = MulW(o.scale_factor_y, o.scale) / 256;
   Move(o);
   EffectC39& e = g.ref<EffectC39>(object);
   int32_t r = e.count.count;
@@ -86,7 +82,7 @@ void EffectC39::Update(Guest g, GuestAddr object) {
   float t = float(r) / float(e.count.total.get());
   float u = g.f32(addr::kCoordHigh) - t;
   float v = t * g.f32(addr::kFloat82008814);
-  float fade = rex::ppc::FmaddS(u, g.f32(addr::kCoordLow), v);
+  float fade = FmaddS(u, g.f32(addr::kCoordLow), v);
   g.ref<SpriteObject>(object + offsetof(SpriteEffectObject, sprite)).colour[3] = fade;
   TimedCallbackSlot::Invoke(g, object + offsetof(EffectC39, count));
 }

@@ -10,6 +10,7 @@
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/fighter_queries.h"
 #include "world/display/display_construction.h"
 #include "world/display/frame_animators.h"
@@ -21,6 +22,8 @@ namespace qf {
 namespace {
 
 using effect_c::kRingLooks;
+using rex::ppc::AddW;
+using rex::ppc::MulW;
 
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 constexpr uint32_t kOwner = offsetof(EffectC02, owner);
@@ -31,12 +34,6 @@ BodyRecord& Body(Guest g, GuestAddr object) {
 }
 void Finish(Guest g, GuestAddr object) {
   g.ref<GameObject>(object).finished = 1;
-}
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Mul(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) * uint32_t(b));
 }
 
 }  // namespace
@@ -115,9 +112,9 @@ void EffectC02::Update(Guest g, GuestAddr object) {
   }
   int32_t r = (w / 2) / 16384;
   int32_t e = o.scale;
-  o.position[0] = Add(ow.body.position[0], Mul(e, Mul(r, s) / 256));
+  o.position[0] = AddW(ow.body.position[0], MulW(e, MulW(r, s) / 256));
   o.position[1] = int32_t(uint32_t(ow.body.position[1]) - uint32_t(h));
-  o.position[2] = Add(ow.body.position[2], Mul(e, Mul(r, c) / 256));
+  o.position[2] = AddW(ow.body.position[2], MulW(e, MulW(r, c) / 256));
   o.action_timer = int16_t(a + kAngleStep);
   StepFrameAnimationE(g, object + kDisplay);
 }

@@ -14,6 +14,7 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "world/display/display_construction.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighters/fighter.h"
@@ -23,6 +24,7 @@
 namespace qf {
 namespace {
 
+using rex::ppc::AddW;
 using namespace owner_sprite;
 
 constexpr uint32_t kSprite = 388;
@@ -30,9 +32,6 @@ constexpr uint32_t kModeWithoutTint = 1;
 
 BodyRecord& Body(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).body;
-}
-int32_t Add(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
 }
 const Class& Row(uint8_t number) {
   return kClasses[RowOf(number)];
@@ -223,7 +222,7 @@ GuestAddr CreateEffectC43(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int3
   const BodyRecord& ob = Body(g, owner);
   const int32_t d[3] = {dx, dy, dz};
   for (int i = 0; i < 3; ++i) {
-    o.position[i] = Add(ob.position[i], d[i]);
+    o.position[i] = AddW(ob.position[i], d[i]);
     o.acceleration[i] = d[i];
   }
   return e;
