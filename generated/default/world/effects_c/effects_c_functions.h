@@ -13,6 +13,7 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/effects_c/orbiting_rings.h"
+#include "world/effects_c/owner_displays.h"
 #include "world/effects_c/owner_sprite_copies.h"
 
 namespace qf {
@@ -93,6 +94,10 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC47),
     QF_ROUTINE_ENTRY(CreateEffectC48),
     QF_ROUTINE_ENTRY(GetEffectAngle),
+    QF_ROUTINE_ENTRY(CreateEffectC21),
+    QF_ROUTINE_ENTRY(CreateEffectC23),
+    QF_ROUTINE_ENTRY(CreateEffectC20AndC21),
+    QF_ROUTINE_ENTRY(CreateEffectC22AndC23),
     QF_ROUTINE_ENTRY(EffectB21::Update),
     QF_ROUTINE_ENTRY(EffectC39::Update),
 });
@@ -111,6 +116,8 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<OwnerSpriteConstructorRow, owner_sprite::kClasses>(),
     rex::RowEntries<EffectCTeardownRow, owner_sprite::kTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
-    rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>());
+    rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>(),
+    rex::RowEntries<OwnerDisplayConstructorRow, owner_display::kClasses>(),
+    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>());
 
 }  // namespace qf
