@@ -5,10 +5,7 @@
 
 #include "core/handles/handle.h"
 #include "tests/world/effects/effect_fixture.h"
-#include "world/effects/effect_creators.h"
 #include "world/effects_c/owner_displays.h"
-#include "world/lists/list_node.h"
-#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -44,16 +41,6 @@ class OwnerDisplayTest : public EffectTest {
     o.actor.stats[ActorRecord::kStatSpeed] = 5;
     return f;
   }
-  std::vector<GuestAddr> WithTable(GuestAddr table) {
-    std::vector<GuestAddr> out;
-    GuestAddr head = g().u32(kAllObjectsHeadAddress);
-    for (GuestAddr n = head ? g().u32(head) : 0; n && out.size() < 64;
-         n = g().ref<ListNode>(n).next) {
-      GuestAddr o = g().ref<ListNode>(n).owner;
-      if (Obj(o).base.vtable == table) out.push_back(o);
-    }
-    return out;
-  }
 };
 
 TEST_F(OwnerDisplayTest, EachConstructorBuildsItsClassOnJunk) {
@@ -77,37 +64,22 @@ TEST_F(OwnerDisplayTest, EachConstructorBuildsItsClassOnJunk) {
   }
 }
 
-TEST_F(OwnerDisplayTest, ThePairedCreatorsPlaceBothAtTheOffset) {
-  for (auto [create, tables] :
-       {std::pair{&CreateEffectC20AndC21, std::pair{0x8200F938u, 0x8200F980u}},
-        {&CreateEffectC22AndC23, std::pair{0x8200F9C8u, 0x8200FA10u}}}) {
+TEST_F(OwnerDisplayTest, TheCreatorsPlaceTheirEffectsAtTheOffset) {
+  for (auto [create, table] :
+       {std::pair{&CreateEffectC21, 0x8200F980u}, {&CreateEffectC23, 0x8200FA10u}}) {
     GuestAddr owner = Owner();
-    GuestAddr first = create(g(), owner, 0, -10 * kUnit, 2 * kUnit);
-    ASSERT_NE(first, 0u);
-    EXPECT_EQ(Obj(first).base.vtable.get(), tables.first);
-    std::vector<GuestAddr> second = WithTable(tables.second);
-    ASSERT_EQ(second.size(), 1u);
-    for (GuestAddr e : {first, second[0]}) {
-      EXPECT_EQ(Body(e).position[0], 100 * kUnit);
-      EXPECT_EQ(Body(e).position[1], 40 * kUnit);
-      EXPECT_EQ(Body(e).position[2], 2 * kUnit);
-      EXPECT_EQ(Body(e).velocity[1], -10 * kUnit);
-      EXPECT_EQ(Body(e).velocity[2], 2 * kUnit);
-    }
+    GuestAddr e = create(g(), owner, 0, -10 * kUnit, 2 * kUnit);
+    ASSERT_NE(e, 0u);
+    EXPECT_EQ(Obj(e).base.vtable.get(), table);
+    EXPECT_EQ(Body(e).position[0], 100 * kUnit);
+    EXPECT_EQ(Body(e).position[1], 40 * kUnit);
+    EXPECT_EQ(Body(e).position[2], 2 * kUnit);
+    EXPECT_EQ(Body(e).velocity[1], -10 * kUnit);
+    EXPECT_EQ(Body(e).velocity[2], 2 * kUnit);
+    heap().FailAll(true);
+    EXPECT_EQ(create(g(), owner, 0, 0, 0), 0u);
+    heap().FailAll(false);
   }
-}
-
-TEST_F(OwnerDisplayTest, ASecondAllocationFailingKeepsTheFirst) {
-  GuestAddr owner = Owner();
-  heap().FailAfter(1);
-  GuestAddr first = CreateEffectC20AndC21(g(), owner, 0, 0, 0);
-  heap().FailAll(false);
-  ASSERT_NE(first, 0u);
-  EXPECT_TRUE(WithTable(0x8200F980u).empty());
-  heap().FailAll(true);
-  EXPECT_EQ(CreateEffectC22AndC23(g(), owner, 0, 0, 0), 0u);
-  heap().FailAll(false);
-  EXPECT_TRUE(WithTable(0x8200FA10u).empty()) << "nothing built after the first failed";
 }
 
 TEST_F(OwnerDisplayTest, TheUpdateFollowsTheOwnerUntilTheDisplayIsDoneOrTheOwnerGone) {

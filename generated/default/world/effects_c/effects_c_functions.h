@@ -96,8 +96,6 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(GetEffectAngle),
     QF_ROUTINE_ENTRY(CreateEffectC21),
     QF_ROUTINE_ENTRY(CreateEffectC23),
-    QF_ROUTINE_ENTRY(CreateEffectC20AndC21),
-    QF_ROUTINE_ENTRY(CreateEffectC22AndC23),
     QF_ROUTINE_ENTRY(EffectB21::Update),
     QF_ROUTINE_ENTRY(EffectC39::Update),
 });
