@@ -14,11 +14,13 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The five effects of a draining gauge C, strongest first (1,148 bytes each, owned by `owner`).
-GuestAddr CreateEffectC03(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC04(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC05(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC06(Guest g, GuestAddr owner);
-GuestAddr CreateEffectC07(Guest g, GuestAddr owner);
+// They are the orbiting ring's five looks (world/effects_c/orbiting_rings.h); the owner must be
+// a live fighter.
+QF_ROUTINE(0x824536D0, GuestAddr, CreateEffectC03, GuestAddr owner);
+QF_ROUTINE(0x82453728, GuestAddr, CreateEffectC04, GuestAddr owner);
+QF_ROUTINE(0x82453780, GuestAddr, CreateEffectC05, GuestAddr owner);
+QF_ROUTINE(0x824537D8, GuestAddr, CreateEffectC06, GuestAddr owner);
+QF_ROUTINE(0x82453830, GuestAddr, CreateEffectC07, GuestAddr owner);
 // The level-up popup at x, y, z (16.16), 1,152 bytes owned by the registry.
 QF_ROUTINE(0x82454178, GuestAddr, CreateEffectC24, int32_t x, int32_t y, int32_t z);
 
@@ -118,9 +120,9 @@ QF_FORWARDER(0x82454478, GuestAddr, CreateEffectC33, GuestAddr reference, int32_
 QF_ROUTINE(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
 // The burst, an EffectC38 (460 bytes) that follows the owner, from an emit block.
 QF_ROUTINE(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr block);
-// An EffectC39 (944 bytes) for the owner with three words, a draw order and its constructor
-// argument; none for owner 0 or argument 0.
-QF_FORWARDER(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t a, int32_t b,
-             int32_t c, int16_t order, int16_t argument);
+// An EffectC39 (944 bytes, world/effects_c/owner_sprite_copies.h) for the owner with its
+// velocity, a draw order and its count; none for owner 0 or count 0.
+QF_ROUTINE(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t vx, int32_t vy,
+           int32_t vz, int16_t order, int16_t count);
 
 }  // namespace qf

@@ -310,8 +310,13 @@ struct EffectB20 {
   QF_FAMILY_B(Construct, 19);
   QF_STATIC_ROW_ROUTINE(SyncSpriteFrame, FrameRemapSync, family_b::kRemapSyncs, 3);
 };
+// Debris (1,136 bytes): falls under its gravity (+40) with a DisplayObject26 at +916; a piece
+// whose generation (+80) is not 0 bursts into two on its ground line.
 struct EffectB21 {
   QF_FAMILY_B(Construct, 20);
+  static constexpr uint32_t kDisplay = 916;
+  // Built with the C family's updates (world/effects_c/debris_and_mover.cpp).
+  QF_STATIC_ROUTINE(0x824509B0, void, Update, GuestAddr object);
 };
 struct EffectB28 {
   QF_FAMILY_B(Construct, 22);

@@ -43,6 +43,11 @@ QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
 // thirteenth). 0 when no memory was had.
 QF_ROUTINE(0x8244EB88, GuestAddr, SpawnEffectB17At, int32_t x, int32_t y, int32_t z, int32_t vx,
            int32_t vy, int32_t vz, int32_t extent, int16_t layer, uint8_t facing, int32_t variant);
+// An EffectB21 of generation 0 at x, y, z with a velocity, its gravity, an extent, a draw layer
+// and a facing (the tenth position).
+QF_ROUTINE(0x8244EE98, GuestAddr, SpawnEffectB21WithVelocity, int32_t x, int32_t y, int32_t z,
+           int32_t vx, int32_t vy, int32_t vz, int32_t ay, int32_t extent, int16_t layer,
+           uint8_t facing);
 QF_ROUTINE(0x8244EC10, GuestAddr, SpawnEffectB17WithMotion, int32_t x, int32_t y, int32_t z,
            int32_t vx, int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
            int16_t layer, uint8_t facing, int32_t variant);

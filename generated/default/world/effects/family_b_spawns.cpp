@@ -145,6 +145,15 @@ GuestAddr SpawnEffectB17WithMotion(Guest g, int32_t x, int32_t y, int32_t z, int
                              uint32_t(variant)});
 }
 
+GuestAddr SpawnEffectB21WithVelocity(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx,
+                                     int32_t vy, int32_t vz, int32_t ay, int32_t extent,
+                                     int16_t layer, uint8_t facing) {
+  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB21WithVelocityAddress),
+                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy),
+                             uint32_t(vz), uint32_t(ay), uint32_t(extent),
+                             uint32_t(int32_t(layer)), facing});
+}
+
 GuestAddr SpawnEffectB28Variant0AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
                                         uint8_t facing) {
   // Variant 0 and the stores of the variant-3 form.

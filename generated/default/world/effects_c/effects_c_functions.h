@@ -7,11 +7,14 @@
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "world/effects_c/effect_c_frame.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/element_arrays.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/effects_c/orbiting_rings.h"
+#include "world/effects_c/owner_displays.h"
+#include "world/effects_c/owner_sprite_copies.h"
 
 namespace qf {
 
@@ -73,6 +76,28 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(SyncEffectC38ToOwner),
     QF_ROUTINE_ENTRY(EffectC52::Construct),
     QF_ROUTINE_ENTRY(EffectC52::Draw),
+    QF_ROUTINE_ENTRY(EffectC02::Construct),
+    QF_ROUTINE_ENTRY(EffectC02::Update),
+    QF_ROUTINE_ENTRY(CreateEffectC03),
+    QF_ROUTINE_ENTRY(CreateEffectC04),
+    QF_ROUTINE_ENTRY(CreateEffectC05),
+    QF_ROUTINE_ENTRY(CreateEffectC06),
+    QF_ROUTINE_ENTRY(CreateEffectC07),
+    QF_ROUTINE_ENTRY(CreateEffectC39),
+    QF_ROUTINE_ENTRY(CreateEffectC40),
+    QF_ROUTINE_ENTRY(CreateEffectC41),
+    QF_ROUTINE_ENTRY(CreateEffectC42),
+    QF_ROUTINE_ENTRY(CreateEffectC43),
+    QF_ROUTINE_ENTRY(CreateEffectC44),
+    QF_ROUTINE_ENTRY(CreateEffectC45),
+    QF_ROUTINE_ENTRY(CreateEffectC46),
+    QF_ROUTINE_ENTRY(CreateEffectC47),
+    QF_ROUTINE_ENTRY(CreateEffectC48),
+    QF_ROUTINE_ENTRY(GetEffectAngle),
+    QF_ROUTINE_ENTRY(CreateEffectC21),
+    QF_ROUTINE_ENTRY(CreateEffectC23),
+    QF_ROUTINE_ENTRY(EffectB21::Update),
+    QF_ROUTINE_ENTRY(EffectC39::Update),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
@@ -84,6 +109,13 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<ImpactCreatorRow, kImpactCreators>(),
     rex::RowEntries<NumberRowConstructor, number_rows::kNumberRows>(),
     rex::RowEntries<NumberRowDestructor, number_rows::kNumberRows>(),
-    rex::RowEntries<DeletingDestructorRow, kHitEffectDeletingDestructors>());
+    rex::RowEntries<DeletingDestructorRow, kHitEffectDeletingDestructors>(),
+    rex::RowEntries<RingConstructorRow, effect_c::kRingLooks>(),
+    rex::RowEntries<OwnerSpriteConstructorRow, owner_sprite::kClasses>(),
+    rex::RowEntries<EffectCTeardownRow, owner_sprite::kTeardowns>(),
+    rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
+    rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>(),
+    rex::RowEntries<OwnerDisplayConstructorRow, owner_display::kClasses>(),
+    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>());
 
 }  // namespace qf

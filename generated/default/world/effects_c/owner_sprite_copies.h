@@ -1,0 +1,198 @@
+// Effects that copy a picture from their owner fighter's own sprite file (the file its kind
+// record names, at the page of its sprite): EffectC39 .. EffectC48. Each class picks one animation
+// of the file (fixed, given by its creator or the owner's current one) and stands at or relative to
+// the owner. Their constructors are one shape over class rows. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/sprites/sprite_object_b.h"
+#include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/attacks/attack_classes.h"
+#include "world/effects/effect_object.h"
+#include "world/effects_c/effect_c_frame.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The base of the classes with a plain sprite: the EffectObject and its sprite (916 bytes).
+// EffectC40 is this and nothing more; the others add their owner's handle.
+inline constexpr GuestAddr kOwnerSpriteEffectObjectTable = 0x8200E890;
+
+// The sprite-and-handle layout: EffectC43 .. C46 and C48 (924 bytes), EffectC39 with its counter
+// and its owner's view scale (944 bytes).
+struct OwnerSpriteEffect {
+  SpriteEffectObject base;  // the sprite at +388 (the SpriteObject view; +900 its tint colour)
+  Handle owner;             // +916
+};
+static_assert(offsetof(OwnerSpriteEffect, owner) == 916);
+static_assert(sizeof(OwnerSpriteEffect) == 924);
+
+struct EffectC39 {
+  OwnerSpriteEffect base;
+  TimedCallbackSlot count;  // +924: count and total the creator's
+  be<float> view_scale;     // +940: the owner's float +1856
+
+  // The sprite's material colour: three copies of the image's 1.0 (addr::kCoordHigh).
+  static constexpr uint32_t kMaterialColour = 388 + 36;
+  // Straight on at its velocity while its owner lives and its count is above 0, its sprite's
+  // colour alpha fading with the count's share of the total.
+  QF_STATIC_ROUTINE(0x82450AF8, void, Update, GuestAddr object);
+};
+static_assert(offsetof(EffectC39, count) == 924);
+static_assert(offsetof(EffectC39, view_scale) == 940);
+static_assert(EffectC39::kMaterialColour == 424);
+static_assert(sizeof(EffectC39) == 944);
+
+// The rotated layout (1,008 bytes): EffectC41, C47 (one behaviour) and C42. `SpriteObjectB` is
+// `SpriteEffectObjectB`'s sprite; the object is also called `RotatedSpriteEffectObject`.
+struct RotatedOwnerSpriteEffect {
+  SpriteEffectObjectB base;  // the sprite at +388, its rotation at +752
+  Handle owner;              // +756
+  uint8_t display[244];      // +764: DisplayObject37 (C41, C47) or DisplayObject38 (C42)
+
+  // The display's float +236: the rotation as the sprite's, written over the display's start.
+  static constexpr uint32_t kAngleWord = 764 + 236;
+
+  // A turn is 1,024 units; kAttackAngleFactor turns units into the sprite's rotation.
+  static constexpr uint32_t kRotation = 388 + offsetof(SpriteObjectB, angle);
+};
+static_assert(offsetof(RotatedOwnerSpriteEffect, owner) == 756);
+static_assert(offsetof(RotatedOwnerSpriteEffect, display) == 764);
+static_assert(RotatedOwnerSpriteEffect::kAngleWord == 1000);
+static_assert(RotatedOwnerSpriteEffect::kRotation == 752);
+static_assert(sizeof(RotatedOwnerSpriteEffect) == 1008);
+
+namespace owner_sprite {
+
+enum class Layout : uint8_t { kSpriteOnly, kHandle, kCounter, kRotated };
+// The constructor's argument after the owner.
+enum class Takes : uint8_t { kNothing, kCount, kAnimation, kAngle };
+// The sprite's animation: the row's, the argument, or the owner's slot 244.
+enum class Animation : uint8_t { kFixed, kArgument, kOwners };
+// SpriteObjectAttachData's last four arguments, m being 1 unless the display mode is 1.
+enum class Flags : uint8_t { kNone, kModeOnly /* m, 0, 0, 0 */, kModeAndOne /* m, 1, m, m */ };
+inline constexpr int8_t kLayerNotSet = 127;
+
+struct Class {
+  GuestAddr constructor;
+  uint8_t number;  // EffectC<number>
+  uint16_t size;
+  GuestAddr table;
+  Layout layout;
+  Takes takes;
+  Animation animation;
+  uint8_t fixed_animation;
+  Flags flags;
+  int8_t layer;  // added to the owner's, or kLayerNotSet
+  bool at_owner;
+  uint8_t display;  // the rotated layout's: DisplayObject<display> ...
+  uint8_t variant;  // ... with this variant flag
+};
+
+using enum Layout;
+using enum Takes;
+using enum Animation;
+using enum Flags;
+// clang-format off
+inline constexpr Class kClasses[] = {
+    {0x82454E80, 39, 944, 0x8200FED8, kCounter, kCount, kOwners, 0, kModeOnly, kLayerNotSet, true, 0, 0},
+    {0x82455090, 40, 916, 0x8200FF38, kSpriteOnly, kAnimation, kArgument, 0, kModeAndOne, 1, false, 0, 0},
+    {0x824551A0, 41, 1008, 0x82010110, kRotated, kAngle, kFixed, 255, kNone, 1, false, 37, 1},
+    {0x824552F0, 42, 1008, 0x8200FF98, kRotated, kAngle, kFixed, 255, kNone, 1, false, 38, 1},
+    {0x82455440, 43, 924, 0x8200FFF0, kHandle, kAnimation, kArgument, 0, kModeAndOne, 1, false, 0, 0},
+    {0x82455668, 44, 924, 0x82010050, kHandle, kNothing, kFixed, 218, kModeAndOne, 1, true, 0, 0},
+    {0x824557D8, 45, 924, 0x82010050, kHandle, kNothing, kFixed, 255, kModeAndOne, 1, false, 0, 0},
+    {0x82455930, 46, 924, 0x820100B0, kHandle, kNothing, kFixed, 255, kNone, -4, true, 0, 0},
+    {0x82455A78, 47, 1008, 0x82010110, kRotated, kAngle, kFixed, 250, kNone, 1, false, 37, 0},
+    {0x82455C38, 48, 924, 0x82010168, kHandle, kNothing, kFixed, 251, kModeAndOne, 1, false, 0, 0},
+};
+// clang-format on
+constexpr size_t RowOf(uint8_t number) {
+  for (size_t i = 0; i < std::size(kClasses); ++i) {
+    if (kClasses[i].number == number) return i;
+  }
+  return std::size(kClasses);
+}
+constexpr bool ClassesAreWellFormed() {
+  for (size_t i = 0; i < std::size(kClasses); ++i) {
+    const Class& c = kClasses[i];
+    if (c.number != 39 + i) return false;
+    if (i > 0 && c.constructor <= kClasses[i - 1].constructor) return false;
+    uint32_t size = c.layout == kSpriteOnly ? 916
+                    : c.layout == kCounter  ? sizeof(EffectC39)
+                    : c.layout == kRotated  ? sizeof(RotatedOwnerSpriteEffect)
+                                            : sizeof(OwnerSpriteEffect);
+    if (c.size != size) return false;
+    if ((c.layout == kRotated) != (c.takes == kAngle) || (c.layout == kRotated) != (c.display != 0))
+      return false;
+  }
+  return true;
+}
+static_assert(std::size(kClasses) == 10 && ClassesAreWellFormed());
+// Pairs of one behaviour: C44 and C45, C41 and C47.
+static_assert(kClasses[RowOf(44)].table == kClasses[RowOf(45)].table);
+static_assert(kClasses[RowOf(41)].table == kClasses[RowOf(47)].table);
+
+// The destructor body of the sprite-and-handle layout.
+inline constexpr effect_c::Teardown kTeardowns[] = {
+    {0x824555A0, 2, {{{effect_c::kDropHandle, 916}, {effect_c::kDestroySprite, 388}}}},
+};
+
+}  // namespace owner_sprite
+
+// The constructor shape over `row`: (object, owner, the class's argument). Answers the object.
+GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const owner_sprite::Class& row,
+                                     GuestAddr owner, uint32_t argument);
+template <const auto& Rows, size_t I>
+struct OwnerSpriteConstructorRow {
+  static constexpr GuestAddr kAddress = Rows[I].constructor;
+  static GuestAddr Run(Guest g, GuestAddr object, GuestAddr owner, uint32_t argument) {
+    return ConstructOwnerSpriteEffect(g, object, Rows[I], owner, argument);
+  }
+};
+
+// `DestroyOwnerSpriteEffect`: the owner's handle, the sprite, the GameObject.
+QF_ROW_ROUTINE(DestroyOwnerSpriteEffect, EffectCTeardownRow, owner_sprite::kTeardowns, 0);
+// The rotated layout's body: the display member, the handle, the sprite, the GameObject.
+void DestroyRotatedOwnerSpriteEffect(Guest g, GuestAddr object);
+inline constexpr DeletingDestructorOf kOwnerSpriteDeletingDestructors[] = {
+    {0x82455618, &DestroyOwnerSpriteEffect},         // DeleteOwnerSpriteEffect
+    {0x82455BD8, &DestroyRotatedOwnerSpriteEffect},  // DeleteRotatedOwnerSpriteEffect
+};
+// The rotated layout's slot 17, `GetEffectDisplayMember`.
+inline constexpr DisplayMemberAccessor kRotatedDisplayMemberAccessors[] = {
+    {0x82455BC8, offsetof(RotatedOwnerSpriteEffect, display)},
+};
+// The rotated layout's angle float.
+QF_ROUTINE(0x82455BD0, float, GetEffectAngle, GuestAddr object);
+
+// Creators: the owner must be a live fighter, except for CreateEffectC39 (in effect_creators.h),
+// which answers 0 for owner 0 or a count whose low half is 0.
+QF_ROUTINE(0x82455E10, GuestAddr, CreateEffectC40, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+           int32_t animation);
+QF_ROUTINE(0x82455E78, GuestAddr, CreateEffectC41, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+           int32_t angle);
+QF_ROUTINE(0x82455EE0, GuestAddr, CreateEffectC42, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+           int32_t angle);
+// At the owner's position plus (dx, dy, dz), the offset kept in the acceleration words.
+QF_ROUTINE(0x82455F48, GuestAddr, CreateEffectC43, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz, int32_t animation);
+QF_ROUTINE(0x82455FD0, GuestAddr, CreateEffectC44, GuestAddr owner);
+QF_ROUTINE(0x82456020, GuestAddr, CreateEffectC45, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z);
+QF_ROUTINE(0x82456080, GuestAddr, CreateEffectC46, GuestAddr owner);
+QF_ROUTINE(0x824560D0, GuestAddr, CreateEffectC47, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+           int32_t angle);
+QF_ROUTINE(0x82456138, GuestAddr, CreateEffectC48, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+           int32_t vx, int32_t vy, int32_t vz);
+
+}  // namespace qf
