@@ -5,6 +5,7 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/mmio.h"
 #include "rex/ppc/image.h"
 
@@ -72,6 +73,9 @@ GuestTest::GuestTest() : image_(runtime_.base()) {
 }
 
 GuestTest::~GuestTest() {
+  // An asynchronous call a test began and left running must not complete into guest memory
+  // after the runtime that holds it is gone (the platform's I/O thread outlives the test).
+  xam::ResetCompletions();
   runtime_.FreeContextStack(ctx_);  // the runtime then knows no guest thread is left
   g_record = nullptr;
   for (auto& f : g_fakes) f = {};
