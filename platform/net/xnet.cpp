@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "platform/guest_string.h"
@@ -16,6 +17,9 @@ namespace qf::xnet {
 namespace {
 
 std::atomic<ScriptedQos*> g_current{nullptr};
+// Held by each call for as long as it uses the scripted double, and by the double's constructor
+// and destructor: a worker thread's call never reaches a double a test has just destroyed.
+std::mutex g_current_mutex;
 
 // Carrier on any interface but loopback.
 bool HostLinkUp() {
@@ -56,10 +60,12 @@ struct ScriptedQos::Impl {
 };
 
 ScriptedQos::ScriptedQos(Guest g) : base_(g.base) {
+  std::lock_guard current_lock(g_current_mutex);
   g_current.store(this);
 }
 
 ScriptedQos::~ScriptedQos() {
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* self = this;
   g_current.compare_exchange_strong(self, nullptr);
 }
@@ -99,6 +105,7 @@ int32_t XNetQosLookup(Guest g, uint32_t count, GuestAddr addresses, GuestAddr id
                       GuestAddr out_block) {
   (void)plain_count, (void)plain_addresses, (void)service_ids, (void)bits_per_second, (void)flags;
   (void)event;
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* s = g_current.load();
   if (!s) {
     REX_LOG_ONCE(rex::SessionLog(), info, "QoS probes are offline");
@@ -121,6 +128,7 @@ int32_t XNetQosLookup(Guest g, uint32_t count, GuestAddr addresses, GuestAddr id
 
 int32_t XNetQosServiceLookup(Guest g, uint32_t flags, uint32_t event, GuestAddr out_block) {
   (void)flags, (void)event;
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* s = g_current.load();
   if (!s) {
     REX_LOG_ONCE(rex::SessionLog(), info, "the QoS service is offline");
@@ -139,6 +147,7 @@ int32_t XNetQosServiceLookup(Guest g, uint32_t flags, uint32_t event, GuestAddr 
 int32_t XNetQosListen(Guest g, GuestAddr session_id, GuestAddr data, uint32_t size,
                       uint32_t bits_per_second, uint32_t flags) {
   (void)bits_per_second;
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* s = g_current.load();
   if (!s) {
     REX_LOG_ONCE(rex::SessionLog(), info, "QoS listening is offline");
@@ -157,6 +166,7 @@ int32_t XNetQosListen(Guest g, GuestAddr session_id, GuestAddr data, uint32_t si
 }
 
 int32_t XNetQosRelease(Guest g, GuestAddr block) {
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* s = g_current.load();
   if (!s || !block) return 0;
   auto lock = ScriptedQos::Impl::Lock(s);
@@ -168,6 +178,7 @@ int32_t XNetQosRelease(Guest g, GuestAddr block) {
 
 uint32_t XNetGetEthernetLinkStatus(Guest g) {
   (void)g;
+  std::lock_guard current_lock(g_current_mutex);
   if (ScriptedQos* s = g_current.load()) return s->link_status;
   return HostLinkUp() ? 1 : 0;
 }
@@ -175,6 +186,7 @@ uint32_t XNetGetEthernetLinkStatus(Guest g) {
 int32_t XMsgInProcessCall(Guest g, uint32_t application, uint32_t message, GuestAddr out,
                           GuestAddr completion) {
   (void)completion;
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* s = g_current.load();
   if (application != kNatApplication || message != kNatMessage || !s || !s->nat_type) {
     REX_LOG_ONCE(rex::SessionLog(), info, "system message {:#x}/{:#x} is not answered offline",
@@ -188,6 +200,7 @@ int32_t XMsgInProcessCall(Guest g, uint32_t application, uint32_t message, Guest
 int32_t XSessionGetDetails(Guest g, uint32_t handle, GuestAddr size_word, GuestAddr buffer,
                            GuestAddr overlapped) {
   (void)handle, (void)overlapped;
+  std::lock_guard current_lock(g_current_mutex);
   ScriptedQos* s = g_current.load();
   if (!s || !s->details) {
     REX_LOG_ONCE(rex::SessionLog(), info, "session details are offline");
