@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "bench/bench_guest.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
+#include "core/text/text_object.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
 
 namespace qf::bench {
@@ -37,6 +40,38 @@ inline void PlantOneWordTexts(BenchGuest& b, std::u16string_view word, bool numb
     if (t.record == 0) continue;
     rex::StoreU32(b.g.base, t.record, ids);
     rex::StoreU32(b.g.base, t.record + 4, kEntries);
+  }
+}
+
+// A string a draw queued in a text object, copied out so that a floor can queue it directly.
+struct QueuedText {
+  uint32_t object, text;
+  float x, y, rgba[4];
+  uint32_t code;
+};
+
+// Appends the strings queued in `object` to `out` (their texts copied into guest memory).
+inline void CaptureQueuedTexts(BenchGuest& b, uint32_t object, std::vector<QueuedText>& out) {
+  const auto& t = b.g.ref<TextObject>(object);
+  for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    const auto& node = b.g.ref<TextNode>(n);
+    out.push_back({object,
+                   WideText(b, stl::WString::Read(b.g, n + kTextNodeText)),
+                   node.anchor_x,
+                   node.anchor_y,
+                   {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
+                   node.flags});
+  }
+}
+
+// Queues the captured strings again, each through its position and colour records.
+inline void DrawQueuedTexts(BenchGuest& b, const std::vector<QueuedText>& queued,
+                            uint32_t position, uint32_t colour) {
+  for (const QueuedText& q : queued) {
+    rex::StoreF32(b.g.base, position, q.x);
+    rex::StoreF32(b.g.base, position + 4, q.y);
+    for (int i = 0; i < 4; ++i) rex::StoreF32(b.g.base, colour + 4 * i, q.rgba[i]);
+    TextObjectDrawString(b.g, q.object, position, colour, q.text, q.code);
   }
 }
 

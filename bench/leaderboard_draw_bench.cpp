@@ -35,12 +35,7 @@ constexpr uint32_t kSlots = 32, kLayers = 16;
 struct Board : bench::BenchGuest {
   xam::ScriptedStats stats;
   uint32_t panel = 0, position = 0, colour = 0;
-  struct Queued {
-    uint32_t object, text;
-    float x, y, rgba[4];
-    uint32_t code;
-  };
-  std::vector<Queued> queued;
+  std::vector<bench::QueuedText> queued;
 
   uint32_t Wide(std::u16string_view s) { return bench::WideText(*this, s); }
 
@@ -123,16 +118,7 @@ struct Board : bench::BenchGuest {
     Reset();
     LP::Draw(g, panel);
     for (uint32_t i = 0; i < 3; ++i) {
-      const auto& t = g.ref<TextObject>(Object(i));
-      for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
-        const auto& node = g.ref<TextNode>(n);
-        queued.push_back({Object(i),
-                          Wide(stl::WString::Read(g, n + kTextNodeText)),
-                          node.anchor_x,
-                          node.anchor_y,
-                          {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
-                          node.flags});
-      }
+      bench::CaptureQueuedTexts(*this, Object(i), queued);
     }
     Reset();
   }
@@ -152,12 +138,7 @@ void BM_LeaderboardDirectStrings(benchmark::State& state) {
   b.Capture();
   state.counters["strings"] = double(b.queued.size());
   for (auto _ : state) {
-    for (const auto& q : b.queued) {
-      rex::StoreF32(b.g.base, b.position, q.x);
-      rex::StoreF32(b.g.base, b.position + 4, q.y);
-      for (int i = 0; i < 4; ++i) rex::StoreF32(b.g.base, b.colour + 4 * i, q.rgba[i]);
-      TextObjectDrawString(b.g, q.object, b.position, b.colour, q.text, q.code);
-    }
+    bench::DrawQueuedTexts(b, b.queued, b.position, b.colour);
     for (uint32_t i = 0; i < 3; ++i) RegisterQuadListIfAny(b.g, b.Object(i));
     b.Reset();
   }

@@ -32,12 +32,7 @@ using View = SystemDialogView;
 
 struct Sheet : bench::BenchGuest {
   uint32_t view = 0, position = 0, colour = 0;
-  struct Queued {
-    uint32_t object, text;
-    float x, y, rgba[4];
-    uint32_t code;
-  };
-  std::vector<Queued> queued;
+  std::vector<bench::QueuedText> queued;
 
   uint32_t Wide(std::u16string_view s) { return bench::WideText(*this, s); }
 
@@ -107,16 +102,7 @@ struct Sheet : bench::BenchGuest {
     Reset();
     ProfileDialog::DrawSheetStep(g, view);
     for (uint32_t object : {Text(), GridText()}) {
-      const auto& t = g.ref<TextObject>(object);
-      for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
-        const auto& node = g.ref<TextNode>(n);
-        queued.push_back({object,
-                          Wide(stl::WString::Read(g, n + kTextNodeText)),
-                          node.anchor_x,
-                          node.anchor_y,
-                          {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
-                          node.flags});
-      }
+      bench::CaptureQueuedTexts(*this, object, queued);
     }
     Reset();
   }
@@ -136,12 +122,7 @@ void BM_RuleSheetDirect(benchmark::State& state) {
   s.Capture();
   state.counters["strings"] = double(s.queued.size());
   for (auto _ : state) {
-    for (const auto& q : s.queued) {
-      rex::StoreF32(s.g.base, s.position, q.x);
-      rex::StoreF32(s.g.base, s.position + 4, q.y);
-      for (int i = 0; i < 4; ++i) rex::StoreF32(s.g.base, s.colour + 4 * i, q.rgba[i]);
-      TextObjectDrawString(s.g, q.object, s.position, s.colour, q.text, q.code);
-    }
+    bench::DrawQueuedTexts(s, s.queued, s.position, s.colour);
     for (uint32_t i = 0; i < View::kGridCells; ++i) {
       DisplayObject50::UpdateGeometry(s.g, s.Cell(i));
       RegisterDrawable(s.g, s.Cell(i));
