@@ -45,7 +45,8 @@ void PlaceDisplayMember(Guest g, GuestAddr object, GuestAddr display, GuestAddr 
   d.scale.y = MulS(k, float(o.body.scale_y.get()));
   if (offset) {
     // The integer parts (upper halves) of the two 16.16 words.
-    int32_t dx = g.s16(offset), dy = g.s16(offset + 4);
+    const ScreenOffset& w = g.ref<ScreenOffset>(offset);
+    int32_t dx = w.x >> 16, dy = w.y >> 16;
     d.position.x = AddS(d.position.x, float(3 * dx));
     d.position.y = SubS(d.position.y, float(3 * dy));
   }

@@ -33,6 +33,11 @@ void ProjectDisplayMember(Guest g, GuestAddr object, GuestAddr display, int32_t 
 // image float at `factor` (the display-to-sprite factor unless a class names its own).
 void CopyDisplayToSprite(Guest g, GuestAddr display, GuestAddr sprite,
                          GuestAddr factor = addr::kFloat82000E7C);
+// A screen offset some popups keep beside their display: two 16.16 words, x then y.
+struct ScreenOffset {
+  be<int32_t> x, y;
+};
+static_assert(sizeof(ScreenOffset) == 8);
 // Step Q: the display member placed by the object's position only, its scale from the 8.8 scale
 // words; with `offset` (two 16.16 words) moved three screen units per unit of their integer
 // parts (x right, y up); its sort key, then its slot 9.
