@@ -79,13 +79,14 @@ QF_ROUTINE(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
 QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx, int32_t vy,
              int32_t vz, uint32_t parameter);
 // An EffectC20 then an EffectC21 at the owner's position plus dx, dy, dz (16.16); answers the
-// EffectC20.
-QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
-             int32_t dy, int32_t dz);
+// EffectC20, or 0 (and builds nothing) when the first allocation fails. A failed second
+// allocation keeps the first (world/effects_c/owner_displays.h). The owner must not be 0.
+QF_ROUTINE(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz);
 // An EffectC22 then an EffectC23 the same way (the companion of AttackObject38); answers the
 // EffectC22.
-QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_t dx,
-             int32_t dy, int32_t dz);
+QF_ROUTINE(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz);
 
 // A family-B spawner the fighter kinds call: an EffectB28 of `variant` at a point with an extent
 // and a draw order (the emit-block spawners are in family_b_spawners.h).

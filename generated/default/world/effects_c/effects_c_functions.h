@@ -98,6 +98,9 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC23),
     QF_ROUTINE_ENTRY(EffectB21::Update),
     QF_ROUTINE_ENTRY(EffectC39::Update),
+    // The paired owner displays, the player displays and the owner-sprite updates.
+    QF_ROUTINE_ENTRY(CreateEffectC20AndC21),
+    QF_ROUTINE_ENTRY(CreateEffectC22AndC23),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
