@@ -15,6 +15,7 @@
 #include "world/effects_c/orbiting_rings.h"
 #include "world/effects_c/owner_displays.h"
 #include "world/effects_c/owner_sprite_copies.h"
+#include "world/effects_c/player_displays.h"
 
 namespace qf {
 
@@ -101,6 +102,12 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     // The paired owner displays, the player displays and the owner-sprite updates.
     QF_ROUTINE_ENTRY(CreateEffectC20AndC21),
     QF_ROUTINE_ENTRY(CreateEffectC22AndC23),
+    QF_ROUTINE_ENTRY(EffectC43::Update),
+    QF_ROUTINE_ENTRY(ConstructEffectC51),
+    QF_ROUTINE_ENTRY(ConstructEffectC53),
+    QF_ROUTINE_ENTRY(CreateEffectC51),
+    QF_ROUTINE_ENTRY(CreateEffectC53),
+    QF_ROUTINE_ENTRY(UpdateEffectC51),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
@@ -119,6 +126,9 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
     rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>(),
     rex::RowEntries<OwnerDisplayConstructorRow, owner_display::kClasses>(),
-    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>());
+    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>(),
+    rex::RowEntries<RotatedOwnerSpriteUpdate, owner_sprite::kRotatedUpdates>(),
+    rex::RowEntries<HandleOwnerSpriteUpdate, owner_sprite::kHandleUpdates>(),
+    rex::RowEntries<DeletingDestructorRow, kPlayerDisplayDeletingDestructors>());
 
 }  // namespace qf
