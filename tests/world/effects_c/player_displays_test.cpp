@@ -15,7 +15,6 @@
 namespace qf::test {
 namespace {
 
-constexpr GuestAddr kC51Table = 0x82010258, kC53Table = 0x820102E8;
 
 class PlayerDisplayTest : public EffectTest {
  protected:
@@ -55,7 +54,7 @@ TEST_F(PlayerDisplayTest, TheTagStarts640LeftOfItsPointOnJunk) {
   std::memset(g().host(e), 0xCD, sizeof(EffectC51));
   EXPECT_EQ(ConstructEffectC51(g(), e, f, Record(92 * kUnit, 240 * kUnit, 5, -3)), e);
   const GameObject& o = Obj(e);
-  EXPECT_EQ(o.base.vtable.get(), kC51Table);
+  EXPECT_EQ(o.base.vtable.get(), player_display::kEffectC51Table);
   EXPECT_EQ(o.body.position[0], -548 * kUnit);
   EXPECT_EQ(o.body.position[1], 240 * kUnit);
   EXPECT_EQ(o.body.position[2], 0);
@@ -95,7 +94,7 @@ TEST_F(PlayerDisplayTest, TheLabelStartsHalfTheKindsHeightAboveItsFighter) {
     std::memset(g().host(e), 0xCD, sizeof(EffectC53));
     EXPECT_EQ(ConstructEffectC53(g(), e, f), e);
     const GameObject& o = Obj(e);
-    EXPECT_EQ(o.base.vtable.get(), kC53Table);
+    EXPECT_EQ(o.base.vtable.get(), player_display::kEffectC53Table);
     EXPECT_EQ(o.body.position[0], 10 * kUnit);
     EXPECT_EQ(o.body.position[1], c.y) << c.height;
     EXPECT_EQ(o.body.position[2], 5 * kUnit);
