@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstring>
-#include <tuple>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -47,8 +47,8 @@ class OwnerSpriteTest : public EffectTest {
     // The owner's table: slot 244 answers animation 12, slot 10 the frame `shown_` (0), slot 7
     // the action `action_`; each call counted.
     owner_table_ = Alloc(4 * (Fighter::kSlotAnimationNumber + 1));
-    for (uint32_t slot : {Fighter::kSlotAnimationNumber, Fighter::kSlotShownFrame,
-                          Fighter::kSlotActionNumber}) {
+    for (uint32_t slot :
+         {Fighter::kSlotAnimationNumber, Fighter::kSlotShownFrame, Fighter::kSlotActionNumber}) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) {
         ++owner_calls_[slot];
@@ -249,7 +249,8 @@ class OwnerSpriteUpdateTest : public OwnerSpriteTest {
   DisplayAnimator& Animator(GuestAddr e) { return g().ref<DisplayAnimator>(e + 764 + 224); }
   void PlantAnimation(GuestAddr table, int32_t count) {
     GuestAddr frames = Alloc(12 * uint32_t(count));
-    for (int32_t f = 0; f < count; ++f) g().ref<AnimationFrame>(frames + 12 * uint32_t(f)).duration = 1;
+    for (int32_t f = 0; f < count; ++f)
+      g().ref<AnimationFrame>(frames + 12 * uint32_t(f)).duration = 1;
     image().U32(table, frames);
     image().U32(table + 4, uint32_t(count));
   }
@@ -273,9 +274,9 @@ TEST_F(OwnerSpriteUpdateTest, TheRotatedUpdatesStepTheirOwnDisplayUntilItHasRunO
   // C41's and C47's display (DisplayObject37) runs five frames, C42's (DisplayObject38) one.
   PlantAnimation(kTableAnimators[12].table, 5);
   PlantAnimation(kTableAnimators[13].table, 1);
-  for (auto [create, update, ends] :
-       {std::tuple{&CreateEffectC41, &EffectC41::Update, false},
-        {&CreateEffectC47, &EffectC41::Update, false}, {&CreateEffectC42, &EffectC42::Update, true}}) {
+  for (auto [create, update, ends] : {std::tuple{&CreateEffectC41, &EffectC41::Update, false},
+                                      {&CreateEffectC47, &EffectC41::Update, false},
+                                      {&CreateEffectC42, &EffectC42::Update, true}}) {
     GuestAddr e = create(g(), owner_, 0, 0, 0, 0);
     Animator(e) = {0, 0, 1};
     g().set_u8(e + 1004, 0);
@@ -316,8 +317,8 @@ TEST_F(OwnerSpriteUpdateTest, C44AndC45StandC46FollowsBehindItsOwnerC48MovesAgai
     EXPECT_EQ(Obj(c.e).finished, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Body(c.e).position[i], c.at[i]) << c.e << " " << i;
     EXPECT_EQ(Body(c.e).draw_layer, c.layer);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{EffectObject::kSlotPreStep,
-                                                  EffectObject::kSlotFinishedTest}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{EffectObject::kSlotPreStep, EffectObject::kSlotFinishedTest}));
   }
   // Slot 11's low byte ends the effect before it moves.
   for (uint32_t answer : {0x100u, 1u}) {

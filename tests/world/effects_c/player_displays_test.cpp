@@ -15,7 +15,6 @@
 namespace qf::test {
 namespace {
 
-
 class PlayerDisplayTest : public EffectTest {
  protected:
   PlayerDisplayTest() {
@@ -158,7 +157,8 @@ TEST_F(PlayerDisplayTest, TheDeletingDestructorsDetachAndFreeOnlyWithBitZero) {
   GuestAddr r = Record(0, 0, 0, 0);
   for (GuestAddr destructor : {0x824571F0u, 0x824576C0u}) {
     for (uint32_t flags : {0u, 1u}) {
-      GuestAddr e = destructor == 0x824571F0u ? CreateEffectC51(g(), f, r) : CreateEffectC53(g(), f);
+      GuestAddr e =
+          destructor == 0x824571F0u ? CreateEffectC51(g(), f, r) : CreateEffectC53(g(), f);
       uint32_t live = heap().live_blocks();
       EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), destructor, e, flags), e);
       std::vector<GuestAddr> now = Objects();

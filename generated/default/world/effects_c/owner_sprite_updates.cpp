@@ -50,8 +50,8 @@ void UpdateHandleOwnerSprite(Guest g, GuestAddr object, const HandleUpdate& row)
       break;
     }
     case Motion::kVelocity:
-      o.position[0] = o.facing == 0 ? AddW(o.position[0], o.velocity[0])
-                                    : SubW(o.position[0], o.velocity[0]);
+      o.position[0] =
+          o.facing == 0 ? AddW(o.position[0], o.velocity[0]) : SubW(o.position[0], o.velocity[0]);
       o.position[1] = AddW(o.position[1], o.velocity[1]);
       o.position[2] = AddW(o.position[2], o.velocity[2]);
       break;
