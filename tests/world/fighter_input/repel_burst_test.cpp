@@ -14,7 +14,6 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kJunk = 0x5A5A5A5A;
-constexpr int32_t kUnit = 0x10000;
 // Fade operands on which a fused and an unfused multiply-add truncate apart (at t = 0x32A2).
 constexpr float kA = 1.0f, kB = 1436549.12f, kC = 3.3f, kK1 = 1.0f / 2621440, kK2 = 1.0f / 1310720;
 
