@@ -5,6 +5,7 @@
 
 #include "core/handles/handle.h"
 #include "tests/world/effects/effect_fixture.h"
+#include "world/display/display_placement.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/owner_displays.h"
 
@@ -125,6 +126,21 @@ TEST_F(OwnerDisplayTest, ASecondAllocationFailingKeepsTheFirst) {
     EXPECT_EQ(create(g(), owner, 0, 0, 0), 0u);
     heap().FailAll(false);
     EXPECT_TRUE(MadeSince(before).empty()) << "nothing built after the first failed";
+  }
+}
+
+TEST_F(OwnerDisplayTest, TheDisplayIsBuiltWithTheFlagOnlyInDisplayModeOne) {
+  // Where each display keeps the flag it was built with (member offsets).
+  const uint32_t flag_at[] = {325, 329, DisplayObject46::kMode, 329};
+  for (uint8_t mode : {0, 1, 2}) {
+    SetDisplayMode(mode);
+    for (size_t i = 0; i < kExpected.size(); ++i) {
+      const Expected& c = kExpected[i];
+      GuestAddr o = crt::OperatorNew(g(), c.size);
+      std::memset(g().host(o), 0xCD, c.size);
+      rex::CallGuest<GuestAddr>(g(), c.constructor, o, Owner());
+      EXPECT_EQ(g().u8(o + 396 + flag_at[i]), mode == 1 ? 1 : 0) << int(mode) << " " << i;
+    }
   }
 }
 
