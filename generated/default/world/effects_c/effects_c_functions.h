@@ -10,8 +10,10 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/element_arrays.h"
+#include "world/effects_c/free_ring_and_flash.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/effects_c/option_selector.h"
 #include "world/effects_c/orbiting_rings.h"
 #include "world/effects_c/owner_displays.h"
 #include "world/effects_c/owner_sprite_copies.h"
@@ -98,6 +100,17 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC23),
     QF_ROUTINE_ENTRY(EffectB21::Update),
     QF_ROUTINE_ENTRY(EffectC39::Update),
+    // The option selector, the free ring, the flash and the falling piece's update.
+    QF_ROUTINE_ENTRY(EffectC31::Construct),
+    QF_ROUTINE_ENTRY(EffectC31::Destruct),
+    QF_ROUTINE_ENTRY(EffectC31::UpdateMenu),
+    QF_ROUTINE_ENTRY(CreateEffectC31),
+    QF_ROUTINE_ENTRY(EffectC32::Construct),
+    QF_ROUTINE_ENTRY(CreateEffectC32),
+    QF_ROUTINE_ENTRY(EffectC33::Construct),
+    QF_ROUTINE_ENTRY(EffectC33::Update),
+    QF_ROUTINE_ENTRY(CreateEffectC33),
+    QF_ROUTINE_ENTRY(EffectB27::Update),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
@@ -116,6 +129,7 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
     rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>(),
     rex::RowEntries<OwnerDisplayConstructorRow, owner_display::kClasses>(),
-    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>());
+    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>(),
+    rex::RowEntries<DeletingDestructorRow, kOptionSelectorDeletingDestructors>());
 
 }  // namespace qf

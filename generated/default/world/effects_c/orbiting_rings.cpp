@@ -60,14 +60,18 @@ GuestAddr ConstructRingLook(Guest g, GuestAddr object, GuestAddr owner,
                             const effect_c::RingLook& look) {
   EffectC02::Construct(g, object, owner, look.ring_kind);
   g.ref<GameObject>(object).base.vtable = EffectC02::kTable;
-  GuestAddr scene = GetSceneWork(g) + EffectC02::kSceneSource;
-  for (uint32_t i = 0; i < 4; ++i) {
-    g.set_f32(object + EffectC02::kSceneFloats + 4 * i, g.f32(scene + 4 * i));
-  }
+  CopyRingSceneFloats(g, object);
   GuestAddr pack = MainPackBlock(g, GetResourcePack(g), effect_c::kRingSpriteBlock);
   SpriteObjectAttachData(g, object + kSprite, pack, look.animation, look.page, 0, 0, 0, 0);
   SetBlendAdditiveAt72(g, object + kSprite);
   return object;
+}
+
+void CopyRingSceneFloats(Guest g, GuestAddr object) {
+  GuestAddr scene = GetSceneWork(g) + EffectC02::kSceneSource;
+  for (uint32_t i = 0; i < 4; ++i) {
+    g.set_f32(object + EffectC02::kSceneFloats + 4 * i, g.f32(scene + 4 * i));
+  }
 }
 
 GuestAddr NewRingLook(Guest g, GuestAddr owner, const effect_c::RingLook& look) {
