@@ -17,8 +17,6 @@
 namespace qf::test {
 namespace {
 
-// The option set records as the description places them: set s at 0x8200E810 + 8 s.
-constexpr GuestAddr kSetRecords = 0x8200E810;
 constexpr uint32_t kNext = 0x02, kPrevious = 0x04, kConfirm = 0x0100, kCancel = 0x1000;
 // The voice ids the menu plays.
 constexpr int32_t kMove = 0, kConfirmed = 338, kRefused = 339, kCancelled = 334;
@@ -51,8 +49,8 @@ class OptionSelectorTest : public EffectTest {
       e.action = k;
     }
     for (uint32_t s = 0; s < 6; ++s) {
-      image().U32(kSetRecords + 8 * s, entries_);
-      image().U32(kSetRecords + 8 * s + 4, 3);
+      image().U32(EffectC31::kOptionSets + 8 * s, entries_);
+      image().U32(EffectC31::kOptionSets + 8 * s + 4, 3);
     }
   }
 
@@ -108,7 +106,7 @@ TEST_F(OptionSelectorTest, TheConstructorBuildsTheMenuOnJunkAndTheCreatorPlacesI
   EXPECT_EQ(c.effect.object.base.vtable.get(), 0x8200FCA0u);
   EXPECT_EQ(HandleGet(g(), o + 388), owner);
   EXPECT_EQ(c.kind, 4u);
-  EXPECT_EQ(c.kind_record, kSetRecords + 32);
+  EXPECT_EQ(c.kind_record, 0x8200E830u) << "set s at 0x8200E810 + 8 s";
   EXPECT_EQ(c.display.digit, -5) << "the first entry's value";
   EXPECT_EQ(Body(o).scale, 300);
   EXPECT_EQ(Body(o).draw_layer, 11);
@@ -128,7 +126,7 @@ TEST_F(OptionSelectorTest, TheConstructorBuildsTheMenuOnJunkAndTheCreatorPlacesI
   EXPECT_EQ(Body(e).velocity[0], 2 * kUnit);
   EXPECT_EQ(Body(e).velocity[1], -kUnit);
   EXPECT_EQ(Body(e).velocity[2], 5);
-  EXPECT_EQ(C(e).kind_record, kSetRecords + 16);
+  EXPECT_EQ(C(e).kind_record, 0x8200E820u);
 }
 
 TEST_F(OptionSelectorTest, NoOwnerOrNoMemoryMakesNoMenu) {
@@ -145,7 +143,7 @@ TEST_F(OptionSelectorTest, SetsAboveFiveUseTheRecordOfSetOne) {
   GuestAddr owner = Owner();
   GuestAddr e = Menu(owner, 7);
   EXPECT_EQ(C(e).kind, 7u);
-  EXPECT_EQ(C(e).kind_record, kSetRecords + 8);
+  EXPECT_EQ(C(e).kind_record, 0x8200E818u);
   Open(e);
   Press(owner, kConfirm);
   EffectC31::UpdateMenu(g(), e);
@@ -330,7 +328,7 @@ TEST_F(OptionSelectorTest, AGoneOwnerEndsTheMenuWithoutAResult) {
 }
 
 TEST_F(OptionSelectorTest, ASetWithoutEntriesReadsNone) {
-  image().U32(kSetRecords + 8 * 2, 0);  // entries 0, count 3
+  image().U32(EffectC31::kOptionSets + 8 * 2, 0);  // entries 0, count 3
   GuestAddr owner = Owner();
   GuestAddr e = Menu(owner, 2);
   EXPECT_EQ(C(e).display.digit, 0);
