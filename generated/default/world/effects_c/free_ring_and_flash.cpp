@@ -2,8 +2,6 @@
 #include "world/effects_c/free_ring_and_flash.h"
 #include "quillfang_pch.h"
 
-#include <cstring>
-
 #include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "core/packs/resource_pack.h"
@@ -42,14 +40,8 @@ void Follow(Guest g, GuestAddr object, GuestAddr owner) {
 }  // namespace
 
 GuestAddr EffectC32::Construct(Guest g, GuestAddr object) {
-  // The heap hands out used memory: what no step writes reads as zero.
-  std::memset(g.host(object), 0, sizeof(EffectC32));
-  EffectObject::Construct(g, object);
+  BeginRingLayout(g, object, sizeof(EffectC32), kTable);
   GameObject& o = g.ref<GameObject>(object);
-  o.base.vtable = kSpriteEffectObjectTable;
-  SpriteObject::Construct(g, object + kSprite);
-  o.base.vtable = kTable;
-  HandleConstructEmpty(g, object + offsetof(EffectC02, owner));
   ConstructDisplayClass<34>(g, object + offsetof(EffectC02, display), kLook.ring_kind);
   CopyRingSceneFloats(g, object);
   for (auto& v : o.body.velocity) v = 0;
@@ -75,13 +67,8 @@ GuestAddr CreateEffectC32(Guest g, int32_t x, int32_t y, int32_t z) {
 }
 
 GuestAddr EffectC33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
-  std::memset(g.host(object), 0, sizeof(EffectC33));
-  EffectObject::Construct(g, object);
+  BeginRingLayout(g, object, sizeof(EffectC33), kTable);
   GameObject& o = g.ref<GameObject>(object);
-  o.base.vtable = kSpriteEffectObjectTable;
-  SpriteObject::Construct(g, object + kSprite);
-  o.base.vtable = kTable;
-  HandleConstructEmpty(g, object + offsetof(EffectC33, owner));
   ConstructDisplayClass<18>(g, object + kDisplay);
   SetVec3Preset(g, object, kColourPreset, object + kColour);
   HandleRelease(g, object + offsetof(EffectC33, owner), owner);

@@ -61,7 +61,7 @@ struct EffectC33 {
   QF_STATIC_ROUTINE(0x82452C48, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
   QF_STATIC_ROUTINE(0x82452D48, void, Update, GuestAddr object);
 };
-static_assert(offsetof(EffectC33, owner) == 916);
+static_assert(offsetof(EffectC33, owner) == offsetof(EffectC02, owner));
 static_assert(EffectC33::kFade == 976 && EffectC33::kColour == 980);
 static_assert(sizeof(EffectC33) == 1136);
 

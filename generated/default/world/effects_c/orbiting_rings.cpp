@@ -38,15 +38,20 @@ void Finish(Guest g, GuestAddr object) {
 
 }  // namespace
 
-GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint32_t ring_kind) {
+void BeginRingLayout(Guest g, GuestAddr object, uint32_t size, GuestAddr table) {
   // The heap hands out used memory: what no step writes reads as zero.
-  std::memset(g.host(object), 0, sizeof(EffectC02));
+  std::memset(g.host(object), 0, size);
   EffectObject::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
   o.base.vtable = kSpriteEffectObjectTable;
   SpriteObject::Construct(g, object + kSprite);
-  o.base.vtable = kTable;
+  o.base.vtable = table;
   HandleConstructEmpty(g, object + kOwner);
+}
+
+GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint32_t ring_kind) {
+  BeginRingLayout(g, object, sizeof(EffectC02), kTable);
+  GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<34>(g, object + kDisplay, ring_kind);
   HandleRelease(g, object + kOwner, owner);
   const BodyRecord& ob = Body(g, owner);
