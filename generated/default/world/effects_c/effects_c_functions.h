@@ -20,6 +20,20 @@
 
 namespace qf {
 
+// The option selector, the free ring, the flash and the falling piece's update.
+inline constexpr auto kSelectorAndFlashRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(EffectC31::Construct),
+    QF_ROUTINE_ENTRY(EffectC31::Destruct),
+    QF_ROUTINE_ENTRY(EffectC31::UpdateMenu),
+    QF_ROUTINE_ENTRY(CreateEffectC31),
+    QF_ROUTINE_ENTRY(EffectC32::Construct),
+    QF_ROUTINE_ENTRY(CreateEffectC32),
+    QF_ROUTINE_ENTRY(EffectC33::Construct),
+    QF_ROUTINE_ENTRY(EffectC33::Update),
+    QF_ROUTINE_ENTRY(CreateEffectC33),
+    QF_ROUTINE_ENTRY(EffectB27::Update),
+});
+
 inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(AllocateArray20),
     QF_ROUTINE_ENTRY(RowArrayReserve),
@@ -100,21 +114,12 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC23),
     QF_ROUTINE_ENTRY(EffectB21::Update),
     QF_ROUTINE_ENTRY(EffectC39::Update),
-    // The option selector, the free ring, the flash and the falling piece's update.
-    QF_ROUTINE_ENTRY(EffectC31::Construct),
-    QF_ROUTINE_ENTRY(EffectC31::Destruct),
-    QF_ROUTINE_ENTRY(EffectC31::UpdateMenu),
-    QF_ROUTINE_ENTRY(CreateEffectC31),
-    QF_ROUTINE_ENTRY(EffectC32::Construct),
-    QF_ROUTINE_ENTRY(CreateEffectC32),
-    QF_ROUTINE_ENTRY(EffectC33::Construct),
-    QF_ROUTINE_ENTRY(EffectC33::Update),
-    QF_ROUTINE_ENTRY(CreateEffectC33),
-    QF_ROUTINE_ENTRY(EffectB27::Update),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
-    kEffectsCRoutines, rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
+    kEffectsCRoutines, kSelectorAndFlashRoutines,
+    rex::RowEntries<DeletingDestructorRow, kOptionSelectorDeletingDestructors>(),
+    rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
     rex::RowEntries<DisplayMemberAccessorRow, kDisplayMemberAccessors>(),
     rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),
@@ -129,7 +134,6 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
     rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>(),
     rex::RowEntries<OwnerDisplayConstructorRow, owner_display::kClasses>(),
-    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>(),
-    rex::RowEntries<DeletingDestructorRow, kOptionSelectorDeletingDestructors>());
+    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>());
 
 }  // namespace qf
