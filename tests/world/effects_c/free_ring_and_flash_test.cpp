@@ -180,7 +180,8 @@ TEST_F(FreeRingAndFlashTest, TheRegistryReapsBothThroughTheSharedDestructor) {
   Obj(ring).finished = 1;
   Frame();
   std::vector<GuestAddr> left = Objects();
-  EXPECT_EQ(std::count(left.begin(), left.end(), flash), 0) << "frames 0: ended on its first update";
+  EXPECT_EQ(std::count(left.begin(), left.end(), flash), 0)
+      << "frames 0: ended on its first update";
   EXPECT_EQ(std::count(left.begin(), left.end(), ring), 0);
 }
 

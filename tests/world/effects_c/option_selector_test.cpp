@@ -234,7 +234,9 @@ TEST_F(OptionSelectorTest, TheCursorMovesWithinTheSetAndPressesAtTheEndsAreSilen
     Press(owner, s.bits);
     EffectC31::UpdateMenu(g(), e);
     EXPECT_EQ(Cursor(e), s.cursor) << s.bits;
-    EXPECT_EQ(Played().size() - heard, s.bits == (kNext | kPrevious) ? 2u : s.sound ? 1u : 0u)
+    EXPECT_EQ(Played().size() - heard, s.bits == (kNext | kPrevious) ? 2u
+                                       : s.sound                     ? 1u
+                                                                     : 0u)
         << s.bits;
     // The selected entry shows: its value in the display, its animation on sprite 1.
     EXPECT_EQ(C(e).display.digit, 10 * s.cursor - 5);

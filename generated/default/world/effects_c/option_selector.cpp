@@ -98,7 +98,8 @@ GuestAddr EffectC31::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
   HandleConstructEmpty(g, object + kOwner);
   ConstructDisplayClass<3>(g, object + kDisplay);
   TimedCallbackSlot::Init(g, object + offsetof(EffectC31, timer));
-  for (uint32_t i = 0; i < std::size(e.sprites); ++i) SpriteObject::Construct(g, SpriteOf(object, i));
+  for (uint32_t i = 0; i < std::size(e.sprites); ++i)
+    SpriteObject::Construct(g, SpriteOf(object, i));
   HandleRelease(g, object + kOwner, owner);
   e.kind = option_set;
   e.kind_record = OptionSetRecord(option_set);

@@ -55,10 +55,13 @@ inline constexpr int32_t kThirdPage = 0;
 
 using enum effect_c::Piece;
 // EffectC31::Destruct: the sprites from +1796 down to +740, the display member, the handle.
-inline constexpr effect_c::Teardown kTeardown = {
-    EffectC31::DestructAddress, 5,
-    {{{kDestroySprite, 1796}, {kDestroySprite, 1268}, {kDestroySprite, 740},
-      {kDestroyGraphics, 404}, {kDropHandle, 388}}}};
+inline constexpr effect_c::Teardown kTeardown = {EffectC31::DestructAddress,
+                                                 5,
+                                                 {{{kDestroySprite, 1796},
+                                                   {kDestroySprite, 1268},
+                                                   {kDestroySprite, 740},
+                                                   {kDestroyGraphics, 404},
+                                                   {kDropHandle, 388}}}};
 static_assert(offsetof(EffectC31, sprites) == 740 && sizeof(SpriteObjectA) == 528);
 static_assert(offsetof(EffectC31, display) == 404 && offsetof(EffectC31, owner) == 388);
 
