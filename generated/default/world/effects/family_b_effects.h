@@ -334,7 +334,7 @@ struct EffectB26 {
 struct EffectB27 {
   QF_FAMILY_B(Construct, 25);
   static constexpr uint32_t kDisplay = 916;
-  // Built with the C family's updates (world/effects_c/falling_piece.cpp).
+  // Built with the C family's updates (world/effects_c/falling_fragment.cpp).
   QF_STATIC_ROUTINE(0x82452F68, void, Update, GuestAddr object);
 };
 

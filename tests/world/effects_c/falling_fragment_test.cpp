@@ -21,9 +21,9 @@ constexpr uint32_t kMemberLayer = 920;
 constexpr uint32_t kSpriteLayer = 392;
 constexpr uint32_t kHighFlag = 242;
 
-class FallingPieceTest : public EffectTest {
+class FallingFragmentTest : public EffectTest {
  protected:
-  FallingPieceTest() {
+  FallingFragmentTest() {
     HearSoundEffects();
     image().F32(display_effects::kTrailAngleFactor, 162.97466f);
     image().F32(attack_steps::kFlightRotationOffset, 0.1f);
@@ -65,7 +65,7 @@ class FallingPieceTest : public EffectTest {
   GuestAddr puff_object_ = 0;
 };
 
-TEST_F(FallingPieceTest, ItFliesTurnedAlongItsPathAndMirroredWithItsFacing) {
+TEST_F(FallingFragmentTest, ItFliesTurnedAlongItsPathAndMirroredWithItsFacing) {
   for (uint8_t facing : {0, 1}) {
     GuestAddr o = Piece();
     Body(o).facing = facing;
@@ -85,7 +85,7 @@ TEST_F(FallingPieceTest, ItFliesTurnedAlongItsPathAndMirroredWithItsFacing) {
   EXPECT_TRUE(Played().empty());
 }
 
-TEST_F(FallingPieceTest, BelowItsGroundLineItBurstsIntoFourPiecesOnTheLine) {
+TEST_F(FallingFragmentTest, BelowItsGroundLineItBurstsIntoFourPiecesOnTheLine) {
   GuestAddr o = Piece();
   Body(o).position[1] = 3 * kUnit;
   Body(o).facing = 1;
@@ -110,7 +110,7 @@ TEST_F(FallingPieceTest, BelowItsGroundLineItBurstsIntoFourPiecesOnTheLine) {
   EXPECT_TRUE(puffs_.empty()) << "no puff on the burst";
 }
 
-TEST_F(FallingPieceTest, PuffsComeOnOddTimersWithTheMembersLayer) {
+TEST_F(FallingFragmentTest, PuffsComeOnOddTimersWithTheMembersLayer) {
   GuestAddr o = Piece();
   g().set_u32(o + kPuffTimer, 101);
   g().set_u32(o + kMemberLayer, 9);
@@ -133,7 +133,7 @@ TEST_F(FallingPieceTest, PuffsComeOnOddTimersWithTheMembersLayer) {
   EXPECT_EQ(layers[0], (ObjectCall{14, puff_object_, 9}));
 }
 
-TEST_F(FallingPieceTest, AboveMinus72ItMovesToLayerFiveOnce) {
+TEST_F(FallingFragmentTest, AboveMinus72ItMovesToLayerFiveOnce) {
   GuestAddr o = Piece();
   Body(o).position[1] = -70 * kUnit;
   Body(o).velocity[1] = -kUnit;
@@ -150,7 +150,7 @@ TEST_F(FallingPieceTest, AboveMinus72ItMovesToLayerFiveOnce) {
   EXPECT_EQ(g().u32(o + kMemberLayer), 3u) << "the switch happens once";
 }
 
-TEST_F(FallingPieceTest, ItShrinksOverItsLastSixteenFramesAndEndsQuietly) {
+TEST_F(FallingFragmentTest, ItShrinksOverItsLastSixteenFramesAndEndsQuietly) {
   GuestAddr o = Piece();
   Body(o).half80 = 17;
   EffectB27::Update(g(), o);
