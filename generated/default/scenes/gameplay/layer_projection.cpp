@@ -106,6 +106,7 @@ void LayerProjection::Compute(Guest g, GuestAddr projection) {
 
 void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr layer) {
   const GuestAddr rows = layer + offsetof(GraphicsObjectBandStrip, rows_first);
+  const auto& strip = g.ref<GraphicsObjectBandStrip>(layer);
   Vector16Clear(g, rows);
   const bool mode1 = DisplayModeOne(g);
   if (mode1) {
@@ -125,8 +126,9 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
   // Nothing in the loop writes the camera, the shake or ScaleRecord: read once for the frame.
   const int32_t camera_z = work.depth_z;
   const int32_t height = SubW(0, AddW(work.height_y, Shake(g)));
+  const auto ratio = ProjectionRatio::Read(g, scale_record);
   const int32_t ground = Fixed(LayerDepth(g, p, scale, 2));
-  const float s2 = RecordValueRatio(g, scale_record, kUnit, AddW(camera_z, ground));
+  const float s2 = ratio(kUnit, AddW(camera_z, ground));
   const float inverse_s2 = DivS(full, s2);
   const int32_t start = AddW(ground, Fixed(scale.strip_start_depth));
   const float dv = DivS(p.stripSpan, MulS(float(AddW(start, kStripSpanDepth)), g.f32(kDepthScale)));
@@ -145,21 +147,20 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
       break;
     }
     const int32_t depth = AddW(z, camera_z);
-    const float y =
-        FmaddS(RecordValueRatio(g, scale_record, height, depth), kStripScale, kStripBiasY);
+    const float y = FmaddS(ratio(height, depth), kStripScale, kStripBiasY);
     // NaN is not below either: such a height makes a row, as on the guest.
     if (!(std::fabs(SubS(y, last_y)) < full)) {
-      const float sz = RecordValueRatio(g, scale_record, kUnit, depth);
+      const float sz = ratio(kUnit, depth);
       const float t = DivS(full, MulS(sz, inverse_s2));
       const float half = MulS(MulS(t, ground_scale), half_width);
       row.y = y;
       row.u_left = MulS(w, SubS(cx, half));
       row.u_right = MulS(w, AddS(cx, half));
       row.v = v;
-      const uint32_t before = Vector16Size(g, rows);
+      const GuestAddr before = strip.rows_last;
       Vector16Push(g, rows, frame.addr());
       // Without memory for more rows, the rows so far are this frame's ground.
-      if (Vector16Size(g, rows) == before) break;
+      if (strip.rows_last == before) break;
       last_y = y;
     }
     if (y > kStripEndY) break;
