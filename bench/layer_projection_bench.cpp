@@ -128,7 +128,7 @@ struct LayerFrame : bench::BenchGuest {
     r.stripStartDepth = 0;
     r.stripSpan = 1.0f;
     const GuestAddr projection = scene + offsetof(GamePlayScene, layerProjection);
-    GamePlayScene::ApplyStageParameters(g, projection, record);
+    LayerProjection::ApplyStageParameters(g, projection, record);
     auto& work = g.ref<PlayWork>(GetPlayWork(g));
     work.centre_x = 37 * kUnit;
     work.height_y = kCameraHeight;

@@ -91,8 +91,8 @@ TEST_F(LayerProjectionTest, StageParametersCopyTheirValuesAndANullDepthRecordKee
     Scale().layer0_depth = 5;
     Scale().layer1_depth = 6;
     const GuestAddr d0 = c.d0 ? Depth(30) : 0, d1 = c.d1 ? Depth(40) : 0, d2 = Depth(50);
-    GamePlayScene::ApplyStageParameters(g(), ProjectionAddr(),
-                                        Parameters(d0, d1, d2, 0xFFF0, 12, 2.5f));
+    LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
+                                          Parameters(d0, d1, d2, 0xFFF0, 12, 2.5f));
     EXPECT_EQ(uint16_t(Scale().layer0_depth), c.layer0);
     EXPECT_EQ(uint16_t(Scale().layer1_depth), c.layer1);
     EXPECT_EQ(uint32_t(Projection().depthRecords[0]), d0);
@@ -108,14 +108,14 @@ TEST_F(LayerProjectionTest, StageParametersCopyTheirValuesAndANullDepthRecordKee
   std::vector<uint8_t> scale(sizeof(ScaleRecord)), projection(sizeof(LayerProjection));
   std::memcpy(scale.data(), &Scale(), scale.size());
   std::memcpy(projection.data(), &Projection(), projection.size());
-  GamePlayScene::ApplyStageParameters(g(), ProjectionAddr(), 0);
+  LayerProjection::ApplyStageParameters(g(), ProjectionAddr(), 0);
   EXPECT_EQ(std::memcmp(scale.data(), &Scale(), scale.size()), 0);
   EXPECT_EQ(std::memcmp(projection.data(), &Projection(), projection.size()), 0);
 }
 
 TEST_F(LayerProjectionTest, AtTheOriginEveryLayerSitsAtTheViewCentreAndTheScreenBase) {
-  GamePlayScene::ApplyStageParameters(g(), ProjectionAddr(),
-                                      Parameters(Depth(100), Depth(250), Depth(40), 240));
+  LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
+                                        Parameters(Depth(100), Depth(250), Depth(40), 240));
   Camera(0, 0, 0);
   LayerProjection::Compute(g(), ProjectionAddr());
   for (uint32_t k = 0; k < 3; ++k) {
@@ -127,8 +127,8 @@ TEST_F(LayerProjectionTest, AtTheOriginEveryLayerSitsAtTheViewCentreAndTheScreen
 }
 
 TEST_F(LayerProjectionTest, TheShakeOptionScalesTheShakeInEveryHeight) {
-  GamePlayScene::ApplyStageParameters(g(), ProjectionAddr(),
-                                      Parameters(Depth(0), Depth(0), Depth(0), 240));
+  LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
+                                        Parameters(Depth(0), Depth(0), Depth(0), 240));
   Camera(0, -96 * kUnit, 0);
   g().ref<CountdownRecord>(GetPlayCounters(g())).displacement = 16 * kUnit;
   struct Case {
@@ -164,8 +164,8 @@ TEST_F(LayerProjectionTest, LayersWithoutADepthRecordLieAtTheirScaleRecordDepth)
 }
 
 TEST_F(LayerProjectionTest, TheViewsDepthScalesTheLayers) {
-  GamePlayScene::ApplyStageParameters(g(), ProjectionAddr(),
-                                      Parameters(Depth(400), Depth(0), Depth(0), 0));
+  LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
+                                        Parameters(Depth(400), Depth(0), Depth(0), 0));
   // The view 200 units in: a layer at depth d is drawn at (400 + d + 200) / (400 + d) of its size,
   // so the nearer layer grows more.
   Camera(0, -96 * kUnit, 200 * kUnit);
@@ -179,8 +179,8 @@ class GroundStripTest : public LayerProjectionTest {
  protected:
   GroundStripTest() {
     // The ground 200 units deep, 96 units below the camera.
-    GamePlayScene::ApplyStageParameters(g(), ProjectionAddr(),
-                                        Parameters(Depth(0), Depth(0), Depth(200), 240, 0, 1.0f));
+    LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
+                                          Parameters(Depth(0), Depth(0), Depth(200), 240, 0, 1.0f));
     Camera(0, -96 * kUnit, 0);
     Options().scale_option = 0;
   }

@@ -60,6 +60,11 @@ struct LayerProjection {
   // A graphic whose texture width or height is 0 (never bound) keeps its window.
   static void ApplyFirstLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic);
   static void ApplySecondLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic);
+  // `GamePlayScene::ApplyStageParameters` (also named RefreshMemberFromGlobalRecord and
+  // `LayerView::ApplyViewRecord`), at stage start with the stage type's parameter record: the
+  // depth records, the three halfwords of ScaleRecord, the strip span, and the depths of layers 2
+  // and 1 from their records when they have one. A null record changes nothing.
+  QF_STATIC_ROUTINE(0x824D3208, void, ApplyStageParameters, GuestAddr projection, GuestAddr record);
   // Each layer's offset and scale for the view of this frame (ScaleRecord's view halfwords and
   // PlayWork's camera): the nearer a layer lies, the more it moves. A layer without a depth record
   // lies at ScaleRecord's depth of its layer (the ground, layer 3, at depth 0).
@@ -213,11 +218,6 @@ struct GamePlayScene {
   // Creates and places the objects of the placement table, in table order (Placed objects below).
   QF_STATIC_ROUTINE(0x824D4BC0, void, CreatePlacedObjects, GuestAddr scene, GuestAddr table);
 
-  // `GamePlayScene::ApplyStageParameters` (also named RefreshMemberFromGlobalRecord and
-  // `LayerView::ApplyViewRecord`), at stage start with the stage type's parameter record: the
-  // depth records, the three halfwords of ScaleRecord, the strip span, and the depths of layers 2
-  // and 1 from their records when they have one. A null record changes nothing.
-  QF_STATIC_ROUTINE(0x824D3208, void, ApplyStageParameters, GuestAddr projection, GuestAddr record);
   // Slot 5, once a frame: the view halfwords of ScaleRecord from PlayWork's camera (with the
   // screen shake), the layer projection, the first two layers' texture windows, the ground's rows,
   // then each layer's vertex update.

@@ -59,7 +59,7 @@ bool DisplayModeOne(Guest g) {
 
 }  // namespace
 
-void GamePlayScene::ApplyStageParameters(Guest g, GuestAddr projection, GuestAddr record) {
+void LayerProjection::ApplyStageParameters(Guest g, GuestAddr projection, GuestAddr record) {
   // A stage type without a parameter record keeps what the projection and ScaleRecord hold.
   if (record == 0) {
     REX_LOG_ONCE(rex::SceneLog(), warn,
@@ -70,7 +70,7 @@ void GamePlayScene::ApplyStageParameters(Guest g, GuestAddr projection, GuestAdd
   const auto& r = g.ref<StageParameterRecord>(record);
   auto& p = g.ref<LayerProjection>(projection);
   auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
-  for (uint32_t k = 0; k < kLayers; ++k) p.depthRecords[k] = r.depthRecords[k];
+  for (uint32_t k = 0; k < GamePlayScene::kLayers; ++k) p.depthRecords[k] = r.depthRecords[k];
   scale.screen_base_y = int16_t(r.screenBaseY.get());
   scale.stage_value_b = r.stageValueB;
   scale.strip_start_depth = r.stripStartDepth;
