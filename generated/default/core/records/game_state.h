@@ -33,6 +33,8 @@ struct GameState {
   uint8_t run_byte;
   uint8_t stage_type;       // 1..65; 0 selects the fallback stage class
   uint8_t next_stage_type;  // set to the stage type + 1 by the stage scene's entry
+  // The three game-flow bytes before the event number; the diagnostic overlay prints them as
+  // flowByteA (945), flowByteB (946) and flowByteC (947), after the event number in reverse order.
   int8_t script_byte_945;
   uint8_t scene_byte;  // 7 at every scene start
   uint8_t script_byte_947;

@@ -186,12 +186,7 @@ int32_t ScaleByRatio(Guest g, GuestAddr scale, int32_t value, int16_t depth) {
 }
 
 float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth) {
-  const auto& r = g.ref<ScaleRecord>(scale);
-  int32_t d = Add(int32_t(uint32_t(r.half_width)), depth);
-  if (d == 0) d = 1;
-  float k = F(g, kDepthScale);
-  float numerator = MulS(MulS(float(value), k), r.ratio);
-  return DivS(numerator, MulS(float(d), k));
+  return ProjectionRatio::Read(g, scale)(value, depth);
 }
 
 void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word) {

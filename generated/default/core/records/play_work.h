@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
+#include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
@@ -105,6 +107,24 @@ QF_ROUTINE(0x82498770, void, AdvanceScenePulse, GuestAddr scene);
 // (v x base) / (base + depth), a zero divisor taken as 1.
 QF_ROUTINE(0x82496D60, int32_t, ScaleByRatio, GuestAddr scale, int32_t value, int16_t depth);
 QF_ROUTINE(0x82498A08, float, RecordValueRatio, GuestAddr scale, int32_t value, int32_t depth);
+// RecordValueRatio's terms read once from the scale record (its 16.16 depth and its scale) and
+// the image's fixed-to-float factor, for a loop that projects many values while nothing writes
+// them; each call answers what RecordValueRatio answers.
+struct ProjectionRatio {
+  int32_t depth;
+  float scale, fixed;
+
+  static ProjectionRatio Read(Guest g, GuestAddr scale_record) {
+    const auto& r = g.ref<ScaleRecord>(scale_record);
+    return {int32_t(uint32_t(r.half_width)), r.ratio, g.f32(kDepthScale)};
+  }
+  float operator()(int32_t value, int32_t m) const {
+    int32_t d = rex::ppc::AddW(depth, m);
+    if (d == 0) d = 1;
+    const float numerator = rex::ppc::MulS(rex::ppc::MulS(float(value), fixed), scale);
+    return rex::ppc::DivS(numerator, rex::ppc::MulS(float(d), fixed));
+  }
+};
 QF_ROUTINE(0x82498A60, void, ClampWordToRange, GuestAddr scale, GuestAddr word);
 // The first argument is not read.
 QF_ROUTINE(0x82498AA8, void, ClampWordAboveFloor, GuestAddr unused, GuestAddr word);

@@ -26,6 +26,7 @@ inline constexpr auto kGameplayFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(GamePlayScene::DrawScene),
     QF_ROUTINE_ENTRY(GamePlayScene::Construct),
     QF_ROUTINE_ENTRY(GamePlayScene::ApplyLayerOptions),
+    QF_ROUTINE_ENTRY(LayerProjection::ApplyStageParameters),
 });
 
 }  // namespace qf

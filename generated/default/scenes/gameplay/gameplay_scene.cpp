@@ -54,6 +54,8 @@ void LayerProjection::Construct(Guest g, GuestAddr projection) {
 GuestAddr GamePlaySceneTable(Guest g) {
   static constexpr ui::SlotRow kRows[] = {
       {Scene::kSlotDestroy, &rex::GuestEntry<&GamePlayScene::Destroy>},
+      {GamePlayScene::kSlotEarlyUpdate, &rex::GuestEntry<&GamePlayScene::StepTrackFade>},
+      {GamePlayScene::kSlotLateUpdate, &rex::GuestEntry<&GamePlayScene::UpdateLayers>},
   };
   static std::atomic<GuestAddr> cache{0};
   return ui::OwnClassTable(g, cache, GamePlayScene::kTableSlots, kRows);

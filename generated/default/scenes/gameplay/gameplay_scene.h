@@ -49,7 +49,7 @@ inline constexpr uint32_t kSceneDefinitionLayer3Wrap = 52;     // non-zero: laye
 // projected offset and scale (the first two layers' texture windows follow them) and the texture
 // span of the ground strips.
 struct LayerProjection {
-  be<uint32_t> depthRecords[3];
+  be<uint32_t> depthRecords[3];  // LayerDepthRecord; 0 until the stage parameters are applied
   Vec2 offsets[3];
   be<float> scales[3];
   be<float> stripSpan;
@@ -60,10 +60,65 @@ struct LayerProjection {
   // A graphic whose texture width or height is 0 (never bound) keeps its window.
   static void ApplyFirstLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic);
   static void ApplySecondLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic);
+  // `GamePlayScene::ApplyStageParameters` (also named RefreshMemberFromGlobalRecord and
+  // `LayerView::ApplyViewRecord`), at stage start with the stage type's parameter record: the
+  // depth records, the three halfwords of ScaleRecord, the strip span, and the depths of layers 2
+  // and 1 from their records when they have one. A null record changes nothing.
+  QF_STATIC_ROUTINE(0x824D3208, void, ApplyStageParameters, GuestAddr projection, GuestAddr record);
+  // Each layer's offset and scale for the view of this frame (ScaleRecord's view halfwords and
+  // PlayWork's camera): the nearer a layer lies, the more it moves. A layer without a depth record
+  // lies at ScaleRecord's depth of its layer (the ground, layer 3, at depth 0).
+  static void Compute(Guest g, GuestAddr projection);
+  // Rebuilds the ground's rows (layer 3's band strip `layer`) from the strip start depth towards
+  // the view, one unit a step, a row wherever the projected height has moved a full level since
+  // the last; it stops below the screen's last row, or after kGroundStripMaxSteps steps.
+  static void BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr layer);
 };
 static_assert(offsetof(LayerProjection, offsets) == 12);
 static_assert(offsetof(LayerProjection, scales) == 36);
 static_assert(sizeof(LayerProjection) == 52);
+
+// A background layer's depth record (constant data of the stage type).
+struct LayerDepthRecord {
+  be<uint16_t> word0;
+  be<uint16_t> depth;  // whole units
+};
+static_assert(sizeof(LayerDepthRecord) == 4);
+
+// The stage parameter record (constant data of each stage type, from its table getter): the
+// layers' depth records and the values the projection starts from.
+struct StageParameterRecord {
+  be<uint32_t> depthRecords[3];  // layers 1 and 2 may be 0; layer 3's is read as it stands
+  be<uint16_t> screenBaseY;      // to ScaleRecord's screen_base_y
+  be<uint16_t> stageValueB;      // to stage_value_b
+  be<uint16_t> stripStartDepth;  // to strip_start_depth
+  uint8_t pad18[2];
+  be<float> stripSpan;
+};
+static_assert(offsetof(StageParameterRecord, screenBaseY) == 12);
+static_assert(offsetof(StageParameterRecord, stripStartDepth) == 16);
+static_assert(offsetof(StageParameterRecord, stripSpan) == 20);
+
+// The layer projection's layout values (no word of the image is known for them): named once
+// here, and the tests use these names. The view is 640 units wide and 480 high, the screen 1280
+// by 720: outside display mode 1 the ground's centre and heights are scaled by kStripScale.
+inline constexpr float kViewCentreX = 320.0f;        // added to every projected x offset
+inline constexpr float kStripScale = 1.5f;           // projected heights (and the centre)
+inline constexpr float kStripBiasY = 360.0f;         // added to projected heights: the horizon
+inline constexpr float kStripStartY = 0.0f;          // the height before the first row
+inline constexpr float kStripEndY = 720.0f;          // the loop stops once a height passes it
+inline constexpr float kStripHalfWidth = 640.0f;     // a row's half-width at unit scale
+inline constexpr float kStripHalfWidthAlt = 320.0f;  // the same in display mode 1
+// Steps of the ground's loop in one frame beyond which data that never reach kStripEndY stop.
+inline constexpr uint32_t kGroundStripMaxSteps = 10000;
+
+// The diagnostic overlay's layout (no word of the image is known for them either): the text
+// scale, the left margin, the top line (the sum of the two) and the heading's green and blue.
+inline constexpr float kDiagnosticTextScale = 0.75f;
+inline constexpr float kDiagnosticLeft = 32.0f;
+inline constexpr float kDiagnosticTop = 24.0f;
+inline constexpr float kDiagnosticTopMargin = 16.0f;
+inline constexpr float kDiagnosticHeadingGreenBlue = 0.5f;
 
 // Layer 3's graphic: the band strip and one word of its own that nothing here reads.
 struct LayerGraphicsExt {
@@ -124,7 +179,9 @@ struct GamePlayScene {
   // Virtual slots after Scene's 0..2, in the order every game-play scene keeps (the stage's
   // getters among them); the derived classes answer them.
   static constexpr uint32_t kSlotPrepareStart = 3;
-  static constexpr uint32_t kSlotEarlyUpdate = 4;
+  static constexpr uint32_t kSlotEarlyUpdate = 4;  // the class's own answer: StepTrackFade
+  // After the colour fades of every update pass, and from the scale debug page after it changes a
+  // projection value; the class's own answer: UpdateLayers.
   static constexpr uint32_t kSlotLateUpdate = 5;
   static constexpr uint32_t kSlotDrawHookA = 6;
   static constexpr uint32_t kSlotDrawHookB = 7;
@@ -160,6 +217,15 @@ struct GamePlayScene {
   static uint8_t StepLayerColourFade(Guest g, GuestAddr scene, uint32_t layer, GuestAddr script);
   // Creates and places the objects of the placement table, in table order (Placed objects below).
   QF_STATIC_ROUTINE(0x824D4BC0, void, CreatePlacedObjects, GuestAddr scene, GuestAddr table);
+
+  // Slot 5, once a frame: the view halfwords of ScaleRecord from PlayWork's camera (with the
+  // screen shake), the layer projection, the first two layers' texture windows, the ground's rows,
+  // then each layer's vertex update.
+  static void UpdateLayers(Guest g, GuestAddr scene);
+  // The diagnostic overlay, once a frame from the stage's diagnostics: the text mode and scale
+  // reset, then by the display switches' bits 0x1, 0x2 and 0x4 the view and scroll values of
+  // PlayWork with its tracked points, the projection, and the game flow bytes, one line each.
+  static void DrawDiagnostics(Guest g, GuestAddr scene);
 
   // Once a frame after the derived class's start: the world objects, the collision box view and
   // the attached displays, layers 1..3 by the display switches (base colour, placement plus
