@@ -120,6 +120,24 @@ TEST_F(StageFilesTest, PreloadGroupReadinessAndAdoptionInListOrder) {
   EXPECT_FALSE(Cached(File(9)));
 }
 
+TEST_F(StageFilesTest, RequestsForAStageTypeStartBothGroupsAndNothingOutsideTheTable) {
+  for (uint32_t k = 1; k <= 9; ++k) PackMember(k, "k" + std::to_string(k) + ".bin");
+  for (int32_t type : {-1, 66, 1000}) RequestResourceSetFiles(g(), type);
+  EXPECT_EQ(NamedBufferCacheCountFree(g()), kNamedBufferCount);
+  EXPECT_TRUE(logs().Contains("no files requested for stage type 66"));
+  image().U32(kStageFileLists + 4 * 65, FileList(false, {9, -1}, false, {8}));
+  HoldKinds({9});  // held: not started again
+  RequestResourceSetFiles(g(), 65);
+  EXPECT_FALSE(Cached(File(9)));
+  EXPECT_TRUE(Cached(File(8)));
+  EXPECT_EQ(NamedBufferCacheCountFree(g()), kNamedBufferCount - 1);
+  image().U32(kStageFileLists + 4 * 64, FileList(true, {}, false, {}));
+  RequestResourceSetFiles(g(), 64);  // the principals 2, 1, 3 with 6, 4, 5
+  for (uint32_t k : {1u, 2u, 3u, 4u, 5u, 6u}) EXPECT_TRUE(Cached(File(k))) << k;
+  RequestResourceSetFiles(g(), 3);  // no list for the type: the stage files only
+  EXPECT_EQ(NamedBufferCacheCountFree(g()), kNamedBufferCount - 7);
+}
+
 class StageRebuildTest : public StageRoutineTest {
  protected:
   static constexpr int32_t kType = 5;

@@ -1,5 +1,5 @@
-// Function-table entries of the stage framework's message window and banner: the routines that
-// guest data or guest code reaches by address.
+// Function-table entries of the stage framework (the stage, its tasks, message window and banner):
+// the routines that guest data or guest code reaches by address.
 #pragma once
 
 #include <array>

@@ -22,6 +22,7 @@
 #include "rex/ppc/guest.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
+#include "scenes/stage/stage_files.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter.h"
@@ -181,7 +182,6 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
 
 void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t x, int32_t z) {
   constexpr uint32_t kCompanionKind = 3;
-  constexpr uint32_t kStandInKind2 = 7;
   rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
   GuestAddr rec = frame.addr();
   ClearSpawnRecord(g, rec);
@@ -189,7 +189,6 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
   r.level = code;
   r.flags = 0;
   r.controller = 0;
-  bool stand_in = (GameStateView(g).words[3] & 2) != 0;
   for (uint32_t kind : {1u, 2u, 4u, 5u, 3u}) {
     uint32_t slot = uint32_t(g.ref<Stage>(s).principalSlots[kind - 1].get());
     if (slot >= kStageFighterSlots) {
@@ -198,7 +197,7 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
       continue;
     }
     if (SlotFighter(g, slot)) continue;
-    uint32_t spawned = kind == 2 && stand_in ? kStandInKind2 : kind;
+    uint32_t spawned = uint32_t(EffectiveFighterKind(g, int32_t(kind)));
     GuestAddr f = SpawnFighter(g, rec, spawned, slot, x, z);
     if (kind == kCompanionKind) SpawnCompanionFighter(g, f, x, z);
   }
