@@ -2,6 +2,8 @@
 // the global resource set rebuilt so that it holds exactly this stage's files, the stage files and
 // the fighter files of the players and of the load group loaded at once, and the background loads
 // of the preload group started.
+#include <iterator>
+
 #include "core/files/async_file_loader.h"
 #include "core/files/resource_set.h"
 #include "core/packs/resource_pack.h"
