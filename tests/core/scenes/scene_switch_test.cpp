@@ -263,7 +263,7 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
   EXPECT_EQ(Latch().pending, 8);
   EXPECT_EQ(SceneSwitch(g()), 1u);
   EXPECT_EQ(std::count_if(created_.begin(), created_.end(),
-                          [](const Created& c) { return c.creator == kCreateStage; }),
+                          [](const Created& c) { return c.creator == CreateStageAddress; }),
             2);
 
   auto& progress = g().ref<ProgressData>(GetProgressData(g()));

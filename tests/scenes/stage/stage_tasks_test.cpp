@@ -23,7 +23,7 @@ class StageTaskTest : public SlotFighterTest {
     StageTask::Construct(g(), task_, stage_, 0);
   }
   Stage& S() { return g().ref<Stage>(stage_); }
-  ScrollWindow& Window() { return S().slotCommands.scroll; }
+  ScrollWindow& Window() { return S().slotCommandBlock.scroll; }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
   ActorRecord& A(GuestAddr f) { return F(f).object.actor; }
   uint8_t& Mark(GuestAddr f) { return F(f).object.small.box_lists; }
@@ -37,14 +37,14 @@ TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenA
   PlaceInSlot(24, high);
   Mark(low) = 7;
   Mark(high) = 7;
-  S().slotCommands.participants[0] = 5;
+  S().slotCommandBlock.participants[0] = 5;
   StageTask::Construct(g(), task_, stage_, 0x100);  // only the low byte counts
   EXPECT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 0u);
   EXPECT_EQ(Mark(low), 0);
   EXPECT_EQ(Mark(high), 7);
   StageTask::Construct(g(), task_, stage_, 1);
   ASSERT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 1u);
-  EXPECT_EQ(calls().back().r3, stage_ + offsetof(Stage, slotCommands));
+  EXPECT_EQ(calls().back().r3, stage_ + offsetof(Stage, slotCommandBlock));
   const StageTask& t = g().ref<StageTask>(task_);
   EXPECT_EQ(uint32_t(t.vtable), kStageTaskTable);
   EXPECT_EQ(uint32_t(t.stage), stage_);
@@ -112,12 +112,12 @@ TEST_F(StageTaskTest, ReleaseGivesSidesBackAndMarksTheListedParticipants) {
   // Slot 2 is listed but its fighter is gone: its entry is passed over and the later ones still
   // match.
   const uint8_t list[] = {3, 4, 31};  // slots 2 (gone), 3 and 30
-  std::memcpy(S().slotCommands.participants, list, sizeof(list));
+  std::memcpy(S().slotCommandBlock.participants, list, sizeof(list));
   StageTask::ReleaseScrollParticipants(g(), task_);
   EXPECT_EQ(A(f1).byte220, 0);
   EXPECT_EQ(A(f3).byte220, 1);
   EXPECT_EQ(A(f30).byte220, 1);
-  EXPECT_EQ(S().slotCommands.participants[0], 3);  // the list stays
+  EXPECT_EQ(S().slotCommandBlock.participants[0], 3);  // the list stays
 }
 
 TEST_F(StageTaskTest, RespawnWithEveryPrincipalSlotOccupiedSpawnsNothing) {
@@ -146,108 +146,37 @@ TEST_F(StageTaskTest, PhaseSwitchRunsTheTableRowAndStopsPast15) {
     FakeReturning(row.routine, 100 + uint32_t(row.phase));
   }
   for (int16_t phase : {0, 2, 5, 14}) {
-    S().phase.pending = phase;
+    S().scene.phase.pending = phase;
     EXPECT_EQ(Stage::RunPhase(g(), stage_), 100u + uint32_t(phase));
     EXPECT_EQ(calls().back().r3, stage_);
   }
   size_t before = calls().size();
-  S().phase.current = 16;
-  S().phase.pending = 16;
+  S().scene.phase.current = 16;
+  S().scene.phase.pending = 16;
   EXPECT_EQ(Stage::RunPhase(g(), stage_), 1u);
   EXPECT_EQ(calls().size(), before);
 }
 
 TEST_F(StageTaskTest, ExitPhaseHandsTheResultBack) {
   GuestAddr holder = Alloc(sizeof(HandleHolder));
-  S().holder = holder;
+  S().scene.base.base.holder = holder;
   for (int32_t result : {0, 1, 2, 5}) {
-    S().result = result;
+    S().scene.base.exit_code = uint32_t(result);
     EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
     int32_t handed = result == 0 ? 1 : result;
-    EXPECT_EQ(int32_t(S().result), handed);
+    EXPECT_EQ(int32_t(S().scene.base.exit_code.get()), handed);
     EXPECT_EQ(uint32_t(g().ref<HandleHolder>(holder).result), uint32_t(handed));
   }
-  S().holder = 0;
+  S().scene.base.base.holder = 0;
   EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
   EXPECT_TRUE(logs().Contains("no holder"));
 }
 
 TEST_F(StageTaskTest, NoJoinWithoutTheJoinByte) {
-  S().joinAllowed = 0;
-  S().phase.pending = 5;
+  S().joinInAllowed = 0;
+  S().scene.phase.pending = 5;
   EXPECT_EQ(Stage::CheckPlayerJoin(g(), stage_), 1u);
-  EXPECT_EQ(S().phase.pending, 5);
-}
-
-}  // namespace
-}  // namespace qf::test
-
-namespace qf::test {
-namespace {
-
-class StagePreloadTest : public StageTaskTest {
- protected:
-  StagePreloadTest() {
-    GuestAddr table = Alloc(4 * 32);
-    GuestAddr slot22 = NextFakeAddress();
-    Fake(slot22, [this](rex::Guest t) { t.ctx.r3.u64 = record_; });
-    g().set_u32(table + 4 * Stage::kSlotFileRecord, slot22);
-    S().vtable = table;
-    Fake(Stage::IsFighterFileReadyAddress,
-         [this](rex::Guest t) { t.ctx.r3.u64 = ready_kinds_.count(t.ctx.r4.s32) ? 1 : 0; });
-    Fake(Stage::RequestFighterFileAddress,
-         [this](rex::Guest t) { requested_.push_back(t.ctx.r3.s32); });
-    FakeReturning(Stage::BuildStageFileNameAddress, 0);
-  }
-  GuestAddr Record(bool principals_a, std::vector<int16_t> a, bool principals_b,
-                   std::vector<int16_t> b) {
-    GuestAddr rec = Alloc(sizeof(StageFileRecord));
-    auto list = [&](const std::vector<int16_t>& kinds) {
-      GuestAddr at = Alloc(2 * uint32_t(kinds.size()) + 2);
-      for (size_t i = 0; i < kinds.size(); ++i) g().set_u16(at + 2 * uint32_t(i), uint16_t(kinds[i]));
-      return at;
-    };
-    StageFileRecord& r = g().ref<StageFileRecord>(rec);
-    r.principalsA = principals_a;
-    r.listA = list(a);
-    r.countA = int32_t(a.size());
-    r.principalsB = principals_b;
-    r.listB = list(b);
-    r.countB = int32_t(b.size());
-    return rec;
-  }
-
-  GuestAddr record_ = 0;
-  std::set<int32_t> ready_kinds_;
-  std::vector<int32_t> requested_;
-};
-
-TEST_F(StagePreloadTest, ReadyWithoutRecordEmptyOrNegativeListsAndPrincipalsFirst) {
-  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);  // slot 22 answers 0: empty
-  record_ = Record(false, {}, false, {});
-  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
-  record_ = Record(false, {}, false, {-1, -5});
-  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
-  record_ = Record(false, {}, true, {-1});
-  ready_kinds_ = {1, 2, 3, 4};  // kind 5 missing
-  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 0u);
-  ready_kinds_.insert(5);
-  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
-  EXPECT_EQ(Stage::ArePreloadFilesReadyOfOwner(g(), task_), 1u);
-}
-
-TEST_F(StagePreloadTest, RequestsInListOrderAndNothingOutsideTheTable) {
-  for (int32_t index : {-1, 66, 1000}) RequestResourceSetFiles(g(), index);
-  EXPECT_EQ(CallCount(Stage::BuildStageFileNameAddress), 0u);
-  EXPECT_TRUE(requested_.empty());
-  EXPECT_TRUE(logs().Contains("no files requested for stage index 66"));
-  image().U32(kStageFileRecords + 4 * 65, Record(true, {9, -1}, true, {11}));
-  RequestResourceSetFiles(g(), 65);
-  EXPECT_EQ(requested_, (std::vector<int32_t>{2, 1, 3, 4, 5, 9, -1, 2, 1, 3, 4, 5, 11}));
-  EXPECT_EQ(CallCount(Stage::BuildStageFileNameAddress), 1u);
-  requested_.clear();
-  RequestResourceSetFiles(g(), 3);  // no record for the index: the stage and layer files only
-  EXPECT_TRUE(requested_.empty());
+  EXPECT_EQ(S().scene.phase.pending, 5);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 
 namespace qf {
 
@@ -37,7 +38,6 @@ inline constexpr GuestAddr kCreateScene3 = 0x824F3458;  // (previous id)
 inline constexpr GuestAddr kCreateScene4 = 0x824F4B90;
 inline constexpr GuestAddr kCreateScene5Or6 = 0x82502D08;  // (1 for id 6)
 inline constexpr GuestAddr kCreateScene7 = 0x825001E0;
-inline constexpr GuestAddr kCreateStage = 0x824E1750;
 inline constexpr GuestAddr kCreateScene9 = 0x824EB0C0;
 inline constexpr GuestAddr kCreateScene10 = 0x824E9138;
 inline constexpr GuestAddr kCreateScene11 = 0x8243E810;
@@ -51,7 +51,7 @@ inline constexpr GuestAddr kCreateScene20 = 0x8250D7B0;
 // Every creator, in the order of the scene ids it serves.
 inline constexpr GuestAddr kSceneCreators[] = {
     kCreateScene2,      kCreateScene3,  kCreateScene4,      kCreateScene5Or6,
-    kCreateScene7,      kCreateStage,   kCreateScene9,      kCreateScene10,
+    kCreateScene7,      CreateStageAddress, kCreateScene9,      kCreateScene10,
     kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
     kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
 

@@ -327,7 +327,7 @@ uint32_t EnterScene7(Guest g) {
 uint32_t EnterScene8(Guest g) {
   auto create = [g] {
     StageSetUp(g);
-    return rex::CallGuest<GuestAddr>(g, kCreateStage);
+    return rex::CallGuest<GuestAddr>(g, CreateStageAddress);  // the creators' table path
   };
   return EnterShape(g, create, [g](uint32_t code) { return StageExit(g, code); });
 }

@@ -1,7 +1,9 @@
-// The stage: the scene of a story stage, whose object, construction and most phase routines are
-// not built yet. This header lays out the stage fields that the event tasks, the spawn script,
-// the respawn, the title card and the phase sequence use (the Stage view), and declares the
-// stage's routines that are not built at their addresses. Guest main thread only.
+// The stage: the game-play scene of a story stage and the base class of the stage classes of all
+// 66 stage types, which differ only in their virtual operations (their tables, steps, tasks and
+// hooks) and, for a few types, members appended after the Stage view. This header lays out the
+// stage (the Stage view), its event task base, its script task and the title card, and declares
+// the stage's routines; those not built yet are forwarders at their addresses. Guest main thread
+// only.
 //
 // Stage event tasks (the stage classes' scripted events) derive from StageTask. Every task class's
 // run (virtual slot 0) has one shape:
@@ -24,15 +26,24 @@
 #include <array>
 #include <cstdint>
 
+#include "core/drawing/fader.h"
+#include "core/flow/flow_state_steps.h"
+#include "core/flow/system_flow.h"
+#include "core/graphics/graphics_object.h"
 #include "core/maths/vector_routines.h"
+#include "core/sound/cue_slot.h"
+#include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "world/display/display_placement.h"
+#include "world/display/number_layouts.h"
 #include "world/display/transition_panel.h"
 
 namespace qf {
@@ -42,7 +53,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 inline constexpr GuestAddr kStageTaskTable = 0x8201DB9C;
-inline constexpr GuestAddr kSpawnScriptTable = 0x8201DA0C;
 
 inline constexpr int32_t kCentreSpeed = 0x80000;     // 8.0 per run
 inline constexpr int32_t kHalfWidthSpeed = 0x20000;  // 2.0 per run
@@ -83,40 +93,80 @@ static_assert(offsetof(SlotCommandBlock, commands) == 52);
 static_assert(offsetof(SlotCommandBlock, parameters) == 148);
 static_assert(sizeof(SlotCommandBlock) == 244);
 
-// The stage fields used here (the object is 203,960 bytes and more).
+// The stage: the game-play scene of scene id 8 and the base of every stage type's class. The
+// class table every stage type starts from (its own constructor stores its table over it).
+inline constexpr GuestAddr kStageTable = 0x8201DBB8;
+inline constexpr uint32_t kStageSize = 203960;
+inline constexpr uint32_t kStageScriptTaskSize = 52;
+
 struct Stage {
-  // Virtual slots of the stage classes.
-  static constexpr uint32_t kSlotStageType = 8;
-  static constexpr uint32_t kSlotSlotCommand = 13;  // r4 = fighter slot, r5 = kind or 255
-  static constexpr uint32_t kSlotFileRecord = 22;   // the stage's StageFileRecord
+  // Virtual slots of the stage classes after GamePlayScene's (slot number = table offset / 4); the
+  // stage types answer them. 16 and 17 are named by no caller here.
+  static constexpr uint32_t kSlotSetSlotValue = 13;  // (stage, fighter slot, role or 255) -> s32
+  static constexpr uint32_t kSlotGetScriptRecords = 14;
+  static constexpr uint32_t kSlotGetScriptRecordCount = 15;
+  static constexpr uint32_t kSlotGetViewRecord = 18;
+  static constexpr uint32_t kSlotGetLayerSelection = 19;
+  static constexpr uint32_t kSlotGetLayoutValue = 20;
+  static constexpr uint32_t kSlotGetSceneColours = 21;
+  static constexpr uint32_t kSlotGetFileList = 22;  // the stage type's StageFileList
+  static constexpr uint32_t kSlotGetPlacementTable = 23;
+  static constexpr uint32_t kSlotGetLayerFadeScript1 = 24;  // 25, 26: layers 2 and 3
+  static constexpr uint32_t kSlotGetSceneWorkFloats = 27;   // four floats or 0
+  static constexpr uint32_t kSlotDrawHookC = 28;            // 29, 30: the further draw hooks
   static constexpr int16_t kPhases = 16;
 
-  be<uint32_t> vtable;
-  be<uint32_t> holder;  // +4: HandleHolder; the exit phase writes the result into its word +4
-  be<int32_t> result;   // +8: 0 none yet
-  StateLatch phase;     // +12: 0..15
-  uint8_t pad22[2];
-  TimedCallbackSlot countdown;  // +24
-  uint8_t pad40[2624 - 40];
-  uint8_t hud[4];  // +2624: the Hud; its word +4 = 2 ends the stage early
-  be<int32_t> hudEndRequest;
-  uint8_t pad2632[86392 - 2632];
-  be<uint32_t> titleCard;       // +86392
-  be<uint32_t> spawnScript;     // +86396
-  be<uint32_t> currentTask;     // +86400: 0 = none
+  GamePlayScene scene;
+  // The stage type's step machine: its RunSteps commits it and runs the current step; step 0
+  // starts entered (first flag set).
+  StateLatch stepLatch;  // +86364
+  uint8_t pad86374[2];
+  TimedCallbackSlot stepTimer;  // +86376
+  be<uint32_t> intro;           // +86392: StageTitleCard (the StageIntro), owned
+  be<uint32_t> scriptTask;      // +86396: StageScriptTask, owned
+  be<uint32_t> eventTask;       // +86400: the current StageTask, owned; 0 = none
   MessageWindow messageWindow;  // +86404
   StageBanner banner;           // +90644
-  uint8_t pad93960[94376 - 93960];
-  SlotCommandBlock slotCommands;                // +94376
+  Fader stageFader;             // +93960: full-screen cover, covered after construction
+  TextObject stageText;         // +94188: the online-session status text
+  SlotCommandBlock slotCommandBlock;            // +94376
   be<int32_t> principalSlots[kPrincipalRoles];  // +94620: fighter slot of roles 1 to 5
-  uint8_t pad94640[94892 - 94640];
-  uint8_t joinAllowed;  // +94892: a second player may join in the title and play phases
+  be<uint32_t> clearState;                      // +94640
+  uint8_t exitFadeAlternate;                    // +94644: the scripts' closing byte
+  uint8_t exitFadeCue;                          // +94645
+  uint8_t pad94646[2];
+  be<int32_t> recoveryState[2];  // +94648: players 1 and 2
+  be<int32_t> recoveryTimer[2];  // +94656
+  // +94664: the game is over; also the event-task hold of the stage types (the update skips the
+  // event task while it is set).
+  uint8_t gameOverFlag;
+  uint8_t pad94665[3];
+  GraphicsObjectQuad overlayQuad;  // +94668: the game-over picture
+  uint8_t joinInAllowed;           // +94892: a second player may still join
   uint8_t pad94893[3];
-  DisplayObject55 joinBanner;  // +94896
-  uint8_t pad95288[95524 - 94896 - sizeof(DisplayObject55)];
-  uint8_t idleOverlay[4];  // +95524: a display object drawn while no event runs
-  uint8_t pad95528[203644 - 95528];
-  uint8_t cue[4];  // +203644: the CueSlot the join phase stops
+  DisplayObject55 noticeDisplay;  // +94896: the retire notice
+  uint8_t eventSeen;              // +95288
+  uint8_t pad95289[3];
+  be<int32_t> skipPromptTimer;    // +95292: frames
+  be<int32_t> fastForwardFrames;  // +95296: saturating at 180
+  DisplayObject51 skipPrompt;     // +95300
+  DisplayObject52 idleDisplay;    // +95524: the StageIdleDisplay, drawn while no event runs
+  SystemFlow systemFlow;          // +95832
+  DialogRequest dialogRequest;    // +203600
+  TimedCallbackSlot noticeTimer;  // +203628
+  CueSlot noticeCue;              // +203644: the CueSlot the retire phase stops
+  // +203656: the panel behind the status text; its rectangle's scale pair is the two floats the
+  // constructor sets last (no routine here reads them).
+  QuadSpriteB screenQuad;
+
+  // The stage object, its construction and destruction (stage.cpp). Construct is `Stage::Stage`:
+  // the GamePlayScene base, this class's table and members; answers the stage. Destruct is
+  // `Stage::~Stage`: owned objects freed as plain storage (no destructor of theirs runs), the
+  // pads restored, the members destroyed, the base last.
+  QF_STATIC_ROUTINE(0x824E5118, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x824E55E8, void, Destruct, GuestAddr stage);
+  // Slot 0 of the Stage table: Destruct, then operator delete when bit 0 of `flags` is set.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags);
 
   // Built here.
   QF_STATIC_ROUTINE(0x824E7BA0, uint32_t, RunPhase, GuestAddr stage);
@@ -130,20 +180,41 @@ struct Stage {
   QF_STATIC_ROUTINE(0x824E43D8, void, RespawnPrincipalFighters, GuestAddr stage, uint8_t code,
                     int32_t x, int32_t z);
 
-  // Fighter file preloads (stage_preloads.cpp): 1 when every file of the stage's preload list
-  // has arrived.
+  // Fighter files (stage_preloads.cpp). Every routine takes a kind through the kind rules: kind 2
+  // means kind 7 while bit 1 of GameState's option word is set, and kind 3 brings kind 6 right
+  // after it; a negative kind names no file.
+  // 1 when every file of the stage's preload group has arrived.
   QF_STATIC_ROUTINE(0x824E5B78, uint32_t, ArePreloadFilesReady, GuestAddr stage);
   // `owner` is an object whose word +4 is the stage (a task).
   QF_STATIC_ROUTINE(0x824E6010, uint32_t, ArePreloadFilesReadyOfOwner, GuestAddr owner);
   QF_STATIC_ROUTINE(0x824E59D0, void, LoadFighterFileNow, GuestAddr stage, int32_t kind);
+  // 1 when the resource set holds the file or the loader has finished a request of its name (1
+  // for a negative kind); `stage` is not read.
+  QF_STATIC_ROUTINE(0x824E5A68, uint32_t, IsFighterFileReady, GuestAddr stage, int32_t kind);
+  // Starts unpacking the file on the unpack workers unless the set holds it; a name the pack
+  // does not hold starts nothing (logged once per name).
+  QF_STATIC_ROUTINE(0x824E5710, void, StartFighterFileLoad, int32_t kind);
+  // Moves the finished buffers of the preload group into the resource set.
+  QF_STATIC_ROUTINE(0x824E5DB0, void, AdoptPreloadedFiles, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x824E6018, void, AdoptPreloadedFilesOfOwner, GuestAddr owner);
+  // The finished buffer of the kind's file into the resource set, when there is one.
+  static void AdoptFighterFile(Guest g, int32_t kind);
+  // The held file's release flag cleared.
+  static void KeepFighterFile(Guest g, int32_t kind);
+
+  // Loading (stage_loading.cpp): phase 0 (0 once it has requested phase 1), the stage's files
+  // loaded at once, and the stage file name of type `type` (empty outside 0..65).
+  QF_STATIC_ROUTINE(0x824E7A38, uint32_t, PhaseLoad, GuestAddr stage);
+  static void LoadStageFiles(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x824E68D8, void, BuildStageFileName, GuestAddr string, int32_t type);
+
+  // Start (stage_start.cpp): phase 1 in one frame (answers 0 after requesting phase 2).
+  QF_STATIC_ROUTINE(0x824E4898, uint32_t, PhaseStart, GuestAddr stage);
+  static void SpawnStartFighters(Guest g, GuestAddr stage);
+  static void AssignPrincipalSlots(Guest g, GuestAddr stage);
 
   // The stage's own, not built yet.
-  QF_STATIC_FORWARDER(0x824E5A68, uint32_t, IsFighterFileReady, GuestAddr stage, int32_t kind);
-  QF_STATIC_FORWARDER(0x824E5710, void, RequestFighterFile, int32_t kind);
-  QF_STATIC_FORWARDER(0x824E68D8, void, BuildStageFileName, GuestAddr string, int32_t index);
   QF_STATIC_FORWARDER(0x824E2348, void, ClearSlotCommandBlock, GuestAddr block);
-  QF_STATIC_FORWARDER(0x824E7A38, uint32_t, RunLoadPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E4898, uint32_t, RunBuildPhase, GuestAddr stage);
   QF_STATIC_FORWARDER(0x824E2FC8, uint32_t, RunFadeInPhase, GuestAddr stage);
   QF_STATIC_FORWARDER(0x824E4AB8, uint32_t, RunTitlePhase, GuestAddr stage);
   QF_STATIC_FORWARDER(0x824E4B90, uint32_t, RunPlayPhase, GuestAddr stage);
@@ -156,39 +227,73 @@ struct Stage {
   QF_STATIC_FORWARDER(0x824E35D8, uint32_t, RunDropPlayerPhase, GuestAddr stage);
   QF_STATIC_FORWARDER(0x824E3660, uint32_t, RunEndPhase, GuestAddr stage);
 };
-static_assert(offsetof(Stage, result) == 8);
-static_assert(offsetof(Stage, phase) == 12);
-static_assert(offsetof(Stage, countdown) == 24);
-static_assert(offsetof(Stage, hud) == 2624);
-static_assert(offsetof(Stage, hudEndRequest) == 2628);
-static_assert(offsetof(Stage, titleCard) == 86392);
-static_assert(offsetof(Stage, currentTask) == 86400);
+static_assert(offsetof(Stage, stepLatch) == sizeof(GamePlayScene));
+static_assert(offsetof(Stage, stepLatch) == 86364);
+static_assert(offsetof(Stage, stepTimer) == 86376);
+static_assert(offsetof(Stage, intro) == 86392);
+static_assert(offsetof(Stage, scriptTask) == 86396);
+static_assert(offsetof(Stage, eventTask) == 86400);
 static_assert(offsetof(Stage, messageWindow) == 86404);
 static_assert(offsetof(Stage, banner) == 90644);
-static_assert(offsetof(Stage, slotCommands) == 94376);
+static_assert(offsetof(Stage, stageFader) == 93960);
+static_assert(offsetof(Stage, stageText) == 94188);
+static_assert(offsetof(Stage, slotCommandBlock) == 94376);
 static_assert(offsetof(Stage, principalSlots) == 94620);
-static_assert(offsetof(Stage, joinAllowed) == 94892);
-static_assert(offsetof(Stage, joinBanner) == 94896);
-static_assert(offsetof(Stage, idleOverlay) == 95524);
-static_assert(offsetof(Stage, cue) == 203644);
+static_assert(offsetof(Stage, clearState) == 94640);
+static_assert(offsetof(Stage, exitFadeAlternate) == 94644);
+static_assert(offsetof(Stage, recoveryState) == 94648);
+static_assert(offsetof(Stage, recoveryTimer) == 94656);
+static_assert(offsetof(Stage, gameOverFlag) == 94664);
+static_assert(offsetof(Stage, overlayQuad) == 94668);
+static_assert(offsetof(Stage, joinInAllowed) == 94892);
+static_assert(offsetof(Stage, noticeDisplay) == 94896);
+static_assert(offsetof(Stage, eventSeen) == 95288);
+static_assert(offsetof(Stage, skipPromptTimer) == 95292);
+static_assert(offsetof(Stage, fastForwardFrames) == 95296);
+static_assert(offsetof(Stage, skipPrompt) == 95300);
+static_assert(offsetof(Stage, idleDisplay) == 95524);
+static_assert(offsetof(Stage, systemFlow) == 95832);
+static_assert(offsetof(Stage, dialogRequest) == 203600);
+static_assert(offsetof(Stage, noticeTimer) == 203628);
+static_assert(offsetof(Stage, noticeCue) == 203644);
+static_assert(offsetof(Stage, screenQuad) == 203656);
+static_assert(sizeof(Stage) == kStageSize);
 
-// A stage's fighter file lists (24 bytes, image data): list A is what the stage set-up requests,
-// list B the preload list. Each list is s16 fighter kinds; a negative kind names no file.
-struct StageFileRecord {
-  uint8_t principalsA;  // list A also takes the five principal kinds 2, 1, 3, 4, 5
+// A stage's fighter file lists (24 bytes, image data; also named StageFileRecord): the load group
+// is loaded when the stage is entered, the preload group in the background and adopted later.
+// Each group is a list of s16 fighter kinds (a negative kind names no file) and, when its flag is
+// set, the five principal kinds 2, 1, 3, 4, 5.
+struct StageFileList {
+  uint8_t loadPrincipal;
   uint8_t pad1[3];
-  be<uint32_t> listA;
-  be<int32_t> countA;
-  uint8_t principalsB;  // the same for list B
+  be<uint32_t> loadKinds;
+  be<int32_t> loadCount;  // 0 or negative: none
+  uint8_t preloadPrincipal;
   uint8_t pad13[3];
-  be<uint32_t> listB;
-  be<int32_t> countB;
+  be<uint32_t> preloadKinds;
+  be<int32_t> preloadCount;
 };
-static_assert(offsetof(StageFileRecord, principalsB) == 12);
-static_assert(sizeof(StageFileRecord) == 24);
+static_assert(offsetof(StageFileList, loadKinds) == 4);
+static_assert(offsetof(StageFileList, preloadPrincipal) == 12);
+static_assert(offsetof(StageFileList, preloadCount) == 20);
+static_assert(sizeof(StageFileList) == 24);
 
-inline constexpr GuestAddr kStageFileRecords = 0x829148D8;  // record address per stage index
-inline constexpr int32_t kStageIndices = 66;
+inline constexpr GuestAddr kStageFileLists = 0x829148D8;  // StageFileList address per stage type
+static_assert(kStageTypes == 66);  // the flow steps' count of stage types
+// Per stage type: the address of its stage file name (a zero-ended byte string), and the s8
+// resource-set entry that RequestResourceSetFiles is given (negative: none).
+inline constexpr GuestAddr kStageFileNames = 0x82914560;
+inline constexpr GuestAddr kStageResourceSetEntries = 0x829149E0;
+// The stage file name's prefix in display mode 1 (6 characters) and in the others (3), and its
+// extension (4).
+inline constexpr GuestAddr kStageFilePrefixMode1 = 0x8201DC4C;
+inline constexpr GuestAddr kStageFilePrefix = 0x8201DC48;
+inline constexpr GuestAddr kStageFileExtension = 0x8201993C;
+
+// Marks every held file for release, keeps what stage type `type` names (the players' fighters,
+// its file lists, its main and second file), takes over finished background loads, and releases
+// the rest. A type outside 0..65 rebuilds nothing.
+void RebuildResourceSetForStage(Guest g, int32_t type);
 
 // Requests the stage file, the layer file and the fighter files of stage `index` that the pack
 // lacks; a negative index or one past the table requests nothing.
@@ -202,8 +307,8 @@ struct StagePhaseRow {
   GuestAddr routine;
 };
 inline constexpr auto kStagePhases = std::to_array<StagePhaseRow>({
-    {0, Stage::RunLoadPhaseAddress},
-    {1, Stage::RunBuildPhaseAddress},
+    {0, Stage::PhaseLoadAddress},
+    {1, Stage::PhaseStartAddress},
     {2, AdvanceSceneStepUnlessSessionWaitAddress},
     {3, Stage::RunFadeInPhaseAddress},
     {4, Stage::RunTitlePhaseAddress},
@@ -250,63 +355,92 @@ static_assert(offsetof(StageTask, timer) == 20);
 static_assert(offsetof(StageTask, runs) == 36);
 static_assert(sizeof(StageTask) == 48);
 
-// 52 bytes at stage +86396.
-struct StageSpawnScript {
+// The stage's script task (52 bytes, at stage +86396 for the stage's whole life; also named
+// StageSpawnScript): walks the stage type's script records, brings in the fighters of each record's
+// items as the view advances, waits for events and takes over preloaded files. Plain storage: the
+// stage frees it without a destructor.
+struct StageScriptTask {
+  // The states of `state`.
+  enum State : int16_t {
+    kWaitHold = 0,     // until PlayWork's hold word is released (0)
+    kOpenRecord = 1,   // the next record, or kFinished after the last
+    kWalkItems = 2,    // the record's items as the view reaches them
+    kWaitEvent = 3,    // until the event result byte turns negative
+    kWaitClear = 4,    // until no fighter lives from the first enemy slot to slot 31
+    kAdoptFiles = 5,   // until the preload group is ready, then it is adopted
+    kFinished = 6,
+  };
+  static constexpr uint32_t kSlotRun = 0;
+
   be<uint32_t> vtable;
   be<uint32_t> stage;
-  StateLatch state;  // +8: 0..5
+  StateLatch state;  // +8
   uint8_t pad18[2];
-  be<uint32_t> waves;  // +20: the wave table, 0 = no script
-  be<int32_t> waveCount;
-  be<int32_t> wave;
-  be<int32_t> placement;
-  be<int32_t> scrollLeft;
-  be<int32_t> scrollRight;
-  be<uint32_t> word44;
-  uint8_t byte48;
+  be<uint32_t> records;     // +20: ScriptRecord array; 0 = the task does nothing
+  be<int32_t> recordCount;  // +24
+  be<int32_t> recordIndex;  // +28
+  be<int32_t> itemIndex;    // +32: the next item of the current record
+  be<int32_t> limit;        // +36: the current record's back limit (16.16)
+  be<int32_t> hold;         // +40: the current record's hold value
+  be<int32_t> counter;      // +44
+  uint8_t flag;             // +48
   uint8_t pad49[3];
 
-  QF_STATIC_ROUTINE(0x824E24E8, void, Start, GuestAddr script, GuestAddr waves, int32_t count);
-  // `script` is not read.
-  QF_STATIC_ROUTINE(0x824E2560, void, SpawnPlacement, GuestAddr script, GuestAddr placement);
+  QF_STATIC_ROUTINE(0x824E24E8, void, Start, GuestAddr task, GuestAddr records, int32_t count);
+  // Slot 0: one pass of the script (below); the stage update runs it in every pass of its world
+  // loop.
+  QF_STATIC_ROUTINE(0x824E6020, void, Run, GuestAddr task);
+  // The fighter an item describes; `task` is not read.
+  QF_STATIC_ROUTINE(0x824E2560, void, SpawnItem, GuestAddr task, GuestAddr item);
 };
-static_assert(offsetof(StageSpawnScript, waves) == 20);
-static_assert(offsetof(StageSpawnScript, word44) == 44);
-static_assert(sizeof(StageSpawnScript) == 52);
+static_assert(offsetof(StageScriptTask, records) == 20);
+static_assert(offsetof(StageScriptTask, limit) == 36);
+static_assert(offsetof(StageScriptTask, counter) == 44);
+static_assert(offsetof(StageScriptTask, flag) == 48);
+static_assert(sizeof(StageScriptTask) == kStageScriptTaskSize);
+inline constexpr GuestAddr kStageScriptTaskTable = 0x8201DA0C;
 
-struct WaveEntry {
-  be<int32_t> scrollLeft;
-  be<int32_t> scrollRight;
-  be<uint32_t> placements;
-  be<int32_t> placementCount;
+// One stretch of a stage's script (16 bytes, image data; also named WaveEntry). `limit` goes to
+// PlayWork's back limit (scroll_left), `hold` to its hold word (scroll_right).
+struct ScriptRecord {
+  be<int32_t> limit;  // 16.16, the unit of the view's left edge
+  be<int32_t> hold;
+  be<uint32_t> items;  // ScriptItem array
+  be<int32_t> itemCount;
 };
-static_assert(sizeof(WaveEntry) == 16);
+static_assert(sizeof(ScriptRecord) == 16);
 
-struct PlacementRecord {
+// One item of a script record (28 bytes, image data; also named PlacementRecord): a fighter to
+// bring in once the view reaches `x`, or one of the two pauses.
+struct ScriptItem {
+  static constexpr int32_t kWaitForEvent = 3;
+  static constexpr int32_t kAdoptFiles = 4;
   static constexpr int32_t kLeftOfView = 0x8000;
   static constexpr int32_t kRightOfView = 0x8001;
   static constexpr uint16_t kKeepGauge = 0xFFFF;
   static constexpr uint8_t kNoMarker = 255;
   static constexpr uint8_t kDefaultSide = 255;
 
-  be<int32_t> type;     // 3 and 4 are pauses of the run
-  be<int32_t> trigger;  // whole world units
-  be<int32_t> x;        // whole world units, or kLeftOfView / kRightOfView
-  be<int32_t> z;        // 16.16
+  be<int32_t> kind;    // kWaitForEvent, kAdoptFiles, any other value brings in a fighter
+  be<int32_t> x;       // the trigger position, whole world units
+  be<int32_t> spawnX;  // whole world units, or kLeftOfView / kRightOfView
+  be<int32_t> z;       // 16.16
   be<uint16_t> gaugeA;
   be<uint16_t> gaugeB;
   uint8_t slot;
   uint8_t level;  // the spawn record's stage code
   uint8_t side;
-  uint8_t kind;
+  uint8_t fighterKind;
   be<uint16_t> controller;
   uint8_t spawnValue;
   uint8_t marker;  // 1 or 3: marker kind 0; 255 none; others kind 2
 };
-static_assert(offsetof(PlacementRecord, gaugeA) == 16);
-static_assert(offsetof(PlacementRecord, slot) == 20);
-static_assert(offsetof(PlacementRecord, controller) == 24);
-static_assert(sizeof(PlacementRecord) == 28);
+static_assert(offsetof(ScriptItem, spawnX) == 8);
+static_assert(offsetof(ScriptItem, gaugeA) == 16);
+static_assert(offsetof(ScriptItem, slot) == 20);
+static_assert(offsetof(ScriptItem, fighterKind) == 23);
+static_assert(offsetof(ScriptItem, controller) == 24);
+static_assert(sizeof(ScriptItem) == 28);
 
 // The title card (296 bytes, at stage +86392 for the stage's whole life): a five-letter heading,
 // the stage number and its name, each part scaled and faded by its step (states 0 to 3; 4 when

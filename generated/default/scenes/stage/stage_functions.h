@@ -1,11 +1,12 @@
-// Function-table entries of the stage framework's message window and banner: the routines that
-// guest data or guest code reaches by address.
+// Function-table entries of the stage framework (the stage, its tasks, message window and banner):
+// the routines that guest data or guest code reaches by address.
 #pragma once
 
 #include <array>
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
@@ -33,8 +34,8 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(StageTask::GetMessageWindow),
     QF_ROUTINE_ENTRY(StageTask::EaseScrollWindow),
     QF_ROUTINE_ENTRY(StageTask::ReleaseScrollParticipants),
-    QF_ROUTINE_ENTRY(StageSpawnScript::Start),
-    QF_ROUTINE_ENTRY(StageSpawnScript::SpawnPlacement),
+    QF_ROUTINE_ENTRY(StageScriptTask::Start),
+    QF_ROUTINE_ENTRY(StageScriptTask::SpawnItem),
     QF_ROUTINE_ENTRY(Stage::RespawnPrincipalFighters),
     QF_ROUTINE_ENTRY(Stage::RunPhase),
     QF_ROUTINE_ENTRY(Stage::RunJoinPhase),
@@ -48,6 +49,17 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(StageTitleCard::Construct),
     QF_ROUTINE_ENTRY(StageTitleCard::Run),
     QF_ROUTINE_ENTRY(StageTitleCard::Draw),
+    QF_ROUTINE_ENTRY(Stage::Construct),
+    QF_ROUTINE_ENTRY(Stage::Destruct),
+    QF_ROUTINE_ENTRY(CreateStage),
+    QF_ROUTINE_ENTRY(Stage::StartFighterFileLoad),
+    QF_ROUTINE_ENTRY(Stage::IsFighterFileReady),
+    QF_ROUTINE_ENTRY(Stage::AdoptPreloadedFiles),
+    QF_ROUTINE_ENTRY(Stage::AdoptPreloadedFilesOfOwner),
+    QF_ROUTINE_ENTRY(Stage::PhaseLoad),
+    QF_ROUTINE_ENTRY(Stage::BuildStageFileName),
+    QF_ROUTINE_ENTRY(StageScriptTask::Run),
+    QF_ROUTINE_ENTRY(Stage::PhaseStart),
 });
 
 }  // namespace qf

@@ -1,6 +1,10 @@
-// The fighter files of a stage: the readiness of its preload list, the synchronous load of one
-// kind's file, and the requests for the files of a stage by index.
+// The fighter files of a stage: the per-kind routines (start a background load, test, adopt,
+// keep, load at once), the stage's preload group tested and adopted, and the requests for the
+// files of a stage by type.
+#include <string>
+
 #include "core/files/async_file_loader.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/files/resource_set.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
@@ -10,70 +14,131 @@
 #include "rex/logging.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "scenes/stage/stage_files.h"
 #include "world/fighters/fighter_broadcast.h"
 
 namespace qf {
 
 namespace {
 
-constexpr int32_t kStandInFor2 = 7;  // when bit 1 of the game state's word +964 is set
 constexpr int32_t kCompanionOf3 = 6;
-constexpr int32_t kMaxListEntries = 10000;
-constexpr int32_t kPrincipalKinds[] = {2, 1, 3, 4, 5};
+// Names a damaged pack lacks are reported once each, up to this many names.
+constexpr size_t kReportedNames = 64;
 
-int32_t FileKind(Guest g, int32_t kind) {
-  return kind == 2 && (GameStateView(g).words[3] & 2) ? kStandInFor2 : kind;
+GuestAddr FileListOf(Guest g, GuestAddr stage) {
+  return rex::CallVirtual<GuestAddr>(g, stage, Stage::kSlotGetFileList);
 }
 
-// A list count past kMaxListEntries is cut there (a damaged record), with one log line.
-int32_t ListCount(int32_t count) {
-  if (count > kMaxListEntries) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "stage file list of {} entries cut to {}", count,
-                 kMaxListEntries);
-    return kMaxListEntries;
-  }
-  return count;
+// The kind's own file, by its effective kind (the kind rules already applied).
+template <class Fn>
+auto WithFileName(Guest g, int32_t kind, Fn&& fn) {
+  StageNameString name(g);
+  BuildResourcePathFromTable(g, name.addr(), uint32_t(kind));
+  return fn(name.text());
 }
 
-// A standard string on the guest stack, released on every way out.
-class NameString {
- public:
-  explicit NameString(Guest g) : g_(g), frame_(g, sizeof(stl::String)) {
-    stl::String::Construct(g, frame_.addr());
+void StartOneFileLoad(Guest g, int32_t kind) {
+  StageNameString file(g);
+  BuildResourcePathFromTable(g, file.addr(), uint32_t(kind));
+  {
+    GuestAddr name = file.text();
+    GuestAddr set = GetResourcePack(g);
+    if (ResourceSet::HasFile(g, set, name)) return;
+    GuestAddr packed = FindMemberBlob(g, set, name);
+    if (!packed) {
+      static rex::OnceKeys<std::string> reported(kReportedNames);
+      std::string text = stl::String::Read(g, file.addr());
+      if (reported.First(text)) {
+        rex::SceneLog().warn("fighter file {} is not in the pack; its load is not started", text);
+      }
+      return;
+    }
+    NamedBufferCacheLoad(g, packed, -1, name);
   }
-  ~NameString() { stl::String::Destruct(g_, frame_.addr()); }
-  GuestAddr addr() const { return frame_.addr(); }
+}
 
- private:
-  Guest g_;
-  rex::GuestStackFrame frame_;
-};
-
-GuestAddr FileRecordOf(Guest g, GuestAddr stage) {
-  return rex::CallVirtual<GuestAddr>(g, stage, Stage::kSlotFileRecord);
+bool IsOneFileReady(Guest g, int32_t kind) {
+  return WithFileName(g, kind, [&](GuestAddr name) {
+    return ResourceSet::HasFile(g, GetResourcePack(g), name) || FileLoaderIsReady(g, name);
+  });
 }
 
 }  // namespace
 
+int32_t EffectiveFighterKind(Guest g, int32_t kind) {
+  constexpr int32_t kStandInFor2 = 7;
+  return kind == 2 && (GameStateView(g).words[3] & 2) ? kStandInFor2 : kind;
+}
+
+int32_t StageListCount(int32_t count) {
+  if (count > kMaxStageListEntries) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "stage file list of {} entries cut to {}", count,
+                 kMaxStageListEntries);
+    return kMaxStageListEntries;
+  }
+  return count;
+}
+
+void ForEachFighterFile(Guest g, int32_t kind, const std::function<void(int32_t)>& fn) {
+  if (kind < 0) return;
+  fn(EffectiveFighterKind(g, kind));
+  if (kind == 3) fn(kCompanionOf3);
+}
+
+StageNameString::StageNameString(Guest g) : g_(g), frame_(g, sizeof(stl::String)) {
+  stl::String::Construct(g, frame_.addr());
+}
+StageNameString::~StageNameString() { stl::String::Destruct(g_, frame_.addr()); }
+GuestAddr StageNameString::text() const { return stl::String::Data(g_, frame_.addr()); }
+
+void Stage::StartFighterFileLoad(Guest g, int32_t kind) {
+  ForEachFighterFile(g, kind, [g](int32_t k) { StartOneFileLoad(g, k); });
+}
+
+void Stage::AdoptFighterFile(Guest g, int32_t kind) {
+  ForEachFighterFile(g, kind, [g](int32_t k) {
+    WithFileName(g, k, [g](GuestAddr name) { ResourceSet::AddCachedFile(g, GetResourcePack(g), name); });
+  });
+}
+
+void Stage::KeepFighterFile(Guest g, int32_t kind) {
+  ForEachFighterFile(g, kind, [g](int32_t k) {
+    WithFileName(g, k, [g](GuestAddr name) {
+      GuestAddr set = GetResourcePack(g);
+      if (ResourceSet::HasFile(g, set, name)) ResourceSet::SetFileFlag(g, set, name, 0);
+    });
+  });
+}
+
+uint32_t Stage::IsFighterFileReady(Guest g, GuestAddr, int32_t kind) {
+  bool ready = true;
+  ForEachFighterFile(g, kind, [&](int32_t k) {
+    if (ready) ready = IsOneFileReady(g, k);  // kind 6 is asked only once kind 3 is ready
+  });
+  return ready ? 1 : 0;
+}
+
+void Stage::LoadFighterFileNow(Guest g, GuestAddr, int32_t kind) {
+  ForEachFighterFile(g, kind, [g](int32_t k) {
+    WithFileName(g, k, [g](GuestAddr name) {
+      LoadPackMemberSync(g, GetResourcePack(g), name);  // unless the set holds it
+    });
+  });
+}
+
 uint32_t Stage::ArePreloadFilesReady(Guest g, GuestAddr s) {
-  GuestAddr rec = FileRecordOf(g, s);
-  if (!rec) return 1;  // no record: nothing to wait for
-  if (g.ref<StageFileRecord>(rec).principalsB) {
+  GuestAddr list = FileListOf(g, s);
+  if (!list) return 1;  // no list: nothing to wait for
+  if (g.ref<StageFileList>(list).preloadPrincipal) {
     for (int32_t kind : kPrincipalKinds) {
       if (!IsFighterFileReady(g, s, kind)) return 0;
     }
   }
   for (int32_t i = 0;; ++i) {
-    rec = FileRecordOf(g, s);  // asked again for every entry
-    if (!rec || i >= ListCount(g.ref<StageFileRecord>(rec).countB)) break;
-    int32_t kind = int16_t(g.u16(g.ref<StageFileRecord>(rec).listB + 2 * uint32_t(i)));
-    if (kind < 0) continue;
-    NameString name(g);
-    BuildResourcePathFromTable(g, name.addr(), uint32_t(FileKind(g, kind)));
-    bool ready = ResourceSet::HasFile(g, GetResourcePack(g), name.addr()) ||
-                 FileLoaderIsReady(g, name.addr());
-    if (ready && kind == 3) ready = IsFighterFileReady(g, s, kCompanionOf3) != 0;
-    if (!ready) return 0;
+    list = FileListOf(g, s);  // asked again for every entry
+    if (!list || i >= StageListCount(g.ref<StageFileList>(list).preloadCount)) break;
+    int32_t kind = int16_t(g.u16(g.ref<StageFileList>(list).preloadKinds + 2 * uint32_t(i)));
+    if (!IsFighterFileReady(g, s, kind)) return 0;
   }
   return 1;
 }
@@ -82,51 +147,60 @@ uint32_t Stage::ArePreloadFilesReadyOfOwner(Guest g, GuestAddr owner) {
   return ArePreloadFilesReady(g, g.ref<StageTask>(owner).stage);
 }
 
-void Stage::LoadFighterFileNow(Guest g, GuestAddr s, int32_t kind) {
-  if (kind < 0) return;
-  {
-    NameString name(g);
-    BuildResourcePathFromTable(g, name.addr(), uint32_t(FileKind(g, kind)));
-    LoadPackMemberSync(g, GetResourcePack(g), name.addr());  // unless the set holds it
+void Stage::AdoptPreloadedFiles(Guest g, GuestAddr s) {
+  GuestAddr list = FileListOf(g, s);
+  if (!list) return;
+  if (g.ref<StageFileList>(list).preloadPrincipal) {
+    for (int32_t kind : kPrincipalKinds) AdoptFighterFile(g, kind);
   }
-  if (kind == 3) LoadFighterFileNow(g, s, kCompanionOf3);
+  for (int32_t i = 0;; ++i) {
+    list = FileListOf(g, s);  // asked again for every entry
+    if (!list || i >= StageListCount(g.ref<StageFileList>(list).preloadCount)) break;
+    AdoptFighterFile(g, int16_t(g.u16(g.ref<StageFileList>(list).preloadKinds + 2 * uint32_t(i))));
+  }
 }
 
-void RequestResourceSetFiles(Guest g, int32_t index) {
-  if (index < 0) return;
-  if (index >= kStageIndices) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "no files requested for stage index {}: indices are 0 to {}",
-                 index, kStageIndices - 1);
+void Stage::AdoptPreloadedFilesOfOwner(Guest g, GuestAddr owner) {
+  AdoptPreloadedFiles(g, g.ref<StageTask>(owner).stage);
+}
+
+void ForEachListedKind(Guest g, GuestAddr list, bool preload,
+                       const std::function<void(int32_t)>& fn) {
+  if (!list) return;
+  const StageFileList& l = g.ref<StageFileList>(list);
+  if (preload ? l.preloadPrincipal : l.loadPrincipal) {
+    for (int32_t kind : kPrincipalKinds) fn(kind);
+  }
+  GuestAddr kinds = preload ? l.preloadKinds : l.loadKinds;
+  int32_t count = StageListCount(preload ? l.preloadCount : l.loadCount);
+  for (int32_t i = 0; i < count; ++i) fn(int16_t(g.u16(kinds + 2 * uint32_t(i))));
+}
+
+void RequestResourceSetFiles(Guest g, int32_t type) {
+  if (type < 0) return;
+  if (type >= kStageTypes) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "no files requested for stage type {}: types are 0 to {}",
+                 type, kStageTypes - 1);
     return;
   }
   GuestAddr pack = GetResourcePack(g);
   {
-    NameString name(g);
-    Stage::BuildStageFileName(g, name.addr(), index);
-    if (!ResourceSet::MainFileNameEquals(g, pack, name.addr())) FileLoaderAddRequest(g, name.addr());
+    StageNameString name(g);
+    Stage::BuildStageFileName(g, name.addr(), type);
+    if (!ResourceSet::MainFileNameEquals(g, pack, name.text())) FileLoaderAddRequest(g, name.text());
   }
   {
-    NameString name(g);
-    ComposeSecondResourceFileName(g, name.addr(), index);
+    StageNameString name(g);
+    ComposeSecondResourceFileName(g, name.addr(), type);
     if (stl::String::Length(g, name.addr()) != 0 &&
-        !ResourceSet::SecondFileNameEquals(g, pack, name.addr())) {
-      FileLoaderAddRequest(g, name.addr());
+        !ResourceSet::SecondFileNameEquals(g, pack, name.text())) {
+      FileLoaderAddRequest(g, name.text());
     }
   }
-  GuestAddr rec = g.u32(kStageFileRecords + 4 * uint32_t(index));
-  if (!rec) return;
-  auto request_list = [&](bool principals, GuestAddr list, int32_t count) {
-    if (principals) {
-      for (int32_t kind : kPrincipalKinds) Stage::RequestFighterFile(g, kind);
-    }
-    count = ListCount(count);
-    for (int32_t i = 0; i < count; ++i) {
-      Stage::RequestFighterFile(g, int16_t(g.u16(list + 2 * uint32_t(i))));
-    }
-  };
-  const StageFileRecord r = g.ref<StageFileRecord>(rec);
-  request_list(r.principalsA != 0, r.listA, r.countA);
-  request_list(r.principalsB != 0, r.listB, r.countB);
+  GuestAddr list = g.u32(kStageFileLists + 4 * uint32_t(type));
+  auto start = [g](int32_t kind) { Stage::StartFighterFileLoad(g, kind); };
+  ForEachListedKind(g, list, false, start);
+  ForEachListedKind(g, list, true, start);
 }
 
 }  // namespace qf

@@ -1,4 +1,4 @@
-// The stage event task base and the scroll window, the spawn script's start and placement spawn,
+// The stage event task base and the scroll window, the script task's start and item spawn,
 // the principal fighters' respawn, and the stage's phase sequence around the phase routines.
 #include <cstdlib>
 
@@ -22,6 +22,7 @@
 #include "rex/ppc/guest.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
+#include "scenes/stage/stage_files.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter.h"
@@ -79,7 +80,7 @@ void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset)
   task.runsWord = 0;
   task.runsLimit = 0;
   task.stage = stage;
-  if (reset & 0xFF) Stage::ClearSlotCommandBlock(g, stage + offsetof(Stage, slotCommands));
+  if (reset & 0xFF) Stage::ClearSlotCommandBlock(g, stage + offsetof(Stage, slotCommandBlock));
   for (uint32_t slot = 0; slot < kTaskClearedSlots; ++slot) {
     if (GuestAddr f = SlotFighter(g, slot)) g.ref<GameObject>(f).small.box_lists = 0;
   }
@@ -90,7 +91,7 @@ GuestAddr StageTask::GetMessageWindow(Guest g, GuestAddr t) {
 }
 
 void StageTask::EaseScrollWindow(Guest g, GuestAddr t) {
-  ScrollWindow& w = StageOf(g, t).slotCommands.scroll;
+  ScrollWindow& w = StageOf(g, t).slotCommandBlock.scroll;
   EaseTowards(w.currentCentre, w.targetCentre, w.centreSpeed, kCentreSpeed);
   EaseTowards(w.currentHalfWidth, w.targetHalfWidth, w.halfWidthSpeed, kHalfWidthSpeed);
   PlayWork& p = g.ref<PlayWork>(GetPlayWork(g));
@@ -100,7 +101,7 @@ void StageTask::EaseScrollWindow(Guest g, GuestAddr t) {
 }
 
 void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
-  const uint8_t* list = StageOf(g, t).slotCommands.participants;
+  const uint8_t* list = StageOf(g, t).slotCommandBlock.participants;
   uint32_t j = 0;
   for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
     // Entries of slots below this one belong to fighters that are gone: passed over, so that
@@ -118,32 +119,32 @@ void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
   }
 }
 
-// --- Spawn script -------------------------------------------------------------------------------
+// --- Script task --------------------------------------------------------------------------------
 
-void StageSpawnScript::Start(Guest g, GuestAddr s, GuestAddr waves, int32_t count) {
-  StageSpawnScript& script = g.ref<StageSpawnScript>(s);
-  script.waves = 0;
-  if (!waves || !count) return;
-  StateLatchInit(g, s + offsetof(StageSpawnScript, state), 0);
-  StageSpawnScript& started = g.ref<StageSpawnScript>(s);
-  started.waves = waves;
-  started.waveCount = count;
-  started.wave = 0;
-  started.placement = 0;
-  started.scrollLeft = 0;
-  started.scrollRight = 0;
-  started.word44 = 0;
-  started.byte48 = 0;
-  if (count > 0) g.ref<PlayWork>(GetPlayWork(g)).scroll_left = g.ref<WaveEntry>(waves).scrollLeft;
+void StageScriptTask::Start(Guest g, GuestAddr t, GuestAddr records, int32_t count) {
+  StageScriptTask& task = g.ref<StageScriptTask>(t);
+  task.records = 0;
+  if (!records || !count) return;
+  StateLatchInit(g, t + offsetof(StageScriptTask, state), 0);
+  StageScriptTask& started = g.ref<StageScriptTask>(t);
+  started.records = records;
+  started.recordCount = count;
+  started.recordIndex = 0;
+  started.itemIndex = 0;
+  started.limit = 0;
+  started.hold = 0;
+  started.counter = 0;
+  started.flag = 0;
+  if (count > 0) g.ref<PlayWork>(GetPlayWork(g)).scroll_left = g.ref<ScriptRecord>(records).limit;
 }
 
-void StageSpawnScript::SpawnPlacement(Guest g, GuestAddr, GuestAddr placement) {
+void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   constexpr int32_t kMargin = 0xC00000;  // 192.0 beyond the view
   constexpr uint8_t kFreeKind = 20;      // placed where its record says, even inside the view
   rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
   GuestAddr rec = frame.addr();
   ClearSpawnRecord(g, rec);
-  const PlacementRecord p = g.ref<PlacementRecord>(placement);
+  const ScriptItem p = g.ref<ScriptItem>(item);
   SpawnRecord& r = g.ref<SpawnRecord>(rec);
   r.flags = 0;
   r.level = p.level;
@@ -154,22 +155,22 @@ void StageSpawnScript::SpawnPlacement(Guest g, GuestAddr, GuestAddr placement) {
   int32_t left = int32_t(uint32_t(view.edge_left.get()) - uint32_t(kMargin));
   int32_t right = int32_t(uint32_t(view.edge_right.get()) + uint32_t(kMargin));
   int32_t x;
-  if (p.x == PlacementRecord::kLeftOfView) {
+  if (p.spawnX == ScriptItem::kLeftOfView) {
     x = left;
-  } else if (p.x == PlacementRecord::kRightOfView) {
+  } else if (p.spawnX == ScriptItem::kRightOfView) {
     x = right;
   } else {
-    x = int32_t(uint32_t(p.x.get()) << 16);
-    if (p.kind != kFreeKind && x > left && x < right) x = left;
+    x = int32_t(uint32_t(p.spawnX.get()) << 16);
+    if (p.fighterKind != kFreeKind && x > left && x < right) x = left;
   }
-  if (r.team != PlacementRecord::kDefaultSide) r.flags = r.flags | SpawnRecord::kFlagKeepTeam;
-  GuestAddr f = SpawnFighter(g, rec, p.kind, p.slot, x, p.z);
+  if (r.team != ScriptItem::kDefaultSide) r.flags = r.flags | SpawnRecord::kFlagKeepTeam;
+  GuestAddr f = SpawnFighter(g, rec, p.fighterKind, p.slot, x, p.z);
   if (!f) return;
-  if (p.gaugeA != PlacementRecord::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
-  if (p.gaugeB != PlacementRecord::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
+  if (p.gaugeA != ScriptItem::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
+  if (p.gaugeB != ScriptItem::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
   g.ref<GameObject>(f).small.box_lists = 255;
   if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte_14) Actor(g, f).gauge_a = 0;
-  if (p.marker == PlacementRecord::kNoMarker) return;
+  if (p.marker == ScriptItem::kNoMarker) return;
   if (p.marker == 1 || p.marker == 3) {
     CreateAttachedDisplayKind0(g, f);
   } else {
@@ -181,7 +182,6 @@ void StageSpawnScript::SpawnPlacement(Guest g, GuestAddr, GuestAddr placement) {
 
 void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t x, int32_t z) {
   constexpr uint32_t kCompanionKind = 3;
-  constexpr uint32_t kStandInKind2 = 7;
   rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
   GuestAddr rec = frame.addr();
   ClearSpawnRecord(g, rec);
@@ -189,7 +189,6 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
   r.level = code;
   r.flags = 0;
   r.controller = 0;
-  bool stand_in = (GameStateView(g).words[3] & 2) != 0;
   for (uint32_t kind : {1u, 2u, 4u, 5u, 3u}) {
     uint32_t slot = uint32_t(g.ref<Stage>(s).principalSlots[kind - 1].get());
     if (slot >= kStageFighterSlots) {
@@ -198,7 +197,7 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
       continue;
     }
     if (SlotFighter(g, slot)) continue;
-    uint32_t spawned = kind == 2 && stand_in ? kStandInKind2 : kind;
+    uint32_t spawned = uint32_t(EffectiveFighterKind(g, int32_t(kind)));
     GuestAddr f = SpawnFighter(g, rec, spawned, slot, x, z);
     if (kind == kCompanionKind) SpawnCompanionFighter(g, f, x, z);
   }
@@ -207,8 +206,8 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
 // --- Phases -------------------------------------------------------------------------------------
 
 uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
-  StateLatchCommit(g, s + offsetof(Stage, phase));
-  int16_t phase = g.ref<Stage>(s).phase.current;
+  StateLatchCommit(g, s + offsetof(Stage, scene.phase));
+  int16_t phase = g.ref<Stage>(s).scene.phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
   return rex::CallGuest<uint32_t>(g, kStagePhases[size_t(phase)].routine, s);
 }
@@ -216,23 +215,23 @@ uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
 uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
   constexpr int32_t kBannerFrames = 20;
   constexpr int32_t kJoinSound = 335;
-  if (g.ref<Stage>(s).phase.changed) {
-    Hud::Hide(g, s + offsetof(Stage, hud), 0);
+  if (g.ref<Stage>(s).scene.phase.changed) {
+    Hud::Hide(g, s + offsetof(Stage, scene.hud), 0);
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
-    CueStopAndRelease(g, s + offsetof(Stage, cue));
+    CueStopAndRelease(g, s + offsetof(Stage, noticeCue));
     if (SessionServiceExists(g)) {
-      g.ref<Stage>(s).phase.pending = 11;
+      g.ref<Stage>(s).scene.phase.pending = 11;
       return 0;
     }
     Stage& st = g.ref<Stage>(s);
-    st.countdown.count = kBannerFrames;
-    st.countdown.total = kBannerFrames;
-    DisplayObject55::Show(g, s + offsetof(Stage, joinBanner));
+    st.scene.sceneTimer.count = kBannerFrames;
+    st.scene.sceneTimer.total = kBannerFrames;
+    DisplayObject55::Show(g, s + offsetof(Stage, noticeDisplay));
     RequestSoundById(g, kJoinSound, 0);
   }
-  if (DisplayObject55::IsShown(g, s + offsetof(Stage, joinBanner))) {
-    g.ref<Stage>(s).phase.pending = 10;
+  if (DisplayObject55::IsShown(g, s + offsetof(Stage, noticeDisplay))) {
+    g.ref<Stage>(s).scene.phase.pending = 10;
     return 0;
   }
   return 1;
@@ -240,10 +239,10 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
 
 uint32_t Stage::RunExitPhase(Guest g, GuestAddr s) {
   Stage& st = g.ref<Stage>(s);
-  if (st.result == 0) st.result = 1;
-  int32_t r = st.result;
+  if (st.scene.base.exit_code == 0) st.scene.base.exit_code = 1;
+  int32_t r = int32_t(st.scene.base.exit_code.get());
   SoundStopAll(g, (r == 1 || r == 3 || r == 4) ? 0 : 1);
-  GuestAddr holder = g.ref<Stage>(s).holder;
+  GuestAddr holder = g.ref<Stage>(s).scene.base.base.holder;
   if (!holder) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "stage result {} not handed back: the stage has no holder",
                  r);
@@ -256,7 +255,7 @@ uint32_t Stage::RunExitPhase(Guest g, GuestAddr s) {
 uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
   constexpr uint32_t kJoinButton = 0x00400000;  // START newly pressed
   if (DisplayFlagsAnyOf0And3(g)) return 1;
-  if (!g.ref<Stage>(s).joinAllowed) return 1;
+  if (!g.ref<Stage>(s).joinInAllowed) return 1;
   GuestAddr setup = GetPlayerSetup(g);
   int32_t own = PlayerSetup::GetPad(g, setup, 0);
   for (uint32_t pad = 0; pad < 4; ++pad) {
@@ -264,7 +263,7 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
     if (!(g.u32(GetPadRecord(g, pad)) & kJoinButton)) continue;
     PlayerSetup::SetPad(g, setup, 1, uint8_t(pad));
     g.ref<PlayerSetup>(setup).pads_saved = 0;
-    g.ref<Stage>(s).phase.pending = SessionServiceExists(g) ? 8 : 9;
+    g.ref<Stage>(s).scene.phase.pending = SessionServiceExists(g) ? 8 : 9;
     return 0;
   }
   if (!SessionServiceExists(g)) return 1;
@@ -276,7 +275,7 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
   if (SessionServiceSlot11IsOne(g) && SessionServiceGetMemberCount(g) >= 2 &&
       !SessionServiceSlot22Check(g)) {
     PlayerSetup::SetPad(g, setup, 1, 1);
-    g.ref<Stage>(s).phase.pending = 9;
+    g.ref<Stage>(s).scene.phase.pending = 9;
     return 0;
   }
   return 1;
@@ -285,7 +284,7 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
 void Stage::UpdateIdleOverlay(Guest g, GuestAddr s) {
   constexpr uint32_t kSlotOverlayUpdate = 9;
   if (GameStateView(g).stage_event != 0) return;
-  GuestAddr overlay = s + offsetof(Stage, idleOverlay);
+  GuestAddr overlay = s + offsetof(Stage, idleDisplay);
   rex::CallVirtual<void>(g, overlay, kSlotOverlayUpdate);
   RegisterDrawable(g, overlay);
 }

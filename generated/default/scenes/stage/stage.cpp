@@ -1,0 +1,194 @@
+// The stage object: its construction on the game-play scene, its destruction, and the intro and
+// script task it owns as plain storage.
+#include "scenes/stage/stage.h"
+
+#include "core/drawing/fader.h"
+#include "core/flow/system_flow.h"
+#include "core/image_constants.h"
+#include "core/maths/vector_setters.h"
+#include "core/packs/resource_pack.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/save_blocks.h"
+#include "core/sound/cue_slot.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "world/display/display_construction.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint32_t kFaderLayer = 7;
+constexpr int32_t kFaderSortKey = -9;
+constexpr uint32_t kStageTextLayer = 12;
+constexpr uint32_t kGameOverLayer = 11;
+constexpr uint32_t kOverlayBlock = 88;  // of the main pack: the game-over picture
+constexpr uint32_t kScreenQuadLayer = 12;
+constexpr uint32_t kProgressWords = 2;  // the choice flag words, 64 flags
+
+Stage& S(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
+
+// A new, idle script task of `stage`, or 0 without memory.
+GuestAddr NewScriptTask(Guest g, GuestAddr stage) {
+  GuestAddr t = crt::OperatorNew(g, kStageScriptTaskSize);
+  if (!t) return 0;
+  crt::Memset(g, t, 0, kStageScriptTaskSize);
+  StageScriptTask& task = g.ref<StageScriptTask>(t);
+  task.vtable = kStageScriptTaskTable;
+  task.stage = stage;
+  StateLatchInit(g, t + offsetof(StageScriptTask, state), 0);
+  return t;
+}
+
+GuestAddr NewIntro(Guest g, GuestAddr stage) {
+  GuestAddr card = crt::OperatorNew(g, sizeof(StageTitleCard));
+  if (card) StageTitleCard::Construct(g, card, stage);
+  return card;
+}
+
+}  // namespace
+
+GuestAddr Stage::Construct(Guest g, GuestAddr s) {
+  crt::Memset(g, s, 0, sizeof(Stage));
+  GamePlayScene::Construct(g, s);
+  BindClassTableSlot(g, kStageTable, 0, &rex::GuestEntry<&Stage::DeletingDestructor>);
+  S(g, s).scene.base.base.vtable = kStageTable;
+  StateLatchInit(g, s + offsetof(Stage, stepLatch), 0);
+  TimedCallbackSlot::Init(g, s + offsetof(Stage, stepTimer));
+
+  MessageWindow::Construct(g, s + offsetof(Stage, messageWindow));
+  StageBanner::Construct(g, s + offsetof(Stage, banner));
+  FaderInit(g, s + offsetof(Stage, stageFader));
+  TextObjectConstruct(g, s + offsetof(Stage, stageText));
+  ClearSlotCommandBlock(g, s + offsetof(Stage, slotCommandBlock));
+  GraphicsObjectQuad::Construct(g, s + offsetof(Stage, overlayQuad));
+  DisplayObject55::Construct(g, s + offsetof(Stage, noticeDisplay));
+  ConstructDisplayClass<51>(g, s + offsetof(Stage, skipPrompt));
+  ConstructDisplayClass<52>(g, s + offsetof(Stage, idleDisplay));
+  SystemFlow::Construct(g, s + offsetof(Stage, systemFlow));
+  InitDialogRequest(g, s + offsetof(Stage, dialogRequest));
+  TimedCallbackSlot::Init(g, s + offsetof(Stage, noticeTimer));
+  CueSlotInit(g, s + offsetof(Stage, noticeCue));
+  QuadSpriteB::Construct(g, s + offsetof(Stage, screenQuad));
+
+  PlayerSetup::SavePads(g, GetPlayerSetup(g));
+
+  Stage& st = S(g, s);
+  for (auto& slot : st.principalSlots) slot = 0;
+  st.clearState = 0;
+  st.exitFadeAlternate = 0;
+  st.exitFadeCue = 0;
+  for (int k = 0; k < 2; ++k) {
+    st.recoveryState[k] = 0;
+    st.recoveryTimer[k] = 0;
+  }
+  st.gameOverFlag = 0;
+  st.eventSeen = 0;
+  st.skipPromptTimer = 0;
+  st.fastForwardFrames = 0;
+  st.joinInAllowed = 0;
+
+  // Without memory the stage lives on without the object: the update and the draw skip it.
+  GuestAddr intro = NewIntro(g, s);
+  if (!intro) REX_LOG_ONCE(rex::SceneLog(), warn, "stage intro not allocated: the stage has none");
+  S(g, s).intro = intro;
+  GuestAddr task = NewScriptTask(g, s);
+  if (!task) REX_LOG_ONCE(rex::SceneLog(), warn, "stage script task not allocated: no script runs");
+  S(g, s).scriptTask = task;
+  S(g, s).eventTask = 0;
+
+  const float low = g.f32(addr::kCoordLow);
+  const float high = g.f32(addr::kCoordHigh);
+  GuestAddr fader = s + offsetof(Stage, stageFader);
+  FaderSetDrawLayer(g, fader, kFaderLayer);
+  FaderSetSortKey(g, fader, kFaderSortKey);
+  FaderFadeToColour(g, fader, 0, low, low, low, high);
+
+  TextObject& text = S(g, s).stageText;
+  text.layer = kStageTextLayer;
+  text.shadow = 1;  // both draw-mode bytes
+  text.outline = 1;
+  text.shadow_x = g.f32(addr::kKernelFactor);
+  text.shadow_y = g.f32(addr::kKernelFactor);
+
+  GuestAddr overlay = s + offsetof(Stage, overlayQuad);
+  rex::CallVirtual<void>(g, overlay, GraphicsObject::kSlotCreateTexturesFromImageFile,
+                         MainPackBlock(g, GetResourcePack(g), kOverlayBlock));
+  GraphicsObjectQuad& quad = S(g, s).overlayQuad;
+  quad.scale.x = g.f32(addr::kHalf);
+  quad.scale.y = g.f32(addr::kHalf);
+  quad.base.layer = kGameOverLayer;
+  quad.position.x = g.f32(addr::kScreenCentreX);
+  quad.position.y = g.f32(addr::kScreenCentreY);
+  quad.base.colour_a[3] = low;  // the level the game-over phases raise
+
+  // The panel: layer 12, the rectangle at (0, 0) of size (1, 1), opaque black over clear edges.
+  QuadSpriteB& panel = S(g, s).screenQuad;
+  panel.header.layer = kScreenQuadLayer;
+  panel.rectangle.position.x = low;
+  panel.rectangle.position.y = low;
+  panel.rectangle.size.x = high;
+  panel.rectangle.size.y = high;
+  {
+    rex::GuestStackFrame frame(g, sizeof(Vec4));
+    GuestAddr panel_at = s + offsetof(Stage, screenQuad);
+    Set4Floats(g, frame.addr(), low, low, low, high);
+    QuadSpriteB::SetColour(g, panel_at, frame.addr());
+    Set4Floats(g, frame.addr(), low, low, low, low);
+    QuadSpriteB::SetTopColour(g, panel_at, frame.addr());
+    QuadSpriteB::SetBottomColour(g, panel_at, frame.addr());
+  }
+  S(g, s).screenQuad.rectangle.scale.x = high;
+  S(g, s).screenQuad.rectangle.scale.y = g.f32(addr::kHalf);
+
+  const GameState& gs = GameStateView(g);
+  uint32_t chosen = uint32_t(gs.slot_entries[1] >= 0) + uint32_t(gs.slot_entries[2] >= 0);
+  S(g, s).joinInAllowed = chosen == 2 ? 0 : 1;
+
+  const ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
+  GameState& state = GameStateView(g);
+  for (uint32_t k = 0; k < kProgressWords; ++k) state.flag_words[k] = progress.kind_bits[k];
+  return s;
+}
+
+void Stage::Destruct(Guest g, GuestAddr s) {
+  S(g, s).scene.base.base.vtable = kStageTable;
+  if (GuestAddr intro = S(g, s).intro) {
+    TextObjectDestruct(g, intro + offsetof(StageTitleCard, text));
+    crt::OperatorDelete(g, intro);
+    S(g, s).intro = 0;
+  }
+  for (GuestAddr task : {GuestAddr(S(g, s).scriptTask), GuestAddr(S(g, s).eventTask)}) {
+    if (task) crt::OperatorDelete(g, task);  // plain storage: no task destructor runs
+  }
+  S(g, s).scriptTask = 0;
+  S(g, s).eventTask = 0;
+  PlayerSetup::RestorePads(g, GetPlayerSetup(g));
+
+  QuadSprite::Destruct(g, s + offsetof(Stage, screenQuad));
+  CueStopAndRelease(g, s + offsetof(Stage, noticeCue));
+  SystemFlow::Destruct(g, s + offsetof(Stage, systemFlow));
+  GraphicsObject::Destruct(g, s + offsetof(Stage, idleDisplay));
+  GraphicsObject::Destruct(g, s + offsetof(Stage, skipPrompt));
+  QuadSprite::Destruct(g, s + uint32_t(offsetof(Stage, noticeDisplay) +
+                                       offsetof(DisplayObject55, backdrop)));
+  GraphicsObject::Destruct(g, s + offsetof(Stage, noticeDisplay));
+  GraphicsObject::Destruct(g, s + offsetof(Stage, overlayQuad));
+  TextObjectDestruct(g, s + offsetof(Stage, stageText));
+  QuadSprite::Destruct(g, s + uint32_t(offsetof(Stage, stageFader) + offsetof(Fader, quad)));
+  StageBanner::Destruct(g, s + offsetof(Stage, banner));
+  MessageWindow::Destruct(g, s + offsetof(Stage, messageWindow));
+  GamePlayScene::Destruct(g, s);
+}
+
+GuestAddr Stage::DeletingDestructor(Guest g, GuestAddr s, uint32_t flags) {
+  Destruct(g, s);
+  if (flags & 1) crt::OperatorDelete(g, s);
+  return s;
+}
+
+}  // namespace qf

@@ -1,0 +1,134 @@
+// The stage's script task: one pass over its state machine each world pass of the stage update,
+// and the back limit of the view kept in step while no event runs.
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/timing/state_latch.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "scenes/stage/stage.h"
+
+namespace qf {
+
+namespace {
+
+// Items and records come from the image: a pass that has not stopped by then stops (logged).
+constexpr int kMaxPasses = 10000;
+constexpr int32_t kLastSlot = 31;
+
+StageScriptTask& T(Guest g, GuestAddr t) { return g.ref<StageScriptTask>(t); }
+
+const ScriptRecord& RecordOf(Guest g, GuestAddr t) {
+  const StageScriptTask& task = T(g, t);
+  return g.ref<ScriptRecord>(task.records + sizeof(ScriptRecord) * uint32_t(task.recordIndex.get()));
+}
+
+// A record whose item list is 0 has no items.
+int32_t ItemCount(const ScriptRecord& rec) { return rec.items ? int32_t(rec.itemCount) : 0; }
+
+void Request(Guest g, GuestAddr t, int16_t state) { T(g, t).state.pending = state; }
+
+// The first enemy slot is GameState's byte +946, which every scene start sets to 7.
+int32_t FirstEnemySlot(Guest g) { return GameStateView(g).scene_byte; }
+
+// One state's action: true when it requested a state (the loop runs again), false to stop.
+bool Step(Guest g, GuestAddr t) {
+  using S = StageScriptTask;
+  StateLatchCommit(g, t + offsetof(StageScriptTask, state));
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  switch (T(g, t).state.current) {
+    case S::kWaitHold:
+      if (view.scroll_right != 0) return false;  // the hold word
+      T(g, t).counter = 0;
+      T(g, t).flag = 0;
+      Request(g, t, S::kOpenRecord);
+      return true;
+    case S::kOpenRecord: {
+      if (T(g, t).recordIndex >= T(g, t).recordCount) {
+        Request(g, t, S::kFinished);
+        return true;
+      }
+      const ScriptRecord& rec = RecordOf(g, t);
+      StageScriptTask& task = T(g, t);
+      task.itemIndex = 0;
+      task.limit = rec.limit.get();
+      task.hold = rec.hold.get();
+      view.scroll_right = task.hold.get();
+      Request(g, t, S::kWalkItems);
+      return true;
+    }
+    case S::kWalkItems: {
+      const ScriptRecord& rec = RecordOf(g, t);
+      StageScriptTask& task = T(g, t);
+      if (task.itemIndex >= ItemCount(rec)) {
+        task.recordIndex = task.recordIndex + 1;
+        Request(g, t, S::kWaitClear);
+        return true;
+      }
+      GuestAddr item = rec.items + sizeof(ScriptItem) * uint32_t(task.itemIndex.get());
+      const ScriptItem& it = g.ref<ScriptItem>(item);
+      if (it.kind == ScriptItem::kAdoptFiles) {
+        task.itemIndex = task.itemIndex + 1;
+        Request(g, t, S::kAdoptFiles);
+        return true;
+      }
+      if (it.kind == ScriptItem::kWaitForEvent) {
+        task.itemIndex = task.itemIndex + 1;
+        Request(g, t, S::kWaitEvent);
+        return true;
+      }
+      int32_t x = it.x;
+      if ((view.edge_right >> 16) < x && (view.centre_x >> 16) < x) return false;  // not yet
+      StageScriptTask::SpawnItem(g, t, item);
+      T(g, t).state.first = 1;  // the next commit reports this state as entered anew
+      T(g, t).itemIndex = T(g, t).itemIndex + 1;
+      return true;
+    }
+    case S::kWaitEvent: {
+      GameState& gs = GameStateView(g);
+      if (T(g, t).state.changed) gs.script_byte_947 = 0;  // the event result byte
+      if (int8_t(gs.script_byte_947) >= 0) return false;
+      StageScriptTask& task = T(g, t);
+      if (task.itemIndex < ItemCount(RecordOf(g, t))) {
+        Request(g, t, S::kWalkItems);
+      } else {
+        task.recordIndex = task.recordIndex + 1;
+        Request(g, t, S::kOpenRecord);
+      }
+      return true;
+    }
+    case S::kWaitClear:
+      if (CountLiveSlots(g, GetGameState(g), FirstEnemySlot(g), kLastSlot) != 0) return false;
+      Request(g, t, S::kOpenRecord);
+      return true;
+    case S::kAdoptFiles: {
+      GuestAddr stage = T(g, t).stage;
+      if (!Stage::ArePreloadFilesReady(g, stage)) return false;
+      Stage::AdoptPreloadedFiles(g, stage);
+      Request(g, t, S::kWalkItems);
+      return true;
+    }
+    default:  // finished, and any state past it
+      return false;
+  }
+}
+
+}  // namespace
+
+void StageScriptTask::Run(Guest g, GuestAddr t) {
+  if (!T(g, t).records) return;
+  int passes = 0;
+  while (Step(g, t)) {
+    if (++passes >= kMaxPasses) {
+      REX_LOG_ONCE(rex::SceneLog(), warn, "stage script did not stop in {} passes; stopped for this frame",
+                   kMaxPasses);
+      break;
+    }
+  }
+  if (GameStateView(g).stage_event != 0) return;  // an event runs: the back limit is its own
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  if (view.scroll_left < view.edge_left) view.scroll_left = view.edge_left.get();
+  if (view.edge_left >= T(g, t).limit) view.scroll_left = T(g, t).limit.get();
+}
+
+}  // namespace qf
