@@ -60,6 +60,9 @@ struct LayerProjection {
   // A graphic whose texture width or height is 0 (never bound) keeps its window.
   static void ApplyFirstLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic);
   static void ApplySecondLayerWindow(Guest g, GuestAddr projection, GuestAddr graphic);
+  // The scene's view record into the projection (not built yet; the arena scenes' build calls it).
+  QF_STATIC_FORWARDER(0x824D3208, void, ApplyStageParameters, GuestAddr projection,
+                      GuestAddr record);
 };
 static_assert(offsetof(LayerProjection, offsets) == 12);
 static_assert(offsetof(LayerProjection, scales) == 36);

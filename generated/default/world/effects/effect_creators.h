@@ -125,4 +125,7 @@ QF_ROUTINE(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr bl
 QF_ROUTINE(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t vx, int32_t vy,
            int32_t vz, int16_t order, int16_t count);
 
+// The arena scenes' rising mark over a fighter, an EffectC53 (1,200 bytes) for the owner.
+QF_FORWARDER(0x82457720, GuestAddr, CreateEffectC53, GuestAddr owner);
+
 }  // namespace qf
