@@ -202,6 +202,16 @@ class ArenaTest : public SlotFighterTest {
     }
   }
 
+  // The objects of the scene's registry (the all-objects list).
+  size_t ObjectCount() {
+    size_t n = 0;
+    for (GuestAddr o = g().u32(g().u32(kAllObjectsHeadAddress)); o && n < 256;
+         o = g().ref<ListNode>(o).next) {
+      ++n;
+    }
+    return n;
+  }
+
   // Whether `drawable` is in one of the sixteen draw-layer lists; emptying them.
   bool Registered(GuestAddr drawable) {
     for (uint32_t layer = 0; layer < 16; ++layer) {
