@@ -20,12 +20,14 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/session_notice_overlay.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/message_window.h"
 #include "tests/core/support/lz_encoder.h"
+#include "tests/core/support/resource_pack_fixture.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 
@@ -50,7 +52,7 @@ class ArenaTest : public SlotFighterTest {
       }
     }
     image().U32(kMessageWindowTable, NextFakeAddress());
-    image().F32(kSkipPromptX, kSkipPromptY);
+    image().F32(kSessionNoticeY, kSkipPromptY);
     for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
       const GuestAddr bind = NextFakeAddress();
       FakeReturning(bind, 0);
@@ -191,16 +193,7 @@ class ArenaTest : public SlotFighterTest {
     return out;
   }
   // Every queued buffer unpacked, as a worker would.
-  void FinishWorkers() {
-    for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
-      auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
-      if (r.packed && !r.done) {
-        r.data = UnpackToGpuMemory(g(), r.packed);
-        r.size = g().u32(r.packed);
-        r.done = 1;
-      }
-    }
-  }
+  void FinishWorkers() { FinishQueuedUnpacks(g()); }
 
   // The objects of the scene's registry (the all-objects list).
   size_t ObjectCount() {

@@ -43,8 +43,6 @@ inline constexpr GuestAddr kScene9Table = 0x8201E100;
 inline constexpr GuestAddr kScene10Table = 0x8201E064;
 inline constexpr GuestAddr kScene10PlayerWatchTable = 0x8201E034;
 inline constexpr GuestAddr kScene11Table = 0x8200DE74;
-// The skip prompt's x (a float the constructor stores over the display's own).
-inline constexpr GuestAddr kSkipPromptX = 0x8200ACC4;
 
 // The arena records of the image: 22 records of 56 bytes (arena numbers 0..21).
 inline constexpr GuestAddr kArenaRecords = 0x82914B68;

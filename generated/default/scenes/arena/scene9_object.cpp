@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/sprites/quad_sprite.h"
+#include "core/system/session_notice_overlay.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
@@ -98,7 +99,8 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   s.walksActive = 0;
   s.fastForwardFrames = 0;
   s.sceneDefinition = 0;
-  s.skipPrompt.base.position.y = g.f32(kSkipPromptX);
+  // The skip prompt's y: the image's float pooled with the session notice's.
+  s.skipPrompt.base.position.y = g.f32(kSessionNoticeY);
   g.ref<SystemSwitches>(GetSystemSwitches(g)).bytes_22[2] = 0;  // +24
   return scene;
 }
