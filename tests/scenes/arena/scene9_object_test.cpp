@@ -23,6 +23,18 @@ TEST_F(Scene9ObjectTest, CreationWithoutMemoryAnswersZero) {
   EXPECT_EQ(g().u32(rex::CallGuest<GuestAddr>(g(), kCreateScene9)), kScene9Table);
 }
 
+TEST_F(Scene9ObjectTest, TheDeletingDestructorFreesOnlyWithBit0) {
+  FakeReturning(Scene9::DestructAddress, 0);
+  Build();
+  EXPECT_EQ(Scene9::DeletingDestructor(g(), scene_, 0), scene_);
+  EXPECT_EQ(CallCount(Scene9::DestructAddress), 1u);
+  EXPECT_EQ(heap().BlockSize(scene_), sizeof(Scene9));  // still allocated
+  // Through the class table's address, with bit 0: destroyed and freed.
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x824EB108u, scene_, 1u), scene_);
+  EXPECT_EQ(CallCount(Scene9::DestructAddress), 2u);
+  EXPECT_EQ(heap().BlockSize(scene_), 0u);
+}
+
 TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   g().set_u32(kActiveListenerList, Alloc(sizeof(ListNode)));  // the active list's head cell
   g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes_22[2] = 7;
