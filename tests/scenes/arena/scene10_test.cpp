@@ -5,6 +5,7 @@
 #include "core/handles/handle.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/sound/sound_globals.h"
 #include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
@@ -127,12 +128,16 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
   EXPECT_TRUE(scene_calls_.empty());
 }
 
-TEST_F(Scene10Test, TheExitHandsTheResultBackOnceItHasOne) {
+TEST_F(Scene10Test, TheExitHandsTheResultBackAndStopsTheMusicWhateverTheResult) {
   HandleHolder holder{};
   const GuestAddr h = Alloc(sizeof(HandleHolder));
   g().ref<HandleHolder>(h) = holder;
-  for (const auto& [code, handed] : {std::pair{0u, 1u}, std::pair{2u, 2u}, std::pair{5u, 5u}}) {
+  StoreSoundMode(g(), kSoundModeReady);
+  // Unlike the stage's exit, the music stops for every result, 1, 3 and 4 too.
+  for (const auto& [code, handed] :
+       {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{3u, 3u}, std::pair{4u, 4u}, std::pair{2u, 2u}}) {
     SCOPED_TRACE(code);
+    g().set_u32(kCurrentMusicTrack, 5);
     g().ref<Scene>(scene_).base.holder = h;
     g().ref<Scene>(scene_).exit_code = code;
     EnterPhase(7);
@@ -140,6 +145,7 @@ TEST_F(Scene10Test, TheExitHandsTheResultBackOnceItHasOne) {
     EXPECT_EQ(uint32_t(g().ref<HandleHolder>(h).result), handed);
     EXPECT_EQ(uint32_t(g().ref<Scene>(scene_).exit_code), handed);
     EXPECT_EQ(Phase().current, 7);
+    EXPECT_EQ(g().s32(kCurrentMusicTrack), -1);
   }
   // No holder: a log line and nothing written.
   g().ref<Scene>(scene_).base.holder = 0;
