@@ -28,7 +28,9 @@ class ArenaLoadingTest : public ArenaTest {
     Build();
   }
   // A file of `name` in the set, flagged as the set leaves its files.
-  void Hold(const std::string& name) { ResourceSet::AddFileData(g(), GetResourcePack(g()), Alloc(16), Text(name)); }
+  void Hold(const std::string& name) {
+    ResourceSet::AddFileData(g(), GetResourcePack(g()), Alloc(16), Text(name));
+  }
   std::vector<uint32_t> LoadList() {
     std::vector<uint32_t> out;
     const stl::Vector v = S9().loadList.vector;
@@ -48,8 +50,8 @@ class ArenaLoadingTest : public ArenaTest {
 
 TEST_F(ArenaLoadingTest, MissingFilesGoToTheLeastLoadedLaneTiesToTheLowerOne) {
   InstallFighterFiles({{1, 100}, {2, 50}, {3, 50}, {4, 50}, {5, 40}, {6, 1000}, {9, 8}});
-  Hold(FileOf(6));  // held: neither loaded again nor counted
-  Hold(FileOf(9));  // held but no participant's: released
+  Hold(FileOf(6));                                // held: neither loaded again nor counted
+  Hold(FileOf(9));                                // held but no participant's: released
   const uint8_t kinds[] = {6, 1, 2, 1, 3, 4, 5};  // slot 3 repeats kind 1: one load
   for (uint32_t k = 0; k < std::size(kinds); ++k) Participant(k, kinds[k]);
   State().slot_entries[7] = 60;  // no fighter kind: no participant

@@ -36,9 +36,8 @@ TEST_F(MatchPhasesTest, TheHudEndsTheMatchInTheSameFrameFromPhases6To8) {
   Participant(0);
   AnswerConst(Fighter::kSlotActionNumber, 5);  // not ready
   using Phase = uint32_t (*)(Guest, GuestAddr);
-  const std::pair<int16_t, Phase> phases[] = {{6, &Scene9::RunIntroPhase},
-                                              {7, &Scene9::RunReadyWaitPhase},
-                                              {8, &Scene9::RunJudgePhase}};
+  const std::pair<int16_t, Phase> phases[] = {
+      {6, &Scene9::RunIntroPhase}, {7, &Scene9::RunReadyWaitPhase}, {8, &Scene9::RunJudgePhase}};
   for (const auto& [phase, run] : phases) {
     for (const auto& [hud, code] : {std::pair{3u, 2u}, std::pair{2u, 3u}, std::pair{1u, 0u}}) {
       SCOPED_TRACE(testing::Message() << phase << " hud " << hud);
@@ -117,15 +116,41 @@ TEST_F(MatchPhasesTest, JudgingRules) {
   };
   const Case cases[] = {
       {"no sides: no winner", 0, false, {{0, 50, 0, 1}}, {}, 9, 0, {}},
-      {"group rule by gauge", 1, false, {{0, 40, 0, 1}, {1, 70, 0, 2}, {2, 60, 0, 1}}, {1}, 10, 60, {1}},
+      {"group rule by gauge",
+       1,
+       false,
+       {{0, 40, 0, 1}, {1, 70, 0, 2}, {2, 60, 0, 1}},
+       {1},
+       10,
+       60,
+       {1}},
       {"group rule by score", 1, true, {{0, 40, 5, 1}, {1, 70, 9, 2}}, {1, 2}, 10, 9, {1, 2}},
       {"two leaders", 2, false, {{0, 30, 0, 1}, {1, 30, 0, 2}, {2, 10, 0, 3}}, {}, 10, 30, {1, 2}},
-      {"two leaders of one team", 2, false, {{0, 30, 0, 4}, {5, 30, 0, 4}, {6, 10, 0, 3}}, {}, 10, 30, {4}},
+      {"two leaders of one team",
+       2,
+       false,
+       {{0, 30, 0, 4}, {5, 30, 0, 4}, {6, 10, 0, 3}},
+       {},
+       10,
+       30,
+       {4}},
       {"all equal: nobody stands out", 2, false, {{0, 20, 0, 1}, {1, 20, 0, 2}}, {}, 9, 20, {1, 2}},
-      {"a score at the start value ties", 2, true, {{0, 0, -9999999, 5}, {1, 0, -10000000, 6}}, {}, 10,
-       -9999999, {5}},
-      {"a fighter down leads nobody but lives", 2, false, {{0, 90, 0, 1, true}, {1, 40, 0, 2}}, {}, 10,
-       40, {2}},
+      {"a score at the start value ties",
+       2,
+       true,
+       {{0, 0, -9999999, 5}, {1, 0, -10000000, 6}},
+       {},
+       10,
+       -9999999,
+       {5}},
+      {"a fighter down leads nobody but lives",
+       2,
+       false,
+       {{0, 90, 0, 1, true}, {1, 40, 0, 2}},
+       {},
+       10,
+       40,
+       {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,8 +200,8 @@ TEST_F(MatchPhasesTest, TheBestScoreRuleWaitsForTheMatchClock) {
 TEST_F(MatchPhasesTest, LiveParticipantsNeedAKindAndAFighter) {
   Participant(0);
   Participant(11);
-  PlaceInSlot(4, NewFighter());  // a fighter in a slot that takes no part
-  State().slot_entries[6] = 3;   // a participant whose fighter is gone
+  PlaceInSlot(4, NewFighter());   // a fighter in a slot that takes no part
+  State().slot_entries[6] = 3;    // a participant whose fighter is gone
   State().slot_entries[11] = 57;  // no fighter kind
   EXPECT_EQ(Scene9::CountLiveParticipants(g(), 0), 1u);
 }
@@ -187,7 +212,7 @@ TEST_F(MatchPhasesTest, TheFadeOutLengthFollowsTheExitCode) {
     int16_t previous;
     int32_t frames;
   };
-  const Case cases[] = {{0, 10, 50}, {-1, 10, 50}, {1, 10, 8}, {3, 8, 8}, {4, 10, 50},
+  const Case cases[] = {{0, 10, 50}, {-1, 10, 50}, {1, 10, 8},  {3, 8, 8},  {4, 10, 50},
                         {5, 10, 8},  {6, 10, 50},  {1, 11, 50}, {5, 11, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " after " << c.previous);

@@ -19,9 +19,7 @@ class Scene10Test : public ArenaTest {
     Build<Scene10>();
   }
   // Byte +3 of game-mode-2 character record `s` (Settings +91 + 7 s).
-  uint8_t& Level(uint32_t s) {
-    return g().ref<Settings>(GetSettings(g())).options_88[7 * s + 3];
-  }
+  uint8_t& Level(uint32_t s) { return g().ref<Settings>(GetSettings(g())).options_88[7 * s + 3]; }
 };
 
 TEST_F(Scene10Test, ConstructionAddsTwoWatchesOnSlot0AndTheDisplay) {
@@ -43,7 +41,7 @@ TEST_F(Scene10Test, DestructionWritesTheLevelsOfTheWatchedFightersBack) {
   struct Case {
     const char* what;
     uint32_t slots[2];
-    int levels[2];  // -1: no fighter in that slot
+    int levels[2];    // -1: no fighter in that slot
     int expected[2];  // the two records' bytes after; -1: left as planted (0x77)
   };
   const Case cases[] = {
@@ -134,8 +132,8 @@ TEST_F(Scene10Test, TheExitHandsTheResultBackAndStopsTheMusicWhateverTheResult) 
   g().ref<HandleHolder>(h) = holder;
   StoreSoundMode(g(), kSoundModeReady);
   // Unlike the stage's exit, the music stops for every result, 1, 3 and 4 too.
-  for (const auto& [code, handed] :
-       {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{3u, 3u}, std::pair{4u, 4u}, std::pair{2u, 2u}}) {
+  for (const auto& [code, handed] : {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{3u, 3u},
+                                     std::pair{4u, 4u}, std::pair{2u, 2u}}) {
     SCOPED_TRACE(code);
     g().set_u32(kCurrentMusicTrack, 5);
     g().ref<Scene>(scene_).base.holder = h;

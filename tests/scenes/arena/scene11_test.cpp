@@ -157,7 +157,8 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
     bool world;
     bool hold;
   };
-  const Case cases[] = {{3, 0, false, false}, {4, 0, true, true}, {9, 1, false, true}, {9, 8, false, true}};
+  const Case cases[] = {
+      {3, 0, false, false}, {4, 0, true, true}, {9, 1, false, true}, {9, 8, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.phase << " flags " << c.display_flags);
     g().set_u16(kDisplayFlagsWord, c.display_flags);
@@ -173,7 +174,8 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
     Scene11::Update(g(), scene_);
     EXPECT_EQ(CallCount(Scene11::RunStateAddress), runs + 1);
     // The late-update slot, then the music step's refill (the playlist is empty).
-    const std::vector<uint32_t> slots = c.world ? std::vector<uint32_t>{5, 8} : std::vector<uint32_t>{};
+    const std::vector<uint32_t> slots =
+        c.world ? std::vector<uint32_t>{5, 8} : std::vector<uint32_t>{};
     EXPECT_EQ(SceneSlots(), slots);
     EXPECT_EQ(State().stage_frames, c.world ? 1u : 0u);
     EXPECT_EQ(S9().base.sceneTimer.count, c.world ? 9 : 10);

@@ -34,7 +34,8 @@ class SpawnGroupTest : public ArenaTest {
     // Each list entry names its own list and place: 100 * list + entry.
     for (uint32_t l = 0; l < 5; ++l) {
       const GroupRow& r = kGroups[std::array<size_t, 5>{0, 3, 6, 7, 8}[l]];
-      for (int32_t i = 0; i < r.entries; ++i) image().U16(r.list + 2 * uint32_t(i), uint16_t(100 * l + i));
+      for (int32_t i = 0; i < r.entries; ++i)
+        image().U16(r.list + 2 * uint32_t(i), uint16_t(100 * l + i));
     }
     for (int32_t i = 0; i < 9; ++i) {
       const GuestAddr group = Group(i);
@@ -82,8 +83,11 @@ TEST_F(SpawnGroupTest, InitFillsTheNineGroupsFromTheirRows) {
     SCOPED_TRACE(i);
     const SpawnGroup& grp = Grp(i);
     const GroupRow& r = kGroups[i];
-    const int32_t list = r.list == 0x8200DE20 ? 0 : r.list == 0x8200DE2C ? 1 : r.list == 0x8200DE38 ? 2
-                         : r.list == 0x8200DE40 ? 3 : 4;
+    const int32_t list = r.list == 0x8200DE20   ? 0
+                         : r.list == 0x8200DE2C ? 1
+                         : r.list == 0x8200DE38 ? 2
+                         : r.list == 0x8200DE40 ? 3
+                                                : 4;
     EXPECT_EQ(uint32_t(grp.scene), scene_);
     EXPECT_EQ(grp.index, i);
     EXPECT_EQ(grp.firstSlot, r.first);
@@ -263,7 +267,8 @@ TEST_F(EnemySpawnTest, GrowthMovesAThirdOfTwoBytesToTheOtherFourCappedAt32) {
       {"d = (3 + 2) / 3 = 1; 32 stays 32", {5, 4, 32, 3, 0, 9}, {6, 1, 32, 1, 1, 10}},
       {"bytes of 0 give nothing", {7, 0, 7, 0, 7, 7}, {7, 1, 7, 1, 7, 7}},
       {"a byte past the cap comes back to 32, not round past 255",
-       {int8_t(255), 31, 30, 1, int8_t(200), 2}, {32, 1, 32, 1, 32, 12}},
+       {int8_t(255), 31, 30, 1, int8_t(200), 2},
+       {32, 1, 32, 1, 32, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

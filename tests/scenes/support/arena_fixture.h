@@ -172,7 +172,11 @@ class ArenaTest : public SlotFighterTest {
     }
     g().ref<FighterKindRecord>(rec).name = Text(name);
   }
-  static std::string FileOf(uint8_t kind) { return "abcdef" "k" + std::to_string(kind) + ".bin"; }
+  static std::string FileOf(uint8_t kind) {
+    return "abcdef"
+           "k" +
+           std::to_string(kind) + ".bin";
+  }
 
   ResourcePackHandle& Pack() { return g().ref<ResourcePackHandle>(GetResourcePack(g())); }
   // The names of the set's files, in order.
@@ -188,7 +192,9 @@ class ArenaTest : public SlotFighterTest {
     std::map<std::string, int32_t> out;
     for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
       const auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
-      if (r.packed) out[stl::String::Read(g(), NamedBufferRecordAt(i) + offsetof(NamedBufferRecord, name))] = r.worker;
+      if (r.packed)
+        out[stl::String::Read(g(), NamedBufferRecordAt(i) + offsetof(NamedBufferRecord, name))] =
+            r.worker;
     }
     return out;
   }

@@ -48,7 +48,9 @@ class KindList {
 };
 
 // A kind outside 0..56 (a damaged save or message) names no fighter.
-bool IsFighterKind(int32_t kind) { return kind >= 0 && kind < int32_t(kFighterKinds); }
+bool IsFighterKind(int32_t kind) {
+  return kind >= 0 && kind < int32_t(kFighterKinds);
+}
 
 // The arena number clamped to 0..21 and stored back; its record.
 GuestAddr ChosenArena(Guest g) {
@@ -145,7 +147,8 @@ void Scene9::PrepareResourceSet(Guest g, GuestAddr scene) {
     s.base.displayLayout = r.words[2];
     s.base.sceneColours = r.words[3];
     s.base.placementTable = r.words[4];
-    for (uint32_t i = 0; i < GamePlayScene::kLayers; ++i) s.base.layerFadeScripts[i] = r.words[5 + i];
+    for (uint32_t i = 0; i < GamePlayScene::kLayers; ++i)
+      s.base.layerFadeScripts[i] = r.words[5 + i];
   }
   Path arena_path(g);
   BuildDisplayModePath(g, arena_path.addr(), g.ref<ArenaRecord>(arena).fileName);
@@ -163,7 +166,8 @@ void Scene9::PrepareResourceSet(Guest g, GuestAddr scene) {
   for (int32_t kind : participants) {
     Path path(g);
     KindPath(g, path, kind);
-    if (ResourceSet::HasFile(g, pack, path.data())) ResourceSet::SetFileFlag(g, pack, path.data(), 0);
+    if (ResourceSet::HasFile(g, pack, path.data()))
+      ResourceSet::SetFileFlag(g, pack, path.data(), 0);
   }
   if (ResourceSet::MainFileNameEquals(g, pack, arena_path.data())) SetFlagByteOfOwner(g, pack, 0);
   ResourceSet::Clear(g, pack);

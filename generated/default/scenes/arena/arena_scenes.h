@@ -19,9 +19,9 @@
 #include "core/handles/handle.h"
 #include "core/input/input_listener.h"
 #include "core/main_loop/thread_start.h"
+#include "core/scenes/scene.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/state_latch.h"
-#include "core/scenes/scene.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/std_vector.h"
 #include "rex/ppc/guest.h"
@@ -49,11 +49,11 @@ inline constexpr GuestAddr kArenaRecords = 0x82914B68;
 inline constexpr int32_t kLastArena = 21;
 // One arena (scene definition) record.
 struct ArenaRecord {
-  be<uint32_t> fileName;     // +0: C string, the arena file's base name
-  be<uint32_t> words[8];     // +4: GamePlayScene's eight parameter words, in member order
-  be<int32_t> leftLimit;     // +36: 16.16
-  be<int32_t> rightLimit;    // +40
-  uint8_t rest[12];          // +44: view halfword, scale halfwords, layer options, music
+  be<uint32_t> fileName;   // +0: C string, the arena file's base name
+  be<uint32_t> words[8];   // +4: GamePlayScene's eight parameter words, in member order
+  be<int32_t> leftLimit;   // +36: 16.16
+  be<int32_t> rightLimit;  // +40
+  uint8_t rest[12];        // +44: view halfword, scale halfwords, layer options, music
 };
 static_assert(offsetof(ArenaRecord, leftLimit) == 36);
 static_assert(sizeof(ArenaRecord) == 56);
@@ -88,37 +88,37 @@ struct Scene9 {
   static constexpr uint32_t kSlotOverlayPrepare = 6;
 
   GamePlayScene base;
-  Handle phaseEffect;                                // +86364: intro, no-winner, standings
-  MessageWindow messageWindow;                       // +86372
-  be<int32_t> aliveSides;                            // +90612: also the judging rule
-  StateLatch walkStates[kParticipantSlots];          // +90616
-  be<int32_t> targetX[kParticipantSlots];            // +90736
-  be<int32_t> targetZ[kParticipantSlots];            // +90784
-  be<int32_t> eliminationTime[kParticipantSlots];    // +90832: -1 has not fallen
-  StandingsRecord standings[kParticipantSlots];      // +90880
-  SpacedVector teamList;                             // +91072: u32 group (team) values
-  SpacedVector topWinners;                           // +91088
-  be<uint32_t> winnerKind;                           // +91104
-  be<int32_t> formationCentreX;                      // +91108
-  be<int32_t> bestKey;                               // +91112: best score of the judge
-  be<uint32_t> standingsFrames;                      // +91116
-  be<int32_t> blendStartX;                           // +91120
-  be<uint16_t> blendStartView;                       // +91124
-  uint8_t blendActive;                               // +91126
+  Handle phaseEffect;                              // +86364: intro, no-winner, standings
+  MessageWindow messageWindow;                     // +86372
+  be<int32_t> aliveSides;                          // +90612: also the judging rule
+  StateLatch walkStates[kParticipantSlots];        // +90616
+  be<int32_t> targetX[kParticipantSlots];          // +90736
+  be<int32_t> targetZ[kParticipantSlots];          // +90784
+  be<int32_t> eliminationTime[kParticipantSlots];  // +90832: -1 has not fallen
+  StandingsRecord standings[kParticipantSlots];    // +90880
+  SpacedVector teamList;                           // +91072: u32 group (team) values
+  SpacedVector topWinners;                         // +91088
+  be<uint32_t> winnerKind;                         // +91104
+  be<int32_t> formationCentreX;                    // +91108
+  be<int32_t> bestKey;                             // +91112: best score of the judge
+  be<uint32_t> standingsFrames;                    // +91116
+  be<int32_t> blendStartX;                         // +91120
+  be<uint16_t> blendStartView;                     // +91124
+  uint8_t blendActive;                             // +91126
   uint8_t pad91127;
-  QuadSpriteB overlay;                               // +91128
-  uint8_t overlayVisible;                            // +91432: the draw registers the overlay
-  uint8_t overlayFadeIn;                             // +91433
-  uint8_t overlayFadeOut;                            // +91434
-  uint8_t fastForwardUsed;                           // +91435
-  uint8_t walksActive;                               // +91436
+  QuadSpriteB overlay;      // +91128
+  uint8_t overlayVisible;   // +91432: the draw registers the overlay
+  uint8_t overlayFadeIn;    // +91433
+  uint8_t overlayFadeOut;   // +91434
+  uint8_t fastForwardUsed;  // +91435
+  uint8_t walksActive;      // +91436
   uint8_t pad91437[3];
-  be<uint32_t> sceneDefinition;                      // +91440: the ArenaRecord, 0 before phase 2
-  TimedCallbackSlot matchClock;                      // +91444
-  SpacedVector loadList;                             // +91460: kinds the main thread unpacks
-  be<uint32_t> fastForwardFrames;                    // +91476
-  DisplayObject51 skipPrompt;                        // +91480
-  InputListener sceneListeners[kParticipantSlots];   // +91704: listener k reads pad k
+  be<uint32_t> sceneDefinition;                     // +91440: the ArenaRecord, 0 before phase 2
+  TimedCallbackSlot matchClock;                     // +91444
+  SpacedVector loadList;                            // +91460: kinds the main thread unpacks
+  be<uint32_t> fastForwardFrames;                   // +91476
+  DisplayObject51 skipPrompt;                       // +91480
+  InputListener sceneListeners[kParticipantSlots];  // +91704: listener k reads pad k
 
   // `CreateScene9`: operator new of the scene, then the constructor; 0 when there is no memory.
   // Registered at the scene switch's kCreateScene9, through which the switch calls it.
@@ -202,9 +202,9 @@ QF_ROUTINE(0x824E9418, uint32_t, ResultEntryScoreGreater, uint64_t a0, uint64_t 
 // Follows the fighter of its slot every frame (its slot 0 is the watch's update).
 struct Scene10PlayerWatch {
   be<uint32_t> vtable;
-  be<uint32_t> slot;             // +4: 0 or 1, set by the set-up phase
-  TimedCallbackSlot restTimer;   // +8
-  uint8_t downFlag;              // +24
+  be<uint32_t> slot;            // +4: 0 or 1, set by the set-up phase
+  TimedCallbackSlot restTimer;  // +8
+  uint8_t downFlag;             // +24
   uint8_t pad25[3];
   TimedCallbackSlot tallyTimer;  // +28
 
@@ -219,7 +219,7 @@ static_assert(sizeof(Scene10PlayerWatch) == 44);
 struct Scene10 {
   static constexpr uint32_t kSize = 95604;
   static constexpr int16_t kPhases = 8;
-  static constexpr uint32_t kLevelOffset = 100;  // the settings keep level - 100
+  static constexpr uint32_t kLevelOffset = 100;        // the settings keep level - 100
   static constexpr uint32_t kStartFighterAction = 16;  // slot 8 of the first two fighters
   static constexpr uint32_t kNoController = 49;        // kinds above 46 make none
 
@@ -260,21 +260,21 @@ struct SpawnGroup {
   static constexpr int32_t kSpawnInterval = 60;  // frames between two spawns
   static constexpr int16_t kWaitForFile = 0, kStartKind = 1, kSpawning = 2, kWaitBeaten = 3;
 
-  be<uint32_t> scene;          // +0: 0 makes the group idle
-  be<int32_t> index;           // +4
-  TimedCallbackSlot timer;     // +8: frames until the next spawn
-  StateLatch state;            // +24
+  be<uint32_t> scene;       // +0: 0 makes the group idle
+  be<int32_t> index;        // +4
+  TimedCallbackSlot timer;  // +8: frames until the next spawn
+  StateLatch state;         // +24
   uint8_t pad34[2];
-  be<int32_t> kind;            // +36: the current fighter kind
-  be<int32_t> nextKind;        // +40
-  be<int32_t> firstSlot;       // +44
-  be<int32_t> slots;           // +48
-  be<int32_t> spawned;         // +52: of the current kind
-  be<int32_t> quota;           // +56: per kind
-  be<uint32_t> kinds;          // +60: s16 list of the image
-  be<int32_t> kindCount;       // +64
-  be<int32_t> kindCursor;      // +68: the entry after nextKind
-  be<int32_t> variantCursor;   // +72: 0..11
+  be<int32_t> kind;           // +36: the current fighter kind
+  be<int32_t> nextKind;       // +40
+  be<int32_t> firstSlot;      // +44
+  be<int32_t> slots;          // +48
+  be<int32_t> spawned;        // +52: of the current kind
+  be<int32_t> quota;          // +56: per kind
+  be<uint32_t> kinds;         // +60: s16 list of the image
+  be<int32_t> kindCount;      // +64
+  be<int32_t> kindCursor;     // +68: the entry after nextKind
+  be<int32_t> variantCursor;  // +72: 0..11
 
   QF_STATIC_ROUTINE(0x8243CBB8, void, Init, GuestAddr group, GuestAddr scene, int32_t index);
   QF_STATIC_ROUTINE(0x8243E858, void, Step, GuestAddr group);
@@ -343,24 +343,25 @@ struct Scene11 {
   static constexpr int32_t kTrackStartFrames = 180;
   static constexpr int32_t kTrackLead = 120;  // the next track is asked for this early
   // Virtual slots of the class (GamePlayScene's numbering).
-  static constexpr uint32_t kSlotStartSceneMusic = GamePlayScene::kSlotGetStageType;     // 8
-  static constexpr uint32_t kSlotSpawnEnemyFighter = GamePlayScene::kSlotCreateControllerMode2;  // 11
+  static constexpr uint32_t kSlotStartSceneMusic = GamePlayScene::kSlotGetStageType;  // 8
+  static constexpr uint32_t kSlotSpawnEnemyFighter =
+      GamePlayScene::kSlotCreateControllerMode2;  // 11
 
   Scene9 base;
-  ClampedCounter frameCounter;        // +94200
-  Fader sceneFader;                   // +94212: its quad at +94292
+  ClampedCounter frameCounter;          // +94200
+  Fader sceneFader;                     // +94212: its quad at +94292
   TimedCallbackSlot gameOverHoldTimer;  // +94440
-  GraphicsObjectQuad overlayQuad;     // +94456
-  uint8_t gameOverFlag;               // +94680
+  GraphicsObjectQuad overlayQuad;       // +94456
+  uint8_t gameOverFlag;                 // +94680
   uint8_t pad94681[3];
   be<uint32_t> opponentScaleCounter;  // +94684: enemies spawned
   be<uint32_t> arrays[2][9];          // +94688
   StateLatch streamState;             // +94760
   uint8_t pad94770[2];
-  be<int32_t> pendingFile;            // +94772
-  SpacedVector playlist;              // +94776: s16 track numbers
-  be<uint32_t> playlistIndex;         // +94792
-  TimedCallbackSlot trackTimer;       // +94796
+  be<int32_t> pendingFile;                      // +94772
+  SpacedVector playlist;                        // +94776: s16 track numbers
+  be<uint32_t> playlistIndex;                   // +94792
+  TimedCallbackSlot trackTimer;                 // +94796
   SpawnGroup spawnGroups[SpawnGroup::kGroups];  // +94812
 
   // From phase 4 on the world, the timers and the music every frame.

@@ -27,7 +27,9 @@ constexpr uint32_t kReadyAction = 16;
 constexpr uint8_t kOpeningCommand = 2;
 constexpr int32_t kLowestScore = -9999999;
 
-StateLatch& Phase(Guest g, GuestAddr scene) { return g.ref<Scene9>(scene).base.phase; }
+StateLatch& Phase(Guest g, GuestAddr scene) {
+  return g.ref<Scene9>(scene).base.phase;
+}
 void RequestNext(Guest g, GuestAddr scene) {
   StateLatch& p = Phase(g, scene);
   p.pending = int16_t(p.current + 1);
@@ -49,7 +51,9 @@ int32_t JudgedValue(Guest g, GuestAddr fighter, bool score) {
   return score ? int32_t(a.score) : int32_t(a.gauge_a);
 }
 
-bool ScoreSource(Guest g) { return GetByteIfGameModeOne(g, GameStateProfile()) != 0; }
+bool ScoreSource(Guest g) {
+  return GetByteIfGameModeOne(g, GameStateProfile()) != 0;
+}
 
 }  // namespace
 
@@ -147,7 +151,8 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
   Scene9& s = g.ref<Scene9>(scene);
   s.bestKey = best;
   s.base.base.exit_code = 1;
-  s.base.phase.pending = leaders == CountLiveParticipants(g, scene) ? kNoWinnerPhase : kResultsPhase;
+  s.base.phase.pending =
+      leaders == CountLiveParticipants(g, scene) ? kNoWinnerPhase : kResultsPhase;
   return 0;
 }
 

@@ -31,8 +31,12 @@ constexpr uint32_t kScreenFader = 1;
 constexpr int32_t kFadeInFrames = 8;
 constexpr int kMaxPasses = 10000;
 
-StateLatch& Phase(Guest g, GuestAddr scene) { return g.ref<GamePlayScene>(scene).phase; }
-Scene11& S(Guest g, GuestAddr scene) { return g.ref<Scene11>(scene); }
+StateLatch& Phase(Guest g, GuestAddr scene) {
+  return g.ref<GamePlayScene>(scene).phase;
+}
+Scene11& S(Guest g, GuestAddr scene) {
+  return g.ref<Scene11>(scene);
+}
 
 // EffectB23's creator among the family-B spawn rows (it reads no argument).
 constexpr size_t EffectB23Row() {
@@ -82,8 +86,8 @@ uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
   GamePlayScene::ApplyLayerOptions(g, scene);
   GamePlayScene::ApplyDisplayModeLayout(g, scene, words().displayLayout);
   GamePlayScene::ApplySceneColours(g, scene, words().sceneColours);
-  LayerProjection::ApplyStageParameters(g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)),
-                                        words().viewRecord);
+  LayerProjection::ApplyStageParameters(
+      g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
   rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
   GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
   SpawnFamilyBEffect(g, family_b::kSpawners[EffectB23Row()], {});
@@ -130,7 +134,8 @@ uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
   }
   if (DisplayFlagsNoneOf0And3(g)) {
     for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) {
-      SpawnGroup::Step(g, scene + uint32_t(offsetof(Scene11, spawnGroups) + sizeof(SpawnGroup) * i));
+      SpawnGroup::Step(g,
+                       scene + uint32_t(offsetof(Scene11, spawnGroups) + sizeof(SpawnGroup) * i));
     }
     GameState::StepPlayTime(g, GlobalRecordAddress(GlobalRecord::kGameState));
   }
@@ -151,7 +156,8 @@ void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
   const int16_t track = int16_t(g.u16(list.first + 2 * uint32_t(s.playlistIndex)));
   SetMusicFadeFrames(g, kTrackStartFrames);
   RequestMusicTrack(g, track, 0);
-  const int32_t frames = int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
+  const int32_t frames =
+      int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
   Scene11& after = S(g, scene);
   after.trackTimer.count = frames;
   after.trackTimer.total = frames;

@@ -71,7 +71,8 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   ConstructDisplayClass<51>(g, scene + offsetof(Scene9, skipPrompt));
   const GuestAddr listeners = scene + offsetof(Scene9, sceneListeners);
   constexpr uint32_t kListener = sizeof(InputListener);
-  for (uint32_t k = 0; k < kParticipantSlots; ++k) InputListener::Construct(g, listeners + kListener * k);
+  for (uint32_t k = 0; k < kParticipantSlots; ++k)
+    InputListener::Construct(g, listeners + kListener * k);
   const GuestAddr setup = GetPlayerSetup(g);
   PlayerSetup::SavePads(g, setup);
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kMaxPasses = 10000;
 constexpr uint32_t kFighterSlots = GameState::kFighterSlots;
-constexpr int32_t kEdgeMargin = 0xC00000;                          // 192.0 beyond the view
+constexpr int32_t kEdgeMargin = 0xC00000;                            // 192.0 beyond the view
 constexpr std::array<int32_t, 3> kDepths = {0, 0x600000, 0xC00000};  // by RandomBelow(3)
 constexpr uint8_t kEnemyFlags = 2;
 constexpr uint8_t kEnemyTeam = 16;
@@ -41,7 +41,9 @@ constexpr uint32_t kBonusCap = 256;
 constexpr uint32_t kCounterCap = 0xFFFFFFFE;
 constexpr uint8_t kLauncherKind = 56;
 
-SpawnGroup& G(Guest g, GuestAddr group) { return g.ref<SpawnGroup>(group); }
+SpawnGroup& G(Guest g, GuestAddr group) {
+  return g.ref<SpawnGroup>(group);
+}
 
 int32_t ListEntry(Guest g, const SpawnGroup& grp, int32_t i) {
   return int16_t(g.u16(grp.kinds + 2 * uint32_t(i)));
@@ -132,8 +134,8 @@ uint32_t SpawnGroup::RunState(Guest g, GuestAddr group) {
       const int32_t from = (int32_t(grp.variantCursor) + 1) % kVariants;
       const int32_t variant = NextFreeVariant(g, from < 0 ? 0 : from, grp.kind);
       G(g, group).variantCursor = variant;
-      rex::CallVirtual(g, G(g, group).scene, Scene11::kSlotSpawnEnemyFighter, int32_t(G(g, group).kind),
-                       slot, variant);
+      rex::CallVirtual(g, G(g, group).scene, Scene11::kSlotSpawnEnemyFighter,
+                       int32_t(G(g, group).kind), slot, variant);
       SpawnGroup& after = G(g, group);
       after.spawned = after.spawned + 1;
       if (after.spawned < after.quota) return Restart(g, group);
@@ -179,9 +181,11 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
     r.flags = kEnemyFlags;
     r.team = kEnemyTeam;
     r.level = uint8_t(player_level / 4);
-    const GuestAddr kind_record =
-        kind >= 0 && kind < int32_t(kFighterKinds) ? g.u32(kFighterKindRecordTable + 4 * uint32_t(kind)) : 0;
-    r.controller = kind_record ? uint16_t(g.ref<FighterKindRecord>(kind_record).controller_word) : 0;
+    const GuestAddr kind_record = kind >= 0 && kind < int32_t(kFighterKinds)
+                                      ? g.u32(kFighterKindRecordTable + 4 * uint32_t(kind))
+                                      : 0;
+    r.controller =
+        kind_record ? uint16_t(g.ref<FighterKindRecord>(kind_record).controller_word) : 0;
     r.spawn_value = int16_t(v);
   }
   const bool even = (slot & 1) == 0;
