@@ -55,6 +55,7 @@
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
+#include "generated/default/scenes/arena/arena_functions.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -111,7 +112,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind03Functions,
     kKind06Functions,
     kKind30Functions,
-    kKind47Functions);
+    kKind47Functions,
+    kArenaFunctions);
 // clang-format on
 
 }  // namespace qf

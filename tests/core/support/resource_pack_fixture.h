@@ -48,6 +48,19 @@ inline void SetWord(Bytes& b, uint32_t at, uint32_t w) {
   for (int s = 0; s < 4; ++s) b[at + s] = uint8_t(w >> (24 - 8 * s));
 }
 
+// What an unpack worker does with every buffer queued in the named-buffer cache: unpacks it and
+// marks it done.
+inline void FinishQueuedUnpacks(rex::Guest g) {
+  for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
+    auto& r = g.ref<NamedBufferRecord>(NamedBufferRecordAt(i));
+    if (r.packed && !r.done) {
+      r.data = UnpackToGpuMemory(g, r.packed);
+      r.size = g.u32(r.packed);
+      r.done = 1;
+    }
+  }
+}
+
 class ResourcePackTest : public CoreTest {
  protected:
   static constexpr GuestAddr kGetBlock154 = 0x824991D8 + 6 * 40;
@@ -116,14 +129,7 @@ class ResourcePackTest : public CoreTest {
   void Frame() {
     FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
     RunResourcePackLoader(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
-    for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
-      auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
-      if (r.packed && !r.done) {
-        r.data = UnpackToGpuMemory(g(), r.packed);
-        r.size = g().u32(r.packed);
-        r.done = 1;
-      }
-    }
+    FinishQueuedUnpacks(g());
     // Workers see the busy byte and report idle.
     for (uint32_t j = 0; j < kUnpackWorkerCount; ++j)
       g().set_u8(UnpackJobAt(j) + offsetof(UnpackJob, idle), g().u8(kNamedBufferCacheBusy));

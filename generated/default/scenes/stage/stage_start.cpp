@@ -24,9 +24,8 @@
 
 namespace qf {
 
-// Not built by their owners yet (no address is known for either).
+// Not built by its owner yet (no address is known for it).
 QF_PLACEHOLDER(void, SetPackedDisplayWord, Guest g, uint8_t a, uint8_t b)
-QF_PLACEHOLDER(void, LayerViewApplyViewRecord, Guest g, GuestAddr view, GuestAddr record)
 
 namespace {
 
@@ -142,8 +141,8 @@ uint32_t Stage::PhaseStart(Guest g, GuestAddr s) {
   GuestAddr records = Ask(g, s, kSlotGetScriptRecords);
   if (GuestAddr task = g.ref<Stage>(s).scriptTask) StageScriptTask::Start(g, task, records, count);
   BindStageTexts(g, s);
-  LayerViewApplyViewRecord(g, s + offsetof(Stage, scene.layerProjection),
-                           Ask(g, s, kSlotGetViewRecord));
+  LayerProjection::ApplyStageParameters(g, s + offsetof(Stage, scene.layerProjection),
+                                        Ask(g, s, kSlotGetViewRecord));
   SpawnStartFighters(g, s);
   AssignPrincipalSlots(g, s);
   GamePlayScene::CreatePlacedObjects(g, s, Ask(g, s, kSlotGetPlacementTable));

@@ -129,4 +129,5 @@ QF_ROUTINE(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t dx, 
 QF_ROUTINE(0x82454478, GuestAddr, CreateEffectC33, GuestAddr owner, int32_t dx, int32_t dy,
            int32_t dz, int32_t growth, int16_t frames);
 
+
 }  // namespace qf

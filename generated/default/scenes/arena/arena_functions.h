@@ -1,0 +1,51 @@
+// Function-table entries of the arena scenes 9, 10 and 11: the routines that guest data or guest
+// code reaches by address.
+#pragma once
+
+#include <array>
+
+#include "core/scenes/scene.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "scenes/arena/arena_scenes.h"
+
+namespace qf {
+
+inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(kCreateScene9, Scene9::Create),
+    QF_ROUTINE_ENTRY(Scene9::Construct),
+    QF_ENTRY(0x824EB108, Scene9::DeletingDestructor),
+    QF_ROUTINE_ENTRY(Scene9::Draw),
+    QF_ROUTINE_ENTRY(Scene9::GatherPlayerPadBits),
+    QF_ROUTINE_ENTRY(Scene9::RunLoadPhase),
+    QF_ROUTINE_ENTRY(Scene9::PrepareResourceSet),
+    QF_ROUTINE_ENTRY(PreloadScene9Resources),
+    QF_ROUTINE_ENTRY(Scene9::RunFadeInPhase),
+    QF_ROUTINE_ENTRY(Scene9::RunIntroPhase),
+    QF_ROUTINE_ENTRY(Scene9::RunReadyWaitPhase),
+    QF_ROUTINE_ENTRY(Scene9::RunJudgePhase),
+    QF_ROUTINE_ENTRY(Scene9::CountLiveParticipants),
+    QF_ROUTINE_ENTRY(Scene9::IsTeamListed),
+    QF_ROUTINE_ENTRY(Scene9::RunFadeOutPhase),
+    QF_ROUTINE_ENTRY(ResultEntryScoreGreater),
+    QF_ENTRY(kCreateScene10, Scene10::Create),
+    QF_ROUTINE_ENTRY(Scene10::Construct),
+    QF_ROUTINE_ENTRY(Scene10::Destruct),
+    QF_ENTRY(0x824E90E8, Scene10::DeletingDestructor),
+    QF_ROUTINE_ENTRY(Scene10::RunPhase),
+    QF_ROUTINE_ENTRY(Scene10::SpawnParticipantsAndStart),
+    QF_ROUTINE_ENTRY(Scene10::RunExitPhase),
+    QF_ROUTINE_ENTRY(Scene11::Update),
+    QF_ROUTINE_ENTRY(Scene11::RunBuildPhase),
+    QF_ROUTINE_ENTRY(Scene11::RunFadeInPhase),
+    QF_ROUTINE_ENTRY(Scene11::RunPlayPhase),
+    QF_ROUTINE_ENTRY(Scene11::StepMusicPlaylist),
+    QF_ROUTINE_ENTRY(Scene11::SpawnPlayerFighter),
+    QF_ROUTINE_ENTRY(Scene11::Destruct),
+    QF_ROUTINE_ENTRY(Scene11::SpawnEnemyFighter),
+    QF_ROUTINE_ENTRY(SpawnGroup::Init),
+    QF_ROUTINE_ENTRY(SpawnGroup::Step),
+    QF_ROUTINE_ENTRY(SpawnGroup::RunState),
+});
+
+}  // namespace qf

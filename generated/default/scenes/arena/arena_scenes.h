@@ -1,0 +1,402 @@
+// The arena scenes on GamePlayScene: scene 9 (a match of up to twelve participants in one arena,
+// judged at its end), scene 10 (its two-fighter variant, which writes the fighters' levels back
+// into the settings when it goes) and scene 11 (survival: the player against nine endless groups
+// of enemies while a music playlist runs). Scene10 and Scene11 derive from Scene9 and reuse its
+// constructor, its loading phase and its destructor.
+//
+// The participants are not members: they live in the game state's fighter slots (slot k takes
+// part while the signed byte GameState +984 + k is not negative). Phase routines answer 0 after
+// requesting another phase (the dispatcher runs again at once, so the new phase's entry work
+// happens in the same frame) and 1 when the frame's work is done. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/drawing/fader.h"
+#include "core/graphics/graphics_object.h"
+#include "core/handles/handle.h"
+#include "core/input/input_listener.h"
+#include "core/main_loop/thread_start.h"
+#include "core/scenes/scene.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/crt/std_vector.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/message_window.h"
+#include "world/display/display_placement.h"
+#include "world/display/number_layouts.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+// Class tables of the image.
+inline constexpr GuestAddr kScene9Table = 0x8201E100;
+inline constexpr GuestAddr kScene10Table = 0x8201E064;
+inline constexpr GuestAddr kScene10PlayerWatchTable = 0x8201E034;
+inline constexpr GuestAddr kScene11Table = 0x8200DE74;
+
+// The arena records of the image: 22 records of 56 bytes (arena numbers 0..21).
+inline constexpr GuestAddr kArenaRecords = 0x82914B68;
+inline constexpr int32_t kLastArena = 21;
+// One arena (scene definition) record.
+struct ArenaRecord {
+  be<uint32_t> fileName;   // +0: C string, the arena file's base name
+  be<uint32_t> words[8];   // +4: GamePlayScene's eight parameter words, in member order
+  be<int32_t> leftLimit;   // +36: 16.16
+  be<int32_t> rightLimit;  // +40
+  uint8_t rest[12];        // +44: view halfword, scale halfwords, layer options, music
+};
+static_assert(offsetof(ArenaRecord, leftLimit) == 36);
+static_assert(sizeof(ArenaRecord) == 56);
+
+// The character records the loading reads (7 bytes each, byte +0 the character code).
+inline constexpr uint32_t kCharacterRecords = 12;
+inline constexpr uint32_t kParticipantSlots = 12;
+
+// One standings record of the results phase.
+struct StandingsRecord {
+  be<int32_t> rank;
+  be<int32_t> slot;
+  be<int32_t> value;  // the score the ordering compares
+  be<int32_t> fallTime;
+};
+static_assert(sizeof(StandingsRecord) == 16);
+
+// A vector of the image's library and the word after it that the routines never touch.
+struct SpacedVector {
+  stl::Vector vector;
+  be<uint32_t> spare;
+};
+static_assert(sizeof(SpacedVector) == 16);
+
+// Scene 9: 94,200 bytes.
+struct Scene9 {
+  static constexpr uint32_t kSize = 94200;
+  static constexpr int16_t kPhases = 14;
+  // Virtual slot the draw calls last (the scene's own).
+  static constexpr uint32_t kSlotDrawHook = GamePlayScene::kSlotGetMusicOption;  // 10
+  // The overlay quad's slot that brings its vertices up to date before it is registered.
+  static constexpr uint32_t kSlotOverlayPrepare = 6;
+
+  GamePlayScene base;
+  Handle phaseEffect;                              // +86364: intro, no-winner, standings
+  MessageWindow messageWindow;                     // +86372
+  be<int32_t> aliveSides;                          // +90612: also the judging rule
+  StateLatch walkStates[kParticipantSlots];        // +90616
+  be<int32_t> targetX[kParticipantSlots];          // +90736
+  be<int32_t> targetZ[kParticipantSlots];          // +90784
+  be<int32_t> eliminationTime[kParticipantSlots];  // +90832: -1 has not fallen
+  StandingsRecord standings[kParticipantSlots];    // +90880
+  SpacedVector teamList;                           // +91072: u32 group (team) values
+  SpacedVector topWinners;                         // +91088
+  be<uint32_t> winnerKind;                         // +91104
+  be<int32_t> formationCentreX;                    // +91108
+  be<int32_t> bestKey;                             // +91112: best score of the judge
+  be<uint32_t> standingsFrames;                    // +91116
+  be<int32_t> blendStartX;                         // +91120
+  be<uint16_t> blendStartView;                     // +91124
+  uint8_t blendActive;                             // +91126
+  uint8_t pad91127;
+  QuadSpriteB overlay;      // +91128
+  uint8_t overlayVisible;   // +91432: the draw registers the overlay
+  uint8_t overlayFadeIn;    // +91433
+  uint8_t overlayFadeOut;   // +91434
+  uint8_t fastForwardUsed;  // +91435
+  uint8_t walksActive;      // +91436
+  uint8_t pad91437[3];
+  be<uint32_t> sceneDefinition;                     // +91440: the ArenaRecord, 0 before phase 2
+  TimedCallbackSlot matchClock;                     // +91444
+  SpacedVector loadList;                            // +91460: kinds the main thread unpacks
+  be<uint32_t> fastForwardFrames;                   // +91476
+  DisplayObject51 skipPrompt;                       // +91480
+  InputListener sceneListeners[kParticipantSlots];  // +91704: listener k reads pad k
+
+  // `CreateScene9`: operator new of the scene, then the constructor; 0 when there is no memory.
+  // Registered at the scene switch's kCreateScene9, through which the switch calls it.
+  static GuestAddr Create(Guest g);
+  QF_STATIC_ROUTINE(0x824EAD38, GuestAddr, Construct, GuestAddr scene);
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
+  // From phase 5 on the world and the message window, the overlay while it is visible, then
+  // slot 10.
+  QF_STATIC_ROUTINE(0x824E9CB8, void, Draw, GuestAddr scene);
+  // The OR of the newly pressed words of the scene's listeners of the players' pads.
+  QF_STATIC_ROUTINE(0x824E9C48, uint32_t, GatherPlayerPadBits, GuestAddr scene);
+
+  // Loading (arena_loading.cpp): phase 2 of scenes 9, 10 and 11 and its first-frame work.
+  QF_STATIC_ROUTINE(0x8243EA60, uint32_t, RunLoadPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EBB78, void, PrepareResourceSet, GuestAddr scene);
+
+  // Match phases (match_phases.cpp).
+  QF_STATIC_ROUTINE(0x824E9A18, uint32_t, RunFadeInPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EA1A0, uint32_t, RunIntroPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EA2C0, uint32_t, RunReadyWaitPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EB2F8, uint32_t, RunJudgePhase, GuestAddr scene);
+  // Participant slots whose fighter exists; the scene is not read.
+  QF_STATIC_ROUTINE(0x824EA8C8, uint32_t, CountLiveParticipants, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E9A98, uint32_t, RunFadeOutPhase, GuestAddr scene);
+
+  // 1 when the team list (+91072) holds `team`.
+  QF_STATIC_ROUTINE(0x824E9BE8, uint32_t, IsTeamListed, GuestAddr scene, uint32_t team);
+
+  // The rest of the class, not built yet.
+  QF_STATIC_FORWARDER(0x824EAFC8, void, Destruct, GuestAddr scene);
+};
+static_assert(offsetof(Scene9, phaseEffect) == 86364);
+static_assert(offsetof(Scene9, messageWindow) == 86372);
+static_assert(offsetof(Scene9, aliveSides) == 90612);
+static_assert(offsetof(Scene9, walkStates) == 90616);
+static_assert(offsetof(Scene9, targetX) == 90736);
+static_assert(offsetof(Scene9, targetZ) == 90784);
+static_assert(offsetof(Scene9, eliminationTime) == 90832);
+static_assert(offsetof(Scene9, standings) == 90880);
+static_assert(offsetof(Scene9, teamList) == 91072);
+static_assert(offsetof(Scene9, topWinners) == 91088);
+static_assert(offsetof(Scene9, winnerKind) == 91104);
+static_assert(offsetof(Scene9, bestKey) == 91112);
+static_assert(offsetof(Scene9, blendStartView) == 91124);
+static_assert(offsetof(Scene9, blendActive) == 91126);
+static_assert(offsetof(Scene9, overlay) == 91128);
+static_assert(offsetof(Scene9, overlayVisible) == 91432);
+static_assert(offsetof(Scene9, walksActive) == 91436);
+static_assert(offsetof(Scene9, sceneDefinition) == kSceneDefinitionWord);
+static_assert(offsetof(Scene9, matchClock) == 91444);
+static_assert(offsetof(Scene9, loadList) == 91460);
+static_assert(offsetof(Scene9, fastForwardFrames) == 91476);
+static_assert(offsetof(Scene9, skipPrompt) == 91480);
+static_assert(offsetof(Scene9, sceneListeners) == 91704);
+static_assert(sizeof(Scene9) == Scene9::kSize);
+
+// Slot k (0..11) takes part while GameState +984 + k holds a fighter kind; a value outside 0..56
+// (damaged data) is no participant.
+bool IsArenaParticipant(Guest g, uint32_t slot);
+// The fighter of game-state slot `slot`, 0 when there is none.
+GuestAddr ArenaSlotFighter(Guest g, uint32_t slot);
+
+// Scene 9's routines the match phases and the derived scenes call, not built yet.
+QF_FORWARDER(0x824E96B0, uint32_t, ScenePhaseCancelLoads, GuestAddr scene);
+// Spawns the participant fighters chosen in the game state.
+QF_FORWARDER(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
+// The arena file's path into the string `out` from its base name.
+QF_FORWARDER(0x824EB818, void, BuildDisplayModePath, GuestAddr out, GuestAddr name);
+
+// Started by the session player list once the coming arena is known: the arena file through the
+// asynchronous loader, the chosen characters' files through the named-buffer cache.
+QF_ROUTINE(0x824EB8D8, void, PreloadScene9Resources);
+// The ordering of the results phase under the score source: 1 when entry a's word +8 (its score)
+// is greater than entry b's. Both 16-byte entries come by value: a in r3:r4, b in r5:r6, so
+// word +8 is the high word of r4 (of r6).
+QF_ROUTINE(0x824E9418, uint32_t, ResultEntryScoreGreater, uint64_t a0, uint64_t a1, uint64_t b0,
+           uint64_t b1);
+
+// --- Scene 10 ----------------------------------------------------------------------------------
+
+// Follows the fighter of its slot every frame (its slot 0 is the watch's update).
+struct Scene10PlayerWatch {
+  be<uint32_t> vtable;
+  be<uint32_t> slot;            // +4: 0 or 1, set by the set-up phase
+  TimedCallbackSlot restTimer;  // +8
+  uint8_t downFlag;             // +24
+  uint8_t pad25[3];
+  TimedCallbackSlot tallyTimer;  // +28
+
+  QF_STATIC_FORWARDER(0x824E85E8, void, Update, GuestAddr watch);
+};
+static_assert(offsetof(Scene10PlayerWatch, restTimer) == 8);
+static_assert(offsetof(Scene10PlayerWatch, downFlag) == 24);
+static_assert(offsetof(Scene10PlayerWatch, tallyTimer) == 28);
+static_assert(sizeof(Scene10PlayerWatch) == 44);
+
+// Scene 10: 95,604 bytes.
+struct Scene10 {
+  static constexpr uint32_t kSize = 95604;
+  static constexpr int16_t kPhases = 8;
+  static constexpr uint32_t kLevelOffset = 100;        // the settings keep level - 100
+  static constexpr uint32_t kStartFighterAction = 16;  // slot 8 of the first two fighters
+  static constexpr uint32_t kNoController = 49;        // kinds above 46 make none
+
+  Scene9 base;
+  Scene10PlayerWatch watches[2];     // +94200, +94244: slots 0 and 1
+  DisplayObject54 extensionDisplay;  // +94288
+
+  // `CreateScene10`, registered at the scene switch's kCreateScene10.
+  static GuestAddr Create(Guest g);
+  QF_STATIC_ROUTINE(0x824E8F98, GuestAddr, Construct, GuestAddr scene);
+  // Writes the level of each watched fighter that still exists back into the game-mode-2
+  // character records, then Scene9's share.
+  QF_STATIC_ROUTINE(0x824E9058, void, Destruct, GuestAddr scene);
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
+  // Eight phases; 8 and above run nothing and answer 1.
+  QF_STATIC_ROUTINE(0x824E9180, uint32_t, RunPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E8930, void, SpawnParticipantsAndStart, GuestAddr scene);
+  // Phase 7: result 1 when none yet, all sound stopped, the result handed to the holder.
+  QF_STATIC_ROUTINE(0x824E8530, uint32_t, RunExitPhase, GuestAddr scene);
+
+  // Not built yet.
+  QF_STATIC_FORWARDER(0x824E92C8, void, Update, GuestAddr scene);
+  QF_STATIC_FORWARDER(0x824E8588, void, Draw, GuestAddr scene);
+  QF_STATIC_FORWARDER(0x824E83A8, uint32_t, PhaseSetUp, GuestAddr scene);
+  QF_STATIC_FORWARDER(0x824E89F0, uint32_t, PhaseResult, GuestAddr scene);
+  QF_STATIC_FORWARDER(0x824E8468, uint32_t, PhaseLeave, GuestAddr scene);
+};
+static_assert(offsetof(Scene10, watches) == 94200);
+static_assert(offsetof(Scene10, extensionDisplay) == 94288);
+static_assert(sizeof(Scene10) == Scene10::kSize);
+
+// --- Scene 11 ----------------------------------------------------------------------------------
+
+// One enemy group of scene 11 (nine at Scene11 +94812).
+struct SpawnGroup {
+  static constexpr int32_t kGroups = 9;
+  static constexpr int32_t kVariants = 12;
+  static constexpr int32_t kSpawnInterval = 60;  // frames between two spawns
+  static constexpr int16_t kWaitForFile = 0, kStartKind = 1, kSpawning = 2, kWaitBeaten = 3;
+
+  be<uint32_t> scene;       // +0: 0 makes the group idle
+  be<int32_t> index;        // +4
+  TimedCallbackSlot timer;  // +8: frames until the next spawn
+  StateLatch state;         // +24
+  uint8_t pad34[2];
+  be<int32_t> kind;           // +36: the current fighter kind
+  be<int32_t> nextKind;       // +40
+  be<int32_t> firstSlot;      // +44
+  be<int32_t> slots;          // +48
+  be<int32_t> spawned;        // +52: of the current kind
+  be<int32_t> quota;          // +56: per kind
+  be<uint32_t> kinds;         // +60: s16 list of the image
+  be<int32_t> kindCount;      // +64
+  be<int32_t> kindCursor;     // +68: the entry after nextKind
+  be<int32_t> variantCursor;  // +72: 0..11
+
+  QF_STATIC_ROUTINE(0x8243CBB8, void, Init, GuestAddr group, GuestAddr scene, int32_t index);
+  QF_STATIC_ROUTINE(0x8243E858, void, Step, GuestAddr group);
+  // 1 to stop for this frame, 0 to run again.
+  QF_STATIC_ROUTINE(0x8243DCC8, uint32_t, RunState, GuestAddr group);
+};
+static_assert(offsetof(SpawnGroup, timer) == 8);
+static_assert(offsetof(SpawnGroup, state) == 24);
+static_assert(offsetof(SpawnGroup, kind) == 36);
+static_assert(offsetof(SpawnGroup, kinds) == 60);
+static_assert(offsetof(SpawnGroup, variantCursor) == 72);
+static_assert(sizeof(SpawnGroup) == 76);
+
+// The groups' built-in values (the kinds lists lie one after another in the image, ending
+// just before scene 11's table).
+struct SpawnGroupRow {
+  int32_t firstSlot;
+  int32_t slots;
+  int32_t quota;
+  GuestAddr kinds;
+  int32_t kindCount;
+};
+inline constexpr auto kSpawnGroupRows = std::to_array<SpawnGroupRow>({
+    {1, 2, 4, 0x8200DE20, 5},
+    {3, 2, 4, 0x8200DE20, 5},
+    {5, 2, 4, 0x8200DE20, 5},
+    {7, 2, 4, 0x8200DE2C, 5},
+    {9, 2, 4, 0x8200DE2C, 5},
+    {11, 2, 4, 0x8200DE2C, 5},
+    {13, 4, 8, 0x8200DE38, 3},
+    {17, 4, 8, 0x8200DE40, 4},
+    {21, 1, 2, 0x8200DE48, 21},
+});
+static_assert(kSpawnGroupRows.size() == size_t(SpawnGroup::kGroups));
+// The groups own fighter slots 1 to 21 once each, in order.
+constexpr bool GroupsCoverSlots1To21() {
+  int32_t next = 1;
+  for (const SpawnGroupRow& r : kSpawnGroupRows) {
+    if (r.firstSlot != next || r.slots <= 0) return false;
+    next += r.slots;
+  }
+  return next == 22;
+}
+static_assert(GroupsCoverSlots1To21());
+// Each list ends where the next begins (4-byte aligned), the last just before the class table.
+constexpr bool KindListsAreContiguous() {
+  for (size_t i = 1; i < kSpawnGroupRows.size(); ++i) {
+    const SpawnGroupRow& a = kSpawnGroupRows[i - 1];
+    const SpawnGroupRow& b = kSpawnGroupRows[i];
+    if (b.kinds != a.kinds && b.kinds != a.kinds + ((2 * uint32_t(a.kindCount) + 3) & ~3u))
+      return false;
+  }
+  const SpawnGroupRow& l = kSpawnGroupRows.back();
+  return l.kinds + ((2 * uint32_t(l.kindCount) + 3) & ~3u) == kScene11Table;
+}
+static_assert(KindListsAreContiguous());
+
+// The track lengths of the image (s16 per track number, frames).
+inline constexpr GuestAddr kMusicTrackLengths = 0x820083CC;
+
+// Scene 11: 95,496 bytes.
+struct Scene11 {
+  static constexpr uint32_t kSize = 95496;
+  static constexpr int16_t kBuildPhase = 3, kFadeInPhase = 4, kPlayPhase = 7, kDefeatPhase = 8,
+                           kFadeOutPhase = 10;
+  static constexpr int32_t kTrackStartFrames = 180;
+  static constexpr int32_t kTrackLead = 120;  // the next track is asked for this early
+  // Virtual slots of the class (GamePlayScene's numbering).
+  static constexpr uint32_t kSlotStartSceneMusic = GamePlayScene::kSlotGetStageType;  // 8
+  static constexpr uint32_t kSlotSpawnEnemyFighter =
+      GamePlayScene::kSlotCreateControllerMode2;  // 11
+
+  Scene9 base;
+  ClampedCounter frameCounter;          // +94200
+  Fader sceneFader;                     // +94212: its quad at +94292
+  TimedCallbackSlot gameOverHoldTimer;  // +94440
+  GraphicsObjectQuad overlayQuad;       // +94456
+  uint8_t gameOverFlag;                 // +94680
+  uint8_t pad94681[3];
+  be<uint32_t> opponentScaleCounter;  // +94684: enemies spawned
+  be<uint32_t> arrays[2][9];          // +94688
+  StateLatch streamState;             // +94760
+  uint8_t pad94770[2];
+  be<int32_t> pendingFile;                      // +94772
+  SpacedVector playlist;                        // +94776: s16 track numbers
+  be<uint32_t> playlistIndex;                   // +94792
+  TimedCallbackSlot trackTimer;                 // +94796
+  SpawnGroup spawnGroups[SpawnGroup::kGroups];  // +94812
+
+  // From phase 4 on the world, the timers and the music every frame.
+  QF_STATIC_ROUTINE(0x8243EF68, void, Update, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243CF10, uint32_t, RunBuildPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D020, uint32_t, RunFadeInPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243ECA0, uint32_t, RunPlayPhase, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243CE08, void, StepMusicPlaylist, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D4B8, void, SpawnPlayerFighter, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243E2E8, void, Destruct, GuestAddr scene);
+  // Slot 11: one enemy of `kind` into `slot` beyond an edge of the view.
+  QF_STATIC_ROUTINE(0x8243D538, void, SpawnEnemyFighter, GuestAddr scene, int32_t kind,
+                    int32_t slot, int32_t variant);
+
+  // Not built yet.
+  QF_STATIC_FORWARDER(0x8243ED88, uint32_t, RunState, GuestAddr scene);
+  QF_STATIC_FORWARDER(0x8243E360, void, StreamSpawnFiles, GuestAddr scene);
+};
+static_assert(offsetof(Scene11, frameCounter) == 94200);
+static_assert(offsetof(Scene11, sceneFader) == 94212);
+static_assert(offsetof(Scene11, sceneFader) + offsetof(Fader, quad) == 94292);
+static_assert(offsetof(Scene11, gameOverHoldTimer) == 94440);
+static_assert(offsetof(Scene11, overlayQuad) == 94456);
+static_assert(offsetof(Scene11, opponentScaleCounter) == 94684);
+static_assert(offsetof(Scene11, streamState) == 94760);
+static_assert(offsetof(Scene11, playlist) == 94776);
+static_assert(offsetof(Scene11, playlistIndex) == 94792);
+static_assert(offsetof(Scene11, trackTimer) == 94796);
+static_assert(offsetof(Scene11, spawnGroups) == 94812);
+static_assert(sizeof(Scene11) == Scene11::kSize);
+
+// 1 when `kind` is negative or the resource set holds its file (not built yet).
+QF_FORWARDER(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);
+
+// The front-end scenes' phase that waits until the unpack workers are idle (not built yet).
+QF_FORWARDER(0x824F57C8, uint32_t, AdvanceSceneStateWhenWorkersIdle, GuestAddr scene);
+
+}  // namespace qf

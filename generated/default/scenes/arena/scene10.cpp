@@ -1,0 +1,143 @@
+// Scene 10: the two-fighter arena. Its object, the phase dispatcher, the participant start and the
+// exit phase; the fighters' levels go back into the game-mode-2 character records when the scene
+// is destroyed (stored as level - 100 in a byte: the saved format, so level 50 leaves 206).
+#include <array>
+#include <cstring>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "core/sound/sound.h"
+#include "core/timing/state_latch.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "scenes/arena/arena_scenes.h"
+#include "world/attacks/launcher_familiars.h"
+#include "world/display/display_construction.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_kind_record.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint8_t kLauncherKind = 56;
+constexpr uint8_t kDefaultControllerOption = 3;  // Settings +109: the kind's own controller
+
+struct Scene10PhaseRow {
+  int16_t phase;
+  GuestAddr routine;
+};
+constexpr auto kScene10Phases = std::to_array<Scene10PhaseRow>({
+    {0, ScenePhaseCancelLoadsAddress},
+    {1, AdvanceSceneStateWhenWorkersIdleAddress},
+    {2, Scene9::RunLoadPhaseAddress},
+    {3, Scene10::PhaseSetUpAddress},
+    {4, Scene9::RunFadeInPhaseAddress},
+    {5, Scene10::PhaseResultAddress},
+    {6, Scene10::PhaseLeaveAddress},
+    {7, Scene10::RunExitPhaseAddress},
+});
+static_assert(kScene10Phases.size() == size_t(Scene10::kPhases));
+
+// The game-mode-2 character record of fighter slot `slot` (0 or 1).
+GuestAddr Mode2Record(Guest g, uint32_t slot) {
+  return GetSettings(g) + uint32_t(offsetof(Settings, options_88)) +
+         uint32_t(sizeof(SlotEntry)) * slot;
+}
+
+void SetUpWatch(Scene10PlayerWatch& w) {
+  w.vtable = kScene10PlayerWatchTable;
+  w.slot = 0;
+  for (TimedCallbackSlot* t : {&w.restTimer, &w.tallyTimer}) {
+    t->table = addr::kDefaultCallbackTable;
+    t->count = 0;
+    t->total = 0;
+    t->floor = 0;
+  }
+  w.downFlag = 0;
+}
+
+}  // namespace
+
+GuestAddr Scene10::Create(Guest g) {
+  GuestAddr m = crt::OperatorNew(g, sizeof(Scene10));
+  return m ? Construct(g, m) : 0;
+}
+
+GuestAddr Scene10::Construct(Guest g, GuestAddr scene) {
+  // Scene9::Construct clears only its own share; this one's block is cleared here.
+  std::memset(g.host(scene + Scene9::kSize), 0, sizeof(Scene10) - Scene9::kSize);
+  Scene9::Construct(g, scene);
+  Scene10& s = g.ref<Scene10>(scene);
+  s.base.base.base.base.vtable = kScene10Table;
+  for (Scene10PlayerWatch& w : s.watches) SetUpWatch(w);
+  ConstructDisplayClass<54>(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));
+  return scene;
+}
+
+void Scene10::Destruct(Guest g, GuestAddr scene) {
+  GraphicsObject::Destruct(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));
+  for (uint32_t i : {1u, 0u}) {
+    Scene10PlayerWatch& w = g.ref<Scene10>(scene).watches[i];
+    w.vtable = kScene10PlayerWatchTable;
+    const uint32_t slot = w.slot;
+    if (slot > 1) continue;  // only the two records of game mode 2 exist
+    const GuestAddr f = ArenaSlotFighter(g, slot);
+    if (!f) continue;
+    const uint8_t level = g.ref<Fighter>(f).object.actor.level;
+    g.ref<SlotEntry>(Mode2Record(g, slot)).rest[0] = uint8_t(level - kLevelOffset);  // +3
+  }
+  Scene9::Destruct(g, scene);
+}
+
+GuestAddr Scene10::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) {
+  Destruct(g, scene);
+  if (flags & 1) crt::OperatorDelete(g, scene);
+  return scene;
+}
+
+uint32_t Scene10::RunPhase(Guest g, GuestAddr scene) {
+  StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
+  const int16_t phase = g.ref<GamePlayScene>(scene).phase.current;
+  if (phase < 0 || phase >= kPhases) return 1;
+  return rex::CallGuest<uint32_t>(g, kScene10Phases[size_t(phase)].routine, scene);
+}
+
+void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
+  SpawnParticipantFighter(g, scene);
+  for (uint32_t slot : {0u, 1u}) {
+    const GuestAddr f = ArenaSlotFighter(g, slot);
+    if (!f) continue;
+    rex::CallVirtual(g, f, Fighter::kSlotRequestAction, kStartFighterAction);
+    if (g.ref<Fighter>(f).object.body.kind == kLauncherKind) CreateLauncherObject07(g, f);
+  }
+  const GuestAddr second = ArenaSlotFighter(g, 1);
+  if (!second) return;
+  uint32_t controller = kNoController;
+  if (g.ref<Settings>(GetSettings(g)).slot1_control == kDefaultControllerOption) {
+    const GuestAddr record = g.ref<Fighter>(second).object.actor.descriptor;
+    controller = record ? uint32_t(g.ref<FighterKindRecord>(record).controller_word) : 0;
+  }
+  ControllerFactory(g, second, controller);
+}
+
+uint32_t Scene10::RunExitPhase(Guest g, GuestAddr scene) {
+  Scene& s = g.ref<Scene>(scene);
+  if (s.exit_code == 0) s.exit_code = 1;
+  const uint32_t result = s.exit_code;
+  SoundStopAll(g, 1);  // the pending requests go too, whatever the result
+  const GuestAddr holder = g.ref<Scene>(scene).base.holder;
+  if (!holder) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "scene 10 result {} not handed back: no holder", result);
+    return 1;
+  }
+  g.ref<HandleHolder>(holder).result = result;
+  return 1;
+}
+
+}  // namespace qf

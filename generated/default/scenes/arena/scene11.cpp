@@ -1,0 +1,187 @@
+// Scene 11, the survival arena: its per-frame update, the build, fade-in and play phases, the
+// music playlist step, the player's spawn and the destructor body.
+#include <cstdint>
+
+#include "core/drawing/fader.h"
+#include "core/main_loop/display_flags.h"
+#include "core/main_loop/thread_start.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/records/player_setup.h"
+#include "core/sound/sound.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/crt/crt.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "scenes/arena/arena_scenes.h"
+#include "scenes/hud/hud.h"
+#include "world/attached_displays/attached_display.h"
+#include "world/collision/box_view.h"
+#include "world/effects/family_b_spawn_rows.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint32_t kScreenFader = 1;
+constexpr int32_t kFadeInFrames = 8;
+constexpr int kMaxPasses = 10000;
+
+StateLatch& Phase(Guest g, GuestAddr scene) {
+  return g.ref<GamePlayScene>(scene).phase;
+}
+Scene11& S(Guest g, GuestAddr scene) {
+  return g.ref<Scene11>(scene);
+}
+
+// EffectB23's creator among the family-B spawn rows (it reads no argument).
+constexpr size_t EffectB23Row() {
+  for (size_t i = 0; i < std::size(family_b::kSpawners); ++i) {
+    if (family_b::kSpawners[i].construct == &family_b::ConstructB23) return i;
+  }
+  return std::size(family_b::kSpawners);
+}
+static_assert(EffectB23Row() < std::size(family_b::kSpawners));
+
+}  // namespace
+
+void Scene11::Update(Guest g, GuestAddr scene) {
+  for (int pass = 0; (RunState(g, scene) & 0xFF) == 0;) {
+    if (++pass == kMaxPasses) {
+      REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 phase {} did not settle in {} passes",
+                   int(Phase(g, scene).current), kMaxPasses);
+      break;
+    }
+  }
+  if (Phase(g, scene).current < kFadeInPhase) return;
+  Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
+  if (DisplayFlagsNoneOf0And3(g)) {
+    ObjectRegistry::UpdatePass(g);
+    GameState& gs = GameStateView(g);
+    gs.stage_frames = uint32_t(gs.stage_frames) + 1;
+    UpdateViewTracking(g, GetPlayWork(g));
+    ObjectRegistry::PassB(g);
+    CollisionUpdate(g);
+    ObjectRegistry::ReapPass(g);
+    AttachedDisplayUpdatePass(g);
+    GamePlayScene::UpdateLayerColourFades(g, scene);
+    rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
+    FaderUpdate(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
+    TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
+    TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
+    CounterIncrementClamped(g, scene + uint32_t(offsetof(Scene11, frameCounter)));
+    StepMusicPlaylist(g, scene);
+  }
+  TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene11, gameOverHoldTimer)));
+}
+
+uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotPrepareStart);
+  auto words = [&]() -> const GamePlayScene& { return g.ref<GamePlayScene>(scene); };
+  GamePlayScene::BindLayerGraphics(g, scene, words().layerSelection);
+  GamePlayScene::ApplyLayerOptions(g, scene);
+  GamePlayScene::ApplyDisplayModeLayout(g, scene, words().displayLayout);
+  GamePlayScene::ApplySceneColours(g, scene, words().sceneColours);
+  LayerProjection::ApplyStageParameters(
+      g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
+  GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
+  SpawnFamilyBEffect(g, family_b::kSpawners[EffectB23Row()], {});
+  if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
+    // The scroll limits span the middle three fifths of the arena. 32-bit as the guest forms
+    // them: an arena wider than about 10,900 px overflows 3 x its width.
+    const ArenaRecord& r = g.ref<ArenaRecord>(arena);
+    const int32_t left = r.leftLimit, right = r.rightLimit;
+    const int32_t middle = int32_t(uint32_t(left) + uint32_t(right)) / 2;
+    const int32_t half = int32_t(3u * (uint32_t(right) - uint32_t(left))) / 5 / 2;
+    PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
+    w.scroll_left = int32_t(uint32_t(middle) - uint32_t(half));
+    w.scroll_right = int32_t(uint32_t(middle) + uint32_t(half));
+    w.wall_left = int32_t(w.scroll_left);
+    w.wall_left_active = 1;
+    w.wall_right = int32_t(w.scroll_right);
+    w.wall_right_active = 1;
+  }
+  Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
+  return 0;
+}
+
+uint32_t Scene11::RunFadeInPhase(Guest g, GuestAddr scene) {
+  if (Phase(g, scene).changed) {
+    ScreenFadeToClear(g, kFadeInFrames, kScreenFader);
+    FaderFadeToClear(g, scene + uint32_t(offsetof(Scene11, sceneFader)), 0);
+  }
+  if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
+  Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
+  return 0;
+}
+
+uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
+  if (Phase(g, scene).changed) GameStateView(g).stage_event = 0;
+  if (g.ref<GamePlayScene>(scene).hud.result == 2) {
+    g.ref<Scene>(scene).exit_code = 2;
+    Phase(g, scene).pending = kFadeOutPhase;
+    return 0;
+  }
+  const GuestAddr player = ArenaSlotFighter(g, 0);
+  if (!player || g.ref<Fighter>(player).object.actor.gauge_a < 0) {
+    Phase(g, scene).pending = kDefeatPhase;
+    return 0;
+  }
+  if (DisplayFlagsNoneOf0And3(g)) {
+    for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) {
+      SpawnGroup::Step(g,
+                       scene + uint32_t(offsetof(Scene11, spawnGroups) + sizeof(SpawnGroup) * i));
+    }
+    GameState::StepPlayTime(g, GlobalRecordAddress(GlobalRecord::kGameState));
+  }
+  StreamSpawnFiles(g, scene);
+  return 1;
+}
+
+void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
+  TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene11, trackTimer)));
+  Scene11& s = S(g, scene);
+  if (s.trackTimer.count > 0) return;
+  const stl::Vector list = s.playlist.vector;
+  const uint32_t entries = (uint32_t(list.last) - uint32_t(list.first)) / 2;
+  if (s.playlistIndex >= entries) {
+    rex::CallVirtual(g, scene, kSlotStartSceneMusic);  // refills the playlist
+    return;
+  }
+  const int16_t track = int16_t(g.u16(list.first + 2 * uint32_t(s.playlistIndex)));
+  SetMusicFadeFrames(g, kTrackStartFrames);
+  RequestMusicTrack(g, track, 0);
+  const int32_t frames =
+      int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
+  Scene11& after = S(g, scene);
+  after.trackTimer.count = frames;
+  after.trackTimer.total = frames;
+  after.playlistIndex = uint32_t(after.playlistIndex) + 1;
+}
+
+void Scene11::SpawnPlayerFighter(Guest g, GuestAddr scene) {
+  SpawnParticipantFighter(g, scene);
+  const GuestAddr f = ArenaSlotFighter(g, 0);
+  if (!f) return;
+  const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
+  g.ref<Fighter>(f).object.body.position[0] =
+      int32_t(uint32_t(int32_t(w.scroll_left)) + uint32_t(int32_t(w.scroll_right))) / 2;
+  g.ref<Fighter>(f).input.member_index = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+}
+
+void Scene11::Destruct(Guest g, GuestAddr scene) {
+  if (const GuestAddr storage = S(g, scene).playlist.vector.first) {
+    crt::OperatorDelete(g, storage);
+    S(g, scene).playlist.vector = {};
+  }
+  GraphicsObject::Destruct(g, scene + uint32_t(offsetof(Scene11, overlayQuad)));
+  QuadSprite::Destruct(g, scene + uint32_t(offsetof(Scene11, sceneFader) + offsetof(Fader, quad)));
+  Scene9::Destruct(g, scene);
+}
+
+}  // namespace qf
