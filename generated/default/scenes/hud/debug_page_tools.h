@@ -20,6 +20,10 @@ using rex::GuestAddr;
 // is kTuneScale, the factor of AdjustFloatInRange's step while a shoulder is held (and the upper
 // bound of two sliders); addr::kFloat82000D98 is StepUnitLevel's step as a fraction of the range.
 
+// The on and off texts of every page's on/off values (image data, zero-ended wide texts).
+inline constexpr GuestAddr kPageSetText = 0x8201C8F0;
+inline constexpr GuestAddr kPageClearText = 0x8201C8F8;
+
 // The routines of every page class. The record is DebugPage (hud.h); `HudPage` only gathers the
 // routines that all page classes call.
 struct HudPage {
