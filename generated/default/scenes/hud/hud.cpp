@@ -800,8 +800,8 @@ static_assert(kSinglePages[0].state == 8 && kSinglePages[1].state == 21 &&
               kSinglePages[6].state == 29);
 static_assert(kPadPages[0].state == 17 && kPadPages[1].state == 18);
 
-// The states whose handlers are not built yet (9 to 11, 14 to 16, 20, 22, 25, 28) and the
-// developer pages' runner answer "done", once logged per state.
+// The states whose handlers are not built yet (9 to 11, 14 to 16, 20, 22, 25, 28) answer "done",
+// once logged per state.
 uint32_t NotBuilt(int32_t state) {
   static rex::OnceKeys<int32_t> once;
   if (once.First(state)) rex::UiLog().warn("Hud state {} is not built; it answers done", state);
@@ -826,7 +826,7 @@ uint32_t Hud::RunMenuStep(Guest g, GuestAddr hud) {
     if (h.state.changed) h.result = uint32_t(state - 29);
     return 1;
   }
-  if (state <= 44) return NotBuilt(state);
+  if (state <= 44) return RunDebugPage(g, hud, uint32_t(state - 33));
   return 1;
 }
 
