@@ -28,26 +28,27 @@ using rex::ppc::SubS;
 using Text = stl::WString;
 
 // One page's frame: its line count, its own factor (how many line heights its first line sits
-// above the reference), its label and value columns, and the blank line steps before lines 3 and
-// later (line i gets one when bit i - 3 of `groups` is clear).
+// above the reference), its label and value columns, and the blank line steps of its groups: line
+// i of 3 .. groupsLast gets one before it when bit i - 3 of `groups` is clear.
 struct PageLayout {
   int16_t lines;
   float factor;
   float labelX;
   float valueX;
   uint32_t groups;
+  int16_t groupsLast;
   PageText labels;
 };
-constexpr uint32_t kNoGroups = 0xFFFFFFFFu;
-constexpr PageLayout kSwitchLayout{DebugSwitchPage::kLines, 4.5f, 320.0f, 760.0f, kNoGroups,
+constexpr int16_t kNoGroups = -1;
+constexpr PageLayout kSwitchLayout{DebugSwitchPage::kLines, 4.5f, 320.0f, 760.0f, 0, kNoGroups,
                                    PageText::kSwitchLabels};
-constexpr PageLayout kGraphicsLayout{DebugGraphicsPage::kLines, 12.0f, 280.0f, 720.0f, 0xEFFA,
+constexpr PageLayout kGraphicsLayout{DebugGraphicsPage::kLines, 12.0f, 280.0f, 720.0f, 0xEFFA, 19,
                                      PageText::kGraphicsLabels};
 constexpr PageLayout kSceneWorkLayout{DebugSceneWorkPage::kLines, 13.5f, 320.0f, 760.0f, 0x6DB6,
-                                      PageText::kSceneWorkLabels};
-constexpr PageLayout kScaleLayout{DebugScalePage::kLines, 2.5f, 320.0f, 760.0f, kNoGroups,
+                                      18, PageText::kSceneWorkLabels};
+constexpr PageLayout kScaleLayout{DebugScalePage::kLines, 2.5f, 320.0f, 760.0f, 0, kNoGroups,
                                   PageText::kScaleLabels};
-constexpr PageLayout kProfileLayout{DebugProfilePage::kLines, 7.5f, 320.0f, 760.0f, kNoGroups,
+constexpr PageLayout kProfileLayout{DebugProfilePage::kLines, 7.5f, 320.0f, 760.0f, 0, kNoGroups,
                                     PageText::kProfileLabels};
 
 // The graphics page's reference values of lines 5 to 13 (lines 5 and 8 share one, 10 and 11
@@ -98,7 +99,9 @@ void DrawPageLines(Guest g, GuestAddr page, const PageLayout& layout, Value valu
   stl::LocalString<Text> s(g);
   GuestAddr origin = GetTextOrigin(g);
   for (int32_t i = 0; i < layout.lines; ++i) {
-    if (i >= 3 && ((layout.groups >> (i - 3)) & 1u) == 0) y = AddS(y, step);
+    if (i >= 3 && i <= layout.groupsLast && ((layout.groups >> (i - 3)) & 1u) == 0) {
+      y = AddS(y, step);
+    }
     float c = i == cursor ? kPageHighlightColour : kPageNormalColour;
     SetTextColour(g, kPageNormalColour, c, c, kPageNormalColour);
     ClearFrameModeBits(g);
