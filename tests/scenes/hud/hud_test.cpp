@@ -11,6 +11,7 @@
 #include "core/records/player_setup.h"
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
+#include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "ui/menus/menu_constants.h"
@@ -602,7 +603,7 @@ TEST_F(HudTest, TheRangeSliderStepsAndClamps) {
     g().set_f32(v, c.start);
     H().padListeners[0].pad.pressed = c.pressed;
     H().padListeners[0].pad.held = c.held;
-    DebugStepRangeFloat(g(), page, v);
+    HudPage::AdjustSignedFloat(g(), page, v);
     EXPECT_FLOAT_EQ(g().f32(v), c.want) << c.start << " " << c.pressed;
   }
 }

@@ -6,7 +6,6 @@
 #include "core/drawing/fader.h"
 #include "core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "rex/ppc/numeric.h"
 #include "scenes/hud/hud.h"
 #include "ui/elements/element_tables.h"
 
@@ -15,9 +14,6 @@ namespace qf {
 namespace {
 
 // Pad bits of the developer pages.
-constexpr uint32_t kLeftRightBits = 0xCC;
-constexpr uint32_t kRightBits = 0x88;
-constexpr uint32_t kShoulderBits = 0x30000;
 constexpr uint32_t kBackwardBit = 0x40000;   // LT
 constexpr uint32_t kForwardBit = 0x80000;    // RT
 constexpr uint32_t kLastPageBit = 0x100000;  // left stick click
@@ -122,22 +118,6 @@ uint32_t DebugPage::StepPageCycle(Guest g, GuestAddr page) {
 
 void DebugSwitchPage::ClearMarkA(Guest g, GuestAddr page) {
   g.ref<DebugSwitchPage>(page).markA = 0;
-}
-
-void DebugStepRangeFloat(Guest g, GuestAddr page, GuestAddr value) {
-  uint32_t pressed = DebugPage::PressedBits(g, page);
-  if ((pressed & kLeftRightBits) == 0) return;
-  float step = g.f32(addr::kSpanFullFactor);
-  if (DebugPage::HeldBits(g, page) & kShoulderBits) step = g.f32(kTuneCoarseStep);
-  float v = g.f32(value);
-  v = (pressed & kRightBits) ? rex::ppc::AddS(v, step) : rex::ppc::SubS(v, step);
-  float high = g.f32(addr::kCoordHigh), low = g.f32(addr::kMinusOne);
-  if (v > high) {
-    v = high;
-  } else if (v < low) {
-    v = low;
-  }
-  g.set_f32(value, v);
 }
 
 }  // namespace qf

@@ -82,26 +82,42 @@ struct DebugSwitchPage {
 
   // Chosen slot (no Part numbers it; unverified against the image).
   static constexpr uint32_t kSlotClearMarkA = 10;
+  static constexpr int16_t kLines = 9;
   static void ClearMarkA(Guest g, GuestAddr page);
+  // Slot 5: debug switch bits 0 to 3, switch bytes A to C; line 6 empties gauge A of the range's
+  // fighters, line 8 detaches their controllers (the marks confirm both). Slot 6: its draw.
+  static void Update(Guest g, GuestAddr page);
+  static void Draw(Guest g, GuestAddr page);
 };
 static_assert(offsetof(DebugSwitchPage, cursor) == offsetof(DebugPage, cursor));
 static_assert(offsetof(DebugSwitchPage, markA) == 10);
 static_assert(sizeof(DebugSwitchPage) == sizeof(DebugPage));
 
-// Page 3 (state 36).
-struct DebugFighterPage {
+// Page 3 (state 36), the fighter edit page (also FighterEditPage).
+struct DebugFighterEditPage {
   DebugPage base;
   be<uint32_t> fighterSlot;  // +12
-};
-static_assert(sizeof(DebugFighterPage) == 16);
 
-// Page 4 (state 37), the fighter status page.
-struct DebugStatusPage {
+  // The level of the fighter of slot 1 (game mode 0) or 0 with Left / Right within 1..200; RB
+  // sets 200 and every stat 48, LB (after RB) 1 and every stat 1; a level change derives the
+  // three gauge maxima again. No fighter: nothing.
+  static void EditLevelAndStats(Guest g, GuestAddr page);
+  // The stat byte at `value` with Left / Right within 1..48; then RB sets 48, LB 1.
+  static void StepStatByte(Guest g, GuestAddr page, GuestAddr value);
+};
+static_assert(sizeof(DebugFighterEditPage) == 16);
+
+// Page 4 (state 37), the fighter status page (also FighterStatusPage).
+struct DebugFighterStatusPage {
   DebugPage base;
   be<uint32_t> fighterSlot;  // +12
   be<uint32_t> statusView;   // +16: 1 the detail view
+
+  // Slot 5: Left / Right seek the next slot with a fighter, Up / Down flip the view; RB, LB, Y, X
+  // fill or empty gauges A and B of the shown fighter.
+  static void Update(Guest g, GuestAddr page);
 };
-static_assert(sizeof(DebugStatusPage) == 20);
+static_assert(sizeof(DebugFighterStatusPage) == 20);
 
 // Page 10 (state 43): four bytes of its own that the Hud leaves alone.
 struct DebugPage10 {
@@ -116,8 +132,8 @@ struct DebugPages {
   DebugPage collision;
   DebugPage displaySwitch;
   DebugSwitchPage switches;
-  DebugFighterPage fighterEdit;
-  DebugStatusPage fighterStatus;
+  DebugFighterEditPage fighterEdit;
+  DebugFighterStatusPage fighterStatus;
   DebugPage graphics;
   DebugPage scale;
   DebugPage sceneWork;
@@ -143,12 +159,8 @@ inline constexpr uint32_t kDebugPageCycleEntries = 11;
 // The class table of page k (laid out once per run; see debug_pages.cpp).
 GuestAddr DebugPageTable(Guest g, uint32_t k);
 
-// The sliders' fine step (kSpanFullFactor), the coarse one while LB or RB is held, and the
-// lower bound of DebugStepRangeFloat (kMinusOne).
+// The sliders' coarse step while LB or RB is held (the sliders are in debug_page_tools.h).
 inline constexpr GuestAddr kTuneCoarseStep = 0x8201A654;
-// Left / Right move the float by the fine step (the coarse one while LB or RB is held), Right
-// winning; then it is held within the lower bound and the full level.
-void DebugStepRangeFloat(Guest g, GuestAddr page, GuestAddr value);
 
 // --- the Hud -----------------------------------------------------------------------------------
 
@@ -224,6 +236,9 @@ struct Hud {
   QF_STATIC_ROUTINE(0x824D5F58, void, Hide, GuestAddr hud, uint8_t resetState);
   // One step of the machine: 0 when the new state's entry must run in this frame, else 1.
   static uint32_t RunMenuStep(Guest g, GuestAddr hud);
+  // States 33 to 44: page k's enter (slot 0) when the state was just entered, then its update
+  // (slot 5) every run; answers 1 (a page never runs twice in one frame).
+  static uint8_t RunDebugPage(Guest g, GuestAddr hud, uint32_t page);
   // Closes the whole menu from any page (sound 68, pair hidden, state 4 then 1).
   static void CloseMenuAndResume(Guest g, GuestAddr hud);
   // START on the operating pad closes the menu (0); else 1.
