@@ -82,4 +82,21 @@ static_assert(offsetof(DebugSoundPage, cursor) == offsetof(DebugPage, cursor));
 static_assert(offsetof(DebugSoundPage, stopMark) == 10);
 static_assert(sizeof(DebugSoundPage) == sizeof(DebugPage));
 
+// The pages' layout (no word of the image is known for them): the text scale, the colour
+// components of a line (the selected line takes the highlight in its second and third), the
+// first line's reference height and the unit of the pages' own factors (the first line sits
+// factor x line height x unit above the reference), and the scale of the profile page's rate.
+inline constexpr float kPageTextScale = 0.75f;
+inline constexpr float kPageNormalColour = 1.0f;
+inline constexpr float kPageHighlightColour = 0.25f;
+inline constexpr float kPageTopY = 360.0f;
+inline constexpr float kPageFactorUnit = 1.0f;
+inline constexpr float kProfileRateScale = 0.01f;
+// The upper bounds of the graphics page's sliders of lines 6, 9, 10 and 11, 12, 13.
+inline constexpr float kGraphicsLimitA = 8.0f;
+inline constexpr float kGraphicsLimitB = 4.0f;
+inline constexpr float kGraphicsLimitC = 16.0f;
+inline constexpr float kGraphicsLimitD = 2.0f;
+inline constexpr float kGraphicsLimitE = 2.0f;
+
 }  // namespace qf

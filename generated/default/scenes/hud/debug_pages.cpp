@@ -2,11 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <span>
 
 #include "core/drawing/fader.h"
 #include "core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "scenes/hud/debug_page_classes.h"
 #include "scenes/hud/hud.h"
+#include "scenes/hud/hud_page_draws.h"
 #include "ui/elements/element_tables.h"
 
 namespace qf {
@@ -35,31 +38,57 @@ void Request(Guest g, GuestAddr page, int16_t state) {
   g.ref<Hud>(OwnerOf(g, page)).state.pending = state;
 }
 
-// Every page class answers the entry and the three gates alike; page 2 adds its mark reset. The
-// update and draw of each class are not built: their slots answer as routines not built.
+// Every page class answers the entry and the three gates alike; each adds its update (slot 5)
+// and draw (slot 6) where they are built, page 2 also its mark reset. Slots without a row answer as
+// routines not built.
 constexpr ui::SlotRow kCommonRows[] = {
     {DebugPage::kSlotEnter, &rex::GuestEntry<&DebugPage::EnterClearFade>},
     {DebugPage::kSlotGateA, &rex::GuestEntry<&DebugPage::CheckReturnToMenu>},
     {DebugPage::kSlotGateB, &rex::GuestEntry<&DebugPage::StepPageCycle>},
     {DebugPage::kSlotGateC, &rex::GuestEntry<&DebugPage::CheckJumpToLastPage>},
 };
-constexpr ui::SlotRow kSwitchPageRows[] = {
-    kCommonRows[0],
-    kCommonRows[1],
-    kCommonRows[2],
-    kCommonRows[3],
-    {DebugSwitchPage::kSlotClearMarkA, &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>},
-};
-constexpr uint32_t kSwitchPage = 2;
+template <auto Fn>
+constexpr ui::SlotRow Update() {
+  return {DebugPage::kSlotUpdate, &rex::GuestEntry<Fn>};
+}
+template <auto Fn>
+constexpr ui::SlotRow Draw() {
+  return {DebugPage::kSlotDraw, &rex::GuestEntry<Fn>};
+}
+template <class... Own>
+constexpr std::array<ui::SlotRow, 4 + sizeof...(Own)> Rows(Own... own) {
+  return {kCommonRows[0], kCommonRows[1], kCommonRows[2], kCommonRows[3], own...};
+}
+
+constexpr auto kCollisionRows = Rows(Update<&DebugCollisionPage::Update>());
+constexpr auto kDisplaySwitchRows = Rows(Update<&DebugDisplaySwitchPage::Update>());
+constexpr auto kSwitchRows =
+    Rows(Update<&DebugSwitchPage::Update>(), Draw<&DebugSwitchPage::Draw>(),
+         ui::SlotRow{DebugSwitchPage::kSlotClearMarkA,
+                     &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>});
+constexpr auto kFighterEditRows = Rows();
+constexpr auto kFighterStatusRows =
+    Rows(Update<&DebugFighterStatusPage::Update>(), Draw<&DrawFighterStatusPage>());
+constexpr auto kGraphicsRows =
+    Rows(Update<&DebugGraphicsPage::Update>(), Draw<&DebugGraphicsPage::Draw>());
+constexpr auto kScaleRows = Rows(Update<&DebugScalePage::Update>(), Draw<&DebugScalePage::Draw>());
+constexpr auto kSceneWorkRows = Rows(Draw<&DebugSceneWorkPage::Draw>());
+constexpr auto kProfileRows = Rows(Draw<&DebugProfilePage::Draw>());
+constexpr auto kSoundRows = Rows(Update<&DebugSoundPage::Update>());
+constexpr auto kSceneValueRows = Rows();
+
+// The class map: page k's rows (the page order of DebugPages).
+constexpr std::span<const ui::SlotRow> kPageRows[kDebugPageCount] = {
+    kCollisionRows, kDisplaySwitchRows, kSwitchRows,    kFighterEditRows,
+    kFighterStatusRows, kGraphicsRows,  kScaleRows,     kSceneWorkRows,
+    kProfileRows,   kSoundRows,         kSceneValueRows, kSceneValueRows};
 
 }  // namespace
 
 GuestAddr DebugPageTable(Guest g, uint32_t k) {
   static std::array<std::atomic<GuestAddr>, kDebugPageCount> caches{};
   if (k >= kDebugPageCount) return 0;
-  if (k == kSwitchPage)
-    return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kSwitchPageRows);
-  return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kCommonRows);
+  return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kPageRows[k]);
 }
 
 uint32_t DebugPage::PressedBits(Guest g, GuestAddr page) {

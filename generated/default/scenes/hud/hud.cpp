@@ -726,12 +726,14 @@ static_assert(kSinglePages[0].state == 8 && kSinglePages[1].state == 21 &&
               kSinglePages[6].state == 29);
 static_assert(kPadPages[0].state == 17 && kPadPages[1].state == 18);
 
-// The developer pages' runner, not built yet, answers "done", once logged per state.
-uint32_t NotBuilt(int32_t state) {
-  static rex::OnceKeys<int32_t> once;
-  if (once.First(state)) rex::UiLog().warn("Hud state {} is not built; it answers done", state);
-  return 1;
+// Every state from 1 to 29 has its step.
+constexpr bool EveryStateHandled() {
+  for (uint32_t state = 1; state < kHandledStates; ++state) {
+    if (kStateHandlers[state] == nullptr) return false;
+  }
+  return true;
 }
+static_assert(EveryStateHandled());
 
 }  // namespace
 
@@ -744,14 +746,13 @@ uint32_t Hud::RunMenuStep(Guest g, GuestAddr hud) {
     return 0;
   }
   if (state < kHandledStates) {
-    StateHandler handler = kStateHandlers[state];
-    return handler ? handler(g, hud) : NotBuilt(state);
+    return kStateHandlers[state](g, hud);
   }
   if (state <= 32) {
     if (h.state.changed) h.result = uint32_t(state - 29);
     return 1;
   }
-  if (state <= 44) return NotBuilt(state);
+  if (state <= 44) return RunDebugPage(g, hud, uint32_t(state - 33));
   return 1;
 }
 

@@ -8,11 +8,14 @@
 #include "core/handles/handle.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/records/game_state.h"
-#include "core/text/string_routines.h"
 #include "core/image_constants.h"
+#include "core/text/string_format.h"
+#include "core/text/string_routines.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
+#include "scenes/hud/debug_page_classes.h"
+#include "scenes/hud/debug_page_edit.h"
 #include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "world/fighters/fighter.h"
@@ -151,8 +154,7 @@ constexpr uint32_t kNumberedPages = kDebugPageCycleEntries;
 }  // namespace
 
 GuestAddr StatusPageFighter(Guest g, GuestAddr page) {
-  uint32_t slot = g.ref<DebugFighterStatusPage>(page).fighterSlot;
-  return slot < GameState::kFighterSlots ? HandleGet(g, GameStateSlotHandle(slot)) : 0;
+  return debug_page::SlotFighter(g, g.ref<DebugFighterStatusPage>(page).fighterSlot);
 }
 
 void DrawStatusColumn(Guest g, GuestAddr page, float xOffset, std::span<const StatusLine> lines) {
