@@ -221,9 +221,11 @@ struct Hud {
 
   // Builds every member and page; inactive, in state 0, listeners 0..3 active. Answers the Hud.
   static GuestAddr Construct(Guest g, GuestAddr hud);
-  // `Hud::Draw`, once a frame from the game-play scene's draw, and `Hud::~Hud` (neither is built
-  // yet).
+  // `Hud::Draw`, once a frame from the game-play scene's draw: nothing while the menu is closed
+  // (states 0 and 1); else the hint line, the current page, then every menu member.
   static void Draw(Guest g, GuestAddr hud);
+  // `Hud::~Hud`: the display flags cleared, then every member that owns something, in the
+  // reverse order of construction; frees nothing of the Hud itself.
   static void Destruct(Guest g, GuestAddr hud);
   // Once a frame: nothing while inactive; else the state machine until a step answers non-zero
   // (10,000 steps at most), every page's update and the callback slot.
@@ -254,6 +256,20 @@ struct Hud {
   static uint32_t UpdateState5(Guest g, GuestAddr hud);
   static uint32_t StepMenuState6(Guest g, GuestAddr hud);
   static uint32_t UpdateState27(Guest g, GuestAddr hud);
+  // The choice lists and screens of states 9 to 11, 14 to 16, 20, 22, 25 and 28: one step shape
+  // over their rows (hud_menu.cpp).
+  static uint32_t StepMenuState9(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState10(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState11(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState14(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState15(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState16(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState20(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState22(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState25(Guest g, GuestAddr hud);
+  static uint32_t StepMenuState28(Guest g, GuestAddr hud);
+  // The main menu's one-line button hint, in the frames in which the main menu asked for it.
+  static void DrawHintLine(Guest g, GuestAddr hud);
 };
 static_assert(offsetof(Hud, result) == 4);
 static_assert(offsetof(Hud, padListeners) == 8);

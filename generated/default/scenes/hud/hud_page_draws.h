@@ -25,9 +25,26 @@ void DrawFighterStatusPage(Guest g, GuestAddr page);
 // members after the level and stat bytes). Their caller has found the fighter live this frame.
 void DrawRecordViewColumn2(Guest g, GuestAddr page);
 void DrawRecordViewColumn4(Guest g, GuestAddr page);
+// The other columns of the two views (built with the developer pages).
+void DrawRecordViewColumn1(Guest g, GuestAddr page);
+void DrawRecordViewColumn3(Guest g, GuestAddr page);
+void DrawDetailViewColumn1(Guest g, GuestAddr page);
+void DrawDetailViewColumn2(Guest g, GuestAddr page);
+// The fighter of page 4's slot; 0 for none or a slot past 31.
+GuestAddr StatusPageFighter(Guest g, GuestAddr page);
 // Page 4's slot moves on (31 wraps to 0) until it holds a fighter, 32 tries at most; a slot that
 // holds one already stays.
 void SeekLiveFighter(Guest g, GuestAddr page);
+
+// The header's layout (no word of the image is known for it): its text scale and the point its
+// line starts from (one line height below kPageHeaderY).
+inline constexpr float kPageHeaderScale = 1.0f;
+inline constexpr float kPageHeaderX = 64.0f;
+inline constexpr float kPageHeaderY = 24.0f;
+// Texts of the image: the total after the page number (the number is kGroupedNumberFormat), and
+// the fighter line (the slot and the kind record's name word).
+inline constexpr GuestAddr kPageTotalFormat = 0x8201C880;
+inline constexpr GuestAddr kFighterLineFormat = 0x8201C898;
 
 // --- the column line shape ------------------------------------------------------------------
 
