@@ -537,7 +537,7 @@ TEST_F(DebugPagesTest, OnlyTheCursorLineChangesItsMiddleComponents) {
     EXPECT_EQ(labels[i]->colour[1], mid) << i;
     EXPECT_EQ(labels[i]->colour[2], mid) << i;
     EXPECT_EQ(labels[i]->colour[3], kPageNormalColour) << i;
-    EXPECT_EQ(labels[i]->text, std::u16string(kPageTexts[i]));
+    EXPECT_EQ(labels[i]->text, std::u16string(page_texts::kSwitchLabels[i]));
   }
   P(kSwitch).cursor = 9;  // outside the lines: none highlighted
   auto again = Draw(kSwitch);

@@ -51,6 +51,12 @@ constexpr PageLayout kScaleLayout{DebugScalePage::kLines, 2.5f, 320.0f, 760.0f, 
 constexpr PageLayout kProfileLayout{DebugProfilePage::kLines, 7.5f, 320.0f, 760.0f, 0, kNoGroups,
                                     PageText::kProfileLabels};
 
+static_assert(std::size(page_texts::kSwitchLabels) == size_t(DebugSwitchPage::kLines));
+static_assert(std::size(page_texts::kGraphicsLabels) == size_t(DebugGraphicsPage::kLines));
+static_assert(std::size(page_texts::kSceneWorkLabels) == size_t(DebugSceneWorkPage::kLines));
+static_assert(std::size(page_texts::kScaleLabels) == size_t(DebugScalePage::kLines));
+static_assert(std::size(page_texts::kProfileLabels) == size_t(DebugProfilePage::kLines));
+
 // The graphics page's reference values of lines 5 to 13 (lines 5 and 8 share one, 10 and 11
 // another).
 constexpr float kGraphicsReferenceA = 1.0f, kGraphicsReferenceB = 4.0f;
@@ -74,14 +80,14 @@ static_assert(offsetof(CompositionContext, secondary_gaussian) == 4 * 30);
 // The scene-work vectors shown by each group of three lines.
 constexpr uint32_t kSceneWorkVectors[7] = {3, 0, 1, 2, 4, 5, 6};
 
-GuestAddr Format(Guest g, PageText which) {
-  return DebugPageText(g, which);
+GuestAddr Format(Guest g, uint32_t which) {
+  return DebugPageText(g, PageText::kShared, which);
 }
 void OnOff(Guest g, GuestAddr s, bool on) {
   Text::AppendText(g, s, on ? kPageSetText : kPageClearText);
 }
 void Float(Guest g, GuestAddr s, float v) {
-  FormatWideString(g, s, Format(g, PageText::kFloatFormat), double(v));
+  FormatWideString(g, s, Format(g, kFloatFormat), double(v));
 }
 
 // The frame every page draw shares: the header, the page's scale and flag bit 2, then each line's
@@ -133,7 +139,7 @@ void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
       case 6:
       case 8:
         if ((line == 6 ? p.markA : p.markB) != 0) {
-          Text::AppendText(g, s, DebugPageText(g, PageText::kMarkText));
+          Text::AppendText(g, s, Format(g, kMarkText));
         }
         return;
       case 7: return OnOff(g, s, sw.byte_14 != 0);
@@ -150,7 +156,7 @@ void DebugScalePage::Draw(Guest g, GuestAddr page) {
     }
     if (line == 3) {
       int16_t depth = int16_t(g.ref<ScaleRecord>(GetScaleRecord(g)).strip_start_depth.get());
-      return FormatWideString(g, s, Format(g, PageText::kIntegerFormat), int32_t(depth));
+      return FormatWideString(g, s, Format(g, kIntegerFormat), int32_t(depth));
     }
     if (GuestAddr scene = GetCurrentGamePlayScene(g)) {
       Float(g, s, g.ref<GamePlayScene>(scene).layerProjection.stripSpan);
@@ -178,7 +184,7 @@ void DebugProfilePage::Draw(Guest g, GuestAddr page) {
       if (choice < 0 || choice >= int32_t(kProfileChoiceCount)) return;
       text = DebugPageText(g, PageText::kProfileChoices, uint32_t(choice));
     }
-    FormatWideString(g, s, Format(g, PageText::kTextFormat), text);
+    FormatWideString(g, s, Format(g, kTextFormat), text);
   });
 }
 
@@ -193,7 +199,7 @@ void DebugGraphicsPage::Draw(Guest g, GuestAddr page) {
       if (!aux) return;  // no auxiliary object: nothing to show
       const CompositionContext& c = g.ref<CompositionContext>(aux);
       if (line == 14) return OnOff(g, s, c.secondary_gaussian != 0u);
-      FormatWideString(g, s, Format(g, PageText::kFloatPairFormat),
+      FormatWideString(g, s, Format(g, kFloatPairFormat),
                        double(float(c.params.*kAuxFloats[line - 5])),
                        double(kGraphicsReferences[line - 5]));
       return;
