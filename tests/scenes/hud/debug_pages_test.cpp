@@ -1,5 +1,7 @@
 // The Hud's developer pages: the page runner, the switch and fighter pages, the tuning pages, the
 // page draws and the sliders they share.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "scenes/hud/debug_page_texts.h"
 #include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
+#include "scenes/hud/hud_page_draws.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_progress.h"
@@ -648,6 +651,150 @@ TEST_F(DebugPagesTest, ProfileValuesAreDrawnAsTextsNotAsFormats) {
   for (int8_t outside : {int8_t(3), int8_t(-1)}) {
     State().difficulty = outside;
     EXPECT_EQ(Values(Draw(kProfile), 320.0f)[14], u"") << int(outside);
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// The fighter status columns: a fighter in slot 2 shown by page 4, the columns' origin and
+// offsets planted, and the fighter's current action answered.
+class StatusColumnsTest : public DebugPagesTest {
+ protected:
+  static constexpr float kOriginX = 100.0f, kOriginY = 50.0f;
+  static constexpr float kColumn2X = 300.0f, kColumn3X = 500.0f;
+  static constexpr uint32_t kAction = 42;
+
+  StatusColumnsTest() {
+    image().F32(kStatusTextOriginX, kOriginX);
+    image().F32(kStatusTextOriginY, kOriginY);
+    image().F32(kStatusColumn2Offset, kColumn2X);
+    image().F32(kStatusColumn3Offset, kColumn3X);
+    image().F32(kStatusColumn4Offset, 700.0f);
+    GuestAddr action = NextFakeAddress();
+    Fake(action, [](rex::Guest t) { t.ctx.r3.u64 = kAction; });
+    g().set_u32(fighter_table_ + 4 * kGameObjectSlotCurrentAction, action);
+    fighter_ = PlaceFighter(2, 5);
+    g().ref<DebugFighterStatusPage>(Page(kStatus)).fighterSlot = 2;
+  }
+  std::vector<Queued> Column(void (*draw)(rex::Guest, GuestAddr)) {
+    GuestAddr text = g().u32(kGlobalTextObject);
+    ClearQueue(text);
+    draw(g(), Page(kStatus));
+    return QueuedOn(text);
+  }
+  static std::vector<std::u16string> Texts(const std::vector<Queued>& q) {
+    std::vector<std::u16string> out;
+    for (const Queued& n : q) out.push_back(n.text);
+    return out;
+  }
+  Fighter& F() { return g().ref<Fighter>(fighter_); }
+  GuestAddr fighter_ = 0;
+};
+
+TEST_F(StatusColumnsTest, TheBodyColumnPassesEachFormAsItsTypeSays) {
+  BodyRecord& b = F().object.body;
+  b.position[0] = int32_t(0xFFFE8000);  // -1.5
+  b.half48 = int16_t(0xFFFF);
+  b.scale_x = 384;
+  b.draw_layer = int16_t(0x8000);
+  b.kind = 255;
+  b.facing = 0xFF;
+  auto q = Column(&DrawRecordViewColumn1);
+  ASSERT_EQ(q.size(), 27u);
+  auto t = Texts(q);
+  EXPECT_EQ(t[1], u"X -2 FFFE8000");
+  EXPECT_EQ(t[10], u"SPAWN A 65535 FFFF") << "a halfword read unsigned";
+  EXPECT_EQ(t[13], u"SCALE X 384 00000180");
+  EXPECT_EQ(t[17], u"LAYER -32768 -32768");
+  EXPECT_EQ(t[23], u"KIND 255 255");
+  EXPECT_EQ(t[24], u"FACING -1 -1") << "read signed";
+  for (size_t i = 0; i < q.size(); ++i) {
+    EXPECT_EQ(q[i].x, kOriginX);
+    EXPECT_EQ(q[i].y, kOriginY + kLineHeight * float(i));
+  }
+  ActorRecord& a = F().object.actor;
+  a.level = 200;
+  a.stats[5] = 48;
+  a.action_started = 0xFF;
+  a.juggle = -3;
+  a.bytes249[1] = 0x80;
+  auto c3 = Column(&DrawRecordViewColumn3);
+  ASSERT_EQ(c3.size(), 22u);
+  t = Texts(c3);
+  EXPECT_EQ(t[0], u"LEVEL 200 200");
+  EXPECT_EQ(t[6], u"STAT 6 48 48");
+  EXPECT_EQ(t[7], u"STARTED -1 -1");
+  EXPECT_EQ(t[18], u"JUGGLE -3 FFFFFFFD");
+  EXPECT_EQ(t[21], u"BYTE 250 -128 -128");
+  EXPECT_EQ(c3[0].x, kOriginX + kColumn3X);
+  EXPECT_EQ(c3[0].y, kOriginY);
+}
+
+TEST_F(StatusColumnsTest, TheDetailViewWithoutAControllerEndsAfterSixteenLines) {
+  SmallRecord& s = F().object.small;
+  s.half2 = -7;
+  s.bytes312[7] = 0xFE;
+  auto d1 = Texts(Column(&DrawDetailViewColumn1));
+  ASSERT_EQ(d1.size(), 11u);
+  EXPECT_EQ(d1[1], u"SMALL 2 -7 -7");
+  EXPECT_EQ(d1[9], u"BYTE 319 -2 -2");
+
+  F().sprite.base.animation = 9;
+  F().sprite.position.x = 1.5f;
+  F().input.source = 0xFF;
+  auto q = Column(&DrawDetailViewColumn2);
+  ASSERT_EQ(q.size(), 16u);
+  auto t = Texts(q);
+  EXPECT_EQ(t[1], u"ANIM 9 ACTION 42 9");
+  EXPECT_EQ(t[3], u"POS 1.500 0.000");
+  EXPECT_EQ(t[12], u"SOURCE -1");
+  // The second columns of both views start at one x.
+  EXPECT_EQ(q[0].x, kOriginX + kColumn2X);
+  auto record2 = Column(&DrawRecordViewColumn2);
+  ASSERT_FALSE(record2.empty());
+  EXPECT_EQ(record2[0].x, q[0].x);
+}
+
+TEST_F(StatusColumnsTest, AnEmptyControllerHandleLeavesNoGap) {
+  GuestAddr target = PlaceFighter(9, 5);
+  g().ref<GameObject>(target).actor.slot = 9;
+  F().object.actor.slot = 2;
+  KindRecord(fighter_).name = 0x1234;
+  KindRecord(target).name = 0x5678;
+  GuestAddr c = Alloc(sizeof(FighterController));
+  for (size_t h : {offsetof(FighterController, fighter), offsetof(FighterController, target),
+                   offsetof(FighterController, third), offsetof(FighterController, fourth)}) {
+    HandleInit(g(), c + uint32_t(h));
+  }
+  HandleRelease(g(), c + uint32_t(offsetof(FighterController, fighter)), fighter_);
+  HandleRelease(g(), c + uint32_t(offsetof(FighterController, third)), target);
+  auto& controller = g().ref<FighterController>(c);
+  controller.parameter = int16_t(0xFFFF);
+  HandleRelease(g(), fighter_ + uint32_t(offsetof(GameObject, control_link)), c);
+  auto q = Column(&DrawDetailViewColumn2);
+  ASSERT_EQ(q.size(), 24u);  // 16, then 6, then two of the three handles
+  auto t = Texts(q);
+  EXPECT_EQ(t[16], u"PARAM 65535 65535");
+  uint64_t own = (uint64_t(uint32_t(controller.fighter.vtable)) << 32) |
+                 uint32_t(controller.fighter.holder);
+  char want[32];
+  snprintf(want, sizeof(want), "OWN %016llX", static_cast<unsigned long long>(own));
+  EXPECT_EQ(t[17], std::u16string(want, want + strlen(want)));
+  EXPECT_EQ(q[16].y - q[15].y, 2 * kLineHeight) << "one empty line";
+  EXPECT_EQ(t[22], u"OWN SLOT 2 00001234");
+  EXPECT_EQ(t[23], u"NEAREST SLOT 9 00005678");
+  EXPECT_EQ(q[23].y - q[22].y, kLineHeight);
+}
+
+TEST_F(StatusColumnsTest, WithoutTheFighterTheColumnsDrawNothing) {
+  g().ref<DebugFighterStatusPage>(Page(kStatus)).fighterSlot = 3;
+  for (auto draw : {&DrawRecordViewColumn1, &DrawRecordViewColumn3, &DrawDetailViewColumn1,
+                    &DrawDetailViewColumn2}) {
+    EXPECT_TRUE(Column(draw).empty());
   }
 }
 
