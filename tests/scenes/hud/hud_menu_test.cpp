@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drawing/graphics_area.h"
 #include "core/flow/dialog_pages.h"
+#include "core/records/play_work.h"
+#include "scenes/hud/debug_page_classes.h"
+#include "scenes/hud/debug_page_tools.h"
 #include "core/image_constants.h"
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
@@ -490,6 +494,223 @@ TEST_F(StatusPageTest, SeekingALiveFighterWrapsOnceAroundAndStaysOnALiveSlot) {
   P().fighterSlot = 31;
   SeekLiveFighter(g(), page_);
   EXPECT_EQ(uint32_t(P().fighterSlot), 31u);
+}
+
+// --- the pages' editors and draws -------------------------------------------------------------
+
+class PageEditTest : public StatusPageTest {
+ protected:
+  static constexpr uint32_t kUp = 0x01, kDown = 0x02, kLeft = 0x04, kRight = 0x08;
+  static constexpr uint32_t kLb = 0x10000, kRb = 0x20000;
+  GuestAddr PageAt(uint32_t k) { return Member(offsetof(Hud, debugPages) + kDebugPageOffsets[k]); }
+  void Run(uint32_t k, uint32_t pressed) {
+    Press(0, pressed);
+    rex::CallVirtual<void>(g(), PageAt(k), DebugPage::kSlotUpdate);
+    Press(0, 0);
+  }
+  void SetCursor(uint32_t k, int16_t row) { g().ref<DebugPage>(PageAt(k)).cursor = row; }
+  int16_t CursorOf(uint32_t k) { return g().ref<DebugPage>(PageAt(k)).cursor; }
+  // The values a page's draw queued (its rows have no labels here), after the header.
+  std::vector<std::u16string> Values(uint32_t k) {
+    ClearQueue(text_);
+    rex::CallVirtual<void>(g(), PageAt(k), DebugPage::kSlotDraw);
+    auto texts = Texts();
+    if (!texts.empty()) texts.erase(texts.begin());
+    return texts;
+  }
+  static constexpr uint32_t kFighterEdit = 3, kSceneWork = 7, kProfile = 8, kGameFlags = 11;
+};
+
+TEST_F(PageEditTest, TheProfilePageWrapsItsCursorAndTogglesTheRowItMovedTo) {
+  ProfileRecord& p = State().profile;
+  p.flags = 0x01;
+  p.flag_word = 0;
+  SetCursor(kProfile, 0);
+  Run(kProfile, kUp);
+  EXPECT_EQ(CursorOf(kProfile), 14);
+  Run(kProfile, kRight);
+  EXPECT_EQ(p.flags, 0x01) << "row 14 edits nothing";
+  Run(kProfile, kDown | kRight);
+  EXPECT_EQ(CursorOf(kProfile), 0);
+  EXPECT_EQ(p.flags, 0x03) << "moved first, then toggled; the in-use bit stays";
+  SetCursor(kProfile, 12);
+  Run(kProfile, kLeft);
+  Run(kProfile, kLeft);
+  Run(kProfile, kRight);
+  EXPECT_EQ(uint32_t(p.flag_word), 1u << 10) << "toggled three times";
+  SetCursor(kProfile, 13);
+  p.rate = 6;
+  Run(kProfile, kRight);
+  EXPECT_EQ(p.rate, 0);
+  Run(kProfile, kLeft);
+  EXPECT_EQ(p.rate, 6);
+}
+
+TEST_F(PageEditTest, TheGameFlagsPageFlipsItsDescriptorsBitAndNothingPastBit31OrWord3) {
+  image().Words(GameFlagsPage::kDescriptors,
+                {(2u << 16) | 5u, (0u << 16) | 40u, (1u << 16) | (31u + 64u), (9u << 16) | 1u});
+  GameState& s = State();
+  for (auto& w : s.flag_words) w = 0u;
+  SetCursor(kGameFlags, 9);
+  Run(kGameFlags, kDown | kLeft);
+  EXPECT_EQ(CursorOf(kGameFlags), 0);
+  EXPECT_EQ(uint32_t(s.flag_words[2]), 1u << 5);
+  Run(kGameFlags, kDown | kRight);
+  Run(kGameFlags, kDown | kRight);
+  EXPECT_EQ(uint32_t(s.flag_words[0]), 0u) << "bit number 40: no bit";
+  EXPECT_EQ(uint32_t(s.flag_words[1]), 1u << 31) << "the bit number is taken mod 64";
+  Run(kGameFlags, kDown | kRight);
+  for (uint32_t w : {0u, 1u, 3u}) EXPECT_EQ(uint32_t(s.flag_words[w]), w == 1 ? 1u << 31 : 0u);
+
+  image().WideString(kPageSetText, u"ON");
+  image().WideString(kPageClearText, u"OFF");
+  s.flag_words[0] = 0xFFFFFFFFu;
+  auto values = Values(kGameFlags);
+  ASSERT_EQ(values.size(), 10u);
+  EXPECT_EQ(values[0], u"ON");
+  EXPECT_EQ(values[1], u"OFF") << "a bit number of 32 or more reads as clear";
+  EXPECT_EQ(values[2], u"ON");
+  EXPECT_EQ(values[3], u"") << "no word 9: nothing shown";
+}
+
+TEST_F(PageEditTest, TheSceneValuesPageStepsToItsBoundsAndNeverEditsOnAnUpOrDownFrame) {
+  image().F32(addr::kCoordLow, 0.0f);
+  image().F32(addr::kCoordHigh, 1.0f);
+  image().F32(addr::kMinusOne, -1.0f);
+  image().F32(addr::kSpanFullFactor, 0.25f);
+  image().F32(kTuneCoarseStep, 0.5f);
+  image().F32(addr::kHalf, 0.5f);
+  SceneWork& w = g().ref<SceneWork>(GetSceneWork(g()));
+  w.vectors[3][0] = 0.875f;
+  SetCursor(kSceneWork, 0);
+  Run(kSceneWork, kRight);
+  EXPECT_EQ(w.vectors[3][0].get(), 1.0f) << "held exactly on the upper bound";
+  Run(kSceneWork, kDown | kLeft);
+  EXPECT_EQ(CursorOf(kSceneWork), 1);
+  EXPECT_EQ(w.vectors[3][0].get(), 1.0f);
+  w.vectors[6][2] = -0.875f;
+  SetCursor(kSceneWork, 20);
+  Run(kSceneWork, kLeft);
+  EXPECT_EQ(w.vectors[6][2].get(), -1.0f) << "vectors 4 to 6 reach down to -1";
+  w.vectors[2][1] = 0.125f;
+  SetCursor(kSceneWork, 10);
+  Run(kSceneWork, kLeft);
+  EXPECT_EQ(w.vectors[2][1].get(), 0.0f);
+
+  // A gate that fires puts the screen and the font back before the menu moves on.
+  SetTextFontFlags(g(), 1);
+  Run(kSceneWork, kStart);
+  EXPECT_EQ(Pending(), 5);
+  const Fader& fader = g().ref<Fader>(g().u32(gfx::kScreenFaderTable));
+  EXPECT_EQ(fader.colour[3].get(), 0.5f) << "at once";
+  EXPECT_EQ(g().ref<TextObject>(text_).outline, 0);
+  EXPECT_EQ(w.vectors[2][1].get(), 0.0f);
+}
+
+TEST_F(PageEditTest, TheFighterEditPageWrapsCyclesAndHoldsExperienceWithinItsLevel) {
+  P().fighterSlot = 0;
+  auto& edit = g().ref<DebugFighterEditPage>(PageAt(kFighterEdit));
+  edit.fighterSlot = 5;
+  SetCursor(kFighterEdit, 8);
+  Run(kFighterEdit, kDown);
+  EXPECT_EQ(CursorOf(kFighterEdit), 0);
+  Run(kFighterEdit, kUp);
+  EXPECT_EQ(CursorOf(kFighterEdit), 8);
+  Run(kFighterEdit, 0x800);
+  EXPECT_EQ(uint32_t(edit.fighterSlot), 5u) << "no fighter anywhere: 32 steps, back to the start";
+  GuestAddr f = PlaceFighter(30, 2);
+  Run(kFighterEdit, 0x400);
+  EXPECT_EQ(uint32_t(edit.fighterSlot), 30u);
+
+  ActorRecord& a = Object(f).actor;
+  State().game_mode = 1;
+  struct Case {
+    uint8_t level;
+    int32_t before;
+    uint32_t pressed;
+    int32_t after;
+  };
+  const Case cases[] = {{10, 0, kLeft, 0},           {199, 633616, kRight, 633616},
+                        {10, 5, kRb, 1600},          {10, 5, kLb, 1296},
+                        {1, 5, kLb, 0},              {0, 5, kLb, 0},
+                        {10, 5, kRight | kRb, 1600}, {200, 7, kRight | kRb, 7}};
+  SetCursor(kFighterEdit, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.level));
+    a.level = c.level;
+    a.experience = c.before;
+    Run(kFighterEdit, c.pressed);
+    EXPECT_EQ(int32_t(a.experience), c.after);
+  }
+  State().game_mode = 2;
+  a.level = 10;
+  a.experience = 5;
+  Run(kFighterEdit, kRight | kRb);
+  EXPECT_EQ(int32_t(a.experience), 5) << "game mode 2: row 8 is not editable";
+
+  State().game_mode = 1;
+  a.experience = 1500;
+  auto values = Values(kFighterEdit);
+  ASSERT_EQ(values.size(), 10u) << "the fighter line and nine rows";
+  EXPECT_EQ(values[0], u"F30");
+  EXPECT_EQ(values[1], u"10");
+  EXPECT_EQ(values[9], u"100") << "16 x level^2 less the experience";
+  a.level = 200;
+  EXPECT_EQ(Values(kFighterEdit)[9], u"---");
+  edit.fighterSlot = 4;
+  EXPECT_TRUE(Values(kFighterEdit).empty()) << "no fighter: the header alone";
+}
+
+TEST_F(PageEditTest, TheDisplaySwitchPageShowsItsByteDInverted) {
+  image().WideString(kPageSetText, u"ON");
+  image().WideString(kPageClearText, u"OFF");
+  SystemSwitches& sw = g().ref<SystemSwitches>(GetSystemSwitches(g()));
+  sw.display_switches = 0x201u;
+  sw.bytes_22[1] = 0;
+  sw.bytes_22[2] = 0;
+  auto values = Values(1);
+  ASSERT_EQ(values.size(), 10u);
+  EXPECT_EQ(values[0], u"ON");
+  EXPECT_EQ(values[5], u"OFF");
+  EXPECT_EQ(values[6], u"ON") << "bit 9";
+  EXPECT_EQ(values[8], u"ON") << "byte D at 0 shows set";
+  EXPECT_EQ(values[9], u"OFF");
+  sw.bytes_22[1] = 3;
+  EXPECT_EQ(Values(1)[8], u"OFF");
+}
+
+TEST_F(PageEditTest, TheNavigationChecksActOnTheirOwnButtons) {
+  GuestAddr page = PageAt(0);
+  struct Case {
+    uint32_t pressed;
+    uint32_t accept, back;
+  };
+  const Case cases[] = {{0x1000, 0, 1}, {0x2000, 1, 0}, {0x800000, 1, 0}, {0x802000, 1, 0},
+                        {0x1000 | 0x2000, 0, 0}, {0x4000, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed);
+    Press(0, c.pressed);
+    ClearSounds();
+    H().state.pending = 37;
+    EXPECT_EQ(HudPage::CheckAcceptButton(g(), page, 40), c.accept);
+    EXPECT_EQ(HudPage::CheckBackButton(g(), page, 41), c.back);
+    int16_t expected = c.back == 0 ? 41 : c.accept == 0 ? 40 : 37;
+    EXPECT_EQ(Pending(), expected);
+  }
+  // The left stick click leaves for the top menu and leaves the display mode alone.
+  g().set_u16(kDisplayFlagsWord, 0);
+  Press(0, 0x100000 | kStart);
+  HudPage::CheckLeaveButton(g(), page);
+  EXPECT_EQ(Pending(), 5);
+  EXPECT_EQ(g().u16(kDisplayFlagsWord), 0u);
+  Press(0, kStart);
+  HudPage::CheckLeaveButton(g(), page);
+  EXPECT_EQ((g().u16(kDisplayFlagsWord) >> 1) & 3, 2u);
+  Press(0, kStart);
+  EXPECT_EQ(HudPage::CheckCloseButton(g(), page), 0);
+  EXPECT_EQ(Pending(), 4);
+  Press(0, 0);
+  EXPECT_EQ(HudPage::CheckCloseButton(g(), page), 1);
 }
 
 }  // namespace
