@@ -475,9 +475,9 @@ TEST_F(StatusPageTest, ThePageDrawsOnlyItsHeaderWithoutAFighterAndItsViewsByView
     P().statusView = view;
     DrawFighterStatusPage(g(), page_);
     auto lines = Texts();
-    // Header, fighter line, then columns 2 and 4 in the record view (1 and 3 are the developer
-    // pages' and draw nothing here).
-    ASSERT_EQ(lines.size(), view == 1 ? 2u : 2u + 29u + 23u);
+    // Header, fighter line, then the record view's four columns (27, 29, 22, 23 lines) or the
+    // detail view's two (11, and 16 without a controller).
+    ASSERT_EQ(lines.size(), view == 1 ? 2u + 11u + 16u : 2u + 27u + 29u + 22u + 23u);
     EXPECT_EQ(lines[1], u"F9");
   }
 }

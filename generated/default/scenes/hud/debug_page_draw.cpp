@@ -28,16 +28,22 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 using Text = stl::WString;
 
-constexpr PageLayout kSwitchLayout{DebugSwitchPage::kLines, 4.5f, 320.0f, 760.0f, kNoGroups,
+constexpr PageLayout kSwitchLayout{DebugSwitchPage::kLines, 4.5f, 320.0f, 760.0f, 0, kNoGroups,
                                    PageText::kSwitchLabels};
-constexpr PageLayout kGraphicsLayout{DebugGraphicsPage::kLines, 12.0f, 280.0f, 720.0f, 0xEFFA,
+constexpr PageLayout kGraphicsLayout{DebugGraphicsPage::kLines, 12.0f, 280.0f, 720.0f, 0xEFFA, 19,
                                      PageText::kGraphicsLabels};
 constexpr PageLayout kSceneWorkLayout{DebugSceneWorkPage::kLines, 13.5f, 320.0f, 760.0f, 0x6DB6,
-                                      PageText::kSceneWorkLabels};
-constexpr PageLayout kScaleLayout{DebugScalePage::kLines, 2.5f, 320.0f, 760.0f, kNoGroups,
+                                      18, PageText::kSceneWorkLabels};
+constexpr PageLayout kScaleLayout{DebugScalePage::kLines, 2.5f, 320.0f, 760.0f, 0, kNoGroups,
                                   PageText::kScaleLabels};
-constexpr PageLayout kProfileLayout{DebugProfilePage::kLines, 7.5f, 320.0f, 760.0f, kNoGroups,
+constexpr PageLayout kProfileLayout{DebugProfilePage::kLines, 7.5f, 320.0f, 760.0f, 0, kNoGroups,
                                     PageText::kProfileLabels};
+
+static_assert(std::size(page_texts::kSwitchLabels) == size_t(DebugSwitchPage::kLines));
+static_assert(std::size(page_texts::kGraphicsLabels) == size_t(DebugGraphicsPage::kLines));
+static_assert(std::size(page_texts::kSceneWorkLabels) == size_t(DebugSceneWorkPage::kLines));
+static_assert(std::size(page_texts::kScaleLabels) == size_t(DebugScalePage::kLines));
+static_assert(std::size(page_texts::kProfileLabels) == size_t(DebugProfilePage::kLines));
 
 // The graphics page's reference values of lines 5 to 13 (lines 5 and 8 share one, 10 and 11
 // another).
@@ -62,14 +68,14 @@ static_assert(offsetof(CompositionContext, secondary_gaussian) == 4 * 30);
 // The scene-work vectors shown by each group of three lines.
 constexpr uint32_t kSceneWorkVectors[7] = {3, 0, 1, 2, 4, 5, 6};
 
-GuestAddr Format(Guest g, PageText which) {
-  return DebugPageText(g, which);
+GuestAddr Format(Guest g, uint32_t which) {
+  return DebugPageText(g, PageText::kShared, which);
 }
 void OnOff(Guest g, GuestAddr s, bool on) {
   Text::AppendText(g, s, on ? kPageSetText : kPageClearText);
 }
 void Float(Guest g, GuestAddr s, float v) {
-  FormatWideString(g, s, Format(g, PageText::kFloatFormat), double(v));
+  FormatWideString(g, s, Format(g, kFloatFormat), double(v));
 }
 
 
@@ -85,7 +91,7 @@ void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
       case 6:
       case 8:
         if ((line == 6 ? p.markA : p.markB) != 0) {
-          Text::AppendText(g, s, DebugPageText(g, PageText::kMarkText));
+          Text::AppendText(g, s, Format(g, kMarkText));
         }
         return;
       case 7: return OnOff(g, s, sw.byte_14 != 0);
@@ -102,7 +108,7 @@ void DebugScalePage::Draw(Guest g, GuestAddr page) {
     }
     if (line == 3) {
       int16_t depth = int16_t(g.ref<ScaleRecord>(GetScaleRecord(g)).strip_start_depth.get());
-      return FormatWideString(g, s, Format(g, PageText::kIntegerFormat), int32_t(depth));
+      return FormatWideString(g, s, Format(g, kIntegerFormat), int32_t(depth));
     }
     if (GuestAddr scene = GetCurrentGamePlayScene(g)) {
       Float(g, s, g.ref<GamePlayScene>(scene).layerProjection.stripSpan);
@@ -130,7 +136,7 @@ void DebugProfilePage::Draw(Guest g, GuestAddr page) {
       if (choice < 0 || choice >= int32_t(kProfileChoiceCount)) return;
       text = DebugPageText(g, PageText::kProfileChoices, uint32_t(choice));
     }
-    FormatWideString(g, s, Format(g, PageText::kTextFormat), text);
+    FormatWideString(g, s, Format(g, kTextFormat), text);
   });
 }
 
@@ -145,7 +151,7 @@ void DebugGraphicsPage::Draw(Guest g, GuestAddr page) {
       if (!aux) return;  // no auxiliary object: nothing to show
       const CompositionContext& c = g.ref<CompositionContext>(aux);
       if (line == 14) return OnOff(g, s, c.secondary_gaussian != 0u);
-      FormatWideString(g, s, Format(g, PageText::kFloatPairFormat),
+      FormatWideString(g, s, Format(g, kFloatPairFormat),
                        double(float(c.params.*kAuxFloats[line - 5])),
                        double(kGraphicsReferences[line - 5]));
       return;

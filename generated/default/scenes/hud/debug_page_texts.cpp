@@ -12,17 +12,37 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kTextsMagic = 0x44505458;  // "DPTX"
-constexpr uint32_t kCount = uint32_t(PageText::kCount);
+constexpr uint32_t kGroups = uint32_t(std::size(kPageTextGroups));
 
-// Offsets of the texts in the block (after the magic word), each with its terminator.
-constexpr std::array<uint32_t, kCount + 1> MakeOffsets() {
-  std::array<uint32_t, kCount + 1> o{};
-  uint32_t at = 4;
-  for (uint32_t i = 0; i < kCount; ++i) {
-    o[i] = at;
-    at += 2 * (uint32_t(kPageTexts[i].size()) + 1);
+constexpr uint32_t TextCount() {
+  uint32_t n = 0;
+  for (auto group : kPageTextGroups) n += uint32_t(group.size());
+  return n;
+}
+constexpr uint32_t kTexts = TextCount();
+
+// Where each group's first text is counted from, and the block offset of every text (after the
+// magic word), each with its terminator; the last entry is the block's size.
+constexpr std::array<uint32_t, kGroups> MakeFirsts() {
+  std::array<uint32_t, kGroups> f{};
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < kGroups; ++i) {
+    f[i] = n;
+    n += uint32_t(kPageTextGroups[i].size());
   }
-  o[kCount] = at;
+  return f;
+}
+constexpr auto kFirsts = MakeFirsts();
+constexpr std::array<uint32_t, kTexts + 1> MakeOffsets() {
+  std::array<uint32_t, kTexts + 1> o{};
+  uint32_t at = 4, t = 0;
+  for (auto group : kPageTextGroups) {
+    for (std::u16string_view text : group) {
+      o[t++] = at;
+      at += 2 * (uint32_t(text.size()) + 1);
+    }
+  }
+  o[kTexts] = at;
   return o;
 }
 constexpr auto kOffsets = MakeOffsets();
@@ -34,10 +54,13 @@ GuestAddr TextBlock(Guest g) {
   if (!rt) return 0;
   GuestAddr b = block.load();
   if (owner.load() == rt && b && g.u32(b) == kTextsMagic) return b;
-  b = rt->heap().Alloc(kOffsets[kCount], 4);
+  b = rt->heap().Alloc(kOffsets[kTexts], 4);
   if (!b) return 0;
   g.set_u32(b, kTextsMagic);
-  for (uint32_t i = 0; i < kCount; ++i) WriteGuestWideString(g.base, b + kOffsets[i], kPageTexts[i]);
+  uint32_t t = 0;
+  for (auto group : kPageTextGroups) {
+    for (std::u16string_view text : group) WriteGuestWideString(g.base, b + kOffsets[t++], text);
+  }
   block.store(b);
   owner.store(rt);
   return b;
@@ -45,11 +68,11 @@ GuestAddr TextBlock(Guest g) {
 
 }  // namespace
 
-GuestAddr DebugPageText(Guest g, PageText first, uint32_t index) {
-  uint32_t i = uint32_t(first) + index;
-  if (i >= kCount) return 0;
+GuestAddr DebugPageText(Guest g, PageText group, uint32_t index) {
+  uint32_t k = uint32_t(group);
+  if (k >= kGroups || index >= kPageTextGroups[k].size()) return 0;
   GuestAddr b = TextBlock(g);
-  return b ? b + kOffsets[i] : 0;
+  return b ? b + kOffsets[kFirsts[k] + index] : 0;
 }
 
 }  // namespace qf

@@ -138,6 +138,9 @@ void PrintLine(Guest g, GuestAddr fighter, const StatusLine& line) {
     case kU16:
       PrintTextFormatted(g, line.format, uint32_t(g.u16(at)));
       break;
+    case kU16Twice:
+      PrintTextFormatted(g, line.format, uint32_t(g.u16(at)), uint32_t(g.u16(at)));
+      break;
     case kU8:
       PrintTextFormatted(g, line.format, uint32_t(g.u8(at)), uint32_t(g.u8(at)));
       break;

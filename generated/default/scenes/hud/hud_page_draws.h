@@ -67,6 +67,7 @@ enum class StatusField : uint8_t {
   kU16,       // zero-extended, once
   kU8,        // zero-extended, twice
   kFlag,      // the set text when non-zero, else the clear text (one string argument)
+  kU16Twice,  // zero-extended, twice
 };
 // One line: the member's offset in the fighter, its form, its format text (image data).
 struct StatusLine {

@@ -80,7 +80,7 @@ constexpr GuestAddr kDisplaySwitchLabels = 0x82914430;
 constexpr GuestAddr kSoundLabels = 0x829144E4;
 
 constexpr PageLayout Layout(int16_t lines, float factor, GuestAddr labels) {
-  return {lines, factor, 320.0f, 760.0f, kNoGroups, PageText::kSwitchLabels, labels};
+  return {lines, factor, 320.0f, 760.0f, 0, kNoGroups, PageText::kSwitchLabels, labels};
 }
 constexpr PageLayout kFighterEditLayout = Layout(9, 4.5f, kFighterEditLabels);
 constexpr PageLayout kGameFlagsLayout = Layout(GameFlagsPage::kLines, 5.0f, kGameFlagLabels);
@@ -93,7 +93,7 @@ void OnOff(Guest g, GuestAddr s, bool on) {
   stl::WString::AppendText(g, s, on ? kPageSetText : kPageClearText);
 }
 void Number(Guest g, GuestAddr s, int32_t v) {
-  FormatWideString(g, s, DebugPageText(g, PageText::kIntegerFormat), v);
+  FormatWideString(g, s, DebugPageText(g, PageText::kShared, kIntegerFormat), v);
 }
 
 // The experience a level starts and ends at: 16 x L^2 points.
@@ -307,12 +307,12 @@ void DebugSoundPage::Draw(Guest g, GuestAddr page) {
       return OnOff(g, s, !(GetSoundCategoryLevel(g, 1) == g.f32(addr::kCoordLow)));
     }
     if (row >= 1 && row <= 3) {
-      FormatWideString(g, s, DebugPageText(g, PageText::kFloatFormat),
+      FormatWideString(g, s, DebugPageText(g, PageText::kShared, kFloatFormat),
                        double(GetSoundCategoryLevel(g, row)));
       return;
     }
     if (g.ref<DebugSoundPage>(page).stopMark != 0) {
-      stl::WString::AppendText(g, s, DebugPageText(g, PageText::kMarkText));
+      stl::WString::AppendText(g, s, DebugPageText(g, PageText::kShared, kMarkText));
     }
   });
 }

@@ -19,18 +19,20 @@ namespace qf {
 
 // One page's frame: its line count, its own factor (how many line heights its first line sits
 // above the reference), its label and value columns, and the blank line steps before lines 3 and
-// later (line i gets one when bit i - 3 of `groups` is clear). The labels are the page's own
-// texts, or the image's table of text pointers `labelTable` where one is given.
+// later (line i of 3 .. groupsLast gets one before it when bit i - 3 of `groups` is clear). The
+// labels are the page's own texts, or the image's table of text pointers `labelTable` where one
+// is given.
 struct PageLayout {
   int16_t lines;
   float factor;
   float labelX;
   float valueX;
   uint32_t groups;
+  int16_t groupsLast;
   PageText labels;
   GuestAddr labelTable = 0;
 };
-inline constexpr uint32_t kNoGroups = 0xFFFFFFFFu;
+inline constexpr int16_t kNoGroups = -1;
 
 // A page without a lead line: its rows always follow the header.
 struct NoLeadLine {
@@ -61,7 +63,9 @@ void DrawPageLines(Guest g, GuestAddr page, const PageLayout& layout, Value valu
   stl::LocalString<stl::WString> s(g);
   GuestAddr origin = GetTextOrigin(g);
   for (int32_t i = 0; i < layout.lines; ++i) {
-    if (i >= 3 && ((layout.groups >> (i - 3)) & 1u) == 0) y = AddS(y, step);
+    if (i >= 3 && i <= layout.groupsLast && ((layout.groups >> (i - 3)) & 1u) == 0) {
+      y = AddS(y, step);
+    }
     float c = i == cursor ? kPageHighlightColour : kPageNormalColour;
     SetTextColour(g, kPageNormalColour, c, c, kPageNormalColour);
     ClearFrameModeBits(g);
