@@ -292,7 +292,7 @@ TEST_F(HudMenuTest, TheHintLineJoinsItsTextsWithTheSessionNameAndSizesItsFrameTo
   image().F32(addr::kStatusBoxExtraWidth, 100.0f);
   image().F32(addr::kFloat8200B64C, 600.0f);
   image().F32(addr::kFloat820011E4, 4.0f);
-  image().F32(addr::kFloat820123B0, 10.0f);
+  image().F32(addr::kFixedPitchWide, 10.0f);
   Build();
   H().state.current = 5;
   H().sessionNotice = 1;
