@@ -53,6 +53,4 @@ inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
 
 // The storage indicator's x; the y of the Hud's hint line.
 inline constexpr uint32_t kFloat8200B64C = 0x8200B64C;
-// The Hud hint frame's margin (also in the rows of the plates and labels of world display).
-inline constexpr uint32_t kFloat820123B0 = 0x820123B0;
 }  // namespace qf::addr

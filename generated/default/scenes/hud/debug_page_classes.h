@@ -19,6 +19,8 @@ struct DebugCollisionPage {
   DebugPage base;
   static constexpr int16_t kLines = 7;
   static void Update(Guest g, GuestAddr page);
+  // Slot 6: rows 0 to 5 the collision switch bits, row 6 the collision passes' byte.
+  static void Draw(Guest g, GuestAddr page);
 };
 static_assert(sizeof(DebugCollisionPage) == sizeof(DebugPage));
 
@@ -28,6 +30,8 @@ struct DebugDisplaySwitchPage {
   DebugPage base;
   static constexpr int16_t kLines = 10;
   static void Update(Guest g, GuestAddr page);
+  // Slot 6: the bits, the continue count as a number, switch byte D inverted, switch byte E.
+  static void Draw(Guest g, GuestAddr page);
 };
 static_assert(sizeof(DebugDisplaySwitchPage) == sizeof(DebugPage));
 
@@ -56,6 +60,10 @@ struct DebugSceneWorkPage {
   DebugPage base;
   static constexpr int16_t kLines = 21;
   static void Draw(Guest g, GuestAddr page);
+  // Slot 5: Up / Down move the cursor (and edit nothing that frame); else Left / Right step the
+  // row's value, vectors 4, 1, 2, 3 within the unit range, 5 to 7 within -1..1. A gate that
+  // fires sets fader 0 and the font flags back first. Slot 0: HudPage::EnterWithTextMode.
+  static void Update(Guest g, GuestAddr page);
 };
 static_assert(sizeof(DebugSceneWorkPage) == sizeof(DebugPage));
 
@@ -64,6 +72,9 @@ struct DebugProfilePage {
   DebugPage base;
   static constexpr int16_t kLines = 15;
   static void Draw(Guest g, GuestAddr page);
+  // Slot 5: Left / Right toggle flag bit 1 or 2, flag word bit 0 to 10, or step the rate byte
+  // (0..6, wrapping) on the row under the cursor, after the cursor moved.
+  static void Update(Guest g, GuestAddr page);
 };
 static_assert(sizeof(DebugProfilePage) == sizeof(DebugPage));
 
@@ -77,10 +88,24 @@ struct DebugSoundPage {
   uint8_t flagB;     // +11: SoundPage's second flag; nothing here reads it
   static constexpr int16_t kLines = 5;
   static void Update(Guest g, GuestAddr page);
+  // Slot 6: category 1's mute, the levels of categories 1 to 3, the stop mark.
+  static void Draw(Guest g, GuestAddr page);
 };
 static_assert(offsetof(DebugSoundPage, cursor) == offsetof(DebugPage, cursor));
 static_assert(offsetof(DebugSoundPage, stopMark) == 10);
 static_assert(sizeof(DebugSoundPage) == sizeof(DebugPage));
+
+// Page 11: ten bits of GameState's flag words, named by the image's descriptor table
+// (word index << 16 | bit number). Its update toggles the bit of the row under the cursor; its
+// draw shows each row's bit. A word index past the four words edits and shows nothing.
+struct GameFlagsPage {
+  DebugPage base;
+  static constexpr int16_t kLines = 10;
+  static constexpr GuestAddr kDescriptors = 0x8201A36C;
+  static void Update(Guest g, GuestAddr page);
+  static void Draw(Guest g, GuestAddr page);
+};
+static_assert(sizeof(GameFlagsPage) == sizeof(DebugPage));
 
 // The pages' layout (no word of the image is known for them): the text scale, the colour
 // components of a line (the selected line takes the highlight in its second and third), the

@@ -17,6 +17,7 @@
 #include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_page_draws.h"
+#include "scenes/hud/page_lines.h"
 
 namespace qf {
 
@@ -27,19 +28,6 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 using Text = stl::WString;
 
-// One page's frame: its line count, its own factor (how many line heights its first line sits
-// above the reference), its label and value columns, and the blank line steps of its groups: line
-// i of 3 .. groupsLast gets one before it when bit i - 3 of `groups` is clear.
-struct PageLayout {
-  int16_t lines;
-  float factor;
-  float labelX;
-  float valueX;
-  uint32_t groups;
-  int16_t groupsLast;
-  PageText labels;
-};
-constexpr int16_t kNoGroups = -1;
 constexpr PageLayout kSwitchLayout{DebugSwitchPage::kLines, 4.5f, 320.0f, 760.0f, 0, kNoGroups,
                                    PageText::kSwitchLabels};
 constexpr PageLayout kGraphicsLayout{DebugGraphicsPage::kLines, 12.0f, 280.0f, 720.0f, 0xEFFA, 19,
@@ -90,42 +78,6 @@ void Float(Guest g, GuestAddr s, float v) {
   FormatWideString(g, s, Format(g, kFloatFormat), double(v));
 }
 
-// The frame every page draw shares: the header, the page's scale and flag bit 2, then each line's
-// label and its value (built by `value` into an empty string), the selected line highlighted.
-template <class Value>
-void DrawPageLines(Guest g, GuestAddr page, const PageLayout& layout, Value value) {
-  DrawHudStateHeader(g, page);
-  GuestAddr scale = GetTextScale(g);
-  g.set_f32(scale, kPageTextScale);
-  g.set_f32(scale + 4, kPageTextScale);
-  SetFrameFlagBit2(g);
-  float step = GetTextLineHeight(g);
-  float y = SubS(kPageTopY, MulS(MulS(layout.factor, step), kPageFactorUnit));
-  int32_t cursor = g.ref<DebugPage>(page).cursor;
-  stl::LocalString<Text> s(g);
-  GuestAddr origin = GetTextOrigin(g);
-  for (int32_t i = 0; i < layout.lines; ++i) {
-    if (i >= 3 && i <= layout.groupsLast && ((layout.groups >> (i - 3)) & 1u) == 0) {
-      y = AddS(y, step);
-    }
-    float c = i == cursor ? kPageHighlightColour : kPageNormalColour;
-    SetTextColour(g, kPageNormalColour, c, c, kPageNormalColour);
-    ClearFrameModeBits(g);
-    g.set_f32(origin, layout.labelX);
-    g.set_f32(origin + 4, y);
-    if (GuestAddr label = DebugPageText(g, layout.labels, uint32_t(i))) {
-      PrintTextFormatted(g, label);
-    }
-    SetFrameModeOne(g);
-    g.set_f32(origin, layout.valueX);
-    g.set_f32(origin + 4, y);
-    value(i, s.addr());
-    DrawWideStringWithGlobalTextObject(g, s.addr());
-    y = AddS(y, step);
-    s.Clear();
-  }
-  ClearFrameFlagBit2(g);
-}
 
 }  // namespace
 

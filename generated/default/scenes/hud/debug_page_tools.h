@@ -40,6 +40,20 @@ struct HudPage {
   static float StepUnitLevel(Guest g, GuestAddr page, float level);
   // AdjustUnitFloat's twin whose lower bound is addr::kMinusOne.
   static void AdjustSignedFloat(Guest g, GuestAddr page, GuestAddr value);
+
+  // Navigation checks on the owner's operating pad; each answers 0 when it acted, else 1. A: sound
+  // 69 and `state` next. B or BACK: sound 333 and `state` next. START: the owner's
+  // Hud::CloseMenuOnStart (sound 68, the closing state; the backdrop stays).
+  static uint32_t CheckAcceptButton(Guest g, GuestAddr page, uint16_t state);
+  static uint32_t CheckBackButton(Guest g, GuestAddr page, uint16_t state);
+  static uint8_t CheckCloseButton(Guest g, GuestAddr page);
+  // The left stick click fades to colour at once, re-binds the operating listener and asks for the
+  // top menu; otherwise the display-flags mode is two in a frame START is pressed, else one.
+  static void CheckLeaveButton(Guest g, GuestAddr page);
+  // The entry of the pages drawn in the text view: fader 0 clear at once, the font flags 1.
+  static void EnterWithTextMode(Guest g, GuestAddr page);
+  // A table slot that does nothing.
+  static void DoNothing(Guest g, GuestAddr page);
 };
 
 // value ± 1 (up non-zero: +1), then held within low..high; it does not wrap.

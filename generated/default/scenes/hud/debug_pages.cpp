@@ -8,6 +8,7 @@
 #include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "scenes/hud/debug_page_classes.h"
+#include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_page_draws.h"
 #include "ui/elements/element_tables.h"
@@ -60,28 +61,42 @@ constexpr std::array<ui::SlotRow, 4 + sizeof...(Own)> Rows(Own... own) {
   return {kCommonRows[0], kCommonRows[1], kCommonRows[2], kCommonRows[3], own...};
 }
 
-constexpr auto kCollisionRows = Rows(Update<&DebugCollisionPage::Update>());
-constexpr auto kDisplaySwitchRows = Rows(Update<&DebugDisplaySwitchPage::Update>());
+constexpr auto kCollisionRows =
+    Rows(Update<&DebugCollisionPage::Update>(), Draw<&DebugCollisionPage::Draw>());
+constexpr auto kDisplaySwitchRows =
+    Rows(Update<&DebugDisplaySwitchPage::Update>(), Draw<&DebugDisplaySwitchPage::Draw>());
 constexpr auto kSwitchRows =
     Rows(Update<&DebugSwitchPage::Update>(), Draw<&DebugSwitchPage::Draw>(),
          ui::SlotRow{DebugSwitchPage::kSlotClearMarkA,
                      &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>});
-constexpr auto kFighterEditRows = Rows();
+constexpr auto kFighterEditRows =
+    Rows(Update<&DebugFighterEditPage::Update>(), Draw<&DebugFighterEditPage::Draw>());
 constexpr auto kFighterStatusRows =
     Rows(Update<&DebugFighterStatusPage::Update>(), Draw<&DrawFighterStatusPage>());
 constexpr auto kGraphicsRows =
     Rows(Update<&DebugGraphicsPage::Update>(), Draw<&DebugGraphicsPage::Draw>());
 constexpr auto kScaleRows = Rows(Update<&DebugScalePage::Update>(), Draw<&DebugScalePage::Draw>());
-constexpr auto kSceneWorkRows = Rows(Draw<&DebugSceneWorkPage::Draw>());
-constexpr auto kProfileRows = Rows(Draw<&DebugProfilePage::Draw>());
-constexpr auto kSoundRows = Rows(Update<&DebugSoundPage::Update>());
+// The scene values page is drawn in the text view: its own entry (first, as the table's cache
+// checks its first row).
+constexpr ui::SlotRow kSceneWorkRows[] = {
+    {DebugPage::kSlotEnter, &rex::GuestEntry<&HudPage::EnterWithTextMode>},
+    kCommonRows[1],
+    kCommonRows[2],
+    kCommonRows[3],
+    Update<&DebugSceneWorkPage::Update>(),
+    Draw<&DebugSceneWorkPage::Draw>()};
+constexpr auto kProfileRows =
+    Rows(Update<&DebugProfilePage::Update>(), Draw<&DebugProfilePage::Draw>());
+constexpr auto kSoundRows = Rows(Update<&DebugSoundPage::Update>(), Draw<&DebugSoundPage::Draw>());
 constexpr auto kSceneValueRows = Rows();
+constexpr auto kGameFlagsRows =
+    Rows(Update<&GameFlagsPage::Update>(), Draw<&GameFlagsPage::Draw>());
 
 // The class map: page k's rows (the page order of DebugPages).
 constexpr std::span<const ui::SlotRow> kPageRows[kDebugPageCount] = {
     kCollisionRows, kDisplaySwitchRows, kSwitchRows,    kFighterEditRows,
     kFighterStatusRows, kGraphicsRows,  kScaleRows,     kSceneWorkRows,
-    kProfileRows,   kSoundRows,         kSceneValueRows, kSceneValueRows};
+    kProfileRows,   kSoundRows,         kSceneValueRows, kGameFlagsRows};
 
 }  // namespace
 

@@ -104,6 +104,11 @@ struct DebugFighterEditPage {
   static void EditLevelAndStats(Guest g, GuestAddr page);
   // The stat byte at `value` with Left / Right within 1..48; then RB sets 48, LB 1.
   static void StepStatByte(Guest g, GuestAddr page, GuestAddr value);
+  // Slot 5: the cursor over rows 0 to 8; the fighter slot cycled by the shoulder-side buttons to
+  // the next slot with a fighter; then the row's edit (level, stats, the counter, experience).
+  static void Update(Guest g, GuestAddr page);
+  // Slot 6: while the slot holds a fighter, its line and the nine rows.
+  static void Draw(Guest g, GuestAddr page);
 };
 static_assert(sizeof(DebugFighterEditPage) == 16);
 
@@ -127,7 +132,8 @@ struct DebugPage10 {
 static_assert(sizeof(DebugPage10) == 16);
 
 // Pages 0 to 9: Collision, DisplaySwitch, Switch, FighterEdit, FighterStatus, Graphics, Scale,
-// SceneWork, Profile, Sound; 10 and 11 the scene-value pages. Page k serves state 33 + k.
+// SceneWork, Profile, Sound; 10 a scene-value page, 11 the game flags page (GameFlagsPage). Page
+// k serves state 33 + k.
 struct DebugPages {
   DebugPage collision;
   DebugPage displaySwitch;

@@ -75,7 +75,7 @@ void Hud::DrawHintLine(Guest g, GuestAddr hud) {
   QuadRectangle& frame = h.noticePlate.rectangle;
   frame.position.x = AddS(x, g.f32(addr::kFloat820011E4));
   frame.position.y = y;
-  float margin = g.f32(addr::kFloat820123B0);
+  float margin = g.f32(addr::kFixedPitchWide);  // the pooled word is also the frame's margin
   frame.scale.x = AddS(width, margin);
   frame.scale.y = AddS(MulS(lineHeight, h.noticeText.scale_y), margin);
   GuestAddr plate = hud + offsetof(Hud, noticePlate);
