@@ -1,5 +1,7 @@
 #include "quillfang_pch.h"
 
+#include <algorithm>
+
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -75,10 +77,6 @@ void Toggle(uint8_t& byte) {
 template <class Word>
 void ToggleBit(Word& word, uint32_t bit) {
   word = uint32_t(word) ^ bit;
-}
-
-int32_t Clamp(int32_t v, int32_t low, int32_t high) {
-  return v > high ? high : v < low ? low : v;
 }
 
 }  // namespace
@@ -198,7 +196,7 @@ void DebugFighterEditPage::StepStatByte(Guest g, GuestAddr page, GuestAddr value
   uint32_t pressed = DebugPage::PressedBits(g, page);
   if (pressed & kLeftRightBits) {
     int32_t v = int32_t(g.u8(value)) + Direction(pressed);
-    g.set_u8(value, uint8_t(Clamp(v, kLowestStat, kHighestStat)));
+    g.set_u8(value, uint8_t(std::clamp(v, kLowestStat, kHighestStat)));
   }
   if (pressed & kRbButton) g.set_u8(value, uint8_t(kHighestStat));
   if (pressed & kLbButton) g.set_u8(value, uint8_t(kLowestStat));
@@ -212,7 +210,7 @@ void DebugFighterEditPage::EditLevelAndStats(Guest g, GuestAddr page) {
   const uint8_t old = a.level;
   GuestAddr stats = f + uint32_t(offsetof(GameObject, actor) + offsetof(ActorRecord, stats));
   if (pressed & kLeftRightBits) {
-    a.level = uint8_t(Clamp(int32_t(old) + Direction(pressed), kLowestLevel, kHighestLevel));
+    a.level = uint8_t(std::clamp(int32_t(old) + Direction(pressed), kLowestLevel, kHighestLevel));
   }
   for (uint32_t button : {kRbButton, kLbButton}) {
     if ((pressed & button) == 0) continue;
