@@ -704,16 +704,7 @@ constexpr std::array<StateHandler, kHandledStates> MakeHandlers() {
   h[17] = &RowHandler<kPadPages, 0>;
   h[18] = &RowHandler<kPadPages, 1>;
   h[27] = &Hud::UpdateState27;
-  h[9] = &Hud::StepMenuState9;
-  h[10] = &Hud::StepMenuState10;
-  h[11] = &Hud::StepMenuState11;
-  h[14] = &Hud::StepMenuState14;
-  h[15] = &Hud::StepMenuState15;
-  h[16] = &Hud::StepMenuState16;
-  h[20] = &Hud::StepMenuState20;
-  h[22] = &Hud::StepMenuState22;
-  h[25] = &Hud::StepMenuState25;
-  h[28] = &Hud::StepMenuState28;
+  for (int16_t state : Hud::kRowStepStates) h[size_t(state)] = &Hud::StepMenuRowState;
   return h;
 }
 constexpr auto kStateHandlers = MakeHandlers();

@@ -262,18 +262,11 @@ struct Hud {
   static uint32_t UpdateState5(Guest g, GuestAddr hud);
   static uint32_t StepMenuState6(Guest g, GuestAddr hud);
   static uint32_t UpdateState27(Guest g, GuestAddr hud);
-  // The choice lists and screens of states 9 to 11, 14 to 16, 20, 22, 25 and 28: one step shape
-  // over their rows (hud_menu.cpp).
-  static uint32_t StepMenuState9(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState10(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState11(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState14(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState15(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState16(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState20(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState22(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState25(Guest g, GuestAddr hud);
-  static uint32_t StepMenuState28(Guest g, GuestAddr hud);
+  // The choice lists and screens of states 9 to 11, 14 to 16, 20, 22, 25 and 28
+  // (StepMenuState9 ... StepMenuState28): one step over their rows (hud_menu.cpp), serving the
+  // current state.
+  static constexpr int16_t kRowStepStates[] = {9, 10, 11, 14, 15, 16, 20, 22, 25, 28};
+  static uint32_t StepMenuRowState(Guest g, GuestAddr hud);
   // The main menu's one-line button hint, in the frames in which the main menu asked for it.
   static void DrawHintLine(Guest g, GuestAddr hud);
 };

@@ -168,49 +168,24 @@ uint32_t RunMenuStepRow(Guest g, GuestAddr hud, const MenuStepRow& row) {
   return 1;
 }
 
-constexpr const MenuStepRow& RowOf(int16_t state) {
-  for (const MenuStepRow& row : kMenuSteps) {
-    if (row.state == state) return row;
+// The rows serve exactly the states the Hud hands to them, in that order.
+constexpr bool RowsServeTheirStates() {
+  if (std::size(Hud::kRowStepStates) != std::size(kMenuSteps)) return false;
+  for (size_t i = 0; i < std::size(kMenuSteps); ++i) {
+    if (kMenuSteps[i].state != Hud::kRowStepStates[i]) return false;
   }
-  return kMenuSteps[0];
+  return true;
 }
-template <int16_t State>
-uint32_t Step(Guest g, GuestAddr hud) {
-  static_assert(RowOf(State).state == State, "every step has its row");
-  return RunMenuStepRow(g, hud, RowOf(State));
-}
+static_assert(RowsServeTheirStates());
 
 }  // namespace
 
-uint32_t Hud::StepMenuState9(Guest g, GuestAddr hud) {
-  return Step<9>(g, hud);
-}
-uint32_t Hud::StepMenuState10(Guest g, GuestAddr hud) {
-  return Step<10>(g, hud);
-}
-uint32_t Hud::StepMenuState11(Guest g, GuestAddr hud) {
-  return Step<11>(g, hud);
-}
-uint32_t Hud::StepMenuState14(Guest g, GuestAddr hud) {
-  return Step<14>(g, hud);
-}
-uint32_t Hud::StepMenuState15(Guest g, GuestAddr hud) {
-  return Step<15>(g, hud);
-}
-uint32_t Hud::StepMenuState16(Guest g, GuestAddr hud) {
-  return Step<16>(g, hud);
-}
-uint32_t Hud::StepMenuState20(Guest g, GuestAddr hud) {
-  return Step<20>(g, hud);
-}
-uint32_t Hud::StepMenuState22(Guest g, GuestAddr hud) {
-  return Step<22>(g, hud);
-}
-uint32_t Hud::StepMenuState25(Guest g, GuestAddr hud) {
-  return Step<25>(g, hud);
-}
-uint32_t Hud::StepMenuState28(Guest g, GuestAddr hud) {
-  return Step<28>(g, hud);
+uint32_t Hud::StepMenuRowState(Guest g, GuestAddr hud) {
+  int16_t state = H(g, hud).state.current;
+  for (const MenuStepRow& row : kMenuSteps) {
+    if (row.state == state) return RunMenuStepRow(g, hud, row);
+  }
+  return 1;
 }
 
 }  // namespace qf
