@@ -26,7 +26,8 @@ inline constexpr uint32_t kKernelFactor = 0x82000DA4;
 inline constexpr uint32_t kValueColumnMargin = 0x8201328C;
 // The mirrored rectangles' slide start; a background layer window's half height in display mode 1
 inline constexpr uint32_t kSlideStart = 0x820123AC;
-// The status table's box width beyond its rows; the portrait's mouth-frame step in display mode 1
+// The status table's box width beyond its rows; the portrait's mouth-frame step in display mode 1;
+// the x of the Hud's hint line
 inline constexpr uint32_t kStatusBoxExtraWidth = 0x82018680;
 inline constexpr uint32_t kLevelWeight =
     0x82000DC0;  // blur level weight, sprite shadow height and flattening factor, repel cost
@@ -49,4 +50,7 @@ inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fight
 
 // The panels' sprite scale; also the sound test's value-column factor (of the line height).
 inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
+
+// The storage indicator's x; the y of the Hud's hint line.
+inline constexpr uint32_t kFloat8200B64C = 0x8200B64C;
 }  // namespace qf::addr

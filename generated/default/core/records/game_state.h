@@ -113,7 +113,10 @@ static_assert(offsetof(ScaleRecord, ratio) == 28);
 static_assert(sizeof(ScaleRecord) == GlobalRecordSize(GlobalRecord::kScaleRecord));
 
 // 25 bytes among the initialised data of the image; the view ends at +24 (the compiler would round
-// a struct of it to 28, which no routine touches).
+// a struct of it to 28, which no routine touches). The developer pages' names: word_0 is
+// collisionSwitches (the box view's switches), word_8 debugSwitches, refill_gauge_a, refill_gauge_b
+// and byte_14 switch bytes A to C, collision_enabled collisionOn, bytes_22[1] and [2] switch bytes
+// D and E. GameState's run_byte is their continueCount (the credits byte).
 struct SystemSwitches {
   be<uint32_t> word_0;
   be<uint32_t> display_switches;  // 992 at start; bits 0x20, 0x40, 0x80 show background layers 1..3

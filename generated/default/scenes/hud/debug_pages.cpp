@@ -2,12 +2,15 @@
 
 #include <array>
 #include <atomic>
+#include <span>
 
 #include "core/drawing/fader.h"
 #include "core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "rex/ppc/numeric.h"
+#include "scenes/hud/debug_page_classes.h"
+#include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
+#include "scenes/hud/hud_page_draws.h"
 #include "ui/elements/element_tables.h"
 
 namespace qf {
@@ -15,9 +18,6 @@ namespace qf {
 namespace {
 
 // Pad bits of the developer pages.
-constexpr uint32_t kLeftRightBits = 0xCC;
-constexpr uint32_t kRightBits = 0x88;
-constexpr uint32_t kShoulderBits = 0x30000;
 constexpr uint32_t kBackwardBit = 0x40000;   // LT
 constexpr uint32_t kForwardBit = 0x80000;    // RT
 constexpr uint32_t kLastPageBit = 0x100000;  // left stick click
@@ -39,31 +39,71 @@ void Request(Guest g, GuestAddr page, int16_t state) {
   g.ref<Hud>(OwnerOf(g, page)).state.pending = state;
 }
 
-// Every page class answers the entry and the three gates alike; page 2 adds its mark reset. The
-// update and draw of each class are not built: their slots answer as routines not built.
+// Every page class answers the entry and the three gates alike; each adds its update (slot 5)
+// and draw (slot 6) where they are built, page 2 also its mark reset. Slots without a row answer as
+// routines not built.
 constexpr ui::SlotRow kCommonRows[] = {
     {DebugPage::kSlotEnter, &rex::GuestEntry<&DebugPage::EnterClearFade>},
     {DebugPage::kSlotGateA, &rex::GuestEntry<&DebugPage::CheckReturnToMenu>},
     {DebugPage::kSlotGateB, &rex::GuestEntry<&DebugPage::StepPageCycle>},
     {DebugPage::kSlotGateC, &rex::GuestEntry<&DebugPage::CheckJumpToLastPage>},
 };
-constexpr ui::SlotRow kSwitchPageRows[] = {
-    kCommonRows[0],
+template <auto Fn>
+constexpr ui::SlotRow Update() {
+  return {DebugPage::kSlotUpdate, &rex::GuestEntry<Fn>};
+}
+template <auto Fn>
+constexpr ui::SlotRow Draw() {
+  return {DebugPage::kSlotDraw, &rex::GuestEntry<Fn>};
+}
+template <class... Own>
+constexpr std::array<ui::SlotRow, 4 + sizeof...(Own)> Rows(Own... own) {
+  return {kCommonRows[0], kCommonRows[1], kCommonRows[2], kCommonRows[3], own...};
+}
+
+constexpr auto kCollisionRows =
+    Rows(Update<&DebugCollisionPage::Update>(), Draw<&DebugCollisionPage::Draw>());
+constexpr auto kDisplaySwitchRows =
+    Rows(Update<&DebugDisplaySwitchPage::Update>(), Draw<&DebugDisplaySwitchPage::Draw>());
+constexpr auto kSwitchRows =
+    Rows(Update<&DebugSwitchPage::Update>(), Draw<&DebugSwitchPage::Draw>(),
+         ui::SlotRow{DebugSwitchPage::kSlotClearMarkA,
+                     &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>});
+constexpr auto kFighterEditRows =
+    Rows(Update<&DebugFighterEditPage::Update>(), Draw<&DebugFighterEditPage::Draw>());
+constexpr auto kFighterStatusRows =
+    Rows(Update<&DebugFighterStatusPage::Update>(), Draw<&DrawFighterStatusPage>());
+constexpr auto kGraphicsRows =
+    Rows(Update<&DebugGraphicsPage::Update>(), Draw<&DebugGraphicsPage::Draw>());
+constexpr auto kScaleRows = Rows(Update<&DebugScalePage::Update>(), Draw<&DebugScalePage::Draw>());
+// The scene values page is drawn in the text view: its own entry (first, as the table's cache
+// checks its first row).
+constexpr ui::SlotRow kSceneWorkRows[] = {
+    {DebugPage::kSlotEnter, &rex::GuestEntry<&HudPage::EnterWithTextMode>},
     kCommonRows[1],
     kCommonRows[2],
     kCommonRows[3],
-    {DebugSwitchPage::kSlotClearMarkA, &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>},
-};
-constexpr uint32_t kSwitchPage = 2;
+    Update<&DebugSceneWorkPage::Update>(),
+    Draw<&DebugSceneWorkPage::Draw>()};
+constexpr auto kProfileRows =
+    Rows(Update<&DebugProfilePage::Update>(), Draw<&DebugProfilePage::Draw>());
+constexpr auto kSoundRows = Rows(Update<&DebugSoundPage::Update>(), Draw<&DebugSoundPage::Draw>());
+constexpr auto kSceneValueRows = Rows();
+constexpr auto kGameFlagsRows =
+    Rows(Update<&GameFlagsPage::Update>(), Draw<&GameFlagsPage::Draw>());
+
+// The class map: page k's rows (the page order of DebugPages).
+constexpr std::span<const ui::SlotRow> kPageRows[kDebugPageCount] = {
+    kCollisionRows, kDisplaySwitchRows, kSwitchRows,    kFighterEditRows,
+    kFighterStatusRows, kGraphicsRows,  kScaleRows,     kSceneWorkRows,
+    kProfileRows,   kSoundRows,         kSceneValueRows, kGameFlagsRows};
 
 }  // namespace
 
 GuestAddr DebugPageTable(Guest g, uint32_t k) {
   static std::array<std::atomic<GuestAddr>, kDebugPageCount> caches{};
   if (k >= kDebugPageCount) return 0;
-  if (k == kSwitchPage)
-    return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kSwitchPageRows);
-  return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kCommonRows);
+  return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kPageRows[k]);
 }
 
 uint32_t DebugPage::PressedBits(Guest g, GuestAddr page) {
@@ -122,22 +162,6 @@ uint32_t DebugPage::StepPageCycle(Guest g, GuestAddr page) {
 
 void DebugSwitchPage::ClearMarkA(Guest g, GuestAddr page) {
   g.ref<DebugSwitchPage>(page).markA = 0;
-}
-
-void DebugStepRangeFloat(Guest g, GuestAddr page, GuestAddr value) {
-  uint32_t pressed = DebugPage::PressedBits(g, page);
-  if ((pressed & kLeftRightBits) == 0) return;
-  float step = g.f32(addr::kSpanFullFactor);
-  if (DebugPage::HeldBits(g, page) & kShoulderBits) step = g.f32(kTuneCoarseStep);
-  float v = g.f32(value);
-  v = (pressed & kRightBits) ? rex::ppc::AddS(v, step) : rex::ppc::SubS(v, step);
-  float high = g.f32(addr::kCoordHigh), low = g.f32(addr::kMinusOne);
-  if (v > high) {
-    v = high;
-  } else if (v < low) {
-    v = low;
-  }
-  g.set_f32(value, v);
 }
 
 }  // namespace qf

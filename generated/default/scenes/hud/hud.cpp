@@ -1,6 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "scenes/hud/hud.h"
+#include "scenes/hud/hud_steps.h"
 
 #include <array>
 #include <atomic>
@@ -23,7 +24,6 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "rex/ppc/placeholder.h"
 #include "ui/elements/element_tables.h"
 #include "ui/menu_pages/hud_lists.h"
 #include "ui/menus/menu_constants.h"
@@ -35,34 +35,11 @@
 
 namespace qf {
 
-QF_PLACEHOLDER(void, Hud::Draw, Guest, GuestAddr)
-QF_PLACEHOLDER(void, Hud::Destruct, Guest, GuestAddr)
-
 namespace {
 
-Hud& H(Guest g, GuestAddr hud) {
-  return g.ref<Hud>(hud);
-}
-GuestAddr At(GuestAddr hud, size_t offset) {
-  return hud + uint32_t(offset);
-}
-#define QF_HUD_MEMBER(hud, member) At(hud, offsetof(Hud, member))
+using namespace hud_steps;
 
-bool GameModeZero(Guest g) {
-  return GameStateView(g).game_mode == 0;
-}
-void Sound(Guest g, int32_t id) {
-  RequestSoundById(g, id, 0);
-}
-void Go(Guest g, GuestAddr hud, int32_t state) {
-  H(g, hud).state.pending = int16_t(state);
-}
-bool Entered(Guest g, GuestAddr hud) {
-  return H(g, hud).state.changed != 0;
-}
-int16_t Previous(Guest g, GuestAddr hud) {
-  return H(g, hud).state.previous;
-}
+#define QF_HUD_MEMBER(hud, member) At(hud, offsetof(Hud, member))
 
 // --- the tables of the page classes ---
 
@@ -83,41 +60,6 @@ GuestAddr DerivedTable(Guest g, GuestAddr base) {
 
 void SetTable(Guest g, GuestAddr widget, GuestAddr table) {
   if (table) g.ref<Widget>(widget).vtable = table;
-}
-
-// --- widget operations through their tables ---
-
-void Open(Guest g, GuestAddr menu) {
-  rex::CallVirtual<void>(g, menu, Widget::kSlotOpen);
-}
-void ShowPair(Guest g, GuestAddr hud) {
-  rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, spritePair), UiSpritePair::kSlotRequestState2);
-}
-void HidePair(Guest g, GuestAddr hud) {
-  rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, spritePair), UiSpritePair::kSlotForceState5);
-}
-// The help boxes' notifications keep the slots the menu calls them by.
-void HelpBoxes(Guest g, GuestAddr hud, uint32_t slot) {
-  rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, helpBoxes), slot);
-}
-void ItemChosen(Guest g, GuestAddr hud, GuestAddr list) {
-  rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, helpBoxes), UiTextBoxList::kSlotAdd,
-                         ListWidgetGetSelectedValue(g, list));
-}
-constexpr uint32_t kOnMenuReturn = UiTextBoxList::kSlotPrepare;
-constexpr uint32_t kOnMenuOpen = UiTextBoxList::kSlotOpenAll;
-constexpr uint32_t kOnMenuClose = UiTextBoxList::kSlotCloseAll;
-constexpr uint32_t kResetBoxes = UiTextBoxList::kSlotHideAll;
-
-Widget& W(Guest g, GuestAddr widget) {
-  return g.ref<Widget>(widget);
-}
-
-void PlayerBoxes(Guest g, GuestAddr hud, void (*op)(Guest, GuestAddr)) {
-  if (!GameModeZero(g)) return;
-  for (uint32_t i = 0; i < 2; ++i) {
-    op(g, QF_HUD_MEMBER(hud, playerBoxes) + i * uint32_t(sizeof(SlotImagePanel)));
-  }
 }
 
 }  // namespace
@@ -321,25 +263,6 @@ GuestAddr Hud::Construct(Guest g, GuestAddr hud) {
 
 namespace {
 
-// The members' per-frame updates, in the order the Hud runs them (the player boxes come between
-// state26Panel and state29Panel, in game mode 0 only).
-constexpr size_t kPadA(uint32_t i) {
-  return offsetof(Hud, padPanelsA) + i * sizeof(OptionListMap6Panel);
-}
-constexpr size_t kPadB(uint32_t i) {
-  return offsetof(Hud, padPanelsB) + i * sizeof(OptionListMap7Panel);
-}
-constexpr size_t kPagesBeforePads[] = {
-    offsetof(Hud, topMenu),      offsetof(Hud, state6Panel),  offsetof(Hud, state7Menu),
-    offsetof(Hud, state8Panel),  offsetof(Hud, state9Panel),  offsetof(Hud, state27Panel),
-    offsetof(Hud, state28Panel), offsetof(Hud, state10Menu),  offsetof(Hud, state11Menu),
-    offsetof(Hud, state12Panel), offsetof(Hud, state13Panel), offsetof(Hud, state14Panel),
-    offsetof(Hud, state15Panel), offsetof(Hud, state16Menu)};
-constexpr size_t kPagesAfterPads[] = {offsetof(Hud, state19Menu),  offsetof(Hud, state20Panel),
-                                      offsetof(Hud, state21Panel), offsetof(Hud, state22Panel),
-                                      offsetof(Hud, state23Menu),  offsetof(Hud, state24Panel),
-                                      offsetof(Hud, state25Panel), offsetof(Hud, state26Panel)};
-
 void UpdateWidget(Guest g, GuestAddr widget) {
   rex::CallVirtual<void>(g, widget, Widget::kSlotUpdate);
 }
@@ -347,14 +270,7 @@ void UpdateWidget(Guest g, GuestAddr widget) {
 void UpdateMembers(Guest g, GuestAddr hud) {
   rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, spritePair), UiSpritePair::kSlotUpdate);
   rex::CallVirtual<void>(g, QF_HUD_MEMBER(hud, helpBoxes), UiTextBoxList::kSlotUpdateAll);
-  for (size_t offset : kPagesBeforePads) UpdateWidget(g, At(hud, offset));
-  for (uint32_t i = 0; i < Hud::kPadPages; ++i) {
-    UpdateWidget(g, At(hud, kPadA(i)));
-    UpdateWidget(g, At(hud, kPadB(i)));
-  }
-  for (size_t offset : kPagesAfterPads) UpdateWidget(g, At(hud, offset));
-  PlayerBoxes(g, hud, &UpdateWidget);
-  UpdateWidget(g, QF_HUD_MEMBER(hud, state29Panel));
+  ForEachMenuWidget(g, hud, &UpdateWidget);
 }
 
 // A handler that keeps asking for another state would hold the frame for ever.
@@ -788,6 +704,7 @@ constexpr std::array<StateHandler, kHandledStates> MakeHandlers() {
   h[17] = &RowHandler<kPadPages, 0>;
   h[18] = &RowHandler<kPadPages, 1>;
   h[27] = &Hud::UpdateState27;
+  for (int16_t state : Hud::kRowStepStates) h[size_t(state)] = &Hud::StepMenuRowState;
   return h;
 }
 constexpr auto kStateHandlers = MakeHandlers();
@@ -800,13 +717,14 @@ static_assert(kSinglePages[0].state == 8 && kSinglePages[1].state == 21 &&
               kSinglePages[6].state == 29);
 static_assert(kPadPages[0].state == 17 && kPadPages[1].state == 18);
 
-// The states whose handlers are not built yet (9 to 11, 14 to 16, 20, 22, 25, 28) and the
-// developer pages' runner answer "done", once logged per state.
-uint32_t NotBuilt(int32_t state) {
-  static rex::OnceKeys<int32_t> once;
-  if (once.First(state)) rex::UiLog().warn("Hud state {} is not built; it answers done", state);
-  return 1;
+// Every state from 1 to 29 has its step.
+constexpr bool EveryStateHandled() {
+  for (uint32_t state = 1; state < kHandledStates; ++state) {
+    if (kStateHandlers[state] == nullptr) return false;
+  }
+  return true;
 }
+static_assert(EveryStateHandled());
 
 }  // namespace
 
@@ -819,14 +737,13 @@ uint32_t Hud::RunMenuStep(Guest g, GuestAddr hud) {
     return 0;
   }
   if (state < kHandledStates) {
-    StateHandler handler = kStateHandlers[state];
-    return handler ? handler(g, hud) : NotBuilt(state);
+    return kStateHandlers[state](g, hud);
   }
   if (state <= 32) {
     if (h.state.changed) h.result = uint32_t(state - 29);
     return 1;
   }
-  if (state <= 44) return NotBuilt(state);
+  if (state <= 44) return RunDebugPage(g, hud, uint32_t(state - 33));
   return 1;
 }
 

@@ -82,26 +82,47 @@ struct DebugSwitchPage {
 
   // Chosen slot (no Part numbers it; unverified against the image).
   static constexpr uint32_t kSlotClearMarkA = 10;
+  static constexpr int16_t kLines = 9;
   static void ClearMarkA(Guest g, GuestAddr page);
+  // Slot 5: debug switch bits 0 to 3, switch bytes A to C; line 6 empties gauge A of the range's
+  // fighters, line 8 detaches their controllers (the marks confirm both). Slot 6: its draw.
+  static void Update(Guest g, GuestAddr page);
+  static void Draw(Guest g, GuestAddr page);
 };
 static_assert(offsetof(DebugSwitchPage, cursor) == offsetof(DebugPage, cursor));
 static_assert(offsetof(DebugSwitchPage, markA) == 10);
 static_assert(sizeof(DebugSwitchPage) == sizeof(DebugPage));
 
-// Page 3 (state 36).
-struct DebugFighterPage {
+// Page 3 (state 36), the fighter edit page (also FighterEditPage).
+struct DebugFighterEditPage {
   DebugPage base;
   be<uint32_t> fighterSlot;  // +12
-};
-static_assert(sizeof(DebugFighterPage) == 16);
 
-// Page 4 (state 37), the fighter status page.
-struct DebugStatusPage {
+  // The level of the fighter of slot 1 (game mode 0) or 0 with Left / Right within 1..200; RB
+  // sets 200 and every stat 48, LB (after RB) 1 and every stat 1; a level change derives the
+  // three gauge maxima again. No fighter: nothing.
+  static void EditLevelAndStats(Guest g, GuestAddr page);
+  // The stat byte at `value` with Left / Right within 1..48; then RB sets 48, LB 1.
+  static void StepStatByte(Guest g, GuestAddr page, GuestAddr value);
+  // Slot 5: the cursor over rows 0 to 8; the fighter slot cycled by the shoulder-side buttons to
+  // the next slot with a fighter; then the row's edit (level, stats, the counter, experience).
+  static void Update(Guest g, GuestAddr page);
+  // Slot 6: while the slot holds a fighter, its line and the nine rows.
+  static void Draw(Guest g, GuestAddr page);
+};
+static_assert(sizeof(DebugFighterEditPage) == 16);
+
+// Page 4 (state 37), the fighter status page (also FighterStatusPage).
+struct DebugFighterStatusPage {
   DebugPage base;
   be<uint32_t> fighterSlot;  // +12
   be<uint32_t> statusView;   // +16: 1 the detail view
+
+  // Slot 5: Left / Right seek the next slot with a fighter, Up / Down flip the view; RB, LB, Y, X
+  // fill or empty gauges A and B of the shown fighter.
+  static void Update(Guest g, GuestAddr page);
 };
-static_assert(sizeof(DebugStatusPage) == 20);
+static_assert(sizeof(DebugFighterStatusPage) == 20);
 
 // Page 10 (state 43): four bytes of its own that the Hud leaves alone.
 struct DebugPage10 {
@@ -111,13 +132,14 @@ struct DebugPage10 {
 static_assert(sizeof(DebugPage10) == 16);
 
 // Pages 0 to 9: Collision, DisplaySwitch, Switch, FighterEdit, FighterStatus, Graphics, Scale,
-// SceneWork, Profile, Sound; 10 and 11 the scene-value pages. Page k serves state 33 + k.
+// SceneWork, Profile, Sound; 10 a scene-value page, 11 the game flags page (GameFlagsPage). Page
+// k serves state 33 + k.
 struct DebugPages {
   DebugPage collision;
   DebugPage displaySwitch;
   DebugSwitchPage switches;
-  DebugFighterPage fighterEdit;
-  DebugStatusPage fighterStatus;
+  DebugFighterEditPage fighterEdit;
+  DebugFighterStatusPage fighterStatus;
   DebugPage graphics;
   DebugPage scale;
   DebugPage sceneWork;
@@ -143,12 +165,8 @@ inline constexpr uint32_t kDebugPageCycleEntries = 11;
 // The class table of page k (laid out once per run; see debug_pages.cpp).
 GuestAddr DebugPageTable(Guest g, uint32_t k);
 
-// The sliders' fine step (kSpanFullFactor), the coarse one while LB or RB is held, and the
-// lower bound of DebugStepRangeFloat (kMinusOne).
+// The sliders' coarse step while LB or RB is held (the sliders are in debug_page_tools.h).
 inline constexpr GuestAddr kTuneCoarseStep = 0x8201A654;
-// Left / Right move the float by the fine step (the coarse one while LB or RB is held), Right
-// winning; then it is held within the lower bound and the full level.
-void DebugStepRangeFloat(Guest g, GuestAddr page, GuestAddr value);
 
 // --- the Hud -----------------------------------------------------------------------------------
 
@@ -209,9 +227,11 @@ struct Hud {
 
   // Builds every member and page; inactive, in state 0, listeners 0..3 active. Answers the Hud.
   static GuestAddr Construct(Guest g, GuestAddr hud);
-  // `Hud::Draw`, once a frame from the game-play scene's draw, and `Hud::~Hud` (neither is built
-  // yet).
+  // `Hud::Draw`, once a frame from the game-play scene's draw: nothing while the menu is closed
+  // (states 0 and 1); else the hint line, the current page, then every menu member.
   static void Draw(Guest g, GuestAddr hud);
+  // `Hud::~Hud`: the display flags cleared, then every member that owns something, in the
+  // reverse order of construction; frees nothing of the Hud itself.
   static void Destruct(Guest g, GuestAddr hud);
   // Once a frame: nothing while inactive; else the state machine until a step answers non-zero
   // (10,000 steps at most), every page's update and the callback slot.
@@ -222,6 +242,9 @@ struct Hud {
   QF_STATIC_ROUTINE(0x824D5F58, void, Hide, GuestAddr hud, uint8_t resetState);
   // One step of the machine: 0 when the new state's entry must run in this frame, else 1.
   static uint32_t RunMenuStep(Guest g, GuestAddr hud);
+  // States 33 to 44: page k's enter (slot 0) when the state was just entered, then its update
+  // (slot 5) every run; answers 1 (a page never runs twice in one frame).
+  static uint8_t RunDebugPage(Guest g, GuestAddr hud, uint32_t page);
   // Closes the whole menu from any page (sound 68, pair hidden, state 4 then 1).
   static void CloseMenuAndResume(Guest g, GuestAddr hud);
   // START on the operating pad closes the menu (0); else 1.
@@ -239,6 +262,13 @@ struct Hud {
   static uint32_t UpdateState5(Guest g, GuestAddr hud);
   static uint32_t StepMenuState6(Guest g, GuestAddr hud);
   static uint32_t UpdateState27(Guest g, GuestAddr hud);
+  // The choice lists and screens of states 9 to 11, 14 to 16, 20, 22, 25 and 28
+  // (StepMenuState9 ... StepMenuState28): one step over their rows (hud_menu.cpp), serving the
+  // current state.
+  static constexpr int16_t kRowStepStates[] = {9, 10, 11, 14, 15, 16, 20, 22, 25, 28};
+  static uint32_t StepMenuRowState(Guest g, GuestAddr hud);
+  // The main menu's one-line button hint, in the frames in which the main menu asked for it.
+  static void DrawHintLine(Guest g, GuestAddr hud);
 };
 static_assert(offsetof(Hud, result) == 4);
 static_assert(offsetof(Hud, padListeners) == 8);

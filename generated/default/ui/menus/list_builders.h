@@ -29,7 +29,10 @@ struct OptionListMap6Panel {
   // on/off value, entries 1 to 8 the choice values of positions 1 to 8 (chosen).
   uint8_t rowsEndFlag;  // +1760
   int8_t choices[8];    // +1761: positions 1 to 8
-  uint8_t spare1769[15];
+  // +1769: 1 on the first of the Hud's four pages of this list that is still open (the Hud's draw
+  // sets it; chosen, no Part places it).
+  uint8_t isLead;
+  uint8_t spare1770[14];
 
   // DrawRowValue (slot 25): positions 1 to 8 their choice's glyph, 9 its on/off text.
   static void DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
@@ -40,6 +43,7 @@ struct OptionListMap6Panel {
 static_assert(offsetof(OptionListMap6Panel, choices) == 1761);
 static_assert(offsetof(OptionListMap6Panel, rowWidths) == 1716);
 static_assert(offsetof(OptionListMap6Panel, rowsEndFlag) == 1760);
+static_assert(offsetof(OptionListMap6Panel, isLead) == 1769);
 static_assert(sizeof(OptionListMap6Panel) == 1784);
 
 struct OptionListMap7Panel {
@@ -49,7 +53,8 @@ struct OptionListMap7Panel {
   uint8_t rowsEndFlag;         // +1768: cleared by the builder; position 11's on/off value
   // The choice values by list position, entries 1 to 10 (chosen: right after the on/off byte).
   int8_t choices[11];  // +1769
-  uint8_t spare1780[12];
+  uint8_t isLead;      // +1780: as OptionListMap6Panel's (chosen)
+  uint8_t spare1781[11];
 
   // DrawRowValue (slot 25): positions 1 to 10 their choice's glyph, 11 its on/off text.
   static void DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
@@ -60,6 +65,7 @@ struct OptionListMap7Panel {
 static_assert(offsetof(OptionListMap7Panel, choices) == 1769);
 static_assert(offsetof(OptionListMap7Panel, rowWidths) == 1716);
 static_assert(offsetof(OptionListMap7Panel, rowsEndFlag) == 1768);
+static_assert(offsetof(OptionListMap7Panel, isLead) == 1780);
 static_assert(sizeof(OptionListMap7Panel) == 1792);
 
 // The HUD's masks: accept on A alone and START as the alternative back.

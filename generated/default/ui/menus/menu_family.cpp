@@ -86,6 +86,9 @@ void BindMenuFamilySlots(Guest g) {
       {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>},
       {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap54>},
       {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>}};
+  static constexpr ui::SlotRow kMenu[] = {
+      {kSlotDeletingDestructor, &rex::GuestEntry<&MenuWidget::DeletingDestructor>}};
+  ui::BindImageTableSlots(g, kMenuWidgetVTable, kMenu);
   ui::BindImageTableSlots(g, kFramedMenuWidgetVTable, kFramed);
   ui::BindImageTableSlots(g, ui::kFourCellMenuVTable, kFour);
   ui::BindImageTableSlots(g, ui::kSixCellMenuVTable, kSix);

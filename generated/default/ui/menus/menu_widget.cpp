@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "core/containers/guest_containers.h"
 #include "core/flow/system_flow.h"
+#include "core/shared/deleting_destructor.h"
 
 #include "core/packs/text_getter_rows.h"
 #include "core/text/text_object.h"
@@ -29,6 +30,10 @@ GuestAddr MenuWidget::Construct(Guest g, GuestAddr menu) {
   m.entriesVisible = 1;
   m.helpLineVisible = 1;
   return menu;
+}
+
+GuestAddr MenuWidget::DeletingDestructor(Guest g, GuestAddr menu, uint32_t flags) {
+  return DeleteThrough<&MenuWidgetDestruct>(g, menu, flags);
 }
 
 void MenuWidget::ClearItems(Guest g, GuestAddr menu) {

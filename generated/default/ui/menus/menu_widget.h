@@ -42,6 +42,8 @@ struct MenuWidget {
 
   // Slot 12 of the lists: the layers, and while Active with entries the draw hooks and the texts.
   static void Draw(Guest g, GuestAddr menu);
+  // Slot 0: MenuWidgetDestruct, then the object freed when bit 0 of `flags` is set. Answers it.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr menu, uint32_t flags);
   // Queues the text of every entry on the primary text, row by row, and moves the cursor bar onto
   // the selected row; the value columns through AdjustRowColour and DrawRowValue (whose colour
   // argument is the address of a copy on the stack: chosen).

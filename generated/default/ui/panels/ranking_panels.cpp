@@ -20,6 +20,7 @@
 #include "core/system/user_signin.h"
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
+#include "core/flow/system_flow.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
@@ -910,6 +911,14 @@ GuestAddr LocalRankingPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32
   return panel;
 }
 
+GuestAddr LeaderboardPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags) {
+  TextObjectDestruct(g, panel + offsetof(LeaderboardPanel, title));
+  MenuWidgetDestruct(g, panel + offsetof(LeaderboardPanel, messageMenu));
+  Widget::Destruct(g, panel);
+  if (flags & 1) crt::OperatorDelete(g, panel);
+  return panel;
+}
+
 void BindRankingPanelSlots(Guest g) {
   static constexpr ui::SlotRow kLocal[] = {
       {LocalRankingPanel::kSlotDeletingDestructor,
@@ -918,6 +927,8 @@ void BindRankingPanelSlots(Guest g) {
       {LocalRankingPanel::kSlotHandleInput, &rex::GuestEntry<&LocalRankingPanel::HandleInput>},
       {LocalRankingPanel::kSlotDraw, &rex::GuestEntry<&LocalRankingPanel::Draw>}};
   static constexpr ui::SlotRow kLeaderboard[] = {
+      {LeaderboardPanel::kSlotDeletingDestructor,
+       &rex::GuestEntry<&LeaderboardPanel::DeletingDestructor>},
       {LeaderboardPanel::kSlotUpdate, &rex::GuestEntry<&LeaderboardPanel::Update>},
       {LeaderboardPanel::kSlotOpen, &rex::GuestEntry<&LeaderboardPanel::Open>},
       {LeaderboardPanel::kSlotRunActiveState, &rex::GuestEntry<&LeaderboardPanel::RunActiveState>},

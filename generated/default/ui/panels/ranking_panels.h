@@ -137,6 +137,12 @@ struct LeaderboardPanel {
   static constexpr uint32_t kSlotRunActiveState = Widget::kSlotUpdateActive;
   static constexpr uint32_t kSlotDraw = Widget::kSlotDraw;
 
+  // Chosen: slot 0, which the widget family never calls.
+  static constexpr uint32_t kSlotDeletingDestructor = 0;
+
+  // The title, the message menu, then the widget base; the object freed when bit 0 of `flags`
+  // is set (also `LabeledMenuWidget::DeletingDestructor`). Answers the panel.
+  static GuestAddr DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags);
   static void Update(Guest g, GuestAddr panel);
   static void Open(Guest g, GuestAddr panel);
   static uint32_t RunActiveState(Guest g, GuestAddr panel);

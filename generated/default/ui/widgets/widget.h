@@ -10,6 +10,7 @@
 #include "core/input/input_listener.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
@@ -113,6 +114,9 @@ struct Widget {
   QF_STATIC_ROUTINE(0x824AA6F8, GuestAddr, Construct, GuestAddr widget);
   // Destroys the members in reverse order; frees nothing (the widget is always a member).
   QF_STATIC_ROUTINE(0x824A4740, void, Destruct, GuestAddr widget);
+  // The deleting destructor of a widget class that adds nothing to release: Destruct, then the
+  // object freed when bit 0 of `flags` is set. Answers the widget.
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Unless the widget is Active, requests state 1 (open from nothing).
   QF_STATIC_ROUTINE(0x824A5290, void, RequestState1, GuestAddr widget);
   // Unless the widget is Active, requests state 2 (open from the preset scale).
