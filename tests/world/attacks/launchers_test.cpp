@@ -467,8 +467,8 @@ TEST_F(FamiliarsTest, FourFamiliarsOnTheDiagonalsInVariantOrder) {
     EXPECT_EQ(f.body.acceleration[1], 0x2000);
     EXPECT_EQ(f.actor.gauge_a, 9999);
     EXPECT_EQ(f.actor.attribute_codes, uint16_t(i)) << "the plain start value";
-    EXPECT_EQ(g().ref<LauncherObject07>(o).bytes973[4], 16);
-    EXPECT_EQ(g().ref<LauncherObject07>(o).triple988[2], 8);
+    EXPECT_EQ(g().ref<LauncherObject07>(o).attributes.strength, 16);
+    EXPECT_EQ(g().ref<LauncherObject07>(o).box_size.v[2], 8);
     EXPECT_EQ(HandleGet(g(), o + 160), owner_);
     EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
   }

@@ -734,7 +734,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   GuestAddr shot = Held(o);
   ASSERT_NE(shot, 0u);
   const AttackObject08& s = g().ref<AttackObject08>(shot);
-  EXPECT_EQ(s.block_float, 2.5f);
+  EXPECT_EQ(s.display.phase, 2.5f);
   EXPECT_EQ(s.attack.object.body.action_timer, 3) << "the count at the release";
   EXPECT_EQ(s.attack.object.body.halves74[0], 0);
   EXPECT_EQ(Position(o)[0], 0x110000) << "facing set and vx negative: towards +x";
