@@ -3,10 +3,12 @@
 // animation of the owner's sprite data and its own kind record), and the owner keeps a handle to
 // each. A familiar carries fighter data (kind record, level, stats, gauges A and B) set up by the
 // fighter services; every frame its update keeps its gauges full, shakes while hit, spins its
-// two offset words, puffs smoke and runs the command method its command byte names. Two of those
-// methods fly to the nearest opponent and attack from above it: one holds a beam, the other drops
-// a blast onto the ground below; both drain the owner's gauge B. When the owner enters action 114
-// the familiar bursts and ends. Main thread only.
+// formation offset, puffs smoke and runs the command method its command byte names. Command 0
+// hovers at the familiar's corner of the formation above its owner and now and then starts the
+// variant's attack; the attacks fly to the nearest opponent: one holds a beam above it, one drops
+// a blast onto the ground below it, one circles it with shots, one rams it; all drain the owner's
+// gauge B and hand back to the hover through slot 30. When the owner enters action 114 the
+// familiar bursts and ends. Main thread only.
 #pragma once
 
 #include <array>
@@ -88,8 +90,8 @@ struct LauncherObject07 {
   // The blend factors of the hover near its point: the position's and the point's. The point's
   // is also the share of the owner's gauge B an attack costs under the profile option. (No image
   // word is known for either.)
-  static constexpr float kHoverBlendOwn = 0.875f;
-  static constexpr float kHoverBlendAim = 0.125f;
+  static constexpr float kHoverBlendOwn = 0.9f;
+  static constexpr float kHoverBlendAim = 0.1f;
 };
 static_assert(offsetof(LauncherObject07, held) == 960);
 static_assert(offsetof(LauncherObject07, attributes) == 968);
