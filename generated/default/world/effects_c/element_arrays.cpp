@@ -1,5 +1,7 @@
 #include "world/effects_c/element_arrays.h"
 
+#include <cstring>
+
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
@@ -84,8 +86,8 @@ void ElementArrayPushBack(Guest g, GuestAddr array, GuestAddr element, const Ele
                  "an array of {}-byte elements could not grow; the element is dropped", kind.size);
     return;
   }
-  // Element sizes are whole words: copied word by word, as the library does.
-  for (uint32_t at = 0; at < kind.size; at += 4) g.set_u32(w.last + at, g.u32(source + at));
+  // Element sizes are whole words, copied as they stand (the library copies word by word).
+  std::memmove(g.host(w.last), g.host(source), kind.size);
   w.last = w.last + kind.size;
 }
 
