@@ -271,18 +271,25 @@ void BM_BeamFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamFrame)->Unit(benchmark::kMicrosecond);
 
+// The 48 box pairs of a beam of the box classes' layout (AttackObject07's, 09's and 11's triples
+// lie where the box classes keep theirs).
+static void RegisterBeamBoxes(rex::Guest g, uint32_t beam) {
+  static_assert(offsetof(qf::AttackObject09, box_offset) == offsetof(qf::BoxAttackObject, box_offset));
+  uint32_t offsets = beam + offsetof(qf::BoxAttackObject, box_offset);
+  uint32_t sizes = beam + offsetof(qf::BoxAttackObject, box_size);
+  uint32_t attributes = beam + offsetof(qf::BoxAttackObject, attributes);
+  for (uint32_t i = 0; i < 48; ++i) {
+    qf::RegisterBoxList1Record(g, beam, offsets, sizes, attributes);
+    qf::RegisterBoxList2Record(g, beam, offsets, sizes, attributes);
+  }
+}
+
 void BM_BeamFrameFloor(benchmark::State& state) {
   BeamFrame w;
-  uint32_t offsets = w.beam + offsetof(qf::AttackObject09, box_offset);
-  uint32_t sizes = w.beam + offsetof(qf::AttackObject09, box_size);
-  uint32_t attributes = w.beam + offsetof(qf::AttackObject09, attributes);
   for (auto _ : state) {
     w.Reset();
     qf::ClearAllBoxLists(w.g);
-    for (uint32_t i = 0; i < 48; ++i) {
-      qf::RegisterBoxList1Record(w.g, w.beam, offsets, sizes, attributes);
-      qf::RegisterBoxList2Record(w.g, w.beam, offsets, sizes, attributes);
-    }
+    RegisterBeamBoxes(w.g, w.beam);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -483,17 +490,11 @@ BENCHMARK(BM_BeamAndStripFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BeamAndStripFrameFloor(benchmark::State& state) {
   StayingFrame w;
-  uint32_t offsets = w.beam + offsetof(qf::BoxAttackObject, box_offset);
-  uint32_t sizes = w.beam + offsetof(qf::BoxAttackObject, box_size);
-  uint32_t attributes = w.beam + offsetof(qf::BoxAttackObject, attributes);
   uint32_t display = w.strip + offsetof(qf::AttackObject39, display);
   for (auto _ : state) {
     w.Reset();
     qf::ClearAllBoxLists(w.g);
-    for (uint32_t i = 0; i < 48; ++i) {
-      qf::RegisterBoxList1Record(w.g, w.beam, offsets, sizes, attributes);
-      qf::RegisterBoxList2Record(w.g, w.beam, offsets, sizes, attributes);
-    }
+    RegisterBeamBoxes(w.g, w.beam);
     for (uint32_t i = 0; i < 2 * StayingFrame::kRows; ++i) {
       qf::ComputeObjectViewPosition(w.g, w.strip, w.out, 0, 0);
     }

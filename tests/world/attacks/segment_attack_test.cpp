@@ -38,15 +38,10 @@ class SegmentAttackTest : public ObjectFrameTest {
 
   SegmentAttackTest() {
     auto record = [this](char kind) {
-      return [this, kind](Guest g) {
-        Spawn s{kind, {}};
-        std::memcpy(&s.block, g.host(g.ctx.r3.u32), sizeof(TransformRecord));
-        spawns_.push_back(s);
-        g.ctx.r3.u64 = 0;
-      };
+      return [this, kind](const TransformRecord& r) { spawns_.push_back({kind, r}); };
     };
-    Fake(SpawnEffectB20FromEmitterAddress, record('D'));
-    Fake(SpawnEffectB03FromEmitterAddress, record('R'));
+    FakeBlockSpawner(SpawnEffectB20FromEmitterAddress, record('D'));
+    FakeBlockSpawner(SpawnEffectB03FromEmitterAddress, record('R'));
     image().F32(addr::kFloat82008814, 2.0f);
     image().U32(kDriftCounterLimit, 100);
     auto& scale = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));

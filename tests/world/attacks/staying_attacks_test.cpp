@@ -48,12 +48,8 @@ class StayingAttacksTest : public ObjectFrameTest {
  protected:
   StayingAttacksTest() : ObjectFrameTest({kGameObjectSlotCurrentAction}) {
     HearSoundEffects();
-    Fake(SpawnEffectB05FromEmitterAddress, [this](Guest g) {
-      TransformRecord r;
-      std::memcpy(&r, g.host(g.ctx.r3.u32), sizeof(r));
-      trails_.push_back(r);
-      g.ctx.r3.u64 = 0;
-    });
+    FakeBlockSpawner(SpawnEffectB05FromEmitterAddress,
+                     [this](const TransformRecord& r) { trails_.push_back(r); });
     AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(frame_); });
     owner_ = NewOwner(0);
     PlaceInSlot(0, owner_);

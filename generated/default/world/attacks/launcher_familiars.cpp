@@ -240,6 +240,15 @@ uint32_t EndBehaviour(Guest g, GuestAddr object) {
   return 1;
 }
 
+// The attack phase's count `n`: the owner's gauge drained, the count on while it is at most
+// `last`, the end after.
+uint32_t DrainAndCount(Guest g, GuestAddr object, int16_t n, int16_t last) {
+  Drain(g, object);
+  if (n > last) return EndBehaviour(g, object);
+  g.ref<GameObject>(object).body.action_timer = int16_t(n + 1);
+  return 1;
+}
+
 void HoldBeam(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
@@ -409,12 +418,7 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
       ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.family_word.get()), b.position[2],
                            b.scale);
     }
-    Drain(g, object);
-    if (n <= kDropEnd) {
-      b.action_timer = int16_t(n + 1);
-      return 1;
-    }
-    return EndBehaviour(g, object);
+    return DrainAndCount(g, object, n, kDropEnd);
   }
   if (o.actor.byte242 != kApproach) return EndBehaviour(g, object);
   Home(g, object, target);
@@ -469,10 +473,7 @@ uint32_t LauncherObject07::RingShotAttack(Guest g, GuestAddr object) {
   int16_t n = b.action_timer;
   if ((n & 1) == 0) Sparks(g, object, kRingSparks);
   if (n % 4 == 0 && n >= kRingFirstShot) RingShot(g, object, n);
-  Drain(g, object);
-  if (n > kRingEnd) return EndBehaviour(g, object);
-  b.action_timer = int16_t(n + 1);
-  return 1;
+  return DrainAndCount(g, object, n, kRingEnd);
 }
 
 uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
@@ -503,10 +504,7 @@ uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
   GuestAddr shape = object + offsetof(LauncherObject07, attributes);
   RegisterBoxList1Record(g, object, offset, size, shape);
   RegisterBoxList2Record(g, object, offset, size, shape);
-  Drain(g, object);
-  if (n > kRamEnd) return EndBehaviour(g, object);
-  b.action_timer = int16_t(n + 1);
-  return 1;
+  return DrainAndCount(g, object, n, kRamEnd);
 }
 
 void LauncherObject07::Update(Guest g, GuestAddr object) {
