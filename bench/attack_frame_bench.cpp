@@ -43,6 +43,13 @@ __attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
 }
 
+// A zeroed block of the guest heap.
+uint32_t ZeroedBlock(qf::bench::BenchGuest& w, uint32_t bytes) {
+  uint32_t a = w.rt.heap().Alloc(bytes);
+  for (uint32_t i = 0; i < bytes; ++i) w.g.set_u8(a + i, 0);
+  return a;
+}
+
 // Both random generators with their image table, as the start-up's seeding leaves them: a draw is
 // one call of RandomGeneratorNext, not the resolver's answer for an empty table.
 void PlantRandomGenerators(qf::bench::BenchGuest& w) {
@@ -53,6 +60,20 @@ void PlantRandomGenerators(qf::bench::BenchGuest& w) {
   }
 }
 
+// What the beam benches share: the stand-ins (a class table of 32 slots answering at once, the
+// spark spawner), the random generators and a stack of `stack_bytes`; answers the table.
+uint32_t BeamWorld(qf::bench::BenchGuest& w, uint32_t stack_bytes) {
+  qf::crt::ResetCrtState();
+  w.rt.RegisterFunction(kStandInAddress, &AnswerZero);
+  w.rt.RegisterFunction(qf::SpawnEffectB05FromEmitterAddress, &AnswerZero);
+  PlantRandomGenerators(w);
+  uint32_t table = w.rt.heap().Alloc(4 * 32);
+  for (uint32_t slot = 0; slot < 32; ++slot) w.g.set_u32(table + 4 * slot, kStandInAddress);
+  uint32_t stack = w.rt.heap().Alloc(stack_bytes);
+  w.ctx.r1.u64 = stack + stack_bytes - 256;
+  return table;
+}
+
 struct Attacks : qf::bench::BenchGuest {
   static constexpr uint32_t kStackBytes = 64 * 1024;
   std::vector<uint32_t> attacks;
@@ -60,11 +81,7 @@ struct Attacks : qf::bench::BenchGuest {
   uint32_t record = 0;  // a record the floor copies into each list
   uint32_t stack = 0;
 
-  uint32_t Zeroed(uint32_t bytes) {
-    uint32_t a = rt.heap().Alloc(bytes);
-    for (uint32_t i = 0; i < bytes; ++i) g.set_u8(a + i, 0);
-    return a;
-  }
+  uint32_t Zeroed(uint32_t bytes) { return ZeroedBlock(*this, bytes); }
 
   Attacks() {
     qf::crt::ResetCrtState();
@@ -229,14 +246,7 @@ struct BeamFrame : qf::bench::BenchGuest {
   uint32_t beam = 0;
 
   BeamFrame() {
-    qf::crt::ResetCrtState();
-    rt.RegisterFunction(kStandInAddress, &AnswerZero);
-    rt.RegisterFunction(qf::SpawnEffectB05FromEmitterAddress, &AnswerZero);
-    PlantRandomGenerators(*this);
-    uint32_t table = rt.heap().Alloc(4 * 32);
-    for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
-    uint32_t stack = rt.heap().Alloc(kStackBytes);
-    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t table = BeamWorld(*this, kStackBytes);
     uint32_t owner = rt.heap().Alloc(sizeof(qf::GameObject));
     for (uint32_t k = 0; k < sizeof(qf::GameObject); ++k) g.set_u8(owner + k, 0);
     g.ref<qf::GameObject>(owner).base.vtable = table;
@@ -406,21 +416,10 @@ struct StayingFrame : qf::bench::BenchGuest {
   static constexpr uint32_t kRows = 72;
   uint32_t beam = 0, strip = 0, out = 0;
 
-  uint32_t Zeroed(uint32_t bytes) {
-    uint32_t a = rt.heap().Alloc(bytes);
-    for (uint32_t i = 0; i < bytes; ++i) g.set_u8(a + i, 0);
-    return a;
-  }
+  uint32_t Zeroed(uint32_t bytes) { return ZeroedBlock(*this, bytes); }
 
   StayingFrame() {
-    qf::crt::ResetCrtState();
-    rt.RegisterFunction(kStandInAddress, &AnswerZero);
-    rt.RegisterFunction(qf::SpawnEffectB05FromEmitterAddress, &AnswerZero);
-    PlantRandomGenerators(*this);
-    uint32_t table = rt.heap().Alloc(4 * 32);
-    for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
-    uint32_t stack = rt.heap().Alloc(kStackBytes);
-    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t table = BeamWorld(*this, kStackBytes);
     out = Zeroed(16);
     // A view that projects to ordinary numbers, the rows a unit of depth apart well apart on the
     // screen.

@@ -235,6 +235,12 @@ void FinishHeld(Guest g, GuestAddr object) {
   if (held) g.ref<GameObject>(held).finished = 1;
 }
 
+// Every behaviour faces right and looks for the nearest opponent first.
+GuestAddr FaceAndFindTarget(Guest g, GuestAddr object) {
+  g.ref<GameObject>(object).body.facing = 0;
+  return FindNearestOpponent(g, object);
+}
+
 uint32_t EndBehaviour(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, AttackObject::kSlotLanding);
   return 1;
@@ -378,8 +384,7 @@ GuestAddr CreateLauncherObject07(Guest g, GuestAddr owner) {
 
 uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  o.body.facing = 0;
-  GuestAddr target = FindNearestOpponent(g, object);
+  GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) {
     FinishHeld(g, object);
     return EndBehaviour(g, object);
@@ -408,8 +413,7 @@ uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
 uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
   BodyRecord& b = o.body;
-  b.facing = 0;
-  GuestAddr target = FindNearestOpponent(g, object);
+  GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   if (o.actor.byte242 == kAttack) {
     int16_t n = b.action_timer;
@@ -458,8 +462,7 @@ uint32_t LauncherObject07::HoverInFormation(Guest g, GuestAddr object) {
 uint32_t LauncherObject07::RingShotAttack(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
   BodyRecord& b = o.body;
-  b.facing = 0;
-  GuestAddr target = FindNearestOpponent(g, object);
+  GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   Home(g, object, target, 0, kRingCap);
   if (o.actor.byte242 == kApproach) {
@@ -480,8 +483,7 @@ uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
   LauncherObject07& l = g.ref<LauncherObject07>(object);
   GameObject& o = l.base.launcher.attack.object;
   BodyRecord& b = o.body;
-  b.facing = 0;
-  GuestAddr target = FindNearestOpponent(g, object);
+  GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   int16_t n = b.action_timer;
   if (o.actor.byte242 == kApproach) {
