@@ -10,6 +10,7 @@
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/effect_object.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/objects/object_registry.h"
 
@@ -161,21 +162,20 @@ TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {
   GuestAddr f = Kind02();
   Body(f).scale_y = 256;
   AnswerConst(kind_slot::kSpecialGate, 1);
-  uint32_t parameter = 0;
-  Fake(CreateEffectC31Address, [&](Guest g) {
-    parameter = g.ctx.r7.u32;
-    g.ctx.r3.u64 = 0;
-  });
+  ObjectRegistry::Init(g(), 2);
+  const std::vector<GuestAddr> before = Objects();
   F(f).input.pad.pressed = 0x800;
   EXPECT_EQ(K::TryLateFollowUp(g(), f), 0u);
   F(f).input.pad.pressed = 0x400;
   EXPECT_EQ(K::TryLateFollowUp(g(), f), 1u);
   EXPECT_EQ(CountOf(kind_slot::kSpecialEntry), 1u);
-  ASSERT_EQ(CallCount(CreateEffectC31Address), 1u);
-  const auto& c = calls().back();
-  EXPECT_EQ(c.r3, f);
-  EXPECT_EQ(int32_t(c.r5), -(256 * 16384));
-  EXPECT_EQ(parameter, 1u);
+  // The option selector opened over the fighter: its offset and option set.
+  const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kTable);
+  ASSERT_EQ(menus.size(), 1u);
+  const EffectC31& c = g().ref<EffectC31>(menus[0]);
+  EXPECT_EQ(HandleGet(g(), menus[0] + offsetof(EffectC31, owner)), f);
+  EXPECT_EQ(c.effect.object.body.velocity[1], -(256 * 16384));
+  EXPECT_EQ(c.kind, 1u);
 }
 
 TEST_F(Kind02WindowTest, TheFanFiresOneShotPerEightOfStatFourUpToSeven) {

@@ -6,6 +6,7 @@
 #include "fighters/kind03/fighter_kind03.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/effect_object.h"
 
 namespace qf::test {
 namespace {
@@ -156,27 +157,26 @@ TEST_F(Kind03WindowTest, SpecialsGoInEventOrderThreeHundredFourFirst) {
 }
 
 TEST_F(Kind03WindowTest, TheExtraButtonIsTenTwentyFourOrTwentyFortyEightByOption) {
-  uint32_t parameter = 0;
-  Fake(CreateEffectC31Address, [&](Guest g) {
-    parameter = g.ctx.r7.u32;
-    g.ctx.r3.u64 = 0;
-  });
+  ObjectRegistry::Init(g(), 2);
   for (bool option : {false, true}) {
     SCOPED_TRACE(option);
     RuleOption(option);
     slot_calls_.clear();
     GuestAddr f = Kind03();
     Body(f).scale_y = 256;
+    const std::vector<GuestAddr> before = Objects();
     F(f).input.pad.pressed = option ? 1024 : 2048;
     EXPECT_EQ(K::TrySpecialFollowUps(g(), f), 0u);
     F(f).input.pad.pressed = option ? 2048 : 1024;
     EXPECT_EQ(K::TrySpecialFollowUps(g(), f), 1u);
     EXPECT_EQ(CountOf(kind_slot::kSpecialEntry), 1u);
-    const auto& c = calls().back();
-    EXPECT_EQ(c.address, CreateEffectC31Address);
-    EXPECT_EQ(c.r3, f);
-    EXPECT_EQ(int32_t(c.r5), -56 * 65536);
-    EXPECT_EQ(parameter, 2u);
+    // The option selector opened over the fighter: its offset and option set.
+    const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kTable);
+    ASSERT_EQ(menus.size(), 1u);
+    const EffectC31& c = g().ref<EffectC31>(menus[0]);
+    EXPECT_EQ(HandleGet(g(), menus[0] + offsetof(EffectC31, owner)), f);
+    EXPECT_EQ(c.effect.object.body.velocity[1], -56 * 65536);
+    EXPECT_EQ(c.kind, 2u);
   }
   // An open special window comes first.
   GuestAddr f = Kind03();

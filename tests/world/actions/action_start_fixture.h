@@ -4,18 +4,21 @@
 
 #include <cstring>
 
-#include "tests/world/support/slot_fighter_fixture.h"
+#include "tests/world/support/object_frame_fixture.h"
 #include "world/actions/command_dispatch.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
 
-class ActionStartTest : public SlotFighterTest {
+// On the object frame so that the objects the starts make can be read back; the slots called
+// are the fighter's.
+class ActionStartTest : public ObjectFrameTest {
  protected:
+  using SlotFighterTest::SlotOrder;
   static constexpr int32_t kJunk = 0x5A5A5A5A;
 
   ActionStartTest()
-      : SlotFighterTest(
+      : ObjectFrameTest(
             {Fighter::kSlotBroadcast, Fighter::kSlotActionNumber, Fighter::kSlotStartAction,
              Fighter::kSlotEndStanding, Fighter::kSlotActionOpen, Fighter::kSlotActionClose,
              Fighter::kSlotBeforeReset, Fighter::kSlotAimAtPoint, Fighter::kSlotRunSpeed,

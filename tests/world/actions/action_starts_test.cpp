@@ -1,7 +1,8 @@
+#include "core/handles/handle.h"
 #include "platform/guest_addresses.h"
 #include "tests/world/actions/action_start_fixture.h"
 #include "world/attacks/attack_objects.h"
-#include "world/effects/effect_creators.h"
+#include "world/effects_c/owner_displays.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
@@ -46,6 +47,7 @@ TEST_F(MotionStartTest, JumpTakesItsSpeedFromTheInputAgainstTheFacing) {
       {Fighter::kInputLeft | Fighter::kInputRight, 0, kAgainst, 29},  // the second bit wins
       {Fighter::kInputLeft | Fighter::kInputRight, 1, kAlong, 28},
   };
+  std::vector<GuestAddr> before = Objects();
   for (const Case& c : cases) {
     slot_calls_.clear();
     V().input.pad.held = c.held;
@@ -228,6 +230,7 @@ TEST_F(LaneChangeTest, TargetLaneFromTheDepthAndTheDirection) {
       {0x1900000, kButton, 51, 3 * kLane},
       {-0x100000, kButton | kDown, 50, kLane},  // the button adds 0x20 below z 0
   };
+  std::vector<GuestAddr> before = Objects();
   for (const Case& c : cases) {
     slot_calls_.clear();
     CoolDownSounds();
@@ -280,6 +283,7 @@ TEST_F(LaneChangeTest, SidewaysInputTurnsAndShiftsTheAimedX) {
                {Fighter::kInputLeft, 1, 0x800000},
                {Fighter::kInputRight, 0, 0x1800000},
                {Fighter::kInputLeft | Fighter::kInputRight, 0, 0x1000000}};
+  std::vector<GuestAddr> before = Objects();
   for (const Case& c : cases) {
     slot_calls_.clear();
     Body().position[2] = kLane;
@@ -409,8 +413,6 @@ class SpecialStartTest : public ActionStartTest {
  protected:
   SpecialStartTest() {
     f_ = Primed();
-    // The attack's companion effect, made before the attack object.
-    FakeReturning(CreateEffectC22AndC23Address, 0);
   }
   Fighter& V() { return F(f_); }
   ActorRecord& A() { return F(f_).object.actor; }
@@ -503,6 +505,7 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
   struct Case {
     int32_t scale, height, word1036;
   } cases[] = {{256, 0x10000, -32768}, {256, -0x180, 128}, {256, 0xFF, 0}, {512, -0x100, 256}};
+  std::vector<GuestAddr> before = Objects();
   for (const Case& c : cases) {
     slot_calls_.clear();
     CoolDownSounds();
@@ -522,15 +525,16 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
     EXPECT_EQ(broadcast[0].f1, 0.75);
     EXPECT_EQ(broadcast[0].f2, 1.0);
   }
-  // Each start made the attack object from the record: the effect at the record's offset.
-  ASSERT_EQ(CallCount(CreateEffectC22AndC23Address), 4u);
-  size_t k = 0;
-  for (const auto& call : calls()) {
-    if (call.address != CreateEffectC22AndC23Address) continue;
-    EXPECT_EQ(call.r3, f_);
-    EXPECT_EQ(call.r4, 0u);
-    EXPECT_EQ(int32_t(call.r5), cases[k++].word1036);
-    EXPECT_EQ(call.r6, 0u);
+  // Each start made the attack object from the record, its companion effect first at the
+  // record's offset.
+  std::vector<GuestAddr> effects = MadeOf(before, owner_display::kClasses[2].table);
+  ASSERT_EQ(effects.size(), 4u);
+  for (size_t k = 0; k < effects.size(); ++k) {
+    EXPECT_EQ(HandleGet(g(), effects[k] + offsetof(OwnerDisplayEffect, owner)), f_);
+    const BodyRecord& b = Obj(effects[k]).body;
+    EXPECT_EQ(b.velocity[0], 0);
+    EXPECT_EQ(b.velocity[1], cases[k].word1036);
+    EXPECT_EQ(b.velocity[2], 0);
   }
   EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{1069, 1069, 1069, 1069}));
 

@@ -14,6 +14,7 @@
 #include "world/attacks/attack_tables.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/owner_displays.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
@@ -281,19 +282,27 @@ TEST_F(FighterAttacksTest, CreatorsRefuseAMissingOwnerBeforeAllocatingAndAFailed
       [&](GuestAddr o) { return CreateAttackObject38(g(), o, block_); },
       [&](GuestAddr o) { return CreateLauncherObject04(g(), o, 1, 2, 3, 4, 5); },
   };
-  FakeReturning(CreateEffectC22AndC23Address, 0);
   uint32_t live = heap().live_blocks();
+  std::vector<GuestAddr> before = Objects();
   for (const auto& create : creators) EXPECT_EQ(create(0), 0u);
   EXPECT_EQ(CreateAttackObject34(g(), owner_, 0, 3, 1), 0u) << "no source";
   EXPECT_EQ(heap().live_blocks(), live);
-  EXPECT_EQ(CallCount(CreateEffectC22AndC23Address), 0u);
+  EXPECT_TRUE(MadeSince(before).empty());
 
   heap().FailAll(true);
   for (const auto& create : creators) EXPECT_EQ(create(owner_), 0u);
   heap().FailAll(false);
   EXPECT_EQ(heap().live_blocks(), live);
-  // Kept as the game has it: the companion effect comes first, so it is asked for all the same.
-  ASSERT_EQ(CallCount(CreateEffectC22AndC23Address), 1u);
+
+  // Kept as the game has it: the companion effects come first, so they stand when only the
+  // attack object finds no memory.
+  heap().FailAfter(2);
+  EXPECT_EQ(CreateAttackObject38(g(), owner_, block_), 0u);
+  heap().FailAll(false);
+  std::vector<GuestAddr> made = MadeSince(before);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(Obj(made[0]).base.vtable.get(), owner_display::kClasses[2].table);
+  EXPECT_EQ(Obj(made[1]).base.vtable.get(), owner_display::kClasses[3].table);
 }
 
 TEST_F(FighterAttacksTest, TheRandomSpreadDrawsXThenYAndNothingBelowAStep) {

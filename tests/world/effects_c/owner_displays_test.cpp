@@ -5,6 +5,8 @@
 
 #include "core/handles/handle.h"
 #include "tests/world/effects/effect_fixture.h"
+#include "world/display/display_placement.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects_c/owner_displays.h"
 
 namespace qf::test {
@@ -79,6 +81,66 @@ TEST_F(OwnerDisplayTest, TheCreatorsPlaceTheirEffectsAtTheOffset) {
     heap().FailAll(true);
     EXPECT_EQ(create(g(), owner, 0, 0, 0), 0u);
     heap().FailAll(false);
+  }
+}
+
+TEST_F(OwnerDisplayTest, ThePairedCreatorsPlaceBothAtTheOffset) {
+  for (auto [create, tables] :
+       {std::pair{&CreateEffectC20AndC21, std::pair{0x8200F938u, 0x8200F980u}},
+        {&CreateEffectC22AndC23, std::pair{0x8200F9C8u, 0x8200FA10u}}}) {
+    GuestAddr owner = Owner();
+    std::vector<GuestAddr> before = Objects();
+    GuestAddr first = create(g(), owner, 0, -10 * kUnit, 2 * kUnit);
+    ASSERT_NE(first, 0u);
+    std::vector<GuestAddr> made = MadeSince(before);
+    ASSERT_EQ(made.size(), 2u) << "the first, then the second";
+    EXPECT_EQ(made[0], first);
+    EXPECT_EQ(Obj(made[0]).base.vtable.get(), tables.first);
+    EXPECT_EQ(Obj(made[1]).base.vtable.get(), tables.second);
+    for (GuestAddr e : made) {
+      EXPECT_EQ(HandleGet(g(), e + 388), owner);
+      EXPECT_EQ(Body(e).position[0], 100 * kUnit);
+      EXPECT_EQ(Body(e).position[1], 40 * kUnit);
+      EXPECT_EQ(Body(e).position[2], 2 * kUnit);
+      EXPECT_EQ(Body(e).velocity[0], 0);
+      EXPECT_EQ(Body(e).velocity[1], -10 * kUnit);
+      EXPECT_EQ(Body(e).velocity[2], 2 * kUnit);
+    }
+  }
+}
+
+TEST_F(OwnerDisplayTest, ASecondAllocationFailingKeepsTheFirst) {
+  GuestAddr owner = Owner();
+  for (auto [create, first_table] :
+       {std::pair{&CreateEffectC20AndC21, 0x8200F938u}, {&CreateEffectC22AndC23, 0x8200F9C8u}}) {
+    std::vector<GuestAddr> before = Objects();
+    heap().FailAfter(1);
+    GuestAddr first = create(g(), owner, 0, 0, 0);
+    heap().FailAll(false);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(MadeSince(before), std::vector<GuestAddr>{first});
+    EXPECT_EQ(Obj(first).base.vtable.get(), first_table);
+
+    before = Objects();
+    heap().FailAll(true);
+    EXPECT_EQ(create(g(), owner, 0, 0, 0), 0u);
+    heap().FailAll(false);
+    EXPECT_TRUE(MadeSince(before).empty()) << "nothing built after the first failed";
+  }
+}
+
+TEST_F(OwnerDisplayTest, TheDisplayIsBuiltWithTheFlagOnlyInDisplayModeOne) {
+  // Where each display keeps the flag it was built with (member offsets).
+  const uint32_t flag_at[] = {325, 329, DisplayObject46::kMode, 329};
+  for (uint8_t mode : {0, 1, 2}) {
+    SetDisplayMode(mode);
+    for (size_t i = 0; i < kExpected.size(); ++i) {
+      const Expected& c = kExpected[i];
+      GuestAddr o = crt::OperatorNew(g(), c.size);
+      std::memset(g().host(o), 0xCD, c.size);
+      rex::CallGuest<GuestAddr>(g(), c.constructor, o, Owner());
+      EXPECT_EQ(g().u8(o + 396 + flag_at[i]), mode == 1 ? 1 : 0) << int(mode) << " " << i;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -42,13 +44,17 @@ const std::vector<Expected> kExpected = {
 class OwnerSpriteTest : public EffectTest {
  protected:
   OwnerSpriteTest() {
-    // The owner's table: slot 244 answers animation 12, slot 10 frame 0; each call counted.
+    // The owner's table: slot 244 answers animation 12, slot 10 the frame `shown_` (0), slot 7
+    // the action `action_`; each call counted.
     owner_table_ = Alloc(4 * (Fighter::kSlotAnimationNumber + 1));
-    for (uint32_t slot : {Fighter::kSlotAnimationNumber, Fighter::kSlotShownFrame}) {
+    for (uint32_t slot :
+         {Fighter::kSlotAnimationNumber, Fighter::kSlotShownFrame, Fighter::kSlotActionNumber}) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) {
         ++owner_calls_[slot];
-        g.ctx.r3.u64 = slot == Fighter::kSlotAnimationNumber ? 12 : 0;
+        g.ctx.r3.u64 = slot == Fighter::kSlotAnimationNumber ? 12
+                       : slot == Fighter::kSlotShownFrame    ? shown_
+                                                             : action_;
       });
       g().set_u32(owner_table_ + 4 * slot, fake);
     }
@@ -82,6 +88,7 @@ class OwnerSpriteTest : public EffectTest {
 
   GuestAddr owner_table_ = 0;
   std::map<uint32_t, int> owner_calls_;
+  uint32_t shown_ = 0, action_ = 0;
 };
 
 TEST_F(OwnerSpriteTest, EachConstructorBuildsItsClassOnJunk) {
@@ -206,6 +213,158 @@ TEST_F(OwnerSpriteTest, TheDestructorsReleaseTheirLayouts) {
     EXPECT_EQ(HandleGet(g(), watch), 0u);
   }
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82455BC8u, 0x1000u), 0x1000u + 764);
+}
+
+// --- Per-frame methods ---------------------------------------------------------------------------
+
+class OwnerSpriteUpdateTest : public OwnerSpriteTest {
+ protected:
+  OwnerSpriteUpdateTest() {
+    // The class tables record the objects' own slots (8, 11, 22).
+    for (GuestAddr table : {0x8200FFF0u, 0x82010050u, 0x820100B0u, 0x82010168u}) {
+      PlantTable(table, kTableSlots);
+    }
+    owner_ = Owner();
+  }
+  // Each class with its update, made by its creator for `owner_`.
+  struct Made {
+    uint8_t number;
+    GuestAddr object;
+    void (*update)(Guest, GuestAddr);
+  };
+  std::vector<Made> Each() {
+    return {
+        {41, CreateEffectC41(g(), owner_, 0, 0, 0, 0), &EffectC41::Update},
+        {42, CreateEffectC42(g(), owner_, 0, 0, 0, 0), &EffectC42::Update},
+        {43, CreateEffectC43(g(), owner_, 0, 0, 0, 251), &EffectC43::Update},
+        {44, CreateEffectC44(g(), owner_), &EffectC44::Update},
+        {45, CreateEffectC45(g(), owner_, 0, 0, 0), &EffectC44::Update},
+        {46, CreateEffectC46(g(), owner_), &EffectC46::Update},
+        {47, CreateEffectC47(g(), owner_, 0, 0, 0, 0), &EffectC41::Update},
+        {48, CreateEffectC48(g(), owner_, 0, 0, 0, 1, 1, 1), &EffectC48::Update},
+    };
+  }
+  // The rotated display's animator (+764 + 224), and a table of one animation of `count` frames of
+  // duration 1 for the display step at `table`.
+  DisplayAnimator& Animator(GuestAddr e) { return g().ref<DisplayAnimator>(e + 764 + 224); }
+  void PlantAnimation(GuestAddr table, int32_t count) {
+    GuestAddr frames = Alloc(12 * uint32_t(count));
+    for (int32_t f = 0; f < count; ++f)
+      g().ref<AnimationFrame>(frames + 12 * uint32_t(f)).duration = 1;
+    image().U32(table, frames);
+    image().U32(table + 4, uint32_t(count));
+  }
+  GuestAddr owner_ = 0;
+};
+
+TEST_F(OwnerSpriteUpdateTest, EveryUpdateEndsAtOnceWithoutAnOwner) {
+  std::vector<Made> made = Each();
+  for (const Made& m : made) ASSERT_NE(m.object, 0u) << int(m.number);
+  owner_calls_.clear();
+  GameObject::Destruct(g(), owner_);
+  for (const Made& m : made) {
+    m.update(g(), m.object);
+    EXPECT_EQ(Obj(m.object).finished, 1) << int(m.number);
+  }
+  EXPECT_TRUE(object_calls_.empty()) << "no slot of the objects was called";
+  EXPECT_TRUE(owner_calls_.empty());
+}
+
+TEST_F(OwnerSpriteUpdateTest, TheRotatedUpdatesStepTheirOwnDisplayUntilItHasRunOut) {
+  // C41's and C47's display (DisplayObject37) runs five frames, C42's (DisplayObject38) one.
+  PlantAnimation(kTableAnimators[12].table, 5);
+  PlantAnimation(kTableAnimators[13].table, 1);
+  for (auto [create, update, ends] : {std::tuple{&CreateEffectC41, &EffectC41::Update, false},
+                                      {&CreateEffectC47, &EffectC41::Update, false},
+                                      {&CreateEffectC42, &EffectC42::Update, true}}) {
+    GuestAddr e = create(g(), owner_, 0, 0, 0, 0);
+    Animator(e) = {0, 0, 1};
+    g().set_u8(e + 1004, 0);
+    update(g(), e);
+    EXPECT_EQ(Obj(e).finished, ends ? 1 : 0);
+    EXPECT_EQ(Animator(e).frame, ends ? 0 : 1) << "the class's own table";
+    EXPECT_EQ(g().u8(e + 1004), ends ? 1 : 0);
+  }
+}
+
+TEST_F(OwnerSpriteUpdateTest, C44AndC45StandC46FollowsBehindItsOwnerC48MovesAgainstItsFacing) {
+  GuestAddr c44 = CreateEffectC44(g(), owner_);
+  GuestAddr c45 = CreateEffectC45(g(), owner_, 5, 6, 7);
+  GuestAddr c46 = CreateEffectC46(g(), owner_);
+  GuestAddr c48 = CreateEffectC48(g(), owner_, 100, 200, 300, 10, -20, 30);
+  GuestAddr c48b = CreateEffectC48(g(), owner_, 100, 200, 300, 10, -20, 30);
+  Body(c48b).facing = 1;
+  for (GuestAddr e : {c44, c45, c46}) Body(e).velocity[0] = 99;  // no motion of their own
+  GameObject& w = Obj(owner_);
+  w.body.position[0] = 0x500000;
+  w.body.draw_layer = 30;
+  struct Case {
+    GuestAddr e;
+    void (*update)(Guest, GuestAddr);
+    std::array<int32_t, 3> at;
+    int16_t layer;
+  };
+  const Case cases[] = {
+      {c44, &EffectC44::Update, {0x100000, -0x200000, 0x30000}, 8},
+      {c45, &EffectC44::Update, {5, 6, 7}, 8},
+      {c46, &EffectC46::Update, {0x500000, -0x200000, 0x30000}, 26},
+      {c48, &EffectC48::Update, {110, 180, 330}, 8},
+      {c48b, &EffectC48::Update, {90, 180, 330}, 8},
+  };
+  for (const Case& c : cases) {
+    object_calls_.clear();
+    c.update(g(), c.e);
+    EXPECT_EQ(Obj(c.e).finished, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Body(c.e).position[i], c.at[i]) << c.e << " " << i;
+    EXPECT_EQ(Body(c.e).draw_layer, c.layer);
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{EffectObject::kSlotPreStep, EffectObject::kSlotFinishedTest}));
+  }
+  // Slot 11's low byte ends the effect before it moves.
+  for (uint32_t answer : {0x100u, 1u}) {
+    AnswerSlot(EffectObject::kSlotFinishedTest, [answer](GuestAddr) { return answer; });
+    for (auto [e, update] : {std::pair{c46, &EffectC46::Update}, {c48, &EffectC48::Update}}) {
+      Body(e).position[0] = 0;
+      update(g(), e);
+      EXPECT_EQ(Obj(e).finished, answer == 1 ? 1 : 0);
+      EXPECT_EQ(Body(e).position[0] == 0, answer == 1) << "moved only when not ended";
+    }
+  }
+}
+
+TEST_F(OwnerSpriteUpdateTest, C43ShowsThePoseTheOwnerPicksOnceWhileItKeepsAction163) {
+  GameObject& w = Obj(owner_);
+  for (uint32_t shown : {0u, 1u, 2u}) {
+    GuestAddr e = CreateEffectC43(g(), owner_, 0x10000, -0x20000, 3, 251);
+    object_calls_.clear();
+    action_ = 163;
+    shown_ = shown;
+    w.body.position[0] = 0x700000;
+    EffectC43::Update(g(), e);
+    EXPECT_EQ(Obj(e).finished, 0);
+    EXPECT_EQ(ObjectCallsOf(EffectC43::kSlotShowPose),
+              (std::vector<ObjectCall>{{EffectC43::kSlotShowPose, e, 251 + shown}}));
+    EXPECT_EQ(Body(e).position[0], 0x710000);
+    EXPECT_EQ(Body(e).position[1], -0x220000);
+    EXPECT_EQ(Body(e).position[2], 0x30003);
+    EXPECT_EQ(Body(e).half80, 0);
+    EffectC43::Update(g(), e);
+    EXPECT_EQ(Obj(e).finished, 1) << "its counter has run out";
+    EXPECT_EQ(ObjectCallsOf(EffectC43::kSlotShowPose).size(), 1u);
+  }
+  // Another action, or a frame outside 0 .. 2 (3, or -1 taken as unsigned), ends it at once.
+  for (auto [action, shown] : {std::pair{162u, 0u}, {163u, 3u}, {163u, 0xFFFFFFFFu}}) {
+    w.body.position[0] = 0x700000;
+    GuestAddr e = CreateEffectC43(g(), owner_, 0, 0, 0, 251);
+    object_calls_.clear();
+    action_ = action;
+    shown_ = shown;
+    w.body.position[0] = 0x900000;
+    EffectC43::Update(g(), e);
+    EXPECT_EQ(Obj(e).finished, 1) << action << " " << shown;
+    EXPECT_TRUE(ObjectCallsOf(EffectC43::kSlotShowPose).empty());
+    EXPECT_EQ(Body(e).position[0], 0x700000) << "not placed";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/effect_object.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighter_services/box_builders.h"
 
@@ -31,10 +32,8 @@ class ButtonChoiceTest : public SlotFighterTest {
                                                 {236, 3},  {237, 40}, {238, 50}, {239, 6},
                                                 {240, 1},  {241, 2},  {242, 3}};
     for (auto [q, v] : box) AnswerConst(q, 0xABCD0000u | uint16_t(v));
-    Fake(CreateEffectC31Address, [this](Guest g) {
-      effects_.push_back({g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32, g.ctx.r7.u32});
-      g.ctx.r3.u64 = 0;
-    });
+    // The option selectors the decisions open are read from the registry.
+    ObjectRegistry::Init(g(), 2);
   }
   struct Outcome {
     uint32_t result;
@@ -97,10 +96,20 @@ class ButtonChoiceTest : public SlotFighterTest {
     uint32_t owner, vx, vy, vz, parameter;
     bool operator==(const Effect&) const = default;
   };
+  // The option selectors made since `before`: owner, offset and option set.
+  std::vector<Effect> SelectorsSince(const std::vector<GuestAddr>& before) {
+    std::vector<Effect> out;
+    for (GuestAddr e : MadeOf(before, EffectC31::kTable)) {
+      const EffectC31& c = g().ref<EffectC31>(e);
+      const BodyRecord& b = c.effect.object.body;
+      out.push_back({HandleGet(g(), e + offsetof(EffectC31, owner)), uint32_t(b.velocity[0]),
+                     uint32_t(b.velocity[1]), uint32_t(b.velocity[2]), c.kind});
+    }
+    return out;
+  }
   GuestAddr f_;
   uint32_t action_ = 0;
   std::set<uint32_t> no_;  // queries answering a zero low byte (the others 1)
-  std::vector<Effect> effects_;
 };
 
 using V = std::vector<uint32_t>;
@@ -145,8 +154,10 @@ TEST_F(ButtonChoiceTest, EffectGestureAndSpecialRulesComeFirst) {
   State().slot_entries[2] = 1;
   F(f_).object.body.scale_y = 0x180;
   // Effect: mode 0, a fighter in slot 0, the slot's byte above 0 and button 0x2000.
+  const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(false, 0, 0x2100), (Outcome{1, {88}, 0}));
-  EXPECT_EQ(effects_, (std::vector<Effect>{{f_, 0, uint32_t(-(0x180 << 14)), 0, 0}}));
+  EXPECT_EQ(SelectorsSince(before),
+            (std::vector<Effect>{{f_, 0, uint32_t(-(0x180 << 14)), 0, 0}}));
   for (auto setup : std::vector<std::function<void()>>{
            [this] { Mode(1); }, [this] { State().slot_entries[2] = 0; },
            [this] { HandleRelease(g(), GameStateSlotHandle(0), 0); },

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "core/handles/handle.h"
 #include "core/image_constants.h"
 #include "core/records/play_work.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
-#include "tests/world/support/slot_fighter_fixture.h"
-#include "world/effects/effect_creators.h"
+#include "tests/world/support/object_frame_fixture.h"
+#include "world/effects_c/owner_displays.h"
 
 namespace qf::test {
 namespace {
 
 constexpr int32_t kJunk = 0x5A5A5A5A;
-constexpr int32_t kUnit = 0x10000;
 // Fade operands on which a fused and an unfused multiply-add truncate apart (at t = 0x32A2).
 constexpr float kA = 1.0f, kB = 1436549.12f, kC = 3.3f, kK1 = 1.0f / 2621440, kK2 = 1.0f / 1310720;
 
@@ -31,9 +31,9 @@ int32_t UnfusedFade(int32_t t, float k) {
   return int32_t(rex::ppc::MulAddS(float(double(kA) - double(u)), kB, float(double(u) * kC)));
 }
 
-class RepelBurstTest : public SlotFighterTest {
+class RepelBurstTest : public ObjectFrameTest {
  protected:
-  RepelBurstTest() : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotBroadcast}) {
+  RepelBurstTest() : ObjectFrameTest({Fighter::kSlotActionNumber, Fighter::kSlotBroadcast}) {
     HearSoundEffects();
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) { return f == f_ ? action_ : 0u; });
     image().F32(addr::kCoordHigh, kA);
@@ -44,10 +44,6 @@ class RepelBurstTest : public SlotFighterTest {
     image().F32(addr::kLevelWeight, 0.25f);
     image().F32(addr::kFloat82008814, 2.5f);
     image().F32(addr::kFloat8200F544, 0.75f);
-    Fake(CreateEffectC20AndC21Address, [this](Guest g) {
-      effects_.push_back({g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32});
-      g.ctx.r3.u64 = 0;
-    });
     Options(ProfileRecord::kOptionRepelBurst);
     RuleOption(true);
     Mode(1);
@@ -82,13 +78,8 @@ class RepelBurstTest : public SlotFighterTest {
   }
   int32_t Push(GuestAddr o) { return int32_t(F(o).object.actor.word272.get()); }
 
-  struct Effect {
-    uint32_t owner, dx, dy, dz;
-    bool operator==(const Effect&) const = default;
-  };
   GuestAddr f_;
   uint32_t action_ = 40;
-  std::vector<Effect> effects_;
 };
 
 TEST_F(RepelBurstTest, OpponentsArePushedAwayWithAFadeBeyond140) {
@@ -169,6 +160,7 @@ TEST_F(RepelBurstTest, PartsOfKind56ArePushedButNoteNoSide) {
 TEST_F(RepelBurstTest, TheBurstStartsItsEffectSoundAndBroadcast) {
   Arm();
   F(f_).object.body.velocity[0] = 77;
+  std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 1u);
   const Fighter& v = F(f_);
   EXPECT_EQ(v.object.actor.repel_window, 0);
@@ -176,7 +168,20 @@ TEST_F(RepelBurstTest, TheBurstStartsItsEffectSoundAndBroadcast) {
   EXPECT_EQ(v.object.body.velocity[0], 0);
   EXPECT_EQ(v.object.body.draw_layer, 16);
   EXPECT_LT(v.object.actor.gauge_b, 100) << "paid";
-  EXPECT_EQ(effects_, (std::vector<Effect>{{f_, 0, uint32_t(-1280), 0}}));
+  // The pair of owner displays, 1,280 (scale x height / 256 / 2) above the fighter.
+  std::vector<GuestAddr> made = MadeSince(before);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(Obj(made[0]).base.vtable.get(), owner_display::kClasses[0].table);
+  EXPECT_EQ(Obj(made[1]).base.vtable.get(), owner_display::kClasses[1].table);
+  for (GuestAddr e : made) {
+    EXPECT_EQ(HandleGet(g(), e + offsetof(OwnerDisplayEffect, owner)), f_);
+    const BodyRecord& b = Obj(e).body;
+    EXPECT_EQ(b.velocity[0], 0);
+    EXPECT_EQ(b.velocity[1], -1280);
+    EXPECT_EQ(b.velocity[2], 0);
+    EXPECT_EQ(b.position[0], v.object.body.position[0]);
+    EXPECT_EQ(b.position[1], v.object.body.position[1] - 1280);
+  }
   ASSERT_EQ(Played().size(), 1u);
   EXPECT_EQ(Played()[0].id, 1068);
   ASSERT_EQ(CallsOf(Fighter::kSlotBroadcast).size(), 1u);

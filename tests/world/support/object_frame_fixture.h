@@ -59,34 +59,6 @@ class ObjectFrameTest : public SlotFighterTest {
     }
   };
 
-  // The registry's objects, newest first.
-  std::vector<GuestAddr> Objects() {
-    std::vector<GuestAddr> out;
-    for (GuestAddr n = g().u32(g().u32(kAllObjectsHeadAddress)); n && out.size() < 256;
-         n = g().ref<ListNode>(n).next) {
-      out.push_back(g().ref<ListNode>(n).owner);
-    }
-    return out;
-  }
-  // The objects made since `before` was taken, in the order made.
-  std::vector<GuestAddr> MadeSince(const std::vector<GuestAddr>& before) {
-    std::vector<GuestAddr> out;
-    for (GuestAddr o : Objects()) {
-      if (std::find(before.begin(), before.end(), o) == before.end()) out.push_back(o);
-    }
-    std::reverse(out.begin(), out.end());
-    return out;
-  }
-  // Those of them whose class table is `table`, or (`table` negated) all others.
-  std::vector<GuestAddr> MadeOf(const std::vector<GuestAddr>& before, GuestAddr table,
-                                bool others = false) {
-    std::vector<GuestAddr> out;
-    for (GuestAddr o : MadeSince(before)) {
-      if ((Obj(o).base.vtable == table) != others) out.push_back(o);
-    }
-    return out;
-  }
-
   explicit ObjectFrameTest(std::initializer_list<uint32_t> fighter_slots = {})
       : SlotFighterTest(fighter_slots) {
     ObjectRegistry::Init(g(), 2);

@@ -6,6 +6,7 @@
 // through their real next-value routine. Each watched slot takes one of the test's 128 fakes.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/lists/list_node.h"
+#include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -83,6 +86,34 @@ class SlotFighterTest : public CoreTest {
     return rec;
   }
   FighterKindRecord& Kind(GuestAddr rec) { return g().ref<FighterKindRecord>(rec); }
+
+  // The registry's objects, newest first (the registry initialised, ObjectRegistry::Init).
+  std::vector<GuestAddr> Objects() {
+    std::vector<GuestAddr> out;
+    for (GuestAddr n = g().u32(g().u32(kAllObjectsHeadAddress)); n && out.size() < 256;
+         n = g().ref<ListNode>(n).next) {
+      out.push_back(g().ref<ListNode>(n).owner);
+    }
+    return out;
+  }
+  // The objects made since `before` was taken, in the order made.
+  std::vector<GuestAddr> MadeSince(const std::vector<GuestAddr>& before) {
+    std::vector<GuestAddr> out;
+    for (GuestAddr o : Objects()) {
+      if (std::find(before.begin(), before.end(), o) == before.end()) out.push_back(o);
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+  }
+  // Those of them whose class table is `table`, or (`table` negated) all others.
+  std::vector<GuestAddr> MadeOf(const std::vector<GuestAddr>& before, GuestAddr table,
+                                bool others = false) {
+    std::vector<GuestAddr> out;
+    for (GuestAddr o : MadeSince(before)) {
+      if ((g().ref<GameObject>(o).base.vtable == table) != others) out.push_back(o);
+    }
+    return out;
+  }
 
   // The game-state switches the fighters read.
   void RuleOption(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }

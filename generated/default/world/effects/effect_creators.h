@@ -74,18 +74,15 @@ QF_ROUTINE(0x82454280, GuestAddr, CreateEffectC27, GuestAddr block);
 
 // Effects of the effect classes not built yet: forwarders on the table path, answering 0 until
 // their classes land.
-// An EffectC31 (2,324 bytes) of `owner` with velocity vx, vy, vz (its +24, +28, +32) and the
-// constructor parameter; 0 for owner 0.
-QF_FORWARDER(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t vx, int32_t vy,
-             int32_t vz, uint32_t parameter);
 // An EffectC20 then an EffectC21 at the owner's position plus dx, dy, dz (16.16); answers the
-// EffectC20.
-QF_FORWARDER(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx,
-             int32_t dy, int32_t dz);
+// EffectC20, or 0 (and builds nothing) when the first allocation fails. A failed second
+// allocation keeps the first (world/effects_c/owner_displays.h). The owner must not be 0.
+QF_ROUTINE(0x82454CE8, GuestAddr, CreateEffectC20AndC21, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz);
 // An EffectC22 then an EffectC23 the same way (the companion of AttackObject38); answers the
 // EffectC22.
-QF_FORWARDER(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_t dx,
-             int32_t dy, int32_t dz);
+QF_ROUTINE(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz);
 
 // A family-B spawner the fighter kinds call: an EffectB28 of `variant` at a point with an extent
 // and a draw order (the emit-block spawners are in family_b_spawners.h).
@@ -112,9 +109,6 @@ QF_FORWARDER(0x8244E9E0, GuestAddr, SpawnEffectB15At, int32_t x, int32_t y, int3
 QF_FORWARDER(0x8244EA68, GuestAddr, SpawnEffectB16At, int32_t x, int32_t y, int32_t z,
              int32_t vx, int32_t vy, int32_t vz, int32_t extent, int32_t word64,
              int32_t word68, int16_t order, uint8_t facing, int32_t variant, int16_t value);
-// An EffectC33 (1,136 bytes) on the reference object plus dx, dy, dz, with a word and an s16.
-QF_FORWARDER(0x82454478, GuestAddr, CreateEffectC33, GuestAddr reference, int32_t dx, int32_t dy,
-             int32_t dz, int32_t word, int16_t value);
 // The aura, an EffectC34 (656 bytes) from an emit block; its command byte (+223) set to 1 fades
 // it out.
 QF_ROUTINE(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
@@ -124,5 +118,15 @@ QF_ROUTINE(0x82454E28, GuestAddr, CreateEffectC38, GuestAddr owner, GuestAddr bl
 // velocity, a draw order and its count; none for owner 0 or count 0.
 QF_ROUTINE(0x82455D90, GuestAddr, CreateEffectC39, GuestAddr owner, int32_t vx, int32_t vy,
            int32_t vz, int16_t order, int16_t count);
+// The option selector, an EffectC31 (2,324 bytes, world/effects_c/option_selector.h), over
+// `owner` at the offset dx, dy, dz (its +24, +28, +32) for option set `option_set`; 0 for owner
+// 0 without allocating.
+QF_ROUTINE(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz, uint32_t option_set);
+// The flash that follows `owner` at dx, dy, dz, an EffectC33 (1,136 bytes,
+// world/effects_c/free_ring_and_flash.h): its extent grows by `growth` a frame for `frames` + 1
+// updates at most, fading over the last 8.
+QF_ROUTINE(0x82454478, GuestAddr, CreateEffectC33, GuestAddr owner, int32_t dx, int32_t dy,
+           int32_t dz, int32_t growth, int16_t frames);
 
 }  // namespace qf

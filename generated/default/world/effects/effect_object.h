@@ -208,25 +208,39 @@ inline constexpr GuestAddr kCounterEffectX = 0x8200F350;
 inline constexpr GuestAddr kCounterEffectY = 0x8200F34C;
 inline constexpr uint32_t kCounterEffectLayer = 8;
 
-// EffectC31 (2,324 bytes): the selection display a fighter makes for itself. A kind picks an entry
-// table of the image; the selection code moves the entry index and asks after each move whether
-// the owner can use the entry. The display member (a DisplayObject3) shows the unavailable mark;
-// the second and third sprites are drawn in display mode 1 only while the display's digit and
-// mark bytes are set.
+// EffectC31 (2,324 bytes): the option selector a fighter opens over itself. A kind (the option set)
+// picks an entry table of the image; the menu moves the entry index with the owner's input and
+// asks after each move whether the owner can use the entry. The display member (a DisplayObject3)
+// shows the unavailable mark; the second and third sprites are drawn in display mode 1 only while
+// the display's digit and mark bytes are set. Opening, open and closing are +44 (the body's
+// acceleration z word); the menu's scale factors are +64 and +68, its pulse phase +76 and the
+// cursor +78 (action_timer). The owner reads the result from its +78 and +235.
 struct EffectC31 {
   EffectObject effect;
   Handle owner;              // +388: the fighter
-  be<uint32_t> kind;         // +396: 0 .. 5; kind 0 is never checked
-  be<uint32_t> kind_record;  // +400: the kind's 8-byte image record; word 0 the entry table
-  DisplayObject3 display;    // +404
-  TimedCallbackSlot timer;   // +720
+  be<uint32_t> kind;         // +396: the option set number, 0 .. 5; kind 0 is never checked
+  be<uint32_t> kind_record;  // +400: the set's OptionSet record of the image
+  DisplayObject3 display;    // +404; its digit word (+708) holds the selected entry's value
+  // +720: +724 (count) is the input lock: the menu reads input only while it is 0 or less.
+  TimedCallbackSlot timer;
   uint8_t unavailable;       // +736: the selected entry cannot be used
   uint8_t pad737[3];
-  SpriteObjectA sprites[3];  // +740, +1268, +1796
+  SpriteObjectA sprites[3];  // +740 frame, +1268 entry, +1796 third
 
+  // An option set's record in the image: its entry table and entry count.
+  struct OptionSet {
+    be<uint32_t> entries;
+    be<uint32_t> count;
+  };
+  // The records of sets 0 .. 5, one after another; a larger number (unsigned) takes set 1's.
+  static constexpr GuestAddr kOptionSets = 0x8200E810;
+  static constexpr uint32_t kOptionSetCount = 6;
+  static constexpr uint32_t kFallbackSet = 1;
   // An entry of a kind's table (16 bytes; only these fields are read).
   struct Entry {
-    uint8_t head[6];
+    be<int16_t> value;       // +0: the menu's result value while selected
+    be<int16_t> animation;   // +2: the entry sprite's animation
+    be<int16_t> page;        // +4: the entry sprite's palette page
     be<int16_t> action;      // +6: asked of the owner's slot 231
     be<uint16_t> cost_kind;  // +8: 1 a share of the gauge-B maximum, else a fixed cost
     be<uint16_t> cost;       // +10: the fixed cost, or the share's divisor
@@ -241,7 +255,31 @@ struct EffectC31 {
   // cannot pay it. An owner that is gone leaves them clear.
   QF_STATIC_ROUTINE(0x8244D708, void, CheckSelectedEntry, GuestAddr object);
   QF_STATIC_ROUTINE(0x8244D818, void, Draw, GuestAddr object);
+
+  // (object, owner, option set): the base, the members, the owner bound, the set's record, the
+  // first entry's value, scale factors 0, the owner's extent, its layer + 4, the input lock 1,
+  // the three sprites from main-pack block 1.
+  QF_STATIC_ROUTINE(0x82452050, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    uint32_t option_set);
+  // The sprites from the last down, the display member, the handle, the GameObject.
+  QF_STATIC_ROUTINE(0x82452270, void, Destruct, GuestAddr object);
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x824522E8;
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
+  // Slot 16: opening, the pulse and closing, the owner's input, the result written into the
+  // owner, the place over the owner.
+  QF_STATIC_ROUTINE(0x82452338, void, UpdateMenu, GuestAddr object);
+  // The record of option set `set` (set 1's for a number above 5).
+  static constexpr GuestAddr OptionSetRecord(uint32_t set) {
+    return kOptionSets + uint32_t(sizeof(OptionSet)) * (set < kOptionSetCount ? set : kFallbackSet);
+  }
+  static constexpr GuestAddr kTable = 0x8200FCA0;
+  // Entry `index` of the object's set, and the set's entry count. A record or entry table of 0
+  // reads as a set without entries whose entries are zeros.
+  static Entry ReadEntry(Guest g, GuestAddr object, int32_t index);
+  static int32_t EntryCount(Guest g, GuestAddr object);
 };
+static_assert(sizeof(EffectC31::OptionSet) == 8);
+static_assert(EffectC31::OptionSetRecord(5) == 0x8200E838 && EffectC31::OptionSetRecord(7) == 0x8200E818);
 static_assert(offsetof(EffectC31, owner) == 388);
 static_assert(offsetof(EffectC31, kind) == 396);
 static_assert(offsetof(EffectC31, kind_record) == 400);
@@ -252,6 +290,7 @@ static_assert(offsetof(EffectC31, timer) == 720);
 static_assert(offsetof(EffectC31, unavailable) == 736);
 static_assert(offsetof(EffectC31, sprites) == 740);
 static_assert(sizeof(EffectC31) == 2324);
+static_assert(offsetof(EffectC31::Entry, animation) == 2 && offsetof(EffectC31::Entry, page) == 4);
 static_assert(offsetof(EffectC31::Entry, action) == 6 && offsetof(EffectC31::Entry, cost) == 10 &&
               offsetof(EffectC31::Entry, factor) == 12 && sizeof(EffectC31::Entry) == 16);
 

@@ -329,8 +329,13 @@ struct EffectB26 {
   // The update: EffectB14's step without the sprite alpha.
   QF_STATIC_ROUTINE(0x8244DB00, void, Update, GuestAddr object);
 };
+// The falling piece (1,156 bytes): a DisplayObject27 at +916 turned along its flight, puffs while
+// in the air, four spray pieces on its ground line.
 struct EffectB27 {
   QF_FAMILY_B(Construct, 25);
+  static constexpr uint32_t kDisplay = 916;
+  // Built with the C family's updates (world/effects_c/falling_fragment.cpp).
+  QF_STATIC_ROUTINE(0x82452F68, void, Update, GuestAddr object);
 };
 
 // EffectB22 (1,868 bytes, table 0x8200F300): two DisplayObject18 at +388 and +600 and two sprites

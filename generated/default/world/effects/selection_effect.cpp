@@ -24,19 +24,27 @@ void EffectC31::Update(Guest g, GuestAddr object) {
   }
 }
 
+EffectC31::Entry EffectC31::ReadEntry(Guest g, GuestAddr object, int32_t index) {
+  const EffectC31& e = g.ref<EffectC31>(object);
+  GuestAddr table = e.kind_record ? g.ref<OptionSet>(e.kind_record).entries.get() : 0;
+  if (table == 0) return Entry{};
+  return g.ref<Entry>(table + uint32_t(index * int32_t(sizeof(Entry))));
+}
+
+int32_t EffectC31::EntryCount(Guest g, GuestAddr object) {
+  const EffectC31& e = g.ref<EffectC31>(object);
+  if (e.kind_record == 0) return 0;
+  const OptionSet& set = g.ref<OptionSet>(e.kind_record);
+  return set.entries == 0 ? 0 : int32_t(set.count.get());
+}
+
 void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
   EffectC31& e = g.ref<EffectC31>(object);
   e.unavailable = 0;
   e.display.show_mark = 0;
   if (e.kind == 0) return;
-  // The index is the selection code's own (it keeps it inside the kind's table). A record or
-  // table word of 0 reads as an entry of zeros.
-  Entry entry{};
-  GuestAddr table = e.kind_record ? g.u32(e.kind_record) : 0;
-  if (table != 0) {
-    const int32_t index = e.effect.object.body.action_timer;  // +78: the selected entry
-    entry = g.ref<Entry>(table + uint32_t(index * int32_t(sizeof(Entry))));
-  }
+  // The index is the selection code's own (it keeps it inside the kind's table).
+  const Entry entry = ReadEntry(g, object, e.effect.object.body.action_timer);
   // An owner that no longer resolves is asked nothing: the entry stays shown as available.
   const GuestAddr fighter = HandleGetUnchecked(g, object + offsetof(EffectC31, owner));
   if (fighter == 0) return;

@@ -48,7 +48,7 @@ struct Release {
 struct Teardown {
   GuestAddr address;  // 0: the body is inline in its deleting destructor
   uint8_t count;
-  std::array<Release, 4> pieces;
+  std::array<Release, 5> pieces;
 };
 using enum Piece;
 // The bodies with an address of their own, then the two inline in their deleting destructors.
@@ -59,7 +59,8 @@ inline constexpr Teardown kBodyTeardowns[] = {
     {0x824508E0, 3, {{{kDestroyGraphics, 936}, {kDropHandle, 916}, {kDestroySprite, 388}}}},                  // C17
     // EffectC18: its sprite at +1092 (nodes +1572, +1560, +1548, +1416, +1352), two displays.
     {0x82450CD8, 3, {{{kDestroySprite, 1092}, {kDestroyGraphics, 608}, {kDestroyGraphics, 388}}}},
-    // DestroyOwnerDisplayEffect: the EffectC02 family's, EffectC12's and EffectC19's layout.
+    // DestroyOwnerDisplayEffect: the layout of the EffectC02 family, EffectC12, EffectC19,
+    // EffectC32 and EffectC33.
     {0x82452AB0, 3, {{{kDestroyGraphics, 924}, {kDropHandle, 916}, {kDestroySprite, 388}}}},
     // EffectC35: DisplayObject20's two inner graphics objects, the member, the sprite.
     {0x824545F8, 4,
@@ -407,7 +408,7 @@ inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
     {0x82450960, &EffectC17::Destruct},
     {0x82450D58, &DestroyEffectC18},
     {0x82451210, &EffectCTeardownRow<effect_c::kInlineTeardowns, 1>::Run},  // EffectC20 .. C23
-    {0x82452B30, &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19
+    {0x82452B30, &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19, C32, C33
     {0x82453508, &EffectCTeardownRow<effect_c::kInlineTeardowns, 2>::Run},  // EffectC34
     {0x82454AD8, &EffectCTeardownRow<effect_c::kInlineTeardowns, 3>::Run},  // EffectC38
     {0x82457588, &EffectCTeardownRow<effect_c::kInlineTeardowns, 4>::Run},  // EffectC52

@@ -10,13 +10,30 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/element_arrays.h"
+#include "world/effects_c/free_ring_and_flash.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/effects_c/option_selector.h"
 #include "world/effects_c/orbiting_rings.h"
 #include "world/effects_c/owner_displays.h"
 #include "world/effects_c/owner_sprite_copies.h"
+#include "world/effects_c/player_displays.h"
 
 namespace qf {
+
+// The option selector, the free ring, the flash and the falling piece's update.
+inline constexpr auto kSelectorAndFlashRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(EffectC31::Construct),
+    QF_ROUTINE_ENTRY(EffectC31::Destruct),
+    QF_ROUTINE_ENTRY(EffectC31::UpdateMenu),
+    QF_ROUTINE_ENTRY(CreateEffectC31),
+    QF_ROUTINE_ENTRY(EffectC32::Construct),
+    QF_ROUTINE_ENTRY(CreateEffectC32),
+    QF_ROUTINE_ENTRY(EffectC33::Construct),
+    QF_ROUTINE_ENTRY(EffectC33::Update),
+    QF_ROUTINE_ENTRY(CreateEffectC33),
+    QF_ROUTINE_ENTRY(EffectB27::Update),
+});
 
 inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(AllocateArray20),
@@ -98,10 +115,21 @@ inline constexpr auto kEffectsCRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(CreateEffectC23),
     QF_ROUTINE_ENTRY(EffectB21::Update),
     QF_ROUTINE_ENTRY(EffectC39::Update),
+    // The paired owner displays, the player displays and the owner-sprite updates.
+    QF_ROUTINE_ENTRY(CreateEffectC20AndC21),
+    QF_ROUTINE_ENTRY(CreateEffectC22AndC23),
+    QF_ROUTINE_ENTRY(EffectC43::Update),
+    QF_ROUTINE_ENTRY(ConstructEffectC51),
+    QF_ROUTINE_ENTRY(ConstructEffectC53),
+    QF_ROUTINE_ENTRY(CreateEffectC51),
+    QF_ROUTINE_ENTRY(CreateEffectC53),
+    QF_ROUTINE_ENTRY(UpdateEffectC51),
 });
 
 inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
-    kEffectsCRoutines, rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
+    kEffectsCRoutines, kSelectorAndFlashRoutines,
+    rex::RowEntries<DeletingDestructorRow, kOptionSelectorDeletingDestructors>(),
+    rex::RowEntries<EffectCConstructorRow, effect_c::kClasses>(),
     rex::RowEntries<DisplayMemberAccessorRow, kDisplayMemberAccessors>(),
     rex::RowEntries<EffectCTeardownRow, effect_c::kBodyTeardowns>(),
     rex::RowEntries<DeletingDestructorRow, kEffectCDeletingDestructors>(),
@@ -116,6 +144,9 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<DeletingDestructorRow, kOwnerSpriteDeletingDestructors>(),
     rex::RowEntries<DisplayMemberAccessorRow, kRotatedDisplayMemberAccessors>(),
     rex::RowEntries<OwnerDisplayConstructorRow, owner_display::kClasses>(),
-    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>());
+    rex::RowEntries<OwnerDisplayUpdateRow, owner_display::kClasses>(),
+    rex::RowEntries<RotatedOwnerSpriteUpdate, owner_sprite::kRotatedUpdates>(),
+    rex::RowEntries<HandleOwnerSpriteUpdate, owner_sprite::kHandleUpdates>(),
+    rex::RowEntries<DeletingDestructorRow, kPlayerDisplayDeletingDestructors>());
 
 }  // namespace qf

@@ -457,8 +457,8 @@ namespace {
 constexpr GuestAddr kEffectC34Table = 0x8200FD98;
 constexpr GuestAddr kEffectC38Table = 0x8200FE90;
 
-// Runs a phase step until it settles for the frame; a step that never settles is stopped after
-// kMaxPhasePasses passes with one log line.
+}  // namespace
+
 void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), const char* what) {
   for (uint32_t pass = 0; step(g, object) == 0;) {
     if (++pass == kMaxPhasePasses) {
@@ -468,8 +468,6 @@ void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), c
     }
   }
 }
-
-}  // namespace
 
 void ConstructEffectC34(Guest g, GuestAddr object, GuestAddr block) {
   EffectObject::Construct(g, object);

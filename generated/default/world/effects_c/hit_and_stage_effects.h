@@ -183,6 +183,9 @@ inline constexpr uint8_t kFlashRelease = 1;
 inline constexpr uint8_t kFlashReleased = 2;
 // The step loops give up for the frame after this many passes.
 inline constexpr uint32_t kMaxPhasePasses = 10000;
+// Runs a phase step until it settles for the frame (answers non-zero); a step that never settles
+// is stopped after kMaxPhasePasses passes with one log line naming `what`.
+void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), const char* what);
 inline constexpr int32_t kFlashLayer = 7;
 inline constexpr int32_t kFlashSortKey = -9;
 

@@ -38,15 +38,20 @@ void Finish(Guest g, GuestAddr object) {
 
 }  // namespace
 
-GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint32_t ring_kind) {
+void BeginRingLayout(Guest g, GuestAddr object, uint32_t size, GuestAddr table) {
   // The heap hands out used memory: what no step writes reads as zero.
-  std::memset(g.host(object), 0, sizeof(EffectC02));
+  std::memset(g.host(object), 0, size);
   EffectObject::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
   o.base.vtable = kSpriteEffectObjectTable;
   SpriteObject::Construct(g, object + kSprite);
-  o.base.vtable = kTable;
+  o.base.vtable = table;
   HandleConstructEmpty(g, object + kOwner);
+}
+
+GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint32_t ring_kind) {
+  BeginRingLayout(g, object, sizeof(EffectC02), kTable);
+  GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<34>(g, object + kDisplay, ring_kind);
   HandleRelease(g, object + kOwner, owner);
   const BodyRecord& ob = Body(g, owner);
@@ -60,14 +65,18 @@ GuestAddr ConstructRingLook(Guest g, GuestAddr object, GuestAddr owner,
                             const effect_c::RingLook& look) {
   EffectC02::Construct(g, object, owner, look.ring_kind);
   g.ref<GameObject>(object).base.vtable = EffectC02::kTable;
-  GuestAddr scene = GetSceneWork(g) + EffectC02::kSceneSource;
-  for (uint32_t i = 0; i < 4; ++i) {
-    g.set_f32(object + EffectC02::kSceneFloats + 4 * i, g.f32(scene + 4 * i));
-  }
+  CopyRingSceneFloats(g, object);
   GuestAddr pack = MainPackBlock(g, GetResourcePack(g), effect_c::kRingSpriteBlock);
   SpriteObjectAttachData(g, object + kSprite, pack, look.animation, look.page, 0, 0, 0, 0);
   SetBlendAdditiveAt72(g, object + kSprite);
   return object;
+}
+
+void CopyRingSceneFloats(Guest g, GuestAddr object) {
+  GuestAddr scene = GetSceneWork(g) + EffectC02::kSceneSource;
+  for (uint32_t i = 0; i < 4; ++i) {
+    g.set_f32(object + EffectC02::kSceneFloats + 4 * i, g.f32(scene + 4 * i));
+  }
 }
 
 GuestAddr NewRingLook(Guest g, GuestAddr owner, const effect_c::RingLook& look) {

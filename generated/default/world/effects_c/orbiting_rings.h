@@ -80,6 +80,12 @@ static_assert(std::size(kRingLooks) == 5 && RingLooksAreWellFormed());
 // floats, the sprite's data and additive blend.
 GuestAddr ConstructRingLook(Guest g, GuestAddr object, GuestAddr owner,
                             const effect_c::RingLook& look);
+// The start every constructor of this member layout shares (EffectC02, EffectC32, EffectC33): the
+// block of `size` cleared, the base, the intermediate table, the sprite, the class table, the
+// owner handle at +916 empty.
+void BeginRingLayout(Guest g, GuestAddr object, uint32_t size, GuestAddr table);
+// The display member's four scene floats (+964 .. +976) from SceneWork +48 .. +60.
+void CopyRingSceneFloats(Guest g, GuestAddr object);
 // operator new for 1,148 bytes and the look's constructor; 0 without memory. The owner must be a
 // live fighter.
 GuestAddr NewRingLook(Guest g, GuestAddr owner, const effect_c::RingLook& look);

@@ -11,6 +11,7 @@
 #include "world/display/display_construction.h"
 #include "world/display/display_placement.h"
 #include "world/display/fade_spin_effects.h"
+#include "world/effects/effect_creators.h"
 
 namespace qf {
 namespace {
@@ -126,5 +127,19 @@ GuestAddr CreateEffectC21(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int3
 }
 GuestAddr CreateEffectC23(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz) {
   return NewAt(g, kClasses[3], owner, dx, dy, dz);
+}
+
+// The pairs: the first effect, then the second through its own creator (its answer dropped).
+GuestAddr CreateEffectC20AndC21(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz) {
+  GuestAddr first = NewAt(g, kClasses[0], owner, dx, dy, dz);
+  if (!first) return 0;
+  CreateEffectC21(g, owner, dx, dy, dz);
+  return first;
+}
+GuestAddr CreateEffectC22AndC23(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz) {
+  GuestAddr first = NewAt(g, kClasses[2], owner, dx, dy, dz);
+  if (!first) return 0;
+  CreateEffectC23(g, owner, dx, dy, dz);
+  return first;
 }
 }  // namespace qf

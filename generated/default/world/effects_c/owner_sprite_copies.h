@@ -15,6 +15,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/attacks/attack_classes.h"
+#include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects_c/effect_c_frame.h"
 
@@ -174,6 +175,98 @@ inline constexpr DisplayMemberAccessor kRotatedDisplayMemberAccessors[] = {
 };
 // The rotated layout's angle float.
 QF_ROUTINE(0x82455BD0, float, GetEffectAngle, GuestAddr object);
+
+// --- Per-frame methods ------------------------------------------------------------------------
+
+// Every update ends its effect at once when the owner is gone, before it calls anything else.
+namespace owner_sprite {
+
+// The rotated layout's: the display's animator stepped, the effect ended once it has run out (the
+// looped byte behind the animator, +1004).
+struct RotatedUpdate {
+  GuestAddr address;
+  uint8_t number;  // EffectC<number>; its display's step below
+  void (*step)(Guest, GuestAddr);
+};
+inline constexpr uint32_t kRotatedDone = 764 + kLoopedFlagAt240;
+static_assert(kRotatedDone == 1004 && kRotatedDone < sizeof(RotatedOwnerSpriteEffect));
+inline constexpr RotatedUpdate kRotatedUpdates[] = {
+    {0x82452760, 41, &StepFrameAnimationM},  // also EffectC47's (DisplayObject37)
+    {0x824527B8, 42, &StepFrameAnimationN},  // DisplayObject38
+};
+
+// The sprite-and-handle layout's: the object's own slots 22 and 11 (a non-zero low byte of 11's
+// answer ends it), then the class's motion.
+enum class Motion : uint8_t {
+  kStill,     // EffectC44 and EffectC45
+  kAtOwner,   // EffectC46: the owner's position, four layers behind it
+  kVelocity,  // EffectC48: +24 .. +32 each frame, x against the facing
+};
+struct HandleUpdate {
+  GuestAddr address;
+  uint8_t number;
+  Motion motion;
+};
+// clang-format off
+inline constexpr HandleUpdate kHandleUpdates[] = {
+    {0x82452940, 44, Motion::kStill},
+    {0x82452B80, 46, Motion::kAtOwner},
+    {0x82452E40, 48, Motion::kVelocity},
+};
+// clang-format on
+inline constexpr int16_t kLayersBehindOwner = 4;
+static_assert(kClasses[RowOf(46)].layer == -kLayersBehindOwner);
+
+// EffectC43's: while its owner keeps action 163, it shows the pose the owner's slot 10 picks
+// (0, 1, 2: 251, 252, 253 through its own slot 8) at its offset (+36 .. +44) from the owner, for
+// as many updates as its counter +80 allows (1 from its constructor).
+inline constexpr int32_t kPoseAction = 163;
+inline constexpr uint32_t kFirstPose = 251;
+inline constexpr uint32_t kPoses = 3;
+
+}  // namespace owner_sprite
+
+void UpdateRotatedOwnerSprite(Guest g, GuestAddr object, const owner_sprite::RotatedUpdate& row);
+void UpdateHandleOwnerSprite(Guest g, GuestAddr object, const owner_sprite::HandleUpdate& row);
+template <const auto& Rows, size_t I>
+struct RotatedOwnerSpriteUpdate {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr object) { UpdateRotatedOwnerSprite(g, object, Rows[I]); }
+};
+template <const auto& Rows, size_t I>
+struct HandleOwnerSpriteUpdate {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr object) { UpdateHandleOwnerSprite(g, object, Rows[I]); }
+};
+
+// The classes by their updates (their layouts are the views above).
+struct EffectC41 {
+  RotatedOwnerSpriteEffect base;
+  QF_STATIC_ROW_ROUTINE(Update, RotatedOwnerSpriteUpdate, owner_sprite::kRotatedUpdates, 0);
+};
+struct EffectC42 {
+  RotatedOwnerSpriteEffect base;
+  QF_STATIC_ROW_ROUTINE(Update, RotatedOwnerSpriteUpdate, owner_sprite::kRotatedUpdates, 1);
+};
+struct EffectC43 {
+  OwnerSpriteEffect base;
+  // The object's slot 8 with the pose (251 .. 253): named here, its routine is the class table's.
+  static constexpr uint32_t kSlotShowPose = 8;
+  QF_STATIC_ROUTINE(0x82452810, void, Update, GuestAddr object);
+};
+struct EffectC44 {
+  OwnerSpriteEffect base;
+  QF_STATIC_ROW_ROUTINE(Update, HandleOwnerSpriteUpdate, owner_sprite::kHandleUpdates, 0);
+};
+struct EffectC46 {
+  OwnerSpriteEffect base;
+  QF_STATIC_ROW_ROUTINE(Update, HandleOwnerSpriteUpdate, owner_sprite::kHandleUpdates, 1);
+};
+struct EffectC48 {
+  OwnerSpriteEffect base;
+  QF_STATIC_ROW_ROUTINE(Update, HandleOwnerSpriteUpdate, owner_sprite::kHandleUpdates, 2);
+};
+static_assert(sizeof(EffectC41) == 1008 && sizeof(EffectC43) == 924);
 
 // Creators: the owner must be a live fighter, except for CreateEffectC39 (in effect_creators.h),
 // which answers 0 for owner 0 or a count whose low half is 0.
