@@ -8,25 +8,25 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
-#include "platform/crt/crt.h"
-#include "world/attacks/attack_methods.h"
-#include "world/attacks/attack_object.h"
-#include "world/collision/box_records.h"
-#include "world/fighters/fighter_animation.h"
 #include "core/drawing/draw_lists.h"
+#include "core/handles/handle.h"
+#include "core/random/random_generator.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "world/attacks/attack_draws.h"
-#include "world/display/display_object.h"
-#include "core/handles/handle.h"
+#include "platform/crt/crt.h"
 #include "world/attacks/attack_classes.h"
-#include "world/effects/family_b_spawners.h"
-#include "world/fighter_services/box_builders.h"
+#include "world/attacks/attack_draws.h"
+#include "world/attacks/attack_methods.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/shot_steps.h"
-#include "core/random/random_generator.h"
+#include "world/collision/box_records.h"
+#include "world/display/display_object.h"
 #include "world/display/trail_displays.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects_c/element_arrays.h"
+#include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/view_projection.h"
+#include "world/fighters/fighter_animation.h"
 
 namespace {
 
@@ -284,7 +284,8 @@ BENCHMARK(BM_BeamFrame)->Unit(benchmark::kMicrosecond);
 // The 48 box pairs of a beam of the box classes' layout (AttackObject07's, 09's and 11's triples
 // lie where the box classes keep theirs).
 static void RegisterBeamBoxes(rex::Guest g, uint32_t beam) {
-  static_assert(offsetof(qf::AttackObject09, box_offset) == offsetof(qf::BoxAttackObject, box_offset));
+  static_assert(offsetof(qf::AttackObject09, box_offset) ==
+                offsetof(qf::BoxAttackObject, box_offset));
   uint32_t offsets = beam + offsetof(qf::BoxAttackObject, box_offset);
   uint32_t sizes = beam + offsetof(qf::BoxAttackObject, box_size);
   uint32_t attributes = beam + offsetof(qf::BoxAttackObject, attributes);
@@ -461,7 +462,7 @@ struct StayingFrame : qf::bench::BenchGuest {
   void Reset() {
     auto& b = g.ref<qf::AttackObject11>(beam);
     b.box.attack.object.body.action_timer = 100;  // life above 8: sparks on every other segment
-    b.steps.count = 21;                            // odd: no hum, the hits re-armed
+    b.steps.count = 21;                           // odd: no hum, the hits re-armed
   }
   // The rows the last draw laid.
   uint32_t Rows() {

@@ -335,7 +335,8 @@ TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
         EXPECT_EQ(s.flip_x, c.facing);
         EXPECT_EQ(s.base.sort_key, int32_t(0x400000 - 16));
       }
-      EXPECT_EQ(Prepared(kAttackSpritePrepareSlot), (std::vector<GuestAddr>{sprites[0], sprites[1]}));
+      EXPECT_EQ(Prepared(kAttackSpritePrepareSlot),
+                (std::vector<GuestAddr>{sprites[0], sprites[1]}));
       EXPECT_EQ(Prepared(GraphicsObject::kSlotUpdateVertices), std::vector<GuestAddr>{display});
       std::vector<GuestAddr> drawn = {display};
       if (mode == 1) drawn = {sprites[0], sprites[1]};

@@ -5,17 +5,17 @@
 #include <numbers>
 #include <vector>
 
-#include "core/records/game_state.h"
 #include "core/image_constants.h"
+#include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/attack_tables.h"
 #include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
-#include "world/attacks/attack_object.h"
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
@@ -601,7 +601,8 @@ class FormationTest : public FamiliarsTest {
   FormationTest() {
     ScriptDraws({});
     Kind(NewKindRecord(owner_)).height = 0x100000;
-    AnswerSlot(kGameObjectSlotCurrentAction, [this](GuestAddr o) { return o == familiar_ ? variant_ : 0u; });
+    AnswerSlot(kGameObjectSlotCurrentAction,
+               [this](GuestAddr o) { return o == familiar_ ? variant_ : 0u; });
   }
   GuestAddr Hoverer(uint32_t variant) {
     variant_ = variant;
@@ -657,7 +658,8 @@ TEST_F(FormationTest, EachVariantKeepsItsCornerAndStepsTwoFromThirtyTwoOnSnappin
 }
 
 TEST_F(FormationTest, NearerThanThirtyTwoItBlendsWithOneRounding) {
-  // Operands on which one rounding and two differ: the corner's x 0xEF0013, the familiar's 0xFF0016.
+  // Operands on which one rounding and two differ: the corner's x 0xEF0013, the familiar's
+  // 0xFF0016.
   Obj(owner_).body.position[0] = 0xDF0013;
   GuestAddr o = Hoverer(252);
   const int32_t y = 0x200000 - 0x80000 - 0x400000 + 0x18000, z = 0x320000;
@@ -668,7 +670,8 @@ TEST_F(FormationTest, NearerThanThirtyTwoItBlendsWithOneRounding) {
     return int32_t(std::fmaf(float(p), a, rex::ppc::MulS(float(aim), b)));
   };
   int32_t fused = blend(0xFF0016, 0xEF0013);
-  ASSERT_NE(fused, int32_t(rex::ppc::MulAddS(float(0xFF0016), a, rex::ppc::MulS(float(0xEF0013), b))));
+  ASSERT_NE(fused,
+            int32_t(rex::ppc::MulAddS(float(0xFF0016), a, rex::ppc::MulS(float(0xEF0013), b))));
   EXPECT_EQ(At(o), (std::array<int32_t, 3>{fused, blend(y, y), blend(z, z)}));
 }
 
@@ -684,13 +687,13 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
     bool starts;
     int16_t gauge_after;
   };
-  for (const Case& c : {Case{"plain", 0, 0, true, false, 1, true, 1},
-                        Case{"event", 1, 0, true, false, 1, false, 1},
-                        Case{"other draw", 0, 1u << 31, true, false, 1, false, 1},
-                        Case{"no opponent", 0, 0, false, false, 1, false, 1},
-                        Case{"empty gauge", 0, 0, true, false, 0, false, 0},
-                        Case{"option pays", 0, 0, true, true, 10, true, 0},
-                        Case{"option short", 0, 0, true, true, 9, false, 9}}) {
+  for (const Case& c :
+       {Case{"plain", 0, 0, true, false, 1, true, 1}, Case{"event", 1, 0, true, false, 1, false, 1},
+        Case{"other draw", 0, 1u << 31, true, false, 1, false, 1},
+        Case{"no opponent", 0, 0, false, false, 1, false, 1},
+        Case{"empty gauge", 0, 0, true, false, 0, false, 0},
+        Case{"option pays", 0, 0, true, true, 10, true, 0},
+        Case{"option short", 0, 0, true, true, 9, false, 9}}) {
     object_calls_.clear();
     Event(c.event);
     RuleOption(c.option);
@@ -750,7 +753,8 @@ TEST_F(HomingAttackTest, RingComesWithin128OnEveryAxisThenFiresFromCount36) {
     std::array<int32_t, 3> at;
     uint8_t phase;
   };
-  for (const Case& c : {Case{{0x7F0000, 0, 0}, 1}, Case{{0, 0x800000, 0}, 0}, Case{{0, 0, -0x800000}, 0}}) {
+  for (const Case& c :
+       {Case{{0x7F0000, 0, 0}, 1}, Case{{0, 0x800000, 0}, 0}, Case{{0, 0, -0x800000}, 0}}) {
     GuestAddr o = Attacker(0, 5);
     PlaceAt(o, {0, 0, 0});
     Opponent(c.at[0], c.at[1], c.at[2]);
@@ -786,7 +790,8 @@ TEST_F(HomingAttackTest, RingComesWithin128OnEveryAxisThenFiresFromCount36) {
   const BodyRecord& shot = Obj(first).body;
   EXPECT_EQ(shot.velocity[0], -24 * s);
   EXPECT_EQ(shot.velocity[1], -24 * c);
-  EXPECT_EQ((std::array<int32_t, 3>{shot.position[0], shot.position[1], shot.position[2]}), first_at);
+  EXPECT_EQ((std::array<int32_t, 3>{shot.position[0], shot.position[1], shot.position[2]}),
+            first_at);
   EXPECT_EQ(shot.scale, 511) << "341 x 3 / 2";
   EXPECT_EQ(Obj(owner_).actor.gauge_b, 100 - 41);
   EXPECT_EQ(Ends(), 0u);
@@ -801,7 +806,8 @@ TEST_F(HomingAttackTest, RingEndsPast288AndBothEndWithoutOpponentOrPastTheirPhas
   LauncherObject07::RingShotAttack(g(), o);
   EXPECT_EQ(Ends(), 1u);
   using Attack = uint32_t (*)(Guest, GuestAddr);
-  for (Attack attack : {Attack(&LauncherObject07::RingShotAttack), Attack(&LauncherObject07::RamAttack)}) {
+  for (Attack attack :
+       {Attack(&LauncherObject07::RingShotAttack), Attack(&LauncherObject07::RamAttack)}) {
     object_calls_.clear();
     o = Attacker(2, 0);
     EXPECT_EQ(attack(g(), o), 1u);
@@ -819,9 +825,10 @@ TEST_F(HomingAttackTest, SteeringStopsGrowingAtTheCapButKeepsASpeedBeyondIt) {
     bool ram;
     int32_t vx, target_x, after;
   };
-  for (const Case& c : {Case{false, 0x30000, 0x1000000, 0x30000}, Case{false, 0x30000, -0x1000000, 0x2E000},
-                        Case{false, 0x1F000, 0x1000000, 0x21000}, Case{true, 0x80000, 0x1000000, 0x80000},
-                        Case{true, 0x7F000, 0x1000000, 0x81000}}) {
+  for (const Case& c :
+       {Case{false, 0x30000, 0x1000000, 0x30000}, Case{false, 0x30000, -0x1000000, 0x2E000},
+        Case{false, 0x1F000, 0x1000000, 0x21000}, Case{true, 0x80000, 0x1000000, 0x80000},
+        Case{true, 0x7F000, 0x1000000, 0x81000}}) {
     GuestAddr o = Attacker(1, 1);
     PlaceAt(o, {0, 0, 0});
     Obj(o).body.velocity[0] = c.vx;

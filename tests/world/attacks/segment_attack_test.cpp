@@ -1,6 +1,6 @@
 #include <array>
-#include <map>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "core/image_constants.h"
@@ -115,8 +115,8 @@ TEST_F(SegmentAttackTest, DustAndDebrisTakeTheirDrawsInOrderAndTheirCaps) {
   struct Case {
     int32_t extent, dust, debris;
   };
-  for (const Case& c : {Case{256, 384, 256}, Case{341, 511, 341}, Case{342, 512, 342},
-                        Case{385, 512, 384}}) {
+  for (const Case& c :
+       {Case{256, 384, 256}, Case{341, 511, 341}, Case{342, 512, 342}, Case{385, 512, 384}}) {
     spawns_.clear();
     GuestAddr o = New(10);
     BodyRecord& b = Obj(o).body;
@@ -206,8 +206,8 @@ TEST_F(SegmentAttackTest, InPlayItsTableRunsTheStepTheBlinkAndTheDrawAndReapsIt)
   GuestAddr o = New(7);
   Obj(o).body.position[1] = kY - 0x10000;
   for (int i = 0; i < 2; ++i) {
-    GiveSpriteAnimations(o + offsetof(AttackObject08, sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i),
-                         {4});
+    GiveSpriteAnimations(
+        o + offsetof(AttackObject08, sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i), {4});
   }
   std::vector<int> frames, list1;
   for (int n = 0; n < 6; ++n) {

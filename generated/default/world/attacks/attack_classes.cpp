@@ -406,7 +406,8 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
 }
 
 GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject08), AttackClassTable(g, 8, kAttackObject08VTable));
+  ConstructBoxBase(g, object, sizeof(AttackObject08),
+                   AttackClassTable(g, 8, kAttackObject08VTable));
   AttackObject08& d = g.ref<AttackObject08>(object);
   ConstructDisplay(g, object + offsetof(AttackObject08, display),
                    display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);

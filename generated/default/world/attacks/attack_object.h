@@ -45,12 +45,11 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/objects/game_object.h"
-#include "core/sprites/sprite_object_b.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
 #include "world/display/display_object.h"
 #include "world/display/strip_builders.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 

@@ -70,10 +70,10 @@ constexpr int32_t kAttackChance = 768;      // 1 in 768 frames
 constexpr int32_t kRingCap = 0x20000;
 constexpr int32_t kRingReach = 0x800000;  // 128.0 on every axis
 constexpr int32_t kRingSparks = 0;
-constexpr int16_t kRingFirstShot = 33;    // shots on multiples of 4 above it: 36, 40, ...
-constexpr int32_t kRingShotSpeed = -24;   // times the sine and cosine of the shot's angle
-constexpr int32_t kRingTurn = 64;         // counts a turn of the ring
-constexpr int32_t kRingAngleStep = 16;    // 1024 / kRingTurn
+constexpr int16_t kRingFirstShot = 33;   // shots on multiples of 4 above it: 36, 40, ...
+constexpr int32_t kRingShotSpeed = -24;  // times the sine and cosine of the shot's angle
+constexpr int32_t kRingTurn = 64;        // counts a turn of the ring
+constexpr int32_t kRingAngleStep = 16;   // 1024 / kRingTurn
 constexpr int16_t kRingEnd = 288;
 constexpr int32_t kRamCap = 0x80000;
 constexpr int32_t kRamSparks = 5;
@@ -164,8 +164,8 @@ attack_steps::Point FormationPoint(Guest g, GuestAddr object, GuestAddr owner) {
   const LauncherObject07& l = g.ref<LauncherObject07>(object);
   const BodyRecord& w = g.ref<GameObject>(owner).body;
   int32_t ox = l.formation_offset[0], oy = DivPow2(l.formation_offset[1], 1);
-  int32_t base = SubW(SubW(w.position[1], DivPow2(attack_steps::TargetHeight(g, owner), 1)),
-                      kHoverHeight);
+  int32_t base =
+      SubW(SubW(w.position[1], DivPow2(attack_steps::TargetHeight(g, owner), 1)), kHoverHeight);
   // 252 (and any other) +x +y, 253 -x +y, 254 +x -y, 255 -x -y.
   int32_t variant = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
   bool left = variant == 253 || variant == 255;
@@ -186,7 +186,8 @@ void StepAxis(be<int32_t>& at, int32_t aim) {
 // Near it: position x A + point x B in single precision, one rounding, to a saturated 16.16 word.
 void BlendAxis(be<int32_t>& at, int32_t aim) {
   float toward = rex::ppc::MulS(float(aim), LauncherObject07::kHoverBlendAim);
-  at = rex::ppc::ToInt32(rex::ppc::FmaddS(float(at.get()), LauncherObject07::kHoverBlendOwn, toward));
+  at = rex::ppc::ToInt32(
+      rex::ppc::FmaddS(float(at.get()), LauncherObject07::kHoverBlendOwn, toward));
 }
 
 // The variant's start slot: 252 and any variant outside 253 .. 255 the first.
@@ -440,10 +441,9 @@ uint32_t LauncherObject07::HoverInFormation(Guest g, GuestAddr object) {
   b.facing = 0;
   if (owner == 0) return 1;
   attack_steps::Point aim = FormationPoint(g, object, owner);
-  int32_t d = IntFromMath2(g,
-                           IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)),
-                                        Abs32(SubW(b.position[1], aim.y))),
-                           Abs32(SubW(b.position[2], aim.z)));
+  int32_t d = IntFromMath2(
+      g, IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)), Abs32(SubW(b.position[1], aim.y))),
+      Abs32(SubW(b.position[2], aim.z)));
   const int32_t point[3] = {aim.x, aim.y, aim.z};
   for (int i = 0; i < 3; ++i) {
     if (d >= kHoverNear) {

@@ -95,7 +95,8 @@ struct LauncherObject07 {
 };
 static_assert(offsetof(LauncherObject07, held) == 960);
 static_assert(offsetof(LauncherObject07, attributes) == 968);
-static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hit_reaction) == 973);
+static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hit_reaction) ==
+              973);
 static_assert(offsetof(LauncherObject07, box_offset) == 982);
 static_assert(offsetof(LauncherObject07, box_size) == 988);
 static_assert(offsetof(LauncherObject07, formation_offset) == 996);

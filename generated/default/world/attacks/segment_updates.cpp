@@ -46,8 +46,12 @@ constexpr uint32_t kSpriteMode = 1;
 constexpr GuestAddr kDepthWord =
     offsetof(GameObject, body) + offsetof(BodyRecord, position) + 2 * sizeof(be<int32_t>);
 
-AttackObject08& View(Guest g, GuestAddr o) { return g.ref<AttackObject08>(o); }
-BodyRecord& Body(Guest g, GuestAddr o) { return View(g, o).attack.object.body; }
+AttackObject08& View(Guest g, GuestAddr o) {
+  return g.ref<AttackObject08>(o);
+}
+BodyRecord& Body(Guest g, GuestAddr o) {
+  return View(g, o).attack.object.body;
+}
 GuestAddr Sprite(GuestAddr o, int32_t i) {
   return o + offsetof(AttackObject08, sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i);
 }

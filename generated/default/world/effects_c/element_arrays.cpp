@@ -2,15 +2,15 @@
 
 #include <cstring>
 
+#include "core/maths/vector_routines.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
-#include "core/maths/vector_routines.h"
+#include "ui/elements/stateful_sprite.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/objects/game_object.h"
-#include "ui/elements/stateful_sprite.h"
 
 namespace qf {
 namespace {
