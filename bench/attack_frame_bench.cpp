@@ -8,21 +8,25 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
-#include "platform/crt/crt.h"
-#include "world/attacks/attack_methods.h"
-#include "world/attacks/attack_object.h"
-#include "world/collision/box_records.h"
-#include "world/fighters/fighter_animation.h"
 #include "core/drawing/draw_lists.h"
+#include "core/handles/handle.h"
+#include "core/random/random_generator.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "world/attacks/attack_draws.h"
-#include "world/display/display_object.h"
-#include "core/handles/handle.h"
+#include "platform/crt/crt.h"
 #include "world/attacks/attack_classes.h"
-#include "world/effects/family_b_spawners.h"
-#include "world/fighter_services/box_builders.h"
+#include "world/attacks/attack_draws.h"
+#include "world/attacks/attack_methods.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/shot_steps.h"
+#include "world/collision/box_records.h"
+#include "world/display/display_object.h"
+#include "world/display/trail_displays.h"
+#include "world/effects/family_b_spawners.h"
+#include "world/effects_c/element_arrays.h"
+#include "world/fighter_services/box_builders.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/fighters/fighter_animation.h"
 
 namespace {
 
@@ -39,6 +43,37 @@ __attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
 }
 
+// A zeroed block of the guest heap.
+uint32_t ZeroedBlock(qf::bench::BenchGuest& w, uint32_t bytes) {
+  uint32_t a = w.rt.heap().Alloc(bytes);
+  for (uint32_t i = 0; i < bytes; ++i) w.g.set_u8(a + i, 0);
+  return a;
+}
+
+// Both random generators with their image table, as the start-up's seeding leaves them: a draw is
+// one call of RandomGeneratorNext, not the resolver's answer for an empty table.
+void PlantRandomGenerators(qf::bench::BenchGuest& w) {
+  uint32_t table = w.rt.heap().Alloc(4);
+  w.g.set_u32(table, qf::RandomGeneratorNextAddress);
+  for (uint32_t gen : {qf::kPrimaryRandomGenerator, qf::kSecondaryRandomGenerator}) {
+    w.g.ref<qf::RandomGenerator>(gen).vtable = table;
+  }
+}
+
+// What the beam benches share: the stand-ins (a class table of 32 slots answering at once, the
+// spark spawner), the random generators and a stack of `stack_bytes`; answers the table.
+uint32_t BeamWorld(qf::bench::BenchGuest& w, uint32_t stack_bytes) {
+  qf::crt::ResetCrtState();
+  w.rt.RegisterFunction(kStandInAddress, &AnswerZero);
+  w.rt.RegisterFunction(qf::SpawnEffectB05FromEmitterAddress, &AnswerZero);
+  PlantRandomGenerators(w);
+  uint32_t table = w.rt.heap().Alloc(4 * 32);
+  for (uint32_t slot = 0; slot < 32; ++slot) w.g.set_u32(table + 4 * slot, kStandInAddress);
+  uint32_t stack = w.rt.heap().Alloc(stack_bytes);
+  w.ctx.r1.u64 = stack + stack_bytes - 256;
+  return table;
+}
+
 struct Attacks : qf::bench::BenchGuest {
   static constexpr uint32_t kStackBytes = 64 * 1024;
   std::vector<uint32_t> attacks;
@@ -46,11 +81,7 @@ struct Attacks : qf::bench::BenchGuest {
   uint32_t record = 0;  // a record the floor copies into each list
   uint32_t stack = 0;
 
-  uint32_t Zeroed(uint32_t bytes) {
-    uint32_t a = rt.heap().Alloc(bytes);
-    for (uint32_t i = 0; i < bytes; ++i) g.set_u8(a + i, 0);
-    return a;
-  }
+  uint32_t Zeroed(uint32_t bytes) { return ZeroedBlock(*this, bytes); }
 
   Attacks() {
     qf::crt::ResetCrtState();
@@ -215,13 +246,7 @@ struct BeamFrame : qf::bench::BenchGuest {
   uint32_t beam = 0;
 
   BeamFrame() {
-    qf::crt::ResetCrtState();
-    rt.RegisterFunction(kStandInAddress, &AnswerZero);
-    rt.RegisterFunction(qf::SpawnEffectB05FromEmitterAddress, &AnswerZero);
-    uint32_t table = rt.heap().Alloc(4 * 32);
-    for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
-    uint32_t stack = rt.heap().Alloc(kStackBytes);
-    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t table = BeamWorld(*this, kStackBytes);
     uint32_t owner = rt.heap().Alloc(sizeof(qf::GameObject));
     for (uint32_t k = 0; k < sizeof(qf::GameObject); ++k) g.set_u8(owner + k, 0);
     g.ref<qf::GameObject>(owner).base.vtable = table;
@@ -256,18 +281,26 @@ void BM_BeamFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamFrame)->Unit(benchmark::kMicrosecond);
 
+// The 48 box pairs of a beam of the box classes' layout (AttackObject07's, 09's and 11's triples
+// lie where the box classes keep theirs).
+static void RegisterBeamBoxes(rex::Guest g, uint32_t beam) {
+  static_assert(offsetof(qf::AttackObject09, box_offset) ==
+                offsetof(qf::BoxAttackObject, box_offset));
+  uint32_t offsets = beam + offsetof(qf::BoxAttackObject, box_offset);
+  uint32_t sizes = beam + offsetof(qf::BoxAttackObject, box_size);
+  uint32_t attributes = beam + offsetof(qf::BoxAttackObject, attributes);
+  for (uint32_t i = 0; i < 48; ++i) {
+    qf::RegisterBoxList1Record(g, beam, offsets, sizes, attributes);
+    qf::RegisterBoxList2Record(g, beam, offsets, sizes, attributes);
+  }
+}
+
 void BM_BeamFrameFloor(benchmark::State& state) {
   BeamFrame w;
-  uint32_t offsets = w.beam + offsetof(qf::AttackObject09, box_offset);
-  uint32_t sizes = w.beam + offsetof(qf::AttackObject09, box_size);
-  uint32_t attributes = w.beam + offsetof(qf::AttackObject09, attributes);
   for (auto _ : state) {
     w.Reset();
     qf::ClearAllBoxLists(w.g);
-    for (uint32_t i = 0; i < 48; ++i) {
-      qf::RegisterBoxList1Record(w.g, w.beam, offsets, sizes, attributes);
-      qf::RegisterBoxList2Record(w.g, w.beam, offsets, sizes, attributes);
-    }
+    RegisterBeamBoxes(w.g, w.beam);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -368,5 +401,111 @@ BENCHMARK(BM_ShotFrameFloor200)->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("AttackObject05 frame, 200 shots (update, step, draw) / their calls, boxes and registrations",
                "BM_ShotFrame200", "BM_ShotFrameFloor200");
+
+}  // namespace
+
+// One frame of the segmented beam (AttackObject11: 48 segments to a ground out of reach, a box in
+// lists 1 and 2 at each, 24 sparks through a spawner that answers at once) and one draw of a
+// ground strip of 72 rows (the ground patches' draw outside display mode 1, every row a screen unit
+// lower than the last), against what they cannot avoid: the 96 box registrations of the beam's
+// triples, the strip's 144 view projections (both ends of each row) and its one registration.
+// Both empty the box lists and the draw lists each frame.
+namespace {
+
+struct StayingFrame : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  static constexpr uint32_t kRows = 72;
+  uint32_t beam = 0, strip = 0, out = 0;
+
+  uint32_t Zeroed(uint32_t bytes) { return ZeroedBlock(*this, bytes); }
+
+  StayingFrame() {
+    uint32_t table = BeamWorld(*this, kStackBytes);
+    out = Zeroed(16);
+    // A view that projects to ordinary numbers, the rows a unit of depth apart well apart on the
+    // screen.
+    g.set_f32(qf::addr::kScreenCentreX, 320.0f);
+    g.set_f32(qf::addr::kScreenCentreY, 240.0f);
+    g.set_f32(qf::addr::kFloat82000E7C, 1.0f);
+    g.set_f32(qf::kDepthScale, 0.001f);
+    g.set_f32(qf::kSpanSlope, 0.25f);
+    g.set_f32(qf::kSpanFullFactor, 0.5f);
+    auto& scale = g.ref<qf::ScaleRecord>(qf::GlobalRecordAddress(qf::GlobalRecord::kScaleRecord));
+    scale.half_width = 64 << 16;
+    scale.ratio = 300.0f;
+
+    uint32_t owner = Zeroed(sizeof(qf::GameObject));
+    g.ref<qf::GameObject>(owner).base.vtable = table;  // slot 7: action 0, no reaction
+    beam = Zeroed(sizeof(qf::AttackObject11));
+    auto& b = g.ref<qf::AttackObject11>(beam);
+    b.box.attack.object.base.vtable = table;
+    qf::HandleInit(g, beam + offsetof(qf::AttackObject, owner));
+    qf::HandleRelease(g, beam + offsetof(qf::AttackObject, owner), owner);
+    auto& body = b.box.attack.object.body;
+    body.scale = body.scale_factor_x = body.scale_factor_y = 256;
+    body.family_word = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
+    b.box.box_size = {8, 8, 8};
+    b.box.attributes.power = 5;
+
+    strip = Zeroed(sizeof(qf::AttackObject39));
+    auto& p = g.ref<qf::AttackObject39>(strip);
+    p.attack.object.base.vtable = table;
+    g.set_u32(strip + offsetof(qf::AttackObject39, display), table);
+    g.set_u32(strip + offsetof(qf::AttackObject39, sprite), table);
+    auto& sb = p.attack.object.body;
+    sb.scale = sb.scale_x = sb.scale_y = 256;
+    sb.position[1] = 200 << 16;
+    sb.position[2] = 40 << 16;
+    qf::InitDrawLayerLists(g);
+    qf::InitDrawPassLists(g);
+  }
+  void Reset() {
+    auto& b = g.ref<qf::AttackObject11>(beam);
+    b.box.attack.object.body.action_timer = 100;  // life above 8: sparks on every other segment
+    b.steps.count = 21;                           // odd: no hum, the hits re-armed
+  }
+  // The rows the last draw laid.
+  uint32_t Rows() {
+    const auto& a = g.ref<qf::ElementArray>(strip + offsetof(qf::AttackObject39, display) +
+                                            qf::DisplayObject59::kSamples);
+    return (a.items.last - a.items.first) / uint32_t(sizeof(qf::StripRow));
+  }
+};
+
+void BM_BeamAndStripFrame(benchmark::State& state) {
+  StayingFrame w;
+  for (auto _ : state) {
+    w.Reset();
+    qf::ClearAllBoxLists(w.g);
+    qf::AttackObject11::Step(w.g, w.beam);
+    qf::AttackObject39::Draw(w.g, w.strip);
+    qf::DrawDispatch(w.g);
+  }
+  state.counters["boxes"] = double(qf::BoxListCount(w.g, 1) + qf::BoxListCount(w.g, 2));
+  state.counters["rows"] = double(w.Rows());
+  if (w.Rows() != StayingFrame::kRows) state.SkipWithError("the strip did not lay all 72 rows");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BeamAndStripFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BeamAndStripFrameFloor(benchmark::State& state) {
+  StayingFrame w;
+  uint32_t display = w.strip + offsetof(qf::AttackObject39, display);
+  for (auto _ : state) {
+    w.Reset();
+    qf::ClearAllBoxLists(w.g);
+    RegisterBeamBoxes(w.g, w.beam);
+    for (uint32_t i = 0; i < 2 * StayingFrame::kRows; ++i) {
+      qf::ComputeObjectViewPosition(w.g, w.strip, w.out, 0, 0);
+    }
+    qf::RegisterDrawable(w.g, display);
+    qf::DrawDispatch(w.g);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BeamAndStripFrameFloor)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Segmented beam frame and 72-row ground strip / 96 boxes, 144 projections",
+               "BM_BeamAndStripFrame", "BM_BeamAndStripFrameFloor");
 
 }  // namespace

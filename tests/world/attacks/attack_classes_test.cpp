@@ -326,14 +326,14 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     Block().param64 = int32_t(c.direction);
     GuestAddr o = ByAddress(AttackObject08::ConstructAddress, 2332, owner_, block_);
     const AttackObject08& d = g().ref<AttackObject08>(o);
-    EXPECT_EQ(d.angle, float(c.angle_units) * 0.5f) << c.direction;
+    EXPECT_EQ(d.display.angle, float(c.angle_units) * 0.5f) << c.direction;
     EXPECT_EQ(uint16_t(d.attack.object.body.halves74[0]), uint16_t(c.direction));
     EXPECT_EQ(Triples(g(), o), c.box) << c.direction;
     EXPECT_EQ(d.attack.object.body.draw_layer, 14);
     EXPECT_EQ(g().u8(o + 424), 0);
     EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 4, 0, 22, 0, 0, 1, 16, 9, 0}));
     EXPECT_EQ(g().ref<GraphicsObject>(o + 448).colour_a[3], 2.5f);
-    EXPECT_EQ(d.block_float, Block().float68.get());
+    EXPECT_EQ(d.display.phase, Block().float68.get());
   }
   EXPECT_TRUE(Played().empty()) << "no stage event";
 }

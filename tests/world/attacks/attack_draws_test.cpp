@@ -101,6 +101,8 @@ class AttackDrawsTest : public ObjectFrameTest {
     return out;
   }
 
+  TransformRecord& Block() { return g().ref<TransformRecord>(block_); }
+
   GuestAddr member_table_ = 0, owner_ = 0, block_ = 0;
 };
 
@@ -287,6 +289,60 @@ TEST_F(AttackDrawsTest, Beam09KeepsItsRotationAndStaysPutWithoutItsOwner) {
   EXPECT_EQ(beam.sprite.angle, 3.0f);
   EXPECT_EQ(beam.attack.object.body.position[0], 0x00200000);
   EXPECT_EQ(beam.attack.object.body.position[2], 0x00400000);
+}
+
+TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
+  struct Case {
+    uint32_t direction;
+    uint8_t facing;
+    int32_t dx, dy;  // the second segment from the first, 16.16
+  };
+  // Scales 200 and 300: 3 x (scale x 16384 / 256) x 256 along the sine and cosine.
+  for (const Case& c : {Case{0, 0, 0, -3 * 19200 * 256}, Case{256, 1, -3 * 12800 * 256, 0}}) {
+    for (uint8_t mode : {0, 1}) {
+      object_calls_.clear();
+      Mode(mode);
+      Block().param64 = int32_t(c.direction);
+      Obj(owner_).body.facing = c.facing;
+      GuestAddr o = crt::OperatorNew(g(), sizeof(AttackObject08));
+      AttackObject08::Construct(g(), o, owner_, block_);
+      GuestAddr display = o + offsetof(AttackObject08, display);
+      const GuestAddr first = o + GuestAddr(offsetof(AttackObject08, sprites));
+      const GuestAddr sprites[2] = {first, first + GuestAddr(sizeof(SpriteObjectB))};
+      Member(display);
+      for (GuestAddr s : sprites) Member(s);
+      Place(o);
+      Obj(o).body.facing = c.facing;
+      AttackObject08& d = g().ref<AttackObject08>(o);
+      AttackObject08::Draw(g(), o);
+      GameObject& a = Obj(o);
+      EXPECT_EQ(a.body.position[0], 0x00200000) << "put back";
+      EXPECT_EQ(a.body.position[1], 0x00100000);
+      EXPECT_EQ(Pair(display + offsetof(DisplayObject, position)), ViewPosition(o));
+      EXPECT_EQ(d.display.base.flip_x, c.facing);
+      EXPECT_EQ(d.display.base.base.sort_key, int32_t(0x400000 - 16));
+      std::array<float, 2> scale = ViewScale(o);
+      EXPECT_EQ(Pair(display + offsetof(DisplayObject, scale)), scale);
+      for (int i = 0; i < 2; ++i) {
+        const SpriteObjectB& s = d.sprites[i];
+        a.body.position[0] = 0x00200000 + i * c.dx;
+        a.body.position[1] = 0x00100000 + i * c.dy;
+        EXPECT_EQ(Pair(sprites[i] + offsetof(SpriteObjectB, position)), ViewPosition(o))
+            << c.direction << " segment " << i;
+        EXPECT_EQ(s.scale.x, MulS(scale[0], kK2));
+        EXPECT_EQ(s.scale.y, MulS(scale[1], kK2));
+        EXPECT_EQ(s.angle, d.display.angle.get()) << "the display's rotation";
+        EXPECT_EQ(s.flip_x, c.facing);
+        EXPECT_EQ(s.base.sort_key, int32_t(0x400000 - 16));
+      }
+      EXPECT_EQ(Prepared(kAttackSpritePrepareSlot),
+                (std::vector<GuestAddr>{sprites[0], sprites[1]}));
+      EXPECT_EQ(Prepared(GraphicsObject::kSlotUpdateVertices), std::vector<GuestAddr>{display});
+      std::vector<GuestAddr> drawn = {display};
+      if (mode == 1) drawn = {sprites[0], sprites[1]};
+      EXPECT_EQ(Registered(), drawn) << int(mode);
+    }
+  }
 }
 
 }  // namespace

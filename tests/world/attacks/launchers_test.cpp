@@ -1,22 +1,25 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
+#include "world/attacks/attack_object.h"
 #include "world/attacks/attack_tables.h"
 #include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
-#include "world/attacks/attack_object.h"
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_effects.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
 #include "world/lists/list_node.h"
@@ -467,8 +470,8 @@ TEST_F(FamiliarsTest, FourFamiliarsOnTheDiagonalsInVariantOrder) {
     EXPECT_EQ(f.body.acceleration[1], 0x2000);
     EXPECT_EQ(f.actor.gauge_a, 9999);
     EXPECT_EQ(f.actor.attribute_codes, uint16_t(i)) << "the plain start value";
-    EXPECT_EQ(g().ref<LauncherObject07>(o).bytes973[4], 16);
-    EXPECT_EQ(g().ref<LauncherObject07>(o).triple988[2], 8);
+    EXPECT_EQ(g().ref<LauncherObject07>(o).attributes.strength, 16);
+    EXPECT_EQ(g().ref<LauncherObject07>(o).box_size.v[2], 8);
     EXPECT_EQ(HandleGet(g(), o + 160), owner_);
     EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
   }
@@ -587,6 +590,299 @@ TEST_F(FamiliarsTest, DropComesWithin16StopsAndEndsAfter64) {
   PlaceInSlot(0, 0);
   LauncherObject07::HoverDrop(g(), o);
   EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 2u);
+}
+
+// --- the formation hover and the two homing attacks ---------------------------------------------
+
+// A familiar of `variant` (answered by its slot 7) with no draws of its own to chance on, the
+// owner 16.0 tall, the formation offset (16.0, 3.0 + 1/65536, 2.0).
+class FormationTest : public FamiliarsTest {
+ protected:
+  FormationTest() {
+    ScriptDraws({});
+    Kind(NewKindRecord(owner_)).height = 0x100000;
+    AnswerSlot(kGameObjectSlotCurrentAction,
+               [this](GuestAddr o) { return o == familiar_ ? variant_ : 0u; });
+  }
+  GuestAddr Hoverer(uint32_t variant) {
+    variant_ = variant;
+    familiar_ = Familiar();
+    auto& l = g().ref<LauncherObject07>(familiar_);
+    l.formation_offset[0] = 0x100000;
+    l.formation_offset[1] = 0x30001;
+    l.formation_offset[2] = 0x20000;
+    Obj(familiar_).body.facing = 1;
+    return familiar_;
+  }
+  void PlaceAt(GuestAddr o, std::array<int32_t, 3> p) {
+    for (int i = 0; i < 3; ++i) Obj(o).body.position[i] = p[i];
+  }
+  std::array<int32_t, 3> At(GuestAddr o) {
+    const BodyRecord& b = Obj(o).body;
+    return {b.position[0], b.position[1], b.position[2]};
+  }
+  size_t Starts(uint32_t slot) { return ObjectCallsOf(slot).size(); }
+  size_t AllStarts() {
+    size_t n = 0;
+    for (uint32_t s : LauncherObject07::kSlotStartAttack) n += Starts(s);
+    return n;
+  }
+
+  GuestAddr familiar_ = 0;
+  uint32_t variant_ = 252;
+};
+
+TEST_F(FormationTest, EachVariantKeepsItsCornerAndStepsTwoFromThirtyTwoOnSnappingAxes) {
+  // The owner's middle 8.0 above its feet, 64.0 higher still; half the offset's y, truncated.
+  const int32_t base = 0x200000 - 0x80000 - 0x400000, half = 0x18000;
+  struct Case {
+    uint32_t variant;
+    int32_t x, y;  // the corner
+  };
+  for (const Case& c : {Case{252, 0x200000, base + half}, Case{253, 0, base + half},
+                        Case{254, 0x200000, base - half}, Case{255, 0, base - half},
+                        Case{7, 0x200000, base + half}}) {
+    const int32_t z = 0x320000;
+    GuestAddr o = Hoverer(c.variant);
+    // Exactly 32.0 away in x: fixed steps, not the blend.
+    PlaceAt(o, {c.x + 0x200000, c.y, z});
+    EXPECT_EQ(LauncherObject07::HoverInFormation(g(), o), 1u);
+    EXPECT_EQ(At(o), (std::array<int32_t, 3>{c.x + 0x1E0000, c.y, z})) << c.variant;
+    EXPECT_EQ(Obj(o).body.facing, 0);
+    // Farther: 2.0 on x and z, the axis nearer than 2.0 snaps onto the corner.
+    PlaceAt(o, {c.x - 0x280000, c.y + 0x18000, z - 0x30000});
+    LauncherObject07::HoverInFormation(g(), o);
+    EXPECT_EQ(At(o), (std::array<int32_t, 3>{c.x - 0x260000, c.y, z - 0x10000})) << c.variant;
+  }
+  EXPECT_EQ(AllStarts(), 0u) << "no draw of 0";
+}
+
+TEST_F(FormationTest, NearerThanThirtyTwoItBlendsWithOneRounding) {
+  // Operands on which one rounding and two differ: the corner's x 0xEF0013, the familiar's
+  // 0xFF0016.
+  Obj(owner_).body.position[0] = 0xDF0013;
+  GuestAddr o = Hoverer(252);
+  const int32_t y = 0x200000 - 0x80000 - 0x400000 + 0x18000, z = 0x320000;
+  PlaceAt(o, {0xFF0016, y, z});
+  LauncherObject07::HoverInFormation(g(), o);
+  const float a = LauncherObject07::kHoverBlendOwn, b = LauncherObject07::kHoverBlendAim;
+  auto blend = [&](int32_t p, int32_t aim) {
+    return int32_t(std::fmaf(float(p), a, rex::ppc::MulS(float(aim), b)));
+  };
+  int32_t fused = blend(0xFF0016, 0xEF0013);
+  ASSERT_NE(fused,
+            int32_t(rex::ppc::MulAddS(float(0xFF0016), a, rex::ppc::MulS(float(0xEF0013), b))));
+  EXPECT_EQ(At(o), (std::array<int32_t, 3>{fused, blend(y, y), blend(z, z)}));
+}
+
+TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndTheOwnersGauge) {
+  image().F32(addr::kCoordHigh, 0.25f);  // the owner's share clamped to a quarter of 40: 10
+  image().F32(kSpanFullFactor, 0.25f);
+  struct Case {
+    const char* name;
+    uint8_t event;
+    uint32_t draw;
+    bool opponent, option;
+    int16_t gauge;
+    bool starts;
+    int16_t gauge_after;
+  };
+  for (const Case& c :
+       {Case{"plain", 0, 0, true, false, 1, true, 1}, Case{"event", 1, 0, true, false, 1, false, 1},
+        Case{"other draw", 0, 1u << 31, true, false, 1, false, 1},
+        Case{"no opponent", 0, 0, false, false, 1, false, 1},
+        Case{"empty gauge", 0, 0, true, false, 0, false, 0},
+        Case{"option pays", 0, 0, true, true, 10, true, 0},
+        Case{"option short", 0, 0, true, true, 9, false, 9}}) {
+    object_calls_.clear();
+    Event(c.event);
+    RuleOption(c.option);
+    PlaceInSlot(0, c.opponent ? Opponent(0, 0, 0) : 0);
+    Obj(owner_).actor.gauge_b = c.gauge;
+    Obj(owner_).actor.gauge_b_max = 40;
+    GuestAddr o = Hoverer(253);
+    ScriptDraws({c.draw});
+    LauncherObject07::HoverInFormation(g(), o);
+    EXPECT_EQ(Starts(LauncherObject07::kSlotStartAttack[1]), c.starts ? 1u : 0u) << c.name;
+    EXPECT_EQ(AllStarts(), c.starts ? 1u : 0u) << c.name;
+    EXPECT_EQ(Obj(owner_).actor.gauge_b, c.gauge_after) << c.name;
+    EXPECT_EQ(DrawsMade(), c.event ? 0u : 1u) << c.name;
+  }
+  Event(0);
+  RuleOption(false);
+  for (uint32_t variant : {252u, 253u, 254u, 255u, 7u}) {
+    object_calls_.clear();
+    GuestAddr o = Hoverer(variant);
+    ScriptDraws({0});
+    LauncherObject07::HoverInFormation(g(), o);
+    size_t i = variant >= 253 && variant <= 255 ? variant - 252 : 0;
+    EXPECT_EQ(Starts(LauncherObject07::kSlotStartAttack[i]), 1u) << variant;
+    EXPECT_EQ(AllStarts(), 1u) << variant;
+  }
+}
+
+TEST_F(FormationTest, TheImageTableReachesTheHoverThroughCommandZero) {
+  PlantTable(kLauncherObject07VTable, 40, {{kFamiliarCommandSlots[0], NextFakeAddress()}});
+  GuestAddr o = Hoverer(252);
+  PlaceAt(o, {0x200000 + 0x400000, 0x200000 - 0x80000 - 0x400000 + 0x18000, 0x320000});
+  Obj(o).actor.command = 0;
+  LauncherObject07::Update(g(), o);
+  EXPECT_EQ(Obj(o).body.facing, 0);
+  // The update turned the offset first: the corner's x is the owner's plus 48 x (cos - sin) of 12.
+  const int32_t ox = g().ref<LauncherObject07>(o).formation_offset[0];
+  EXPECT_EQ(Obj(o).body.position[0], 0x600000 - 0x20000);
+  EXPECT_NE(ox, 0x100000);
+}
+
+// A familiar attacking an opponent (team 5) in slot 0; its owner's gauge B at 100.
+class HomingAttackTest : public FormationTest {
+ protected:
+  HomingAttackTest() { Obj(owner_).actor.gauge_b = 100; }
+  GuestAddr Attacker(uint8_t phase, int16_t count) {
+    GuestAddr o = Hoverer(252);
+    Obj(o).actor.byte242 = phase;
+    Obj(o).body.action_timer = count;
+    for (int i = 0; i < 3; ++i) Obj(o).body.velocity[i] = 0;
+    return o;
+  }
+  size_t Ends() { return ObjectCallsOf(AttackObject::kSlotLanding).size(); }
+};
+
+TEST_F(HomingAttackTest, RingComesWithin128OnEveryAxisThenFiresFromCount36) {
+  struct Case {
+    std::array<int32_t, 3> at;
+    uint8_t phase;
+  };
+  for (const Case& c :
+       {Case{{0x7F0000, 0, 0}, 1}, Case{{0, 0x800000, 0}, 0}, Case{{0, 0, -0x800000}, 0}}) {
+    GuestAddr o = Attacker(0, 5);
+    PlaceAt(o, {0, 0, 0});
+    Opponent(c.at[0], c.at[1], c.at[2]);
+    EXPECT_EQ(LauncherObject07::RingShotAttack(g(), o), 1u);
+    EXPECT_EQ(Obj(o).actor.byte242, c.phase);
+    EXPECT_EQ(Obj(o).body.action_timer, c.phase ? 0 : 5);
+  }
+  EXPECT_EQ(Obj(owner_).actor.gauge_b, 100) << "no drain while approaching";
+
+  GuestAddr o = Attacker(1, 0);
+  Obj(o).body.scale = 341;
+  GuestAddr t = Opponent(0, 0, 0);
+  std::vector<int> shots_at;
+  GuestAddr first = 0;
+  std::array<int32_t, 3> first_at{};
+  for (int n = 0; n <= 40; ++n) {
+    Obj(t).body.position[0] = Obj(o).body.position[0];
+    std::vector<GuestAddr> before = Objects();
+    LauncherObject07::RingShotAttack(g(), o);
+    std::vector<GuestAddr> shots = MadeOf(before, 0x82010BD8);
+    if (shots.empty()) continue;
+    shots_at.push_back(n);
+    if (!first) {
+      first = shots[0];
+      first_at = At(o);
+    }
+  }
+  EXPECT_EQ(shots_at, (std::vector<int>{36, 40}));
+  ASSERT_NE(first, 0u);
+  double angle = 2 * std::numbers::pi * 576 / 1024;
+  int32_t s = int32_t(std::lround(16384 * std::sin(angle)));
+  int32_t c = int32_t(std::lround(16384 * std::cos(angle)));
+  const BodyRecord& shot = Obj(first).body;
+  EXPECT_EQ(shot.velocity[0], -24 * s);
+  EXPECT_EQ(shot.velocity[1], -24 * c);
+  EXPECT_EQ((std::array<int32_t, 3>{shot.position[0], shot.position[1], shot.position[2]}),
+            first_at);
+  EXPECT_EQ(shot.scale, 511) << "341 x 3 / 2";
+  EXPECT_EQ(Obj(owner_).actor.gauge_b, 100 - 41);
+  EXPECT_EQ(Ends(), 0u);
+}
+
+TEST_F(HomingAttackTest, RingEndsPast288AndBothEndWithoutOpponentOrPastTheirPhases) {
+  GuestAddr o = Attacker(1, 288);
+  Opponent(0, 0, 0);
+  LauncherObject07::RingShotAttack(g(), o);
+  EXPECT_EQ(Obj(o).body.action_timer, 289);
+  EXPECT_EQ(Ends(), 0u);
+  LauncherObject07::RingShotAttack(g(), o);
+  EXPECT_EQ(Ends(), 1u);
+  using Attack = uint32_t (*)(Guest, GuestAddr);
+  for (Attack attack :
+       {Attack(&LauncherObject07::RingShotAttack), Attack(&LauncherObject07::RamAttack)}) {
+    object_calls_.clear();
+    o = Attacker(2, 0);
+    EXPECT_EQ(attack(g(), o), 1u);
+    EXPECT_EQ(Ends(), 1u) << "phase 2";
+    PlaceInSlot(0, 0);
+    o = Attacker(0, 0);
+    EXPECT_EQ(attack(g(), o), 1u);
+    EXPECT_EQ(Ends(), 2u) << "no opponent";
+    Opponent(0, 0, 0);
+  }
+}
+
+TEST_F(HomingAttackTest, SteeringStopsGrowingAtTheCapButKeepsASpeedBeyondIt) {
+  struct Case {
+    bool ram;
+    int32_t vx, target_x, after;
+  };
+  for (const Case& c :
+       {Case{false, 0x30000, 0x1000000, 0x30000}, Case{false, 0x30000, -0x1000000, 0x2E000},
+        Case{false, 0x1F000, 0x1000000, 0x21000}, Case{true, 0x80000, 0x1000000, 0x80000},
+        Case{true, 0x7F000, 0x1000000, 0x81000}}) {
+    GuestAddr o = Attacker(1, 1);
+    PlaceAt(o, {0, 0, 0});
+    Obj(o).body.velocity[0] = c.vx;
+    Opponent(c.target_x, 0, 0);
+    if (c.ram) {
+      LauncherObject07::RamAttack(g(), o);
+    } else {
+      LauncherObject07::RingShotAttack(g(), o);
+    }
+    EXPECT_EQ(Obj(o).body.position[0], c.vx) << "moved by the old speed";
+    EXPECT_EQ(Obj(o).body.velocity[0], c.after) << c.ram << " " << c.vx;
+  }
+}
+
+TEST_F(HomingAttackTest, RamChargesInPlaceThenChasesWithItsBodyBoxInBothLists) {
+  GuestAddr o = Attacker(0, 0);
+  PlaceAt(o, {0, 0, 0});
+  Obj(o).body.velocity[0] = 0x10000;
+  Opponent(0x1000000, 0, 0);
+  std::vector<GuestAddr> before = Objects();
+  for (int n = 0; n <= 64; ++n) LauncherObject07::RamAttack(g(), o);
+  EXPECT_EQ(MadeSince(before).size(), 33u) << "sparks on the even counts 0 .. 64";
+  EXPECT_EQ(Obj(o).body.action_timer, 65);
+  EXPECT_EQ(Obj(o).body.position[0], 0) << "in place while charging";
+  EXPECT_EQ(TakeBoxes().list1.size(), 0u);
+  LauncherObject07::RamAttack(g(), o);
+  EXPECT_EQ(Obj(o).actor.byte242, 1);
+  EXPECT_EQ(Obj(o).body.action_timer, 0);
+  EXPECT_EQ(Obj(owner_).actor.gauge_b, 100) << "no drain while charging";
+
+  for (int n = 0; n < 2; ++n) {
+    Obj(o).actor.hit_mask = 0;
+    before = Objects();
+    LauncherObject07::RamAttack(g(), o);
+    std::vector<GuestAddr> made = MadeSince(before);
+    ASSERT_EQ(made.size(), 1u);
+    const auto& glow = g().ref<EffectB14Fade>(made[0]);
+    EXPECT_EQ(glow.fade, 1);
+    EXPECT_EQ(glow.length, 12);
+    EXPECT_EQ(Obj(made[0]).body.action_timer, 12);
+    EXPECT_EQ(Obj(o).actor.hit_mask, n == 0 ? 0xFFFFFFFFu : 0u) << "re-armed on multiples of 4";
+    FrameBoxes boxes = TakeBoxes();
+    ASSERT_EQ(boxes.list1.size(), 1u);
+    ASSERT_EQ(boxes.list2.size(), 1u);
+    EXPECT_EQ(boxes.list1[0].box.extent_x, 8);
+    EXPECT_EQ(boxes.list2[0].box.x, Obj(o).body.position[0] >> 16);
+  }
+  EXPECT_EQ(Obj(o).body.position[0], 0x10000 + 0x12000) << "moving again, 1.125 the second frame";
+  EXPECT_EQ(Obj(owner_).actor.gauge_b, 98);
+  Obj(o).body.action_timer = 256;
+  LauncherObject07::RamAttack(g(), o);
+  EXPECT_EQ(Ends(), 0u);
+  LauncherObject07::RamAttack(g(), o);
+  EXPECT_EQ(Ends(), 1u) << "past 256";
 }
 
 // --- LauncherObject07::Update -------------------------------------------------------------------

@@ -55,16 +55,15 @@ class ShotStepsTest : public ObjectFrameTest {
     HearSoundEffects();
     ScriptDraws({});
     auto record = [this](const char* what) {
-      return [this, what](Guest g) {
+      return [this, what](const TransformRecord& r) {
         LogEntry e{what};
-        std::memcpy(&e.block, g.host(g.ctx.r3.u32), sizeof(TransformRecord));
+        e.block = r;
         Push(std::move(e));
-        g.ctx.r3.u64 = 0;
       };
     };
-    Fake(SpawnEffectB05FromEmitterAddress, record("B05"));
-    Fake(SpawnEffectB06FromEmitterAddress, record("B06"));
-    Fake(SpawnEffectB07FromEmitterAddress, record("B07"));
+    FakeBlockSpawner(SpawnEffectB05FromEmitterAddress, record("B05"));
+    FakeBlockSpawner(SpawnEffectB06FromEmitterAddress, record("B06"));
+    FakeBlockSpawner(SpawnEffectB07FromEmitterAddress, record("B07"));
     AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(frame_); });
     image().F32(display_effects::kTrailAngleFactor, 162.97466f);
     image().F32(attack_steps::kFlightRotationOffset, 0.1f);

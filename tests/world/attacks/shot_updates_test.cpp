@@ -45,16 +45,11 @@ class ShotUpdatesTest : public ObjectFrameTest {
       : ObjectFrameTest(watched) {
     HearSoundEffects();
     auto record = [this](char kind) {
-      return [this, kind](Guest g) {
-        Spawn s{kind, {}};
-        std::memcpy(&s.block, g.host(g.ctx.r3.u32), sizeof(TransformRecord));
-        spawns_.push_back(s);
-        g.ctx.r3.u64 = 0;
-      };
+      return [this, kind](const TransformRecord& r) { spawns_.push_back({kind, r}); };
     };
-    Fake(SpawnEffectB05FromEmitterAddress, record('5'));
-    Fake(SpawnEffectB06FromEmitterAddress, record('6'));
-    Fake(SpawnEffectB07FromEmitterAddress, record('7'));
+    FakeBlockSpawner(SpawnEffectB05FromEmitterAddress, record('5'));
+    FakeBlockSpawner(SpawnEffectB06FromEmitterAddress, record('6'));
+    FakeBlockSpawner(SpawnEffectB07FromEmitterAddress, record('7'));
     AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(frame_); });
     image().F32(display_effects::kTrailAngleFactor, 162.97466f);
     image().F32(attack_steps::kFlightRotationOffset, 0.1f);

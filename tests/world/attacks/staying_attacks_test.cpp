@@ -48,12 +48,8 @@ class StayingAttacksTest : public ObjectFrameTest {
  protected:
   StayingAttacksTest() : ObjectFrameTest({kGameObjectSlotCurrentAction}) {
     HearSoundEffects();
-    Fake(SpawnEffectB05FromEmitterAddress, [this](Guest g) {
-      TransformRecord r;
-      std::memcpy(&r, g.host(g.ctx.r3.u32), sizeof(r));
-      trails_.push_back(r);
-      g.ctx.r3.u64 = 0;
-    });
+    FakeBlockSpawner(SpawnEffectB05FromEmitterAddress,
+                     [this](const TransformRecord& r) { trails_.push_back(r); });
     AnswerSlot(DisplayObject::kSlotGetFrame, [this](GuestAddr) { return uint32_t(frame_); });
     owner_ = NewOwner(0);
     PlaceInSlot(0, owner_);
@@ -734,7 +730,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   GuestAddr shot = Held(o);
   ASSERT_NE(shot, 0u);
   const AttackObject08& s = g().ref<AttackObject08>(shot);
-  EXPECT_EQ(s.block_float, 2.5f);
+  EXPECT_EQ(s.display.phase, 2.5f);
   EXPECT_EQ(s.attack.object.body.action_timer, 3) << "the count at the release";
   EXPECT_EQ(s.attack.object.body.halves74[0], 0);
   EXPECT_EQ(Position(o)[0], 0x110000) << "facing set and vx negative: towards +x";

@@ -20,15 +20,16 @@
 #include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/attacks/attack_object.h"
-#include "core/sprites/sprite_object.h"
 #include "world/collision/box_records.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -125,6 +126,16 @@ class ObjectFrameTest : public SlotFighterTest {
     return address;
   }
   void AnswerSlot(uint32_t slot, ObjectAnswer answer) { object_answers_[slot] = std::move(answer); }
+  // Answers the block-form spawner at `address` with 0 (no effect made), handing `take` a copy of
+  // each emit block it is given.
+  void FakeBlockSpawner(GuestAddr address, std::function<void(const TransformRecord&)> take) {
+    Fake(address, [take = std::move(take)](Guest g) {
+      TransformRecord r;
+      std::memcpy(&r, g.host(g.ctx.r3.u32), sizeof(r));
+      take(r);
+      g.ctx.r3.u64 = 0;
+    });
+  }
   std::vector<ObjectCall> ObjectCallsOf(uint32_t slot) const {
     std::vector<ObjectCall> out;
     for (const ObjectCall& c : object_calls_) {

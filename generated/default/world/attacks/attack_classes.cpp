@@ -406,11 +406,12 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
 }
 
 GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject08), kAttackObject08VTable);
+  ConstructBoxBase(g, object, sizeof(AttackObject08),
+                   AttackClassTable(g, 8, kAttackObject08VTable));
   AttackObject08& d = g.ref<AttackObject08>(object);
   ConstructDisplay(g, object + offsetof(AttackObject08, display),
                    display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);
-  for (auto& w : d.words1584) w = 0;
+  d.steps = {};
   for (int i = 0; i < 2; ++i) {
     SpriteObjectB::Construct(g, object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i);
   }
@@ -428,8 +429,8 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.action_timer = b.halves108[0].get();
   uint16_t direction = uint16_t(b.param64.get());
   o.body.halves74[0] = int16_t(direction);
-  d.block_float = b.float68.get();
-  d.angle = DirectionAngle(g, direction, o.body.facing);
+  d.display.phase = b.float68.get();
+  d.display.angle = DirectionAngle(g, direction, o.body.facing);
   if (g.ref<GameState>(GetGameState(g)).stage_event != 0) TriggerSoundEffect(g, kEventSound, 0);
   SetBoxAttributes(g, object, 8);
   for (const DirectedBox& box : kDirectedBoxes) {
@@ -437,8 +438,7 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
     SetTriple(d.box_offset, box.offset);
     SetTriple(d.box_size, box.size);
   }
-  g.ref<GraphicsObject>(object + offsetof(AttackObject08, display)).colour_a[3] =
-      g.f32(addr::kFloat82008814);
+  d.display.base.base.colour_a[3] = g.f32(addr::kFloat82008814);  // the zoom
   for (int i = 0; i < 2; ++i) {
     GuestAddr sprite = object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i;
     SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 2,

@@ -349,6 +349,13 @@ inline constexpr DirectedBox kDirectedBoxes[] = {
     {512, {0, 96, 0}, {16, 96, 16}},
     {768, {-96, 0, 0}, {96, 16, 16}},
 };
+// Its zoom in front of the depth 0, t = z (the raw 16.16 word) x kSegmentZoomPerDepth:
+// (kSegmentZoomBase - t) x A + t x kSegmentZoomNear, A the constructor's zoom
+// (addr::kFloat82008814). No image words are known for these three: t runs from 0 at the depth 0
+// to 1 at -256.0, the zoom from A to kSegmentZoomNear.
+inline constexpr float kSegmentZoomPerDepth = -1.0f / 16777216.0f;
+inline constexpr float kSegmentZoomBase = 1.0f;
+inline constexpr float kSegmentZoomNear = 1.5f;
 
 // --- The beams --------------------------------------------------------------------------------
 

@@ -45,11 +45,11 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/objects/game_object.h"
-#include "core/sprites/sprite_object_b.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
 #include "world/display/display_object.h"
+#include "world/display/strip_builders.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 
@@ -350,27 +350,40 @@ static_assert(sizeof(BoxAttackObject) == 448);
 // Classes whose own layouts come with their constructors; here their destructors and the members
 // the shared methods reach.
 struct AttackObject08 {
-  // 2,332 bytes: the box of one direction, a display member and two rotated sprites.
+  // 2,332 bytes: the box of one direction, laid twice along it (two segments), a display member
+  // and two rotated sprites, one a segment.
   AttackObject attack;
   HitAttributes attributes;  // +420: its +424 is never written, cleared
   uint8_t pad432[2];
   ShortTriple box_offset;  // +434: set for directions 0, 256, 512 and 768 only
   ShortTriple box_size;    // +440
   uint8_t pad446[2];
-  DisplayObject display;  // +448: a DisplayObject01, to +1567
-  uint8_t display_tail[960];
-  be<float> angle;  // +1568: the direction mirrored by the facing, times the angle factor
-  uint8_t pad1572[8];
-  be<float> block_float;      // +1580: the emit block's float +68
-  be<uint32_t> words1584[3];  // +1584: 0
-  SpriteObjectB sprites[2];   // +1596, +1964
+  // +448: its angle (+1568) is the direction mirrored by the facing, times the angle factor, the
+  // rotation both sprites take; its style counter and two scroll words (+1572 .. +1580, the second
+  // the emit block's float +68) advance each step; its +52 is the zoom.
+  DisplayObject1 display;
+  ClampedCounter steps;      // +1584: no limit
+  SpriteObjectB sprites[2];  // +1596, +1964
   QF_STATIC_ROW_ROUTINE(Destruct, AttackTeardownRow, kAttackTeardowns, 2);
+  // Slot 0 (no address is known: the class's table reaches it).
+  static constexpr auto& DeletingDestructor = AttackTeardownRow<kUnplacedAttackTeardowns, 2>::Run;
   // Accepts an owner of 0: the object then takes only the block's values.
   QF_STATIC_ROUTINE(0x82461C38, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  // Slot 2: AttackObject::Update (the step), then while it lives both sprites blink between
+  // frames 0 and 1, two counts each.
+  static void Update(Guest g, GuestAddr object);
+  // Slot 16: the life +78 counted down; on every fourth count hits re-armed and, on the floor,
+  // dust and debris; the display's cycle; the box at both segments (list 1); the depth clamped
+  // and, in front of the depth 0, the zoom from the depth. The object's x and y are kept.
+  static void Step(Guest g, GuestAddr object);
+  // Slot 1: the display at the object, each sprite at its segment with the display's rotation;
+  // both sprites registered in display mode 1, the display in the others. x and y are kept.
+  static void Draw(Guest g, GuestAddr object);
 };
 static_assert(offsetof(AttackObject08, display) == 448);
-static_assert(offsetof(AttackObject08, angle) == 1568);
-static_assert(offsetof(AttackObject08, block_float) == 1580);
+static_assert(offsetof(AttackObject08, display) + offsetof(DisplayObject1, angle) == 1568);
+static_assert(offsetof(AttackObject08, display) + offsetof(DisplayObject1, phase) == 1580);
+static_assert(offsetof(AttackObject08, steps) == 1584);
 static_assert(offsetof(AttackObject08, sprites) == 1596);
 static_assert(sizeof(AttackObject08) == 2332);
 static_assert(offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) ==

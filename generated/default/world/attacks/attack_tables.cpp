@@ -83,6 +83,16 @@ constexpr Slots LauncherSlots(
            {kSlotStep, step}}};
 }
 
+// The familiars: the launchers' slots and the command methods their table is known to hold
+// (command 0's, slot 24).
+constexpr uint8_t kSlotFormation = kFamiliarCommandSlots[0];
+constexpr Slots FamiliarSlots() {
+  Slots s = LauncherSlots(E<&LauncherObject07::Update>(), nullptr,
+                          E<&LauncherObject07::DeletingDestructor>());
+  s[4] = {kSlotFormation, E<&LauncherObject07::HoverInFormation>()};
+  return s;
+}
+
 constexpr AttackClassTableRow kRows[] = {
     {2, 0x820106D8, kSpriteBAttackObjectVTable, SpriteBSlots(E<&StraightShotStep>())},
     {3, 0, kSpriteAttackObjectVTable, SpriteSlots(E<&AttackObject03::Update>())},
@@ -95,6 +105,11 @@ constexpr AttackClassTableRow kRows[] = {
        {kSlotDraw, E<&AttackObject07::Draw>()},
        {kSlotUpdate, E<&UpdateBeamAttackObject>()},
        {kSlotStep, E<&AttackObject07::Update>()}}}},
+    {8, kAttackObject08VTable, kAttackObjectVTable,
+     {{{kSlotDestroy, E<&AttackObject08::DeletingDestructor>()},
+       {kSlotDraw, E<&AttackObject08::Draw>()},
+       {kSlotUpdate, E<&AttackObject08::Update>()},
+       {kSlotStep, E<&AttackObject08::Step>()}}}},
     {10, 0, kAttackObjectVTable, BaseSlots(kDestroyHeld, E<&AttackObject10::Update>())},
     {11, 0, kAttackObjectVTable,
      {{{kSlotDestroy, E<&AttackObject11::DeletingDestructor>()},
@@ -150,7 +165,7 @@ constexpr AttackClassTableRow kRows[] = {
     {kLauncherKey + 6, kLauncherObject06VTable, kLauncherBaseObjectVTable,
      LauncherSlots(E<&LauncherObject06::Update>(), E<&LauncherObject06::Draw>())},
     {kLauncherKey + 7, kLauncherObject07VTable, kLauncherBaseObjectVTable,
-     LauncherSlots(E<&LauncherObject07::Update>(), nullptr, E<&LauncherObject07::DeletingDestructor>())},
+     FamiliarSlots()},
 };
 constexpr size_t kRowCount = std::size(kRows);
 // A row whose class's constructor names an image table names the same one.

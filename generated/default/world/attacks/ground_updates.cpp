@@ -67,6 +67,7 @@ constexpr int32_t kGaugeSound = 40;
 constexpr uint32_t kSpriteDisplayMode = 1;
 constexpr int32_t kSpriteStripBase = 48;
 constexpr int32_t kStripBase = 72;
+constexpr float kFirstRowAbove = 0.0f;
 constexpr float kRowDrop = 1.0f;
 constexpr int32_t kMaxStripRows = 10000;
 constexpr int32_t kUnit = 0x10000;
@@ -189,8 +190,6 @@ void AttackObject40::Update(Guest g, GuestAddr object) {
 }
 
 void AttackObject39::Draw(Guest g, GuestAddr object) {
-  ClearArray(g, object + kStripRows);
-  ClearArray(g, object + kSpriteRows);
   const bool sprite_mode = Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
   const int32_t base = sprite_mode ? kSpriteStripBase : kStripBase;
   BodyRecord& b = g.ref<GameObject>(object).body;
@@ -200,37 +199,9 @@ void AttackObject39::Draw(Guest g, GuestAddr object) {
     REX_LOG_ONCE(rex::WorldLog(), warn, "a ground strip asks for {} rows; {} drawn", n, kMaxStripRows);
     n = kMaxStripRows;
   }
-  const int32_t h = w / 2;
-  const int32_t x0 = b.position[0], z0 = b.position[2];
-  int32_t z = AddW(z0, MulW(n / 2, kUnit));
-  rex::GuestStackFrame frame(g, sizeof(Vec2) * 2 + sizeof(StripRow));
-  const GuestAddr left = frame.addr(), right = left + sizeof(Vec2);
-  const GuestAddr row = right + sizeof(Vec2);
-  float last_y = 0.0f;
-  for (int32_t i = 0; i < n; ++i) {
-    b.position[2] = z;
-    b.position[0] = SubW(x0, MulW(h, kUnit));
-    ComputeObjectViewPosition(g, object, left, 0, 0);
-    const Vec2& l = g.ref<Vec2>(left);
-    if (l.y.get() - last_y >= kRowDrop) {
-      b.position[0] = AddW(x0, MulW(h, kUnit));
-      ComputeObjectViewPosition(g, object, right, 0, 0);
-      const Vec2& r = g.ref<Vec2>(right);
-      StripRow& v = g.ref<StripRow>(row);
-      v.left_x = l.x.get();
-      v.left_y = l.y.get();
-      v.right_x = r.x.get();
-      v.right_y = r.y.get();
-      v.v = float(i) / float(n);
-      RowArrayPushBack(g, object + kStripRows, row);
-      RowArrayPushBack(g, object + kSpriteRows, row);
-      last_y = l.y.get();
-    }
-    b.position[0] = x0;
-    z = SubW(z, kUnit);
-  }
-  b.position[0] = x0;
-  b.position[2] = z0;
+  LayFlatStripRows(g, object, object + kStripRows, object + kSpriteRows,
+                   {n, MulW(w / 2, kUnit), kFirstRowAbove, kRowDrop});
+  const int32_t z0 = b.position[2];
   const int32_t depth = SubW(z0, b.draw_layer);
   g.ref<GraphicsObject>(object + kStripAt).sort_key = depth;
   rex::CallVirtual<void>(g, object + kStripAt, GraphicsObject::kSlotUpdateVertices);

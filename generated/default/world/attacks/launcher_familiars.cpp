@@ -15,12 +15,14 @@
 #include "world/attacks/step_blocks.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/fighter_progress.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf {
@@ -57,6 +59,28 @@ constexpr int32_t kDropVariant = 3;
 constexpr int32_t kBeamDirection = 512;  // +64 of the beam's block: straight down
 constexpr int16_t kBeamLife = 64;
 enum : uint8_t { kApproach = 0, kAttack = 1 };
+
+// The formation hover.
+constexpr int32_t kHoverStep = 0x20000;     // 2.0 a frame on each axis
+constexpr int32_t kHoverNear = 0x200000;    // 32.0: blended onto the point within it
+constexpr int32_t kHoverHeight = 0x400000;  // 64.0 above the owner's middle
+constexpr int32_t kAttackChance = 768;      // 1 in 768 frames
+
+// The two homing attacks.
+constexpr int32_t kRingCap = 0x20000;
+constexpr int32_t kRingReach = 0x800000;  // 128.0 on every axis
+constexpr int32_t kRingSparks = 0;
+constexpr int16_t kRingFirstShot = 33;   // shots on multiples of 4 above it: 36, 40, ...
+constexpr int32_t kRingShotSpeed = -24;  // times the sine and cosine of the shot's angle
+constexpr int32_t kRingTurn = 64;        // counts a turn of the ring
+constexpr int32_t kRingAngleStep = 16;   // 1024 / kRingTurn
+constexpr int16_t kRingEnd = 288;
+constexpr int32_t kRamCap = 0x80000;
+constexpr int32_t kRamSparks = 5;
+constexpr int16_t kRamCharge = 64;
+constexpr int16_t kRamChaseTimer = 12;
+constexpr int16_t kRamEnd = 256;
+static_assert(kRingTurn * kRingAngleStep == 1024);
 
 // The class logic.
 constexpr int32_t kSpinStep = 12;
@@ -96,31 +120,34 @@ int16_t Cos16(Guest g, int32_t a) {
   return int16_t(CosFromTable(g, a));
 }
 
-// One axis towards `aim` under the 2.0 cap.
-void SteerAxis(int32_t at, int32_t aim, be<int32_t>& v, int32_t rate) {
+// One axis towards `aim` under `cap`: the speed grows or shrinks by the rate unless it already
+// reached the cap that way; a speed beyond the cap is left as it is.
+void SteerAxis(int32_t at, int32_t aim, be<int32_t>& v, int32_t rate, int32_t cap) {
   if (at < aim) {
-    if (v < kSpeedCap) v = AddW(v, rate);
-  } else if (v > -kSpeedCap) {
+    if (v < cap) v = AddW(v, rate);
+  } else if (v > -cap) {
     v = SubW(v, rate);
   }
 }
 
-// The homing step: the aim above the target (from the positions before the move), the move, then
-// each axis steered with the new position.
-void Home(Guest g, GuestAddr object, GuestAddr target) {
+// The homing step: the aim above the target (from the positions before the move), `lift` higher
+// still, the move, then each axis steered with the new position under `cap`.
+void Home(Guest g, GuestAddr object, GuestAddr target, int32_t lift = kAimLift,
+          int32_t cap = kSpeedCap) {
   attack_steps::Point aim = attack_steps::AimAbove(g, object, target, true);
-  aim.y = SubW(aim.y, kAimLift);
+  aim.y = SubW(aim.y, lift);
   BodyRecord& b = g.ref<GameObject>(object).body;
   for (int i = 0; i < 3; ++i) b.position[i] = AddW(b.position[i], b.velocity[i]);
-  SteerAxis(b.position[0], aim.x, b.velocity[0], b.acceleration[0]);
-  SteerAxis(b.position[1], aim.y, b.velocity[1], b.acceleration[1]);
-  SteerAxis(b.position[2], aim.z, b.velocity[2], b.acceleration[2]);
+  SteerAxis(b.position[0], aim.x, b.velocity[0], b.acceleration[0], cap);
+  SteerAxis(b.position[1], aim.y, b.velocity[1], b.acceleration[1], cap);
+  SteerAxis(b.position[2], aim.z, b.velocity[2], b.acceleration[2], cap);
 }
 
-bool Within(Guest g, GuestAddr object, GuestAddr target, int32_t reach) {
+bool Within(Guest g, GuestAddr object, GuestAddr target, int32_t reach, bool height = false) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   const BodyRecord& t = g.ref<GameObject>(target).body;
   return Abs32(SubW(b.position[0], t.position[0])) < reach &&
+         (!height || Abs32(SubW(b.position[1], t.position[1])) < reach) &&
          Abs32(SubW(b.position[2], t.position[2])) < reach;
 }
 
@@ -128,6 +155,72 @@ void Sparks(Guest g, GuestAddr object, int32_t variant) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   SpawnEffectB14At(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
                    int16_t(b.draw_layer + 1), variant, 1);
+}
+
+// The formation hover's point for the familiar's variant: the owner's x plus or minus the
+// formation's x, its middle 64.0 up plus or minus half the formation's y, its z plus the
+// formation's z.
+attack_steps::Point FormationPoint(Guest g, GuestAddr object, GuestAddr owner) {
+  const LauncherObject07& l = g.ref<LauncherObject07>(object);
+  const BodyRecord& w = g.ref<GameObject>(owner).body;
+  int32_t ox = l.formation_offset[0], oy = DivPow2(l.formation_offset[1], 1);
+  int32_t base =
+      SubW(SubW(w.position[1], DivPow2(attack_steps::TargetHeight(g, owner), 1)), kHoverHeight);
+  // 252 (and any other) +x +y, 253 -x +y, 254 +x -y, 255 -x -y.
+  int32_t variant = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  bool left = variant == 253 || variant == 255;
+  bool up = variant == 254 || variant == 255;
+  return {left ? SubW(w.position[0], ox) : AddW(w.position[0], ox),
+          up ? SubW(base, oy) : AddW(base, oy), AddW(w.position[2], l.formation_offset[2])};
+}
+
+// Far from the point: 2.0 towards it on each axis, or onto it where it is nearer than that.
+void StepAxis(be<int32_t>& at, int32_t aim) {
+  int32_t d = SubW(aim, at);
+  if (Abs32(d) < kHoverStep) {
+    at = aim;
+  } else {
+    at = d > 0 ? AddW(at, kHoverStep) : SubW(at, kHoverStep);
+  }
+}
+// Near it: position x A + point x B in single precision, one rounding, to a saturated 16.16 word.
+void BlendAxis(be<int32_t>& at, int32_t aim) {
+  float toward = rex::ppc::MulS(float(aim), LauncherObject07::kHoverBlendAim);
+  at = rex::ppc::ToInt32(
+      rex::ppc::FmaddS(float(at.get()), LauncherObject07::kHoverBlendOwn, toward));
+}
+
+// The variant's start slot: 252 and any variant outside 253 .. 255 the first.
+uint32_t StartSlot(int32_t variant) {
+  int32_t i = variant - kFamiliarFirstVariant;
+  return LauncherObject07::kSlotStartAttack[i >= 1 && i <= 3 ? size_t(i) : 0];
+}
+
+// Whether the owner's gauge B lets an attack start: under the profile option its share B of the
+// gauge (taken here), else any gauge B above 0 (the attack drains it).
+bool OwnerPaysForAttack(Guest g, GuestAddr owner) {
+  if (!GameRuleFlagActive(g)) return g.ref<GameObject>(owner).actor.gauge_b > 0;
+  if (FighterCanAffordGaugeBPortion(g, owner, LauncherObject07::kHoverBlendAim) == 0) return false;
+  FighterSpendGaugeBPortion(g, owner, LauncherObject07::kHoverBlendAim, 0);
+  return true;
+}
+
+// One ring shot: an AttackObject18 from the familiar's x and y at the count's angle.
+void RingShot(Guest g, GuestAddr object, int16_t count) {
+  const BodyRecord& b = g.ref<GameObject>(object).body;
+  int32_t angle = (count % kRingTurn) * kRingAngleStep;
+  int32_t s = Sin16(g, angle), c = Cos16(g, angle);
+  rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+  InitTransformRecordMember(g, frame.addr());
+  TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+  r.position[0] = b.position[0];
+  r.position[1] = b.position[1];
+  r.velocity[0] = MulW(kRingShotSpeed, s);
+  r.velocity[1] = MulW(kRingShotSpeed, c);
+  r.extent = MulW(b.scale, 3) / 2;
+  r.display_param = 0;
+  r.sprite_param = 0;
+  CreateAttackObject18(g, object, frame.addr());
 }
 
 // The owner's gauge B loses one while above 0, unless the profile's rule flag holds.
@@ -143,8 +236,23 @@ void FinishHeld(Guest g, GuestAddr object) {
   if (held) g.ref<GameObject>(held).finished = 1;
 }
 
+// Every behaviour faces right and looks for the nearest opponent first.
+GuestAddr FaceAndFindTarget(Guest g, GuestAddr object) {
+  g.ref<GameObject>(object).body.facing = 0;
+  return FindNearestOpponent(g, object);
+}
+
 uint32_t EndBehaviour(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, AttackObject::kSlotLanding);
+  return 1;
+}
+
+// The attack phase's count `n`: the owner's gauge drained, the count on while it is at most
+// `last`, the end after.
+uint32_t DrainAndCount(Guest g, GuestAddr object, int16_t n, int16_t last) {
+  Drain(g, object);
+  if (n > last) return EndBehaviour(g, object);
+  g.ref<GameObject>(object).body.action_timer = int16_t(n + 1);
   return 1;
 }
 
@@ -225,17 +333,20 @@ GuestAddr LauncherObject07::Construct(Guest g, GuestAddr object, GuestAddr owner
     o.actor.attribute_codes = 0;
   }
   o.actor.command = 0;
-  l.half968 = 8;
-  l.half970 = 4;
-  constexpr uint8_t kBytes973[7] = {12, 1, 8, 1, 16, 1, 0};
-  for (size_t i = 0; i < 7; ++i) l.bytes973[i] = kBytes973[i];
+  l.attributes.power = 8;
+  l.attributes.power2 = 4;
+  l.attributes.hit_reaction = 12;
+  l.attributes.effect_code = 1;
+  l.attributes.pause = 8;
+  l.attributes.heavy_hit = 1;
+  l.attributes.strength = 16;
+  l.attributes.hit_class = 1;
+  l.attributes.hit_mode = 0;
   for (int i = 0; i < 3; ++i) {
-    l.triple982[i] = 0;
-    l.triple988[i] = 8;
+    l.box_offset.v[i] = 0;
+    l.box_size.v[i] = 8;
+    l.formation_offset[i] = 0;
   }
-  l.spin_offset[0] = 0;
-  l.spin_offset[1] = 0;
-  l.word1004 = 0;
   l.spin_angle = 0;
   if (owner) {
     HandleRelease(g, object + kRootOwner, HandleGet(g, owner + kRootOwner));
@@ -274,8 +385,7 @@ GuestAddr CreateLauncherObject07(Guest g, GuestAddr owner) {
 
 uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  o.body.facing = 0;
-  GuestAddr target = FindNearestOpponent(g, object);
+  GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) {
     FinishHeld(g, object);
     return EndBehaviour(g, object);
@@ -304,8 +414,7 @@ uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
 uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
   BodyRecord& b = o.body;
-  b.facing = 0;
-  GuestAddr target = FindNearestOpponent(g, object);
+  GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   if (o.actor.byte242 == kAttack) {
     int16_t n = b.action_timer;
@@ -314,12 +423,7 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
       ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.family_word.get()), b.position[2],
                            b.scale);
     }
-    Drain(g, object);
-    if (n <= kDropEnd) {
-      b.action_timer = int16_t(n + 1);
-      return 1;
-    }
-    return EndBehaviour(g, object);
+    return DrainAndCount(g, object, n, kDropEnd);
   }
   if (o.actor.byte242 != kApproach) return EndBehaviour(g, object);
   Home(g, object, target);
@@ -328,6 +432,81 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
     o.actor.byte242 = uint8_t(o.actor.byte242 + 1);
   }
   return 1;
+}
+
+uint32_t LauncherObject07::HoverInFormation(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  BodyRecord& b = o.body;
+  GuestAddr owner = HandleGet(g, object + kLink);
+  b.facing = 0;
+  if (owner == 0) return 1;
+  attack_steps::Point aim = FormationPoint(g, object, owner);
+  int32_t d = IntFromMath2(
+      g, IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)), Abs32(SubW(b.position[1], aim.y))),
+      Abs32(SubW(b.position[2], aim.z)));
+  const int32_t point[3] = {aim.x, aim.y, aim.z};
+  for (int i = 0; i < 3; ++i) {
+    if (d >= kHoverNear) {
+      StepAxis(b.position[i], point[i]);
+    } else {
+      BlendAxis(b.position[i], point[i]);
+    }
+  }
+  if (attack_steps::StageEventRuns(g) || RandomBelow(g, kAttackChance) != 0) return 1;
+  if (FindNearestOpponent(g, object) == 0 || !OwnerPaysForAttack(g, owner)) return 1;
+  int32_t variant = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  rex::CallVirtual<void>(g, object, StartSlot(variant));
+  return 1;
+}
+
+uint32_t LauncherObject07::RingShotAttack(Guest g, GuestAddr object) {
+  GameObject& o = g.ref<GameObject>(object);
+  BodyRecord& b = o.body;
+  GuestAddr target = FaceAndFindTarget(g, object);
+  if (target == 0) return EndBehaviour(g, object);
+  Home(g, object, target, 0, kRingCap);
+  if (o.actor.byte242 == kApproach) {
+    if (Within(g, object, target, kRingReach, true)) {
+      b.action_timer = 0;
+      o.actor.byte242 = kAttack;
+    }
+    return 1;
+  }
+  if (o.actor.byte242 != kAttack) return EndBehaviour(g, object);
+  int16_t n = b.action_timer;
+  if ((n & 1) == 0) Sparks(g, object, kRingSparks);
+  if (n % 4 == 0 && n >= kRingFirstShot) RingShot(g, object, n);
+  return DrainAndCount(g, object, n, kRingEnd);
+}
+
+uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
+  LauncherObject07& l = g.ref<LauncherObject07>(object);
+  GameObject& o = l.base.launcher.attack.object;
+  BodyRecord& b = o.body;
+  GuestAddr target = FaceAndFindTarget(g, object);
+  if (target == 0) return EndBehaviour(g, object);
+  int16_t n = b.action_timer;
+  if (o.actor.byte242 == kApproach) {
+    if ((n & 1) == 0) Sparks(g, object, kRamSparks);
+    if (n <= kRamCharge) {
+      b.action_timer = int16_t(n + 1);
+    } else {
+      b.action_timer = 0;
+      o.actor.byte242 = kAttack;
+    }
+    return 1;
+  }
+  if (o.actor.byte242 != kAttack) return EndBehaviour(g, object);
+  Home(g, object, target, 0, kRamCap);
+  SpawnEffectB14AtWithFlag(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
+                           int16_t(b.draw_layer + 1), kRamSparks, kRamChaseTimer);
+  if (n % 4 == 0) o.actor.hit_mask = 0xFFFFFFFFu;
+  GuestAddr offset = object + offsetof(LauncherObject07, box_offset);
+  GuestAddr size = object + offsetof(LauncherObject07, box_size);
+  GuestAddr shape = object + offsetof(LauncherObject07, attributes);
+  RegisterBoxList1Record(g, object, offset, size, shape);
+  RegisterBoxList2Record(g, object, offset, size, shape);
+  return DrainAndCount(g, object, n, kRamEnd);
 }
 
 void LauncherObject07::Update(Guest g, GuestAddr object) {
@@ -365,8 +544,8 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
   }
   l.spin_angle = (l.spin_angle + kSpinStep) & 1023;
   int32_t c = Cos16(g, l.spin_angle), s = Sin16(g, l.spin_angle);
-  l.spin_offset[0] = kSpinRadius * (c - s);
-  l.spin_offset[1] = kSpinRadius * (s + c);
+  l.formation_offset[0] = kSpinRadius * (c - s);
+  l.formation_offset[1] = kSpinRadius * (s + c);
   if (a.freeze_timer == 0 && a.frame_counter % kPuffEvery == 0) Puff(g, object);
   if (a.command < kFamiliarCommandSlots.size()) {
     rex::CallVirtual<void>(g, object, kFamiliarCommandSlots[a.command]);

@@ -3,10 +3,12 @@
 // animation of the owner's sprite data and its own kind record), and the owner keeps a handle to
 // each. A familiar carries fighter data (kind record, level, stats, gauges A and B) set up by the
 // fighter services; every frame its update keeps its gauges full, shakes while hit, spins its
-// two offset words, puffs smoke and runs the command method its command byte names. Two of those
-// methods fly to the nearest opponent and attack from above it: one holds a beam, the other drops
-// a blast onto the ground below; both drain the owner's gauge B. When the owner enters action 114
-// the familiar bursts and ends. Main thread only.
+// formation offset, puffs smoke and runs the command method its command byte names. Command 0
+// hovers at the familiar's corner of the formation above its owner and now and then starts the
+// variant's attack; the attacks fly to the nearest opponent: one holds a beam above it, one drops
+// a blast onto the ground below it, one circles it with shots, one rams it; all drain the owner's
+// gauge B and hand back to the hover through slot 30. When the owner enters action 114 the
+// familiar bursts and ends. Main thread only.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/attacks/launcher_objects.h"
+#include "world/collision/box_records.h"
 
 namespace qf {
 
@@ -41,17 +44,17 @@ inline constexpr int32_t kFamiliarBurstAction = 114;
 struct LauncherObject07 {
   LauncherObject04 base;  // the owner link +952
   Handle held;            // +960: the beam a behaviour holds
-  be<int16_t> half968;    // 8
-  be<int16_t> half970;    // 4
-  uint8_t pad972;
-  uint8_t bytes973[7];  // +973 .. +979: 12, 1, 8, 1, 16, 1, 0
+  // The body box of the ram attack (RegisterBoxList1Record and 2): attributes 8, 4 and the bytes
+  // 12, 1, 8, 1, 16, 1, 0 (+973 .. +979), offset (0, 0, 0), size (8, 8, 8).
+  HitAttributes attributes;  // +968
   uint8_t pad980[2];
-  be<int16_t> triple982[3];  // 0, 0, 0
-  be<int16_t> triple988[3];  // 8, 8, 8
+  ShortTriple box_offset;  // +982
+  ShortTriple box_size;    // +988
   uint8_t pad994[2];
-  be<int32_t> spin_offset[2];  // +996: 48 (cos - sin), +1000: 48 (sin + cos) of the spin angle
-  be<uint32_t> word1004;
-  be<int32_t> spin_angle;  // +1008: 1024 units a turn
+  // The point of the formation around the owner, x, y, z (16.16): the update turns x and y with
+  // the spin angle, 48 (cos - sin) and 48 (sin + cos); z stays as constructed (0).
+  be<int32_t> formation_offset[3];  // +996
+  be<int32_t> spin_angle;           // +1008: 1024 units a turn
 
   // (this, owner, variant): the launcher pattern at the variant's animation, the team tint,
   // steering accelerations of 0.125, the level from the owner's, random stats, gauges of 9999,
@@ -65,15 +68,38 @@ struct LauncherObject07 {
   // within 16.0, stops and drops an AttackObject08 on the ground at counter 32, done after 64.
   QF_STATIC_ROUTINE(0x82467DA8, uint32_t, HoverBeam, GuestAddr object);
   QF_STATIC_ROUTINE(0x82468170, uint32_t, HoverDrop, GuestAddr object);
+  // Command 0 (slot 24): the familiar keeps its corner of the formation above its owner (its
+  // variant picks the corner), in fixed steps of 2.0 while 32.0 or more away, blended onto it
+  // nearer; now and then (1 in 768 frames, never during a stage event) it starts its variant's
+  // attack through one of the start slots, when an opponent exists and the owner's gauge B allows.
+  static uint32_t HoverInFormation(Guest g, GuestAddr object);
+  // Two attack behaviours (their commands are not known, so the image's table does not reach
+  // them): the ring flies to within 128.0 of the nearest opponent on every axis and circles it
+  // with AttackObject18 shots every fourth count from 36, ending past 288; the ram charges 65
+  // frames in place, then chases the nearest opponent at up to 8.0 with its own body box, ending
+  // past 256. Both drain the owner's gauge B after their first phase and end through slot 30.
+  static uint32_t RingShotAttack(Guest g, GuestAddr object);
+  static uint32_t RamAttack(Guest g, GuestAddr object);
   // Slot 16.
   QF_STATIC_ROUTINE(0x824600E8, void, Update, GuestAddr object);
+
+  // The start slots of the four attacks, by variant 252 .. 255 (chosen here: no table names them
+  // beside the hit reactions 31 and 32): each sets the command of the variant's attack with its
+  // counter and phase at 0.
+  static constexpr std::array<uint32_t, 4> kSlotStartAttack = {33, 34, 35, 36};
+  // The blend factors of the hover near its point: the position's and the point's. The point's
+  // is also the share of the owner's gauge B an attack costs under the profile option. (No image
+  // word is known for either.)
+  static constexpr float kHoverBlendOwn = 0.9f;
+  static constexpr float kHoverBlendAim = 0.1f;
 };
 static_assert(offsetof(LauncherObject07, held) == 960);
-static_assert(offsetof(LauncherObject07, half968) == 968);
-static_assert(offsetof(LauncherObject07, bytes973) == 973);
-static_assert(offsetof(LauncherObject07, triple982) == 982);
-static_assert(offsetof(LauncherObject07, triple988) == 988);
-static_assert(offsetof(LauncherObject07, spin_offset) == 996);
+static_assert(offsetof(LauncherObject07, attributes) == 968);
+static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hit_reaction) ==
+              973);
+static_assert(offsetof(LauncherObject07, box_offset) == 982);
+static_assert(offsetof(LauncherObject07, box_size) == 988);
+static_assert(offsetof(LauncherObject07, formation_offset) == 996);
 static_assert(offsetof(LauncherObject07, spin_angle) == 1008);
 static_assert(sizeof(LauncherObject07) == 1012);
 

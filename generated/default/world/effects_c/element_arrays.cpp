@@ -1,10 +1,16 @@
 #include "world/effects_c/element_arrays.h"
 
+#include <cstring>
+
+#include "core/maths/vector_routines.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "ui/elements/stateful_sprite.h"
+#include "world/fighter_services/view_projection.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -84,8 +90,8 @@ void ElementArrayPushBack(Guest g, GuestAddr array, GuestAddr element, const Ele
                  "an array of {}-byte elements could not grow; the element is dropped", kind.size);
     return;
   }
-  // Element sizes are whole words: copied word by word, as the library does.
-  for (uint32_t at = 0; at < kind.size; at += 4) g.set_u32(w.last + at, g.u32(source + at));
+  // Element sizes are whole words, copied as they stand (the library copies word by word).
+  std::memmove(g.host(w.last), g.host(source), kind.size);
   w.last = w.last + kind.size;
 }
 
@@ -125,6 +131,60 @@ void Vec2ArrayPushBack(Guest g, GuestAddr array, GuestAddr element) {
 void ClearArray(Guest g, GuestAddr array) {
   stl::Vector& v = Items(g, array);
   if (v.first != v.last) v.last = v.first.get();
+}
+
+namespace {
+
+// The draw's stack: the two edge points and the row handed to both arrays.
+struct StripScratch {
+  Vec2 left;
+  Vec2 right;
+  StripRow row;
+};
+
+}  // namespace
+
+void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr rows_b,
+                      const FlatStrip& strip) {
+  constexpr int32_t kUnit = 0x10000;
+  ClearArray(g, rows_a);
+  ClearArray(g, rows_b);
+  rex::GuestStackFrame frame(g, sizeof(StripScratch));
+  const GuestAddr left = frame.addr() + offsetof(StripScratch, left);
+  const GuestAddr right = frame.addr() + offsetof(StripScratch, right);
+  const GuestAddr row = frame.addr() + offsetof(StripScratch, row);
+  SetVec2Default(g, left);
+  SetVec2Default(g, right);
+  SetVec2Default(g, row);
+
+  BodyRecord& o = g.ref<GameObject>(object).body;
+  const int32_t n = strip.rows;
+  const int32_t x0 = o.position[0].get();
+  const int32_t z0 = o.position[2].get();
+  o.position[2] = rex::ppc::AddW(z0, rex::ppc::MulW(n / 2, kUnit));
+  float last = strip.first;
+  for (int32_t i = 0; i < n; ++i) {
+    o.position[0] = rex::ppc::SubW(x0, strip.half);
+    ComputeObjectViewPosition(g, object, left, 0, 0);
+    const Vec2& a = g.ref<Vec2>(left);
+    if (!(rex::ppc::SubS(a.y, last) < strip.drop)) {
+      o.position[0] = rex::ppc::AddW(x0, strip.half);
+      ComputeObjectViewPosition(g, object, right, 0, 0);
+      const Vec2& b = g.ref<Vec2>(right);
+      StripRow& r = g.ref<StripRow>(row);
+      r.left_x = a.x.get();
+      r.left_y = a.y.get();
+      r.right_x = b.x.get();
+      r.right_y = b.y.get();
+      r.v = rex::ppc::DivS(float(i), float(n));
+      RowArrayPushBack(g, rows_a, row);
+      RowArrayPushBack(g, rows_b, row);
+      last = a.y.get();
+    }
+    o.position[2] = rex::ppc::SubW(o.position[2], kUnit);
+  }
+  o.position[0] = x0;
+  o.position[2] = z0;
 }
 
 GuestAddr CopyVertexRange(Guest g, GuestAddr first, GuestAddr last, GuestAddr destination) {

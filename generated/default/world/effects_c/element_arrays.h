@@ -84,6 +84,22 @@ QF_ROUTINE(0x82456758, void, Vec2ArrayPushBack, GuestAddr array, GuestAddr eleme
 // builder empties its rows that way.
 QF_ROUTINE(0x82454B38, GuestAddr, CopyVertexRange, GuestAddr first, GuestAddr last,
            GuestAddr destination);
+// The rows of a square lying flat in the x-z plane about a world object, as the ground patches and
+// the strike flash draw it: both row arrays emptied (their blocks kept), then `rows` rows from
+// the object's z + rows / 2 units down a unit each, each the screen points `half` (16.16) either
+// side of the object's x; a row whose left point lies less than `drop` below the last row kept
+// (the first row: below `first`) is skipped, the others go to `rows_a` then `rows_b` with v =
+// i / rows. The object's x and z are put back. The scratch points and row live on the guest
+// stack.
+struct FlatStrip {
+  int32_t rows;
+  int32_t half;
+  float first;
+  float drop;
+};
+void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr rows_b,
+                      const FlatStrip& strip);
+
 // The element destructors of the two kinds: empty bodies that nothing calls.
 QF_ROUTINE(0x82456444, void, EmptyElementDestroyA);
 QF_ROUTINE(0x824564B8, void, EmptyElementDestroyB);

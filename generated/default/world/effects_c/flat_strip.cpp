@@ -22,30 +22,13 @@
 namespace qf {
 namespace {
 
-using rex::ppc::DivS;
 using rex::ppc::MulS;
-using rex::ppc::SubS;
 
 constexpr uint32_t kDisplay = offsetof(EffectC52, display);
 constexpr uint32_t kSprite = offsetof(EffectC52, sprite);
 constexpr int32_t kUnit = 0x10000;
 
-constexpr auto Add = rex::ppc::AddW;
-constexpr auto Sub = rex::ppc::SubW;
 constexpr auto Mul = rex::ppc::MulW;
-
-// No rows, the block kept: CopyVertexRange(end, end, begin) answers begin.
-void EmptyRows(Guest g, GuestAddr array) {
-  stl::Vector& rows = g.ref<ElementArray>(array).items;
-  if (rows.last != rows.first) rows.last = CopyVertexRange(g, rows.last, rows.last, rows.first);
-}
-
-// The draw's stack: the two edge points and the row handed to both arrays.
-struct StripScratch {
-  Vec2 left;
-  Vec2 right;
-  StripRow row;
-};
 
 }  // namespace
 
@@ -81,46 +64,10 @@ GuestAddr CreateEffectC52(Guest g, GuestAddr block) {
 }
 
 void EffectC52::Draw(Guest g, GuestAddr object) {
-  EmptyRows(g, object + kDisplayRows);
-  EmptyRows(g, object + kSpriteRows);
-  rex::GuestStackFrame frame(g, sizeof(StripScratch));
-  const GuestAddr left = frame.addr() + offsetof(StripScratch, left);
-  const GuestAddr right = frame.addr() + offsetof(StripScratch, right);
-  const GuestAddr row = frame.addr() + offsetof(StripScratch, row);
-  SetVec2Default(g, left);
-  SetVec2Default(g, right);
-  SetVec2Default(g, row);
-
   BodyRecord& o = g.ref<GameObject>(object).body;
-  const int32_t n = Mul(kBase, o.scale_y) / 256;
-  const int32_t h = Mul(Mul(kBase, o.scale_x) / 256 / 2, kUnit);
-  const int32_t x0 = o.position[0].get();
-  const int32_t z0 = o.position[2].get();
-  o.position[2] = Add(z0, Mul(n / 2, kUnit));
-  float last = g.f32(addr::kCoordLow);
-  const float step = g.f32(addr::kCoordHigh);
-  for (int32_t i = 0; i < n; ++i) {
-    o.position[0] = Sub(x0, h);
-    ComputeObjectViewPosition(g, object, left, 0, 0);
-    const Vec2& a = g.ref<Vec2>(left);
-    if (!(SubS(a.y, last) < step)) {
-      o.position[0] = Add(x0, h);
-      ComputeObjectViewPosition(g, object, right, 0, 0);
-      const Vec2& b = g.ref<Vec2>(right);
-      StripRow& r = g.ref<StripRow>(row);
-      r.left_x = a.x.get();
-      r.left_y = a.y.get();
-      r.right_x = b.x.get();
-      r.right_y = b.y.get();
-      r.v = DivS(float(i), float(n));
-      RowArrayPushBack(g, object + kDisplayRows, row);
-      RowArrayPushBack(g, object + kSpriteRows, row);
-      last = a.y.get();
-    }
-    o.position[2] = Sub(o.position[2], kUnit);
-  }
-  o.position[0] = x0;
-  o.position[2] = z0;
+  LayFlatStripRows(g, object, object + kDisplayRows, object + kSpriteRows,
+                   {Mul(kBase, o.scale_y) / 256, Mul(Mul(kBase, o.scale_x) / 256 / 2, kUnit),
+                    g.f32(addr::kCoordLow), g.f32(addr::kCoordHigh)});
 
   const int16_t count = o.half80.get();
   if (count <= kFadeFrom) g.set_f32(object + kFade, MulS(float(count), g.f32(display_effects::kParticleShrinkStep)));
