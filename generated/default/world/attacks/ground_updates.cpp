@@ -200,7 +200,7 @@ void AttackObject39::Draw(Guest g, GuestAddr object) {
     n = kMaxStripRows;
   }
   LayFlatStripRows(g, object, object + kStripRows, object + kSpriteRows,
-                   {n, MulW(w / 2, kUnit), kFirstRowAbove, kRowDrop});
+                   {n, MulW(w / 2, kUnit), kFirstRowAbove, kRowDrop, false});
   const int32_t z0 = b.position[2];
   const int32_t depth = SubW(z0, b.draw_layer);
   g.ref<GraphicsObject>(object + kStripAt).sort_key = depth;

@@ -90,12 +90,15 @@ QF_ROUTINE(0x82454B38, GuestAddr, CopyVertexRange, GuestAddr first, GuestAddr la
 // side of the object's x; a row whose left point lies less than `drop` below the last row kept
 // (the first row: below `first`) is skipped, the others go to `rows_a` then `rows_b` with v =
 // i / rows. The object's x and z are put back. The scratch points and row live on the guest
-// stack.
+// stack. The two draws read an unordered screen y apart: the ground patches keep a row only when
+// it lies at least `drop` below (so never an unordered y), the strike flash skips only a row that
+// lies less than `drop` below (so it keeps one).
 struct FlatStrip {
   int32_t rows;
   int32_t half;
   float first;
   float drop;
+  bool keep_unordered = true;
 };
 void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr rows_b,
                       const FlatStrip& strip);
