@@ -2,6 +2,7 @@
 // respawn's occupied slots and the phase switch with its exit phase.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -19,7 +20,6 @@ class StageTaskTest : public SlotFighterTest {
   StageTaskTest() {
     stage_ = Alloc(sizeof(Stage));
     task_ = Alloc(sizeof(StageTask));
-    FakeReturning(Stage::ClearSlotCommandBlockAddress, 0);
     StageTask::Construct(g(), task_, stage_, 0);
   }
   Stage& S() { return g().ref<Stage>(stage_); }
@@ -37,14 +37,18 @@ TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenA
   PlaceInSlot(24, high);
   Mark(low) = 7;
   Mark(high) = 7;
-  S().slotCommandBlock.participants[0] = 5;
+  GuestAddr block = stage_ + offsetof(Stage, slotCommandBlock);
+  std::memset(g().host(block), 0xA5, sizeof(SlotCommandBlock));
+  S().principalSlots[0] = 77;  // the word after the block
   StageTask::Construct(g(), task_, stage_, 0x100);  // only the low byte counts
-  EXPECT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 0u);
+  EXPECT_EQ(S().slotCommandBlock.participants[0], 0xA5);
   EXPECT_EQ(Mark(low), 0);
   EXPECT_EQ(Mark(high), 7);
   StageTask::Construct(g(), task_, stage_, 1);
-  ASSERT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 1u);
-  EXPECT_EQ(calls().back().r3, stage_ + offsetof(Stage, slotCommandBlock));
+  // Every field of the block cleared: the flag, words A to D, the window, the participants, the
+  // commands and the parameters, and nothing past it.
+  for (uint32_t i = 0; i < sizeof(SlotCommandBlock); ++i) ASSERT_EQ(g().u8(block + i), 0) << i;
+  EXPECT_EQ(int32_t(S().principalSlots[0]), 77);
   const StageTask& t = g().ref<StageTask>(task_);
   EXPECT_EQ(uint32_t(t.vtable), kStageTaskTable);
   EXPECT_EQ(uint32_t(t.stage), stage_);

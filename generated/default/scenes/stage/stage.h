@@ -86,6 +86,9 @@ struct SlotCommandBlock {
   uint8_t participants[kScrollParticipants];  // +44
   be<int32_t> commands[24];                   // +52: per fighter slot
   be<int32_t> parameters[24];                 // +148
+
+  // Every field zeroed.
+  QF_STATIC_ROUTINE(0x824E2348, void, Clear, GuestAddr block);
 };
 static_assert(offsetof(SlotCommandBlock, scroll) == 20);
 static_assert(offsetof(SlotCommandBlock, participants) == 44);
@@ -114,6 +117,8 @@ struct Stage {
   static constexpr uint32_t kSlotGetLayerFadeScript1 = 24;  // 25, 26: layers 2 and 3
   static constexpr uint32_t kSlotGetSceneWorkFloats = 27;   // four floats or 0
   static constexpr uint32_t kSlotDrawHookC = 28;            // 29, 30: the further draw hooks
+  // GamePlayScene's slot 11 is the stage class's step machine.
+  static constexpr uint32_t kSlotRunSteps = GamePlayScene::kSlotCreateControllerMode2;
   static constexpr int16_t kPhases = 16;
 
   GamePlayScene scene;
@@ -213,19 +218,26 @@ struct Stage {
   static void SpawnStartFighters(Guest g, GuestAddr stage);
   static void AssignPrincipalSlots(Guest g, GuestAddr stage);
 
-  // The stage's own, not built yet.
-  QF_STATIC_FORWARDER(0x824E2348, void, ClearSlotCommandBlock, GuestAddr block);
-  QF_STATIC_FORWARDER(0x824E2FC8, uint32_t, RunFadeInPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E4AB8, uint32_t, RunTitlePhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E4B90, uint32_t, RunPlayPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3088, uint32_t, RunFadeOutPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E31A8, uint32_t, RunGameOverPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3290, uint32_t, RunJoinDialogPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3400, uint32_t, RunJoinWaitPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3488, uint32_t, RunOnlineJoinPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3558, uint32_t, RunResumePhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E35D8, uint32_t, RunDropPlayerPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3660, uint32_t, RunEndPhase, GuestAddr stage);
+  // The phase routines (stage_phases.cpp): each answers 0 when it has requested another phase,
+  // which then starts in the same frame, and 1 when the frame's phase work is done.
+  QF_STATIC_ROUTINE(0x824E2FC8, uint32_t, RunFadeInPhase, GuestAddr stage);      // 3
+  QF_STATIC_ROUTINE(0x824E4AB8, uint32_t, RunTitlePhase, GuestAddr stage);       // 4: the intro
+  QF_STATIC_ROUTINE(0x824E4B90, uint32_t, RunPlayPhase, GuestAddr stage);        // 5
+  QF_STATIC_ROUTINE(0x824E3088, uint32_t, RunFadeOutPhase, GuestAddr stage);     // 6: game over
+  QF_STATIC_ROUTINE(0x824E31A8, uint32_t, RunGameOverPhase, GuestAddr stage);    // 7
+  QF_STATIC_ROUTINE(0x824E3290, uint32_t, RunJoinDialogPhase, GuestAddr stage);  // 8: kind 5
+  QF_STATIC_ROUTINE(0x824E3400, uint32_t, RunJoinWaitPhase, GuestAddr stage);    // 10
+  QF_STATIC_ROUTINE(0x824E3488, uint32_t, RunOnlineJoinPhase, GuestAddr stage);  // 11: kind 3
+  QF_STATIC_ROUTINE(0x824E3558, uint32_t, RunResumePhase, GuestAddr stage);      // 12
+  QF_STATIC_ROUTINE(0x824E35D8, uint32_t, RunDropPlayerPhase, GuestAddr stage);  // 13
+  QF_STATIC_ROUTINE(0x824E3660, uint32_t, RunEndPhase, GuestAddr stage);         // 14: exit fade
+
+  // The update (stage_update.cpp): once a frame while scene 8 is current.
+  QF_STATIC_ROUTINE(0x824E7E00, void, Update, GuestAddr stage);
+  // The online-session notice sounds (the update's, once a frame).
+  static void UpdateSessionNotices(Guest g, GuestAddr stage);
+  // The players' knock-outs, credits and revives (the update's, once a frame in play).
+  static void UpdatePlayerRecovery(Guest g, GuestAddr stage);
 };
 static_assert(offsetof(Stage, stepLatch) == sizeof(GamePlayScene));
 static_assert(offsetof(Stage, stepLatch) == 86364);
@@ -325,6 +337,14 @@ inline constexpr auto kStagePhases = std::to_array<StagePhaseRow>({
     {15, Stage::RunExitPhaseAddress},
 });
 static_assert(kStagePhases.size() == size_t(Stage::kPhases));
+
+// Signed bytes per stage type (image data): the bit of the first and of the second progress set
+// that a cleared stage sets (negative: none), whether it ends the game, and whether it ends the
+// story (exit code 4).
+inline constexpr GuestAddr kStageProgressBitsA = 0x82914A28;
+inline constexpr GuestAddr kStageProgressBitsB = 0x82914A70;
+inline constexpr GuestAddr kStageEndsGame = 0x829147B8;
+inline constexpr GuestAddr kStageEndsStory = 0x82914770;
 
 // 48 bytes; task classes add their fields from +48.
 struct StageTask {

@@ -60,6 +60,19 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Stage::BuildStageFileName),
     QF_ROUTINE_ENTRY(StageScriptTask::Run),
     QF_ROUTINE_ENTRY(Stage::PhaseStart),
+    QF_ROUTINE_ENTRY(SlotCommandBlock::Clear),
+    QF_ROUTINE_ENTRY(Stage::RunFadeInPhase),
+    QF_ROUTINE_ENTRY(Stage::RunTitlePhase),
+    QF_ROUTINE_ENTRY(Stage::RunPlayPhase),
+    QF_ROUTINE_ENTRY(Stage::RunFadeOutPhase),
+    QF_ROUTINE_ENTRY(Stage::RunGameOverPhase),
+    QF_ROUTINE_ENTRY(Stage::RunJoinDialogPhase),
+    QF_ROUTINE_ENTRY(Stage::RunJoinWaitPhase),
+    QF_ROUTINE_ENTRY(Stage::RunOnlineJoinPhase),
+    QF_ROUTINE_ENTRY(Stage::RunResumePhase),
+    QF_ROUTINE_ENTRY(Stage::RunDropPlayerPhase),
+    QF_ROUTINE_ENTRY(Stage::RunEndPhase),
+    QF_ROUTINE_ENTRY(Stage::Update),
 });
 
 }  // namespace qf
