@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/handles/handle.h"
 #include "core/records/play_work.h"
 #include "scenes/stage/stage.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/objects/game_object.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 
 namespace qf::test {
@@ -210,6 +213,170 @@ TEST_F(StageTaskTest, TitleCardConstructionAndRun) {
   StageTitleCard::Run(g(), c);
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(int32_t(g().ref<StageTitleCard>(c).timer.count), 4);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+class StageServiceTest : public StageTaskTest {
+ protected:
+  StageServiceTest() {
+    // The fighters' current action answers from actions_.
+    table_ = Alloc(4 * 16);
+    GuestAddr action = NextFakeAddress();
+    Fake(action, [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32])); });
+    g().set_u32(table_ + 4 * kGameObjectSlotCurrentAction, action);
+  }
+  // A live fighter in `slot` at x, marked for view tracking or not.
+  GuestAddr At(uint32_t slot, int32_t x, bool tracked = true) {
+    GuestAddr f = NewFighter();
+    g().set_u32(f, table_);
+    F(f).object.body.position[0] = x;
+    A(f).byte220 = tracked ? 1 : 0;
+    PlaceInSlot(slot, f);
+    return f;
+  }
+  GuestAddr table_ = 0;
+  std::map<GuestAddr, int32_t> actions_;
+};
+
+TEST_F(StageServiceTest, CaptureSpansTheMarkedFightersAroundThePlayWorkCentre) {
+  constexpr int32_t c = 0x1000000;  // 256.0
+  View().centre_x = c;
+  GuestAddr left = At(4, c - 0x640000), right = At(9, c + 0x280000), free = At(2, c + 0x7000000, false);
+  StageTask::CaptureScrollParticipants(g(), task_);
+  EXPECT_EQ(int32_t(Window().targetCentre), c);
+  EXPECT_EQ(int32_t(Window().currentCentre), c);
+  EXPECT_EQ(int32_t(Window().currentHalfWidth), 0x460000);  // 70.0
+  EXPECT_EQ(int32_t(Window().targetHalfWidth), 0x460000);
+  EXPECT_EQ(int32_t(Window().centreSpeed), kCentreSpeed);
+  EXPECT_EQ(int32_t(Window().halfWidthSpeed), kHalfWidthSpeed);
+  EXPECT_EQ(View().count, 2);
+  EXPECT_EQ(int32_t(View().x[0]), c - 0x460000);
+  EXPECT_EQ(int32_t(View().x[1]), c + 0x460000);
+  const uint8_t* list = S().slotCommandBlock.participants;
+  EXPECT_EQ(list[0], 5);
+  EXPECT_EQ(list[1], 10);
+  EXPECT_EQ(list[2], 0);
+  EXPECT_EQ(A(left).byte220, 0);
+  EXPECT_EQ(A(right).byte220, 0);
+  EXPECT_EQ(A(free).byte220, 0);  // never marked
+}
+
+TEST_F(StageServiceTest, CaptureWithNoneGivesAPointAndANinthIsUnlisted) {
+  constexpr int32_t c = 0x300000;
+  View().centre_x = c;
+  View().h[0] = 7;
+  StageTask::CaptureScrollParticipants(g(), task_);
+  EXPECT_EQ(int32_t(Window().currentHalfWidth), 0);
+  EXPECT_EQ(int32_t(View().x[0]), c);
+  EXPECT_EQ(int32_t(View().x[1]), c);
+  EXPECT_EQ(int32_t(View().h[0]), 0);  // the two words after the list
+  std::vector<GuestAddr> marked;
+  for (uint32_t slot = 0; slot < 9; ++slot) marked.push_back(At(slot, c));
+  StageTask::CaptureScrollParticipants(g(), task_);
+  for (uint32_t k = 0; k < kScrollParticipants; ++k) {
+    EXPECT_EQ(S().slotCommandBlock.participants[k], k + 1);
+  }
+  EXPECT_EQ(A(marked[8]).byte220, 0);  // its mark is taken all the same
+}
+
+TEST_F(StageServiceTest, SnapJumpsToTheTargets) {
+  Window().targetCentre = 0x500000;
+  Window().targetHalfWidth = 0x100000;
+  Window().currentCentre = 0;
+  View().h[1] = 3;
+  StageTask::SnapScrollWindow(g(), task_);
+  EXPECT_EQ(int32_t(View().centre_x), 0x500000);
+  EXPECT_EQ(int32_t(Window().currentCentre), 0x500000);
+  EXPECT_EQ(int32_t(View().x[0]), 0x400000);
+  EXPECT_EQ(int32_t(View().x[1]), 0x600000);
+  EXPECT_EQ(int32_t(View().h[1]), 0);
+}
+
+TEST_F(StageServiceTest, BusyFightersInTheirOrderAndThePlayers) {
+  auto& actions = actions_;
+  State().slot_entries[1] = -1;
+  State().slot_entries[2] = -1;
+  EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), -1);  // no players
+  State().slot_entries[2] = 4;
+  EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 0);
+  GuestAddr s0 = At(0, 0), s1 = At(1, 0), s3 = At(3, 0);
+  actions[s0] = actions[s1] = actions[s3] = 16;
+  EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 0);  // all idle
+  actions[s1] = 40;
+  EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 1);
+  actions[s0] = 40;
+  EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 6);  // slot 0 before 1, reported as 6
+  actions[s3] = 40;
+  EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 3);
+  // Players by character: player 1 first when both chose it.
+  State().slot_entries[1] = 4;
+  EXPECT_EQ(FindPlayerUsingCharacter(g(), 4), 1u);
+  State().slot_entries[1] = 5;
+  EXPECT_EQ(FindPlayerUsingCharacter(g(), 4), 2u);
+  EXPECT_EQ(FindPlayerUsingCharacter(g(), 6), 0u);
+}
+
+TEST_F(StageServiceTest, ScreenShakeSoundsAndSteps) {
+  HearSoundEffects();
+  struct Case {
+    int32_t amplitude;
+    int16_t frames;
+    int32_t sound;  // 0: no shake
+    int32_t step;
+  };
+  const Case cases[] = {{4, 8, 25, 4 * 32768 / 8},    {5, 3, 26, 5 * 32768 / 3},
+                        {16, 7, 27, 16 * 32768 / 7},  {15, 10, 26, 15 * 32768 / 10},
+                        {4, -2, 25, 0},               {9, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amplitude);
+    CountdownRecord& r = g().ref<CountdownRecord>(GetPlayCounters(g()));
+    r = CountdownRecord{};
+    for (int32_t id : {25, 26, 27}) g().set_u8(kSoundCooldownTable + uint32_t(id), 0);
+    size_t before = Played().size();
+    StartScreenShake(g(), c.amplitude, c.frames);
+    if (!c.sound) {
+      EXPECT_EQ(Played().size(), before);
+      EXPECT_EQ(r.end_sound, 0);
+      continue;
+    }
+    ASSERT_EQ(Played().size(), before + 1);
+    EXPECT_EQ(Played().back().id, c.sound);
+    EXPECT_EQ(r.end_sound, 1);
+    EXPECT_EQ(int32_t(r.amplitude), c.amplitude * 32768);
+    EXPECT_EQ(int16_t(r.countdown), c.frames);
+    EXPECT_EQ(int32_t(r.decay), c.step);
+  }
+}
+
+TEST_F(StageServiceTest, TheGettersAndTheSlotValuePassThrough) {
+  for (int k = 0; k < 5; ++k) S().principalSlots[k] = 10 + k;
+  EXPECT_EQ(StageTask::GetPrincipalSlot0(g(), task_), 10);
+  EXPECT_EQ(StageTask::GetPrincipalSlot2(g(), task_), 12);
+  EXPECT_EQ(StageTask::GetPrincipalSlot4(g(), task_), 14);
+  EXPECT_EQ(StageTask::GetSlotCommandBlock(g(), task_), stage_ + offsetof(Stage, slotCommandBlock));
+  EXPECT_EQ(StageTask::GetStageBanner(g(), task_), stage_ + offsetof(Stage, banner));
+  EXPECT_EQ(StageTask::ReturnTrue(g(), task_), 1u);
+  // Slot 13 of the stage sees the stage in r3 and the caller's r4, r5 and r6.
+  GuestAddr table = Alloc(4 * 14), answer = NextFakeAddress();
+  std::vector<uint64_t> seen;
+  Fake(answer, [&](rex::Guest t) {
+    seen = {t.ctx.r3.u64, t.ctx.r4.u64, t.ctx.r5.u64, t.ctx.r6.u64};
+    t.ctx.r3.u64 = 77;
+  });
+  g().set_u32(table + 4 * Stage::kSlotSetSlotValue, answer);
+  S().scene.base.base.vtable = table;
+  g().ctx.r3.u64 = task_;
+  g().ctx.r4.u64 = 7;
+  g().ctx.r5.u64 = 255;
+  g().ctx.r6.u64 = 0x1234;
+  StageTask::SetStageSlotValue(g().ctx, g().base);
+  EXPECT_EQ(seen, (std::vector<uint64_t>{stage_, 7, 255, 0x1234}));
+  EXPECT_EQ(g().ctx.r3.u64, 77u);
 }
 
 }  // namespace

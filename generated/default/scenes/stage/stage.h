@@ -51,6 +51,7 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+using rex::PPCContext;
 
 inline constexpr GuestAddr kStageTaskTable = 0x8201DB9C;
 
@@ -271,6 +272,14 @@ static_assert(offsetof(Stage, noticeCue) == 203644);
 static_assert(offsetof(Stage, screenQuad) == 203656);
 static_assert(sizeof(Stage) == kStageSize);
 
+// The slot code of the first busy fighter of slots 3, 4, 5, 0, 1, 2 (slot 0 reported as 6); none
+// busy: -1 without players, else 0.
+QF_ROUTINE(0x824E4210, int32_t, FindFirstBusyFighterSlot0To5);
+// 1 when player 1 chose `character`, else 2 when player 2 did, else 0.
+QF_ROUTINE(0x824E23B0, uint32_t, FindPlayerUsingCharacter, int32_t character);
+// A screen shake of `amplitude` whole units over `frames` (none for 0), with its sound.
+void StartScreenShake(Guest g, int32_t amplitude, int16_t frames);
+
 // A stage's fighter file lists (24 bytes, image data; also named StageFileRecord): the load group
 // is loaded when the stage is entered, the preload group in the background and adopted later.
 // Each group is a list of s16 fighter kinds (a negative kind names no file) and, when its flag is
@@ -346,6 +355,25 @@ inline constexpr GuestAddr kStageProgressBitsB = 0x82914A70;
 inline constexpr GuestAddr kStageEndsGame = 0x829147B8;
 inline constexpr GuestAddr kStageEndsStory = 0x82914770;
 
+// The stage a task belongs to (its word +4).
+GuestAddr StageOfTask(Guest g, GuestAddr task);
+
+// The five principal-slot getters of the tasks: the fighter slot of role 1 .. 5.
+struct PrincipalSlotGetterRow {
+  GuestAddr address;
+  uint32_t role;
+};
+inline constexpr auto kPrincipalSlotGetters = std::to_array<PrincipalSlotGetterRow>({
+    {0x824E2450, 1}, {0x824E2468, 2}, {0x824E2480, 3}, {0x824E2498, 4}, {0x824E24B0, 5}});
+static_assert(kPrincipalSlotGetters.size() == kPrincipalRoles);
+template <const auto& Rows, size_t I>
+struct PrincipalSlotGetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static int32_t Run(Guest g, GuestAddr task) {
+    return g.ref<Stage>(StageOfTask(g, task)).principalSlots[Rows[I].role - 1];
+  }
+};
+
 // 48 bytes; task classes add their fields from +48.
 struct StageTask {
   static constexpr uint32_t kSlotRun = 0;
@@ -369,6 +397,26 @@ struct StageTask {
   QF_STATIC_ROUTINE(0x824E2A58, void, EaseScrollWindow, GuestAddr task);
   // Every live fighter gets its own side back, and the listed participants their tracking mark.
   QF_STATIC_ROUTINE(0x824E4188, void, ReleaseScrollParticipants, GuestAddr task);
+
+  // The services the task classes call (stage_services.cpp).
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot0, PrincipalSlotGetter, kPrincipalSlotGetters, 0);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot1, PrincipalSlotGetter, kPrincipalSlotGetters, 1);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot2, PrincipalSlotGetter, kPrincipalSlotGetters, 2);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot3, PrincipalSlotGetter, kPrincipalSlotGetters, 3);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot4, PrincipalSlotGetter, kPrincipalSlotGetters, 4);
+  QF_STATIC_ROUTINE(0x824E2440, GuestAddr, GetSlotCommandBlock, GuestAddr task);
+  QF_STATIC_ROUTINE(0x824E24D8, GuestAddr, GetStageBanner, GuestAddr task);
+  // The stage's slot-value operation (Stage::kSlotSetSlotValue) with r3 = the task's stage and
+  // every other register as the caller left it (r4 = fighter slot, r5 = value); its answer is
+  // the caller's.
+  static void SetStageSlotValue(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetStageSlotValueAddress = 0x824E2428;
+  // The window reset around the fighters marked for view tracking, which become its participants
+  // (their mark cleared); the centre stays PlayWork's.
+  QF_STATIC_ROUTINE(0x824E3FF0, void, CaptureScrollParticipants, GuestAddr task);
+  // The window jumps to its targets.
+  QF_STATIC_ROUTINE(0x824E2990, void, SnapScrollWindow, GuestAddr task);
+  QF_STATIC_ROUTINE(0x824E3FE8, uint32_t, ReturnTrue, GuestAddr task);
 };
 static_assert(offsetof(StageTask, step) == 8);
 static_assert(offsetof(StageTask, timer) == 20);
