@@ -206,13 +206,63 @@ TEST_F(StageTaskTest, TitleCardConstructionAndRun) {
   EXPECT_EQ(float(card.scales[7].y), 1.0f);
   EXPECT_EQ(card.visible, 1);
   EXPECT_EQ(card.state.first, 1);
-  // The step runs until it answers non-zero; the timer ticks once.
-  int steps = 0;
-  Fake(StageTitleCard::StepAddress, [&](rex::Guest t) { t.ctx.r3.u64 = ++steps >= 3 ? 1 : 0; });
-  g().ref<StageTitleCard>(c).timer.count = 5;
+  // A stage type without an intro: states 0, 3 and 4 in one run, the card hidden.
+  GameStateView(g()).stage_type = 12;
   StageTitleCard::Run(g(), c);
-  EXPECT_EQ(steps, 3);
-  EXPECT_EQ(int32_t(g().ref<StageTitleCard>(c).timer.count), 4);
+  EXPECT_EQ(int16_t(g().ref<StageTitleCard>(c).state.current), StageTitleCard::kFinished);
+  EXPECT_EQ(g().ref<StageTitleCard>(c).visible, 0);
+  // A type past the table reads as one without an intro too.
+  StageTitleCard::Construct(g(), c, stage_);
+  GameStateView(g()).stage_type = 66;
+  image().U8(kStageIntroShown + 66, 1);
+  StageTitleCard::Run(g(), c);
+  EXPECT_EQ(int16_t(g().ref<StageTitleCard>(c).state.current), StageTitleCard::kFinished);
+}
+
+TEST_F(StageTaskTest, TheIntroWaits96FramesThenShowsItsPartsInTurn) {
+  constexpr float kA = 1.5f, kB = 0.5f, kC = 2.0f;
+  image().F32(kIntroFactorA, kA);
+  image().F32(kIntroFactorB, kB);
+  image().F32(kIntroFactorC, kC);
+  image().F32(addr::kCoordHigh, 1.0f);
+  image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
+  image().U8(kStageIntroShown + 7, 1);
+  GameStateView(g()).stage_type = 7;
+  GuestAddr c = Alloc(sizeof(StageTitleCard));
+  StageTitleCard::Construct(g(), c, stage_);
+  const StageTitleCard& card = g().ref<StageTitleCard>(c);
+  int frames = 0;
+  std::vector<int> part_starts;  // the frame on which each part first grows
+  uint32_t shown = 0;
+  while (card.state.current != StageTitleCard::kFinished && frames < 1000) {
+    StageTitleCard::Run(g(), c);
+    ++frames;
+    if (card.word288 != shown) {
+      shown = card.word288;
+      part_starts.push_back(frames);
+    }
+  }
+  // 96 frames of lead-in, seven parts two frames apart, the eighth over 16 frames, then the
+  // frame of states 3 and 4.
+  EXPECT_EQ(part_starts, (std::vector<int>{97, 99, 101, 103, 105, 107, 109, 111}));
+  EXPECT_EQ(frames, 96 + 7 * 2 + 16 + 1);
+  EXPECT_EQ(card.visible, 0);
+  // Part 0 grew from frame 97 on: 30 frames of x by A and y by B; the eighth over its 16 frames,
+  // x by C and y by A.
+  float x = 1.0f, y = 1.0f;
+  for (int i = 0; i < 30; ++i) {
+    x *= kA;
+    y *= kB;
+  }
+  EXPECT_EQ(float(card.scales[0].x), x);
+  EXPECT_EQ(float(card.scales[0].y), y);
+  float x7 = 1.0f, y7 = 1.0f;
+  for (int i = 0; i < 16; ++i) {
+    x7 *= kC;
+    y7 *= kA;
+  }
+  EXPECT_EQ(float(card.scales[7].x), x7);
+  EXPECT_EQ(float(card.scales[7].y), y7);
 }
 
 }  // namespace

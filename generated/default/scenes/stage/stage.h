@@ -235,6 +235,13 @@ struct Stage {
 
   // The update (stage_update.cpp): once a frame while scene 8 is current.
   QF_STATIC_ROUTINE(0x824E7E00, void, Update, GuestAddr stage);
+  // Drawing (stage_draw.cpp), from phase 3 on: the scene, the window, banner, task and intro,
+  // the type's three draw hooks, the texts and the cover, the game-over picture, the notice and
+  // the system dialogs. The overlays and the session text are the stage's further draw
+  // operations; no table slot of the image is known for any of the four, so they stay unbound.
+  static void Draw(Guest g, GuestAddr stage);
+  static void DrawNoticeOverlay(Guest g, GuestAddr stage);
+  static void DrawSessionText(Guest g, GuestAddr stage);
   // The online-session notice sounds (the update's, once a frame).
   static void UpdateSessionNotices(Guest g, GuestAddr stage);
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
@@ -533,12 +540,20 @@ struct StageTitleCard {
   QF_STATIC_ROUTINE(0x824E4FF0, void, Construct, GuestAddr card, GuestAddr stage);
   // Steps until the step answers non-zero, then ticks the timer.
   QF_STATIC_ROUTINE(0x824E3EC8, void, Run, GuestAddr card);
-  // The stage's own, not built yet: 0 to step again at once.
-  QF_STATIC_FORWARDER(0x824E2798, uint32_t, Step, GuestAddr card);
+  // The intro's step (also named StageIntro::Step): 0 after requesting another state, 1 when
+  // done for the frame. Types whose intro byte is 0 go from state 0 through 3 to 4 at once; the
+  // others wait 96 frames, show seven parts two frames apart and the eighth for 16 frames.
+  QF_STATIC_ROUTINE(0x824E2798, uint32_t, Step, GuestAddr card);
   // Queues the heading letters, the stage number's digits and the stage's name, each at its
   // part's scale and opacity, and registers the texts; nothing while the card is hidden.
   QF_STATIC_ROUTINE(0x824E6300, void, Draw, GuestAddr card);
 };
+// Per stage type, non-zero when the type shows its intro (image data); and the factors the
+// intro's parts are scaled by every frame.
+inline constexpr GuestAddr kStageIntroShown = 0x82914800;
+inline constexpr GuestAddr kIntroFactorA = 0x8201DA04;  // F1
+inline constexpr GuestAddr kIntroFactorB = 0x8290DA08;  // F2
+inline constexpr GuestAddr kIntroFactorC = 0x82000E8C;  // F3
 // The card's image data: the heading's five UTF-16 units and the y of heading and digits.
 inline constexpr GuestAddr kTitleCardHeading = 0x8201DC38;
 inline constexpr uint32_t kTitleCardLetters = 5;

@@ -177,7 +177,7 @@ void Stage::Update(Guest g, GuestAddr s) {
   const int16_t phase = St(g, s).scene.phase.current;
   if (phase >= 0 && phase < kPhases && ((kCheckedPhases >> phase) & 1)) CheckConnection(g, s);
   StepUntilDone([&] { return RunPhase(g, s) != 0; }, "the stage's phase machine");
-  UpdateSystemFlow(g, s + offsetof(Stage, systemFlow));
+  rex::CallVirtual<void>(g, s + offsetof(Stage, systemFlow), SystemFlow::kSlotUpdate);
   if (St(g, s).scene.phase.current < kWorldPhase) return;
   Hud::Update(g, s + offsetof(Stage, scene.hud));
   if (DisplayFlagsNoneOf0And3(g)) RunWorld(g, s);
