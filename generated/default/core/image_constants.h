@@ -49,4 +49,7 @@ inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fight
 
 // The panels' sprite scale; also the sound test's value-column factor (of the line height).
 inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
+
+// The storage indicator's x; also the x of the stage's online-session status text.
+inline constexpr uint32_t kIndicatorX = 0x8200B64C;
 }  // namespace qf::addr

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/session/member_table.h"
 #include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
@@ -12,6 +13,8 @@
 #include "platform/net/xsession.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
+#include "world/display/display_placement.h"
+#include "world/display/number_layouts.h"
 
 namespace qf::test {
 namespace {
@@ -83,11 +86,11 @@ TEST_F(StageDrawTest, BothNoticeFlagsAreTakenInOneFrame) {
 TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
   constexpr float kC1 = 1.0f;
   image().F32(addr::kCoordHigh, kC1);
-  image().F32(0x8200ECB4, 0.75f);  // P1
-  image().F32(0x8201DC44, 4.0f);   // P2
-  image().F32(0x82000DC0, 0.25f);  // P3
-  image().F32(0x820123B4, 4.0f);   // P4
-  image().F32(0x82000D98, 0.5f);   // P5
+  image().F32(kMirrorShrink, 0.75f);  // P1
+  image().F32(kSessionPulseFallRate, 4.0f);  // P2
+  image().F32(addr::kLevelWeight, 0.25f);  // P3
+  image().F32(kBannerLabelGapMode1, 4.0f);  // P4
+  image().F32(addr::kFloat82000D98, 0.5f);  // P5
   HudMenuOpen();
   Session(2, 1);
   Stage::DrawSessionText(g(), stage_);

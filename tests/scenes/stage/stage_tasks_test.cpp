@@ -223,7 +223,7 @@ TEST_F(StageTaskTest, TheIntroWaits96FramesThenShowsItsPartsInTurn) {
   constexpr float kA = 1.5f, kB = 0.5f, kC = 2.0f;
   image().F32(kIntroFactorA, kA);
   image().F32(kIntroFactorB, kB);
-  image().F32(kIntroFactorC, kC);
+  image().F32(display_build::kHalfScale, kC);
   image().F32(addr::kCoordHigh, 1.0f);
   image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
   image().U8(kStageIntroShown + 7, 1);

@@ -1,5 +1,6 @@
 #include "quillfang_pch.h"
 
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_services.h"
@@ -15,11 +16,10 @@ namespace qf {
 namespace {
 
 // Game data: the per-language save and load texts, the dot appended 1 to 4 times
-// (addr::kOverlayDots), the position (x here, y the pooled addr::kOverlayMessageAY).
+// (addr::kOverlayDots), the position (the pooled addr::kIndicatorX and addr::kOverlayMessageAY).
 constexpr GuestAddr kSaveTextTable = 0x82911E64;
 constexpr GuestAddr kLoadTextTable = 0x82911E80;
 constexpr uint32_t kIndicatorLanguages = 6;
-constexpr GuestAddr kIndicatorX = 0x8200B64C;
 constexpr uint32_t kTextObjectSize = 188;
 
 }  // namespace
@@ -48,7 +48,7 @@ void UpdateStorageIndicator(Guest g) {
   if (table != 0 && language < kIndicatorLanguages) {
     rex::GuestStackFrame frame(g, 8);
     const GuestAddr position = frame.addr();
-    Set2Floats(g, position, g.f32(kIndicatorX), g.f32(addr::kOverlayMessageAY));
+    Set2Floats(g, position, g.f32(addr::kIndicatorX), g.f32(addr::kOverlayMessageAY));
     TextObjectDrawString(g, text, position, kFullColour, g.u32(table + 4 * language), 1);
     stl::LocalString<stl::WString> dots(g);
     const uint32_t count = ((int32_t(frames) >> 4) & 3) + 1;

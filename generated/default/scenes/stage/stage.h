@@ -42,6 +42,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "world/display/display_construction.h"
 #include "world/display/display_placement.h"
 #include "world/display/number_layouts.h"
 #include "world/display/transition_panel.h"
@@ -553,7 +554,9 @@ struct StageTitleCard {
 inline constexpr GuestAddr kStageIntroShown = 0x82914800;
 inline constexpr GuestAddr kIntroFactorA = 0x8201DA04;  // F1
 inline constexpr GuestAddr kIntroFactorB = 0x8290DA08;  // F2
-inline constexpr GuestAddr kIntroFactorC = 0x82000E8C;  // F3
+// F3 is the pooled display_build::kHalfScale.
+// The online-session status text's pulse: how fast it falls from full (P2; image float).
+inline constexpr GuestAddr kSessionPulseFallRate = 0x8201DC44;
 // The card's image data: the heading's five UTF-16 units and the y of heading and digits.
 inline constexpr GuestAddr kTitleCardHeading = 0x8201DC38;
 inline constexpr uint32_t kTitleCardLetters = 5;

@@ -5,6 +5,7 @@
 #include "core/flow/dialog_text.h"
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
 #include "core/session/session_service.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/system_dialogs.h"
@@ -17,6 +18,8 @@
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
 #include "world/display/display_object.h"
+#include "world/display/display_placement.h"
+#include "world/display/number_layouts.h"
 #include "world/display/transition_panel.h"
 
 namespace qf {
@@ -30,17 +33,11 @@ using rex::ppc::SubS;
 constexpr int16_t kDrawPhase = 3;
 constexpr uint32_t kDisplaySlotUpdate = 9;  // a display object's per-frame geometry
 
-// The status text's position, pulse curve and panel margins (image floats).
-constexpr GuestAddr kSessionTextX = 0x8200B64C;
-constexpr GuestAddr kSessionTextY = 0x82018680;
-constexpr GuestAddr kPulseHigh = 0x8200ECB4;     // P1
-constexpr GuestAddr kPulseFallRate = 0x8201DC44;  // P2
-constexpr GuestAddr kPulseLow = 0x82000DC0;      // P3
-constexpr GuestAddr kPulseRiseRate = 0x820123B4;  // P4
-constexpr GuestAddr kPulseFloor = 0x82000D98;    // P5
-constexpr GuestAddr kPanelMarginX = 0x820011E4;  // M1
-constexpr GuestAddr kPanelMargin = 0x820123B0;   // M2
-
+// The status text's position, pulse curve and panel margins are image floats pooled with other
+// roles: x addr::kIndicatorX, y addr::kStatusBoxExtraWidth; the pulse's upper bound P1
+// kMirrorShrink, fall rate P2 kSessionPulseFallRate, lower bound P3 addr::kLevelWeight, rise rate P4
+// kBannerLabelGapMode1, floor P5 addr::kFloat82000D98; the panel's x margin M1
+// addr::kFloat820011E4 and size margin M2 addr::kFixedPitchWide.
 Stage& St(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
 float F(Guest g, GuestAddr a) { return g.f32(a); }
 
@@ -82,15 +79,15 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   if (Hud::IsInPlayState(g, s + offsetof(Stage, scene.hud))) return;
   if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
   if (int32_t(SessionServiceGetMemberCount(g)) < 2) return;
-  const float x = F(g, kSessionTextX), y = F(g, kSessionTextY);
-  const float c1 = F(g, addr::kCoordHigh), floor = F(g, kPulseFloor);
+  const float x = F(g, addr::kIndicatorX), y = F(g, addr::kStatusBoxExtraWidth);
+  const float c1 = F(g, addr::kCoordHigh), floor = F(g, addr::kFloat82000D98);
   const float r = GetProgressRatio(g, s + offsetof(Stage, noticeTimer));
   float a = c1;
-  if (r > F(g, kPulseHigh)) {
-    const float t = MulS(SubS(c1, r), F(g, kPulseFallRate));
+  if (r > F(g, kMirrorShrink)) {
+    const float t = MulS(SubS(c1, r), F(g, kSessionPulseFallRate));
     a = FmaddS(SubS(c1, t), floor, t);
-  } else if (r < F(g, kPulseLow)) {
-    const float t = MulS(r, F(g, kPulseRiseRate));
+  } else if (r < F(g, addr::kLevelWeight)) {
+    const float t = MulS(r, F(g, kBannerLabelGapMode1));
     a = FmaddS(SubS(c1, t), floor, t);
   }
   if (a > c1) a = c1;
@@ -104,10 +101,10 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   const float w = GetTextWidth(g, text, line);
   const float h = MulS(FontGetLineHeight(g, text), St(g, s).stageText.scale_y);
   QuadRectangle& panel = St(g, s).screenQuad.rectangle;
-  panel.position.x = AddS(x, F(g, kPanelMarginX));
+  panel.position.x = AddS(x, F(g, addr::kFloat820011E4));
   panel.position.y = y;
-  panel.size.x = AddS(w, F(g, kPanelMargin));
-  panel.size.y = AddS(h, F(g, kPanelMargin));
+  panel.size.x = AddS(w, F(g, addr::kFixedPitchWide));
+  panel.size.y = AddS(h, F(g, addr::kFixedPitchWide));
   GuestAddr quad = s + offsetof(Stage, screenQuad);
   rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, quad);

@@ -100,7 +100,7 @@ uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
       const int32_t shown = int32_t(card.word288);
       if (card.timer.count > 0) {
         if (shown < 1) return 1;
-        const float a = F(g, kIntroFactorA), b = F(g, kIntroFactorB), f3 = F(g, kIntroFactorC);
+        const float a = F(g, kIntroFactorA), b = F(g, kIntroFactorB), f3 = F(g, display_build::kHalfScale);
         for (uint32_t k = 0; k < uint32_t(shown) && k < kParts; ++k) {
           Vec2& v = card.scales[k];
           const bool last = k == kParts - 1;
