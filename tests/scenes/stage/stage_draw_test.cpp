@@ -22,13 +22,7 @@ namespace {
 class StageDrawTest : public StageRoutineTest {
  protected:
   StageDrawTest() {
-    image().U32(kStageTable, NextFakeAddress());
-    stage_ = crt::OperatorNew(g(), sizeof(Stage));
-    std::memset(g().host(stage_), 0xA5, sizeof(Stage));
-    Stage::Construct(g(), stage_);
-    S().scene.base.base.vtable = table_;
-    S().intro = 0;
-    S().scriptTask = 0;
+    ConstructStage();
   }
   // An online session service answering `state`, mode query 1 and `members`.
   void Session(int32_t state, int32_t members) {

@@ -18,13 +18,7 @@ constexpr uint32_t kFastForward = 0x800000;
 class StageUpdateTest : public StageRoutineTest {
  protected:
   StageUpdateTest() {
-    image().U32(kStageTable, NextFakeAddress());
-    stage_ = crt::OperatorNew(g(), sizeof(Stage));
-    std::memset(g().host(stage_), 0xA5, sizeof(Stage));
-    Stage::Construct(g(), stage_);
-    S().scene.base.base.vtable = table_;
-    S().intro = 0;
-    S().scriptTask = 0;
+    ConstructStage();
     // Past the last phase: the switch answers 1 at once and the world runs.
     StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), Stage::kPhases);
     StateLatchInit(g(), stage_ + offsetof(Stage, banner.state), StageBanner::kIdle);
