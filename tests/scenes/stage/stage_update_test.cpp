@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "core/input/input_globals.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
+#include "ui/panels/message_boxes.h"
 
 namespace qf::test {
 namespace {
@@ -131,6 +134,40 @@ TEST_F(StageUpdateTest, PhasesBelow3RunNoWorld) {
     // Phase 0 waits on the loader, phase 2 for the session layer (not built here).
     EXPECT_EQ(Frame(), 0u);
   }
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+TEST_F(StageUpdateTest, TheConnectionIsCheckedInPhases2To5And9To12Only) {
+  // Every phase routine answers "done" at once; the warning's countdown only runs down when the
+  // check runs (and stays above 0, so no warning shows).
+  for (const StagePhaseRow& row : kStagePhases) FakeReturning(row.routine, 1);
+  g().set_u8(kSyncFailedFlag, 1);  // the update is held: the check runs
+  std::vector<int16_t> checked;
+  for (int16_t phase = 0; phase < Stage::kPhases; ++phase) {
+    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase);
+    g().set_u32(kConnectionWarningCountdown, 100);
+    Frame();
+    if (g().u32(kConnectionWarningCountdown) != 100) checked.push_back(phase);
+  }
+  EXPECT_EQ(checked, (std::vector<int16_t>{2, 3, 4, 5, 9, 10, 11, 12}));
+  // Not held: no check at all.
+  g().set_u8(kSyncFailedFlag, 0);
+  StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 5);
+  g().set_u32(kConnectionWarningCountdown, 100);
+  Frame();
+  EXPECT_EQ(g().u32(kConnectionWarningCountdown), 100u);
+  // Held with the warning due: it shows, and without an online session the stage leaves through
+  // the exit fade with code 8, which starts in the same frame.
+  g().set_u8(kSyncFailedFlag, 1);
+  g().set_u32(kConnectionWarningCountdown, 1);
+  Frame();
+  EXPECT_EQ(uint32_t(S().scene.base.exit_code), 8u);
+  EXPECT_EQ(int16_t(S().scene.phase.current), 14);
 }
 
 }  // namespace
