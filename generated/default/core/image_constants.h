@@ -51,6 +51,7 @@ inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fight
 // The panels' sprite scale; also the sound test's value-column factor (of the line height).
 inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
 
-// The storage indicator's x; the y of the Hud's hint line.
+// The storage indicator's x; the y of the Hud's hint line; the x of the stage's online-session
+// status text.
 inline constexpr uint32_t kFloat8200B64C = 0x8200B64C;
 }  // namespace qf::addr

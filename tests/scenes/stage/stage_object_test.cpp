@@ -24,7 +24,6 @@ class StageObjectTest : public StageTest {
   StageObjectTest() {
     image().F32(addr::kCoordHigh, kCover);
     image().U32(kStageTable, NextFakeAddress());  // slot 0, which the first construction binds
-    FakeReturning(Stage::ClearSlotCommandBlockAddress, 0);
   }
   ~StageObjectTest() override {
     if (stage_) Stage::Destruct(g(), stage_);
@@ -87,11 +86,9 @@ TEST_F(StageObjectTest, FreshStageHasNoTaskStepZeroEnteredAndTheCoverUp) {
   EXPECT_EQ(float(s.overlayQuad.position.y), kCentreY);
   EXPECT_EQ(uint32_t(s.screenQuad.header.layer), 12u);
   EXPECT_EQ(float(s.screenQuad.rectangle.scale.x), kCover);  // the two trailing floats: C1 ...
-  ASSERT_EQ(CallCount(Stage::ClearSlotCommandBlockAddress), 1u);
-  for (const auto& c : calls()) {
-    if (c.address == Stage::ClearSlotCommandBlockAddress) {
-      EXPECT_EQ(c.r3, stage_ + offsetof(Stage, slotCommandBlock));
-    }
+  // The slot command block: every byte cleared over the junk.
+  for (uint32_t i = 0; i < sizeof(SlotCommandBlock); ++i) {
+    ASSERT_EQ(g().u8(stage_ + offsetof(Stage, slotCommandBlock) + i), 0) << i;
   }
 }
 

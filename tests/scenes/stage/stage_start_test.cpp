@@ -94,7 +94,9 @@ TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
     EXPECT_EQ(int32_t(O(w.f).body.position[2]), w.z);
     EXPECT_EQ(O(w.f).small.box_lists, 255);  // the command-owner byte
     EXPECT_EQ(O(w.f).actor.byte220, w.tracking);
-    if (w.tracking) EXPECT_EQ(g().ref<Fighter>(w.f).input.member_index, w.pad);
+    if (w.tracking) {
+      EXPECT_EQ(g().ref<Fighter>(w.f).input.member_index, w.pad);
+    }
   }
   EXPECT_EQ(O(player1).actor.level, 12);  // the spawn byte from the slot record
   // Player 1's kind 3 brings its companion (kind 6, slot 6), marked as well.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_fixture.h"
@@ -55,6 +57,17 @@ class StageRoutineTest : public StageTest {
   }
 
   Stage& S() { return g().ref<Stage>(stage_); }
+  // The stage block replaced by a stage built over junk with the stage constructor, its class
+  // table then the fixture's answering one; no intro and no script task.
+  void ConstructStage() {
+    image().U32(kStageTable, NextFakeAddress());  // slot 0, which the first construction binds
+    stage_ = crt::OperatorNew(g(), sizeof(Stage));
+    std::memset(g().host(stage_), 0xA5, sizeof(Stage));
+    Stage::Construct(g(), stage_);
+    S().scene.base.base.vtable = table_;
+    S().intro = 0;
+    S().scriptTask = 0;
+  }
   // A zero-ended copy of `text` in guest memory.
   GuestAddr Str(const std::string& text) {
     GuestAddr at = Alloc(uint32_t(text.size()) + 1);

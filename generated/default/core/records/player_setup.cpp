@@ -48,7 +48,7 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   s.result_position = -1;
   s.private_session = 0;
   s.word_1072 = 0;
-  s.byte_1076 = 0;
+  s.ending_number = 0;
   s.byte_1077 = 1;
   s.byte_1078 = 0;
 }

@@ -57,7 +57,7 @@ struct PlayerSetup {
   uint8_t private_session;  // +1068: set on the main menu's way into the lobby (the "flow byte")
   uint8_t pad_1069[3];
   be<uint32_t> word_1072;
-  uint8_t byte_1076;
+  uint8_t ending_number;  // +1076: the game's ending, 0..6, written by the stage end (placed here)
   uint8_t byte_1077;
   uint8_t byte_1078;
   uint8_t bytes_1079[9];
@@ -94,7 +94,7 @@ static_assert(offsetof(PlayerSetup, result_score) == 1052);
 static_assert(offsetof(PlayerSetup, result_table) == 1060);
 static_assert(offsetof(PlayerSetup, private_session) == 1068);
 static_assert(offsetof(PlayerSetup, word_1072) == 1072);
-static_assert(offsetof(PlayerSetup, byte_1076) == 1076);
+static_assert(offsetof(PlayerSetup, ending_number) == 1076);
 static_assert(sizeof(PlayerSetup) == GlobalRecordSize(GlobalRecord::kPlayerSetup));
 
 QF_ROUTINE(0x82498568, void, InitPlayerSetup, GuestAddr setup);

@@ -64,7 +64,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   StageBanner::Construct(g, s + offsetof(Stage, banner));
   FaderInit(g, s + offsetof(Stage, stageFader));
   TextObjectConstruct(g, s + offsetof(Stage, stageText));
-  ClearSlotCommandBlock(g, s + offsetof(Stage, slotCommandBlock));
+  SlotCommandBlock::Clear(g, s + offsetof(Stage, slotCommandBlock));
   GraphicsObjectQuad::Construct(g, s + offsetof(Stage, overlayQuad));
   DisplayObject55::Construct(g, s + offsetof(Stage, noticeDisplay));
   ConstructDisplayClass<51>(g, s + offsetof(Stage, skipPrompt));

@@ -42,6 +42,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "world/display/display_construction.h"
 #include "world/display/display_placement.h"
 #include "world/display/number_layouts.h"
 #include "world/display/transition_panel.h"
@@ -51,6 +52,7 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+using rex::PPCContext;
 
 inline constexpr GuestAddr kStageTaskTable = 0x8201DB9C;
 
@@ -86,6 +88,9 @@ struct SlotCommandBlock {
   uint8_t participants[kScrollParticipants];  // +44
   be<int32_t> commands[24];                   // +52: per fighter slot
   be<int32_t> parameters[24];                 // +148
+
+  // Every field zeroed.
+  QF_STATIC_ROUTINE(0x824E2348, void, Clear, GuestAddr block);
 };
 static_assert(offsetof(SlotCommandBlock, scroll) == 20);
 static_assert(offsetof(SlotCommandBlock, participants) == 44);
@@ -114,6 +119,8 @@ struct Stage {
   static constexpr uint32_t kSlotGetLayerFadeScript1 = 24;  // 25, 26: layers 2 and 3
   static constexpr uint32_t kSlotGetSceneWorkFloats = 27;   // four floats or 0
   static constexpr uint32_t kSlotDrawHookC = 28;            // 29, 30: the further draw hooks
+  // GamePlayScene's slot 11 is the stage class's step machine.
+  static constexpr uint32_t kSlotRunSteps = GamePlayScene::kSlotCreateControllerMode2;
   static constexpr int16_t kPhases = 16;
 
   GamePlayScene scene;
@@ -213,19 +220,33 @@ struct Stage {
   static void SpawnStartFighters(Guest g, GuestAddr stage);
   static void AssignPrincipalSlots(Guest g, GuestAddr stage);
 
-  // The stage's own, not built yet.
-  QF_STATIC_FORWARDER(0x824E2348, void, ClearSlotCommandBlock, GuestAddr block);
-  QF_STATIC_FORWARDER(0x824E2FC8, uint32_t, RunFadeInPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E4AB8, uint32_t, RunTitlePhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E4B90, uint32_t, RunPlayPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3088, uint32_t, RunFadeOutPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E31A8, uint32_t, RunGameOverPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3290, uint32_t, RunJoinDialogPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3400, uint32_t, RunJoinWaitPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3488, uint32_t, RunOnlineJoinPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3558, uint32_t, RunResumePhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E35D8, uint32_t, RunDropPlayerPhase, GuestAddr stage);
-  QF_STATIC_FORWARDER(0x824E3660, uint32_t, RunEndPhase, GuestAddr stage);
+  // The phase routines (stage_phases.cpp): each answers 0 when it has requested another phase,
+  // which then starts in the same frame, and 1 when the frame's phase work is done.
+  QF_STATIC_ROUTINE(0x824E2FC8, uint32_t, RunFadeInPhase, GuestAddr stage);      // 3
+  QF_STATIC_ROUTINE(0x824E4AB8, uint32_t, RunTitlePhase, GuestAddr stage);       // 4: the intro
+  QF_STATIC_ROUTINE(0x824E4B90, uint32_t, RunPlayPhase, GuestAddr stage);        // 5
+  QF_STATIC_ROUTINE(0x824E3088, uint32_t, RunFadeOutPhase, GuestAddr stage);     // 6: game over
+  QF_STATIC_ROUTINE(0x824E31A8, uint32_t, RunGameOverPhase, GuestAddr stage);    // 7
+  QF_STATIC_ROUTINE(0x824E3290, uint32_t, RunJoinDialogPhase, GuestAddr stage);  // 8: kind 5
+  QF_STATIC_ROUTINE(0x824E3400, uint32_t, RunJoinWaitPhase, GuestAddr stage);    // 10
+  QF_STATIC_ROUTINE(0x824E3488, uint32_t, RunOnlineJoinPhase, GuestAddr stage);  // 11: kind 3
+  QF_STATIC_ROUTINE(0x824E3558, uint32_t, RunResumePhase, GuestAddr stage);      // 12
+  QF_STATIC_ROUTINE(0x824E35D8, uint32_t, RunDropPlayerPhase, GuestAddr stage);  // 13
+  QF_STATIC_ROUTINE(0x824E3660, uint32_t, RunEndPhase, GuestAddr stage);         // 14: exit fade
+
+  // The update (stage_update.cpp): once a frame while scene 8 is current.
+  QF_STATIC_ROUTINE(0x824E7E00, void, Update, GuestAddr stage);
+  // Drawing (stage_draw.cpp), from phase 3 on: the scene, the window, banner, task and intro,
+  // the type's three draw hooks, the texts and the cover, the game-over picture, the notice and
+  // the system dialogs. The overlays and the session text are the stage's further draw
+  // operations; no table slot of the image is known for any of the four, so they stay unbound.
+  static void Draw(Guest g, GuestAddr stage);
+  static void DrawNoticeOverlay(Guest g, GuestAddr stage);
+  static void DrawSessionText(Guest g, GuestAddr stage);
+  // The online-session notice sounds (the update's, once a frame).
+  static void UpdateSessionNotices(Guest g, GuestAddr stage);
+  // The players' knock-outs, credits and revives (the update's, once a frame in play).
+  static void UpdatePlayerRecovery(Guest g, GuestAddr stage);
 };
 static_assert(offsetof(Stage, stepLatch) == sizeof(GamePlayScene));
 static_assert(offsetof(Stage, stepLatch) == 86364);
@@ -258,6 +279,14 @@ static_assert(offsetof(Stage, noticeTimer) == 203628);
 static_assert(offsetof(Stage, noticeCue) == 203644);
 static_assert(offsetof(Stage, screenQuad) == 203656);
 static_assert(sizeof(Stage) == kStageSize);
+
+// The slot code of the first busy fighter of slots 3, 4, 5, 0, 1, 2 (slot 0 reported as 6); none
+// busy: -1 without players, else 0.
+QF_ROUTINE(0x824E4210, int32_t, FindFirstBusyFighterSlot0To5);
+// 1 when player 1 chose `character`, else 2 when player 2 did, else 0.
+QF_ROUTINE(0x824E23B0, uint32_t, FindPlayerUsingCharacter, int32_t character);
+// A screen shake of `amplitude` whole units over `frames` (none for 0), with its sound.
+void StartScreenShake(Guest g, int32_t amplitude, int16_t frames);
 
 // A stage's fighter file lists (24 bytes, image data; also named StageFileRecord): the load group
 // is loaded when the stage is entered, the preload group in the background and adopted later.
@@ -326,6 +355,33 @@ inline constexpr auto kStagePhases = std::to_array<StagePhaseRow>({
 });
 static_assert(kStagePhases.size() == size_t(Stage::kPhases));
 
+// Signed bytes per stage type (image data): the bit of the first and of the second progress set
+// that a cleared stage sets (negative: none), whether it ends the game, and whether it ends the
+// story (exit code 4).
+inline constexpr GuestAddr kStageProgressBitsA = 0x82914A28;
+inline constexpr GuestAddr kStageProgressBitsB = 0x82914A70;
+inline constexpr GuestAddr kStageEndsGame = 0x829147B8;
+inline constexpr GuestAddr kStageEndsStory = 0x82914770;
+
+// The stage a task belongs to (its word +4).
+GuestAddr StageOfTask(Guest g, GuestAddr task);
+
+// The five principal-slot getters of the tasks: the fighter slot of role 1 .. 5.
+struct PrincipalSlotGetterRow {
+  GuestAddr address;
+  uint32_t role;
+};
+inline constexpr auto kPrincipalSlotGetters = std::to_array<PrincipalSlotGetterRow>({
+    {0x824E2450, 1}, {0x824E2468, 2}, {0x824E2480, 3}, {0x824E2498, 4}, {0x824E24B0, 5}});
+static_assert(kPrincipalSlotGetters.size() == kPrincipalRoles);
+template <const auto& Rows, size_t I>
+struct PrincipalSlotGetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static int32_t Run(Guest g, GuestAddr task) {
+    return g.ref<Stage>(StageOfTask(g, task)).principalSlots[Rows[I].role - 1];
+  }
+};
+
 // 48 bytes; task classes add their fields from +48.
 struct StageTask {
   static constexpr uint32_t kSlotRun = 0;
@@ -349,6 +405,26 @@ struct StageTask {
   QF_STATIC_ROUTINE(0x824E2A58, void, EaseScrollWindow, GuestAddr task);
   // Every live fighter gets its own side back, and the listed participants their tracking mark.
   QF_STATIC_ROUTINE(0x824E4188, void, ReleaseScrollParticipants, GuestAddr task);
+
+  // The services the task classes call (stage_services.cpp).
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot0, PrincipalSlotGetter, kPrincipalSlotGetters, 0);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot1, PrincipalSlotGetter, kPrincipalSlotGetters, 1);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot2, PrincipalSlotGetter, kPrincipalSlotGetters, 2);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot3, PrincipalSlotGetter, kPrincipalSlotGetters, 3);
+  QF_STATIC_ROW_ROUTINE(GetPrincipalSlot4, PrincipalSlotGetter, kPrincipalSlotGetters, 4);
+  QF_STATIC_ROUTINE(0x824E2440, GuestAddr, GetSlotCommandBlock, GuestAddr task);
+  QF_STATIC_ROUTINE(0x824E24D8, GuestAddr, GetStageBanner, GuestAddr task);
+  // The stage's slot-value operation (Stage::kSlotSetSlotValue) with r3 = the task's stage and
+  // every other register as the caller left it (r4 = fighter slot, r5 = value); its answer is
+  // the caller's.
+  static void SetStageSlotValue(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr SetStageSlotValueAddress = 0x824E2428;
+  // The window reset around the fighters marked for view tracking, which become its participants
+  // (their mark cleared); the centre stays PlayWork's.
+  QF_STATIC_ROUTINE(0x824E3FF0, void, CaptureScrollParticipants, GuestAddr task);
+  // The window jumps to its targets.
+  QF_STATIC_ROUTINE(0x824E2990, void, SnapScrollWindow, GuestAddr task);
+  QF_STATIC_ROUTINE(0x824E3FE8, uint32_t, ReturnTrue, GuestAddr task);
 };
 static_assert(offsetof(StageTask, step) == 8);
 static_assert(offsetof(StageTask, timer) == 20);
@@ -465,12 +541,22 @@ struct StageTitleCard {
   QF_STATIC_ROUTINE(0x824E4FF0, void, Construct, GuestAddr card, GuestAddr stage);
   // Steps until the step answers non-zero, then ticks the timer.
   QF_STATIC_ROUTINE(0x824E3EC8, void, Run, GuestAddr card);
-  // The stage's own, not built yet: 0 to step again at once.
-  QF_STATIC_FORWARDER(0x824E2798, uint32_t, Step, GuestAddr card);
+  // The intro's step (also named StageIntro::Step): 0 after requesting another state, 1 when
+  // done for the frame. Types whose intro byte is 0 go from state 0 through 3 to 4 at once; the
+  // others wait 96 frames, show seven parts two frames apart and the eighth for 16 frames.
+  QF_STATIC_ROUTINE(0x824E2798, uint32_t, Step, GuestAddr card);
   // Queues the heading letters, the stage number's digits and the stage's name, each at its
   // part's scale and opacity, and registers the texts; nothing while the card is hidden.
   QF_STATIC_ROUTINE(0x824E6300, void, Draw, GuestAddr card);
 };
+// Per stage type, non-zero when the type shows its intro (image data); and the factors the
+// intro's parts are scaled by every frame.
+inline constexpr GuestAddr kStageIntroShown = 0x82914800;
+inline constexpr GuestAddr kIntroFactorA = 0x8201DA04;  // F1
+inline constexpr GuestAddr kIntroFactorB = 0x8290DA08;  // F2
+// F3 is the pooled display_build::kHalfScale.
+// The online-session status text's pulse: how fast it falls from full (P2; image float).
+inline constexpr GuestAddr kSessionPulseFallRate = 0x8201DC44;
 // The card's image data: the heading's five UTF-16 units and the y of heading and digits.
 inline constexpr GuestAddr kTitleCardHeading = 0x8201DC38;
 inline constexpr uint32_t kTitleCardLetters = 5;

@@ -56,6 +56,8 @@ static_assert(sizeof(ListRecord) == 8);
 
 // 3,316 bytes.
 struct StageBanner {
+  static constexpr int16_t kIdle = 6;  // the state in which no choice shows
+
   be<uint32_t> vtable;
   TextObject text;   // +4
   Fader backdrop;    // +192

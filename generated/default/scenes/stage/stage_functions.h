@@ -13,7 +13,7 @@
 
 namespace qf {
 
-inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kStageRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(MessageWindow::Construct),
     QF_ROUTINE_ENTRY(MessageWindow::Reset),
     QF_ROUTINE_ENTRY(MessageWindow::Update),
@@ -60,6 +60,30 @@ inline constexpr auto kStageFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Stage::BuildStageFileName),
     QF_ROUTINE_ENTRY(StageScriptTask::Run),
     QF_ROUTINE_ENTRY(Stage::PhaseStart),
+    QF_ROUTINE_ENTRY(SlotCommandBlock::Clear),
+    QF_ROUTINE_ENTRY(Stage::RunFadeInPhase),
+    QF_ROUTINE_ENTRY(Stage::RunTitlePhase),
+    QF_ROUTINE_ENTRY(Stage::RunPlayPhase),
+    QF_ROUTINE_ENTRY(Stage::RunFadeOutPhase),
+    QF_ROUTINE_ENTRY(Stage::RunGameOverPhase),
+    QF_ROUTINE_ENTRY(Stage::RunJoinDialogPhase),
+    QF_ROUTINE_ENTRY(Stage::RunJoinWaitPhase),
+    QF_ROUTINE_ENTRY(Stage::RunOnlineJoinPhase),
+    QF_ROUTINE_ENTRY(Stage::RunResumePhase),
+    QF_ROUTINE_ENTRY(Stage::RunDropPlayerPhase),
+    QF_ROUTINE_ENTRY(Stage::RunEndPhase),
+    QF_ROUTINE_ENTRY(Stage::Update),
+    QF_ROUTINE_ENTRY(StageTask::GetSlotCommandBlock),
+    QF_ROUTINE_ENTRY(StageTask::GetStageBanner),
+    QF_RAW_ENTRY(StageTask::SetStageSlotValueAddress, StageTask::SetStageSlotValue),
+    QF_ROUTINE_ENTRY(StageTask::CaptureScrollParticipants),
+    QF_ROUTINE_ENTRY(StageTask::SnapScrollWindow),
+    QF_ROUTINE_ENTRY(StageTask::ReturnTrue),
+    QF_ROUTINE_ENTRY(FindFirstBusyFighterSlot0To5),
+    QF_ROUTINE_ENTRY(FindPlayerUsingCharacter),
 });
+
+inline constexpr auto kStageFunctions = rex::JoinFunctionLists(
+    kStageRoutines, rex::RowEntries<PrincipalSlotGetter, kPrincipalSlotGetters>());
 
 }  // namespace qf

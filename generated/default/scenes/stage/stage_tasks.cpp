@@ -20,6 +20,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
+#include "rex/runtime.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_files.h"
@@ -68,6 +69,20 @@ ActorRecord& Actor(Guest g, GuestAddr fighter) {
 
 // --- Event tasks --------------------------------------------------------------------------------
 
+void SlotCommandBlock::Clear(Guest g, GuestAddr block) {
+  SlotCommandBlock& b = g.ref<SlotCommandBlock>(block);
+  b.flag = 0;
+  for (uint8_t& p : b.pad1) p = 0;  // the whole 244 bytes
+  b.wordA = 0;
+  b.wordB = 0;
+  b.wordC = 0;
+  b.wordD = 0;
+  b.scroll = ScrollWindow{};
+  for (uint8_t& p : b.participants) p = 0;
+  for (auto& c : b.commands) c = 0;
+  for (auto& p : b.parameters) p = 0;
+}
+
 void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset) {
   g.ref<StageTask>(t).vtable = kStageTaskTable;
   StateLatchInit(g, t + offsetof(StageTask, step), 0);
@@ -80,7 +95,7 @@ void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset)
   task.runsWord = 0;
   task.runsLimit = 0;
   task.stage = stage;
-  if (reset & 0xFF) Stage::ClearSlotCommandBlock(g, stage + offsetof(Stage, slotCommandBlock));
+  if (reset & 0xFF) SlotCommandBlock::Clear(g, stage + offsetof(Stage, slotCommandBlock));
   for (uint32_t slot = 0; slot < kTaskClearedSlots; ++slot) {
     if (GuestAddr f = SlotFighter(g, slot)) g.ref<GameObject>(f).small.box_lists = 0;
   }
@@ -209,7 +224,16 @@ uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
   StateLatchCommit(g, s + offsetof(Stage, scene.phase));
   int16_t phase = g.ref<Stage>(s).scene.phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
-  return rex::CallGuest<uint32_t>(g, kStagePhases[size_t(phase)].routine, s);
+  // A phase whose routine nothing answers ends the frame's phase work (its not-built answer, 0,
+  // would have the update run the switch again for ever).
+  const GuestAddr routine = kStagePhases[size_t(phase)].routine;
+  rex::Runtime* rt = rex::Runtime::current();
+  if (!rt || !rt->LookupFunction(routine)) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "stage phase {} (0x{:08X}) is not built; the frame's "
+                 "phase work ends", phase, routine);
+    return 1;
+  }
+  return rex::CallGuest<uint32_t>(g, routine, s);
 }
 
 uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {

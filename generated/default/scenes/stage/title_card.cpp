@@ -61,6 +61,66 @@ void StageTitleCard::Construct(Guest g, GuestAddr c, GuestAddr stage) {
   card.visible = 1;
 }
 
+uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
+  constexpr int32_t kLeadIn = 96, kPartGap = 2, kLastPart = 16;
+  constexpr uint32_t kParts = 8;
+  StateLatchCommit(g, c + offsetof(StageTitleCard, state));
+  StageTitleCard& card = g.ref<StageTitleCard>(c);
+  const bool entered = card.state.changed != 0;
+  auto request = [&](int16_t state) {
+    card.state.pending = state;
+    return 0u;
+  };
+  auto wait = [&](int32_t frames) {
+    card.timer.count = frames;
+    card.timer.total = frames;
+  };
+  switch (card.state.current) {
+    case 0: {
+      // A stage type past the table reads as one without an intro.
+      const uint8_t type = GameStateView(g).stage_type;
+      const bool shown = type < kStageTypes && g.u8(kStageIntroShown + type) != 0;
+      return request(shown ? 1 : 3);
+    }
+    case 1:
+      if (entered) wait(kLeadIn);
+      if (card.timer.count <= 0) return request(2);
+      return 1;
+    case 2: {
+      if (entered) {
+        int32_t shown = int32_t(card.word288) + 1;
+        if (shown >= int32_t(kParts)) {
+          shown = int32_t(kParts);
+          wait(kLastPart);
+        } else {
+          wait(kPartGap);
+        }
+        card.word288 = uint32_t(shown);
+      }
+      const int32_t shown = int32_t(card.word288);
+      if (card.timer.count > 0) {
+        if (shown < 1) return 1;
+        const float a = F(g, kIntroFactorA), b = F(g, kIntroFactorB), f3 = F(g, display_build::kHalfScale);
+        for (uint32_t k = 0; k < uint32_t(shown) && k < kParts; ++k) {
+          Vec2& v = card.scales[k];
+          const bool last = k == kParts - 1;
+          v.x = MulS(v.x, last ? f3 : a);
+          v.y = MulS(v.y, last ? a : b);
+        }
+        return 1;
+      }
+      if (shown == int32_t(kParts)) return request(3);
+      card.state.first = 1;  // state 2 anew: the next part
+      return 0;
+    }
+    case 3:
+      card.visible = 0;
+      return request(kFinished);
+    default:
+      return 1;
+  }
+}
+
 void StageTitleCard::Run(Guest g, GuestAddr c) {
   StepUntilDone([&] { return Step(g, c) != 0; }, "the stage title card");
   TimedCallbackSlot::Invoke(g, c + offsetof(StageTitleCard, timer));

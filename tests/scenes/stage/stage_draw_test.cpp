@@ -1,0 +1,119 @@
+// The stage's draw gate, the online-session notice sounds and the status text with its pulse.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "core/drawing/fader.h"
+#include "core/image_constants.h"
+#include "core/session/member_table.h"
+#include "core/system/system_dialogs.h"
+#include "core/timing/state_latch.h"
+#include "platform/crt/crt.h"
+#include "platform/net/xsession.h"
+#include "scenes/stage/stage.h"
+#include "tests/scenes/support/stage_routine_fixture.h"
+#include "world/display/display_placement.h"
+#include "world/display/number_layouts.h"
+
+namespace qf::test {
+namespace {
+
+class StageDrawTest : public StageRoutineTest {
+ protected:
+  StageDrawTest() {
+    ConstructStage();
+  }
+  // An online session service answering `state`, mode query 1 and `members`.
+  void Session(int32_t state, int32_t members) {
+    GuestAddr table = Alloc(4 * (xsession::kServiceState + 1));
+    auto answer = [&](uint32_t slot, int64_t value) {
+      GuestAddr at = NextFakeAddress();
+      Fake(at, [value](rex::Guest t) { t.ctx.r3.u64 = uint64_t(value); });
+      g().set_u32(table + 4 * slot, at);
+    };
+    answer(xsession::kServiceState, state);
+    answer(xsession::kServiceQuery11, 1);
+    answer(xsession::kServiceMemberCount, members);
+    GuestAddr service = Alloc(16);
+    g().set_u32(service, table);
+    g().set_u32(kSessionService, service);
+  }
+  void HudMenuOpen() { StateLatchInit(g(), stage_ + offsetof(Stage, scene.hud.state), 5); }
+  size_t StatusTexts() { return Strings(stage_ + offsetof(Stage, stageText)).size(); }
+};
+
+TEST_F(StageDrawTest, NothingIsDrawnBeforePhase3) {
+  for (int16_t phase : {0, 1, 2}) {
+    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase);
+    slot_calls_.clear();
+    Stage::Draw(g(), stage_);
+    EXPECT_TRUE(slot_calls_.empty()) << phase;  // not even the type's draw hooks
+  }
+  StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 5);
+  slot_calls_.clear();
+  Stage::Draw(g(), stage_);
+  std::vector<uint32_t> hooks;
+  for (uint32_t s : slot_calls_) {
+    if (s >= Stage::kSlotDrawHookC) hooks.push_back(s);
+  }
+  EXPECT_EQ(hooks, (std::vector<uint32_t>{28, 29, 30}));
+}
+
+TEST_F(StageDrawTest, BothNoticeFlagsAreTakenInOneFrame) {
+  Session(2, 2);
+  HudMenuOpen();
+  g().set_u8(kSessionEventByteA, 1);
+  g().set_u8(kSessionEventByteB, 1);
+  S().noticeTimer.count = 5;
+  Stage::UpdateSessionNotices(g(), stage_);
+  EXPECT_EQ(g().u8(kSessionEventByteA), 0);
+  EXPECT_EQ(g().u8(kSessionEventByteB), 0);
+  EXPECT_EQ(int32_t(S().noticeTimer.count), 60);
+  // In play (the Hud's state 1) the flags wait.
+  StateLatchInit(g(), stage_ + offsetof(Stage, scene.hud.state), 1);
+  g().set_u8(kSessionEventByteA, 1);
+  Stage::UpdateSessionNotices(g(), stage_);
+  EXPECT_EQ(g().u8(kSessionEventByteA), 1);
+}
+
+TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
+  constexpr float kC1 = 1.0f;
+  image().F32(addr::kCoordHigh, kC1);
+  image().F32(kMirrorShrink, 0.75f);  // P1
+  image().F32(kSessionPulseFallRate, 4.0f);  // P2
+  image().F32(addr::kLevelWeight, 0.25f);  // P3
+  image().F32(kBannerLabelGapMode1, 4.0f);  // P4
+  image().F32(addr::kFloat82000D98, 0.5f);  // P5
+  HudMenuOpen();
+  Session(2, 1);
+  Stage::DrawSessionText(g(), stage_);
+  EXPECT_EQ(StatusTexts(), 0u);
+  Session(2, 2);
+  struct Case {
+    int32_t count, total;
+    float alpha;
+  };
+  // r = count / total (C0 = 0 when the total is 0, which takes the rising branch).
+  const Case cases[] = {{60, 60, 0.5f},  {55, 60, std::fma(1.0f - (1.0f - 55.0f / 60) * 4, 0.5f,
+                                                          (1.0f - 55.0f / 60) * 4)},
+                        {30, 60, 1.0f},  {6, 60, std::fma(1.0f - 0.4f, 0.5f, 0.4f)},
+                        {0, 0, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodes_end =
+        g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodes_begin;
+    S().noticeTimer.count = c.count;
+    S().noticeTimer.total = c.total;
+    Stage::DrawSessionText(g(), stage_);
+    auto strings = Strings(stage_ + offsetof(Stage, stageText));
+    ASSERT_FALSE(strings.empty());
+    for (const auto& q : strings) {
+      EXPECT_FLOAT_EQ(q.alpha, c.alpha);
+      EXPECT_LE(q.alpha, kC1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
