@@ -27,7 +27,6 @@ class Scene11Test : public ArenaTest {
     UseRecordingTable();
     FakeReturning(Scene11::RunStateAddress, 1);
     FakeReturning(Scene11::StreamSpawnFilesAddress, 0);
-    FakeReturning(SpawnParticipantFighterAddress, 0);
     FakeReturning(LayerProjection::ApplyStageParametersAddress, 0);
   }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
@@ -191,6 +190,7 @@ TEST_F(Scene11Test, ThePlayerStandsMidwayBetweenTheScrollLimitsOnItsPad) {
   View().scroll_right = 0;
   Scene11::SpawnPlayerFighter(g(), scene_);  // no fighter: only the participants are spawned
   const GuestAddr f = Participant(0);
+  State().slot_entries[0] = -1;  // planted: the participant spawn leaves slot 0 alone
   Scene11::SpawnPlayerFighter(g(), scene_);
   EXPECT_EQ(F(f).object.body.position[0], -3);
   EXPECT_EQ(F(f).input.member_index, 2);

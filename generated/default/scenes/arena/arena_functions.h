@@ -46,6 +46,14 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(SpawnGroup::Init),
     QF_ROUTINE_ENTRY(SpawnGroup::Step),
     QF_ROUTINE_ENTRY(SpawnGroup::RunState),
+    // Participants and scene 10's play.
+    QF_ROUTINE_ENTRY(SpawnParticipantFighter),
+    QF_ROUTINE_ENTRY(Scene10::Update),
+    QF_ROUTINE_ENTRY(Scene10::Draw),
+    QF_ROUTINE_ENTRY(Scene10::PhaseSetUp),
+    QF_ROUTINE_ENTRY(Scene10::PhaseResult),
+    QF_ROUTINE_ENTRY(Scene10::PhaseLeave),
+    QF_ROUTINE_ENTRY(Scene10PlayerWatch::Update),
 });
 
 }  // namespace qf

@@ -143,7 +143,7 @@ struct ActorRecord {
   uint8_t area_exempt;           // +240: non-zero: not held inside the play area
   uint8_t byte241;               // +241
   uint8_t byte242;               // +242
-  uint8_t unused243;
+  uint8_t neighbour_slot;  // +243: the slot before the fighter's (255 for slot 0), arena spawns
   be<int32_t> juggle;    // +244: hits taken in a row in combo actions (collision's comboHits)
   // +248: per-action bits (0x80, 0x40 let the controllers' random steps act); collision's
   // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
