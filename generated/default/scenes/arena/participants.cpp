@@ -94,7 +94,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
     {
       ActorRecord& a = g.ref<GameObject>(f).actor;
       a.byte220 = 1;  // the fall (view-tracking) byte
-      a.action_flags = kParticipantMark;
+      a.arena_mark = kParticipantMark;
     }
     BeginAction(g, f);
     rex::CallVirtual(g, f, Fighter::kSlotStartAction, kOpeningAction);

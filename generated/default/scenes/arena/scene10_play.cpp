@@ -108,7 +108,13 @@ uint32_t Scene9::StartSceneMusic(Guest g, GuestAddr scene) {
                  kMusicTrackChoices);
     return 0;
   }
-  return RequestMusicTrack(g, int32_t(g.u32(kMusicChoiceTracks + 4 * uint32_t(t))), 0);
+  const uint32_t track = g.u32(kMusicChoiceTracks + 4 * uint32_t(t));
+  if (track >= kMusicTrackChoices) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "music choice {} names track {}, which has no name", t,
+                 track);
+    return 0;
+  }
+  return RequestMusicTrack(g, int32_t(track), 0);
 }
 
 void Scene9::DrawSkipPrompt(Guest g, GuestAddr scene) {

@@ -149,7 +149,7 @@ struct ActorRecord {
   // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
   uint8_t action_flags;
   uint8_t bytes249[4];   // +249 .. +252
-  uint8_t unused253;
+  uint8_t arena_mark;  // +253: 192 on an arena participant (the fighter code's own mark)
   // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
   // action windows, open while positive, cleared at every action start; a contact or hit opens
   // the ones its box names for 16 (collision's contactTimers).
