@@ -25,7 +25,6 @@ class Scene11Test : public ArenaTest {
       t->table = addr::kDefaultCallbackTable;
     }
     UseRecordingTable();
-    FakeReturning(Scene11::RunStateAddress, 1);
     FakeReturning(Scene11::StreamSpawnFilesAddress, 0);
     FakeReturning(LayerProjection::ApplyStageParametersAddress, 0);
   }
@@ -150,6 +149,15 @@ TEST_F(Scene11Test, ThePlaylistRequestsEachTrack120FramesBeforeItEnds) {
 
 TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDisplay) {
   Playlist({});
+  // The phases the cases stand in answer "done" at once.
+  const GuestAddr phases[] = {Scene11::RunBuildPhaseAddress, Scene11::RunFadeInPhaseAddress,
+                              Scene11::PhaseGameOverHoldAddress};
+  for (GuestAddr p : phases) FakeReturning(p, 1);
+  const auto phase_runs = [&] {
+    size_t n = 0;
+    for (GuestAddr p : phases) n += CallCount(p);
+    return n;
+  };
   struct Case {
     int16_t phase;
     uint16_t display_flags;
@@ -169,9 +177,9 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
     S11().trackTimer.count = 0;
     S11().frameCounter.count = 0;
     State().stage_frames = 0;
-    const size_t runs = CallCount(Scene11::RunStateAddress);
+    const size_t runs = phase_runs();
     Scene11::Update(g(), scene_);
-    EXPECT_EQ(CallCount(Scene11::RunStateAddress), runs + 1);
+    EXPECT_EQ(phase_runs(), runs + 1);
     // The late-update slot, then the music step's refill (the playlist is empty).
     const std::vector<uint32_t> slots =
         c.world ? std::vector<uint32_t>{5, 8} : std::vector<uint32_t>{};

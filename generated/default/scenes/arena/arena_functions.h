@@ -54,6 +54,14 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene10::PhaseResult),
     QF_ROUTINE_ENTRY(Scene10::PhaseLeave),
     QF_ROUTINE_ENTRY(Scene10PlayerWatch::Update),
+    // Scene 11's phase machine.
+    QF_ROUTINE_ENTRY(Scene11::RunState),
+    QF_ROUTINE_ENTRY(Scene11::PhaseIntro),
+    QF_ROUTINE_ENTRY(Scene11::PhaseReadyWait),
+    QF_ROUTINE_ENTRY(Scene11::PhaseGameOverFade),
+    QF_ROUTINE_ENTRY(Scene11::PhaseGameOverHold),
+    QF_ROUTINE_ENTRY(Scene11::PhaseExitFade),
+    QF_ROUTINE_ENTRY(Scene11::PhaseFinish),
 });
 
 }  // namespace qf

@@ -392,8 +392,20 @@ struct Scene11 {
   QF_STATIC_ROUTINE(0x8243D538, void, SpawnEnemyFighter, GuestAddr scene, int32_t kind,
                     int32_t slot, int32_t variant);
 
+  // The phase machine and its phases 5, 6 and 8 to 11 (scene11_play.cpp): 0 to run again at once,
+  // 1 when the frame's work is done.
+  static constexpr int16_t kPhases = 12;
+  static constexpr int16_t kIntroPhase = 5, kReadyWaitPhase = 6, kGameOverHoldPhase = 9,
+                           kFinishPhase = 11;
+  QF_STATIC_ROUTINE(0x8243ED88, uint32_t, RunState, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D848, uint32_t, PhaseIntro, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D930, uint32_t, PhaseReadyWait, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D0B0, uint32_t, PhaseGameOverFade, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D1F8, uint32_t, PhaseGameOverHold, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D2E8, uint32_t, PhaseExitFade, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D3C0, uint32_t, PhaseFinish, GuestAddr scene);
+
   // Not built yet.
-  QF_STATIC_FORWARDER(0x8243ED88, uint32_t, RunState, GuestAddr scene);
   QF_STATIC_FORWARDER(0x8243E360, void, StreamSpawnFiles, GuestAddr scene);
 };
 static_assert(offsetof(Scene11, frameCounter) == 94200);
