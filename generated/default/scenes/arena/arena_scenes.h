@@ -405,8 +405,13 @@ struct Scene11 {
   QF_STATIC_ROUTINE(0x8243D2E8, uint32_t, PhaseExitFade, GuestAddr scene);
   QF_STATIC_ROUTINE(0x8243D3C0, uint32_t, PhaseFinish, GuestAddr scene);
 
-  // Not built yet.
-  QF_STATIC_FORWARDER(0x8243E360, void, StreamSpawnFiles, GuestAddr scene);
+  // Keeps the resource set in step with the spawn groups' kinds, one missing fighter file at a
+  // time (scene11_streaming.cpp): states 0 scan, 1 pause the unpack workers, 2 swap.
+  static constexpr int16_t kStreamScan = 0, kStreamPause = 1, kStreamSwap = 2;
+  QF_STATIC_ROUTINE(0x8243E360, void, StreamSpawnFiles, GuestAddr scene);
+  // Starts loading the fighter file of `index` into the named-buffer cache unless it is in the set
+  // (nothing for a negative index or a file the loaded pack lacks).
+  static void RequestResourceFileByIndex(Guest g, GuestAddr scene, int32_t index);
 };
 static_assert(offsetof(Scene11, frameCounter) == 94200);
 static_assert(offsetof(Scene11, sceneFader) == 94212);
@@ -421,8 +426,8 @@ static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
 
-// 1 when `kind` is negative or the resource set holds its file (not built yet).
-QF_FORWARDER(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);
+// 1 when `kind` is negative or the resource set holds its file; the scene is not read.
+QF_ROUTINE(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);
 
 // --- Participants (participants.cpp) ------------------------------------------------------------
 
