@@ -9,6 +9,7 @@
 #include "core/records/game_state.h"
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
+#include "core/sound/sound_globals.h"
 #include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
@@ -158,6 +159,57 @@ TEST_F(Scene11PlayTest, TheFinishRecordsThePlayOnItsEntryOnly) {
   Scene11::PhaseFinish(g(), scene_);
   EXPECT_EQ(setup.result_table, 7);
   EXPECT_EQ(g().ref<HandleHolder>(holder_).result, 1u);
+}
+
+TEST_F(Scene11PlayTest, TheMusicStartShufflesThePlaylistAndRequestsItsFirstTrack) {
+  struct Case {
+    const char* what;
+    uint32_t count;
+    uint16_t first_id;
+    int16_t length;
+    int32_t track;  // requested; -1 none
+    int32_t timer;
+    uint32_t index;
+    size_t draws;
+  };
+  const Case cases[] = {
+      {"one track", 1, 6, 600, 6, 480, 1, 200},
+      {"a length of 120 or less", 1, 6, 100, 6, -20, 1, 200},
+      {"no tracks", 0, 6, 600, -1, 0, 0, 0},
+      {"a track without a name", 1, 23, 600, -1, 0, 1, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    image().U32(kMusicTrackCount, c.count);
+    image().U16(kMusicTrackIds, c.first_id);
+    image().U16(kMusicTrackLengths + 2 * 6, uint16_t(c.length));
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+    S11().trackTimer.count = 0;
+    S11().playlistIndex = 9;
+    ScriptDraws({});
+    EXPECT_EQ(Scene11::StartSceneMusic(g(), scene_), 0u);
+    EXPECT_EQ(DrawsMade(), c.draws);
+    EXPECT_EQ(g().s32(kCurrentMusicTrack), c.track);
+    EXPECT_EQ(S11().trackTimer.count, c.timer);
+    EXPECT_EQ(S11().playlistIndex, c.index);
+    const stl::Vector v = S11().playlist.vector;
+    EXPECT_EQ((v.last - v.first) / 2, c.count);
+  }
+}
+
+TEST_F(Scene11PlayTest, ShufflingThreeTracksDrawsTwoPositionsPerSwap) {
+  image().U32(kMusicTrackCount, 3);
+  for (uint32_t i = 0; i < 3; ++i) image().U16(kMusicTrackIds + 2 * i, uint16_t(10 + i));
+  image().U16(kMusicTrackLengths + 2 * 12, 500);
+  ScriptDraws({0, 0xFFFFFFFF});  // entries 0 and 2 swap, then the last with itself
+  Scene11::StartSceneMusic(g(), scene_);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 12);
+  const GuestAddr first = S11().playlist.vector.first;
+  EXPECT_EQ(g().u16(first + 2), 11);
+  EXPECT_EQ(g().u16(first + 4), 10);
+  // Called again, the playlist is rebuilt, not extended.
+  Scene11::StartSceneMusic(g(), scene_);
+  EXPECT_EQ((S11().playlist.vector.last - S11().playlist.vector.first) / 2, 3u);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene11::PhaseExitFade),
     QF_ROUTINE_ENTRY(Scene11::PhaseFinish),
     QF_ROUTINE_ENTRY(Scene11::StreamSpawnFiles),
+    QF_ROUTINE_ENTRY(Scene11::StartSceneMusic),
     QF_ROUTINE_ENTRY(IsResourceFileByIndexLoaded),
 });
 

@@ -405,6 +405,9 @@ struct Scene11 {
   QF_STATIC_ROUTINE(0x8243D2E8, uint32_t, PhaseExitFade, GuestAddr scene);
   QF_STATIC_ROUTINE(0x8243D3C0, uint32_t, PhaseFinish, GuestAddr scene);
 
+  // Slot 8: a new shuffle of the image's tracks into the playlist, its first track requested.
+  QF_STATIC_ROUTINE(0x8243E930, uint32_t, StartSceneMusic, GuestAddr scene);
+
   // Keeps the resource set in step with the spawn groups' kinds, one missing fighter file at a
   // time (scene11_streaming.cpp): states 0 scan, 1 pause the unpack workers, 2 swap.
   static constexpr int16_t kStreamScan = 0, kStreamPause = 1, kStreamSwap = 2;

@@ -154,10 +154,14 @@ void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
     return;
   }
   const int16_t track = int16_t(g.u16(list.first + 2 * uint32_t(s.playlistIndex)));
-  SetMusicFadeFrames(g, kTrackStartFrames);
-  RequestMusicTrack(g, track, 0);
-  const int32_t frames =
-      int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
+  int32_t frames = 0;  // a track without a name is passed over on the next step
+  if (track < 0 || track >= int32_t(kMusicTrackChoices)) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "playlist track {} has no name: not requested", track);
+  } else {
+    SetMusicFadeFrames(g, kTrackStartFrames);
+    RequestMusicTrack(g, track, 0);
+    frames = int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
+  }
   Scene11& after = S(g, scene);
   after.trackTimer.count = frames;
   after.trackTimer.total = frames;

@@ -12,6 +12,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "core/timing/state_latch.h"
+#include "platform/crt/std_vector.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -19,6 +20,7 @@
 #include "scenes/hud/hud.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects_c/hit_and_stage_effects.h"
+#include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
@@ -89,7 +91,54 @@ void PictureLevel(Guest g, GuestAddr scene, float level) {
   S(g, scene).overlayQuad.base.colour_a[3] = level;
 }
 
+constexpr int32_t kShuffleSwaps = 100;
+constexpr int32_t kMaxTracks = 10000;
+
 }  // namespace
+
+uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
+  const GuestAddr list = scene + uint32_t(offsetof(Scene11, playlist));
+  {
+    stl::Vector& v = S(g, scene).playlist.vector;
+    v.last = uint32_t(v.first);
+  }
+  int32_t n = int32_t(g.u32(kMusicTrackCount));
+  if (n > kMaxTracks) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "{} music tracks: the playlist takes the first {}", n,
+                 kMaxTracks);
+    n = kMaxTracks;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    if (!stl::VectorAppend(g, list, kMusicTrackIds + 2 * uint32_t(i), 2)) break;
+  }
+  const stl::Vector v = S(g, scene).playlist.vector;
+  const int32_t size = int32_t((uint32_t(v.last) - uint32_t(v.first)) / 2);
+  S(g, scene).playlistIndex = 0;
+  if (size <= 0) return 0;  // no tracks: nothing to shuffle or request
+  for (int32_t k = 0; k < kShuffleSwaps; ++k) {
+    const int32_t a = RandomBelow(g, size);
+    const int32_t b = RandomBelow(g, size);
+    if (a < 0 || b < 0 || a >= size || b >= size) continue;
+    const GuestAddr pa = v.first + 2 * uint32_t(a), pb = v.first + 2 * uint32_t(b);
+    const uint16_t ta = g.u16(pa);
+    g.set_u16(pa, g.u16(pb));
+    g.set_u16(pb, ta);
+  }
+  const uint16_t first = g.u16(v.first);
+  if (first >= kMusicTrackChoices) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "playlist track {} has no name: not requested", first);
+  } else {
+    SetMusicFadeFrames(g, Scene11::kTrackStartFrames);
+    RequestMusicTrack(g, int32_t(first), 0);
+  }
+  const int32_t frames =
+      first < kMusicTrackChoices
+          ? int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(first))) - Scene11::kTrackLead
+          : 0;
+  Restart(S(g, scene).trackTimer, frames);
+  S(g, scene).playlistIndex = 1;
+  return 0;
+}
 
 uint32_t Scene11::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
