@@ -19,12 +19,7 @@ class Scene11PlayTest : public ArenaTest {
  protected:
   Scene11PlayTest() : ArenaTest({Fighter::kSlotActionNumber, Fighter::kSlotStartAction}) {
     ScreenFadersCreate(g());
-    Build<Scene11>();
-    std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
-    FaderInit(g(), scene_ + offsetof(Scene11, sceneFader));
-    for (TimedCallbackSlot* t : {&S11().gameOverHoldTimer, &S11().trackTimer}) {
-      t->table = addr::kDefaultCallbackTable;
-    }
+    BuildScene11();
     UseRecordingTable();
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr) { return uint32_t(action_); });
     holder_ = Alloc(sizeof(HandleHolder));

@@ -20,11 +20,7 @@ namespace {
 class Scene11StreamingTest : public ArenaTest {
  protected:
   Scene11StreamingTest() {
-    Fake(BuildDisplayModePathAddress, [this](Guest g) {
-      const GuestAddr out = g.ctx.r3.u32;
-      stl::String::Construct(g, out);
-      stl::String::AssignText(g, out, Text("path/" + ReadGuestString(g.base, g.ctx.r4.u32)));
-    });
+    FakeDisplayModePath();
     Build<Scene11>();
     std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
     for (SpawnGroup& grp : S11().spawnGroups) grp.kind = -1;

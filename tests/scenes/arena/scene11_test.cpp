@@ -17,13 +17,7 @@ class Scene11Test : public ArenaTest {
  protected:
   Scene11Test() {
     ScreenFadersCreate(g());
-    Build<Scene11>();
-    // Scene 11's own share as its constructor leaves it.
-    std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
-    FaderInit(g(), scene_ + offsetof(Scene11, sceneFader));
-    for (TimedCallbackSlot* t : {&S11().gameOverHoldTimer, &S11().trackTimer}) {
-      t->table = addr::kDefaultCallbackTable;
-    }
+    BuildScene11();
     UseRecordingTable();
     FakeReturning(Scene11::StreamSpawnFilesAddress, 0);
     FakeReturning(LayerProjection::ApplyStageParametersAddress, 0);

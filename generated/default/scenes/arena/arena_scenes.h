@@ -475,6 +475,14 @@ inline constexpr GuestAddr kMusicTrackIds = 0x820083FC;
 inline constexpr GuestAddr kMusicChoiceTracks = 0x8201E0A0;
 inline constexpr uint32_t kMusicTrackChoices = 23;  // the tracks PlayMusicTrack has names for
 
+// The shared steps of scenes 10 and 11 (scene10_play.cpp). The game-play start sequence of the
+// set-up phase: the start hook, the layers, layout, colours and view record of the eight scene
+// words, the music slot and the placed objects.
+void RunArenaStartSequence(Guest g, GuestAddr scene);
+// One simulation step of the world: the registry's passes, the play-frame count, the view, the
+// collisions, the attached displays, the layer fades and the scene's late update.
+void RunArenaWorldStep(Guest g, GuestAddr scene);
+
 // The fighters of every used player slot (GameState +984 + k not negative), on the start grid,
 // with their pads, displays, team colours and experience. The scene is not read.
 QF_ROUTINE(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
