@@ -18,13 +18,7 @@ namespace {
 class ArenaLoadingTest : public ArenaTest {
  protected:
   ArenaLoadingTest() {
-    // The arena file's path: "path/" and the arena's base name.
-    Fake(BuildDisplayModePathAddress, [this](Guest g) {
-      const GuestAddr out = g.ctx.r3.u32;
-      const GuestAddr text = Text("path/" + ReadGuestString(g.base, g.ctx.r4.u32));
-      stl::String::Construct(g, out);
-      stl::String::AssignText(g, out, text);
-    });
+    FakeDisplayModePath();
     Build();
   }
   // A file of `name` in the set, flagged as the set leaves its files.

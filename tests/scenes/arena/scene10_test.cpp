@@ -15,7 +15,6 @@ class Scene10Test : public ArenaTest {
  protected:
   Scene10Test() : ArenaTest({Fighter::kSlotRequestAction, Fighter::kSlotBeforeThink}) {
     FakeReturning(Scene9::DestructAddress, 0);
-    FakeReturning(SpawnParticipantFighterAddress, 0);
     Build<Scene10>();
   }
   // Byte +3 of game-mode-2 character record `s` (Settings +91 + 7 s).
@@ -89,6 +88,8 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
   Mode(2);
   const GuestAddr a = Participant(0, 56), b = Participant(1, 3);
   F(Participant(2, 56)).object.actor.level = 1;  // slot 2 is not prepared
+  // The fighters are planted: the participant spawn finds no used slot to fill.
+  for (uint32_t k = 0; k < 3; ++k) State().slot_entries[k] = -1;
   const GuestAddr record = NewKindRecord(b);
   Kind(record).controller_word = 0x0230;  // kind 48, parameter 2
   struct Case {
@@ -102,7 +103,6 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
     scene_calls_.clear();
     const size_t objects = ObjectCount();
     Scene10::SpawnParticipantsAndStart(g(), scene_);
-    EXPECT_EQ(CallCount(SpawnParticipantFighterAddress), c.option == 0 ? 1u : 2u);
     const auto starts = CallsOf(Fighter::kSlotRequestAction);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0].fighter, a);

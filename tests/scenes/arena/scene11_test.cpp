@@ -17,17 +17,9 @@ class Scene11Test : public ArenaTest {
  protected:
   Scene11Test() {
     ScreenFadersCreate(g());
-    Build<Scene11>();
-    // Scene 11's own share as its constructor leaves it.
-    std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
-    FaderInit(g(), scene_ + offsetof(Scene11, sceneFader));
-    for (TimedCallbackSlot* t : {&S11().gameOverHoldTimer, &S11().trackTimer}) {
-      t->table = addr::kDefaultCallbackTable;
-    }
+    BuildScene11();
     UseRecordingTable();
-    FakeReturning(Scene11::RunStateAddress, 1);
     FakeReturning(Scene11::StreamSpawnFilesAddress, 0);
-    FakeReturning(SpawnParticipantFighterAddress, 0);
     FakeReturning(LayerProjection::ApplyStageParametersAddress, 0);
   }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
@@ -151,6 +143,15 @@ TEST_F(Scene11Test, ThePlaylistRequestsEachTrack120FramesBeforeItEnds) {
 
 TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDisplay) {
   Playlist({});
+  // The phases the cases stand in answer "done" at once.
+  const GuestAddr phases[] = {Scene11::RunBuildPhaseAddress, Scene11::RunFadeInPhaseAddress,
+                              Scene11::PhaseGameOverHoldAddress};
+  for (GuestAddr p : phases) FakeReturning(p, 1);
+  const auto phase_runs = [&] {
+    size_t n = 0;
+    for (GuestAddr p : phases) n += CallCount(p);
+    return n;
+  };
   struct Case {
     int16_t phase;
     uint16_t display_flags;
@@ -170,9 +171,9 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
     S11().trackTimer.count = 0;
     S11().frameCounter.count = 0;
     State().stage_frames = 0;
-    const size_t runs = CallCount(Scene11::RunStateAddress);
+    const size_t runs = phase_runs();
     Scene11::Update(g(), scene_);
-    EXPECT_EQ(CallCount(Scene11::RunStateAddress), runs + 1);
+    EXPECT_EQ(phase_runs(), runs + 1);
     // The late-update slot, then the music step's refill (the playlist is empty).
     const std::vector<uint32_t> slots =
         c.world ? std::vector<uint32_t>{5, 8} : std::vector<uint32_t>{};
@@ -191,6 +192,7 @@ TEST_F(Scene11Test, ThePlayerStandsMidwayBetweenTheScrollLimitsOnItsPad) {
   View().scroll_right = 0;
   Scene11::SpawnPlayerFighter(g(), scene_);  // no fighter: only the participants are spawned
   const GuestAddr f = Participant(0);
+  State().slot_entries[0] = -1;  // planted: the participant spawn leaves slot 0 alone
   Scene11::SpawnPlayerFighter(g(), scene_);
   EXPECT_EQ(F(f).object.body.position[0], -3);
   EXPECT_EQ(F(f).input.member_index, 2);

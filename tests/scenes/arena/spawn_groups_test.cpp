@@ -2,11 +2,12 @@
 // on to its next kind, the variant search, and the enemy spawn's side, depth, growth and strength.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "platform/crt/std_string.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
@@ -53,8 +54,13 @@ class SpawnGroupTest : public ArenaTest {
       PlaceInSlot(g.ctx.r5.u32, f);
     });
     g().set_u32(g().u32(scene_) + 4 * Scene11::kSlotSpawnEnemyFighter, spawn);
-    Fake(IsResourceFileByIndexLoadedAddress,
-         [this](Guest g) { g.ctx.r3.u64 = loaded_.count(g.ctx.r4.s32) ? 1 : 0; });
+  }
+  // The file of `kind` (its path from the kind's table) put into the resource set.
+  void MakeLoaded(int32_t kind) {
+    if (kind < int32_t(kFighterKinds)) KindName(uint8_t(kind), "k" + std::to_string(kind));
+    stl::LocalString<stl::String> path(g());
+    BuildResourcePathFromTable(g(), path.addr(), uint32_t(kind));
+    ResourceSet::AddFileData(g(), GetResourcePack(g()), Alloc(16), path.data());
   }
   GuestAddr Group(int32_t i) {
     return scene_ + uint32_t(offsetof(Scene11, spawnGroups) + sizeof(SpawnGroup) * uint32_t(i));
@@ -75,7 +81,6 @@ class SpawnGroupTest : public ArenaTest {
     bool operator==(const Spawn&) const = default;
   };
   std::vector<Spawn> spawns_;
-  std::set<int32_t> loaded_;
 };
 
 TEST_F(SpawnGroupTest, InitFillsTheNineGroupsFromTheirRows) {
@@ -105,7 +110,7 @@ TEST_F(SpawnGroupTest, AGroupSpawnsEvery60FramesRetriesWhenFullAndMovesToItsNext
   // State 0 waits for the kind's file.
   for (int n = 0; n < 5; ++n) SpawnGroup::Step(g(), Group(0));
   EXPECT_EQ(Grp(0).state.current, SpawnGroup::kWaitForFile);
-  loaded_.insert(0);
+  MakeLoaded(0);
   EXPECT_EQ(StepUntilSpawn(0), 61);  // the entry's 60 frames, then the spawn
   EXPECT_EQ(spawns_.back(), (Spawn{0, 1, 1}));
   EXPECT_EQ(StepUntilSpawn(0), 60);  // 60 frames after the last
@@ -141,7 +146,7 @@ TEST_F(SpawnGroupTest, AGroupSpawnsEvery60FramesRetriesWhenFullAndMovesToItsNext
 }
 
 TEST_F(SpawnGroupTest, Group8SpawnsIntoSlot21TwicePerKind) {
-  loaded_.insert(400);
+  MakeLoaded(400);
   EXPECT_GT(StepUntilSpawn(8), 0);
   PlaceInSlot(21, 0);
   EXPECT_GT(StepUntilSpawn(8), 0);
@@ -162,7 +167,7 @@ TEST_F(SpawnGroupTest, TheVariantIsTheNextOneNoFighterOfTheKindShows) {
       {"shown variants are passed over, modulo 12", 3, {4, 17, 6}, 7},
       {"all twelve shown: where the search began", 6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 7},
   };
-  loaded_.insert(0);
+  MakeLoaded(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (uint32_t s = 0; s < 32; ++s) PlaceInSlot(s, 0);

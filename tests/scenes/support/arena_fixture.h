@@ -22,7 +22,10 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/system/session_notice_overlay.h"
 #include "core/timing/timed_callback_slot.h"
+#include "core/drawing/fader.h"
 #include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
+#include "platform/guest_string.h"
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/message_window.h"
@@ -86,6 +89,25 @@ class ArenaTest : public SlotFighterTest {
       EXPECT_EQ(Scene9::Construct(g(), scene_), scene_);
     }
     return scene_;
+  }
+  // Scene 11 with its own share as its constructor leaves it: zeros, the cover fader built, the
+  // two timers on the default table.
+  void BuildScene11() {
+    Build<Scene11>();
+    std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
+    FaderInit(g(), scene_ + offsetof(Scene11, sceneFader));
+    for (TimedCallbackSlot* t : {&S11().gameOverHoldTimer, &S11().trackTimer}) {
+      t->table = addr::kDefaultCallbackTable;
+    }
+  }
+  // The arena file's path: "path/" and the arena's base name.
+  void FakeDisplayModePath() {
+    Fake(BuildDisplayModePathAddress, [this](Guest g) {
+      const GuestAddr out = g.ctx.r3.u32;
+      const GuestAddr text = Text("path/" + ReadGuestString(g.base, g.ctx.r4.u32));
+      stl::String::Construct(g, out);
+      stl::String::AssignText(g, out, text);
+    });
   }
   Scene9& S9() { return g().ref<Scene9>(scene_); }
   Scene10& S10() { return g().ref<Scene10>(scene_); }

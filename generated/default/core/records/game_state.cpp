@@ -30,7 +30,7 @@ void InitGameState(Guest g, GuestAddr gs) {
   for (SlotRecord& r : s.slot_records) std::memset(&r, 0, offsetof(SlotRecord, spare));
   std::memset(s.stat_records, 0, sizeof(s.stat_records));
   std::memset(&s.stage_frames, 0,
-              offsetof(GameState, spare_951) - offsetof(GameState, stage_frames));
+              offsetof(GameState, start_shuffle) - offsetof(GameState, stage_frames));
   for (auto& w : s.words) w = 0;
   for (uint32_t n = 0; n < GameState::kFighterSlots; ++n) {
     s.slot_entries[n] = int8_t(GameState::kNoEntry);

@@ -41,7 +41,7 @@ struct GameState {
   uint8_t stage_event;    // the running stage event, 0 = none
   uint8_t effects_muted;  // sound-effect triggers do nothing while set
   uint8_t random_select;  // generator of RandomBelow
-  uint8_t spare_951;
+  uint8_t start_shuffle;  // +951: 0 shuffles the arena start grid in game mode 1
   be<uint32_t> words[8];               // the word at 964 (words[3]) holds flag bits
   int8_t slot_entries[kFighterSlots];  // fighter kind of slot n; 255 (bit 7 set): no entry
   uint8_t slot_bytes_a[kFighterSlots];

@@ -46,6 +46,25 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(SpawnGroup::Init),
     QF_ROUTINE_ENTRY(SpawnGroup::Step),
     QF_ROUTINE_ENTRY(SpawnGroup::RunState),
+    // Participants and scene 10's play.
+    QF_ROUTINE_ENTRY(SpawnParticipantFighter),
+    QF_ROUTINE_ENTRY(Scene10::Update),
+    QF_ROUTINE_ENTRY(Scene10::Draw),
+    QF_ROUTINE_ENTRY(Scene10::PhaseSetUp),
+    QF_ROUTINE_ENTRY(Scene10::PhaseResult),
+    QF_ROUTINE_ENTRY(Scene10::PhaseLeave),
+    QF_ROUTINE_ENTRY(Scene10PlayerWatch::Update),
+    // Scene 11's phase machine.
+    QF_ROUTINE_ENTRY(Scene11::RunState),
+    QF_ROUTINE_ENTRY(Scene11::PhaseIntro),
+    QF_ROUTINE_ENTRY(Scene11::PhaseReadyWait),
+    QF_ROUTINE_ENTRY(Scene11::PhaseGameOverFade),
+    QF_ROUTINE_ENTRY(Scene11::PhaseGameOverHold),
+    QF_ROUTINE_ENTRY(Scene11::PhaseExitFade),
+    QF_ROUTINE_ENTRY(Scene11::PhaseFinish),
+    QF_ROUTINE_ENTRY(Scene11::StreamSpawnFiles),
+    QF_ROUTINE_ENTRY(Scene11::StartSceneMusic),
+    QF_ROUTINE_ENTRY(IsResourceFileByIndexLoaded),
 });
 
 }  // namespace qf

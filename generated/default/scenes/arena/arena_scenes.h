@@ -53,9 +53,17 @@ struct ArenaRecord {
   be<uint32_t> words[8];   // +4: GamePlayScene's eight parameter words, in member order
   be<int32_t> leftLimit;   // +36: 16.16
   be<int32_t> rightLimit;  // +40
-  uint8_t rest[12];        // +44: view halfword, scale halfwords, layer options, music
+  be<uint16_t> viewHalfword;  // +44: to PlayWork's depth limit
+  be<int16_t> scaleLow;       // +46: ScaleRecord's low bound (-256 after its reset)
+  be<int16_t> scaleHigh;      // +48: its high bound (1024 after its reset)
+  uint8_t layerOptions[3];    // +50: read by GamePlayScene::ApplyLayerOptions
+  int8_t musicChoice;         // +53: the arena's own music, music choice 23
+  uint8_t spare54[2];
 };
 static_assert(offsetof(ArenaRecord, leftLimit) == 36);
+static_assert(offsetof(ArenaRecord, viewHalfword) == 44);
+static_assert(offsetof(ArenaRecord, layerOptions) == kSceneDefinitionLayer2InFront);
+static_assert(offsetof(ArenaRecord, musicChoice) == 53);
 static_assert(sizeof(ArenaRecord) == 56);
 
 // The character records the loading reads (7 bytes each, byte +0 the character code).
@@ -131,6 +139,15 @@ struct Scene9 {
   // The OR of the newly pressed words of the scene's listeners of the players' pads.
   QF_STATIC_ROUTINE(0x824E9C48, uint32_t, GatherPlayerPadBits, GuestAddr scene);
 
+  // Scene 9's start hooks (scene10_play.cpp), reached through the image's class table: slot 3
+  // (PrepareStart) applies the arena record to the view records, slot 9 (GetMusicTrack) requests
+  // the chosen music, the draw hook (slot 10) registers the skip prompt while it shows.
+  static uint32_t ApplySceneView(Guest g, GuestAddr scene);
+  static uint32_t StartSceneMusic(Guest g, GuestAddr scene);
+  static void DrawSkipPrompt(Guest g, GuestAddr scene);
+  // Binds the three hooks to the words of scene 9's image table (at the first construction).
+  static void BindStartHooks(Guest g);
+
   // Loading (arena_loading.cpp): phase 2 of scenes 9, 10 and 11 and its first-frame work.
   QF_STATIC_ROUTINE(0x8243EA60, uint32_t, RunLoadPhase, GuestAddr scene);
   QF_STATIC_ROUTINE(0x824EBB78, void, PrepareResourceSet, GuestAddr scene);
@@ -183,8 +200,6 @@ GuestAddr ArenaSlotFighter(Guest g, uint32_t slot);
 
 // Scene 9's routines the match phases and the derived scenes call, not built yet.
 QF_FORWARDER(0x824E96B0, uint32_t, ScenePhaseCancelLoads, GuestAddr scene);
-// Spawns the participant fighters chosen in the game state.
-QF_FORWARDER(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
 // The arena file's path into the string `out` from its base name.
 QF_FORWARDER(0x824EB818, void, BuildDisplayModePath, GuestAddr out, GuestAddr name);
 
@@ -208,7 +223,8 @@ struct Scene10PlayerWatch {
   uint8_t pad25[3];
   TimedCallbackSlot tallyTimer;  // +28
 
-  QF_STATIC_FORWARDER(0x824E85E8, void, Update, GuestAddr watch);
+  // Refills the watched fighter's gauges while it rests; the slot-1 watch publishes its tallies.
+  QF_STATIC_ROUTINE(0x824E85E8, void, Update, GuestAddr watch);
 };
 static_assert(offsetof(Scene10PlayerWatch, restTimer) == 8);
 static_assert(offsetof(Scene10PlayerWatch, downFlag) == 24);
@@ -240,12 +256,12 @@ struct Scene10 {
   // Phase 7: result 1 when none yet, all sound stopped, the result handed to the holder.
   QF_STATIC_ROUTINE(0x824E8530, uint32_t, RunExitPhase, GuestAddr scene);
 
-  // Not built yet.
-  QF_STATIC_FORWARDER(0x824E92C8, void, Update, GuestAddr scene);
-  QF_STATIC_FORWARDER(0x824E8588, void, Draw, GuestAddr scene);
-  QF_STATIC_FORWARDER(0x824E83A8, uint32_t, PhaseSetUp, GuestAddr scene);
-  QF_STATIC_FORWARDER(0x824E89F0, uint32_t, PhaseResult, GuestAddr scene);
-  QF_STATIC_FORWARDER(0x824E8468, uint32_t, PhaseLeave, GuestAddr scene);
+  // Play (scene10_play.cpp): the phase machine every frame, one simulation step from phase 4 on.
+  QF_STATIC_ROUTINE(0x824E92C8, void, Update, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E8588, void, Draw, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E83A8, uint32_t, PhaseSetUp, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E89F0, uint32_t, PhaseResult, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E8468, uint32_t, PhaseLeave, GuestAddr scene);
 };
 static_assert(offsetof(Scene10, watches) == 94200);
 static_assert(offsetof(Scene10, extensionDisplay) == 94288);
@@ -376,9 +392,29 @@ struct Scene11 {
   QF_STATIC_ROUTINE(0x8243D538, void, SpawnEnemyFighter, GuestAddr scene, int32_t kind,
                     int32_t slot, int32_t variant);
 
-  // Not built yet.
-  QF_STATIC_FORWARDER(0x8243ED88, uint32_t, RunState, GuestAddr scene);
-  QF_STATIC_FORWARDER(0x8243E360, void, StreamSpawnFiles, GuestAddr scene);
+  // The phase machine and its phases 5, 6 and 8 to 11 (scene11_play.cpp): 0 to run again at once,
+  // 1 when the frame's work is done.
+  static constexpr int16_t kPhases = 12;
+  static constexpr int16_t kIntroPhase = 5, kReadyWaitPhase = 6, kGameOverHoldPhase = 9,
+                           kFinishPhase = 11;
+  QF_STATIC_ROUTINE(0x8243ED88, uint32_t, RunState, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D848, uint32_t, PhaseIntro, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D930, uint32_t, PhaseReadyWait, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D0B0, uint32_t, PhaseGameOverFade, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D1F8, uint32_t, PhaseGameOverHold, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D2E8, uint32_t, PhaseExitFade, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x8243D3C0, uint32_t, PhaseFinish, GuestAddr scene);
+
+  // Slot 8: a new shuffle of the image's tracks into the playlist, its first track requested.
+  QF_STATIC_ROUTINE(0x8243E930, uint32_t, StartSceneMusic, GuestAddr scene);
+
+  // Keeps the resource set in step with the spawn groups' kinds, one missing fighter file at a
+  // time (scene11_streaming.cpp): states 0 scan, 1 pause the unpack workers, 2 swap.
+  static constexpr int16_t kStreamScan = 0, kStreamPause = 1, kStreamSwap = 2;
+  QF_STATIC_ROUTINE(0x8243E360, void, StreamSpawnFiles, GuestAddr scene);
+  // Starts loading the fighter file of `index` into the named-buffer cache unless it is in the set
+  // (nothing for a negative index or a file the loaded pack lacks).
+  static void RequestResourceFileByIndex(Guest g, GuestAddr scene, int32_t index);
 };
 static_assert(offsetof(Scene11, frameCounter) == 94200);
 static_assert(offsetof(Scene11, sceneFader) == 94212);
@@ -393,8 +429,63 @@ static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
 
-// 1 when `kind` is negative or the resource set holds its file (not built yet).
-QF_FORWARDER(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);
+// 1 when `kind` is negative or the resource set holds its file; the scene is not read.
+QF_ROUTINE(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);
+
+// --- Participants (participants.cpp) ------------------------------------------------------------
+
+// The centre of the view bounds (16.16), rounded toward zero.
+constexpr int32_t ArenaViewCentre(int32_t left, int32_t right) {
+  return int32_t((int64_t(left) + int64_t(right)) / 2);
+}
+// One start point of the arena grid: x relative to the view's centre, depth z (16.16). Even
+// orders stand left of the centre, odd ones right; a fighter faces (o & 1) towards the centre.
+struct ArenaStartPoint {
+  int32_t dx;
+  int32_t z;
+};
+inline constexpr int32_t kGridNear = 80 << 16, kGridFar = 240 << 16, kGridDepth = 96 << 16;
+inline constexpr auto kArenaStartGrid = std::to_array<ArenaStartPoint>({
+    {-kGridNear, 0},
+    {kGridNear, 0},
+    {-kGridNear, kGridDepth},
+    {kGridNear, kGridDepth},
+    {-kGridNear, 2 * kGridDepth},
+    {kGridNear, 2 * kGridDepth},
+    {-kGridFar, 0},
+    {kGridFar, 0},
+    {-kGridFar, kGridDepth},
+    {kGridFar, kGridDepth},
+    {-kGridFar, 2 * kGridDepth},
+    {kGridFar, 2 * kGridDepth},
+});
+static_assert(kArenaStartGrid.size() == kParticipantSlots);
+constexpr bool GridFacesTheCentre() {
+  for (size_t o = 0; o < kArenaStartGrid.size(); ++o) {
+    if ((kArenaStartGrid[o].dx > 0) != ((o & 1) == 1)) return false;
+  }
+  return true;
+}
+static_assert(GridFacesTheCentre());
+
+// The music tables of the image: the track count (u32), the track ids it shuffles or draws from
+// (s16), and the track of each music choice (u32 per choice 0..22).
+inline constexpr GuestAddr kMusicTrackCount = 0x820070FC;
+inline constexpr GuestAddr kMusicTrackIds = 0x820083FC;
+inline constexpr GuestAddr kMusicChoiceTracks = 0x8201E0A0;
+inline constexpr uint32_t kMusicTrackChoices = 23;  // the tracks PlayMusicTrack has names for
+
+// The shared steps of scenes 10 and 11 (scene10_play.cpp). The game-play start sequence of the
+// set-up phase: the start hook, the layers, layout, colours and view record of the eight scene
+// words, the music slot and the placed objects.
+void RunArenaStartSequence(Guest g, GuestAddr scene);
+// One simulation step of the world: the registry's passes, the play-frame count, the view, the
+// collisions, the attached displays, the layer fades and the scene's late update.
+void RunArenaWorldStep(Guest g, GuestAddr scene);
+
+// The fighters of every used player slot (GameState +984 + k not negative), on the start grid,
+// with their pads, displays, team colours and experience. The scene is not read.
+QF_ROUTINE(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
 
 // The front-end scenes' phase that waits until the unpack workers are idle (not built yet).
 QF_FORWARDER(0x824F57C8, uint32_t, AdvanceSceneStateWhenWorkersIdle, GuestAddr scene);

@@ -60,16 +60,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
   if (Phase(g, scene).current < kFadeInPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (DisplayFlagsNoneOf0And3(g)) {
-    ObjectRegistry::UpdatePass(g);
-    GameState& gs = GameStateView(g);
-    gs.stage_frames = uint32_t(gs.stage_frames) + 1;
-    UpdateViewTracking(g, GetPlayWork(g));
-    ObjectRegistry::PassB(g);
-    CollisionUpdate(g);
-    ObjectRegistry::ReapPass(g);
-    AttachedDisplayUpdatePass(g);
-    GamePlayScene::UpdateLayerColourFades(g, scene);
-    rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
+    RunArenaWorldStep(g, scene);
     FaderUpdate(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
@@ -80,16 +71,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotPrepareStart);
-  auto words = [&]() -> const GamePlayScene& { return g.ref<GamePlayScene>(scene); };
-  GamePlayScene::BindLayerGraphics(g, scene, words().layerSelection);
-  GamePlayScene::ApplyLayerOptions(g, scene);
-  GamePlayScene::ApplyDisplayModeLayout(g, scene, words().displayLayout);
-  GamePlayScene::ApplySceneColours(g, scene, words().sceneColours);
-  LayerProjection::ApplyStageParameters(
-      g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
-  GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
+  RunArenaStartSequence(g, scene);
   SpawnFamilyBEffect(g, family_b::kSpawners[EffectB23Row()], {});
   if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
     // The scroll limits span the middle three fifths of the arena. 32-bit as the guest forms
@@ -154,10 +136,14 @@ void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
     return;
   }
   const int16_t track = int16_t(g.u16(list.first + 2 * uint32_t(s.playlistIndex)));
-  SetMusicFadeFrames(g, kTrackStartFrames);
-  RequestMusicTrack(g, track, 0);
-  const int32_t frames =
-      int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
+  int32_t frames = 0;  // a track without a name is passed over on the next step
+  if (track < 0 || track >= int32_t(kMusicTrackChoices)) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "playlist track {} has no name: not requested", track);
+  } else {
+    SetMusicFadeFrames(g, kTrackStartFrames);
+    RequestMusicTrack(g, track, 0);
+    frames = int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
+  }
   Scene11& after = S(g, scene);
   after.trackTimer.count = frames;
   after.trackTimer.total = frames;

@@ -95,7 +95,7 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   a.gauge_a = a.gauge_a_max = a.gauge_b = a.gauge_b_max = a.gauge_c = a.gauge_c_max = 0;
   a.carried_counter = a.attribute_codes = 0;
   // +218 .. +242 are contiguous bytes.
-  std::memset(&a.slot, 0, offsetof(ActorRecord, unused243) - offsetof(ActorRecord, slot));
+  std::memset(&a.slot, 0, offsetof(ActorRecord, neighbour_slot) - offsetof(ActorRecord, slot));
   a.juggle = 0;
   a.action_flags = 0;
   std::memset(a.bytes249, 0, sizeof a.bytes249);

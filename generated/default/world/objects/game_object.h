@@ -143,13 +143,13 @@ struct ActorRecord {
   uint8_t area_exempt;           // +240: non-zero: not held inside the play area
   uint8_t byte241;               // +241
   uint8_t byte242;               // +242
-  uint8_t unused243;
+  uint8_t neighbour_slot;  // +243: the slot before the fighter's (255 for slot 0), arena spawns
   be<int32_t> juggle;    // +244: hits taken in a row in combo actions (collision's comboHits)
   // +248: per-action bits (0x80, 0x40 let the controllers' random steps act); collision's
   // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
   uint8_t action_flags;
   uint8_t bytes249[4];   // +249 .. +252
-  uint8_t unused253;
+  uint8_t arena_mark;  // +253: 192 on an arena participant (the fighter code's own mark)
   // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
   // action windows, open while positive, cleared at every action start; a contact or hit opens
   // the ones its box names for 16 (collision's contactTimers).

@@ -1,0 +1,295 @@
+// Scene 9's start hooks (the arena's view bounds, its music, the skip prompt) and scene 10's play:
+// the per-frame update, the set-up, result and leave phases, the draw, and the two player watches
+// that refill the fighters' gauges while they rest and publish the partner's tallies.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/drawing/draw_lists.h"
+#include "core/drawing/fader.h"
+#include "core/graphics/graphics_object.h"
+#include "core/handles/handle.h"
+#include "core/main_loop/display_flags.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/records/save_blocks.h"
+#include "core/sound/sound.h"
+#include "core/sound/sound_globals.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "scenes/arena/arena_scenes.h"
+#include "scenes/hud/hud.h"
+#include "scenes/stage/message_window.h"
+#include "world/attached_displays/attached_display.h"
+#include "world/attacks/launcher_familiars.h"
+#include "world/collision/box_view.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/object_registry.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint32_t kScreenFader = 1;
+constexpr int32_t kViewHalfWidth = 213 << 16;
+constexpr int32_t kViewCue = 664;
+constexpr int8_t kArenaMusic = 23, kRandomMusic = 24;
+constexpr int16_t kSetUpPhase = 3, kPlayPhase = 4, kLeavePhase = 6;
+constexpr int32_t kShortFade = 8, kLongFade = 50;
+constexpr int kMaxPasses = 10000;
+constexpr int32_t kRestFrames = 60, kTallyFrames = 120;
+constexpr uint8_t kLauncherKind = 56;
+constexpr int32_t kDownAction = 101, kGetUpAction = 107;
+constexpr auto kRestingActions = std::to_array<int32_t>({16, 18, 20, 21, 25, 26, 27, 40, 44, 60});
+constexpr uint8_t kRefillWhenRested = 1, kRefillAlways = 2;
+
+StateLatch& Phase(Guest g, GuestAddr scene) {
+  return g.ref<GamePlayScene>(scene).phase;
+}
+void RequestPhase(Guest g, GuestAddr scene, int16_t p) {
+  Phase(g, scene).pending = p;
+}
+void Restart(TimedCallbackSlot& t, int32_t frames) {
+  t.count = frames;
+  t.total = frames;
+}
+
+}  // namespace
+
+// --- Scene 9's start hooks ----------------------------------------------------------------------
+
+uint32_t Scene9::ApplySceneView(Guest g, GuestAddr scene) {
+  const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition;
+  if (!arena) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "arena view applied before an arena was chosen");
+    return 0;
+  }
+  const ArenaRecord r = g.ref<ArenaRecord>(arena);
+  {
+    PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
+    w.scroll_left = int32_t(r.leftLimit);
+    w.scroll_right = int32_t(r.rightLimit);
+    w.depth_max = uint16_t(r.viewHalfword);
+    w.wall_left = int32_t(r.leftLimit);
+    w.wall_left_active = 1;
+    w.wall_right = int32_t(r.rightLimit);
+    w.wall_right_active = 1;
+    ScaleRecord& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
+    scale.low_bound = int16_t(r.scaleLow);
+    scale.high_bound = int16_t(r.scaleHigh);
+  }
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetStageType);
+  GamePlayScene::PlayCueOnActiveTrack(g, scene, kViewCue);
+  PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
+  const int32_t c = ArenaViewCentre(w.scroll_left, w.scroll_right);
+  w.centre_x = c;
+  w.edge_left = int32_t(uint32_t(c) - uint32_t(kViewHalfWidth));
+  w.edge_right = int32_t(uint32_t(c) + uint32_t(kViewHalfWidth));
+  return 0;
+}
+
+uint32_t Scene9::StartSceneMusic(Guest g, GuestAddr scene) {
+  const int8_t m = int8_t(GameStateView(g).byte_1145);  // the music choice
+  int32_t t = m;
+  if (m == kArenaMusic) {
+    const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition;
+    t = arena ? int8_t(g.ref<ArenaRecord>(arena).musicChoice) : 0;
+  } else if (m == kRandomMusic) {
+    const int32_t n = int32_t(g.u32(kMusicTrackCount));
+    const int32_t pick = RandomBelow(g, n);
+    t = int16_t(g.u16(kMusicTrackIds + 2 * uint32_t(pick)));
+  }
+  if (t < 0 || t >= int32_t(kMusicTrackChoices)) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "music choice {} is not one of the {} tracks", t,
+                 kMusicTrackChoices);
+    return 0;
+  }
+  const uint32_t track = g.u32(kMusicChoiceTracks + 4 * uint32_t(t));
+  if (track >= kMusicTrackChoices) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "music choice {} names track {}, which has no name", t,
+                 track);
+    return 0;
+  }
+  return RequestMusicTrack(g, int32_t(track), 0);
+}
+
+void Scene9::DrawSkipPrompt(Guest g, GuestAddr scene) {
+  const GuestAddr prompt = scene + uint32_t(offsetof(Scene9, skipPrompt));
+  if (g.ref<DisplayObject51>(prompt).mode == 0) return;
+  rex::CallVirtual(g, prompt, GraphicsObject::kSlotUpdateVertices);
+  RegisterDrawable(g, prompt);
+}
+
+void Scene9::BindStartHooks(Guest g) {
+  BindClassTableSlot(g, kScene9Table, GamePlayScene::kSlotPrepareStart,
+                     &rex::GuestEntry<&Scene9::ApplySceneView>);
+  BindClassTableSlot(g, kScene9Table, GamePlayScene::kSlotGetMusicTrack,
+                     &rex::GuestEntry<&Scene9::StartSceneMusic>);
+  BindClassTableSlot(g, kScene9Table, kSlotDrawHook, &rex::GuestEntry<&Scene9::DrawSkipPrompt>);
+}
+
+// --- Scenes 10 and 11 ---------------------------------------------------------------------------
+
+void RunArenaStartSequence(Guest g, GuestAddr scene) {
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotPrepareStart);
+  auto words = [&]() -> const GamePlayScene& { return g.ref<GamePlayScene>(scene); };
+  GamePlayScene::BindLayerGraphics(g, scene, words().layerSelection);
+  GamePlayScene::ApplyLayerOptions(g, scene);
+  GamePlayScene::ApplyDisplayModeLayout(g, scene, words().displayLayout);
+  GamePlayScene::ApplySceneColours(g, scene, words().sceneColours);
+  LayerProjection::ApplyStageParameters(
+      g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
+  GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
+}
+
+void RunArenaWorldStep(Guest g, GuestAddr scene) {
+  ObjectRegistry::UpdatePass(g);
+  GameState& gs = GameStateView(g);
+  gs.stage_frames = uint32_t(gs.stage_frames) + 1;
+  UpdateViewTracking(g, GetPlayWork(g));
+  ObjectRegistry::PassB(g);
+  CollisionUpdate(g);
+  ObjectRegistry::ReapPass(g);
+  AttachedDisplayUpdatePass(g);
+  GamePlayScene::UpdateLayerColourFades(g, scene);
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
+}
+
+// --- Scene 10 -----------------------------------------------------------------------------------
+
+void Scene10::Update(Guest g, GuestAddr scene) {
+  for (int pass = 0; (RunPhase(g, scene) & 0xFF) == 0;) {
+    if (++pass == kMaxPasses) {
+      REX_LOG_ONCE(rex::SceneLog(), warn, "scene 10 phase {} did not settle in {} passes",
+                   int(Phase(g, scene).current), kMaxPasses);
+      break;
+    }
+  }
+  if (Phase(g, scene).current < kPlayPhase) return;
+  Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
+  if (!DisplayFlagsNoneOf0And3(g)) return;
+  RunArenaWorldStep(g, scene);
+  TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
+  TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
+  for (uint32_t i = 0; i < 2; ++i) {
+    const GuestAddr watch =
+        scene + uint32_t(offsetof(Scene10, watches) + sizeof(Scene10PlayerWatch) * i);
+    rex::CallVirtual(g, watch, 0);
+  }
+}
+
+uint32_t Scene10::PhaseSetUp(Guest g, GuestAddr scene) {
+  RunArenaStartSequence(g, scene);
+  Scene10& s = g.ref<Scene10>(scene);
+  s.watches[0].slot = 0;
+  s.watches[1].slot = 1;
+  RequestPhase(g, scene, kSetUpPhase + 1);
+  return 0;
+}
+
+uint32_t Scene10::PhaseResult(Guest g, GuestAddr scene) {
+  const GuestAddr hud = scene + uint32_t(offsetof(GamePlayScene, hud));
+  if (Phase(g, scene).changed) {
+    Hud::Show(g, hud);
+    GameStateView(g).stage_event = 0;
+  }
+  uint32_t code = 0;
+  switch (uint32_t(g.ref<Hud>(hud).result)) {
+    case 3:
+      code = 2;
+      break;
+    case 2:
+      code = 3;
+      break;
+    default:
+      return 1;
+  }
+  g.ref<Scene>(scene).exit_code = code;
+  RequestPhase(g, scene, kLeavePhase);
+  return 0;
+}
+
+uint32_t Scene10::PhaseLeave(Guest g, GuestAddr scene) {
+  if (Phase(g, scene).changed) {
+    Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
+    const uint32_t code = g.ref<Scene>(scene).exit_code;
+    const int32_t frames = code == 2 || code == 3 ? kShortFade : kLongFade;
+    const float c = g.f32(addr::kCoordLow);
+    ScreenFadeToColour(g, frames, kScreenFader, c, c, c, g.f32(addr::kCoordHigh));
+    GameStateView(g).random_select = 1;  // the fighters stop their own stepping
+  }
+  if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
+  RequestPhase(g, scene, kLeavePhase + 1);
+  return 0;
+}
+
+void Scene10::Draw(Guest g, GuestAddr scene) {
+  if (Phase(g, scene).current < kPlayPhase) return;
+  GamePlayScene::DrawScene(g, scene);
+  const GuestAddr display = scene + uint32_t(offsetof(Scene10, extensionDisplay));
+  rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);
+  RegisterDrawable(g, display);
+}
+
+void Scene10PlayerWatch::Update(Guest g, GuestAddr watch) {
+  const uint32_t slot = g.ref<Scene10PlayerWatch>(watch).slot;
+  if (slot >= GameState::kFighterSlots) return;
+  const GuestAddr f = ArenaSlotFighter(g, slot);
+  if (!f) return;
+  const int32_t action = rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
+  Scene10PlayerWatch& w = g.ref<Scene10PlayerWatch>(watch);
+  const bool resting =
+      std::find(kRestingActions.begin(), kRestingActions.end(), action) != kRestingActions.end();
+  if (g.ref<Fighter>(f).down != 0 || !resting) Restart(w.restTimer, kRestFrames);
+  ActorRecord& a = g.ref<Fighter>(f).object.actor;
+  if (g.ref<Fighter>(f).object.body.kind == kLauncherKind) {
+    for (size_t i = 0; i < kFamiliars; ++i) {
+      const GuestAddr o = HandleGet(g, f + uint32_t(offsetof(GameObject, actor.handles) +
+                                                    sizeof(Handle) * (kFamiliarOwnerHandle + i)));
+      if (o && g.ref<GameObject>(o).actor.command != 0) {
+        Restart(w.restTimer, kRestFrames);
+        break;
+      }
+    }
+  }
+  if (a.gauge_a <= 0 && action == kDownAction) w.downFlag = 1;
+  const bool done = w.downFlag != 0 && action == kGetUpAction;
+  if (w.restTimer.count <= 0 || done) {
+    a.gauge_a = int16_t(a.gauge_a_max);
+    w.downFlag = 0;
+  }
+  const Settings& options = g.ref<Settings>(GetSettings(g));
+  const uint8_t refill = slot == 0 ? options.cost_option_slot0 : options.cost_option_others;
+  if ((refill == kRefillWhenRested && w.restTimer.count <= 0) || refill == kRefillAlways) {
+    a.gauge_b = int16_t(a.gauge_b_max);
+  }
+  TimedCallbackSlot::Invoke(g, watch + uint32_t(offsetof(Scene10PlayerWatch, restTimer)));
+  if (slot == 1) {
+    const GuestAddr gs = GetGameState(g);
+    const ActorRecord& t = g.ref<Fighter>(f).object.actor;
+    const int32_t tally_a = t.combo_damage, tally_b = t.combo_count;
+    if (tally_a > 0) {
+      GameState::SetTally<0>(g, gs, tally_a);
+      GameState::SetTally<1>(g, gs, tally_b);
+      Restart(g.ref<Scene10PlayerWatch>(watch).tallyTimer, kTallyFrames);
+    }
+    if (int32_t(uint32_t(GameStateView(g).tallies[2])) < tally_a) {
+      GameState::SetTally<2>(g, gs, tally_a);
+    }
+    if (int32_t(uint32_t(GameStateView(g).tallies[3])) < tally_b) {
+      GameState::SetTally<3>(g, gs, tally_b);
+    }
+    if (g.ref<Scene10PlayerWatch>(watch).tallyTimer.count <= 0) {
+      GameState::SetTally<0>(g, gs, 0);
+      GameState::SetTally<1>(g, gs, 0);
+    }
+  }
+  TimedCallbackSlot::Invoke(g, watch + uint32_t(offsetof(Scene10PlayerWatch, tallyTimer)));
+}
+
+}  // namespace qf

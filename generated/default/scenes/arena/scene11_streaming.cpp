@@ -1,0 +1,143 @@
+// Scene 11's fighter files: while the play runs, the first spawn group whose kind's file is not in
+// the resource set has it streamed in. The unpack workers pause, every file that neither the
+// player's fighter, a spawn group nor the arena needs is released, the file is loaded into the
+// named-buffer cache and, once unpacked, moved into the set. One file per swap.
+#include <cstdint>
+
+#include "core/files/named_buffer_cache.h"
+#include "core/files/resource_set.h"
+#include "core/files/unpack_workers.h"
+#include "core/packs/resource_pack.h"
+#include "core/records/global_records.h"
+#include "core/timing/state_latch.h"
+#include "platform/crt/std_string.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "scenes/arena/arena_scenes.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_broadcast.h"
+
+namespace qf {
+
+namespace {
+
+using Path = stl::LocalString<stl::String>;
+constexpr int kMaxPasses = 10000;
+
+Scene11& S(Guest g, GuestAddr scene) {
+  return g.ref<Scene11>(scene);
+}
+StateLatch& Stream(Guest g, GuestAddr scene) {
+  return S(g, scene).streamState;
+}
+int32_t GroupKind(Guest g, GuestAddr scene, uint32_t i) {
+  return S(g, scene).spawnGroups[i].kind;
+}
+bool InSet(Guest g, int32_t index) {
+  Path path(g);
+  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  return ResourceSet::HasFile(g, GetResourcePack(g), path.data()) != 0;
+}
+// A file the loaded pack lacks can never arrive: the scan passes it over.
+bool InPack(Guest g, int32_t index) {
+  Path path(g);
+  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  if (FindMemberBlob(g, GetResourcePack(g), path.data())) return true;
+  REX_LOG_ONCE(rex::SceneLog(), warn, "fighter file \"{}\" is not in the loaded pack: not streamed",
+               stl::String::Read(g, path.addr()));
+  return false;
+}
+void Keep(Guest g, int32_t index) {
+  if (index < 0) return;
+  Path path(g);
+  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  const GuestAddr pack = GetResourcePack(g);
+  if (ResourceSet::HasFile(g, pack, path.data())) ResourceSet::SetFileFlag(g, pack, path.data(), 0);
+}
+
+// One state; true when the call is done.
+bool StreamStep(Guest g, GuestAddr scene) {
+  const GuestAddr latch = scene + uint32_t(offsetof(Scene11, streamState));
+  StateLatchCommit(g, latch);
+  const StateLatch& st = Stream(g, scene);
+  switch (st.current) {
+    case Scene11::kStreamScan: {
+      S(g, scene).pendingFile = -1;
+      for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) {
+        const int32_t kind = GroupKind(g, scene, i);
+        if (kind < 0 || InSet(g, kind) || !InPack(g, kind)) continue;
+        S(g, scene).pendingFile = kind;
+        break;
+      }
+      if (S(g, scene).pendingFile < 0) return true;
+      Stream(g, scene).pending = Scene11::kStreamPause;
+      return false;
+    }
+    case Scene11::kStreamPause:
+      if (st.changed) {
+        NamedBufferCacheSetBusy(g);
+        return true;
+      }
+      if (!UnpackWorkersIdle(g)) return true;
+      Stream(g, scene).pending = Scene11::kStreamSwap;
+      return false;
+    case Scene11::kStreamSwap: {
+      const GuestAddr pack = GetResourcePack(g);
+      if (st.changed) {
+        NamedBufferCacheFreeAll(g);
+        ResourceSet::SetAllFlags(g, pack, 1);
+        if (const GuestAddr player = ArenaSlotFighter(g, 0)) {
+          Keep(g, g.ref<Fighter>(player).object.body.kind);
+        }
+        for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) Keep(g, GroupKind(g, scene, i));
+        if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
+          Path path(g);
+          BuildDisplayModePath(g, path.addr(), g.ref<ArenaRecord>(arena).fileName);
+          if (ResourceSet::MainFileNameEquals(g, pack, path.data())) SetFlagByteOfOwner(g, pack, 0);
+        }
+        ResourceSet::Clear(g, pack);
+        Scene11::RequestResourceFileByIndex(g, scene, S(g, scene).pendingFile);
+        NamedBufferCacheClearBusy(g);
+        return true;
+      }
+      if (!NamedBufferCacheAllLoaded(g)) return true;
+      if (const int32_t index = S(g, scene).pendingFile; index >= 0) {
+        Path path(g);
+        BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+        ResourceSet::AddCachedFile(g, pack, path.data());
+      }
+      NamedBufferCacheFreeAll(g);
+      StateLatchInit(g, latch, Scene11::kStreamScan);
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void Scene11::StreamSpawnFiles(Guest g, GuestAddr scene) {
+  for (int pass = 0; !StreamStep(g, scene);) {
+    if (++pass == kMaxPasses) {
+      REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 file streaming did not settle in {} passes",
+                   kMaxPasses);
+      return;
+    }
+  }
+}
+
+void Scene11::RequestResourceFileByIndex(Guest g, GuestAddr /*scene*/, int32_t index) {
+  if (index < 0 || InSet(g, index)) return;
+  Path path(g);
+  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  const GuestAddr blob = FindMemberBlob(g, GetResourcePack(g), path.data());
+  if (!blob) return;  // nothing is loaded from address 0
+  NamedBufferCacheLoad(g, blob, -1, path.data());
+}
+
+uint32_t IsResourceFileByIndexLoaded(Guest g, GuestAddr /*scene*/, int32_t kind) {
+  return kind < 0 || InSet(g, kind) ? 1 : 0;
+}
+
+}  // namespace qf
