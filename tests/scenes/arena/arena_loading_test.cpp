@@ -18,13 +18,6 @@ namespace {
 class ArenaLoadingTest : public ArenaTest {
  protected:
   ArenaLoadingTest() {
-    // The arena file's path: "path/" and the arena's base name.
-    Fake(BuildDisplayModePathAddress, [this](Guest g) {
-      const GuestAddr out = g.ctx.r3.u32;
-      const GuestAddr text = Text("path/" + ReadGuestString(g.base, g.ctx.r4.u32));
-      stl::String::Construct(g, out);
-      stl::String::AssignText(g, out, text);
-    });
     Build();
   }
   // A file of `name` in the set, flagged as the set leaves its files.
@@ -138,7 +131,7 @@ TEST_F(ArenaLoadingTest, PreloadRequestsTheArenaAndQueuesTheChosenCharactersOnce
   GameStateView(g()).byte_1144 = 3;
   PlantArena(3);
   PreloadScene9Resources(g());
-  EXPECT_EQ(LoaderRequests(), std::vector<std::string>{"path/arena3"});
+  EXPECT_EQ(LoaderRequests(), std::vector<std::string>{"ar/arena3.arn"});
   const auto queued = Queued();
   EXPECT_EQ(queued.size(), 2u);
   EXPECT_TRUE(queued.count(FileOf(1)) && queued.count(FileOf(2)));

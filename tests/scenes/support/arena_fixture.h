@@ -26,6 +26,7 @@
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/message_window.h"
+#include "scenes/stage/stage.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -67,6 +68,10 @@ class ArenaTest : public SlotFighterTest {
     InitResourcePackHandle(g(), GetResourcePack(g()));
     image().String(kMemberPrefix, "abcdef");
     image().String(kResourcePathSuffix, ".bin");
+    // The arena file's folders by display mode and its extension.
+    image().String(kStageFilePrefixMode1, "arhd/x");
+    image().String(kStageFilePrefix, "ar/");
+    image().String(kStageFileExtension, ".arn");
     for (uint32_t i = 0; i < kPackMembers; ++i)
       image().U32(kMemberNames + 4 * i, Text("none" + std::to_string(i)));
     rex::GuestAddr setup = GetPlayerSetup(g());

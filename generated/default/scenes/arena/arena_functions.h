@@ -8,6 +8,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/stage/stage.h"
 
 namespace qf {
 
@@ -46,6 +47,18 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(SpawnGroup::Init),
     QF_ROUTINE_ENTRY(SpawnGroup::Step),
     QF_ROUTINE_ENTRY(SpawnGroup::RunState),
+    // Scene 9's update, phases, rules, destructor and file path.
+    QF_ROUTINE_ENTRY(Scene9::Update),
+    QF_ROUTINE_ENTRY(Scene9::RunState),
+    QF_ROUTINE_ENTRY(ScenePhaseCancelLoads),
+    QF_ROUTINE_ENTRY(Scene9::PhaseSetUpStage),
+    QF_ROUTINE_ENTRY(AdvanceSceneStepUnlessSessionWait),
+    QF_ROUTINE_ENTRY(Scene9::PhaseNoWinner),
+    QF_ROUTINE_ENTRY(Scene9::PhaseStandings),
+    QF_ROUTINE_ENTRY(Scene9::PhaseVictory),
+    QF_ROUTINE_ENTRY(Scene9::PhaseFinish),
+    QF_ROUTINE_ENTRY(Scene9::Destruct),
+    QF_ROUTINE_ENTRY(BuildDisplayModePath),
 });
 
 }  // namespace qf
