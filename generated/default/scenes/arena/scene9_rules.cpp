@@ -186,9 +186,9 @@ void RankStandings(Guest g, GuestAddr scene, bool score) {
     } else {
       const Standing& p = list[i - 1];
       const Standing& c = list[i];
-      const bool worse = score ? p.value > c.value
-                               : p.fallTime < c.fallTime ||
-                                     (p.fallTime == c.fallTime && p.value > c.value);
+      const bool worse =
+          score ? p.value > c.value
+                : p.fallTime < c.fallTime || (p.fallTime == c.fallTime && p.value > c.value);
       list[i].rank = worse ? int32_t(i) : p.rank;
     }
     S(g, scene).standings[i] = ToGuest(list[i]);
@@ -385,8 +385,8 @@ void BeginVictory(Guest g, GuestAddr scene) {
   const size_t top = VectorWords(g, Member(scene, offsetof(Scene9, topWinners))).size();
   if (top < 2) {
     const GuestAddr window = Member(scene, offsetof(Scene9, messageWindow));
-    const uint32_t id = 4 * uint32_t(S(g, scene).winnerKind) + (winners < 2 ? 1 : 3) +
-                        uint32_t(RandomBelow(g, 2));
+    const uint32_t id =
+        4 * uint32_t(S(g, scene).winnerKind) + (winners < 2 ? 1 : 3) + uint32_t(RandomBelow(g, 2));
     MessageWindow::PushMessage(g, window, id);
     Scene9& after = S(g, scene);
     if (after.fastForwardUsed) {
@@ -488,8 +488,7 @@ uint32_t Scene9::PhaseStandings(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) BeginStandings(g, scene);
   if (LeftThroughHud(g, scene)) return 0;
   const bool waiting = HandleGet(g, Member(scene, offsetof(Scene9, phaseEffect))) != 0 ||
-                       !AllWalksDone(g, scene) ||
-                       int32_t(S(g, scene).base.sceneTimer.count) > 0;
+                       !AllWalksDone(g, scene) || int32_t(S(g, scene).base.sceneTimer.count) > 0;
   if (waiting) {
     Scene9& s = S(g, scene);
     s.standingsFrames = uint32_t(s.standingsFrames) + 1;
