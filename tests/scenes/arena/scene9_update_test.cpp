@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/files/async_file_loader.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
+#include "core/records/profile_records.h"
 #include "core/session/session_service.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/arena_fixture.h"
@@ -159,6 +161,22 @@ TEST_F(Scene9UpdateTest, TheBlendWithATotalOf0UsesTheConstantRatio) {
   EXPECT_EQ(int32_t(w.x[w.count - 1]), 200 << 16);
 }
 
+TEST_F(Scene9UpdateTest, TheOverlayFadesInByTheRampAndOutWinsOverIn) {
+  image().F32(addr::kFloat8200F544, 0.5f);
+  image().F32(addr::kFloat82000D98, 0.25f);
+  S9().overlay.header.colour[3] = 0.0f;
+  Frame(8);
+  EXPECT_EQ(float(S9().overlay.header.colour[3]), 0.0f);  // neither flag: unchanged
+  S9().overlayFadeIn = 1;
+  Frame(8);
+  EXPECT_EQ(float(S9().overlay.header.colour[3]), 0.25f);
+  Frame(8);
+  EXPECT_EQ(float(S9().overlay.header.colour[3]), 0.375f);
+  S9().overlayFadeOut = 1;
+  Frame(8);
+  EXPECT_EQ(float(S9().overlay.header.colour[3]), 0.1875f);
+}
+
 // --- Start phases -------------------------------------------------------------------------------
 
 class Scene9StartTest : public ArenaTest {
@@ -173,6 +191,48 @@ TEST_F(Scene9StartTest, TheCancelPhaseWaitsForTheLoadersFlag) {
   EXPECT_EQ(S9().base.hud.active, 0);
   EXPECT_EQ(answer, FileLoaderGetFlagA(g()) ? 0u : 1u);
   EXPECT_EQ(Pending(), answer ? 0 : 1);
+}
+
+TEST_F(Scene9StartTest, TheSetUpTimesTheMatchAndOpensTheRulesText) {
+  UseRecordingTable();
+  FakeReturning(LayerProjection::ApplyStageParametersAddress, 0);
+  image().F32(addr::kCoordLow, 0.0f);
+  image().F32(addr::kCoordHigh, 1.0f);
+  image().F32(0x8201E0FC, 21.5f);
+  // The language pack: items 48 and 49 at their directory offsets.
+  const GuestAddr pack = Alloc(32 * 52);
+  g().set_u32(pack + 32 * 49, 0x400);
+  g().set_u32(pack + 32 * 50, 0x500);
+  const GuestAddr request = Alloc(sizeof(LoadRequest));
+  g().ref<LoadRequest>(request).data = pack;
+  Pack().language_pack = request;
+  struct Case {
+    bool score;
+    uint8_t minutes;
+    GuestAddr text;
+  };
+  for (const Case& c : {Case{true, 3, pack + 0x400}, Case{false, 0, pack + 0x500}}) {
+    SCOPED_TRACE(c.score);
+    Mode(c.score ? 1 : 0);
+    State().profile.option0 = c.score ? 1 : 0;
+    State().profile.level_selector = 2;
+    image().U8(kLevelSelectorTable + 2, c.minutes);
+    EnterPhase(3);
+    EXPECT_EQ(Scene9::PhaseSetUpStage(g(), scene_), 0u);
+    EXPECT_EQ(Pending(), 4);
+    EXPECT_EQ(S9().matchClock.count, 3600 * c.minutes);
+    EXPECT_EQ(S9().matchClock.total, 3600 * c.minutes);
+    EXPECT_EQ(State().arena_clock, 3600u * c.minutes);
+    const MessageWindow& w = S9().messageWindow;
+    EXPECT_EQ(uint32_t(w.textBlock), c.text);
+    EXPECT_EQ(w.useBackdrop, 0);
+    EXPECT_EQ(w.markerEnabled, 0);
+    EXPECT_EQ(float(w.textOffset.y), 21.5f);
+    EXPECT_EQ(w.centreVertically, 1);
+    EXPECT_EQ(uint32_t(S9().overlay.header.layer), 7u);
+    EXPECT_EQ(float(S9().overlay.header.colour[3]), 0.0f);
+    EXPECT_EQ(S9().overlayVisible, 0);
+  }
 }
 
 TEST_F(Scene9StartTest, TheBarrierPassesAtOnceOffline) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/files/async_file_loader.h"
+#include "core/image_constants.h"
 #include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
 #include "core/main_loop/display_flags.h"
@@ -16,6 +17,7 @@
 #include "core/session/session_listener.h"
 #include "core/session/session_service.h"
 #include "core/sound/sound.h"
+#include "core/sprites/quad_sprite.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
@@ -31,6 +33,7 @@
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "ui/panels/message_boxes.h"
+#include "ui/panels/panel_values.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/collision/box_view.h"
 #include "world/display/display_object.h"
@@ -52,6 +55,8 @@ constexpr uint32_t kBackButton = 0x800000;
 constexpr int32_t kMatchMinute = 3600;  // frames
 constexpr uint32_t kScoreRulesText = 48, kNormalRulesText = 49;
 constexpr GuestAddr kTextOffsetY = 0x8201E0FC;
+constexpr GuestAddr kOverlayTop = 0x82914B3C;  // less the name column's width
+constexpr uint32_t kOverlayLayer = 7;
 
 // Steps per displayed frame while fast-forward runs: from the frame count on.
 struct FastForwardRow {
@@ -175,6 +180,44 @@ void StepResultBlend(Guest g, GuestAddr scene) {
   SetMusicLevel(g, r);
 }
 
+// The overlay's level float, its fade value: the alpha of the quad's colour.
+rex::be<float>& OverlayLevel(Scene9& s) {
+  return s.overlay.header.colour[3];
+}
+
+// Out, or up towards its rest, by the image's ramp factor and step.
+void StepOverlayFade(Guest g, GuestAddr scene) {
+  Scene9& s = S(g, scene);
+  if (!s.overlayFadeOut && !s.overlayFadeIn) return;
+  const float k = g.f32(addr::kFloat8200F544);
+  const float level = OverlayLevel(s);
+  OverlayLevel(s) = s.overlayFadeOut ? rex::ppc::MulS(level, k)
+                                     : rex::ppc::MulAddS(level, k, g.f32(addr::kFloat82000D98));
+}
+
+// The overlay covers the screen's lower part in black, at level 0 until the victory fades it in.
+void SetUpOverlay(Guest g, GuestAddr scene) {
+  const float c48 = g.f32(addr::kCoordLow), c44 = g.f32(addr::kCoordHigh);
+  const GuestAddr quad = scene + uint32_t(offsetof(Scene9, overlay));
+  rex::GuestStackFrame frame(g, 24);
+  const GuestAddr place = frame.addr(), colour = frame.addr() + 8;
+  g.set_f32(place, g.f32(addr::kScreenCentreX));
+  g.set_f32(place + 4, g.f32(kOverlayTop) - g.f32(panel_values::kNameColumnWidth));
+  QuadSpriteB::Place(g, quad, place, g.f32(addr::kScreenWidth), g.f32(addr::kScreenCentreY));
+  QuadSpriteB& q = g.ref<QuadSpriteB>(quad);
+  q.header.layer = kOverlayLayer;
+  q.rectangle.scale.x = g.f32(addr::kHalf);
+  q.rectangle.scale.y = g.f32(addr::kHalf);
+  for (uint32_t i = 0; i < 4; ++i) g.set_f32(colour + 4 * i, i == 3 ? c44 : c48);
+  QuadSpriteB::SetColour(g, quad, colour);
+  g.set_f32(colour + 12, c48);
+  QuadSpriteB::SetTopColour(g, quad, colour);
+  QuadSpriteB::SetBottomColour(g, quad, colour);
+  Scene9& s = S(g, scene);
+  OverlayLevel(s) = c48;
+  s.overlayVisible = 0;
+}
+
 bool IsRoutineAnswered(GuestAddr routine) {
   const rex::Runtime* rt = rex::Runtime::current();
   return rt && rt->LookupFunction(routine);
@@ -218,6 +261,7 @@ void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
   GamePlayScene::UpdateLayerColourFades(g, scene);
   rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
   if (S(g, scene).blendActive) StepResultBlend(g, scene);
+  StepOverlayFade(g, scene);
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
   if (GameStateView(g).stage_event == 0) {
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
@@ -302,7 +346,7 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
   w.markerEnabled = 0;
   w.textOffset.y = g.f32(kTextOffsetY);
   w.centreVertically = 1;
-  S(g, scene).overlayVisible = 0;
+  SetUpOverlay(g, scene);
   RequestNext(g, scene);
   return 0;
 }
