@@ -152,6 +152,8 @@ struct Scene9 {
   // 0 when a phase routine requested another phase (run again at once), else 1.
   QF_STATIC_ROUTINE(0x824ED060, uint32_t, RunState, GuestAddr scene);
   QF_STATIC_ROUTINE(0x824E9740, uint32_t, PhaseSetUpStage, GuestAddr scene);
+  // The game-play start sequence on the cached parameter words (scenes 9 and 11).
+  static void RunStartSequence(Guest g, GuestAddr scene);
   // One simulation step: the rules, the world passes, the timers and the result blend.
   static void RunSimulationStep(Guest g, GuestAddr scene);
   // The battle rules of every step and the result phases (scene9_rules.cpp).

@@ -80,16 +80,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotPrepareStart);
-  auto words = [&]() -> const GamePlayScene& { return g.ref<GamePlayScene>(scene); };
-  GamePlayScene::BindLayerGraphics(g, scene, words().layerSelection);
-  GamePlayScene::ApplyLayerOptions(g, scene);
-  GamePlayScene::ApplyDisplayModeLayout(g, scene, words().displayLayout);
-  GamePlayScene::ApplySceneColours(g, scene, words().sceneColours);
-  LayerProjection::ApplyStageParameters(
-      g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
-  GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
+  Scene9::RunStartSequence(g, scene);
   SpawnFamilyBEffect(g, family_b::kSpawners[EffectB23Row()], {});
   if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
     // The scroll limits span the middle three fifths of the arena. 32-bit as the guest forms

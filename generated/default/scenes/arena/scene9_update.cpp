@@ -313,7 +313,7 @@ uint32_t ScenePhaseCancelLoads(Guest g, GuestAddr scene) {
   return 0;
 }
 
-uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
+void Scene9::RunStartSequence(Guest g, GuestAddr scene) {
   rex::CallVirtual(g, scene, GamePlayScene::kSlotPrepareStart);
   auto words = [&]() -> const GamePlayScene& { return g.ref<GamePlayScene>(scene); };
   GamePlayScene::BindLayerGraphics(g, scene, words().layerSelection);
@@ -324,6 +324,10 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
       g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
   rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
   GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
+}
+
+uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
+  RunStartSequence(g, scene);
 
   const int32_t length = int32_t(MapRecordByte5ThroughTable(g, GameStateProfile())) * kMatchMinute;
   GameStateView(g).arena_clock = uint32_t(length);
