@@ -212,7 +212,11 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
         const int64_t hi = int64_t(int32_t(w.edge_right)) + kViewMargin;
         auto& x = g.ref<Fighter>(f).object.body.position[0];
         const int64_t now = int32_t(x);
-        x = int32_t(now < lo ? lo : (now > hi && hi >= lo ? hi : now));
+        if (now < lo) {
+          x = int32_t(lo);
+        } else if (now > hi) {
+          x = int32_t(hi);
+        }
       }
       Actor(g, f).gauge_a = 1;
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
