@@ -26,13 +26,7 @@ struct FastArena : bench::StartedGame {
 
   FastArena() {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
-    uint32_t code = 0x82880000;
-    for (const auto& t : kQuadSpriteTables) {
-      for (uint32_t s = 0; s < t.slots.size(); ++s, code += 4) {
-        rt.RegisterFunction(code, t.slots[s]);
-        rex::StoreU32(g.base, t.table + 4 * s, code);
-      }
-    }
+    const uint32_t code = bench::LayOutQuadSpriteTables(*this, 0x82880000);
     scene = rt.heap().Alloc(sizeof(Scene9));
     Scene9::Construct(g, scene);
     // The scene's class table: every slot an empty routine (its late update among them).

@@ -61,15 +61,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (DisplayFlagsNoneOf0And3(g)) {
     ObjectRegistry::UpdatePass(g);
-    GameState& gs = GameStateView(g);
-    gs.stage_frames = uint32_t(gs.stage_frames) + 1;
-    UpdateViewTracking(g, GetPlayWork(g));
-    ObjectRegistry::PassB(g);
-    CollisionUpdate(g);
-    ObjectRegistry::ReapPass(g);
-    AttachedDisplayUpdatePass(g);
-    GamePlayScene::UpdateLayerColourFades(g, scene);
-    rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
+    Scene9::RunWorldPasses(g, scene);
     FaderUpdate(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
