@@ -8,6 +8,7 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/main_loop/game_main.h"
 #include "core/random/random_generator.h"
+#include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
@@ -40,6 +41,16 @@ rex::RuntimeConfig WithHeldPad() {
     return input;
   };
   return config;
+}
+
+uint32_t LayOutQuadSpriteTables(BenchGuest& b, uint32_t code) {
+  for (const auto& t : kQuadSpriteTables) {
+    for (uint32_t s = 0; s < t.slots.size(); ++s, code += 4) {
+      b.rt.RegisterFunction(code, t.slots[s]);
+      rex::StoreU32(b.g.base, t.table + 4 * s, code);
+    }
+  }
+  return code;
 }
 
 void SetSpriteImageWords(BenchGuest& b) {

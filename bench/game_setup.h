@@ -33,6 +33,9 @@ rex::RuntimeConfig WithHeldPad();
 // The image words the sprite routines read (coordinates, sizes, the jitter generator) and the full
 // sprite's virtual table.
 void SetSpriteImageWords(BenchGuest& b);
+// The quad sprite classes' image tables laid out, their slots at code addresses from `code` on (4
+// apart) answered by the routines of each slot; answers the first address after them.
+uint32_t LayOutQuadSpriteTables(BenchGuest& b, uint32_t code);
 // A 1280 x 720 stand-in device in the graphics area's device word, the preset caches empty.
 void MakeDrawDevice(BenchGuest& b);
 // A pack of two animations of four frames over four 32 x 48 cells, sixteen palette pages.

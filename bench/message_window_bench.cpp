@@ -33,13 +33,7 @@ struct Window : bench::StartedGame {
 
   Window() {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
-    uint32_t code = 0x82880000;
-    for (const auto& t : kQuadSpriteTables) {
-      for (uint32_t s = 0; s < t.slots.size(); ++s, code += 4) {
-        rt.RegisterFunction(code, t.slots[s]);
-        rex::StoreU32(g.base, t.table + 4 * s, code);
-      }
-    }
+    bench::LayOutQuadSpriteTables(*this, 0x82880000);
     // The portrait's per-frame operation, as the image's quad table names it.
     rex::StoreU32(g.base, kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
                   GraphicsObjectQuad::UpdateVerticesAddress);

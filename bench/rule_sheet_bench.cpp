@@ -9,6 +9,7 @@
 
 #include "bench/bench_guest.h"
 #include "bench/bench_texts.h"
+#include "bench/game_setup.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -29,7 +30,6 @@ namespace {
 using namespace qf;
 using View = SystemDialogView;
 
-
 struct Sheet : bench::BenchGuest {
   uint32_t view = 0, position = 0, colour = 0;
   std::vector<bench::QueuedText> queued;
@@ -40,13 +40,7 @@ struct Sheet : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kHalf, 0.5f);
     bench::PlantOneWordTexts(*this, u"Setting", true);
-    uint32_t slot = bench::kStandInAddress + 0x7800;
-    for (const auto& t : kQuadSpriteTables) {
-      for (uint32_t s = 0; s < t.slots.size(); ++s, slot += 4) {
-        rt.RegisterFunction(slot, t.slots[s]);
-        rex::StoreU32(g.base, t.table + 4 * s, slot);
-      }
-    }
+    bench::LayOutQuadSpriteTables(*this, bench::kStandInAddress + 0x7800);
     InitDrawLayerLists(g);
     for (uint32_t id = 0; id < 47; ++id) rex::StoreU16(g.base, kKindIdTable + 2 * id, uint16_t(id));
     auto& state = GameStateView(g);

@@ -18,7 +18,6 @@ namespace {
 class ArenaLoadingTest : public ArenaTest {
  protected:
   ArenaLoadingTest() {
-    FakeDisplayModePath();
     Build();
   }
   // A file of `name` in the set, flagged as the set leaves its files.
@@ -132,7 +131,7 @@ TEST_F(ArenaLoadingTest, PreloadRequestsTheArenaAndQueuesTheChosenCharactersOnce
   GameStateView(g()).byte_1144 = 3;
   PlantArena(3);
   PreloadScene9Resources(g());
-  EXPECT_EQ(LoaderRequests(), std::vector<std::string>{"path/arena3"});
+  EXPECT_EQ(LoaderRequests(), std::vector<std::string>{"ar/arena3.arn"});
   const auto queued = Queued();
   EXPECT_EQ(queued.size(), 2u);
   EXPECT_TRUE(queued.count(FileOf(1)) && queued.count(FileOf(2)));

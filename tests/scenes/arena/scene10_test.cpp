@@ -14,7 +14,6 @@ namespace {
 class Scene10Test : public ArenaTest {
  protected:
   Scene10Test() : ArenaTest({Fighter::kSlotRequestAction, Fighter::kSlotBeforeThink}) {
-    FakeReturning(Scene9::DestructAddress, 0);
     Build<Scene10>();
   }
   // Byte +3 of game-mode-2 character record `s` (Settings +91 + 7 s).
@@ -50,6 +49,7 @@ TEST_F(Scene10Test, DestructionWritesTheLevelsOfTheWatchedFightersBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    Build<Scene10>();  // each case destroys a scene of its own
     for (uint32_t s : {0u, 1u}) {
       Level(s) = 0x77;
       PlaceInSlot(s, 0);
@@ -62,7 +62,9 @@ TEST_F(Scene10Test, DestructionWritesTheLevelsOfTheWatchedFightersBack) {
       EXPECT_EQ(Level(s), c.expected[s] < 0 ? 0x77 : c.expected[s]) << s;
       EXPECT_EQ(uint32_t(S10().watches[s].vtable), kScene10PlayerWatchTable);
     }
-    EXPECT_EQ(calls().back().address, Scene9::DestructAddress);  // then the base's share
+    // Then the base's share: the scene's own table back, its handle and vectors released.
+    EXPECT_EQ(uint32_t(S9().phaseEffect.holder), 0u);
+    EXPECT_EQ(uint32_t(S9().loadList.vector.first), 0u);
   }
 }
 

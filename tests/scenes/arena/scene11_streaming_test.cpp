@@ -20,7 +20,6 @@ namespace {
 class Scene11StreamingTest : public ArenaTest {
  protected:
   Scene11StreamingTest() {
-    FakeDisplayModePath();
     Build<Scene11>();
     std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
     for (SpawnGroup& grp : S11().spawnGroups) grp.kind = -1;

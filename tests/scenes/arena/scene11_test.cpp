@@ -199,13 +199,12 @@ TEST_F(Scene11Test, ThePlayerStandsMidwayBetweenTheScrollLimitsOnItsPad) {
 }
 
 TEST_F(Scene11Test, TheDestructorFreesThePlaylistAndLeavesItEmpty) {
-  FakeReturning(Scene9::DestructAddress, 0);
   Playlist({1, 2, 3});
   Scene11::Destruct(g(), scene_);
   EXPECT_EQ(uint32_t(S11().playlist.vector.first), 0u);
   EXPECT_EQ(uint32_t(S11().playlist.vector.last), 0u);
   EXPECT_EQ(uint32_t(S11().playlist.vector.end), 0u);
-  EXPECT_EQ(calls().back().address, Scene9::DestructAddress);
+  EXPECT_EQ(uint32_t(S9().phaseEffect.holder), 0u);  // then the base's share
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/message_window.h"
+#include "scenes/stage/stage.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -70,6 +71,10 @@ class ArenaTest : public SlotFighterTest {
     InitResourcePackHandle(g(), GetResourcePack(g()));
     image().String(kMemberPrefix, "abcdef");
     image().String(kResourcePathSuffix, ".bin");
+    // The arena file's folders by display mode and its extension.
+    image().String(kStageFilePrefixMode1, "arhd/x");
+    image().String(kStageFilePrefix, "ar/");
+    image().String(kStageFileExtension, ".arn");
     for (uint32_t i = 0; i < kPackMembers; ++i)
       image().U32(kMemberNames + 4 * i, Text("none" + std::to_string(i)));
     rex::GuestAddr setup = GetPlayerSetup(g());
@@ -99,15 +104,6 @@ class ArenaTest : public SlotFighterTest {
     for (TimedCallbackSlot* t : {&S11().gameOverHoldTimer, &S11().trackTimer}) {
       t->table = addr::kDefaultCallbackTable;
     }
-  }
-  // The arena file's path: "path/" and the arena's base name.
-  void FakeDisplayModePath() {
-    Fake(BuildDisplayModePathAddress, [this](Guest g) {
-      const GuestAddr out = g.ctx.r3.u32;
-      const GuestAddr text = Text("path/" + ReadGuestString(g.base, g.ctx.r4.u32));
-      stl::String::Construct(g, out);
-      stl::String::AssignText(g, out, text);
-    });
   }
   Scene9& S9() { return g().ref<Scene9>(scene_); }
   Scene10& S10() { return g().ref<Scene10>(scene_); }

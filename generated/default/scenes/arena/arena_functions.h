@@ -8,6 +8,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/stage/stage.h"
 
 namespace qf {
 
@@ -65,6 +66,18 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene11::StreamSpawnFiles),
     QF_ROUTINE_ENTRY(Scene11::StartSceneMusic),
     QF_ROUTINE_ENTRY(IsResourceFileByIndexLoaded),
+    // Scene 9's update, phases, rules, destructor and file path.
+    QF_ROUTINE_ENTRY(Scene9::Update),
+    QF_ROUTINE_ENTRY(Scene9::RunState),
+    QF_ROUTINE_ENTRY(ScenePhaseCancelLoads),
+    QF_ROUTINE_ENTRY(Scene9::PhaseSetUpStage),
+    QF_ROUTINE_ENTRY(AdvanceSceneStepUnlessSessionWait),
+    QF_ROUTINE_ENTRY(Scene9::PhaseNoWinner),
+    QF_ROUTINE_ENTRY(Scene9::PhaseStandings),
+    QF_ROUTINE_ENTRY(Scene9::PhaseVictory),
+    QF_ROUTINE_ENTRY(Scene9::PhaseFinish),
+    QF_ROUTINE_ENTRY(Scene9::Destruct),
+    QF_ROUTINE_ENTRY(BuildDisplayModePath),
 });
 
 }  // namespace qf

@@ -164,8 +164,32 @@ struct Scene9 {
   // 1 when the team list (+91072) holds `team`.
   QF_STATIC_ROUTINE(0x824E9BE8, uint32_t, IsTeamListed, GuestAddr scene, uint32_t team);
 
-  // The rest of the class, not built yet.
-  QF_STATIC_FORWARDER(0x824EAFC8, void, Destruct, GuestAddr scene);
+  // The update, the phase machine and the start phases (scene9_update.cpp).
+  QF_STATIC_ROUTINE(0x824ED280, void, Update, GuestAddr scene);
+  // 0 when a phase routine requested another phase (run again at once), else 1.
+  QF_STATIC_ROUTINE(0x824ED060, uint32_t, RunState, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824E9740, uint32_t, PhaseSetUpStage, GuestAddr scene);
+  // The game-play start sequence on the cached parameter words (scenes 9, 10 and 11).
+  static void RunStartSequence(Guest g, GuestAddr scene);
+  // After the objects' update pass: the play-frame count, the view, the second and reaping
+  // passes with the collision between, the fighter slots, the layer fades and the late update
+  // (scenes 9, 10 and 11).
+  static void RunWorldPasses(Guest g, GuestAddr scene);
+  // One simulation step: the rules, the world passes, the timers and the result blend.
+  static void RunSimulationStep(Guest g, GuestAddr scene);
+  // The battle rules of every step and the result phases (scene9_rules.cpp).
+  static void TrackSurvivors(Guest g, GuestAddr scene);
+  static void ScoreModeStep(Guest g, GuestAddr scene);
+  // 1 while a fighter played from a pad (no controller) is in play.
+  static uint32_t IsHumanInPlay(Guest g, GuestAddr scene);
+  static void StepResultWalks(Guest g, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EA3A8, uint32_t, PhaseNoWinner, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EC4B0, uint32_t, PhaseStandings, GuestAddr scene);
+  QF_STATIC_ROUTINE(0x824EA4F0, uint32_t, PhaseVictory, GuestAddr scene);
+  // Exit code 0 becomes 3; all sound stopped; the code handed to the scene's holder.
+  QF_STATIC_ROUTINE(0x824E9B90, uint32_t, PhaseFinish, GuestAddr scene);
+  // The destructor body: the pads back, the members in reverse order, then GamePlayScene's.
+  QF_STATIC_ROUTINE(0x824EAFC8, void, Destruct, GuestAddr scene);
 };
 static_assert(offsetof(Scene9, phaseEffect) == 86364);
 static_assert(offsetof(Scene9, messageWindow) == 86372);
@@ -199,9 +223,15 @@ bool IsArenaParticipant(Guest g, uint32_t slot);
 GuestAddr ArenaSlotFighter(Guest g, uint32_t slot);
 
 // Scene 9's routines the match phases and the derived scenes call, not built yet.
-QF_FORWARDER(0x824E96B0, uint32_t, ScenePhaseCancelLoads, GuestAddr scene);
-// The arena file's path into the string `out` from its base name.
-QF_FORWARDER(0x824EB818, void, BuildDisplayModePath, GuestAddr out, GuestAddr name);
+// Phase 0 of scenes 9, 10 and 11: the event number 1, the Hud hidden and the pending read
+// cancelled on entry; then waits until the loader reports the cancel done.
+QF_ROUTINE(0x824E96B0, uint32_t, ScenePhaseCancelLoads, GuestAddr scene);
+// The arena file's path into the string `out` from its base name (0: the empty name): the
+// display mode's folder, the name, the extension.
+QF_ROUTINE(0x824EB818, void, BuildDisplayModePath, GuestAddr out, GuestAddr name);
+// The standings order under normal rules: 1 when `a` comes before `b` (the later fall first,
+// then the higher gauge).
+uint32_t CompareStandingsByElimination(const StandingsRecord& a, const StandingsRecord& b);
 
 // Started by the session player list once the coming arena is known: the arena file through the
 // asynchronous loader, the chosen characters' files through the named-buffer cache.
@@ -475,13 +505,6 @@ inline constexpr GuestAddr kMusicTrackIds = 0x820083FC;
 inline constexpr GuestAddr kMusicChoiceTracks = 0x8201E0A0;
 inline constexpr uint32_t kMusicTrackChoices = 23;  // the tracks PlayMusicTrack has names for
 
-// The shared steps of scenes 10 and 11 (scene10_play.cpp). The game-play start sequence of the
-// set-up phase: the start hook, the layers, layout, colours and view record of the eight scene
-// words, the music slot and the placed objects.
-void RunArenaStartSequence(Guest g, GuestAddr scene);
-// One simulation step of the world: the registry's passes, the play-frame count, the view, the
-// collisions, the attached displays, the layer fades and the scene's late update.
-void RunArenaWorldStep(Guest g, GuestAddr scene);
 
 // The fighters of every used player slot (GameState +984 + k not negative), on the start grid,
 // with their pads, displays, team colours and experience. The scene is not read.

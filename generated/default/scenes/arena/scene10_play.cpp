@@ -132,34 +132,6 @@ void Scene9::BindStartHooks(Guest g) {
   BindClassTableSlot(g, kScene9Table, kSlotDrawHook, &rex::GuestEntry<&Scene9::DrawSkipPrompt>);
 }
 
-// --- Scenes 10 and 11 ---------------------------------------------------------------------------
-
-void RunArenaStartSequence(Guest g, GuestAddr scene) {
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotPrepareStart);
-  auto words = [&]() -> const GamePlayScene& { return g.ref<GamePlayScene>(scene); };
-  GamePlayScene::BindLayerGraphics(g, scene, words().layerSelection);
-  GamePlayScene::ApplyLayerOptions(g, scene);
-  GamePlayScene::ApplyDisplayModeLayout(g, scene, words().displayLayout);
-  GamePlayScene::ApplySceneColours(g, scene, words().sceneColours);
-  LayerProjection::ApplyStageParameters(
-      g, scene + uint32_t(offsetof(GamePlayScene, layerProjection)), words().viewRecord);
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetMusicTrack);
-  GamePlayScene::CreatePlacedObjects(g, scene, words().placementTable);
-}
-
-void RunArenaWorldStep(Guest g, GuestAddr scene) {
-  ObjectRegistry::UpdatePass(g);
-  GameState& gs = GameStateView(g);
-  gs.stage_frames = uint32_t(gs.stage_frames) + 1;
-  UpdateViewTracking(g, GetPlayWork(g));
-  ObjectRegistry::PassB(g);
-  CollisionUpdate(g);
-  ObjectRegistry::ReapPass(g);
-  AttachedDisplayUpdatePass(g);
-  GamePlayScene::UpdateLayerColourFades(g, scene);
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
-}
-
 // --- Scene 10 -----------------------------------------------------------------------------------
 
 void Scene10::Update(Guest g, GuestAddr scene) {
@@ -173,7 +145,8 @@ void Scene10::Update(Guest g, GuestAddr scene) {
   if (Phase(g, scene).current < kPlayPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;
-  RunArenaWorldStep(g, scene);
+  ObjectRegistry::UpdatePass(g);
+  Scene9::RunWorldPasses(g, scene);
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
   for (uint32_t i = 0; i < 2; ++i) {
@@ -184,7 +157,7 @@ void Scene10::Update(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene10::PhaseSetUp(Guest g, GuestAddr scene) {
-  RunArenaStartSequence(g, scene);
+  Scene9::RunStartSequence(g, scene);
   Scene10& s = g.ref<Scene10>(scene);
   s.watches[0].slot = 0;
   s.watches[1].slot = 1;

@@ -60,7 +60,8 @@ void Scene11::Update(Guest g, GuestAddr scene) {
   if (Phase(g, scene).current < kFadeInPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (DisplayFlagsNoneOf0And3(g)) {
-    RunArenaWorldStep(g, scene);
+    ObjectRegistry::UpdatePass(g);
+    Scene9::RunWorldPasses(g, scene);
     FaderUpdate(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
@@ -71,7 +72,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
-  RunArenaStartSequence(g, scene);
+  Scene9::RunStartSequence(g, scene);
   SpawnFamilyBEffect(g, family_b::kSpawners[EffectB23Row()], {});
   if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
     // The scroll limits span the middle three fifths of the arena. 32-bit as the guest forms

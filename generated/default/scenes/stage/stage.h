@@ -328,7 +328,9 @@ void RebuildResourceSetForStage(Guest g, int32_t type);
 // lacks; a negative index or one past the table requests nothing.
 QF_ROUTINE(0x824E69A8, void, RequestResourceSetFiles, int32_t index);
 
-QF_FORWARDER(0x824E99A0, uint32_t, AdvanceSceneStepUnlessSessionWait, GuestAddr scene);
+// The online barrier (the stage's phase 2, scene 9's phase 4; built with scene 9): offline the
+// next phase at once; online it marks the local users ready each run until all members are.
+QF_ROUTINE(0x824E99A0, uint32_t, AdvanceSceneStepUnlessSessionWait, GuestAddr scene);
 
 // The stage's phase routines by phase.
 struct StagePhaseRow {
