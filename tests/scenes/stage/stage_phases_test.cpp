@@ -257,7 +257,9 @@ TEST_F(StagePhaseTest, ExitFadeLengthByExitCode) {
 }
 
 TEST_F(StagePhaseTest, APhaseThatNothingAnswersEndsTheFramesPhaseWork) {
-  Enter(2);  // the session wait is not built
+  // Phase 2's session wait taken out of the function table, as a routine not built.
+  runtime().RegisterFunction(AdvanceSceneStepUnlessSessionWaitAddress, nullptr);
+  Enter(2);
   EXPECT_EQ(Run(), 1u);
   Enter(16);
   EXPECT_EQ(Run(), 1u);

@@ -128,10 +128,12 @@ TEST_F(StageUpdateTest, TheSkipPromptCountsOnlyIntroReadyFramesAndIsLostOnFastFo
 }
 
 TEST_F(StageUpdateTest, PhasesBelow3RunNoWorld) {
+  // Phase 2 held: its session wait taken out of the function table.
+  runtime().RegisterFunction(AdvanceSceneStepUnlessSessionWaitAddress, nullptr);
   for (int16_t phase : {0, 2}) {
     SCOPED_TRACE(phase);
     StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase);
-    // Phase 0 waits on the loader, phase 2 for the session layer (not built here).
+    // Phase 0 waits on the loader, phase 2 here on nothing.
     EXPECT_EQ(Frame(), 0u);
   }
 }

@@ -4,6 +4,8 @@
 #include "core/session/member_table.h"
 #include "core/session/session_queries.h"
 
+#include "rex/ppc/placeholder.h"
+
 namespace qf {
 
 uint32_t SessionMemberCount(Guest g) {
@@ -18,5 +20,9 @@ bool IsLocalSessionMember(Guest g, uint32_t member) {
 bool IsMemberInSession(Guest g, uint32_t member) {
   return TableMemberSlot15IsOne(g, int32_t(member)) != 0;
 }
+
+QF_PLACEHOLDER(uint32_t, SessionServiceNeedsCheck, Guest g)
+QF_PLACEHOLDER(void, SessionServiceCollectMembers, Guest g, GuestAddr record)
+QF_PLACEHOLDER(void, SessionServiceReadStatusProperty, Guest g)
 
 }  // namespace qf

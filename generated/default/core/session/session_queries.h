@@ -24,4 +24,11 @@ uint32_t SessionMemberCount(Guest g);
 bool IsLocalSessionMember(Guest g, uint32_t member);
 bool IsMemberInSession(Guest g, uint32_t member);
 
+// The session layer's queries that the stage's and scene 9's connection checks make and that no
+// routine answers yet (no address is known for them): each logs once that it is not built and
+// answers 0 (session_queries.cpp).
+uint32_t SessionServiceNeedsCheck(Guest g);
+void SessionServiceCollectMembers(Guest g, GuestAddr record);
+void SessionServiceReadStatusProperty(Guest g);
+
 }  // namespace qf

@@ -38,14 +38,12 @@
 #include "world/collision/box_view.h"
 #include "world/display/display_object.h"
 #include "world/effects/family_b_spawn_rows.h"
+#include "core/session/session_queries.h"
 #include "world/objects/object_registry.h"
 
 namespace qf {
 
 namespace {
-
-// The session layer's request for the connection check: no routine answers it yet.
-QF_PLACEHOLDER(uint32_t, SessionServiceNeedsCheck, Guest)
 
 constexpr int16_t kFirstWatchedPhase = 4, kLastWatchedPhase = 11;
 constexpr int16_t kHudPhase = 5;  // the Hud and the simulation run from this phase on

@@ -25,6 +25,7 @@
 #include "scenes/stage/stage_banner.h"
 #include "ui/panels/message_boxes.h"
 #include "world/attached_displays/attached_display.h"
+#include "core/session/session_queries.h"
 #include "world/collision/box_view.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
@@ -32,11 +33,6 @@
 #include "world/objects/object_registry.h"
 
 namespace qf {
-
-// The session layer's queries that no routine answers yet (no address is known for them).
-QF_PLACEHOLDER(uint32_t, SessionServiceNeedsCheck, Guest g)
-QF_PLACEHOLDER(void, SessionServiceCollectMembers, Guest g, GuestAddr record)
-QF_PLACEHOLDER(void, SessionServiceReadStatusProperty, Guest g)
 
 namespace {
 
