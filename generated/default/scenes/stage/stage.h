@@ -554,6 +554,9 @@ struct StageTitleCard {
 inline constexpr GuestAddr kStageIntroShown = 0x82914800;
 inline constexpr GuestAddr kIntroFactorA = 0x8201DA04;  // F1
 inline constexpr GuestAddr kIntroFactorB = 0x8290DA08;  // F2
+// The revived player's blink: the opacity's step per frame left (image float); its levels are the
+// pooled addr::kOne and addr::kHalf, the last frames' step the pooled kParticleShrinkStep.
+inline constexpr GuestAddr kReviveBlinkStep = 0x8201DBA8;  // K27
 // F3 is the pooled display_build::kHalfScale.
 // The online-session status text's pulse: how fast it falls from full (P2; image float).
 inline constexpr GuestAddr kSessionPulseFallRate = 0x8201DC44;
