@@ -12,13 +12,6 @@
 namespace qf {
 
 using rex::Guest;
-using rex::GuestAddr;
-
-namespace {
-
-constexpr GuestAddr kDebugHookNoticeText = 0x8201A658;  // image text, printed as its own format
-
-}  // namespace
 
 void DrawDebugHookNotice(Guest g) {
   if (GetDebugHookFlag(g) == 0) return;

@@ -243,6 +243,11 @@ struct Stage {
   static void Draw(Guest g, GuestAddr stage);
   static void DrawNoticeOverlay(Guest g, GuestAddr stage);
   static void DrawSessionText(Guest g, GuestAddr stage);
+  // The developer's text block from the text origin down, white: with bit 27 of the display
+  // switches the slot command block's flag and first words, the event task's state and first four
+  // result words (no line without a task) and the scroll window's centres and speed; with bit 28
+  // a heading and the script task's counter (no line without the task). Unbound like the draws.
+  static void DrawDebugText(Guest g, GuestAddr stage);
   // The online-session notice sounds (the update's, once a frame).
   static void UpdateSessionNotices(Guest g, GuestAddr stage);
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
