@@ -243,6 +243,11 @@ struct Stage {
   static void Draw(Guest g, GuestAddr stage);
   static void DrawNoticeOverlay(Guest g, GuestAddr stage);
   static void DrawSessionText(Guest g, GuestAddr stage);
+  // The developer's text block from the text origin down, white: with bit 27 of the display
+  // switches the slot command block's flag and first words, the event task's state and first four
+  // result words (no line without a task) and the scroll window's centres and speed; with bit 28
+  // a heading and the script task's counter (no line without the task). Unbound like the draws.
+  static void DrawDebugText(Guest g, GuestAddr stage);
   // The online-session notice sounds (the update's, once a frame).
   static void UpdateSessionNotices(Guest g, GuestAddr stage);
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
@@ -556,6 +561,9 @@ struct StageTitleCard {
 inline constexpr GuestAddr kStageIntroShown = 0x82914800;
 inline constexpr GuestAddr kIntroFactorA = 0x8201DA04;  // F1
 inline constexpr GuestAddr kIntroFactorB = 0x8290DA08;  // F2
+// The revived player's blink: the opacity's step per frame left (image float); its levels are the
+// pooled addr::kOne and addr::kHalf, the last frames' step the pooled kParticleShrinkStep.
+inline constexpr GuestAddr kReviveBlinkStep = 0x8201DBA8;  // K27
 // F3 is the pooled display_build::kHalfScale.
 // The online-session status text's pulse: how fast it falls from full (P2; image float).
 inline constexpr GuestAddr kSessionPulseFallRate = 0x8201DC44;

@@ -72,7 +72,8 @@ struct Fighter {
   ChordRecord chord;                             // +1692
   be<uint32_t> word1768;                         // +1768
   be<uint32_t> frozen_input;    // +1772: the second input word ORed over frozen updates
-  Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times
+  Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times; its alpha
+                                //        is the fighter's visibility (fades, revive blink)
   Vec4 tint_a;                  // +1792: colour fade start
   Vec4 tint_b;                  // +1808: colour fade target
   TimedCallbackSlot tint_fade;  // +1824: colour fade frames (count remaining, total)
@@ -84,7 +85,10 @@ struct Fighter {
   // +1853: set by the status panel (AttachedDisplay) built for the fighter; fighter code clears
   // it to dismiss the panel. Chosen here: no table gives the byte.
   uint8_t has_status_panel;
-  uint8_t unused1854[2];
+  // +1854, +1855: the stage's revive marks of a player's fighter: the first is 1 while the
+  // revived fighter blinks, the second is cleared at the revive. Chosen here: no table gives them.
+  uint8_t revive_marker_a;
+  uint8_t revive_marker_b;
   be<float> float1856;        // +1856: view-scale multiplier; the image's 1.0
   be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
   int8_t countdown1864;       // +1864
@@ -156,6 +160,9 @@ struct Fighter {
   static constexpr uint32_t kSlotNewFrameA = 245;
   static constexpr uint32_t kSlotNewFrameB = 249;
   static constexpr uint32_t kSlotGraphicsFloat = 255;  // answers a float in f1
+  // (fighter): a knocked-out player's fighter back on its feet (the stage's revive). Chosen
+  // here: no table gives its number.
+  static constexpr uint32_t kSlotRevive = 143;
 
   // The base constructor: the GameObject, the members, the three record initialisers, then the
   // object registered last in category 0. Kind, slot, team, position and spawn values are the
@@ -492,6 +499,8 @@ static_assert(offsetof(Fighter, float1840) == 1840);
 static_assert(offsetof(Fighter, byte1844) == 1844);
 static_assert(offsetof(Fighter, float1848) == 1848);
 static_assert(offsetof(Fighter, down) == 1852);
+static_assert(offsetof(Fighter, revive_marker_a) == 1854);
+static_assert(offsetof(Fighter, revive_marker_b) == 1855);
 static_assert(offsetof(Fighter, float1856) == 1856);
 static_assert(offsetof(Fighter, flags1860) == 1860);
 static_assert(offsetof(Fighter, countdown1864) == 1864);
