@@ -171,10 +171,6 @@ struct Scene9 {
   QF_STATIC_ROUTINE(0x824E9740, uint32_t, PhaseSetUpStage, GuestAddr scene);
   // The game-play start sequence on the cached parameter words (scenes 9, 10 and 11).
   static void RunStartSequence(Guest g, GuestAddr scene);
-  // After the objects' update pass: the play-frame count, the view, the second and reaping
-  // passes with the collision between, the fighter slots, the layer fades and the late update
-  // (scenes 9, 10 and 11).
-  static void RunWorldPasses(Guest g, GuestAddr scene);
   // One simulation step: the rules, the world passes, the timers and the result blend.
   static void RunSimulationStep(Guest g, GuestAddr scene);
   // The battle rules of every step and the result phases (scene9_rules.cpp).

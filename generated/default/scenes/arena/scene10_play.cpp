@@ -146,7 +146,7 @@ void Scene10::Update(Guest g, GuestAddr scene) {
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;
   ObjectRegistry::UpdatePass(g);
-  Scene9::RunWorldPasses(g, scene);
+  GamePlayScene::RunWorldPasses(g, scene);
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
   for (uint32_t i = 0; i < 2; ++i) {

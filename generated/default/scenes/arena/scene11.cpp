@@ -61,7 +61,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (DisplayFlagsNoneOf0And3(g)) {
     ObjectRegistry::UpdatePass(g);
-    Scene9::RunWorldPasses(g, scene);
+    GamePlayScene::RunWorldPasses(g, scene);
     FaderUpdate(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));

@@ -238,18 +238,6 @@ uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
   return rex::CallGuest<uint32_t>(g, routine, scene);
 }
 
-void Scene9::RunWorldPasses(Guest g, GuestAddr scene) {
-  GameState& gs = GameStateView(g);
-  gs.stage_frames = uint32_t(gs.stage_frames) + 1;
-  UpdateViewTracking(g, GetPlayWork(g));
-  ObjectRegistry::PassB(g);
-  CollisionUpdate(g);
-  ObjectRegistry::ReapPass(g);
-  AttachedDisplayUpdatePass(g);
-  GamePlayScene::UpdateLayerColourFades(g, scene);
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
-}
-
 void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
   if (S(g, scene).matchClock.count > 0) {
     Scene9& s = S(g, scene);
@@ -261,7 +249,7 @@ void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
   ObjectRegistry::UpdatePass(g);
   MessageWindow::Update(g, scene + uint32_t(offsetof(Scene9, messageWindow)));
   if (S(g, scene).walksActive) StepResultWalks(g, scene);
-  RunWorldPasses(g, scene);
+  GamePlayScene::RunWorldPasses(g, scene);
   if (S(g, scene).blendActive) StepResultBlend(g, scene);
   StepOverlayFade(g, scene);
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));

@@ -213,6 +213,10 @@ struct GamePlayScene {
   QF_STATIC_ROUTINE(0x824D3A30, void, ApplySceneColours, GuestAddr scene, GuestAddr record);
   // Once a frame: each layer with a fade script steps its fade and its countdown.
   QF_STATIC_ROUTINE(0x824D5068, void, UpdateLayerColourFades, GuestAddr scene);
+  // After the objects' update pass, the world's step of every game-play scene (the stage, scenes
+  // 9, 10 and 11): the play-frame count, the view, the second and reaping passes with the
+  // collision between, the fighter slots, the layer fades and the scene's late update.
+  static void RunWorldPasses(Guest g, GuestAddr scene);
   // One step of layer `layer`'s fade; always done for the frame (1).
   static uint8_t StepLayerColourFade(Guest g, GuestAddr scene, uint32_t layer, GuestAddr script);
   // Creates and places the objects of the placement table, in table order (Placed objects below).

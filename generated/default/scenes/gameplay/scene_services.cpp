@@ -1,5 +1,6 @@
 // The game-play scene's small services: the display mode's composition set-up, the second file's
-// name of a resource set, the pad listeners' flag byte and the players' pressed buttons.
+// name of a resource set, the pad listeners' flag byte, the players' pressed buttons and the
+// world's step after the objects' update.
 #include "quillfang_pch.h"
 
 #include <string_view>
@@ -7,11 +8,16 @@
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/packs/text_lookup.h"
+#include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/settings.h"
 #include "platform/crt/std_string.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "world/attached_displays/attached_display.h"
+#include "world/collision/box_view.h"
+#include "world/objects/object_registry.h"
 
 namespace qf {
 
@@ -69,6 +75,18 @@ uint32_t GamePlayScene::CollectPlayerPressedBits(Guest g, GuestAddr scene) {
     bits |= g.ref<GamePlayScene>(scene).padListeners[pad].pad.pressed;
   }
   return bits;
+}
+
+void GamePlayScene::RunWorldPasses(Guest g, GuestAddr scene) {
+  GameState& gs = GameStateView(g);
+  gs.stage_frames = uint32_t(gs.stage_frames) + 1;
+  UpdateViewTracking(g, GetPlayWork(g));
+  ObjectRegistry::PassB(g);
+  CollisionUpdate(g);
+  ObjectRegistry::ReapPass(g);
+  AttachedDisplayUpdatePass(g);
+  GamePlayScene::UpdateLayerColourFades(g, scene);
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
 }
 
 }  // namespace qf

@@ -97,15 +97,7 @@ bool WorldPass(Guest g, GuestAddr s, int32_t pass) {
   }
   if (GuestAddr intro = St(g, s).intro) StageTitleCard::Run(g, intro);
   if (GuestAddr script = St(g, s).scriptTask) StageScriptTask::Run(g, script);
-  GameState& gs = GameStateView(g);
-  gs.stage_frames = uint32_t(gs.stage_frames) + 1;
-  UpdateViewTracking(g, GetPlayWork(g));
-  ObjectRegistry::PassB(g);
-  CollisionUpdate(g);
-  ObjectRegistry::ReapPass(g);
-  AttachedDisplayUpdatePass(g);
-  GamePlayScene::UpdateLayerColourFades(g, s);
-  rex::CallVirtual<void>(g, s, GamePlayScene::kSlotLateUpdate);
+  GamePlayScene::RunWorldPasses(g, s);
   FaderUpdate(g, s + offsetof(Stage, stageFader));
   if (GameStateView(g).stage_event == 0 || !BannerIdle(g, s)) {
     GameStateView(g).effects_muted = 0;
