@@ -115,9 +115,12 @@ static_assert(A(offsetof(ActorRecord, ko_score_paid)) == A(offsetof(ActorRecord,
 void PrintLine(Guest g, GuestAddr fighter, const StatusLine& line) {
   GuestAddr at = fighter + line.offset;
   switch (line.kind) {
-    case kHandle64:
-      PrintTextFormatted(g, line.format, (uint64_t(g.u32(at)) << 32) | g.u32(at + 4));
+    case kHandle64: {
+      // The handle's two words as one 64-bit argument: its table word high, its holder low.
+      const qf::Handle& h = g.ref<qf::Handle>(at);
+      PrintTextFormatted(g, line.format, (uint64_t(h.vtable.get()) << 32) | h.holder.get());
       break;
+    }
     case kWord:
       PrintTextFormatted(g, line.format, g.u32(at));
       break;
