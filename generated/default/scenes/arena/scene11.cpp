@@ -39,13 +39,8 @@ Scene11& S(Guest g, GuestAddr scene) {
 }
 
 // EffectB23's creator among the family-B spawn rows (it reads no argument).
-constexpr size_t EffectB23Row() {
-  for (size_t i = 0; i < std::size(family_b::kSpawners); ++i) {
-    if (family_b::kSpawners[i].construct == &family_b::ConstructB23) return i;
-  }
-  return std::size(family_b::kSpawners);
-}
-static_assert(EffectB23Row() < std::size(family_b::kSpawners));
+constexpr size_t kEffectB23Row = family_b::SpawnerRowOf(&family_b::ConstructB23);
+static_assert(kEffectB23Row < std::size(family_b::kSpawners));
 
 }  // namespace
 
@@ -73,7 +68,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
 
 uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
   Scene9::RunStartSequence(g, scene);
-  SpawnFamilyBEffect(g, family_b::kSpawners[EffectB23Row()], {});
+  SpawnFamilyBEffect(g, family_b::kSpawners[kEffectB23Row], {});
   if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
     // The scroll limits span the middle three fifths of the arena. 32-bit as the guest forms
     // them: an arena wider than about 10,900 px overflows 3 x its width.

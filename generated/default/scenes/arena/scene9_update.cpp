@@ -100,13 +100,8 @@ constexpr bool PhasesInOrder() {
 static_assert(PhasesInOrder());
 
 // EffectB24's creator among the family-B spawn rows (it reads no argument).
-constexpr size_t EffectB24Row() {
-  for (size_t i = 0; i < std::size(family_b::kSpawners); ++i) {
-    if (family_b::kSpawners[i].construct == &family_b::ConstructB24) return i;
-  }
-  return std::size(family_b::kSpawners);
-}
-static_assert(EffectB24Row() < std::size(family_b::kSpawners));
+constexpr size_t kEffectB24Row = family_b::SpawnerRowOf(&family_b::ConstructB24);
+static_assert(kEffectB24Row < std::size(family_b::kSpawners));
 
 Scene9& S(Guest g, GuestAddr scene) {
   return g.ref<Scene9>(scene);
@@ -325,7 +320,7 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
   clock.count = length;
   clock.total = length;
 
-  SpawnFamilyBEffect(g, family_b::kSpawners[EffectB24Row()], {});
+  SpawnFamilyBEffect(g, family_b::kSpawners[kEffectB24Row], {});
 
   const uint32_t item =
       GetByteIfGameModeOne(g, GameStateProfile()) ? kScoreRulesText : kNormalRulesText;

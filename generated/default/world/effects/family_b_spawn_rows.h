@@ -173,6 +173,13 @@ constexpr bool StoresFit() {
   return true;
 }
 static_assert(StoresFit());
+// The row of the spawner whose effect `construct` builds (std::size(kSpawners) when none does).
+constexpr size_t SpawnerRowOf(ConstructFn construct) {
+  for (size_t i = 0; i < std::size(kSpawners); ++i) {
+    if (kSpawners[i].construct == construct) return i;
+  }
+  return std::size(kSpawners);
+}
 
 }  // namespace family_b
 
