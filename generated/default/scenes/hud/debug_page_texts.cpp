@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
 #include <array>
-#include <atomic>
 
+#include "core/shared/runtime_data_block.h"
 #include "platform/guest_string.h"
 #include "rex/runtime.h"
 #include "scenes/hud/debug_page_texts.h"
@@ -48,22 +48,13 @@ constexpr std::array<uint32_t, kTexts + 1> MakeOffsets() {
 constexpr auto kOffsets = MakeOffsets();
 
 GuestAddr TextBlock(Guest g) {
-  static std::atomic<rex::Runtime*> owner{nullptr};
-  static std::atomic<GuestAddr> block{0};
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr b = block.load();
-  if (owner.load() == rt && b && g.u32(b) == kTextsMagic) return b;
-  b = rt->heap().Alloc(kOffsets[kTexts], 4);
-  if (!b) return 0;
-  g.set_u32(b, kTextsMagic);
-  uint32_t t = 0;
-  for (auto group : kPageTextGroups) {
-    for (std::u16string_view text : group) WriteGuestWideString(g.base, b + kOffsets[t++], text);
-  }
-  block.store(b);
-  owner.store(rt);
-  return b;
+  static RuntimeDataBlock cache;
+  return CachedDataBlock(g, cache, kTextsMagic, kOffsets[kTexts], [&](GuestAddr b) {
+    uint32_t t = 0;
+    for (auto group : kPageTextGroups) {
+      for (std::u16string_view text : group) WriteGuestWideString(g.base, b + kOffsets[t++], text);
+    }
+  });
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 // kind grid, the on/off options and the kinds' enable bits, the value lists that confirm opens
 // and their write-back, the hand-over between the sheet and its sub-pages.
 
-#include <atomic>
-
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
+#include "core/shared/runtime_data_block.h"
 #include "core/sound/cue_slot.h"
 #include "core/text/string_format.h"
 #include "platform/guest_addresses.h"
@@ -100,24 +99,18 @@ GuestAddr EditableRecord(Guest g, GuestAddr view) {
 // --- the cursor steps ----------------------------------------------------------------------------
 
 GuestAddr SheetNeighbourTables(Guest g) {
-  static std::atomic<rex::Runtime*> owner{nullptr};
-  static std::atomic<GuestAddr> block{0};
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr b = block.load();
-  if (owner.load() == rt && b && g.u32(b) == kNeighbourMagic) return b + 4;
-  b = rt->heap().Alloc(4 + 2 * kSheetDirections * uint32_t(kSheetCursors), 4);
-  if (!b) return 0;
-  g.set_u32(b, kNeighbourMagic);
-  for (uint32_t d = 0; d < kSheetDirections; ++d) {
-    for (int32_t i = 0; i < kSheetCursors; ++i) {
-      g.set_u16(SheetNeighbourEntry(b + 4, SheetDirection(d), i),
-                uint16_t(DefaultNeighbour(SheetDirection(d), i)));
-    }
-  }
-  block.store(b);
-  owner.store(rt);
-  return b + 4;
+  static RuntimeDataBlock cache;
+  const GuestAddr b = CachedDataBlock(
+      g, cache, kNeighbourMagic, 4 + 2 * kSheetDirections * uint32_t(kSheetCursors),
+      [&](GuestAddr block) {
+        for (uint32_t d = 0; d < kSheetDirections; ++d) {
+          for (int32_t i = 0; i < kSheetCursors; ++i) {
+            g.set_u16(SheetNeighbourEntry(block + 4, SheetDirection(d), i),
+                      uint16_t(DefaultNeighbour(SheetDirection(d), i)));
+          }
+        }
+      });
+  return b ? b + 4 : 0;
 }
 
 void MoveSheetCursor(Guest g, GuestAddr view, SheetDirection d) {
