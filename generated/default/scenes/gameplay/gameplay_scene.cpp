@@ -13,6 +13,7 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/placeholder.h"
+#include "scenes/gameplay/debug_hook_notice.h"
 #include "ui/elements/element_tables.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/collision/box_view.h"
@@ -51,14 +52,30 @@ void LayerProjection::Construct(Guest g, GuestAddr projection) {
   p.stripSpan = g.f32(addr::kCoordHigh);
 }
 
+namespace {
+
+// The class's own answers of the two draw hooks: the debug text's fighter listing and notice.
+constexpr ui::SlotRow kDrawHookRows[] = {
+    {GamePlayScene::kSlotDrawHookA, &rex::GuestEntry<&GamePlayScene::DrawFighterDebugText>},
+    {GamePlayScene::kSlotDrawHookB, &rex::GuestEntry<&DrawDebugHookNotice>},
+};
+
+}  // namespace
+
 GuestAddr GamePlaySceneTable(Guest g) {
   static constexpr ui::SlotRow kRows[] = {
       {Scene::kSlotDestroy, &rex::GuestEntry<&GamePlayScene::Destroy>},
       {GamePlayScene::kSlotEarlyUpdate, &rex::GuestEntry<&GamePlayScene::StepTrackFade>},
       {GamePlayScene::kSlotLateUpdate, &rex::GuestEntry<&GamePlayScene::UpdateLayers>},
+      kDrawHookRows[0],
+      kDrawHookRows[1],
   };
   static std::atomic<GuestAddr> cache{0};
   return ui::OwnClassTable(g, cache, GamePlayScene::kTableSlots, kRows);
+}
+
+void GamePlayScene::BindDrawHooks(Guest g, GuestAddr table) {
+  ui::BindImageTableSlots(g, table, kDrawHookRows);
 }
 
 GuestAddr GamePlayScene::Destroy(Guest g, GuestAddr scene, uint32_t flags) {

@@ -120,6 +120,28 @@ inline constexpr float kDiagnosticTop = 24.0f;
 inline constexpr float kDiagnosticTopMargin = 16.0f;
 inline constexpr float kDiagnosticHeadingGreenBlue = 0.5f;
 
+// The formats of the fighter listing (image data, UTF-16). The distance of the first two fighters:
+// |dx|, |dy|, |dz| as raw 16.16 words, then in whole units.
+inline constexpr GuestAddr kDebugDistanceRawFormat = 0x8201A230;
+inline constexpr GuestAddr kDebugDistanceUnitsFormat = 0x8201A1D8;
+// A fighter's block, after its name line: the position (x, y, z as floats) in both sets.
+inline constexpr GuestAddr kDebugFighterPositionFormat = 0x8201A288;
+// Slots 0 to 6: facing (signed), command, reaction (signed), hit strength.
+inline constexpr GuestAddr kDebugFighterStatusFormat = 0x8201A028;
+// Both sets: the reaction code, the two team bytes and the hit mask.
+inline constexpr GuestAddr kDebugFighterSidesFormat = 0x8201A2D0;
+// Slots 0 to 6: gauge A; gauge B; gauge C with the experience and the score.
+inline constexpr GuestAddr kDebugFighterGaugeAFormat = 0x8201A108;
+inline constexpr GuestAddr kDebugFighterGaugeBFormat = 0x8201A124;
+inline constexpr GuestAddr kDebugFighterGaugeCFormat = 0x8201A140;
+// Slots 7 to 31: the velocity (floats); the halfword before gauge A and gauges A, B and C; the
+// level and the first two stat bytes; the other four stat bytes; the experience.
+inline constexpr GuestAddr kDebugFighterVelocityFormat = 0x82019E48;
+inline constexpr GuestAddr kDebugFighterHalvesFormat = 0x82019EF8;
+inline constexpr GuestAddr kDebugFighterStatsAFormat = 0x82019F48;
+inline constexpr GuestAddr kDebugFighterStatsBFormat = 0x82019FA0;
+inline constexpr GuestAddr kDebugFighterExperienceFormat = 0x8201A010;
+
 // Layer 3's graphic: the band strip and one word of its own that nothing here reads.
 struct LayerGraphicsExt {
   GraphicsObjectBandStrip strip;
@@ -183,6 +205,8 @@ struct GamePlayScene {
   // After the colour fades of every update pass, and from the scale debug page after it changes a
   // projection value; the class's own answer: UpdateLayers.
   static constexpr uint32_t kSlotLateUpdate = 5;
+  // The two draw hooks DrawScene calls last; the class's own answers are the debug text's fighter
+  // listing (DrawFighterDebugText) and the debug-hook notice (DrawDebugHookNotice).
   static constexpr uint32_t kSlotDrawHookA = 6;
   static constexpr uint32_t kSlotDrawHookB = 7;
   static constexpr uint32_t kSlotGetStageType = 8;
@@ -230,6 +254,17 @@ struct GamePlayScene {
   // reset, then by the display switches' bits 0x1, 0x2 and 0x4 the view and scroll values of
   // PlayWork with its tracked points, the projection, and the game flow bytes, one line each.
   static void DrawDiagnostics(Guest g, GuestAddr scene);
+  // Slot 6, the debug text's fighter listing (the scene is not read): text mode one, frame flag
+  // bit 2 clear and the listing's scale, then from the listing's first line down, with bit 0 of
+  // the debug switches (SystemSwitches' third word) the distance of the fighters of slots 0 and 1
+  // in game mode 2 and the block of each fighter of slots 0 to 6, and with bit 1 the block of each
+  // fighter of slots 7 to 31; an empty slot leaves no gap, an empty line follows each part. A
+  // block is the kind's name (tinted, printed as text), then in white the lines of the formats
+  // named above.
+  static void DrawFighterDebugText(Guest g, GuestAddr scene);
+  // Binds the words of slots 6 and 7 of a derived class's image table, which inherits them, to
+  // the class's own answers, where nothing answers them yet.
+  static void BindDrawHooks(Guest g, GuestAddr table);
 
   // Once a frame after the derived class's start: the world objects, the collision box view and
   // the attached displays, layers 1..3 by the display switches (base colour, placement plus
