@@ -1,20 +1,29 @@
-// The stage's draw gate, the online-session notice sounds and the status text with its pulse.
+// The stage's draw gate, the online-session notice sounds, the status text with its pulse, and
+// the frame's draw call reaching every draw of the stage through its class table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "core/drawing/fader.h"
+#include "core/handles/handle.h"
 #include "core/image_constants.h"
+#include "core/main_loop/frame_globals.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
 #include "core/session/member_table.h"
 #include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "platform/net/xsession.h"
+#include "scenes/gameplay/debug_hook_notice.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 #include "world/display/display_placement.h"
 #include "world/display/number_layouts.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
 namespace {
@@ -113,6 +122,72 @@ TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
       EXPECT_LE(q.alpha, kC1);
     }
   }
+}
+
+// A stage built over the image's class table whose draw words are known: the frame's call of the
+// stage's draw slot (SceneTransition's) reaches the draw, and the draw its overlays and texts and
+// the game-play scene's debug text through the slots bound at construction.
+class StageFrameDrawTest : public StageDrawTest {
+ protected:
+  static constexpr uint32_t kBoundSlots[] = {
+      Stage::kSlotDraw,           GamePlayScene::kSlotDrawHookA, GamePlayScene::kSlotDrawHookB,
+      Stage::kSlotDrawNoticeOverlay, Stage::kSlotDrawSessionText, Stage::kSlotDrawDebugText};
+
+  StageFrameDrawTest() {
+    for (uint32_t slot : kBoundSlots) image().U32(kStageTable + 4 * slot, NextFakeAddress());
+    ConstructStage();
+    S().scene.base.base.vtable = kStageTable;
+    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 5);
+    FrameGlobalsInit(g());
+    text_ = g().u32(kGlobalTextObject);
+    T(text_).shadow = 0;
+  }
+  std::vector<std::u16string> GlobalTexts() {
+    std::vector<std::u16string> out;
+    for (const auto& q : Strings(text_)) out.push_back(q.text);
+    return out;
+  }
+  bool Has(const std::u16string& text) {
+    const auto texts = GlobalTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  void Frame() { rex::CallVirtual<void>(g(), stage_, Stage::kSlotDraw); }
+
+  GuestAddr text_ = 0;
+};
+
+TEST_F(StageFrameDrawTest, TheFramesDrawCallReachesEveryDrawOfTheStage) {
+  // Nothing is switched on: none of the overlays or texts shows.
+  Frame();
+  EXPECT_TRUE(GlobalTexts().empty());
+  EXPECT_EQ(StatusTexts(), 0u);
+
+  // The skip prompt's per-frame update, which its overlay calls before registering it.
+  uint32_t prompt_updates = 0;
+  GuestAddr update = NextFakeAddress();
+  Fake(update, [&](rex::Guest) { ++prompt_updates; });
+  g().set_u32(g().u32(stage_ + offsetof(Stage, skipPrompt)) + 4 * 9, update);
+  S().skipPrompt.mode = 1;
+  Session(2, 2);
+  HudMenuOpen();
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).display_switches = 1u << 27;
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).word_8 = 1;
+  InitGameStateSlotHandles(g(), GlobalRecordAddress(GlobalRecord::kGameState));
+  GuestAddr fighter = Alloc(sizeof(Fighter));
+  GuestAddr kind = Alloc(sizeof(FighterKindRecord));
+  g().ref<FighterKindRecord>(kind).name = Str("kindname");
+  g().ref<Fighter>(fighter).object.actor.descriptor = kind;
+  HandleRelease(g(), GameStateSlotHandle(0), fighter);
+  g().set_u8(kDebugHookFlag, 1);
+  image().WideString(kDebugHookNoticeText, u"HOOK");
+  S().slotCommandBlock.flag = 1;
+
+  Frame();
+  EXPECT_EQ(prompt_updates, 1u);  // the notice overlay (slot 28)
+  EXPECT_GT(StatusTexts(), 0u);   // the session text (slot 29)
+  EXPECT_TRUE(Has(u"slot 1 0 0 0 0"));  // the stage's debug text (slot 30)
+  EXPECT_TRUE(Has(u"kindname"));        // the fighter listing (slot 6, from the scene's draw)
+  EXPECT_TRUE(Has(u"HOOK"));            // the debug-hook notice (slot 7)
 }
 
 }  // namespace

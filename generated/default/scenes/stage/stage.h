@@ -119,6 +119,15 @@ struct Stage {
   static constexpr uint32_t kSlotGetLayerFadeScript1 = 24;  // 25, 26: layers 2 and 3
   static constexpr uint32_t kSlotGetSceneWorkFloats = 27;   // four floats or 0
   static constexpr uint32_t kSlotDrawHookC = 28;            // 29, 30: the further draw hooks
+  // Chosen here (no table of the image is known to place them; unverified against the image):
+  // the stage's draw is Scene's slot 1, which SceneTransition calls on each of its runs, and the
+  // stage class's own answers of the three draw hooks are its overlays and texts, in this order
+  // (a stage type's table may answer them with its own). Slots 6 and 7, which DrawScene calls,
+  // keep GamePlayScene's answers.
+  static constexpr uint32_t kSlotDraw = Scene::kSlotTransitionHook;
+  static constexpr uint32_t kSlotDrawNoticeOverlay = kSlotDrawHookC;
+  static constexpr uint32_t kSlotDrawSessionText = kSlotDrawHookC + 1;
+  static constexpr uint32_t kSlotDrawDebugText = kSlotDrawHookC + 2;
   // GamePlayScene's slot 11 is the stage class's step machine.
   static constexpr uint32_t kSlotRunSteps = GamePlayScene::kSlotCreateControllerMode2;
   static constexpr int16_t kPhases = 16;
@@ -239,15 +248,19 @@ struct Stage {
   // Drawing (stage_draw.cpp), from phase 3 on: the scene, the window, banner, task and intro,
   // the type's three draw hooks, the texts and the cover, the game-over picture, the notice and
   // the system dialogs. The overlays and the session text are the stage's further draw
-  // operations; no table slot of the image is known for any of the four, so they stay unbound.
+  // operations. All four are reached through the class table (kSlotDraw and the three hooks).
   static void Draw(Guest g, GuestAddr stage);
   static void DrawNoticeOverlay(Guest g, GuestAddr stage);
   static void DrawSessionText(Guest g, GuestAddr stage);
   // The developer's text block from the text origin down, white: with bit 27 of the display
   // switches the slot command block's flag and first words, the event task's state and first four
   // result words (no line without a task) and the scroll window's centres and speed; with bit 28
-  // a heading and the script task's counter (no line without the task). Unbound like the draws.
+  // a heading and the script task's counter (no line without the task).
   static void DrawDebugText(Guest g, GuestAddr stage);
+  // Binds the words of the stage's image table (kStageTable) for the draw, the three hooks and
+  // the two hooks it inherits from GamePlayScene, where nothing answers them yet; run by every
+  // construction.
+  static void BindDrawSlots(Guest g);
   // The online-session notice sounds (the update's, once a frame).
   static void UpdateSessionNotices(Guest g, GuestAddr stage);
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
