@@ -3,6 +3,7 @@
 #include "core/drawing/graphics_area.h"
 #include "core/text/font_table.h"
 #include "generated/default/core/image_constants.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 
 namespace qf::test {
@@ -95,6 +96,24 @@ std::vector<TextNode> TextDrawTest::Nodes(uint32_t object) {
   for (uint32_t n = T(object).nodes_begin; n < T(object).nodes_end; n += sizeof(TextNode)) {
     out.push_back(g().ref<TextNode>(n));
   }
+  return out;
+}
+
+std::vector<TextDrawTest::QueuedLine> TextDrawTest::QueuedLines(uint32_t object) {
+  std::vector<QueuedLine> out;
+  for (uint32_t n = T(object).nodes_begin; n < T(object).nodes_end; n += sizeof(TextNode)) {
+    const TextNode& node = g().ref<TextNode>(n);
+    QueuedLine line{node.anchor_x, node.anchor_y, {}, {}};
+    for (int k = 0; k < 4; ++k) line.colour[k] = node.colour[k];
+    for (char16_t c : stl::WString::Read(g(), n + kTextNodeText)) line.text += char(c);
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> TextDrawTest::QueuedTexts(uint32_t object) {
+  std::vector<std::string> out;
+  for (const QueuedLine& l : QueuedLines(object)) out.push_back(l.text);
   return out;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/text/text_object.h"
 #include "platform/d3d/d3d_device.h"
@@ -40,6 +42,15 @@ class TextDrawTest : public TextTest {
   uint32_t Vec2(float x, float y);
   uint32_t Vec4(float r, float g, float b, float a);
   std::vector<TextNode> Nodes(uint32_t object);
+  // The strings queued on `object`, in order: where each line starts, its colour and its text
+  // (each unit narrowed to a byte, for the tests' ASCII texts).
+  struct QueuedLine {
+    float x, y;
+    float colour[4];
+    std::string text;
+  };
+  std::vector<QueuedLine> QueuedLines(uint32_t object);
+  std::vector<std::string> QueuedTexts(uint32_t object);
   // The draws of the recording that came from EndVertices (text), in order.
   std::vector<d3d::DrawRecord> TextDraws();
 

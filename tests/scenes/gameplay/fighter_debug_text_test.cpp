@@ -73,26 +73,8 @@ class FighterDebugTextTest : public TextDrawTest {
     GamePlayScene::DrawFighterDebugText(g(), 0);
   }
 
-  struct Line {
-    float y;
-    std::string text;
-    float green;
-  };
-  std::vector<Line> Printed() {
-    std::vector<Line> out;
-    for (uint32_t n = T(text_).nodes_begin; n < T(text_).nodes_end; n += sizeof(TextNode)) {
-      const TextNode& node = g().ref<TextNode>(n);
-      Line line{node.anchor_y, {}, node.colour[1]};
-      for (char16_t c : stl::WString::Read(g(), n + kTextNodeText)) line.text += char(c);
-      out.push_back(line);
-    }
-    return out;
-  }
-  std::vector<std::string> Texts() {
-    std::vector<std::string> out;
-    for (const Line& l : Printed()) out.push_back(l.text);
-    return out;
-  }
+  std::vector<QueuedLine> Printed() { return QueuedLines(text_); }
+  std::vector<std::string> Texts() { return QueuedTexts(text_); }
   // The y of line `n` (0 = the first line).
   float LineY(int n) {
     float y = kY + kStageTop;
@@ -139,8 +121,8 @@ TEST_F(FighterDebugTextTest, OneNearFighterGivesItsBlockFromTheFirstLine) {
                                                "T 40 1 255 F0", "A -5", "B 6", "C 7 800 -9"}));
   ASSERT_EQ(lines.size(), 7u);
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].y, LineY(int(i))) << i;
-  EXPECT_EQ(lines[0].green, kTint);  // the name tinted, the rest white
-  EXPECT_EQ(lines[1].green, 1.0f);
+  EXPECT_EQ(lines[0].colour[1], kTint);  // the name tinted, the rest white
+  EXPECT_EQ(lines[1].colour[1], 1.0f);
 }
 
 TEST_F(FighterDebugTextTest, EmptySlotsLeaveNoGapAndTheDistanceNeedsModeTwoAndBothFighters) {
@@ -187,9 +169,8 @@ TEST_F(FighterDebugTextTest, Bit1ListsTheFarSlotsWithTheirOwnLines) {
   f.object.actor.experience = 99;
   Switches(2);
   Draw();
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"far", "P 0.0 0.0 0.0", "V 0.0 6.0 0.0",
-                                               "T 0 0 0 0", "H -1 2 3 4", "L 20 1 2",
-                                               "M 3 4 5 6", "E 99"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"far", "P 0.0 0.0 0.0", "V 0.0 6.0 0.0", "T 0 0 0 0",
+                                               "H -1 2 3 4", "L 20 1 2", "M 3 4 5 6", "E 99"}));
 }
 
 TEST_F(FighterDebugTextTest, ANameIsPrintedAsTextNotAsAFormat) {

@@ -40,24 +40,8 @@ class StageDebugTextTest : public StageRoutineTest {
   void Switch(uint32_t bits) {
     g().ref<SystemSwitches>(GetSystemSwitches(g())).display_switches = bits;
   }
-  struct Line {
-    float y;
-    std::string text;
-  };
-  std::vector<Line> Printed() {
-    std::vector<Line> out;
-    for (uint32_t n = T(text_).nodes_begin; n < T(text_).nodes_end; n += sizeof(TextNode)) {
-      Line line{g().ref<TextNode>(n).anchor_y, {}};
-      for (char16_t c : stl::WString::Read(g(), n + kTextNodeText)) line.text += char(c);
-      out.push_back(line);
-    }
-    return out;
-  }
-  std::vector<std::string> Texts() {
-    std::vector<std::string> out;
-    for (const Line& l : Printed()) out.push_back(l.text);
-    return out;
-  }
+  std::vector<QueuedLine> Printed() { return QueuedLines(text_); }
+  std::vector<std::string> Texts() { return QueuedTexts(text_); }
   uint32_t text_ = 0;
 };
 

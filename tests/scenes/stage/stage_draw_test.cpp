@@ -129,9 +129,12 @@ TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
 // the game-play scene's debug text through the slots bound at construction.
 class StageFrameDrawTest : public StageDrawTest {
  protected:
-  static constexpr uint32_t kBoundSlots[] = {
-      Stage::kSlotDraw,           GamePlayScene::kSlotDrawHookA, GamePlayScene::kSlotDrawHookB,
-      Stage::kSlotDrawNoticeOverlay, Stage::kSlotDrawSessionText, Stage::kSlotDrawDebugText};
+  static constexpr uint32_t kBoundSlots[] = {Stage::kSlotDraw,
+                                             GamePlayScene::kSlotDrawHookA,
+                                             GamePlayScene::kSlotDrawHookB,
+                                             Stage::kSlotDrawNoticeOverlay,
+                                             Stage::kSlotDrawSessionText,
+                                             Stage::kSlotDrawDebugText};
 
   StageFrameDrawTest() {
     for (uint32_t slot : kBoundSlots) image().U32(kStageTable + 4 * slot, NextFakeAddress());
@@ -183,8 +186,8 @@ TEST_F(StageFrameDrawTest, TheFramesDrawCallReachesEveryDrawOfTheStage) {
   S().slotCommandBlock.flag = 1;
 
   Frame();
-  EXPECT_EQ(prompt_updates, 1u);  // the notice overlay (slot 28)
-  EXPECT_GT(StatusTexts(), 0u);   // the session text (slot 29)
+  EXPECT_EQ(prompt_updates, 1u);        // the notice overlay (slot 28)
+  EXPECT_GT(StatusTexts(), 0u);         // the session text (slot 29)
   EXPECT_TRUE(Has(u"slot 1 0 0 0 0"));  // the stage's debug text (slot 30)
   EXPECT_TRUE(Has(u"kindname"));        // the fighter listing (slot 6, from the scene's draw)
   EXPECT_TRUE(Has(u"HOOK"));            // the debug-hook notice (slot 7)

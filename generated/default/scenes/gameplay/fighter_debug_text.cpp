@@ -26,10 +26,10 @@ using rex::ppc::AddS;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
-constexpr uint32_t kSlotsBit = 1;      // slots 0 to 6, and the distance lines
-constexpr uint32_t kFarSlotsBit = 2;   // slots 7 to 31
-constexpr uint32_t kNearSlots = 7;     // the slots of the first set of formats
-constexpr uint8_t kDistanceMode = 2;   // the game mode with the distance lines
+constexpr uint32_t kSlotsBit = 1;     // slots 0 to 6, and the distance lines
+constexpr uint32_t kFarSlotsBit = 2;  // slots 7 to 31
+constexpr uint32_t kNearSlots = 7;    // the slots of the first set of formats
+constexpr uint8_t kDistanceMode = 2;  // the game mode with the distance lines
 // The name goes to the formatter as text: a '%' in it is printed as it stands.
 constexpr char16_t kNameFormat[] = u"%hs";
 
@@ -50,7 +50,9 @@ class Lines {
   float x_, y_, height_;
 };
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) { return HandleGet(g, GameStateSlotHandle(slot)); }
+GuestAddr SlotFighter(Guest g, uint32_t slot) {
+  return HandleGet(g, GameStateSlotHandle(slot));
+}
 
 void White(Guest g) {
   const float one = g.f32(addr::kCoordHigh);
@@ -94,8 +96,8 @@ void PrintBlock(Guest g, Lines& lines, GuestAddr f, bool near) {
   lines.Print(kDebugFighterPositionFormat, at.x, at.y, at.z);
   const int32_t facing = int8_t(body.facing);
   if (near) {
-    lines.Print(kDebugFighterStatusFormat, facing, uint32_t(actor.command), int32_t(int8_t(actor.reaction)),
-                uint32_t(actor.hit_strength));
+    lines.Print(kDebugFighterStatusFormat, facing, uint32_t(actor.command),
+                int32_t(int8_t(actor.reaction)), uint32_t(actor.hit_strength));
   } else {
     const Units v = ToUnits(g, body.velocity);
     lines.Print(kDebugFighterVelocityFormat, v.x, v.y, v.z);
@@ -119,7 +121,9 @@ void PrintBlock(Guest g, Lines& lines, GuestAddr f, bool near) {
   lines.Skip();
 }
 
-uint32_t DebugSwitches(Guest g) { return g.ref<SystemSwitches>(GetSystemSwitches(g)).word_8; }
+uint32_t DebugSwitches(Guest g) {
+  return g.ref<SystemSwitches>(GetSystemSwitches(g)).word_8;
+}
 
 }  // namespace
 
@@ -128,7 +132,8 @@ void GamePlayScene::DrawFighterDebugText(Guest g, GuestAddr) {
   ClearFrameFlagBit2(g);
   const float s = g.f32(kMirrorShrink);
   Set2Floats(g, GetTextScale(g), s, s);
-  Lines lines(g, g.f32(addr::kDebugRowX), AddS(g.f32(addr::kDebugRowY), g.f32(display_build::kStageY)));
+  Lines lines(g, g.f32(addr::kDebugRowX),
+              AddS(g.f32(addr::kDebugRowY), g.f32(display_build::kStageY)));
   if (DebugSwitches(g) & kSlotsBit) {
     const GuestAddr first = SlotFighter(g, 0), second = SlotFighter(g, 1);
     if (GameStateView(g).game_mode == kDistanceMode && first && second) {

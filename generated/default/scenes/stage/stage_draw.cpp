@@ -1,5 +1,5 @@
 // The stage's drawing: the frame's draw from phase 3 on, the skip prompt's overlay, the
-// online-session status text on its panel, and the class-table words through which they are reached.
+// online-session status text on its panel, and the class-table words that reach them.
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/fader.h"
 #include "core/flow/dialog_text.h"
