@@ -119,7 +119,7 @@ void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
   const GuestAddr second = ArenaSlotFighter(g, 1);
   if (!second) return;
   uint32_t controller = kNoController;
-  if (g.ref<Settings>(GetSettings(g)).slot1_control == kDefaultControllerOption) {
+  if (g.ref<Settings>(GetSettings(g)).stance_option == kDefaultControllerOption) {
     const GuestAddr record = g.ref<Fighter>(second).object.actor.descriptor;
     controller = record ? uint32_t(g.ref<FighterKindRecord>(record).controller_word) : 0;
   }

@@ -85,11 +85,11 @@ constexpr ChoiceRow kStatusChoices[] = {
     Stepped(offsetof(Settings, cost_option_slot0), 2, 25),
 };
 constexpr ChoiceRow kOptionChoices[] = {
-    Stepped(offsetof(Settings, slot1_control), 3, 20, true),
-    {{offsetof(Settings, slot1_option), 1, dialog::TextGetterRow(0, 21)},
-     {offsetof(Settings, slot1_option_ruled), 5, dialog::TextGetterRow(0, 22)}},
-    Jump(offsetof(Settings, slot1_switch_a), 23),
-    Jump(offsetof(Settings, slot1_switch_b), 24),
+    Stepped(offsetof(Settings, stance_option), 3, 20, true),
+    {{offsetof(Settings, reaction_option_a), 1, dialog::TextGetterRow(0, 21)},
+     {offsetof(Settings, reaction_option_b), 5, dialog::TextGetterRow(0, 22)}},
+    Jump(offsetof(Settings, extra_option), 23),
+    Jump(offsetof(Settings, recovery_option), 24),
     Stepped(offsetof(Settings, cost_option_others), 2, 25),
 };
 constexpr PageShape kStatusShape = {0,
