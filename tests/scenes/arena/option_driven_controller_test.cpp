@@ -18,14 +18,14 @@
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kMark = 0x40000000;  // a bit nothing writes: the think only ORs bits in
+constexpr uint32_t kMark = 0x40000000;         // a bit nothing writes: the think only ORs bits in
 constexpr uint8_t kChoices[4] = {4, 2, 3, 1};  // the reaction-choice table as planted
 
 class OptionDrivenControllerTest : public ArenaTest {
  protected:
   OptionDrivenControllerTest()
-      : ArenaTest({Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
-                   Fighter::kSlotBeforeThink}) {
+      : ArenaTest(
+            {Fighter::kSlotActionNumber, Fighter::kSlotRequestAction, Fighter::kSlotBeforeThink}) {
     for (uint32_t i = 0; i < 4; ++i) image().U8(kReactionChoiceTable + i, kChoices[i]);
   }
   Settings& Options() { return g().ref<Settings>(GetSettings(g())); }

@@ -37,7 +37,9 @@ bool ActionIn(int32_t action, std::span<const int32_t> set) {
   return std::find(set.begin(), set.end(), action) != set.end();
 }
 
-void Press(be<uint32_t>& word, uint32_t bits) { word = uint32_t(word) | bits; }
+void Press(be<uint32_t>& word, uint32_t bits) {
+  word = uint32_t(word) | bits;
+}
 
 // The answer to a hit under the rule option, by `answer` (reaction option B or reactionChoice).
 void ApplyReactionAnswer(Fighter& f, int8_t answer) {
@@ -83,7 +85,8 @@ void OptionDrivenController::Destruct(Guest g, GuestAddr controller) {
 }
 
 void OptionDrivenController::Think(Guest g, GuestAddr controller) {
-  const GuestAddr fighter = HandleGet(g, controller + uint32_t(offsetof(FighterController, fighter)));
+  const GuestAddr fighter =
+      HandleGet(g, controller + uint32_t(offsetof(FighterController, fighter)));
   if (!fighter) {
     g.ref<FighterController>(controller).dropped = 1;
     return;

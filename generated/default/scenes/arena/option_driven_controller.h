@@ -108,7 +108,8 @@ static_assert([] {
   }
   return true;
 }());
-inline constexpr int8_t kReactionByChoice = 5;  // reaction option B: the answer reactionChoice holds
+// Reaction option B's value that answers with reactionChoice.
+inline constexpr int8_t kReactionByChoice = 5;
 
 // The hit reactions (actions 96 to 117) that may be answered: bit (action - 96) of the mask.
 inline constexpr int32_t kFirstMaskedReaction = 96, kLastMaskedReaction = 117;
