@@ -97,7 +97,7 @@ TEST_F(HudPagesTest, ControlRowHandsTheSlotOneFighterToTheComputerAndBack) {
     EXPECT_EQ(Controller(f), controller) << "a press that changes nothing keeps it";
     Input(option_, 0, kLeft);
     EXPECT_EQ(S().stance_option, 2);
-    EXPECT_EQ(Controller(f), 0u) << "3 to 2 detaches the controller";
+    EXPECT_EQ(Controller(f), 0u) << "3 to 2 asks for kind 49: without a scene to make it, none";
   }
 }
 
