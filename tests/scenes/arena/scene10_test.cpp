@@ -100,7 +100,7 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
   };
   for (const Case c : {Case{0, 49}, Case{3, 48}}) {
     SCOPED_TRACE(int(c.option));
-    g().ref<Settings>(GetSettings(g())).slot1_control = c.option;
+    g().ref<Settings>(GetSettings(g())).stance_option = c.option;
     slot_calls_.clear();
     scene_calls_.clear();
     const size_t objects = ObjectCount();

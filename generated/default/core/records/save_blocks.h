@@ -132,12 +132,13 @@ struct Settings {
   uint8_t player_list_options[5];  // +102..+106: scene 7's options menu, rows 0 to 4
   uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
   uint8_t cost_option_others;  // +108: the same for every other slot
-  // +109..+113: the pause menu's options of the slot-1 fighter and the second player.
-  uint8_t slot1_control;   // +109: 0..3; 3 = a computer controller drives the slot-1 fighter
-  uint8_t slot1_option;    // +110: 0..1, edited while the rule flag is clear
-  uint8_t slot1_option_ruled;  // +111: 0..5, edited while the rule flag is set
-  uint8_t slot1_switch_a;  // +112: 0 or 1
-  uint8_t slot1_switch_b;  // +113: 0 or 1
+  // +109..+113: the pause menu's options of the slot-1 fighter (the partner of scene 10), which
+  // its option-driven controller reads (the menu's control, option, ruled option and two switches).
+  uint8_t stance_option;  // +109: 0..3; 3 = the partner's kind's own controller drives it
+  uint8_t reaction_option_a;  // +110: 0..1, edited and read while the rule flag is clear
+  uint8_t reaction_option_b;  // +111: 0..5 (read signed), edited and read while it is set
+  uint8_t extra_option;       // +112: 0 or 1
+  uint8_t recovery_option;    // +113: 0 or 1
   int8_t text_entry_profile_page;  // +114
   uint8_t text_entry_profile_cursor;
   uint8_t options_116[7];
@@ -182,8 +183,8 @@ static_assert(offsetof(Settings, option_switch_a) == 123);
 static_assert(offsetof(Settings, scene_source_a) == 86);
 static_assert(offsetof(Settings, player_list_options) == 102);
 static_assert(offsetof(Settings, cost_option_slot0) == 107);
-static_assert(offsetof(Settings, slot1_control) == 109);
-static_assert(offsetof(Settings, slot1_switch_b) == 113);
+static_assert(offsetof(Settings, stance_option) == 109);
+static_assert(offsetof(Settings, recovery_option) == 113);
 static_assert(offsetof(Settings, option_switch_a) == 123);
 static_assert(offsetof(Settings, option_switch_b) == 124);
 static_assert(offsetof(Settings, scale_option) == 125);

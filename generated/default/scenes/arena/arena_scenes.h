@@ -263,7 +263,7 @@ struct Scene10 {
   static constexpr int16_t kPhases = 8;
   static constexpr uint32_t kLevelOffset = 100;        // the settings keep level - 100
   static constexpr uint32_t kStartFighterAction = 16;  // slot 8 of the first two fighters
-  static constexpr uint32_t kNoController = 49;        // kinds above 46 make none
+  static constexpr uint32_t kPartnerController = 49;   // the scene makes it: option-driven
 
   Scene9 base;
   Scene10PlayerWatch watches[2];     // +94200, +94244: slots 0 and 1

@@ -15,6 +15,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/arena/option_driven_controller.h"
 #include "world/attacks/launcher_familiars.h"
 #include "world/display/display_construction.h"
 #include "world/fighters/fighter.h"
@@ -77,6 +78,7 @@ GuestAddr Scene10::Construct(Guest g, GuestAddr scene) {
   s.base.base.base.base.vtable = kScene10Table;
   for (Scene10PlayerWatch& w : s.watches) SetUpWatch(w);
   ConstructDisplayClass<54>(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));
+  BindOptionDrivenControllerCreator(g);  // the partner's controller, slot 11
   return scene;
 }
 
@@ -118,8 +120,8 @@ void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
   }
   const GuestAddr second = ArenaSlotFighter(g, 1);
   if (!second) return;
-  uint32_t controller = kNoController;
-  if (g.ref<Settings>(GetSettings(g)).slot1_control == kDefaultControllerOption) {
+  uint32_t controller = kPartnerController;
+  if (g.ref<Settings>(GetSettings(g)).stance_option == kDefaultControllerOption) {
     const GuestAddr record = g.ref<Fighter>(second).object.actor.descriptor;
     controller = record ? uint32_t(g.ref<FighterKindRecord>(record).controller_word) : 0;
   }

@@ -41,10 +41,11 @@ constexpr uint32_t kRightward = 0x88;
 constexpr uint32_t kStart = 0x400000;
 constexpr uint8_t kKindWithDefaultStats = 7;
 constexpr uint32_t kStats = FighterKindRecord::kStats;
-// A computer controller drives the slot-1 fighter at this value of its option; kind 49 builds no
-// controller and drops the current one.
+// A computer controller drives the slot-1 fighter at this value of its option; leaving it asks for
+// kind 49, the partner's option-driven controller that scene 10 makes (where the scene makes
+// none, the current one is just dropped).
 constexpr uint8_t kComputerControl = 3;
-constexpr uint32_t kNoController = 49;
+constexpr uint32_t kPartnerController = 49;
 constexpr int16_t kParameterNarrow = 19, kParameterDefault = 16;
 
 // A Settings byte that the pad steps within 0..max, shown as text `max` + 1 of a choice map.
@@ -85,11 +86,11 @@ constexpr ChoiceRow kStatusChoices[] = {
     Stepped(offsetof(Settings, cost_option_slot0), 2, 25),
 };
 constexpr ChoiceRow kOptionChoices[] = {
-    Stepped(offsetof(Settings, slot1_control), 3, 20, true),
-    {{offsetof(Settings, slot1_option), 1, dialog::TextGetterRow(0, 21)},
-     {offsetof(Settings, slot1_option_ruled), 5, dialog::TextGetterRow(0, 22)}},
-    Jump(offsetof(Settings, slot1_switch_a), 23),
-    Jump(offsetof(Settings, slot1_switch_b), 24),
+    Stepped(offsetof(Settings, stance_option), 3, 20, true),
+    {{offsetof(Settings, reaction_option_a), 1, dialog::TextGetterRow(0, 21)},
+     {offsetof(Settings, reaction_option_b), 5, dialog::TextGetterRow(0, 22)}},
+    Jump(offsetof(Settings, extra_option), 23),
+    Jump(offsetof(Settings, recovery_option), 24),
     Stepped(offsetof(Settings, cost_option_others), 2, 25),
 };
 constexpr PageShape kStatusShape = {0,
@@ -147,7 +148,7 @@ void ApplyControlChange(Guest g, GuestAddr fighter, int32_t old_value, int32_t n
           kind == 0 || kind == 24 ? kParameterNarrow : kParameterDefault;
     }
   } else if (old_value == kComputerControl) {
-    ControllerFactory(g, fighter, kNoController);
+    ControllerFactory(g, fighter, kPartnerController);
   }
 }
 

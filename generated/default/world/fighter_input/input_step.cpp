@@ -7,6 +7,7 @@
 #include "core/input/input_listener.h"
 #include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
+#include "rex/ppc/placeholder.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
@@ -29,6 +30,8 @@ void StepMember(Guest g, GuestAddr fighter, GuestAddr member) {
 }
 
 }  // namespace
+
+QF_PLACEHOLDER(void, Fighter::SyncControl, Guest, GuestAddr)
 
 void Fighter::UpdateTimersOrLinked(Guest g, GuestAddr fighter) {
   if (HandleGet(g, fighter + kLink)) {

@@ -423,6 +423,10 @@ struct Fighter {
   // and its reset.
   QF_STATIC_ROUTINE(0x82475CD0, void, UpdateTimersOrLinked, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82475E40, void, ResetLinkedControlState, GuestAddr fighter);
+  // The fighter's control state brought up to date at the start of a controller's think, before
+  // the controller ORs its bits into the input words. Not built: its address and work are not
+  // known, and no routine of the fighter code is plainly it.
+  static void SyncControl(Guest g, GuestAddr fighter);
   // Decisions from the input words: each calls the start slot of the first rule that matches
   // and answers 1, or answers 0 and changes nothing.
   QF_STATIC_ROUTINE(0x82476430, uint32_t, ChooseGroundActionFromInput, GuestAddr fighter);
