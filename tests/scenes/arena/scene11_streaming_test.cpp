@@ -106,6 +106,12 @@ TEST_F(Scene11StreamingTest, TheLookupByKind) {
   Scene11::RequestResourceFileByIndex(g(), scene_, -1);
   Scene11::RequestResourceFileByIndex(g(), scene_, 7);  // not in the pack: nothing from 0
   EXPECT_TRUE(Queued().empty());
+  // A name too long for the composed path is looked up through the built one.
+  const std::string longName(70, 'q');
+  KindName(9, longName);
+  EXPECT_EQ(IsResourceFileByIndexLoaded(g(), scene_, 9), 0u);
+  Hold("abcdef" + longName + ".bin");
+  EXPECT_EQ(IsResourceFileByIndexLoaded(g(), scene_, 9), 1u);
 }
 
 }  // namespace

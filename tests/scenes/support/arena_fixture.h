@@ -95,8 +95,9 @@ class ArenaTest : public SlotFighterTest {
     }
     return scene_;
   }
-  // Scene 11 with its own share as its constructor leaves it: zeros, the cover fader built, the
-  // two timers on the default table.
+  // Scene 11 for the tests of its routines: scene 9's constructor, then its own share zeros, the
+  // cover fader built and the two timers on the default table, the groups idle (no scene). The
+  // constructor's own test builds it with Scene11::Construct.
   void BuildScene11() {
     Build<Scene11>();
     std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_string.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -120,6 +121,43 @@ TEST_F(ResourcePathTest, TableFormTakesTheKindRecordsName) {
   for (uint32_t kind : {57u, 3u}) {
     rex::CallGuest<uint32_t>(g(), BuildResourcePathFromTableAddress, string_, kind);
     EXPECT_EQ(Path(), "gfx/a/.bin") << kind;
+  }
+}
+
+TEST_F(ResourcePathTest, TheComposedFormIsTheTableFormsTextWhereItFits) {
+  const GuestAddr record = Alloc(sizeof(FighterKindRecord));
+  g().ref<FighterKindRecord>(record).name = Text("fighter7");
+  image().U32(kFighterKindRecordTable + 4 * 56, record);
+  image().U32(kFighterKindRecordTable + 4 * 57, record);
+  const GuestAddr out = Alloc(64);
+  struct Case {
+    uint8_t mode;
+    uint32_t kind, capacity;
+    const char* path;  // nullptr: does not fit
+  };
+  const Case cases[] = {
+      {0, 56, 64, "gfx/a/fighter7.bin"},
+      {1, 56, 64, "gfx/hd/a/fighter7.bin"},
+      {1, 56, 22, "gfx/hd/a/fighter7.bin"},  // 21 and the terminator: an exact fit
+      {1, 56, 21, nullptr},
+      {0, 3, 11, "gfx/a/.bin"},   // no record: the empty name
+      {0, 57, 11, "gfx/a/.bin"},  // past the table
+      {0, 3, 10, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.kind << " " << c.capacity);
+    Mode(c.mode);
+    for (uint32_t i = 0; i < 64; ++i) g().set_u8(out + i, 0xCD);
+    const bool fits = ComposeResourcePathFromTable(g(), out, c.capacity, c.kind);
+    ASSERT_EQ(fits, c.path != nullptr);
+    if (!fits) {
+      EXPECT_EQ(g().u8(out), 0xCD);  // nothing written
+      continue;
+    }
+    EXPECT_EQ(ReadGuestString(g().base, out), c.path);
+    rex::CallGuest<uint32_t>(g(), BuildResourcePathFromTableAddress, string_, c.kind);
+    EXPECT_EQ(Path(), c.path);  // the same text as the string form
+    stl::String::Destruct(g(), string_);
   }
 }
 

@@ -78,6 +78,10 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene9::PhaseFinish),
     QF_ROUTINE_ENTRY(Scene9::Destruct),
     QF_ROUTINE_ENTRY(BuildDisplayModePath),
+    // Scene 11's object.
+    QF_ENTRY(kCreateScene11, Scene11::Create),
+    QF_ROUTINE_ENTRY(Scene11::Construct),
+    QF_ENTRY(0x8243E8E0, Scene11::DeletingDestructor),
 });
 
 }  // namespace qf

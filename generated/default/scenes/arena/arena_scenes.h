@@ -20,6 +20,7 @@
 #include "core/input/input_listener.h"
 #include "core/main_loop/thread_start.h"
 #include "core/scenes/scene.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -132,7 +133,6 @@ struct Scene9 {
   // Registered at the scene switch's kCreateScene9, through which the switch calls it.
   static GuestAddr Create(Guest g);
   QF_STATIC_ROUTINE(0x824EAD38, GuestAddr, Construct, GuestAddr scene);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
   // From phase 5 on the world and the message window, the overlay while it is visible, then
   // slot 10.
   QF_STATIC_ROUTINE(0x824E9CB8, void, Draw, GuestAddr scene);
@@ -186,6 +186,7 @@ struct Scene9 {
   QF_STATIC_ROUTINE(0x824E9B90, uint32_t, PhaseFinish, GuestAddr scene);
   // The destructor body: the pads back, the members in reverse order, then GamePlayScene's.
   QF_STATIC_ROUTINE(0x824EAFC8, void, Destruct, GuestAddr scene);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;  // 0x824EB108
 };
 static_assert(offsetof(Scene9, phaseEffect) == 86364);
 static_assert(offsetof(Scene9, messageWindow) == 86372);
@@ -211,6 +212,12 @@ static_assert(offsetof(Scene9, fastForwardFrames) == 91476);
 static_assert(offsetof(Scene9, skipPrompt) == 91480);
 static_assert(offsetof(Scene9, sceneListeners) == 91704);
 static_assert(sizeof(Scene9) == Scene9::kSize);
+
+// The arena scenes' creators: operator new of `size` bytes, then `construct`; 0 without memory.
+GuestAddr NewArenaScene(Guest g, uint32_t size, GuestAddr (*construct)(Guest, GuestAddr));
+// Scenes 10 and 11 start here: their own share of the block cleared (scene 9's constructor clears
+// only its own), scene 9's constructor, then the derived class's table.
+void ConstructOnScene9(Guest g, GuestAddr scene, uint32_t size, GuestAddr table);
 
 // Slot k (0..11) takes part while GameState +984 + k holds a fighter kind; a value outside 0..56
 // (damaged data) is no participant.
@@ -275,7 +282,7 @@ struct Scene10 {
   // Writes the level of each watched fighter that still exists back into the game-mode-2
   // character records, then Scene9's share.
   QF_STATIC_ROUTINE(0x824E9058, void, Destruct, GuestAddr scene);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;  // 0x824E90E8
   // Eight phases; 8 and above run nothing and answer 1.
   QF_STATIC_ROUTINE(0x824E9180, uint32_t, RunPhase, GuestAddr scene);
   QF_STATIC_ROUTINE(0x824E8930, void, SpawnParticipantsAndStart, GuestAddr scene);
@@ -414,6 +421,22 @@ struct Scene11 {
   QF_STATIC_ROUTINE(0x8243CE08, void, StepMusicPlaylist, GuestAddr scene);
   QF_STATIC_ROUTINE(0x8243D4B8, void, SpawnPlayerFighter, GuestAddr scene);
   QF_STATIC_ROUTINE(0x8243E2E8, void, Destruct, GuestAddr scene);
+
+  // `CreateScene11`: operator new of the scene, then the constructor; 0 when there is no memory.
+  // Registered at the scene switch's kCreateScene11.
+  static GuestAddr Create(Guest g);
+  // Scene 9's constructor, the class table, the cover fader (opaque black at once), the two timers,
+  // the game-over picture (main pack block 88, hidden), the playlist empty and the nine groups.
+  QF_STATIC_ROUTINE(0x8243E088, GuestAddr, Construct, GuestAddr scene);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;  // 0x8243E8E0
+  // From phase 4 on the world, the cover fader and, once the game-over flag is set, the picture.
+  // No slot of the image's table is known for it (the stage's draw is the same operation), so it
+  // stays unbound.
+  static void Draw(Guest g, GuestAddr scene);
+  // Slot 3 (PrepareStart), the class's override whose body is empty: bound to the image's table at
+  // the first construction. The slot is chosen from the one override the class has left.
+  static void PrepareStart(Guest g, GuestAddr scene);
+
   // Slot 11: one enemy of `kind` into `slot` beyond an edge of the view.
   QF_STATIC_ROUTINE(0x8243D538, void, SpawnEnemyFighter, GuestAddr scene, int32_t kind,
                     int32_t slot, int32_t variant);

@@ -66,16 +66,12 @@ void SetUpWatch(Scene10PlayerWatch& w) {
 }  // namespace
 
 GuestAddr Scene10::Create(Guest g) {
-  GuestAddr m = crt::OperatorNew(g, sizeof(Scene10));
-  return m ? Construct(g, m) : 0;
+  return NewArenaScene(g, sizeof(Scene10), &Construct);
 }
 
 GuestAddr Scene10::Construct(Guest g, GuestAddr scene) {
-  // Scene9::Construct clears only its own share; this one's block is cleared here.
-  std::memset(g.host(scene + Scene9::kSize), 0, sizeof(Scene10) - Scene9::kSize);
-  Scene9::Construct(g, scene);
+  ConstructOnScene9(g, scene, sizeof(Scene10), kScene10Table);
   Scene10& s = g.ref<Scene10>(scene);
-  s.base.base.base.base.vtable = kScene10Table;
   for (Scene10PlayerWatch& w : s.watches) SetUpWatch(w);
   ConstructDisplayClass<54>(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));
   BindOptionDrivenControllerCreator(g);  // the partner's controller, slot 11
@@ -95,12 +91,6 @@ void Scene10::Destruct(Guest g, GuestAddr scene) {
     g.ref<SlotEntry>(Mode2Record(g, slot)).rest[0] = uint8_t(level - kLevelOffset);  // +3
   }
   Scene9::Destruct(g, scene);
-}
-
-GuestAddr Scene10::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) {
-  Destruct(g, scene);
-  if (flags & 1) crt::OperatorDelete(g, scene);
-  return scene;
 }
 
 uint32_t Scene10::RunPhase(Guest g, GuestAddr scene) {

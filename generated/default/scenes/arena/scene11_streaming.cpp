@@ -3,6 +3,8 @@
 // player's fighter, a spawn group nor the arena needs is released, the file is loaded into the
 // named-buffer cache and, once unpacked, moved into the set. One file per swap.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "core/files/named_buffer_cache.h"
 #include "core/files/resource_set.h"
@@ -11,6 +13,7 @@
 #include "core/records/global_records.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "scenes/arena/arena_scenes.h"
@@ -24,6 +27,30 @@ namespace {
 using Path = stl::LocalString<stl::String>;
 constexpr int kMaxPasses = 10000;
 
+// The path of fighter kind `index`'s file on the guest stack: composed in place when it fits (the
+// scan looks up nine of them every step), else built as a string.
+class FilePath {
+ public:
+  FilePath(Guest g, int32_t index) : g_(g), frame_(g, kCapacity) {
+    if (ComposeResourcePathFromTable(g, frame_.addr(), kCapacity, uint32_t(index))) {
+      data_ = frame_.addr();
+      return;
+    }
+    long_.emplace(g);
+    BuildResourcePathFromTable(g, long_->addr(), uint32_t(index));
+    data_ = long_->data();
+  }
+  GuestAddr data() const { return data_; }
+  std::string Text() const { return ReadGuestString(g_.base, data_); }
+
+ private:
+  static constexpr uint32_t kCapacity = 64;
+  Guest g_;
+  rex::GuestStackFrame frame_;
+  std::optional<Path> long_;
+  GuestAddr data_ = 0;
+};
+
 Scene11& S(Guest g, GuestAddr scene) {
   return g.ref<Scene11>(scene);
 }
@@ -34,23 +61,20 @@ int32_t GroupKind(Guest g, GuestAddr scene, uint32_t i) {
   return S(g, scene).spawnGroups[i].kind;
 }
 bool InSet(Guest g, int32_t index) {
-  Path path(g);
-  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  const FilePath path(g, index);
   return ResourceSet::HasFile(g, GetResourcePack(g), path.data()) != 0;
 }
 // A file the loaded pack lacks can never arrive: the scan passes it over.
 bool InPack(Guest g, int32_t index) {
-  Path path(g);
-  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  const FilePath path(g, index);
   if (FindMemberBlob(g, GetResourcePack(g), path.data())) return true;
   REX_LOG_ONCE(rex::SceneLog(), warn, "fighter file \"{}\" is not in the loaded pack: not streamed",
-               stl::String::Read(g, path.addr()));
+               path.Text());
   return false;
 }
 void Keep(Guest g, int32_t index) {
   if (index < 0) return;
-  Path path(g);
-  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  const FilePath path(g, index);
   const GuestAddr pack = GetResourcePack(g);
   if (ResourceSet::HasFile(g, pack, path.data())) ResourceSet::SetFileFlag(g, pack, path.data(), 0);
 }
@@ -102,8 +126,7 @@ bool StreamStep(Guest g, GuestAddr scene) {
       }
       if (!NamedBufferCacheAllLoaded(g)) return true;
       if (const int32_t index = S(g, scene).pendingFile; index >= 0) {
-        Path path(g);
-        BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+        const FilePath path(g, index);
         ResourceSet::AddCachedFile(g, pack, path.data());
       }
       NamedBufferCacheFreeAll(g);
@@ -129,8 +152,7 @@ void Scene11::StreamSpawnFiles(Guest g, GuestAddr scene) {
 
 void Scene11::RequestResourceFileByIndex(Guest g, GuestAddr /*scene*/, int32_t index) {
   if (index < 0 || InSet(g, index)) return;
-  Path path(g);
-  BuildResourcePathFromTable(g, path.addr(), uint32_t(index));
+  const FilePath path(g, index);
   const GuestAddr blob = FindMemberBlob(g, GetResourcePack(g), path.data());
   if (!blob) return;  // nothing is loaded from address 0
   NamedBufferCacheLoad(g, blob, -1, path.data());

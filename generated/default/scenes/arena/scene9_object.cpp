@@ -39,9 +39,19 @@ void ResetStandings(Scene9& s) {
 
 }  // namespace
 
+GuestAddr NewArenaScene(Guest g, uint32_t size, GuestAddr (*construct)(Guest, GuestAddr)) {
+  GuestAddr m = crt::OperatorNew(g, size);
+  return m ? construct(g, m) : 0;
+}
+
+void ConstructOnScene9(Guest g, GuestAddr scene, uint32_t size, GuestAddr table) {
+  std::memset(g.host(scene + Scene9::kSize), 0, size - Scene9::kSize);
+  Scene9::Construct(g, scene);
+  g.ref<Scene9>(scene).base.base.base.vtable = table;
+}
+
 GuestAddr Scene9::Create(Guest g) {
-  GuestAddr m = crt::OperatorNew(g, sizeof(Scene9));
-  return m ? Construct(g, m) : 0;
+  return NewArenaScene(g, sizeof(Scene9), &Construct);
 }
 
 GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
@@ -104,12 +114,6 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   s.skipPrompt.base.position.y = g.f32(kSessionNoticeY);
   g.ref<SystemSwitches>(GetSystemSwitches(g)).bytes_22[2] = 0;  // +24
   BindStartHooks(g);
-  return scene;
-}
-
-GuestAddr Scene9::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) {
-  Destruct(g, scene);
-  if (flags & 1) crt::OperatorDelete(g, scene);
   return scene;
 }
 

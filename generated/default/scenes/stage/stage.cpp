@@ -52,6 +52,18 @@ GuestAddr NewIntro(Guest g, GuestAddr stage) {
 
 }  // namespace
 
+void SetUpGameOverPicture(Guest g, GuestAddr quad) {
+  rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotCreateTexturesFromImageFile,
+                         MainPackBlock(g, GetResourcePack(g), kOverlayBlock));
+  GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);
+  q.scale.x = g.f32(addr::kHalf);
+  q.scale.y = g.f32(addr::kHalf);
+  q.base.layer = kGameOverLayer;
+  q.position.x = g.f32(addr::kScreenCentreX);
+  q.position.y = g.f32(addr::kScreenCentreY);
+  q.base.colour_a[3] = g.f32(addr::kCoordLow);  // the level the game-over phases raise
+}
+
 GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   crt::Memset(g, s, 0, sizeof(Stage));
   GamePlayScene::Construct(g, s);
@@ -116,16 +128,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   text.shadow_x = g.f32(addr::kKernelFactor);
   text.shadow_y = g.f32(addr::kKernelFactor);
 
-  GuestAddr overlay = s + offsetof(Stage, overlayQuad);
-  rex::CallVirtual<void>(g, overlay, GraphicsObject::kSlotCreateTexturesFromImageFile,
-                         MainPackBlock(g, GetResourcePack(g), kOverlayBlock));
-  GraphicsObjectQuad& quad = S(g, s).overlayQuad;
-  quad.scale.x = g.f32(addr::kHalf);
-  quad.scale.y = g.f32(addr::kHalf);
-  quad.base.layer = kGameOverLayer;
-  quad.position.x = g.f32(addr::kScreenCentreX);
-  quad.position.y = g.f32(addr::kScreenCentreY);
-  quad.base.colour_a[3] = low;  // the level the game-over phases raise
+  SetUpGameOverPicture(g, s + offsetof(Stage, overlayQuad));
 
   // The panel: layer 12, the rectangle at (0, 0) of size (1, 1), opaque black over clear edges.
   QuadSpriteB& panel = S(g, s).screenQuad;

@@ -305,6 +305,9 @@ QF_ROUTINE(0x824E4210, int32_t, FindFirstBusyFighterSlot0To5);
 QF_ROUTINE(0x824E23B0, uint32_t, FindPlayerUsingCharacter, int32_t character);
 // A screen shake of `amplitude` whole units over `frames` (none for 0), with its sound.
 void StartScreenShake(Guest g, int32_t amplitude, int16_t frames);
+// The game-over picture of the stage and of scene 11 on its constructed quad: main pack block 88,
+// centred at half scale on draw layer 11, at level 0 until the game-over phases raise it.
+void SetUpGameOverPicture(Guest g, GuestAddr quad);
 
 // A stage's fighter file lists (24 bytes, image data; also named StageFileRecord): the load group
 // is loaded when the stage is entered, the preload group in the background and adopted later.

@@ -2,6 +2,8 @@
 
 #include "world/fighters/fighter_broadcast.h"
 
+#include <cstring>
+
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
 #include "core/packs/resource_pack.h"
@@ -30,6 +32,18 @@ GuestAddr KindName(Guest g, uint32_t kind) {
   return record ? GuestAddr(g.ref<FighterKindRecord>(record).name) : 0;
 }
 
+// The member prefix of the display mode: its own, longer one in mode 1.
+struct MemberPrefix {
+  GuestAddr text;
+  uint32_t length;
+};
+MemberPrefix MemberPrefixOfDisplayMode(Guest g) {
+  if (Settings::GetDisplayMode(g, GetSettings(g)) == kMode1) {
+    return {kMemberPrefixMode1, kMemberPrefixMode1Length};
+  }
+  return {kMemberPrefix, kMemberPrefixLength};
+}
+
 }  // namespace
 
 void RequestGlobalEffect(Guest g, float a, float b, uint32_t count) {
@@ -51,11 +65,8 @@ void RequestGlobalEffect260(Guest g) {
 
 GuestAddr BuildResourcePath(Guest g, GuestAddr string, GuestAddr, GuestAddr name) {
   stl::String::Construct(g, string);
-  if (Settings::GetDisplayMode(g, GetSettings(g)) == kMode1) {
-    stl::String::Append(g, string, kMemberPrefixMode1, kMemberPrefixMode1Length);
-  } else {
-    stl::String::Append(g, string, kMemberPrefix, kMemberPrefixLength);
-  }
+  const MemberPrefix prefix = MemberPrefixOfDisplayMode(g);
+  stl::String::Append(g, string, prefix.text, prefix.length);
   stl::String::AppendText(g, string, name);
   stl::String::Append(g, string, kResourcePathSuffix, kResourcePathSuffixLength);
   return string;
@@ -63,6 +74,28 @@ GuestAddr BuildResourcePath(Guest g, GuestAddr string, GuestAddr, GuestAddr name
 
 GuestAddr BuildResourcePathFromTable(Guest g, GuestAddr string, uint32_t kind) {
   return BuildResourcePath(g, string, 0, KindName(g, kind));
+}
+
+bool ComposeResourcePathFromTable(Guest g, GuestAddr out, uint32_t capacity, uint32_t kind) {
+  const MemberPrefix prefix = MemberPrefixOfDisplayMode(g);
+  const uint32_t fixed = prefix.length + kResourcePathSuffixLength + 1;
+  if (capacity < fixed) return false;
+  const GuestAddr name = KindName(g, kind);
+  uint32_t length = 0;
+  if (name) {
+    const uint8_t* text = g.host(name);
+    const void* end = std::memchr(text, 0, capacity - fixed + 1);
+    if (!end) return false;
+    length = uint32_t(static_cast<const uint8_t*>(end) - text);
+  }
+  uint8_t* at = g.host(out);
+  std::memcpy(at, g.host(prefix.text), prefix.length);
+  at += prefix.length;
+  if (length) std::memcpy(at, g.host(name), length);
+  at += length;
+  std::memcpy(at, g.host(kResourcePathSuffix), kResourcePathSuffixLength);
+  at[kResourcePathSuffixLength] = 0;
+  return true;
 }
 
 }  // namespace qf

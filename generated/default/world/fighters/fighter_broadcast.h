@@ -32,4 +32,9 @@ QF_ROUTINE(0x82443648, GuestAddr, BuildResourcePath, GuestAddr string, GuestAddr
 // The same with the name of fighter kind `kind`'s data record.
 QF_ROUTINE(0x8247AF60, GuestAddr, BuildResourcePathFromTable, GuestAddr string, uint32_t kind);
 
+// BuildResourcePathFromTable's path composed as a zero-terminated text in the guest buffer `out` of
+// `capacity` bytes, without a string object (for lookups made many times a frame); false, with
+// nothing written, when it does not fit.
+bool ComposeResourcePathFromTable(Guest g, GuestAddr out, uint32_t capacity, uint32_t kind);
+
 }  // namespace qf
