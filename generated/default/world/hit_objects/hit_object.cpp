@@ -328,14 +328,12 @@ namespace {
 // big-endian words per fighter slot: where the host loads and swaps a word in one instruction
 // (MOVBE) and has fused multiply-add (the fade, one instruction instead of a library call; it
 // rounds as fmaf does), the draw takes a clone built for them. Both give the same bits.
-bool HostLoadsSwappedAndFuses() {
-  static const bool fast = [] {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return rex::ppc::HostHasFma() && __get_cpuid(1, &eax, &ebx, &ecx, &edx) &&
-           (ecx & bit_MOVBE) != 0;
-  }();
-  return fast;
-}
+const bool kHostLoadsSwappedAndFuses = [] {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma") && __get_cpuid(1, &eax, &ebx, &ecx, &edx) &&
+         (ecx & bit_MOVBE) != 0;
+}();
 
 [[gnu::noinline]] __attribute__((target("movbe,fma"), flatten)) void DrawHitObjectMovbe(
     Guest g, GuestAddr object) {
@@ -347,7 +345,7 @@ bool HostLoadsSwappedAndFuses() {
 
 void HitObject::Draw(Guest g, GuestAddr object) {
 #if QF_FMA_CLONES
-  if (HostLoadsSwappedAndFuses()) return DrawHitObjectMovbe(g, object);
+  if (kHostLoadsSwappedAndFuses) return DrawHitObjectMovbe(g, object);
 #endif
   DrawHitObjectPlain(g, object);
 }
