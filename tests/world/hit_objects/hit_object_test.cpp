@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/image_constants.h"
@@ -201,6 +202,52 @@ TEST_F(HitObjectBasicsTest, FighterBehindTheObjectFadesIt) {
     Hit(o_).fade = 1.0f;
     HitObject::Draw(g(), o_);
     EXPECT_EQ(Hit(o_).fade, c.behind ? 0.25f : 1.0f);
+  }
+}
+
+// The slots lead through holders to fighters wherever they lie: records from 0xE0000000 up are
+// 4 KiB further on in the host's image, and a destroyed fighter's holder leads nowhere.
+TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
+  constexpr GuestAddr kHighFighter = 0xE0100000, kHighHolder = 0xE0200000;
+  constexpr uint32_t kSlot = 30;
+  Hit(o_).see_through_margin = 16 << 16;
+  rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
+  enum class At { kHeap, kHigh, kGone };
+  struct Case {
+    const char* name;
+    At fighter;
+    bool high_holder;  // else a holder HandleRelease made
+    bool fades;
+  };
+  for (const Case& c : {Case{"a fighter from 0xE0000000 up", At::kHigh, false, true},
+                        Case{"a holder from 0xE0000000 up", At::kHeap, true, true},
+                        Case{"both from 0xE0000000 up", At::kHigh, true, true},
+                        Case{"a destroyed fighter", At::kGone, true, false}}) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = c.fighter == At::kHigh ? kHighFighter : c.fighter == At::kHeap ? NewFighter() : 0;
+    if (f) {  // far enough behind, overlapping
+      std::memset(g().host(f), 0, sizeof(Fighter));
+      F(f).object.body.position[2] = 30 << 16;
+      auto* e = F(f).sprite.sprite_rect;
+      e[0].x = 150.0f, e[1].x = 250.0f, e[0].y = 150.0f, e[2].y = 250.0f;
+    }
+    Handle& slot = g().ref<Handle>(GameStateSlotHandle(kSlot));
+    if (c.high_holder) {
+      HandleHolder& holder = g().ref<HandleHolder>(kHighHolder);
+      holder.target = f;
+      holder.count = 1;
+      slot.holder = kHighHolder;
+    } else {
+      PlaceInSlot(kSlot, f);
+    }
+    Hit(o_).fade = 1.0f;
+    HitObject::Draw(g(), o_);
+    EXPECT_EQ(Hit(o_).fade, c.fades ? 0.25f : 1.0f);
+    if (c.high_holder) {
+      slot.holder = 0;  // a stand-in, no heap block: nothing to let go of
+    } else {
+      PlaceInSlot(kSlot, 0);
+    }
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include "world/hit_objects/hit_object.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/drawing/draw_lists.h"
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
@@ -18,6 +21,10 @@
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/object_registry.h"
+
+#if QF_FMA_CLONES
+#include <cpuid.h>
+#endif
 
 namespace qf {
 namespace {
@@ -57,28 +64,58 @@ struct SeeThroughTest {
   float left, top, right, bottom;
 };
 
+SeeThroughTest SeeThroughTestOf(const HitObject& h) {
+  const SpriteVertex* rect = h.graphic.vertex;
+  return {AddW(h.object.body.position[2], h.see_through_margin), rect[0].x, rect[0].y, rect[1].x,
+          rect[2].y};
+}
+
+// The host bytes of a guest record. The draw tests every fighter slot for every shown prop, so the
+// records the slots lead to are found with a branch that goes the same way nearly always (records
+// from 0xE0000000 up, 4 KiB further on, are rare; out of line, the compiler keeps it a branch)
+// instead of HostPtr's choice between two bases.
+[[gnu::noinline, gnu::cold]] uint64_t FarOffset(GuestAddr a) { return rex::HostOffset(a); }
+template <class T>
+[[gnu::always_inline]] inline const T& Record(Guest g, GuestAddr a) {
+  const uint64_t offset = a >= rex::kGuestShiftedBase ? FarOffset(a) : uint64_t(a);
+  return *reinterpret_cast<const T*>(g.base + offset);
+}
+// A float field read as the word it is and swapped in an integer register (the load and the swap
+// one instruction where the host has one), then moved over; left to itself the compiler swaps
+// through a store to the stack and a load back.
+[[gnu::always_inline]] inline float Float(const be<float>& field) {
+  uint32_t word;
+  std::memcpy(&word, &field, sizeof word);
+  word = __builtin_bswap32(word);
+  asm("" : "+r"(word));
+  return std::bit_cast<float>(word);
+}
+
 // A fighter stands behind the rectangle when it is far enough behind and its sprite's rectangle
 // meets this one; a comparison with a NaN edge never holds, so such an edge does not keep them
 // apart.
-bool FighterBehind(Guest g, GuestAddr fighter, const SeeThroughTest& t) {
-  const Fighter& f = g.ref<Fighter>(fighter);
+[[gnu::always_inline]] inline bool FighterBehind(const Fighter& f, const SeeThroughTest& t) {
   if (!(f.object.body.position[2] >= t.depth)) return false;
   const SpriteVertex* edges = f.sprite.sprite_rect;
-  const float a = edges[0].x, b = edges[1].x;
-  float fmin = a, fmax = b;
-  if (b < a) fmin = b, fmax = a;
-  return !(t.left > fmax || fmin > t.right || t.top > edges[2].y || edges[0].y > t.bottom);
+  const float a = Float(edges[0].x), b = Float(edges[1].x);
+  // The smaller and the larger edge; with a NaN, a and b as they stand (b < a and a > b both fail).
+  const float fmin = b < a ? b : a;
+  const float fmax = a > b ? a : b;
+  return !(t.left > fmax || fmin > t.right || t.top > Float(edges[2].y) ||
+           Float(edges[0].y) > t.bottom);
 }
 
-bool AnyFighterBehind(Guest g, const HitObject& h) {
-  const SpriteVertex* rect = h.graphic.vertex;
-  const SeeThroughTest t{AddW(h.object.body.position[2], h.see_through_margin), rect[0].x,
-                         rect[0].y, rect[1].x, rect[2].y};
-  // The slots are tested for every shown prop each frame: unrolled, each costs its loads.
+// Whether a fighter in one of the game state's slots stands behind (empty handles and destroyed
+// fighters skipped). Reads only.
+[[gnu::always_inline]] inline bool AnyFighterBehind(Guest g, const SeeThroughTest& t) {
+  static_assert(GameStateSlotHandle(GameState::kFighterSlots) <= rex::kGuestShiftedBase);
+  const Handle* handles = &g.ref<Handle>(GameStateSlotHandle(0));
 #pragma GCC unroll 4
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
-    if (fighter && FighterBehind(g, fighter, t)) return true;
+    const GuestAddr holder = handles[slot].holder;
+    if (!holder) continue;
+    const GuestAddr fighter = Record<HandleHolder>(g, holder).target;
+    if (fighter && FighterBehind(Record<Fighter>(g, fighter), t)) return true;
   }
   return false;
 }
@@ -174,11 +211,11 @@ void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr v
 }
 
 void CopySceneColours(Guest g, FrameSprite& sprite) {
+  // Copied as the guest's words they are: a float moved without arithmetic keeps its bits.
   const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
-  for (int i = 0; i < 4; ++i) {
-    sprite.colour[i] = scene.vectors[kSceneColour][i].get();
-    sprite.colour2[i] = scene.vectors[kSceneColour2][i].get();
-  }
+  static_assert(sizeof sprite.colour == sizeof scene.vectors[kSceneColour]);
+  std::memcpy(sprite.colour, scene.vectors[kSceneColour], sizeof sprite.colour);
+  std::memcpy(sprite.colour2, scene.vectors[kSceneColour2], sizeof sprite.colour2);
 }
 
 GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
@@ -256,7 +293,10 @@ void HitObject::Update(Guest g, GuestAddr object) {
   }
 }
 
-void HitObject::Draw(Guest g, GuestAddr object) {
+namespace {
+
+// The draw's body; the host's clones below take it whole.
+[[gnu::always_inline]] inline void DrawHitObject(Guest g, GuestAddr object) {
   const GuestAddr graphic = object + kGraphic;
   ComputeObjectViewPosition(g, object, graphic + offsetof(FrameSpriteRect, position), 0, 0);
   ComputeObjectViewPositionB(g, object, graphic + offsetof(FrameSpriteRect, scale));
@@ -273,12 +313,41 @@ void HitObject::Draw(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
 
   if (r.vertex[0].x > g.f32(addr::kScreenWidth) || g.f32(addr::kCoordLow) > r.vertex[1].x) return;
-  const float target =
-      AnyFighterBehind(g, h) ? g.f32(kSeeThroughFadeTarget) : g.f32(addr::kFloat82000D98);
+  const float target = AnyFighterBehind(g, SeeThroughTestOf(h)) ? g.f32(kSeeThroughFadeTarget)
+                                                                : g.f32(addr::kFloat82000D98);
   const float fade = FmaddS(h.fade, g.f32(addr::kFloat8200F544), target);
   h.fade = fade;
   r.base.colour[3] = MulS(r.base.colour[3], fade);
   RegisterDrawable(g, graphic);
+}
+
+[[gnu::noinline]] void DrawHitObjectPlain(Guest g, GuestAddr object) { DrawHitObject(g, object); }
+
+#if QF_FMA_CLONES
+// Every shown prop runs the draw each frame, and its see-through test reads a handful of
+// big-endian words per fighter slot: where the host loads and swaps a word in one instruction
+// (MOVBE) and has fused multiply-add (the fade, one instruction instead of a library call; it
+// rounds as fmaf does), the draw takes a clone built for them. Both give the same bits.
+const bool kHostLoadsSwappedAndFuses = [] {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma") && __get_cpuid(1, &eax, &ebx, &ecx, &edx) &&
+         (ecx & bit_MOVBE) != 0;
+}();
+
+[[gnu::noinline]] __attribute__((target("movbe,fma"), flatten)) void DrawHitObjectMovbe(
+    Guest g, GuestAddr object) {
+  DrawHitObject(g, object);
+}
+#endif
+
+}  // namespace
+
+void HitObject::Draw(Guest g, GuestAddr object) {
+#if QF_FMA_CLONES
+  if (kHostLoadsSwappedAndFuses) return DrawHitObjectMovbe(g, object);
+#endif
+  DrawHitObjectPlain(g, object);
 }
 
 void HitObjectDebris::Draw(Guest g, GuestAddr debris) {
