@@ -34,6 +34,28 @@ int32_t CurrentFrameCount(Guest g, GuestAddr sprite) {
   return g.ref<SpritePack::Animation>(s.animations + 4u * uint32_t(s.animation.get())).count;
 }
 
+// The bodies of SyncSpriteFrameToDisplay and UpdateEffectScales, inlined into the update templates
+// and slot 18 that run them for every effect every frame.
+[[gnu::always_inline]] inline void SyncFrame(Guest g, GuestAddr object, GuestAddr remap,
+                                             int32_t clamp) {
+  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
+  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
+  if (n < 0) n = 0;
+  if (remap != 0) {
+    if (n > clamp) n = clamp;
+    n = int16_t(g.u16(remap + 2u * uint32_t(n)));
+  }
+  int32_t count = CurrentFrameCount(g, object + kSprite);
+  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
+  SpriteObjectSetFrame(g, object + kSprite, n);
+}
+
+[[gnu::always_inline]] inline void UpdateScales(Guest g, GuestAddr object) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
+  b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
+}
+
 }  // namespace
 
 GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
@@ -63,22 +85,11 @@ uint32_t EffectObject::IsUnmirrored(Guest g, GuestAddr object) {
 }
 
 void SyncSpriteFrameToDisplay(Guest g, GuestAddr object, GuestAddr remap, int32_t clamp) {
-  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
-  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
-  if (n < 0) n = 0;
-  if (remap != 0) {
-    if (n > clamp) n = clamp;
-    n = int16_t(g.u16(remap + 2u * uint32_t(n)));
-  }
-  int32_t count = CurrentFrameCount(g, object + kSprite);
-  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
-  SpriteObjectSetFrame(g, object + kSprite, n);
+  SyncFrame(g, object, remap, clamp);
 }
 
 void UpdateEffectScales(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
-  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
-  b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
+  UpdateScales(g, object);
 }
 
 // --- SpriteEffectObject
@@ -100,20 +111,20 @@ void SpriteEffectObject::Destruct(Guest g, GuestAddr object) {
 
 void SpriteEffectObject::Update(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
-  UpdateEffectScales(g, object);
+  UpdateScales(g, object);
   SpriteObjectStepAnimation(g, object + kSprite, 0);
 }
 
 void SpriteEffectObject::UpdateFrameSynced(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
   if (g.ref<GameObject>(object).finished) return;
-  UpdateEffectScales(g, object);
+  UpdateScales(g, object);
   rex::CallVirtual<void>(g, object, EffectObject::kSlotFrameSync);
   SpriteObjectStepAnimation(g, object + kSprite, 1);
 }
 
 void SpriteEffectObject::SyncSpriteFrame(Guest g, GuestAddr object) {
-  SyncSpriteFrameToDisplay(g, object);
+  SyncFrame(g, object, 0, 0);
 }
 
 void SpriteEffectObject::PlayAnimation(PPCContext& ctx, uint8_t* base) {
@@ -166,7 +177,7 @@ void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
 }
 
 void SpriteEffectObjectB::SyncSpriteFrame(Guest g, GuestAddr object) {
-  SyncSpriteFrameToDisplay(g, object);
+  SyncFrame(g, object, 0, 0);
 }
 
 }  // namespace qf
