@@ -26,14 +26,6 @@ int32_t EffectiveScale(int32_t scale, int32_t factor) {
   return rex::ppc::DivS32(int32_t(uint32_t(scale) * uint32_t(factor)), 256);
 }
 
-// The frame count of the sprite's current animation: the u16 at +2 of its 4-byte entry. A sprite
-// without an animation table reads as an empty animation.
-int32_t CurrentFrameCount(Guest g, GuestAddr sprite) {
-  const SpriteObject& s = g.ref<SpriteObject>(sprite);
-  if (s.animations == 0) return 0;
-  return g.ref<SpritePack::Animation>(s.animations + 4u * uint32_t(s.animation.get())).count;
-}
-
 // The bodies of SyncSpriteFrameToDisplay and UpdateEffectScales, inlined into the update templates
 // and slot 18 that run them for every effect every frame.
 [[gnu::always_inline]] inline void SyncFrame(Guest g, GuestAddr object, GuestAddr remap,
@@ -45,8 +37,8 @@ int32_t CurrentFrameCount(Guest g, GuestAddr sprite) {
     if (n > clamp) n = clamp;
     n = int16_t(g.u16(remap + 2u * uint32_t(n)));
   }
-  int32_t count = CurrentFrameCount(g, object + kSprite);
-  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
+  // The clamp to the current animation's last frame is SetFrame's own, on the count it reads
+  // within the pack; an empty animation (or one outside the pack) leaves the sprite as it is.
   SpriteObjectSetFrame(g, object + kSprite, n);
 }
 
