@@ -36,7 +36,9 @@ bool SpriteDisplayMode(Guest g) {
   return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
 }
 
-GuestAddr DisplayMember(Guest g, GuestAddr object) {
+// Inlined into the draws: each of their seven fetches is a slot call of its own, and a helper left
+// out of line would add a call, a frame and a return to each.
+[[gnu::always_inline]] inline GuestAddr DisplayMember(Guest g, GuestAddr object) {
   return rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
 }
 

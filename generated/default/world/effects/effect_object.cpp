@@ -26,12 +26,26 @@ int32_t EffectiveScale(int32_t scale, int32_t factor) {
   return rex::ppc::DivS32(int32_t(uint32_t(scale) * uint32_t(factor)), 256);
 }
 
-// The frame count of the sprite's current animation: the u16 at +2 of its 4-byte entry. A sprite
-// without an animation table reads as an empty animation.
-int32_t CurrentFrameCount(Guest g, GuestAddr sprite) {
-  const SpriteObject& s = g.ref<SpriteObject>(sprite);
-  if (s.animations == 0) return 0;
-  return g.ref<SpritePack::Animation>(s.animations + 4u * uint32_t(s.animation.get())).count;
+// The bodies of SyncSpriteFrameToDisplay and UpdateEffectScales, inlined into the update templates
+// and slot 18 that run them for every effect every frame.
+[[gnu::always_inline]] inline void SyncFrame(Guest g, GuestAddr object, GuestAddr remap,
+                                             int32_t clamp) {
+  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
+  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
+  if (n < 0) n = 0;
+  if (remap != 0) {
+    if (n > clamp) n = clamp;
+    n = int16_t(g.u16(remap + 2u * uint32_t(n)));
+  }
+  // The clamp to the current animation's last frame is SetFrame's own, on the count it reads
+  // within the pack; an empty animation (or one outside the pack) leaves the sprite as it is.
+  SpriteObjectSetFrame(g, object + kSprite, n);
+}
+
+[[gnu::always_inline]] inline void UpdateScales(Guest g, GuestAddr object) {
+  BodyRecord& b = g.ref<GameObject>(object).body;
+  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
+  b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
 }
 
 }  // namespace
@@ -63,22 +77,11 @@ uint32_t EffectObject::IsUnmirrored(Guest g, GuestAddr object) {
 }
 
 void SyncSpriteFrameToDisplay(Guest g, GuestAddr object, GuestAddr remap, int32_t clamp) {
-  GuestAddr display = rex::CallVirtual<GuestAddr>(g, object, EffectObject::kSlotDisplayMember);
-  int32_t n = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
-  if (n < 0) n = 0;
-  if (remap != 0) {
-    if (n > clamp) n = clamp;
-    n = int16_t(g.u16(remap + 2u * uint32_t(n)));
-  }
-  int32_t count = CurrentFrameCount(g, object + kSprite);
-  if (n >= count) n = count - 1;  // an empty animation gets -1, which SetFrame ignores
-  SpriteObjectSetFrame(g, object + kSprite, n);
+  SyncFrame(g, object, remap, clamp);
 }
 
 void UpdateEffectScales(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
-  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
-  b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
+  UpdateScales(g, object);
 }
 
 // --- SpriteEffectObject
@@ -100,20 +103,20 @@ void SpriteEffectObject::Destruct(Guest g, GuestAddr object) {
 
 void SpriteEffectObject::Update(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
-  UpdateEffectScales(g, object);
+  UpdateScales(g, object);
   SpriteObjectStepAnimation(g, object + kSprite, 0);
 }
 
 void SpriteEffectObject::UpdateFrameSynced(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
   if (g.ref<GameObject>(object).finished) return;
-  UpdateEffectScales(g, object);
+  UpdateScales(g, object);
   rex::CallVirtual<void>(g, object, EffectObject::kSlotFrameSync);
   SpriteObjectStepAnimation(g, object + kSprite, 1);
 }
 
 void SpriteEffectObject::SyncSpriteFrame(Guest g, GuestAddr object) {
-  SyncSpriteFrameToDisplay(g, object);
+  SyncFrame(g, object, 0, 0);
 }
 
 void SpriteEffectObject::PlayAnimation(PPCContext& ctx, uint8_t* base) {
@@ -166,7 +169,7 @@ void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
 }
 
 void SpriteEffectObjectB::SyncSpriteFrame(Guest g, GuestAddr object) {
-  SyncSpriteFrameToDisplay(g, object);
+  SyncFrame(g, object, 0, 0);
 }
 
 }  // namespace qf

@@ -94,7 +94,10 @@ struct DisplayDrivenStep {
       g.ref<GameObject>(object).finished = 1;
       return;
     }
-    MoveEffect(g, object, row.motion, row.floor);
+    // A row without motion or floor has nothing left to do (MoveEffect would change nothing).
+    if constexpr (row.motion != EffectMotion::kNone || row.floor) {
+      MoveEffect(g, object, row.motion, row.floor);
+    }
   }
 };
 
