@@ -44,6 +44,18 @@ TEST_F(TransformRecordTest, AFreshRecordIsZeroExceptItsDefaultsAndLeavesTheGapsA
   }
 }
 
+TEST_F(TransformRecordTest, DefaultsOnAZeroedRecordLeaveWhatTheConstructorLeaves) {
+  GuestAddr built = Alloc(sizeof(TransformRecord));
+  GuestAddr zeroed = Alloc(sizeof(TransformRecord));
+  std::memset(g().host(built), 0, sizeof(TransformRecord));
+  std::memset(g().host(zeroed), 0, sizeof(TransformRecord));
+  InitTransformRecordMember(g(), built);
+  TransformRecordSetDefaultsOnZero(g(), zeroed);
+  for (uint32_t off = 0; off < sizeof(TransformRecord); ++off) {
+    EXPECT_EQ(g().u8(zeroed + off), g().u8(built + off)) << off;
+  }
+}
+
 TEST_F(TransformRecordTest, AResetRestoresOnlyItsFourFields) {
   GuestAddr r = Filled();
   std::vector<uint8_t> before(g().host(r), g().host(r) + sizeof(TransformRecord));

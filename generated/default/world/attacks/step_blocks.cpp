@@ -220,7 +220,9 @@ void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy) {
 
 EmitBlock::EmitBlock(Guest g, GuestAddr object, uint32_t display_param, int32_t layer_delta)
     : g_(g), frame_(g, sizeof(TransformRecord)) {
-  InitTransformRecordMember(g, frame_.addr());
+  // The constructor's defaults on the zeroed stack record (InitTransformRecordMember's colour
+  // member does nothing).
+  TransformRecordSetDefaultsOnZero(g, frame_.addr());
   const GameObject& o = g.ref<GameObject>(object);
   TransformRecord& r = **this;
   for (int i = 0; i < 3; ++i) r.position[i] = o.body.position[i];

@@ -121,11 +121,35 @@ void RowArrayGrow(Guest g, GuestAddr array, uint32_t k) {
 void Vec2ArrayGrow(Guest g, GuestAddr array, uint32_t k) {
   ElementArrayGrow(g, array, k, kVec2Kind);
 }
+namespace {
+
+// The push of an element from outside the array into the room it has left: one copy of a size
+// known to it, as ElementArrayPushBack makes it. False, with nothing written, where the array
+// must grow first or the element is one of its own.
+template <const ElementKind& Kind>
+[[gnu::always_inline]] inline bool PushBackInRoom(Guest g, GuestAddr array, GuestAddr element) {
+  stl::Vector& v = Items(g, array);
+  const uint32_t last = v.last;
+  if (last == v.end || (v.first <= element && element < last)) return false;
+  // Through a copy of its own, as a memmove would: a copy of a known size is made inline.
+  uint8_t bytes[Kind.size];
+  std::memcpy(bytes, g.host(element), Kind.size);
+  std::memcpy(g.host(last), bytes, Kind.size);
+  v.last = last + Kind.size;
+  return true;
+}
+
+}  // namespace
+
 void RowArrayPushBack(Guest g, GuestAddr array, GuestAddr element) {
-  ElementArrayPushBack(g, array, element, kRowKind);
+  if (!PushBackInRoom<kRowKind>(g, array, element)) {
+    ElementArrayPushBack(g, array, element, kRowKind);
+  }
 }
 void Vec2ArrayPushBack(Guest g, GuestAddr array, GuestAddr element) {
-  ElementArrayPushBack(g, array, element, kVec2Kind);
+  if (!PushBackInRoom<kVec2Kind>(g, array, element)) {
+    ElementArrayPushBack(g, array, element, kVec2Kind);
+  }
 }
 
 void ClearArray(Guest g, GuestAddr array) {

@@ -27,15 +27,20 @@ void TransformRecordSetDefaults(Guest g, GuestAddr record) {
   r.extent = r.param52 = 0;
   r.param56 = r.param60 = 0;
   r.param64 = 0;
-  r.float68 = g.ref<be<float>>(addr::kCoordLow);
   r.param72 = r.display_param = r.sprite_param = 0;
-  r.flag84 = 1;
   r.param88 = r.param92 = 0;
   r.param96 = r.param100 = r.param104 = 0;
   for (auto& h : r.halves108) h = 0;
   r.draw_layer = 0;
   r.facing = 0;
   r.spawn_sound = 0;
+  TransformRecordSetDefaultsOnZero(g, record);
+}
+
+void TransformRecordSetDefaultsOnZero(Guest g, GuestAddr record) {
+  TransformRecord& r = g.ref<TransformRecord>(record);
+  r.float68 = g.ref<be<float>>(addr::kCoordLow);
+  r.flag84 = 1;
   r.default_sound = 1;
   float one = ImageOne(g);
   Set4Floats(g, record + offsetof(TransformRecord, colour), one, one, one, one);

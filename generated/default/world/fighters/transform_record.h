@@ -81,6 +81,9 @@ QF_ROUTINE(0x82440270, GuestAddr, InitTransformRecordMember, GuestAddr record);
 // Every field to its start value: 0, except +68 (0.0 of the image), +84 and +124 (1), the colour
 // and +144 (1.0 of the image).
 QF_ROUTINE(0x8243F258, void, TransformRecordSetDefaults, GuestAddr record);
+// What SetDefaults leaves in a record whose fields are all 0 already (a fresh, zeroed stack
+// record): only the start values that are not 0 are written.
+void TransformRecordSetDefaultsOnZero(Guest g, GuestAddr record);
 // Before a fighter refills its record: +84 = 1, +120 = 0, +124 = 1, +144 = 1.0; the rest is kept.
 QF_ROUTINE(0x8243F348, void, ResetTransformRecord, GuestAddr record);
 
