@@ -9,9 +9,13 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_effect_constants.h"
-#include "world/display/display_object.h"
 #include "world/display/display_geometry.h"
+#include "world/display/display_object.h"
 #include "world/display/frame_animators.h"
+
+#if QF_FMA_CLONES
+#include <immintrin.h>
+#endif
 
 namespace qf {
 namespace {
@@ -25,9 +29,12 @@ struct Vec2Value {
   float x, y;
 };
 
-
-GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }
-int32_t Word(Guest g, GuestAddr a) { return int32_t(g.u32(a)); }
+GuestAddr Cell(GuestAddr table, int32_t index) {
+  return table + 32u * uint32_t(index);
+}
+int32_t Word(Guest g, GuestAddr a) {
+  return int32_t(g.u32(a));
+}
 
 // The object's scale and a cell's own anchor, as values.
 Vec2Value ScaleOf(Guest g, GuestAddr display) {
@@ -40,8 +47,7 @@ Vec2Value AnchorOf(Guest g, GuestAddr cell) {
 }
 
 // One rectangle at +160 (or `out`) of `cell` at scale `s` and anchor `a`.
-void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a,
-          GuestAddr out = 0) {
+void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a, GuestAddr out = 0) {
   PlaceCellRect(g, display, out ? out : display + kDisplayVertices, cell, s.x, s.y, a.x, a.y);
 }
 void Quad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, Vec2Value s, float angle,
@@ -58,13 +64,13 @@ struct FramePick {
 [[gnu::always_inline]] inline FramePick PickFrame(Guest g, GuestAddr display, uint32_t base,
                                                   GuestAddr animation_table, GuestAddr cell_table) {
   const auto& a = g.ref<DisplayAnimator>(display + base);
-  const auto& entry = g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
+  const auto& entry =
+      g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get()));
   GuestAddr cell = Cell(cell_table, frame.cell);
   const auto& c = g.ref<SpriteCell>(cell);
   return {cell, AddS(c.offset.x, frame.offset.x), AddS(frame.offset.y, c.offset.y)};
 }
-
 
 void CopyPositionAndScale(Guest g, GuestAddr display, GuestAddr member) {
   for (uint32_t k = 0; k < 16; k += 4) g.set_u32(member + 132 + k, g.u32(display + 132 + k));
@@ -92,12 +98,63 @@ namespace {
 }
 
 #if QF_FMA_CLONES
-// Every animated sprite runs this each frame: with the host's fused multiply-add instructions the
-// two fused corners are one instruction each instead of a library call.
+// The record of the frame-offset classes as their placement reads it: one rectangle, then the
+// animator.
+struct FrameOffsetSprite {
+  DisplayObject base;
+  SpriteVertex rect[3];      // +160
+  DisplayAnimator animator;  // +208
+};
+static_assert(offsetof(FrameOffsetSprite, rect) == kDisplayVertices);
+static_assert(offsetof(FrameOffsetSprite, animator) == kAnimatorAt208);
+static_assert(offsetof(DisplayObject, scale) == offsetof(DisplayObject, position) + 8);
+static_assert(offsetof(SpriteCell, offset) == offsetof(SpriteCell, size) + 8);
+
+// Four guest words as host words and back: one byte shuffle for each 16 bytes.
+[[gnu::always_inline]] inline QF_FMA_TARGET __m128 Swapped(__m128 v) {
+  const __m128i kWordBytes = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  return _mm_castsi128_ps(_mm_shuffle_epi8(_mm_castps_si128(v), kWordBytes));
+}
+[[gnu::always_inline]] inline QF_FMA_TARGET __m128 Load4(const void* p) {
+  return _mm_loadu_ps(static_cast<const float*>(p));
+}
+
+// Every animated sprite runs this each frame, so the clone built for the host's fused multiply-add
+// instructions also takes its vector instructions: PickFrame and PlaceCellRect lane by lane, each
+// lane the same single-precision operation (the far corners one fused multiply-add each, the flips
+// a negation), each 16 bytes of the cell and the object loaded and swapped once, the rectangle
+// stored as three vertices with the cell's texture words as they stand. Every field is read before
+// the first vertex is written: the cell tables lie in the image, the vertices in the object.
 [[gnu::noinline]] QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display,
                                                          GuestAddr animation_table,
                                                          GuestAddr cell_table) {
-  PlaceFrameOffsetIn(g, display, animation_table, cell_table);
+  auto& o = g.ref<FrameOffsetSprite>(display);
+  const auto& entry =
+      g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(o.animator.animation.get()));
+  const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(o.animator.frame.get()));
+  const auto& c = g.ref<SpriteCell>(Cell(cell_table, frame.cell));
+  __m128 uv = Load4(&c.uv_top_left);                // u0 v0 u1 v1, guest order
+  __m128 cell = Swapped(Load4(&c.size));            // w h ax ay
+  __m128 place = Swapped(Load4(&o.base.position));  // x y sx sy
+  __m128 offset = Swapped(_mm_castsi128_ps(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&frame.offset))));  // ox oy 0 0
+  __m128 anchor = _mm_add_ps(_mm_movehl_ps(cell, cell), offset);
+  __m128 flips = _mm_castsi128_ps(_mm_setr_epi32(o.base.flip_x ? int32_t(0x80000000u) : 0,
+                                                 o.base.flip_y ? int32_t(0x80000000u) : 0, 0, 0));
+  __m128 scale = _mm_xor_ps(_mm_movehl_ps(place, place), flips);
+  __m128 near_corner = _mm_mul_ps(anchor, scale);              // x0 y0
+  __m128 far_corner = _mm_fmadd_ps(cell, scale, near_corner);  // x1 y1
+  __m128 corners = _mm_unpacklo_ps(near_corner, far_corner);   // x0 x1 y0 y1
+  __m128 origin = _mm_movelh_ps(place, place);                 // x y x y
+  __m128 top =
+      Swapped(_mm_add_ps(origin, _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(2, 1, 2, 0))));
+  __m128 left =
+      Swapped(_mm_add_ps(origin, _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(3, 3, 3, 0))));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[0]), _mm_movelh_ps(top, uv));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[1]),
+                _mm_shuffle_ps(top, uv, _MM_SHUFFLE(1, 2, 3, 2)));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[2]),
+                _mm_shuffle_ps(left, uv, _MM_SHUFFLE(3, 0, 1, 0)));
 }
 #endif
 
@@ -191,12 +248,22 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
   int32_t index = 30;
   if (Word(g, display + 220) == 1) {
     switch (GetLanguageIndex(g)) {
-      case 2: index = 26; break;
-      case 3: index = 27; break;
-      case 4: index = 28; break;
+      case 2:
+        index = 26;
+        break;
+      case 3:
+        index = 27;
+        break;
+      case 4:
+        index = 28;
+        break;
       case 5:
-      case 6: index = 29; break;
-      default: index = 25; break;
+      case 6:
+        index = 29;
+        break;
+      default:
+        index = 25;
+        break;
     }
   }
   GuestAddr cell = Cell(table, index);
