@@ -9,8 +9,8 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_effect_constants.h"
-#include "world/display/display_geometry.h"
 #include "world/display/display_object.h"
+#include "world/display/display_geometry.h"
 #include "world/display/frame_animators.h"
 
 #if QF_FMA_CLONES
@@ -29,12 +29,9 @@ struct Vec2Value {
   float x, y;
 };
 
-GuestAddr Cell(GuestAddr table, int32_t index) {
-  return table + 32u * uint32_t(index);
-}
-int32_t Word(Guest g, GuestAddr a) {
-  return int32_t(g.u32(a));
-}
+
+GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }
+int32_t Word(Guest g, GuestAddr a) { return int32_t(g.u32(a)); }
 
 // The object's scale and a cell's own anchor, as values.
 Vec2Value ScaleOf(Guest g, GuestAddr display) {
@@ -47,7 +44,8 @@ Vec2Value AnchorOf(Guest g, GuestAddr cell) {
 }
 
 // One rectangle at +160 (or `out`) of `cell` at scale `s` and anchor `a`.
-void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a, GuestAddr out = 0) {
+void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a,
+          GuestAddr out = 0) {
   PlaceCellRect(g, display, out ? out : display + kDisplayVertices, cell, s.x, s.y, a.x, a.y);
 }
 void Quad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, Vec2Value s, float angle,
@@ -64,13 +62,13 @@ struct FramePick {
 [[gnu::always_inline]] inline FramePick PickFrame(Guest g, GuestAddr display, uint32_t base,
                                                   GuestAddr animation_table, GuestAddr cell_table) {
   const auto& a = g.ref<DisplayAnimator>(display + base);
-  const auto& entry =
-      g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
+  const auto& entry = g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get()));
   GuestAddr cell = Cell(cell_table, frame.cell);
   const auto& c = g.ref<SpriteCell>(cell);
   return {cell, AddS(c.offset.x, frame.offset.x), AddS(frame.offset.y, c.offset.y)};
 }
+
 
 void CopyPositionAndScale(Guest g, GuestAddr display, GuestAddr member) {
   for (uint32_t k = 0; k < 16; k += 4) g.set_u32(member + 132 + k, g.u32(display + 132 + k));
@@ -248,22 +246,12 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
   int32_t index = 30;
   if (Word(g, display + 220) == 1) {
     switch (GetLanguageIndex(g)) {
-      case 2:
-        index = 26;
-        break;
-      case 3:
-        index = 27;
-        break;
-      case 4:
-        index = 28;
-        break;
+      case 2: index = 26; break;
+      case 3: index = 27; break;
+      case 4: index = 28; break;
       case 5:
-      case 6:
-        index = 29;
-        break;
-      default:
-        index = 25;
-        break;
+      case 6: index = 29; break;
+      default: index = 25; break;
     }
   }
   GuestAddr cell = Cell(table, index);
