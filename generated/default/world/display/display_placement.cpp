@@ -1,5 +1,7 @@
 #include "world/display/display_placement.h"
 
+#include <cstring>
+
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
@@ -137,8 +139,13 @@ static_assert(offsetof(SpriteCell, offset) == offsetof(SpriteCell, size) + 8);
   __m128 offset = Swapped(_mm_castsi128_ps(
       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&frame.offset))));  // ox oy 0 0
   __m128 anchor = _mm_add_ps(_mm_movehl_ps(cell, cell), offset);
-  __m128 flips = _mm_castsi128_ps(_mm_setr_epi32(o.base.flip_x ? int32_t(0x80000000u) : 0,
-                                                 o.base.flip_y ? int32_t(0x80000000u) : 0, 0, 0));
+  // The sign bit in each lane whose flip byte is non-zero.
+  uint16_t flip_bytes;
+  static_assert(offsetof(DisplayObject, flip_y) == offsetof(DisplayObject, flip_x) + 1);
+  std::memcpy(&flip_bytes, &o.base.flip_x, sizeof flip_bytes);
+  __m128i flipped = _mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(flip_bytes)),
+                                    _mm_setzero_si128());
+  __m128 flips = _mm_castsi128_ps(_mm_slli_epi32(flipped, 31));
   __m128 scale = _mm_xor_ps(_mm_movehl_ps(place, place), flips);
   __m128 near_corner = _mm_mul_ps(anchor, scale);              // x0 y0
   __m128 far_corner = _mm_fmadd_ps(cell, scale, near_corner);  // x1 y1
