@@ -92,12 +92,16 @@ namespace {
   Rect(g, display, p.cell, ScaleOf(g, display), {p.ax, p.ay});
 }
 
-[[gnu::noinline]] void PlaceFrameOffsetPlain(Guest g, GuestAddr display, GuestAddr animation_table,
-                                             GuestAddr cell_table) {
+}  // namespace
+
+void PlaceFrameOffsetPlain(Guest g, GuestAddr display, GuestAddr animation_table,
+                           GuestAddr cell_table) {
   PlaceFrameOffsetIn(g, display, animation_table, cell_table);
 }
 
 #if QF_FMA_CLONES
+namespace {
+
 // The record of the frame-offset classes as their placement reads it: one rectangle, then the
 // animator.
 struct FrameOffsetSprite {
@@ -119,15 +123,16 @@ static_assert(offsetof(SpriteCell, offset) == offsetof(SpriteCell, size) + 8);
   return _mm_loadu_ps(static_cast<const float*>(p));
 }
 
+}  // namespace
+
 // Every animated sprite runs this each frame, so the clone built for the host's fused multiply-add
 // instructions also takes its vector instructions: PickFrame and PlaceCellRect lane by lane, each
 // lane the same single-precision operation (the far corners one fused multiply-add each, the flips
 // a negation), each 16 bytes of the cell and the object loaded and swapped once, the rectangle
 // stored as three vertices with the cell's texture words as they stand. Every field is read before
 // the first vertex is written: the cell tables lie in the image, the vertices in the object.
-[[gnu::noinline]] QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display,
-                                                         GuestAddr animation_table,
-                                                         GuestAddr cell_table) {
+QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr animation_table,
+                                       GuestAddr cell_table) {
   auto& o = g.ref<FrameOffsetSprite>(display);
   const auto& entry =
       g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(o.animator.animation.get()));
@@ -162,15 +167,6 @@ static_assert(offsetof(SpriteCell, offset) == offsetof(SpriteCell, size) + 8);
                 _mm_shuffle_ps(left, uv, _MM_SHUFFLE(3, 0, 1, 0)));
 }
 #endif
-
-}  // namespace
-
-void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
-#if QF_FMA_CLONES
-  if (rex::ppc::HostHasFma()) return PlaceFrameOffsetFma(g, display, animation_table, cell_table);
-#endif
-  PlaceFrameOffsetPlain(g, display, animation_table, cell_table);
-}
 
 void PlaceCell(Guest g, GuestAddr display, CellChoice choice, GuestAddr cells) {
   GuestAddr cell = choice == CellChoice::kFixed ? cells : Cell(cells, Word(g, display + 208));
