@@ -154,17 +154,14 @@ QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr ani
   __m128 scale = _mm_xor_ps(_mm_movehl_ps(place, place), flips);
   __m128 near_corner = _mm_mul_ps(anchor, scale);              // x0 y0
   __m128 far_corner = _mm_fmadd_ps(cell, scale, near_corner);  // x1 y1
-  __m128 corners = _mm_unpacklo_ps(near_corner, far_corner);   // x0 x1 y0 y1
-  __m128 origin = _mm_movelh_ps(place, place);                 // x y x y
-  __m128 top =
-      Swapped(_mm_add_ps(origin, _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(2, 1, 2, 0))));
-  __m128 left =
-      Swapped(_mm_add_ps(origin, _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(3, 3, 3, 0))));
-  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[0]), _mm_movelh_ps(top, uv));
+  __m128 corners = _mm_movelh_ps(near_corner, far_corner);     // x0 y0 x1 y1
+  // The four sums the three vertices take their positions from: x + x0, y + y0, x + x1, y + y1.
+  __m128 sums = Swapped(_mm_add_ps(_mm_movelh_ps(place, place), corners));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[0]), _mm_movelh_ps(sums, uv));
   _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[1]),
-                _mm_shuffle_ps(top, uv, _MM_SHUFFLE(1, 2, 3, 2)));
+                _mm_shuffle_ps(sums, uv, _MM_SHUFFLE(1, 2, 1, 2)));
   _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[2]),
-                _mm_shuffle_ps(left, uv, _MM_SHUFFLE(3, 0, 1, 0)));
+                _mm_shuffle_ps(sums, uv, _MM_SHUFFLE(3, 0, 3, 0)));
 }
 #endif
 
