@@ -102,14 +102,18 @@ constexpr int32_t IncWrapping(int32_t v) { return int32_t(uint32_t(v) + 1u); }
 constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
 
 // Inline, so that each row's step has its table and end rule built in, as the game's copies do.
-// The animation's entry is found once a step; its frame list is read after the end rule's writes.
+// The animator, its flag and option are fields of the object's record, reached from the record's
+// host address as its views reach theirs (the owner's next call on the object shares it). The
+// animation's entry is found once a step; its frame list is read after the end rule's writes.
 [[gnu::always_inline]] inline void StepTableAnimator(Guest g, GuestAddr display,
                                                      const TableAnimator& row) {
-  auto& a = g.ref<DisplayAnimator>(display + row.base);
-  GuestAddr flag = display + (row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240);
+  uint8_t* record = &g.ref<uint8_t>(display);
+  auto& a = *reinterpret_cast<DisplayAnimator*>(record + row.base);
+  uint8_t& flag = record[row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240];
+  const uint8_t& option = record[kAnimatorOption];
   int32_t timer = a.timer;
   if (row.end == AnimationEnd::kHoldPause255 && timer == kPauseDuration) {
-    if (g.u8(display + kAnimatorOption)) return;
+    if (option) return;
     timer = 0;  // released: the next frame starts in this same step
   }
   timer = DecWrapping(timer);
@@ -123,7 +127,7 @@ constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
     switch (row.end) {
       case AnimationEnd::kWrap:
         frame = 0;
-        g.set_u8(flag, 1);
+        flag = 1;
         break;
       case AnimationEnd::kWrapNoFlag:
         frame = 0;
@@ -131,12 +135,12 @@ constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
       case AnimationEnd::kHold:
       case AnimationEnd::kHoldPause255:
         frame = DecWrapping(count);
-        g.set_u8(flag, 1);
+        flag = 1;
         break;
       case AnimationEnd::kHoldOrWrap:
         frame = DecWrapping(count);
-        g.set_u8(flag, 1);
-        if (g.u8(display + kAnimatorOption)) frame = 0;
+        flag = 1;
+        if (option) frame = 0;
         break;
     }
     a.frame = frame;
