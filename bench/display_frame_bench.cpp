@@ -74,7 +74,7 @@ struct DisplayFrame : bench::BenchGuest {
       d.base.texture.resource = texture;
       d.position = {float(i % 40) * 32.0f, float(i / 40) * 14.0f};
       d.flip_x = uint8_t(i & 1);
-      rex::StoreU32(g.base, o + 216, uint32_t(1 + i % 2));
+      g.ref<DisplayAnimator>(o + kAnimatorAt208).timer = 1 + i % 2;
       objects.push_back(o);
     }
   }
@@ -115,7 +115,9 @@ BENCHMARK(BM_DisplayStepAndPlace2000)->Unit(benchmark::kMicrosecond);
 // looped flag set on a wrap, the frame and its cell looked up, the cell's anchor plus the frame's
 // offset, the object's own scale with its flips, the far corner fused, three corners written into
 // the object beside the texture words. The fused corners take the host's instructions the way the
-// placement does: a clone built for them when the host has them.
+// placement does: a clone built for them when the host has them. What the measured side does
+// beyond it is what the figure weighs: the guest records' byte order and address checks, the call
+// through the object's slot 9 and the function table.
 struct HostCell {
   float u0, v0, u1, v1, w, h, ax, ay;
 };

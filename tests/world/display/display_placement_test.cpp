@@ -66,6 +66,47 @@ TEST_F(Placement, FrameOffsetFusesTheFarCorner) {
   EXPECT_EQ(Vertex(o + 160, 2).y, fused);
 }
 
+// The animated sprites' placement (vector instructions where the host has them) writes the bits
+// that FlipOffset2D writes with the frame's anchor: every flip byte that is not zero, signed zeros,
+// a scale that is negative already, operands whose fused and unfused far corners differ, and
+// texture words that are no numbers, copied as they stand.
+TEST_F(Placement, FrameOffsetWritesTheBitsOfFlipOffset2D) {
+  const auto& row = kFrameOffsetPlacements[0];
+  const float e = 1.0f + 0x1p-12f;
+  struct Case {
+    const char* what;
+    uint8_t fx, fy;
+    float x, y, sx, sy, w, h, ax, ay, ox, oy;
+  };
+  const Case cases[] = {
+      {"no flip", 0, 0, 100.5f, -20, 2, 3, 10, 20, 4, 8, 0.5f, -3},
+      {"flip x by 2", 2, 0, 100.5f, -20, 2, 3, 10, 20, 4, 8, 0.5f, -3},
+      {"flip y by 0x80", 0, 0x80, 7, 9, 0.75f, 1.25f, 33, 17, -16, -8, 1, 1},
+      {"both flips, negative scale", 1, 1, -3, 4, -2, -0.5f, 12, 6, 3, 5, -1, 2},
+      {"signed zeros", 1, 0, 0, -0.0f, 1, 1, 0, 0, -0.0f, -0.0f, -0.0f, 0},
+      {"fused far corner", 0, 1, 0, 0, e, e, e, e, -1, -1, 0, 0},
+  };
+  GuestAddr placed = MakeObject(224), built = MakeObject(224), anchor = Alloc(8);
+  GuestAddr cell = row.cell_table + 32 * 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    image().Words(cell, {0x7FA00001, 0xFF800002, 0x00000001, 0x80000000});
+    image().Floats(cell + 16, {c.w, c.h, c.ax, c.ay});
+    PlantFrame(row.animation_table, 3, c.ox, c.oy);
+    for (GuestAddr o : {placed, built}) {
+      Place(o, c.x, c.y, c.sx, c.sy);
+      g().ref<DisplayObject>(o).flip_x = c.fx;
+      g().ref<DisplayObject>(o).flip_y = c.fy;
+    }
+    Run(row.address, placed);
+    image().Floats(anchor, {AddS(c.ax, c.ox), AddS(c.oy, c.ay)});
+    FlipOffset2D(g(), built, built + 160, cell, built + 140, anchor);
+    for (uint32_t k = 0; k < 48; k += 4) {
+      EXPECT_EQ(g().u32(placed + 160 + k), g().u32(built + 160 + k)) << "word +" << 160 + k;
+    }
+  }
+}
+
 TEST_F(Placement, CellRulesOfSingleClasses) {
   PlantCells(0x829ADDF8, 24);
   PlantCells(kCellPlacements[3].cells, 4);  // DisplayObject25

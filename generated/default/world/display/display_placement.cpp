@@ -1,5 +1,7 @@
 #include "world/display/display_placement.h"
 
+#include <cstring>
+
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
@@ -12,6 +14,10 @@
 #include "world/display/display_object.h"
 #include "world/display/display_geometry.h"
 #include "world/display/frame_animators.h"
+
+#if QF_FMA_CLONES
+#include <immintrin.h>
+#endif
 
 namespace qf {
 namespace {
@@ -86,29 +92,78 @@ namespace {
   Rect(g, display, p.cell, ScaleOf(g, display), {p.ax, p.ay});
 }
 
-[[gnu::noinline]] void PlaceFrameOffsetPlain(Guest g, GuestAddr display, GuestAddr animation_table,
-                                             GuestAddr cell_table) {
+}  // namespace
+
+void PlaceFrameOffsetPlain(Guest g, GuestAddr display, GuestAddr animation_table,
+                           GuestAddr cell_table) {
   PlaceFrameOffsetIn(g, display, animation_table, cell_table);
 }
 
 #if QF_FMA_CLONES
-// Every animated sprite runs this each frame: with the host's fused multiply-add instructions the
-// two fused corners are one instruction each instead of a library call.
-[[gnu::noinline]] QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display,
-                                                         GuestAddr animation_table,
-                                                         GuestAddr cell_table) {
-  PlaceFrameOffsetIn(g, display, animation_table, cell_table);
+namespace {
+
+// The record of the frame-offset classes as their placement reads it: one rectangle, then the
+// animator.
+struct FrameOffsetSprite {
+  DisplayObject base;
+  SpriteVertex rect[3];      // +160
+  DisplayAnimator animator;  // +208
+};
+static_assert(offsetof(FrameOffsetSprite, rect) == kDisplayVertices);
+static_assert(offsetof(FrameOffsetSprite, animator) == kAnimatorAt208);
+static_assert(offsetof(DisplayObject, scale) == offsetof(DisplayObject, position) + 8);
+static_assert(offsetof(SpriteCell, offset) == offsetof(SpriteCell, size) + 8);
+
+// Four guest words as host words and back: one byte shuffle for each 16 bytes.
+[[gnu::always_inline]] inline QF_FMA_TARGET __m128 Swapped(__m128 v) {
+  const __m128i kWordBytes = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  return _mm_castsi128_ps(_mm_shuffle_epi8(_mm_castps_si128(v), kWordBytes));
 }
-#endif
+[[gnu::always_inline]] inline QF_FMA_TARGET __m128 Load4(const void* p) {
+  return _mm_loadu_ps(static_cast<const float*>(p));
+}
 
 }  // namespace
 
-void PlaceFrameOffset(Guest g, GuestAddr display, GuestAddr animation_table, GuestAddr cell_table) {
-#if QF_FMA_CLONES
-  if (rex::ppc::HostHasFma()) return PlaceFrameOffsetFma(g, display, animation_table, cell_table);
-#endif
-  PlaceFrameOffsetPlain(g, display, animation_table, cell_table);
+// Every animated sprite runs this each frame, so the clone built for the host's fused multiply-add
+// instructions also takes its vector instructions: PickFrame and PlaceCellRect lane by lane, each
+// lane the same single-precision operation (the far corners one fused multiply-add each, the flips
+// a negation), each 16 bytes of the cell and the object loaded and swapped once, the rectangle
+// stored as three vertices with the cell's texture words as they stand. Every field is read before
+// the first vertex is written: the cell tables lie in the image, the vertices in the object.
+QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr animation_table,
+                                       GuestAddr cell_table) {
+  auto& o = g.ref<FrameOffsetSprite>(display);
+  const auto& entry =
+      g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(o.animator.animation.get()));
+  const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(o.animator.frame.get()));
+  const auto& c = g.ref<SpriteCell>(Cell(cell_table, frame.cell));
+  __m128 uv = Load4(&c.uv_top_left);                // u0 v0 u1 v1, guest order
+  __m128 cell = Swapped(Load4(&c.size));            // w h ax ay
+  __m128 place = Swapped(Load4(&o.base.position));  // x y sx sy
+  __m128 offset = Swapped(_mm_castsi128_ps(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&frame.offset))));  // ox oy 0 0
+  __m128 anchor = _mm_add_ps(_mm_movehl_ps(cell, cell), offset);
+  // The sign bit in each lane whose flip byte is non-zero.
+  uint16_t flip_bytes;
+  static_assert(offsetof(DisplayObject, flip_y) == offsetof(DisplayObject, flip_x) + 1);
+  std::memcpy(&flip_bytes, &o.base.flip_x, sizeof flip_bytes);
+  __m128i flipped = _mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(flip_bytes)),
+                                    _mm_setzero_si128());
+  __m128 flips = _mm_castsi128_ps(_mm_slli_epi32(flipped, 31));
+  __m128 scale = _mm_xor_ps(_mm_movehl_ps(place, place), flips);
+  __m128 near_corner = _mm_mul_ps(anchor, scale);              // x0 y0
+  __m128 far_corner = _mm_fmadd_ps(cell, scale, near_corner);  // x1 y1
+  __m128 corners = _mm_movelh_ps(near_corner, far_corner);     // x0 y0 x1 y1
+  // The four sums the three vertices take their positions from: x + x0, y + y0, x + x1, y + y1.
+  __m128 sums = Swapped(_mm_add_ps(_mm_movelh_ps(place, place), corners));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[0]), _mm_movelh_ps(sums, uv));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[1]),
+                _mm_shuffle_ps(sums, uv, _MM_SHUFFLE(1, 2, 1, 2)));
+  _mm_storeu_ps(reinterpret_cast<float*>(&o.rect[2]),
+                _mm_shuffle_ps(sums, uv, _MM_SHUFFLE(3, 0, 3, 0)));
 }
+#endif
 
 void PlaceCell(Guest g, GuestAddr display, CellChoice choice, GuestAddr cells) {
   GuestAddr cell = choice == CellChoice::kFixed ? cells : Cell(cells, Word(g, display + 208));

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/display/display_object.h"
 #include "world/display/display_rows.h"
@@ -50,7 +51,21 @@ constexpr bool FrameOffsetPlacementsAreWellFormed() {
 static_assert(std::size(kFrameOffsetPlacements) == 14);
 static_assert(FrameOffsetPlacementsAreWellFormed());
 
-void PlaceFrameOffset(Guest g, GuestAddr object, GuestAddr animation_table, GuestAddr cell_table);
+// Built twice: plainly, and for hosts with fused multiply-add and vector instructions (the clone
+// every shown animated sprite takes each frame there); the choice is made where a row is entered.
+void PlaceFrameOffsetPlain(Guest g, GuestAddr object, GuestAddr animation_table,
+                           GuestAddr cell_table);
+#if QF_FMA_CLONES
+QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr object, GuestAddr animation_table,
+                                       GuestAddr cell_table);
+#endif
+inline void PlaceFrameOffset(Guest g, GuestAddr object, GuestAddr animation_table,
+                             GuestAddr cell_table) {
+#if QF_FMA_CLONES
+  if (rex::ppc::HostHasFma()) return PlaceFrameOffsetFma(g, object, animation_table, cell_table);
+#endif
+  PlaceFrameOffsetPlain(g, object, animation_table, cell_table);
+}
 inline void RunDisplayRow(Guest g, GuestAddr object, const FrameOffsetPlacement& row) {
   PlaceFrameOffset(g, object, row.animation_table, row.cell_table);
 }

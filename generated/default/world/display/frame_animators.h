@@ -102,43 +102,51 @@ constexpr int32_t IncWrapping(int32_t v) { return int32_t(uint32_t(v) + 1u); }
 constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
 
 // Inline, so that each row's step has its table and end rule built in, as the game's copies do.
+// The animator, its flag and option are fields of the object's record, reached from the record's
+// host address as its views reach theirs (the owner's next call on the object shares it). The
+// animation's entry is found once a step; its frame list is read after the end rule's writes.
 [[gnu::always_inline]] inline void StepTableAnimator(Guest g, GuestAddr display,
                                                      const TableAnimator& row) {
-  auto& a = g.ref<DisplayAnimator>(display + row.base);
-  GuestAddr flag = display + (row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240);
-  if (row.end == AnimationEnd::kHoldPause255 && a.timer == kPauseDuration) {
-    if (g.u8(display + kAnimatorOption)) return;
-    a.timer = 0;  // released: the next frame starts in this same step
+  uint8_t* record = &g.ref<uint8_t>(display);
+  auto& a = *reinterpret_cast<DisplayAnimator*>(record + row.base);
+  uint8_t& flag = record[row.base == kAnimatorAt208 ? kLoopedFlagAt220 : kLoopedFlagAt240];
+  const uint8_t& option = record[kAnimatorOption];
+  int32_t timer = a.timer;
+  if (row.end == AnimationEnd::kHoldPause255 && timer == kPauseDuration) {
+    if (option) return;
+    timer = 0;  // released: the next frame starts in this same step
   }
-  a.timer = DecWrapping(a.timer);
-  if (a.timer > 0) return;
-  a.frame = IncWrapping(a.frame);
-  int32_t count =
-      g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get())).count;
-  if (a.frame >= count) {
+  timer = DecWrapping(timer);
+  a.timer = timer;
+  if (timer > 0) return;
+  int32_t frame = IncWrapping(a.frame);
+  a.frame = frame;
+  const auto& entry = g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get()));
+  int32_t count = entry.count;
+  if (frame >= count) {
     switch (row.end) {
       case AnimationEnd::kWrap:
-        a.frame = 0;
-        g.set_u8(flag, 1);
+        frame = 0;
+        flag = 1;
         break;
       case AnimationEnd::kWrapNoFlag:
-        a.frame = 0;
+        frame = 0;
         break;
       case AnimationEnd::kHold:
       case AnimationEnd::kHoldPause255:
-        a.frame = DecWrapping(count);
-        g.set_u8(flag, 1);
+        frame = DecWrapping(count);
+        flag = 1;
         break;
       case AnimationEnd::kHoldOrWrap:
-        a.frame = DecWrapping(count);
-        g.set_u8(flag, 1);
-        if (g.u8(display + kAnimatorOption)) a.frame = 0;
+        frame = DecWrapping(count);
+        flag = 1;
+        if (option) frame = 0;
         break;
     }
+    a.frame = frame;
   }
   // The timer comes from the frame that is current after the end rule.
-  const auto& entry = g.ref<AnimationTableEntry>(row.table + 8u * uint32_t(a.animation.get()));
-  a.timer = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get())).duration.get();
+  a.timer = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(frame)).duration.get();
 }
 
 [[gnu::always_inline]] inline void RunDisplayRow(Guest g, GuestAddr object,
