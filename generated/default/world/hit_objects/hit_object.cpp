@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
+
 #include "core/drawing/draw_lists.h"
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
@@ -70,52 +74,101 @@ SeeThroughTest SeeThroughTestOf(const HitObject& h) {
           rect[2].y};
 }
 
-// The host bytes of a guest record. The draw tests every fighter slot for every shown prop, so the
-// records the slots lead to are found with a branch that goes the same way nearly always (records
-// from 0xE0000000 up, 4 KiB further on, are rare; out of line, the compiler keeps it a branch)
-// instead of HostPtr's choice between two bases.
-[[gnu::noinline, gnu::cold]] uint64_t FarOffset(GuestAddr a) { return rex::HostOffset(a); }
-template <class T>
-[[gnu::always_inline]] inline const T& Record(Guest g, GuestAddr a) {
-  const uint64_t offset = a >= rex::kGuestShiftedBase ? FarOffset(a) : uint64_t(a);
-  return *reinterpret_cast<const T*>(g.base + offset);
+// Where a guest record lies in the host's image, for records from 0xE0000000 up (4 KiB further
+// on). The draw tests every fighter slot for every shown prop, so the records the slots lead to
+// are found with a branch that goes the same way nearly always (such records are rare; out of
+// line, the compiler keeps it a branch) instead of HostPtr's choice between two bases.
+[[gnu::noinline, gnu::cold]] uint64_t FarOffset(GuestAddr a) {
+  return rex::HostOffset(a);
 }
-// A float field read as the word it is and swapped in an integer register (the load and the swap
-// one instruction where the host has one), then moved over; left to itself the compiler swaps
-// through a store to the stack and a load back.
-[[gnu::always_inline]] inline float Float(const be<float>& field) {
+// A field read as the word it is and swapped in an integer register (the load and the swap one
+// instruction where the host has one). The empty barrier keeps the compiler from testing the
+// unswapped word first and swapping after, one instruction more on the path that goes on.
+template <class T>
+[[gnu::always_inline]] inline uint32_t Word(const be<T>& field) {
+  static_assert(sizeof(T) == 4);
   uint32_t word;
   std::memcpy(&word, &field, sizeof word);
   word = __builtin_bswap32(word);
   asm("" : "+r"(word));
-  return std::bit_cast<float>(word);
+  return word;
+}
+// A guest address field read and swapped the same way, as a host offset: the instruction that
+// writes the low half of a register clears its upper half, which the compiler does not know of a
+// swapped load and clears again before every use as an offset. `kMovbe`: the host loads and swaps
+// in one instruction.
+template <bool kMovbe>
+[[gnu::always_inline]] inline uint64_t Address(const be<uint32_t>& field) {
+#if defined(__x86_64__)
+  uint64_t address;
+  if constexpr (kMovbe) {
+    asm("movbel %1, %k0" : "=r"(address) : "m"(field));
+  } else {
+    asm("movl %1, %k0\n\tbswapl %k0" : "=r"(address) : "m"(field));
+  }
+  return address;
+#else
+  return field.get();
+#endif
+}
+// A float field the same way, then moved over; left to itself the compiler swaps through a store
+// to the stack and a load back.
+[[gnu::always_inline]] inline float Float(const be<float>& field) {
+  return std::bit_cast<float>(Word(field));
+}
+
+// a > b ? a : b and b < a ? b : a, one instruction each where the host's own maximum and minimum
+// are these very choices (with a NaN, the second operand).
+[[gnu::always_inline]] inline float Larger(float a, float b) {
+#if defined(__SSE__)
+  return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(a), _mm_set_ss(b)));
+#else
+  return a > b ? a : b;
+#endif
+}
+[[gnu::always_inline]] inline float Smaller(float a, float b) {
+#if defined(__SSE__)
+  return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(b), _mm_set_ss(a)));
+#else
+  return b < a ? b : a;
+#endif
 }
 
 // A fighter stands behind the rectangle when it is far enough behind and its sprite's rectangle
 // meets this one; a comparison with a NaN edge never holds, so such an edge does not keep them
-// apart.
+// apart. The cheapest test goes first (the depth, one word), then the x edges (most fighters
+// beside a prop are beside it), then the y edges.
 [[gnu::always_inline]] inline bool FighterBehind(const Fighter& f, const SeeThroughTest& t) {
-  if (!(f.object.body.position[2] >= t.depth)) return false;
+  if (int32_t(Word(f.object.body.position[2])) < t.depth) return false;
   const SpriteVertex* edges = f.sprite.sprite_rect;
+  // The larger and the smaller edge; with a NaN, a and b as they stand.
   const float a = Float(edges[0].x), b = Float(edges[1].x);
-  // The smaller and the larger edge; with a NaN, a and b as they stand (b < a and a > b both fail).
-  const float fmin = b < a ? b : a;
-  const float fmax = a > b ? a : b;
-  return !(t.left > fmax || fmin > t.right || t.top > Float(edges[2].y) ||
-           Float(edges[0].y) > t.bottom);
+  if (t.left > Larger(a, b) || Smaller(a, b) > t.right) return false;
+  return !(t.top > Float(edges[2].y) || Float(edges[0].y) > t.bottom);
 }
 
 // Whether a fighter in one of the game state's slots stands behind (empty handles and destroyed
 // fighters skipped). Reads only.
+template <bool kMovbe>
 [[gnu::always_inline]] inline bool AnyFighterBehind(Guest g, const SeeThroughTest& t) {
   static_assert(GameStateSlotHandle(GameState::kFighterSlots) <= rex::kGuestShiftedBase);
   const Handle* handles = &g.ref<Handle>(GameStateSlotHandle(0));
-#pragma GCC unroll 4
+#pragma GCC unroll 8
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    const GuestAddr holder = handles[slot].holder;
+    const uint64_t holder = Address<kMovbe>(handles[slot].holder);
     if (!holder) continue;
-    const GuestAddr fighter = Record<HandleHolder>(g, holder).target;
-    if (fighter && FighterBehind(Record<Fighter>(g, fighter), t)) return true;
+    const uint64_t holder_at =
+        holder >= rex::kGuestShiftedBase ? FarOffset(GuestAddr(holder)) : holder;
+    const uint64_t fighter =
+        Address<kMovbe>(reinterpret_cast<const HandleHolder*>(g.base + holder_at)->target);
+    // A destroyed fighter (0) and a record from 0xE0000000 up leave the straight path through one
+    // comparison.
+    uint64_t offset = fighter;
+    if (fighter - 1 >= rex::kGuestShiftedBase - 1) [[unlikely]] {
+      if (!fighter) continue;
+      offset = FarOffset(GuestAddr(fighter));
+    }
+    if (FighterBehind(*reinterpret_cast<const Fighter*>(g.base + offset), t)) return true;
   }
   return false;
 }
@@ -295,7 +348,9 @@ void HitObject::Update(Guest g, GuestAddr object) {
 
 namespace {
 
-// The draw's body; the host's clones below take it whole.
+// The draw's body; the host's clones below take it whole (`kMovbe`: the clone for hosts that load
+// and swap a word in one instruction).
+template <bool kMovbe>
 [[gnu::always_inline]] inline void DrawHitObject(Guest g, GuestAddr object) {
   const GuestAddr graphic = object + kGraphic;
   ComputeObjectViewPosition(g, object, graphic + offsetof(FrameSpriteRect, position), 0, 0);
@@ -313,15 +368,18 @@ namespace {
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
 
   if (r.vertex[0].x > g.f32(addr::kScreenWidth) || g.f32(addr::kCoordLow) > r.vertex[1].x) return;
-  const float target = AnyFighterBehind(g, SeeThroughTestOf(h)) ? g.f32(kSeeThroughFadeTarget)
-                                                                : g.f32(addr::kFloat82000D98);
+  const float target = AnyFighterBehind<kMovbe>(g, SeeThroughTestOf(h))
+                           ? g.f32(kSeeThroughFadeTarget)
+                           : g.f32(addr::kFloat82000D98);
   const float fade = FmaddS(h.fade, g.f32(addr::kFloat8200F544), target);
   h.fade = fade;
   r.base.colour[3] = MulS(r.base.colour[3], fade);
   RegisterDrawable(g, graphic);
 }
 
-[[gnu::noinline]] void DrawHitObjectPlain(Guest g, GuestAddr object) { DrawHitObject(g, object); }
+[[gnu::noinline]] void DrawHitObjectPlain(Guest g, GuestAddr object) {
+  DrawHitObject<false>(g, object);
+}
 
 #if QF_FMA_CLONES
 // Every shown prop runs the draw each frame, and its see-through test reads a handful of
@@ -337,7 +395,7 @@ const bool kHostLoadsSwappedAndFuses = [] {
 
 [[gnu::noinline]] __attribute__((target("movbe,fma"), flatten)) void DrawHitObjectMovbe(
     Guest g, GuestAddr object) {
-  DrawHitObject(g, object);
+  DrawHitObject<true>(g, object);
 }
 #endif
 
