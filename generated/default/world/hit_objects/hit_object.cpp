@@ -46,6 +46,16 @@ constexpr uint32_t kDisplayModeScaled = 1;  // the display mode whose screen sca
 constexpr uint32_t kSceneColour = 2;   // +32
 constexpr uint32_t kSceneColour2 = 6;  // +96
 
+// The scene's two colours into the sprite's, copied as the guest's words they are (a float moved
+// without arithmetic keeps its bits). The props' draw takes it in line: a call to the exported
+// CopySceneColours stays a call in a position-independent build.
+[[gnu::always_inline]] inline void SceneColoursInto(Guest g, FrameSprite& sprite) {
+  const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
+  static_assert(sizeof sprite.colour == sizeof scene.vectors[kSceneColour]);
+  std::memcpy(sprite.colour, scene.vectors[kSceneColour], sizeof sprite.colour);
+  std::memcpy(sprite.colour2, scene.vectors[kSceneColour2], sizeof sprite.colour2);
+}
+
 // The debris' launch: speeds up to 2.0 pixels a frame either way, upward 2.0 to 6.0, and the
 // fall's acceleration (0.21875 a frame squared).
 constexpr int32_t kLaunchRange = 0x40000;
@@ -67,12 +77,6 @@ struct SeeThroughTest {
   int32_t depth;
   float left, top, right, bottom;
 };
-
-SeeThroughTest SeeThroughTestOf(const HitObject& h) {
-  const SpriteVertex* rect = h.graphic.vertex;
-  return {AddW(h.object.body.position[2], h.see_through_margin), rect[0].x, rect[0].y, rect[1].x,
-          rect[2].y};
-}
 
 // Where a guest record lies in the host's image, for records from 0xE0000000 up (4 KiB further
 // on). The draw tests every fighter slot for every shown prop, so the records the slots lead to
@@ -115,6 +119,12 @@ template <bool kMovbe>
 // to the stack and a load back.
 [[gnu::always_inline]] inline float Float(const be<float>& field) {
   return std::bit_cast<float>(Word(field));
+}
+
+SeeThroughTest SeeThroughTestOf(const HitObject& h) {
+  const SpriteVertex* rect = h.graphic.vertex;
+  return {AddW(h.object.body.position[2], h.see_through_margin), Float(rect[0].x), Float(rect[0].y),
+          Float(rect[1].x), Float(rect[2].y)};
 }
 
 // a > b ? a : b and b < a ? b : a, one instruction each where the host's own maximum and minimum
@@ -264,11 +274,7 @@ void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr v
 }
 
 void CopySceneColours(Guest g, FrameSprite& sprite) {
-  // Copied as the guest's words they are: a float moved without arithmetic keeps its bits.
-  const SceneWork& scene = g.ref<SceneWork>(GetSceneWork(g));
-  static_assert(sizeof sprite.colour == sizeof scene.vectors[kSceneColour]);
-  std::memcpy(sprite.colour, scene.vectors[kSceneColour], sizeof sprite.colour);
-  std::memcpy(sprite.colour2, scene.vectors[kSceneColour2], sizeof sprite.colour2);
+  SceneColoursInto(g, sprite);
 }
 
 GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
@@ -362,12 +368,14 @@ template <bool kMovbe>
     r.scale[0] = MulS(r.scale[0], k);
     r.scale[1] = MulS(r.scale[1], k);
   }
-  CopySceneColours(g, r.base);
+  SceneColoursInto(g, r.base);
   r.base.sort_key = SubW(h.object.body.position[2], h.object.body.draw_layer);
   r.flip_x = h.object.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
 
-  if (r.vertex[0].x > g.f32(addr::kScreenWidth) || g.f32(addr::kCoordLow) > r.vertex[1].x) return;
+  if (Float(r.vertex[0].x) > g.f32(addr::kScreenWidth) ||
+      g.f32(addr::kCoordLow) > Float(r.vertex[1].x))
+    return;
   const float target = AnyFighterBehind<kMovbe>(g, SeeThroughTestOf(h))
                            ? g.f32(kSeeThroughFadeTarget)
                            : g.f32(addr::kFloat82000D98);
