@@ -51,7 +51,7 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out);
 // The heap block that holds `at` (the block starting there, or the nearest page-aligned block
 // before it that reaches past it); false when no live block holds it. Answers are remembered and
 // checked against the heap on every use, so a block freed and allocated again is measured afresh.
-inline bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
+[[gnu::always_inline]] inline bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
   const loaded_extent_detail::Known& k =
       loaded_extent_detail::recent[loaded_extent_detail::RecentSlot(at)];
   if (k.at == at && k.epoch == rex::GuestHeap::large_block_epoch() && at != 0) {
