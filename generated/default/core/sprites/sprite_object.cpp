@@ -44,7 +44,10 @@ class PackBounds {
   // True when [at, at + bytes) lies inside the pack's block.
   [[gnu::always_inline]] bool Holds(int64_t at, uint64_t bytes) {
     if (!looked_) {
-      found_ = FindLoadedExtent(pack_, extent_);
+      // Through a local: only it escapes to the lookup, so the bounds stay in registers.
+      LoadedExtent e;
+      found_ = FindLoadedExtent(pack_, e);
+      extent_ = e;
       looked_ = true;
     }
     return at > 0 && found_ && extent_.Holds(uint64_t(at), bytes);
