@@ -166,11 +166,13 @@ GuestHeap::GuestHeap(uint32_t begin, uint32_t end, SmallBlocks small)
   slab_of_page_ = std::make_unique<std::atomic<Slab*>[]>(pages);
   std::lock_guard registry(RegistryMutex());
   Registry().emplace(id_, this);
+  large_epoch_.fetch_add(1, std::memory_order_release);
 }
 
 GuestHeap::~GuestHeap() {
   std::lock_guard registry(RegistryMutex());
   Registry().erase(id_);
+  large_epoch_.fetch_add(1, std::memory_order_release);
 }
 
 inline GuestHeap::Pool* GuestHeap::CachedPool() const {
@@ -339,7 +341,7 @@ uint32_t GuestHeap::AllocLarge(uint64_t want, uint32_t alignment, uint32_t size,
   if (!block) return 0;
   used_.emplace(block, Block{block, uint32_t(want), size});
   large_bytes_ += want;
-  large_changes_.fetch_add(1, std::memory_order_release);
+  large_epoch_.fetch_add(1, std::memory_order_release);
   return block;
 }
 
@@ -545,7 +547,7 @@ void GuestHeap::FreeLarge(uint32_t address) {
   uint32_t start = it->second.start, span = it->second.span;
   large_bytes_ -= span;
   used_.erase(it);
-  large_changes_.fetch_add(1, std::memory_order_release);
+  large_epoch_.fetch_add(1, std::memory_order_release);
   GiveBack(free_, start, span);
 }
 

@@ -58,12 +58,13 @@ class GuestHeap {
   bool Contains(uint32_t address) const { return address >= begin_ && address < end_; }
   // Blocks larger than this come from the first-fit range, never from the small-block pools.
   static constexpr uint32_t kLargestSmallBlock = 256;
-  // Changes whenever a block of the first-fit range is allocated or freed: while it has not
-  // changed, a size BlockSize gave for such a block (any block over kLargestSmallBlock bytes) still
-  // holds, so readers that check the same loaded block often need not ask again.
   // Never the same for two heaps of one process, even when one is made where another was.
   uint64_t id() const { return id_; }
-  uint64_t large_block_changes() const { return large_changes_.load(std::memory_order_acquire); }
+  // Changes whenever any heap of the process is made or destroyed, or a block of any heap's
+  // first-fit range is allocated or freed; never 0. While it has not changed, a size BlockSize
+  // gave for such a block (any block over kLargestSmallBlock bytes) still holds, so readers that
+  // check the same loaded block often need not ask again (nor find the heap to ask).
+  static uint64_t large_block_epoch() { return large_epoch_.load(std::memory_order_acquire); }
 
   // Test controls: fail every request from now on, or let `n` more requests succeed first.
   void FailAll(bool fail);
@@ -135,7 +136,7 @@ class GuestHeap {
   };
   std::unordered_map<uint32_t, Block> used_;
   uint64_t large_bytes_ = 0;
-  std::atomic<uint64_t> large_changes_{0};  // written under mutex_
+  static inline std::atomic<uint64_t> large_epoch_{1};
   std::vector<std::unique_ptr<Slab>> slabs_;  // every descriptor made; they are reused, not freed
   std::vector<Slab*> spare_slabs_;
   std::vector<std::unique_ptr<Pool>> pools_;  // the per-thread pools

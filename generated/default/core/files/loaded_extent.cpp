@@ -2,12 +2,12 @@
 
 #include "core/files/loaded_extent.h"
 
-#include <array>
 #include <unordered_map>
 
 #include "rex/runtime.h"
 
 namespace qf {
+namespace loaded_extent_detail {
 namespace {
 
 constexpr uint32_t kPage = 4096;
@@ -15,20 +15,15 @@ constexpr uint32_t kMaxPagesBack = 1u << 14;  // 64 MiB
 
 }  // namespace
 
-bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
+std::array<Known, kRecentSlots> recent;
+
+bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out) {
   rex::Runtime* runtime = rex::Runtime::current();
   if (!runtime || !at) return false;
   rex::GuestHeap& heap = runtime->heap();
-  // Remembered answers, with the heap's count of large-block changes when each was last checked:
-  // loaded data lives in large blocks, so an answer stays good without asking the heap while that
-  // count holds. A few recent answers sit in a small table in front of the map, since a frame asks
-  // about the same few packs again and again.
-  struct Known {
-    GuestAddr at = 0;
-    LoadedExtent extent;
-    uint64_t changes = 0;
-  };
-  static std::array<Known, 64> recent;
+  // Every answer is remembered here; the recent table holds the last one for each of its slots.
+  // Loaded data lives in large blocks, so a large block's answer stays good without asking the
+  // heap while the heap epoch holds; any other answer is checked against the heap.
   static std::unordered_map<GuestAddr, Known> known;
   static uint64_t known_heap = 0;
   if (known_heap != heap.id()) {
@@ -36,12 +31,14 @@ bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
     recent.fill({});
     known_heap = heap.id();
   }
-  const uint64_t changes = heap.large_block_changes();
-  Known& slot = recent[(at >> 4) % recent.size()];
+  const uint64_t epoch = rex::GuestHeap::large_block_epoch();
+  auto trusted = [&](const LoadedExtent& e) {
+    return e.size > rex::GuestHeap::kLargestSmallBlock ? epoch : 0;
+  };
+  Known& slot = recent[RecentSlot(at)];
   auto still_good = [&](Known& k) {
-    const bool large = k.extent.size > rex::GuestHeap::kLargestSmallBlock;
-    if ((large && k.changes == changes) || heap.BlockSize(k.extent.start) == k.extent.size) {
-      k.changes = changes;
+    if ((k.epoch != 0 && k.epoch == epoch) || heap.BlockSize(k.extent.start) == k.extent.size) {
+      k.epoch = trusted(k.extent);
       out = k.extent;
       return true;
     }
@@ -65,8 +62,9 @@ bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
     }
     if (!out.size) return false;
   }
-  slot = known[at] = {at, out, changes};
+  slot = known[at] = {at, out, trusted(out)};
   return true;
 }
 
+}  // namespace loaded_extent_detail
 }  // namespace qf

@@ -5,8 +5,10 @@
 // past its end. Guest main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "rex/guest_heap.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -26,9 +28,37 @@ struct LoadedExtent {
   }
 };
 
+namespace loaded_extent_detail {
+
+// A remembered answer. `epoch` is the heap epoch it was last checked at, for a large block only
+// (0 otherwise): while the epoch holds, the answer holds without asking the heap.
+struct Known {
+  GuestAddr at = 0;
+  LoadedExtent extent;
+  uint64_t epoch = 0;
+};
+// The recent answers, in front of the full memory of them: a frame asks about the same few packs
+// again and again. Packs start on pages, so the slot mixes the page number in.
+inline constexpr uint32_t kRecentSlots = 64;
+extern std::array<Known, kRecentSlots> recent;
+inline uint32_t RecentSlot(GuestAddr at) {
+  return ((at >> 12) ^ (at >> 4)) % kRecentSlots;
+}
+bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out);
+
+}  // namespace loaded_extent_detail
+
 // The heap block that holds `at` (the block starting there, or the nearest page-aligned block
 // before it that reaches past it); false when no live block holds it. Answers are remembered and
 // checked against the heap on every use, so a block freed and allocated again is measured afresh.
-bool FindLoadedExtent(GuestAddr at, LoadedExtent& out);
+[[gnu::always_inline]] inline bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
+  const loaded_extent_detail::Known& k =
+      loaded_extent_detail::recent[loaded_extent_detail::RecentSlot(at)];
+  if (k.at == at && k.epoch == rex::GuestHeap::large_block_epoch() && at != 0) {
+    out = k.extent;
+    return true;
+  }
+  return loaded_extent_detail::FindLoadedExtentSlow(at, out);
+}
 
 }  // namespace qf

@@ -27,20 +27,34 @@ void Refuse(GuestAddr pack, fmt::format_string<A...> what, A&&... args) {
                         fmt::format(what, std::forward<A>(args)...));
 }
 
+// The refusals of the reads below, kept out of their way: the reads run for every sprite every
+// frame, the refusals once per pack.
+[[gnu::cold, gnu::noinline]] void RefuseAnimation(GuestAddr pack, int32_t animation) {
+  Refuse(pack, "animation {} lies outside the pack; it is played as an empty animation", animation);
+}
+[[gnu::cold, gnu::noinline]] void RefuseFrame(GuestAddr pack, int32_t frame, int32_t animation) {
+  Refuse(pack, "frame {} of animation {} lies outside the pack; nothing is shown", frame,
+         animation);
+}
+
 // The loaded block of a sprite's pack, looked up at most once per routine.
 class PackBounds {
  public:
   explicit PackBounds(GuestAddr pack) : pack_(pack) {}
   // True when [at, at + bytes) lies inside the pack's block.
-  bool Holds(int64_t at, uint64_t bytes) {
+  [[gnu::always_inline]] bool Holds(int64_t at, uint64_t bytes) {
     if (!looked_) {
-      found_ = FindLoadedExtent(pack_, extent_);
+      // Through a local: only it escapes to the lookup, so the bounds stay in registers.
+      LoadedExtent e;
+      found_ = FindLoadedExtent(pack_, e);
+      extent_ = e;
       looked_ = true;
     }
     return at > 0 && found_ && extent_.Holds(uint64_t(at), bytes);
   }
   // The address of `bytes` bytes at `table` + `stride` x `index` when they lie inside, else 0.
-  GuestAddr Record(GuestAddr table, int64_t index, uint32_t stride, uint64_t bytes) {
+  [[gnu::always_inline]] GuestAddr Record(GuestAddr table, int64_t index, uint32_t stride,
+                                          uint64_t bytes) {
     int64_t at = int64_t(table) + index * int64_t(stride);
     return Holds(at, bytes) ? GuestAddr(at) : 0;
   }
@@ -51,13 +65,13 @@ class PackBounds {
   bool looked_ = false, found_ = false;
 };
 
-SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite, PackBounds& bounds) {
-  const auto& s = g.ref<SpriteObject>(sprite);
-  GuestAddr at = bounds.Record(s.animations, s.animation, sizeof(SpritePack::Animation),
+[[gnu::always_inline]] inline SpritePack::Animation ReadAnimation(Guest g, const SpriteObject& s,
+                                                                  PackBounds& bounds) {
+  const int32_t animation = s.animation;
+  GuestAddr at = bounds.Record(s.animations, animation, sizeof(SpritePack::Animation),
                                sizeof(SpritePack::Animation));
   if (!at) {
-    Refuse(s.pack, "animation {} lies outside the pack; it is played as an empty animation",
-           s.animation.get());
+    RefuseAnimation(s.pack, animation);
     return {};
   }
   return g.ref<SpritePack::Animation>(at);
@@ -65,14 +79,13 @@ SpritePack::Animation ReadAnimation(Guest g, GuestAddr sprite, PackBounds& bound
 
 // The frame record of frame `frame` of animation `a`; a record outside the pack reads as a frame
 // without a cell that holds.
-SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a,
-                            int32_t frame, PackBounds& bounds) {
-  const auto& s = g.ref<SpriteObject>(sprite);
+[[gnu::always_inline]] inline SpritePack::Frame ReadFrame(Guest g, const SpriteObject& s,
+                                                          const SpritePack::Animation& a,
+                                                          int32_t frame, PackBounds& bounds) {
   GuestAddr at = bounds.Record(s.frames, int64_t(a.first.get()) + frame, sizeof(SpritePack::Frame),
                                sizeof(SpritePack::Frame));
   if (!at) {
-    Refuse(s.pack, "frame {} of animation {} lies outside the pack; nothing is shown", frame,
-           s.animation.get());
+    RefuseFrame(s.pack, frame, s.animation);
     SpritePack::Frame none;
     none.cell = -1;
     none.duration = SpritePack::kHoldDuration;
@@ -82,12 +95,13 @@ SpritePack::Frame ReadFrame(Guest g, GuestAddr sprite, const SpritePack::Animati
 }
 
 // timer = the frame's duration, hold when it is the holding duration; answers its cell.
-int32_t LoadFrame(Guest g, GuestAddr sprite, const SpritePack::Animation& a, int32_t frame,
-                  PackBounds& bounds) {
-  SpritePack::Frame f = ReadFrame(g, sprite, a, frame, bounds);
-  auto& s = g.ref<SpriteObject>(sprite);
-  s.timer = int32_t(f.duration.get());
-  if (f.duration == SpritePack::kHoldDuration) s.hold = 1;
+[[gnu::always_inline]] inline int32_t LoadFrame(Guest g, SpriteObject& s,
+                                                const SpritePack::Animation& a, int32_t frame,
+                                                PackBounds& bounds) {
+  SpritePack::Frame f = ReadFrame(g, s, a, frame, bounds);
+  const uint16_t duration = f.duration;
+  s.timer = int32_t(duration);
+  if (duration == SpritePack::kHoldDuration) s.hold = 1;
   return f.cell;
 }
 
@@ -221,9 +235,9 @@ void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
 
 namespace {
 
-void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
+// SetCell past its test: the cell shown changes.
+[[gnu::noinline]] void ChangeCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
   auto& s = g.ref<SpriteObject>(sprite);
-  if (cell == s.cell) return;
   s.cell = cell;
   GuestAddr node = sprite + offsetof(SpriteObject, cell_texture);
   if (cell == -1) {
@@ -251,6 +265,10 @@ void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
   ReleaseResourceNode(g, node);
 }
 
+inline void SetCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
+  if (cell != g.ref<SpriteObject>(sprite).cell) ChangeCell(g, sprite, cell, bounds);
+}
+
 }  // namespace
 
 void SpriteObjectSetCell(Guest g, GuestAddr sprite, int32_t cell) {
@@ -273,10 +291,10 @@ void SpriteObjectRestartAnimation(Guest g, GuestAddr sprite, int32_t animation) 
 }
 
 void SpriteObjectSetFrame(Guest g, GuestAddr sprite, int32_t frame) {
-  PackBounds bounds(g.ref<SpriteObject>(sprite).pack);
-  int32_t count = ReadAnimation(g, sprite, bounds).count;
-  if (count == 0) return;
   auto& s = g.ref<SpriteObject>(sprite);
+  PackBounds bounds(s.pack);
+  int32_t count = ReadAnimation(g, s, bounds).count;
+  if (count == 0) return;
   s.frame = frame >= count ? count - 1 : frame;
   StartFrame(s);
 }
@@ -295,19 +313,19 @@ void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
   if (!refresh) s.entered = 0;
   PackBounds bounds(s.pack);
   if (s.restart) {
-    SpritePack::Animation a = ReadAnimation(g, sprite, bounds);
+    SpritePack::Animation a = ReadAnimation(g, s, bounds);
     int32_t cell = -1;
     if (a.count == 0) {
       s.finished = 1;
       s.hold = 1;
     } else {
-      cell = LoadFrame(g, sprite, a, s.frame, bounds);
+      cell = LoadFrame(g, s, a, s.frame, bounds);
     }
     SetCell(g, sprite, cell, bounds);
   } else if (!s.hold && !s.paused) {
     if (!refresh) s.timer = s.timer - 1;
     if (s.timer <= 0) {
-      SpritePack::Animation a = ReadAnimation(g, sprite, bounds);
+      SpritePack::Animation a = ReadAnimation(g, s, bounds);
       int32_t count = a.count;
       s.entered = 1;
       int32_t frame = s.frame + 1;
@@ -322,7 +340,7 @@ void SpriteObjectStepAnimation(Guest g, GuestAddr sprite, uint8_t refresh) {
         s.finished = 1;
         s.entered = 0;
       }
-      SetCell(g, sprite, LoadFrame(g, sprite, a, s.frame, bounds), bounds);
+      SetCell(g, sprite, LoadFrame(g, s, a, s.frame, bounds), bounds);
     }
   }
   if (!refresh) s.restart = 0;
