@@ -127,18 +127,20 @@ inline constexpr std::array<uint32_t, 5> kBoxListRecordBytes = {
 // What every box an owner builds at one base point shares: the owner, its three scale words
 // (x +56, y +60, z +52; 8.8), the base point and the mirror bits, the last two as every box uses
 // them: a mirrored axis's offset is negated as (v ^ -1) + 1, so the x and y bases hold the point
-// less the axis's mask (0 or -1). Read once for all the boxes of one placement.
+// less the axis's mask (0 or -1). A centre is kept to 16 bits, so the three are kept so too.
+// Read once for all the boxes of one placement.
 struct BoxPlacement {
   GuestAddr owner;
   int32_t scale_x, scale_y, scale_z;
-  int32_t flip_x, flip_y;  // 0, or -1 where the axis is mirrored
-  int32_t base_x, base_y, z;
+  int16_t flip_x, flip_y;  // 0, or -1 where the axis is mirrored
+  int16_t base_x, base_y, z;
 };
 inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
   const BodyRecord& b = g.ref<GameObject>(owner).body;
-  const int32_t flip_x = -int32_t(mirror & 1), flip_y = -int32_t((mirror >> 1) & 1);
-  return {owner, b.scale_x, b.scale_y, b.scale, flip_x, flip_y, x - flip_x, y - flip_y, z};
+  const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
+  return {owner, b.scale_x, b.scale_y, b.scale, flip_x, flip_y,
+          int16_t(x - flip_x), int16_t(y - flip_y), int16_t(z)};
 }
 
 // (value x scale) >> 8 in 32 bits, kept to 16.
