@@ -135,12 +135,18 @@ struct BoxPlacement {
   int16_t flip_x, flip_y;  // 0, or -1 where the axis is mirrored
   int16_t base_x, base_y, z;
 };
+// The owner and scales of `p` at another base point and mirror, for an owner that places several
+// groups of boxes with the scales read once.
+inline BoxPlacement BoxPlacementAt(const BoxPlacement& p, int32_t x, int32_t y, int32_t z,
+                                   uint8_t mirror) {
+  const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
+  return {p.owner, p.scale_x, p.scale_y, p.scale_z, flip_x, flip_y,
+          int16_t(x - flip_x), int16_t(y - flip_y), int16_t(z)};
+}
 inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
   const BodyRecord& b = g.ref<GameObject>(owner).body;
-  const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
-  return {owner, b.scale_x, b.scale_y, b.scale, flip_x, flip_y,
-          int16_t(x - flip_x), int16_t(y - flip_y), int16_t(z)};
+  return BoxPlacementAt({owner, b.scale_x, b.scale_y, b.scale, 0, 0, 0, 0, 0}, x, y, z, mirror);
 }
 
 // (value x scale) >> 8 in 32 bits, kept to 16.
