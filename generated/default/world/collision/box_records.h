@@ -141,7 +141,7 @@ inline BoxPlacement BoxPlacementAt(const BoxPlacement& p, int32_t x, int32_t y, 
                                    uint8_t mirror) {
   const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
   return {p.owner, p.scale_x, p.scale_y, p.scale_z, flip_x, flip_y,
-          int16_t(x - flip_x), int16_t(y - flip_y), int16_t(z)};
+          int16_t(int16_t(x) - flip_x), int16_t(int16_t(y) - flip_y), int16_t(z)};
 }
 inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
