@@ -25,6 +25,15 @@ constexpr uint32_t kListOneEnable = 4;
 // The enable bit of box list 1 .. 4 in +320: 0x40, 0x20, 0x10, 0x08.
 constexpr uint8_t ListEnableBit(size_t list) { return uint8_t(0x80 >> list); }
 
+// What every slot of a call shares, read once from the object: its scales, facing and list
+// enables (the boxes are written into the lists' storage, never into the object).
+struct ObjectBoxes {
+  BoxPlacement scales;  // at the origin, unmirrored
+  int32_t x, y, z;      // the integer position
+  uint8_t facing;
+  uint8_t enable;  // +320
+};
+
 struct SlotPlace {
   int32_t x, y, z;
   uint8_t flip;
@@ -47,7 +56,7 @@ void RegisterList(Guest g, const BoxShapeSet& shape, const BoxPlacement& place, 
   AppendFrameBoxList<List, Record>(g, shape, count, place, vtable, shared, own);
 }
 
-void RegisterSlot(Guest g, GuestAddr object, const BoxShapeSet& shape, const SlotPlace& p,
+void RegisterSlot(Guest g, const ObjectBoxes& o, const BoxShapeSet& shape, const SlotPlace& p,
                   int16_t a, int16_t b) {
   // The slot's attribute block starts zeroed: a slot that takes no block from its shape registers
   // list 2 with a zero block. The boxes of lists 1 and 2 carry it with four zero timer flags.
@@ -55,14 +64,14 @@ void RegisterSlot(Guest g, GuestAddr object, const BoxShapeSet& shape, const Slo
   // list's shared record rather than into the block, so that the block is only ever copied whole.
   alignas(4) uint8_t block[sizeof(HitAttributes)] = {};
   bool powers = false;
-  const BoxPlacement place = BoxPlacementOf(g, object, p.x, p.y, p.z, p.flip);
+  const BoxPlacement place = BoxPlacementAt(o.scales, p.x, p.y, p.z, p.flip);
   auto hit = [&](HitBoxRecord& r) {
     SetHitAttributes(r, block, nullptr);
     if (powers && a > 0) r.power = a;
     if (powers && b > 0) r.power2 = b;
   };
   auto geometry_only = [](auto&, const FrameBox&) {};
-  uint8_t enable = g.ref<GameObject>(object).small.box_lists;
+  const uint8_t enable = o.enable;
 
   if ((enable & ListEnableBit(1)) && shape.lists[0].count != 0) {
     if (shape.attributes) std::memcpy(block, g.host(shape.attributes), sizeof(HitAttributes));
@@ -99,15 +108,20 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
   const auto& entry = g.ref<FighterFrameRecord>(
       frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(frame));
 
-  // The integer position, read once.
+  // The object's part, read once.
   const BodyRecord& body = g.ref<GameObject>(object).body;
   auto whole = [](const be<int32_t>& v) { return int32_t(uint16_t(uint32_t(v.get()) >> 16)); };
-  int32_t x = whole(body.position[0]), y = whole(body.position[1]), z = whole(body.position[2]);
+  const ObjectBoxes o = {BoxPlacementOf(g, object, 0, 0, 0, 0),
+                         whole(body.position[0]),
+                         whole(body.position[1]),
+                         whole(body.position[2]),
+                         body.facing,
+                         g.ref<GameObject>(object).small.box_lists};
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     GuestAddr shape =
         g.u32(table.shape_sets + 4 * (FighterFrameRecord::kSlots * entry.shape_sets[i] + i));
     if (!shape) continue;
-    uint8_t f = body.facing;
+    const uint8_t f = o.facing;
     int16_t ox = entry.slot_offsets[i][0], oy = entry.slot_offsets[i][1];
     if (f & 1) ox = int16_t(-ox);
     if (f & 2) oy = int16_t(-oy);
@@ -116,11 +130,11 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
       return int32_t(uint32_t(scale) * uint32_t(int32_t(v))) >> 8;
     };
     SlotPlace p;
-    p.x = int16_t(scaled(body.scale_x, ox) + x);
-    p.y = int16_t(scaled(body.scale_y, oy) + y);
-    p.z = z;
+    p.x = int16_t(scaled(o.scales.scale_x, ox) + o.x);
+    p.y = int16_t(scaled(o.scales.scale_y, oy) + o.y);
+    p.z = o.z;
     p.flip = uint8_t(f ^ (entry.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
-    RegisterSlot(g, object, g.ref<BoxShapeSet>(shape), p, a, b);
+    RegisterSlot(g, o, g.ref<BoxShapeSet>(shape), p, a, b);
   }
 }
 

@@ -125,18 +125,28 @@ inline constexpr std::array<uint32_t, 5> kBoxListRecordBytes = {
     sizeof(GrabBoxRecord)};
 
 // What every box an owner builds at one base point shares: the owner, its three scale words
-// (x +56, y +60, z +52; 8.8), the base point and the mirror bits. Read once for all the boxes of
-// one placement.
+// (x +56, y +60, z +52; 8.8), the base point and the mirror bits, the last two as every box uses
+// them: a mirrored axis's offset is negated as (v ^ -1) + 1, so the x and y bases hold the point
+// less the axis's mask (0 or -1). A centre is kept to 16 bits, so the three are kept so too.
+// Read once for all the boxes of one placement.
 struct BoxPlacement {
   GuestAddr owner;
   int32_t scale_x, scale_y, scale_z;
-  int32_t x, y, z;
-  uint8_t mirror;
+  int16_t flip_x, flip_y;  // 0, or -1 where the axis is mirrored
+  int16_t base_x, base_y, z;
 };
+// The owner and scales of `p` at another base point and mirror, for an owner that places several
+// groups of boxes with the scales read once.
+inline BoxPlacement BoxPlacementAt(const BoxPlacement& p, int32_t x, int32_t y, int32_t z,
+                                   uint8_t mirror) {
+  const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
+  return {p.owner, p.scale_x, p.scale_y, p.scale_z, flip_x, flip_y,
+          int16_t(int16_t(x) - flip_x), int16_t(int16_t(y) - flip_y), int16_t(z)};
+}
 inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
   const BodyRecord& b = g.ref<GameObject>(owner).body;
-  return {owner, b.scale_x, b.scale_y, b.scale, x, y, z, mirror};
+  return BoxPlacementAt({owner, b.scale_x, b.scale_y, b.scale, 0, 0, 0, 0, 0}, x, y, z, mirror);
 }
 
 // (value x scale) >> 8 in 32 bits, kept to 16.
@@ -152,10 +162,9 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
   r.extent_x = ScaledBoxValue(ex, p.scale_x);
   r.extent_y = ScaledBoxValue(ey, p.scale_y);
   r.extent_z = ScaledBoxValue(ez, p.scale_z);
-  // A mirrored offset is negated: (v ^ -1) + 1, without a branch or a move per box.
-  const int32_t flip_x = -int32_t(p.mirror & 1), flip_y = -int32_t((p.mirror >> 1) & 1);
-  r.x = int16_t(p.x + ((ScaledBoxValue(ox, p.scale_x) ^ flip_x) - flip_x));
-  r.y = int16_t(p.y + ((ScaledBoxValue(oy, p.scale_y) ^ flip_y) - flip_y));
+  // A mirrored offset is negated without a branch or a move per box.
+  r.x = int16_t(p.base_x + (ScaledBoxValue(ox, p.scale_x) ^ p.flip_x));
+  r.y = int16_t(p.base_y + (ScaledBoxValue(oy, p.scale_y) ^ p.flip_y));
   r.z = int16_t(p.z + ScaledBoxValue(oz, p.scale_z));
 }
 // The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
