@@ -34,7 +34,7 @@ class ParticipantsTest : public ArenaTest {
     State().slot_bytes_b[k] = team;
     State().slot_records[k].level = level;
   }
-  GuestAddr InSlot(uint32_t k) { return ArenaSlotFighter(g(), k); }
+  GuestAddr InSlot(uint32_t k) { return SlotFighter(g(), k); }
   static constexpr int32_t kCentre = 0xC88000;  // (100.0 + 301.0) / 2 = 200.5
 };
 

@@ -210,7 +210,7 @@ class EnemySpawnTest : public SpawnGroupTest {
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
   GuestAddr Spawn(int32_t slot, int32_t variant = 0, uint8_t kind = kEnemyKind) {
     Scene11::SpawnEnemyFighter(g(), scene_, kind, slot, variant);
-    return ArenaSlotFighter(g(), uint32_t(slot));
+    return SlotFighter(g(), uint32_t(slot));
   }
   GuestAddr record_ = 0, player_ = 0;
 };

@@ -73,7 +73,7 @@ class FighterTest : public WorldTest {
   Fighter& F(GuestAddr f) { return g().ref<Fighter>(f); }
   FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
   GameState& State() { return GameStateView(g()); }
-  GuestAddr SlotFighter(uint32_t slot) { return HandleGet(g(), GameStateSlotHandle(slot)); }
+  GuestAddr SlotFighter(uint32_t slot) { return qf::SlotFighter(g(), slot); }
   GuestAddr Link(GuestAddr f) { return HandleGet(g(), f + offsetof(GameObject, control_link)); }
   // The fighters whose slot `slot` ran, in order.
   std::vector<GuestAddr> SlotCalls(uint32_t slot) const {

@@ -155,6 +155,10 @@ inline constexpr GuestAddr GameStateSlotHandle(uint32_t slot) {
   return GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, slot_handles) +
          sizeof(Handle) * slot;
 }
+// The fighter that the game state's handle of fighter slot `slot` gives; 0 for none.
+inline GuestAddr SlotFighter(Guest g, uint32_t slot) {
+  return HandleGet(g, GameStateSlotHandle(slot));
+}
 // The profile rule flag as the fighters ask it: IsObjectCollidable on the game state's profile.
 inline bool GameRuleFlagActive(Guest g) {
   return IsObjectCollidable(g, GameStateProfile()) != 0;

@@ -103,7 +103,7 @@ void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh) {
         continue;
       }
       if (gs.slot_entries[slot] < 0) continue;
-      GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
+      GuestAddr fighter = SlotFighter(g, slot);
       if (!fighter) continue;
       const ActorRecord& actor = g.ref<GameObject>(fighter).actor;
       SlotRecord& r = gs.slot_records[slot];

@@ -222,8 +222,6 @@ void ConstructOnScene9(Guest g, GuestAddr scene, uint32_t size, GuestAddr table)
 // Slot k (0..11) takes part while GameState +984 + k holds a fighter kind; a value outside 0..56
 // (damaged data) is no participant.
 bool IsArenaParticipant(Guest g, uint32_t slot);
-// The fighter of game-state slot `slot`, 0 when there is none.
-GuestAddr ArenaSlotFighter(Guest g, uint32_t slot);
 
 // Scene 9's routines the match phases and the derived scenes call, not built yet.
 // Phase 0 of scenes 9, 10 and 11: the event number 1, the Hud hidden and the pending read

@@ -63,10 +63,6 @@ bool IsArenaParticipant(Guest g, uint32_t slot) {
   return kind >= 0 && kind < int32_t(kFighterKinds);
 }
 
-GuestAddr ArenaSlotFighter(Guest g, uint32_t slot) {
-  return HandleGet(g, GameStateSlotHandle(slot));
-}
-
 uint32_t Scene9::RunFadeInPhase(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) ScreenFadeToClear(g, kShortFade, kScreenFader);
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
@@ -80,7 +76,7 @@ uint32_t Scene9::RunIntroPhase(Guest g, GuestAddr scene) {
     HandleRelease(g, effect, CreateEffectC28(g));
     Hud::Show(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-      const GuestAddr f = ArenaSlotFighter(g, k);
+      const GuestAddr f = SlotFighter(g, k);
       if (!f) continue;
       BeginAction(g, f);
       rex::CallVirtual(g, f, Fighter::kSlotRequestAction, kOpeningAction);
@@ -97,7 +93,7 @@ uint32_t Scene9::RunIntroPhase(Guest g, GuestAddr scene) {
 uint32_t Scene9::RunReadyWaitPhase(Guest g, GuestAddr scene) {
   if (EndedByHud(g, scene)) return 0;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = ArenaSlotFighter(g, k);
+    const GuestAddr f = SlotFighter(g, k);
     if (f && rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotActionNumber) != kReadyAction) return 1;
   }
   RequestNext(g, scene);
@@ -118,7 +114,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
   if (rule == 1) {
     // The group rule: the best value among the fighters of the listed teams.
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-      const GuestAddr f = IsArenaParticipant(g, k) ? ArenaSlotFighter(g, k) : 0;
+      const GuestAddr f = IsArenaParticipant(g, k) ? SlotFighter(g, k) : 0;
       if (!f || !IsTeamListed(g, scene, g.ref<Fighter>(f).object.actor.team_b)) continue;
       const int32_t v = JudgedValue(g, f, score);
       if (v > best) best = v;
@@ -134,7 +130,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
   const GuestAddr teams = scene + uint32_t(offsetof(Scene9, teamList));
   uint32_t leaders = 0;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = IsArenaParticipant(g, k) ? ArenaSlotFighter(g, k) : 0;
+    const GuestAddr f = IsArenaParticipant(g, k) ? SlotFighter(g, k) : 0;
     if (!f) continue;
     if (!score && g.ref<Fighter>(f).down) continue;  // a fighter down is no leader by gauge
     const int32_t v = JudgedValue(g, f, score);
@@ -160,7 +156,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
 uint32_t Scene9::CountLiveParticipants(Guest g, GuestAddr) {
   uint32_t n = 0;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    if (IsArenaParticipant(g, k) && ArenaSlotFighter(g, k)) ++n;
+    if (IsArenaParticipant(g, k) && SlotFighter(g, k)) ++n;
   }
   return n;
 }

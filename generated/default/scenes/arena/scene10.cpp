@@ -85,7 +85,7 @@ void Scene10::Destruct(Guest g, GuestAddr scene) {
     w.vtable = kScene10PlayerWatchTable;
     const uint32_t slot = w.slot;
     if (slot > 1) continue;  // only the two records of game mode 2 exist
-    const GuestAddr f = ArenaSlotFighter(g, slot);
+    const GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     const uint8_t level = g.ref<Fighter>(f).object.actor.level;
     g.ref<SlotEntry>(Mode2Record(g, slot)).rest[0] = uint8_t(level - kLevelOffset);  // +3
@@ -103,12 +103,12 @@ uint32_t Scene10::RunPhase(Guest g, GuestAddr scene) {
 void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
   SpawnParticipantFighter(g, scene);
   for (uint32_t slot : {0u, 1u}) {
-    const GuestAddr f = ArenaSlotFighter(g, slot);
+    const GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     rex::CallVirtual(g, f, Fighter::kSlotRequestAction, kStartFighterAction);
     if (g.ref<Fighter>(f).object.body.kind == kLauncherKind) CreateLauncherObject07(g, f);
   }
-  const GuestAddr second = ArenaSlotFighter(g, 1);
+  const GuestAddr second = SlotFighter(g, 1);
   if (!second) return;
   uint32_t controller = kPartnerController;
   if (g.ref<Settings>(GetSettings(g)).stance_option == kDefaultControllerOption) {

@@ -212,7 +212,7 @@ void Scene10::Draw(Guest g, GuestAddr scene) {
 void Scene10PlayerWatch::Update(Guest g, GuestAddr watch) {
   const uint32_t slot = g.ref<Scene10PlayerWatch>(watch).slot;
   if (slot >= GameState::kFighterSlots) return;
-  const GuestAddr f = ArenaSlotFighter(g, slot);
+  const GuestAddr f = SlotFighter(g, slot);
   if (!f) return;
   const int32_t action = rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
   Scene10PlayerWatch& w = g.ref<Scene10PlayerWatch>(watch);

@@ -105,7 +105,7 @@ uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
     Phase(g, scene).pending = kFadeOutPhase;
     return 0;
   }
-  const GuestAddr player = ArenaSlotFighter(g, 0);
+  const GuestAddr player = SlotFighter(g, 0);
   if (!player || g.ref<Fighter>(player).object.actor.gauge_a < 0) {
     Phase(g, scene).pending = kDefeatPhase;
     return 0;
@@ -148,7 +148,7 @@ void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
 
 void Scene11::SpawnPlayerFighter(Guest g, GuestAddr scene) {
   SpawnParticipantFighter(g, scene);
-  const GuestAddr f = ArenaSlotFighter(g, 0);
+  const GuestAddr f = SlotFighter(g, 0);
   if (!f) return;
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   g.ref<Fighter>(f).object.body.position[0] =

@@ -151,7 +151,7 @@ uint32_t Scene11::PhaseIntro(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) {
     HandleRelease(g, scene + uint32_t(offsetof(Scene9, phaseEffect)), CreateEffectC28(g));
     Hud::Show(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
-    if (const GuestAddr f = ArenaSlotFighter(g, 0)) {
+    if (const GuestAddr f = SlotFighter(g, 0)) {
       BeginAction(g, f);
       rex::CallVirtual(g, f, Fighter::kSlotStartAction, kOpeningAction);
       g.ref<Fighter>(f).object.actor.command = 2;
@@ -164,7 +164,7 @@ uint32_t Scene11::PhaseIntro(Guest g, GuestAddr scene) {
 
 uint32_t Scene11::PhaseReadyWait(Guest g, GuestAddr scene) {
   if (Quit(g, scene)) return 0;
-  const GuestAddr f = ArenaSlotFighter(g, 0);
+  const GuestAddr f = SlotFighter(g, 0);
   if (f && rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber) != kNeutralAction) return 1;
   return Request(g, scene, kPlayPhase);
 }

@@ -110,7 +110,7 @@ bool StreamStep(Guest g, GuestAddr scene) {
       if (st.changed) {
         NamedBufferCacheFreeAll(g);
         ResourceSet::SetAllFlags(g, pack, 1);
-        if (const GuestAddr player = ArenaSlotFighter(g, 0)) {
+        if (const GuestAddr player = SlotFighter(g, 0)) {
           Keep(g, g.ref<Fighter>(player).object.body.kind);
         }
         for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) Keep(g, GroupKind(g, scene, i));

@@ -105,7 +105,7 @@ uint32_t ActionOf(Guest g, GuestAddr f) {
 }
 // The fighter of a used participant slot, 0 when none.
 GuestAddr UsedSlotFighter(Guest g, uint32_t k) {
-  return IsArenaParticipant(g, k) ? ArenaSlotFighter(g, k) : 0;
+  return IsArenaParticipant(g, k) ? SlotFighter(g, k) : 0;
 }
 bool OnWinningTeam(Guest g, GuestAddr scene, GuestAddr f) {
   return Scene9::IsTeamListed(g, scene, Actor(g, f).team_b) != 0;
@@ -170,7 +170,7 @@ StandingsRecord ToGuest(const Standing& h) {
 void RankStandings(Guest g, GuestAddr scene, bool score) {
   std::vector<Standing> list;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = ArenaSlotFighter(g, k);
+    const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
     const ActorRecord& a = Actor(g, f);
     const int32_t value = score ? int32_t(a.score) : int32_t(int16_t(a.gauge_a));
@@ -199,7 +199,7 @@ void RankStandings(Guest g, GuestAddr scene, bool score) {
 void PrepareFighters(Guest g, GuestAddr scene, bool score) {
   bool first = true;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = ArenaSlotFighter(g, k);
+    const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
     GameObject::ClearControlLink(g, f);
     ActorRecord& a = Actor(g, f);
@@ -232,7 +232,7 @@ void ChooseTopWinners(Guest g, GuestAddr scene, bool score) {
   const GuestAddr top = Member(scene, offsetof(Scene9, topWinners));
   ClearVector(g, top);
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = ArenaSlotFighter(g, k);
+    const GuestAddr f = SlotFighter(g, k);
     if (!f || !OnWinningTeam(g, scene, f)) continue;
     const ActorRecord& a = Actor(g, f);
     const int32_t key = score ? int32_t(a.score) : int32_t(int16_t(a.gauge_a));
@@ -257,7 +257,7 @@ void PlaceGroup(Guest g, GuestAddr scene, const std::vector<uint32_t>& slots, in
                 const int32_t* offsets) {
   uint32_t column = 0;
   for (uint32_t k : slots) {
-    if (k >= kParticipantSlots || !ArenaSlotFighter(g, k)) continue;
+    if (k >= kParticipantSlots || !SlotFighter(g, k)) continue;
     Scene9& s = S(g, scene);
     const int32_t offset = offsets ? offsets[column] : kColumnOffsets[column];
     s.targetX[k] = int32_t(uint32_t(int32_t(s.formationCentreX)) + uint32_t(offset));
@@ -278,7 +278,7 @@ void PlaceFormation(Guest g, GuestAddr scene, bool score) {
   PlaceGroup(g, scene, top, 0, front);
   std::vector<uint32_t> second, third;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = ArenaSlotFighter(g, k);
+    const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
     if (OnWinningTeam(g, scene, f)) {
       if (std::find(top.begin(), top.end(), k) == top.end()) second.push_back(k);
@@ -314,7 +314,7 @@ void BeginStandings(Guest g, GuestAddr scene) {
 // One run of slot k's walk machine: true to run it again at once, false to wait.
 bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
   const GuestAddr latch = Member(scene, offsetof(Scene9, walkStates) + sizeof(StateLatch) * k);
-  const GuestAddr f = ArenaSlotFighter(g, k);
+  const GuestAddr f = SlotFighter(g, k);
   StateLatchCommit(g, latch);
   StateLatch& st = g.ref<StateLatch>(latch);
   auto go = [&](int16_t next) {
@@ -371,7 +371,7 @@ void BeginVictory(Guest g, GuestAddr scene) {
   Hud::Hide(g, Member(scene, offsetof(GamePlayScene, hud)), 1);
   uint32_t winners = 0;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const GuestAddr f = ArenaSlotFighter(g, k);
+    const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
     const bool winner = OnWinningTeam(g, scene, f);
     if (winner) ++winners;
@@ -412,7 +412,7 @@ void BeginVictory(Guest g, GuestAddr scene) {
     const StandingsRecord st = S(g, scene).standings[i];
     const int32_t slot = st.slot;
     if (slot < 0) break;
-    const GuestAddr f = slot < int32_t(kParticipantSlots) ? ArenaSlotFighter(g, uint32_t(slot)) : 0;
+    const GuestAddr f = slot < int32_t(kParticipantSlots) ? SlotFighter(g, uint32_t(slot)) : 0;
     if (!f) continue;
     g.ref<TransformRecord>(record).param104 = uint32_t(int32_t(st.rank));
     CreateEffectC51(g, f, record);
@@ -521,7 +521,7 @@ uint32_t Scene9::PhaseNoWinner(Guest g, GuestAddr scene) {
   if (LeftThroughHud(g, scene)) return 0;
   if (HandleGet(g, effect)) {
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-      const GuestAddr f = ArenaSlotFighter(g, k);
+      const GuestAddr f = SlotFighter(g, k);
       if (f && ActionOf(g, f) == kNeutralAction) StartPose(g, f, kIdleAction);
     }
     return 1;

@@ -50,7 +50,7 @@ int32_t ListEntry(Guest g, const SpawnGroup& grp, int32_t i) {
 }
 
 bool Occupied(Guest g, int32_t slot) {
-  return slot >= 0 && slot < int32_t(kFighterSlots) && ArenaSlotFighter(g, uint32_t(slot)) != 0;
+  return slot >= 0 && slot < int32_t(kFighterSlots) && SlotFighter(g, uint32_t(slot)) != 0;
 }
 
 // The state runs its entry again: the next try (or spawn) waits another interval.
@@ -64,7 +64,7 @@ uint32_t Restart(Guest g, GuestAddr group) {
 int32_t NextFreeVariant(Guest g, int32_t cursor, int32_t kind) {
   std::array<bool, SpawnGroup::kVariants> taken{};
   for (uint32_t s = 0; s < kFighterSlots; ++s) {
-    const GuestAddr f = ArenaSlotFighter(g, s);
+    const GuestAddr f = SlotFighter(g, s);
     if (!f || g.ref<Fighter>(f).object.body.kind != kind) continue;
     taken[uint16_t(g.ref<Fighter>(f).object.body.half50) % SpawnGroup::kVariants] = true;
   }
@@ -163,7 +163,7 @@ uint32_t SpawnGroup::RunState(Guest g, GuestAddr group) {
 void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t slot,
                                 int32_t variant) {
   if (slot < 0 || slot >= int32_t(kFighterSlots) || Occupied(g, slot)) return;
-  const GuestAddr player = ArenaSlotFighter(g, 0);
+  const GuestAddr player = SlotFighter(g, 0);
   if (!player) return;
   const Fighter& p = g.ref<Fighter>(player);
   const uint8_t player_kind = p.object.body.kind;

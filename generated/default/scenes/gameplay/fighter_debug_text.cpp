@@ -50,10 +50,6 @@ class Lines {
   float x_, y_, height_;
 };
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) {
-  return HandleGet(g, GameStateSlotHandle(slot));
-}
-
 void White(Guest g) {
   const float one = g.f32(addr::kCoordHigh);
   SetTextColour(g, one, one, one, one);

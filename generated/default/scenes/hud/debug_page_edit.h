@@ -24,6 +24,6 @@ bool GatesPass(Guest g, GuestAddr page);
 // Up / Down move the page's cursor over lines 0 .. lines - 1, wrapping; true when it moved.
 bool MoveCursor(Guest g, GuestAddr page, uint32_t pressed, int16_t lines);
 // The fighter that the game state's handle of `slot` gives; 0 for none or a slot past 31.
-GuestAddr SlotFighter(Guest g, uint32_t slot);
+GuestAddr PageSlotFighter(Guest g, uint32_t slot);
 
 }  // namespace qf::debug_page

@@ -41,9 +41,9 @@ bool MoveCursor(Guest g, GuestAddr page, uint32_t pressed, int16_t lines) {
   return true;
 }
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) {
+GuestAddr PageSlotFighter(Guest g, uint32_t slot) {
   if (slot >= GameState::kFighterSlots) return 0;
-  return HandleGet(g, GameStateSlotHandle(slot));
+  return qf::SlotFighter(g, slot);
 }
 
 }  // namespace debug_page
@@ -145,7 +145,7 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
     uint32_t first = modeZero ? 7 : line == 6 ? 1 : 0;
     uint32_t last = modeZero ? 31 : line == 6 ? 11 : 31;
     for (uint32_t slot = first; slot <= last; ++slot) {
-      GuestAddr f = SlotFighter(g, slot);
+      GuestAddr f = PageSlotFighter(g, slot);
       if (!f) continue;
       if (line == 6) {
         Actor(g, f).gauge_a = 0;
@@ -176,14 +176,14 @@ void DebugFighterStatusPage::Update(Guest g, GuestAddr page) {
       } else if (slot < 0) {
         slot = 31;
       }
-      if (SlotFighter(g, uint32_t(slot))) break;
+      if (PageSlotFighter(g, uint32_t(slot))) break;
     }
     p.fighterSlot = uint32_t(slot);
   } else if (pressed & kUpDownBits) {
     int32_t view = int32_t(uint32_t(p.statusView)) + ((pressed & kDownBits) ? 1 : -1);
     p.statusView = uint32_t(view > 1 ? 0 : view < 0 ? 1 : view);
   }
-  GuestAddr f = SlotFighter(g, p.fighterSlot);
+  GuestAddr f = PageSlotFighter(g, p.fighterSlot);
   if (!f) return;
   ActorRecord& a = Actor(g, f);
   if (pressed & kRbButton) a.gauge_a = a.gauge_a_max.get();
@@ -203,7 +203,7 @@ void DebugFighterEditPage::StepStatByte(Guest g, GuestAddr page, GuestAddr value
 }
 
 void DebugFighterEditPage::EditLevelAndStats(Guest g, GuestAddr page) {
-  GuestAddr f = SlotFighter(g, State(g).game_mode == 0 ? 1u : 0u);
+  GuestAddr f = PageSlotFighter(g, State(g).game_mode == 0 ? 1u : 0u);
   if (!f) return;
   uint32_t pressed = DebugPage::PressedBits(g, page);
   ActorRecord& a = Actor(g, f);

@@ -160,7 +160,7 @@ constexpr uint32_t kNumberedPages = kDebugPageCycleEntries;
 }  // namespace
 
 GuestAddr StatusPageFighter(Guest g, GuestAddr page) {
-  return debug_page::SlotFighter(g, g.ref<DebugFighterStatusPage>(page).fighterSlot);
+  return debug_page::PageSlotFighter(g, g.ref<DebugFighterStatusPage>(page).fighterSlot);
 }
 
 void DrawStatusColumn(Guest g, GuestAddr page, float xOffset, std::span<const StatusLine> lines) {

@@ -240,10 +240,10 @@ void DebugFighterEditPage::Update(Guest g, GuestAddr page) {
     for (int32_t n = 0; n < slots; ++n) {
       int32_t slot = int32_t(p.fighterSlot) + step;
       p.fighterSlot = uint32_t(slot >= slots ? 0 : slot < 0 ? slots - 1 : slot);
-      if (SlotFighter(g, p.fighterSlot) != 0) break;
+      if (PageSlotFighter(g, p.fighterSlot) != 0) break;
     }
   }
-  GuestAddr fighter = SlotFighter(g, p.fighterSlot);
+  GuestAddr fighter = PageSlotFighter(g, p.fighterSlot);
   if (fighter == 0) return;
   Fighter& f = g.ref<Fighter>(fighter);
   int32_t row = p.base.cursor;
@@ -319,7 +319,7 @@ void DebugSoundPage::Draw(Guest g, GuestAddr page) {
 
 void DebugFighterEditPage::Draw(Guest g, GuestAddr page) {
   const auto& p = g.ref<DebugFighterEditPage>(page);
-  GuestAddr fighter = SlotFighter(g, p.fighterSlot);
+  GuestAddr fighter = PageSlotFighter(g, p.fighterSlot);
   auto fighterLine = [&](float y, float step) {
     if (fighter == 0) return false;
     SetFrameModeTwo(g);

@@ -58,8 +58,6 @@ float C1(Guest g) { return g.f32(addr::kCoordHigh); }
 int32_t StageType(Guest g, GuestAddr s) {
   return rex::CallVirtual<int32_t>(g, s, GamePlayScene::kSlotGetStageType);
 }
-GuestAddr SlotFighter(Guest g, uint32_t slot) { return HandleGet(g, GameStateSlotHandle(slot)); }
-
 // The stage type's byte of one of the per-type tables; a type outside 0..65 reads as 0 (R42).
 int8_t TypeByte(Guest g, GuestAddr table, int32_t type) {
   if (type < 0 || type >= kStageTypes) {

@@ -65,7 +65,7 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
     const uint32_t slot = i + 1;
     GameState& gs = GameStateView(g);
     if (gs.slot_entries[slot] < 0) continue;
-    GuestAddr fa = HandleGet(g, GameStateSlotHandle(slot));
+    GuestAddr fa = SlotFighter(g, slot);
     if (fa == 0) continue;  // no live fighter: nothing is read or written through it
     if (HandleGet(g, fa + uint32_t(offsetof(GameObject, control_link))) != 0) continue;
     Fighter& f = g.ref<Fighter>(fa);

@@ -16,7 +16,6 @@
 namespace qf {
 namespace {
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) { return HandleGet(g, GameStateSlotHandle(slot)); }
 ScrollWindow& WindowOf(Guest g, GuestAddr task) {
   return g.ref<Stage>(StageOfTask(g, task)).slotCommandBlock.scroll;
 }

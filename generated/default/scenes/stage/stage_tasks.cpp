@@ -57,10 +57,6 @@ void EaseTowards(be<int32_t>& current, int32_t target, be<int32_t>& speed, int32
   current = int32_t(d < 0 ? uint32_t(current.get()) - uint32_t(v) : uint32_t(current.get()) + uint32_t(v));
 }
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) {
-  return HandleGet(g, GameStateSlotHandle(slot));
-}
-
 ActorRecord& Actor(Guest g, GuestAddr fighter) {
   return g.ref<GameObject>(fighter).actor;
 }

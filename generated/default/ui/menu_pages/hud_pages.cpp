@@ -126,10 +126,6 @@ GuestAddr SettingsByte(Guest g, const ChoiceValue& v) {
   return GetSettings(g) + v.offset;
 }
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) {
-  return HandleGet(g, GameStateSlotHandle(slot));
-}
-
 GuestAddr StatByte(GuestAddr fighter, uint32_t k) {
   return fighter + uint32_t(offsetof(GameObject, actor) + offsetof(ActorRecord, stats)) + k;
 }

@@ -55,7 +55,7 @@ bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr loca
   if (k >= std::size(GameStateView(g).slot_entries) || GameStateView(g).slot_entries[k] < 0) {
     return false;
   }
-  GuestAddr fighter = HandleGet(g, GameStateSlotHandle(k));
+  GuestAddr fighter = SlotFighter(g, k);
   if (!fighter) return false;
   const auto& object = g.ref<GameObject>(fighter);
   const ActorRecord& a = object.actor;

@@ -126,7 +126,7 @@ void SlotImagePanel::BindKindImage(Guest g, GuestAddr panel) {
   int32_t kind;
   if (p.useLiveFighter) {
     if (GameStateView(g).slot_entries[slot] < 0) return;
-    GuestAddr fighter = HandleGet(g, GameStateSlotHandle(slot));
+    GuestAddr fighter = SlotFighter(g, slot);
     if (!fighter) return;
     kind = g.ref<GameObject>(fighter).body.kind;
     if (kind == kKindSharingPicture) kind = kKindPictureShared;

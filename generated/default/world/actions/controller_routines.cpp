@@ -263,7 +263,7 @@ uint32_t FighterController::CountTeamOnSameLane(Guest g, GuestAddr controller) {
   uint8_t team = o.object.actor.team_b;
   uint32_t count = 0;
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    GuestAddr f = HandleGet(g, GameStateSlotHandle(slot));
+    GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     const auto& c = g.ref<Fighter>(f);
     if (c.object.body.position[2] != z || c.object.actor.team_b != team ||

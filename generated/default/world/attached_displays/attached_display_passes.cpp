@@ -80,7 +80,7 @@ bool Covers(const SpriteObjectA& sprite, float x, float y, const PanelSize& size
 
 bool AnyFighterCovers(Guest g, float x, float y, const PanelSize& size) {
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    const GuestAddr f = HandleGet(g, GameStateSlotHandle(slot));
+    const GuestAddr f = SlotFighter(g, slot);
     if (f && Covers(g.ref<Fighter>(f).sprite, x, y, size)) return true;
   }
   return false;

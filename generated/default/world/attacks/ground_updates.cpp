@@ -108,7 +108,7 @@ void GaugeStep(Guest g, GuestAddr o, int16_t life) {
   const BodyRecord& b = Patch(g, o).attack.object.body;
   int32_t reach = MulW(b.scale, kReachPerExtent);
   for (uint32_t slot = 0; slot < kSlots; ++slot) {
-    GuestAddr f = HandleGet(g, GameStateSlotHandle(slot));
+    GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     GameObject& fo = g.ref<GameObject>(f);
     if (fo.actor.team_b == kNoTeam) continue;

@@ -85,7 +85,7 @@ uint32_t RunSlotLabelTest(Guest g, int32_t slot, const SlotLabelTestRow& row) {
     if (TableMemberSlot15IsOne(g, slot) == 0) return 0;  // the user is known to the session
     if (row.local && IsUserBitSetInLocalMask(g, uint32_t(slot)) == 0) return 0;
   }
-  GuestAddr fighter = HandleGet(g, GameStateSlotHandle(uint32_t(slot)));
+  GuestAddr fighter = SlotFighter(g, uint32_t(slot));
   if (fighter == 0) return 1;
   return g.ref<Fighter>(fighter).input.source == 1 ? 1 : 0;
 }

@@ -69,7 +69,7 @@ void RegisterBox(Guest g, GuestAddr fighter, bool centred) {
 bool EffectRule(Guest g, GuestAddr fighter) {
   const GameState& gs = GameStateView(g);
   if (gs.game_mode != kEffectMode) return false;
-  if (!HandleGet(g, GameStateSlotHandle(0))) return false;
+  if (!SlotFighter(g, 0)) return false;
   Fighter& f = g.ref<Fighter>(fighter);
   // The per-slot byte exists for the 32 fighter slots; any other slot has none.
   uint8_t s = f.object.actor.slot;

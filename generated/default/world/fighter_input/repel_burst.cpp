@@ -49,7 +49,7 @@ bool PushOn(Guest g, const Fighter& own, GuestAddr other, bool& at_right) {
 
 // An opponent the burst may push: a live fighter of another team.
 GuestAddr Opponent(Guest g, const Fighter& own, uint32_t slot) {
-  GuestAddr o = HandleGet(g, GameStateSlotHandle(slot));
+  GuestAddr o = SlotFighter(g, slot);
   if (!o) return 0;
   const ActorRecord& a = g.ref<Fighter>(o).object.actor;
   if (a.team_b == Fighter::kNoTeam || a.team_b == own.object.actor.team_b || a.gauge_a < 0) {

@@ -16,10 +16,6 @@ namespace {
 constexpr uint32_t kPlayerFighterSlots = 3;
 constexpr uint8_t kPlayerSlotExcluded = 0x80;
 
-GuestAddr SlotFighter(Guest g, uint32_t slot) {
-  return HandleGet(g, GameStateSlotHandle(slot));
-}
-
 uint8_t TeamOf(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.actor.team_b;
 }

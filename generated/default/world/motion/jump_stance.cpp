@@ -163,7 +163,7 @@ uint32_t Fighter::StepFinishWithAward(Guest g, GuestAddr fighter) {
       !SlotFlag(g, fighter, kSlotNewFrameB)) {
     return 1;
   }
-  const GuestAddr first = HandleGet(g, GameStateSlotHandle(0));
+  const GuestAddr first = SlotFighter(g, 0);
   if (first == 0) return 1;
   const GuestAddr controller = HandleGet(g, first + offsetof(GameObject, control_link));
   if (controller == 0) return 1;
