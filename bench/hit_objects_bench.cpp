@@ -95,28 +95,34 @@ struct PlacedObjects : bench::BenchGuest {
   void EmptyLayer() { ListClearAndFree(g, gfx::kDrawLayerLists + 12 * kLayer); }
 };
 
+// Each timed frame is a function of its own, so that an instruction count (callgrind's
+// --toggle-collect) takes the frame alone.
+[[gnu::noinline]] void DrawFrame(PlacedObjects& p) {
+  for (GuestAddr o : p.props) HitObject::Draw(p.g, o);
+  p.EmptyLayer();
+}
+
 void BM_HitObjectDraw200(benchmark::State& state) {
   PlacedObjects p(state.range(0) != 0);
-  for (auto _ : state) {
-    for (GuestAddr o : p.props) HitObject::Draw(p.g, o);
-    p.EmptyLayer();
-  }
+  for (auto _ : state) DrawFrame(p);
   state.SetItemsProcessed(state.iterations() * kProps);
 }
 BENCHMARK(BM_HitObjectDraw200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+[[gnu::noinline]] void DrawFloorFrame(PlacedObjects& p) {
+  for (GuestAddr o : p.props) {
+    GuestAddr graphic = o + offsetof(HitObject, graphic);
+    ComputeObjectViewPosition(p.g, o, graphic + offsetof(FrameSpriteRect, position), 0, 0);
+    ComputeObjectViewPositionB(p.g, o, graphic + offsetof(FrameSpriteRect, scale));
+    rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
+    RegisterDrawable(p.g, graphic);
+  }
+  p.EmptyLayer();
+}
+
 void BM_HitObjectDrawFloor200(benchmark::State& state) {
   PlacedObjects p;
-  for (auto _ : state) {
-    for (GuestAddr o : p.props) {
-      GuestAddr graphic = o + offsetof(HitObject, graphic);
-      ComputeObjectViewPosition(p.g, o, graphic + offsetof(FrameSpriteRect, position), 0, 0);
-      ComputeObjectViewPositionB(p.g, o, graphic + offsetof(FrameSpriteRect, scale));
-      rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
-      RegisterDrawable(p.g, graphic);
-    }
-    p.EmptyLayer();
-  }
+  for (auto _ : state) DrawFloorFrame(p);
   state.SetItemsProcessed(state.iterations() * kProps);
 }
 BENCHMARK(BM_HitObjectDrawFloor200)->Unit(benchmark::kMicrosecond);

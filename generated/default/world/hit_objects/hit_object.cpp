@@ -78,13 +78,6 @@ struct SeeThroughTest {
   float left, top, right, bottom;
 };
 
-// Where a guest record lies in the host's image, for records from 0xE0000000 up (4 KiB further
-// on). The draw tests every fighter slot for every shown prop, so the records the slots lead to
-// are found with a branch that goes the same way nearly always (such records are rare; out of
-// line, the compiler keeps it a branch) instead of HostPtr's choice between two bases.
-[[gnu::noinline, gnu::cold]] uint64_t FarOffset(GuestAddr a) {
-  return rex::HostOffset(a);
-}
 // A field read as the word it is and swapped in an integer register (the load and the swap one
 // instruction where the host has one). The empty barrier keeps the compiler from testing the
 // unswapped word first and swapping after, one instruction more on the path that goes on.
@@ -157,31 +150,156 @@ SeeThroughTest SeeThroughTestOf(const HitObject& h) {
   return !(t.top > Float(edges[2].y) || Float(edges[0].y) > t.bottom);
 }
 
+// Where the fighter record a slot's handle leads to lies in the host's image, as an offset from
+// its base; `none` for an empty handle or a destroyed fighter. The holder's target word is read
+// before its address is checked (any 32-bit address lies in the image's mapping): one comparison
+// then sends the rare cases, a holder or a fighter from 0xE0000000 up (4 KiB further on) or a
+// destroyed fighter, to the out-of-line lookup. Both addresses lie well below 0xE0000000 on the
+// straight path, so that their bits together stay below it too.
+[[gnu::noinline, gnu::cold]] uint64_t FighterThroughHolder(Guest g, GuestAddr holder,
+                                                           uint64_t none) {
+  const GuestAddr fighter = g.ref<HandleHolder>(holder).target;
+  return fighter ? rex::HostOffset(fighter) : none;
+}
+template <bool kMovbe>
+[[gnu::always_inline]] inline uint64_t SlotFighterOffset(Guest g, const Handle& handle,
+                                                         uint64_t none) {
+  const uint64_t holder = Address<kMovbe>(handle.holder);
+  if (!holder) return none;
+  const uint64_t fighter =
+      Address<kMovbe>(reinterpret_cast<const HandleHolder*>(g.base + holder)->target);
+  if (((fighter - 1) | holder) >= rex::kGuestShiftedBase - 1) [[unlikely]]
+    return FighterThroughHolder(g, GuestAddr(holder), none);
+  return fighter;
+}
+
+const Handle* SlotHandles(Guest g) {
+  static_assert(GameStateSlotHandle(GameState::kFighterSlots) <= rex::kGuestShiftedBase);
+  return &g.ref<Handle>(GameStateSlotHandle(0));
+}
+
 // Whether a fighter in one of the game state's slots stands behind (empty handles and destroyed
 // fighters skipped). Reads only.
 template <bool kMovbe>
 [[gnu::always_inline]] inline bool AnyFighterBehind(Guest g, const SeeThroughTest& t) {
-  static_assert(GameStateSlotHandle(GameState::kFighterSlots) <= rex::kGuestShiftedBase);
-  const Handle* handles = &g.ref<Handle>(GameStateSlotHandle(0));
+  const Handle* handles = SlotHandles(g);
+  constexpr uint64_t kNone = ~uint64_t{0};
 #pragma GCC unroll 8
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    const uint64_t holder = Address<kMovbe>(handles[slot].holder);
-    if (!holder) continue;
-    const uint64_t holder_at =
-        holder >= rex::kGuestShiftedBase ? FarOffset(GuestAddr(holder)) : holder;
-    const uint64_t fighter =
-        Address<kMovbe>(reinterpret_cast<const HandleHolder*>(g.base + holder_at)->target);
-    // A destroyed fighter (0) and a record from 0xE0000000 up leave the straight path through one
-    // comparison.
-    uint64_t offset = fighter;
-    if (fighter - 1 >= rex::kGuestShiftedBase - 1) [[unlikely]] {
-      if (!fighter) continue;
-      offset = FarOffset(GuestAddr(fighter));
-    }
-    if (FighterBehind(*reinterpret_cast<const Fighter*>(g.base + offset), t)) return true;
+    const uint64_t f = SlotFighterOffset<kMovbe>(g, handles[slot], kNone);
+    if (f != kNone && FighterBehind(*reinterpret_cast<const Fighter*>(g.base + f), t)) return true;
   }
   return false;
 }
+
+#if QF_FMA_CLONES
+// The same question eight slots at a time, for the clone below: a group of slots whose handles
+// are all empty costs one test; otherwise the depth and the x edges of the eight fighters side by
+// side, each lane compared as FighterBehind compares (the same maximum and minimum with the same
+// operands, comparisons that fail on a NaN), and only the fighters that pass those go through
+// FighterBehind whole. An empty slot in a group reads a record that no depth test passes but the
+// lowest, and is never taken for a fighter.
+constexpr uint32_t kLanes = 8;
+static_assert(GameState::kFighterSlots % kLanes == 0 && sizeof(Handle) * kLanes == 64);
+
+constexpr uint32_t kDepthAt =
+    offsetof(Fighter, object) + offsetof(GameObject, body) + offsetof(BodyRecord, position) + 8;
+constexpr uint32_t kEdgesAt = offsetof(Fighter, sprite) + offsetof(SpriteObjectA, sprite_rect);
+constexpr uint32_t kLeftAt = kEdgesAt + offsetof(SpriteVertex, x);
+constexpr uint32_t kRightAt = kEdgesAt + sizeof(SpriteVertex) + offsetof(SpriteVertex, x);
+
+struct alignas(16) NoFighterRecord {
+  uint8_t bytes[sizeof(Fighter)];
+};
+constexpr NoFighterRecord kNoFighterRecord = [] {
+  NoFighterRecord r{};
+  r.bytes[kDepthAt] = 0x80;  // INT32_MIN, big-endian
+  return r;
+}();
+
+[[gnu::always_inline]] inline int32_t Field(Guest g, uint64_t record, uint32_t at) {
+  int32_t word;
+  std::memcpy(&word, g.base + record + at, sizeof word);
+  return word;
+}
+// What a group's lanes hold: the depth and the two x edges of four fighters, each still in the
+// guest's byte order.
+struct FourFighters {
+  __m128i depth, a, b;
+};
+template <int kLane>
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline void Take(FourFighters& q, Guest g,
+                                                                        uint64_t record) {
+  if constexpr (kLane == 0) {
+    q.depth = _mm_cvtsi32_si128(Field(g, record, kDepthAt));
+    q.a = _mm_cvtsi32_si128(Field(g, record, kLeftAt));
+    q.b = _mm_cvtsi32_si128(Field(g, record, kRightAt));
+  } else {
+    q.depth = _mm_insert_epi32(q.depth, Field(g, record, kDepthAt), kLane);
+    q.a = _mm_insert_epi32(q.a, Field(g, record, kLeftAt), kLane);
+    q.b = _mm_insert_epi32(q.b, Field(g, record, kRightAt), kLane);
+  }
+}
+// Two fours as eight lanes, swapped into the host's byte order.
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline __m256i Eight(__m128i lo,
+                                                                           __m128i hi) {
+  const __m256i words = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+  const __m256i swap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3,
+                                        2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  return _mm256_shuffle_epi8(words, swap);
+}
+
+// The slots of one group whose fighters `candidates` (a bit a lane) marks, through the whole test.
+[[gnu::noinline, gnu::cold]] bool AnyCandidateBehind(Guest g, const SeeThroughTest& t,
+                                                     uint32_t first, uint32_t candidates) {
+  for (; candidates; candidates &= candidates - 1) {
+    const GuestAddr f = SlotFighter(g, first + uint32_t(std::countr_zero(candidates)));
+    if (f && FighterBehind(g.ref<Fighter>(f), t)) return true;
+  }
+  return false;
+}
+
+__attribute__((target("avx2,movbe"))) inline bool AnyFighterBehindByEight(
+    Guest g, const SeeThroughTest& t) {
+  const Handle* handles = SlotHandles(g);
+  const __m256i depth = _mm256_set1_epi32(t.depth);
+  const __m256 left = _mm256_set1_ps(t.left), right = _mm256_set1_ps(t.right);
+  // The holder words of a group's eight handles (the vtable words between them left out).
+  const __m256i holders = _mm256_set1_epi64x(int64_t(0xFFFFFFFF00000000ull));
+  static_assert(offsetof(Handle, holder) == 4);
+  for (const Handle* group = handles; group != handles + GameState::kFighterSlots;
+       group += kLanes) {
+    const __m256i words = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(group)),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 4)));
+    if (_mm256_testz_si256(words, holders)) continue;
+    // The stand-in record's offset, hidden from the compiler, which would otherwise carry its
+    // known words instead of reading them.
+    uint64_t none = uint64_t(reinterpret_cast<uintptr_t>(kNoFighterRecord.bytes)) -
+                    uint64_t(reinterpret_cast<uintptr_t>(g.base));
+    asm("" : "+r"(none));
+    FourFighters lo, hi;
+    Take<0>(lo, g, SlotFighterOffset<true>(g, group[0], none));
+    Take<1>(lo, g, SlotFighterOffset<true>(g, group[1], none));
+    Take<2>(lo, g, SlotFighterOffset<true>(g, group[2], none));
+    Take<3>(lo, g, SlotFighterOffset<true>(g, group[3], none));
+    Take<0>(hi, g, SlotFighterOffset<true>(g, group[4], none));
+    Take<1>(hi, g, SlotFighterOffset<true>(g, group[5], none));
+    Take<2>(hi, g, SlotFighterOffset<true>(g, group[6], none));
+    Take<3>(hi, g, SlotFighterOffset<true>(g, group[7], none));
+    const __m256i near = _mm256_cmpgt_epi32(depth, Eight(lo.depth, hi.depth));
+    const __m256 a = _mm256_castsi256_ps(Eight(lo.a, hi.a));
+    const __m256 b = _mm256_castsi256_ps(Eight(lo.b, hi.b));
+    // t.left > Larger(a, b) and Smaller(a, b) > t.right, lane by lane.
+    const __m256 beside_left = _mm256_cmp_ps(left, _mm256_max_ps(a, b), _CMP_GT_OQ);
+    const __m256 beside_right = _mm256_cmp_ps(_mm256_min_ps(b, a), right, _CMP_GT_OQ);
+    const __m256 apart =
+        _mm256_or_ps(_mm256_castsi256_ps(near), _mm256_or_ps(beside_left, beside_right));
+    const uint32_t candidates = ~uint32_t(_mm256_movemask_ps(apart)) & 0xFF;
+    if (candidates && AnyCandidateBehind(g, t, uint32_t(group - handles), candidates)) return true;
+  }
+  return false;
+}
+#endif
 
 int32_t Offset(Guest g, const DebrisAxis& axis, uint32_t k) {
   int32_t v = axis.range > 0 ? RandomBelow(g, axis.range) : 0;
@@ -355,7 +473,7 @@ void HitObject::Update(Guest g, GuestAddr object) {
 namespace {
 
 // The draw's body; the host's clones below take it whole (`kMovbe`: the clone for hosts that load
-// and swap a word in one instruction).
+// and swap a word in one instruction and test the slots eight at a time).
 template <bool kMovbe>
 [[gnu::always_inline]] inline void DrawHitObject(Guest g, GuestAddr object) {
   const GuestAddr graphic = object + kGraphic;
@@ -376,9 +494,16 @@ template <bool kMovbe>
   if (Float(r.vertex[0].x) > g.f32(addr::kScreenWidth) ||
       g.f32(addr::kCoordLow) > Float(r.vertex[1].x))
     return;
-  const float target = AnyFighterBehind<kMovbe>(g, SeeThroughTestOf(h))
-                           ? g.f32(kSeeThroughFadeTarget)
-                           : g.f32(addr::kFloat82000D98);
+  bool behind;
+#if QF_FMA_CLONES
+  if constexpr (kMovbe) {
+    behind = AnyFighterBehindByEight(g, SeeThroughTestOf(h));
+  } else
+#endif
+  {
+    behind = AnyFighterBehind<kMovbe>(g, SeeThroughTestOf(h));
+  }
+  const float target = behind ? g.f32(kSeeThroughFadeTarget) : g.f32(addr::kFloat82000D98);
   const float fade = FmaddS(h.fade, g.f32(addr::kFloat8200F544), target);
   h.fade = fade;
   r.base.colour[3] = MulS(r.base.colour[3], fade);
@@ -392,16 +517,17 @@ template <bool kMovbe>
 #if QF_FMA_CLONES
 // Every shown prop runs the draw each frame, and its see-through test reads a handful of
 // big-endian words per fighter slot: where the host loads and swaps a word in one instruction
-// (MOVBE) and has fused multiply-add (the fade, one instruction instead of a library call; it
-// rounds as fmaf does), the draw takes a clone built for them. Both give the same bits.
-const bool kHostLoadsSwappedAndFuses = [] {
+// (MOVBE), has fused multiply-add (the fade, one instruction instead of a library call; it rounds
+// as fmaf does) and 256-bit integer vectors (AVX2, the slots eight at a time), the draw takes a
+// clone built for them. Both give the same bits.
+const bool kHostTakesDrawClone = [] {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   __builtin_cpu_init();
-  return __builtin_cpu_supports("fma") && __get_cpuid(1, &eax, &ebx, &ecx, &edx) &&
-         (ecx & bit_MOVBE) != 0;
+  return __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx2") &&
+         __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_MOVBE) != 0;
 }();
 
-[[gnu::noinline]] __attribute__((target("movbe,fma"), flatten)) void DrawHitObjectMovbe(
+[[gnu::noinline]] __attribute__((target("movbe,fma,avx2"), flatten)) void DrawHitObjectMovbe(
     Guest g, GuestAddr object) {
   DrawHitObject<true>(g, object);
 }
@@ -411,7 +537,7 @@ const bool kHostLoadsSwappedAndFuses = [] {
 
 void HitObject::Draw(Guest g, GuestAddr object) {
 #if QF_FMA_CLONES
-  if (kHostLoadsSwappedAndFuses) return DrawHitObjectMovbe(g, object);
+  if (kHostTakesDrawClone) return DrawHitObjectMovbe(g, object);
 #endif
   DrawHitObjectPlain(g, object);
 }
