@@ -251,6 +251,60 @@ TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
   }
 }
 
+// Every slot of the table is asked, whatever the fighters in the slots beside it: each of 32
+// fighters (the others beside the object) fades it alone, and not once it is destroyed.
+TEST_F(HitObjectBasicsTest, AFighterBehindIsFoundInEverySlot) {
+  Hit(o_).see_through_margin = 16 << 16;
+  rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
+  std::vector<GuestAddr> fighters;
+  auto place = [&](GuestAddr f, float left) {
+    F(f).object.body.position[2] = 30 << 16;
+    auto* e = F(f).sprite.sprite_rect;
+    e[0].x = left, e[1].x = left + 100.0f, e[0].y = 150.0f, e[2].y = 250.0f;
+  };
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    fighters.push_back(NewFighter());
+    place(fighters.back(), 201.0f);  // beside it
+    PlaceInSlot(slot, fighters.back());
+  }
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    place(fighters[slot], 150.0f);
+    Hit(o_).fade = 1.0f;
+    HitObject::Draw(g(), o_);
+    EXPECT_EQ(Hit(o_).fade, 0.25f);
+    HandleHolder& holder = g().ref<HandleHolder>(g().ref<Handle>(GameStateSlotHandle(slot)).holder);
+    holder.target = 0;
+    Hit(o_).fade = 1.0f;
+    HitObject::Draw(g(), o_);
+    EXPECT_EQ(Hit(o_).fade, 1.0f);
+    holder.target = fighters[slot];
+    place(fighters[slot], 201.0f);
+  }
+}
+
+// With the object so far forward that every depth is far enough behind, an empty slot still
+// holds nobody, beside a fighter in its group or not.
+TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
+  Hit(o_).see_through_margin = 16 << 16;
+  Obj(o_).body.position[2] = int32_t(0x80000000u - (16u << 16));  // z + margin: INT32_MIN
+  rect_ = {-10.0f, -10.0f, 10.0f, 10.0f};  // around a zeroed record's edges
+  Hit(o_).fade = 1.0f;
+  HitObject::Draw(g(), o_);
+  EXPECT_EQ(Hit(o_).fade, 1.0f);
+  GuestAddr f = NewFighter();
+  F(f).object.body.position[2] = int32_t(0x80000000u);
+  auto* e = F(f).sprite.sprite_rect;
+  e[0].x = 20.0f, e[1].x = 30.0f, e[0].y = -5.0f, e[2].y = 5.0f;  // beside it
+  PlaceInSlot(13, f);
+  HitObject::Draw(g(), o_);
+  EXPECT_EQ(Hit(o_).fade, 1.0f);
+  e[0].x = 5.0f;  // now overlapping
+  HitObject::Draw(g(), o_);
+  EXPECT_EQ(Hit(o_).fade, 0.25f);
+  PlaceInSlot(13, 0);
+}
+
 TEST_F(HitObjectBasicsTest, DrawFillsTheGraphic) {
   auto& scene = g().ref<SceneWork>(GetSceneWork(g()));
   for (int i = 0; i < 4; ++i) {
