@@ -288,7 +288,7 @@ TEST_F(HitObjectBasicsTest, AFighterBehindIsFoundInEverySlot) {
 TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
   Hit(o_).see_through_margin = 16 << 16;
   Obj(o_).body.position[2] = int32_t(0x80000000u - (16u << 16));  // z + margin: INT32_MIN
-  rect_ = {-10.0f, -10.0f, 10.0f, 10.0f};  // around a zeroed record's edges
+  rect_ = {-10.0f, -10.0f, 10.0f, 10.0f};                         // around a zeroed record's edges
   Hit(o_).fade = 1.0f;
   HitObject::Draw(g(), o_);
   EXPECT_EQ(Hit(o_).fade, 1.0f);

@@ -152,10 +152,10 @@ SeeThroughTest SeeThroughTestOf(const HitObject& h) {
 
 // Where the fighter record a slot's handle leads to lies in the host's image, as an offset from
 // its base; `none` for an empty handle or a destroyed fighter. The holder's target word is read
-// before its address is checked (any 32-bit address lies in the image's mapping): one comparison
-// then sends the rare cases, a holder or a fighter from 0xE0000000 up (4 KiB further on) or a
-// destroyed fighter, to the out-of-line lookup. Both addresses lie well below 0xE0000000 on the
-// straight path, so that their bits together stay below it too.
+// before its address is checked (any 32-bit address lies in the image's mapping), and one
+// comparison of both addresses' bits together sends the rare cases, a holder or a fighter from
+// 0xE0000000 up (4 KiB further on) or a destroyed fighter, to the out-of-line lookup; so would two
+// lower addresses whose bits together reach 0xDFFFFFFF, which the heap's never do.
 [[gnu::noinline, gnu::cold]] uint64_t FighterThroughHolder(Guest g, GuestAddr holder,
                                                            uint64_t none) {
   const GuestAddr fighter = g.ref<HandleHolder>(holder).target;
@@ -202,11 +202,9 @@ template <bool kMovbe>
 constexpr uint32_t kLanes = 8;
 static_assert(GameState::kFighterSlots % kLanes == 0 && sizeof(Handle) * kLanes == 64);
 
-constexpr uint32_t kDepthAt =
-    offsetof(Fighter, object) + offsetof(GameObject, body) + offsetof(BodyRecord, position) + 8;
-constexpr uint32_t kEdgesAt = offsetof(Fighter, sprite) + offsetof(SpriteObjectA, sprite_rect);
-constexpr uint32_t kLeftAt = kEdgesAt + offsetof(SpriteVertex, x);
-constexpr uint32_t kRightAt = kEdgesAt + sizeof(SpriteVertex) + offsetof(SpriteVertex, x);
+constexpr uint32_t kDepthAt = offsetof(Fighter, object.body.position[2]);
+constexpr uint32_t kLeftAt = offsetof(Fighter, sprite.sprite_rect[0].x);
+constexpr uint32_t kRightAt = offsetof(Fighter, sprite.sprite_rect[1].x);
 
 struct alignas(16) NoFighterRecord {
   uint8_t bytes[sizeof(Fighter)];
@@ -217,9 +215,12 @@ constexpr NoFighterRecord kNoFighterRecord = [] {
   return r;
 }();
 
+// A word of the record at `record` from the image's base (added as integers: the stand-in's
+// offset wraps around).
 [[gnu::always_inline]] inline int32_t Field(Guest g, uint64_t record, uint32_t at) {
   int32_t word;
-  std::memcpy(&word, g.base + record + at, sizeof word);
+  std::memcpy(&word, reinterpret_cast<const uint8_t*>(uintptr_t(g.base) + record + at),
+              sizeof word);
   return word;
 }
 // What a group's lanes hold: the depth and the two x edges of four fighters, each still in the
@@ -228,7 +229,7 @@ struct FourFighters {
   __m128i depth, a, b;
 };
 template <int kLane>
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline void Take(FourFighters& q, Guest g,
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Take(FourFighters& q, Guest g,
                                                                         uint64_t record) {
   if constexpr (kLane == 0) {
     q.depth = _mm_cvtsi32_si128(Field(g, record, kDepthAt));
@@ -241,11 +242,11 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline void Take(FourFigh
   }
 }
 // Two fours as eight lanes, swapped into the host's byte order.
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline __m256i Eight(__m128i lo,
-                                                                           __m128i hi) {
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Eight(__m128i lo,
+                                                                            __m128i hi) {
   const __m256i words = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-  const __m256i swap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3,
-                                        2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  const __m256i swap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                        1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
   return _mm256_shuffle_epi8(words, swap);
 }
 
@@ -259,8 +260,8 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline __m256i Eight(__m1
   return false;
 }
 
-__attribute__((target("avx2,movbe"))) inline bool AnyFighterBehindByEight(
-    Guest g, const SeeThroughTest& t) {
+__attribute__((target("avx2,movbe"))) inline bool AnyFighterBehindByEight(Guest g,
+                                                                          const SeeThroughTest& t) {
   const Handle* handles = SlotHandles(g);
   const __m256i depth = _mm256_set1_epi32(t.depth);
   const __m256 left = _mm256_set1_ps(t.left), right = _mm256_set1_ps(t.right);
@@ -269,8 +270,9 @@ __attribute__((target("avx2,movbe"))) inline bool AnyFighterBehindByEight(
   static_assert(offsetof(Handle, holder) == 4);
   for (const Handle* group = handles; group != handles + GameState::kFighterSlots;
        group += kLanes) {
-    const __m256i words = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(group)),
-                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 4)));
+    const __m256i words =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(group)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 4)));
     if (_mm256_testz_si256(words, holders)) continue;
     // The stand-in record's offset, hidden from the compiler, which would otherwise carry its
     // known words instead of reading them.
