@@ -268,8 +268,8 @@ __attribute__((target("avx2,movbe"))) inline bool AnyFighterBehindByEight(Guest 
   // The holder words of a group's eight handles (the vtable words between them left out).
   const __m256i holders = _mm256_set1_epi64x(int64_t(0xFFFFFFFF00000000ull));
   static_assert(offsetof(Handle, holder) == 4);
-  for (const Handle* group = handles; group != handles + GameState::kFighterSlots;
-       group += kLanes) {
+  for (uint32_t first = 0; first < GameState::kFighterSlots; first += kLanes) {
+    const Handle* group = handles + first;
     const __m256i words =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(group)),
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 4)));
@@ -297,7 +297,7 @@ __attribute__((target("avx2,movbe"))) inline bool AnyFighterBehindByEight(Guest 
     const __m256 apart =
         _mm256_or_ps(_mm256_castsi256_ps(near), _mm256_or_ps(beside_left, beside_right));
     const uint32_t candidates = ~uint32_t(_mm256_movemask_ps(apart)) & 0xFF;
-    if (candidates && AnyCandidateBehind(g, t, uint32_t(group - handles), candidates)) return true;
+    if (candidates && AnyCandidateBehind(g, t, first, candidates)) return true;
   }
   return false;
 }
