@@ -197,14 +197,15 @@ template <bool kMovbe>
 // are all empty costs one test; otherwise the depth and the x edges of the eight fighters side by
 // side, each lane compared as FighterBehind compares (the same maximum and minimum with the same
 // operands, comparisons that fail on a NaN), and only the fighters that pass those go through
-// FighterBehind whole. An empty slot in a group reads a record that no depth test passes but the
-// lowest, and is never taken for a fighter.
+// FighterBehind whole. An empty slot in a group reads a stand-in record of zeros at the lowest
+// depth, which only a test at that very depth lets through, and which the whole test never takes
+// for a fighter.
 constexpr uint32_t kLanes = 8;
 static_assert(GameState::kFighterSlots % kLanes == 0 && sizeof(Handle) * kLanes == 64);
 
 constexpr uint32_t kDepthAt = offsetof(Fighter, object.body.position[2]);
-constexpr uint32_t kLeftAt = offsetof(Fighter, sprite.sprite_rect[0].x);
-constexpr uint32_t kRightAt = offsetof(Fighter, sprite.sprite_rect[1].x);
+constexpr uint32_t kEdgeAAt = offsetof(Fighter, sprite.sprite_rect[0].x);
+constexpr uint32_t kEdgeBAt = offsetof(Fighter, sprite.sprite_rect[1].x);
 
 struct alignas(16) NoFighterRecord {
   uint8_t bytes[sizeof(Fighter)];
@@ -223,8 +224,8 @@ constexpr NoFighterRecord kNoFighterRecord = [] {
               sizeof word);
   return word;
 }
-// What a group's lanes hold: the depth and the two x edges of four fighters, each still in the
-// guest's byte order.
+// What a group's lanes hold: the depth and the two x edges (a and b, in either order) of four
+// fighters, each still in the guest's byte order.
 struct FourFighters {
   __m128i depth, a, b;
 };
@@ -233,12 +234,12 @@ template <int kLane>
                                                                         uint64_t record) {
   if constexpr (kLane == 0) {
     q.depth = _mm_cvtsi32_si128(Field(g, record, kDepthAt));
-    q.a = _mm_cvtsi32_si128(Field(g, record, kLeftAt));
-    q.b = _mm_cvtsi32_si128(Field(g, record, kRightAt));
+    q.a = _mm_cvtsi32_si128(Field(g, record, kEdgeAAt));
+    q.b = _mm_cvtsi32_si128(Field(g, record, kEdgeBAt));
   } else {
     q.depth = _mm_insert_epi32(q.depth, Field(g, record, kDepthAt), kLane);
-    q.a = _mm_insert_epi32(q.a, Field(g, record, kLeftAt), kLane);
-    q.b = _mm_insert_epi32(q.b, Field(g, record, kRightAt), kLane);
+    q.a = _mm_insert_epi32(q.a, Field(g, record, kEdgeAAt), kLane);
+    q.b = _mm_insert_epi32(q.b, Field(g, record, kEdgeBAt), kLane);
   }
 }
 // Two fours as eight lanes, swapped into the host's byte order.
