@@ -26,16 +26,31 @@ namespace {
 template <size_t List>
 constexpr uint32_t kRecordBytes = kBoxListRecordBytes[List - 1];
 
+// The placement of a run's slot as PlaceFrameBox takes it (its owner is not read there).
+BoxPlacement SlotPlacement(const FrameBoxRuns& runs, const FrameBoxSlot& slot) {
+  return {0,
+          runs.scales[0],
+          runs.scales[1],
+          runs.scales[2],
+          int16_t(slot.flips[0]),
+          int16_t(slot.flips[1]),
+          int16_t(slot.bases[0]),
+          int16_t(slot.bases[1]),
+          int16_t(slot.bases[2])};
+}
+
 template <size_t List>
-[[gnu::always_inline]] inline void WriteRunPlain(uint8_t* out, const FrameBox* in, uint32_t count,
-                                                 const FrameBoxRun& run) {
-  for (uint32_t k = 0; k < count; ++k, out += kRecordBytes<List>) {
-    const FrameBox& e = in[k];
-    std::memcpy(out, run.head, sizeof(run.head));
-    std::memset(out + sizeof(run.head), 0, sizeof(BoxRecord) - sizeof(run.head));
-    PlaceFrameBox(*reinterpret_cast<BoxRecord*>(out), run.place, e);
+[[gnu::always_inline]] inline void WriteRunPlain(const FrameBoxRuns& runs, const FrameBoxRun& run) {
+  const FrameBoxSlot& slot = runs.slots[run.slot];
+  const BoxPlacement place = SlotPlacement(runs, slot);
+  uint8_t* out = run.out;
+  for (uint32_t k = 0; k < run.count; ++k, out += kRecordBytes<List>) {
+    const FrameBox& e = run.in[k];
+    std::memcpy(out, runs.heads[List - 1], sizeof(runs.heads[0]));
+    std::memset(out + sizeof(runs.heads[0]), 0, sizeof(BoxRecord) - sizeof(runs.heads[0]));
+    PlaceFrameBox(*reinterpret_cast<BoxRecord*>(out), place, e);
     if constexpr (List <= 2) {
-      std::memcpy(out + offsetof(HitBoxRecord, power), run.hit, sizeof(run.hit));
+      std::memcpy(out + offsetof(HitBoxRecord, power), slot.hit, sizeof(slot.hit));
     } else if constexpr (List == 3) {
       const uint32_t kind = e.kind_byte & 0x7F;  // and the three bytes after it 0
       std::memcpy(out + offsetof(HurtBoxRecord, hurt_kind), &kind, sizeof(kind));
@@ -44,41 +59,44 @@ template <size_t List>
 }
 
 #if QF_FMA_CLONES
+// What the vector form keeps in registers over a call.
+struct VectorParts {
+  __m128i scales;
+  // Box bytes 4 .. 9 (three big-endian offsets) into the high halves of lanes 0 .. 2; bytes 1 .. 3
+  // (the sizes) into the low bytes.
+  __m128i offsets, sizes;
+  // Record bytes +8 .. +23: two zero bytes, x y z from the offsets' lanes, the extents from the
+  // sizes', two zero bytes.
+  __m128i centre, extent;
+};
+
 // The geometry lane by lane as PlaceBoxGeometry computes it: the offsets sign-extended and the
 // sizes zero-extended into 32-bit lanes, each times its axis's scale word keeping the low 32 bits,
 // shifted right by 8 with its sign, the offsets mirrored and moved to the base point; of each lane
 // the low 16 bits are kept, byte-swapped into place.
 template <size_t List>
-[[gnu::always_inline]] inline QF_FMA_TARGET void WriteRunVector(uint8_t* out, const FrameBox* in,
-                                                                uint32_t count,
-                                                                const FrameBoxRun& run) {
+[[gnu::always_inline]] inline QF_FMA_TARGET void WriteRunVector(const FrameBoxRuns& runs,
+                                                                const FrameBoxRun& run,
+                                                                const VectorParts& v) {
   static_assert(offsetof(FrameBox, size) == 1 && offsetof(FrameBox, offset) == 4);
   static_assert(offsetof(BoxRecord, x) == 10 && offsetof(BoxRecord, extent_x) == 16);
-  const BoxPlacement& p = run.place;
-  const __m128i scales = _mm_setr_epi32(p.scale_x, p.scale_y, p.scale_z, 0);
-  const __m128i flips = _mm_setr_epi32(p.flip_x, p.flip_y, 0, 0);
-  const __m128i bases = _mm_setr_epi32(p.base_x, p.base_y, p.z, 0);
-  // Box bytes 4 .. 9 (three big-endian offsets) into the high halves of lanes 0 .. 2; bytes 1 .. 3
-  // (the sizes) into the low bytes.
-  const __m128i offsets = _mm_setr_epi8(-1, -1, 5, 4, -1, -1, 7, 6, -1, -1, 9, 8, -1, -1, -1, -1);
-  const __m128i sizes = _mm_setr_epi8(1, -1, -1, -1, 2, -1, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1);
-  // Record bytes +8 .. +23: two zero bytes, x y z from the offsets' lanes, the extents from the
-  // sizes', two zero bytes.
-  const __m128i centre = _mm_setr_epi8(-1, -1, 1, 0, 5, 4, 9, 8, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i extent = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, 5, 4, 9, 8, -1, -1);
+  const FrameBoxSlot& slot = runs.slots[run.slot];
+  const __m128i flips = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.flips));
+  const __m128i bases = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.bases));
+  const __m128i hit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.hit));
   uint64_t head;
-  std::memcpy(&head, run.head, sizeof(head));
-  const __m128i hit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.hit));
-  const auto* box = reinterpret_cast<const uint8_t*>(in);
-  for (uint32_t k = 0; k < count; ++k, out += kRecordBytes<List>, box += sizeof(FrameBox)) {
+  std::memcpy(&head, runs.heads[List - 1], sizeof(head));
+  uint8_t* out = run.out;
+  const auto* box = reinterpret_cast<const uint8_t*>(run.in);
+  for (uint32_t k = 0; k < run.count; ++k, out += kRecordBytes<List>, box += sizeof(FrameBox)) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(box));
-    __m128i o = _mm_srai_epi32(_mm_shuffle_epi8(bytes, offsets), 16);
-    __m128i s = _mm_shuffle_epi8(bytes, sizes);
-    o = _mm_srai_epi32(_mm_mullo_epi32(o, scales), 8);
-    s = _mm_srai_epi32(_mm_mullo_epi32(s, scales), 8);
+    __m128i o = _mm_srai_epi32(_mm_shuffle_epi8(bytes, v.offsets), 16);
+    __m128i s = _mm_shuffle_epi8(bytes, v.sizes);
+    o = _mm_srai_epi32(_mm_mullo_epi32(o, v.scales), 8);
+    s = _mm_srai_epi32(_mm_mullo_epi32(s, v.scales), 8);
     o = _mm_add_epi32(_mm_xor_si128(o, flips), bases);
     const __m128i geometry =
-        _mm_or_si128(_mm_shuffle_epi8(o, centre), _mm_shuffle_epi8(s, extent));
+        _mm_or_si128(_mm_shuffle_epi8(o, v.centre), _mm_shuffle_epi8(s, v.extent));
     std::memcpy(out, &head, sizeof(head));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + sizeof(head)), geometry);
     if constexpr (List <= 2) {
@@ -133,10 +151,7 @@ constexpr bool OneHostRun(GuestAddr a, uint64_t bytes) {
 }
 
 // The end of one box list as a call sees it: its end of records and the room from there to its
-// end of storage that is one host run (0 when the list has no storage yet). Nothing but this
-// routine writes a list while it runs, so it is read once a call and carried along, the list's
-// end word written after each of its runs of boxes; after a list had to grow (the library's
-// growth, which may move its storage), it is read anew.
+// end of storage that is one host run (0 when the list has no storage yet).
 struct ListEnd {
   GuestAddr last;
   uint32_t room;
@@ -154,70 +169,84 @@ ListEnd ReadListEnd(Guest g, size_t list) {
   return {last, room, g.host(last)};
 }
 
-struct ListEnds {
-  std::array<ListEnd, kLists> lists;
-  // The lists `enable` serves (bits as in +320).
-  void Read(Guest g, uint8_t enable) {
+// The call's state: where each list ends and the runs not yet written. No guest code runs while
+// the boxes are placed and nothing but this routine writes the lists meanwhile, so a list's end
+// is read once a call and carried along, its end word written as each run is taken; the runs are
+// written before any list has to grow (through the library's growth, which may move the storage:
+// the list ends are read anew after it) and at the end of the call, in the order they were taken.
+struct CallBoxes {
+  std::array<ListEnd, kLists> ends;
+  uint8_t enable;  // +320
+  GuestAddr owner;
+  FrameBoxRuns runs;
+
+  void ReadEnds(Guest g) {
     for (size_t list = 1; list <= kLists; ++list) {
-      if (enable & ListEnableBit(list)) lists[list - 1] = ReadListEnd(g, list);
+      if (enable & ListEnableBit(list)) ends[list - 1] = ReadListEnd(g, list);
     }
+  }
+  void Flush() {
+    if (runs.count == 0) return;
+    WriteFrameBoxRuns(runs);
+    runs.count = 0;
   }
 };
 
-// What the records of one call share: the heads of the four lists (their table words and the
-// owner) and, for the slot at hand, its placement and the attribute bytes of its list-1 and
-// list-2 records (the slot's block with the caller's powers, four zero timer flags).
-struct RecordParts {
-  std::array<std::array<uint8_t, 8>, kLists> heads;
-  FrameBoxRun run;
-};
-
-// The boxes of list `List` of the shape. Where the list has room for them and the entries lie in
-// one host run the records are written straight into the list; otherwise they go through the
-// lists' append one by one, from a stack record that starts zeroed for the list.
+// The boxes of list `List` of the slot's shape. Where the list has room for them and the entries
+// lie in one host run they become a run written straight into the list; otherwise they go through
+// the lists' append one by one, from a stack record that starts zeroed for the list.
 template <size_t List, typename Record>
-void RegisterList(Guest g, ListEnds& ends, RecordParts& parts, const BoxShapeSet& shape,
-                  uint8_t enable) {
+void RegisterList(Guest g, CallBoxes& c, uint8_t slot, const BoxShapeSet& shape) {
   constexpr uint32_t kBytes = sizeof(Record);
   static_assert(kBytes == kRecordBytes<List>);
   const BoxShapeSet::List& l = shape.lists[List - 1];
   const GuestAddr elements = l.elements;
   if (!elements) return;
-  // The count is read once: no guest code runs while the boxes are written, and what they are
-  // written into is the list's own storage, not the frame data.
+  // The count is read once: what the boxes are written into is the list's own storage, not the
+  // frame data.
   const uint32_t count = l.count <= kMaxBoxesPerList ? uint32_t(l.count) : LoggedBound(l.count, List);
   if (count == 0) return;
-  ListEnd& end = ends.lists[List - 1];
+  ListEnd& end = c.ends[List - 1];
   const uint32_t bytes = count * kBytes;
-  std::memcpy(parts.run.head, parts.heads[List - 1].data(), sizeof(parts.run.head));
   if (bytes <= end.room && OneHostRun(elements, uint64_t(count) * sizeof(FrameBox))) {
-    WriteFrameBoxRun(List, end.at, reinterpret_cast<const FrameBox*>(g.host(elements)), count,
-                     parts.run);
+    c.runs.runs[c.runs.count++] = {end.at, reinterpret_cast<const FrameBox*>(g.host(elements)),
+                                   count, uint8_t(List), slot};
     end.at += bytes;
     end.room -= bytes;
     end.last += bytes;
     g.ref<GuestVector>(kBoxLists[List - 1]).last = end.last;
     return;
   }
+  c.Flush();
+  const FrameBoxSlot& parts = c.runs.slots[slot];
   auto shared = [&parts](Record& r) {
-    if constexpr (List <= 2) std::memcpy(&r.power, parts.run.hit, sizeof(parts.run.hit));
+    if constexpr (List <= 2) std::memcpy(&r.power, parts.hit, sizeof(parts.hit));
   };
   auto own = [](Record& r, const FrameBox& e) {
     if constexpr (List == 3) SetHurtKind(r, e);
   };
-  AppendFrameBoxList<List, Record>(g, shape, count, parts.run.place, kVTables[List - 1], shared,
-                                   own);
-  ends.Read(g, enable);
+  BoxPlacement place = SlotPlacement(c.runs, parts);
+  place.owner = c.owner;
+  AppendFrameBoxList<List, Record>(g, shape, count, place, kVTables[List - 1], shared, own);
+  c.ReadEnds(g);
 }
 
-void RegisterSlot(Guest g, const ObjectBoxes& o, ListEnds& ends, RecordParts& parts,
+void RegisterSlot(Guest g, const ObjectBoxes& o, CallBoxes& c, uint8_t slot,
                   const BoxShapeSet& shape, const SlotPlace& p, int16_t a, int16_t b) {
+  FrameBoxSlot& parts = c.runs.slots[slot];
+  const BoxPlacement place = BoxPlacementAt(o.scales, p.x, p.y, p.z, p.flip);
+  parts.flips[0] = place.flip_x;
+  parts.flips[1] = place.flip_y;
+  parts.flips[2] = parts.flips[3] = 0;
+  parts.bases[0] = place.base_x;
+  parts.bases[1] = place.base_y;
+  parts.bases[2] = place.z;
+  parts.bases[3] = 0;
   // The slot's attribute block starts zeroed: a slot that takes no block from its shape registers
   // list 2 with a zero block. The boxes of lists 1 and 2 carry it with four zero timer flags.
   // The caller's powers replace the block's once list 1 has taken it.
-  uint8_t* hit = parts.run.hit;
-  std::memset(hit, 0, sizeof(parts.run.hit));
-  parts.run.place = BoxPlacementAt(o.scales, p.x, p.y, p.z, p.flip);
+  uint8_t* hit = parts.hit;
+  std::memset(hit, 0, sizeof(parts.hit));
   const uint8_t enable = o.enable;
 
   if ((enable & ListEnableBit(1)) && shape.lists[0].count != 0) {
@@ -229,11 +258,11 @@ void RegisterSlot(Guest g, const ObjectBoxes& o, ListEnds& ends, RecordParts& pa
     };
     if (a > 0) put(offsetof(HitAttributes, power), a);
     if (b > 0) put(offsetof(HitAttributes, power2), b);
-    if (registers) RegisterList<1, HitBoxRecord>(g, ends, parts, shape, enable);
+    if (registers) RegisterList<1, HitBoxRecord>(g, c, slot, shape);
   }
-  if (enable & ListEnableBit(2)) RegisterList<2, HitBoxRecord>(g, ends, parts, shape, enable);
-  if (enable & ListEnableBit(3)) RegisterList<3, HurtBoxRecord>(g, ends, parts, shape, enable);
-  if (enable & ListEnableBit(4)) RegisterList<4, BoxRecord>(g, ends, parts, shape, enable);
+  if (enable & ListEnableBit(2)) RegisterList<2, HitBoxRecord>(g, c, slot, shape);
+  if (enable & ListEnableBit(3)) RegisterList<3, HurtBoxRecord>(g, c, slot, shape);
+  if (enable & ListEnableBit(4)) RegisterList<4, BoxRecord>(g, c, slot, shape);
 }
 
 }  // namespace
@@ -260,12 +289,17 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
                          whole(body.position[2]),
                          body.facing,
                          g.ref<GameObject>(object).small.box_lists};
-  ListEnds ends;
-  ends.Read(g, o.enable);
-  RecordParts parts;
+  CallBoxes c;
+  c.enable = o.enable;
+  c.owner = object;
+  c.ReadEnds(g);
+  c.runs.scales[0] = o.scales.scale_x;
+  c.runs.scales[1] = o.scales.scale_y;
+  c.runs.scales[2] = o.scales.scale_z;
+  c.runs.scales[3] = 0;
   for (size_t list = 0; list < kLists; ++list) {
     const std::array<be<uint32_t>, 2> words = {kVTables[list], object};
-    std::memcpy(parts.heads[list].data(), words.data(), sizeof(words));
+    std::memcpy(c.runs.heads[list], words.data(), sizeof(words));
   }
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     GuestAddr shape =
@@ -284,28 +318,39 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
     p.y = int16_t(scaled(o.scales.scale_y, oy) + o.y);
     p.z = o.z;
     p.flip = uint8_t(f ^ (entry.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
-    RegisterSlot(g, o, ends, parts, g.ref<BoxShapeSet>(shape), p, a, b);
+    RegisterSlot(g, o, c, uint8_t(i), g.ref<BoxShapeSet>(shape), p, a, b);
   }
+  c.Flush();
 }
 
-void WriteFrameBoxRunPlain(size_t list, uint8_t* out, const FrameBox* in, uint32_t count,
-                           const FrameBoxRun& run) {
-  switch (list) {
-    case 1: return WriteRunPlain<1>(out, in, count, run);
-    case 2: return WriteRunPlain<2>(out, in, count, run);
-    case 3: return WriteRunPlain<3>(out, in, count, run);
-    case 4: return WriteRunPlain<4>(out, in, count, run);
+void WriteFrameBoxRunsPlain(const FrameBoxRuns& runs) {
+  for (uint32_t i = 0; i < runs.count; ++i) {
+    const FrameBoxRun& run = runs.runs[i];
+    switch (run.list) {
+      case 1: WriteRunPlain<1>(runs, run); break;
+      case 2: WriteRunPlain<2>(runs, run); break;
+      case 3: WriteRunPlain<3>(runs, run); break;
+      case 4: WriteRunPlain<4>(runs, run); break;
+    }
   }
 }
 
 #if QF_FMA_CLONES
-QF_FMA_TARGET void WriteFrameBoxRunVector(size_t list, uint8_t* out, const FrameBox* in,
-                                          uint32_t count, const FrameBoxRun& run) {
-  switch (list) {
-    case 1: return WriteRunVector<1>(out, in, count, run);
-    case 2: return WriteRunVector<2>(out, in, count, run);
-    case 3: return WriteRunVector<3>(out, in, count, run);
-    case 4: return WriteRunVector<4>(out, in, count, run);
+QF_FMA_TARGET void WriteFrameBoxRunsVector(const FrameBoxRuns& runs) {
+  const VectorParts v = {
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(runs.scales)),
+      _mm_setr_epi8(-1, -1, 5, 4, -1, -1, 7, 6, -1, -1, 9, 8, -1, -1, -1, -1),
+      _mm_setr_epi8(1, -1, -1, -1, 2, -1, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1),
+      _mm_setr_epi8(-1, -1, 1, 0, 5, 4, 9, 8, -1, -1, -1, -1, -1, -1, -1, -1),
+      _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, 5, 4, 9, 8, -1, -1)};
+  for (uint32_t i = 0; i < runs.count; ++i) {
+    const FrameBoxRun& run = runs.runs[i];
+    switch (run.list) {
+      case 1: WriteRunVector<1>(runs, run, v); break;
+      case 2: WriteRunVector<2>(runs, run, v); break;
+      case 3: WriteRunVector<3>(runs, run, v); break;
+      case 4: WriteRunVector<4>(runs, run, v); break;
+    }
   }
 }
 #endif
