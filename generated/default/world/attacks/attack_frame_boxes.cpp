@@ -219,7 +219,7 @@ void RegisterList(Guest g, CallBoxes& c, uint8_t slot, const BoxShapeSet& shape)
   }
   c.Flush();
   const FrameBoxSlot& parts = c.runs.slots[slot];
-  auto shared = [&parts](Record& r) {
+  auto shared = [&](Record& r) {
     if constexpr (List <= 2) std::memcpy(&r.power, parts.hit, sizeof(parts.hit));
   };
   auto own = [](Record& r, const FrameBox& e) {
