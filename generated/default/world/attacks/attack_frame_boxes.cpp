@@ -174,6 +174,8 @@ ListEnd ReadListEnd(Guest g, size_t list) {
 // is read once a call and carried along, its end word written as each run is taken; the runs are
 // written before any list has to grow (through the library's growth, which may move the storage:
 // the list ends are read anew after it) and at the end of the call, in the order they were taken.
+// What is read meanwhile is the object and its frame data, never a list's storage, so when the
+// records are written changes nothing that is read.
 struct CallBoxes {
   std::array<ListEnd, kLists> ends;
   uint8_t enable;  // +320
