@@ -39,18 +39,26 @@ BoxPlacement SlotPlacement(const FrameBoxRuns& runs, const FrameBoxSlot& slot) {
           int16_t(slot.bases[2])};
 }
 
+// What a run shares is copied into locals first: the records are written through byte pointers,
+// which could otherwise be the run's own fields for all the compiler knows.
 template <size_t List>
 [[gnu::always_inline]] inline void WriteRunPlain(const FrameBoxRuns& runs, const FrameBoxRun& run) {
   const FrameBoxSlot& slot = runs.slots[run.slot];
   const BoxPlacement place = SlotPlacement(runs, slot);
+  uint64_t head;
+  std::memcpy(&head, runs.heads[List - 1], sizeof(head));
+  uint8_t hit[sizeof(slot.hit)];
+  std::memcpy(hit, slot.hit, sizeof(hit));
   uint8_t* out = run.out;
-  for (uint32_t k = 0; k < run.count; ++k, out += kRecordBytes<List>) {
-    const FrameBox& e = run.in[k];
-    std::memcpy(out, runs.heads[List - 1], sizeof(runs.heads[0]));
-    std::memset(out + sizeof(runs.heads[0]), 0, sizeof(BoxRecord) - sizeof(runs.heads[0]));
+  const FrameBox* in = run.in;
+  const FrameBox* const stop = in + run.count;
+  for (; in != stop; ++in, out += kRecordBytes<List>) {
+    const FrameBox& e = *in;
+    std::memcpy(out, &head, sizeof(head));
+    std::memset(out + sizeof(head), 0, sizeof(BoxRecord) - sizeof(head));
     PlaceFrameBox(*reinterpret_cast<BoxRecord*>(out), place, e);
     if constexpr (List <= 2) {
-      std::memcpy(out + offsetof(HitBoxRecord, power), slot.hit, sizeof(slot.hit));
+      std::memcpy(out + offsetof(HitBoxRecord, power), hit, sizeof(hit));
     } else if constexpr (List == 3) {
       const uint32_t kind = e.kind_byte & 0x7F;  // and the three bytes after it 0
       std::memcpy(out + offsetof(HurtBoxRecord, hurt_kind), &kind, sizeof(kind));
@@ -108,6 +116,10 @@ template <size_t List>
   }
 }
 #endif
+
+// Whether the vector clone is built: where it is taken the runs of a call are written together
+// (its constants set once), the plain form writes each run as it is taken.
+constexpr bool kVectorRuns = QF_FMA_CLONES != 0;
 
 // Counts come from image data: one list of a slot registers at most this many boxes a frame.
 constexpr uint32_t kMaxBoxesPerList = 10000;
@@ -211,8 +223,13 @@ void RegisterList(Guest g, CallBoxes& c, uint8_t slot, const BoxShapeSet& shape)
   ListEnd& end = c.ends[List - 1];
   const uint32_t bytes = count * kBytes;
   if (bytes <= end.room && OneHostRun(elements, uint64_t(count) * sizeof(FrameBox))) {
-    c.runs.runs[c.runs.count++] = {end.at, reinterpret_cast<const FrameBox*>(g.host(elements)),
-                                   count, uint8_t(List), slot};
+    const FrameBoxRun run = {end.at, reinterpret_cast<const FrameBox*>(g.host(elements)), count,
+                             uint8_t(List), slot};
+    if (kVectorRuns && rex::ppc::HostHasFma()) {
+      c.runs.runs[c.runs.count++] = run;
+    } else {
+      WriteRunPlain<List>(c.runs, run);  // here, where the run's parts are at hand
+    }
     end.at += bytes;
     end.room -= bytes;
     end.last += bytes;

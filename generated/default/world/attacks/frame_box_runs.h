@@ -1,8 +1,8 @@
 // The records of an attack frame's boxes, written straight into the box lists' storage by
 // AttackObject::RegisterFrameBoxes where the lists have room (attack_frame_boxes.cpp): a run is
-// the boxes of one list of one slot, and the runs of a call are written together. Built twice,
-// plainly and for hosts with vector instructions (the clone the attacks' frames take there, each
-// box's geometry in two vector multiplies); both write the same bytes. Main thread only.
+// the boxes of one list of one slot. Built twice, plainly and for hosts with vector instructions
+// (the clone the attacks' frames take there, each box's geometry in two vector multiplies, the
+// runs of a call written together); both write the same bytes. Main thread only.
 #pragma once
 
 #include <cstddef>
