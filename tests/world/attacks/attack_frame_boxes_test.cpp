@@ -1,9 +1,12 @@
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_object.h"
+#include "world/attacks/frame_box_runs.h"
 #include "world/fighter_services/box_builders.h"
 
 namespace qf::test {
@@ -191,6 +194,92 @@ TEST_F(AttackFrameBoxesTest, AbsentDataGivesNoBoxesAndLongListsStopAtTenThousand
   EXPECT_EQ(Register().list4.size(), 10000u);
   Register();
   EXPECT_EQ(logs().Count("boxes of list 4"), 1u);
+}
+
+TEST_F(AttackFrameBoxesTest, RecordsAreTheSameWhetherTheListsGrowOrHaveRoom) {
+  // Slot 0 mirrored (facing 1) at scale x 384, slot 1 unmirrored by its flag byte; every list.
+  Entry().shape_sets[1] = 1;
+  Entry().slot_offsets[1][0] = -7;
+  Entry().flag_bytes[1] = 1;
+  Obj(o_).body.facing = 1;
+  Obj(o_).body.scale_x = 384;
+  Obj(o_).body.scale = 300;
+  AddShape(data_, 0, {Attributes(), {{Boxes(3), Boxes(2, 0x90), Boxes(3, 0x7F), Boxes(1)}}});
+  AddShape(data_, 4, {Attributes(), {{Boxes(1), {}, Boxes(2, 0x05), Boxes(2)}}});
+  auto bytes = [](const auto& records) {
+    std::vector<uint8_t> out(sizeof(records[0]) * records.size());
+    std::memcpy(out.data(), records.data(), out.size());
+    return out;
+  };
+  FrameBoxes grown = Register(7, -1);  // the lists have no storage yet: each grows
+  FrameBoxes in_room = Register(7, -1);
+  ASSERT_EQ(grown.Counts(), (std::array<size_t, 5>{4, 2, 5, 3, 0}));
+  EXPECT_EQ(bytes(grown.list1), bytes(in_room.list1));
+  EXPECT_EQ(bytes(grown.list2), bytes(in_room.list2));
+  EXPECT_EQ(bytes(grown.list3), bytes(in_room.list3));
+  EXPECT_EQ(bytes(grown.list4), bytes(in_room.list4));
+}
+
+// The vector writer against the plain one (PlaceFrameBox's arithmetic) over scales of every size
+// and sign, both mirrors and boxes of random bytes, in all four lists' layouts.
+TEST(FrameBoxRunsTest, BothWritersWriteTheSameBytes) {
+#if QF_FMA_CLONES
+  if (!rex::ppc::HostHasFma()) GTEST_SKIP() << "no vector clone on this host";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  constexpr uint32_t kBoxes = 40;
+  // Read 16 bytes a box: the last box's read ends 6 bytes past the entries.
+  std::vector<uint8_t> boxes(sizeof(FrameBox) * kBoxes + 16);
+  for (uint8_t& b : boxes) b = uint8_t(next() >> 24);
+  for (uint32_t k : {0u, 1u}) {  // the extremes of every field
+    std::memset(&boxes[sizeof(FrameBox) * k + 1], k ? 0xFF : 0x00, 3);
+    boxes[sizeof(FrameBox) * k + 4] = k ? 0x80 : 0x7F;
+    boxes[sizeof(FrameBox) * k + 6] = k ? 0x7F : 0x80;
+  }
+  const int32_t scales[] = {256,    384,     0,       -1,          0x7FFF, 0x8000,
+                            0x12345, -0x10000, 0xFFFF, std::numeric_limits<int32_t>::max(),
+                            std::numeric_limits<int32_t>::min()};
+  for (size_t i = 0; i < std::size(scales); ++i) {
+    FrameBoxRuns runs;
+    runs.scales[0] = scales[i];
+    runs.scales[1] = scales[(i + 3) % std::size(scales)];
+    runs.scales[2] = scales[(i + 7) % std::size(scales)];
+    runs.scales[3] = 0;
+    for (uint32_t list = 0; list < 4; ++list) {
+      for (uint8_t& b : runs.heads[list]) b = uint8_t(next() >> 24);
+    }
+    for (uint32_t s = 0; s < FrameBoxRuns::kSlots; ++s) {
+      FrameBoxSlot& slot = runs.slots[s];
+      slot.flips[0] = -int32_t(s & 1);
+      slot.flips[1] = -int32_t((s >> 1) & 1);
+      slot.flips[2] = slot.flips[3] = 0;
+      slot.bases[0] = int16_t(next() >> 16);
+      slot.bases[1] = int16_t(next() >> 16);
+      slot.bases[2] = int16_t(next() >> 16);
+      slot.bases[3] = 0;
+      for (uint8_t& b : slot.hit) b = uint8_t(next() >> 24);
+    }
+    std::vector<uint8_t> plain(sizeof(HitBoxRecord) * kBoxes * 4, 0xAA), vector = plain;
+    auto lay = [&](std::vector<uint8_t>& out) {
+      runs.count = 0;
+      size_t at = 0;
+      for (uint8_t list = 1; list <= 4; ++list) {
+        const uint32_t n = kBoxes - 10 * (list - 1);
+        runs.runs[runs.count++] = {&out[at], reinterpret_cast<const FrameBox*>(boxes.data()), n,
+                                   list, uint8_t(list % FrameBoxRuns::kSlots)};
+        at += kBoxListRecordBytes[list - 1] * n;
+      }
+    };
+    lay(plain);
+    WriteFrameBoxRunsPlain(runs);
+    lay(vector);
+    WriteFrameBoxRunsVector(runs);
+    EXPECT_EQ(plain, vector) << "scales " << runs.scales[0] << " " << runs.scales[1] << " "
+                             << runs.scales[2];
+  }
+#else
+  GTEST_SKIP() << "no vector clone on this host";
+#endif
 }
 
 }  // namespace

@@ -25,16 +25,23 @@ int32_t Stretched(int32_t scale, int32_t factor) {
 }
 
 
+// The timed callback's tick, called only while it would do something (its count above its
+// floor): most attacks run no countdown, and the test reads what the tick reads first.
+void TickCallback(Guest g, GuestAddr object) {
+  const TimedCallbackSlot& s = g.ref<AttackObject>(object).callback;
+  if (s.count > s.floor) TimedCallbackSlot::Invoke(g, object + kCallback);
+}
+
 // What both updates begin with: unless finished, the class's step, and unless that finished the
 // object, the scales and the timed callback. False when the object is finished.
-bool StepScaleAndTick(Guest g, GuestAddr object) {
+[[gnu::always_inline]] inline bool StepScaleAndTick(Guest g, GuestAddr object) {
   if (g.ref<GameObject>(object).finished) return false;
   rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
   GameObject& o = g.ref<GameObject>(object);
   if (o.finished) return false;
   o.body.scale_x = Stretched(o.body.scale, o.body.scale_factor_x);
   o.body.scale_y = Stretched(o.body.scale, o.body.scale_factor_y);
-  TimedCallbackSlot::Invoke(g, object + kCallback);
+  TickCallback(g, object);
   return true;
 }
 
@@ -58,13 +65,16 @@ void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
 void UpdateSpriteAttackObject(Guest g, GuestAddr object) {
   if (!StepScaleAndTick(g, object)) return;
   rex::CallVirtual<void>(g, object, AttackObject::kSlotAfterCallback);
-  SpriteObjectStepAnimation(g, object + kSprite, 1);
+  // A finished sprite's step returns at once (a held sprite, as most attacks' are once shown).
+  if (!g.ref<SpriteAttackObject>(object).sprite.base.finished) {
+    SpriteObjectStepAnimation(g, object + kSprite, 1);
+  }
 }
 
 void UpdateBeamWithSpriteAt(Guest g, GuestAddr object, uint32_t sprite) {
   rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
   if (g.ref<GameObject>(object).finished) return;
-  TimedCallbackSlot::Invoke(g, object + kCallback);
+  TickCallback(g, object);
   SpriteObjectSetFrame(g, object + sprite, 0);
   SpriteObjectStepAnimation(g, object + sprite, 1);
 }
