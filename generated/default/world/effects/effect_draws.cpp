@@ -32,6 +32,16 @@ constexpr uint32_t kSceneTeamColour = 8;  // SceneWork +128
 constexpr uint32_t kColourTableRecords = 12;
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 
+// GCC's straight-line vectoriser reads the incoming two-register Guest back from its stack home as
+// one 16-byte load, right after the two 8-byte stores that put it there: the load cannot be
+// forwarded from them and waits for both to reach the cache. The per-frame draws that spill it are
+// compiled without that pass (clang does not pair the halves).
+#if defined(__GNUC__) && !defined(__clang__)
+#define QF_NO_SLP_VECTORIZE __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define QF_NO_SLP_VECTORIZE
+#endif
+
 bool SpriteDisplayMode(Guest g) {
   return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
 }
@@ -163,11 +173,11 @@ void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
   RegisterDrawable(g, object + kSprite);
 }
 
-void SpriteEffectObjectB::Draw(Guest g, GuestAddr object) {
+QF_NO_SLP_VECTORIZE void SpriteEffectObjectB::Draw(Guest g, GuestAddr object) {
   DrawSpriteAndDisplay<SpriteObjectB, true>(g, object);
 }
 
-void DrawSpriteDisplayEffect(Guest g, GuestAddr object) {
+QF_NO_SLP_VECTORIZE void DrawSpriteDisplayEffect(Guest g, GuestAddr object) {
   DrawSpriteAndDisplay<SpriteObjectA, false>(g, object);
 }
 
