@@ -135,32 +135,38 @@ struct Attacks : qf::bench::BenchGuest {
   }
 };
 
+// Each timed frame is a function of its own, so that an instruction count (callgrind's
+// --toggle-collect) takes the frame alone.
+[[gnu::noinline]] void UpdateFrame(Attacks& w) {
+  qf::ClearAllBoxLists(w.g);
+  for (uint32_t a : w.attacks) {
+    qf::UpdateSpriteAttackObject(w.g, a);
+    qf::AttackObject::RegisterFrameBoxes(w.g, a, w.data, 0, 0, -1, -1);
+  }
+}
+
 void BM_AttackUpdateAndBoxes200(benchmark::State& state) {
   Attacks w;
-  for (auto _ : state) {
-    qf::ClearAllBoxLists(w.g);
-    for (uint32_t a : w.attacks) {
-      qf::UpdateSpriteAttackObject(w.g, a);
-      qf::AttackObject::RegisterFrameBoxes(w.g, a, w.data, 0, 0, -1, -1);
-    }
-  }
+  for (auto _ : state) UpdateFrame(w);
   state.SetItemsProcessed(state.iterations() * kAttacks);
 }
 BENCHMARK(BM_AttackUpdateAndBoxes200)->Unit(benchmark::kMicrosecond);
 
 // The floor: per attack the update's two calls through its table and a copy of each of its 18
 // records into its list.
-void BM_AttackUpdateAndBoxesFloor200(benchmark::State& state) {
-  Attacks w;
-  for (auto _ : state) {
-    qf::ClearAllBoxLists(w.g);
-    for (uint32_t a : w.attacks) {
-      for (uint32_t k = 0; k < kCallsPerUpdate; ++k) rex::CallVirtual<uint32_t>(w.g, a, 16 + 2 * k);
-      for (uint32_t n = 0; n < kBoxSlots * kEntries; ++n) {
-        for (size_t list = 1; list <= kLists; ++list) qf::AppendToBoxList(w.g, list, w.record);
-      }
+[[gnu::noinline]] void UpdateFloorFrame(Attacks& w) {
+  qf::ClearAllBoxLists(w.g);
+  for (uint32_t a : w.attacks) {
+    for (uint32_t k = 0; k < kCallsPerUpdate; ++k) rex::CallVirtual<uint32_t>(w.g, a, 16 + 2 * k);
+    for (uint32_t n = 0; n < kBoxSlots * kEntries; ++n) {
+      for (size_t list = 1; list <= kLists; ++list) qf::AppendToBoxList(w.g, list, w.record);
     }
   }
+}
+
+void BM_AttackUpdateAndBoxesFloor200(benchmark::State& state) {
+  Attacks w;
+  for (auto _ : state) UpdateFloorFrame(w);
   state.SetItemsProcessed(state.iterations() * kAttacks);
 }
 BENCHMARK(BM_AttackUpdateAndBoxesFloor200)->Unit(benchmark::kMicrosecond);

@@ -123,35 +123,41 @@ struct Effects : bench::BenchGuest {
   void EmptyLayer() { ListClearAndFree(g, gfx::kDrawLayerLists + 12 * kLayer); }
 };
 
+// Each timed frame is a function of its own, so that an instruction count (callgrind's
+// --toggle-collect) takes the frame alone.
+[[gnu::noinline]] void EffectFrame(Effects& e) {
+  ObjectRegistry::UpdatePass(e.g);
+  ObjectRegistry::PassB(e.g);
+  ObjectRegistry::ReapPass(e.g);
+  ObjectRegistry::DrawPass(e.g);
+  e.EmptyLayer();
+}
+
 void BM_EffectFrame300(benchmark::State& state) {
   Effects e;
-  for (auto _ : state) {
-    ObjectRegistry::UpdatePass(e.g);
-    ObjectRegistry::PassB(e.g);
-    ObjectRegistry::ReapPass(e.g);
-    ObjectRegistry::DrawPass(e.g);
-    e.EmptyLayer();
-  }
+  for (auto _ : state) EffectFrame(e);
   state.SetItemsProcessed(state.iterations() * kEffects);
 }
 BENCHMARK(BM_EffectFrame300)->Unit(benchmark::kMicrosecond);
 
+[[gnu::noinline]] void EffectFloorFrame(Effects& e) {
+  for (GuestAddr o : e.effects) {
+    GuestAddr d = o + SpriteEffectObject::kDisplayMember;
+    for (uint32_t call = 0; call < kSlotCalls; ++call) {
+      rex::CallVirtual<void>(e.g, o, kGameObjectSlotUpdate);
+    }
+    StepFrameAnimationA(e.g, d);
+    ComputeObjectViewPosition(e.g, o, d + offsetof(DisplayObject, position), 0, 0);
+    ComputeObjectViewPositionB(e.g, o, d + offsetof(DisplayObject, scale));
+    RegisterDrawable(e.g, d);
+  }
+  e.EmptyLayer();
+}
+
 void BM_EffectFrameFloor300(benchmark::State& state) {
   Effects e;
   for (GuestAddr o : e.effects) e.g.set_u32(o, e.floor_table);
-  for (auto _ : state) {
-    for (GuestAddr o : e.effects) {
-      GuestAddr d = o + SpriteEffectObject::kDisplayMember;
-      for (uint32_t call = 0; call < kSlotCalls; ++call) {
-        rex::CallVirtual<void>(e.g, o, kGameObjectSlotUpdate);
-      }
-      StepFrameAnimationA(e.g, d);
-      ComputeObjectViewPosition(e.g, o, d + offsetof(DisplayObject, position), 0, 0);
-      ComputeObjectViewPositionB(e.g, o, d + offsetof(DisplayObject, scale));
-      RegisterDrawable(e.g, d);
-    }
-    e.EmptyLayer();
-  }
+  for (auto _ : state) EffectFloorFrame(e);
   state.SetItemsProcessed(state.iterations() * kEffects);
 }
 BENCHMARK(BM_EffectFrameFloor300)->Unit(benchmark::kMicrosecond);
