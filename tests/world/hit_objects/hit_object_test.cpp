@@ -305,6 +305,66 @@ TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
   PlaceInSlot(13, 0);
 }
 
+// The two builds of the draw give the same fade over random tables of 32 slots: empty slots,
+// destroyed fighters, depths on either side of the margin and at the ends of the range, x and y
+// edges on, inside and outside the object's, either way round, NaN edges.
+TEST_F(HitObjectBasicsTest, BothBuildsOfTheDrawFindTheSameFighters) {
+#if QF_FMA_CLONES
+  if (!kHostTakesDrawClone) GTEST_SKIP() << "this host takes the plain draw only";
+  Hit(o_).see_through_margin = 16 << 16;
+  rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
+  uint32_t seed = 2024;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  // The object's edges are 100 and 200: a fighter's edges at, just inside and just outside them.
+  const float edges[] = {99.0f, 100.0f, 101.0f, 150.0f, 199.0f, 200.0f, 201.0f, NAN};
+  auto edge = [&] { return edges[next(std::size(edges))]; };
+  // The object's depth and margin: 26 << 16. Most fighters are too near, so that both answers come.
+  const int32_t far[] = {26 << 16, 30 << 16, INT32_MAX}, near[] = {(26 << 16) - 1, 0, INT32_MIN};
+  std::vector<GuestAddr> fighters;
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) fighters.push_back(NewFighter());
+  uint32_t behind = 0;
+  constexpr uint32_t kTables = 400;
+  for (uint32_t table = 0; table < kTables; ++table) {
+    SCOPED_TRACE(table);
+    const uint32_t kinds = next(3);  // 0: mostly empty slots, 1: mixed, 2: all held
+    std::vector<std::pair<HandleHolder*, GuestAddr>> destroyed;  // restored after the draws
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+      const GuestAddr f = fighters[slot];
+      const uint32_t roll = next(8);
+      const bool empty = kinds == 0 ? roll != 0 : kinds == 1 && roll < 3;
+      PlaceInSlot(slot, empty ? 0 : f);
+      if (empty) continue;
+      if (next(16) == 0) {  // destroyed: the holder outlives its fighter
+        HandleHolder& h = g().ref<HandleHolder>(g().ref<Handle>(GameStateSlotHandle(slot)).holder);
+        destroyed.emplace_back(&h, f);
+        h.target = 0;
+        continue;
+      }
+      F(f).object.body.position[2] = next(6) == 0 ? far[next(3)] : near[next(3)];
+      auto* e = F(f).sprite.sprite_rect;
+      e[0].x = edge(), e[1].x = edge(), e[0].y = edge(), e[2].y = edge();
+    }
+    float fades[2];
+    for (int build = 0; build < 2; ++build) {
+      Hit(o_).fade = 1.0f;
+      build ? DrawHitObjectMovbe(g(), o_) : DrawHitObjectPlain(g(), o_);
+      fades[build] = Hit(o_).fade;
+    }
+    EXPECT_EQ(fades[0], fades[1]);
+    behind += fades[0] == 0.25f;
+    for (auto [h, f] : destroyed) h->target = f;
+  }
+  EXPECT_GT(behind, kTables / 8);  // both answers are asked for often
+  EXPECT_LT(behind, kTables - kTables / 8);
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) PlaceInSlot(slot, 0);
+#else
+  GTEST_SKIP() << "built without the clone";
+#endif
+}
+
 TEST_F(HitObjectBasicsTest, DrawFillsTheGraphic) {
   auto& scene = g().ref<SceneWork>(GetSceneWork(g()));
   for (int i = 0; i < 4; ++i) {

@@ -513,6 +513,8 @@ template <bool kMovbe>
   RegisterDrawable(g, graphic);
 }
 
+}  // namespace
+
 [[gnu::noinline]] void DrawHitObjectPlain(Guest g, GuestAddr object) {
   DrawHitObject<false>(g, object);
 }
@@ -523,7 +525,7 @@ template <bool kMovbe>
 // (MOVBE), has fused multiply-add (the fade, one instruction instead of a library call; it rounds
 // as fmaf does) and 256-bit integer vectors (AVX2, the slots eight at a time), the draw takes a
 // clone built for them. Both give the same bits.
-const bool kHostTakesDrawClone = [] {
+extern const bool kHostTakesDrawClone = [] {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   __builtin_cpu_init();
   return __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx2") &&
@@ -535,8 +537,6 @@ const bool kHostTakesDrawClone = [] {
   DrawHitObject<true>(g, object);
 }
 #endif
-
-}  // namespace
 
 void HitObject::Draw(Guest g, GuestAddr object) {
 #if QF_FMA_CLONES

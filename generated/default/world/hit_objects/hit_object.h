@@ -18,6 +18,7 @@
 #include "core/timing/state_latch.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/objects/game_object.h"
 
@@ -97,6 +98,15 @@ struct HitObjectDebris {
 };
 static_assert(offsetof(HitObjectDebris, visible) == 640);
 static_assert(sizeof(HitObjectDebris) == HitObjectDebris::kSize);
+
+// HitObject::Draw is built twice: plainly, and for hosts that load and swap a word in one
+// instruction (MOVBE), have fused multiply-add and 256-bit integer vectors (AVX2: the fighter
+// slots eight at a time). The draw takes the host's; both give the same bits.
+void DrawHitObjectPlain(Guest g, GuestAddr object);
+#if QF_FMA_CLONES
+extern const bool kHostTakesDrawClone;
+__attribute__((target("movbe,fma,avx2"))) void DrawHitObjectMovbe(Guest g, GuestAddr object);
+#endif
 
 // The construction both placed families share (hit objects and strip objects), in its order: the
 // block cleared, GameObject::Construct, the class table, the family's members (`members`), the
