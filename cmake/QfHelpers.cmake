@@ -4,6 +4,10 @@ function(qf_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qf_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # The game's programs run the game's class pass in their fixtures.
+  if("qf_core_test_support" IN_LIST ARG_LIBS)
+    target_link_libraries(${name} PRIVATE qf_game_classes_hook)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

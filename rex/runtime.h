@@ -22,6 +22,7 @@
 #include "rex/log_once.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/image.h"
+#include "rex/runtime_data.h"
 #include "rex/xex/xex_module.h"
 
 namespace rex::ui {
@@ -92,6 +93,8 @@ class Runtime {
 
   uint8_t* base() const { return memory_.base(); }
   GuestHeap& heap() { return heap_; }
+  // The guest data the runtime lays out for the game (run-time class tables, data blocks).
+  RuntimeData& data() { return data_; }
   const PPCImageInfo* image_info() const { return image_info_; }
 
   // Reads the image description and fills the indirect-call table from its function table.
@@ -168,6 +171,7 @@ class Runtime {
  private:
   GuestMemory memory_;
   GuestHeap heap_;
+  RuntimeData data_;
   const PPCImageInfo* image_info_ = nullptr;
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;

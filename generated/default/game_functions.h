@@ -1,5 +1,6 @@
-// Function-table entries of the translated game: the entry list of every module, joined. One
-// module a line, in the order of the folders, so that modules added side by side merge cleanly.
+// Function-table entries and class tables of the translated game: the entry list and the class list
+// of every module, joined. One module a line, in the order of the folders, so that modules added
+// side by side merge cleanly.
 #pragma once
 
 #include <array>
@@ -56,6 +57,7 @@
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 
 namespace qf {
@@ -114,6 +116,9 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind30Functions,
     kKind47Functions,
     kArenaFunctions);
+
+inline constexpr auto kGameClassTables = rex::JoinClassLists(
+    kPanelsClassTables);
 // clang-format on
 
 }  // namespace qf

@@ -9,11 +9,13 @@
 #include "core/session/session_worker.h"
 #include "core/sound/sound.h"
 #include "core/system/text_verify.h"
+#include "game_classes.h"
 #include "platform/xam/xcontent.h"
 #include "platform/xapi/xfile.h"
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/input/input_system.h"
+#include "rex/logging.h"
 #include "rex/thread_name.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
@@ -73,6 +75,13 @@ void NameGameThreads() {
       {TextVerifyThreadAddress, "text check"},
   };
   for (const auto& [entry, name] : names) rex::NameGuestThreadEntry(entry, name);
+}
+
+void QuillfangApp::OnModuleLoaded() {
+  if (!runtime()) return;
+  rex::ClassBindReport report = BindGameClasses(runtime()->base());
+  rex::CoreLog().debug("class tables: {} slots bound, {} kept as they were, {} with nothing to bind",
+                       report.bound, report.clashes, report.unbound);
 }
 
 void QuillfangApp::OnPostSetup() {

@@ -1,5 +1,6 @@
-// The game's application class: the skeleton plus six hooks that pick the GPU plugin, find the
-// game data folder, wire the host features into the runtime and arm the shutdown watchdog.
+// The game's application class: the skeleton plus seven hooks that pick the GPU plugin, find the
+// game data folder, bind the game's classes once its image is mapped, wire the host features into
+// the runtime and arm the shutdown watchdog.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ class QuillfangApp final : public rex::ReXApp {
   using rex::ReXApp::OnCloseRequested;
 
   void OnConfigure(rex::RuntimeConfig& config) override;
+  void OnModuleLoaded() override;
   void OnPostSetup() override;
   void OnCreateDialogs(rex::ui::ImGuiDrawer* drawer) override;
   void OnBeforeDestroy() override;

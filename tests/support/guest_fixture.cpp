@@ -21,6 +21,7 @@ struct FakeSlot {
 };
 std::array<FakeSlot, kMaxFakes> g_fakes;
 std::function<void(uint32_t, rex::PPCContext&)> g_record;
+GuestTest::ClassPass g_class_pass = nullptr;
 
 template <int I>
 void Trampoline(rex::PPCContext& ctx, uint8_t* base) {
@@ -70,6 +71,13 @@ GuestTest::GuestTest() : image_(runtime_.base()) {
   // The image constants the translated code reads as its 0 and 1.
   image_.F32(addr::kCoordLow, 0.0f);
   image_.F32(addr::kCoordHigh, 1.0f);
+  BindClasses();
+}
+
+void GuestTest::SetClassPass(ClassPass pass) { g_class_pass = pass; }
+
+void GuestTest::BindClasses() {
+  if (g_class_pass) g_class_pass(base());
 }
 
 GuestTest::~GuestTest() {

@@ -40,6 +40,11 @@ class ImageBuilder {
 inline constexpr uint32_t kTestCodeBase = 0x82900000;
 
 class GuestTest : public ::testing::Test {
+ public:
+  // The class pass the game's test programs link in (none in the others).
+  using ClassPass = void (*)(uint8_t* base);
+  static void SetClassPass(ClassPass pass);
+
  protected:
   GuestTest();
   ~GuestTest() override;
@@ -51,6 +56,11 @@ class GuestTest : public ::testing::Test {
   rex::GuestHeap& heap() { return runtime_.heap(); }
   ImageBuilder& image() { return image_; }
   LogCapture& logs() { return logs_; }
+
+  // Runs the program's pass over the game's declared class tables, as the fixture does when it
+  // starts: a test that plants image tables (or the bases of run-time tables) runs it again
+  // afterwards, before it constructs the objects.
+  void BindClasses();
 
   // Guest memory for test data (from the guest heap, zeroed).
   uint32_t Alloc(uint32_t size, uint32_t alignment = 16);

@@ -76,7 +76,6 @@ void SetUpText(TextObject& t) {
 }  // namespace
 
 void JoinPanel::SetUp(Guest g, GuestAddr panel) {
-  BindJoinPanelSlots(g);
   UiQuadPairUpdate(g, panel, g.f32(kJoinFrameWidth), g.f32(ui::kStatusY), 0);
   auto& p = g.ref<JoinPanel>(panel);
   p.signInRequired = 0;
@@ -234,13 +233,6 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
   RegisterQuadListIfAny(g, main);
   RegisterQuadListIfAny(g, panel + offsetof(Widget, secondaryText));
   RegisterQuadListIfAny(g, name);
-}
-
-void BindJoinPanelSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotUpdateActive, &rex::GuestEntry<&JoinPanel::UpdateActive>},
-      {Widget::kSlotDraw, &rex::GuestEntry<&JoinPanel::Draw>}};
-  ui::BindImageTableSlots(g, kJoinPanelVTable, kRows);
 }
 
 }  // namespace qf

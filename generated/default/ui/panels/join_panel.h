@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/text/text_object.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/widgets/widget.h"
@@ -59,7 +60,12 @@ int32_t FindFreePlayerSlot(Guest g);
 QF_ROUTINE(0x824BD738, int32_t, FindSlotOfPanelPad, GuestAddr panel);
 QF_ROUTINE(0x824BD7A0, uint32_t, CountAssignedPadsBelow, GuestAddr panel);
 
-// Binds slots 11 and 12 of the panel's image table where nothing answers them yet.
-void BindJoinPanelSlots(Guest g);
+// The panel's class: the image's table, its update and draw slots answered here.
+inline constexpr rex::SlotRow kJoinPanelSlots[] = {
+    QF_SLOT(Widget::kSlotUpdateActive, JoinPanel::UpdateActive),
+    QF_SLOT(Widget::kSlotDraw, JoinPanel::Draw),
+};
+inline constexpr rex::ClassTable kJoinPanelClass{
+    .name = "JoinPanel", .image = kJoinPanelVTable, .rows = kJoinPanelSlots};
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
@@ -32,6 +33,10 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(BuildSessionPromptItems),
     QF_ROUTINE_ENTRY(SessionPromptPanel::SetName),
     QF_ROUTINE_ENTRY(SessionPromptPanel::SetLinkQuality),
+});
+
+inline constexpr auto kPanelsClassTables = std::to_array<const rex::ClassTable*>({
+    &kJoinPanelClass,
 });
 
 }  // namespace qf
