@@ -29,7 +29,9 @@ class Pass {
   void Problem(bool clash, const ClassTable& t, uint32_t slot, uint64_t key, std::string what) {
     (clash ? report_.clashes : report_.unbound)++;
     std::string line = fmt::format("class {} slot {}: {}", t.name, slot, what);
-    if (rt_.data().FirstReport(key)) CoreLog().warn("{}", line);
+    // A clash is the image and the declarations disagreeing: logged. A slot with nothing to bind
+    // is only reported (an image the tests have not planted is all zeros).
+    if (clash && rt_.data().FirstReport(key)) CoreLog().warn("{}", line);
     report_.problems.push_back(std::move(line));
   }
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Classes are declared once: fails when a constructor stores a table that no class declares, or
+when a declared table is not in its module's list or the list is not joined.
+
+It reads every header and source of the game (generated/) and gathers:
+- the declared tables: `ClassTable kFoo{...}` with the image table each names (`.image = kBar`);
+- the module lists `kXxxClassTables = std::to_array<const rex::ClassTable*>({&kFoo, ...})`, and the
+  lists that `kGameClassTables = rex::JoinClassLists(...)` joins;
+- the table stores: `....vtable = kBar;` (a named table constant).
+
+A store of a named table constant that no declaration names as its `.image` is a class whose table
+nobody declared (a store through `rex::ClassTableAddress`, or of a value read from a row or an
+argument, is not a constant and is not checked here). Before the tree, the same checks run on a
+planted source with one fault of each kind, and must find each.
+"""
+import re
+import sys
+
+from tree_sources import report, sources
+
+IDENT = r"[A-Za-z_]\w*"
+QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
+DECLARED = re.compile(rf"\bClassTable\s+(?P<name>{IDENT})\s*\{{(?P<body>[^;]*?)\}}\s*;", re.S)
+IMAGE = re.compile(rf"\.image\s*=\s*(?P<image>{QUALIFIED})")
+MODULE_LIST = re.compile(
+    rf"\b(?P<list>k\w+ClassTables)\s*=\s*std::to_array<const\s+(?:rex::)?ClassTable\s*\*>\(\{{"
+    rf"(?P<body>[^}}]*)\}}\)", re.S)
+LISTED = re.compile(rf"&\s*(?P<name>{QUALIFIED})")
+JOINED = re.compile(r"\bkGameClassTables\s*=\s*rex::JoinClassLists\((?P<body>[^;]*)\)\s*;", re.S)
+STORE = re.compile(rf"\bvtable\s*=\s*(?P<value>{QUALIFIED})\s*;")
+
+
+def short(name):
+    return name.split("::")[-1]
+
+
+def check(files):
+    """Findings for (path, text) pairs."""
+    declared, images, listed, lists, joined, stores = {}, set(), {}, set(), None, []
+    for path, text in files:
+        for m in DECLARED.finditer(text):
+            declared.setdefault(m.group("name"), path)
+            for i in IMAGE.finditer(m.group("body")):
+                images.add(short(i.group("image")))
+        for m in MODULE_LIST.finditer(text):
+            lists.add(m.group("list"))
+            for n in LISTED.finditer(m.group("body")):
+                listed[short(n.group("name"))] = m.group("list")
+        if (m := JOINED.search(text)) is not None:
+            joined = {short(x.strip()) for x in m.group("body").split(",") if x.strip()}
+        for m in STORE.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            stores.append((path, line, m.group("value")))
+    findings = []
+    for path, line, value in stores:
+        name = short(value)
+        if re.fullmatch(r"k[A-Z]\w*", name) and name not in images:
+            findings.append(f"{path}:{line}: stores the table {value}, which no class declares")
+    for name, path in sorted(declared.items()):
+        if name not in listed:
+            findings.append(f"{path}: class table {name} is in no module's list")
+    if joined is None:
+        findings.append("game_functions.h: no kGameClassTables join")
+    else:
+        for name in sorted(lists - joined):
+            findings.append(f"module list {name} is not joined into kGameClassTables")
+    return findings
+
+
+PLANTED = [
+    ("planted/widget.h", """
+inline constexpr rex::ClassTable kWidgetClass{.name = "Widget", .image = kWidgetVTable};
+inline constexpr rex::ClassTable kLoneClass{.name = "Lone", .image = kLoneVTable};
+"""),
+    ("planted/widget.cpp", """
+void Construct(Guest g, GuestAddr w) { g.ref<Widget>(w).vtable = kWidgetVTable; }
+void ConstructOther(Guest g, GuestAddr w) { g.ref<Widget>(w).base.vtable = ui::kOtherVTable; }
+void ConstructOwn(Guest g, GuestAddr w) { g.ref<Widget>(w).vtable = rex::ClassTableAddress(g, kWidgetClass); }
+"""),
+    ("planted/widgets_functions.h", """
+inline constexpr auto kWidgetsClassTables = std::to_array<const rex::ClassTable*>({&kWidgetClass});
+inline constexpr auto kMenusClassTables = std::to_array<const rex::ClassTable*>({});
+"""),
+    ("planted/game_functions.h", """
+inline constexpr auto kGameClassTables = rex::JoinClassLists(
+    kWidgetsClassTables);
+"""),
+]
+PLANTED_FAULTS = ["ui::kOtherVTable, which no class declares", "kLoneClass is in no module",
+                  "kMenusClassTables is not joined"]
+
+
+def main():
+    planted = check(PLANTED)
+    missed = [f for f in PLANTED_FAULTS if not any(f in line for line in planted)]
+    if missed or len(planted) != len(PLANTED_FAULTS):
+        print("the check does not find its planted faults:", missed or planted)
+        return 1
+    return report(check(sources(["generated"], (".h", ".cpp"))), "class-table findings",
+                  "every stored table is declared, and every declaration is listed and joined")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
