@@ -10,6 +10,8 @@ packages=(
   # the sanitizer build and its fuzz targets: clang with its sanitizer and libFuzzer runtimes, and
   # the symbolizer that names the functions in their reports
   clang libclang-rt-14-dev llvm
+  # the tree's layout: CI checks every source against .clang-format
+  clang-format
   # the tests that run the program under an X server of their own; SDL's X11 message box draws
   # with the X server's core fonts, which come with xfonts-base
   xvfb xauth xdotool xfonts-base python3
