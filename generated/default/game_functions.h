@@ -44,6 +44,7 @@
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
+#include "generated/default/ui/menu_pages/menu_pages_functions.h"
 #include "generated/default/ui/menus/menus_functions.h"
 #include "generated/default/ui/panels/panels_functions.h"
 #include "generated/default/ui/profile_dialog/profile_dialog_functions.h"
@@ -118,7 +119,12 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
-    kPanelsClassTables);
+    kElementsClassTables,
+    kMenuPagesClassTables,
+    kMenusClassTables,
+    kPanelsClassTables,
+    kProfileDialogClassTables,
+    kWidgetsClassTables);
 // clang-format on
 
 }  // namespace qf

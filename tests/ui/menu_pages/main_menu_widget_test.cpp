@@ -14,7 +14,7 @@ namespace {
 
 using rex::GuestAddr;
 
-// The main menu in its image table (words that the construction binds), entries of bank 0 map 1,
+// The main menu in its image table (words that the class pass binds), entries of bank 0 map 1,
 // descriptions of bank 1 map 1, display mode names of bank 0 map 12 of different widths.
 class MainMenuTest : public MenuPagesTest {
  protected:
@@ -22,9 +22,10 @@ class MainMenuTest : public MenuPagesTest {
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
       image().U32(kMainMenuWidgetVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
     }
-    for (const ui::SlotRow& row : MainMenuWidget::kSlots) {
+    for (const rex::SlotRow& row : kMainMenuWidgetSlots) {
       image().U32(kMainMenuWidgetVTable + 4 * row.slot, NextFakeAddress());
     }
+    BindClasses();
     PlantMap(0, 1, 11);
     PlantMap(1, 1, 11);
     PlantMap(0, 12, 3);

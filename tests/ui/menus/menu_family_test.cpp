@@ -304,6 +304,7 @@ TEST_F(MenuFamilyTest, TheFramedTableAnswersWithThePagedViewAndTheListStateReset
                         Widget::kSlotSetupContents}) {
     image().U32(kFramedMenuWidgetVTable + 4 * slot, NextFakeAddress());
   }
+  BindClasses();
   GuestAddr menu = Junk(sizeof(FramedMenuWidget));
   FramedMenuWidget::Construct(g(), menu);
   Append(menu, {u"one", u"two"});

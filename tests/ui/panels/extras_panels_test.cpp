@@ -46,6 +46,7 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
         image().U32(table + 4 * slot, NextFakeAddress());
       }
     }
+    BindClasses();
     ClearProgress();
   }
   void ClearProgress() {

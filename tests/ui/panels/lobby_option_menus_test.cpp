@@ -44,6 +44,7 @@ class LobbyOptionMenusTest : public LobbyPanelsTest {
         image().U32(table + 4 * slot, NextFakeAddress());
       }
     }
+    BindClasses();
   }
   GuestAddr NewPanel(uint32_t size, GuestAddr table, void (*build)(rex::Guest, GuestAddr)) {
     GuestAddr m = NewMenu(size + 8);  // junk past the class too

@@ -63,6 +63,7 @@ class RankingPanelsTest : public LobbyPanelsTest {
       }
       for (uint32_t slot : slots) image().U32(table + 4 * slot, NextFakeAddress());
     }
+    BindClasses();
     auto& p = ProgressDataView(g());
     p.kind_bits[0] = 0;
     p.kind_bits[1] = 0;

@@ -30,7 +30,7 @@ class SessionPromptTest : public LobbyPanelsTest {
     stl::WString::Construct(g(), panel + offsetof(SessionPromptPanel, name));
     W(panel).primaryText.shadow = 0;
     W(panel).secondaryText.shadow = 0;
-    // The panel's table: the menu's, with its own slots bound by the builder.
+    // The panel's table: the menu's, with its own slots bound by the class pass.
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
       image().U32(kSessionPromptPanelVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
     }
@@ -38,6 +38,7 @@ class SessionPromptTest : public LobbyPanelsTest {
                           Widget::kSlotUpdateActive, Widget::kSlotDrawHeaderAt}) {
       image().U32(kSessionPromptPanelVTable + 4 * slot, NextFakeAddress());
     }
+    BindClasses();
     W(panel).vtable = kSessionPromptPanelVTable;
     BuildSessionPromptItems(g(), panel);
     Open();

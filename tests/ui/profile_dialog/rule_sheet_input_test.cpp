@@ -31,7 +31,7 @@ class RuleSheetInputTest : public ProfileDialogTest {
     image().WideString(kLabelSeparator, u"+");
     for (uint32_t id = 0; id < 47; ++id) image().U16(kKindIdTable + 2 * id, uint16_t(id));
     UseRecords(3);
-    tables_ = SheetNeighbourTables(g());
+    tables_ = rex::DataBlockAddress(g(), kSheetNeighbourTables);
   }
   // Plants entry `from` of direction `d`.
   void Link(SheetDirection d, int32_t from, int32_t to) {

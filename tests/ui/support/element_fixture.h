@@ -1,5 +1,5 @@
 // The fixture of the menus' small elements: the widget fixture plus the image tables of the text
-// box list and the sprite pair, each word a fresh address that the first construction binds (as
+// box list and the sprite pair, each word a fresh address that the class pass binds (as
 // the tests assume the image lays them out; the pair's slot 13 empty), and a text helper.
 #pragma once
 
@@ -23,6 +23,7 @@ class ElementTest : public WidgetTest {
     for (uint32_t slot = 0; slot < kPairSlots; ++slot) {
       image().U32(ui::kSpritePairVTable + 4 * slot, slot == 13 ? 0 : NextFakeAddress());
     }
+    BindClasses();
   }
 
   // A zero-ended UTF-16 text in fresh guest memory.

@@ -28,6 +28,7 @@ class MenuTest : public WidgetTest {
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
       image().U32(kMenuWidgetVTable + 4 * slot, g().u32(table + 4 * slot));
     }
+    BindClasses();
   }
 
   using GuestAddr = rex::GuestAddr;

@@ -1,7 +1,7 @@
 // The fixture of the widget tests: the sprite object fixture (device, drawing tables, the game's
 // function entries) plus the plain widget's virtual table at its image address, laid out as the
 // tests assume the image has it: the widget's own operations in slots 1 to 9 and 14 (fresh
-// addresses that the first construction binds), a recording `OnActivated` (slot 10) and an
+// addresses that the class pass binds), a recording `OnActivated` (slot 10) and an
 // `UpdateActive` (slot 11) that answers `update_active_result_`; the panel alpha and the colour
 // byte scale (255) of the image; the
 // text tests' font as font 0, which the widgets' text objects use; the UI colour table (white,
@@ -53,6 +53,7 @@ class WidgetTest : public SpriteObjectTest {
       }
       image().U32(ui::kWidgetVTable + 4 * slot, word);
     }
+    BindClasses();
   }
 
   // A widget built in a block full of junk.

@@ -4,10 +4,13 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "ui/elements/sprite_pair.h"
 #include "ui/elements/sprite_triple.h"
 #include "ui/elements/stateful_sprite.h"
+#include "ui/elements/text_box_list.h"
 
 namespace qf {
 
@@ -17,6 +20,13 @@ inline constexpr auto kElementsFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(UiSpriteTriple::SetupVisuals),
     QF_ROUTINE_ENTRY(UiSpriteTriple::SetBarPosition),
     QF_ROUTINE_ENTRY(AllocateArray8),
+});
+
+inline constexpr auto kElementsClassTables = std::to_array<const rex::ClassTable*>({
+    &kUiSpritePairClass,
+    &kUiSpriteTripleClass,
+    &kUiTextBoxClass,
+    &kUiTextBoxListClass,
 });
 
 }  // namespace qf

@@ -28,28 +28,7 @@ void SetHeights(UiSpritePair& p, float one, float height) {
 
 }  // namespace
 
-void BindSpritePairSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {UiSpritePair::kSlotRequestState1, &rex::GuestEntry<&UiSpritePair::RequestState1>},
-      {UiSpritePair::kSlotRequestState2, &rex::GuestEntry<&UiSpritePair::RequestState2>},
-      {UiSpritePair::kSlotRequestState3, &rex::GuestEntry<&UiSpritePair::RequestState3>},
-      {UiSpritePair::kSlotRequestState4, &rex::GuestEntry<&UiSpritePair::RequestState4>},
-      {UiSpritePair::kSlotForceState5, &rex::GuestEntry<&UiSpritePair::ForceState5>},
-      {UiSpritePair::kSlotSetDrawLayer, &rex::GuestEntry<&UiSpritePair::SetDrawLayer>},
-      {UiSpritePair::kSlotDestroy, &rex::GuestEntry<&UiSpritePair::Destroy>},
-      {UiSpritePair::kSlotUpdate, &rex::GuestEntry<&UiSpritePair::Update>},
-      {UiSpritePair::kSlotUpdateState, &rex::GuestEntry<&UiSpritePair::UpdateState>},
-      {UiSpritePair::kSlotRunOpening, &rex::GuestEntry<&UiSpritePair::RunOpening>},
-      {UiSpritePair::kSlotRunActive, &rex::GuestEntry<&UiSpritePair::RunActive>},
-      {UiSpritePair::kSlotRunClosing, &rex::GuestEntry<&UiSpritePair::RunClosing>},
-      {UiSpritePair::kSlotRunClosed, &rex::GuestEntry<&UiSpritePair::RunClosed>},
-      {UiSpritePair::kSlotDraw, &rex::GuestEntry<&UiSpritePair::Draw>},
-  };
-  ui::BindImageTableSlots(g, ui::kSpritePairVTable, kRows);
-}
-
 GuestAddr UiSpritePair::Construct(Guest g, GuestAddr pair) {
-  BindSpritePairSlots(g);
   GuestMemset(g.base, pair, 0, sizeof(UiSpritePair));
   g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
   StateLatchInit(g, pair + offsetof(UiSpritePair, state), kWidgetIdle);

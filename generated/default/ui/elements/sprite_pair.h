@@ -9,7 +9,9 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "ui/elements/element_constants.h"
 
 namespace qf {
 
@@ -79,8 +81,24 @@ static_assert(offsetof(UiSpritePair, targetHeight) == 360);
 static_assert(offsetof(UiSpritePair, startHeight) == 364);
 static_assert(sizeof(UiSpritePair) == 368);
 
-// Binds the words of the pair's image table where nothing answers them yet (the first
-// construction does it).
-void BindSpritePairSlots(Guest g);
+// The pair's class: the image's table, its words answered by the pair's operations.
+inline constexpr rex::SlotRow kUiSpritePairSlots[] = {
+    QF_SLOT(UiSpritePair::kSlotRequestState1, UiSpritePair::RequestState1),
+    QF_SLOT(UiSpritePair::kSlotRequestState2, UiSpritePair::RequestState2),
+    QF_SLOT(UiSpritePair::kSlotRequestState3, UiSpritePair::RequestState3),
+    QF_SLOT(UiSpritePair::kSlotRequestState4, UiSpritePair::RequestState4),
+    QF_SLOT(UiSpritePair::kSlotForceState5, UiSpritePair::ForceState5),
+    QF_SLOT(UiSpritePair::kSlotSetDrawLayer, UiSpritePair::SetDrawLayer),
+    QF_SLOT(UiSpritePair::kSlotDestroy, UiSpritePair::Destroy),
+    QF_SLOT(UiSpritePair::kSlotUpdate, UiSpritePair::Update),
+    QF_SLOT(UiSpritePair::kSlotUpdateState, UiSpritePair::UpdateState),
+    QF_SLOT(UiSpritePair::kSlotRunOpening, UiSpritePair::RunOpening),
+    QF_SLOT(UiSpritePair::kSlotRunActive, UiSpritePair::RunActive),
+    QF_SLOT(UiSpritePair::kSlotRunClosing, UiSpritePair::RunClosing),
+    QF_SLOT(UiSpritePair::kSlotRunClosed, UiSpritePair::RunClosed),
+    QF_SLOT(UiSpritePair::kSlotDraw, UiSpritePair::Draw),
+};
+inline constexpr rex::ClassTable kUiSpritePairClass{
+    .name = "UiSpritePair", .image = ui::kSpritePairVTable, .rows = kUiSpritePairSlots};
 
 }  // namespace qf

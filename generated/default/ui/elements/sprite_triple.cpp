@@ -2,13 +2,11 @@
 
 #include "ui/elements/sprite_triple.h"
 
-#include <atomic>
-
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"
 #include "ui/elements/element_constants.h"
-#include "ui/elements/element_tables.h"
+#include "ui/widgets/element_states.h"
 #include "ui/widgets/widget_constants.h"
 
 namespace qf {
@@ -19,26 +17,10 @@ GuestAddr Cursor(GuestAddr triple) { return triple + offsetof(UiSpriteTriple, cu
 
 }  // namespace
 
-GuestAddr UiSpriteTripleTable(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {UiSpriteTriple::kSlotDestroy, &rex::GuestEntry<&UiSpriteTriple::Destroy>},
-      {UiSpriteTriple::kSlotStepAnimation, &rex::GuestEntry<&UiSpriteTriple::StepAnimation>},
-      {UiSpriteTriple::kSlotDraw, &rex::GuestEntry<&UiSpriteTriple::Draw>},
-      {UiSpriteTriple::kSlotGetCursorVisible,
-       &rex::GuestEntry<&UiSpriteTriple::GetCursorVisible>},
-      {UiSpriteTriple::kSlotSetCursorVisible,
-       &rex::GuestEntry<&UiSpriteTriple::SetCursorVisible>},
-      {UiSpriteTriple::kSlotSetDrawLayer, &rex::GuestEntry<&UiSpriteTriple::SetDrawLayer>},
-      {UiSpriteTriple::kSlotSetOrderKey, &rex::GuestEntry<&UiSpriteTriple::SetOrderKey>},
-  };
-  static std::atomic<GuestAddr> cache{0};
-  return ui::OwnClassTable(g, cache, UiSpriteTriple::kTableSlots, kRows);
-}
-
 GuestAddr UiSpriteTriple::Construct(Guest g, GuestAddr triple) {
   GuestMemset(g.base, triple, 0, sizeof(UiSpriteTriple));
   auto& t = g.ref<UiSpriteTriple>(triple);
-  t.vtable = UiSpriteTripleTable(g);
+  t.vtable = rex::ClassTableAddress(g, kUiSpriteTripleClass);
   QuadSpriteA::Construct(g, triple + offsetof(UiSpriteTriple, cursorBar));
   QuadSpriteC::Construct(g, triple + offsetof(UiSpriteTriple, cursorEdgeA));
   QuadSpriteC::Construct(g, triple + offsetof(UiSpriteTriple, cursorEdgeB));
@@ -49,7 +31,7 @@ GuestAddr UiSpriteTriple::Construct(Guest g, GuestAddr triple) {
 }
 
 void UiSpriteTriple::Destruct(Guest g, GuestAddr triple) {
-  g.ref<UiSpriteTriple>(triple).vtable = UiSpriteTripleTable(g);
+  g.ref<UiSpriteTriple>(triple).vtable = rex::ClassTableAddress(g, kUiSpriteTripleClass);
   QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorEdgeB));
   QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorEdgeA));
   QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorBar));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/widgets/cursor_bar.h"
@@ -71,7 +72,18 @@ static_assert(offsetof(UiSpriteTriple, cursorVisible) == 440);
 static_assert(sizeof(UiSpriteTriple) == 444);
 static_assert(kHoldsCursorBlock<UiSpriteTriple>);
 
-// The table all triples share (made at the first construction).
-GuestAddr UiSpriteTripleTable(Guest g);
+// The class's table, which no known word of the image holds: laid out at run time, the slots
+// without a row answering as routines not built.
+inline constexpr rex::SlotRow kUiSpriteTripleSlots[] = {
+    QF_SLOT(UiSpriteTriple::kSlotDestroy, UiSpriteTriple::Destroy),
+    QF_SLOT(UiSpriteTriple::kSlotStepAnimation, UiSpriteTriple::StepAnimation),
+    QF_SLOT(UiSpriteTriple::kSlotDraw, UiSpriteTriple::Draw),
+    QF_SLOT(UiSpriteTriple::kSlotGetCursorVisible, UiSpriteTriple::GetCursorVisible),
+    QF_SLOT(UiSpriteTriple::kSlotSetCursorVisible, UiSpriteTriple::SetCursorVisible),
+    QF_SLOT(UiSpriteTriple::kSlotSetDrawLayer, UiSpriteTriple::SetDrawLayer),
+    QF_SLOT(UiSpriteTriple::kSlotSetOrderKey, UiSpriteTriple::SetOrderKey),
+};
+inline constexpr rex::ClassTable kUiSpriteTripleClass{
+    .name = "UiSpriteTriple", .slots = UiSpriteTriple::kTableSlots, .rows = kUiSpriteTripleSlots};
 
 }  // namespace qf

@@ -2,14 +2,11 @@
 
 #include "ui/elements/text_box_list.h"
 
-#include <atomic>
-
 #include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"
 #include "ui/elements/element_constants.h"
-#include "ui/elements/element_tables.h"
 #include "ui/widgets/element_states.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
@@ -49,30 +46,8 @@ void ForEachInUse(Guest g, GuestAddr list, uint32_t slot) {
 
 // --- the box ---------------------------------------------------------------------------------
 
-GuestAddr UiTextBoxTable(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {UiTextBox::kSlotRequestState1, &rex::GuestEntry<&UiTextBox::RequestState1>},
-      {UiTextBox::kSlotRequestState2, &rex::GuestEntry<&UiTextBox::RequestState2>},
-      {UiTextBox::kSlotRequestState3, &rex::GuestEntry<&UiTextBox::RequestState3>},
-      {UiTextBox::kSlotRequestState4, &rex::GuestEntry<&UiTextBox::RequestState4>},
-      {UiTextBox::kSlotForceState5, &rex::GuestEntry<&UiTextBox::ForceState5>},
-      {UiTextBox::kSlotSetDrawLayer, &rex::GuestEntry<&UiTextBox::SetDrawLayer>},
-      {UiTextBox::kSlotUpdate, &rex::GuestEntry<&UiTextBox::Update>},
-      {UiTextBox::kSlotUpdateState, &rex::GuestEntry<&UiTextBox::UpdateState>},
-      {UiTextBox::kSlotRunOpeningFromZero, &rex::GuestEntry<&UiTextBox::RunOpeningFromZero>},
-      {UiTextBox::kSlotRunOpeningFromZero + 1,
-       &rex::GuestEntry<&UiTextBox::RunOpeningFromPreset>},
-      {UiTextBox::kSlotRunOpeningFromZero + 2, &rex::GuestEntry<&UiTextBox::RunActive>},
-      {UiTextBox::kSlotRunOpeningFromZero + 3, &rex::GuestEntry<&UiTextBox::RunClosing>},
-      {UiTextBox::kSlotRunOpeningFromZero + 4, &rex::GuestEntry<&UiTextBox::RunClosed>},
-      {UiTextBox::kSlotDraw, &rex::GuestEntry<&UiTextBox::Draw>},
-  };
-  static std::atomic<GuestAddr> cache{0};
-  return ui::OwnClassTable(g, cache, UiTextBox::kTableSlots, kRows);
-}
-
 void UiTextBox::Construct(Guest g, GuestAddr box) {
-  g.ref<UiTextBox>(box).vtable = UiTextBoxTable(g);
+  g.ref<UiTextBox>(box).vtable = rex::ClassTableAddress(g, kUiTextBoxClass);
   StateLatchInit(g, box + offsetof(UiTextBox, state), kWidgetIdle);
   TimedCallbackSlot::Init(g, box + offsetof(UiTextBox, transitionFrames));
   stl::WString::Construct(g, box + offsetof(UiTextBox, text));
@@ -84,7 +59,7 @@ void UiTextBox::Construct(Guest g, GuestAddr box) {
 }
 
 void UiTextBox::Destruct(Guest g, GuestAddr box) {
-  g.ref<UiTextBox>(box).vtable = UiTextBoxTable(g);
+  g.ref<UiTextBox>(box).vtable = rex::ClassTableAddress(g, kUiTextBoxClass);
   QuadSprite::Destruct(g, box + offsetof(UiTextBox, frameQuad));
   QuadSprite::Destruct(g, box + offsetof(UiTextBox, panelQuad));
   TextObjectDestruct(g, box + offsetof(UiTextBox, label));
@@ -225,25 +200,7 @@ void UiTextBox::Draw(Guest g, GuestAddr box) {
 
 // --- the list --------------------------------------------------------------------------------
 
-void BindTextBoxListSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {UiTextBoxList::kSlotAdd, &rex::GuestEntry<&UiTextBoxList::Add>},
-      {UiTextBoxList::kSlotAddShown, &rex::GuestEntry<&UiTextBoxList::AddShown>},
-      {UiTextBoxList::kSlotRemoveLast, &rex::GuestEntry<&UiTextBoxList::RemoveLast>},
-      {UiTextBoxList::kSlotPrepare, &rex::GuestEntry<&UiTextBoxList::Prepare>},
-      {UiTextBoxList::kSlotOpenAll, &rex::GuestEntry<&UiTextBoxList::OpenAll>},
-      {UiTextBoxList::kSlotReopenAll, &rex::GuestEntry<&UiTextBoxList::ReopenAll>},
-      {UiTextBoxList::kSlotCloseAll, &rex::GuestEntry<&UiTextBoxList::CloseAll>},
-      {UiTextBoxList::kSlotHideAll, &rex::GuestEntry<&UiTextBoxList::HideAll>},
-      {UiTextBoxList::kSlotSetDrawLayer, &rex::GuestEntry<&UiTextBoxList::SetDrawLayer>},
-      {UiTextBoxList::kSlotUpdateAll, &rex::GuestEntry<&UiTextBoxList::UpdateAll>},
-      {UiTextBoxList::kSlotDraw, &rex::GuestEntry<&UiTextBoxList::Draw>},
-  };
-  ui::BindImageTableSlots(g, ui::kTextBoxListVTable, kRows);
-}
-
 GuestAddr UiTextBoxList::Construct(Guest g, GuestAddr list) {
-  BindTextBoxListSlots(g);
   GuestMemset(g.base, list, 0, sizeof(UiTextBoxList));
   g.ref<UiTextBoxList>(list).vtable = ui::kTextBoxListVTable;
   StateLatchInit(g, list + offsetof(UiTextBoxList, state), 0);

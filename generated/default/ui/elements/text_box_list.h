@@ -12,7 +12,9 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "ui/elements/element_constants.h"
 
 namespace qf {
 
@@ -142,10 +144,41 @@ static_assert(offsetof(UiTextBoxList, boxes) == 32);
 static_assert(offsetof(UiTextBoxList, count) == 5912);
 static_assert(sizeof(UiTextBoxList) == 5916);
 
-// The table all boxes share (made at the first construction).
-GuestAddr UiTextBoxTable(Guest g);
-// Binds the words of the list's image table where nothing answers them yet (the first
-// construction does it).
-void BindTextBoxListSlots(Guest g);
+// The box's class: a table no known word of the image holds, laid out at run time.
+inline constexpr rex::SlotRow kUiTextBoxSlots[] = {
+    QF_SLOT(UiTextBox::kSlotRequestState1, UiTextBox::RequestState1),
+    QF_SLOT(UiTextBox::kSlotRequestState2, UiTextBox::RequestState2),
+    QF_SLOT(UiTextBox::kSlotRequestState3, UiTextBox::RequestState3),
+    QF_SLOT(UiTextBox::kSlotRequestState4, UiTextBox::RequestState4),
+    QF_SLOT(UiTextBox::kSlotForceState5, UiTextBox::ForceState5),
+    QF_SLOT(UiTextBox::kSlotSetDrawLayer, UiTextBox::SetDrawLayer),
+    QF_SLOT(UiTextBox::kSlotUpdate, UiTextBox::Update),
+    QF_SLOT(UiTextBox::kSlotUpdateState, UiTextBox::UpdateState),
+    QF_SLOT(UiTextBox::kSlotRunOpeningFromZero, UiTextBox::RunOpeningFromZero),
+    QF_SLOT(UiTextBox::kSlotRunOpeningFromZero + 1, UiTextBox::RunOpeningFromPreset),
+    QF_SLOT(UiTextBox::kSlotRunOpeningFromZero + 2, UiTextBox::RunActive),
+    QF_SLOT(UiTextBox::kSlotRunOpeningFromZero + 3, UiTextBox::RunClosing),
+    QF_SLOT(UiTextBox::kSlotRunOpeningFromZero + 4, UiTextBox::RunClosed),
+    QF_SLOT(UiTextBox::kSlotDraw, UiTextBox::Draw),
+};
+inline constexpr rex::ClassTable kUiTextBoxClass{
+    .name = "UiTextBox", .slots = UiTextBox::kTableSlots, .rows = kUiTextBoxSlots};
+
+// The list's class: the image's table, its words answered by the list's operations.
+inline constexpr rex::SlotRow kUiTextBoxListSlots[] = {
+    QF_SLOT(UiTextBoxList::kSlotAdd, UiTextBoxList::Add),
+    QF_SLOT(UiTextBoxList::kSlotAddShown, UiTextBoxList::AddShown),
+    QF_SLOT(UiTextBoxList::kSlotRemoveLast, UiTextBoxList::RemoveLast),
+    QF_SLOT(UiTextBoxList::kSlotPrepare, UiTextBoxList::Prepare),
+    QF_SLOT(UiTextBoxList::kSlotOpenAll, UiTextBoxList::OpenAll),
+    QF_SLOT(UiTextBoxList::kSlotReopenAll, UiTextBoxList::ReopenAll),
+    QF_SLOT(UiTextBoxList::kSlotCloseAll, UiTextBoxList::CloseAll),
+    QF_SLOT(UiTextBoxList::kSlotHideAll, UiTextBoxList::HideAll),
+    QF_SLOT(UiTextBoxList::kSlotSetDrawLayer, UiTextBoxList::SetDrawLayer),
+    QF_SLOT(UiTextBoxList::kSlotUpdateAll, UiTextBoxList::UpdateAll),
+    QF_SLOT(UiTextBoxList::kSlotDraw, UiTextBoxList::Draw),
+};
+inline constexpr rex::ClassTable kUiTextBoxListClass{
+    .name = "UiTextBoxList", .image = ui::kTextBoxListVTable, .rows = kUiTextBoxListSlots};
 
 }  // namespace qf

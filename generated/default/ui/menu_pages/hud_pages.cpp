@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <span>
 #include <type_traits>
 
@@ -19,7 +18,6 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"
-#include "ui/elements/element_tables.h"
 #include "ui/menu_pages/hud_lists.h"
 #include "ui/menu_pages/menu_pages_constants.h"
 #include "ui/menus/menu_items.h"
@@ -244,14 +242,9 @@ template <class Page>
 GuestAddr HudFighterPage<Page>::Construct(Guest g, GuestAddr page) {
   MenuWidget::Construct(g, page);
   GuestMemset(g.base, page + sizeof(MenuWidget), 0, sizeof(Page) - sizeof(MenuWidget));
-  if (GuestAddr table = Table(g)) g.ref<Widget>(page).vtable = table;
+  static_assert(kHudFighterPageClass<Page> != nullptr);
+  if (GuestAddr table = rex::ClassTableAddress(g, *kHudFighterPageClass<Page>)) g.ref<Widget>(page).vtable = table;
   return page;
-}
-
-template <class Page>
-GuestAddr HudFighterPage<Page>::Table(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  return ui::DerivedClassTable(g, cache, kMenuWidgetVTable, ui::kWidgetTableSlots, kSlots);
 }
 
 template <class Page>

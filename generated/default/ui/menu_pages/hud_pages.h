@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/element_states.h"
@@ -28,12 +29,6 @@ struct HudFighterPage {
   // Slot 25: the value column of row `position` (nothing without the fighter or outside the rows).
   static void DrawEntryValue(Guest g, GuestAddr page, GuestAddr row, GuestAddr colour,
                              int32_t position);
-  static constexpr ui::SlotRow kSlots[] = {
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&HandleInput>},
-      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawEntryValue>},
-  };
-  // The class's table (no word of the image is known for it): the plain menu's, then kSlots.
-  static GuestAddr Table(Guest g);
 };
 
 // 1,748 bytes, the Hud's member of its state 8: the fighter in slot 0.
@@ -54,6 +49,27 @@ struct HudOptionPage : HudFighterPage<HudOptionPage> {
 };
 static_assert(offsetof(HudOptionPage, valueWidths) == 1716);
 static_assert(sizeof(HudOptionPage) == 1764);
+
+// The two pages' classes: tables that no known word of the image holds, laid out at run time as
+// the plain menu's words, then the page's rows.
+template <class Page>
+inline constexpr rex::SlotRow kHudFighterPageSlots[] = {
+    QF_SLOT(Widget::kSlotHandleOtherInput, HudFighterPage<Page>::HandleInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, HudFighterPage<Page>::DrawEntryValue),
+};
+inline constexpr rex::ClassTable kHudStatusPageClass{
+    .name = "HudStatusPage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
+    .rows = kHudFighterPageSlots<HudStatusPage>};
+inline constexpr rex::ClassTable kHudOptionPageClass{
+    .name = "HudOptionPage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
+    .rows = kHudFighterPageSlots<HudOptionPage>};
+// The class of each page of the pair.
+template <class Page>
+inline constexpr const rex::ClassTable* kHudFighterPageClass = nullptr;
+template <>
+inline constexpr const rex::ClassTable* kHudFighterPageClass<HudStatusPage> = &kHudStatusPageClass;
+template <>
+inline constexpr const rex::ClassTable* kHudFighterPageClass<HudOptionPage> = &kHudOptionPageClass;
 
 // The lower bound of stat k (0 to 5) of `fighter`: its kind's base stat, raised for kind 7 by the
 // default stat bytes (kept in 8 bits).

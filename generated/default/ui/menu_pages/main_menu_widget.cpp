@@ -38,7 +38,6 @@ bool OnSetting(Guest g, GuestAddr menu) {
 GuestAddr MainMenuWidget::Construct(Guest g, GuestAddr menu) {
   MenuWidget::Construct(g, menu);
   GuestMemset(g.base, menu + sizeof(MenuWidget), 0, sizeof(MainMenuWidget) - sizeof(MenuWidget));
-  ui::BindImageTableSlots(g, kMainMenuWidgetVTable, kSlots);
   g.ref<Widget>(menu).vtable = kMainMenuWidgetVTable;
   return menu;
 }

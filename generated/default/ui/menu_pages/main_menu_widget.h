@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/element_states.h"
@@ -24,8 +25,7 @@ struct MainMenuWidget {
   be<float> valueWidths[kEntries];  // +1716: only the setting's is measured
   uint8_t unnamed1760[8];
 
-  // The menu, the image's table of the class (its slots bound where nothing answers them yet),
-  // the rest cleared.
+  // The menu, the image's table of the class, the rest cleared.
   static GuestAddr Construct(Guest g, GuestAddr menu);
   // The items cleared and built again: entries 0 to 10, a spacer before 6, 7 and 10, and the
   // widest display mode name as the setting's value width.
@@ -54,19 +54,20 @@ struct MainMenuWidget {
   static constexpr auto& IsOnEntry8 = IsOnEntry<8>;
   static constexpr auto& IsOnEntry9 = IsOnEntry<9>;
   static constexpr auto& IsOnEntry10 = IsOnEntry<10>;
-
-  static constexpr ui::SlotRow kSlots[] = {
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&HandleConfirm>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&HandleValueInput>},
-      {Widget::kSlotGetValueWidth, &rex::GuestEntry<&GetValueColumnWidth>},
-      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawEntryValue>},
-  };
 };
 static_assert(offsetof(MainMenuWidget, valueWidths) == 1716);
 static_assert(sizeof(MainMenuWidget) == 1768);
 
-// The image's table of the class.
+// The image's table of the class, its confirm, value input and value column answered here.
 inline constexpr GuestAddr kMainMenuWidgetVTable = 0x820881D0;
+inline constexpr rex::SlotRow kMainMenuWidgetSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, MainMenuWidget::HandleConfirm),
+    QF_SLOT(Widget::kSlotHandleOtherInput, MainMenuWidget::HandleValueInput),
+    QF_SLOT(Widget::kSlotGetValueWidth, MainMenuWidget::GetValueColumnWidth),
+    QF_SLOT(Widget::kSlotDrawRowValue, MainMenuWidget::DrawEntryValue),
+};
+inline constexpr rex::ClassTable kMainMenuWidgetClass{
+    .name = "MainMenuWidget", .image = kMainMenuWidgetVTable, .rows = kMainMenuWidgetSlots};
 
 template <int32_t P>
 uint32_t MainMenuWidget::IsOnEntry(Guest g, GuestAddr menu) {

@@ -2,7 +2,6 @@
 
 #include "ui/menu_pages/paged_text_panel.h"
 
-#include <atomic>
 #include <iterator>
 
 #include "core/flow/dialog_text.h"
@@ -20,7 +19,6 @@
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/hud/label_text.h"
-#include "ui/elements/element_tables.h"
 #include "ui/menu_pages/command_tables.h"
 #include "ui/menu_pages/menu_pages_constants.h"
 #include "ui/menus/menu_constants.h"
@@ -79,15 +77,10 @@ float Blend(float s, float from, float to) {
 GuestAddr PagedTextPanel::Construct(Guest g, GuestAddr panel) {
   Widget::Construct(g, panel);
   GuestMemset(g.base, panel + sizeof(Widget), 0, sizeof(PagedTextPanel) - sizeof(Widget));
-  if (GuestAddr table = Table(g)) P(g, panel).widget.vtable = table;
+  if (GuestAddr table = rex::ClassTableAddress(g, kPagedTextPanelClass)) P(g, panel).widget.vtable = table;
   SetVec2Default(g, panel + offsetof(PagedTextPanel, startSize));
   SetVec2Default(g, panel + offsetof(PagedTextPanel, targetSize));
   return panel;
-}
-
-GuestAddr PagedTextPanel::Table(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  return ui::DerivedClassTable(g, cache, ui::kWidgetVTable, ui::kWidgetTableSlots, kSlots);
 }
 
 void PagedTextPanel::SetUp(Guest g, GuestAddr panel) {

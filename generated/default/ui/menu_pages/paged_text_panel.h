@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/maths/vector_routines.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/widgets/element_states.h"
 #include "ui/widgets/widget.h"
@@ -45,14 +46,6 @@ struct PagedTextPanel {
   // Slot 12: the frame, and while shown at rest the page's records, the page lines and the
   // footer (the footer also during a resize).
   static void Draw(Guest g, GuestAddr panel);
-
-  static constexpr ui::SlotRow kSlots[] = {
-      {Widget::kSlotPollBack, &rex::GuestEntry<&PollInput>},
-      {Widget::kSlotUpdateActive, &rex::GuestEntry<&Update>},
-      {Widget::kSlotDraw, &rex::GuestEntry<&Draw>},
-  };
-  // The class's table (no word of the image is known for it): the widget's, then kSlots.
-  static GuestAddr Table(Guest g);
 };
 static_assert(offsetof(PagedTextPanel, entry) == 1664);
 static_assert(offsetof(PagedTextPanel, page) == 1668);
@@ -60,5 +53,16 @@ static_assert(offsetof(PagedTextPanel, resizing) == 1672);
 static_assert(offsetof(PagedTextPanel, startSize) == 1676);
 static_assert(offsetof(PagedTextPanel, targetSize) == 1684);
 static_assert(sizeof(PagedTextPanel) == 1692);
+
+// The class's table (no word of the image is known for it): laid out at run time, the widget's
+// words, then the rows.
+inline constexpr rex::SlotRow kPagedTextPanelSlots[] = {
+    QF_SLOT(Widget::kSlotPollBack, PagedTextPanel::PollInput),
+    QF_SLOT(Widget::kSlotUpdateActive, PagedTextPanel::Update),
+    QF_SLOT(Widget::kSlotDraw, PagedTextPanel::Draw),
+};
+inline constexpr rex::ClassTable kPagedTextPanelClass{
+    .name = "PagedTextPanel", .slots = ui::kWidgetTableSlots, .base_image = ui::kWidgetVTable,
+    .rows = kPagedTextPanelSlots};
 
 }  // namespace qf

@@ -42,61 +42,6 @@ void FillFramedItems(Guest g, GuestAddr menu, const FramedItemsRow& row) {
 
 }  // namespace
 
-void BindMenuFamilySlots(Guest g) {
-  // The framed menu's own slot 27 is the list-state reset that the builders end with (chosen:
-  // the image's table is not described slot by slot).
-  static constexpr ui::SlotRow kFramed[] = {
-      {Widget::kSlotPollAccept, FramedMenuWidget::kSlots[0].routine},
-      {Widget::kSlotPollBack, FramedMenuWidget::kSlots[1].routine},
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&FramedMenuWidget::ResetListState>},
-      {Widget::kSlotDraw, &rex::GuestEntry<&FramedMenuWidget::Draw>},
-      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&FramedMenuWidget::DrawPage>},
-      {FramedMenuWidget::kSlotDrawStatusLine, &rex::GuestEntry<&FramedMenuWidget::DrawStatusLine>},
-      {FramedMenuWidget::kSlotDrawLabelValueLine,
-       &rex::GuestEntry<&FramedMenuWidget::DrawLabelValueLine>},
-      {FramedMenuWidget::kSlotPreparePageView, &rex::GuestEntry<&IsStateActive>}};
-  // The page classes: their builders, item texts, pages, and (the cell classes) the
-  // selection-changed operation and the per-frame decoration update of the paged view.
-  static constexpr ui::SlotRow kFour[] = {
-      {kSlotDeletingDestructor, &rex::GuestEntry<&FourSpriteMenuWidget::Destroy>},
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&FourSpriteMenuWidget::BuildItems>},
-      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap51>},
-      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&FourSpriteMenuWidget::DrawPage>},
-      {Widget::kSlotOnShoulderStep,
-       &rex::GuestEntry<&FourSpriteMenuWidget::SetUpCellsForSelection>},
-      {Widget::kSlotAfterShoulderInput, &rex::GuestEntry<&FourSpriteMenuWidget::UpdateSprites>}};
-  static constexpr ui::SlotRow kSix[] = {
-      {kSlotDeletingDestructor, &rex::GuestEntry<&SixSpriteMenuWidget::Destroy>},
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&SixSpriteMenuWidget::BuildItems>},
-      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap53>},
-      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&SixSpriteMenuWidget::DrawPage>},
-      {Widget::kSlotOnShoulderStep,
-       &rex::GuestEntry<&SixSpriteMenuWidget::SetUpCellsForSelection>},
-      {Widget::kSlotAfterShoulderInput, &rex::GuestEntry<&SixSpriteMenuWidget::UpdateSprites>}};
-  static constexpr ui::SlotRow kDecorated[] = {
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&DecoratedMenuWidget::BuildItems>},
-      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap52>},
-      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&DecoratedMenuWidget::DrawPage>},
-      {Widget::kSlotOnShoulderStep,
-       &rex::GuestEntry<&DecoratedMenuWidget::SetUpCellsForSelection>},
-      {Widget::kSlotAfterShoulderInput,
-       &rex::GuestEntry<&DecoratedMenuWidget::UpdateDecorations>}};
-  static constexpr ui::SlotRow kTextOnly[] = {
-      {kSlotDeletingDestructor, &rex::GuestEntry<&TextOnlyMenuWidget::Destroy>},
-      {Widget::kSlotSetupContents, &rex::GuestEntry<&TextOnlyMenuWidget::BuildItems>},
-      {FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap54>},
-      {FramedMenuWidget::kSlotDrawPage, &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>}};
-  static constexpr ui::SlotRow kMenu[] = {
-      {kSlotDeletingDestructor, &rex::GuestEntry<&MenuWidget::DeletingDestructor>}};
-  ui::BindImageTableSlots(g, kMenuWidgetVTable, kMenu);
-  ui::BindImageTableSlots(g, kFramedMenuWidgetVTable, kFramed);
-  ui::BindImageTableSlots(g, ui::kFourCellMenuVTable, kFour);
-  ui::BindImageTableSlots(g, ui::kSixCellMenuVTable, kSix);
-  ui::BindImageTableSlots(g, ui::kDecoratedMenuVTable, kDecorated);
-  ui::BindImageTableSlots(g, ui::kTextOnlyMenuVTable, kTextOnly);
-  BindSaveDataPanelSlots(g);
-}
-
 // --- the decorated menu ----------------------------------------------------------------------
 
 GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {

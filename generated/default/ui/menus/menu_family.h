@@ -6,18 +6,81 @@
 
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/option_pages/small_operations.h"
 
 namespace qf {
 
 using rex::Guest;
 
-// Binds the words of the family's image tables where nothing answers yet (every construction of
-// the family does it): slot 27 of the sprite menus and the text-only menu to their item
-// builders; slots 8 and 9 of the framed menu to its paged view and its slot 27 to
-// FramedMenuWidget::ResetListState; slots 10 and 11 of the save-data and achievements panels.
-void BindMenuFamilySlots(Guest g);
+// The family's classes, declared together (their rows reach across the family's headers): the
+// image's tables of the plain, the framed, the three sprite menus and the text-only menu. Slot
+// 27 of the sprite menus and the text-only menu answers their item builders; slots 8 and 9 of
+// the framed menu its paged view, its slot 27 FramedMenuWidget::ResetListState (chosen: the
+// image's table is not described slot by slot).
+inline constexpr rex::SlotRow kMenuWidgetSlots[] = {
+    QF_SLOT(kSlotDeletingDestructor, MenuWidget::DeletingDestructor),
+};
+inline constexpr rex::SlotRow kFramedMenuWidgetSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, FramedMenuWidget::PollAccept),
+    QF_SLOT(Widget::kSlotPollBack, FramedMenuWidget::PollBack),
+    QF_SLOT(Widget::kSlotSetupContents, FramedMenuWidget::ResetListState),
+    QF_SLOT(Widget::kSlotDraw, FramedMenuWidget::Draw),
+    QF_SLOT(FramedMenuWidget::kSlotDrawPage, FramedMenuWidget::DrawPage),
+    QF_SLOT(FramedMenuWidget::kSlotDrawStatusLine, FramedMenuWidget::DrawStatusLine),
+    QF_SLOT(FramedMenuWidget::kSlotDrawLabelValueLine, FramedMenuWidget::DrawLabelValueLine),
+    QF_SLOT(FramedMenuWidget::kSlotPreparePageView, IsStateActive),
+};
+// The page classes: their builders, item texts, pages, and (the cell classes) the
+// selection-changed operation and the per-frame decoration update of the paged view.
+inline constexpr rex::SlotRow kFourSpriteMenuWidgetSlots[] = {
+    QF_SLOT(kSlotDeletingDestructor, FourSpriteMenuWidget::Destroy),
+    QF_SLOT(Widget::kSlotSetupContents, FourSpriteMenuWidget::BuildItems),
+    QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap51),
+    QF_SLOT(FramedMenuWidget::kSlotDrawPage, FourSpriteMenuWidget::DrawPage),
+    QF_SLOT(Widget::kSlotOnShoulderStep, FourSpriteMenuWidget::SetUpCellsForSelection),
+    QF_SLOT(Widget::kSlotAfterShoulderInput, FourSpriteMenuWidget::UpdateSprites),
+};
+inline constexpr rex::SlotRow kSixSpriteMenuWidgetSlots[] = {
+    QF_SLOT(kSlotDeletingDestructor, SixSpriteMenuWidget::Destroy),
+    QF_SLOT(Widget::kSlotSetupContents, SixSpriteMenuWidget::BuildItems),
+    QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap53),
+    QF_SLOT(FramedMenuWidget::kSlotDrawPage, SixSpriteMenuWidget::DrawPage),
+    QF_SLOT(Widget::kSlotOnShoulderStep, SixSpriteMenuWidget::SetUpCellsForSelection),
+    QF_SLOT(Widget::kSlotAfterShoulderInput, SixSpriteMenuWidget::UpdateSprites),
+};
+inline constexpr rex::SlotRow kDecoratedMenuWidgetSlots[] = {
+    QF_SLOT(Widget::kSlotSetupContents, DecoratedMenuWidget::BuildItems),
+    QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap52),
+    QF_SLOT(FramedMenuWidget::kSlotDrawPage, DecoratedMenuWidget::DrawPage),
+    QF_SLOT(Widget::kSlotOnShoulderStep, DecoratedMenuWidget::SetUpCellsForSelection),
+    QF_SLOT(Widget::kSlotAfterShoulderInput, DecoratedMenuWidget::UpdateDecorations),
+};
+inline constexpr rex::SlotRow kTextOnlyMenuWidgetSlots[] = {
+    QF_SLOT(kSlotDeletingDestructor, TextOnlyMenuWidget::Destroy),
+    QF_SLOT(Widget::kSlotSetupContents, TextOnlyMenuWidget::BuildItems),
+    QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap54),
+    QF_SLOT(FramedMenuWidget::kSlotDrawPage, TextOnlyMenuWidget::DrawPage),
+};
+inline constexpr rex::ClassTable kMenuWidgetClass{
+    .name = "MenuWidget", .image = kMenuWidgetVTable, .rows = kMenuWidgetSlots};
+inline constexpr rex::ClassTable kFramedMenuWidgetClass{
+    .name = "FramedMenuWidget", .image = kFramedMenuWidgetVTable, .rows = kFramedMenuWidgetSlots};
+inline constexpr rex::ClassTable kFourSpriteMenuWidgetClass{
+    .name = "FourSpriteMenuWidget", .image = ui::kFourCellMenuVTable,
+    .rows = kFourSpriteMenuWidgetSlots};
+inline constexpr rex::ClassTable kSixSpriteMenuWidgetClass{
+    .name = "SixSpriteMenuWidget", .image = ui::kSixCellMenuVTable,
+    .rows = kSixSpriteMenuWidgetSlots};
+inline constexpr rex::ClassTable kDecoratedMenuWidgetClass{
+    .name = "DecoratedMenuWidget", .image = ui::kDecoratedMenuVTable,
+    .rows = kDecoratedMenuWidgetSlots};
+inline constexpr rex::ClassTable kTextOnlyMenuWidgetClass{
+    .name = "TextOnlyMenuWidget", .image = ui::kTextOnlyMenuVTable,
+    .rows = kTextOnlyMenuWidgetSlots};
 
 }  // namespace qf

@@ -13,13 +13,11 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/logging.h"
-#include "ui/menus/menu_family.h"
 #include "ui/menus/menu_items.h"
 
 namespace qf {
 
 GuestAddr MenuWidget::Construct(Guest g, GuestAddr menu) {
-  BindMenuFamilySlots(g);
   GuestMemset(g.base, menu + sizeof(Widget), 0, sizeof(MenuWidget) - sizeof(Widget));
   Widget::Construct(g, menu);
   auto& m = g.ref<MenuWidget>(menu);

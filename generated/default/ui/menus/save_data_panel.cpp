@@ -271,15 +271,4 @@ uint32_t AchievementsPanel::Update(Guest g, GuestAddr panel) {
   return UpdateWith(g, panel, &AchievementsStep);
 }
 
-void BindSaveDataPanelSlots(Guest g) {
-  static constexpr ui::SlotRow kSave[] = {
-      {Widget::kSlotOnActivated, SubStateMenuPanel::kSlots[0].routine},
-      {Widget::kSlotUpdateActive, &rex::GuestEntry<&SaveDataPanel::Update>}};
-  static constexpr ui::SlotRow kAchievements[] = {
-      {Widget::kSlotOnActivated, SubStateMenuPanel::kSlots[0].routine},
-      {Widget::kSlotUpdateActive, &rex::GuestEntry<&AchievementsPanel::Update>}};
-  ui::BindImageTableSlots(g, kSaveDataPanelVTable, kSave);
-  ui::BindImageTableSlots(g, kAchievementsPanelVTable, kAchievements);
-}
-
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/records/save_image_format.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/option_pages/paged_menus.h"
 
@@ -63,7 +64,18 @@ static_assert(offsetof(SubStateMenuPanel, keepSubState) < AchievementsPanel::kSi
 // none selectable, centred, in (full, dim, dim); laid out.
 void BuildSignInNotice(Guest g, GuestAddr menu);
 
-// Binds slots 10 and 11 of both panels' image tables where nothing answers them yet.
-void BindSaveDataPanelSlots(Guest g);
+// The two classes: the image's tables, slots 10 and 11 answered here.
+inline constexpr rex::SlotRow kSaveDataPanelSlots[] = {
+    QF_SLOT(Widget::kSlotOnActivated, SubStateMenuPanel::ResetSubState),
+    QF_SLOT(Widget::kSlotUpdateActive, SaveDataPanel::Update),
+};
+inline constexpr rex::SlotRow kAchievementsPanelSlots[] = {
+    QF_SLOT(Widget::kSlotOnActivated, SubStateMenuPanel::ResetSubState),
+    QF_SLOT(Widget::kSlotUpdateActive, AchievementsPanel::Update),
+};
+inline constexpr rex::ClassTable kSaveDataPanelClass{
+    .name = "SaveDataPanel", .image = kSaveDataPanelVTable, .rows = kSaveDataPanelSlots};
+inline constexpr rex::ClassTable kAchievementsPanelClass{
+    .name = "AchievementsPanel", .image = kAchievementsPanelVTable, .rows = kAchievementsPanelSlots};
 
 }  // namespace qf

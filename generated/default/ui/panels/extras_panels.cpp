@@ -335,7 +335,6 @@ void BuildExtrasList(Guest g, GuestAddr menu) {
 }
 
 void BuildSoundTestList(Guest g, GuestAddr panel) {
-  BindExtrasPanelSlots(g);
   auto& p = g.ref<SoundTestPanel>(panel);
   WorkItem item(g);
   item.Kind(kTextItemSelectable);
@@ -351,21 +350,18 @@ void BuildSoundTestList(Guest g, GuestAddr panel) {
 }
 
 void BuildFighterPickerList(Guest g, GuestAddr panel) {
-  BindExtrasPanelSlots(g);
   auto& p = g.ref<FighterPickerPanel>(panel);
   BuildPicker(g, panel, dialog::TextGetterRow(0, 28), dialog::TextGetterRow(1, 20), kKindSet,
               Setup(g).extras_kind, p.valueWidth, p.availableCount);
 }
 
 void BuildEntryPickerList(Guest g, GuestAddr panel) {
-  BindExtrasPanelSlots(g);
   auto& p = g.ref<EntryPickerPanel>(panel);
   BuildPicker(g, panel, dialog::TextGetterRow(0, 29), dialog::TextGetterRow(1, 21), kEntrySet,
               Setup(g).extras_entry, p.valueWidth, p.availableCount);
 }
 
 void BuildPageCounterList(Guest g, GuestAddr panel, int32_t entry, int32_t count) {
-  BindExtrasPanelSlots(g);
   MenuWidget::ClearItems(g, panel);
   auto& p = g.ref<PageCounterPanel>(panel);
   p.entry = entry;
@@ -379,35 +375,6 @@ void BuildPageCounterList(Guest g, GuestAddr panel, int32_t entry, int32_t count
   p.valueWidth = MulS(GetScaledTextLineHeight(g, panel), g.f32(ui::kStatusRows4To9Factor));
   RaiseValueColumnWidth(g, panel, p.valueWidth);
   ListWidgetRebuildLayout(g, panel);
-}
-
-// --- tables ----------------------------------------------------------------------------------
-
-void BindExtrasPanelSlots(Guest g) {
-  using extras::kSlotDrawCounterValue, extras::kSlotDrawRowValue, extras::kSlotEmpty,
-      extras::kSlotHandleRowInput;
-  static constexpr ui::SlotRow kSoundTest[] = {
-      {extras::kSlotPollDecide, &rex::GuestEntry<&SoundTestPanel::PollDecide>},
-      {kSlotHandleRowInput, &rex::GuestEntry<&SoundTestPanel::HandleRowInput>},
-      {kSlotDrawRowValue, &rex::GuestEntry<&SoundTestPanel::DrawRowValue>},
-      {kSlotDrawDescription, &rex::GuestEntry<&SoundTestPanel::DrawDescription>},
-      {kSlotDrawCounterValue, &rex::GuestEntry<&DrawCounterValue>}};
-  static constexpr ui::SlotRow kFighterPicker[] = {
-      {kSlotHandleRowInput, &rex::GuestEntry<&FighterPickerPanel::HandleRowInput>},
-      {kSlotDrawRowValue, &rex::GuestEntry<&FighterPickerPanel::DrawRowValue>},
-      {kSlotEmpty, &rex::GuestEntry<&EmptyFunction>}};
-  static constexpr ui::SlotRow kPageCounter[] = {
-      {kSlotHandleRowInput, &rex::GuestEntry<&PageCounterPanel::HandleRowInput>},
-      {kSlotDrawRowValue, &rex::GuestEntry<&PageCounterPanel::DrawRowValue>},
-      {kSlotDrawCounterValue, &rex::GuestEntry<&DrawCounterValue>}};
-  static constexpr ui::SlotRow kEntryPicker[] = {
-      {kSlotHandleRowInput, &rex::GuestEntry<&EntryPickerPanel::HandleRowInput>},
-      {kSlotDrawRowValue, &rex::GuestEntry<&EntryPickerPanel::DrawRowValue>},
-      {kSlotEmpty, &rex::GuestEntry<&EmptyFunction>}};
-  ui::BindImageTableSlots(g, kSoundTestPanelVTable, kSoundTest);
-  ui::BindImageTableSlots(g, kFighterPickerPanelVTable, kFighterPicker);
-  ui::BindImageTableSlots(g, kPageCounterPanelVTable, kPageCounter);
-  ui::BindImageTableSlots(g, kEntryPickerPanelVTable, kEntryPicker);
 }
 
 }  // namespace qf

@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/flow/system_flow.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "ui/menus/option_values.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/widget.h"
 
@@ -126,7 +129,37 @@ void BuildPageCounterList(Guest g, GuestAddr panel, int32_t entry, int32_t count
 void BuildEntryPickerList(Guest g, GuestAddr panel);
 void BuildExtrasList(Guest g, GuestAddr menu);
 
-// Binds the four tables' slots to the panels' operations (where nothing answers them yet).
-void BindExtrasPanelSlots(Guest g);
+// The four classes: the image's tables, their slots answered by the panels' operations.
+inline constexpr rex::SlotRow kSoundTestPanelSlots[] = {
+    QF_SLOT(extras::kSlotPollDecide, SoundTestPanel::PollDecide),
+    QF_SLOT(extras::kSlotHandleRowInput, SoundTestPanel::HandleRowInput),
+    QF_SLOT(extras::kSlotDrawRowValue, SoundTestPanel::DrawRowValue),
+    QF_SLOT(kSlotDrawDescription, SoundTestPanel::DrawDescription),
+    QF_SLOT(extras::kSlotDrawCounterValue, DrawCounterValue),
+};
+inline constexpr rex::SlotRow kFighterPickerPanelSlots[] = {
+    QF_SLOT(extras::kSlotHandleRowInput, FighterPickerPanel::HandleRowInput),
+    QF_SLOT(extras::kSlotDrawRowValue, FighterPickerPanel::DrawRowValue),
+    QF_SLOT(extras::kSlotEmpty, EmptyFunction),
+};
+inline constexpr rex::SlotRow kPageCounterPanelSlots[] = {
+    QF_SLOT(extras::kSlotHandleRowInput, PageCounterPanel::HandleRowInput),
+    QF_SLOT(extras::kSlotDrawRowValue, PageCounterPanel::DrawRowValue),
+    QF_SLOT(extras::kSlotDrawCounterValue, DrawCounterValue),
+};
+inline constexpr rex::SlotRow kEntryPickerPanelSlots[] = {
+    QF_SLOT(extras::kSlotHandleRowInput, EntryPickerPanel::HandleRowInput),
+    QF_SLOT(extras::kSlotDrawRowValue, EntryPickerPanel::DrawRowValue),
+    QF_SLOT(extras::kSlotEmpty, EmptyFunction),
+};
+inline constexpr rex::ClassTable kSoundTestPanelClass{
+    .name = "SoundTestPanel", .image = kSoundTestPanelVTable, .rows = kSoundTestPanelSlots};
+inline constexpr rex::ClassTable kFighterPickerPanelClass{
+    .name = "FighterPickerPanel", .image = kFighterPickerPanelVTable,
+    .rows = kFighterPickerPanelSlots};
+inline constexpr rex::ClassTable kPageCounterPanelClass{
+    .name = "PageCounterPanel", .image = kPageCounterPanelVTable, .rows = kPageCounterPanelSlots};
+inline constexpr rex::ClassTable kEntryPickerPanelClass{
+    .name = "EntryPickerPanel", .image = kEntryPickerPanelVTable, .rows = kEntryPickerPanelSlots};
 
 }  // namespace qf

@@ -195,7 +195,6 @@ void SetGatedKinds(Guest g, GuestAddr menu, const OptionMenu& m) {
 }
 
 void BuildOptionMenu(Guest g, GuestAddr menu, const OptionMenu& m) {
-  BindLobbyOptionMenuSlots(g);
   WorkItem item(g);
   item.Align(kTextItemCentre);
   for (uint32_t i = 0; i < m.rows; ++i) {
@@ -377,26 +376,6 @@ void LobbyGameOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row,
 }
 void BuildGameOptionsMenuItems(Guest g, GuestAddr menu) {
   BuildOptionMenu(g, menu, kGameOptionsMenu);
-}
-
-void BindLobbyOptionMenuSlots(Guest g) {
-  static constexpr ui::SlotRow kPlayerList[] = {
-      {Widget::kSlotGetValueWidth, &rex::GuestEntry<&PlayerListOptionsMenu::GetItemValueWidth>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&PlayerListOptionsMenu::HandleSideInput>},
-      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&PlayerListOptionsMenu::DrawItemValue>}};
-  static constexpr ui::SlotRow kSessionSetup[] = {
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&SessionSetupMenu::PollConfirm>},
-      {Widget::kSlotOnActivated, &rex::GuestEntry<&SessionSetupMenu::OnOpen>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&SessionSetupMenu::HandleSideInput>},
-      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&SessionSetupMenu::DrawItemValue>}};
-  static constexpr ui::SlotRow kPlayerCount[] = {
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&PlayerCountMenu::PollConfirm>},
-      {Widget::kSlotOnActivated, &rex::GuestEntry<&PlayerCountMenu::OnOpen>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&PlayerCountMenu::HandleSideInput>},
-      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&PlayerCountMenu::DrawItemValue>}};
-  ui::BindImageTableSlots(g, kPlayerListOptionsMenuVTable, kPlayerList);
-  ui::BindImageTableSlots(g, kSessionSetupMenuVTable, kSessionSetup);
-  ui::BindImageTableSlots(g, kPlayerCountMenuVTable, kPlayerCount);
 }
 
 }  // namespace qf

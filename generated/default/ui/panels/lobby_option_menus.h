@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
@@ -121,7 +122,30 @@ void BuildSessionSetupMenuLongItems(Guest g, GuestAddr menu);
 void BuildPlayerCountMenuItems(Guest g, GuestAddr menu);
 void BuildGameOptionsMenuItems(Guest g, GuestAddr menu);
 
-// Binds the known tables' slots to the classes' operations (where nothing answers them yet).
-void BindLobbyOptionMenuSlots(Guest g);
+// The classes whose tables are known: the image's tables, answered by the classes' operations.
+inline constexpr rex::SlotRow kPlayerListOptionsMenuSlots[] = {
+    QF_SLOT(Widget::kSlotGetValueWidth, PlayerListOptionsMenu::GetItemValueWidth),
+    QF_SLOT(Widget::kSlotHandleOtherInput, PlayerListOptionsMenu::HandleSideInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, PlayerListOptionsMenu::DrawItemValue),
+};
+inline constexpr rex::SlotRow kSessionSetupMenuSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, SessionSetupMenu::PollConfirm),
+    QF_SLOT(Widget::kSlotOnActivated, SessionSetupMenu::OnOpen),
+    QF_SLOT(Widget::kSlotHandleOtherInput, SessionSetupMenu::HandleSideInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, SessionSetupMenu::DrawItemValue),
+};
+inline constexpr rex::SlotRow kPlayerCountMenuSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, PlayerCountMenu::PollConfirm),
+    QF_SLOT(Widget::kSlotOnActivated, PlayerCountMenu::OnOpen),
+    QF_SLOT(Widget::kSlotHandleOtherInput, PlayerCountMenu::HandleSideInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, PlayerCountMenu::DrawItemValue),
+};
+inline constexpr rex::ClassTable kPlayerListOptionsMenuClass{
+    .name = "PlayerListOptionsMenu", .image = kPlayerListOptionsMenuVTable,
+    .rows = kPlayerListOptionsMenuSlots};
+inline constexpr rex::ClassTable kSessionSetupMenuClass{
+    .name = "SessionSetupMenu", .image = kSessionSetupMenuVTable, .rows = kSessionSetupMenuSlots};
+inline constexpr rex::ClassTable kPlayerCountMenuClass{
+    .name = "PlayerCountMenu", .image = kPlayerCountMenuVTable, .rows = kPlayerCountMenuSlots};
 
 }  // namespace qf

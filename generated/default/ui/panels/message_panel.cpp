@@ -27,7 +27,6 @@ uint32_t CloseAsBack(Widget& w) {
 }  // namespace
 
 GuestAddr MessagePanel::Construct(Guest g, GuestAddr panel) {
-  BindMessagePanelSlots(g);
   MenuWidget::Construct(g, panel);
   GuestMemset(g.base, panel + sizeof(MenuWidget), 0, sizeof(MessagePanel) - sizeof(MenuWidget));
   auto& p = g.ref<MessagePanel>(panel);
@@ -69,7 +68,6 @@ uint32_t AcceptCloses(Guest g, GuestAddr list) {
 }
 
 void WaitingPanelSetUp(Guest g, GuestAddr list) {
-  BindMessagePanelSlots(g);
   g.ref<WaitingList>(list).counter = kWaitingFrames;
   BuildWaitingItems(g, list);
   ListWidgetRebuildLayout(g, list);
@@ -82,15 +80,6 @@ void WaitingPanelDraw(Guest g, GuestAddr list) {
   counter = next >= kWaitingFrames ? 0 : next;
   BuildWaitingItems(g, list);
   MenuWidget::Draw(g, list);
-}
-
-void BindMessagePanelSlots(Guest g) {
-  static constexpr ui::SlotRow kMessage[] = {
-      {Widget::kSlotPollBack, &rex::GuestEntry<&MessagePanel::HandleInput>}};
-  static constexpr ui::SlotRow kWaiting[] = {
-      {Widget::kSlotDraw, &rex::GuestEntry<&WaitingPanelDraw>}};
-  ui::BindImageTableSlots(g, kMessagePanelVTable, kMessage);
-  ui::BindImageTableSlots(g, kWaitingListVTable, kWaiting);
 }
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/crt/std_string.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
@@ -58,8 +59,17 @@ void WaitingPanelSetUp(Guest g, GuestAddr list);
 // number and kinds never change), and the list drawn.
 void WaitingPanelDraw(Guest g, GuestAddr list);
 
-// Binds slot 9 of the message panel's table and slot 12 of the waiting list's where nothing
-// answers them yet.
-void BindMessagePanelSlots(Guest g);
+// The two classes: the image's tables, slot 9 of the message panel's and slot 12 of the waiting
+// list's answered here.
+inline constexpr rex::SlotRow kMessagePanelSlots[] = {
+    QF_SLOT(Widget::kSlotPollBack, MessagePanel::HandleInput),
+};
+inline constexpr rex::SlotRow kWaitingListSlots[] = {
+    QF_SLOT(Widget::kSlotDraw, WaitingPanelDraw),
+};
+inline constexpr rex::ClassTable kMessagePanelClass{
+    .name = "MessagePanel", .image = kMessagePanelVTable, .rows = kMessagePanelSlots};
+inline constexpr rex::ClassTable kWaitingListClass{
+    .name = "WaitingList", .image = kWaitingListVTable, .rows = kWaitingListSlots};
 
 }  // namespace qf

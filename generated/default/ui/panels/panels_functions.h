@@ -8,10 +8,13 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/panels/dialog_lists.h"
+#include "ui/panels/extras_panels.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/ranking_panels.h"
 #include "ui/panels/session_prompt_panel.h"
 
 namespace qf {
@@ -37,6 +40,18 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
 
 inline constexpr auto kPanelsClassTables = std::to_array<const rex::ClassTable*>({
     &kJoinPanelClass,
+    &kSoundTestPanelClass,
+    &kFighterPickerPanelClass,
+    &kPageCounterPanelClass,
+    &kEntryPickerPanelClass,
+    &kPlayerListOptionsMenuClass,
+    &kSessionSetupMenuClass,
+    &kPlayerCountMenuClass,
+    &kMessagePanelClass,
+    &kWaitingListClass,
+    &kLocalRankingPanelClass,
+    &kLeaderboardPanelClass,
+    &kSessionPromptPanelClass,
 });
 
 }  // namespace qf

@@ -326,7 +326,6 @@ int32_t NextAvailableBoard(Guest g, int32_t board, int32_t step) {
 // --- set-ups -----------------------------------------------------------------------------------
 
 void PanelSetupInputAndLayout(Guest g, GuestAddr panel) {
-  BindRankingPanelSlots(g);
   auto& p = g.ref<LocalRankingPanel>(panel);
   SetUpInputAndFrame(g, panel, kLocalActions, kLocalFrameWidth, addr::kOverlayPanelMarginY,
                      p.title);
@@ -355,7 +354,6 @@ void PanelSetupWithSelection(Guest g, GuestAddr panel, int32_t board, int32_t ro
 }
 
 void PanelSetupWithList(Guest g, GuestAddr panel) {
-  BindRankingPanelSlots(g);
   auto& p = g.ref<LeaderboardPanel>(panel);
   SetUpInputAndFrame(g, panel, kLeaderboardActions, kLeaderboardFrameWidth, kDigitPitchMode1,
                      p.title);
@@ -917,24 +915,6 @@ GuestAddr LeaderboardPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32_
   Widget::Destruct(g, panel);
   if (flags & 1) crt::OperatorDelete(g, panel);
   return panel;
-}
-
-void BindRankingPanelSlots(Guest g) {
-  static constexpr ui::SlotRow kLocal[] = {
-      {LocalRankingPanel::kSlotDeletingDestructor,
-       &rex::GuestEntry<&LocalRankingPanel::DeletingDestructor>},
-      {LocalRankingPanel::kSlotOpen, &rex::GuestEntry<&LocalRankingPanel::Open>},
-      {LocalRankingPanel::kSlotHandleInput, &rex::GuestEntry<&LocalRankingPanel::HandleInput>},
-      {LocalRankingPanel::kSlotDraw, &rex::GuestEntry<&LocalRankingPanel::Draw>}};
-  static constexpr ui::SlotRow kLeaderboard[] = {
-      {LeaderboardPanel::kSlotDeletingDestructor,
-       &rex::GuestEntry<&LeaderboardPanel::DeletingDestructor>},
-      {LeaderboardPanel::kSlotUpdate, &rex::GuestEntry<&LeaderboardPanel::Update>},
-      {LeaderboardPanel::kSlotOpen, &rex::GuestEntry<&LeaderboardPanel::Open>},
-      {LeaderboardPanel::kSlotRunActiveState, &rex::GuestEntry<&LeaderboardPanel::RunActiveState>},
-      {LeaderboardPanel::kSlotDraw, &rex::GuestEntry<&LeaderboardPanel::Draw>}};
-  ui::BindImageTableSlots(g, kLocalRankingPanelVTable, kLocal);
-  ui::BindImageTableSlots(g, kLeaderboardPanelVTable, kLeaderboard);
 }
 
 }  // namespace qf

@@ -12,6 +12,7 @@
 #include "core/records/save_blocks.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/widget.h"
@@ -184,7 +185,24 @@ void PanelSetupWithSelection(Guest g, GuestAddr panel, int32_t board, int32_t ro
 void PanelSetupWithList(Guest g, GuestAddr panel);
 void ListPanelSetupWithCloseMasks(Guest g, GuestAddr panel);
 
-// Binds the two tables' slots to the panels' operations (where nothing answers them yet).
-void BindRankingPanelSlots(Guest g);
+// The two classes: the image's tables, their slots answered by the panels' operations.
+inline constexpr rex::SlotRow kLocalRankingPanelSlots[] = {
+    QF_SLOT(LocalRankingPanel::kSlotDeletingDestructor, LocalRankingPanel::DeletingDestructor),
+    QF_SLOT(LocalRankingPanel::kSlotOpen, LocalRankingPanel::Open),
+    QF_SLOT(LocalRankingPanel::kSlotHandleInput, LocalRankingPanel::HandleInput),
+    QF_SLOT(LocalRankingPanel::kSlotDraw, LocalRankingPanel::Draw),
+};
+inline constexpr rex::SlotRow kLeaderboardPanelSlots[] = {
+    QF_SLOT(LeaderboardPanel::kSlotDeletingDestructor, LeaderboardPanel::DeletingDestructor),
+    QF_SLOT(LeaderboardPanel::kSlotUpdate, LeaderboardPanel::Update),
+    QF_SLOT(LeaderboardPanel::kSlotOpen, LeaderboardPanel::Open),
+    QF_SLOT(LeaderboardPanel::kSlotRunActiveState, LeaderboardPanel::RunActiveState),
+    QF_SLOT(LeaderboardPanel::kSlotDraw, LeaderboardPanel::Draw),
+};
+inline constexpr rex::ClassTable kLocalRankingPanelClass{
+    .name = "LocalRankingPanel", .image = kLocalRankingPanelVTable,
+    .rows = kLocalRankingPanelSlots};
+inline constexpr rex::ClassTable kLeaderboardPanelClass{
+    .name = "LeaderboardPanel", .image = kLeaderboardPanelVTable, .rows = kLeaderboardPanelSlots};
 
 }  // namespace qf

@@ -50,7 +50,6 @@ uint32_t CloseAsBack(Guest g, GuestAddr panel) {
 }  // namespace
 
 void BuildSessionPromptItems(Guest g, GuestAddr panel) {
-  BindSessionPromptSlots(g);
   const float c1 = g.f32(addr::kHalf), c2 = g.f32(addr::kCoordHigh);
   {
     WorkItem item(g);
@@ -152,15 +151,6 @@ void SessionPromptPanel::DrawHeader(Guest g, GuestAddr panel, float x, float y) 
                    (p.countdown + kFramesPerSecond - 1) / kFramesPerSecond);
   TextObjectDrawString(g, panel + offsetof(Widget, secondaryText), at.Set(x2, qy), dim.addr(),
                        s.data(), kLeftAligned);
-}
-
-void BindSessionPromptSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotPollBack, &rex::GuestEntry<&SessionPromptPanel::PollBack>},
-      {Widget::kSlotOnActivated, &rex::GuestEntry<&SessionPromptPanel::OnOpen>},
-      {Widget::kSlotUpdateActive, &rex::GuestEntry<&SessionPromptPanel::UpdateActive>},
-      {Widget::kSlotDrawHeaderAt, &rex::GuestEntry<&SessionPromptPanel::DrawHeader>}};
-  ui::BindImageTableSlots(g, kSessionPromptPanelVTable, kRows);
 }
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/crt/std_string.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
@@ -53,6 +54,15 @@ static_assert(sizeof(SessionPromptPanel) == 1760);
 // image's "not known" text, quality, countdown and glyph 0. Once, from the system flow.
 QF_ROUTINE(0x824BCF88, void, BuildSessionPromptItems, GuestAddr panel);
 
-void BindSessionPromptSlots(Guest g);
+// The panel's class: the image's table, its back, open, update and header slots answered here.
+inline constexpr rex::SlotRow kSessionPromptPanelSlots[] = {
+    QF_SLOT(Widget::kSlotPollBack, SessionPromptPanel::PollBack),
+    QF_SLOT(Widget::kSlotOnActivated, SessionPromptPanel::OnOpen),
+    QF_SLOT(Widget::kSlotUpdateActive, SessionPromptPanel::UpdateActive),
+    QF_SLOT(Widget::kSlotDrawHeaderAt, SessionPromptPanel::DrawHeader),
+};
+inline constexpr rex::ClassTable kSessionPromptPanelClass{
+    .name = "SessionPromptPanel", .image = kSessionPromptPanelVTable,
+    .rows = kSessionPromptPanelSlots};
 
 }  // namespace qf

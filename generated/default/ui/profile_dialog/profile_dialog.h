@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "ui/widgets/widget.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
@@ -117,7 +119,21 @@ void BuildRecordNoticeList(Guest g, GuestAddr page);
 void BuildProfileMenuList(Guest g, GuestAddr menu);
 void BuildProfileConfirmList(Guest g, GuestAddr page, int32_t n);
 
-// The view's class table (the image's) gets its routines; the kind pages' own tables.
-void BindProfileDialogSlots(Guest g);
+// The view's class: the system dialog view's table in the image, answered by the dialog's
+// operations.
+inline constexpr rex::SlotRow kProfileDialogSlots[] = {
+    QF_SLOT(Widget::kSlotUpdate, ProfileDialog::Update),
+    QF_SLOT(Widget::kSlotPollAccept, ProfileDialog::HandleConfirm),
+    QF_SLOT(Widget::kSlotPollBack, ProfileDialog::HandleBack),
+    QF_SLOT(Widget::kSlotOnActivated, ProfileDialog::ResetSheetState),
+    QF_SLOT(Widget::kSlotDraw, ProfileDialog::Draw),
+    QF_SLOT(Widget::kSlotHandleOtherInput, ProfileDialog::HandlePageFlip),
+    QF_SLOT(Widget::kSlotUpdateActive, ProfileDialog::HandleCursorInput),
+    QF_SLOT(Widget::kSlotDrawActiveHook1, ProfileDialog::DrawSheetStep),
+    QF_SLOT(Widget::kSlotDrawActiveHook2, ProfileDialog::DrawHelpLine),
+    QF_SLOT(Widget::kSlotDrawHeaderAt, ProfileDialog::DrawPageIndicator),
+};
+inline constexpr rex::ClassTable kProfileDialogClass{
+    .name = "ProfileDialog", .image = kSystemDialogViewVTable, .rows = kProfileDialogSlots};
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/profile_dialog/profile_dialog.h"
@@ -17,6 +18,13 @@ inline constexpr auto kProfileDialogFunctions = std::to_array<rex::GuestFunction
     QF_ROUTINE_ENTRY(KindGridPage::Construct),
     QF_ROUTINE_ENTRY(KindValuePage::Construct),
     QF_ROUTINE_ENTRY(KindMovePage::Construct),
+});
+
+inline constexpr auto kProfileDialogClassTables = std::to_array<const rex::ClassTable*>({
+    &kProfileDialogClass,
+    &kKindGridPageClass,
+    &kKindValuePageClass,
+    &kKindMovePageClass,
 });
 
 }  // namespace qf

@@ -4,8 +4,6 @@
 // carry the pages along.
 
 #include <algorithm>
-#include <atomic>
-#include <span>
 
 #include "core/maths/vector_setters.h"
 #include "core/records/global_records.h"
@@ -17,7 +15,6 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "ui/elements/element_tables.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/profile_dialog/profile_pages.h"
@@ -142,13 +139,6 @@ void LayOutSheet(Guest g, GuestAddr view) {
   v.dimOverlayFloats[1] = kOverlayFade;
 }
 
-// A table of the class's own: a copy of the plain menu's words, then the rows.
-GuestAddr OwnMenuTable(Guest g, std::atomic<GuestAddr>& cache, std::span<const ui::SlotRow> rows) {
-  GuestAddr table =
-      ui::DerivedClassTable(g, cache, kMenuWidgetVTable, ui::kWidgetTableSlots, rows);
-  return table ? table : kMenuWidgetVTable;
-}
-
 // The menu, the class's table, the rest of the block cleared (no owner).
 void ConstructPage(Guest g, GuestAddr page, uint32_t size, GuestAddr table) {
   MenuWidget::Construct(g, page);
@@ -160,43 +150,13 @@ void ConstructPage(Guest g, GuestAddr page, uint32_t size, GuestAddr table) {
 
 // --- the member pages ----------------------------------------------------------------------------
 
-GuestAddr KindGridPageTable(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {0, &rex::GuestEntry<&KindGridPage::DeletingDestruct>},
-      {Widget::kSlotDraw, &rex::GuestEntry<&KindGridPage::Draw>},
-  };
-  static std::atomic<GuestAddr> cache{0};
-  return OwnMenuTable(g, cache, kRows);
-}
-
-GuestAddr KindValuePageTable(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&KindValuePage::PollConfirm>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindValuePage::HandleInput>},
-      {Widget::kSlotGetValueWidth, &rex::GuestEntry<&KindValuePage::GetValueColumnWidth>},
-      {Widget::kSlotDrawRowValue, &rex::GuestEntry<&KindValuePage::LayoutValue>},
-  };
-  static std::atomic<GuestAddr> cache{0};
-  return OwnMenuTable(g, cache, kRows);
-}
-
-GuestAddr KindMovePageTable(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotDraw, &rex::GuestEntry<&MenuWidget::Draw>},
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&KindMovePage::PollConfirm>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&KindMovePage::HandleInput>},
-  };
-  static std::atomic<GuestAddr> cache{0};
-  return OwnMenuTable(g, cache, kRows);
-}
-
 GuestAddr ValueListPage::Construct(Guest g, GuestAddr page) {
   ConstructPage(g, page, sizeof(ValueListPage), 0);
   return page;
 }
 
 GuestAddr KindGridPage::Construct(Guest g, GuestAddr page) {
-  ConstructPage(g, page, sizeof(KindGridPage), KindGridPageTable(g));
+  ConstructPage(g, page, sizeof(KindGridPage), rex::ClassTableAddress(g, kKindGridPageClass));
   for (uint32_t i = 0; i < kCells; ++i) {
     DisplayObject50::Construct(g, page + offsetof(KindGridPage, cells) + i * DisplayObject50::kSize);
   }
@@ -212,12 +172,12 @@ GuestAddr KindGridPage::DeletingDestruct(Guest g, GuestAddr page, uint32_t flags
 void KindGridPage::Draw(Guest g, GuestAddr page) { Widget::DrawLayers(g, page); }
 
 GuestAddr KindValuePage::Construct(Guest g, GuestAddr page) {
-  ConstructPage(g, page, sizeof(KindValuePage), KindValuePageTable(g));
+  ConstructPage(g, page, sizeof(KindValuePage), rex::ClassTableAddress(g, kKindValuePageClass));
   return page;
 }
 
 GuestAddr KindMovePage::Construct(Guest g, GuestAddr page) {
-  ConstructPage(g, page, sizeof(KindMovePage), KindMovePageTable(g));
+  ConstructPage(g, page, sizeof(KindMovePage), rex::ClassTableAddress(g, kKindMovePageClass));
   return page;
 }
 
@@ -293,24 +253,7 @@ uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu) {
 
 // --- the view ------------------------------------------------------------------------------------
 
-void BindProfileDialogSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotUpdate, &rex::GuestEntry<&ProfileDialog::Update>},
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&ProfileDialog::HandleConfirm>},
-      {Widget::kSlotPollBack, &rex::GuestEntry<&ProfileDialog::HandleBack>},
-      {Widget::kSlotOnActivated, &rex::GuestEntry<&ProfileDialog::ResetSheetState>},
-      {Widget::kSlotDraw, &rex::GuestEntry<&ProfileDialog::Draw>},
-      {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&ProfileDialog::HandlePageFlip>},
-      {Widget::kSlotUpdateActive, &rex::GuestEntry<&ProfileDialog::HandleCursorInput>},
-      {Widget::kSlotDrawActiveHook1, &rex::GuestEntry<&ProfileDialog::DrawSheetStep>},
-      {Widget::kSlotDrawActiveHook2, &rex::GuestEntry<&ProfileDialog::DrawHelpLine>},
-      {Widget::kSlotDrawHeaderAt, &rex::GuestEntry<&ProfileDialog::DrawPageIndicator>},
-  };
-  ui::BindImageTableSlots(g, kSystemDialogViewVTable, kRows);
-}
-
 void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
-  BindProfileDialogSlots(g);
   View& v = V(g, view);
   InputListener::BindActions(g, view + offsetof(Widget, input), kFramedListActions,
                              kFramedListDelay, kFramedListRepeat);

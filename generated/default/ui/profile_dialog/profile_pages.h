@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
@@ -98,9 +99,31 @@ float GetFixedValueColumnWidth(Guest g, GuestAddr page, uint32_t row);
 // list (backed out, state 4). 0 when the list closes, else 1.
 uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu);
 
-// The view's member pages get their tables: the R47 tables of the kind pages (laid out once).
-GuestAddr KindGridPageTable(Guest g);
-GuestAddr KindValuePageTable(Guest g);
-GuestAddr KindMovePageTable(Guest g);
+// The kind pages' classes: tables of their own that no known word of the image holds, laid out
+// at run time as a copy of the plain menu's words, then the rows.
+inline constexpr rex::SlotRow kKindGridPageSlots[] = {
+    QF_SLOT(0, KindGridPage::DeletingDestruct),
+    QF_SLOT(Widget::kSlotDraw, KindGridPage::Draw),
+};
+inline constexpr rex::SlotRow kKindValuePageSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, KindValuePage::PollConfirm),
+    QF_SLOT(Widget::kSlotHandleOtherInput, KindValuePage::HandleInput),
+    QF_SLOT(Widget::kSlotGetValueWidth, KindValuePage::GetValueColumnWidth),
+    QF_SLOT(Widget::kSlotDrawRowValue, KindValuePage::LayoutValue),
+};
+inline constexpr rex::SlotRow kKindMovePageSlots[] = {
+    QF_SLOT(Widget::kSlotDraw, MenuWidget::Draw),
+    QF_SLOT(Widget::kSlotPollAccept, KindMovePage::PollConfirm),
+    QF_SLOT(Widget::kSlotHandleOtherInput, KindMovePage::HandleInput),
+};
+inline constexpr rex::ClassTable kKindGridPageClass{
+    .name = "KindGridPage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
+    .rows = kKindGridPageSlots};
+inline constexpr rex::ClassTable kKindValuePageClass{
+    .name = "KindValuePage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
+    .rows = kKindValuePageSlots};
+inline constexpr rex::ClassTable kKindMovePageClass{
+    .name = "KindMovePage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
+    .rows = kKindMovePageSlots};
 
 }  // namespace qf

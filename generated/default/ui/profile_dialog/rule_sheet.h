@@ -9,6 +9,7 @@
 
 #include "core/flow/dialog_text.h"
 #include "core/records/save_blocks.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -197,7 +198,11 @@ inline constexpr uint32_t kSheetDirections = 6;
 // indexes each: game data at no known address, so one guest block of our own, laid out once
 // with a walk over the elements and the grid's rows of fifteen. Entry i of a table is the index
 // reached from index i.
-GuestAddr SheetNeighbourTables(Guest g);
+void FillSheetNeighbourTables(Guest g, GuestAddr tables);
+inline constexpr rex::DataBlock kSheetNeighbourTables{
+    .name = "SheetNeighbourTables",
+    .bytes = 2 * kSheetDirections * uint32_t(kSheetCursors),
+    .fill = &FillSheetNeighbourTables};
 inline GuestAddr SheetNeighbourEntry(GuestAddr tables, SheetDirection d, int32_t index) {
   return tables + 2 * (uint32_t(d) * uint32_t(kSheetCursors) + uint32_t(index));
 }

@@ -63,25 +63,7 @@ uint32_t RunOpening(Guest g, GuestAddr widget, float start_scale) {
 
 // --- construction ----------------------------------------------------------------------------
 
-void BindWidgetSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotUpdate, &rex::GuestEntry<&Widget::Update>},
-      {Widget::kSlotUpdateState, &rex::GuestEntry<&Widget::UpdateState>},
-      {Widget::kSlotRunOpeningFromZero, &rex::GuestEntry<&Widget::RunOpeningFromZero>},
-      {Widget::kSlotRunOpeningFromZero + 1, &rex::GuestEntry<&Widget::RunOpeningFromPreset>},
-      {Widget::kSlotRunOpeningFromZero + 2, &rex::GuestEntry<&Widget::RunActive>},
-      {Widget::kSlotRunOpeningFromZero + 3, &rex::GuestEntry<&Widget::RunClosing>},
-      {Widget::kSlotRunOpeningFromZero + 4, &rex::GuestEntry<&Widget::RunClosed>},
-      {Widget::kSlotPollAccept, &rex::GuestEntry<&Widget::PollAcceptInput>},
-      {Widget::kSlotPollBack, &rex::GuestEntry<&Widget::PollBackInput>},
-      {Widget::kSlotDrawActiveHook3, &rex::GuestEntry<&Widget::DrawCursorBar>},
-      {Widget::kSlotSetDrawLayer, &rex::GuestEntry<&Widget::SetDrawLayer>},
-  };
-  ui::BindImageTableSlots(g, ui::kWidgetVTable, kRows);
-}
-
 GuestAddr Widget::Construct(Guest g, GuestAddr widget) {
-  BindWidgetSlots(g);
   GuestMemset(g.base, widget, 0, sizeof(Widget));
   auto& w = g.ref<Widget>(widget);
   w.vtable = ui::kWidgetVTable;

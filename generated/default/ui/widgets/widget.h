@@ -16,7 +16,9 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "ui/widgets/cursor_bar.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
+#include "ui/widgets/widget_constants.h"
 
 namespace qf {
 
@@ -213,9 +215,22 @@ void UiQuadPairUpdate(Guest g, GuestAddr widget, float width, float height, uint
 // The primary text's line height times its horizontal scale.
 float GetScaledTextLineHeight(Guest g, GuestAddr widget);
 
-// Binds the words of the widget's image table to the routines above where nothing answers them
-// yet (the first construction does it).
-void BindWidgetSlots(Guest g);
+// The widget's class: the image's table, its words answered by the widget's operations.
+inline constexpr rex::SlotRow kWidgetSlots[] = {
+    QF_SLOT(Widget::kSlotUpdate, Widget::Update),
+    QF_SLOT(Widget::kSlotUpdateState, Widget::UpdateState),
+    QF_SLOT(Widget::kSlotRunOpeningFromZero, Widget::RunOpeningFromZero),
+    QF_SLOT(Widget::kSlotRunOpeningFromZero + 1, Widget::RunOpeningFromPreset),
+    QF_SLOT(Widget::kSlotRunOpeningFromZero + 2, Widget::RunActive),
+    QF_SLOT(Widget::kSlotRunOpeningFromZero + 3, Widget::RunClosing),
+    QF_SLOT(Widget::kSlotRunOpeningFromZero + 4, Widget::RunClosed),
+    QF_SLOT(Widget::kSlotPollAccept, Widget::PollAcceptInput),
+    QF_SLOT(Widget::kSlotPollBack, Widget::PollBackInput),
+    QF_SLOT(Widget::kSlotDrawActiveHook3, Widget::DrawCursorBar),
+    QF_SLOT(Widget::kSlotSetDrawLayer, Widget::SetDrawLayer),
+};
+inline constexpr rex::ClassTable kWidgetClass{
+    .name = "Widget", .image = ui::kWidgetVTable, .rows = kWidgetSlots};
 
 // The first component of a display element's primary vector.
 QF_FORWARDER(0x824A6B98, void, SetPrimaryVec2X, GuestAddr element, float x);

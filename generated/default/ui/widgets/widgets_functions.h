@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "ui/widgets/widget.h"
@@ -18,6 +19,10 @@ inline constexpr auto kWidgetsFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(Widget::ForceState5),
     QF_ROUTINE_ENTRY(Widget::SetInputEnabled),
     QF_ROUTINE_ENTRY(Widget::IsInStates1To3),
+});
+
+inline constexpr auto kWidgetsClassTables = std::to_array<const rex::ClassTable*>({
+    &kWidgetClass,
 });
 
 }  // namespace qf
