@@ -118,7 +118,11 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
-    kPanelsClassTables);
+    kPanelsClassTables,
+    kGameplayClassTables,
+    kHudClassTables,
+    kStageClassTables,
+    kArenaClassTables);
 // clang-format on
 
 }  // namespace qf
