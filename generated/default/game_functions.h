@@ -124,7 +124,11 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kMenusClassTables,
     kPanelsClassTables,
     kProfileDialogClassTables,
-    kWidgetsClassTables);
+    kWidgetsClassTables,
+    kGameplayClassTables,
+    kHudClassTables,
+    kStageClassTables,
+    kArenaClassTables);
 // clang-format on
 
 }  // namespace qf

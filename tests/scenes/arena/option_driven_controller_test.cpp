@@ -46,6 +46,7 @@ TEST_F(OptionDrivenControllerTest, ConstructionCopiesTheBaseTableAndSetsTheMembe
     base_words.push_back(NextFakeAddress());
     image().U32(kFighterControllerVTable + 4 * s, base_words.back());
   }
+  BindClasses();
   // Built in a block of junk.
   const GuestAddr c = crt::OperatorNew(g(), sizeof(OptionDrivenController));
   std::memset(g().host(c), 0xA5, sizeof(OptionDrivenController));
@@ -230,12 +231,13 @@ TEST_F(OptionDrivenControllerTest, TheAnswerToAHitIsTheOneDrawnInTheLastFrameBef
   EXPECT_EQ(DrawsMade(), 2u);
 }
 
-// The game's own road: scene 10 is constructed (its table's slot 11 bound to the creation
-// routine), its start asks the current scene for kind 49 for the slot-1 fighter in game mode 2,
+// The game's own road: scene 10's table has its slot 11 bound to the creation routine, scene 10 is
+// constructed, its start asks the current scene for kind 49 for the slot-1 fighter in game mode 2,
 // and the fighter's per-frame input step calls the controller's think through its table.
 TEST_F(OptionDrivenControllerTest, TheSceneMakesThePartnersControllerAndTheFighterRunsIt) {
   const GuestAddr create_word = NextFakeAddress();
   image().U32(kScene10Table + 4 * GamePlayScene::kSlotCreateControllerMode2, create_word);
+  BindClasses();
   Build<Scene10>();
   HandleRelease(g(), kCurrentSceneHandle, scene_);
   Mode(2);

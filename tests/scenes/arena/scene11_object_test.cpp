@@ -45,6 +45,7 @@ class Scene11ObjectTest : public ArenaTest {
       }
     }
     image().U32(kScene11Table + 4 * GamePlayScene::kSlotPrepareStart, emptyHook_);
+    BindClasses();
   }
 
   // Scene 11 constructed in a block of junk.

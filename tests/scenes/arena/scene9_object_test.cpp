@@ -1,5 +1,5 @@
-// Scene 9's object: creation without memory, the members as constructed in a block of junk, the
-// draw by phase and the players' pad bits.
+// Scene 9's object: creation without memory, the draw hook through the image's table, the members
+// as constructed in a block of junk, the draw by phase and the players' pad bits.
 #include <gtest/gtest.h>
 
 #include "core/drawing/draw_lists.h"
@@ -31,6 +31,17 @@ TEST_F(Scene9ObjectTest, TheDeletingDestructorFreesOnlyWithBit0) {
   Build();
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x824EB108u, scene_, 1u), scene_);
   EXPECT_EQ(heap().BlockSize(scene_), 0u);
+}
+
+// The image's table answers the class's draw hook once the class pass has run over the planted
+// word (the class is declared and listed with the arena scenes): the skip prompt shows through it.
+TEST_F(Scene9ObjectTest, TheImageTablesDrawHookRegistersTheSkipPrompt) {
+  image().U32(kScene9Table + 4 * Scene9::kSlotDrawHook, NextFakeAddress());
+  BindClasses();
+  Build();
+  S9().skipPrompt.mode = 2;
+  rex::CallVirtual(g(), scene_, Scene9::kSlotDrawHook);
+  EXPECT_TRUE(Registered(scene_ + uint32_t(offsetof(Scene9, skipPrompt))));
 }
 
 TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {

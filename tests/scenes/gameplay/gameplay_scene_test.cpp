@@ -23,7 +23,7 @@ TEST_F(GamePlaySceneConstructTest, MembersStartAsTheClassDescribesThem) {
   image().F32(addr::kCoordLow, 0.25f);  // the rest level, so that it shows
   Build();
   GamePlayScene& s = Scene();
-  EXPECT_EQ(uint32_t(s.base.base.vtable), GamePlaySceneTable(g()));
+  EXPECT_EQ(uint32_t(s.base.base.vtable), rex::ClassTableAddress(g(), kGamePlaySceneClass));
   EXPECT_EQ(uint32_t(s.base.exit_code), 0u);
   EXPECT_EQ(int16_t(s.phase.current), 0);
   EXPECT_EQ(s.phase.first, 1);

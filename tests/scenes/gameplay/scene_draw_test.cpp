@@ -136,7 +136,7 @@ TEST_F(SceneDrawTest, Slot0TearsTheWorldDown) {
   ASSERT_NE(g().u32(kCollisionBoxViewInstance), 0u);
   ASSERT_NE(g().u32(kAllObjectsHeadAddress), 0u);
   ASSERT_NE(uint32_t(g().ref<AttachedDisplaySystem>(kAttachedDisplaySystem).displays), 0u);
-  Scene().base.base.vtable = GamePlaySceneTable(g());
+  Scene().base.base.vtable = rex::ClassTableAddress(g(), kGamePlaySceneClass);
   EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), scene_, Scene::kSlotDestroy, 1u), scene_);
   EXPECT_EQ(g().u32(kCollisionBoxViewInstance), 0u);
   EXPECT_EQ(g().u32(kAllObjectsHeadAddress), 0u);

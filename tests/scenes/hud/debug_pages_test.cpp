@@ -55,7 +55,7 @@ class DebugPagesTest : public MenuPagesTest {
     H().ownerPad = 0;
     for (uint32_t k = 0; k < kDebugPageCount; ++k) {
       auto& p = g().ref<DebugPage>(Page(k));
-      p.vtable = DebugPageTable(g(), k);
+      p.vtable = rex::ClassTableAddress(g(), kDebugPageClasses[k]);
       p.owner = hud_;
     }
     H().state.current = 40;  // a page state; the gates step from it

@@ -38,6 +38,7 @@ class HudTest : public MenuPagesTest {
     image().F32(kTuneCoarseStep, 0.5f);
     image().F32(addr::kMinusOne, -1.0f);
     for (int32_t i = 0; i < 12; ++i) Players().pads[i] = int8_t(i < 4 ? i : -1);
+    BindClasses();  // the page classes' tables copy the planted menu and widget tables
   }
 
   PlayerSetup& Players() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }

@@ -11,6 +11,7 @@
 #include "core/records/player_setup.h"
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
+#include "scenes/hud/debug_page_classes.h"
 #include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "tests/scenes/hud/hud_fixture.h"
@@ -138,7 +139,7 @@ TEST_F(HudTest, ConstructionBuildsAnInactiveHudWhoseModeZeroExtrasFollowTheGameM
       const auto& p = g().ref<DebugPage>(Member(offsetof(Hud, debugPages)) + kDebugPageOffsets[k]);
       EXPECT_EQ(uint32_t(p.owner), hud_);
       EXPECT_EQ(int16_t(p.cursor), 0);
-      EXPECT_EQ(uint32_t(p.vtable), DebugPageTable(g(), k));
+      EXPECT_EQ(uint32_t(p.vtable), rex::ClassTableAddress(g(), kDebugPageClasses[k]));
     }
     EXPECT_EQ(h.debugPages.switches.markA, 0);
     EXPECT_EQ(uint32_t(h.debugPages.fighterStatus.statusView), 0u);

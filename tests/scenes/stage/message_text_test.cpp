@@ -392,7 +392,7 @@ TEST_F(MessageTextTest, EraseAtMovesTheLaterIdsDown) {
 namespace qf::test {
 namespace {
 
-// Slot 0 of each class table answers the deleting destructor from the first construction: the
+// Slot 0 of each class table answers the deleting destructor once the class pass ran: the
 // other share's destructor, then the block freed when bit 0 of the flags is set.
 TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
   struct Case {

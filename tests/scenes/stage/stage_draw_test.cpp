@@ -126,7 +126,7 @@ TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
 
 // A stage built over the image's class table whose draw words are known: the frame's call of the
 // stage's draw slot (SceneTransition's) reaches the draw, and the draw its overlays and texts and
-// the game-play scene's debug text through the slots bound at construction.
+// the game-play scene's debug text through the slots the class pass binds.
 class StageFrameDrawTest : public StageDrawTest {
  protected:
   static constexpr uint32_t kBoundSlots[] = {Stage::kSlotDraw,

@@ -23,7 +23,8 @@ class StageObjectTest : public StageTest {
 
   StageObjectTest() {
     image().F32(addr::kCoordHigh, kCover);
-    image().U32(kStageTable, NextFakeAddress());  // slot 0, which the first construction binds
+    image().U32(kStageTable, NextFakeAddress());  // slot 0, which the class pass binds
+    BindClasses();
   }
   ~StageObjectTest() override {
     if (stage_) Stage::Destruct(g(), stage_);

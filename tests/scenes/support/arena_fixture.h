@@ -56,6 +56,7 @@ class ArenaTest : public SlotFighterTest {
       }
     }
     image().U32(kMessageWindowTable, NextFakeAddress());
+    BindClasses();
     image().F32(kSessionNoticeY, kSkipPromptY);
     for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
       const GuestAddr bind = NextFakeAddress();

@@ -67,9 +67,10 @@ class StageTest : public SessionServices<TextDrawTest> {
                 picture_binding_);
     image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
                 portrait_frame_);
-    // The class tables' slot 0 words, which the first construction binds.
+    // The class tables' slot 0 words, which the class pass binds.
     image().U32(kMessageWindowTable, NextFakeAddress());
     image().U32(kStageBannerTable, NextFakeAddress());
+    BindClasses();
 
     image().F32(addr::kScreenCentreX, kCentreX);
     image().F32(addr::kScreenCentreY, kCentreY);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/scenes/scene.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/arena/arena_scenes.h"
@@ -82,6 +83,14 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ENTRY(kCreateScene11, Scene11::Create),
     QF_ROUTINE_ENTRY(Scene11::Construct),
     QF_ENTRY(0x8243E8E0, Scene11::DeletingDestructor),
+});
+
+inline constexpr auto kArenaClassTables = std::to_array<const rex::ClassTable*>({
+    &kScene9Class,
+    &kScene10Class,
+    &kScene10PlayerWatchClass,
+    &kScene11Class,
+    &kOptionDrivenControllerClass,
 });
 
 }  // namespace qf

@@ -25,9 +25,11 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/std_vector.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "scenes/arena/option_driven_controller.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
 #include "world/display/display_placement.h"
@@ -145,8 +147,6 @@ struct Scene9 {
   static uint32_t ApplySceneView(Guest g, GuestAddr scene);
   static uint32_t StartSceneMusic(Guest g, GuestAddr scene);
   static void DrawSkipPrompt(Guest g, GuestAddr scene);
-  // Binds the three hooks to the words of scene 9's image table (at the first construction).
-  static void BindStartHooks(Guest g);
 
   // Loading (arena_loading.cpp): phase 2 of scenes 9, 10 and 11 and its first-frame work.
   QF_STATIC_ROUTINE(0x8243EA60, uint32_t, RunLoadPhase, GuestAddr scene);
@@ -213,6 +213,15 @@ static_assert(offsetof(Scene9, skipPrompt) == 91480);
 static_assert(offsetof(Scene9, sceneListeners) == 91704);
 static_assert(sizeof(Scene9) == Scene9::kSize);
 
+// Scene 9's class: the image's table, its three start hooks answered here.
+inline constexpr rex::SlotRow kScene9Slots[] = {
+    QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
+    QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
+    QF_SLOT(Scene9::kSlotDrawHook, Scene9::DrawSkipPrompt),
+};
+inline constexpr rex::ClassTable kScene9Class{
+    .name = "Scene9", .image = kScene9Table, .rows = kScene9Slots};
+
 // The arena scenes' creators: operator new of `size` bytes, then `construct`; 0 without memory.
 GuestAddr NewArenaScene(Guest g, uint32_t size, GuestAddr (*construct)(Guest, GuestAddr));
 // Scenes 10 and 11 start here: their own share of the block cleared (scene 9's constructor clears
@@ -261,6 +270,8 @@ static_assert(offsetof(Scene10PlayerWatch, restTimer) == 8);
 static_assert(offsetof(Scene10PlayerWatch, downFlag) == 24);
 static_assert(offsetof(Scene10PlayerWatch, tallyTimer) == 28);
 static_assert(sizeof(Scene10PlayerWatch) == 44);
+inline constexpr rex::ClassTable kScene10PlayerWatchClass{
+    .name = "Scene10PlayerWatch", .image = kScene10PlayerWatchTable};
 
 // Scene 10: 95,604 bytes.
 struct Scene10 {
@@ -297,6 +308,14 @@ struct Scene10 {
 static_assert(offsetof(Scene10, watches) == 94200);
 static_assert(offsetof(Scene10, extensionDisplay) == 94288);
 static_assert(sizeof(Scene10) == Scene10::kSize);
+
+// Scene 10's class: the image's table, its controller creation of game mode 2 (slot 11, the slot
+// ControllerFactory asks) answered here.
+inline constexpr rex::SlotRow kScene10Slots[] = {
+    QF_SLOT(GamePlayScene::kSlotCreateControllerMode2, CreateOptionDrivenController),
+};
+inline constexpr rex::ClassTable kScene10Class{
+    .name = "Scene10", .image = kScene10Table, .rows = kScene10Slots};
 
 // --- Scene 11 ----------------------------------------------------------------------------------
 
@@ -431,8 +450,8 @@ struct Scene11 {
   // No slot of the image's table is known for it (the stage's draw is the same operation), so it
   // stays unbound.
   static void Draw(Guest g, GuestAddr scene);
-  // Slot 3 (PrepareStart), the class's override whose body is empty: bound to the image's table at
-  // the first construction. The slot is chosen from the one override the class has left.
+  // Slot 3 (PrepareStart), the class's override whose body is empty: answered in the image's
+  // table (kScene11Class). The slot is chosen from the one override the class has left.
   static void PrepareStart(Guest g, GuestAddr scene);
 
   // Slot 11: one enemy of `kind` into `slot` beyond an edge of the view.
@@ -475,6 +494,13 @@ static_assert(offsetof(Scene11, playlistIndex) == 94792);
 static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
+
+// Scene 11's class: the image's table, its empty PrepareStart answered here.
+inline constexpr rex::SlotRow kScene11Slots[] = {
+    QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
+};
+inline constexpr rex::ClassTable kScene11Class{
+    .name = "Scene11", .image = kScene11Table, .rows = kScene11Slots};
 
 // 1 when `kind` is negative or the resource set holds its file; the scene is not read.
 QF_ROUTINE(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);

@@ -1,9 +1,8 @@
-// The option-driven controller of scene 10's partner fighter: its construction, its class table,
-// its think and the scene's creation routine.
+// The option-driven controller of scene 10's partner fighter: its construction, its think and the
+// scene's creation routine.
 #include "scenes/arena/option_driven_controller.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <span>
 
@@ -16,18 +15,12 @@
 #include "rex/ppc/function_table.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/gameplay/gameplay_scene.h"
-#include "scenes/stage/message_window.h"
 #include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
 
 namespace qf {
 
 namespace {
-
-// The FighterController table's slots: the destructor, the think and the five target answers.
-constexpr uint32_t kBaseSlots = FighterController::kSlotNearestFirst + 1;
-
-std::atomic<GuestAddr> g_class_table{0};
 
 int32_t ActionOf(Guest g, GuestAddr f) {
   return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
@@ -60,21 +53,14 @@ void ApplyReactionAnswer(Fighter& f, int8_t answer) {
 
 }  // namespace
 
-GuestAddr OptionDrivenController::ClassTable(Guest g) {
-  static constexpr KindSlotRow kRows[] = {
-      {FighterController::kSlotDeletingDestructor,
-       &rex::GuestEntry<&OptionDrivenController::DeletingDestructor>, 0},
-      {FighterController::kSlotThink, &rex::GuestEntry<&OptionDrivenController::Think>, 0},
-  };
-  return CopiedClassTable(g, g_class_table, kFighterControllerVTable, kBaseSlots, kRows);
-}
-
 GuestAddr OptionDrivenController::Construct(Guest g, GuestAddr controller) {
   std::memset(g.host(controller), 0, sizeof(OptionDrivenController));
   FighterController::Construct(g, controller);
   OptionDrivenController& c = g.ref<OptionDrivenController>(controller);
-  // Without memory for the class's table the base's stays (nothing is read through a table 0).
-  if (const GuestAddr table = ClassTable(g)) c.base.base.vtable = table;
+  // Without the class's table the base's stays (nothing is read through a table 0).
+  if (const GuestAddr table = rex::ClassTableAddress(g, kOptionDrivenControllerClass)) {
+    c.base.base.vtable = table;
+  }
   TimedCallbackSlot::Init(g, controller + uint32_t(offsetof(OptionDrivenController, timer)));
   c.reactionChoice = 1;
   return controller;
@@ -139,14 +125,9 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
 
 GuestAddr CreateOptionDrivenController(Guest g, GuestAddr /*scene*/, uint32_t /*kind*/) {
   // No table, no controller: one made without it would answer with the base's think.
-  if (!OptionDrivenController::ClassTable(g)) return 0;
+  if (!rex::ClassTableAddress(g, kOptionDrivenControllerClass)) return 0;
   const GuestAddr block = crt::OperatorNew(g, sizeof(OptionDrivenController));
   return block ? OptionDrivenController::Construct(g, block) : 0;
-}
-
-void BindOptionDrivenControllerCreator(Guest g) {
-  BindClassTableSlot(g, kScene10Table, GamePlayScene::kSlotCreateControllerMode2,
-                     &rex::GuestEntry<&CreateOptionDrivenController>);
 }
 
 }  // namespace qf

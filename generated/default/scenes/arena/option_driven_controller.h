@@ -6,10 +6,10 @@
 // fighter code consumes the words), except that stance 2 sets word 1 to exactly 1. Nothing is
 // written while a stage event runs. Main thread only; no locks.
 //
-// The scene makes it: the word in slot 11 of scene 10's image table (the slot ControllerFactory
-// asks in game mode 2) is bound to CreateOptionDrivenController when a scene 10 is constructed.
-// The class's own table is not placed in the image: it is laid out once per run, a copy of the
-// FighterController table with the class's destructor (slot 0) and think (slot 1).
+// The scene makes it: scene 10's class answers the word in slot 11 of its image table (the slot
+// ControllerFactory asks in game mode 2) with CreateOptionDrivenController. The class's own table
+// is not placed in the image: it is laid out at run time, a copy of the FighterController table
+// with the class's destructor (slot 0) and think (slot 1).
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "core/timing/timed_callback_slot.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "world/fighters/fighter.h"
@@ -55,12 +57,23 @@ struct OptionDrivenController {
   // Slot 1, once per frame for the controlled fighter. Without a fighter: the done byte set and
   // nothing written.
   static void Think(Guest g, GuestAddr controller);
-  // The class's table (0 when the guest heap is exhausted).
-  static GuestAddr ClassTable(Guest g);
 };
 static_assert(offsetof(OptionDrivenController, reactionChoice) == sizeof(FighterController));
 static_assert(offsetof(OptionDrivenController, timer) == 84);
 static_assert(sizeof(OptionDrivenController) == 100);
+
+// The class's table (no word of the image is known for it): a copy of the FighterController
+// table's slots up to the five target answers, then the class's destructor and think.
+inline constexpr rex::SlotRow kOptionDrivenControllerSlots[] = {
+    QF_SLOT(FighterController::kSlotDeletingDestructor, OptionDrivenController::DeletingDestructor),
+    QF_SLOT(FighterController::kSlotThink, OptionDrivenController::Think),
+};
+inline constexpr rex::ClassTable kOptionDrivenControllerClass{
+    .name = "OptionDrivenController",
+    .slots = kind_slot::kKindTableSlots,
+    .base_image = kFighterControllerVTable,
+    .base_slots = FighterController::kSlotNearestFirst + 1,
+    .rows = kOptionDrivenControllerSlots};
 
 // What the stance option asks of a fighter that is not reacting to a hit (stances 3 and up have no
 // row: nothing). Every row then adds the extra option's bit, unless `extraUnlessStill` and the
@@ -132,8 +145,5 @@ inline constexpr std::array<int32_t, 2> kStillActions = {25, 26};
 // OptionDrivenController, or 0 when there is no memory. The requested kind is not read;
 // ControllerFactory links the fighter afterwards.
 GuestAddr CreateOptionDrivenController(Guest g, GuestAddr scene, uint32_t kind);
-// Binds the word in slot 11 of scene 10's image table to CreateOptionDrivenController, where
-// nothing answers it yet (at each construction of a scene 10).
-void BindOptionDrivenControllerCreator(Guest g);
 
 }  // namespace qf

@@ -74,7 +74,6 @@ GuestAddr Scene10::Construct(Guest g, GuestAddr scene) {
   Scene10& s = g.ref<Scene10>(scene);
   for (Scene10PlayerWatch& w : s.watches) SetUpWatch(w);
   ConstructDisplayClass<54>(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));
-  BindOptionDrivenControllerCreator(g);  // the partner's controller, slot 11
   return scene;
 }
 

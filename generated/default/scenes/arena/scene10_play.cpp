@@ -43,7 +43,7 @@ constexpr int32_t kShortFade = 8, kLongFade = 50;
 constexpr int kMaxPasses = 10000;
 constexpr int32_t kRestFrames = 60, kTallyFrames = 120;
 constexpr uint8_t kLauncherKind = 56;
-constexpr int32_t kDownAction = 101, kGetUpAction = 107;
+constexpr int32_t kGetUpAction = 107;  // the end of kDownAction (option_driven_controller.h)
 constexpr auto kRestingActions = std::to_array<int32_t>({16, 18, 20, 21, 25, 26, 27, 40, 44, 60});
 constexpr uint8_t kRefillWhenRested = 1, kRefillAlways = 2;
 
@@ -122,14 +122,6 @@ void Scene9::DrawSkipPrompt(Guest g, GuestAddr scene) {
   if (g.ref<DisplayObject51>(prompt).mode == 0) return;
   rex::CallVirtual(g, prompt, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, prompt);
-}
-
-void Scene9::BindStartHooks(Guest g) {
-  BindClassTableSlot(g, kScene9Table, GamePlayScene::kSlotPrepareStart,
-                     &rex::GuestEntry<&Scene9::ApplySceneView>);
-  BindClassTableSlot(g, kScene9Table, GamePlayScene::kSlotGetMusicTrack,
-                     &rex::GuestEntry<&Scene9::StartSceneMusic>);
-  BindClassTableSlot(g, kScene9Table, kSlotDrawHook, &rex::GuestEntry<&Scene9::DrawSkipPrompt>);
 }
 
 // --- Scene 10 -----------------------------------------------------------------------------------

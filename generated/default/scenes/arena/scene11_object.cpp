@@ -43,8 +43,6 @@ GuestAddr Scene11::Create(Guest g) {
 
 GuestAddr Scene11::Construct(Guest g, GuestAddr scene) {
   ConstructOnScene9(g, scene, sizeof(Scene11), kScene11Table);
-  BindClassTableSlot(g, kScene11Table, GamePlayScene::kSlotPrepareStart,
-                     &rex::GuestEntry<&Scene11::PrepareStart>);
   S(g, scene).frameCounter = {};
   const GuestAddr cover = scene + uint32_t(offsetof(Scene11, sceneFader));
   FaderInit(g, cover);

@@ -113,7 +113,6 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   // The skip prompt's y: the image's float pooled with the session notice's.
   s.skipPrompt.base.position.y = g.f32(kSessionNoticeY);
   g.ref<SystemSwitches>(GetSystemSwitches(g)).bytes_22[2] = 0;  // +24
-  BindStartHooks(g);
   return scene;
 }
 

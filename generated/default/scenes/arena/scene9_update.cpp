@@ -211,11 +211,6 @@ void SetUpOverlay(Guest g, GuestAddr scene) {
   s.overlayVisible = 0;
 }
 
-bool IsRoutineAnswered(GuestAddr routine) {
-  const rex::Runtime* rt = rex::Runtime::current();
-  return rt && rt->LookupFunction(routine);
-}
-
 }  // namespace
 
 uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
@@ -224,7 +219,7 @@ uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
   if (phase < 0 || phase >= kPhases) return 1;
   const GuestAddr routine = kScene9Phases[size_t(phase)].routine;
   // A phase nothing answers would answer 0 for ever: the frame's phase work ends instead.
-  if (!IsRoutineAnswered(routine)) {
+  if (!rex::Answered(routine)) {
     REX_LOG_ONCE(rex::SceneLog(), warn,
                  "scene 9 phase {} (0x{:08X}) is not built; the frame's phase work ends", phase,
                  routine);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -27,6 +28,10 @@ inline constexpr auto kGameplayFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(GamePlayScene::Construct),
     QF_ROUTINE_ENTRY(GamePlayScene::ApplyLayerOptions),
     QF_ROUTINE_ENTRY(LayerProjection::ApplyStageParameters),
+});
+
+inline constexpr auto kGameplayClassTables = std::to_array<const rex::ClassTable*>({
+    &kGamePlaySceneClass,
 });
 
 }  // namespace qf

@@ -3,7 +3,6 @@
 
 #include "scenes/gameplay/gameplay_scene.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "core/records/game_state.h"
@@ -14,7 +13,6 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/placeholder.h"
 #include "scenes/gameplay/debug_hook_notice.h"
-#include "ui/elements/element_tables.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/collision/box_view.h"
 #include "world/fighters/fighter_controller.h"
@@ -52,32 +50,6 @@ void LayerProjection::Construct(Guest g, GuestAddr projection) {
   p.stripSpan = g.f32(addr::kCoordHigh);
 }
 
-namespace {
-
-// The class's own answers of the two draw hooks: the debug text's fighter listing and notice.
-constexpr ui::SlotRow kDrawHookRows[] = {
-    {GamePlayScene::kSlotDrawHookA, &rex::GuestEntry<&GamePlayScene::DrawFighterDebugText>},
-    {GamePlayScene::kSlotDrawHookB, &rex::GuestEntry<&DrawDebugHookNotice>},
-};
-
-}  // namespace
-
-GuestAddr GamePlaySceneTable(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {Scene::kSlotDestroy, &rex::GuestEntry<&GamePlayScene::Destroy>},
-      {GamePlayScene::kSlotEarlyUpdate, &rex::GuestEntry<&GamePlayScene::StepTrackFade>},
-      {GamePlayScene::kSlotLateUpdate, &rex::GuestEntry<&GamePlayScene::UpdateLayers>},
-      kDrawHookRows[0],
-      kDrawHookRows[1],
-  };
-  static std::atomic<GuestAddr> cache{0};
-  return ui::OwnClassTable(g, cache, GamePlayScene::kTableSlots, kRows);
-}
-
-void GamePlayScene::BindDrawHooks(Guest g, GuestAddr table) {
-  ui::BindImageTableSlots(g, table, kDrawHookRows);
-}
-
 GuestAddr GamePlayScene::Destroy(Guest g, GuestAddr scene, uint32_t flags) {
   Destruct(g, scene);
   if (flags & 1) crt::OperatorDelete(g, scene);
@@ -87,7 +59,7 @@ GuestAddr GamePlayScene::Destroy(Guest g, GuestAddr scene, uint32_t flags) {
 GuestAddr GamePlayScene::Construct(Guest g, GuestAddr scene) {
   std::memset(g.host(scene), 0, sizeof(GamePlayScene));
   Scene::Construct(g, scene);
-  g.ref<GamePlayScene>(scene).base.base.vtable = GamePlaySceneTable(g);
+  g.ref<GamePlayScene>(scene).base.base.vtable = rex::ClassTableAddress(g, kGamePlaySceneClass);
 
   StateLatchInit(g, Member(scene, offsetof(GamePlayScene, phase)), 0);
   TimedCallbackSlot::Init(g, Member(scene, offsetof(GamePlayScene, sceneTimer)));

@@ -21,8 +21,10 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
+#include "scenes/gameplay/debug_hook_notice.h"
 #include "scenes/hud/hud.h"
 
 namespace qf {
@@ -262,9 +264,6 @@ struct GamePlayScene {
   // block is the kind's name (tinted, printed as text), then in white the lines of the formats
   // named above.
   static void DrawFighterDebugText(Guest g, GuestAddr scene);
-  // Binds the words of slots 6 and 7 of a derived class's image table, which inherits them, to
-  // the class's own answers, where nothing answers them yet.
-  static void BindDrawHooks(Guest g, GuestAddr table);
 
   // Once a frame after the derived class's start: the world objects, the collision box view and
   // the attached displays, layers 1..3 by the display switches (base colour, placement plus
@@ -342,7 +341,22 @@ constexpr GuestAddr GamePlaySceneLayerGraphic(GuestAddr scene, uint32_t layer) {
                    : scene + uint32_t(offsetof(GamePlayScene, layer3Graphic));
 }
 
-// The class table every game-play scene starts with (made once per run; its only row is slot 0).
-GuestAddr GamePlaySceneTable(Guest g);
+// The class's own answers of the two draw hooks: the debug text's fighter listing and notice. A
+// derived class's image table inherits them and names them among its own rows.
+inline constexpr rex::SlotRow kGamePlaySceneDrawHookSlots[] = {
+    QF_SLOT(GamePlayScene::kSlotDrawHookA, GamePlayScene::DrawFighterDebugText),
+    QF_SLOT(GamePlayScene::kSlotDrawHookB, DrawDebugHookNotice),
+};
+// The class table every game-play scene starts with (no word of the image is known for it): the
+// destructor, the two updates and the two draw hooks; the other slots answer as routines not built.
+inline constexpr rex::SlotRow kGamePlaySceneSlots[] = {
+    QF_SLOT(Scene::kSlotDestroy, GamePlayScene::Destroy),
+    QF_SLOT(GamePlayScene::kSlotEarlyUpdate, GamePlayScene::StepTrackFade),
+    QF_SLOT(GamePlayScene::kSlotLateUpdate, GamePlayScene::UpdateLayers),
+    kGamePlaySceneDrawHookSlots[0],
+    kGamePlaySceneDrawHookSlots[1],
+};
+inline constexpr rex::ClassTable kGamePlaySceneClass{
+    .name = "GamePlayScene", .slots = GamePlayScene::kTableSlots, .rows = kGamePlaySceneSlots};
 
 }  // namespace qf

@@ -70,7 +70,7 @@ void GamePlayScene::DrawScene(Guest g, GuestAddr scene) {
 }
 
 void GamePlayScene::Destruct(Guest g, GuestAddr scene) {
-  g.ref<GamePlayScene>(scene).base.base.vtable = GamePlaySceneTable(g);
+  g.ref<GamePlayScene>(scene).base.base.vtable = rex::ClassTableAddress(g, kGamePlaySceneClass);
   CollisionBoxView::DestroyInstance(g);
   ObjectRegistry::Shutdown(g);
   AttachedDisplaySystemShutdown(g);

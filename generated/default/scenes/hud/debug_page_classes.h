@@ -5,12 +5,17 @@
 // requested a state. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
+#include "scenes/hud/hud_page_draws.h"
 
 namespace qf {
 
@@ -106,6 +111,89 @@ struct GameFlagsPage {
   static void Draw(Guest g, GuestAddr page);
 };
 static_assert(sizeof(GameFlagsPage) == sizeof(DebugPage));
+
+// The page classes' tables (no word of the image is known for them), laid out at run time. Every
+// page class answers the entry and the three gates alike; each adds its update (slot 5) and draw
+// (slot 6) where they are built, page 2 also its mark reset. Slots without a row answer as
+// routines not built.
+namespace debug_page_slots {
+
+inline constexpr rex::SlotRow kCommon[] = {
+    QF_SLOT(DebugPage::kSlotEnter, DebugPage::EnterClearFade),
+    QF_SLOT(DebugPage::kSlotGateA, DebugPage::CheckReturnToMenu),
+    QF_SLOT(DebugPage::kSlotGateB, DebugPage::StepPageCycle),
+    QF_SLOT(DebugPage::kSlotGateC, DebugPage::CheckJumpToLastPage),
+};
+template <auto Fn>
+constexpr rex::SlotRow Update() {
+  return QF_SLOT_RAW(DebugPage::kSlotUpdate, &rex::GuestEntry<Fn>);
+}
+template <auto Fn>
+constexpr rex::SlotRow Draw() {
+  return QF_SLOT_RAW(DebugPage::kSlotDraw, &rex::GuestEntry<Fn>);
+}
+template <class... Own>
+constexpr std::array<rex::SlotRow, 4 + sizeof...(Own)> Rows(Own... own) {
+  return {kCommon[0], kCommon[1], kCommon[2], kCommon[3], own...};
+}
+
+inline constexpr auto kCollision =
+    Rows(Update<&DebugCollisionPage::Update>(), Draw<&DebugCollisionPage::Draw>());
+inline constexpr auto kDisplaySwitch =
+    Rows(Update<&DebugDisplaySwitchPage::Update>(), Draw<&DebugDisplaySwitchPage::Draw>());
+inline constexpr auto kSwitch =
+    Rows(Update<&DebugSwitchPage::Update>(), Draw<&DebugSwitchPage::Draw>(),
+         QF_SLOT(DebugSwitchPage::kSlotClearMarkA, DebugSwitchPage::ClearMarkA));
+inline constexpr auto kFighterEdit =
+    Rows(Update<&DebugFighterEditPage::Update>(), Draw<&DebugFighterEditPage::Draw>());
+inline constexpr auto kFighterStatus =
+    Rows(Update<&DebugFighterStatusPage::Update>(), Draw<&DrawFighterStatusPage>());
+inline constexpr auto kGraphics =
+    Rows(Update<&DebugGraphicsPage::Update>(), Draw<&DebugGraphicsPage::Draw>());
+inline constexpr auto kScale =
+    Rows(Update<&DebugScalePage::Update>(), Draw<&DebugScalePage::Draw>());
+// The scene values page is drawn in the text view: its own entry.
+inline constexpr rex::SlotRow kSceneWork[] = {
+    QF_SLOT(DebugPage::kSlotEnter, HudPage::EnterWithTextMode),
+    kCommon[1],
+    kCommon[2],
+    kCommon[3],
+    Update<&DebugSceneWorkPage::Update>(),
+    Draw<&DebugSceneWorkPage::Draw>()};
+inline constexpr auto kProfile =
+    Rows(Update<&DebugProfilePage::Update>(), Draw<&DebugProfilePage::Draw>());
+inline constexpr auto kSound =
+    Rows(Update<&DebugSoundPage::Update>(), Draw<&DebugSoundPage::Draw>());
+inline constexpr auto kSceneValue = Rows();
+inline constexpr auto kGameFlags =
+    Rows(Update<&GameFlagsPage::Update>(), Draw<&GameFlagsPage::Draw>());
+
+}  // namespace debug_page_slots
+
+// Page k's class (the page order of DebugPages).
+constexpr rex::ClassTable DebugPageClass(const char* name, std::span<const rex::SlotRow> rows) {
+  return {.name = name, .slots = DebugPage::kTableSlots, .rows = rows};
+}
+inline constexpr std::array<rex::ClassTable, kDebugPageCount> kDebugPageClasses = {
+    DebugPageClass("DebugCollisionPage", debug_page_slots::kCollision),
+    DebugPageClass("DebugDisplaySwitchPage", debug_page_slots::kDisplaySwitch),
+    DebugPageClass("DebugSwitchPage", debug_page_slots::kSwitch),
+    DebugPageClass("DebugFighterEditPage", debug_page_slots::kFighterEdit),
+    DebugPageClass("DebugFighterStatusPage", debug_page_slots::kFighterStatus),
+    DebugPageClass("DebugGraphicsPage", debug_page_slots::kGraphics),
+    DebugPageClass("DebugScalePage", debug_page_slots::kScale),
+    DebugPageClass("DebugSceneWorkPage", debug_page_slots::kSceneWork),
+    DebugPageClass("DebugProfilePage", debug_page_slots::kProfile),
+    DebugPageClass("DebugSoundPage", debug_page_slots::kSound),
+    DebugPageClass("DebugPage10", debug_page_slots::kSceneValue),
+    DebugPageClass("GameFlagsPage", debug_page_slots::kGameFlags),
+};
+// The family's tables, one entry each, for the module's list.
+inline constexpr auto kDebugPageClassList = [] {
+  std::array<const rex::ClassTable*, kDebugPageCount> out{};
+  for (size_t k = 0; k < kDebugPageCount; ++k) out[k] = &kDebugPageClasses[k];
+  return out;
+}();
 
 // The pages' layout (no word of the image is known for them): the text scale, the colour
 // components of a line (the selected line takes the highlight in its second and third), the

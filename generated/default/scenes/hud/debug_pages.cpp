@@ -1,7 +1,6 @@
 #include "quillfang_pch.h"
 
 #include <array>
-#include <atomic>
 #include <span>
 
 #include "core/drawing/fader.h"
@@ -11,7 +10,6 @@
 #include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_page_draws.h"
-#include "ui/elements/element_tables.h"
 
 namespace qf {
 
@@ -39,72 +37,7 @@ void Request(Guest g, GuestAddr page, int16_t state) {
   g.ref<Hud>(OwnerOf(g, page)).state.pending = state;
 }
 
-// Every page class answers the entry and the three gates alike; each adds its update (slot 5)
-// and draw (slot 6) where they are built, page 2 also its mark reset. Slots without a row answer as
-// routines not built.
-constexpr ui::SlotRow kCommonRows[] = {
-    {DebugPage::kSlotEnter, &rex::GuestEntry<&DebugPage::EnterClearFade>},
-    {DebugPage::kSlotGateA, &rex::GuestEntry<&DebugPage::CheckReturnToMenu>},
-    {DebugPage::kSlotGateB, &rex::GuestEntry<&DebugPage::StepPageCycle>},
-    {DebugPage::kSlotGateC, &rex::GuestEntry<&DebugPage::CheckJumpToLastPage>},
-};
-template <auto Fn>
-constexpr ui::SlotRow Update() {
-  return {DebugPage::kSlotUpdate, &rex::GuestEntry<Fn>};
-}
-template <auto Fn>
-constexpr ui::SlotRow Draw() {
-  return {DebugPage::kSlotDraw, &rex::GuestEntry<Fn>};
-}
-template <class... Own>
-constexpr std::array<ui::SlotRow, 4 + sizeof...(Own)> Rows(Own... own) {
-  return {kCommonRows[0], kCommonRows[1], kCommonRows[2], kCommonRows[3], own...};
-}
-
-constexpr auto kCollisionRows =
-    Rows(Update<&DebugCollisionPage::Update>(), Draw<&DebugCollisionPage::Draw>());
-constexpr auto kDisplaySwitchRows =
-    Rows(Update<&DebugDisplaySwitchPage::Update>(), Draw<&DebugDisplaySwitchPage::Draw>());
-constexpr auto kSwitchRows =
-    Rows(Update<&DebugSwitchPage::Update>(), Draw<&DebugSwitchPage::Draw>(),
-         ui::SlotRow{DebugSwitchPage::kSlotClearMarkA,
-                     &rex::GuestEntry<&DebugSwitchPage::ClearMarkA>});
-constexpr auto kFighterEditRows =
-    Rows(Update<&DebugFighterEditPage::Update>(), Draw<&DebugFighterEditPage::Draw>());
-constexpr auto kFighterStatusRows =
-    Rows(Update<&DebugFighterStatusPage::Update>(), Draw<&DrawFighterStatusPage>());
-constexpr auto kGraphicsRows =
-    Rows(Update<&DebugGraphicsPage::Update>(), Draw<&DebugGraphicsPage::Draw>());
-constexpr auto kScaleRows = Rows(Update<&DebugScalePage::Update>(), Draw<&DebugScalePage::Draw>());
-// The scene values page is drawn in the text view: its own entry (first, as the table's cache
-// checks its first row).
-constexpr ui::SlotRow kSceneWorkRows[] = {
-    {DebugPage::kSlotEnter, &rex::GuestEntry<&HudPage::EnterWithTextMode>},
-    kCommonRows[1],
-    kCommonRows[2],
-    kCommonRows[3],
-    Update<&DebugSceneWorkPage::Update>(),
-    Draw<&DebugSceneWorkPage::Draw>()};
-constexpr auto kProfileRows =
-    Rows(Update<&DebugProfilePage::Update>(), Draw<&DebugProfilePage::Draw>());
-constexpr auto kSoundRows = Rows(Update<&DebugSoundPage::Update>(), Draw<&DebugSoundPage::Draw>());
-constexpr auto kSceneValueRows = Rows();
-constexpr auto kGameFlagsRows =
-    Rows(Update<&GameFlagsPage::Update>(), Draw<&GameFlagsPage::Draw>());
-
-// The class map: page k's rows (the page order of DebugPages).
-constexpr std::span<const ui::SlotRow> kPageRows[kDebugPageCount] = {
-    kCollisionRows, kDisplaySwitchRows, kSwitchRows,    kFighterEditRows,
-    kFighterStatusRows, kGraphicsRows,  kScaleRows,     kSceneWorkRows,
-    kProfileRows,   kSoundRows,         kSceneValueRows, kGameFlagsRows};
-
 }  // namespace
-
-GuestAddr DebugPageTable(Guest g, uint32_t k) {
-  static std::array<std::atomic<GuestAddr>, kDebugPageCount> caches{};
-  if (k >= kDebugPageCount) return 0;
-  return ui::OwnClassTable(g, caches[k], DebugPage::kTableSlots, kPageRows[k]);
-}
 
 uint32_t DebugPage::PressedBits(Guest g, GuestAddr page) {
   const InputListener* l = OperatingListener(g, page);

@@ -4,7 +4,6 @@
 #include "scenes/hud/hud_steps.h"
 
 #include <array>
-#include <atomic>
 #include <span>
 
 #include "core/drawing/fader.h"
@@ -24,7 +23,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "ui/elements/element_tables.h"
+#include "scenes/hud/debug_page_classes.h"
 #include "ui/menu_pages/hud_lists.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/panels/dialog_lists.h"
@@ -41,23 +40,6 @@ using namespace hud_steps;
 
 #define QF_HUD_MEMBER(hud, member) At(hud, offsetof(Hud, member))
 
-// --- the tables of the page classes ---
-
-// The option pages' rows are kept in their own row type; the tables take the widget family's.
-template <size_t N>
-constexpr std::array<ui::SlotRow, N> AsSlotRows(const WidgetSlotRow (&rows)[N]) {
-  std::array<ui::SlotRow, N> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = {rows[i].slot, rows[i].routine};
-  return out;
-}
-
-template <const auto& Rows>
-GuestAddr DerivedTable(Guest g, GuestAddr base) {
-  static std::atomic<GuestAddr> cache{0};
-  static constexpr auto kRows = AsSlotRows(Rows);
-  return ui::DerivedClassTable(g, cache, base, ui::kWidgetTableSlots, kRows);
-}
-
 void SetTable(Guest g, GuestAddr widget, GuestAddr table) {
   if (table) g.ref<Widget>(widget).vtable = table;
 }
@@ -65,13 +47,6 @@ void SetTable(Guest g, GuestAddr widget, GuestAddr table) {
 }  // namespace
 
 // --- construction ----------------------------------------------------------------------------
-
-GuestAddr HudNoticeChoicePage::Table(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  static constexpr ui::SlotRow kRows[] = {
-      {Widget::kSlotPollBack, &rex::GuestEntry<&TwoChoiceBackStep>}};
-  return ui::DerivedClassTable(g, cache, kMenuWidgetVTable, ui::kWidgetTableSlots, kRows);
-}
 
 namespace {
 
@@ -94,7 +69,7 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   HudOptionPage::Construct(g, QF_HUD_MEMBER(hud, state9Panel));
   for (size_t offset : {offsetof(Hud, state27Panel), offsetof(Hud, state28Panel)}) {
     MenuWidget::Construct(g, At(hud, offset));
-    SetTable(g, At(hud, offset), HudNoticeChoicePage::Table(g));
+    SetTable(g, At(hud, offset), rex::ClassTableAddress(g, kHudNoticeChoicePageClass));
   }
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state10Menu));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state11Menu));
@@ -107,22 +82,20 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   for (uint32_t i = 0; i < Hud::kPadPages; ++i) {
     GuestAddr a = QF_HUD_MEMBER(hud, padPanelsA) + i * uint32_t(sizeof(OptionListMap6Panel));
     MenuWidget::Construct(g, a);
-    SetTable(g, a, DerivedTable<OptionListMap6Panel::kSlots>(g, kMenuWidgetVTable));
+    SetTable(g, a, rex::ClassTableAddress(g, kOptionListMap6PanelClass));
     GuestAddr b = QF_HUD_MEMBER(hud, padPanelsB) + i * uint32_t(sizeof(OptionListMap7Panel));
     MenuWidget::Construct(g, b);
-    SetTable(g, b, DerivedTable<OptionListMap7Panel::kSlots>(g, kMenuWidgetVTable));
+    SetTable(g, b, rex::ClassTableAddress(g, kOptionListMap7PanelClass));
   }
   // No operation of the state-19 class is known: it answers as the plain menu.
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state19Menu));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state20Panel));
-  SetTable(g, QF_HUD_MEMBER(hud, state20Panel),
-           DerivedTable<GameOptionsMenu::kSlots>(g, kMenuWidgetVTable));
+  SetTable(g, QF_HUD_MEMBER(hud, state20Panel), rex::ClassTableAddress(g, kGameOptionsMenuClass));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state21Panel));
   SetTable(g, QF_HUD_MEMBER(hud, state21Panel),
-           DerivedTable<LevelSettingsMenu::kSlots>(g, kMenuWidgetVTable));
+           rex::ClassTableAddress(g, kLevelSettingsMenuClass));
   Widget::Construct(g, QF_HUD_MEMBER(hud, state22Panel));
-  SetTable(g, QF_HUD_MEMBER(hud, state22Panel),
-           DerivedTable<TextRollWidget::kSlots>(g, ui::kWidgetVTable));
+  SetTable(g, QF_HUD_MEMBER(hud, state22Panel), rex::ClassTableAddress(g, kTextRollWidgetClass));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state23Menu));
   GuestAddr s24 = QF_HUD_MEMBER(hud, state24Panel);
   Widget::Construct(g, s24);
@@ -137,17 +110,17 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   GuestAddr s26 = QF_HUD_MEMBER(hud, state26Panel);
   MenuWidget::Construct(g, s26);
   StateLatchInit(g, s26 + offsetof(SubStateMenuPanel, subState), 0);
-  SetTable(g, s26, DerivedTable<SubStateMenuPanel::kSlots>(g, kMenuWidgetVTable));
+  SetTable(g, s26, rex::ClassTableAddress(g, kSubStateMenuPanelClass));
   for (uint32_t i = 0; i < 2; ++i) {
     GuestAddr box = QF_HUD_MEMBER(hud, playerBoxes) + i * uint32_t(sizeof(SlotImagePanel));
     MenuWidget::Construct(g, box);
-    SetTable(g, box, DerivedTable<SlotImagePanel::kSlots>(g, kMenuWidgetVTable));
+    SetTable(g, box, rex::ClassTableAddress(g, kSlotImagePanelClass));
   }
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state29Panel));
 
   for (uint32_t k = 0; k < kDebugPageCount; ++k) {
     auto& page = g.ref<DebugPage>(QF_HUD_MEMBER(hud, debugPages) + kDebugPageOffsets[k]);
-    page.vtable = DebugPageTable(g, k);
+    page.vtable = rex::ClassTableAddress(g, kDebugPageClasses[k]);
     page.owner = hud;
     page.cursor = 0;
   }

@@ -5,14 +5,17 @@
 // developer pages (states 33 to 44) sit behind it. Main thread only; nothing is locked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/input/input_listener.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -27,6 +30,8 @@
 #include "ui/option_pages/paged_menus.h"
 #include "ui/option_pages/text_roll.h"
 #include "ui/panels/ranking_panels.h"
+#include "ui/profile_dialog/profile_pages.h"
+#include "ui/widgets/widget_constants.h"
 
 namespace qf {
 
@@ -162,9 +167,6 @@ inline constexpr uint32_t kDebugPageOffsets[kDebugPageCount] = {
 inline constexpr GuestAddr kDebugPageCycle = 0x8201A34C;
 inline constexpr uint32_t kDebugPageCycleEntries = 11;
 
-// The class table of page k (laid out once per run; see debug_pages.cpp).
-GuestAddr DebugPageTable(Guest g, uint32_t k);
-
 // The sliders' coarse step while LB or RB is held (the sliders are in debug_page_tools.h).
 inline constexpr GuestAddr kTuneCoarseStep = 0x8201A654;
 
@@ -174,9 +176,45 @@ inline constexpr GuestAddr kTuneCoarseStep = 0x8201A654;
 // closing it.
 struct HudNoticeChoicePage {
   MenuWidget menu;
-  static GuestAddr Table(Guest g);
 };
 static_assert(sizeof(HudNoticeChoicePage) == 1716);
+
+// The page classes the Hud builds on the widget family (their tables no known word of the image
+// holds): each laid out at run time as the first 32 words of its base class's image table
+// (`base`), then the class's rows.
+constexpr rex::ClassTable HudPageClass(const char* name, GuestAddr base,
+                                       std::span<const rex::SlotRow> rows) {
+  return {.name = name, .slots = ui::kWidgetTableSlots, .base_image = base, .rows = rows};
+}
+// The option pages keep their rows in their own row type; the tables take the mechanism's.
+template <size_t N>
+constexpr std::array<rex::SlotRow, N> AsSlotRows(const WidgetSlotRow (&rows)[N]) {
+  std::array<rex::SlotRow, N> out{};
+  for (size_t i = 0; i < N; ++i) out[i] = QF_SLOT_RAW(rows[i].slot, rows[i].routine);
+  return out;
+}
+template <const auto& Rows>
+inline constexpr auto kSlotRowsOf = AsSlotRows(Rows);
+
+inline constexpr rex::SlotRow kHudNoticeChoicePageSlots[] = {
+    QF_SLOT(Widget::kSlotPollBack, TwoChoiceBackStep),
+};
+inline constexpr rex::ClassTable kHudNoticeChoicePageClass =
+    HudPageClass("HudNoticeChoicePage", kMenuWidgetVTable, kHudNoticeChoicePageSlots);
+inline constexpr rex::ClassTable kOptionListMap6PanelClass = HudPageClass(
+    "OptionListMap6Panel", kMenuWidgetVTable, kSlotRowsOf<OptionListMap6Panel::kSlots>);
+inline constexpr rex::ClassTable kOptionListMap7PanelClass = HudPageClass(
+    "OptionListMap7Panel", kMenuWidgetVTable, kSlotRowsOf<OptionListMap7Panel::kSlots>);
+inline constexpr rex::ClassTable kGameOptionsMenuClass =
+    HudPageClass("GameOptionsMenu", kMenuWidgetVTable, kSlotRowsOf<GameOptionsMenu::kSlots>);
+inline constexpr rex::ClassTable kLevelSettingsMenuClass =
+    HudPageClass("LevelSettingsMenu", kMenuWidgetVTable, kSlotRowsOf<LevelSettingsMenu::kSlots>);
+inline constexpr rex::ClassTable kTextRollWidgetClass =
+    HudPageClass("TextRollWidget", ui::kWidgetVTable, kSlotRowsOf<TextRollWidget::kSlots>);
+inline constexpr rex::ClassTable kSubStateMenuPanelClass =
+    HudPageClass("SubStateMenuPanel", kMenuWidgetVTable, kSlotRowsOf<SubStateMenuPanel::kSlots>);
+inline constexpr rex::ClassTable kSlotImagePanelClass =
+    HudPageClass("SlotImagePanel", kMenuWidgetVTable, kSlotRowsOf<SlotImagePanel::kSlots>);
 
 // 83,012 bytes at +2624 of its scene.
 struct Hud {

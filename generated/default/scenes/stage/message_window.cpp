@@ -18,7 +18,6 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
-#include "rex/runtime.h"
 #include "world/fighters/fighter_progress.h"
 
 namespace qf {
@@ -34,20 +33,7 @@ MessageWindow& W(Guest g, GuestAddr w) {
   return g.ref<MessageWindow>(w);
 }
 
-// The image's class table names the deleting destructor in slot 0.
-void BindMessageWindowTable(Guest g) {
-  BindClassTableSlot(g, kMessageWindowTable, 0,
-                     &rex::GuestEntry<&MessageWindow::DeletingDestructor>);
-}
-
 }  // namespace
-
-void BindClassTableSlot(Guest g, GuestAddr table, uint32_t slot, rex::GuestFunction fn) {
-  GuestAddr word = g.u32(table + 4 * slot);
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!word || !rt || rt->LookupFunction(word)) return;
-  rt->RegisterFunction(word, fn);
-}
 
 bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index) {
   auto& v = g.ref<stl::Vector>(vector);
@@ -68,7 +54,6 @@ float MessageLineSpacing(Guest g, GuestAddr w) {
 
 GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   crt::Memset(g, w, 0, sizeof(MessageWindow));
-  BindMessageWindowTable(g);
   W(g, w).vtable = kMessageWindowTable;
   TextObjectConstruct(g, w + offsetof(MessageWindow, text));
   FaderInit(g, w + offsetof(MessageWindow, backdrop));

@@ -27,6 +27,7 @@
 #include "platform/crt/std_vector.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -255,6 +256,13 @@ static_assert(offsetof(MessageWindow, markerQuads) == 3820);
 static_assert(offsetof(MessageWindow, markerPhases) == 4228);
 static_assert(sizeof(MessageWindow) == 4240);
 
+// The window's class: the image's table, its deleting destructor (slot 0) answered here.
+inline constexpr rex::SlotRow kMessageWindowSlots[] = {
+    QF_SLOT(0, MessageWindow::DeletingDestructor),
+};
+inline constexpr rex::ClassTable kMessageWindowClass{
+    .name = "MessageWindow", .image = kMessageWindowTable, .rows = kMessageWindowSlots};
+
 // Line string k of the visible (set 0) or measured (set 1) lines.
 constexpr GuestAddr MessageLine(GuestAddr window, uint32_t set, uint32_t k) {
   return window +
@@ -286,9 +294,5 @@ bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index);
 // Line spacing of the window's text this frame: the font's line height times the text scale,
 // wider by the image's extra spacing in language 0.
 float MessageLineSpacing(Guest g, GuestAddr window);
-
-// Binds slot `slot` of the image's class table `table` to `fn` when nothing answers its word yet
-// (the class's first construction).
-void BindClassTableSlot(Guest g, GuestAddr table, uint32_t slot, rex::GuestFunction fn);
 
 }  // namespace qf

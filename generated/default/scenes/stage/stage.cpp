@@ -67,8 +67,6 @@ void SetUpGameOverPicture(Guest g, GuestAddr quad) {
 GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   crt::Memset(g, s, 0, sizeof(Stage));
   GamePlayScene::Construct(g, s);
-  BindClassTableSlot(g, kStageTable, 0, &rex::GuestEntry<&Stage::DeletingDestructor>);
-  BindDrawSlots(g);
   S(g, s).scene.base.base.vtable = kStageTable;
   StateLatchInit(g, s + offsetof(Stage, stepLatch), 0);
   TimedCallbackSlot::Init(g, s + offsetof(Stage, stepTimer));

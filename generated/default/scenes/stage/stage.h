@@ -36,6 +36,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -257,10 +258,6 @@ struct Stage {
   // result words (no line without a task) and the scroll window's centres and speed; with bit 28
   // a heading and the script task's counter (no line without the task).
   static void DrawDebugText(Guest g, GuestAddr stage);
-  // Binds the words of the stage's image table (kStageTable) for the draw, the three hooks and
-  // the two hooks it inherits from GamePlayScene, where nothing answers them yet; run by every
-  // construction.
-  static void BindDrawSlots(Guest g);
   // The online-session notice sounds (the update's, once a frame).
   static void UpdateSessionNotices(Guest g, GuestAddr stage);
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
@@ -297,6 +294,20 @@ static_assert(offsetof(Stage, noticeTimer) == 203628);
 static_assert(offsetof(Stage, noticeCue) == 203644);
 static_assert(offsetof(Stage, screenQuad) == 203656);
 static_assert(sizeof(Stage) == kStageSize);
+
+// The stage's class: the image's table, its destructor, the draw, the three hooks and the two
+// hooks it inherits from GamePlayScene answered here.
+inline constexpr rex::SlotRow kStageSlots[] = {
+    QF_SLOT(0, Stage::DeletingDestructor),
+    QF_SLOT(Stage::kSlotDraw, Stage::Draw),
+    QF_SLOT(Stage::kSlotDrawNoticeOverlay, Stage::DrawNoticeOverlay),
+    QF_SLOT(Stage::kSlotDrawSessionText, Stage::DrawSessionText),
+    QF_SLOT(Stage::kSlotDrawDebugText, Stage::DrawDebugText),
+    kGamePlaySceneDrawHookSlots[0],
+    kGamePlaySceneDrawHookSlots[1],
+};
+inline constexpr rex::ClassTable kStageClass{
+    .name = "Stage", .image = kStageTable, .rows = kStageSlots};
 
 // The slot code of the first busy fighter of slots 3, 4, 5, 0, 1, 2 (slot 0 reported as 6); none
 // busy: -1 without players, else 0.
@@ -453,6 +464,9 @@ static_assert(offsetof(StageTask, step) == 8);
 static_assert(offsetof(StageTask, timer) == 20);
 static_assert(offsetof(StageTask, runs) == 36);
 static_assert(sizeof(StageTask) == 48);
+// The tasks' base class: its slots are answered by the task classes' routines at their own
+// addresses.
+inline constexpr rex::ClassTable kStageTaskClass{.name = "StageTask", .image = kStageTaskTable};
 
 // The stage's script task (52 bytes, at stage +86396 for the stage's whole life; also named
 // StageSpawnScript): walks the stage type's script records, brings in the fighters of each record's
@@ -498,6 +512,9 @@ static_assert(offsetof(StageScriptTask, counter) == 44);
 static_assert(offsetof(StageScriptTask, flag) == 48);
 static_assert(sizeof(StageScriptTask) == kStageScriptTaskSize);
 inline constexpr GuestAddr kStageScriptTaskTable = 0x8201DA0C;
+// Its slot 0 is Run, at its own address.
+inline constexpr rex::ClassTable kStageScriptTaskClass{
+    .name = "StageScriptTask", .image = kStageScriptTaskTable};
 
 // One stretch of a stage's script (16 bytes, image data; also named WaveEntry). `limit` goes to
 // PlayWork's back limit (scroll_left), `hold` to its hold word (scroll_right).
@@ -594,5 +611,7 @@ static_assert(offsetof(StageTitleCard, scales) == 224);
 static_assert(offsetof(StageTitleCard, word288) == 288);
 static_assert(offsetof(StageTitleCard, visible) == 292);
 static_assert(sizeof(StageTitleCard) == 296);
+inline constexpr rex::ClassTable kStageTitleCardClass{
+    .name = "StageTitleCard", .image = kStageTitleCardTable};
 
 }  // namespace qf

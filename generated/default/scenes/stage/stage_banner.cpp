@@ -51,7 +51,6 @@ int32_t ChoiceFlag(Guest g, int32_t kind, int32_t cursor) {
 
 GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   crt::Memset(g, b, 0, sizeof(StageBanner));
-  BindClassTableSlot(g, kStageBannerTable, 0, &rex::GuestEntry<&StageBanner::DeletingDestructor>);
   B(g, b).vtable = kStageBannerTable;
   TextObjectConstruct(g, b + offsetof(StageBanner, text));
   FaderInit(g, b + offsetof(StageBanner, backdrop));

@@ -14,6 +14,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -94,6 +95,13 @@ static_assert(offsetof(StageBanner, cursor) == 2948);
 static_assert(offsetof(StageBanner, dimLevel) == 2952);
 static_assert(offsetof(StageBanner, picture) == 2956);
 static_assert(sizeof(StageBanner) == 3316);
+
+// The banner's class: the image's table, its deleting destructor (slot 0) answered here.
+inline constexpr rex::SlotRow kStageBannerSlots[] = {
+    QF_SLOT(0, StageBanner::DeletingDestructor),
+};
+inline constexpr rex::ClassTable kStageBannerClass{
+    .name = "StageBanner", .image = kStageBannerTable, .rows = kStageBannerSlots};
 
 // The page set {entries, count} of text-page panel `id`: table C when the rules option (bit 1 of
 // the game state's profile flags) is set, else table B. No bound check. The same lookup gives a

@@ -1,5 +1,5 @@
-// The stage's drawing: the frame's draw from phase 3 on, the skip prompt's overlay, the
-// online-session status text on its panel, and the class-table words that reach them.
+// The stage's drawing: the frame's draw from phase 3 on, the skip prompt's overlay and the
+// online-session status text on its panel (the stage's class table, in stage.h, reaches them).
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/fader.h"
 #include "core/flow/dialog_text.h"
@@ -17,7 +17,6 @@
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
-#include "ui/widgets/element_states.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
 #include "world/display/number_layouts.h"
@@ -43,17 +42,6 @@ Stage& St(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
 float F(Guest g, GuestAddr a) { return g.f32(a); }
 
 }  // namespace
-
-void Stage::BindDrawSlots(Guest g) {
-  static constexpr ui::SlotRow kRows[] = {
-      {kSlotDraw, &rex::GuestEntry<&Stage::Draw>},
-      {kSlotDrawNoticeOverlay, &rex::GuestEntry<&Stage::DrawNoticeOverlay>},
-      {kSlotDrawSessionText, &rex::GuestEntry<&Stage::DrawSessionText>},
-      {kSlotDrawDebugText, &rex::GuestEntry<&Stage::DrawDebugText>},
-  };
-  ui::BindImageTableSlots(g, kStageTable, kRows);
-  GamePlayScene::BindDrawHooks(g, kStageTable);
-}
 
 void Stage::Draw(Guest g, GuestAddr s) {
   if (St(g, s).scene.phase.current < kDrawPhase) return;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -85,5 +86,14 @@ inline constexpr auto kStageRoutines = std::to_array<rex::GuestFunctionRecord>({
 
 inline constexpr auto kStageFunctions = rex::JoinFunctionLists(
     kStageRoutines, rex::RowEntries<PrincipalSlotGetter, kPrincipalSlotGetters>());
+
+inline constexpr auto kStageClassTables = std::to_array<const rex::ClassTable*>({
+    &kMessageWindowClass,
+    &kStageBannerClass,
+    &kStageClass,
+    &kStageTaskClass,
+    &kStageScriptTaskClass,
+    &kStageTitleCardClass,
+});
 
 }  // namespace qf

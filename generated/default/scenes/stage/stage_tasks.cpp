@@ -223,8 +223,7 @@ uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
   // A phase whose routine nothing answers ends the frame's phase work (its not-built answer, 0,
   // would have the update run the switch again for ever).
   const GuestAddr routine = kStagePhases[size_t(phase)].routine;
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt || !rt->LookupFunction(routine)) {
+  if (!rex::Answered(routine)) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "stage phase {} (0x{:08X}) is not built; the frame's "
                  "phase work ends", phase, routine);
     return 1;
