@@ -26,6 +26,7 @@
 #include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/attacks/shot_steps.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -361,12 +362,7 @@ constexpr auto MakeAttackClasses(std::index_sequence<I...>) {
 }
 inline constexpr auto kAttackClasses =
     MakeAttackClasses(std::make_index_sequence<std::size(kAttackClassSlots)>());
-template <size_t... I>
-constexpr auto ListAttackClasses(std::index_sequence<I...>) {
-  return std::array<const rex::ClassTable*, sizeof...(I)>{&kAttackClasses[I]...};
-}
-inline constexpr auto kAttackClassList =
-    ListAttackClasses(std::make_index_sequence<std::size(kAttackClasses)>());
+inline constexpr auto kAttackClassList = ClassListOf<kAttackClasses>();
 
 // The declared table of class `key` (AttackObject's for a key the family has no row of).
 constexpr const rex::ClassTable& DeclaredAttackClass(uint8_t key) {

@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "world/display/display_object.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -163,19 +164,10 @@ inline constexpr rex::SlotRow kDisplayClassRows[] = {
 };
 
 // "DisplayObject" for the base, "DisplayObjectN" for class N.
-struct DisplayClassName {
-  char text[16];
-};
-constexpr DisplayClassName DisplayClassNameOf(uint8_t number) {
-  DisplayClassName name{"DisplayObject"};
-  size_t at = 13;
-  if (number >= 10) name.text[at++] = char('0' + number / 10);
-  if (number > 0) name.text[at++] = char('0' + number % 10);
-  return name;
-}
 template <size_t... N>
 constexpr auto MakeDisplayClassNames(std::index_sequence<N...>) {
-  return std::array<DisplayClassName, sizeof...(N)>{DisplayClassNameOf(uint8_t(N))...};
+  return std::array<ClassName, sizeof...(N)>{
+      (N ? NumberedClassName("DisplayObject", N, 1) : ClassName{"DisplayObject"})...};
 }
 inline constexpr auto kDisplayClassNames =
     MakeDisplayClassNames(std::make_index_sequence<std::size(kDisplayClassSlots)>());
@@ -192,12 +184,6 @@ inline constexpr auto kDisplayClasses =
     MakeDisplayClasses(std::make_index_sequence<std::size(kDisplayClassSlots)>());
 static_assert(kDisplayClasses[0].image == kDisplayObjectTable);
 
-// The list of the 64 tables, for the module's class list.
-template <size_t... N>
-constexpr auto ListDisplayClasses(std::index_sequence<N...>) {
-  return std::array<const rex::ClassTable*, sizeof...(N)>{&kDisplayClasses[N]...};
-}
-inline constexpr auto kDisplayClassList =
-    ListDisplayClasses(std::make_index_sequence<std::size(kDisplayClasses)>());
+inline constexpr auto kDisplayClassList = ClassListOf<kDisplayClasses>();
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 // The declared tables of a family of alike classes whose constructor rows each name the image's
 // table of their class and its number (EffectC<number>, ...): one table per row that names one,
 // with no host rows (what their slots name is registered at its own address). A family's module
-// lists them all with `kList`.
+// lists them all with `kList` (ClassListOf, for a family declared otherwise).
 #pragma once
 
 #include <array>
@@ -13,22 +13,30 @@
 
 namespace qf {
 
-// A class's name: its family's prefix and its number, of two digits at least ("EffectC" and 2:
-// "EffectC02").
+// A class's name: its family's prefix and its number, of `digits` digits at least ("EffectC" and
+// 2: "EffectC02").
 struct ClassName {
   char text[32];
 };
-constexpr ClassName NumberedClassName(const char* prefix, unsigned number) {
+constexpr ClassName NumberedClassName(const char* prefix, unsigned number, unsigned digits = 2) {
   ClassName name{};
   size_t at = 0;
   while (prefix[at] && at < sizeof name.text - 4) {
     name.text[at] = prefix[at];
     ++at;
   }
-  if (number >= 100) name.text[at++] = char('0' + number / 100 % 10);
-  name.text[at++] = char('0' + number / 10 % 10);
+  if (number >= 100 || digits >= 3) name.text[at++] = char('0' + number / 100 % 10);
+  if (number >= 10 || digits >= 2) name.text[at++] = char('0' + number / 10 % 10);
   name.text[at] = char('0' + number % 10);
   return name;
+}
+
+// The list of a family's declared tables, for its module's class list.
+template <const auto& Tables>
+constexpr auto ClassListOf() {
+  std::array<const rex::ClassTable*, std::size(Tables)> list{};
+  for (size_t i = 0; i < list.size(); ++i) list[i] = &Tables[i];
+  return list;
 }
 
 // `Rows`: the family's constructor rows; `Table` and `Number` their members naming the class's
@@ -67,11 +75,7 @@ struct ImageClassFamily {
     }
     return tables;
   }();
-  static constexpr std::array<const rex::ClassTable*, kCount> kList = [] {
-    std::array<const rex::ClassTable*, kCount> list{};
-    for (size_t i = 0; i < kCount; ++i) list[i] = &kTables[i];
-    return list;
-  }();
+  static constexpr auto kList = ClassListOf<kTables>();
 };
 
 }  // namespace qf
