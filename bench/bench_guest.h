@@ -1,11 +1,12 @@
 // A guest for the benchmarks that run translated code: a runtime set up with the benchmarks' image
-// description, a context with a stack, and the platform's and the game's function entries
-// registered, as the program has them.
+// description, a context with a stack, the platform's and the game's function entries registered
+// and the game's classes bound, as the program has them.
 #pragma once
 
 #include <utility>
 
 #include "bench/bench_image.h"
+#include "generated/default/game_classes.h"
 #include "generated/default/game_functions.h"
 #include "platform/platform_functions.h"
 #include "rex/runtime.h"
@@ -27,11 +28,15 @@ struct BenchGuest {
     RegisterFunctions();
   }
 
+  // The class pass again, for a benchmark that planted image tables.
+  void BindClasses() { BindGameClasses(rt.base()); }
+
  private:
   void RegisterFunctions() {
     rt.InitContext(ctx);
     for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
+    BindClasses();
   }
 };
 

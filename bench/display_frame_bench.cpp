@@ -42,7 +42,7 @@ struct DisplayFrame : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreU32(g.base, kPrimitiveVertexCounts + 8 * 8, 3);
     // DisplayObject22's table: draw, placement, vertices, then a count and a type word that the
-    // first construction binds, and its frame.
+    // class pass binds, and its frame.
     const auto& slots = kDisplayClassSlots[22];
     rex::StoreU32(g.base, slots.table, DisplayObject::DrawAddress);
     rex::StoreU32(g.base, slots.table + 4 * 9, kFrameOffsetPlacements[0].address);
@@ -50,6 +50,7 @@ struct DisplayFrame : bench::BenchGuest {
     rex::StoreU32(g.base, slots.table + 4 * 11, 0x82887100);
     rex::StoreU32(g.base, slots.table + 4 * 12, 0x82887104);
     rex::StoreU32(g.base, slots.table + 4 * 13, GetFrameAt212Address);
+    BindClasses();
     // One looping animation of four frames of two steps over four cells.
     uint32_t frames = rt.heap().Alloc(12 * kFrames);
     for (int i = 0; i < kFrames; ++i) {

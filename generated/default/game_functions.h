@@ -119,6 +119,16 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
+    kAttachedDisplaysClassTables,
+    kAttacksClassTables,
+    kCollisionClassTables,
+    kDisplayClassTables,
+    kEffectsClassTables,
+    kEffectsCClassTables,
+    kFighterServicesClassTables,
+    kFightersClassTables,
+    kHitObjectsClassTables,
+    kObjectsClassTables,
     kElementsClassTables,
     kMenuPagesClassTables,
     kMenusClassTables,

@@ -45,12 +45,7 @@ class Kind03SpecialTest : public KindFighterTest {
   }
   // The registered objects of attack class `number`, oldest first.
   std::vector<GuestAddr> Objects(uint8_t number) {
-    using namespace attack_build;
-    const size_t row = ClassRow(number);
-    // Classes built without an address of their own stand in the second table.
-    GuestAddr table = row < std::size(kAttackClasses) ? kAttackClasses[row].vtable
-                                                      : UnplacedClass(number).vtable;
-    return Registered(table == attack_build::kOwnTable ? AttackClassTable(g(), number) : table);
+    return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
 };
 

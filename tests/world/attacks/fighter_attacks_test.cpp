@@ -541,6 +541,7 @@ TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNoth
 
 TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
   image().U32(kSpriteAttackObjectVTable + 4 * 5, 0x82345678);
+  BindClasses();
   GuestAddr a = AttackObject05::Construct(g(), Junk(1172), owner_, block_);
   GuestAddr b = AttackObject27::Construct(g(), Junk(1172), owner_, 0);
   GuestAddr t = Obj(a).base.vtable;

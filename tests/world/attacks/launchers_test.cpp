@@ -166,6 +166,7 @@ TEST_F(LauncherUpdatesTest, DeletingDestructorsFreeOnlyForBitZero) {
 TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
   GuestAddr step = NextFakeAddress(), destroy = NextFakeAddress();
   PlantTable(kLauncherObject05VTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
+  BindClasses();
   GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
   AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
   rex::CallVirtual<void>(g(), five, AttackObject::kSlotClassLogic);
@@ -723,6 +724,7 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
 
 TEST_F(FormationTest, TheImageTableReachesTheHoverThroughCommandZero) {
   PlantTable(kLauncherObject07VTable, 40, {{kFamiliarCommandSlots[0], NextFakeAddress()}});
+  BindClasses();
   GuestAddr o = Hoverer(252);
   PlaceAt(o, {0x200000 + 0x400000, 0x200000 - 0x80000 - 0x400000 + 0x18000, 0x320000});
   Obj(o).actor.command = 0;

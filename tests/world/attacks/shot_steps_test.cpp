@@ -599,9 +599,11 @@ TEST_F(ShotStepsTest, ClassTablesReachTheStepsHooksDrawAndAccessors) {
   rex::CallVirtual<void>(g(), s, AttackObject::kSlotClassLogic);
   EXPECT_EQ(Obj(s).body.half80, life - 1) << "slot 16 is the step";
 
-  // AttackObject04's image table: its words answer the row where nothing answered.
+  // AttackObject04's image table: the class pass answers its words with the row where nothing
+  // answered.
   constexpr GuestAddr kTable04 = 0x82010788;
   for (uint32_t slot : {16u, 19u, 21u}) image().U32(kTable04 + 4 * slot, 0x82FF0000 + 4 * slot);
+  BindClasses();
   GuestAddr o = AttackObject04::Construct(g(), junk(1172), owner, block);
   EXPECT_EQ(Obj(o).base.vtable, kTable04);
   Obj(o).body.facing = 2;

@@ -197,16 +197,16 @@ TEST_F(DisplayObjects, EffectMembersFreeTheirArraysInOrder) {
   EXPECT_EQ(g().u32(fresh), kGraphicsObjectTable);
 }
 
-TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundAtConstruction) {
+TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundByTheClassPass) {
   // Class 27 (a four-vertex class with its animator at +224) and class 30, whose tables share
   // an unanswered type word: the first class's answer holds and the clash is logged.
-  ResetDisplayClassSlotsLog();
   const auto& quad = kDisplayClassSlots[27];
   const auto& rect = kDisplayClassSlots[30];
   GuestAddr words[4] = {0x82887000, 0x82887004, 0x82887008, 0x8288700C};
   for (uint32_t s = 0; s < 4; ++s) image().U32(quad.table + 4 * (10 + s), words[s]);
   image().U32(rect.table + 4 * 12, words[2]);
   image().U32(rect.table + 4 * 11, GetWordAt976Address);  // answered already: left alone
+  BindClasses();
   GuestAddr o = MakeObject(400);
   image().U32(o, quad.table);
   image().U32(o + 228, 3);
@@ -216,7 +216,7 @@ TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundAtConstruction) {
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetFrame), 3u);
   EXPECT_EQ(runtime().LookupFunction(GetWordAt976Address),
             &rex::GuestEntry<&GetWordAt976>);
-  EXPECT_TRUE(logs().Contains("different answers"));
+  EXPECT_TRUE(logs().Contains("answered by another routine"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "quillfang_pch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -19,7 +18,6 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "platform/host_thunk.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
@@ -54,21 +52,6 @@ Fighter& LiveFighter(Guest g, GuestAddr display) {
 
 bool DisplayModeIs(Guest g, uint32_t mode) {
   return Settings::GetDisplayMode(g, GetSettings(g)) == mode;
-}
-
-// The class's table, laid out once per run; made again when the runtime no longer answers it.
-GuestAddr DisplayTable(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  constexpr rex::GuestFunction kDestroy = &rex::GuestEntry<&AttachedDisplay::Destroy>;
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr table = cache.load();
-  if (table && rt->LookupFunction(g.u32(table + 4 * AttachedDisplay::kSlotDestroy)) == kDestroy) {
-    return table;
-  }
-  table = MakeVirtualTable(g, AttachedDisplay::kTableSlots, {{AttachedDisplay::kSlotDestroy, kDestroy}});
-  cache.store(table);
-  return table;
 }
 
 // The panel's name emptied in place: length 0, first character 0.
@@ -141,7 +124,7 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
                                      uint32_t variant) {
   GuestMemset(g.base, display, 0, sizeof(AttachedDisplay));
   HandleTarget::Construct(g, display);
-  View(g, display).base.vtable = DisplayTable(g);
+  View(g, display).base.vtable = rex::ClassTableAddress(g, kAttachedDisplayClass);
   HandleConstructEmpty(g, Parent(display));
   ConstructDisplayClass<61>(g, Panel(display));
   SpriteObject::Construct(g, Miniature(display));
@@ -199,7 +182,7 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
 }
 
 void AttachedDisplay::Destruct(Guest g, GuestAddr display) {
-  View(g, display).base.vtable = DisplayTable(g);
+  View(g, display).base.vtable = rex::ClassTableAddress(g, kAttachedDisplayClass);
   SpriteObjectA::DeletingDestructor(g, Miniature(display), 0);
   DisplayObject61::DestroyMembers(g, Panel(display));
   Handle::Destruct(g, Parent(display));

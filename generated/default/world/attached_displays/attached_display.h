@@ -12,6 +12,7 @@
 #include "core/handles/handle.h"
 #include "core/maths/vector_setters.h"
 #include "core/sprites/sprite_object_a.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -78,6 +79,14 @@ static_assert(offsetof(AttachedDisplay, miniature_offset) == 2196);
 static_assert(offsetof(AttachedDisplay, variant) == 2204);
 static_assert(offsetof(AttachedDisplay, alpha) == 2208);
 static_assert(offsetof(AttachedDisplay, remove_requested) == 2212);
+
+// The class's table: one slot, laid out at run time.
+inline constexpr rex::SlotRow kAttachedDisplaySlots[] = {
+    QF_SLOT(AttachedDisplay::kSlotDestroy, AttachedDisplay::Destroy),
+};
+inline constexpr rex::ClassTable kAttachedDisplayClass{.name = "AttachedDisplay",
+                                                       .slots = AttachedDisplay::kTableSlots,
+                                                       .rows = kAttachedDisplaySlots};
 static_assert(sizeof(AttachedDisplay) == 2216);
 
 // The creators: a new display of variant 0, 1 or 2 for `fighter`, or 0 for no fighter (nothing

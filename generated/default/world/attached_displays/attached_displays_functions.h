@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/attached_displays/attached_display.h"
@@ -17,6 +18,10 @@ inline constexpr auto kAttachedDisplaysFunctions = std::to_array<rex::GuestFunct
     QF_ROUTINE_ENTRY(AttachedDisplay::Construct),
     QF_ROUTINE_ENTRY(CreateAttachedDisplayKind0),
     QF_ROUTINE_ENTRY(CreateAttachedDisplayKind2),
+});
+
+inline constexpr auto kAttachedDisplaysClassTables = std::to_array<const rex::ClassTable*>({
+    &kAttachedDisplayClass,
 });
 
 }  // namespace qf

@@ -225,7 +225,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
     attack.object.base.vtable = kSpriteBAttackObjectVTable;
     SpriteObjectB::Construct(g, object + kClassMembers);
   }
-  attack.object.base.vtable = AttackClassTable(g, row.number, row.vtable);
+  attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
   const TransformRecord* block = row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
   ConstructMember(g, object, row, block);
   if (row.layout == Layout::kHandle) {
@@ -285,7 +285,7 @@ float AttackObject06::GetDisplayFloat(Guest g, GuestAddr object) {
 
 GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const GuardClass& row) {
   ConstructBoxBase(g, object, sizeof(BoxAttackObject),
-                   row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number));
+                   rex::ClassTableAddress(g, DeclaredAttackClass(row.number)));
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
@@ -322,7 +322,8 @@ GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const Guard
 }
 
 GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject38), AttackClassTable(g, 38));
+  ConstructBoxBase(g, object, sizeof(AttackObject38),
+                   rex::ClassTableAddress(g, DeclaredAttackClass(38)));
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
@@ -378,8 +379,7 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
   Clear(g, object, sizeof(AttackObject39));
   AttackObject::Construct(g, object);
   AttackObject39& p = g.ref<AttackObject39>(object);
-  p.attack.object.base.vtable =
-      row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number);
+  p.attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
   for (int i = 0; i < 4; ++i) EmptyFunction(g);
   ConstructDisplay59(g, object + offsetof(AttackObject39, display), kDisplay59Constructors[row.strip], 0, 0);
   SpriteObjectC::Construct(g, object + offsetof(AttackObject39, sprite));
@@ -407,7 +407,7 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
 
 GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   ConstructBoxBase(g, object, sizeof(AttackObject08),
-                   AttackClassTable(g, 8, kAttackObject08VTable));
+                   rex::ClassTableAddress(g, DeclaredAttackClass(8)));
   AttackObject08& d = g.ref<AttackObject08>(object);
   ConstructDisplay(g, object + offsetof(AttackObject08, display),
                    display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);
@@ -451,7 +451,7 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
 
 GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block, const BeamClass& row) {
   ConstructBoxBase(g, object, sizeof(AttackObject09),
-                   row.vtable != kOwnTable ? row.vtable : AttackClassTable(g, row.number));
+                   rex::ClassTableAddress(g, DeclaredAttackClass(row.number)));
   AttackObject09& beam = g.ref<AttackObject09>(object);
   const TransformRecord& b = g.ref<TransformRecord>(block);
   GuestAddr display = object + offsetof(AttackObject09, display);
@@ -504,7 +504,8 @@ GuestAddr AttackObject07::Construct(Guest g, GuestAddr object, GuestAddr owner, 
 }
 
 GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject11), AttackClassTable(g, 11));
+  ConstructBoxBase(g, object, sizeof(AttackObject11),
+                   rex::ClassTableAddress(g, DeclaredAttackClass(11)));
   AttackObject11& beam = g.ref<AttackObject11>(object);
   ConstructDisplay2Variant(g, object + offsetof(AttackObject11, display), kBlock21Variant, 0, 0);
   beam.steps = {};

@@ -233,9 +233,24 @@ struct GuardClass {
   uint32_t level;
 };
 inline constexpr GuardClass kGuardClasses[] = {
-    {0x82464048, 33, 0x820110E0, 252, 269, 1},
-    {0, 34, attack_build::kOwnTable, 253, 38, 2},
-    {0x82464350, 35, attack_build::kOwnTable, 254, 31, 3},
+    {.address = 0x82464048,
+     .number = 33,
+     .vtable = 0x820110E0,
+     .team = 252,
+     .sound = 269,
+     .level = 1},
+    {.address = 0,
+     .number = 34,
+     .vtable = attack_build::kOwnTable,
+     .team = 253,
+     .sound = 38,
+     .level = 2},
+    {.address = 0x82464350,
+     .number = 35,
+     .vtable = attack_build::kOwnTable,
+     .team = 254,
+     .sound = 31,
+     .level = 3},
 };
 GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const GuardClass& row);
 template <const auto& Rows, size_t I>
@@ -291,8 +306,20 @@ struct GroundPatchClass {
   bool shape;     // attributes, offset and the three sizes filled
 };
 inline constexpr GroundPatchClass kGroundPatchClasses[] = {
-    {0x82468AA8, 39, kAttackObject39VTable, 0, 6, true, false},
-    {0, 40, attack_build::kOwnTable, 0, 1, false, true},
+    {.address = 0x82468AA8,
+     .number = 39,
+     .vtable = kAttackObject39VTable,
+     .strip = 0,
+     .sprite_page = 6,
+     .own_team = true,
+     .shape = false},
+    {.address = 0,
+     .number = 40,
+     .vtable = attack_build::kOwnTable,
+     .strip = 0,
+     .sprite_page = 1,
+     .own_team = false,
+     .shape = true},
 };
 GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const GroundPatchClass& row);
 template <const auto& Rows, size_t I>

@@ -42,6 +42,7 @@
 #include "core/sprites/sprite_object_b.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -62,6 +63,15 @@ inline constexpr GuestAddr kAttackObjectVTable = 0x82010528;
 inline constexpr GuestAddr kSpriteAttackObjectVTable = 0x820105D0;
 inline constexpr GuestAddr kSpriteBAttackObjectVTable = 0x82010628;
 inline constexpr GuestAddr kLauncherBaseObjectVTable = 0x82010570;
+// Their classes: every slot they answer is registered at its own address.
+inline constexpr rex::ClassTable kAttackObjectClass{.name = "AttackObject",
+                                                    .image = kAttackObjectVTable};
+inline constexpr rex::ClassTable kSpriteAttackObjectClass{.name = "SpriteAttackObject",
+                                                          .image = kSpriteAttackObjectVTable};
+inline constexpr rex::ClassTable kSpriteBAttackObjectClass{.name = "SpriteBAttackObject",
+                                                           .image = kSpriteBAttackObjectVTable};
+inline constexpr rex::ClassTable kLauncherBaseObjectClass{.name = "LauncherBaseObject",
+                                                          .image = kLauncherBaseObjectVTable};
 // The kind descriptor every attack object starts with (image data; collision and the kind-record
 // services read it through +168).
 inline constexpr GuestAddr kAttackKindDescriptor = 0x82016D40;

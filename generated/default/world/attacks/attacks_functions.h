@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/attacks/attack_classes.h"
@@ -12,6 +13,7 @@
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
+#include "world/attacks/attack_tables.h"
 #include "world/attacks/launcher_familiars.h"
 #include "world/attacks/launcher_objects.h"
 
@@ -160,5 +162,15 @@ inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
 // creators, 9 draws, 8 updates; then the team tint, 7 + 3 constructors, 19 creators and the
 // launchers' 3 constructors and 4 creators.
 static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7 + 16 + 2 + 15);
+
+// The base classes, then the family of the attack and launcher classes (attack_tables.h).
+inline constexpr auto kAttackBaseClasses = std::to_array<const rex::ClassTable*>({
+    &kAttackObjectClass,
+    &kSpriteAttackObjectClass,
+    &kSpriteBAttackObjectClass,
+    &kLauncherBaseObjectClass,
+});
+inline constexpr auto kAttacksClassTables = rex::JoinClassLists(
+    kAttackBaseClasses, kAttackClassList);
 
 }  // namespace qf

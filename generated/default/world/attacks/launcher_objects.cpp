@@ -108,7 +108,8 @@ GuestAddr Built(Guest g, GuestAddr memory, GuestAddr object) {
 
 void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const LauncherPattern& row,
                        int32_t animation) {
-  ConstructLauncherBase(g, object, row.size, AttackClassTable(g, row.key), owner);
+  ConstructLauncherBase(g, object, row.size,
+                        rex::ClassTableAddress(g, DeclaredAttackClass(row.key)), owner);
   if (row.animation >= 0) animation = row.animation;
   if (row.option_animation >= 0 && GameRuleFlagActive(g)) animation = row.option_animation;
   AttachOwnerPicture(g, object + kSprite, owner, animation, true);
@@ -131,7 +132,8 @@ GuestAddr LauncherObject01::Construct(Guest g, GuestAddr object, GuestAddr owner
 
 GuestAddr LauncherObject02::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   LauncherObject01::Construct(g, object, owner, block);
-  g.ref<GameObject>(object).base.vtable = AttackClassTable(g, kLauncherKey + 2);
+  g.ref<GameObject>(object).base.vtable =
+      rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 2));
   SpriteObjectPlayAnimation(g, object + kSprite, kLauncher02Animation);
   g.ref<GameObject>(object).body.acceleration[1] = g.ref<TransformRecord>(block).acceleration[1].get();
   return object;
@@ -160,7 +162,8 @@ GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner
   LauncherObject03& l = g.ref<LauncherObject03>(object);
   l.attack.attack.object.base.vtable = kSpriteAttackObjectVTable;
   SpriteObject::Construct(g, object + kSprite);
-  l.attack.attack.object.base.vtable = AttackClassTable(g, kLauncherKey + 3);
+  l.attack.attack.object.base.vtable =
+      rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 3));
   GuestAddr link = object + offsetof(LauncherObject03, owner_link);
   HandleInit(g, link);
   HandleRelease(g, link, 0);
@@ -191,7 +194,8 @@ GuestAddr CreateLauncherObject01B(Guest g, GuestAddr owner, GuestAddr block) {
   if (memory == 0) return 0;
   GuestAddr object = Built(g, memory, LauncherObject01::Construct(g, memory, owner, block));
   if (object == 0) return 0;
-  g.ref<GameObject>(object).base.vtable = AttackClassTable(g, kLauncher01BKey);
+  g.ref<GameObject>(object).base.vtable =
+      rex::ClassTableAddress(g, DeclaredAttackClass(kLauncher01BKey));
   SpriteObjectPlayAnimation(g, object + kSprite, kLauncher01BAnimation);
   return object;
 }

@@ -17,12 +17,15 @@
 #include "rex/ppc/routine.h"
 #include "world/attacks/attack_draws.h"
 #include "world/attacks/attack_object.h"
-#include "world/attacks/attack_tables.h"
 #include "world/display/display_object.h"
 
 namespace qf {
 
 using rex::be;
+
+// The key of a class's table row (attack_tables.h): AttackObjectNN is NN, LauncherObjectNN is
+// kLauncherKey + NN.
+inline constexpr uint8_t kLauncherKey = 100;
 
 // The launchers' own tables (image data).
 inline constexpr GuestAddr kLauncherObject01VTable = 0x820112A0;

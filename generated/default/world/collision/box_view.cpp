@@ -1,15 +1,12 @@
 #include "world/collision/box_view.h"
 #include "quillfang_pch.h"
 
-#include <atomic>
-
 #include "core/drawing/graphics_init.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
-#include "platform/host_thunk.h"
 #include "rex/ppc/function_table.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
@@ -27,31 +24,6 @@ GuestAddr Instance(Guest g) { return g.u32(kCollisionBoxViewInstance); }
 
 uint32_t BoxViewSwitches(Guest g) { return g.ref<SystemSwitches>(GetSystemSwitches(g)).word_0; }
 bool Shown(uint32_t switches, uint32_t list) { return (switches >> list) & 1u; }
-
-// The pass draws answer nothing, the pass questions false: the view draws once, in its layer.
-void DrawNothing(Guest, GuestAddr) {}
-uint8_t NotInPass(Guest, GuestAddr) { return 0; }
-
-// The class's table, laid out once per run; made again when the runtime no longer answers it.
-GuestAddr ViewTable(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  constexpr rex::GuestFunction kDraw = &rex::GuestEntry<&CollisionBoxView::Draw>;
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr table = cache.load();
-  if (table && rt->LookupFunction(g.u32(table + 4 * kDrawableSlotDraw)) == kDraw) return table;
-  table = MakeVirtualTable(
-      g, CollisionBoxView::kTableSlots,
-      {{kDrawableSlotDraw, kDraw},
-       {kDrawableSlotDrawFirstPass, &rex::GuestEntry<&DrawNothing>},
-       {kDrawableSlotDrawSecondPass, &rex::GuestEntry<&DrawNothing>},
-       {kDrawableSlotInFirstPass, &rex::GuestEntry<&NotInPass>},
-       {kDrawableSlotInSecondPass, &rex::GuestEntry<&NotInPass>},
-       {CollisionBoxView::kSlotPrepareVertices,
-        &rex::GuestEntry<&CollisionBoxView::PrepareVertices>}});
-  cache.store(table);
-  return table;
-}
 
 Vec4 Shaded(const Vec4& c, float shade) {
   Vec4 v;
@@ -173,10 +145,16 @@ void ForEachShownList(Guest g, Flat flat, Cuboid cuboid) {
 
 }  // namespace
 
+// The pass draws answer nothing, the pass questions false: the view draws once, in its layer.
+void CollisionBoxView::DrawNothing(Guest, GuestAddr) {}
+uint8_t CollisionBoxView::NotInPass(Guest, GuestAddr) {
+  return 0;
+}
+
 void CollisionBoxView::Construct(Guest g, GuestAddr view) {
   GuestMemset(g.base, view, 0, sizeof(CollisionBoxView));
   auto& v = g.ref<CollisionBoxView>(view);
-  v.drawable.vtable = ViewTable(g);
+  v.drawable.vtable = rex::ClassTableAddress(g, kCollisionBoxViewClass);
   v.drawable.layer = kLayer;
   v.drawable.sort_key = 0;
   SetQuadStateDefaults(g, view + offsetof(CollisionBoxView, sampler_filters));

@@ -15,6 +15,7 @@
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/text/overlays.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -97,6 +98,9 @@ struct CollisionBoxView {
   // Draws the shown lists (virtual, slot 0); touches no device state when nothing would show.
   static void Draw(Guest g, GuestAddr view);
   static bool HasVisibleEntries(Guest g, GuestAddr view);
+  // Slots 1 and 2: nothing; slots 3 and 4: false.
+  static void DrawNothing(Guest g, GuestAddr view);
+  static uint8_t NotInPass(Guest g, GuestAddr view);
 };
 static_assert(offsetof(CollisionBoxView, lists) == 12);
 static_assert(offsetof(CollisionBoxView, sampler_filters) == 72);
@@ -104,6 +108,19 @@ static_assert(offsetof(CollisionBoxView, address_modes) == 84);
 static_assert(offsetof(CollisionBoxView, blend) == 92);
 static_assert(offsetof(CollisionBoxView, line_width) == 108);
 static_assert(sizeof(CollisionBoxView) == 112);
+
+// The view's class: a table of its own, laid out at run time.
+inline constexpr rex::SlotRow kCollisionBoxViewSlots[] = {
+    QF_SLOT(kDrawableSlotDraw, CollisionBoxView::Draw),
+    QF_SLOT(kDrawableSlotDrawFirstPass, CollisionBoxView::DrawNothing),
+    QF_SLOT(kDrawableSlotDrawSecondPass, CollisionBoxView::DrawNothing),
+    QF_SLOT(kDrawableSlotInFirstPass, CollisionBoxView::NotInPass),
+    QF_SLOT(kDrawableSlotInSecondPass, CollisionBoxView::NotInPass),
+    QF_SLOT(CollisionBoxView::kSlotPrepareVertices, CollisionBoxView::PrepareVertices),
+};
+inline constexpr rex::ClassTable kCollisionBoxViewClass{.name = "CollisionBoxView",
+                                                        .slots = CollisionBoxView::kTableSlots,
+                                                        .rows = kCollisionBoxViewSlots};
 
 // Empties the five entry lists, keeping their storage.
 void ClearBoxViewLists(Guest g, GuestAddr view);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/collision/box_records.h"
@@ -25,5 +26,9 @@ inline constexpr auto kCollisionRoutines = std::to_array<rex::GuestFunctionRecor
 
 inline constexpr auto kCollisionFunctions = rex::JoinFunctionLists(
     kCollisionRoutines, rex::RowEntries<BoxListAppendRow, kBoxListAppends>());
+
+inline constexpr auto kCollisionClassTables = std::to_array<const rex::ClassTable*>({
+    &kCollisionBoxViewClass,
+});
 
 }  // namespace qf

@@ -1,15 +1,20 @@
 // What slots 10 to 13 of the 64 display class tables answer (vertex data, primitive count,
 // primitive type, current frame), by class, from the class catalogue. The tables are image data;
-// a word of slots 10 to 13 that no routine answers is bound, at the first construction of a
-// display object, to a host routine giving its class's answer. A word that two classes want with
-// different answers keeps the first and is logged once.
+// each class declares its table, and a word of slots 10 to 13 that no routine answers is answered
+// by a host routine giving its class's answer (one routine per answer, so classes that share a
+// word and its answer share the routine). A word that two classes want with different answers
+// keeps the first and is logged once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "world/display/display_object.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -103,7 +108,13 @@ inline constexpr DisplayClassSlots kDisplayClassSlots[] = {
     display_slots::Strip(57, 0x82013060, SlotAnswer::kWordAt, SlotAnswer::kStripInVector, 0),
     display_slots::Rect(58, 0x82013098, 0),
     display_slots::Strip(59, 0x820130D0, SlotAnswer::kWordAt, SlotAnswer::kStripInVector, 0),
-    {60, 0x82013108, SlotAnswer::kWordAt, SlotAnswer::kRectsInVector, 0, 8, 212},
+    {.number = 60,
+     .table = 0x82013108,
+     .vertices = SlotAnswer::kWordAt,
+     .count = SlotAnswer::kRectsInVector,
+     .count_value = 0,
+     .type = 8,
+     .frame_offset = 212},
     display_slots::Counted(61, 0x82013140, 976),
     display_slots::Counted(62, 0x82013178, 208),
     display_slots::Counted(63, 0x820131B0, 208),
@@ -120,10 +131,59 @@ constexpr bool DisplayClassSlotsAreWellFormed() {
 static_assert(std::size(kDisplayClassSlots) == 64);
 static_assert(DisplayClassSlotsAreWellFormed());
 
-// Binds the unanswered words of slots 10 to 13 of every class table. Cheap once done: each word is
-// one indirect-table read.
-void BindDisplayClassSlots(Guest g);
-// The clash above is logged once per program; tests start it over.
-void ResetDisplayClassSlotsLog();
+// The answers of slots 10 to 13.
+template <SlotAnswer Vertices>
+uint32_t DisplayClassVertices(Guest g, GuestAddr display) {
+  return AnswerSlot(g, display, Vertices, kDisplayVertices);
+}
+template <SlotAnswer Count, uint32_t Value>
+uint32_t DisplayClassPrimitiveCount(Guest g, GuestAddr display) {
+  return AnswerSlot(g, display, Count, Value);
+}
+template <uint32_t Type>
+uint32_t DisplayClassPrimitiveType(Guest, GuestAddr) {
+  return Type;
+}
+template <uint32_t Offset>
+uint32_t DisplayClassFrame(Guest g, GuestAddr display) {
+  return g.u32(display + Offset);
+}
+
+// Class N's rows: its answers of slots 10 to 13.
+template <size_t N>
+inline constexpr rex::SlotRow kDisplayClassRows[] = {
+    QF_SLOT_RAW(DisplayObject::kSlotGetVertices,
+                &rex::GuestEntry<&DisplayClassVertices<kDisplayClassSlots[N].vertices>>),
+    QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveCount,
+                (&rex::GuestEntry<&DisplayClassPrimitiveCount<kDisplayClassSlots[N].count,
+                                                              kDisplayClassSlots[N].count_value>>)),
+    QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveType,
+                &rex::GuestEntry<&DisplayClassPrimitiveType<kDisplayClassSlots[N].type>>),
+    QF_SLOT_RAW(DisplayObject::kSlotGetFrame,
+                &rex::GuestEntry<&DisplayClassFrame<kDisplayClassSlots[N].frame_offset>>),
+};
+
+// "DisplayObject" for the base, "DisplayObjectN" for class N.
+template <size_t... N>
+constexpr auto MakeDisplayClassNames(std::index_sequence<N...>) {
+  return std::array<ClassName, sizeof...(N)>{
+      (N ? NumberedClassName("DisplayObject", N, 1) : ClassName{"DisplayObject"})...};
+}
+inline constexpr auto kDisplayClassNames =
+    MakeDisplayClassNames(std::make_index_sequence<std::size(kDisplayClassSlots)>());
+
+// The 64 classes' tables: the image's, slots 10 to 13 answered by the class's rows.
+template <size_t... N>
+constexpr auto MakeDisplayClasses(std::index_sequence<N...>) {
+  return std::array<rex::ClassTable, sizeof...(N)>{
+      rex::ClassTable{.name = kDisplayClassNames[N].text,
+                      .image = kDisplayClassSlots[N].table,
+                      .rows = kDisplayClassRows<N>}...};
+}
+inline constexpr auto kDisplayClasses =
+    MakeDisplayClasses(std::make_index_sequence<std::size(kDisplayClassSlots)>());
+static_assert(kDisplayClasses[0].image == kDisplayObjectTable);
+
+inline constexpr auto kDisplayClassList = ClassListOf<kDisplayClasses>();
 
 }  // namespace qf

@@ -4,23 +4,25 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "world/display/transition_panel.h"
+#include "world/display/countdown_fades.h"
 #include "world/display/digit_displays.h"
-#include "world/display/number_layouts.h"
+#include "world/display/display_class_tables.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
-#include "world/display/countdown_fades.h"
 #include "world/display/fade_spin_effects.h"
+#include "world/display/frame_animators.h"
 #include "world/display/glyph_strings.h"
+#include "world/display/number_layouts.h"
 #include "world/display/player_labels.h"
 #include "world/display/status_plate.h"
 #include "world/display/strip_builders.h"
 #include "world/display/trail_displays.h"
+#include "world/display/transition_panel.h"
 #include "world/display/vector12.h"
-#include "world/display/frame_animators.h"
 
 namespace qf {
 
@@ -146,5 +148,8 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<AppendRect, kAppendRects>(),
     rex::RowEntries<SlotLabelTest, kSlotLabelTests>(),
     rex::RowEntries<TablePart, kTableParts>());
+
+// The 64 display classes (display_class_tables.h).
+inline constexpr auto kDisplayClassTables = kDisplayClassList;
 
 }  // namespace qf

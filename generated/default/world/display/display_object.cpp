@@ -18,7 +18,6 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
-#include "world/display/display_class_tables.h"
 #include "world/display/transition_panel.h"
 #include "world/effects/effect_display_members.h"
 
@@ -31,7 +30,6 @@ using rex::ppc::SubS;
 bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
 
 GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
-  BindDisplayClassSlots(g);
   GraphicsObject::Construct(g, display);
   auto& o = g.ref<DisplayObject>(display);
   o.base.vtable = kDisplayObjectTable;

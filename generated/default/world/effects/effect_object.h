@@ -18,6 +18,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -34,6 +35,13 @@ using rex::GuestAddr;
 inline constexpr GuestAddr kEffectObjectTable = 0x8200E848;
 inline constexpr GuestAddr kSpriteEffectObjectTable = 0x8200E8F0;
 inline constexpr GuestAddr kSpriteEffectObjectBTable = 0x8200E9B0;
+// The base and the two intermediate classes: their slots are answered at their own addresses.
+inline constexpr rex::ClassTable kEffectObjectClass{.name = "EffectObject",
+                                                    .image = kEffectObjectTable};
+inline constexpr rex::ClassTable kSpriteEffectObjectClass{.name = "SpriteEffectObject",
+                                                          .image = kSpriteEffectObjectTable};
+inline constexpr rex::ClassTable kSpriteEffectObjectBClass{.name = "SpriteEffectObjectB",
+                                                           .image = kSpriteEffectObjectBTable};
 
 // 388 bytes. The body record's words keep their effect meanings: +8 (family_word) is the floor
 // height, +36 .. +44 the acceleration or a class's target point, bounce count or growth, +78
@@ -185,6 +193,7 @@ struct EffectB23 {
   QF_STATIC_ROUTINE(0x82448F28, void, Update, GuestAddr object);
   QF_STATIC_ROUTINE(0x82448F90, void, Draw, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectB23Class{.name = "EffectB23", .image = EffectB23::kTable};
 static_assert(offsetof(EffectB23, display) == 388);
 static_assert(offsetof(EffectB23, shown) == 976);
 static_assert(sizeof(EffectB23) == 980);
@@ -200,6 +209,7 @@ struct EffectB24 {
   QF_STATIC_ROUTINE(0x82448FD8, void, Update, GuestAddr object);
   QF_STATIC_ROUTINE(0x82449010, void, Draw, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectB24Class{.name = "EffectB24", .image = EffectB24::kTable};
 static_assert(offsetof(EffectB24, display) == 388);
 static_assert(sizeof(EffectB24) == 856);
 
@@ -278,6 +288,7 @@ struct EffectC31 {
   static Entry ReadEntry(Guest g, GuestAddr object, int32_t index);
   static int32_t EntryCount(Guest g, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC31Class{.name = "EffectC31", .image = EffectC31::kTable};
 static_assert(sizeof(EffectC31::OptionSet) == 8);
 static_assert(EffectC31::OptionSetRecord(5) == 0x8200E838 && EffectC31::OptionSetRecord(7) == 0x8200E818);
 static_assert(offsetof(EffectC31, owner) == 388);

@@ -4,12 +4,13 @@
 #include <array>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/effect_display_members.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
-#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
 #include "world/effects/family_b_spawners.h"
@@ -128,5 +129,20 @@ inline constexpr auto kEffectsFunctions = rex::JoinFunctionLists(
         {QF_ROUTINE_ENTRY(SpawnEffectB28Variant0AtPoint),
          {SpawnEffectB01TrioAddress, &rex::GuestEntry<&SpawnThreeEffectB01>},
          {ScatterEffectB01OverOwnerAddress, &rex::GuestEntry<&ScatterTwelveEffectB01>}}));
+
+inline constexpr auto kEffectClasses = std::to_array<const rex::ClassTable*>({
+    &kEffectObjectClass,
+    &kSpriteEffectObjectClass,
+    &kSpriteEffectObjectBClass,
+    &kEffectB23Class,
+    &kEffectB24Class,
+    &kEffectC31Class,
+    &kEffectB22Class,
+    &kEffectB12Class,
+    &kEffectB29Class,
+    &kEffectC18Class,
+});
+inline constexpr auto kEffectsClassTables = rex::JoinClassLists(
+    kEffectClasses, family_b::Classes::kList);
 
 }  // namespace qf

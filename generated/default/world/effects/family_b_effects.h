@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
 #include "world/fighters/transform_record.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -162,6 +164,11 @@ static_assert(kConstructors[RowOf(16)].size == sizeof(EffectB16Rotation));
 static_assert(kConstructors[RowOf(7)].size >= sizeof(EffectRandomAngle) &&
               kConstructors[RowOf(17)].size >= sizeof(EffectRandomAngle));
 static_assert(kConstructors[RowOf(22)].size == 1868);
+
+// The classes' tables, one per row (EffectB<number>).
+inline constexpr char kClassPrefix[] = "EffectB";
+using Classes =
+    ImageClassFamily<kConstructors, &Constructor::table, &Constructor::number, kClassPrefix>;
 
 }  // namespace family_b
 
@@ -358,6 +365,7 @@ struct EffectB22 {
   QF_STATIC_ROUTINE(0x8244B8B8, void, Draw, GuestAddr object);
   static constexpr int32_t kLayerSpread = 20;
 };
+inline constexpr rex::ClassTable kEffectB22Class{.name = "EffectB22", .image = EffectB22::kTable};
 
 #undef QF_FAMILY_B
 
@@ -370,12 +378,14 @@ struct EffectB12 {
   // The base, the class table and the display member on raw memory; answers it.
   static GuestAddr Construct(Guest g, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectB12Class{.name = "EffectB12", .image = EffectB12::kTable};
 // EffectB29 (1,140 bytes, table 0x8200F498): a SpriteEffectObject with a DisplayObject30 at +916,
 // built by SpawnEffectB29 only.
 struct EffectB29 {
   static constexpr GuestAddr kTable = 0x8200F498;
   static constexpr uint32_t kSize = 1140;
 };
+inline constexpr rex::ClassTable kEffectB29Class{.name = "EffectB29", .image = EffectB29::kTable};
 // Three EffectB29 at x (16.16), scale 0.125, life bit 0 of `flags`: the first in front (z -96.0)
 // at the image's half alpha, the other two behind (z 299.0) at full alpha. Answers the third, or 0
 // at the first allocation that failed (those made stay).

@@ -13,6 +13,7 @@
 #include "core/main_loop/thread_start.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -70,6 +71,7 @@ struct EffectC18 {
   QF_STATIC_ROUTINE(0x82450C30, void, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82457C38, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC18Class{.name = "EffectC18", .image = EffectC18::kTable};
 static_assert(offsetof(EffectC18, first) == 388);
 static_assert(offsetof(EffectC18, second) == 608);
 static_assert(offsetof(EffectC18, latch) == 1064);

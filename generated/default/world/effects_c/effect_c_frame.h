@@ -15,12 +15,14 @@
 
 #include "core/handles/handle.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_effects.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -100,6 +102,7 @@ struct EffectC01 {
 
   static constexpr GuestAddr kTable = 0x8200F5A0;
 };
+inline constexpr rex::ClassTable kEffectC01Class{.name = "EffectC01", .image = EffectC01::kTable};
 static_assert(offsetof(EffectC01, display) == SpriteEffectObject::kDisplayMember);
 static_assert(sizeof(EffectC01) == 1140);
 
@@ -119,6 +122,7 @@ struct EffectC12 {
   static constexpr int16_t kFrontLayer = 20;
   QF_STATIC_ROUTINE(0x8244FFC8, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC12Class{.name = "EffectC12", .image = EffectC12::kTable};
 static_assert(offsetof(EffectC12, owner) == 916);
 static_assert(offsetof(EffectC12, display) == 924);
 static_assert(sizeof(EffectC12) == 1148);
@@ -139,6 +143,7 @@ struct EffectC15 {
   // `EffectC15::~EffectC15`.
   QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 0);
 };
+inline constexpr rex::ClassTable kEffectC15Class{.name = "EffectC15", .image = EffectC15::kTable};
 static_assert(offsetof(EffectC15, owner) == 1136);
 static_assert(sizeof(EffectC15) == 1144);
 
@@ -157,6 +162,7 @@ struct EffectC16 {
   // `EffectC16::~EffectC16`.
   QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 1);
 };
+inline constexpr rex::ClassTable kEffectC16Class{.name = "EffectC16", .image = EffectC16::kTable};
 static_assert(offsetof(EffectC16, partner) == 924);
 static_assert(offsetof(EffectC16, display) == 932);
 static_assert(offsetof(EffectC16, has_partner) == 1156);
@@ -180,6 +186,7 @@ struct EffectC17 {
   // `EffectC17::~EffectC17`.
   QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 2);
 };
+inline constexpr rex::ClassTable kEffectC17Class{.name = "EffectC17", .image = EffectC17::kTable};
 static_assert(offsetof(EffectC17, phase) == 924);
 static_assert(offsetof(EffectC17, display) == 936);
 static_assert(sizeof(EffectC17) == 1156);
@@ -196,6 +203,7 @@ struct EffectC19 {
   static constexpr uint32_t kFade = 924 + 52;   // f32: the block's +144
   QF_STATIC_ROUTINE(0x82450EE8, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC19Class{.name = "EffectC19", .image = EffectC19::kTable};
 static_assert(offsetof(EffectC19, display) == 924);
 static_assert(EffectC19::kFade == 976);
 static_assert(sizeof(EffectC19) == 1144);
@@ -352,6 +360,10 @@ static_assert(kClasses[RowOf(15)].size == sizeof(EffectC15));
 static_assert(kClasses[RowOf(16)].size == sizeof(EffectC16));
 static_assert(kClasses[RowOf(17)].size == sizeof(EffectC17));
 static_assert(kClasses[RowOf(19)].size == sizeof(EffectC19));
+
+// The classes' tables, one per row (EffectC<number>).
+inline constexpr char kClassPrefix[] = "EffectC";
+using Classes = ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix>;
 
 }  // namespace effect_c
 

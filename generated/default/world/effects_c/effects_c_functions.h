@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_creators.h"
@@ -148,5 +149,34 @@ inline constexpr auto kEffectsCFunctions = rex::JoinFunctionLists(
     rex::RowEntries<RotatedOwnerSpriteUpdate, owner_sprite::kRotatedUpdates>(),
     rex::RowEntries<HandleOwnerSpriteUpdate, owner_sprite::kHandleUpdates>(),
     rex::RowEntries<DeletingDestructorRow, kPlayerDisplayDeletingDestructors>());
+
+inline constexpr auto kEffectCClasses = std::to_array<const rex::ClassTable*>({
+    &kEffectC01Class,
+    &kEffectC12Class,
+    &kEffectC15Class,
+    &kEffectC16Class,
+    &kEffectC17Class,
+    &kEffectC19Class,
+    &kEffectC32Class,
+    &kEffectC33Class,
+    &kEffectImpactCoreClass,
+    &kEffectC13Class,
+    &kEffectC14Class,
+    &kEffectC34Class,
+    &kEffectC38Class,
+    &kEffectC52Class,
+    &kEffectC49Class,
+    &kEffectC50Class,
+    &kEffectC02Class,
+    &player_display::kEffectC51Class,
+    &player_display::kEffectC53Class,
+    &kOwnerSpriteEffectObjectClass,
+});
+inline constexpr auto kEffectsCClassTables = rex::JoinClassLists(
+    kEffectCClasses,
+    effect_c::Classes::kList,
+    number_rows::Classes::kList,
+    owner_sprite::Classes::kList,
+    owner_display::Classes::kList);
 
 }  // namespace qf

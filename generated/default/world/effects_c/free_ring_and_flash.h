@@ -10,6 +10,7 @@
 
 #include "core/graphics/graphics_object.h"
 #include "core/handles/handle.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
@@ -34,6 +35,7 @@ struct EffectC32 {
 
   QF_STATIC_ROUTINE(0x824529B8, GuestAddr, Construct, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC32Class{.name = "EffectC32", .image = EffectC32::kTable};
 static_assert(sizeof(EffectC32) == 1148);
 static_assert(EffectC32::kLook.number == 3);
 
@@ -61,6 +63,7 @@ struct EffectC33 {
   QF_STATIC_ROUTINE(0x82452C48, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
   QF_STATIC_ROUTINE(0x82452D48, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC33Class{.name = "EffectC33", .image = EffectC33::kTable};
 static_assert(offsetof(EffectC33, owner) == offsetof(EffectC02, owner));
 static_assert(EffectC33::kFade == 976 && EffectC33::kColour == 980);
 static_assert(sizeof(EffectC33) == 1136);

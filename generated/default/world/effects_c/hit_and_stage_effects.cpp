@@ -452,13 +452,6 @@ GuestAddr CreateEffectC26(Guest g, GuestAddr block) {
 
 // --- Screen effects -------------------------------------------------------------------------------
 
-namespace {
-
-constexpr GuestAddr kEffectC34Table = 0x8200FD98;
-constexpr GuestAddr kEffectC38Table = 0x8200FE90;
-
-}  // namespace
-
 void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), const char* what) {
   for (uint32_t pass = 0; step(g, object) == 0;) {
     if (++pass == kMaxPhasePasses) {

@@ -14,6 +14,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_c.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -23,6 +24,7 @@
 #include "world/effects/rising_popups.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -55,6 +57,8 @@ struct EffectImpactCore {
 
   static constexpr GuestAddr kTable = 0x8200EE70;
 };
+inline constexpr rex::ClassTable kEffectImpactCoreClass{.name = "EffectImpactCore",
+                                                        .image = EffectImpactCore::kTable};
 static_assert(sizeof(EffectImpactCore) == 696);
 static_assert(effect_c::kClasses[effect_c::RowOf(8)].size == sizeof(EffectC08));
 static_assert(effect_c::kClasses[effect_c::RowOf(35)].size == sizeof(EffectC35));
@@ -80,6 +84,7 @@ struct EffectC13 {
                     GuestAddr block);
   QF_STATIC_ROUTINE(0x824577D8, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC13Class{.name = "EffectC13", .image = EffectC13::kTable};
 static_assert(offsetof(EffectC13, owner) == 844);
 static_assert(offsetof(EffectC13, frame) == 852);
 static_assert(sizeof(EffectC13) == 856);
@@ -95,6 +100,7 @@ struct EffectC14 {
                     GuestAddr block);
   QF_STATIC_ROUTINE(0x824579D8, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC14Class{.name = "EffectC14", .image = EffectC14::kTable};
 static_assert(offsetof(EffectC14, action) == 856);
 static_assert(sizeof(EffectC14) == 864);
 
@@ -143,6 +149,10 @@ static_assert(kNumberRows[1].sprites == offsetof(EffectC26, sprites) &&
 inline constexpr uint32_t kSlotGlyphCount = 11;
 inline constexpr int32_t kFirstGlyph = 103;
 inline constexpr int32_t kMarker = 114;
+// The classes' tables, one per row (EffectC<number>).
+inline constexpr char kClassPrefix[] = "EffectC";
+using Classes = ImageClassFamily<kNumberRows, &NumberRow::table, &NumberRow::number, kClassPrefix>;
+
 }  // namespace number_rows
 
 // The constructor over a row (object, emit block) and the destructor body (object).
@@ -165,6 +175,11 @@ QF_ROW_ROUTINE(DestroyEffectC25, NumberRowDestructor, number_rows::kNumberRows, 
 QF_ROW_ROUTINE(DestroyEffectC26, NumberRowDestructor, number_rows::kNumberRows, 1);
 
 // --- Screen effects -----------------------------------------------------------------------------
+
+inline constexpr GuestAddr kEffectC34Table = 0x8200FD98;
+inline constexpr GuestAddr kEffectC38Table = 0x8200FE90;
+inline constexpr rex::ClassTable kEffectC34Class{.name = "EffectC34", .image = kEffectC34Table};
+inline constexpr rex::ClassTable kEffectC38Class{.name = "EffectC38", .image = kEffectC38Table};
 
 // `EffectC34::EffectC34` (object, emit block), its update and its deleting destructor; and the
 // same of EffectC38 (object, owner or 0, emit block), with its point and owner sync.
@@ -211,6 +226,7 @@ struct EffectC52 {
   QF_STATIC_ROUTINE(0x824574B8, void, Construct, GuestAddr object, GuestAddr block);
   QF_STATIC_ROUTINE(0x82456848, void, Draw, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC52Class{.name = "EffectC52", .image = EffectC52::kTable};
 static_assert(EffectC52::kDisplayRows == 564 && EffectC52::kSpriteRows == 792);
 static_assert(EffectC52::kFade == 440);
 static_assert(offsetof(EffectC52, sprite) + offsetof(SpriteObjectC, u_span) == 808);

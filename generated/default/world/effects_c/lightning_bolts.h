@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -55,6 +56,7 @@ struct EffectC49 {
   static void Destruct(Guest g, GuestAddr object);
   static constexpr GuestAddr kDeletingDestructorAddress = 0x82456B68;
 };
+inline constexpr rex::ClassTable kEffectC49Class{.name = "EffectC49", .image = EffectC49::kTable};
 static_assert(offsetof(EffectC49, display) == 388);
 static_assert(offsetof(EffectC49, path) == 600);
 static_assert(sizeof(EffectC49) == 616);
@@ -63,6 +65,7 @@ static_assert(sizeof(EffectC49) == 616);
 // points as EffectC49's. Its view and draw belong with the effect base's layered draws; its
 // constructor and destructor are these.
 inline constexpr GuestAddr kEffectC50Table = 0x82010210;
+inline constexpr rex::ClassTable kEffectC50Class{.name = "EffectC50", .image = kEffectC50Table};
 inline constexpr uint32_t kEffectC50Size = 604;
 inline constexpr uint32_t kEffectC50Display = 388;
 // `EffectC50::EffectC50` (object, colour kind, colour index): the display; display mode 1 the

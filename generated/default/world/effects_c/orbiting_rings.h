@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
@@ -39,6 +40,7 @@ struct EffectC02 {
   // Slot 2 of every look.
   QF_STATIC_ROUTINE(0x8244F7D8, void, Update, GuestAddr object);
 };
+inline constexpr rex::ClassTable kEffectC02Class{.name = "EffectC02", .image = EffectC02::kTable};
 static_assert(offsetof(EffectC02, owner) == 916);
 static_assert(offsetof(EffectC02, display) == SpriteEffectObject::kDisplayMember + 8);
 static_assert(EffectC02::kSceneFloats == 964);

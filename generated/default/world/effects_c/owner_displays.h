@@ -10,6 +10,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -58,6 +59,10 @@ constexpr bool ClassesAreWellFormed() {
   return true;
 }
 static_assert(std::size(kClasses) == 4 && ClassesAreWellFormed());
+
+// The classes' tables, one per row (EffectC<number>).
+inline constexpr char kClassPrefix[] = "EffectC";
+using Classes = ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix>;
 
 }  // namespace owner_display
 

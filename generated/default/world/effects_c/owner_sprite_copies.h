@@ -12,12 +12,14 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/attacks/attack_classes.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -27,6 +29,8 @@ using rex::GuestAddr;
 // The base of the classes with a plain sprite: the EffectObject and its sprite (916 bytes).
 // EffectC40 is this and nothing more; the others add their owner's handle.
 inline constexpr GuestAddr kOwnerSpriteEffectObjectTable = 0x8200E890;
+inline constexpr rex::ClassTable kOwnerSpriteEffectObjectClass{
+    .name = "OwnerSpriteEffectObject", .image = kOwnerSpriteEffectObjectTable};
 
 // The sprite-and-handle layout: EffectC43 .. C46 and C48 (924 bytes), EffectC39 with its counter
 // and its owner's view scale (944 bytes).
@@ -147,6 +151,10 @@ static_assert(kClasses[RowOf(41)].table == kClasses[RowOf(47)].table);
 inline constexpr effect_c::Teardown kTeardowns[] = {
     {0x824555A0, 2, {{{effect_c::kDropHandle, 916}, {effect_c::kDestroySprite, 388}}}},
 };
+
+// The classes' tables, one per row (EffectC<number>).
+inline constexpr char kClassPrefix[] = "EffectC";
+using Classes = ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix>;
 
 }  // namespace owner_sprite
 

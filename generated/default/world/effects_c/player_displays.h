@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/rising_popups.h"
@@ -24,6 +25,8 @@ namespace player_display {
 
 inline constexpr GuestAddr kEffectC51Table = 0x82010258;
 inline constexpr GuestAddr kEffectC53Table = 0x820102E8;
+inline constexpr rex::ClassTable kEffectC51Class{.name = "EffectC51", .image = kEffectC51Table};
+inline constexpr rex::ClassTable kEffectC53Class{.name = "EffectC53", .image = kEffectC53Table};
 inline constexpr int16_t kLayer = 46;
 // How far left of its resting point the tag starts: 640.0 in 16.16.
 inline constexpr int32_t kSlideDistance = 0x2800000;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 
@@ -19,6 +20,14 @@ inline constexpr GuestAddr kHitBoxRecordVTable = 0x8200E024;   // lists 1 and 2
 inline constexpr GuestAddr kHurtBoxRecordVTable = 0x8200DEB0;  // list 3
 inline constexpr GuestAddr kBoxRecordVTable = 0x8200DEBC;      // list 4
 inline constexpr GuestAddr kGrabBoxRecordVTable = 0x8200DEC4;  // list 5
+// Their classes, with no rows.
+inline constexpr rex::ClassTable kHitBoxRecordClass{.name = "HitBoxRecord",
+                                                    .image = kHitBoxRecordVTable};
+inline constexpr rex::ClassTable kHurtBoxRecordClass{.name = "HurtBoxRecord",
+                                                     .image = kHurtBoxRecordVTable};
+inline constexpr rex::ClassTable kBoxRecordClass{.name = "BoxRecord", .image = kBoxRecordVTable};
+inline constexpr rex::ClassTable kGrabBoxRecordClass{.name = "GrabBoxRecord",
+                                                     .image = kGrabBoxRecordVTable};
 
 // `attributes`: a 12-byte hit record (s16 +0, s16 +2, bytes +5 .. +11; +4 unused).
 QF_ROUTINE(0x824416A8, void, RegisterBoxList1Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, GuestAddr attributes);

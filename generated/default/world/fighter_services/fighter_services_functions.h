@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/fighter_services/box_builders.h"
@@ -34,6 +35,13 @@ inline constexpr auto kFighterServicesFunctions = std::to_array<rex::GuestFuncti
     QF_ROUTINE_ENTRY(PickRandomOpponentInView),
     QF_ROUTINE_ENTRY(FindNearestPlayerFighter),
     QF_ROUTINE_ENTRY(RegisterBoxList1Record),
+});
+
+inline constexpr auto kFighterServicesClassTables = std::to_array<const rex::ClassTable*>({
+    &kHitBoxRecordClass,
+    &kHurtBoxRecordClass,
+    &kBoxRecordClass,
+    &kGrabBoxRecordClass,
 });
 
 }  // namespace qf

@@ -20,6 +20,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -519,6 +520,9 @@ static_assert(offsetof(Fighter, byte1875) == 1875);
 static_assert(offsetof(Fighter, frame_sounds) == 1876);
 static_assert(offsetof(Fighter, steps_this_update) == 1880);
 static_assert(sizeof(Fighter) == 1884);
+
+// The base class; each kind declares its own.
+inline constexpr rex::ClassTable kFighterClass{.name = "Fighter", .image = kFighterVTable};
 
 // Calls virtual slot `slot` of the object in r3 as a tail call: every register reaches the slot as
 // the caller left it, and the slot's answer is the caller's.

@@ -12,10 +12,12 @@
 
 #include "core/handles/handle.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/lists/list_node.h"
+#include "world/objects/class_families.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -130,6 +132,10 @@ static_assert(offsetof(FighterController, words68) == 68);
 static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);
 
+// The base class (the kinds' tables are declared with their kinds).
+inline constexpr rex::ClassTable kFighterControllerClass{.name = "FighterController",
+                                                         .image = kFighterControllerVTable};
+
 // The class of controller kinds 25 to 29: 84 bytes.
 struct ControllerKind25 {
   FighterController base;
@@ -211,6 +217,12 @@ static_assert([] {
 }());
 static_assert(kControllerKinds[25 - 1].bytes == sizeof(ControllerKind25) &&
               kControllerKinds[29 - 1].bytes == sizeof(ControllerKind25));
+// The tables of the kinds that share a constructor (ControllerKind09, ...).
+inline constexpr char kControllerKindPrefix[] = "ControllerKind";
+using ControllerKindClasses =
+    ImageClassFamily<kControllerKinds, &ControllerKindEntry::vtable, nullptr, kControllerKindPrefix,
+                     kFirstBuiltControllerKind>;
+static_assert(ControllerKindClasses::kCount == 14);
 
 // Controller kinds from 47 come from the current game-play scene, through its slot 12 in game
 // mode 0 and slot 11 in game mode 2: (scene, kind) -> a controller laid out as the base, or 0.

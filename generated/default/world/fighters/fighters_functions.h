@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
@@ -90,5 +91,12 @@ inline constexpr DeletingDestructorOf kFighterDeletingDestructors[] = {
 
 inline constexpr auto kFightersFunctions = rex::JoinFunctionLists(
     kFightersRoutines, rex::RowEntries<DeletingDestructorRow, kFighterDeletingDestructors>());
+
+inline constexpr auto kFighterClasses = std::to_array<const rex::ClassTable*>({
+    &kFighterClass,
+    &kFighterControllerClass,
+});
+inline constexpr auto kFightersClassTables = rex::JoinClassLists(
+    kFighterClasses, ControllerKindClasses::kList);
 
 }  // namespace qf

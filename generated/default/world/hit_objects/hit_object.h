@@ -16,6 +16,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/frame_sprite.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
@@ -31,6 +32,10 @@ using rex::GuestAddr;
 // Class tables and data of the image.
 inline constexpr GuestAddr kHitObjectVTable = 0x8200E0A8;
 inline constexpr GuestAddr kHitObjectDebrisVTable = 0x8200E528;
+// Their classes: their slots are answered at their own addresses.
+inline constexpr rex::ClassTable kHitObjectClass{.name = "HitObject", .image = kHitObjectVTable};
+inline constexpr rex::ClassTable kHitObjectDebrisClass{.name = "HitObjectDebris",
+                                                       .image = kHitObjectDebrisVTable};
 // The descriptor every hit and strip object points +168 at; its kind code is what the collision
 // passes compare.
 inline constexpr GuestAddr kHitObjectDescriptor = 0x82016DA0;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/hit_objects/hit_object.h"
@@ -38,5 +39,14 @@ inline constexpr auto kHitObjectsFunctions =
     rex::JoinFunctionLists(kHitObjectsRoutines, rex::RowEntries<PropConstructor, kPropRows>(),
                            rex::RowEntries<PropUpdate, kPropRows>(),
                            rex::RowEntries<DeletingDestructorRow, kHitObjectDeletingDestructors>());
+
+inline constexpr auto kHitObjectClasses = std::to_array<const rex::ClassTable*>({
+    &kHitObjectClass,
+    &kHitObjectDebrisClass,
+    &kStripObjectClass,
+    &kHitObjectEmitter22Class,
+});
+inline constexpr auto kHitObjectsClassTables = rex::JoinClassLists(
+    kHitObjectClasses, PropClasses::kList);
 
 }  // namespace qf

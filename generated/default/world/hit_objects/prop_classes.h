@@ -14,6 +14,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/hit_objects/hit_object.h"
+#include "world/objects/class_families.h"
 
 namespace qf {
 
@@ -153,6 +154,10 @@ constexpr bool PropTablesInConstructorOrder() {
 }
 static_assert(PropTablesInConstructorOrder());
 static_assert(kHitObjectDebrisVTable == kHitObjectVTable + 0x40 * (kPropRows.size() + 1));
+// The seventeen classes' tables (HitObject04 .. HitObject20), one per row.
+inline constexpr char kPropClassPrefix[] = "HitObject";
+using PropClasses = ImageClassFamily<kPropRows, &PropRow::vtable, &PropRow::kind, kPropClassPrefix>;
+static_assert(PropClasses::kCount == kPropRows.size());
 
 // Row of placement kind `kind` (4 .. 20).
 constexpr size_t PropRowIndex(uint8_t kind) {

@@ -10,6 +10,7 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/frame_sprite.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -26,6 +27,11 @@ inline constexpr GuestAddr kStripObjectVTable = 0x8200E568;
 inline constexpr GuestAddr kHitObjectEmitter22VTable = 0x8200E5A8;
 static_assert(kStripObjectVTable == kHitObjectDebrisVTable + 0x40);
 static_assert(kHitObjectEmitter22VTable == kStripObjectVTable + 0x40);
+// Their classes: their slots are answered at their own addresses.
+inline constexpr rex::ClassTable kStripObjectClass{.name = "StripObject",
+                                                   .image = kStripObjectVTable};
+inline constexpr rex::ClassTable kHitObjectEmitter22Class{.name = "HitObjectEmitter22",
+                                                          .image = kHitObjectEmitter22VTable};
 
 // The ribbon's points are SpriteVertex records {screen x, screen y, texture coordinate along the
 // strip, projected width}, as the graphic's slot 8 reads its spine.

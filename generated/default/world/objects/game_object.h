@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -247,6 +248,9 @@ static_assert(offsetof(GameObject, freeze_exemption) == 365);
 static_assert(offsetof(GameObject, word368) == 368);
 static_assert(offsetof(GameObject, control_link) == 372);
 static_assert(sizeof(GameObject) == 380);
+
+// The root class: its slots are answered at their own addresses.
+inline constexpr rex::ClassTable kGameObjectClass{.name = "GameObject", .image = kGameObjectVTable};
 
 // Object offsets of the fields of the sub-records, as the families name them.
 namespace detail {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/objects/game_object.h"
@@ -37,6 +38,10 @@ inline constexpr auto kObjectsFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(ObjectRegistry::PassB),
     QF_ROUTINE_ENTRY(ObjectRegistry::ReapPass),
     QF_ROUTINE_ENTRY(GameObject::Construct),
+});
+
+inline constexpr auto kObjectsClassTables = std::to_array<const rex::ClassTable*>({
+    &kGameObjectClass,
 });
 
 }  // namespace qf

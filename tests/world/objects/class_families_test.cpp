@@ -1,0 +1,44 @@
+#include "world/objects/class_families.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "world/fighters/fighter_controller.h"
+#include "world/hit_objects/prop_classes.h"
+
+namespace qf::test {
+namespace {
+
+struct Row {
+  uint8_t number;
+  GuestAddr table;
+};
+inline constexpr Row kRows[] = {{7, 0x82001000}, {8, 0}, {112, 0x82001040}};
+inline constexpr char kPrefix[] = "Thing";
+using Things = ImageClassFamily<kRows, &Row::table, &Row::number, kPrefix>;
+
+TEST(ClassFamilies, OneImageTableWithoutRowsPerRowThatNamesATable) {
+  ASSERT_EQ(Things::kCount, 2u) << "a row of table 0 keeps its constructor's";
+  EXPECT_STREQ(Things::kTables[0].name, "Thing07");
+  EXPECT_STREQ(Things::kTables[1].name, "Thing112");
+  EXPECT_EQ(Things::kTables[0].image, 0x82001000u);
+  EXPECT_EQ(Things::kTables[1].image, 0x82001040u);
+  for (size_t i = 0; i < Things::kCount; ++i) {
+    EXPECT_EQ(Things::kList[i], &Things::kTables[i]);
+    EXPECT_TRUE(Things::kTables[i].rows.empty());
+    EXPECT_FALSE(Things::kTables[i].laid_out_at_run_time());
+  }
+}
+
+TEST(ClassFamilies, RowsNumberedByIndexCountFromTheFirst) {
+  // Kind 9 shares kind 8's constructor with a table of its own.
+  ASSERT_GT(ControllerKindClasses::kCount, 0u);
+  EXPECT_STREQ(ControllerKindClasses::kTables[0].name, "ControllerKind09");
+  EXPECT_EQ(ControllerKindClasses::kTables[0].image, kControllerKinds[9 - 1].vtable);
+  EXPECT_STREQ(PropClasses::kTables[0].name, "HitObject04");
+  EXPECT_EQ(PropClasses::kTables[0].image, kPropRows[0].vtable);
+}
+
+}  // namespace
+}  // namespace qf::test
