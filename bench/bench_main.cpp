@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/ratios.h"
+#include "rex/live_guest_threads.h"
 #include "rex/logging.h"
+#include "rex/runtime.h"
 
 namespace qf::bench {
 namespace {
@@ -42,6 +45,25 @@ double Nanoseconds(benchmark::TimeUnit unit) {
   return 1;
 }
 
+// Every benchmark stops and joins the guest threads it started and drops its runtime before the
+// next one runs: a thread left behind would go on running on a runtime being torn down (it would
+// spin in its waits while another benchmark joins the threads it knows of), and a runtime left
+// alive would see the next one's end take away the current runtime. Reported after the runs of
+// the benchmark that broke it, and the program ends there with status 1 (CI runs the whole
+// program), rather than hanging or crashing in a neighbour.
+void CheckNothingLeftRunning(const std::string& benchmark) {
+  const uint32_t threads = rex::LiveGuestThreads();
+  const bool runtime = rex::Runtime::current() != nullptr;
+  if (threads == 0 && !runtime) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "\nqf_bench: %s left behind %s%s%s; it must stop what it started\n",
+               benchmark.c_str(),
+               threads ? (std::to_string(threads) + " guest threads running").c_str() : "",
+               threads && runtime ? " and " : "", runtime ? "its runtime alive" : "");
+  rex::FlushLogging();
+  std::_Exit(1);
+}
+
 // The console table, plus each run's time per iteration kept by name: the median when there is
 // one, else the last repetition. Real time for benchmarks that ask for it, CPU time otherwise.
 class Reporter : public benchmark::ConsoleReporter {
@@ -51,6 +73,7 @@ class Reporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    if (!runs.empty()) CheckNothingLeftRunning(runs.front().benchmark_name());
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
       bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";

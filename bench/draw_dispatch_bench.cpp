@@ -7,8 +7,12 @@
 // - DrawDispatch against its floor, the virtual calls it cannot avoid, three a drawable (the two
 //   pass-membership questions at registration and the draw): what the draw-layer machinery costs
 //   per drawable is the distance to it.
+// - DrawDispatch against its hand port: the same work on host objects, in host byte order, with
+//   host allocations and C++ virtual calls. What translation itself costs is the distance to it.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -151,12 +155,104 @@ void BM_DrawDispatchVirtualCalls10000(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawDispatchVirtualCalls10000)->Unit(benchmark::kMicrosecond);
 
+// The floor that measures what translation costs: DrawDispatch as a hand port would write it, on
+// host objects in host byte order. Each drawable is a C++ object with the same five virtual
+// methods, allocated on its own; registering takes a list node from the host's allocator
+// (std::list) for its layer and asks the two pass questions; the dispatch sorts the five sorted
+// layers with the list's own stable merge sort by descending key, walks the lists in the same
+// order making the same draw calls, and gives the nodes back. The screen composition between
+// layers 6 and 7, which has nothing to draw here, is left out.
+class PortedDrawable {
+ public:
+  virtual void Draw() = 0;
+  virtual void DrawFirstPass() = 0;
+  virtual void DrawSecondPass() = 0;
+  virtual bool InFirstPass() = 0;
+  virtual bool InSecondPass() = 0;
+  uint32_t layer = 0;
+  int32_t sort_key = 0;
+
+ protected:
+  ~PortedDrawable() = default;
+};
+
+class EmptyPortedDrawable final : public PortedDrawable {
+ public:
+  __attribute__((noinline)) void Draw() override { benchmark::DoNotOptimize(this); }
+  __attribute__((noinline)) void DrawFirstPass() override { benchmark::DoNotOptimize(this); }
+  __attribute__((noinline)) void DrawSecondPass() override { benchmark::DoNotOptimize(this); }
+  __attribute__((noinline)) bool InFirstPass() override {
+    benchmark::DoNotOptimize(this);
+    return false;
+  }
+  __attribute__((noinline)) bool InSecondPass() override {
+    benchmark::DoNotOptimize(this);
+    return false;
+  }
+};
+
+// Kept indirect calls, as above.
+class PortedDrawLists {
+ public:
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void Register(
+      PortedDrawable* d) {
+    if (d->layer >= layers_.size()) return;
+    layers_[d->layer].push_back(d);
+    if (d->InFirstPass()) first_pass_.push_back(d);
+    if (d->InSecondPass()) second_pass_.push_back(d);
+  }
+
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void Dispatch() {
+    for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
+      layers_[layer].sort(
+          [](const PortedDrawable* a, const PortedDrawable* b) { return a->sort_key > b->sort_key; });
+    }
+    DrawAndEmpty(first_pass_, &PortedDrawable::DrawFirstPass);
+    for (uint32_t layer = 0; layer <= 2; ++layer) DrawAndEmpty(layers_[layer], &PortedDrawable::Draw);
+    DrawAndEmpty(second_pass_, &PortedDrawable::DrawSecondPass);
+    for (uint32_t layer = 3; layer <= 15; ++layer) DrawAndEmpty(layers_[layer], &PortedDrawable::Draw);
+  }
+
+ private:
+  using List = std::list<PortedDrawable*>;
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) static void
+  DrawAndEmpty(List& list, void (PortedDrawable::*draw)()) {
+    for (PortedDrawable* d : list) (d->*draw)();
+    list.clear();
+  }
+
+  std::array<List, 16> layers_;
+  List first_pass_, second_pass_;
+};
+
+void BM_DrawDispatchHandPort10000(benchmark::State& state) {
+  Scene s;
+  rex::Guest g{s.ctx, s.rt.base()};
+  std::vector<std::unique_ptr<EmptyPortedDrawable>> objects;
+  std::vector<PortedDrawable*> order;
+  for (uint32_t d : s.drawables) {
+    objects.push_back(std::make_unique<EmptyPortedDrawable>());
+    objects.back()->layer = g.ref<qf::Drawable>(d).layer;
+    objects.back()->sort_key = g.ref<qf::Drawable>(d).sort_key;
+    order.push_back(objects.back().get());
+  }
+  PortedDrawLists lists;
+  for (auto _ : state) {
+    for (PortedDrawable* d : order) lists.Register(d);
+    lists.Dispatch();
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_DrawDispatchHandPort10000)->Unit(benchmark::kMicrosecond);
+
 QF_BENCH_RATIO("call through a guest virtual table / native C++ virtual call",
                "BM_VirtualDrawCalls10000", "BM_NativeVirtualDrawCalls10000");
 QF_BENCH_RATIO("call through a guest virtual table / direct call", "BM_VirtualDrawCalls10000",
                "BM_DirectDrawCalls10000");
 QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / its own virtual calls (3 a drawable)",
                "BM_DrawDispatch10000", "BM_DrawDispatchVirtualCalls10000");
+QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / its hand port on host objects",
+               "BM_DrawDispatch10000", "BM_DrawDispatchHandPort10000");
 QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / 10,000 direct calls", "BM_DrawDispatch10000",
                "BM_DirectDrawCalls10000");
 

@@ -67,13 +67,8 @@ struct IdleHud : bench::BenchGuest {
   }
 };
 
-IdleHud& Guest() {
-  static IdleHud guest;
-  return guest;
-}
-
 void BM_HudIdleUpdate(benchmark::State& state) {
-  IdleHud& b = Guest();
+  IdleHud b;
   for (auto _ : state) {
     Hud::Update(b.g, b.hud);
     benchmark::ClobberMemory();
@@ -83,7 +78,7 @@ void BM_HudIdleUpdate(benchmark::State& state) {
 BENCHMARK(BM_HudIdleUpdate);
 
 void BM_HudIdleUpdateFloor(benchmark::State& state) {
-  IdleHud& b = Guest();
+  IdleHud b;
   for (auto _ : state) {
     for (int i = 0; i < kVirtualCalls; ++i) {
       rex::CallVirtual<void>(b.g, b.object, Widget::kSlotUpdate);

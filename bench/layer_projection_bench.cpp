@@ -175,13 +175,8 @@ struct LayerFrame : bench::BenchGuest {
   }
 };
 
-LayerFrame& Frame() {
-  static LayerFrame frame;
-  return frame;
-}
-
 void BM_LayerUpdateAndDraw(benchmark::State& state) {
-  LayerFrame& f = Frame();
+  LayerFrame f;
   if (!f.same) state.SkipWithError("the host loop's rows differ from the ground's");
   for (auto _ : state) {
     f.Frame();
@@ -192,7 +187,7 @@ void BM_LayerUpdateAndDraw(benchmark::State& state) {
 BENCHMARK(BM_LayerUpdateAndDraw);
 
 void BM_LayerUpdateAndDrawFloor(benchmark::State& state) {
-  LayerFrame& f = Frame();
+  LayerFrame f;
   for (auto _ : state) {
     f.host.Build(f.host_rows);
     benchmark::DoNotOptimize(f.host_rows.data());

@@ -48,13 +48,8 @@ struct FastArena : bench::StartedGame {
   }
 };
 
-FastArena& Guest() {
-  static FastArena guest;
-  return guest;
-}
-
 void BM_Scene9FastForwardUpdate(benchmark::State& state) {
-  FastArena& b = Guest();
+  FastArena b;
   b.Ready();
   const uint32_t before = GameStateView(b.g).stage_frames;
   uint64_t frames = 0;
@@ -70,7 +65,7 @@ void BM_Scene9FastForwardUpdate(benchmark::State& state) {
 BENCHMARK(BM_Scene9FastForwardUpdate);
 
 void BM_Scene9FastForwardFloor(benchmark::State& state) {
-  FastArena& b = Guest();
+  FastArena b;
   b.Ready();
   for (auto _ : state) {
     for (int i = 0; i < kSteps; ++i) Scene9::RunSimulationStep(b.g, b.scene);

@@ -55,13 +55,8 @@ struct HeldFiles : bench::BenchGuest {
   }
 };
 
-HeldFiles& Guest() {
-  static HeldFiles guest;
-  return guest;
-}
-
 void BM_SpawnFileScanAllHeld(benchmark::State& state) {
-  HeldFiles& b = Guest();
+  HeldFiles b;
   for (auto _ : state) {
     Scene11::StreamSpawnFiles(b.g, b.scene);
     benchmark::ClobberMemory();
@@ -71,7 +66,7 @@ void BM_SpawnFileScanAllHeld(benchmark::State& state) {
 BENCHMARK(BM_SpawnFileScanAllHeld);
 
 void BM_SpawnFileScanAllHeldFloor(benchmark::State& state) {
-  HeldFiles& b = Guest();
+  HeldFiles b;
   for (auto _ : state) {
     uint32_t found = 0;
     for (uint32_t name : b.names) found += ResourceSet::HasFile(b.g, b.pack, name);

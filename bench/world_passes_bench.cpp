@@ -2,9 +2,11 @@
 // two categories whose slots do nothing, against their floor: the 6,000 calls they make through
 // the objects' virtual tables (update, second step and draw; no object is finished, so the reaping
 // pass calls nothing). What the registry's walks, gates, cooldown tick and reaping cursor cost on
-// top of the calls is the distance to it.
+// top of the calls is the distance to it. Beside it, the same passes as a hand port would write
+// them on host objects: what translation itself costs is the distance to that.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <vector>
 
 #include "bench/bench_image.h"
@@ -85,7 +87,164 @@ void BM_VirtualSlotCalls6000(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualSlotCalls6000)->Unit(benchmark::kMicrosecond);
 
+// The floor that measures what translation costs: the four passes as a hand port would write
+// them, on host objects in host byte order. Each object is a C++ object allocated on its own, with
+// its category node inside it (next, owner) and its finished and freeze exemption bytes; the
+// registry holds the category heads, the controller list, the freeze byte, the display gate, the
+// frame's request byte and the cooldowns. The same gates, walks, calls, cooldown tick and reaping
+// walk (nothing finished, no controller dropped) as the translated passes.
+class PortedObject;
+struct PortedNode {
+  PortedNode* next = nullptr;
+  PortedObject* owner = nullptr;
+};
+
+class PortedObject {
+ public:
+  virtual ~PortedObject() = default;
+  virtual void SecondStep() = 0;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+  PortedNode category_node;
+  bool finished = false;
+  bool freeze_exemption = true;
+};
+
+class EmptyPortedObject final : public PortedObject {
+ public:
+  __attribute__((noinline)) void SecondStep() override { benchmark::DoNotOptimize(this); }
+  __attribute__((noinline)) void Update() override { benchmark::DoNotOptimize(this); }
+  __attribute__((noinline)) void Draw() override { benchmark::DoNotOptimize(this); }
+};
+
+struct PortedController {
+  PortedController* next = nullptr;
+  bool dropped = false;
+};
+
+// Kept indirect calls: every object here is of one class, which the compiler would otherwise see.
+class PortedRegistry {
+ public:
+  explicit PortedRegistry(size_t categories) : categories_(categories) {}
+  PortedRegistry(const PortedRegistry&) = delete;
+  PortedRegistry& operator=(const PortedRegistry&) = delete;
+  // The registry owns what is on its lists.
+  ~PortedRegistry() {
+    for (Head& h : categories_) {
+      for (PortedNode* n = h.first; n;) {
+        PortedNode* next = n->next;
+        delete n->owner;
+        n = next;
+      }
+    }
+    while (PortedController* c = controllers_) {
+      controllers_ = c->next;
+      delete c;
+    }
+  }
+
+  void Register(PortedObject* o, size_t category) {
+    Head& h = categories_[category];
+    o->category_node.owner = o;
+    if (h.last) {
+      h.last->next = &o->category_node;
+    } else {
+      h.first = &o->category_node;
+    }
+    h.last = &o->category_node;
+  }
+
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void UpdatePass() {
+    if (display_frozen_) return;
+    for (Head& h : categories_) {
+      for (PortedNode* n = h.first; n; n = n->next) {
+        if (n->owner) n->owner->Update();
+      }
+    }
+  }
+
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void PassB() {
+    if (display_frozen_) return;
+    for (Head& h : categories_) {
+      for (PortedNode* n = h.first; n && n->owner; n = n->next) {
+        if (!freeze_ || !n->owner->freeze_exemption) n->owner->SecondStep();
+      }
+    }
+    for (int8_t& c : sound_cooldowns_) {
+      const int8_t next = int8_t(uint8_t(c) - 1);
+      c = next < 0 ? 0 : next;
+    }
+    if (voice_cooldown_ > 0) --voice_cooldown_;
+  }
+
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void ReapPass() {
+    if (display_frozen_) return;
+    for (Head& h : categories_) {
+      PortedNode** link = &h.first;
+      PortedNode* previous = nullptr;
+      while (PortedNode* n = *link) {
+        if (!n->owner) break;
+        if (!n->owner->finished) {
+          previous = n;
+          link = &n->next;
+          continue;
+        }
+        *link = n->next;
+        if (h.last == n) h.last = previous;
+        delete n->owner;
+      }
+    }
+    for (PortedController** link = &controllers_; *link;) {
+      PortedController* c = *link;
+      if (!c->dropped) {
+        link = &c->next;
+        continue;
+      }
+      *link = c->next;
+      delete c;
+    }
+  }
+
+  __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void DrawPass() {
+    frame_request_ = 0;
+    for (Head& h : categories_) {
+      for (PortedNode* n = h.first; n; n = n->next) {
+        if (n->owner) n->owner->Draw();
+      }
+    }
+    benchmark::DoNotOptimize(frame_request_);
+  }
+
+ private:
+  struct Head {
+    PortedNode* first = nullptr;
+    PortedNode* last = nullptr;
+  };
+  std::vector<Head> categories_;
+  PortedController* controllers_ = nullptr;
+  std::array<int8_t, qf::kSoundEffectIds> sound_cooldowns_{};
+  int32_t voice_cooldown_ = 0;
+  bool freeze_ = false;
+  bool display_frozen_ = false;
+  uint8_t frame_request_ = 0;
+};
+
+void BM_RegistryPassesHandPort2000(benchmark::State& state) {
+  PortedRegistry registry(2);
+  for (uint32_t i = 0; i < kObjects; ++i) registry.Register(new EmptyPortedObject, i % 2);
+  for (auto _ : state) {
+    registry.UpdatePass();
+    registry.PassB();
+    registry.ReapPass();
+    registry.DrawPass();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_RegistryPassesHandPort2000)->Unit(benchmark::kMicrosecond);
+
 QF_BENCH_RATIO("registry, 4 passes over 2,000 objects / their 6,000 virtual calls",
                "BM_RegistryPasses2000", "BM_VirtualSlotCalls6000");
+QF_BENCH_RATIO("registry, 4 passes over 2,000 objects / their hand port on host objects",
+               "BM_RegistryPasses2000", "BM_RegistryPassesHandPort2000");
 
 }  // namespace

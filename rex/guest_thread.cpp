@@ -1,11 +1,21 @@
 #include "rex/guest_thread.h"
 
+#include <atomic>
+
+#include "rex/live_guest_threads.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
 #include "rex/thread_name.h"
 
 namespace rex {
+namespace {
+std::atomic<uint32_t> g_live_threads{0};
+}  // namespace
+
+uint32_t LiveGuestThreads() {
+  return g_live_threads.load(std::memory_order_acquire);
+}
 
 bool GuestThreadExits::Begin() {
   std::lock_guard lock(mutex_);
@@ -41,7 +51,11 @@ GuestThread::GuestThread(Runtime& runtime, Options options)
   }
   ctx_.r3.u64 = options_.argument;
   started_ = true;
-  host_ = std::thread([this] { Run(); });
+  g_live_threads.fetch_add(1, std::memory_order_relaxed);
+  host_ = std::thread([this] {
+    Run();
+    g_live_threads.fetch_sub(1, std::memory_order_release);
+  });
 }
 
 GuestThread::~GuestThread() {

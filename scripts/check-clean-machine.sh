@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/check-clean-machine.sh [--cpus=N] [--keep] [folder]
+# scripts/check-clean-machine.sh [--cpus=N] [--no-sys] [--keep] [folder]
 #
 # Tries the README's two commands as a new user on a fresh Debian machine would: makes a clean
 # Debian root (mmdebstrap, variant "apt": the essential packages and apt, nothing else) from this
@@ -11,7 +11,8 @@
 #
 # and says how long each step took. The root lives in `folder` (default: a new folder under
 # ${TMPDIR:-/var/tmp}) and is removed afterwards unless --keep is given. --cpus=N runs the two
-# commands on N processors (the scripts build with one job per processor).
+# commands on N processors (the scripts build with one job per processor). --no-sys leaves sysfs
+# unmounted in the root, as in many containers and chroots: nothing may rely on /sys there.
 #
 # Needs root (the root is made with chroot and mounts, each run in a mount namespace of its own so
 # that nothing stays mounted) and the network access apt has. Not part of CI (.ci/run).
@@ -21,13 +22,15 @@ checkout=$(pwd)
 
 cpus=""
 keep=0
+sys=1
 root=""
 for arg in "$@"; do
   case "$arg" in
     --cpus=*) cpus="${arg#--cpus=}" ;;
     --keep) keep=1 ;;
+    --no-sys) sys=0 ;;
     -h | --help)
-      sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     -*)
@@ -93,19 +96,20 @@ step() {  # step <name> <command...>: runs and times one step
   timings+=("$(printf '%-40s %5d s' "$name" $((end - start)))")
 }
 
-# Runs a command inside the root: proc, sys and the host's devices are mounted in a mount
-# namespace of the command's own, so they go when it ends, whatever way it ends.
+# Runs a command inside the root: proc, sys (unless --no-sys) and the host's devices are mounted in
+# a mount namespace of the command's own, so they go when it ends, whatever way it ends.
 in_root() {
   local pin=()
   [ -n "$cpus" ] && pin=(taskset -c "0-$((cpus - 1))")
   "${pin[@]}" unshare --mount --propagation private bash -euo pipefail -c '
     root="$1"
-    shift
+    sys="$2"
+    shift 2
     mount -t proc proc "$root/proc"
-    mount -t sysfs sysfs "$root/sys"
+    [ "$sys" = 1 ] && mount -t sysfs sysfs "$root/sys"
     mount --rbind /dev "$root/dev"
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"' in_root "$root" "$@"
+      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"' in_root "$root" "$sys" "$@"
 }
 
 make_root() {

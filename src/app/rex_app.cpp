@@ -326,10 +326,6 @@ namespace rex {
 bool ReXApp::ConstructRuntime(const PathConfig& config) {
   // Messages name the folders searched when none was given, else the one given.
   std::string module_name = ModuleHostPath({}, kEntryModulePath).filename().string();
-  auto not_found = [&](const std::filesystem::path& folder) {
-    return game_data_searched_.empty() ? NoGameInFolderMessage(folder, module_name)
-                                       : NoGameFoundMessage(game_data_searched_, module_name);
-  };
   if (config.game_data_root.empty()) {
     ReportStartupError(NoGameFoundMessage(game_data_searched_, module_name));
     return false;
@@ -340,10 +336,13 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
                                    config.game_data_root.string(), root.error.message()));
     return false;
   }
+  // A folder searched for (the option not given) that is missing or a file holds no game.
+  if (!game_data_searched_.empty() && !root.is_directory()) {
+    ReportStartupError(NoGameFoundMessage(game_data_searched_, module_name));
+    return false;
+  }
   if (!root.exists) {
-    ReportStartupError(game_data_searched_.empty()
-                           ? GameFolderMissingMessage(config.game_data_root, module_name)
-                           : not_found(config.game_data_root));
+    ReportStartupError(GameFolderMissingMessage(config.game_data_root, module_name));
     return false;
   }
   if (!root.is_directory()) {
@@ -398,12 +397,13 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
     return false;
   }
   if (!module.exists) {
-    ReportStartupError(not_found(host_path.parent_path()));
+    ReportStartupError(NoGameInFolderMessage(host_path, game_data_searched_));
     return false;
   }
   status = runtime_->LoadXexImage(module_path);
   if (status > 0x3FFFFFFF) {
-    ReportStartupError(ImageLoadFailedMessage(host_path, runtime_->last_load_error(), status));
+    ReportStartupError(
+        ImageLoadFailedMessage(module_path, status, host_path, runtime_->last_load_error()));
     return false;
   }
   OnModuleLoaded();

@@ -67,13 +67,17 @@ std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& fo
   return found;
 }
 
-std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searched,
-                               std::string_view file) {
-  if (searched.empty()) {
-    return fmt::format("No game folder was given.\n\nPass --game_data_root=<folder> with the "
-                       "folder that holds {}.",
-                       file);
-  }
+std::string GameDataRootNotGivenMessage(std::string_view file) {
+  return fmt::format("--game_data_root was not provided.\n\nPass --game_data_root=<folder> with "
+                     "the folder that holds {}.",
+                     file);
+}
+
+namespace {
+
+// The places searched, one a line, and what to do.
+std::string SearchedGuidance(const std::vector<std::filesystem::path>& searched,
+                             std::string_view file) {
   std::string text = fmt::format("No game found: there is no {} in", file);
   for (const std::filesystem::path& folder : searched) text += "\n    " + folder.string();
   return text + fmt::format("\n\nPut {} in {}, or pass --game_data_root=<folder> with the folder "
@@ -81,10 +85,18 @@ std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searche
                             file, searched.size() == 1 ? "that folder" : "one of these folders");
 }
 
+}  // namespace
+
+std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searched,
+                               std::string_view file) {
+  if (searched.empty()) return GameDataRootNotGivenMessage(file);
+  return SearchedGuidance(searched, file);
+}
+
 std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file) {
-  return fmt::format("The game folder does not exist:\n    {}\n{}\n\nPass "
+  return fmt::format("--game_data_root does not exist: {}\n\nThere is no such folder. Pass "
                      "--game_data_root=<folder> with the folder that holds {}.",
-                     root.string(), kGiven, file);
+                     root.string(), file);
 }
 
 std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file) {
@@ -92,24 +104,29 @@ std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::str
   if (SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
     folder = root.parent_path().string();
   }
-  return fmt::format("The game folder is a file, not a folder:\n    {}\n{}\n\nPass the folder "
-                     "that holds {} instead: --game_data_root={}",
-                     root.string(), kGiven, file, folder);
+  return fmt::format("--game_data_root does not exist: {}\n\nThat is a file, not a folder. Pass "
+                     "the folder that holds {} instead: --game_data_root={}",
+                     root.string(), file, folder);
 }
 
-std::string NoGameInFolderMessage(const std::filesystem::path& root, std::string_view file) {
-  return fmt::format("No game found: there is no {} in the game folder\n    {}\n{}\n\nPut {} in "
-                     "that folder, or pass --game_data_root=<folder> with the folder that holds "
-                     "it.",
-                     file, root.string(), kGiven, file);
+std::string NoGameInFolderMessage(const std::filesystem::path& image,
+                                  const std::vector<std::filesystem::path>& searched) {
+  const std::string file = image.filename().string();
+  std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", image.string());
+  if (!searched.empty()) return text + SearchedGuidance(searched, file);
+  return text + fmt::format("There is no {} in the game folder\n    {}\n{}\n\nPut {} in that "
+                            "folder, or pass --game_data_root=<folder> with the folder that "
+                            "holds it.",
+                            file, image.parent_path().string(), kGiven, file);
 }
 
-std::string ImageLoadFailedMessage(const std::filesystem::path& image, std::string_view reason,
-                                   uint32_t status) {
-  return fmt::format("The game image cannot be loaded:\n    {}\n{} [{:08X}]\n\nIt may be "
-                     "damaged or of a kind this program does not read; copy it again from the "
-                     "game.",
-                     image.string(), reason.empty() ? "unknown reason" : reason, status);
+std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
+                                   const std::filesystem::path& image, std::string_view reason) {
+  return fmt::format("Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    "
+                     "{}\n{}\n\nIt may be damaged or of a kind this program does not read; copy "
+                     "it again from the game.",
+                     module_path, status, image.string(),
+                     reason.empty() ? "unknown reason" : reason);
 }
 
 namespace {

@@ -36,20 +36,27 @@ std::filesystem::path ModuleHostPath(const std::filesystem::path& game_data_root
 std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& folder,
                                                  std::string_view name);
 
-// Start-up problems with the game's folder, each saying what was looked for, where, and what to
+// Start-up problems with the game's folder. Each begins with the system's own line (the first
+// line of the log line and of the message box), then says what was looked for, where, and what to
 // do. `file` is the entry image's name ("default.xex").
-// Nothing given, nothing found in any of the places searched.
+// The option was given empty.
+std::string GameDataRootNotGivenMessage(std::string_view file);
+// The option was not given and no place searched holds the image: the system's own line would
+// blame an option never given, so this one says what was searched instead.
 std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searched,
                                std::string_view file);
 // The folder given does not exist.
 std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file);
 // A file given where the folder is wanted (often the image itself).
 std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file);
-// The folder given holds no such file.
-std::string NoGameInFolderMessage(const std::filesystem::path& root, std::string_view file);
-// The image is there but cannot be loaded: the loader's reason, the status in brackets.
-std::string ImageLoadFailedMessage(const std::filesystem::path& image, std::string_view reason,
-                                   uint32_t status);
+// The image is not in the folder (`image` its path there): the folder given with the option when
+// `searched` is empty, else the places searched.
+std::string NoGameInFolderMessage(const std::filesystem::path& image,
+                                  const std::vector<std::filesystem::path>& searched);
+// The image is there but cannot be loaded: the guest path the loader was asked for with its
+// status, then the host file and the loader's reason.
+std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
+                                   const std::filesystem::path& image, std::string_view reason);
 
 // A monitor number as the monitor cvar's text gives it: an optional "-", then decimal digits, or
 // hexadecimal digits after "0x" or before an "h" suffix; reading stops at the first character that

@@ -134,26 +134,37 @@ class ProgramTest(unittest.TestCase):
             self.assertIn(BOX_TITLE + ": " + message, run.out)
             self.assertIn("(no message box: ", run.out)
 
+    def expect_startup_failure(self, run, message):
+        """A failure of the game's folder or image: its message, whose first line is the system's
+        own text, opens both the box and the log line."""
+        self.expect_failure(run, message)
+        self.assertIn("[error] " + message, run.log, run.text())
+
     # ---- start-up failures ----
 
     def test_no_game_anywhere_names_every_place_searched(self):
-        # Nothing next to the program, then an empty assets folder: both places are named.
+        # Nothing next to the program, then an empty assets folder: both places are named. The
+        # system's own line would blame --game_data_root, never given, when there is no assets
+        # folder; once there is one, its line names the image looked for there.
         for make_assets in (False, True):
             with self.subTest(assets_folder=make_assets):
+                first = ""
                 if make_assets:
                     os.makedirs(self.path("assets"))
+                    first = "Entrypoint XEX not found: %s\n\n" % self.path("assets", "default.xex")
                 run = self.run_program()
-                self.expect_failure(
-                    run, "No game found: there is no default.xex in\n    %s\n    %s\n\n"
+                self.expect_startup_failure(
+                    run, first + "No game found: there is no default.xex in\n    %s\n    %s\n\n"
                     "Put default.xex in one of these folders, or pass --game_data_root=<folder> "
                     "with the folder that holds it." % (self.path("assets"), self.dir))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_a_folder_given_that_does_not_exist(self):
         run = self.run_program("--game_data_root=" + self.path("nowhere"))
-        self.expect_failure(run, "The game folder does not exist:\n    %s\n(given with "
-                            "--game_data_root)\n\nPass --game_data_root=<folder> with the folder "
-                            "that holds default.xex." % self.path("nowhere"))
+        self.expect_startup_failure(
+            run, "--game_data_root does not exist: %s\n\nThere is no such folder. Pass "
+            "--game_data_root=<folder> with the folder that holds default.xex."
+            % self.path("nowhere"))
 
     def test_a_file_given_as_the_folder(self):
         # The image itself (a common slip: the folder that holds it is suggested), or any file.
@@ -164,28 +175,33 @@ class ProgramTest(unittest.TestCase):
                                  (self.path("not_a_folder"), "<folder>")):
             with self.subTest(given=given):
                 run = self.run_program("--game_data_root=" + given)
-                self.expect_failure(run, "The game folder is a file, not a folder:\n    %s\n"
-                                    "(given with --game_data_root)\n\nPass the folder that holds "
-                                    "default.xex instead: --game_data_root=%s" % (given, suggested))
+                self.expect_startup_failure(
+                    run, "--game_data_root does not exist: %s\n\nThat is a file, not a folder. "
+                    "Pass the folder that holds default.xex instead: --game_data_root=%s"
+                    % (given, suggested))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_missing_default_xex(self):
         os.makedirs(self.path("game"))
         run = self.run_program("--game_data_root=" + self.path("game"))
-        self.expect_failure(run, "No game found: there is no default.xex in the game folder\n    "
-                            "%s\n(given with --game_data_root)\n\nPut default.xex in that "
-                            "folder, or pass --game_data_root=<folder> with the folder that holds "
-                            "it." % self.path("game"))
+        self.expect_startup_failure(
+            run, "Entrypoint XEX not found: %s\n\nThere is no default.xex in the game folder\n"
+            "    %s\n(given with --game_data_root)\n\nPut default.xex in that folder, or pass "
+            "--game_data_root=<folder> with the folder that holds it."
+            % (self.path("game", "default.xex"), self.path("game")))
 
     def test_image_that_cannot_load_shows_the_reason(self):
-        for kind, reason in (("encrypted", "the image is encrypted; this loader reads only "
-                              "unencrypted images [C"),
-                             ("garbage", "not an XEX2 image (wrong magic) [C000007B]")):
+        # The status in the first line, the loader's reason after it.
+        for kind, status, reason in (
+                ("encrypted", "C00000BB",
+                 "the image is encrypted; this loader reads only unencrypted images"),
+                ("garbage", "C000007B", "not an XEX2 image (wrong magic)")):
             with self.subTest(kind=kind):
                 self.write_xex(self.path("game", "default.xex"), kind)
                 run = self.run_program("--game_data_root=" + self.path("game"))
-                self.expect_failure(run, "The game image cannot be loaded:\n    %s\n%s"
-                                    % (self.path("game", "default.xex"), reason))
+                self.expect_startup_failure(
+                    run, "Failed to load XEX (game:\\default.xex): %s\n\nThe game image cannot "
+                    "be loaded:\n    %s\n%s" % (status, self.path("game", "default.xex"), reason))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_the_game_file_in_capitals_is_found(self):

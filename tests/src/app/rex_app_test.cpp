@@ -241,7 +241,10 @@ TEST_F(ReXAppTest, MissingModuleIsReportedWithItsHostPath) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(app_->ConstructRuntime(app_->path_config()));
   testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(logs_.Contains("No game found: there is no such.xex in the game folder\n    " +
+  // The system's own line first, then where it was looked for.
+  EXPECT_TRUE(logs_.Contains("Entrypoint XEX not found: " +
+                             (dir_ / "game" / "no" / "such.xex").string() +
+                             "\n\nThere is no such.xex in the game folder\n    " +
                              (dir_ / "game" / "no").string()));
 }
 

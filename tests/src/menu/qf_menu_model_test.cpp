@@ -1,6 +1,7 @@
 #include "src/menu/qf_menu_model.h"
 
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -161,25 +162,33 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_NE(ReadFile(config_).find("\nvsync = false\n"), std::string::npos);
 }
 
-// A folder the settings file cannot be written into: the status names the file meant (not a
-// temporary one) and the system's reason. As root a read-only folder is still writable, so the
-// folder that refuses every new file there is /sys; a path under a file refuses anyone too.
+// A place the settings file cannot be written into: the status names the file meant (not a
+// temporary one, nor the target of its link) and the system's reason. A link into a folder that is
+// gone, and a path under a regular file, refuse anyone, root too, on any machine; a read-only
+// folder refuses only a user without the privilege to write anywhere.
 TEST_F(MenuModelTest, ASaveThatCannotWriteSaysWhyAndWhichFile) {
-  const bool root = ::geteuid() == 0;
   fs::create_directory(dir_ / "read-only");
   fs::permissions(dir_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
   WriteFile(dir_ / "a-file", "x");
+  fs::create_directory(dir_ / "link");
+  fs::create_symlink(dir_ / "gone/quillfang.toml", dir_ / "link/quillfang.toml");
   struct Case {
     fs::path config;
     std::string status;
   };
-  const fs::path locked = root ? fs::path("/sys/quillfang.toml") : dir_ / "read-only/quillfang.toml";
-  const Case cases[] = {
-      {locked, "Couldn't save: could not write " + locked.string() + ": Permission denied"},
+  std::vector<Case> cases = {
+      {dir_ / "link/quillfang.toml", "Couldn't save: could not write " +
+                                         (dir_ / "link/quillfang.toml").string() +
+                                         ": No such file or directory"},
       {dir_ / "a-file/quillfang.toml", "Couldn't save: could not read " +
                                            (dir_ / "a-file/quillfang.toml").string() +
                                            ": Not a directory"},
   };
+  if (::geteuid() != 0) {
+    const fs::path locked = dir_ / "read-only/quillfang.toml";
+    cases.push_back(
+        {locked, "Couldn't save: could not write " + locked.string() + ": Permission denied"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config.string());
     SettingsMenuModel menu(std::nullopt, c.config);
@@ -188,6 +197,7 @@ TEST_F(MenuModelTest, ASaveThatCannotWriteSaysWhyAndWhichFile) {
     EXPECT_EQ(menu.status_text(), c.status);
     EXPECT_FALSE(fs::exists(c.config));
   }
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
   fs::permissions(dir_ / "read-only", fs::perms::owner_all);
 }
 

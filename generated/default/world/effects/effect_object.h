@@ -127,15 +127,15 @@ struct SpriteEffectObject {
   QF_STATIC_ROUTINE(0x82449618, void, DrawSprite, GuestAddr object);
 
   // Thunks on the sprite (r3 + 388, every other register as the caller left it).
-  static void PlayAnimation(PPCContext& ctx, uint8_t* base);
+  static void PlayAnimation(rex::PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr PlayAnimationAddress = 0x824481C8;
-  static void RestartAnimation(PPCContext& ctx, uint8_t* base);
+  static void RestartAnimation(rex::PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr RestartAnimationAddress = 0x824481D0;
-  static void ResumeAnimation(PPCContext& ctx, uint8_t* base);
+  static void ResumeAnimation(rex::PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr ResumeAnimationAddress = 0x824481D8;
-  static void SetFrame(PPCContext& ctx, uint8_t* base);
+  static void SetFrame(rex::PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr SetFrameAddress = 0x824481E0;
-  static void IsFrameReached(PPCContext& ctx, uint8_t* base);
+  static void IsFrameReached(rex::PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr IsFrameReachedAddress = 0x824481E8;
   // The sprite's frame set to 0, 1 or 5.
   QF_STATIC_ROUTINE(0x82449400, void, SetFrame0, GuestAddr object);

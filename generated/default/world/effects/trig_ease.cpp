@@ -7,6 +7,7 @@
 
 namespace qf {
 
+using rex::Guest;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::RoundSingle;
