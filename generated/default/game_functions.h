@@ -118,7 +118,22 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
-    kPanelsClassTables);
+    kFlowClassTables,
+    kGraphicsClassTables,
+    kHandlesClassTables,
+    kInputClassTables,
+    kMainLoopClassTables,
+    kMovieClassTables,
+    kScenesClassTables,
+    kSessionClassTables,
+    kSpritesClassTables,
+    kTextClassTables,
+    kPanelsClassTables,
+    kKind02ClassTables,
+    kKind03ClassTables,
+    kKind06ClassTables,
+    kKind30ClassTables,
+    kKind47ClassTables);
 // clang-format on
 
 }  // namespace qf

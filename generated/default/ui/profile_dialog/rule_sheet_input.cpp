@@ -6,11 +6,11 @@
 
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
-#include "core/shared/runtime_data_block.h"
 #include "core/sound/cue_slot.h"
 #include "core/text/string_format.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "ui/menus/menu_items.h"
@@ -34,7 +34,6 @@ constexpr uint32_t kSubPageLayer = 12;
 constexpr int32_t kSubStateSheet = 0, kSubStateValueList = 1, kSubStateKindValue = 3,
                   kSubStateKindMoves = 4;
 constexpr uint32_t kGridColumns = 15;
-constexpr uint32_t kNeighbourMagic = 0x53484E42;  // the block's first word
 
 View& V(Guest g, GuestAddr view) {
   return g.ref<View>(view);
@@ -98,19 +97,21 @@ GuestAddr EditableRecord(Guest g, GuestAddr view) {
 
 // --- the cursor steps ----------------------------------------------------------------------------
 
+void FillSheetNeighbourTables(Guest g, GuestAddr block) {
+  for (uint32_t d = 0; d < kSheetDirections; ++d) {
+    for (int32_t i = 0; i < kSheetCursors; ++i) {
+      g.set_u16(SheetNeighbourEntry(block, SheetDirection(d), i),
+                uint16_t(DefaultNeighbour(SheetDirection(d), i)));
+    }
+  }
+}
+constexpr rex::DataBlock kSheetNeighbourBlock{
+    .name = "SheetNeighbourTables",
+    .bytes = 2 * kSheetDirections * uint32_t(kSheetCursors),
+    .fill = &FillSheetNeighbourTables};
+
 GuestAddr SheetNeighbourTables(Guest g) {
-  static RuntimeDataBlock cache;
-  const GuestAddr b = CachedDataBlock(
-      g, cache, kNeighbourMagic, 4 + 2 * kSheetDirections * uint32_t(kSheetCursors),
-      [&](GuestAddr block) {
-        for (uint32_t d = 0; d < kSheetDirections; ++d) {
-          for (int32_t i = 0; i < kSheetCursors; ++i) {
-            g.set_u16(SheetNeighbourEntry(block + 4, SheetDirection(d), i),
-                      uint16_t(DefaultNeighbour(SheetDirection(d), i)));
-          }
-        }
-      });
-  return b ? b + 4 : 0;
+  return rex::DataBlockAddress(g, kSheetNeighbourBlock);
 }
 
 void MoveSheetCursor(Guest g, GuestAddr view, SheetDirection d) {
