@@ -42,7 +42,11 @@ constexpr auto kKind06Starts = std::to_array<KindStartRow>({
 // clang-format on
 
 constexpr auto kKind06Arming = std::to_array<ArmingRow>({
-    {100, ArmingRow::kChordRecord, offsetof(K, callback_record), 0, 0},
+    {.code = 100,
+     .member = ArmingRow::kChordRecord,
+     .offset = offsetof(K, callback_record),
+     .mask = 0,
+     .ruled_offset = 0},
 });
 
 // The kind's data record and table: image data at no known address, laid out zeroed once per run.
