@@ -154,6 +154,7 @@ inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::Slot
 // clang-format on
 static_assert(kFighterKind02Slots.size() == 3 + 20);
 static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
+static_assert(DistinctSlots(kFighterKind02Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind02Class{
     .name = "FighterKind02",
     .slots = kind_slot::kKindTableSlots,

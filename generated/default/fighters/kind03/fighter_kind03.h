@@ -174,6 +174,7 @@ inline constexpr auto kFighterKind03Slots = JoinSlotRows(std::to_array<rex::Slot
 // clang-format on
 static_assert(FighterKind03::kSlotStartAction54 - FighterKind03::kSlotStartFlareA + 1 == 17);
 static_assert(FighterKind03::kSlotStartFlareA - kind_slot::kFirstOwn == 15);
+static_assert(DistinctSlots(kFighterKind03Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind03Class{
     .name = "FighterKind03", .image = FighterKind03::kVTable, .rows = kFighterKind03Slots};
 inline constexpr rex::ClassTable kTimerVariantEClass{

@@ -74,6 +74,7 @@ inline constexpr rex::SlotRow kFighterKind06Slots[] = {
     QF_SLOT(FighterKind06::kSlotStartCharge, FighterKind06::StartCharge),
     QF_SLOT(FighterKind06::kSlotStartHomingFlight, FighterKind06::StartHomingFlight),
 };
+static_assert(DistinctSlots(kFighterKind06Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind06Class{
     .name = "FighterKind06", .image = FighterKind06::kVTable, .rows = kFighterKind06Slots};
 

@@ -122,6 +122,7 @@ inline constexpr auto kFighterKind30Slots = JoinSlotRows(std::to_array<rex::Slot
 }), KindStartSlots<kKind30Starts>());
 // clang-format on
 static_assert(FighterKind30::kSlotStartGaugeMove - kind_slot::kFirstOwn + 1 == 13);
+static_assert(DistinctSlots(kFighterKind30Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind30Class{
     .name = "FighterKind30", .image = FighterKind30::kVTable, .rows = kFighterKind30Slots};
 inline constexpr rex::ClassTable kTimerVariantGClass{

@@ -146,6 +146,7 @@ inline constexpr rex::SlotRow kFighterKind47Slots[] = {
     QF_SLOT(FighterKind47::kSlotHandleLaunch, FighterKind47::HandleLaunch),
     QF_SLOT(FighterKind47::kSlotHandleRush, FighterKind47::HandleRush),
 };
+static_assert(DistinctSlots(kFighterKind47Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind47Class{
     .name = "FighterKind47", .image = FighterKind47::kVTable, .rows = kFighterKind47Slots};
 inline constexpr rex::ClassTable kTimerVariantCClass{

@@ -1,7 +1,7 @@
 // The shapes the per-kind fighter classes share: the base slots by the names the kinds' code
 // gives them, the start operations as rows, the arming of a class's sequence members by request
-// code, the presses and special requests of their controllers, and the class tables the kinds
-// install. Main thread only; no locks.
+// code, the presses and special requests of their controllers, and the rows of the class tables
+// the kinds declare. Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -174,6 +174,7 @@ struct KindStart {
 template <const auto& Rows>
 constexpr auto KindStartSlots() {
   return []<size_t... I>(std::index_sequence<I...>) {
+    static_assert(((Rows[I].slot != 0) && ...), "a start row of a class table names its slot");
     return std::array<rex::SlotRow, sizeof...(I)>{
         rex::SlotRow{Rows[I].slot, &rex::GuestEntry<&KindStart<Rows, I>::Run>, 0}...};
   }(std::make_index_sequence<std::size(Rows)>{});
@@ -186,6 +187,16 @@ constexpr std::array<rex::SlotRow, A + B> JoinSlotRows(const std::array<rex::Slo
   for (size_t i = 0; i < A; ++i) rows[i] = a[i];
   for (size_t i = 0; i < B; ++i) rows[A + i] = b[i];
   return rows;
+}
+// True when no two rows name one slot and every slot is below `slots`.
+constexpr bool DistinctSlots(std::span<const rex::SlotRow> rows, uint32_t slots) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].slot >= slots) return false;
+    for (size_t j = 0; j < i; ++j) {
+      if (rows[j].slot == rows[i].slot) return false;
+    }
+  }
+  return true;
 }
 
 // The arming of a class's sequence members by request code: a timer through SequenceArmByKind
