@@ -26,6 +26,7 @@
 #include "platform/xam/xstats.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/guest.h"
+#include "tests/core/support/session_listener_table.h"
 
 namespace qf::test {
 
@@ -60,17 +61,11 @@ class SessionServices : public Base {
   // Where a played voice goes (a fixture of several consoles keeps one list per console).
   virtual void SoundPlayed(uint32_t id) { sounds_.push_back(id); }
 
-  // The listener's image table, each slot a word of its own, bound by the classes' pass.
-  void PlantSessionListenerTable() {
-    for (uint32_t slot = 0; slot < kListenerSlots; ++slot) {
-      this->g().set_u32(kSessionListenerVTable + 4 * slot, this->NextFakeAddress());
-    }
-    this->BindClasses();
-  }
   // A listener as the session layer's start-up makes it, in kSessionListener; answers it.
   GuestAddr InstallSessionListener() {
     rex::Guest g = this->g();
-    PlantSessionListenerTable();
+    PlantSessionListenerTable(g);
+    this->BindClasses();
     GuestAddr listener = this->Alloc(sizeof(SessionListener));
     g.ref<SessionListener>(listener).vtable = kSessionListenerVTable;
     g.set_u32(kSessionListener, listener);

@@ -30,7 +30,12 @@ constexpr int32_t U = 1 << 16;
 
 class Kind47Test : public KindFighterTest {
  protected:
-  Kind47Test() { PlantImageTable(K::kVTable); }
+  Kind47Test() {
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(K::kVTable + 4 * slot, kImageCode + 4 * slot);
+    }
+    BindClasses();
+  }
   GuestAddr Kind47() {
     GuestAddr f = NewKind(sizeof(FighterKind47));
     K::Construct(g(), f);
