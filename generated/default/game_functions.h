@@ -119,6 +119,16 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
+    kFlowClassTables,
+    kGraphicsClassTables,
+    kHandlesClassTables,
+    kInputClassTables,
+    kMainLoopClassTables,
+    kMovieClassTables,
+    kScenesClassTables,
+    kSessionClassTables,
+    kSpritesClassTables,
+    kTextClassTables,
     kAttachedDisplaysClassTables,
     kAttacksClassTables,
     kCollisionClassTables,
@@ -138,6 +148,11 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kGameplayClassTables,
     kHudClassTables,
     kStageClassTables,
+    kKind02ClassTables,
+    kKind03ClassTables,
+    kKind06ClassTables,
+    kKind30ClassTables,
+    kKind47ClassTables,
     kArenaClassTables);
 // clang-format on
 

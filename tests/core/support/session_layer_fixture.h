@@ -14,6 +14,7 @@
 #include "platform/platform_functions.h"
 #include "platform/xapi/xtime.h"
 #include "tests/core/support/session_fixture.h"
+#include "tests/core/support/session_listener_table.h"
 
 namespace qf::test {
 
@@ -23,6 +24,8 @@ class SessionLayerTest : public SessionTest {
     for (const auto& r : kPlatformFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
     for (const auto& r : kSessionFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
     xaudio2::Reset();
+    PlantSessionListenerTable(g());
+    BindClasses();
     SessionLayerInit(g());
     g().set_u32(kSessionUserIndex, 0);
   }

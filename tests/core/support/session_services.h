@@ -26,6 +26,7 @@
 #include "platform/xam/xstats.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/guest.h"
+#include "tests/core/support/session_listener_table.h"
 
 namespace qf::test {
 
@@ -63,7 +64,8 @@ class SessionServices : public Base {
   // A listener as the session layer's start-up makes it, in kSessionListener; answers it.
   GuestAddr InstallSessionListener() {
     rex::Guest g = this->g();
-    BindSessionListenerTable(g);
+    PlantSessionListenerTable(g);
+    this->BindClasses();
     GuestAddr listener = this->Alloc(sizeof(SessionListener));
     g.ref<SessionListener>(listener).vtable = kSessionListenerVTable;
     g.set_u32(kSessionListener, listener);

@@ -29,7 +29,7 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   GuestAddr f = NewKind(sizeof(FighterKind02));
   ASSERT_EQ(K::Construct(g(), f), f);
   GuestAddr table = g().u32(f);
-  EXPECT_EQ(table, K::ClassTable(g()));
+  EXPECT_EQ(table, rex::ClassTableAddress(g(), kFighterKind02Class));
   // The Fighter table's slots are kept, the class's own rows answer.
   EXPECT_EQ(g().u32(table + 4 * K::kSlotStartDashA), K::StartDashAAddress);
   EXPECT_EQ(g().u32(table + 4 * kind_slot::kDispatchCommand), K::DispatchCommandAddress);

@@ -1,4 +1,4 @@
-// The kind-30 class: its table bound at the first construction, the set-up, routing, the starts,
+// The kind-30 class: its table bound by the classes' pass, the set-up, routing, the starts,
 // the slide and rush speeds and puffs, the strike, arming, follow-ups and the gauge move.
 #include <gtest/gtest.h>
 

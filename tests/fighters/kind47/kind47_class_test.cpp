@@ -34,6 +34,7 @@ class Kind47Test : public KindFighterTest {
     for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
       g().set_u32(K::kVTable + 4 * slot, kImageCode + 4 * slot);
     }
+    BindClasses();
   }
   GuestAddr Kind47() {
     GuestAddr f = NewKind(sizeof(FighterKind47));

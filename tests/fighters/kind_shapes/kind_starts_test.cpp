@@ -14,7 +14,7 @@ using K = FighterKind02;
 class KindStartTest : public KindFighterTest {
  protected:
   uint32_t RunClassSlot(uint32_t slot, GuestAddr f) {
-    return rex::CallGuest<uint32_t>(g(), g().u32(K::ClassTable(g()) + 4 * slot), f);
+    return rex::CallGuest<uint32_t>(g(), g().u32(rex::ClassTableAddress(g(), kFighterKind02Class) + 4 * slot), f);
   }
   GuestAddr Primed() {
     GuestAddr f = NewKind(sizeof(FighterKind02));
@@ -90,9 +90,11 @@ TEST_F(KindStartTest, TheGaugeSpecialPaysOrRefusesWithNothingChanged) {
 TEST_F(KindStartTest, TheClassTableKeepsTheFighterTableAndIsMadeOncePerRun) {
   for (uint32_t slot : {0u, 7u, 100u, 255u})
     image().U32(kFighterVTable + 4 * slot, 0x82470000 + slot);
-  GuestAddr t = K::ClassTable(g());
+  BindClasses();
+  GuestAddr t = rex::ClassTableAddress(g(), kFighterKind02Class);
   ASSERT_NE(t, 0u);
-  EXPECT_EQ(K::ClassTable(g()), t);
+  BindClasses();
+  EXPECT_EQ(rex::ClassTableAddress(g(), kFighterKind02Class), t);
   for (uint32_t slot : {0u, 7u, 100u, 255u}) EXPECT_EQ(g().u32(t + 4 * slot), 0x82470000 + slot);
   EXPECT_EQ(g().u32(t + 4 * (kind_slot::kKindTableSlots - 1)), 0u);
 }

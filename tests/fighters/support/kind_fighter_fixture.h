@@ -46,12 +46,13 @@ class KindFighterTest : public SlotFighterTest {
                [this](GuestAddr) { return open_gates_.count(slot_calls_.back().r4) ? 1u : 0u; });
   }
 
-  // An image class table at `table`: each slot a word of its own that nothing answers yet, for a
-  // class's construction to bind.
+  // An image class table at `table`: each slot a word of its own that nothing answered yet, then
+  // the classes' pass over the planted words.
   void PlantImageTable(GuestAddr table) {
     for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
       g().set_u32(table + 4 * slot, kImageCode + 4 * slot);
     }
+    BindClasses();
   }
   // Runs the routine the image table's word of `slot` now answers.
   uint32_t RunImageSlot(GuestAddr table, uint32_t slot, GuestAddr f) {

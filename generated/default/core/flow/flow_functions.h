@@ -10,6 +10,7 @@
 #include "core/flow/session_upkeep.h"
 #include "core/flow/system_flow.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -123,5 +124,13 @@ inline constexpr auto kFlowFunctions =
     rex::JoinFunctionLists(kFlowRoutines, rex::RowEntries<SingleTextPageRow, kSingleTextPages>(),
                            rex::RowEntries<LegendEntryRow, kLegendEntries>(),
                            rex::RowEntries<DeletingDestructorRow, kFlowDeletingDestructors>());
+
+inline constexpr auto kFlowClassTables = std::to_array<const rex::ClassTable*>({
+    &kSystemFlowClass,
+    &kPlainMenuClass,
+    &kFlowPanelFClass,
+    &kFlowPanelGClass,
+    &kSystemDialogViewClass,
+});
 
 }  // namespace qf

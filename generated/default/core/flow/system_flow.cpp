@@ -21,11 +21,6 @@
 namespace qf {
 namespace {
 
-// Virtual tables the constructor stores over the MenuWidget base's.
-constexpr GuestAddr kPlainMenuVTable = 0x82017570;
-constexpr GuestAddr kFlowPanelFVTable = 0x820175E0;
-constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
-
 // Image floats: the dialog widgets' first position and the step between them.
 constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
 constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;

@@ -13,6 +13,7 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "ui/elements/sprite_triple.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/panels/join_panel.h"
@@ -195,6 +196,15 @@ static_assert(offsetof(SystemFlow, flow_host_failed) == 107761);
 static_assert(sizeof(SystemFlow) == 107768);
 
 inline constexpr GuestAddr kSystemFlowVTable = 0x8201764C;
+inline constexpr rex::ClassTable kSystemFlowClass{.name = "SystemFlow", .image = kSystemFlowVTable};
+// Virtual tables the flow's constructor stores over the MenuWidget base's of its menus, and their
+// classes (no host rows).
+inline constexpr GuestAddr kPlainMenuVTable = 0x82017570;
+inline constexpr GuestAddr kFlowPanelFVTable = 0x820175E0;
+inline constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
+inline constexpr rex::ClassTable kPlainMenuClass{.name = "PlainMenu", .image = kPlainMenuVTable};
+inline constexpr rex::ClassTable kFlowPanelFClass{.name = "FlowPanelF", .image = kFlowPanelFVTable};
+inline constexpr rex::ClassTable kFlowPanelGClass{.name = "FlowPanelG", .image = kFlowPanelGVTable};
 // The profile record that session event 4 delivers (524 bytes).
 inline constexpr GuestAddr kSystemFlowShared = 0x829B21A8;
 
@@ -314,6 +324,8 @@ static_assert(offsetof(SystemDialogView, noticePage) == 80916);
 static_assert(offsetof(SystemDialogView, workRecord) == 82636);
 static_assert(sizeof(SystemDialogView) == kSystemDialogViewSize);
 inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
+inline constexpr rex::ClassTable kSystemDialogViewClass{
+    .name = "SystemDialogView", .image = kSystemDialogViewVTable};
 
 // The 33,868-byte page-set panel: a MenuWidget and 47 elements of 684 bytes from +1720.
 QF_ROUTINE(0x824953D8, void, DialogPageSetPanelDestruct, GuestAddr panel);

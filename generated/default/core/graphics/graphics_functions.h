@@ -6,6 +6,7 @@
 
 #include "core/graphics/graphics_object.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -45,5 +46,13 @@ inline constexpr DeletingDestructorOf kGraphicsDeletingDestructors[] = {
 
 inline constexpr auto kGraphicsFunctions = rex::JoinFunctionLists(
     kGraphicsRoutines, rex::RowEntries<DeletingDestructorRow, kGraphicsDeletingDestructors>());
+
+inline constexpr auto kGraphicsClassTables = std::to_array<const rex::ClassTable*>({
+    &kGraphicsObjectClass,
+    &kGraphicsObjectQuadClass,
+    &kGraphicsObjectRotatedQuadClass,
+    &kGraphicsObjectFixedRectClass,
+    &kGraphicsObjectBandStripClass,
+});
 
 }  // namespace qf

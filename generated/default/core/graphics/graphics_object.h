@@ -17,6 +17,7 @@
 #include "core/maths/vector_routines.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/vector16.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -33,6 +34,17 @@ inline constexpr GuestAddr kGraphicsObjectQuadTable = 0x82008920;
 inline constexpr GuestAddr kGraphicsObjectRotatedQuadTable = 0x82008948;
 inline constexpr GuestAddr kGraphicsObjectFixedRectTable = 0x82008970;
 inline constexpr GuestAddr kGraphicsObjectBandStripTable = 0x82008998;
+// Their classes (no host rows).
+inline constexpr rex::ClassTable kGraphicsObjectClass{
+    .name = "GraphicsObject", .image = kGraphicsObjectTable};
+inline constexpr rex::ClassTable kGraphicsObjectQuadClass{
+    .name = "GraphicsObjectQuad", .image = kGraphicsObjectQuadTable};
+inline constexpr rex::ClassTable kGraphicsObjectRotatedQuadClass{
+    .name = "GraphicsObjectRotatedQuad", .image = kGraphicsObjectRotatedQuadTable};
+inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
+    .name = "GraphicsObjectFixedRect", .image = kGraphicsObjectFixedRectTable};
+inline constexpr rex::ClassTable kGraphicsObjectBandStripClass{
+    .name = "GraphicsObjectBandStrip", .image = kGraphicsObjectBandStripTable};
 
 // The header of an image that GraphicsObjectCreateTextures makes textures from; the offsets are
 // from the header, which starts a loaded image block.

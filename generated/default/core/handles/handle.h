@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -20,6 +21,10 @@ using rex::GuestAddr;
 
 inline constexpr GuestAddr kHandleVTable = 0x8200E040;
 inline constexpr GuestAddr kHandleTargetVTable = 0x820093F8;
+// Their classes (no host rows).
+inline constexpr rex::ClassTable kHandleClass{.name = "Handle", .image = kHandleVTable};
+inline constexpr rex::ClassTable kHandleTargetClass{
+    .name = "HandleTarget", .image = kHandleTargetVTable};
 
 // 8 bytes, embedded in objects and globals.
 struct Handle {

@@ -6,6 +6,7 @@
 
 #include "core/handles/handle.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -31,5 +32,10 @@ inline constexpr DeletingDestructorOf kHandleDeletingDestructors[] = {
 
 inline constexpr auto kHandlesFunctions = rex::JoinFunctionLists(
     kHandlesRoutines, rex::RowEntries<DeletingDestructorRow, kHandleDeletingDestructors>());
+
+inline constexpr auto kHandlesClassTables = std::to_array<const rex::ClassTable*>({
+    &kHandleClass,
+    &kHandleTargetClass,
+});
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include "core/input/input_listener.h"
 #include "core/input/player_slots.h"
 #include "core/input/sequence_records.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -43,5 +44,10 @@ inline constexpr auto kInputRoutines = std::to_array<rex::GuestFunctionRecord>({
 
 inline constexpr auto kInputFunctions = rex::JoinFunctionLists(
     kInputRoutines, rex::RowEntries<sequence::PatternRow, sequence::kSequencePatterns>());
+
+inline constexpr auto kInputClassTables = std::to_array<const rex::ClassTable*>({
+    &kInputListenerClass,
+    &kSequenceTimerClass,
+});
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 
 #include "core/input/input_globals.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
@@ -99,6 +100,8 @@ static_assert(offsetof(InputListener, level_a) == 180);
 static_assert(offsetof(InputListener, vibration_timer) == 188);
 static_assert(offsetof(InputListener, vibration_active) == 204);
 static_assert(sizeof(InputListener) == 208);
+inline constexpr rex::ClassTable kInputListenerClass{
+    .name = "InputListener", .image = kInputListenerVTable};
 
 // Starts a vibration request of `duration` updates with the two levels.
 QF_ROUTINE(0x8241BF18, void, FloatPairBlockSet, GuestAddr listener, float level_a, float level_b, int32_t duration);

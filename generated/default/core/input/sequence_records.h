@@ -13,6 +13,8 @@
 
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -58,6 +60,8 @@ static_assert(offsetof(SequenceTimer, output) == 100);
 static_assert(offsetof(SequenceTimer, window) == 116);
 static_assert(offsetof(SequenceTimer, pending_side) == 132);
 static_assert(sizeof(SequenceTimer) == 136);
+inline constexpr rex::ClassTable kSequenceTimerClass{
+    .name = "SequenceTimer", .image = addr::kSequenceTimerVTable};
 
 struct MultiPressRecord {
   StateLatch latch;

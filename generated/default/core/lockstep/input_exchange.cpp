@@ -9,12 +9,12 @@
 #include "core/session/member_table.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_service.h"
-#include "platform/host_thunk.h"
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xobject.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 namespace {
@@ -118,13 +118,13 @@ void HandleFramesEntries(Guest g, uint64_t sender, const uint8_t* m, uint32_t si
 }  // namespace
 
 void RegisterSyncEventHandlers(Guest g) {
-  // The handlers have no addresses of their own in the image: each gets one from the host.
+  // The handlers have no addresses of their own in the image: each gets one for the runtime.
   const std::pair<uint32_t, rex::GuestFunction> handlers[] = {
       {kSyncMessageEvent, &rex::GuestEntry<&HandleSyncMessage>},
       {kInputPacketEvent, &rex::GuestEntry<&HandleInputPacket>},
       {kMemberLeftEvent, &rex::GuestEntry<&HandleMemberLeftNotice>}};
   for (const auto& [id, fn] : handlers) {
-    GuestAddr handler = MakeHostThunk(g, fn);
+    GuestAddr handler = rex::HostRoutineAddress(fn);
     if (handler) RegisterSessionEventHandler(g, int32_t(id), handler);
   }
 }

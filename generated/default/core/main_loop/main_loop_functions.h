@@ -13,6 +13,7 @@
 #include "core/main_loop/standard_exception.h"
 #include "core/main_loop/startup.h"
 #include "core/main_loop/thread_start.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -31,6 +32,10 @@ inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecor
     QF_ROUTINE_ENTRY(DisplayFlagsNoneOf0And3),
     QF_ROUTINE_ENTRY(DisplayFlagsSetModeOne),
     QF_ROUTINE_ENTRY(ExitToDashboard),
+});
+
+inline constexpr auto kMainLoopClassTables = std::to_array<const rex::ClassTable*>({
+    &kOutOfMemoryExceptionClass,
 });
 
 }  // namespace qf

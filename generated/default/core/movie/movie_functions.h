@@ -6,6 +6,7 @@
 
 #include "core/movie/movie_player.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -22,5 +23,9 @@ inline constexpr DeletingDestructorOf kMovieDeletingDestructors[] = {
 
 inline constexpr auto kMovieFunctions = rex::JoinFunctionLists(
     kMovieRoutines, rex::RowEntries<DeletingDestructorRow, kMovieDeletingDestructors>());
+
+inline constexpr auto kMovieClassTables = std::to_array<const rex::ClassTable*>({
+    &kMovieRecordClass,
+});
 
 }  // namespace qf

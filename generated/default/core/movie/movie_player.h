@@ -6,6 +6,7 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -38,6 +39,8 @@ static_assert(offsetof(MovieRecord, fit) == 124);
 static_assert(sizeof(MovieRecord) == 128);
 
 inline constexpr GuestAddr kMovieRecordVTable = 0x82001EC0;
+inline constexpr rex::ClassTable kMovieRecordClass{
+    .name = "MovieRecord", .image = kMovieRecordVTable};
 inline constexpr uint32_t kMovieLayer = 12;
 inline constexpr uint32_t kMoviePathOffset = offsetof(MovieRecord, path);
 

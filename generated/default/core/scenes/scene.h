@@ -10,6 +10,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -22,6 +23,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 inline constexpr GuestAddr kSceneVTable = 0x82016F38;
+inline constexpr rex::ClassTable kSceneClass{.name = "Scene", .image = kSceneVTable};
 // The Handle that holds the current scene. Its holder's result word carries the scene's exit
 // code, so the code outlives the scene until the next scene is assigned.
 inline constexpr GuestAddr kCurrentSceneHandle = 0x829B2190;

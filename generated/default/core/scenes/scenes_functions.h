@@ -6,6 +6,7 @@
 
 #include "core/scenes/scene.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -33,5 +34,9 @@ inline constexpr DeletingDestructorOf kSceneDeletingDestructors[] = {
 
 inline constexpr auto kScenesFunctions = rex::JoinFunctionLists(
     kScenesRoutines, rex::RowEntries<DeletingDestructorRow, kSceneDeletingDestructors>());
+
+inline constexpr auto kScenesClassTables = std::to_array<const rex::ClassTable*>({
+    &kSceneClass,
+});
 
 }  // namespace qf

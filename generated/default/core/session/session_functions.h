@@ -17,6 +17,7 @@
 #include "core/session/session_service.h"
 #include "core/session/session_worker.h"
 #include "core/system/service_overlays.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -157,5 +158,9 @@ inline constexpr auto kSessionFunctions = rex::JoinFunctionLists(
     rex::RowEntries<MemberByteGetter, kMemberByteGetters>(),
     rex::RowEntries<MemberByteSetter, kMemberByteSetters>(),
     rex::RowEntries<MemberByteSetterByXuid, kMemberByteSettersByXuid>());
+
+inline constexpr auto kSessionClassTables = std::to_array<const rex::ClassTable*>({
+    &kSessionListenerClass,
+});
 
 }  // namespace qf

@@ -86,7 +86,6 @@ void CreateSessionAudio(Guest g) {
 }
 
 void CreateSessionListener(Guest g) {
-  BindSessionListenerTable(g);
   if (g.u32(kSessionListener)) return;
   const GuestAddr l = crt::OperatorNew(g, sizeof(SessionListener));
   if (l) {

@@ -1,7 +1,6 @@
 #include "core/session/session_listener.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -14,7 +13,6 @@
 #include "core/text/string_format.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
-#include "platform/host_thunk.h"
 #include "platform/net/xnet.h"
 #include "platform/xapi/xthread.h"
 #include "platform/xapi/xtime.h"
@@ -32,18 +30,6 @@ inline constexpr uint32_t kLocalPads = 4;
 
 SessionListener* ListenerView(Guest g, GuestAddr listener) {
   return listener ? &g.ref<SessionListener>(listener) : nullptr;
-}
-
-// A host routine at a guest address that stays with the runtime: made again only when the runtime
-// no longer answers the cached address with it.
-GuestAddr CachedThunk(Guest g, rex::GuestFunction fn, std::atomic<GuestAddr>& cache) {
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr a = cache.load();
-  if (a && rt->LookupFunction(a) == fn) return a;
-  a = MakeHostThunk(g, fn);
-  cache.store(a);
-  return a;
 }
 
 // A new record for `member`, with this console's values when it plays here.
@@ -81,41 +67,6 @@ bool OnThisConsole(Guest g, GuestAddr member) {
 }
 
 }  // namespace
-
-void BindSessionListenerTable(Guest g) {
-  for (uint32_t slot = 0; slot < kListenerSlots; ++slot) {
-    rex::GuestFunction fn = &rex::GuestEntry<&SessionListenerNoOp>;
-    switch (slot) {
-      case kListenerMemberJoined:
-        fn = &rex::GuestEntry<&SessionListenerOnMemberJoined>;
-        break;
-      case kListenerMemberLeft:
-        fn = &rex::GuestEntry<&SessionListenerOnMemberLeft>;
-        break;
-      case kListenerMessage:
-        fn = &rex::GuestEntry<&SessionListenerOnMessage>;
-        break;
-      case kListenerInviteAccepted:
-        fn = &rex::GuestEntry<&SessionListenerOnInviteAccepted>;
-        break;
-      case kListenerStatus:
-        fn = &rex::GuestEntry<&SessionListenerOnStatus>;
-        break;
-      case kListenerClearHandler:
-        fn = &rex::GuestEntry<&SessionListenerClearHandler>;
-        break;
-      case kListenerSetHandler:
-        fn = &rex::GuestEntry<&SessionListenerSetHandler>;
-        break;
-      default:
-        break;
-    }
-    rex::Runtime* rt = rex::Runtime::current();
-    GuestAddr word = kSessionListenerVTable + 4 * slot;
-    if (rt && rt->LookupFunction(g.u32(word)) == fn) continue;
-    g.set_u32(word, MakeHostThunk(g, fn));
-  }
-}
 
 void SessionListenerSetHandler(Guest g, GuestAddr listener, int32_t id, GuestAddr handler) {
   SessionListener* l = ListenerView(g, listener);
@@ -250,13 +201,11 @@ uint32_t DeferredSessionEventThread(Guest g, uint32_t parameter) {
 }
 
 GuestAddr DeferredSessionEventThreadEntry(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  return CachedThunk(g, &rex::GuestEntry<&DeferredSessionEventThread>, cache);
+  return rex::HostRoutineAddress(&rex::GuestEntry<&DeferredSessionEventThread>);
 }
 
 GuestAddr ForwardSessionNotificationEntry(Guest g) {
-  static std::atomic<GuestAddr> cache{0};
-  return CachedThunk(g, &rex::GuestEntry<&ForwardSessionNotification>, cache);
+  return rex::HostRoutineAddress(&rex::GuestEntry<&ForwardSessionNotification>);
 }
 
 uint32_t GetNatType(Guest g) {

@@ -8,9 +8,11 @@
 // words. A handler gets its own zero-filled copy of the payload.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/net/xsession.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -29,7 +31,7 @@ struct SessionListener {
 static_assert(offsetof(SessionListener, handlers) == 4 && sizeof(SessionListener) == 56);
 
 inline constexpr GuestAddr kSessionListener = 0x829A1934;  // pointer, 0 before start-up
-// The listener's virtual table (game data). Its slots are bound at start-up to the routines below.
+// The listener's virtual table (game data). Its slots are answered by the routines below.
 inline constexpr GuestAddr kSessionListenerVTable = 0x82009BF8;
 
 // Slots of the listener table: the library's listener interface (platform/xsession.h).
@@ -56,9 +58,6 @@ inline constexpr uint32_t kSessionMessageCopyMin = 524;
 inline constexpr uint32_t kNatOpen = 1, kNatModerate = 2, kNatStrict = 3;
 inline constexpr GuestAddr kNatTypeTexts[3] = {0x82009BC8, 0x82009BD4, 0x82009BE8};
 
-// Writes the listener table's slots (start-up; each runtime once).
-void BindSessionListenerTable(Guest g);
-
 void SessionListenerSetHandler(Guest g, GuestAddr listener, int32_t id, GuestAddr handler);
 void SessionListenerClearHandler(Guest g, GuestAddr listener, int32_t id);
 void SessionListenerOnStatus(Guest g, GuestAddr listener, uint32_t ignored, uint32_t code);
@@ -68,6 +67,24 @@ void SessionListenerOnMemberLeft(Guest g, GuestAddr listener, GuestAddr member);
 void SessionListenerOnMessage(Guest g, GuestAddr listener, GuestAddr sender, uint32_t count,
                               GuestAddr recipients, GuestAddr data, uint32_t size);
 void SessionListenerOnInviteAccepted(Guest g, GuestAddr listener, uint32_t pad, GuestAddr record);
+
+// The listener's class: the library's callbacks at their slots, every other slot the no-op.
+inline constexpr auto kSessionListenerSlots = [] {
+  std::array<rex::SlotRow, kListenerSlots> rows{};
+  for (uint32_t slot = 0; slot < kListenerSlots; ++slot) {
+    rows[slot] = QF_SLOT(slot, SessionListenerNoOp);
+  }
+  rows[kListenerMemberJoined] = QF_SLOT(kListenerMemberJoined, SessionListenerOnMemberJoined);
+  rows[kListenerMemberLeft] = QF_SLOT(kListenerMemberLeft, SessionListenerOnMemberLeft);
+  rows[kListenerMessage] = QF_SLOT(kListenerMessage, SessionListenerOnMessage);
+  rows[kListenerInviteAccepted] = QF_SLOT(kListenerInviteAccepted, SessionListenerOnInviteAccepted);
+  rows[kListenerStatus] = QF_SLOT(kListenerStatus, SessionListenerOnStatus);
+  rows[kListenerClearHandler] = QF_SLOT(kListenerClearHandler, SessionListenerClearHandler);
+  rows[kListenerSetHandler] = QF_SLOT(kListenerSetHandler, SessionListenerSetHandler);
+  return rows;
+}();
+inline constexpr rex::ClassTable kSessionListenerClass{
+    .name = "SessionListener", .image = kSessionListenerVTable, .rows = kSessionListenerSlots};
 
 // Calls the listener's slot 12 when the listener exists: (event id 0..12, handler address).
 QF_ROUTINE(0x8242D120, void, RegisterSessionEventHandler, int32_t id, GuestAddr handler);

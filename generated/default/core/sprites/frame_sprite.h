@@ -20,6 +20,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/vector16.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -68,6 +69,12 @@ inline constexpr uint32_t kFormatFramePalette = 0x18280086;     // linear 32-bit
 inline constexpr GuestAddr kFrameSpriteBaseTable = 0x82002500;
 inline constexpr GuestAddr kFrameSpriteRectTable = 0x82002524;
 inline constexpr GuestAddr kFrameSpriteStripTable = 0x82002548;
+inline constexpr rex::ClassTable kFrameSpriteClass{
+    .name = "FrameSprite", .image = kFrameSpriteBaseTable};
+inline constexpr rex::ClassTable kFrameSpriteRectClass{
+    .name = "FrameSpriteRect", .image = kFrameSpriteRectTable};
+inline constexpr rex::ClassTable kFrameSpriteStripClass{
+    .name = "FrameSpriteStrip", .image = kFrameSpriteStripTable};
 inline constexpr uint32_t kFrameSpriteSlotDeletingDestructor = 5;
 inline constexpr uint32_t kFrameSpriteSlotAttachData = 6;
 inline constexpr uint32_t kFrameSpriteSlotLoadFile = 7;

@@ -10,9 +10,11 @@
 #include <array>
 
 #include "core/drawing/draw_lists.h"
+#include "core/drawing/graphics_area.h"
 #include "core/drawing/render_states.h"
 #include "core/maths/vector_routines.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
@@ -152,6 +154,19 @@ struct QuadSpriteE {
 };
 static_assert(offsetof(QuadSpriteE, scale) == 132);
 static_assert(sizeof(QuadSpriteE) == 136);
+// The quads' classes (no host rows: kQuadSpriteTables below says what their slots hold).
+inline constexpr rex::ClassTable kQuadSpriteClass{
+    .name = "QuadSprite", .image = gfx::kQuadSpriteBaseTable};
+inline constexpr rex::ClassTable kQuadSpriteAClass{
+    .name = "QuadSpriteA", .image = gfx::kQuadSpriteATable};
+inline constexpr rex::ClassTable kQuadSpriteBClass{
+    .name = "QuadSpriteB", .image = gfx::kQuadSpriteBTable};
+inline constexpr rex::ClassTable kQuadSpriteCClass{
+    .name = "QuadSpriteC", .image = gfx::kQuadSpriteCTable};
+inline constexpr rex::ClassTable kQuadSpriteDClass{
+    .name = "QuadSpriteD", .image = gfx::kQuadSpriteDTable};
+inline constexpr rex::ClassTable kQuadSpriteEClass{
+    .name = "QuadSpriteE", .image = gfx::kQuadSpriteETable};
 
 // The colour word 0xAARRGGBB of the four floats at `rgba`: each channel times the colour scale
 // constant, truncated to a 64-bit integer (saturating), of which the low byte is kept, so 256

@@ -18,6 +18,7 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/render_states.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -75,6 +76,8 @@ inline constexpr uint32_t kSpritePaletteWidth = 256;
 // --- The base class ---------------------------------------------------------------------------
 
 inline constexpr GuestAddr kSpriteObjectTable = 0x820087D0;
+inline constexpr rex::ClassTable kSpriteObjectClass{
+    .name = "SpriteObject", .image = kSpriteObjectTable};
 
 struct SpriteObject {
   be<uint32_t> vtable;

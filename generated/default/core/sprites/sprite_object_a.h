@@ -11,11 +11,14 @@
 #include "core/maths/vector_routines.h"
 #include "core/sound/sound_globals.h"  // kSpriteJitterGenerator, seeded at start-up
 #include "core/sprites/sprite_object.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectATable = 0x820087F4;
+inline constexpr rex::ClassTable kSpriteObjectAClass{
+    .name = "SpriteObjectA", .image = kSpriteObjectATable};
 // The tint palette is palette page 12 of the pack.
 inline constexpr int32_t kSpriteTintPage = 12;
 // The effect texture: 64 x 64 tiled 32-bit colour, made when the sprite wants pass 0.

@@ -5,11 +5,14 @@
 
 #include "core/maths/vector_routines.h"
 #include "core/sprites/sprite_object.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectBTable = 0x82008824;
+inline constexpr rex::ClassTable kSpriteObjectBClass{
+    .name = "SpriteObjectB", .image = kSpriteObjectBTable};
 
 struct SpriteObjectB {
   SpriteObject base;

@@ -7,11 +7,14 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/vector16.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectCTable = 0x82008840;
+inline constexpr rex::ClassTable kSpriteObjectCClass{
+    .name = "SpriteObjectC", .image = kSpriteObjectCTable};
 
 // One point of the ribbon (20 bytes): its two edges and its parameter along the strip.
 struct StripPoint {

@@ -12,6 +12,7 @@
 #include "core/sprites/sprite_object_b.h"
 #include "core/sprites/sprite_object_c.h"
 #include "core/sprites/vector16.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -87,5 +88,21 @@ inline constexpr DeletingDestructorOf kSpriteDeletingDestructors[] = {
 
 inline constexpr auto kSpritesFunctions = rex::JoinFunctionLists(
     kSpritesRoutines, rex::RowEntries<DeletingDestructorRow, kSpriteDeletingDestructors>());
+
+inline constexpr auto kSpritesClassTables = std::to_array<const rex::ClassTable*>({
+    &kSpriteObjectClass,
+    &kSpriteObjectAClass,
+    &kSpriteObjectBClass,
+    &kSpriteObjectCClass,
+    &kFrameSpriteClass,
+    &kFrameSpriteRectClass,
+    &kFrameSpriteStripClass,
+    &kQuadSpriteClass,
+    &kQuadSpriteAClass,
+    &kQuadSpriteBClass,
+    &kQuadSpriteCClass,
+    &kQuadSpriteDClass,
+    &kQuadSpriteEClass,
+});
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
 #include "core/text/text_object.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -29,6 +30,10 @@ inline constexpr auto kTextFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(AppendGroupedNumber),
     QF_ROUTINE_ENTRY(AppendFrameCountAsTime),
     QF_ROUTINE_ENTRY(MultiByteToWideString),
+});
+
+inline constexpr auto kTextClassTables = std::to_array<const rex::ClassTable*>({
+    &kTextObjectClass,
 });
 
 }  // namespace qf

@@ -83,13 +83,6 @@ void DestroyNodes(Guest g, GuestAddr object) {
 
 }  // namespace
 
-void BindTextObjectDrawSlot(Guest g) {
-  GuestAddr draw = g.u32(kTextObjectVTable);
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!draw || !rt || rt->LookupFunction(draw)) return;
-  rt->RegisterFunction(draw, &rex::GuestEntry<&TextObjectDraw>);
-}
-
 void TextObjectInitDisplayRect(Guest g, GuestAddr object) {
   rex::GuestStackFrame frame(g, sizeof(d3d::VideoMode));
   d3d::XGetVideoMode(g, frame.addr());
@@ -103,7 +96,6 @@ void TextObjectInitDisplayRect(Guest g, GuestAddr object) {
 }
 
 void TextObjectConstruct(Guest g, GuestAddr object) {
-  BindTextObjectDrawSlot(g);
   GuestMemset(g.base, object, 0, sizeof(TextObject));
   auto& t = g.ref<TextObject>(object);
   float one = g.f32(addr::kCoordHigh);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/crt/std_string.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -124,8 +125,11 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
 void SetQuadRenderStates(Guest g, GuestAddr object);
 void SetTextRenderStates(Guest g, GuestAddr object);
 
-// The image's text virtual table names the draw routine in its slot 0; its address answers with
-// TextObjectDraw from the first construction on.
-void BindTextObjectDrawSlot(Guest g);
+// The text object's class: the image's table names the draw routine in its slot 0.
+inline constexpr rex::SlotRow kTextObjectSlots[] = {
+    QF_SLOT(0, TextObjectDraw),
+};
+inline constexpr rex::ClassTable kTextObjectClass{
+    .name = "TextObject", .image = kTextObjectVTable, .rows = kTextObjectSlots};
 
 }  // namespace qf

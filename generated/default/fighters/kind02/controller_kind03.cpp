@@ -59,7 +59,8 @@ void DecideByHeight(Guest g, GuestAddr c, const Duel& d) {
 }  // namespace
 
 GuestAddr ControllerKind03::Construct(Guest g, GuestAddr controller) {
-  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind03::Think>);
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
   return controller;
 }
 

@@ -2,8 +2,6 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 
-#include <atomic>
-
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
 #include "core/sprites/sprite_object.h"
@@ -20,8 +18,6 @@ namespace qf {
 
 namespace {
 
-using Row = KindStartRow;
-
 constexpr uint8_t kAlternateKind = 7;
 constexpr uint8_t kDerivedKind = 54;
 constexpr uint16_t kOptionAlternate = 0x0002;  // kind 7 replaces kind 2 in the principal slots
@@ -29,85 +25,22 @@ constexpr uint16_t kOptionPage18 = 0x0004;
 constexpr int32_t kPage18 = 18;
 constexpr int32_t kUnitScale = 256;
 
-// The start operations of this class, in slot order (the class's other part has the rest).
-// clang-format off
-constexpr auto kKind02Starts = std::to_array<KindStartRow>({
-    {"FighterKind02::StartDashB", 16, Row::kNoHooks, true, 219, 36, {{{Row::kVelX, 327680}, {Row::kActionParam, 0}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind02::StartLowJump", 16, Row::kBeforeStart, true, 216, 35, {{{Row::kVelY, -393216}, {Row::kAccY, 16384}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind02::StartHighJump", 16, Row::kBeforeStart, true, 217, 35, {{{Row::kVelY, -655360}, {Row::kAccY, 14336}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind02::StartDive", 16, Row::kNoHooks, true, 222, 38, {{{Row::kVelX, 196608}, {Row::kVelY, 393216}, {Row::kActionParam, 0}}}, Row::kNoSound, 0, 0},
-    {"FighterKind02::StartFastDive", 16, Row::kNoHooks, true, 223, 39, {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, Row::kNoSound, 0, 0},
-    {"FighterKind02::StartGaugeSpecial", 16, Row::kNoHooks, true, 226, 42, {}, Row::kNoSound, 32, FighterKind02::kGaugeRatio},
-    {"FighterKind02::StartAction54", 16, Row::kNoHooks, true, 54, 48, {}, Row::kNoSound, 0, 0},
-});
-// clang-format on
-static_assert(kKind02Starts.size() == 7);
-static_assert([] {
-  for (const KindStartRow& r : kKind02Starts) {
-    // Every start clears the motion and opens at 16; only the gauge special pays.
-    if (!r.clear || r.layer_base != 16 || (r.cost != 0) != (r.action == 226)) return false;
-  }
-  return true;
-}());
-
-template <size_t I>
-constexpr rex::GuestFunction kStartEntry = &rex::GuestEntry<&KindStart<kKind02Starts, I>::Run>;
-
-template <auto Fn>
-constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
-
-// clang-format off
-constexpr auto kKind02Slots = std::to_array<KindSlotRow>({
-    {Fighter::kSlotSpawned, kEntry<&FighterKind02::Init>, 0},
-    {kind_slot::kRequestInputSequence, kEntry<&FighterKind02::RequestInputSequence>, 0},
-    {kind_slot::kDispatchCommand, nullptr, FighterKind02::DispatchCommandAddress},
-    {FighterKind02::kSlotUpdateDash, nullptr, FighterKind02::UpdateDashAddress},
-    {FighterKind02::kSlotUpdateJump, kEntry<&FighterKind02::UpdateJump>, 0},
-    {FighterKind02::kSlotUpdateChainStrike, kEntry<&FighterKind02::UpdateChainStrike>, 0},
-    {FighterKind02::kSlotUpdateDive, kEntry<&FighterKind02::UpdateDive>, 0},
-    {FighterKind02::kSlotUpdateTimedLaunch, kEntry<&FighterKind02::UpdateTimedLaunch>, 0},
-    {FighterKind02::kSlotRunCommand42, nullptr, FighterKind02::RunCommand42Address},
-    {FighterKind02::kSlotRunCommand48, kEntry<&FighterKind02::RunCommand48>, 0},
-    {FighterKind02::kSlotStartDashA, nullptr, FighterKind02::StartDashAAddress},
-    {FighterKind02::kSlotStartDashB, kStartEntry<0>, 0},
-    {FighterKind02::kSlotStartAction220, nullptr, FighterKind02::StartAction220Address},
-    {FighterKind02::kSlotStartLowJump, kStartEntry<1>, 0},
-    {FighterKind02::kSlotStartHighJump, kStartEntry<2>, 0},
-    {FighterKind02::kSlotStartAction164, nullptr, FighterKind02::StartAction164Address},
-    {FighterKind02::kSlotStartChainStrike, nullptr, FighterKind02::StartChainStrikeAddress},
-    {FighterKind02::kSlotStartAction185, nullptr, FighterKind02::StartAction185Address},
-    {FighterKind02::kSlotStartDive, kStartEntry<3>, 0},
-    {FighterKind02::kSlotStartFastDive, kStartEntry<4>, 0},
-    {FighterKind02::kSlotStartAction225, nullptr, FighterKind02::StartAction225Address},
-    {FighterKind02::kSlotStartGaugeSpecial, kStartEntry<5>, 0},
-    {FighterKind02::kSlotStartAction54, kStartEntry<6>, 0},
-});
-// clang-format on
-static_assert(kKind02Slots.size() == 3 + 20);
-static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
-
-// The Fighter table's slots that a kind's copy keeps.
-constexpr uint32_t kFighterTableSlots = kind_slot::kDispatchCommand + 1;
-
-std::atomic<GuestAddr> g_class_table{0};
-std::atomic<GuestAddr> g_records{0};
+// The kind's record pairs: image data at no known address, laid out zeroed once per run.
+constexpr rex::DataBlock kKind02RecordBlock{.name = "Kind02Records",
+                                            .bytes = 4 * sizeof(FighterKindRecord)};
 
 }  // namespace
 
-GuestAddr FighterKind02::ClassTable(Guest g) {
-  return CopiedClassTable(g, g_class_table, kFighterVTable, kFighterTableSlots, kKind02Slots);
-}
-
 Kind02Records GetKind02Records(Guest g) {
   constexpr uint32_t n = sizeof(FighterKindRecord);
-  GuestAddr r = KindDataBlock(g, g_records, 4 * n);
+  GuestAddr r = rex::DataBlockAddress(g, kKind02RecordBlock);
   if (!r) return {};
   return {r, r + n, r + 2 * n, r + 3 * n};
 }
 
 GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
-  g.set_u32(fighter, ClassTable(g));
+  g.set_u32(fighter, rex::ClassTableAddress(g, kFighterKind02Class));
   ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer1), kSequenceTimerVariantA);
   ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer2), kSequenceTimerVariantB);
   SequenceInit(g, fighter + offsetof(FighterKind02, seq_record1), 256, 2);

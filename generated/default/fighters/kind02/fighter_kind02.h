@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
@@ -53,8 +55,8 @@ struct FighterKind02 {
   static constexpr uint32_t kSlotStartGaugeSpecial = 275;  // kind 54's class overrides it
   static constexpr uint32_t kSlotStartAction54 = 276;
 
-  // Builds the Fighter base, stores the class table (made once per run from the Fighter table)
-  // and builds the seven members. Answers the fighter.
+  // Builds the Fighter base, stores the class table (laid out once per run from the Fighter
+  // table) and builds the seven members. Answers the fighter.
   QF_STATIC_ROUTINE(0x82513E90, GuestAddr, Construct, GuestAddr fighter);
   // The set-up (slot 16): the standard or alternate record pair and the slot's stat bytes, scale
   // 1.0, InitFighterBase, and sprite page 18 for the alternate form where the options ask it.
@@ -97,9 +99,6 @@ struct FighterKind02 {
   static int32_t FixedValueB(Guest g, GuestAddr fighter);
   static int32_t FixedValueC(Guest g, GuestAddr fighter);
   static int32_t FixedValueD(Guest g, GuestAddr fighter);
-
-  // The class table (the Fighter table with the class's rows); 0 when the heap is exhausted.
-  static GuestAddr ClassTable(Guest g);
 };
 static_assert(offsetof(FighterKind02, seq_timer1) == 1884);
 static_assert(offsetof(FighterKind02, seq_timer2) == 2020);
@@ -109,6 +108,59 @@ static_assert(offsetof(FighterKind02, seq_timer3) == 2292);
 static_assert(offsetof(FighterKind02, seq_record3) == 2428);
 static_assert(offsetof(FighterKind02, seq_timer4) == 2496);
 static_assert(sizeof(FighterKind02) == 2632);
+
+// The start operations of this class, in slot order (the class's other part has the rest).
+// clang-format off
+inline constexpr auto kKind02Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind02::StartDashB", .slot = FighterKind02::kSlotStartDashB, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 36, .stores = {{{KindStartRow::kVelX, 327680}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind02::StartLowJump", .slot = FighterKind02::kSlotStartLowJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 35, .stores = {{{KindStartRow::kVelY, -393216}, {KindStartRow::kAccY, 16384}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind02::StartHighJump", .slot = FighterKind02::kSlotStartHighJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 35, .stores = {{{KindStartRow::kVelY, -655360}, {KindStartRow::kAccY, 14336}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind02::StartDive", .slot = FighterKind02::kSlotStartDive, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 38, .stores = {{{KindStartRow::kVelX, 196608}, {KindStartRow::kVelY, 393216}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind02::StartFastDive", .slot = FighterKind02::kSlotStartFastDive, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 39, .stores = {{{KindStartRow::kVelX, 524288}, {KindStartRow::kVelY, 524288}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind02::StartGaugeSpecial", .slot = FighterKind02::kSlotStartGaugeSpecial, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 42, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind02::kGaugeRatio},
+    {.name = "FighterKind02::StartAction54", .slot = FighterKind02::kSlotStartAction54, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 48, .sound = KindStartRow::kNoSound},
+});
+// clang-format on
+static_assert(kKind02Starts.size() == 7);
+static_assert([] {
+  for (const KindStartRow& r : kKind02Starts) {
+    // Every start clears the motion and opens at 16; only the gauge special pays.
+    if (!r.clear || r.layer_base != 16 || (r.cost != 0) != (r.action == 226)) return false;
+  }
+  return true;
+}());
+
+// The class's table: the Fighter table's slots up to the command dispatch, then the class's rows
+// (its routines built here, those of its other part by address, and the starts).
+// clang-format off
+inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
+    QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
+    QF_SLOT(kind_slot::kRequestInputSequence, FighterKind02::RequestInputSequence),
+    QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind02::DispatchCommandAddress),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotUpdateDash, FighterKind02::UpdateDashAddress),
+    QF_SLOT(FighterKind02::kSlotUpdateJump, FighterKind02::UpdateJump),
+    QF_SLOT(FighterKind02::kSlotUpdateChainStrike, FighterKind02::UpdateChainStrike),
+    QF_SLOT(FighterKind02::kSlotUpdateDive, FighterKind02::UpdateDive),
+    QF_SLOT(FighterKind02::kSlotUpdateTimedLaunch, FighterKind02::UpdateTimedLaunch),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotRunCommand42, FighterKind02::RunCommand42Address),
+    QF_SLOT(FighterKind02::kSlotRunCommand48, FighterKind02::RunCommand48),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartDashA, FighterKind02::StartDashAAddress),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction220, FighterKind02::StartAction220Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction164, FighterKind02::StartAction164Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartChainStrike, FighterKind02::StartChainStrikeAddress),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction185, FighterKind02::StartAction185Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction225, FighterKind02::StartAction225Address),
+}), KindStartSlots<kKind02Starts>());
+// clang-format on
+static_assert(kFighterKind02Slots.size() == 3 + 20);
+static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
+static_assert(DistinctSlots(kFighterKind02Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind02Class{
+    .name = "FighterKind02",
+    .slots = kind_slot::kKindTableSlots,
+    .base_image = kFighterVTable,
+    .base_slots = kind_slot::kDispatchCommand + 1,
+    .rows = kFighterKind02Slots};
 
 // The class of controller kinds 3 and 45: the base controller and its own table.
 struct ControllerKind03 {
@@ -122,6 +174,11 @@ struct ControllerKind03 {
   // The think entry (slot 1): DecideAlt under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
+inline constexpr rex::SlotRow kControllerKind03Slots[] = {
+    QF_SLOT(FighterController::kSlotThink, ControllerKind03::Think),
+};
+inline constexpr rex::ClassTable kControllerKind03Class{
+    .name = "ControllerKind03", .image = ControllerKind03::kVTable, .rows = kControllerKind03Slots};
 
 // The record pairs of the kind (standard, and the alternate of kind 7) and the stat bytes the
 // alternate form presets, in the slot's record.

@@ -26,16 +26,16 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind02Arming = std::to_array<ArmingRow>({
-    {100, A::kTimer, offsetof(K, seq_timer1), 256, 0},
-    {101, A::kTimer, offsetof(K, seq_timer1), 512, 0},
-    {102, A::kTimer, offsetof(K, seq_timer2), 256, 0},
-    {103, A::kTimer, offsetof(K, seq_timer2), 512, 0},
-    {104, A::kPressRecord, offsetof(K, seq_record1), 0, offsetof(K, seq_record2)},
-    {200, A::kTimer, offsetof(K, seq_timer3), 256, 0},
-    {201, A::kTimer, offsetof(K, seq_timer3), 512, 0},
-    {202, A::kPressRecord, offsetof(K, seq_record3), 0, 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, seq_timer1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, seq_timer1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, seq_timer2), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = A::kTimer, .offset = offsetof(K, seq_timer2), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = A::kPressRecord, .offset = offsetof(K, seq_record1), .mask = 0, .ruled_offset = offsetof(K, seq_record2)},
+    {.code = 200, .member = A::kTimer, .offset = offsetof(K, seq_timer3), .mask = 256, .ruled_offset = 0},
+    {.code = 201, .member = A::kTimer, .offset = offsetof(K, seq_timer3), .mask = 512, .ruled_offset = 0},
+    {.code = 202, .member = A::kPressRecord, .offset = offsetof(K, seq_record3), .mask = 0, .ruled_offset = 0},
     // The one member whose kind byte (3) takes mask 1024; the late follow-up consumes it at gate 6.
-    {300, A::kTimer, offsetof(K, seq_timer4), 1024, 0},
+    {.code = 300, .member = A::kTimer, .offset = offsetof(K, seq_timer4), .mask = 1024, .ruled_offset = 0},
 });
 // clang-format on
 static_assert(kKind02Arming.size() == 9);
@@ -48,7 +48,7 @@ bool Open(const SequenceTimer& t) {
 }
 
 // The fan: up to seven shots, 72.0 ahead and 56.0 up at scale 1.0.
-constexpr FanRow kKind02Fan = {8, 56, 288, 224};
+constexpr FanRow kKind02Fan = {.divisor = 8, .limit = 56, .ahead = 288, .up = 224};
 
 int32_t Dir(const Fighter& f) {
   return 2 * int32_t(int8_t(f.object.body.facing)) - 1;
@@ -74,8 +74,10 @@ void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  constexpr RecordFollowUpRow kHighJump = {1, offsetof(K, seq_record1), offsetof(K, seq_record2),
-                                           kSlotStartHighJump};
+  constexpr RecordFollowUpRow kHighJump = {.gate = 1,
+                                           .record = offsetof(K, seq_record1),
+                                           .ruled_record = offsetof(K, seq_record2),
+                                           .start = kSlotStartHighJump};
   if (TryRecordFollowUp(g, fighter, kHighJump)) return 1;
   if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seq_timer1)))) {
     const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer1));

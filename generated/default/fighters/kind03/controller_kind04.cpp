@@ -109,7 +109,8 @@ void DecideWith(Guest g, GuestAddr c, const DecideRow& row) {
 }  // namespace
 
 GuestAddr ControllerKind04::Construct(Guest g, GuestAddr controller) {
-  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind04::Think>);
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
   return controller;
 }
 

@@ -3,7 +3,6 @@
 #include "fighters/kind03/fighter_kind03.h"
 
 #include <array>
-#include <atomic>
 
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/actions/command_dispatch.h"
@@ -18,86 +17,9 @@ namespace qf {
 
 namespace {
 
-using Row = KindStartRow;
 using K = FighterKind03;
 
 constexpr int32_t kUnitScale = 256;
-
-constexpr float RatioOf(int32_t cost) {
-  return FighterKind03::SpecialRatio(cost);
-}
-
-// The start operations of this class in slot order, without StartFlareB and StartSpecial64 (the
-// class's other part).
-// clang-format off
-constexpr auto kKind03Starts = std::to_array<KindStartRow>({
-    {"FighterKind03::StartFlareA", 16, Row::kBeforeAndAfter, true, 160, 38, {}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartAction161", 16, Row::kBeforeAndAfter, true, 161, 39, {}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartSweep", 16, Row::kAfterOnly, true, 169, 40, {{{Row::kActionFlag, 1}, {Row::kActionParam, 0}, {}, {}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartAirMove", 16, Row::kNoHooks, false, 178, 41, {}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartBounceLow", 16, Row::kNoHooks, true, 227, 43, {{{Row::kActionParam, 0}, {Row::kActionTick, 0}, {Row::kVelX, 262144}, {Row::kVelY, -262144}, {Row::kAccY, 8192}}}, 295, 0, 0},
-    {"FighterKind03::StartSpecial32", 16, Row::kNoHooks, true, 219, 46, {{{Row::kActionParam, 0}, {}, {}, {}, {}}}, Row::kNoSound, 32, 0, RatioOf(32)},
-    {"FighterKind03::StartSpecial96", 16, Row::kNoHooks, true, 222, 50, {{{Row::kActionParam, 0}, {}, {}, {}, {}}}, Row::kNoSound, 96, 0, RatioOf(96)},
-    {"FighterKind03::StartSpecial128", 16, Row::kNoHooks, true, 221, 48, {{{Row::kAccZ, 6291456}, {Row::kActionParam, 0}, {}, {}, {}}}, Row::kNoSound, 128, 0, RatioOf(128)},
-    {"FighterKind03::StartSpecial192", 16, Row::kNoHooks, true, 222, 49, {{{Row::kActionParam, 0}, {}, {}, {}, {}}}, Row::kNoSound, 192, 0, RatioOf(192)},
-    {"FighterKind03::StartSpecial256", 16, Row::kNoHooks, true, 220, 45, {{{Row::kAccZ, 8388608}, {Row::kActionParam, 0}, {}, {}, {}}}, Row::kNoSound, 256, 0, RatioOf(256)},
-    {"FighterKind03::StartBounceHigh", 16, Row::kNoHooks, true, 227, 43, {{{Row::kActionParam, 0}, {Row::kActionTick, 0}, {Row::kVelX, 131072}, {Row::kVelY, -524288}, {Row::kAccY, 12288}}}, 294, 0, 0},
-    {"FighterKind03::StartAction218", 16, Row::kNoHooks, true, 218, 2, {}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartLowJump", 16, Row::kBeforeStart, true, 216, 42, {{{Row::kAccX, -16384}, {Row::kVelX, 262144}, {Row::kVelY, -327680}, {Row::kAccY, 16384}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartHighJump", 16, Row::kBeforeStart, true, 217, 42, {{{Row::kAccX, -16384}, {Row::kVelX, 524288}, {Row::kVelY, -524288}, {Row::kAccY, 14336}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind03::StartAction54", 16, Row::kNoHooks, true, 54, 35, {{{Row::kActionParam, 0}, {}, {}, {}, {}}}, Row::kNoSound, 0, 0},
-});
-// clang-format on
-static_assert(kKind03Starts.size() == 15);
-static_assert([] {
-  for (const KindStartRow& r : kKind03Starts) {
-    // Every start opens at 16; only the air move keeps the motion; a cost has its ratio.
-    if (r.layer_base != 16 || r.clear != (r.action != 178)) return false;
-    if ((r.cost != 0) != (r.ratio_value != 0.0f)) return false;
-  }
-  return true;
-}());
-
-template <size_t I>
-constexpr rex::GuestFunction kStartEntry = &rex::GuestEntry<&KindStart<kKind03Starts, I>::Run>;
-template <auto Fn>
-constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
-
-// The image table's slots that the class's routines without an address of their own answer.
-// clang-format off
-constexpr auto kKind03Slots = std::to_array<KindSlotRow>({
-    {kind_slot::kRequestInputSequence, kEntry<&K::RequestInputSequence>, 0},
-    {K::kSlotUpdateFlareA, kEntry<&K::UpdateFlareA>, 0},
-    {K::kSlotUpdateFlareB, kEntry<&K::UpdateFlareB>, 0},
-    {K::kSlotUpdateSweep, kEntry<&K::UpdateSweep>, 0},
-    {K::kSlotUpdateAirMove, kEntry<&K::UpdateAirMove>, 0},
-    {K::kSlotUpdateDrop, kEntry<&K::UpdateDrop>, 0},
-    {K::kSlotUpdateJump, kEntry<&K::UpdateJump>, 0},
-    {K::kSlotHandleFanSpecial, kEntry<&K::HandleFanSpecial>, 0},
-    {K::kSlotHandleChargeRing, kEntry<&K::HandleChargeRing>, 0},
-    {K::kSlotHandleOrbitShots, kEntry<&K::HandleOrbitShots>, 0},
-    {K::kSlotHandleHaloSpecial, kEntry<&K::HandleHaloSpecial>, 0},
-    {K::kSlotStartFlareA, kStartEntry<0>, 0},
-    {K::kSlotStartFlareB, nullptr, K::StartFlareBAddress},
-    {K::kSlotStartAction161, kStartEntry<1>, 0},
-    {K::kSlotStartSweep, kStartEntry<2>, 0},
-    {K::kSlotStartAirMove, kStartEntry<3>, 0},
-    {K::kSlotStartBounceLow, kStartEntry<4>, 0},
-    {K::kSlotStartSpecial32, kStartEntry<5>, 0},
-    {K::kSlotStartSpecial64, nullptr, K::StartSpecial64Address},
-    {K::kSlotStartSpecial96, kStartEntry<6>, 0},
-    {K::kSlotStartSpecial128, kStartEntry<7>, 0},
-    {K::kSlotStartSpecial192, kStartEntry<8>, 0},
-    {K::kSlotStartSpecial256, kStartEntry<9>, 0},
-    {K::kSlotStartBounceHigh, kStartEntry<10>, 0},
-    {K::kSlotStartAction218, kStartEntry<11>, 0},
-    {K::kSlotStartLowJump, kStartEntry<12>, 0},
-    {K::kSlotStartHighJump, kStartEntry<13>, 0},
-    {K::kSlotStartAction54, kStartEntry<14>, 0},
-});
-// clang-format on
-static_assert(K::kSlotStartAction54 - K::kSlotStartFlareA + 1 == 17);
-static_assert(K::kSlotStartFlareA - kind_slot::kFirstOwn == 15);
 
 // The flares: one shape, two rows (trigger frame, the point's distances ahead and up per scale
 // unit, the extent halved or not, the glow's draw order below the fighter's, the sound).
@@ -109,8 +31,10 @@ struct FlareRow {
   int32_t glow_below;
   int32_t sound;
 };
-constexpr FlareRow kFlareA = {3, 16384, 9216, false, 1, 330};
-constexpr FlareRow kFlareB = {2, 14336, 11264, true, 2, 341};
+constexpr FlareRow kFlareA = {
+    .frame = 3, .ahead = 16384, .up = 9216, .half_extent = false, .glow_below = 1, .sound = 330};
+constexpr FlareRow kFlareB = {
+    .frame = 2, .ahead = 14336, .up = 11264, .half_extent = true, .glow_below = 2, .sound = 341};
 
 uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
@@ -146,19 +70,20 @@ uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
 constexpr uint8_t kContactBits = 0x07;
 constexpr uint32_t kAirFollowUpButton = 1;
 
-std::atomic<GuestAddr> g_records{0};
+// The kind's data record and table: image data at no known address, laid out zeroed once per run.
+constexpr rex::DataBlock kKind03RecordBlock{.name = "Kind03Records",
+                                            .bytes = 2 * sizeof(FighterKindRecord)};
 
 }  // namespace
 
 Kind03Records GetKind03Records(Guest g) {
   constexpr uint32_t n = sizeof(FighterKindRecord);
-  GuestAddr r = KindDataBlock(g, g_records, 2 * n);
+  GuestAddr r = rex::DataBlockAddress(g, kKind03RecordBlock);
   if (!r) return {};
   return {r, r + n};
 }
 
 GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
-  BindKindTableSlots(g, kVTable, kKind03Slots);
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   ConstructTimer(g, fighter + offsetof(K, k3_timer1), kSequenceTimerVariantD);

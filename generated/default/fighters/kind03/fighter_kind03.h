@@ -9,10 +9,13 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
 #include "fighters/kind47/fighter_kind47.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
@@ -121,6 +124,65 @@ static_assert(offsetof(FighterKind03, k3_timer9) == 2156 + 7 * 136);
 static_assert(offsetof(FighterKind03, k3_triple) == 3244);
 static_assert(sizeof(FighterKind03) == 3320);
 
+// The start operations of this class in slot order, without StartFlareB and StartSpecial64 (the
+// class's other part).
+// clang-format off
+inline constexpr auto kKind03Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind03::StartFlareA", .slot = FighterKind03::kSlotStartFlareA, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = 38, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartAction161", .slot = FighterKind03::kSlotStartAction161, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 39, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartSweep", .slot = FighterKind03::kSlotStartSweep, .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 169, .command = 40, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartAirMove", .slot = FighterKind03::kSlotStartAirMove, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 178, .command = 41, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartBounceLow", .slot = FighterKind03::kSlotStartBounceLow, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 227, .command = 43, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {KindStartRow::kVelX, 262144}, {KindStartRow::kVelY, -262144}, {KindStartRow::kAccY, 8192}}}, .sound = 295},
+    {.name = "FighterKind03::StartSpecial32", .slot = FighterKind03::kSlotStartSpecial32, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 46, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio_value = FighterKind03::SpecialRatio(32)},
+    {.name = "FighterKind03::StartSpecial96", .slot = FighterKind03::kSlotStartSpecial96, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 50, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 96, .ratio_value = FighterKind03::SpecialRatio(96)},
+    {.name = "FighterKind03::StartSpecial128", .slot = FighterKind03::kSlotStartSpecial128, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 48, .stores = {{{KindStartRow::kAccZ, 6291456}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 128, .ratio_value = FighterKind03::SpecialRatio(128)},
+    {.name = "FighterKind03::StartSpecial192", .slot = FighterKind03::kSlotStartSpecial192, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 49, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 192, .ratio_value = FighterKind03::SpecialRatio(192)},
+    {.name = "FighterKind03::StartSpecial256", .slot = FighterKind03::kSlotStartSpecial256, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 45, .stores = {{{KindStartRow::kAccZ, 8388608}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio_value = FighterKind03::SpecialRatio(256)},
+    {.name = "FighterKind03::StartBounceHigh", .slot = FighterKind03::kSlotStartBounceHigh, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 227, .command = 43, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {KindStartRow::kVelX, 131072}, {KindStartRow::kVelY, -524288}, {KindStartRow::kAccY, 12288}}}, .sound = 294},
+    {.name = "FighterKind03::StartAction218", .slot = FighterKind03::kSlotStartAction218, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 2, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartLowJump", .slot = FighterKind03::kSlotStartLowJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 42, .stores = {{{KindStartRow::kAccX, -16384}, {KindStartRow::kVelX, 262144}, {KindStartRow::kVelY, -327680}, {KindStartRow::kAccY, 16384}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartHighJump", .slot = FighterKind03::kSlotStartHighJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, -16384}, {KindStartRow::kVelX, 524288}, {KindStartRow::kVelY, -524288}, {KindStartRow::kAccY, 14336}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartAction54", .slot = FighterKind03::kSlotStartAction54, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound},
+});
+// clang-format on
+static_assert(kKind03Starts.size() == 15);
+static_assert([] {
+  for (const KindStartRow& r : kKind03Starts) {
+    // Every start opens at 16; only the air move keeps the motion; a cost has its ratio.
+    if (r.layer_base != 16 || r.clear != (r.action != 178)) return false;
+    if ((r.cost != 0) != (r.ratio_value != 0.0f)) return false;
+  }
+  return true;
+}());
+
+// The image table's slots that the class's routines without an address of their own answer (its
+// other part's StartFlareB and StartSpecial64 answer at their own addresses), and the starts.
+// clang-format off
+inline constexpr auto kFighterKind03Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
+    QF_SLOT(kind_slot::kRequestInputSequence, FighterKind03::RequestInputSequence),
+    QF_SLOT(FighterKind03::kSlotUpdateFlareA, FighterKind03::UpdateFlareA),
+    QF_SLOT(FighterKind03::kSlotUpdateFlareB, FighterKind03::UpdateFlareB),
+    QF_SLOT(FighterKind03::kSlotUpdateSweep, FighterKind03::UpdateSweep),
+    QF_SLOT(FighterKind03::kSlotUpdateAirMove, FighterKind03::UpdateAirMove),
+    QF_SLOT(FighterKind03::kSlotUpdateDrop, FighterKind03::UpdateDrop),
+    QF_SLOT(FighterKind03::kSlotUpdateJump, FighterKind03::UpdateJump),
+    QF_SLOT(FighterKind03::kSlotHandleFanSpecial, FighterKind03::HandleFanSpecial),
+    QF_SLOT(FighterKind03::kSlotHandleChargeRing, FighterKind03::HandleChargeRing),
+    QF_SLOT(FighterKind03::kSlotHandleOrbitShots, FighterKind03::HandleOrbitShots),
+    QF_SLOT(FighterKind03::kSlotHandleHaloSpecial, FighterKind03::HandleHaloSpecial),
+}), KindStartSlots<kKind03Starts>());
+// clang-format on
+static_assert(FighterKind03::kSlotStartAction54 - FighterKind03::kSlotStartFlareA + 1 == 17);
+static_assert(FighterKind03::kSlotStartFlareA - kind_slot::kFirstOwn == 15);
+static_assert(DistinctSlots(kFighterKind03Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind03Class{
+    .name = "FighterKind03", .image = FighterKind03::kVTable, .rows = kFighterKind03Slots};
+inline constexpr rex::ClassTable kTimerVariantEClass{
+    .name = "SequenceTimerVariantE", .image = FighterKind03::kTimerVariantE};
+inline constexpr rex::ClassTable kTimerVariantFClass{
+    .name = "SequenceTimerVariantF", .image = FighterKind03::kTimerVariantF};
+
+
 // The class of controller kind 4.
 struct ControllerKind04 {
   static constexpr GuestAddr kVTable = 0x820B5B3C;
@@ -133,6 +195,11 @@ struct ControllerKind04 {
   // The think entry (slot 1): DecideAlt under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
+inline constexpr rex::SlotRow kControllerKind04Slots[] = {
+    QF_SLOT(FighterController::kSlotThink, ControllerKind04::Think),
+};
+inline constexpr rex::ClassTable kControllerKind04Class{
+    .name = "ControllerKind04", .image = ControllerKind04::kVTable, .rows = kControllerKind04Slots};
 
 // The kind's data record and table: image data at no known address, zeroed stand-ins laid out
 // once per run.

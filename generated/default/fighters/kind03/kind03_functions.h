@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fighters/kind03/fighter_kind03.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -15,6 +16,13 @@ inline constexpr auto kKind03Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind03::ResetControlState),
     QF_ROUTINE_ENTRY(ControllerKind04::Construct),
     QF_ROUTINE_ENTRY(FighterKind03::Construct),
+});
+
+inline constexpr auto kKind03ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind03Class,
+    &kControllerKind04Class,
+    &kTimerVariantEClass,
+    &kTimerVariantFClass,
 });
 
 }  // namespace qf

@@ -23,7 +23,7 @@ namespace qf {
 namespace {
 
 // The fan: up to seven shots, 32.0 ahead and 52.0 up at scale 1.0.
-constexpr FanRow kKind03Fan = {4, 28, 128, 208};
+constexpr FanRow kKind03Fan = {.divisor = 4, .limit = 28, .ahead = 128, .up = 208};
 
 // The orbit shots' fade colour: floats of the class's image data at no known address.
 constexpr float kOrbitRed = 0.0f, kOrbitGreen = 1.0f, kOrbitBlue = 0.0f;

@@ -22,19 +22,19 @@ constexpr uint32_t Timer(uint32_t n) {  // k3_timer2 .. k3_timer9 by number
 
 // clang-format off
 constexpr auto kKind03Arming = std::to_array<ArmingRow>({
-    {100, A::kTimer, offsetof(K, k3_timer1), 256, 0},
-    {101, A::kTimer, offsetof(K, k3_timer1), 512, 0},
-    {102, A::kPressRecord, offsetof(K, k3_record1), 0, offsetof(K, k3_record2)},
-    {103, A::kTimer, Timer(2), 256, 0},
-    {104, A::kTimer, Timer(2), 512, 0},
-    {105, A::kTimer, Timer(3), 256, 0},
-    {106, A::kTimer, Timer(3), 512, 0},
-    {300, A::kTimer, Timer(4), 1024, 0},
-    {301, A::kTimer, Timer(5), 1024, 0},
-    {302, A::kTimer, Timer(6), 1024, 0},
-    {303, A::kTimer, Timer(7), 1024, 0},
-    {304, A::kTimer, Timer(8), 1024, 0},
-    {305, A::kTimer, Timer(9), 1024, 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k3_timer1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k3_timer1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kPressRecord, .offset = offsetof(K, k3_record1), .mask = 0, .ruled_offset = offsetof(K, k3_record2)},
+    {.code = 103, .member = A::kTimer, .offset = Timer(2), .mask = 256, .ruled_offset = 0},
+    {.code = 104, .member = A::kTimer, .offset = Timer(2), .mask = 512, .ruled_offset = 0},
+    {.code = 105, .member = A::kTimer, .offset = Timer(3), .mask = 256, .ruled_offset = 0},
+    {.code = 106, .member = A::kTimer, .offset = Timer(3), .mask = 512, .ruled_offset = 0},
+    {.code = 300, .member = A::kTimer, .offset = Timer(4), .mask = 1024, .ruled_offset = 0},
+    {.code = 301, .member = A::kTimer, .offset = Timer(5), .mask = 1024, .ruled_offset = 0},
+    {.code = 302, .member = A::kTimer, .offset = Timer(6), .mask = 1024, .ruled_offset = 0},
+    {.code = 303, .member = A::kTimer, .offset = Timer(7), .mask = 1024, .ruled_offset = 0},
+    {.code = 304, .member = A::kTimer, .offset = Timer(8), .mask = 1024, .ruled_offset = 0},
+    {.code = 305, .member = A::kTimer, .offset = Timer(9), .mask = 1024, .ruled_offset = 0},
 });
 // clang-format on
 static_assert(kKind03Arming.size() == 13);
@@ -51,15 +51,36 @@ static_assert([] {
 // The windows of codes 103 to 106 and 100 to 101 in the order tried: the sweep only from a window
 // that saw button bit 0; the others consumed even without a variant bit. No facing comes back.
 constexpr auto kWindows = std::to_array<WindowRow>({
-    {1, Timer(2), K::kSlotStartSweep, K::kSlotStartSweep, W::kNoStart, false, 1},
-    {0, Timer(3), K::kSlotStartBounceLow, K::kSlotStartAirMove, W::kNoStart, false},
-    {3, offsetof(K, k3_timer1), K::kSlotStartFlareB, K::kSlotStartFlareA, W::kNoStart, false},
+    {.gate = 1,
+     .member = Timer(2),
+     .start_bit1 = K::kSlotStartSweep,
+     .start_bit0 = K::kSlotStartSweep,
+     .start_none = W::kNoStart,
+     .restore_facing = false,
+     .needs = 1},
+    {.gate = 0,
+     .member = Timer(3),
+     .start_bit1 = K::kSlotStartBounceLow,
+     .start_bit0 = K::kSlotStartAirMove,
+     .start_none = W::kNoStart,
+     .restore_facing = false},
+    {.gate = 3,
+     .member = offsetof(K, k3_timer1),
+     .start_bit1 = K::kSlotStartFlareB,
+     .start_bit0 = K::kSlotStartFlareA,
+     .start_none = W::kNoStart,
+     .restore_facing = false},
 });
 
 // The special windows in the order tried (by code 304, 305, 302, 300, 303, 301): gate, window,
 // start, facing restored.
 constexpr WindowRow Special(uint32_t gate, uint32_t timer, uint32_t start, bool facing) {
-  return {gate, Timer(timer), start, start, start, facing};
+  return {.gate = gate,
+          .member = Timer(timer),
+          .start_bit1 = start,
+          .start_bit0 = start,
+          .start_none = start,
+          .restore_facing = facing};
 }
 constexpr auto kSpecialWindows = std::to_array<WindowRow>({
     Special(9, 8, K::kSlotStartSpecial192, true),
@@ -98,8 +119,10 @@ void FighterKind03::StepSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
-  constexpr RecordFollowUpRow kAction161 = {kRecordGate, offsetof(K, k3_record1),
-                                            offsetof(K, k3_record2), kSlotStartAction161};
+  constexpr RecordFollowUpRow kAction161 = {.gate = kRecordGate,
+                                            .record = offsetof(K, k3_record1),
+                                            .ruled_record = offsetof(K, k3_record2),
+                                            .start = kSlotStartAction161};
   if (TryRecordFollowUp(g, fighter, kAction161)) return 1;
   return TryWindowRows(g, fighter, kWindows) ? 1 : 0;
 }

@@ -3,7 +3,6 @@
 #include "fighters/kind06/fighter_kind06.h"
 
 #include <array>
-#include <atomic>
 
 #include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
@@ -37,31 +36,22 @@ constexpr int32_t kLeapHeight = 1048576;  // 16.0
 // clang-format off
 constexpr auto kKind06Starts = std::to_array<KindStartRow>({
     // accZ counts the charge's frames down from 64.
-    {"FighterKind06::StartCharge", 16, Row::kNoHooks, true, 216, 35, {{{Row::kAccZ, 64}, {}, {}, {}, {}}}, 117, 0, 0},
-    {"FighterKind06::StartHomingFlight", 16, Row::kNoHooks, true, 217, 36, {{{Row::kActionTick, 64}, {Row::kVelY, -393216}, {Row::kAccX, kSteer}, {Row::kAccY, kSteer}, {Row::kAccZ, kSteer}}}, 119, 0, 0, 0.0f, 880},
-});
-// clang-format on
-
-template <auto Fn>
-constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
-
-// The image table's slots that the class's routines without an address of their own answer.
-// clang-format off
-constexpr auto kKind06Slots = std::to_array<KindSlotRow>({
-    {Fighter::kSlotSpawned, kEntry<&K::Init>, 0},
-    {kind_slot::kDispatchCommand, kEntry<&K::DispatchCommand>, 0},
-    {K::kSlotUpdateCharge, kEntry<&K::UpdateCharge>, 0},
-    {K::kSlotUpdateHomingFlight, kEntry<&K::UpdateHomingFlight>, 0},
-    {K::kSlotStartCharge, kEntry<&K::StartCharge>, 0},
-    {K::kSlotStartHomingFlight, kEntry<&K::StartHomingFlight>, 0},
+    {.name = "FighterKind06::StartCharge", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 35, .stores = {{{Row::kAccZ, 64}, {}, {}, {}, {}}}, .sound = 117},
+    {.name = "FighterKind06::StartHomingFlight", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 217, .command = 36, .stores = {{{Row::kActionTick, 64}, {Row::kVelY, -393216}, {Row::kAccX, kSteer}, {Row::kAccY, kSteer}, {Row::kAccZ, kSteer}}}, .sound = 119, .sound2 = 880},
 });
 // clang-format on
 
 constexpr auto kKind06Arming = std::to_array<ArmingRow>({
-    {100, ArmingRow::kChordRecord, offsetof(K, callback_record), 0, 0},
+    {.code = 100,
+     .member = ArmingRow::kChordRecord,
+     .offset = offsetof(K, callback_record),
+     .mask = 0,
+     .ruled_offset = 0},
 });
 
-std::atomic<GuestAddr> g_records{0};
+// The kind's data record and table: image data at no known address, laid out zeroed once per run.
+constexpr rex::DataBlock kKind06RecordBlock{.name = "Kind06Records",
+                                            .bytes = 2 * sizeof(FighterKindRecord)};
 
 int32_t Abs(int32_t v) {
   return v < 0 ? int32_t(0u - uint32_t(v)) : v;
@@ -85,13 +75,12 @@ void Steer(int32_t position, int32_t target, rex::be<int32_t>& v, int32_t step) 
 
 Kind06Records GetKind06Records(Guest g) {
   constexpr uint32_t n = sizeof(FighterKindRecord);
-  GuestAddr r = KindDataBlock(g, g_records, 2 * n);
+  GuestAddr r = rex::DataBlockAddress(g, kKind06RecordBlock);
   if (!r) return {};
   return {r, r + n};
 }
 
 GuestAddr FighterKind06::Construct(Guest g, GuestAddr fighter) {
-  BindKindTableSlots(g, kVTable, kKind06Slots);
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   InitTripleCallbackRecord(g, fighter + offsetof(K, callback_record), 256, 512, 0);
@@ -251,7 +240,8 @@ float FighterKind06::GetFloatConstant(Guest g, GuestAddr) {
 }
 
 GuestAddr ControllerKind05::Construct(Guest g, GuestAddr controller) {
-  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind05::Think>);
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
   return controller;
 }
 

@@ -10,9 +10,12 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
@@ -29,7 +32,7 @@ struct FighterKind06 {
   static constexpr uint32_t kSlotStartCharge = 259;
   static constexpr uint32_t kSlotStartHomingFlight = 260;
 
-  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // Builds the Fighter base, stores the class table (its words answered by the class's routines)
   // and the chord record. Answers the fighter.
   QF_STATIC_ROUTINE(0x825231F8, GuestAddr, Construct, GuestAddr fighter);
   // The set-up (slot 16): the kind record and second block, scale 1.0, then InitFighterBase.
@@ -62,6 +65,19 @@ struct FighterKind06 {
 static_assert(offsetof(FighterKind06, callback_record) == 1884);
 static_assert(sizeof(FighterKind06) == 1960);
 
+// The image table's slots that the class's routines without an address of their own answer.
+inline constexpr rex::SlotRow kFighterKind06Slots[] = {
+    QF_SLOT(Fighter::kSlotSpawned, FighterKind06::Init),
+    QF_SLOT(kind_slot::kDispatchCommand, FighterKind06::DispatchCommand),
+    QF_SLOT(FighterKind06::kSlotUpdateCharge, FighterKind06::UpdateCharge),
+    QF_SLOT(FighterKind06::kSlotUpdateHomingFlight, FighterKind06::UpdateHomingFlight),
+    QF_SLOT(FighterKind06::kSlotStartCharge, FighterKind06::StartCharge),
+    QF_SLOT(FighterKind06::kSlotStartHomingFlight, FighterKind06::StartHomingFlight),
+};
+static_assert(DistinctSlots(kFighterKind06Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind06Class{
+    .name = "FighterKind06", .image = FighterKind06::kVTable, .rows = kFighterKind06Slots};
+
 // The class of controller kind 5: the base controller, its own table, and a think that runs one
 // of its two decision slots (their routines are the class's other part).
 struct ControllerKind05 {
@@ -74,6 +90,11 @@ struct ControllerKind05 {
   // The think entry (slot 1): the second decision under the rule option, else the first.
   static void Think(Guest g, GuestAddr controller);
 };
+inline constexpr rex::SlotRow kControllerKind05Slots[] = {
+    QF_SLOT(FighterController::kSlotThink, ControllerKind05::Think),
+};
+inline constexpr rex::ClassTable kControllerKind05Class{
+    .name = "ControllerKind05", .image = ControllerKind05::kVTable, .rows = kControllerKind05Slots};
 
 // The kind's data record and second block: image data at no known address, zeroed stand-ins laid
 // out once per run.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fighters/kind06/fighter_kind06.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -18,6 +19,11 @@ inline constexpr auto kKind06Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind06::RequestInputSequence),
     QF_ROUTINE_ENTRY(FighterKind06::StepSequences),
     QF_ROUTINE_ENTRY(FighterKind06::TryFollowUps),
+});
+
+inline constexpr auto kKind06ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind06Class,
+    &kControllerKind05Class,
 });
 
 }  // namespace qf

@@ -59,7 +59,8 @@ bool DecideStanding(Guest g, GuestAddr c, const Duel& d) {
 }  // namespace
 
 GuestAddr ControllerKind12::Construct(Guest g, GuestAddr controller) {
-  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind12::Think>);
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
   return controller;
 }
 

@@ -3,7 +3,6 @@
 #include "fighters/kind30/fighter_kind30.h"
 
 #include <array>
-#include <atomic>
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
@@ -23,56 +22,9 @@ namespace {
 using Row = KindStartRow;
 using K = FighterKind30;
 
-constexpr int32_t kRushSpeed = 0x80000;
-// clang-format off
-constexpr auto kKind30Starts = std::to_array<KindStartRow>({
-    {"FighterKind30::StartSlide", 16, Row::kBeforeAndAfter, true, 168, 35, {{{Row::kVelX, 0x40000}, {}, {}}}, Row::kNoSound, 0, 0},
-    {"FighterKind30::StartStrikeA", 16, Row::kBeforeAndAfter, true, 216, 37, {}, Row::kNoSound, 0, 0},
-    {"FighterKind30::StartStrikeB", 16, Row::kBeforeAndAfter, true, 217, 36, {}, Row::kNoSound, 0, 0},
-    {"FighterKind30::StartRushA", 16, Row::kBeforeAndAfter, true, 218, 38, {{{Row::kVelX, kRushSpeed}, {}, {}}}, 409, 0, 0},
-    {"FighterKind30::StartRushB", 16, Row::kBeforeAndAfter, true, 219, 38, {{{Row::kVelX, kRushSpeed}, {}, {}}}, 408, 0, 0},
-    {"FighterKind30::StartRushC", 16, Row::kBeforeAndAfter, true, 220, 38, {{{Row::kVelX, kRushSpeed}, {}, {}}}, 409, 0, 0},
-    {"FighterKind30::StartRushD", 16, Row::kBeforeAndAfter, true, 221, 38, {{{Row::kVelX, kRushSpeed}, {}, {}}}, 408, 0, 0},
-    {"FighterKind30::StartGaugeMove", 16, Row::kNoHooks, true, 222, 39, {{{Row::kActionParam, 0}, {}, {}}}, Row::kNoSound, 64, FighterKind30::kGaugeRatio},
-});
-// clang-format on
-static_assert(kKind30Starts.size() == 8);
-static_assert([] {
-  for (size_t i = 0; i < kKind30Starts.size(); ++i) {
-    const KindStartRow& r = kKind30Starts[i];
-    // Actions 216 to 222 follow the slide in row order; only the gauge move pays, without hooks.
-    if (i > 0 && r.action != 215 + int32_t(i)) return false;
-    if ((r.cost != 0) != (r.hooks == Row::kNoHooks)) return false;
-  }
-  return true;
-}());
-
-template <size_t I>
-constexpr rex::GuestFunction kStartEntry = &rex::GuestEntry<&KindStart<kKind30Starts, I>::Run>;
-template <auto Fn>
-constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
-
-// The image table's slots that the class's routines without an address of their own answer.
-// clang-format off
-constexpr auto kKind30Slots = std::to_array<KindSlotRow>({
-    {K::kSlotUpdateSlide, kEntry<&K::UpdateSlide>, 0},
-    {K::kSlotUpdateStrikeA, kEntry<&K::UpdateStrikeA>, 0},
-    {K::kSlotUpdateStrikeB, nullptr, K::UpdateStrikeBAddress},
-    {K::kSlotUpdateRush, kEntry<&K::UpdateRush>, 0},
-    {K::kSlotUpdateGaugeMove, kEntry<&K::UpdateGaugeMove>, 0},
-    {K::kSlotStartSlide, kStartEntry<0>, 0},
-    {K::kSlotStartStrikeA, kStartEntry<1>, 0},
-    {K::kSlotStartStrikeB, kStartEntry<2>, 0},
-    {K::kSlotStartRushA, kStartEntry<3>, 0},
-    {K::kSlotStartRushB, kStartEntry<4>, 0},
-    {K::kSlotStartRushC, kStartEntry<5>, 0},
-    {K::kSlotStartRushD, kStartEntry<6>, 0},
-    {K::kSlotStartGaugeMove, kStartEntry<7>, 0},
-});
-// clang-format on
-static_assert(K::kSlotStartGaugeMove - kind_slot::kFirstOwn + 1 == 13);
-
-std::atomic<GuestAddr> g_records{0};
+// The kind's data record and table: image data at no known address, laid out zeroed once per run.
+constexpr rex::DataBlock kKind30RecordBlock{.name = "Kind30Records",
+                                            .bytes = 2 * sizeof(FighterKindRecord)};
 
 constexpr int32_t kPuffSpeed = 0x20000;  // 2.0: no puffs at or below it
 
@@ -97,13 +49,12 @@ uint32_t SlideOn(Guest g, GuestAddr fighter, int32_t frame, int32_t period) {
 
 Kind30Records GetKind30Records(Guest g) {
   constexpr uint32_t n = sizeof(FighterKindRecord);
-  GuestAddr r = KindDataBlock(g, g_records, 2 * n);
+  GuestAddr r = rex::DataBlockAddress(g, kKind30RecordBlock);
   if (!r) return {};
   return {r, r + n};
 }
 
 GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
-  BindKindTableSlots(g, kVTable, kKind30Slots);
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   ConstructTimer(g, fighter + offsetof(K, k30_timer1), kSequenceTimerVariantD);

@@ -10,9 +10,12 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
@@ -26,6 +29,7 @@ struct FighterKind30 {
 
   static constexpr GuestAddr kVTable = 0x820A9220;
   static constexpr GuestAddr kTimerVariantG = 0x820A921C;  // the class's own variant
+  static constexpr int32_t kRushSpeed = 0x80000;  // the rushes' starting speed
   // The gauge move's ratio float (image data; ControllerKind12 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x820A9214;
   // The class's float constant that the init stores (image data at no known address: 1.0 stands
@@ -48,7 +52,7 @@ struct FighterKind30 {
   static constexpr uint32_t kSlotStartRushD = 268;
   static constexpr uint32_t kSlotStartGaugeMove = 269;
 
-  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // Builds the Fighter base, stores the class table (its words answered by the class's routines)
   // and builds the four members. Answers the fighter.
   QF_STATIC_ROUTINE(0x8251C598, GuestAddr, Construct, GuestAddr fighter);
   // The set-up: the factor, the kind record, scale 1.5 and the class table of constants, then
@@ -84,6 +88,46 @@ static_assert(offsetof(FighterKind30, k30_timer3) == 2156);
 static_assert(offsetof(FighterKind30, k30_triple) == 2292);
 static_assert(sizeof(FighterKind30) == 2368);
 
+// clang-format off
+inline constexpr auto kKind30Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind30::StartSlide", .slot = FighterKind30::kSlotStartSlide, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 168, .command = 35, .stores = {{{KindStartRow::kVelX, 0x40000}, {}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind30::StartStrikeA", .slot = FighterKind30::kSlotStartStrikeA, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 216, .command = 37, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind30::StartStrikeB", .slot = FighterKind30::kSlotStartStrikeB, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 217, .command = 36, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind30::StartRushA", .slot = FighterKind30::kSlotStartRushA, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 218, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 409},
+    {.name = "FighterKind30::StartRushB", .slot = FighterKind30::kSlotStartRushB, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 219, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 408},
+    {.name = "FighterKind30::StartRushC", .slot = FighterKind30::kSlotStartRushC, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 220, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 409},
+    {.name = "FighterKind30::StartRushD", .slot = FighterKind30::kSlotStartRushD, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 221, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 408},
+    {.name = "FighterKind30::StartGaugeMove", .slot = FighterKind30::kSlotStartGaugeMove, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind30::kGaugeRatio},
+});
+// clang-format on
+static_assert(kKind30Starts.size() == 8);
+static_assert([] {
+  for (size_t i = 0; i < kKind30Starts.size(); ++i) {
+    const KindStartRow& r = kKind30Starts[i];
+    // Actions 216 to 222 follow the slide in row order; only the gauge move pays, without hooks.
+    if (i > 0 && r.action != 215 + int32_t(i)) return false;
+    if ((r.cost != 0) != (r.hooks == KindStartRow::kNoHooks)) return false;
+  }
+  return true;
+}());
+
+// The image table's slots that the class's routines without an address of their own answer (its
+// other part's UpdateStrikeB answers at its own address), and the starts.
+// clang-format off
+inline constexpr auto kFighterKind30Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
+    QF_SLOT(FighterKind30::kSlotUpdateSlide, FighterKind30::UpdateSlide),
+    QF_SLOT(FighterKind30::kSlotUpdateStrikeA, FighterKind30::UpdateStrikeA),
+    QF_SLOT(FighterKind30::kSlotUpdateRush, FighterKind30::UpdateRush),
+    QF_SLOT(FighterKind30::kSlotUpdateGaugeMove, FighterKind30::UpdateGaugeMove),
+}), KindStartSlots<kKind30Starts>());
+// clang-format on
+static_assert(FighterKind30::kSlotStartGaugeMove - kind_slot::kFirstOwn + 1 == 13);
+static_assert(DistinctSlots(kFighterKind30Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind30Class{
+    .name = "FighterKind30", .image = FighterKind30::kVTable, .rows = kFighterKind30Slots};
+inline constexpr rex::ClassTable kTimerVariantGClass{
+    .name = "SequenceTimerVariantG", .image = FighterKind30::kTimerVariantG};
+
 // The class of controller kinds 12 and 13.
 struct ControllerKind12 {
   static constexpr GuestAddr kVTable = 0x82011DA0;
@@ -95,6 +139,11 @@ struct ControllerKind12 {
   // The think entry (slot 1): DecideB under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
+inline constexpr rex::SlotRow kControllerKind12Slots[] = {
+    QF_SLOT(FighterController::kSlotThink, ControllerKind12::Think),
+};
+inline constexpr rex::ClassTable kControllerKind12Class{
+    .name = "ControllerKind12", .image = ControllerKind12::kVTable, .rows = kControllerKind12Slots};
 
 // The kind's data record and constant table: image data at no known address, zeroed stand-ins
 // laid out once per run.

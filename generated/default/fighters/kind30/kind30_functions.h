@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fighters/kind30/fighter_kind30.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -17,6 +18,12 @@ inline constexpr auto kKind30Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind30::RequestInputSequence),
     QF_ROUTINE_ENTRY(FighterKind30::StepSequences),
     QF_ROUTINE_ENTRY(ControllerKind12::Decide),
+});
+
+inline constexpr auto kKind30ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind30Class,
+    &kControllerKind12Class,
+    &kTimerVariantGClass,
 });
 
 }  // namespace qf

@@ -18,13 +18,13 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind30Arming = std::to_array<ArmingRow>({
-    {100, A::kTimer, offsetof(K, k30_timer1), 256, 0},
-    {101, A::kTimer, offsetof(K, k30_timer1), 512, 0},
-    {102, A::kTimer, offsetof(K, k30_timer2), 256, 0},
-    {103, A::kTimer, offsetof(K, k30_timer2), 512, 0},
-    {104, A::kTimer, offsetof(K, k30_timer3), 256, 0},
-    {105, A::kTimer, offsetof(K, k30_timer3), 512, 0},
-    {106, A::kChordRecord, offsetof(K, k30_triple), 0, 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k30_timer1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k30_timer1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, k30_timer2), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = A::kTimer, .offset = offsetof(K, k30_timer2), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = A::kTimer, .offset = offsetof(K, k30_timer3), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = A::kTimer, .offset = offsetof(K, k30_timer3), .mask = 512, .ruled_offset = 0},
+    {.code = 106, .member = A::kChordRecord, .offset = offsetof(K, k30_triple), .mask = 0, .ruled_offset = 0},
 });
 // clang-format on
 static_assert([] {
@@ -39,9 +39,24 @@ static_assert([] {
 // the facing the window stored comes back.
 using W = WindowRow;
 constexpr auto kWindows = std::to_array<WindowRow>({
-    {2, offsetof(K, k30_timer3), K::kSlotStartRushC, K::kSlotStartRushB, W::kNoStart, true},
-    {1, offsetof(K, k30_timer2), K::kSlotStartRushA, K::kSlotStartStrikeB, W::kNoStart, true},
-    {0, offsetof(K, k30_timer1), K::kSlotStartStrikeA, K::kSlotStartSlide, W::kNoStart, true},
+    {.gate = 2,
+     .member = offsetof(K, k30_timer3),
+     .start_bit1 = K::kSlotStartRushC,
+     .start_bit0 = K::kSlotStartRushB,
+     .start_none = W::kNoStart,
+     .restore_facing = true},
+    {.gate = 1,
+     .member = offsetof(K, k30_timer2),
+     .start_bit1 = K::kSlotStartRushA,
+     .start_bit0 = K::kSlotStartStrikeB,
+     .start_none = W::kNoStart,
+     .restore_facing = true},
+    {.gate = 0,
+     .member = offsetof(K, k30_timer1),
+     .start_bit1 = K::kSlotStartStrikeA,
+     .start_bit0 = K::kSlotStartSlide,
+     .start_none = W::kNoStart,
+     .restore_facing = true},
 });
 constexpr uint32_t kTripleGate = 3;
 

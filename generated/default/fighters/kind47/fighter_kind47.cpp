@@ -3,7 +3,6 @@
 #include "fighters/kind47/fighter_kind47.h"
 
 #include <array>
-#include <atomic>
 
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
@@ -34,18 +33,18 @@ constexpr int32_t kRefillAction = 226;
 // choose their sound by the kind byte play the second sound for kind 53.
 // clang-format off
 constexpr auto kKind47Starts = std::to_array<KindStartRow>({
-    {"FighterKind47::StartAction168", 16, Row::kBeforeAndAfter, true, 168, 41, {}, Row::kNoSound, 0, 0},
-    {"FighterKind47::StartAction226", 0, Row::kNoHooks, true, 226, 36, {{{Row::kActionParam, 0}}}, Row::kNoSound, 0, 0},
-    {"FighterKind47::StartAction225", 0, Row::kNoHooks, true, 225, 46, {{{Row::kActionParam, 0}}}, 674, 0, 0},
-    {"FighterKind47::StartAction218", 16, Row::kNoHooks, true, 218, 48, {{{Row::kVelX, 1048576}, {Row::kActionParam, 0}}}, 1122, 0, 0, 0.0f, Row::kNoSound, false, false, false, K::kKind, 1142},
-    {"FighterKind47::StartAction216", 16, Row::kNoHooks, true, 216, 47, {{{Row::kAccX, 0}, {Row::kActionParam, 0}}}, 1118, 0, 0, 0.0f, Row::kNoSound, false, false, false, K::kKind, 1137},
-    {"FighterKind47::StartAction224", 16, Row::kNoHooks, true, 224, 50, {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, 1120, 0, 0, 0.0f, Row::kNoSound, false, false, false, K::kKind, 1138},
-    {"FighterKind47::TryStartAction162", 16, Row::kAfterOnly, true, 162, 39, {{{Row::kActionTick, 0}}}, Row::kNoSound, 16, 0, K::kRatio162, Row::kNoSound, true},
-    {"FighterKind47::TryStartAction161", 16, Row::kAfterOnly, true, 161, 38, {{{Row::kActionParam, 0}}}, Row::kNoSound, 32, 0, K::kRatio161, Row::kNoSound, false, false, true},
-    {"FighterKind47::TryStartAction178", 16, Row::kNoHooks, false, 178, 43, {}, Row::kNoSound, 4, 0, K::kRatio178},
-    {"FighterKind47::TryStartAction177", 16, Row::kNoHooks, false, 177, 42, {}, Row::kNoSound, 16, 0, K::kRatio177And222},
-    {"FighterKind47::TryStartAction222", 16, Row::kNoHooks, true, 222, 44, {{{Row::kAccZ, 8388608}, {Row::kActionParam, 0}}}, Row::kNoSound, 16, 0, K::kRatio177And222},
-    {"FighterKind47::TryStartAction220", 16, Row::kNoHooks, true, 220, 49, {{{Row::kActionTick, 0}}}, Row::kNoSound, Row::kCostGaugeMax, 0, K::kRatio220, Row::kNoSound, false, true},
+    {.name = "FighterKind47::StartAction168", .layer_base = 16, .hooks = Row::kBeforeAndAfter, .clear = true, .action = 168, .command = 41, .sound = Row::kNoSound},
+    {.name = "FighterKind47::StartAction226", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 226, .command = 36, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound},
+    {.name = "FighterKind47::StartAction225", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 225, .command = 46, .stores = {{{Row::kActionParam, 0}}}, .sound = 674},
+    {.name = "FighterKind47::StartAction218", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 48, .stores = {{{Row::kVelX, 1048576}, {Row::kActionParam, 0}}}, .sound = 1122, .sound_kind = K::kKind, .sound_else = 1142},
+    {.name = "FighterKind47::StartAction216", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 0}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137},
+    {.name = "FighterKind47::StartAction224", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 224, .command = 50, .stores = {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, .sound = 1120, .sound_kind = K::kKind, .sound_else = 1138},
+    {.name = "FighterKind47::TryStartAction162", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 162, .command = 39, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio162, .before_cost = true},
+    {.name = "FighterKind47::TryStartAction161", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 161, .command = 38, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 32, .ratio_value = K::kRatio161, .ratio_check = true},
+    {.name = "FighterKind47::TryStartAction178", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 178, .command = 43, .sound = Row::kNoSound, .cost = 4, .ratio_value = K::kRatio178},
+    {.name = "FighterKind47::TryStartAction177", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 177, .command = 42, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio177And222},
+    {.name = "FighterKind47::TryStartAction222", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 222, .command = 44, .stores = {{{Row::kAccZ, 8388608}, {Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio177And222},
+    {.name = "FighterKind47::TryStartAction220", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 220, .command = 49, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = Row::kCostGaugeMax, .ratio_value = K::kRatio220, .exact = true},
 });
 // clang-format on
 static_assert(kKind47Starts.size() == 12);
@@ -64,41 +63,24 @@ constexpr size_t kStart162 = 6;
 constexpr size_t kStart220 = 11;
 static_assert(kKind47Starts[kStart162].action == 162 && kKind47Starts[kStart220].action == 220);
 
-template <auto Fn>
-constexpr rex::GuestFunction kEntry = &rex::GuestEntry<Fn>;
-
-// The image table's slots that the Parts place: the special-move request and the three handlers
-// the dispatch's table fixes (the other handlers, overrides and starts are not placed).
-// clang-format off
-constexpr auto kKind47Slots = std::to_array<KindSlotRow>({
-    {kind_slot::kRequestInputSequence, kEntry<&K::RequestInputSequence>, 0},
-    {K::kSlotHandleFlight, kEntry<&K::HandleFlight>, 0},
-    {K::kSlotHandleLaunch, kEntry<&K::HandleLaunch>, 0},
-    {K::kSlotHandleRush, kEntry<&K::HandleRush>, 0},
-});
-// clang-format on
-
-std::atomic<GuestAddr> g_records{0};
+// The kind's data record and table: image data at no known address, laid out zeroed once per run.
+constexpr rex::DataBlock kKind47RecordBlock{.name = "Kind47Records",
+                                            .bytes = 2 * sizeof(FighterKindRecord)};
 
 constexpr int kMaxDispatchPasses = 10000;
 constexpr int32_t kAuraPeriod = 4;
 
-bool Answered(rex::Runtime* rt, GuestAddr word) {
-  return rt && rt->LookupFunction(word) != nullptr;
-}
-
 // The command dispatch until a handler answers non-zero; a dispatch or class handler that nothing
 // answers ends the frame, as does a dispatch that never settles.
 void RunDispatch(Guest g, GuestAddr fighter) {
-  rex::Runtime* rt = rex::Runtime::current();
   for (int pass = 0; pass < kMaxDispatchPasses; ++pass) {
     GuestAddr table = g.u32(fighter);
     GuestAddr word = g.u32(table + 4 * kind_slot::kDispatchCommand);
     uint32_t handler = K::HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
-    if (handler != 0 && Answered(rt, word) && !Answered(rt, g.u32(table + 4 * handler))) {
+    if (handler != 0 && rex::Answered(word) && !rex::Answered(g.u32(table + 4 * handler))) {
       word = g.u32(table + 4 * handler);
     }
-    if (!Answered(rt, word)) {
+    if (!rex::Answered(word)) {
       REX_LOG_ONCE(rex::GameLog(), warn,
                    "kind-47 command dispatch at {:08X} is not built; the frame's action stops",
                    word);
@@ -151,13 +133,12 @@ void EmitAuraParticle(Guest g, GuestAddr fighter) {
 
 Kind47Records GetKind47Records(Guest g) {
   constexpr uint32_t n = sizeof(FighterKindRecord);
-  GuestAddr r = KindDataBlock(g, g_records, 2 * n);
+  GuestAddr r = rex::DataBlockAddress(g, kKind47RecordBlock);
   if (!r) return {};
   return {r, r + n};
 }
 
 GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
-  BindKindTableSlots(g, kVTable, kKind47Slots);
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   HandleConstructEmpty(g, fighter + offsetof(K, effect_handle));
@@ -245,7 +226,8 @@ uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row) {
 // --- ControllerKind36 ---------------------------------------------------------------------------
 
 GuestAddr ControllerKind36::Construct(Guest g, GuestAddr controller) {
-  ConstructKindController(g, controller, kVTable, &rex::GuestEntry<&ControllerKind36::Think>);
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
   return controller;
 }
 

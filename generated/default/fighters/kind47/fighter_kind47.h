@@ -11,10 +11,13 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
 #include "core/sound/cue_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
@@ -76,7 +79,7 @@ struct FighterKind47 {
   static constexpr float kAuraAlpha = 1.0f;
   static constexpr float kNoReloadRatio = 0.0f;
 
-  // Builds the Fighter base, stores the class table (binding its words to the class's routines)
+  // Builds the Fighter base, stores the class table (its words answered by the class's routines)
   // and builds the seven members. Answers the fighter.
   QF_STATIC_ROUTINE(0x82518D60, GuestAddr, Construct, GuestAddr fighter);
   // The set-up: the factor, the kind record, scale 1.5 and the second record, InitFighterBase,
@@ -135,6 +138,20 @@ static_assert(offsetof(FighterKind47, sequence_c) == 2252);
 static_assert(offsetof(FighterKind47, follow_up_window_b) == 2388);
 static_assert(sizeof(FighterKind47) == 2524);
 
+// The image table's slots whose numbers are known: the special-move request and the three handlers
+// the dispatch's table fixes (the other handlers, overrides and starts have no known slot).
+inline constexpr rex::SlotRow kFighterKind47Slots[] = {
+    QF_SLOT(kind_slot::kRequestInputSequence, FighterKind47::RequestInputSequence),
+    QF_SLOT(FighterKind47::kSlotHandleFlight, FighterKind47::HandleFlight),
+    QF_SLOT(FighterKind47::kSlotHandleLaunch, FighterKind47::HandleLaunch),
+    QF_SLOT(FighterKind47::kSlotHandleRush, FighterKind47::HandleRush),
+};
+static_assert(DistinctSlots(kFighterKind47Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind47Class{
+    .name = "FighterKind47", .image = FighterKind47::kVTable, .rows = kFighterKind47Slots};
+inline constexpr rex::ClassTable kTimerVariantCClass{
+    .name = "SequenceTimerVariantC", .image = FighterKind47::kTimerVariantC};
+
 // The class of controller kinds 36 and 44.
 struct ControllerKind36 {
   static constexpr GuestAddr kVTable = 0x82011E08;
@@ -152,6 +169,11 @@ struct ControllerKind36 {
   static void ChooseMoveA(Guest g, GuestAddr controller);
   static void ChooseMoveB(Guest g, GuestAddr controller);
 };
+inline constexpr rex::SlotRow kControllerKind36Slots[] = {
+    QF_SLOT(FighterController::kSlotThink, ControllerKind36::Think),
+};
+inline constexpr rex::ClassTable kControllerKind36Class{
+    .name = "ControllerKind36", .image = ControllerKind36::kVTable, .rows = kControllerKind36Slots};
 
 // Start row `row` of the class, in the order 168, 226, 225, 218, 216, 224 (plain), then 162, 161,
 // 178, 177, 222 and 220 (cost-gated): 1 started, 0 refused.

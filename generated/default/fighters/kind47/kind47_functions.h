@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fighters/kind47/fighter_kind47.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -18,6 +19,12 @@ inline constexpr auto kKind47Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(ControllerKind36::Construct),
     QF_ROUTINE_ENTRY(FighterKind47::Construct),
     QF_ROUTINE_ENTRY(FighterKind47::DeletingDestructor),
+});
+
+inline constexpr auto kKind47ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind47Class,
+    &kControllerKind36Class,
+    &kTimerVariantCClass,
 });
 
 }  // namespace qf

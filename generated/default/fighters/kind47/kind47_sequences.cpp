@@ -14,16 +14,16 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind47Arming = std::to_array<ArmingRow>({
-    {100, A::kTimer, offsetof(K, follow_up_window_a), 256, 0},
-    {101, A::kTimer, offsetof(K, follow_up_window_a), 512, 0},
-    {102, A::kTimer, offsetof(K, sequence_b), 512, 0},
-    {103, A::kChordRecord, offsetof(K, counter_record), 0, 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, follow_up_window_a), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, follow_up_window_a), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, sequence_b), .mask = 512, .ruled_offset = 0},
+    {.code = 103, .member = A::kChordRecord, .offset = offsetof(K, counter_record), .mask = 0, .ruled_offset = 0},
     // Kind byte 2 takes 256 and 512 and refuses 4096: code 106 arms nothing.
-    {104, A::kTimer, offsetof(K, sequence_c), 256, 0},
-    {105, A::kTimer, offsetof(K, sequence_c), 512, 0},
-    {106, A::kTimer, offsetof(K, sequence_c), 4096, 0},
-    {200, A::kTimer, offsetof(K, follow_up_window_b), 256, 0},
-    {201, A::kTimer, offsetof(K, follow_up_window_b), 512, 0},
+    {.code = 104, .member = A::kTimer, .offset = offsetof(K, sequence_c), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = A::kTimer, .offset = offsetof(K, sequence_c), .mask = 512, .ruled_offset = 0},
+    {.code = 106, .member = A::kTimer, .offset = offsetof(K, sequence_c), .mask = 4096, .ruled_offset = 0},
+    {.code = 200, .member = A::kTimer, .offset = offsetof(K, follow_up_window_b), .mask = 256, .ruled_offset = 0},
+    {.code = 201, .member = A::kTimer, .offset = offsetof(K, follow_up_window_b), .mask = 512, .ruled_offset = 0},
 });
 // clang-format on
 static_assert(kKind47Arming.size() == 9);

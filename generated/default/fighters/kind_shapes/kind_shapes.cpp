@@ -369,15 +369,6 @@ bool Chance(Guest g, int32_t n) {
   return RandomBelow(g, n) == 0;
 }
 
-namespace {
-
-bool Answering(GuestAddr word) {
-  rex::Runtime* rt = rex::Runtime::current();
-  return rt && rt->LookupFunction(word) != nullptr;
-}
-
-}  // namespace
-
 GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base,
                            uint32_t base_slots, std::span<const KindSlotRow> rows) {
   rex::Runtime* rt = rex::Runtime::current();
@@ -405,44 +396,6 @@ GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr bas
   }
   cache.store(table);
   return table;
-}
-
-namespace {
-
-// Marks the blocks of KindDataBlock as this run's: the word before the data names it.
-void DataBlockMark(rex::PPCContext&, uint8_t*) {}
-
-}  // namespace
-
-GuestAddr KindDataBlock(Guest g, std::atomic<GuestAddr>& cache, uint32_t bytes) {
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr block = cache.load();
-  if (block && rt->LookupFunction(g.u32(block - 4)) == &DataBlockMark) return block;
-  GuestAddr raw = rt->heap().Alloc(bytes + 4, 4);
-  if (!raw) return 0;
-  GuestMemset(g.base, raw, 0, bytes + 4);
-  g.set_u32(raw, MakeHostThunk(g, &DataBlockMark));
-  cache.store(raw + 4);
-  return raw + 4;
-}
-
-void ConstructKindController(Guest g, GuestAddr controller, GuestAddr table,
-                             rex::GuestFunction think) {
-  FighterController::Construct(g, controller);
-  g.set_u32(controller, table);
-  const KindSlotRow rows[] = {{FighterController::kSlotThink, think, 0}};
-  BindKindTableSlots(g, table, rows);
-}
-
-void BindKindTableSlots(Guest g, GuestAddr table, std::span<const KindSlotRow> rows) {
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt || !table) return;
-  for (const KindSlotRow& row : rows) {
-    if (row.address) continue;  // a routine of the class's own entry list
-    GuestAddr word = g.u32(table + 4 * row.slot);
-    if (word && !Answering(word)) rt->RegisterFunction(word, row.fn);
-  }
 }
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 // The shapes the per-kind fighter classes share: the base slots by the names the kinds' code
 // gives them, the start operations as rows, the arming of a class's sequence members by request
-// code, the presses and special requests of their controllers, and the class tables the kinds
-// install. Main thread only; no locks.
+// code, the presses and special requests of their controllers, and the rows of the class tables
+// the kinds declare. Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "core/records/game_state.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
@@ -65,6 +67,13 @@ inline constexpr uint32_t kKindTableSlots = 289;
 inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
 inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
 inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
+// Their classes: every slot is answered at its own address.
+inline constexpr rex::ClassTable kSequenceTimerVariantAClass{
+    .name = "SequenceTimerVariantA", .image = kSequenceTimerVariantA};
+inline constexpr rex::ClassTable kSequenceTimerVariantBClass{
+    .name = "SequenceTimerVariantB", .image = kSequenceTimerVariantB};
+inline constexpr rex::ClassTable kSequenceTimerVariantDClass{
+    .name = "SequenceTimerVariantD", .image = kSequenceTimerVariantD};
 
 // Calls on the fighter's own table.
 inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot) {
@@ -131,6 +140,8 @@ struct KindStartRow {
   static constexpr int32_t kNoSound = -1;
 
   const char* name;
+  // The class table's slot the start answers (0: a routine of the class runs the row).
+  uint32_t slot;
   int32_t layer_base;
   Hooks hooks;
   bool clear;
@@ -158,6 +169,35 @@ template <const auto& Rows, size_t I>
 struct KindStart {
   static uint32_t Run(Guest g, GuestAddr fighter) { return RunKindStart(g, fighter, Rows[I]); }
 };
+
+// The class-table rows of a kind's start rows: each row's slot answered by the row.
+template <const auto& Rows>
+constexpr auto KindStartSlots() {
+  return []<size_t... I>(std::index_sequence<I...>) {
+    static_assert(((Rows[I].slot != 0) && ...), "a start row of a class table names its slot");
+    return std::array<rex::SlotRow, sizeof...(I)>{
+        rex::SlotRow{Rows[I].slot, &rex::GuestEntry<&KindStart<Rows, I>::Run>, 0}...};
+  }(std::make_index_sequence<std::size(Rows)>{});
+}
+// A class's own rows followed by its start rows, as one table of rows.
+template <size_t A, size_t B>
+constexpr std::array<rex::SlotRow, A + B> JoinSlotRows(const std::array<rex::SlotRow, A>& a,
+                                                      const std::array<rex::SlotRow, B>& b) {
+  std::array<rex::SlotRow, A + B> rows{};
+  for (size_t i = 0; i < A; ++i) rows[i] = a[i];
+  for (size_t i = 0; i < B; ++i) rows[A + i] = b[i];
+  return rows;
+}
+// True when no two rows name one slot and every slot is below `slots`.
+constexpr bool DistinctSlots(std::span<const rex::SlotRow> rows, uint32_t slots) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].slot >= slots) return false;
+    for (size_t j = 0; j < i; ++j) {
+      if (rows[j].slot == rows[i].slot) return false;
+    }
+  }
+  return true;
+}
 
 // The arming of a class's sequence members by request code: a timer through SequenceArmByKind
 // with the mask (the window open kArmFrames frames), a press or chord record by its restart (both
@@ -258,7 +298,8 @@ bool Available(Guest g, GuestAddr controller, uint32_t gate);
 bool Chance(Guest g, int32_t n);
 
 // One slot of a class table: a host routine, or the guest address of a routine of the class
-// built elsewhere (0: the host routine).
+// built elsewhere (0: the host routine). Kept for the arena's option-driven controller until it
+// declares its table.
 struct KindSlotRow {
   uint32_t slot;
   rex::GuestFunction fn;
@@ -269,18 +310,6 @@ struct KindSlotRow {
 // answer as routines not built. 0 when the guest heap is exhausted.
 GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base,
                            uint32_t base_slots, std::span<const KindSlotRow> rows);
-// Binds the words of an image table at the rows' slots to the rows' routines, where nothing
-// answers them yet.
-void BindKindTableSlots(Guest g, GuestAddr table, std::span<const KindSlotRow> rows);
-
-// A zeroed guest block of `bytes` laid out once per run for image data at no known address (a
-// kind's per-kind records); 0 when the guest heap is exhausted.
-GuestAddr KindDataBlock(Guest g, std::atomic<GuestAddr>& cache, uint32_t bytes);
-
-// A controller class's construction: the base, the class table, and the table's think slot
-// bound to `think` where nothing answers it yet.
-void ConstructKindController(Guest g, GuestAddr controller, GuestAddr table,
-                             rex::GuestFunction think);
 
 // The controllers' think entry: the twin decision routine while the rule option holds, else the
 // first.

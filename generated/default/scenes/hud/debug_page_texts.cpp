@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/shared/runtime_data_block.h"
 #include "platform/guest_string.h"
+#include "rex/ppc/class_table.h"
 #include "rex/runtime.h"
 #include "scenes/hud/debug_page_texts.h"
 
@@ -11,7 +11,6 @@ namespace qf {
 
 namespace {
 
-constexpr uint32_t kTextsMagic = 0x44505458;  // "DPTX"
 constexpr uint32_t kGroups = uint32_t(std::size(kPageTextGroups));
 
 constexpr uint32_t TextCount() {
@@ -21,8 +20,8 @@ constexpr uint32_t TextCount() {
 }
 constexpr uint32_t kTexts = TextCount();
 
-// Where each group's first text is counted from, and the block offset of every text (after the
-// magic word), each with its terminator; the last entry is the block's size.
+// Where each group's first text is counted from, and the block offset of every text, each with
+// its terminator; the last entry is the block's size.
 constexpr std::array<uint32_t, kGroups> MakeFirsts() {
   std::array<uint32_t, kGroups> f{};
   uint32_t n = 0;
@@ -35,7 +34,7 @@ constexpr std::array<uint32_t, kGroups> MakeFirsts() {
 constexpr auto kFirsts = MakeFirsts();
 constexpr std::array<uint32_t, kTexts + 1> MakeOffsets() {
   std::array<uint32_t, kTexts + 1> o{};
-  uint32_t at = 4, t = 0;
+  uint32_t at = 0, t = 0;
   for (auto group : kPageTextGroups) {
     for (std::u16string_view text : group) {
       o[t++] = at;
@@ -47,14 +46,17 @@ constexpr std::array<uint32_t, kTexts + 1> MakeOffsets() {
 }
 constexpr auto kOffsets = MakeOffsets();
 
+void FillTextBlock(Guest g, GuestAddr b) {
+  uint32_t t = 0;
+  for (auto group : kPageTextGroups) {
+    for (std::u16string_view text : group) WriteGuestWideString(g.base, b + kOffsets[t++], text);
+  }
+}
+constexpr rex::DataBlock kTextBlock{
+    .name = "DebugPageTexts", .bytes = kOffsets[kTexts], .fill = &FillTextBlock};
+
 GuestAddr TextBlock(Guest g) {
-  static RuntimeDataBlock cache;
-  return CachedDataBlock(g, cache, kTextsMagic, kOffsets[kTexts], [&](GuestAddr b) {
-    uint32_t t = 0;
-    for (auto group : kPageTextGroups) {
-      for (std::u16string_view text : group) WriteGuestWideString(g.base, b + kOffsets[t++], text);
-    }
-  });
+  return rex::DataBlockAddress(g, kTextBlock);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/text/string_format.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "ui/menus/menu_items.h"
