@@ -3,9 +3,11 @@
 when a declared table is not in its module's list or the list is not joined.
 
 It reads every header and source of the game (generated/) and gathers:
-- the declared tables: `ClassTable kFoo{...}` with the image table each names (`.image = kBar`);
-- the module lists `kXxxClassTables = std::to_array<const rex::ClassTable*>({&kFoo, ...})`, and the
-  lists that `kGameClassTables = rex::JoinClassLists(...)` joins;
+- the declared tables: `ClassTable kFoo{...}` with the image table each names (`.image = kBar`;
+  a family made from rows names its tables where it checks them, `.image == kBar`);
+- the lists `kXxx = std::to_array<const rex::ClassTable*>({&kFoo, ...})`, the module lists
+  `kXxxClassTables` (such a list, or a join of them), and the lists that
+  `kGameClassTables = rex::JoinClassLists(...)` joins;
 - the table stores: `....vtable = kBar;` (a named table constant).
 
 A store of a named table constant that no declaration names as its `.image` is a class whose table
@@ -22,9 +24,12 @@ IDENT = r"[A-Za-z_]\w*"
 QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
 DECLARED = re.compile(rf"\bClassTable\s+(?P<name>{IDENT})\s*\{{(?P<body>[^;]*?)\}}\s*;", re.S)
 IMAGE = re.compile(rf"\.image\s*=\s*(?P<image>{QUALIFIED})")
-MODULE_LIST = re.compile(
-    rf"\b(?P<list>k\w+ClassTables)\s*=\s*std::to_array<const\s+(?:rex::)?ClassTable\s*\*>\(\{{"
+LIST = re.compile(
+    rf"\b(?P<list>k\w+)\s*=\s*std::to_array<const\s+(?:rex::)?ClassTable\s*\*>\(\{{"
     rf"(?P<body>[^}}]*)\}}\)", re.S)
+# A family's tables made from its rows name their image tables where the family checks them.
+CHECKED_IMAGE = re.compile(rf"\.image\s*==\s*(?P<image>{QUALIFIED})")
+MODULE_LIST = re.compile(rf"\b(?P<list>k\w+ClassTables)\s*=")
 LISTED = re.compile(rf"&\s*(?P<name>{QUALIFIED})")
 JOINED = re.compile(r"\bkGameClassTables\s*=\s*rex::JoinClassLists\((?P<body>[^;]*)\)\s*;", re.S)
 STORE = re.compile(rf"\bvtable\s*=\s*(?P<value>{QUALIFIED})\s*;")
@@ -42,10 +47,14 @@ def check(files):
             declared.setdefault(m.group("name"), path)
             for i in IMAGE.finditer(m.group("body")):
                 images.add(short(i.group("image")))
-        for m in MODULE_LIST.finditer(text):
-            lists.add(m.group("list"))
+        for m in CHECKED_IMAGE.finditer(text):
+            images.add(short(m.group("image")))
+        for m in LIST.finditer(text):
             for n in LISTED.finditer(m.group("body")):
                 listed[short(n.group("name"))] = m.group("list")
+        for m in MODULE_LIST.finditer(text):
+            if m.group("list") != "kGameClassTables":
+                lists.add(m.group("list"))
         if (m := JOINED.search(text)) is not None:
             joined = {short(x.strip()) for x in m.group("body").split(",") if x.strip()}
         for m in STORE.finditer(text):

@@ -16,7 +16,7 @@
 #include "generated/default/core/image_constants.h"
 #include "tests/core/support/session_services.h"
 #include "tests/ui/support/element_fixture.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf::test {
 
@@ -36,14 +36,14 @@ class OptionPagesTest : public SessionServices<ElementTest> {
 
   // A block of `size` full of junk, built as a widget, with the class's table; the texts draw no
   // shadow copies.
-  rex::GuestAddr NewObject(uint32_t size, std::span<const WidgetSlotRow> rows = {}) {
+  rex::GuestAddr NewObject(uint32_t size, std::span<const rex::SlotRow> rows = {}) {
     rex::GuestAddr object = Alloc(size);
     for (uint32_t i = 0; i < size; ++i) g().set_u8(object + i, 0x5A);
     Widget::Construct(g(), object);
     rex::GuestAddr table = CopyWidgetTable();
-    for (const WidgetSlotRow& row : rows) {
+    for (const rex::SlotRow& row : rows) {
       rex::GuestAddr at = NextFakeAddress();
-      runtime().RegisterFunction(at, row.routine);
+      runtime().RegisterFunction(at, row.fn);
       g().set_u32(table + 4 * row.slot, at);
     }
     W(object).vtable = table;

@@ -369,33 +369,5 @@ bool Chance(Guest g, int32_t n) {
   return RandomBelow(g, n) == 0;
 }
 
-GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base,
-                           uint32_t base_slots, std::span<const KindSlotRow> rows) {
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return 0;
-  GuestAddr table = cache.load();
-  // Made again when the runtime no longer answers the cached table's first host row.
-  if (table) {
-    bool live = true;
-    for (const KindSlotRow& row : rows) {
-      if (row.address) continue;
-      live = rt->LookupFunction(g.u32(table + 4 * row.slot)) == row.fn;
-      break;
-    }
-    if (live) return table;
-  }
-  table = rt->heap().Alloc(4 * kind_slot::kKindTableSlots, 4);
-  if (!table) return 0;
-  GuestMemset(g.base, table, 0, 4 * kind_slot::kKindTableSlots);
-  for (uint32_t slot = 0; slot < base_slots && slot < kind_slot::kKindTableSlots; ++slot) {
-    g.set_u32(table + 4 * slot, g.u32(base + 4 * slot));
-  }
-  for (const KindSlotRow& row : rows) {
-    if (row.slot >= kind_slot::kKindTableSlots) continue;
-    g.set_u32(table + 4 * row.slot, row.address ? row.address : MakeHostThunk(g, row.fn));
-  }
-  cache.store(table);
-  return table;
-}
 
 }  // namespace qf

@@ -297,20 +297,6 @@ bool Available(Guest g, GuestAddr controller, uint32_t gate);
 // RandomBelow(n) answered 0.
 bool Chance(Guest g, int32_t n);
 
-// One slot of a class table: a host routine, or the guest address of a routine of the class
-// built elsewhere (0: the host routine). Kept for the arena's option-driven controller until it
-// declares its table.
-struct KindSlotRow {
-  uint32_t slot;
-  rex::GuestFunction fn;
-  GuestAddr address;
-};
-// A class table laid out once per run in a guest block of its own: a copy of `base`'s first
-// `base_slots` words, then the rows (host routines at addresses of their own); the other slots
-// answer as routines not built. 0 when the guest heap is exhausted.
-GuestAddr CopiedClassTable(Guest g, std::atomic<GuestAddr>& cache, GuestAddr base,
-                           uint32_t base_slots, std::span<const KindSlotRow> rows);
-
 // The controllers' think entry: the twin decision routine while the rule option holds, else the
 // first.
 template <auto Decide, auto Twin>

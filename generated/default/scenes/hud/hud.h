@@ -186,35 +186,25 @@ constexpr rex::ClassTable HudPageClass(const char* name, GuestAddr base,
                                        std::span<const rex::SlotRow> rows) {
   return {.name = name, .slots = ui::kWidgetTableSlots, .base_image = base, .rows = rows};
 }
-// The option pages keep their rows in their own row type; the tables take the mechanism's.
-template <size_t N>
-constexpr std::array<rex::SlotRow, N> AsSlotRows(const WidgetSlotRow (&rows)[N]) {
-  std::array<rex::SlotRow, N> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = QF_SLOT_RAW(rows[i].slot, rows[i].routine);
-  return out;
-}
-template <const auto& Rows>
-inline constexpr auto kSlotRowsOf = AsSlotRows(Rows);
-
 inline constexpr rex::SlotRow kHudNoticeChoicePageSlots[] = {
     QF_SLOT(Widget::kSlotPollBack, TwoChoiceBackStep),
 };
 inline constexpr rex::ClassTable kHudNoticeChoicePageClass =
     HudPageClass("HudNoticeChoicePage", kMenuWidgetVTable, kHudNoticeChoicePageSlots);
 inline constexpr rex::ClassTable kOptionListMap6PanelClass = HudPageClass(
-    "OptionListMap6Panel", kMenuWidgetVTable, kSlotRowsOf<OptionListMap6Panel::kSlots>);
+    "OptionListMap6Panel", kMenuWidgetVTable, OptionListMap6Panel::kSlots);
 inline constexpr rex::ClassTable kOptionListMap7PanelClass = HudPageClass(
-    "OptionListMap7Panel", kMenuWidgetVTable, kSlotRowsOf<OptionListMap7Panel::kSlots>);
+    "OptionListMap7Panel", kMenuWidgetVTable, OptionListMap7Panel::kSlots);
 inline constexpr rex::ClassTable kGameOptionsMenuClass =
-    HudPageClass("GameOptionsMenu", kMenuWidgetVTable, kSlotRowsOf<GameOptionsMenu::kSlots>);
+    HudPageClass("GameOptionsMenu", kMenuWidgetVTable, GameOptionsMenu::kSlots);
 inline constexpr rex::ClassTable kLevelSettingsMenuClass =
-    HudPageClass("LevelSettingsMenu", kMenuWidgetVTable, kSlotRowsOf<LevelSettingsMenu::kSlots>);
+    HudPageClass("LevelSettingsMenu", kMenuWidgetVTable, LevelSettingsMenu::kSlots);
 inline constexpr rex::ClassTable kTextRollWidgetClass =
-    HudPageClass("TextRollWidget", ui::kWidgetVTable, kSlotRowsOf<TextRollWidget::kSlots>);
+    HudPageClass("TextRollWidget", ui::kWidgetVTable, TextRollWidget::kSlots);
 inline constexpr rex::ClassTable kSubStateMenuPanelClass =
-    HudPageClass("SubStateMenuPanel", kMenuWidgetVTable, kSlotRowsOf<SubStateMenuPanel::kSlots>);
+    HudPageClass("SubStateMenuPanel", kMenuWidgetVTable, SubStateMenuPanel::kSlots);
 inline constexpr rex::ClassTable kSlotImagePanelClass =
-    HudPageClass("SlotImagePanel", kMenuWidgetVTable, kSlotRowsOf<SlotImagePanel::kSlots>);
+    HudPageClass("SlotImagePanel", kMenuWidgetVTable, SlotImagePanel::kSlots);
 
 // 83,012 bytes at +2624 of its scene.
 struct Hud {

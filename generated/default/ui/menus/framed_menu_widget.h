@@ -9,7 +9,7 @@
 #include "core/sprites/quad_sprite.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -66,7 +66,7 @@ struct FramedMenuWidget {
   static constexpr uint32_t kSlotPreparePageView = 34;
   static constexpr uint32_t kSlotGetItemText = 35;
 
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotPollAccept, &rex::GuestEntry<&PollAccept>},
       {Widget::kSlotPollBack, &rex::GuestEntry<&PollBack>},
   };

@@ -10,7 +10,7 @@
 
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 #include "ui/option_pages/paged_menus.h"
 
 namespace qf {
@@ -37,7 +37,7 @@ struct OptionListMap6Panel {
   // DrawRowValue (slot 25): positions 1 to 8 their choice's glyph, 9 its on/off text.
   static void DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
                             int32_t position);
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawItemValue>}};
 };
 static_assert(offsetof(OptionListMap6Panel, choices) == 1761);
@@ -59,7 +59,7 @@ struct OptionListMap7Panel {
   // DrawRowValue (slot 25): positions 1 to 10 their choice's glyph, 11 its on/off text.
   static void DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
                             int32_t position);
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawItemValue>}};
 };
 static_assert(offsetof(OptionListMap7Panel, choices) == 1769);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -23,12 +23,12 @@ inline constexpr uint32_t kSlotDrawDescription = Widget::kSlotDrawActiveHook2;
 
 struct StorageNoteMenu {
   static void DrawDescription(Guest g, GuestAddr menu);
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
 };
 struct HintNoteMenu {
   static void DrawDescription(Guest g, GuestAddr menu);
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
 };
 

@@ -13,7 +13,7 @@
 #include "core/records/settings.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -86,7 +86,7 @@ struct ButtonConfigPage {
   static void DoNothing(Guest g, GuestAddr page);
 
   template <const ButtonConfigVariant& V>
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotPollBack, &rex::GuestEntry<&PollBackOrPadLoss>},
       {Widget::kSlotOnActivated, &rex::GuestEntry<&Reload<V>>},
       {Widget::kSlotUpdateActive, &rex::GuestEntry<&UpdateActive<V>>},

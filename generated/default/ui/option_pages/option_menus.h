@@ -9,7 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -24,7 +24,7 @@ struct GameOptionsMenu {
   static void DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
                             int32_t position);
 
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&HandleOtherInput>},
       {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawItemValue>},
   };
@@ -47,7 +47,7 @@ struct LevelSettingsMenu {
   static void DrawRowValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
                            int32_t position);
 
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotHandleOtherInput, &rex::GuestEntry<&HandleOtherInput>},
       {Widget::kSlotDrawRowValue, &rex::GuestEntry<&DrawRowValue>},
   };

@@ -12,7 +12,7 @@
 #include "rex/ppc/guest.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -36,7 +36,7 @@ struct SubStateMenuPanel {
   static void ClearFirstFlag(Guest g, GuestAddr panel);
   static void ClearFirstFlagAcceptAOnly(Guest g, GuestAddr panel);
 
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotOnActivated, &rex::GuestEntry<&ResetSubState>},
   };
 };
@@ -65,7 +65,7 @@ struct SlotImagePanel {
   // in the menu family. Nothing at all for an empty slot or record.
   static void Draw(Guest g, GuestAddr panel);
 
-  static constexpr WidgetSlotRow kSlots[] = {{Widget::kSlotDraw, &rex::GuestEntry<&Draw>}};
+  static constexpr rex::SlotRow kSlots[] = {{Widget::kSlotDraw, &rex::GuestEntry<&Draw>}};
 };
 static_assert(offsetof(SlotImagePanel, slotIndex) == 1716);
 static_assert(offsetof(SlotImagePanel, rowWidths) == 1720);

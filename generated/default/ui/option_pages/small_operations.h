@@ -9,7 +9,7 @@
 
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -38,7 +38,7 @@ inline constexpr auto& GetTextFromMap54 = GetTextFromMap<54>;
 
 // The list widgets' own operations; the opening request takes the slot through which owners
 // open a panel (chosen).
-inline constexpr WidgetSlotRow kListWidgetSlots[] = {
+inline constexpr rex::SlotRow kListWidgetSlots[] = {
     {Widget::kSlotSetDrawLayer, &rex::GuestEntry<&MenuWidget::SetDrawLayer>},
     {Widget::kSlotOpen, &rex::GuestEntry<&MenuWidget::RequestState1>},
 };

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
-#include "ui/option_pages/widget_slot_rows.h"
+#include "rex/ppc/class_table.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -29,7 +29,7 @@ struct TextRollWidget {
   // roll moves by the pad's speed. 0 when the roll is closing, else 1.
   static uint32_t UpdateActive(Guest g, GuestAddr roll);
 
-  static constexpr WidgetSlotRow kSlots[] = {
+  static constexpr rex::SlotRow kSlots[] = {
       {Widget::kSlotUpdateActive, &rex::GuestEntry<&UpdateActive>},
       {Widget::kSlotDraw, &rex::GuestEntry<&Draw>},
   };

@@ -25,17 +25,6 @@ namespace {
 // for the frame after this many passes.
 constexpr int kMaxStatePasses = 10000;
 
-// The routine that answers a guest code address now, or null.
-rex::GuestFunction Answering(Guest g, GuestAddr target) {
-  uint32_t d = target - rex::kCodeBase;
-  if ((d & 3u) == 0 && d < rex::kIndirectBound) {
-    rex::GuestFunction fn;
-    std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
-    if (fn) return fn;
-  }
-  rex::Runtime* rt = rex::Runtime::current();
-  return rt ? rt->LookupFunction(target) : nullptr;
-}
 
 }  // namespace
 
@@ -88,13 +77,6 @@ uint32_t DispatchState(Guest g, GuestAddr object, GuestAddr latch, const uint32_
   return uint8_t(rex::CallVirtual<uint32_t>(g, object, slots[s - 1]));
 }
 
-void BindImageTableSlots(Guest g, GuestAddr table, std::span<const SlotRow> rows) {
-  rex::Runtime* rt = rex::Runtime::current();
-  if (!rt) return;
-  for (const SlotRow& row : rows) {
-    GuestAddr word = g.u32(table + 4 * row.slot);
-    if (word && !Answering(g, word)) rt->RegisterFunction(word, row.fn);
-  }
 }
 
 }  // namespace qf::ui

@@ -104,13 +104,4 @@ void SettleStates(Guest g, GuestAddr object, uint32_t update_state, const StateL
 // `slots[state - 1]` of the object's table (its low byte); for 0 and every other value 1.
 uint32_t DispatchState(Guest g, GuestAddr object, GuestAddr latch, const uint32_t (&slots)[5]);
 
-// One slot of a class's table and the routine that answers it.
-struct SlotRow {
-  uint32_t slot;
-  rex::GuestFunction fn;
-};
-// Binds the words of an image table (the guest code addresses in it) to the rows' routines where
-// nothing answers them yet.
-void BindImageTableSlots(Guest g, GuestAddr table, std::span<const SlotRow> rows);
-
 }  // namespace qf::ui
