@@ -527,7 +527,7 @@ TEST_F(DialogTest, MemberPagesNeedAnotherConsole) {
 
 TEST_F(DialogTest, MemberTableColumnsAndHighlight) {
   StartService();
-  g().set_u32(kSessionModeWord, 1);  // the console's own bandwidth: tier 4
+  g().set_shared_u32(kSessionModeWord, 1);  // the console's own bandwidth: tier 4
   AddMember(LocalXuid(), true);
   AddMember(2);
   library().member(0).name = Wide(u"me");

@@ -89,7 +89,7 @@ class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
         stl::WString::Construct(g(), kSessionMemberNames + kSessionMemberNameStride * i);
       }
       GuestAddr listener = InstallSessionListener();
-      g().set_u32(kSessionModeWord, 2);
+      g().set_shared_u32(kSessionModeWord, 2);
       xsession::NetworkSessionStartup(g(), 2, listener, 0, 0, kSessionService);
       g().set_u8(kSessionLayerStarted, 1);
       RegisterSessionEventHandlers(g());

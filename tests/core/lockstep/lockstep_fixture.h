@@ -61,7 +61,7 @@ class LockstepTest : public ConsolesTest {
         Deliver(c);
       };
       g().set_u32(kSessionService, lib.service());
-      g().set_u32(kSessionModeWord, 2);
+      g().set_shared_u32(kSessionModeWord, 2);
       FillMemberTable(c);
     });
     played_.assign(ConsoleCount(), {});

@@ -31,7 +31,7 @@ TEST_F(LockstepStartTest, TheHostsSettingsGiveDelayScheduleAndOrder) {
   };
   for (const auto& c : cases) {
     MakeConsoles({{kXuidA, 0}, {kXuidB, 1}}, c.property);
-    g().set_u32(kSessionModeWord, c.mode);
+    g().set_shared_u32(kSessionModeWord, c.mode);
     g().set_u32(kInputDelayFrames, 7);
     StartSynchronisedPlay(g());
     EXPECT_EQ(g().u32(kInputDelayFrames), c.delay) << c.name;

@@ -97,7 +97,7 @@ TEST_F(SessionListenerTest, LocalJoinTakesTheConsolesFigures) {
       {1, 0, 10'000'000, 10'000'000, 1}, {2, 1, 111, 222, 1}, {2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     ResetMemberRecords(g());
-    g().set_u32(kSessionModeWord, c.mode);
+    g().set_shared_u32(kSessionModeWord, c.mode);
     qos.flags = c.qos_flags;
     g().set_u8(kSessionEventByteA, 0);
     library().MemberJoined(g(), 0);

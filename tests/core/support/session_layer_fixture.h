@@ -37,7 +37,7 @@ class SessionLayerTest : public SessionTest {
   // The layer as started, without its threads: the library started with the listener (the service
   // published) and the started byte set.
   void MarkStarted() {
-    xsession::NetworkSessionStartup(g(), g().u32(kSessionModeWord), listener(), 0,
+    xsession::NetworkSessionStartup(g(), g().shared_u32(kSessionModeWord), listener(), 0,
                                     g().u32(kSessionAudioEngine), kSessionService);
     g().set_u8(kSessionLayerStarted, 1);
   }

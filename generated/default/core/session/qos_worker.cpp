@@ -44,7 +44,7 @@ void SetPending(Guest g, int16_t state) {
 }
 
 bool ServiceReady(Guest g) {
-  return g.u32(kSessionModeWord) == 1 ||
+  return g.shared_u32(kSessionModeWord) == 1 ||
          (g.ref<xnet::QosInfo>(kQosServiceResult).flags & xnet::kQosEntryComplete) != 0;
 }
 

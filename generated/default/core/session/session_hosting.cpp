@@ -97,7 +97,7 @@ uint32_t HostSession(Guest g, GuestAddr contexts, uint32_t context_count, uint32
   SetInt32(g, at(13), kPropertyInt1B, g.u32(kSessionCreateValue19));
   SetInt32(g, at(14), kPropertyNatType, GetNatType(g));
   // Four bytes in memory order: 0xFF, m, m, 0.
-  uint8_t m = g.u32(kSessionModeWord) == kSessionMode1 ? 0 : 1;
+  uint8_t m = g.shared_u32(kSessionModeWord) == kSessionMode1 ? 0 : 1;
   SetInt32(g, at(15), kPropertyInt1F, 0xFF000000u | uint32_t(m) << 16 | uint32_t(m) << 8);
 
   g.set_u32(kHostSlotCountA, a);

@@ -58,7 +58,7 @@ void InitMemberRecord(Guest g, GuestAddr at, GuestAddr member, bool local) {
   if (!local) return;
   r.sent_mark_a = r.sent_mark_b = r.sent_mark_c = kSentMarksLocal;
   r.probe_done = kProbeDoneLocal;
-  if (g.u32(kSessionModeWord) == 1) {
+  if (g.shared_u32(kSessionModeWord) == 1) {
     r.upstream_rate = r.downstream_rate = kModeOneRate;
     r.rates_known = r.rates_known2 = 1;
     return;

@@ -56,13 +56,13 @@ SessionLock::~SessionLock() {
 // --- Session state words -------------------------------------------------------------------------
 
 void SetSessionModeOne(Guest g) {
-  g.set_u32(kSessionModeWord, 1);
+  g.set_shared_u32(kSessionModeWord, 1);
 }
 void SetSessionModeTwo(Guest g) {
-  g.set_u32(kSessionModeWord, 2);
+  g.set_shared_u32(kSessionModeWord, 2);
 }
 uint32_t IsSessionModeOne(Guest g) {
-  return g.u32(kSessionModeWord) == 1 ? 1 : 0;
+  return g.shared_u32(kSessionModeWord) == 1 ? 1 : 0;
 }
 void SetSessionSlot5Flag(Guest g, uint8_t flag) {
   g.set_u8(kSessionSlot5Flag, flag);
