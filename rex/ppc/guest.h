@@ -41,11 +41,6 @@ struct Guest {
   void set_u16(GuestAddr a, uint16_t v) const { StoreU16(base, a, v); }
   void set_u32(GuestAddr a, uint32_t v) const { StoreU32(base, a, v); }
   void set_f32(GuestAddr a, float v) const { StoreF32(base, a, v); }
-  // A word that two threads share without a lock: whole-word access (rex/ppc/memory.h).
-  uint8_t shared_u8(GuestAddr a) const { return LoadSharedU8(base, a); }
-  uint32_t shared_u32(GuestAddr a) const { return LoadSharedU32(base, a); }
-  void set_shared_u8(GuestAddr a, uint8_t v) const { StoreSharedU8(base, a, v); }
-  void set_shared_u32(GuestAddr a, uint32_t v) const { StoreSharedU32(base, a, v); }
   // A view of a guest record (a struct of be<> fields) at `a`.
   template <class T>
   T& ref(GuestAddr a) const { return *reinterpret_cast<T*>(HostPtr(base, a)); }

@@ -13,6 +13,7 @@
 #include "platform/guest_string.h"
 #include "platform/platform_functions.h"
 #include "platform/xapi/xtime.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -37,7 +38,7 @@ class SessionLayerTest : public SessionTest {
   // The layer as started, without its threads: the library started with the listener (the service
   // published) and the started byte set.
   void MarkStarted() {
-    xsession::NetworkSessionStartup(g(), g().shared_u32(kSessionModeWord), listener(), 0,
+    xsession::NetworkSessionStartup(g(), rex::LoadSharedU32(g().base, kSessionModeWord), listener(), 0,
                                     g().u32(kSessionAudioEngine), kSessionService);
     g().set_u8(kSessionLayerStarted, 1);
   }
