@@ -40,14 +40,8 @@ inline void StoreShared(uint8_t* base, uint32_t a, T v) {
   detail::SharedWord<T>(HostPtr(base, a))
       .store(std::bit_cast<U>(ByteSwap(v)), std::memory_order_relaxed);
 }
-inline uint8_t LoadSharedU8(uint8_t* base, uint32_t a) {
-  return LoadShared<uint8_t>(base, a);
-}
 inline uint32_t LoadSharedU32(uint8_t* base, uint32_t a) {
   return LoadShared<uint32_t>(base, a);
-}
-inline void StoreSharedU8(uint8_t* base, uint32_t a, uint8_t v) {
-  StoreShared(base, a, v);
 }
 inline void StoreSharedU32(uint8_t* base, uint32_t a, uint32_t v) {
   StoreShared(base, a, v);

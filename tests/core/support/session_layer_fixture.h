@@ -38,8 +38,8 @@ class SessionLayerTest : public SessionTest {
   // The layer as started, without its threads: the library started with the listener (the service
   // published) and the started byte set.
   void MarkStarted() {
-    xsession::NetworkSessionStartup(g(), rex::LoadSharedU32(g().base, kSessionModeWord), listener(), 0,
-                                    g().u32(kSessionAudioEngine), kSessionService);
+    xsession::NetworkSessionStartup(g(), rex::LoadSharedU32(g().base, kSessionModeWord), listener(),
+                                    0, g().u32(kSessionAudioEngine), kSessionService);
     g().set_u8(kSessionLayerStarted, 1);
   }
   // Member `i`'s record through the member's slot 3.
