@@ -1,5 +1,6 @@
 # qf_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program per area; every test case is registered with CTest.
+# One GoogleTest program per area; every test case is registered with CTest. A program named in
+# QF_THREADED_TEST_PROGRAMS labels its cases "threaded" and is built by qf_threaded_tests.
 function(qf_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -8,7 +9,12 @@ function(qf_add_test name)
   if("qf_core_test_support" IN_LIST ARG_LIBS)
     target_link_libraries(${name} PRIVATE qf_game_classes_hook)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(labels)
+  if(name IN_LIST QF_THREADED_TEST_PROGRAMS)
+    set(labels LABELS threaded)
+    add_dependencies(qf_threaded_tests ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
 
 # qf_add_module_tests(<area> LIBS <targets...> [EXCLUDE <folders...>])

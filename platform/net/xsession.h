@@ -212,8 +212,11 @@ class ScriptedSession {
   // that run two consoles in one memory switch between their libraries.
   void Install();
 
-  // Scripting. Not to be changed while a guest thread is inside the library.
+  // Scripting. Not to be changed while a guest thread is inside the library: a test whose guest
+  // threads call in meanwhile changes it under Hold().
   ServiceScript& script() { return script_; }
+  // The library's own lock, which every call into it takes.
+  std::unique_lock<std::mutex> Hold() { return std::unique_lock(lock_); }
   // Adds a member (its object is made now); answers its index.
   uint32_t AddMember(const Member& m);
   Member& member(uint32_t index) { return members_.at(index).script; }

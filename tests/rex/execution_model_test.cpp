@@ -1,10 +1,12 @@
 // The mechanics every translated routine relies on: the address map, indirect calls, the GPU
 // register window, critical regions, reservations and the floating-point control word.
 #include <xmmintrin.h>
+#include <atomic>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
 #include "tests/support/guest_fixture.h"
 
@@ -221,6 +223,37 @@ TEST_F(ExecutionModel, ReservedIncrementsFromManyThreadsAreAtomic) {
   std::thread t1(worker), t2(worker), t3(worker);
   t1.join(), t2.join(), t3.join();
   EXPECT_EQ(rex::LoadU32(base(), a), 30000u);
+}
+
+TEST_F(ExecutionModel, SharedWordsAreBigEndianAndWholeWhileAnotherThreadWrites) {
+  uint32_t a = Alloc(16);
+  rex::StoreSharedU32(base(), a, 0x11223344);
+  EXPECT_EQ(rex::LoadU8(base(), a), 0x11);
+  rex::StoreU64(base(), a + 8, 0x0102030405060708ull);
+  EXPECT_EQ(rex::LoadSharedU64(base(), a + 8), 0x0102030405060708ull);
+  auto& field = *reinterpret_cast<rex::be<uint16_t>*>(base() + a + 4);
+  rex::StoreShared(field, 0xBEEF);
+  EXPECT_EQ(rex::LoadU16(base(), a + 4), 0xBEEFu);
+  EXPECT_EQ(rex::LoadShared(field), 0xBEEFu);
+
+  // One thread flips the words between two values; the other only ever sees one of the two.
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (uint32_t i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+      rex::StoreSharedU32(base(), a, i & 1 ? 0xFFFF0000u : 0x0000FFFFu);
+      rex::StoreSharedU64(base(), a + 8, i & 1 ? ~0ull : 0ull);
+    }
+  });
+  bool whole = true;
+  for (int i = 0; i < 100000 && whole; ++i) {
+    const uint32_t w = rex::LoadSharedU32(base(), a);
+    const uint64_t d = rex::LoadSharedU64(base(), a + 8);
+    whole = (w == 0xFFFF0000u || w == 0x0000FFFFu || w == 0x11223344u) &&
+            (d == 0 || d == ~0ull || d == 0x0102030405060708ull);
+  }
+  stop = true;
+  writer.join();
+  EXPECT_TRUE(whole);
 }
 
 TEST_F(ExecutionModel, ScalarAfterVectorClearsFlushBitsOnce) {

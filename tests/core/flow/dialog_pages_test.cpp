@@ -18,6 +18,7 @@
 #include "core/text/text_object.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_services.h"
 
@@ -527,7 +528,7 @@ TEST_F(DialogTest, MemberPagesNeedAnotherConsole) {
 
 TEST_F(DialogTest, MemberTableColumnsAndHighlight) {
   StartService();
-  g().set_u32(kSessionModeWord, 1);  // the console's own bandwidth: tier 4
+  rex::StoreSharedU32(g().base, kSessionModeWord, 1);  // the console's own bandwidth: tier 4
   AddMember(LocalXuid(), true);
   AddMember(2);
   library().member(0).name = Wide(u"me");

@@ -67,7 +67,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
     SignInActivePad();
     xam::SetUser(0, {xam::kSigninStateSignedInToLive, LocalXuid(), "Q", 1});
     MarkStarted();
-    script().state = kServiceIdle;
+    SetServiceState(kServiceIdle);
     script().search_query2 = 1;  // a search has its results
     // What the service was asked to host or search: the request's pairs.
     script().on_request = [this](rex::Guest t, const xs::Call& c) {
@@ -110,7 +110,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
       return;
     }
     StartService();
-    script().state = state;
+    SetServiceState(state);
   }
   // The search results the service holds; a search object made for them unless there is one.
   void SetSearch(std::vector<xs::SearchResult> results) {
@@ -543,11 +543,11 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   EXPECT_EQ(Step(), start_step::kStartLayer);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
   Flow().flow_arg_f = 0;
-  script().state = 1;
+  SetServiceState(1);
   Frame(0x800000);
   EXPECT_EQ(Step(), start_step::kWaitForIdle);
   EXPECT_EQ(g().u8(kSessionLayerStarted), 1);
-  script().state = kServiceIdle;
+  SetServiceState(kServiceIdle);
   Frame();
   EXPECT_EQ(State(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
@@ -601,7 +601,7 @@ TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
   Frame(0x2000);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
   SetSearch({});
-  script().state = kServiceCreated;
+  SetServiceState(kServiceCreated);
   script().search_query2 = 0;  // the search task is still running
   Frame();
   EXPECT_EQ(Flow().flow_phase, 16u);
@@ -735,17 +735,17 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   // Posted directly: no check; the state polls until the service is gone.
   Flow().flow_lost = 0;
   Enter(SystemFlow::kStateConnectionLost);
-  script().state = 2;
+  SetServiceState(2);
   Frame();
   EXPECT_EQ(g().u32(kConnectionWarningCountdown), 98u);
   EXPECT_EQ(Step(), lost_step::kShutDown);
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
-  script().state = 4;
+  SetServiceState(4);
   Frame();
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   EXPECT_EQ(Flow().flow_result, 0u);
   EXPECT_FALSE(ShutDown());
-  script().state = kServiceIdle;
+  SetServiceState(kServiceIdle);
   Frame();
   EXPECT_TRUE(ShutDown());
   EXPECT_EQ(Flow().flow_result, 2u);

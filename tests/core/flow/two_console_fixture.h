@@ -44,6 +44,7 @@
 #include "game_functions.h"
 #include "platform/crt/std_string.h"
 #include "platform/platform_functions.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/consoles_fixture.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_services.h"
@@ -89,7 +90,7 @@ class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
         stl::WString::Construct(g(), kSessionMemberNames + kSessionMemberNameStride * i);
       }
       GuestAddr listener = InstallSessionListener();
-      g().set_u32(kSessionModeWord, 2);
+      rex::StoreSharedU32(g().base, kSessionModeWord, 2);
       xsession::NetworkSessionStartup(g(), 2, listener, 0, 0, kSessionService);
       g().set_u8(kSessionLayerStarted, 1);
       RegisterSessionEventHandlers(g());

@@ -29,6 +29,7 @@
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xobject.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/consoles_fixture.h"
 
 namespace qf::test {
@@ -61,7 +62,7 @@ class LockstepTest : public ConsolesTest {
         Deliver(c);
       };
       g().set_u32(kSessionService, lib.service());
-      g().set_u32(kSessionModeWord, 2);
+      rex::StoreSharedU32(g().base, kSessionModeWord, 2);
       FillMemberTable(c);
     });
     played_.assign(ConsoleCount(), {});

@@ -4,6 +4,7 @@
 #include "core/lockstep/lockstep_records.h"
 #include "core/session/member_queries.h"
 #include "core/timing/state_latch.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/lockstep/lockstep_fixture.h"
 
 namespace qf::test {
@@ -31,7 +32,7 @@ TEST_F(LockstepStartTest, TheHostsSettingsGiveDelayScheduleAndOrder) {
   };
   for (const auto& c : cases) {
     MakeConsoles({{kXuidA, 0}, {kXuidB, 1}}, c.property);
-    g().set_u32(kSessionModeWord, c.mode);
+    rex::StoreSharedU32(g().base, kSessionModeWord, c.mode);
     g().set_u32(kInputDelayFrames, 7);
     StartSynchronisedPlay(g());
     EXPECT_EQ(g().u32(kInputDelayFrames), c.delay) << c.name;

@@ -3,6 +3,7 @@
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -49,11 +50,11 @@ TEST_F(LinkQualityTest, BarTables) {
 }
 
 TEST_F(LinkQualityTest, ThisConsolesFigures) {
-  g().set_u32(kSessionModeWord, 1);
+  rex::StoreSharedU32(g().base, kSessionModeWord, 1);
   EXPECT_EQ(IsConnectionMeasured(g()), 1u);
   EXPECT_EQ(GetConnectionRate(g()), kModeOneRate);
   EXPECT_EQ(GetUpstreamBars(g()), 4u);
-  g().set_u32(kSessionModeWord, 2);
+  rex::StoreSharedU32(g().base, kSessionModeWord, 2);
   qos().upstream = 768'000;
   qos().downstream = 767'999;
   EXPECT_EQ(GetUpstreamRate(g()), 0u);  // an older probe's figures do not count
@@ -82,9 +83,9 @@ TEST_F(LinkQualityTest, MemberFigures) {
   r.downstream_rate = 0;
   EXPECT_EQ(GetMemberConnectionBars(g(), 0), 0u);
   // A member on this console takes the console's own figures.
-  g().set_u32(kSessionModeWord, 1);
+  rex::StoreSharedU32(g().base, kSessionModeWord, 1);
   EXPECT_EQ(GetMemberUpstreamRate(g(), 1), kModeOneRate);
-  g().set_u32(kSessionModeWord, 2);
+  rex::StoreSharedU32(g().base, kSessionModeWord, 2);
   EXPECT_EQ(GetMemberUpstreamRate(g(), 1), 0u);
 }
 

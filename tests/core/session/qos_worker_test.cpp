@@ -7,6 +7,7 @@
 #include "core/session/qos_worker.h"
 #include "core/timing/state_latch.h"
 #include "platform/net/xnet.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {
@@ -31,7 +32,7 @@ class QosWorkerTest : public SessionLayerTest {
   // Members 0..count-1 with the session user at `own`, each with its record, member 0 the host;
   // the layer started in `mode` with the service in `state`.
   void Session(uint32_t count, uint32_t own, uint32_t mode, int32_t state) {
-    g().set_u32(kSessionModeWord, mode);
+    rex::StoreSharedU32(g().base, kSessionModeWord, mode);
     for (uint32_t i = 0; i < count; ++i) AddMember(i == own ? LocalXuid() : 0xC0 + i, i == own);
     MarkStarted();
     for (uint32_t i = 0; i < count; ++i) library().MemberJoined(g(), i);

@@ -9,6 +9,7 @@
 #include "core/system/platform_services.h"
 #include "platform/crt/std_vector.h"
 #include "platform/net/xnet.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -80,7 +81,7 @@ TEST_F(SessionHostingTest, HostPublishesTheSixteenPropertiesAndSlotCountsBFirst)
   g().set_u32(kSessionCreateValue16, 16);
   g().set_u32(kSessionCreateValue18, 18);
   g().set_u32(kSessionCreateValue19, 19);
-  g().set_u32(kSessionModeWord, 1);
+  rex::StoreSharedU32(g().base, kSessionModeWord, 1);
   g().set_u32(kSessionCreateFlags, 0x21);
   g().set_u8(kSessionSearchByte, 1);
   g().set_u8(kSessionEventByteA, 1);
@@ -117,7 +118,7 @@ TEST_F(SessionHostingTest, HostPublishesTheSixteenPropertiesAndSlotCountsBFirst)
   };
   EXPECT_EQ(captured, want);
 
-  g().set_u32(kSessionModeWord, 2);
+  rex::StoreSharedU32(g().base, kSessionModeWord, 2);
   qos_.nat_type.reset();  // the query failed: the system reports 1
   EXPECT_EQ(HostSession(g(), ctx, 7, 3, 1), 1u);
   EXPECT_EQ(captured[3].value, 0u);  // B is not 0

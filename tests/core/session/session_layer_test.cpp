@@ -11,6 +11,7 @@
 #include "platform/crt/std_vector.h"
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xthread.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {
@@ -39,7 +40,7 @@ class SessionLayerStartTest : public SessionLayerTest {
 
 TEST_F(SessionLayerStartTest, InitLeavesTheLayerIdleWithItsListener) {
   EXPECT_EQ(g().u8(kSessionLayerStarted), 0);
-  EXPECT_EQ(g().u32(kSessionModeWord), kSessionModeDefault);
+  EXPECT_EQ(rex::LoadSharedU32(g().base, kSessionModeWord), kSessionModeDefault);
   EXPECT_EQ(g().u32(kSessionSearchLimit), 20u);
   EXPECT_NE(g().u32(kSessionMutex), 0u);
   EXPECT_NE(g().u32(kHandOffMutex), 0u);
@@ -94,7 +95,7 @@ TEST_F(SessionLayerStartTest, StartCollectsTheUsableUsers) {
   };
   for (const auto& c : cases) {
     SetUsers(c.users);
-    g().set_u32(kSessionModeWord, c.mode);
+    rex::StoreSharedU32(g().base, kSessionModeWord, c.mode);
     g().set_u32(kInvitePad, 2);
     EXPECT_EQ(StartSessionLayer(g(), c.user_index, c.users_word), c.result) << c.name;
     EXPECT_EQ(g().u32(kSessionUserIndex), c.session_user) << c.name;

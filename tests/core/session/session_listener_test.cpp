@@ -6,6 +6,7 @@
 #include "core/system/session_notice_overlay.h"
 #include "core/system/user_signin.h"
 #include "platform/net/xnet.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace qf::test {
@@ -97,7 +98,7 @@ TEST_F(SessionListenerTest, LocalJoinTakesTheConsolesFigures) {
       {1, 0, 10'000'000, 10'000'000, 1}, {2, 1, 111, 222, 1}, {2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     ResetMemberRecords(g());
-    g().set_u32(kSessionModeWord, c.mode);
+    rex::StoreSharedU32(g().base, kSessionModeWord, c.mode);
     qos.flags = c.qos_flags;
     g().set_u8(kSessionEventByteA, 0);
     library().MemberJoined(g(), 0);

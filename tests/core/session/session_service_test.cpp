@@ -6,6 +6,7 @@
 #include "core/session/member_table.h"
 #include "core/session/session_functions.h"
 #include "core/session/session_service.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 
 namespace qf::test {
@@ -246,11 +247,11 @@ TEST_F(SessionServiceTest, EachPropertyRoutineAtItsAddressReachesItsProperty) {
 
 TEST_F(SessionServiceTest, StateWords) {
   for (auto [mode, one] : {std::pair{1u, 1u}, {2u, 0u}, {7u, 0u}}) {
-    g().set_u32(kSessionModeWord, mode);
+    rex::StoreSharedU32(g().base, kSessionModeWord, mode);
     EXPECT_EQ(IsSessionModeOne(g()), one);
   }
   SetSessionModeOne(g());
-  EXPECT_EQ(g().u32(kSessionModeWord), 1u);
+  EXPECT_EQ(rex::LoadSharedU32(g().base, kSessionModeWord), 1u);
   EXPECT_EQ(IsLastJoinResultCode80155202(g()), 0u);
   g().set_u32(kLastJoinResult, 0x80155202);
   EXPECT_EQ(IsLastJoinResultCode80155202(g()), 1u);

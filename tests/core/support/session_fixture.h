@@ -44,6 +44,11 @@ class SessionTest : public GuestTest {
 
   xsession::ScriptedSession& library() { return *library_; }
   xsession::ServiceScript& script() { return library_->script(); }
+  // The service's state, changed under the library's lock: the session worker may be asking.
+  void SetServiceState(int32_t state) {
+    auto hold = library_->Hold();
+    script().state = state;
+  }
 
   // Publishes the service in kSessionService (as the session layer's start-up does).
   void StartService() { g().set_u32(kSessionService, library_->service()); }

@@ -13,6 +13,7 @@
 #include "platform/guest_string.h"
 #include "platform/platform_functions.h"
 #include "platform/xapi/xtime.h"
+#include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_listener_table.h"
 
@@ -40,8 +41,8 @@ class SessionLayerTest : public SessionTest {
   // The layer as started, without its threads: the library started with the listener (the service
   // published) and the started byte set.
   void MarkStarted() {
-    xsession::NetworkSessionStartup(g(), g().u32(kSessionModeWord), listener(), 0,
-                                    g().u32(kSessionAudioEngine), kSessionService);
+    xsession::NetworkSessionStartup(g(), rex::LoadSharedU32(g().base, kSessionModeWord), listener(),
+                                    0, g().u32(kSessionAudioEngine), kSessionService);
     g().set_u8(kSessionLayerStarted, 1);
   }
   // Member `i`'s record through the member's slot 3.

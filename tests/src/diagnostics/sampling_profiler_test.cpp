@@ -160,7 +160,19 @@ __attribute__((noinline)) void SpinBusily(const std::atomic<bool>& stop) {
   }
 }
 
+// GCC says it builds with ThreadSanitizer through its macro, clang through __has_feature.
+#if defined(__SANITIZE_THREAD__)
+#define PROFILER_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PROFILER_TEST_TSAN 1
+#endif
+#endif
+
 TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
+#ifdef PROFILER_TEST_TSAN
+  GTEST_SKIP() << "libunwind locks at thread exit after ThreadSanitizer dropped the thread";
+#endif
   TempDir dir;
   SamplingProfilerOptions options;
   options.output_path = (dir / "profile.txt").string();

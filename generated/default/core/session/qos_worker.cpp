@@ -21,6 +21,7 @@
 #include "platform/xapi/xtime.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
 
 namespace qf {
@@ -44,7 +45,7 @@ void SetPending(Guest g, int16_t state) {
 }
 
 bool ServiceReady(Guest g) {
-  return g.u32(kSessionModeWord) == 1 ||
+  return rex::LoadSharedU32(g.base, kSessionModeWord) == 1 ||
          (g.ref<xnet::QosInfo>(kQosServiceResult).flags & xnet::kQosEntryComplete) != 0;
 }
 

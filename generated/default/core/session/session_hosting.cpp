@@ -12,6 +12,7 @@
 #include "platform/xam/xuser.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/shared_word.h"
 
 namespace qf {
 namespace {
@@ -97,7 +98,7 @@ uint32_t HostSession(Guest g, GuestAddr contexts, uint32_t context_count, uint32
   SetInt32(g, at(13), kPropertyInt1B, g.u32(kSessionCreateValue19));
   SetInt32(g, at(14), kPropertyNatType, GetNatType(g));
   // Four bytes in memory order: 0xFF, m, m, 0.
-  uint8_t m = g.u32(kSessionModeWord) == kSessionMode1 ? 0 : 1;
+  uint8_t m = rex::LoadSharedU32(g.base, kSessionModeWord) == kSessionMode1 ? 0 : 1;
   SetInt32(g, at(15), kPropertyInt1F, 0xFF000000u | uint32_t(m) << 16 | uint32_t(m) << 8);
 
   g.set_u32(kHostSlotCountA, a);

@@ -31,6 +31,7 @@
 #include "platform/xapi/xthread.h"
 #include "platform/xapi/xtime.h"
 #include "rex/logging.h"
+#include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
 
 namespace qf {
@@ -122,7 +123,7 @@ void SessionLayerInit(Guest g) {
 
   g.set_u8(kServiceIdleMark, 0);
   g.set_u8(kInviteJoinPending, 0);
-  g.set_u32(kSessionModeWord, kSessionModeDefault);
+  rex::StoreSharedU32(g.base, kSessionModeWord, kSessionModeDefault);
   g.set_u8(kSessionWorkerRunFlag, 0);
   g.set_u32(kSearchContextValue800B, 1);
   g.set_u32(kSearchContextValue800A, 1);
@@ -188,7 +189,7 @@ uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word) {
   g.set_u32(kSessionUserIndex, user_index);
   g.set_u32(kSessionCreateFlags, 0);
   ResetSessionNoticeQueue(g);
-  const uint32_t mode = g.u32(kSessionModeWord);
+  const uint32_t mode = rex::LoadSharedU32(g.base, kSessionModeWord);
   for (uint32_t i = 0; i < kLocalUsers; ++i) {
     const uint32_t state = xam::XamUserGetSigninState(g, i);
     const bool usable = state == kSigninOnline || (state == kSigninLocal && mode <= 1);

@@ -17,6 +17,7 @@
 #include "platform/xapi/xthread.h"
 #include "platform/xapi/xtime.h"
 #include "rex/logging.h"
+#include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
 #include "rex/runtime.h"
 
@@ -44,7 +45,7 @@ void InitMemberRecord(Guest g, GuestAddr at, GuestAddr member, bool local) {
   if (!local) return;
   r.sent_mark_a = r.sent_mark_b = r.sent_mark_c = kSentMarksLocal;
   r.probe_done = kProbeDoneLocal;
-  if (g.u32(kSessionModeWord) == 1) {
+  if (rex::LoadSharedU32(g.base, kSessionModeWord) == 1) {
     r.upstream_rate = r.downstream_rate = kModeOneRate;
     r.rates_known = r.rates_known2 = 1;
     return;

@@ -6,6 +6,7 @@
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xmutex.h"
 #include "rex/logging.h"
+#include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
 
 namespace qf {
@@ -56,13 +57,13 @@ SessionLock::~SessionLock() {
 // --- Session state words -------------------------------------------------------------------------
 
 void SetSessionModeOne(Guest g) {
-  g.set_u32(kSessionModeWord, 1);
+  rex::StoreSharedU32(g.base, kSessionModeWord, 1);
 }
 void SetSessionModeTwo(Guest g) {
-  g.set_u32(kSessionModeWord, 2);
+  rex::StoreSharedU32(g.base, kSessionModeWord, 2);
 }
 uint32_t IsSessionModeOne(Guest g) {
-  return g.u32(kSessionModeWord) == 1 ? 1 : 0;
+  return rex::LoadSharedU32(g.base, kSessionModeWord) == 1 ? 1 : 0;
 }
 void SetSessionSlot5Flag(Guest g, uint8_t flag) {
   g.set_u8(kSessionSlot5Flag, flag);

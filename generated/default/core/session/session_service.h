@@ -34,6 +34,8 @@ inline constexpr GuestAddr kLastJoinResult = 0x829A1930;      // s32
 
 // --- Session state words
 // --------------------------------------------------------------------------
+// The QoS worker polls the mode while the main thread sets it: whole-word access only
+// (rex/ppc/shared_word.h).
 inline constexpr GuestAddr kSessionModeWord = 0x829A18F8;        // u32, 1 or 2
 inline constexpr GuestAddr kSessionSlot5Flag = 0x82911E50;       // u8
 inline constexpr GuestAddr kSessionCreateValue16 = 0x829A1924;   // u32
