@@ -25,7 +25,6 @@ namespace {
 // for the frame after this many passes.
 constexpr int kMaxStatePasses = 10000;
 
-
 }  // namespace
 
 void RefreshAndRegister(Guest g, GuestAddr quad) {
@@ -75,8 +74,6 @@ uint32_t DispatchState(Guest g, GuestAddr object, GuestAddr latch, const uint32_
   uint16_t s = uint16_t(int16_t(g.ref<StateLatch>(latch).current));
   if (s < 1 || s > 5) return 1;
   return uint8_t(rex::CallVirtual<uint32_t>(g, object, slots[s - 1]));
-}
-
 }
 
 }  // namespace qf::ui
