@@ -1,3 +1,5 @@
+#include "quillfang_pch.h"
+
 #include "world/effects/trig_ease.h"
 
 #include "core/composition/composition_area.h"
