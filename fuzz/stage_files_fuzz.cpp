@@ -74,15 +74,15 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     for (size_t i = 0; i < entries.size(); ++i) g().set_u32(rows + 4 * uint32_t(i), entries[i]);
     image().Words(qf::GetStageTypeRecord12(g(), word), {rows, portraits});
 
-    GuardedFile main(heap(), base(), main_bytes);
+    GuardedFile main_file(heap(), base(), main_bytes);
     GuardedFile language(heap(), base(), language_bytes);
     GuardedFile pictures(heap(), base(), portrait_bytes);
-    Pack().main_file = Request(main.addr());
+    Pack().main_file = Request(main_file.addr());
     Pack().language_pack = Request(language.addr());
     Pack().second_file = Request(pictures.addr());
 
-    StateLatchInit(g(), stage_ + offsetof(qf::Stage, scene.phase), 1);
-    StateLatchCommit(g(), stage_ + offsetof(qf::Stage, scene.phase));
+    qf::StateLatchInit(g(), stage_ + offsetof(qf::Stage, scene.phase), 1);
+    qf::StateLatchCommit(g(), stage_ + offsetof(qf::Stage, scene.phase));
     (void)qf::Stage::PhaseStart(g(), stage_);
 
     const GuestAddr window = stage_ + offsetof(qf::Stage, messageWindow);

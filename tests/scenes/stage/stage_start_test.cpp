@@ -183,6 +183,7 @@ TEST_F(StageStartTest, TheStagesTextsComeFromTheLanguagePackAsFarAsItGoes) {
   g().ref<ResourcePackHandle>(GetResourcePack(g())).language_pack = request;
   for (uint32_t size : {32u * 5 + 16, 32u * 4}) {
     SCOPED_TRACE(size);
+    S().messageWindow.textBlock = 0;
     const GuestAddr pack = Alloc(size);
     g().ref<LoadRequest>(request).data = pack;
     if (size > 32 * 4) g().set_u32(pack + 32 * 4, 32 * 5);

@@ -26,14 +26,11 @@ GuestAddr MaterialOf(GuestAddr object) {
   return object + offsetof(GraphicsObject, material);
 }
 
-// The bytes of an image's texels: rows of width x bytes_per_row, or for the block-compressed types
-// 4 x 4 blocks of 16 bytes (kinds 19 and 20) or 8 bytes (DXT1; also type 7, whose kind the device
-// does not name, held to the smallest block so that no sound image is refused).
+// The bytes of an image's texels: rows of width x bytes_per_row, or for the types whose view has
+// pitch 0 the level the device describes for that format (the device reads that much).
 uint64_t GraphicsImageBytes(const GraphicsImageFormat& f, uint32_t width, uint32_t height) {
   if (f.bytes_per_row) return uint64_t(width) * f.bytes_per_row * height;
-  const uint32_t kind = d3d::FormatKind(f.format);
-  const uint64_t block = kind == 19 || kind == 20 ? 16 : 8;
-  return (uint64_t(width) + 3) / 4 * ((uint64_t(height) + 3) / 4) * block;
+  return d3d::TextureLevelSize(f.format, width, height);
 }
 
 // One line per image: a display shown every frame binds the same block again and again.
