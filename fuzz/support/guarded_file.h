@@ -2,8 +2,9 @@
 // size on a page, with a guard block on each side. Guest memory is one mapping, so a read past a
 // file would otherwise land in whatever follows it unseen: under AddressSanitizer the guards and
 // the bytes after the file are poisoned, so that any read outside the file is a finding. The guard
-// after the file is allocated right after it; the padding in between is carved with the guard,
-// so no other block can be placed there while the file lives.
+// after the file takes the rest of the file's last page and one page more, so that no other block
+// can be placed in the bytes after the file while it lives; where the heap puts a guard elsewhere,
+// only the guard itself is poisoned.
 #pragma once
 
 #include <algorithm>
@@ -36,8 +37,11 @@ class GuardedFile {
       : heap_(heap), base_(base), size_(uint32_t(bytes.size())) {
     before_ = heap.Alloc(kPage, kPage);
     at_ = heap.Alloc(size_, kPage);
-    after_ = heap.Alloc(kPage, kPage);
     if (!at_) return;
+    // The heap carves a block in 16-byte steps; the guard after starts where the file's carve ends.
+    carved_end_ = at_ + ((std::max<uint32_t>(size_, 1) + 15) & ~15u);
+    after_size_ = (carved_end_ + kPage - 1) / kPage * kPage - carved_end_ + kPage;
+    after_ = heap.Alloc(after_size_, 16);
     if (size_) std::memcpy(rex::HostPtr(base, at_), bytes.data(), size_);
     Poison(true);
   }
@@ -60,15 +64,18 @@ class GuardedFile {
  private:
   void Poison(bool on) {
 #ifdef QF_FUZZ_GUARDS
+    if (!at_) return;
     // Before: the whole guard block, when it ends where the file starts.
     if (before_ && before_ + kPage == at_) Mark(before_, kPage, on);
-    // After: from the file's end through the guard after it, when that starts on the page after
-    // the file's last.
-    const uint64_t end = uint64_t(at_) + size_;
-    const uint64_t pages_end = (std::max<uint64_t>(end, uint64_t(at_) + 1) + kPage - 1) / kPage * kPage;
-    if (after_ && after_ == pages_end) {
-      Mark(uint32_t(end), uint32_t(after_ + kPage - end), on);
+    // After: the rest of the file's carve, and the guard after it (with what lies between when
+    // the guard follows the carve).
+    const uint32_t end = at_ + size_;
+    if (after_ == carved_end_) {
+      Mark(end, after_ + after_size_ - end, on);
+      return;
     }
+    if (carved_end_ > end) Mark(end, carved_end_ - end, on);
+    if (after_) Mark(after_, after_size_, on);
 #else
     (void)on;
 #endif
@@ -87,7 +94,7 @@ class GuardedFile {
   rex::GuestHeap& heap_;
   uint8_t* base_;
   uint32_t size_;
-  uint32_t before_ = 0, at_ = 0, after_ = 0;
+  uint32_t before_ = 0, at_ = 0, after_ = 0, carved_end_ = 0, after_size_ = 0;
 };
 
 }  // namespace qf::fuzz
