@@ -1,7 +1,5 @@
 // Scene 11, the survival arena: its per-frame update, the build, fade-in and play phases, the
 // music playlist step, the player's spawn and the destructor body.
-#include "quillfang_pch.h"
-
 #include <cstdint>
 
 #include "core/drawing/fader.h"

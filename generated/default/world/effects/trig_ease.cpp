@@ -1,5 +1,3 @@
-#include "quillfang_pch.h"
-
 #include "world/effects/trig_ease.h"
 
 #include "core/composition/composition_area.h"
