@@ -395,33 +395,6 @@ class ConfigReader {
   uint32_t bad_lines_ = 0, first_unlisted_ = 0, last_bad_ = 0;
 };
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& why) {
-  constexpr std::uintmax_t kLimit = 16u << 20;
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    why = ec.message();
-    return false;
-  }
-  if (size > kLimit) {
-    why = fmt::format("the file is {} bytes, more than a configuration file can be", size);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open it";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  out = std::move(ss).str();
-  return true;
-}
-
 }  // namespace
 
 // ---- text rules -----------------------------------------------------------------------------
@@ -491,9 +464,35 @@ void ApplyEnvironment() {
   }
 }
 
+bool ReadConfigFile(const std::filesystem::path& path, std::string& out, std::string& why) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  if (size > kConfigFileLimit) {
+    why = fmt::format("the file is {} bytes, more than a configuration file can be", size);
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open it";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  out = std::move(ss).str();
+  return true;
+}
+
 bool LoadConfig(const std::filesystem::path& path) {
   std::string content, why;
-  if (!ReadWholeFile(path, content, why)) {
+  if (!ReadConfigFile(path, content, why)) {
     CoreLog().error("cannot read configuration file {}: {}", path.string(), why);
     return false;
   }

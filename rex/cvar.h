@@ -66,6 +66,13 @@ void ApplyEnvironment();
 // Returns false (and logs why) only when the file cannot be opened or read.
 bool LoadConfig(const std::filesystem::path& path);
 
+// The largest configuration file that is read. Every reader of the file refuses a larger one
+// whole before reading any of it; LoadConfig logs the refusal.
+inline constexpr std::uintmax_t kConfigFileLimit = 16u << 20;
+// Reads a configuration file whole; false, with `why`, when it cannot be read or is larger than
+// kConfigFileLimit.
+bool ReadConfigFile(const std::filesystem::path& path, std::string& out, std::string& why);
+
 // ---- registration ---------------------------------------------------------------------------
 
 // Registers a flag; the default is given as text and must be valid for the type. Returns false

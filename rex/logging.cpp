@@ -198,12 +198,10 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) 
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return out;
   std::string file = path.filename().string();
-  std::string content;
-  {
-    std::ifstream in(path, std::ios::binary);
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return out;
-  }
+  // A file the settings reader refuses (too large, unreadable) is refused here too, unread;
+  // LoadConfig reports it.
+  std::string content, why;
+  if (!cvar::ReadConfigFile(path, content, why)) return out;
   // LoadConfig reports the file's faults; nesting the parser must not recurse into is skipped
   // here, and a file that is not TOML as a whole is read line by line.
   if (toml_text::ParserTakes(content)) {

@@ -1,5 +1,6 @@
 #include "src/app/config_writer.h"
 
+#include "rex/cvar.h"
 #include "rex/durable_file.h"
 #include "rex/toml_text.h"
 
@@ -310,6 +311,13 @@ namespace {
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
+  // A file larger than any settings file is refused unread, as the settings reader refuses it.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && uint64_t(st.st_size) > rex::cvar::kConfigFileLimit) {
+    ::close(fd);
+    errno = EFBIG;
+    return false;
+  }
   char buf[8192];
   bool ok = true;
   for (;;) {

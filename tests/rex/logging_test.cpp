@@ -55,6 +55,14 @@ TEST_F(LoggingTest, CategoryLevelsFromTheConfigurationFile) {
                            "core = \"trace\"\n");
   EXPECT_EQ(rex::ParseCategoryLevelsFromConfig(broken),
             (rex::CategoryLevels{{"gpu", level_enum::err}}));
+
+  // One byte over the settings reader's limit: refused unread here too, and not reported twice.
+  logs_.Clear();
+  auto large = dir_.Write("large.toml", "[log_levels]\ngpu = \"debug\"\n");
+  std::filesystem::resize_file(large, rex::cvar::kConfigFileLimit + 1);
+  EXPECT_TRUE(rex::ParseCategoryLevelsFromConfig(large).empty());
+  EXPECT_FALSE(rex::cvar::LoadConfig(large));
+  EXPECT_EQ(logs_.Count("large.toml"), 1u);
 }
 
 TEST_F(LoggingTest, VerboseTurnsInfoIntoTraceOnlyWhenTheUserAskedForIt) {

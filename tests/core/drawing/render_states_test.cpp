@@ -21,6 +21,20 @@ class RenderStates : public DrawTest {
     for (uint32_t i = 0; i < 28; ++i) image().U32(gfx::kPresetTableB + 4 * i, 0xB00 + i);
     for (uint32_t i = 0; i < 6; ++i) image().U32(gfx::kPresetTableC + 4 * i, 0xC0 + i);
   }
+  // The header of a 2 x 2 DDS file of 32-bit colour at `file`; header words at or past `end` are
+  // left alone.
+  void PlantDds(GuestAddr file, uint64_t end = ~0ull) {
+    auto le = [&](uint32_t at, uint32_t v) {
+      if (file + at + 4 > end) return;
+      for (int i = 0; i < 4; ++i) g().set_u8(file + at + i, uint8_t(v >> (8 * i)));
+    };
+    le(0, 0x20534444);
+    le(4, 124);
+    le(12, 2);
+    le(16, 2);
+    le(80, 0x41);
+    le(88, 32);
+  }
   std::vector<uint32_t> Words(GuestAddr at, int n) {
     std::vector<uint32_t> out;
     for (int i = 0; i < n; ++i) out.push_back(g().u32(at + 4 * i));
@@ -131,21 +145,43 @@ TEST_F(RenderStates, LoadingATextureFileFillsTheNodeOnlyOnSuccess) {
   EXPECT_EQ(n.kind, 1u);
 
   GuestAddr file = Alloc(128 + 2 * 2 * 4);
-  auto le = [&](uint32_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) g().set_u8(file + at + i, uint8_t(v >> (8 * i)));
-  };
-  le(0, 0x20534444);
-  le(4, 124);
-  le(12, 2);
-  le(16, 2);
-  le(80, 0x41);
-  le(88, 32);
+  PlantDds(file);
   LoadTextureFromImage(g(), file, w, h, f, node);
   EXPECT_EQ(g().u32(w), 2u);
   EXPECT_EQ(g().u32(h), 2u);
   EXPECT_EQ(g().u32(f), d3d::kFormatLinearArgb8);
   EXPECT_TRUE(d3d::IsLive(n.resource.get()));
   EXPECT_EQ(n.data.get(), n.resource.get());
+}
+
+// A texture file inside a pack (a stage's layer, a portrait) is read only as far as the pack's
+// file goes: a 2 x 2 colour file that ends the pack loads; moved 8 bytes nearer the end, or with
+// its header across the end, it loads nothing and says why.
+TEST_F(RenderStates, ATextureFileInsideAPackIsBoundByThePacksFile) {
+  GuestAddr node = Alloc(sizeof(ResourceNode)), w = Alloc(4), h = Alloc(4), f = Alloc(4);
+  constexpr uint32_t kPack = 4096, kFile = 128 + 2 * 2 * 4;
+  const GuestAddr pack = Alloc(kPack, 4096);
+  struct Case {
+    uint32_t at;  // the file's offset in the pack
+    const char* refusal;
+  };
+  for (const Case& c : {Case{kPack - kFile, nullptr},
+                        Case{kPack - kFile + 8, "texels run past the end of the file"},
+                        Case{kPack - 64, "shorter than its header"}}) {
+    logs().Clear();
+    g().set_u32(w, 77);
+    PlantDds(pack + c.at, pack + kPack);  // the header's part past the pack is not written
+    LoadTextureFromImage(g(), pack + c.at, w, h, f, node);
+    const auto& n = g().ref<ResourceNode>(node);
+    if (!c.refusal) {
+      EXPECT_EQ(g().u32(w), 2u);
+      EXPECT_TRUE(d3d::IsLive(n.resource.get()));
+      continue;
+    }
+    EXPECT_EQ(g().u32(w), 77u) << c.at;
+    EXPECT_EQ(n.resource.get(), 0u) << c.at;
+    EXPECT_TRUE(logs().Contains(c.refusal)) << c.at;
+  }
 }
 
 }  // namespace

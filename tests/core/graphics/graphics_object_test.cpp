@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -40,7 +41,7 @@ class GraphicsObjects : public SpriteObjectTest {
   GraphicsObject& O(GuestAddr o) { return g().ref<GraphicsObject>(o); }
   // An image header of `type` with its pixels and palette right after it.
   GuestAddr Image(uint32_t type, uint32_t width, uint32_t height, uint32_t palette_count = 0) {
-    GuestAddr h = Alloc(4096);
+    GuestAddr h = Alloc(std::max<uint32_t>(2048 + 4 * palette_count, 64 + 4 * width * height));
     image().Words(h, {type, width, height, 0, 0, palette_count, 64, 2048});
     return h;
   }
@@ -204,6 +205,38 @@ TEST_F(GraphicsObjects, NewTexturesReleaseTheOldOnesAndNoHeaderOrAnUnknownTypeMa
   EXPECT_EQ(O(o).image.get(), 0u);
   EXPECT_EQ(O(o).texture.resource.get(), 0u);
   EXPECT_EQ(O(o).palette.resource.get(), 0u);
+}
+
+// An image is read only as far as its file goes: a header in a block's last bytes, texels or a
+// palette past the end make no texture, with one line; the same image one byte longer makes one.
+TEST_F(GraphicsObjects, AnImageOutsideItsFileMakesNoTexture) {
+  struct Case {
+    const char* name;
+    uint32_t type, block;  // the image's bytes in its heap block
+    const char* fault;
+  };
+  // 8 x 8 of type 0 (256 texel bytes at 64) or type 1 (64 index bytes at 64, 4 entries at 128).
+  const Case cases[] = {
+      {"header cut", 0, 31, "its header runs past"},
+      {"texels cut", 0, 64 + 255, "its texels run past"},
+      {"palette cut", 1, 128 + 15, "its palette runs past"},
+      {"colour image whole", 0, 64 + 256, nullptr},
+      {"indexed image whole", 1, 128 + 16, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs().Clear();
+    GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+    GuestAddr h = Alloc(c.block);
+    const uint32_t words[8] = {c.type, 8, 8, 0, 0, 4, 64, 128};
+    for (uint32_t k = 0; k < 8 && 4 * k + 4 <= c.block; ++k) g().set_u32(h + 4 * k, words[k]);
+    GraphicsObjectCreateTextures(g(), o, h);
+    EXPECT_EQ(O(o).image.get(), h);
+    EXPECT_EQ(O(o).texture.resource.get() != 0, c.fault == nullptr);
+    EXPECT_EQ(O(o).palette.resource.get() != 0, c.fault == nullptr && c.type == 1);
+    EXPECT_EQ(O(o).width.get(), c.block < 32 ? 0 : 8);
+    if (c.fault) EXPECT_EQ(logs().Count(c.fault), 1u);
+  }
 }
 
 TEST_F(GraphicsObjects, ResetMaterialKeepsTheTextures) {

@@ -179,7 +179,9 @@ TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
   for (auto [language, name] : cases) {
     std::string file = "lang" + std::to_string(language) + ".bin";
     image().String(name, file);
-    files().AddFile(file, Tagged(language));
+    Bytes pack = Tagged(language);
+    pack.resize(kPackDirectoryEntrySize);  // the directory's header at least
+    files().AddFile(file, pack);
     image().U32(kLanguageIndex, language);
     Call(LoadStartupResourcesAddress);
     EXPECT_EQ(Read(Call(GetFirstWordOfMemberAddress), 8), Tagged(language)) << language;
@@ -189,6 +191,17 @@ TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
   Call(LoadLanguagePackFileAddress);
   EXPECT_NE(h().language_pack, 0u);
   EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
+}
+
+// A language pack shorter than its directory's header is refused as the other packs are: its
+// readers find no pack, and the data is handed back.
+TEST_F(ResourcePackTest, ALanguagePackShorterThanItsDirectoryIsRefused) {
+  image().String(kLanguagePackNames[1], "short.bin");
+  files().AddFile("short.bin", Bytes(kPackDirectoryEntrySize - 1, 0));
+  image().U32(kLanguageIndex, 1);
+  Call(LoadStartupResourcesAddress);
+  EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
+  EXPECT_EQ(logs().Count("pack \"short.bin\" (31 bytes) is shorter than its directory"), 1u);
 }
 
 }  // namespace

@@ -250,6 +250,28 @@ TEST_F(SpriteObjects, APackOutsideAnyLoadedBlockIsNotBound) {
   EXPECT_EQ(S(s).pack.get(), 0u);
 }
 
+// A pack's tables need not lie on their records' alignment: cells, animations and frames at odd
+// offsets read as they would at even ones.
+TEST_F(SpriteObjects, TablesAtOddOffsetsAreRead) {
+  GuestAddr p = Pack(Cells(), {{{1, 1}, {3, 1}}});
+  const uint32_t cells = 1001, animations = 1201, frames = 1301;
+  for (uint32_t i = 0; i < 12 * 8; ++i) g().set_u8(p + cells + i, g().u8(PackCell(p, 0) + i));
+  for (uint32_t i = 0; i < 4; ++i) g().set_u8(p + animations + i, g().u8(p + g().u32(p + 12) + i));
+  for (uint32_t i = 0; i < 8; ++i) g().set_u8(p + frames + i, g().u8(p + g().u32(p + 16) + i));
+  image().Words(p + 8, {cells, animations, frames});
+  GuestAddr s = Sprite();
+  logs().Clear();
+  SpriteObjectBindPack(g(), s, p, 0, 0);
+  EXPECT_EQ(S(s).cell, 1);
+  EXPECT_EQ(S(s).origin_x, 1);
+  EXPECT_EQ(S(s).origin_y, -1);
+  EXPECT_NE(S(s).cell_texture.resource, 0u);
+  for (int i = 0; i < 4 && S(s).cell != 3; ++i) Step(s);
+  EXPECT_EQ(S(s).cell, 3);
+  EXPECT_EQ(S(s).origin_x, 3);
+  EXPECT_FALSE(logs().Contains("outside the pack"));
+}
+
 TEST_F(SpriteObjects, RecordsOutsideThePackReadAsAbsent) {
   struct Case {
     const char* what;

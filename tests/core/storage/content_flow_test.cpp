@@ -178,33 +178,37 @@ TEST_F(ContentTest, LoadFindsNothingWithoutAMessage) {
   EXPECT_EQ(host.shown, (std::vector<int>{kTextCreateNew}));
 }
 
-TEST_F(ContentTest, LoadTooBigForTheBufferIsNeverReadIntoIt) {
-  Save(100, 1);
-  host.shown.clear();
-  uint32_t dest = Alloc(64);
-  host.buttons = {kSecond, kFirst};  // 9: other; 4: give up
-  ASSERT_EQ(RequestContentLoad(g(), name_, dest, 50), 1u);
-  RunRequest();
-  EXPECT_EQ(host.shown, (std::vector<int>{kTextDeviceGone, kTextNoDevice}));
-  EXPECT_EQ(g().u32(kLoadCapacity), 50u);
-  for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(g().u8(dest + i), 0) << i;
-  EXPECT_EQ(g().u8(kStorageDeviceChosen), 0);
-}
-
-// A file of more than 4 GiB is not read by the low word of its size (16 here): it is refused as too
-// large, and nothing is read.
-TEST_F(ContentTest, LoadRefusesAFileOver4GiB) {
+// A saved file of a size no saved game has (none, one byte more than the caller's buffer, 1 MiB,
+// 4 GiB + 16 whose low word alone would fit) is never read: the saved game is told to the player
+// as damaged, and it stays on the device unless the player chooses to delete it there.
+TEST_F(ContentTest, ASavedFileOfTheWrongSizeIsToldAsDamaged) {
+  for (uint64_t size : {uint64_t(0), uint64_t(51677), uint64_t(1) << 20, (uint64_t(1) << 32) + 16}) {
+    SCOPED_TRACE(size);
+    Save(16, 1);
+    fs::resize_file(SavedFile(), size);  // sparse: nothing is written
+    host.shown.clear();
+    host.buttons = {kFirst};  // delete it
+    uint32_t dest = Alloc(51676);
+    ASSERT_EQ(RequestContentLoad(g(), name_, dest, 51676), 1u);
+    RunRequest();
+    EXPECT_EQ(host.shown, std::vector<int>{kTextDamaged});
+    EXPECT_EQ(g().u32(kBytesRead), 0u);
+    for (uint32_t i = 0; i < 51676; i += 97) ASSERT_EQ(g().u8(dest + i), 0) << i;
+    EXPECT_EQ(g().u32(kLoadCapacity), 51676u);
+    EXPECT_EQ(g().u32(kPlatformResult), 1u);  // no saved game
+    EXPECT_FALSE(fs::exists(SavedFile()));
+  }
+  // Kept: the player answers the other button; the file is asked about again and stays.
   Save(16, 1);
+  fs::resize_file(SavedFile(), 51677);
   host.shown.clear();
-  fs::resize_file(SavedFile(), (uint64_t(1) << 32) + 16);  // sparse: nothing is written
-  uint32_t dest = Alloc(64);
-  host.buttons = {kSecond, kFirst};  // 9: other; 4: give up
-  ASSERT_EQ(RequestContentLoad(g(), name_, dest, 64), 1u);
-  RunRequest();
-  EXPECT_EQ(host.shown.front(), kTextDeviceGone);  // as for any file that cannot be read
-  EXPECT_EQ(g().u32(kBytesRead), 0u);
-  for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(g().u8(dest + i), 0) << i;
-  EXPECT_EQ(logs().Count("a file of 4294967312 bytes is refused as too large"), 1u);
+  host.buttons = std::deque<uint32_t>(20, kSecond);
+  ASSERT_EQ(RequestContentLoad(g(), name_, Alloc(51676), 51676), 1u);
+  RunRequest(20);
+  ASSERT_GE(host.shown.size(), 2u);
+  EXPECT_EQ(host.shown[0], kTextDamaged);
+  EXPECT_EQ(host.shown[1], kTextDamaged);
+  EXPECT_EQ(fs::file_size(SavedFile()), 51677u);
 }
 
 // However many packages come before the game's own, in batches of 100 it is found: loaded, and

@@ -233,6 +233,12 @@ TEST_F(Scene9StartTest, TheSetUpTimesTheMatchAndOpensTheRulesText) {
     EXPECT_EQ(float(S9().overlay.header.colour[3]), 0.0f);
     EXPECT_EQ(S9().overlayVisible, 0);
   }
+  // A language pack that ends before the rules text's entry: the window gets no text block.
+  g().ref<LoadRequest>(request).data = Alloc(32 * 50);
+  EnterPhase(3);
+  EXPECT_EQ(Scene9::PhaseSetUpStage(g(), scene_), 0u);
+  EXPECT_EQ(uint32_t(S9().messageWindow.textBlock), 0u);
+  EXPECT_TRUE(logs().Contains("entry 50 is not read: its directory entry lies past the end"));
 }
 
 TEST_F(Scene9StartTest, TheBarrierPassesAtOnceOffline) {

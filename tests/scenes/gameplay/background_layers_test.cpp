@@ -66,6 +66,31 @@ TEST_F(BackgroundLayersTest, BindsEachLayerToItsPackEntryAndDrawLayer) {
   EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), pack + EntryOffset(1));
 }
 
+// A stage's main file that ends early: an entry past its end, or one whose data lies past it,
+// binds nothing (the layer stays unbound, the placed objects get no graphics), with one line.
+TEST_F(BackgroundLayersTest, EntriesOutsideAShortMainFileBindNothing) {
+  // Header and two entries (96 bytes); entry 1 names byte 64, entry 2 a byte past the end.
+  const GuestAddr pack = Alloc(96);
+  g().set_u32(pack + 32, 64);
+  g().set_u32(pack + 64, 96);
+  const GuestAddr request = Alloc(sizeof(LoadRequest));
+  g().ref<LoadRequest>(request).data = pack;
+  g().ref<ResourcePackHandle>(GetResourcePack(g())).main_file = request;
+  // Index 0 is entry 1 (inside), index 1 entry 2 (data past the end), index 5 entry 6 (past the
+  // directory).
+  GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, 0, 5, 5));
+  const auto binds = CallsOf(kBind);
+  ASSERT_EQ(binds.size(), 1u);
+  EXPECT_EQ(binds[0].a, Layer(1));
+  EXPECT_EQ(binds[0].b, pack + 64);
+  EXPECT_EQ(DrawLayers(), (std::array<uint32_t, 3>{5, 3, 5}));
+  EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), 0u);
+  EXPECT_EQ(logs().Count("the stage's main file at"), 2u) << "entries 2 and 6, once each";
+  EXPECT_TRUE(logs().Contains("entry 6 is not read: its directory entry lies past the end"));
+  GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, -1, 5, 5));
+  EXPECT_EQ(logs().Count("the stage's main file at"), 2u);
+}
+
 TEST_F(BackgroundLayersTest, LayerOptionsFromTheSceneDefinitionBytes) {
   struct Case {
     uint8_t b50, b51, b52;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "tests/scenes/support/stage_fixture.h"
 
@@ -99,7 +100,7 @@ TEST_F(MessageTextTest, ALaterExpressionCodeKeepsTheSpeed) {
 // mirrored; an entry of the same portrait with another expression is passed over.
 TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
   image().Words(kExpressionCodes, {0xF000, 0xF100, 0xF200});
-  rex::GuestAddr pack = Alloc(5 * 32);
+  rex::GuestAddr pack = Alloc(0x4000 + 0x100);
   for (uint32_t k = 0; k < 5; ++k) g().set_u32(pack + 32 * k, 0x1000 * k);
   rex::GuestAddr entries = Alloc(3 * sizeof(PortraitEntry));
   image().Words(entries, {0, 7, 1, /**/ 2, 3, 2, /**/ 3, 7, 2});
@@ -360,6 +361,68 @@ TEST_F(MessageTextTest, MessagesWithoutTextAreEmpty) {
   EXPECT_GE(logs().Count("shown as an empty message"), 1u);
 }
 
+// A text block loaded from a file is read only as far as the file goes: an id past its entries,
+// an entry naming a byte past the file, a text that runs to the file's end without its end unit
+// (also when a portrait code takes the end unit as its id) make an empty message, with one line.
+TEST_F(MessageTextTest, MessagesOutsideTheirTextBlocksFileAreEmpty) {
+  struct Case {
+    const char* name;
+    int32_t id;
+    std::function<void(rex::GuestAddr block, uint32_t size)> damage;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"id past the entries", 5, {}, "its entry lies past the end"},
+      {"entry past the file", 1, [&](rex::GuestAddr b, uint32_t size) { g().set_u32(b + 4, size); },
+       "its text has no end inside the file"},
+      {"no end unit", 1,
+       [&](rex::GuestAddr b, uint32_t size) {
+         for (uint32_t at = 12; at < size; at += 2) {
+           if (g().u16(b + at) == 0xFFFF) g().set_u16(b + at, 'C');
+         }
+       },
+       "its text has no end inside the file"},
+      {"a portrait code eats the end", 2, {}, "its text has no end inside the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs().Clear();
+    const rex::GuestAddr block = Block({Units(u"AB"), {0xE000}});
+    if (c.damage) c.damage(block, heap().BlockSize(block));
+    rex::GuestAddr w = NewWindow(block);
+    Push(w, uint32_t(c.id));
+    Frames(w, 1);
+    EXPECT_EQ(W(w).messageText, 0u);
+    EXPECT_EQ(State(w), 6);
+    EXPECT_EQ(Visible(w, 0), u"");
+    EXPECT_EQ(logs().Count(c.fault), 1u);
+  }
+  // The same block, whole: message 1 types.
+  rex::GuestAddr w = NewWindow(Block({Units(u"AB"), {0xE000}}));
+  Push(w, 1);
+  Frames(w, 3);
+  EXPECT_NE(W(w).messageText, 0u);
+}
+
+// A portrait pack too short for the entry's item shows no portrait, with one line.
+TEST_F(MessageTextTest, APortraitPastItsPackIsNotShown) {
+  image().Words(kExpressionCodes, {0xF000});
+  rex::GuestAddr pack = Alloc(2 * 32);
+  g().set_u32(pack + 32, 0);
+  rex::GuestAddr entries = Alloc(sizeof(PortraitEntry));
+  image().Words(entries, {3, 4, 0});  // item 3: entry 4, past the 64-byte pack
+  rex::GuestAddr table = Alloc(sizeof(PortraitTable));
+  image().Words(table, {entries, 1});
+  rex::GuestAddr w = NewWindow(Block({Units(u"A", {0xE000, 0x0004, 0xF000})}));
+  W(w).portraitPack = pack;
+  W(w).portraitTable = table;
+  Push(w, 1);
+  Frames(w, 1);
+  EXPECT_EQ(CallCount(picture_binding_), 0u);
+  EXPECT_EQ(W(w).portrait.base.texture.resource, 0u);
+  EXPECT_EQ(logs().Count("the portrait pack at"), 1u);
+}
+
 TEST_F(MessageTextTest, ResetKeepsTheSoundPacingAndTheMarkerPhases) {
   rex::GuestAddr w = NewWindow(Block({Units(u"A")}));
   Frames(w, 3);
@@ -427,6 +490,7 @@ TEST_F(StageTest, PortraitInDisplayModeOne) {
   g().ref<Settings>(GetSettings(g())).display_mode = 1;
   image().Words(kExpressionCodes, {0xF000});
   rex::GuestAddr pack = Alloc(2 * 32);
+  g().set_u32(pack + 32, 0);  // item 0: the pack's own first bytes
   rex::GuestAddr entries = Alloc(sizeof(PortraitEntry));
   image().Words(entries, {0, 4, 0});
   rex::GuestAddr table = Alloc(sizeof(PortraitTable));

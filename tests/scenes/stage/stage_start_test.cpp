@@ -7,7 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "core/files/resource_set.h"
 #include "core/handles/handle.h"
+#include "core/packs/text_lookup.h"
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "scenes/stage/stage.h"
@@ -44,6 +46,33 @@ class StageStartTest : public StageRoutineTest {
   }
   GuestAddr InSlot(uint32_t slot) { return HandleGet(g(), GameStateSlotHandle(slot)); }
   GameObject& O(GuestAddr f) { return g().ref<GameObject>(f); }
+
+  // The class's answers for the start phase (music 4 with option 2, the script, the view floats),
+  // phase 1 entered; answers the script records.
+  GuestAddr PrepareStart() {
+    answers_[GamePlayScene::kSlotGetMusicTrack] = 4;
+    answers_[GamePlayScene::kSlotGetMusicOption] = 2;
+    GuestAddr selection = Alloc(sizeof(LayerSelection));
+    for (auto& l : g().ref<LayerSelection>(selection).layers) l = -1;
+    g().ref<LayerSelection>(selection).placedObjects = -1;
+    answers_[Stage::kSlotGetLayerSelection] = selection;
+    answers_[Stage::kSlotGetLayoutValue] = Alloc(16);
+    answers_[Stage::kSlotGetSceneColours] = Alloc(sizeof(SceneColourRecord));
+    GuestAddr floats = Alloc(16);
+    for (uint32_t k = 0; k < 4; ++k) g().set_f32(floats + 4 * k, 1.5f + float(k));
+    answers_[Stage::kSlotGetSceneWorkFloats] = floats;
+    GuestAddr records = Alloc(sizeof(ScriptRecord));
+    g().ref<ScriptRecord>(records).limit = 0x1230000;
+    answers_[Stage::kSlotGetScriptRecords] = records;
+    answers_[Stage::kSlotGetScriptRecordCount] = 1;
+    GuestAddr task = Alloc(sizeof(StageScriptTask));
+    S().scriptTask = task;
+    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 1);
+    StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
+    S().scene.hud.active = 1;
+    Choose(-1, 3, 1);
+    return records;
+  }
 
   GuestAddr fighter_table_ = 0;
   std::map<uint32_t, std::vector<GuestAddr>> made_;
@@ -121,28 +150,7 @@ TEST_F(StageStartTest, EmptySlotsAndFightersThatCannotBeMadeSpawnNothing) {
 }
 
 TEST_F(StageStartTest, PhaseStartSetsTheStageUpInOneFrame) {
-  // The class answers: music 4 with option 2, the script, the view floats.
-  answers_[GamePlayScene::kSlotGetMusicTrack] = 4;
-  answers_[GamePlayScene::kSlotGetMusicOption] = 2;
-  GuestAddr selection = Alloc(sizeof(LayerSelection));
-  for (auto& l : g().ref<LayerSelection>(selection).layers) l = -1;
-  g().ref<LayerSelection>(selection).placedObjects = -1;
-  answers_[Stage::kSlotGetLayerSelection] = selection;
-  answers_[Stage::kSlotGetLayoutValue] = Alloc(16);
-  answers_[Stage::kSlotGetSceneColours] = Alloc(sizeof(SceneColourRecord));
-  GuestAddr floats = Alloc(16);
-  for (uint32_t k = 0; k < 4; ++k) g().set_f32(floats + 4 * k, 1.5f + float(k));
-  answers_[Stage::kSlotGetSceneWorkFloats] = floats;
-  GuestAddr records = Alloc(sizeof(ScriptRecord));
-  g().ref<ScriptRecord>(records).limit = 0x1230000;
-  answers_[Stage::kSlotGetScriptRecords] = records;
-  answers_[Stage::kSlotGetScriptRecordCount] = 1;
-  GuestAddr task = Alloc(sizeof(StageScriptTask));
-  S().scriptTask = task;
-  StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 1);
-  StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
-  S().scene.hud.active = 1;
-  Choose(-1, 3, 1);
+  GuestAddr records = PrepareStart(), task = S().scriptTask;
 
   EXPECT_EQ(Stage::PhaseStart(g(), stage_), 0u);
   EXPECT_EQ(int16_t(S().scene.phase.pending), 2);
@@ -163,6 +171,28 @@ TEST_F(StageStartTest, PhaseStartSetsTheStageUpInOneFrame) {
   S().scriptTask = 0;
   answers_[Stage::kSlotGetSceneWorkFloats] = 0;
   EXPECT_EQ(Stage::PhaseStart(g(), stage_), 0u);
+}
+
+// The message window's texts are the stage type's bank of the language pack: bank 3 (entry 4)
+// of a pack that holds it, and none of a pack that ends before that entry.
+TEST_F(StageStartTest, TheStagesTextsComeFromTheLanguagePackAsFarAsItGoes) {
+  PrepareStart();
+  answers_[GamePlayScene::kSlotGetStageType] = 5;
+  image().U32(kStageIndexTable + 4 * 5, 3);
+  const GuestAddr request = Alloc(sizeof(LoadRequest));
+  g().ref<ResourcePackHandle>(GetResourcePack(g())).language_pack = request;
+  for (uint32_t size : {32u * 5 + 16, 32u * 4}) {
+    SCOPED_TRACE(size);
+    S().messageWindow.textBlock = 0;
+    const GuestAddr pack = Alloc(size);
+    g().ref<LoadRequest>(request).data = pack;
+    if (size > 32 * 4) g().set_u32(pack + 32 * 4, 32 * 5);
+    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 1);
+    StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
+    EXPECT_EQ(Stage::PhaseStart(g(), stage_), 0u);
+    EXPECT_EQ(uint32_t(S().messageWindow.textBlock), size > 32 * 4 ? pack + 32 * 5 : 0u);
+  }
+  EXPECT_TRUE(logs().Contains("the language pack at"));
 }
 
 }  // namespace

@@ -380,6 +380,17 @@ TEST_F(ConfigWriterTest, AFileThatExistsButCannotBeReadIsNotReplaced) {
   EXPECT_TRUE(fs::exists(config_ / "occupied"));
 }
 
+// A settings file larger than any the program reads (sparse here, 4 GiB) is refused unread, as
+// the settings reader refuses it, and stays as it is.
+TEST_F(ConfigWriterTest, AFileTooLargeToBeSettingsIsNotReadOrReplaced) {
+  WriteFile(config_, "vsync = false\n");
+  fs::resize_file(config_, 4ull << 30);
+  ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "could not read " + config_.string() + ": File too large");
+  EXPECT_EQ(fs::file_size(config_), 4ull << 30);
+}
+
 // An immutable file cannot be replaced, even by the owner: the rename fails while reading the
 // file and writing the temporary file beside it work. In an immutable folder nothing can be
 // created.

@@ -5,9 +5,12 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
+#include "core/files/loaded_extent.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "platform/d3d/texture_loader.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 
 namespace qf {
 namespace {
@@ -172,9 +175,18 @@ void CreateTextureNode(Guest g, uint32_t width, uint32_t height, uint32_t format
 void LoadTextureFromImage(Guest g, GuestAddr image, GuestAddr out_width, GuestAddr out_height,
                           GuestAddr out_format, GuestAddr node) {
   ReleaseResourceNode(g, node);
+  // The image is read only as far as the file that holds it goes: a pack's images lie inside
+  // the pack, whose heap block is the bound.
+  LoadedExtent extent;
+  if (image && !FindReadableExtent(image, extent)) {
+    REX_LOG_ONCE(rex::D3DLog(), warn, "texture file at 0x{:08X} lies in no loaded file; not loaded",
+                 image);
+    return;
+  }
   rex::GuestStackFrame frame(g, sizeof(d3d::TextureFileInfo) + 4);
   GuestAddr info = frame.addr(), texture = frame.addr(sizeof(d3d::TextureFileInfo));
-  if (d3d::TextureLoader_CreateTextureFromImage(g, GetD3DDevice(g), image, 0, info, texture) != 0) {
+  if (d3d::TextureLoader_CreateTextureFromImage(g, GetD3DDevice(g), image, extent.After(image),
+                                                info, texture) != 0) {
     return;
   }
   const auto& i = g.ref<d3d::TextureFileInfo>(info);

@@ -67,4 +67,13 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out) {
 }
 
 }  // namespace loaded_extent_detail
+
+bool FindReadableExtent(GuestAddr at, LoadedExtent& out) {
+  if (!at) return false;
+  rex::Runtime* runtime = rex::Runtime::current();
+  if (runtime && runtime->heap().Contains(at)) return FindLoadedExtent(at, out);
+  out = {at, uint32_t(0x1'0000'0000ull - at)};
+  return true;
+}
+
 }  // namespace qf

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "rex/guest_heap.h"
 #include "rex/ppc/guest.h"
@@ -60,5 +61,20 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out);
   }
   return loaded_extent_detail::FindLoadedExtentSlow(at, out);
 }
+
+// A copy of the record of loaded data at `at` (a view of be<> fields): a file's tables need not
+// lie on their records' alignment, so they are copied out rather than viewed in place.
+template <class T>
+[[gnu::always_inline]] inline T CopyRecord(rex::Guest g, GuestAddr at) {
+  T record;
+  std::memcpy(&record, g.host(at), sizeof record);
+  return record;
+}
+
+// The bounds for a reader of data that may have come from a file: the heap block that holds `at`
+// (as FindLoadedExtent gives it), or, for an address outside the guest heap, the rest of guest
+// memory from `at` (the game image's own data, which no file replaces). False when `at` lies in
+// the heap but no live block holds it, or is 0.
+bool FindReadableExtent(GuestAddr at, LoadedExtent& out);
 
 }  // namespace qf

@@ -4,10 +4,12 @@
 
 #include "core/drawing/graphics_init.h"
 #include "core/files/file_loading.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/memory_kinds.h"
 #include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
+#include "platform/d3d/graphics_support.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -22,6 +24,21 @@ GuestAddr PaletteNodeOf(GuestAddr object) {
 }
 GuestAddr MaterialOf(GuestAddr object) {
   return object + offsetof(GraphicsObject, material);
+}
+
+// The bytes of an image's texels: rows of width x bytes_per_row, or for the types whose view has
+// pitch 0 the level the device describes for that format (the device reads that much).
+uint64_t GraphicsImageBytes(const GraphicsImageFormat& f, uint32_t width, uint32_t height) {
+  if (f.bytes_per_row) return uint64_t(width) * f.bytes_per_row * height;
+  return d3d::TextureLevelSize(f.format, width, height);
+}
+
+// One line per image: a display shown every frame binds the same block again and again.
+void RefuseImage(GuestAddr header, const char* why) {
+  static rex::OnceKeys<GuestAddr> refused(256);
+  if (refused.First(header)) {
+    rex::GfxLog().warn("graphics image at 0x{:08X} makes no texture: {}", header, why);
+  }
 }
 
 // Every Vec2 of [first, first + count) to the default float, as the constructors do.
@@ -128,18 +145,38 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   ReleaseResourceNode(g, TextureNodeOf(object));
   ReleaseResourceNode(g, PaletteNodeOf(object));
   if (!header) return;
-  const auto& h = g.ref<GraphicsImageHeader>(header);
+  // The image is read only as far as the file that holds it goes (a main-pack block may start in
+  // the pack's last bytes): a header, texels or palette outside it make no texture.
+  LoadedExtent extent;
+  if (!FindReadableExtent(header, extent) || !extent.Holds(header, sizeof(GraphicsImageHeader))) {
+    RefuseImage(header, "its header runs past the end of its file");
+    o.width = 0;
+    o.height = 0;
+    return;
+  }
+  const auto h = CopyRecord<GraphicsImageHeader>(g, header);
   uint32_t width = h.width, height = h.height;
   o.width = int32_t(width);
   o.height = int32_t(height);
   uint32_t type = h.type;
   if (type >= std::size(kGraphicsImageFormats)) return;
   const GraphicsImageFormat& f = kGraphicsImageFormats[type];
-  CreateTextureView(g, width, height, width * f.bytes_per_row, header + h.pixel_offset, f.format,
+  const uint64_t pixels = uint64_t(header) + h.pixel_offset;
+  if (!extent.Holds(pixels, GraphicsImageBytes(f, width, height))) {
+    RefuseImage(header, "its texels run past the end of its file");
+    return;
+  }
+  CreateTextureView(g, width, height, width * f.bytes_per_row, GuestAddr(pixels), f.format,
                     TextureNodeOf(object));
   if (!f.palette) return;
   uint32_t entries = h.palette_count;
-  CreateTextureView(g, entries, 1, entries * 4, header + h.palette_offset, kGraphicsPaletteFormat,
+  const uint64_t palette = uint64_t(header) + h.palette_offset;
+  if (!extent.Holds(palette, 4 * uint64_t(entries))) {
+    RefuseImage(header, "its palette runs past the end of its file");
+    ReleaseResourceNode(g, TextureNodeOf(object));
+    return;
+  }
+  CreateTextureView(g, entries, 1, entries * 4, GuestAddr(palette), kGraphicsPaletteFormat,
                     PaletteNodeOf(object));
   o.material.preset_b = 2;
   InitSamplerState(g, MaterialOf(object) + offsetof(MaterialBlock, sampler));

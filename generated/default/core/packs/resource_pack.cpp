@@ -3,10 +3,12 @@
 #include "core/packs/resource_pack.h"
 
 #include <string>
+#include <utility>
 
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/frame_begin.h"
 #include "core/files/async_file_loader.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/file_loading.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
@@ -18,6 +20,7 @@
 #include "core/system/platform_services.h"
 #include "core/timing/state_latch.h"
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -115,10 +118,18 @@ void LoadLanguagePackFile(Guest g, GuestAddr record) {
 }
 
 void LoadFileIntoSlot(Guest g, GuestAddr record, GuestAddr name) {
-  GuestAddr data = LoadFileSync(g, name, 0, kMemoryKindGpu);
+  GuestAddr data;
+  uint32_t size;
+  {
+    rex::GuestStackFrame frame(g, 4);
+    g.set_u32(frame.addr(), 0);
+    data = LoadFileSync(g, name, frame.addr(), kMemoryKindGpu);
+    size = g.u32(frame.addr());
+  }
   if (!data) rex::FileLog().warn("language pack \"{}\" could not be read", Text(g, name));
-  ReleaseLoadRequestSlot(g, record + kLanguagePackSlot);
-  g.set_u32(record + kLanguagePackSlot, NewLoadRequest(g, data, name));
+  // Its readers take entries by numbers from the image and check each where they read it
+  // (LoadedPackBlock); here the pack must at least hold its directory's header.
+  InstallPack(g, record + kLanguagePackSlot, data, size, name, 0, false);
 }
 
 void RunResourcePackLoader(Guest g, GuestAddr record) {
@@ -280,6 +291,29 @@ GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n) {
     return 0;
   }
   return base + offset;
+}
+
+GuestAddr LoadedPackBlock(Guest g, GuestAddr pack, uint64_t n, uint32_t bytes, const char* file) {
+  // One line per file and entry: a stage shown every frame asks again and again.
+  static rex::OnceKeys<std::pair<std::string, uint64_t>> refused(256);
+  if (!pack) return 0;
+  LoadedExtent e;
+  const uint64_t entry = uint64_t(pack) + kPackDirectoryEntrySize * n;
+  const char* fault = nullptr;
+  uint64_t block = 0;
+  if (!FindReadableExtent(pack, e)) {
+    fault = "no loaded file holds it";
+  } else if (!e.Holds(entry, 4)) {
+    fault = "its directory entry lies past the end of the file";
+  } else {
+    block = uint64_t(pack) + g.u32(GuestAddr(entry));
+    if (!e.Holds(block, bytes)) fault = "its data lies outside the file";
+  }
+  if (!fault) return GuestAddr(block);
+  if (refused.First(std::pair<std::string, uint64_t>(file, n))) {
+    rex::FileLog().warn("{} at 0x{:08X}: entry {} is not read: {}", file, pack, n, fault);
+  }
+  return 0;
 }
 
 GuestAddr GetBlockAfter100(Guest g, GuestAddr record, uint32_t index) {

@@ -69,6 +69,11 @@ QF_ROUTINE(0x8249BCF0, void, FreeLoadedResources, GuestAddr record);
 // Block n of the main pack; 0 while no main pack with data is loaded or n lies beyond its
 // directory.
 GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n);
+// Block n of the pack whose data starts at `pack` (a file loaded whole: a stage's files, the
+// language pack, the portrait pack), read where the game reads it: 0, with one log line naming
+// `file`, when directory entry n or the block's first `bytes` bytes lie outside the loaded file
+// that holds the pack.
+GuestAddr LoadedPackBlock(Guest g, GuestAddr pack, uint64_t n, uint32_t bytes, const char* file);
 QF_ROUTINE(0x8249A150, GuestAddr, GetBlockAfter100, GuestAddr record, uint32_t index);
 
 // The block accessors GetBlock1 .. GetBlock154: one row each, in guest order (40 bytes apart).

@@ -43,7 +43,7 @@ bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
     return false;
   }
   record = GuestAddr(at);
-  const auto& r = g.ref<FrameRecord>(record);
+  const FrameRecord r = CopyRecord<FrameRecord>(g, record);
   uint32_t kind = r.kind;
   if (kind != kFrameKindCompressed && kind != kFrameKindIndexed) return true;
   int32_t width = r.width, height = r.height;
@@ -143,7 +143,7 @@ void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
   LoadedExtent e;
   bool ok = FindLoadedExtent(block, e) && e.Holds(block, sizeof(FrameDataHeader));
   if (ok) {
-    const auto& h = g.ref<FrameDataHeader>(block);
+    const FrameDataHeader h = CopyRecord<FrameDataHeader>(g, block);
     // The table must hold at least one entry; the record array may be empty.
     ok = e.Holds(uint64_t(block) + h.frame_table.get(), 2) &&
          e.Holds(uint64_t(block) + h.records.get(), 0);
@@ -154,7 +154,7 @@ void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
     s.block = 0;
     return;
   }
-  const auto& h = g.ref<FrameDataHeader>(block);
+  const FrameDataHeader h = CopyRecord<FrameDataHeader>(g, block);
   s.block = block;
   s.frame_table = block + h.frame_table.get();
   s.records = block + h.records.get();
@@ -173,7 +173,7 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
   ReleaseResourceNode(g, sprite + offsetof(FrameSprite, palette));
   if (frame < 0) return;
 
-  const auto& r = g.ref<FrameRecord>(record);
+  const FrameRecord r = CopyRecord<FrameRecord>(g, record);
   GuestAddr block = s.block;
   uint32_t width = uint32_t(int32_t(r.width.get())), height = uint32_t(int32_t(r.height.get()));
   GuestAddr image = sprite + offsetof(FrameSprite, image);

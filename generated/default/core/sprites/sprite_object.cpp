@@ -74,7 +74,7 @@ class PackBounds {
     RefuseAnimation(s.pack, animation);
     return {};
   }
-  return g.ref<SpritePack::Animation>(at);
+  return CopyRecord<SpritePack::Animation>(g, at);
 }
 
 // The frame record of frame `frame` of animation `a`; a record outside the pack reads as a frame
@@ -91,7 +91,7 @@ class PackBounds {
     none.duration = SpritePack::kHoldDuration;
     return none;
   }
-  return g.ref<SpritePack::Frame>(at);
+  return CopyRecord<SpritePack::Frame>(g, at);
 }
 
 // timer = the frame's duration, hold when it is the holding duration; answers its cell.
@@ -187,7 +187,7 @@ bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t 
     Refuse(pack, "no loaded block holds its header; it is not bound");
     return false;
   }
-  const auto& p = g.ref<SpritePack>(pack);
+  const SpritePack p = CopyRecord<SpritePack>(g, pack);
   auto& s = g.ref<SpriteObject>(sprite);
   s.pack = pack;
   s.cells = pack + p.cells;
@@ -246,7 +246,7 @@ namespace {
   }
   GuestAddr at = bounds.Record(s.cells, cell, sizeof(SpritePack::Cell), sizeof(SpritePack::Cell));
   if (at) {
-    const auto& c = g.ref<SpritePack::Cell>(at);
+    const SpritePack::Cell c = CopyRecord<SpritePack::Cell>(g, at);
     int32_t width = c.width, height = c.height;
     int64_t image = int64_t(s.pack.get()) + c.image.get();
     if (width >= 0 && height >= 0 &&

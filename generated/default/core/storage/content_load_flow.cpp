@@ -64,6 +64,19 @@ uint32_t ReadFailed(Guest g) {
   return Prompt(g, kTextDeviceGone, kSelectDevice, kAskNoDevice, 0);
 }
 
+// The package's file has a size no saved game has: the package is closed and the saved game is
+// told to the player as damaged, the path of a package the platform reports damaged (the player
+// may delete it there; nothing is read and nothing is written over it).
+uint32_t WrongSize(Guest g, uint64_t size) {
+  REX_LOG_ONCE(rex::FileLog(), warn,
+               "the saved file has {} bytes, not a size a saved game can have (at most {}); it is "
+               "taken as damaged",
+               size, g.u32(kLoadCapacity));
+  CloseRequestHandle(g);
+  xam::XamContentClose(g, kContentRootName, kPlatformOverlapped);
+  return Prompt(g, kTextDamaged, kDeleteDamaged, kSelectDevice, 0);
+}
+
 uint32_t SelectDevice(Guest g, bool entered) {
   if (entered) {
     if (!ShowDeviceSelector(g, 0, 0)) Reenter(g);
@@ -126,25 +139,28 @@ uint32_t Listed(Guest g) {
 
 // Reads the package's one file whole into the destination.
 uint32_t ReadTheFile(Guest g) {
-  rex::GuestStackFrame frame(g, 128);
+  rex::GuestStackFrame frame(g, 132);
+  const GuestAddr high = frame.addr(128);
   FormatContentPath(g, frame.addr(), kContentPathFormat, kContentRootName,
                     EnumRecord(g.s32(kFoundIndex)) + offsetof(ContentDescriptor, file_name));
   uint32_t handle =
       xapi::CreateFileA(g, frame.addr(), xapi::kGenericRead, 1, 0, xapi::kOpenExisting, 0x80, 0);
   g.set_u32(kPlatformHandle, handle);
   if (handle == kInvalidHandleValue) return ReadFailed(g);
-  const uint32_t size = xapi::GetFileSize(g, handle, 0);
-  const GuestAddr given = g.u32(kLoadDestination);
-  // A file that does not fit the caller's buffer is never read into it: it is treated as an
-  // unreadable file, and the capacity is kept for another attempt.
-  if (size == 0 || size == 0xFFFFFFFFu || (given != 0 && size > g.u32(kLoadCapacity))) {
-    if (size != 0 && size != 0xFFFFFFFFu) {  // (a file too large to say its size is logged)
-      REX_LOG_ONCE(rex::FileLog(), warn, "the saved file has {} bytes, more than the {} expected",
-                   size, g.u32(kLoadCapacity));
-    }
+  g.set_u32(high, 0);
+  const uint32_t low = xapi::GetFileSize(g, handle, high);
+  if (low == 0xFFFFFFFFu && g.u32(high) == 0) {  // its size could not be read
     CloseRequestHandle(g);
     return ReadFailed(g);
   }
+  const uint64_t whole = uint64_t(g.u32(high)) << 32 | low;
+  const GuestAddr given = g.u32(kLoadDestination);
+  // A file that is empty, or does not fit the caller's buffer, is never read into it, and the
+  // capacity is kept for another attempt.
+  if (whole == 0 || whole >= 0xFFFFFFFFu || (given != 0 && whole > g.u32(kLoadCapacity))) {
+    return WrongSize(g, whole);
+  }
+  const uint32_t size = low;
   g.set_u32(kLoadCapacity, size);
   GuestAddr destination = given;
   bool allocated = false;

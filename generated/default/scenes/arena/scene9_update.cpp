@@ -321,7 +321,7 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
       GetByteIfGameModeOne(g, GameStateProfile()) ? kScoreRulesText : kNormalRulesText;
   GuestAddr text = 0;
   if (const GuestAddr data = GetFirstWordOfMember(g, GetResourcePack(g))) {
-    text = data + g.u32(data + kPackDirectoryEntrySize * (item + 1));
+    text = LoadedPackBlock(g, data, uint64_t(item) + 1, 4, "the language pack");
   }
   const GuestAddr window = scene + uint32_t(offsetof(Scene9, messageWindow));
   MessageWindow::BindText(g, window, text, 0, 0);

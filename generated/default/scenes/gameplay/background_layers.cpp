@@ -33,10 +33,10 @@ bool DisplayModeOne(Guest g) {
   return Settings::GetDisplayMode(g, GetSettings(g)) == 1;
 }
 
-// The scene graphics pack's data for directory index `index`.
+// The scene graphics pack's data for directory index `index`; 0 when the stage's main file does
+// not hold it.
 GuestAddr PackEntry(Guest g, GuestAddr pack, int16_t index) {
-  const GuestAddr entry = pack + kPackDirectoryEntrySize * uint32_t(index + 1);
-  return pack + g.u32(entry);
+  return LoadedPackBlock(g, pack, uint64_t(index) + 1, 1, "the stage's main file");
 }
 
 void ApplyLayerWindow(Guest g, const LayerProjection& p, uint32_t layer, GuestAddr graphic) {
@@ -93,10 +93,11 @@ void GamePlayScene::BindLayerGraphics(Guest g, GuestAddr scene, GuestAddr select
   for (uint32_t i = 0; i < kLayers; ++i) {
     const int16_t index = sel.layers[i];
     if (index < 0) continue;
+    const GuestAddr data = PackEntry(g, pack, index);
+    if (!data) continue;  // the layer stays unbound
     const GuestAddr graphic = GamePlaySceneLayerGraphic(scene, i);
     // Slot 6 binds a graphics object to a block of graphics data.
-    rex::CallVirtual<void>(g, graphic, GraphicsObject::kSlotCreateTexturesFromImageFile,
-                           PackEntry(g, pack, index));
+    rex::CallVirtual<void>(g, graphic, GraphicsObject::kSlotCreateTexturesFromImageFile, data);
     g.ref<GraphicsObject>(graphic).layer = kDrawLayers[i];
   }
   const int16_t placed = sel.placedObjects;

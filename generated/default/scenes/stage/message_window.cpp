@@ -2,14 +2,18 @@
 // per-frame operations. The text machine the update steps is in message_text.cpp.
 #include "scenes/stage/message_window.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/composition/composition_area.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/render_states.h"
+#include "core/files/loaded_extent.h"
 #include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
+#include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/records/settings.h"
 #include "core/system/platform_services.h"
@@ -31,6 +35,46 @@ namespace {
 
 MessageWindow& W(Guest g, GuestAddr w) {
   return g.ref<MessageWindow>(w);
+}
+
+// The longest text a message may have, end unit included.
+constexpr uint64_t kMaxTextUnits = 1u << 20;
+
+// The text of message `id` (above 0) in the text block at `block`, read as far as the file that
+// holds the block goes: 0, with one line for each block and id, when the message's entry, its
+// text or the text's end lies outside it. The walk reads the units as the text machine does (a
+// portrait unit takes the unit after it as its id), so both of its passes stop at the end found
+// here and never read past the file.
+GuestAddr FindMessageText(Guest g, GuestAddr block, int32_t id) {
+  static rex::OnceKeys<std::pair<GuestAddr, int32_t>> refused(256);
+  LoadedExtent e;
+  const uint64_t entry = uint64_t(block) + 4 * uint64_t(uint32_t(id));
+  const char* fault = nullptr;
+  GuestAddr text = 0;
+  if (!FindReadableExtent(block, e)) {
+    fault = "no loaded file holds its text block";
+  } else if (!e.Holds(entry, 4)) {
+    fault = "its entry lies past the end of the text block's file";
+  } else {
+    text = block + g.u32(GuestAddr(entry));
+    const uint64_t units = std::min<uint64_t>(e.After(text) / 2, kMaxTextUnits);
+    uint64_t n = 0;
+    for (; n < units; ++n) {
+      const MessageUnit kind = ClassifyMessageUnit(g.u16(GuestAddr(text + 2 * n)));
+      if (kind == MessageUnit::kTextEnd) break;
+      if (kind == MessageUnit::kPortraitLeft || kind == MessageUnit::kPortraitRight ||
+          kind == MessageUnit::kPortraitMirrored) {
+        ++n;  // the portrait id
+      }
+    }
+    if (n >= units) fault = "its text has no end inside the file";
+  }
+  if (!fault) return text;
+  if (refused.First(std::pair<GuestAddr, int32_t>(block, id))) {
+    rex::SceneLog().warn("message {} of the text block at 0x{:08X} is shown empty: {}", id, block,
+                         fault);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -175,7 +219,7 @@ void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
   MessageWindow& m = W(g, w);
   GuestAddr block = m.textBlock, text = 0;
   if (id > 0 && block) {
-    text = block + g.u32(block + 4 * uint32_t(id));
+    text = FindMessageText(g, block, id);
   } else {
     REX_LOG_ONCE(rex::SceneLog(), warn,
                  "message {} has no text ({}); it is shown as an empty message", id,
@@ -205,7 +249,8 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
     const auto& e = g.ref<PortraitEntry>(t.first + sizeof(PortraitEntry) * uint32_t(i));
     if (e.portraitId != m.portraitId || g.u32(kExpressionCodes + 4 * e.expression) != code)
       continue;
-    GuestAddr picture = pack + g.u32(pack + 32 * (e.item + 1));
+    GuestAddr picture = LoadedPackBlock(g, pack, uint64_t(e.item) + 1, 1, "the portrait pack");
+    if (!picture) return;  // the portrait is not shown
     rex::CallVirtual<void>(g, portrait, GraphicsObject::kSlotCreateTexturesFromImageFile, picture);
     MessageWindow& mw = W(g, w);  // guest memory stays where it is across the calls
     mw.portrait.base.width = kPortraitSize;

@@ -35,7 +35,6 @@ constexpr int32_t kStartZSlot0 = 0x600000;     // 96.0
 constexpr int32_t kStartZSlot2 = 0xC00000;     // 192.0
 constexpr uint8_t kNoCommandOwner = 255;
 constexpr uint32_t kSceneWorkViewFloats = 8;  // SceneWork vector 8: the four view floats
-constexpr uint32_t kDirectoryEntry = 32;
 
 template <class R = GuestAddr>
 R Ask(Guest g, GuestAddr stage, uint32_t slot) {
@@ -57,7 +56,8 @@ void BindStageTexts(Guest g, GuestAddr s) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "no language pack: the stage's message window has no texts");
     return;
   }
-  GuestAddr bank = language + g.u32(language + kDirectoryEntry * (word + 1));
+  GuestAddr bank = LoadedPackBlock(g, language, uint64_t(word) + 1, 4, "the language pack");
+  if (!bank) return;  // the stage's message window has no texts
   GuestAddr request = g.ref<ResourcePackHandle>(pack).second_file;
   GuestAddr portraits = request ? GuestAddr(g.ref<LoadRequest>(request).data) : 0;
   MessageWindow::BindText(g, s + offsetof(Stage, messageWindow), bank, portraits,

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Writes the seeds of the stage_files, display_blocks and sprite_data fuzz targets (their input
+layouts are described at the top of each target). Run from the repository root; the seeds are
+kept in the repository, so this is only needed when a layout changes."""
+import os
+import struct
+
+
+def be16(*v):
+    return b"".join(struct.pack(">H", x & 0xFFFF) for x in v)
+
+
+def be32(*v):
+    return b"".join(struct.pack(">I", x & 0xFFFFFFFF) for x in v)
+
+
+def dds(width=2, height=2):
+    """A DDS file of 32-bit colour texels (little-endian header, as the format is)."""
+    h = bytearray(128)
+    struct.pack_into("<IIIII", h, 0, 0x20534444, 124, 0, height, width)
+    struct.pack_into("<II", h, 80, 0x41, 0)
+    struct.pack_into("<I", h, 88, 32)
+    return bytes(h) + bytes(range(4 * width * height))
+
+
+def pack(blocks, align=4):
+    """A pack: a directory of 32-byte entries (entry n's first word: the offset of block n), then
+    the blocks, each on `align` bytes."""
+    at = 32 * (len(blocks) + 1)
+    body, offsets = b"", []
+    for b in blocks:
+        pad = (-(at + len(body))) % align
+        body += bytes(pad)
+        offsets.append(at + len(body))
+        body += b
+    directory = bytes(32)
+    for o in offsets:
+        directory += be32(o) + bytes(28)
+    return directory + body
+
+
+def run(data):
+    return be16(len(data)) + data
+
+
+def write(target, name, data):
+    folder = os.path.join("fuzz", "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# --- stage_files --------------------------------------------------------------------------------
+
+def text_block(texts, ended=True):
+    """Message i + 1 is texts[i] (16-bit units), each ending with 0xFFFF unless `ended` is false
+    for the last."""
+    head = 4 * (len(texts) + 1)
+    offsets, body = [], b""
+    for i, t in enumerate(texts):
+        offsets.append(head + len(body))
+        units = list(t) + ([] if (not ended and i == len(texts) - 1) else [0xFFFF])
+        body += be16(*units)
+    return be32(0, *offsets) + body
+
+
+MESSAGES = [
+    [0xE000, 1, 0xF000, ord("H"), ord("i"), 0xF700, ord("A"), 0xF800, ord("B")],
+    [0xE200, 1, 0xF100, ord("C")],
+    [0xE100, 1, ord("D")],
+]
+
+
+def language(texts, ended=True):
+    # Banks 0 to 3; the stage type's word is 3, so its bank is entry 4.
+    return pack([b"\0" * 4, b"\0" * 4, b"\0" * 4, text_block(texts, ended)])
+
+
+def stage_input(flags, files, ids=(1, 2, 3), selection=(0, 1, 2, 3)):
+    main, lang, portraits = files
+    rows = be16(0) + bytes([1, 0]) + be16(1) + bytes([1, 1])
+    return (bytes([flags, 5, 3]) + be16(*selection) + bytes([2]) + rows + be16(*ids) +
+            run(main) + run(lang) + portraits)
+
+
+whole_main = pack([dds(), dds(4, 4), dds(), dds(2, 4)])
+whole_portraits = pack([dds(), dds()])
+write("stage_files", "whole_stage", stage_input(0, (whole_main, language(MESSAGES), whole_portraits)))
+write("stage_files", "files_cut_short",
+      stage_input(0, (whole_main[:200], language(MESSAGES)[:-6], whole_portraits[:100])))
+write("stage_files", "display_mode_1_text_without_its_end",
+      stage_input(1, (whole_main, language(MESSAGES, ended=False), whole_portraits),
+                  ids=(3, 7, 0), selection=(4, 0xFFFF, 9, 1)))
+
+# --- display_blocks -----------------------------------------------------------------------------
+
+def image(kind, width, height, palette=0, texels=b"", colours=b""):
+    return be32(kind, width, height, 0, 0, palette, 32, 32 + len(texels)) + texels + colours
+
+
+display = [
+    image(0, 4, 4, texels=bytes(64)),
+    image(1, 4, 4, palette=4, texels=bytes(16), colours=bytes(16)),
+    image(4, 8, 8, texels=bytes(32)),
+    dds(),
+    image(0, 64, 64, texels=bytes(16)),  # texels past the pack
+    image(3, 2, 2, palette=256, texels=bytes(4)),  # palette past the pack
+]
+main = pack(display)
+write("display_blocks", "every_image_kind", bytes([1, 2, 3, 4, 5, 6]) + main)
+# Block 7 starts 12 bytes before the pack's end: its header does not fit.
+tail = pack(display + [b""]) + be32(0, 8, 8)
+write("display_blocks", "header_in_the_last_bytes", bytes([7, 0, 154, 200, 5, 6]) + tail)
+
+# --- sprite_data --------------------------------------------------------------------------------
+
+def sprite_pack():
+    cells = [(4, 2, 1, -1), (2, 2, 0, 0)]
+    animations = [(0, 2), (2, 1)]
+    frames = [(0, 2), (1, 1), (1, 255)]
+    cell_table = 24
+    animation_table = cell_table + 12 * len(cells)
+    frame_table = animation_table + 4 * len(animations)
+    images = frame_table + 4 * len(frames)
+    body = b""
+    at = images
+    for w, h, ox, oy in cells:
+        body += struct.pack(">hhhhI", w, h, ox, oy, at)
+        at += w * h
+    for first, count in animations:
+        body += be16(first, count)
+    for cell, duration in frames:
+        body += struct.pack(">hH", cell, duration)
+    body += bytes(at - images)
+    head = be16(11, 22, 33, 0xFFFF) + be32(cell_table, animation_table, frame_table, 4096)
+    data = head + body
+    return data + bytes(4096 - len(data)) + bytes(range(256)) * 4  # one palette page
+
+
+def frame_data():
+    # Frame numbers 0, 1 and -1, then an indexed 4 x 4 frame and a compressed 8 x 8 one.
+    table = 12
+    records = 20
+    pixels = records + 2 * 28
+    rec = struct.pack(">IhhIhhIII", 1, 4, 4, 0, -2, -2, pixels, pixels + 16, 4)
+    rec += struct.pack(">IhhIhhIII", 0, 8, 8, 0, 0, 0, pixels + 32, 0, 0)
+    return be32(0, table, records) + be16(0, 1, 0xFFFF, 0) + rec + bytes(16 + 16 + 64)
+
+
+def sprite_input(flags, block, animation, page, data):
+    ops = [(0, 5), (1, 1), (2, 0), (3, 1), (4, 1), (5, 0), (0, 300), (4, 0xFFFF)]
+    return (bytes([flags, block]) + be16(animation, page) +
+            b"".join(bytes([k]) + be16(a) for k, a in ops) + data)
+
+
+write("sprite_data", "fighter_file", sprite_input(0, 0, 0, 0, sprite_pack()))
+write("sprite_data", "fighter_file_cut_in_its_palette", sprite_input(0, 0, 1, 0, sprite_pack()[:4600]))
+blocks = pack([sprite_pack(), frame_data()], align=4)
+write("sprite_data", "main_pack_sprite_block", sprite_input(1, 1, 1, 0, blocks))
+write("sprite_data", "main_pack_frame_data", sprite_input(1, 2, 0, 0, blocks))
