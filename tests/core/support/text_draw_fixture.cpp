@@ -52,8 +52,10 @@ TextDrawTest::TextDrawTest() {
   image().F32(addr::kMinusOne, -1.0f);
   image().F64(addr::kResetDouble, 0.0);
   image().Floats(kShadowColour, {0.1f, 0.2f, 0.3f, 0.9f});
-  // The image's text virtual table: its draw slot names the draw routine.
+  // The image's text virtual table: its draw slot names the draw routine, which the classes' pass
+  // answers.
   image().VTable(kTextObjectVTable, {NextFakeAddress(), 0, 0, 0, 0});
+  BindClasses();
 
   uint32_t params = Alloc(sizeof(d3d::DeviceParams));
   uint32_t out = Alloc(4);
