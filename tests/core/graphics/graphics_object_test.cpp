@@ -235,7 +235,9 @@ TEST_F(GraphicsObjects, AnImageOutsideItsFileMakesNoTexture) {
     EXPECT_EQ(O(o).texture.resource.get() != 0, c.fault == nullptr);
     EXPECT_EQ(O(o).palette.resource.get() != 0, c.fault == nullptr && c.type == 1);
     EXPECT_EQ(O(o).width.get(), c.block < 32 ? 0 : 8);
-    if (c.fault) EXPECT_EQ(logs().Count(c.fault), 1u);
+    if (c.fault) {
+      EXPECT_EQ(logs().Count(c.fault), 1u);
+    }
   }
 }
 

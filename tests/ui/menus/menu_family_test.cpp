@@ -245,6 +245,7 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
       image().U32(c.table + 4 * slot, slot == Widget::kSlotSetupContents ? NextFakeAddress() : 0);
     }
   }
+  BindClasses();
   for (const Case& c : cases) {
     PlantMap(0, c.text_map);
     PlantMap(1, c.help_map);
