@@ -14,6 +14,7 @@
 
 #include "rex/audio/audio_system.h"
 #include "rex/graphics/graphics_system.h"
+#include "rex/guest_clock.h"
 #include "rex/guest_heap.h"
 #include "rex/guest_thread.h"
 #include "rex/input/input_system.h"
@@ -22,6 +23,7 @@
 #include "rex/log_once.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/image.h"
+#include "rex/ppc/resolver.h"
 #include "rex/runtime_data.h"
 #include "rex/xex/xex_module.h"
 
@@ -194,19 +196,5 @@ class Runtime {
   std::unique_ptr<audio::AudioSystem> audio_system_;
   std::unique_ptr<input::InputSystem> input_system_;
 };
-
-namespace runtime {
-// Resolves an indirect call that the table could not answer. An address that nothing answers
-// gets a function that returns 0 in r3; the address is logged once.
-GuestFunction ResolveIndirectFunction(uint32_t guest);
-}  // namespace runtime
-
-namespace chrono {
-struct Clock {
-  // The guest time base (mftb): 50 MHz ticks since the process started.
-  static uint64_t QueryGuestTickCount();
-  static constexpr uint64_t kGuestTickFrequency = 50'000'000;
-};
-}  // namespace chrono
 
 }  // namespace rex

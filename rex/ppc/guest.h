@@ -14,7 +14,7 @@
 #include "rex/ppc/context.h"
 #include "rex/ppc/image.h"
 #include "rex/ppc/memory.h"
-#include "rex/runtime.h"
+#include "rex/ppc/resolver.h"
 
 namespace rex {
 

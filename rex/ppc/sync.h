@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "rex/critical_region.h"
+#include "rex/guest_clock.h"
 #include "rex/mmio.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/memory.h"
-#include "rex/runtime.h"
 
 namespace rex::ppc {
 
