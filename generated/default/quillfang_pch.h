@@ -15,6 +15,7 @@
 #include "rex/ppc/placeholder.h"
 #include "rex/ppc/ppc_trap.h"
 #include "rex/ppc/sync.h"
+#include "rex/xstatus.h"
 
 namespace qf {
 using rex::be;

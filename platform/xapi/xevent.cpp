@@ -1,5 +1,7 @@
 #include "platform/xapi/xevent.h"
 
+#include "rex/xstatus.h"
+
 namespace qf::xapi {
 
 void Event::Set() {

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rex/xstatus.h"
+
 namespace qf::xapi {
 namespace {
 

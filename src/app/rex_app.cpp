@@ -22,6 +22,7 @@
 #include "src/app/instance_lock.h"
 #include "src/app/startup_checks.h"
 #include "src/diagnostics/log_capture_sink.h"
+#include "rex/runtime.h"
 
 namespace rex {
 namespace {

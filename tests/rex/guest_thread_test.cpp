@@ -11,6 +11,7 @@
 
 #include "rex/thread_name.h"
 #include "tests/support/guest_fixture.h"
+#include "rex/runtime.h"
 
 namespace qf::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "rex/log_once.h"
 
 namespace qf {
 

@@ -24,6 +24,7 @@
 #include "ui/menus/menu_constants.h"
 #include "ui/profile_dialog/profile_pages.h"
 #include "ui/widgets/widget_constants.h"
+#include "rex/log_once.h"
 
 namespace qf {
 

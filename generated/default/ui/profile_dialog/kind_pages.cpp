@@ -20,6 +20,7 @@
 #include "ui/profile_dialog/profile_pages.h"
 #include "ui/profile_dialog/rule_sheet.h"
 #include "ui/profile_dialog/rule_sheet_constants.h"
+#include "rex/log_once.h"
 
 namespace qf {
 namespace {

@@ -25,6 +25,7 @@
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/object_registry.h"
+#include "rex/log_once.h"
 
 #if QF_FMA_CLONES
 #include <cpuid.h>

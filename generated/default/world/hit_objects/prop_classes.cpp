@@ -14,6 +14,7 @@
 #include "world/collision/box_records.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/sound_trigger.h"
+#include "rex/log_once.h"
 
 namespace qf {
 namespace {
