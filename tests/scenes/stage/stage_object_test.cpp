@@ -193,7 +193,7 @@ class CreateStageTest : public StageTest {
 };
 
 TEST_F(CreateStageTest, EachTypeGetsItsClassAndOutOfRangeTheFallback) {
-  // Constructor addresses and sizes as the stage types' own descriptions give them.
+  // Constructor addresses and sizes of the stage types as the game has them.
   struct Case {
     uint8_t type;
     GuestAddr constructor;

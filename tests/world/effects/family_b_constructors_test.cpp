@@ -14,7 +14,7 @@
 namespace qf::test {
 namespace {
 
-// The classes as the class descriptions give them, written out apart from the rows: constructor,
+// The classes as the game lays them out, written out apart from the rows: constructor,
 // size, class table, display class and where it lies (0: none), additive sprite.
 struct Expected {
   const char* name;

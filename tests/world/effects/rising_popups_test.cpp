@@ -14,7 +14,7 @@ using rex::ppc::MulAddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-// The popups as their class descriptions give them, apart from the code's rows.
+// The popups as the game lays them out, written out apart from the code's rows.
 struct PopupClass {
   const char* name;
   GuestAddr update;

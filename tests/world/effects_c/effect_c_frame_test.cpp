@@ -14,7 +14,7 @@
 namespace qf::test {
 namespace {
 
-// The classes as their descriptions give them, apart from the rows: constructor, size, class
+// The classes, apart from the code's rows: constructor, size, class
 // table, the handles bound (offset, 1 = first argument, 2 = second), +384 from a block.
 struct Expected {
   uint8_t number;

@@ -16,7 +16,7 @@
 namespace qf::test {
 namespace {
 
-// The looks as their description gives them: constructor, creator, ring kind, animation, page.
+// The looks, apart from the code's rows: constructor, creator, ring kind, animation, page.
 struct Look {
   GuestAddr constructor;
   GuestAddr creator;

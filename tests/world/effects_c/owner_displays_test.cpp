@@ -12,7 +12,7 @@
 namespace qf::test {
 namespace {
 
-// The classes as their description gives them: constructor, update, size, table, done and flip
+// The classes, apart from the code's rows: constructor, update, size, table, done and flip
 // bytes, layer (99: the owner's - 4).
 struct Expected {
   GuestAddr constructor, update;

@@ -17,7 +17,7 @@
 namespace qf::test {
 namespace {
 
-// The classes as their description gives them: constructor, size, class table, owner handle (0:
+// The classes, apart from the code's rows: constructor, size, class table, owner handle (0:
 // none), layer relative to the owner's (99: left as it was), placed at the owner.
 struct Expected {
   uint8_t number;

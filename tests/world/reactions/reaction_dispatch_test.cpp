@@ -8,7 +8,7 @@ namespace {
 
 using namespace reaction_slot;
 
-// The code table as the reaction dispatch's description gives it (not the code's rows).
+// The reaction dispatch's code table as the game holds it, written out apart from the code's rows.
 const std::map<uint32_t, uint32_t>& ExpectedSlots() {
   static const std::map<uint32_t, uint32_t> slots = {
       {2, 143},  {3, 146},  {4, 145},  {5, 144},  {6, 147},  {7, 148},  {8, 149},
